@@ -7,8 +7,8 @@
 #include "api/GeneratedAPITimeline.h"
 #include "api/RecordCoding.h"
 #include "api/operations/TimelineXMLOperations.h"
-#include "content/ExportTimecodeText.h"
 #include "content/FCPXMLStructureValidator.h"
+#include "content/SequenceTimecode.h"
 #include "media/TimelineLocatorRederiver.h"
 #include "media/TimelineSanitizer.h"
 #include "support/EditorPlays.h"
@@ -335,17 +335,148 @@ bool heardAs(const QSet<int> &channels, int channel, qint64 channelsOfMedium)
     return channels.contains(0) || (channels.size() > 1 && channels.size() >= channelsOfMedium);
 }
 
-// Where the time of each FCPXML asset begins, by its name: an edit list's source times are the
-// medium's own.
-QHash<QString, double> assetStarts(const QByteArray &document)
+// The documentary of structures/documentary-df.* at 29.97 drop frame from 10:00:00;00: the sound
+// each stretch of the sequence plays, in its frames, from a camera whose own timecode starts at
+// `timecode` (a frame count at 29.97 drop frame), `in` frames into it.
+struct DocumentarySound
 {
-    QHash<QString, double> starts;
+    qint64 from = 0;
+    qint64 to = 0;
+    QString medium;
+    qint64 timecode = 0;
+    qint64 in = 0;
+};
+
+const QList<DocumentarySound> documentarySounds{
+    {0, 264, u"Cam A"_s, 107892, 15}, {264, 540, u"Cam B"_s, 215784, 6}, {540, 900, u"Cam A"_s, 107892, 400}};
+constexpr qint64 documentaryStart = 1078920; // 10:00:00;00
+constexpr double documentaryRate = 30000.0 / 1001.0;
+
+// The documentary's transcript: each segment starts on a cut of the sequence.
+QByteArray documentaryTranscript()
+{
+    return R"([{"start_time":0,"end_time":8.5,"text":"We started before dawn, when the harbour was still dark.","speaker":"Guest"},
+               {"start_time":9.009,"end_time":17.5,"text":"Nobody on the boats wanted to talk to us at first.","speaker":"Host"},
+               {"start_time":18.018,"end_time":29.5,"text":"By the third week they were asking us to film them.","speaker":"Guest"}])";
+}
+
+// The same with a short reply after the first segment and the second segment running on later:
+// words a story that leaves those two out does not quote, just after its first beat's words and
+// just before its last one's.
+QByteArray documentaryTranscriptWithReplies()
+{
+    return R"([{"start_time":0,"end_time":8.5,"text":"We started before dawn, when the harbour was still dark.","speaker":"Guest"},
+               {"start_time":8.6,"end_time":8.95,"text":"Right.","speaker":"Host"},
+               {"start_time":9.009,"end_time":17.6,"text":"Nobody on the boats wanted to talk to us at first.","speaker":"Host"},
+               {"start_time":18.018,"end_time":29.5,"text":"By the third week they were asking us to film them.","speaker":"Guest"}])";
+}
+
+QString dropFrameLabel(qint64 frame)
+{
+    return SequenceTimecode::text(SequenceTimecode::labelOf(frame, 30, true), true);
+}
+
+const DocumentarySound &documentarySoundAt(qint64 frame)
+{
+    const auto found =
+        std::ranges::find_if(documentarySounds, [&](const auto &sound) { return frame < sound.to; });
+    return found == documentarySounds.end() ? documentarySounds.last() : *found;
+}
+
+// The frame of its medium, in the medium's own timecode, that a frame of the sequence sounds.
+qint64 documentarySourceFrame(qint64 frame)
+{
+    const DocumentarySound &sound = documentarySoundAt(frame);
+    return sound.timecode + sound.in + frame - sound.from;
+}
+
+// A FCPXML time in frames of 29.97; nothing when it is no whole number of them.
+std::optional<qint64> ntscFrames(QStringView text)
+{
+    static const QRegularExpression rational(u"^(-?\\d+)(?:/(\\d+))?s$"_s);
+    const auto match = rational.match(text.toString());
+    if (!match.hasMatch())
+        return std::nullopt;
+    const __int128 scaled = __int128(match.captured(1).toLongLong()) * 30000;
+    const __int128 per = __int128(match.captured(2).isEmpty() ? 1 : match.captured(2).toLongLong()) * 1001;
+    if (per == 0 || scaled % per != 0)
+        return std::nullopt;
+    return qint64(scaled / per);
+}
+
+// An element of a timeline as read: its name, attributes, text when it holds only text, and the
+// element it sits in.
+struct ReadElement
+{
+    QString name;
+    QXmlStreamAttributes attributes;
+    QString text;
+    qsizetype parent = -1;
+    QList<qsizetype> children;
+
+    QString attribute(const QString &key) const { return attributes.value(key).toString(); }
+};
+
+QList<ReadElement> readElements(const QByteArray &document)
+{
+    QList<ReadElement> elements;
+    QList<qsizetype> open;
     QXmlStreamReader xml(document);
     while (!xml.atEnd()) {
         xml.readNext();
-        if (xml.isStartElement() && xml.name() == u"asset"_s)
-            starts.insert(xml.attributes().value(u"name"_s).toString(),
-                          rationalSeconds(xml.attributes().value(u"start"_s).toString()).value_or(0));
+        if (xml.isStartElement()) {
+            elements.append(
+                {xml.name().toString(), xml.attributes(), {}, open.isEmpty() ? -1 : open.last(), {}});
+            if (!open.isEmpty())
+                elements[open.last()].children.append(elements.size() - 1);
+            open.append(elements.size() - 1);
+        } else if (xml.isCharacters() && !open.isEmpty() && !xml.isWhitespace()) {
+            elements[open.last()].text += xml.text();
+        } else if (xml.isEndElement()) {
+            open.removeLast();
+        }
+    }
+    return elements;
+}
+
+// The text of the first child of `element` named `name`.
+QString childText(const QList<ReadElement> &elements, qsizetype element, const QString &name)
+{
+    for (const qsizetype child : elements[element].children)
+        if (elements[child].name == name)
+            return elements[child].text;
+    return {};
+}
+
+qsizetype childNamed(const QList<ReadElement> &elements, qsizetype element, const QString &name)
+{
+    for (const qsizetype child : elements[element].children)
+        if (elements[child].name == name)
+            return child;
+    return -1;
+}
+
+// Where the time of each medium begins, by its name: a FCPXML asset's start, an XMEML file's own
+// timecode. An edit list's source times are the medium's own.
+QHash<QString, double> mediumStarts(const QByteArray &document)
+{
+    const QList<ReadElement> elements = readElements(document);
+    QHash<QString, double> starts;
+    for (qsizetype k = 0; k < elements.size(); ++k) {
+        const ReadElement &element = elements[k];
+        if (element.name == u"asset"_s) {
+            starts.insert(element.attribute(u"name"_s),
+                          rationalSeconds(element.attribute(u"start"_s)).value_or(0));
+        } else if (const qsizetype timecode =
+                       element.name == u"file"_s ? childNamed(elements, k, u"timecode"_s) : -1;
+                   timecode >= 0) {
+            const qsizetype rate = childNamed(elements, timecode, u"rate"_s);
+            const double base = rate < 0 ? 25 : childText(elements, rate, u"timebase"_s).toDouble();
+            const bool ntsc = rate >= 0 && childText(elements, rate, u"ntsc"_s) == u"TRUE"_s;
+            starts.insert(childText(elements, k, u"name"_s),
+                          childText(elements, timecode, u"frame"_s).toDouble() /
+                              (ntsc ? base * 1000 / 1001 : base));
+        }
     }
     return starts;
 }
@@ -450,6 +581,30 @@ private:
         QCOMPARE(sanitized_.locatorByAssetID.size(), 2);
         xmlId_ = cloud_->uploadFile(token_, projectId_, QFileInfo(path).fileName(), u"application/xml"_s,
                                     sanitized_.xml);
+        QVERIFY(!xmlId_.isEmpty());
+    }
+
+    // The documentary of structures/ (fixture names its dialect) over a mix of its length whose
+    // transcript is `transcript`, uploaded as the client does.
+    void uploadDocumentary(const QString &fixture, const QByteArray &transcript)
+    {
+        const QString path = fixturePath(u"timelines/structures/"_s + fixture);
+        const auto sanitized = defaultTimelineSanitizer().sanitize(path);
+        QVERIFY(sanitized);
+        const QString mix = media_.filePath(u"mix-documentary.m4a"_s);
+        if (!QFileInfo::exists(mix))
+            QVERIFY(runBuiltFFmpeg(
+                {u"-f"_s, u"lavfi"_s, u"-i"_s, u"sine=f=440:d=30.03"_s, u"-c:a"_s, u"aac"_s, mix}));
+        QFile audio(mix);
+        QVERIFY(audio.open(QIODevice::ReadOnly));
+        QVERIFY(cloud_->writeStateFile(u"fixtures/transcript.json"_s, transcript));
+        projectId_ = cloud_->createProject(token_, u"Documentary"_s);
+        fileId_ = cloud_->uploadFile(token_, projectId_, u"mix.m4a"_s, u"audio/mp4"_s, audio.readAll());
+        const bool processed = !fileId_.isEmpty() && cloud_->waitForProcessing(token_, projectId_, fileId_);
+        QFile::remove(cloud_->stateDir() + u"/fixtures/transcript.json"_s);
+        QVERIFY(processed);
+        xmlId_ = cloud_->uploadFile(token_, projectId_, QFileInfo(path).fileName(), u"application/xml"_s,
+                                    sanitized->xml);
         QVERIFY(!xmlId_.isEmpty());
     }
 
@@ -805,7 +960,7 @@ private Q_SLOTS:
         const QStringList lines = QString::fromUtf8(edl.body).split(u'\n');
         QFile original(path);
         QVERIFY(original.open(QIODevice::ReadOnly));
-        const QHash<QString, double> mediumStarts = assetStarts(original.readAll());
+        const QHash<QString, double> origins = mediumStarts(original.readAll());
         const QString clipName = u"* FROM CLIP NAME: "_s;
         int retimed = 0;
         for (qsizetype k = 0; k < lines.size(); ++k) {
@@ -814,7 +969,7 @@ private Q_SLOTS:
                 continue;
             const qsizetype named = lines.value(k + 1).startsWith(clipName) ? k + 1 : k + 2;
             const double sourceIn =
-                seconds(event.captured(2)) - mediumStarts.value(lines.value(named).mid(clipName.size()), 0);
+                seconds(event.captured(2)) - origins.value(lines.value(named).mid(clipName.size()), 0);
             const double at = seconds(event.captured(4)) - sequenceStart;
             // "AA": the medium's sound as it is; "A" or "A2": that channel alone.
             const int channel = event.captured(1) == u"AA"_s ? 0 : event.captured(1) == u"A"_s ? 1 : 2;
@@ -900,7 +1055,7 @@ private Q_SLOTS:
             QCOMPARE(elementText(xmeml.body, u"xmeml/sequence/timecode/frame"_s),
                      QString::number(shape.startFrame()));
             QCOMPARE(elementText(xmeml.body, u"xmeml/sequence/timecode/string"_s),
-                     dropFrame ? u"01:00:00;00"_s : u"01:00:00:00"_s);
+                     dropFrame ? u"01;00;00;00"_s : u"01:00:00:00"_s);
             QCOMPARE(elementText(xmeml.body, u"xmeml/sequence/timecode/displayformat"_s), format);
         }
 
@@ -911,7 +1066,8 @@ private Q_SLOTS:
         QCOMPARE(rationalSeconds(attributeOf(titles.body, u"sequence"_s, u"tcStart"_s)), tcStart);
         QCOMPARE(rationalSeconds(attributeOf(titles.body, u"gap"_s, u"offset"_s)), tcStart);
 
-        // The edit list's record times of the first beat are the timecode list's IN and OUT.
+        // The edit list's record times of the first beat are its times read as their nearest
+        // frames, in the sequence's timecode.
         const auto edl = get(u"/export/markers"_s, storyQuery + u"&format=edl"_s);
         QCOMPARE(edl.status, 200);
         const QStringList lines = QString::fromUtf8(edl.body).split(u'\n');
@@ -930,15 +1086,22 @@ private Q_SLOTS:
         }
         QVERIFY(!records.isEmpty());
         const auto firstBeat = beats[0].toObject();
-        QCOMPARE(records.first(), exportTimecode(firstBeat[u"start_time"_s].toDouble(), rate, start));
-        QCOMPARE(records.last(), exportTimecode(firstBeat[u"end_time"_s].toDouble(), rate, start));
+        const auto nearest = [&](double seconds) {
+            return SequenceTimecode::text(
+                SequenceTimecode::labelOf(shape.startFrame() + std::llround(seconds * rate), 30, dropFrame),
+                dropFrame);
+        };
+        QCOMPARE(records.first(), nearest(firstBeat[u"start_time"_s].toDouble()));
+        QCOMPARE(records.last(), nearest(firstBeat[u"end_time"_s].toDouble()));
 
-        // The plain text names the beats' places on the uploaded sequence.
+        // The plain text names the beats' places on the uploaded sequence, and says so.
         const auto text = get(u"/export/markers"_s, storyQuery + u"&format=text"_s);
         QCOMPARE(text.status, 200);
         const QStringList textLines = QString::fromUtf8(text.body).split(u'\n', Qt::SkipEmptyParts);
-        QCOMPARE(textLines.size(), beats.size());
-        for (const QString &line : textLines)
+        QCOMPARE(textLines.size(), beats.size() + 1);
+        QVERIFY2(textLines.first().startsWith(u"Source positions: timecode of the sequence \"Interview\""_s),
+                 qPrintable(textLines.first()));
+        for (const QString &line : textLines.sliced(1))
             QVERIFY2(line.startsWith(u"01:0"_s), qPrintable(line));
 
         // Captions: every beat's words, in the story's order, on the story's own timeline from its
@@ -1132,6 +1295,390 @@ private Q_SLOTS:
         QCOMPARE(fcpxml.status, 200);
         QVERIFY(fcpxml.body.contains("<asset-clip"));
         QVERIFY2(!fcpxml.body.contains("active=\"0\""), fcpxml.body.left(3000).constData());
+    }
+
+    void everyExportNamesTheFramesTheEditorPlays_data()
+    {
+        QTest::addColumn<QString>("fixture");
+        QTest::newRow("fcpxml") << u"documentary-df.fcpxml"_s;
+        QTest::newRow("xmeml") << u"documentary-df.xml"_s;
+    }
+
+    // A documentary cut at 29.97 drop frame from 10:00:00;00 over cameras with their own
+    // timecode, a J-cut and a music bed: every export and side file, read back, names for each beat
+    // the frames the editor plays there, in the sequence's timecode and in the camera's.
+    void everyExportNamesTheFramesTheEditorPlays()
+    {
+        QFETCH(QString, fixture);
+        uploadDocumentary(fixture, documentaryTranscript());
+        if (QTest::currentTestFailed())
+            return;
+        const auto detail = story();
+        const auto beats = detail[u"beats"_s].toArray();
+        QVERIFY(beats.size() >= 2);
+        struct Beat
+        {
+            qint64 from = 0; // frames of the sequence
+            qint64 to = 0;
+            QString text;
+        };
+        QList<Beat> expected;
+        for (const auto &value : beats) {
+            const auto beat = value.toObject();
+            expected.append({std::llround(beat[u"start_time"_s].toDouble() * documentaryRate),
+                             std::llround(beat[u"end_time"_s].toDouble() * documentaryRate),
+                             beat[u"text"_s].toString()});
+        }
+        // The beats that start on a cut are the ones whose frames a rounding would lose.
+        QVERIFY(std::ranges::any_of(expected,
+                                    [](const Beat &beat) { return beat.from == 270 || beat.from == 540; }));
+        const QString rate = u"fps=%1"_s.arg(documentaryRate, 0, 'g', 12);
+        const QString storyQuery = rate + u"&story_id="_s + detail[u"id"_s].toString();
+        const auto frameOf = [](const QString &label) {
+            const QStringList parts = label.split(QRegularExpression(u"[:;]"_s));
+            return SequenceTimecode::frameOf({parts.value(0).toLongLong(), parts.value(1).toLongLong(),
+                                              parts.value(2).toLongLong(), parts.value(3).toLongLong()},
+                                             30, true);
+        };
+
+        // The edit list: record times in the sequence's timecode, source times in the camera's,
+        // both drop frame, each event as long in its source as on the record.
+        const auto edl = get(u"/export/markers"_s, storyQuery + u"&format=edl"_s);
+        QCOMPARE(edl.status, 200);
+        const QStringList lines = QString::fromUtf8(edl.body).split(u'\n');
+        QCOMPARE(lines.value(1), u"FCM: DROP FRAME"_s);
+        QHash<QString, QList<QStringList>> events; // by the beat's comment
+        for (qsizetype k = 0; k + 2 < lines.size(); ++k) {
+            QStringList fields = lines[k].split(u' ', Qt::SkipEmptyParts);
+            if (fields.size() != 8 || !lines[k + 2].startsWith(u"* COMMENT: "_s))
+                continue;
+            QCOMPARE(frameOf(fields[5]) - frameOf(fields[4]), frameOf(fields[7]) - frameOf(fields[6]));
+            events[lines[k + 2]].append(fields << lines[k + 1]);
+        }
+        for (const Beat &beat : expected) {
+            QList<QStringList> list;
+            for (auto it = events.cbegin(); it != events.cend(); ++it)
+                if (it.key().contains(beat.text.left(30)))
+                    list = it.value();
+            QVERIFY2(!list.isEmpty(), qPrintable(beat.text));
+            QCOMPARE(list.first()[6], dropFrameLabel(documentaryStart + beat.from));
+            QCOMPARE(list.last()[7], dropFrameLabel(documentaryStart + beat.to));
+            QCOMPARE(list.first()[4], dropFrameLabel(documentarySourceFrame(beat.from)));
+            QVERIFY2(list.first()[8].contains(documentarySoundAt(beat.from).medium),
+                     qPrintable(list.first()[8]));
+        }
+
+        // The titles timeline: each beat's title over its own frames.
+        const auto titles =
+            readElements(get(u"/export/markers"_s, storyQuery + u"&format=fcpx-titles"_s).body);
+        qsizetype title = 0;
+        for (const ReadElement &element : titles) {
+            if (element.name != u"title"_s)
+                continue;
+            QVERIFY(title < expected.size());
+            QCOMPARE(ntscFrames(element.attribute(u"offset"_s)), documentaryStart + expected[title].from);
+            QCOMPARE(ntscFrames(element.attribute(u"duration"_s)), expected[title].to - expected[title].from);
+            ++title;
+        }
+        QCOMPARE(title, expected.size());
+
+        // The plain text says what its times are, and gives each beat's place in the sequence's
+        // timecode.
+        const QStringList text =
+            QString::fromUtf8(get(u"/export/markers"_s, storyQuery + u"&format=text"_s).body)
+                .split(u'\n', Qt::SkipEmptyParts);
+        QCOMPARE(text.size(), expected.size() + 1);
+        QVERIFY2(text[0].startsWith(u"Source positions: timecode of the sequence"_s), qPrintable(text[0]));
+        for (qsizetype k = 0; k < expected.size(); ++k)
+            QVERIFY2(text[k + 1].startsWith(dropFrameLabel(documentaryStart + expected[k].from) + u' '),
+                     qPrintable(text[k + 1]));
+
+        // The story's timelines: each beat opens on the camera frame the editor plays, in the
+        // camera's own timecode, and on its own drop-frame clock.
+        const QString narrativeQuery =
+            u"buffer=0.0&"_s + rate +
+            u"&story_id=%1&xml_file_id=%2"_s.arg(detail[u"id"_s].toString(), xmlId_);
+        const auto fcpxml = get(u"/export/narrative-fcpxml"_s, narrativeQuery);
+        QCOMPARE(fcpxml.status, 200);
+        const auto story = readElements(fcpxml.body);
+        QHash<QString, qsizetype> assets;
+        std::optional<qint64> tcStart;
+        for (qsizetype k = 0; k < story.size(); ++k) {
+            if (story[k].name == u"asset"_s)
+                assets.insert(story[k].attribute(u"id"_s), k);
+            if (story[k].name == u"sequence"_s)
+                tcStart = ntscFrames(story[k].attribute(u"tcStart"_s));
+        }
+        QCOMPARE(tcStart, documentaryStart);
+        QList<qint64> beatOffsets; // where each beat starts on the story's sequence
+        for (qsizetype k = 0; k < story.size(); ++k) {
+            if (story[k].name != u"asset-clip"_s || childNamed(story, k, u"marker"_s) < 0)
+                continue;
+            const qsizetype b = beatOffsets.size();
+            QVERIFY(b < expected.size());
+            const DocumentarySound &sound = documentarySoundAt(expected[b].from);
+            const ReadElement &asset = story[assets.value(story[k].attribute(u"ref"_s))];
+            QCOMPARE(asset.attribute(u"name"_s).left(sound.medium.size()), sound.medium);
+            QCOMPARE(ntscFrames(asset.attribute(u"start"_s)), sound.timecode);
+            QCOMPARE(ntscFrames(story[k].attribute(u"start"_s)), documentarySourceFrame(expected[b].from));
+            QCOMPARE(story[k].attribute(u"tcFormat"_s), u"DF"_s);
+            beatOffsets.append(*ntscFrames(story[k].attribute(u"offset"_s)) - documentaryStart);
+        }
+        QCOMPARE(beatOffsets.size(), expected.size());
+
+        const auto xmeml = get(u"/export/narrative-xml"_s, narrativeQuery + u"&nle_target=premiere"_s);
+        QCOMPARE(xmeml.status, 200);
+        const auto cut = readElements(xmeml.body);
+        QHash<QString, qsizetype> files; // described files by id
+        qsizetype marked = 0;
+        for (qsizetype k = 0; k < cut.size(); ++k) {
+            if (cut[k].name == u"file"_s && childNamed(cut, k, u"name"_s) >= 0)
+                files.insert(cut[k].attribute(u"id"_s), k);
+            if (cut[k].name == u"timecode"_s && cut[cut[k].parent].name == u"sequence"_s) {
+                QCOMPARE(childText(cut, k, u"string"_s), u"10;00;00;00"_s);
+                QCOMPARE(childText(cut, k, u"frame"_s), QString::number(documentaryStart));
+            }
+        }
+        for (qsizetype k = 0; k < cut.size(); ++k) {
+            const qsizetype track = cut[k].parent;
+            if (cut[k].name != u"clipitem"_s || childNamed(cut, k, u"marker"_s) < 0 ||
+                cut[cut[track].parent].name != u"video"_s)
+                continue;
+            QVERIFY(marked < expected.size());
+            const DocumentarySound &sound = documentarySoundAt(expected[marked].from);
+            const qsizetype file = files.value(cut[childNamed(cut, k, u"file"_s)].attribute(u"id"_s), -1);
+            QVERIFY(file >= 0);
+            QVERIFY2(childText(cut, file, u"name"_s).startsWith(sound.medium),
+                     qPrintable(childText(cut, file, u"name"_s)));
+            const qsizetype timecode = childNamed(cut, file, u"timecode"_s);
+            QVERIFY2(timecode >= 0, "the camera's timecode is not written");
+            QCOMPARE(childText(cut, timecode, u"frame"_s), QString::number(sound.timecode));
+            QCOMPARE(childText(cut, timecode, u"displayformat"_s), u"DF"_s);
+            QCOMPARE(childText(cut, k, u"in"_s),
+                     QString::number(documentarySourceFrame(expected[marked].from) - sound.timecode));
+            QCOMPARE(childText(cut, k, u"start"_s), QString::number(beatOffsets[marked]));
+            ++marked;
+        }
+        QCOMPARE(marked, expected.size());
+
+        // Captions open each beat where the story's timeline does.
+        const QStringList cues =
+            QString::fromUtf8(
+                get(u"/export/markers"_s, u"buffer=0.0&"_s + storyQuery + u"&format=srt"_s).body)
+                .split(u"\n\n"_s, Qt::SkipEmptyParts);
+        QCOMPARE(cues.size(), expected.size());
+        for (qsizetype k = 0; k < cues.size(); ++k) {
+            const QStringList parts =
+                cues[k].split(u'\n').value(1).left(12).split(QRegularExpression(u"[:,]"_s));
+            const double seconds = parts.value(0).toDouble() * 3600 + parts.value(1).toDouble() * 60 +
+                                   parts.value(2).toDouble() + parts.value(3).toDouble() / 1000;
+            QCOMPARE(std::llround(seconds * documentaryRate) - documentaryStart, beatOffsets[k]);
+        }
+
+        // The uploaded timeline with the story's markers: every beat's marker on the clip under its
+        // first frame, within that clip.
+        const auto annotated = get(u"/export/annotated-xml"_s, rate + u"&xml_file_id="_s + xmlId_);
+        QCOMPARE(annotated.status, 200);
+        const auto marks = readElements(annotated.body);
+        QList<qint64> marker;
+        for (qsizetype k = 0; k < marks.size(); ++k) {
+            if (marks[k].name != u"marker"_s)
+                continue;
+            const ReadElement &clip = marks[marks[k].parent];
+            if (fixture.endsWith(u".xml"_s)) {
+                marker.append(childText(marks, k, u"in"_s).toLongLong());
+                continue;
+            }
+            const auto at = ntscFrames(marks[k].attribute(u"start"_s));
+            const auto start = ntscFrames(clip.attribute(u"start"_s));
+            const auto duration = ntscFrames(clip.attribute(u"duration"_s));
+            const auto offset = ntscFrames(clip.attribute(u"offset"_s));
+            QVERIFY(at && start && duration && offset);
+            QVERIFY2(*start <= *at && *at < *start + *duration, qPrintable(marks[k].attribute(u"value"_s)));
+            marker.append(*offset - documentaryStart + *at - *start);
+        }
+        std::ranges::sort(marker);
+        QList<qint64> froms;
+        for (const Beat &beat : expected)
+            froms.append(beat.from);
+        std::ranges::sort(froms);
+        QCOMPARE(marker, froms);
+    }
+
+    // Heads and tails stop where speech the story does not quote begins or ends, never inside the
+    // beat's own words: the first beat's tail ends where the reply after it starts (frame 258, not
+    // half a second on past the J-cut), the last beat's head starts where the left-out segment
+    // ends (frame 527, not 525).
+    void handlesStopShortOfUnquotedSpeech()
+    {
+        uploadDocumentary(u"documentary-df.fcpxml"_s, documentaryTranscriptWithReplies());
+        if (QTest::currentTestFailed())
+            return;
+        const QString storyId = story()[u"id"_s].toString();
+        QVERIFY(!storyId.isEmpty());
+        // The story quotes the first and the last segment only.
+        SyncHttpClient http(cloud_->sslConfiguration());
+        http.setBearerToken(token_);
+        QJsonObject detail = get(u"/stories/"_s + storyId, {}).object();
+        for (const auto &value : detail[u"beats"_s].toArray()) {
+            const auto beat = value.toObject();
+            const double start = beat[u"start_time"_s].toDouble();
+            if (start > 0.1 && start < 18)
+                QCOMPARE(http.send("DELETE",
+                                   cloud_->url(u"/projects/%1/files/%2/stories/%3/beats/%4"_s.arg(
+                                       projectId_, fileId_, storyId, beat[u"id"_s].toString())),
+                                   {}, {})
+                             .status,
+                         200);
+        }
+        detail = get(u"/stories/"_s + storyId, {}).object();
+        QList<qint64> firsts;
+        for (const auto &value : detail[u"beats"_s].toArray())
+            firsts.append(std::llround(value.toObject()[u"start_time"_s].toDouble() * documentaryRate));
+        QCOMPARE(firsts, (QList<qint64>{0, 540}));
+
+        const auto fcpxml =
+            get(u"/export/narrative-fcpxml"_s,
+                u"buffer=0.5&fps=%1&story_id=%2&xml_file_id=%3"_s.arg(documentaryRate, 0, 'g', 12)
+                    .arg(storyId, xmlId_));
+        QCOMPARE(fcpxml.status, 200);
+        const auto story = readElements(fcpxml.body);
+        QList<std::pair<qint64, qint64>> marked; // story offset and source frame of each beat's first clip
+        for (qsizetype k = 0; k < story.size(); ++k)
+            if (story[k].name == u"asset-clip"_s && childNamed(story, k, u"marker"_s) >= 0)
+                marked.append({*ntscFrames(story[k].attribute(u"offset"_s)) - documentaryStart,
+                               *ntscFrames(story[k].attribute(u"start"_s))});
+        QCOMPARE(marked.size(), 2);
+        const auto expectedMarks = QList<std::pair<qint64, qint64>>{{0, documentarySourceFrame(0)},
+                                                                    {258, documentarySourceFrame(527)}};
+        QCOMPARE(marked, expectedMarks);
+    }
+
+    // A two-system interview: the camera's picture over the recorder's sound. Every export holds
+    // both, in sync by their own timecodes (the recorder rolled a second before the camera), and
+    // each piece of the recorder sounds one channel of it.
+    void twoSystemExportsKeepThePicture_data()
+    {
+        QTest::addColumn<QString>("fixture");
+        QTest::newRow("fcpxml") << u"two-system.fcpxml"_s;
+        QTest::newRow("xmeml") << u"two-system.xml"_s;
+    }
+
+    void twoSystemExportsKeepThePicture()
+    {
+        QFETCH(QString, fixture);
+        const QString path = fixturePath(u"timelines/structures/"_s + fixture);
+        const auto sanitized = defaultTimelineSanitizer().sanitize(path);
+        QVERIFY(sanitized);
+        const QString mix = media_.filePath(u"mix-two-system.m4a"_s);
+        if (!QFileInfo::exists(mix))
+            QVERIFY(runBuiltFFmpeg(
+                {u"-f"_s, u"lavfi"_s, u"-i"_s, u"sine=f=440:d=20"_s, u"-c:a"_s, u"aac"_s, mix}));
+        QFile audio(mix);
+        QVERIFY(audio.open(QIODevice::ReadOnly));
+        projectId_ = cloud_->createProject(token_, u"Two system"_s);
+        fileId_ = cloud_->uploadFile(token_, projectId_, u"mix.m4a"_s, u"audio/mp4"_s, audio.readAll());
+        QVERIFY(!fileId_.isEmpty() && cloud_->waitForProcessing(token_, projectId_, fileId_));
+        xmlId_ = cloud_->uploadFile(token_, projectId_, QFileInfo(path).fileName(), u"application/xml"_s,
+                                    sanitized->xml);
+        QVERIFY(!xmlId_.isEmpty());
+        const QString storyId = story()[u"id"_s].toString();
+        QVERIFY(!storyId.isEmpty());
+        const QString query = u"buffer=0.5&fps=25&story_id=%1&xml_file_id=%2"_s.arg(storyId, xmlId_);
+        constexpr qint64 cameraTimecode = 1023825;   // 11:22:33:00
+        constexpr qint64 recorderTimecode = 1023800; // 11:22:32:00
+        const auto frames25 = [](const QString &text) {
+            return std::llround(rationalSeconds(text).value_or(-1) * 25);
+        };
+
+        // Final Cut: the camera's picture on the spine, its sound off, the recorder connected at the
+        // same timecode with one channel on.
+        const auto fcpxml = readElements(get(u"/export/narrative-fcpxml"_s, query).body);
+        QHash<QString, qsizetype> assets;
+        for (qsizetype k = 0; k < fcpxml.size(); ++k)
+            if (fcpxml[k].name == u"asset"_s)
+                assets.insert(fcpxml[k].attribute(u"id"_s), k);
+        int recorded = 0;
+        for (qsizetype k = 0; k < fcpxml.size(); ++k) {
+            const ReadElement &clip = fcpxml[k];
+            if (clip.name != u"asset-clip"_s)
+                continue;
+            const ReadElement &asset = fcpxml[assets.value(clip.attribute(u"ref"_s))];
+            if (asset.attribute(u"name"_s).startsWith(u"Cam"_s)) {
+                QCOMPARE(frames25(asset.attribute(u"start"_s)), cameraTimecode);
+                QCOMPARE(clip.attribute(u"srcEnable"_s), u"video"_s);
+                QCOMPARE(fcpxml[clip.parent].name, u"spine"_s);
+                continue;
+            }
+            QVERIFY2(asset.attribute(u"name"_s).startsWith(u"Lav"_s), qPrintable(asset.attribute(u"name"_s)));
+            QCOMPARE(frames25(asset.attribute(u"start"_s)), recorderTimecode);
+            const ReadElement &picture = fcpxml[clip.parent];
+            QCOMPARE(picture.name, u"asset-clip"_s);
+            QCOMPARE(clip.attribute(u"lane"_s), u"-1"_s);
+            QCOMPARE(frames25(clip.attribute(u"offset"_s)), frames25(picture.attribute(u"start"_s)));
+            QCOMPARE(frames25(clip.attribute(u"start"_s)), frames25(picture.attribute(u"start"_s)));
+            // One channel on; from Final Cut each with the role the editor gave it.
+            QStringList active;
+            for (const qsizetype channel : clip.children)
+                if (fcpxml[channel].name == u"audio-channel-source"_s &&
+                    fcpxml[channel].attribute(u"active"_s) != u"0"_s)
+                    active.append(fcpxml[channel].attribute(u"srcCh"_s) + u' ' +
+                                  fcpxml[channel].attribute(u"role"_s));
+            QCOMPARE(active.size(), 1);
+            if (fixture.endsWith(u".fcpxml"_s))
+                QVERIFY2(active.front() == u"1 dialogue.interviewer"_s ||
+                             active.front() == u"2 dialogue.guest"_s,
+                         qPrintable(active.front()));
+            ++recorded;
+        }
+        QVERIFY(recorded > 0);
+
+        // XMEML: the camera on V1, each picture at the timecode of the sound it is linked to.
+        const auto xmeml =
+            readElements(get(u"/export/narrative-xml"_s, query + u"&nle_target=premiere"_s).body);
+        QHash<QString, qint64> timecodes; // file id to its own timecode
+        QHash<QString, QString> names;
+        for (qsizetype k = 0; k < xmeml.size(); ++k)
+            if (xmeml[k].name == u"file"_s && childNamed(xmeml, k, u"name"_s) >= 0) {
+                const qsizetype timecode = childNamed(xmeml, k, u"timecode"_s);
+                QVERIFY(timecode >= 0);
+                timecodes.insert(xmeml[k].attribute(u"id"_s),
+                                 childText(xmeml, timecode, u"frame"_s).toLongLong());
+                names.insert(xmeml[k].attribute(u"id"_s), childText(xmeml, k, u"name"_s));
+            }
+        QHash<QString, qint64> pictureAt; // by start on the sequence
+        QHash<QString, qint64> soundAt;
+        for (qsizetype k = 0; k < xmeml.size(); ++k) {
+            if (xmeml[k].name != u"clipitem"_s)
+                continue;
+            const QString file = xmeml[childNamed(xmeml, k, u"file"_s)].attribute(u"id"_s);
+            const bool video = xmeml[xmeml[xmeml[k].parent].parent].name == u"video"_s;
+            QVERIFY(names.value(file).startsWith(video ? u"Cam"_s : u"Lav"_s));
+            (video ? pictureAt : soundAt)
+                .insert(childText(xmeml, k, u"start"_s),
+                        timecodes.value(file) + childText(xmeml, k, u"in"_s).toLongLong());
+        }
+        QVERIFY(!pictureAt.isEmpty());
+        for (auto it = pictureAt.cbegin(); it != pictureAt.cend(); ++it)
+            QCOMPARE(soundAt.value(it.key(), -1), it.value());
+
+        // The edit list: a picture event of the camera beside each sound event of the recorder, at
+        // the same source timecode.
+        const QStringList lines =
+            QString::fromUtf8(get(u"/export/markers"_s, u"fps=25&format=edl&story_id="_s + storyId).body)
+                .split(u'\n');
+        QHash<QString, QString> pictureSource; // record in to source in
+        QHash<QString, QString> soundSource;
+        for (qsizetype k = 0; k + 1 < lines.size(); ++k) {
+            const QStringList fields = lines[k].split(u' ', Qt::SkipEmptyParts);
+            if (fields.size() != 8)
+                continue;
+            const bool picture = fields[2] == u"V"_s;
+            QVERIFY2(lines[k + 1].contains(picture ? u": Cam"_s : u": Lav"_s), qPrintable(lines[k + 1]));
+            (picture ? pictureSource : soundSource).insert(fields[6], fields[4]);
+        }
+        QVERIFY(!pictureSource.isEmpty());
+        QCOMPARE(pictureSource, soundSource);
     }
 
     void exportsNeedTheUploadedTimeline()

@@ -247,6 +247,10 @@ class FixtureRoadDevCloudTest : public test::QmlTestCase
         QList<test::QuotedStretch> quoted;
         for (const AudioStoryBeat &beat : detail->beats)
             quoted.append({beat.startTime, beat.endTime});
+        QList<test::QuotedStretch> speech;
+        if (const auto &transcript = model.audioTranscriptState().transcript)
+            for (const AudioTranscriptSegment &segment : transcript->segments)
+                speech.append({segment.startTime, segment.endTime});
 
         QVERIFY_ROAD_STEP(test::clickWhenReady(app, u"audio-workspace-stage-export"_s));
         const std::vector<float> original = test::decodeMono(originalMix);
@@ -276,7 +280,7 @@ class FixtureRoadDevCloudTest : public test::QmlTestCase
             QVERIFY2(test::mixTimelineFile(*cloud_, cloud_->accessToken(), saved, exportedMix, &problem),
                      qPrintable(editor.name + u": "_s + problem));
             int checked = 0;
-            const QString unheard = test::soundFault(original, test::decodeMono(exportedMix), quoted,
+            const QString unheard = test::soundFault(original, test::decodeMono(exportedMix), quoted, speech,
                                                      shownBuffer(app), story.media.size(), &checked);
             QVERIFY2(unheard.isEmpty(), qPrintable(editor.name + u": "_s + unheard));
             QVERIFY2(checked > 0, qPrintable(editor.name + u": no point of the export could be compared"_s));

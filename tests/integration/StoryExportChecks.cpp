@@ -362,7 +362,8 @@ QString exportedTimelineFault(const QByteArray &document, TimelineDeliveryTarget
 }
 
 QString soundFault(const std::vector<float> &original, const std::vector<float> &exported,
-                   const QList<QuotedStretch> &beats, double buffer, qsizetype mediaCount, int *checked)
+                   const QList<QuotedStretch> &beats, const QList<QuotedStretch> &speech, double buffer,
+                   qsizetype mediaCount, int *checked)
 {
     const QList<double> frequencies = mediaToneFrequencies(mediaCount);
     const double mixEnd = double(original.size()) / mixAnalysisRate;
@@ -373,6 +374,32 @@ QString soundFault(const std::vector<float> &original, const std::vector<float> 
     for (const QuotedStretch &beat : beats)
         ranges.append(
             {std::max(0.0, beat.start - buffer), std::min(std::max(mixEnd, beat.end), beat.end + buffer)});
+    // Nor do they reach speech that no beat quotes: the segments less every beat's words.
+    QList<QuotedStretch> unquoted;
+    for (const QuotedStretch &segment : speech) {
+        QList<QuotedStretch> left{segment};
+        for (const QuotedStretch &beat : beats) {
+            QList<QuotedStretch> rest;
+            for (const QuotedStretch &piece : left) {
+                if (piece.start < beat.start)
+                    rest.append({piece.start, std::min(piece.end, beat.start)});
+                if (piece.end > beat.end)
+                    rest.append({std::max(piece.start, beat.end), piece.end});
+            }
+            left = rest;
+        }
+        for (const QuotedStretch &piece : left)
+            if (piece.end > piece.start)
+                unquoted.append(piece);
+    }
+    for (qsizetype k = 0; k < beats.size(); ++k) {
+        for (const QuotedStretch &piece : unquoted) {
+            if (piece.end <= beats[k].start && piece.end > ranges[k].start)
+                ranges[k].start = piece.end;
+            if (piece.start >= beats[k].end && piece.start < ranges[k].end)
+                ranges[k].end = piece.start;
+        }
+    }
     for (qsizetype i = 0; i < beats.size(); ++i) {
         for (qsizetype j = 0; j < beats.size(); ++j) {
             if (i == j || beats[i].start > beats[j].start || (beats[i].start == beats[j].start && i > j))

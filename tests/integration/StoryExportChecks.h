@@ -29,11 +29,13 @@ struct QuotedStretch
 // of the exported mix sounds the tones that the original mix sounds at the quoted point (the export
 // plays one of the clips the original stacks there, so its tones are among the original's). Each
 // beat takes its stretch with buffer seconds of head and tail, within the mix, shortened where a
-// neighbouring beat's head or tail meets it, and leaves out the mix's silent gaps; a sliver of
+// neighbouring beat's head or tail meets it or where they would reach speech (the transcript's
+// segments) that no beat quotes, and leaves out the mix's silent gaps; a sliver of
 // another clip left out at a beat's edge may move what follows by up to a third of a second. mediaCount is
 // the number of media writeMedia wrote. checked receives the number of points compared. Empty when it holds,
 // else what failed.
 QString soundFault(const std::vector<float> &original, const std::vector<float> &exported,
-                   const QList<QuotedStretch> &beats, double buffer, qsizetype mediaCount, int *checked);
+                   const QList<QuotedStretch> &beats, const QList<QuotedStretch> &speech, double buffer,
+                   qsizetype mediaCount, int *checked);
 
 } // namespace tavlin::test

@@ -21,6 +21,13 @@ const QList<EditorPlays> &editorPlays()
                                                   {u"voice.wav"_s, 4, 8, 10, 1, 0, {{4, 6}}},
                                                   {u"effects.wav"_s, 8, 12, 2, 1, 0, {{8, -6}}},
                                                   {u"voice.wav"_s, 12, 14, 20, 1, 0, {{12, -10}}}};
+    // The documentary at 29.97 drop frame, as either dialect plays it.
+    constexpr double frame = 1001 / 30000.0;
+    static const QList<PlayedStretch> documentary{
+        {u"Cam A.mov"_s, 0, 264 * frame, 15 * frame},
+        {u"Bed.wav"_s, 0, 900 * frame, 105 * frame, 1, 0, {{0, -20}}},
+        {u"Cam B.mov"_s, 264 * frame, 540 * frame, 6 * frame},
+        {u"Cam A.mov"_s, 540 * frame, 900 * frame, 400 * frame}};
     static const QList<EditorPlays> table{
         // The active pick of an audition plays, the alternatives do not; a connected audition too.
         {u"audition.fcpxml"_s,
@@ -172,6 +179,46 @@ const QList<EditorPlays> &editorPlays()
         // lowered by 10 dB (XMEML: levels of 2, 0.5 and 0.316).
         {u"levels-boost.fcpxml"_s, u"Boosted clip"_s, 25, 14, levelsBoost, {}, 4},
         {u"levels-boost.xml"_s, u"Boosted clip"_s, 25, 14, levelsBoost, {}, 4},
+        // A documentary at 29.97 drop frame from 10:00:00;00 over two cameras whose own timecode
+        // starts at an hour and at two: the first camera's sound cut six frames before its picture,
+        // the second's J-cut sound in from its sixth frame, the first camera used again, and a
+        // music bed under it all (connected below in FCPXML, a second sound track in XMEML).
+        {u"documentary-df.fcpxml"_s, u"Documentary"_s, 30, 900 * 1001 / 30000.0, documentary, {}, 4, true},
+        {u"documentary-df.xml"_s, u"Documentary"_s, 30, 900 * 1001 / 30000.0, documentary, {}, 7, true},
+        // 23.98 media in a 59.94 sequence, conformed: a rate so far from the sequence's plays at its
+        // own speed, frames repeated; the second clip, 382 s into its medium, holds a sound connected
+        // inside its picture, which plays where the clip uses it.
+        {u"conform-5994.fcpxml"_s,
+         u"Conformed 23.98"_s,
+         60,
+         600 * 1001 / 60000.0,
+         {{u"Interview.mov"_s, 0, 300 * 1001 / 60000.0, 10.01},
+          {u"Interview.mov"_s, 300 * 1001 / 60000.0, 600 * 1001 / 60000.0, 9159 * 1001 / 24000.0},
+          {u"Ambience.wav"_s, 300 * 1001 / 60000.0, 600 * 1001 / 60000.0, 0}},
+         {},
+         2,
+         true},
+        // A two-system interview at 25 fps from 00:59:50:00: the camera's picture on V1, the two
+        // channels of a recorder whose own timecode rolled a second before the camera's on A1 and
+        // A2, interviewer then guest, each clip item from another file than the picture it is
+        // linked to; the camera's scratch sound on a track switched off.
+        {u"two-system.xml"_s,
+         u"Two system"_s,
+         25,
+         20,
+         {{u"Lav.wav"_s, 0, 10, 5, 1, 1}, {u"Lav.wav"_s, 10, 20, 25, 1, 2}},
+         {},
+         6},
+        // The same in Final Cut: sync clips of the camera with the recorder connected to it at its
+        // timecode, the recorder's channels in two dialogue roles, the one not speaking and the
+        // camera's sound switched off.
+        {u"two-system.fcpxml"_s,
+         u"Two system"_s,
+         25,
+         20,
+         {{u"Lav.wav"_s, 0, 10, 5, 1, 1}, {u"Lav.wav"_s, 10, 20, 25, 1, 2}},
+         {},
+         2},
     };
     return table;
 }

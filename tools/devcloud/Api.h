@@ -207,7 +207,6 @@ private:
     HttpReply narrativeFcpxml(Call &call);
     HttpReply markers(Call &call);
     HttpReply annotatedXml(Call &call);
-    static HttpReply sideFile(const QString &title, const QJsonArray &beats, double origin);
     // The project's uploaded timeline the query's "xml_file_id" names (its current one without
     // it), as stored and as read; the reply that says why there is none.
     std::expected<UploadedTimeline, HttpReply> uploadedTimeline(const Call &call);

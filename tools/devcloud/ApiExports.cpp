@@ -61,8 +61,15 @@ QString attachmentName(const QString &title, const char *extension)
     return name + QLatin1String(extension);
 }
 
-QList<ExportBeat> exportBeats(const QJsonArray &beats, const QList<int> &omitted = {})
+// The story's beats, each time read once onto the export's frames.
+QList<ExportBeat> exportBeats(const QJsonArray &beats, double fps, const QList<int> &omitted = {})
 {
+    const Rational frame = exportFrame(fps);
+    const auto time = [&](const QJsonValue &value) {
+        const double seconds = value.toDouble();
+        return Rational::nearest(std::isfinite(seconds) ? std::clamp(seconds, 0.0, 31'536'000.0) : 0.0,
+                                 frame);
+    };
     QList<ExportBeat> list;
     for (const auto &value : beats) {
         const auto beat = value.toObject();
@@ -71,10 +78,30 @@ QList<ExportBeat> exportBeats(const QJsonArray &beats, const QList<int> &omitted
             continue;
         list.append({position, beat.value(QStringLiteral("text")).toString(),
                      beat.value(QStringLiteral("speaker")).toString(),
-                     beat.value(QStringLiteral("start_time")).toDouble(),
-                     beat.value(QStringLiteral("end_time")).toDouble()});
+                     time(beat.value(QStringLiteral("start_time"))),
+                     time(beat.value(QStringLiteral("end_time")))});
     }
     return list;
+}
+
+// Where the transcript's segments are spoken, each time read once onto the export's frames.
+QList<std::pair<Rational, Rational>> speechOf(const QJsonObject &content, double fps)
+{
+    const Rational frame = exportFrame(fps);
+    const auto time = [&](const QJsonValue &value) {
+        const double seconds = value.toDouble();
+        return Rational::nearest(std::isfinite(seconds) ? std::clamp(seconds, 0.0, 31'536'000.0) : 0.0,
+                                 frame);
+    };
+    QList<std::pair<Rational, Rational>> speech;
+    for (const auto &value : content.value(QStringLiteral("segments")).toArray()) {
+        const auto segment = value.toObject();
+        const Rational start = time(segment.value(QStringLiteral("start_time")));
+        const Rational end = time(segment.value(QStringLiteral("end_time")));
+        if (end > start)
+            speech.append({start, end});
+    }
+    return speech;
 }
 
 // How many stretches of the uploaded timeline the story's beats play.
@@ -221,8 +248,8 @@ HttpReply Api::narrativeXml(Call &call)
     if (auto refused = multicamRefusal(*story, *uploaded, {}))
         return std::move(*refused);
     const auto title = story->value(QStringLiteral("title")).toString();
-    const NarrativeRequest request{title, exportBeats(story->value(QStringLiteral("beats")).toArray()), *fps,
-                                   *buffer};
+    const NarrativeRequest request{title, exportBeats(story->value(QStringLiteral("beats")).toArray(), *fps),
+                                   *fps, *buffer, speechOf(*content, *fps)};
     if (stretchesPlaced(uploaded->timeline, request) == 0)
         return nothingToPlace();
     if (auto recorded = recordExport(call.project->id, story->value(QStringLiteral("id")).toString());
@@ -267,7 +294,8 @@ HttpReply Api::narrativeFcpxml(Call &call)
         return std::move(*refused);
     const auto title = story->value(QStringLiteral("title")).toString();
     const NarrativeRequest request{
-        title, exportBeats(story->value(QStringLiteral("beats")).toArray(), omitted), *fps, *buffer};
+        title, exportBeats(story->value(QStringLiteral("beats")).toArray(), *fps, omitted), *fps, *buffer,
+        speechOf(*content, *fps)};
     if (stretchesPlaced(uploaded->timeline, request) == 0)
         return nothingToPlace();
     if (auto recorded = recordExport(call.project->id, story->value(QStringLiteral("id")).toString());
@@ -300,6 +328,7 @@ HttpReply Api::markers(Call &call)
         const QString mix = call.file.value(QStringLiteral("filename")).toString();
         Timeline timeline;
         timeline.fps = *fps;
+        timeline.frame = exportFrame(*fps);
         if (currentXmlFile(call.project->id)) {
             auto uploaded = uploadedTimeline(call);
             if (!uploaded)
@@ -311,22 +340,24 @@ HttpReply Api::markers(Call &call)
                 end = std::max(end, beat.toObject().value(QStringLiteral("end_time")).toDouble());
             timeline = mixTimeline(mix, end, *fps);
         }
-        // The beats' times on the uploaded sequence, from its first timecode.
+        // The beats' places on the uploaded sequence, in its own timecode.
         if (format == "text")
-            return sideFile(title, beats, timeline.origin);
+            return bytes(beatsText(timeline, exportBeats(beats, *fps), *fps), "text/plain",
+                         attachmentName(title, ".txt"));
         if (format == "srt") {
             // Captions follow the story's cut, with the head and tail the narrative timeline has.
             Validation bufferValidation;
             const auto buffer = numberQuery(call.request, "buffer", 0, 2, bufferValidation, 0.5);
             if (!bufferValidation.ok())
                 return bufferValidation.reply();
-            return bytes(narrativeSubtitles(timeline, {title, exportBeats(beats), *fps, *buffer}),
+            return bytes(narrativeSubtitles(timeline, {title, exportBeats(beats, *fps), *fps, *buffer,
+                                                       speechOf(*content, *fps)}),
                          "application/x-subrip", attachmentName(title, ".srt"));
         }
         if (format == "edl")
-            return bytes(markersEdl(timeline, title, exportBeats(beats), *fps, mix), "text/plain",
+            return bytes(markersEdl(timeline, title, exportBeats(beats, *fps), *fps, mix), "text/plain",
                          attachmentName(title, ".edl"));
-        return bytes(titlesFcpxml(timeline, title, exportBeats(beats), *fps), "application/xml",
+        return bytes(titlesFcpxml(timeline, title, exportBeats(beats, *fps), *fps), "application/xml",
                      attachmentName(title, ".fcpxml"));
     }
     QByteArray out = "position,start_frame,end_frame,speaker,text\n";
@@ -344,28 +375,6 @@ HttpReply Api::markers(Call &call)
                    .toUtf8();
     }
     return bytes(out, "text/csv", attachmentName(title, ".csv"));
-}
-
-// The plain text of a story's beats, with their times on the sequence the mix was made of.
-HttpReply Api::sideFile(const QString &title, const QJsonArray &beats, double origin)
-{
-    const auto clock = [](double seconds) {
-        const qint64 ms = std::llround(std::max(0.0, seconds) * 1000);
-        return QStringLiteral("%1:%2:%3,%4")
-            .arg(ms / 3'600'000, 2, 10, QLatin1Char('0'))
-            .arg(ms / 60'000 % 60, 2, 10, QLatin1Char('0'))
-            .arg(ms / 1000 % 60, 2, 10, QLatin1Char('0'))
-            .arg(ms % 1000, 3, 10, QLatin1Char('0'));
-    };
-    QString out;
-    for (const auto &value : beats) {
-        const auto beat = value.toObject();
-        const double start = origin + beat.value(QStringLiteral("start_time")).toDouble();
-        const auto speaker = beat.value(QStringLiteral("speaker")).toString();
-        const auto text = beat.value(QStringLiteral("text")).toString();
-        out += QStringLiteral("%1 %2: %3\n").arg(clock(start), speaker, text);
-    }
-    return bytes(out.toUtf8(), "text/plain", attachmentName(title, ".txt"));
 }
 
 HttpReply Api::annotatedXml(Call &call)
@@ -386,7 +395,8 @@ HttpReply Api::annotatedXml(Call &call)
     const auto stories = stored ? stored->value(QStringLiteral("stories")).toArray() : QJsonArray();
     const auto beats =
         stories.isEmpty() ? QJsonArray() : stories.last().toObject().value(QStringLiteral("beats")).toArray();
-    const auto annotated = annotatedTimeline(uploaded->bytes, uploaded->timeline, exportBeats(beats));
+    const auto annotated =
+        annotatedTimeline(uploaded->bytes, uploaded->timeline, exportBeats(beats, uploaded->timeline.fps));
     if (!annotated)
         return detail(422, annotated.error());
     const auto file = documents_.get(QStringLiteral("files"), uploaded->fileId);

@@ -17,71 +17,25 @@ namespace tavlin::devcloud {
 
 namespace {
 
-constexpr double maximumSeconds = 31'536'000;
-
-// An exact time: FCPXML writes every time as a fraction of seconds.
-struct Rational
-{
-    qint64 num = 0;
-    qint64 den = 1;
-
-    static std::optional<Rational> parse(QStringView text)
-    {
-        if (!text.endsWith(u's'))
-            return std::nullopt;
-        const QStringView body = text.chopped(1);
-        const qsizetype slash = body.indexOf(u'/');
-        bool okNum = false;
-        bool okDen = true;
-        Rational value;
-        value.num = (slash < 0 ? body : body.first(slash)).toLongLong(&okNum);
-        if (slash >= 0)
-            value.den = body.sliced(slash + 1).toLongLong(&okDen);
-        if (!okNum || !okDen || value.den <= 0) {
-            // A decimal time: microseconds are exact enough.
-            const auto seconds = rationalSeconds(text);
-            if (!seconds)
-                return std::nullopt;
-            return Rational{std::llround(*seconds * 1'000'000), 1'000'000}.reduced();
-        }
-        return value.reduced();
-    }
-
-    Rational reduced() const
-    {
-        const qint64 g = std::gcd(num, den);
-        return g > 1 ? Rational{num / g, den / g} : *this;
-    }
-    Rational operator+(const Rational &other) const
-    {
-        const qint64 g = std::gcd(den, other.den);
-        const __int128 d = __int128(den / g) * other.den;
-        const __int128 n = __int128(num) * (other.den / g) + __int128(other.num) * (den / g);
-        const __int128 common = std::gcd(qint64(n < 0 ? -n : n), qint64(d));
-        return common > 1 ? Rational{qint64(n / common), qint64(d / common)} : Rational{qint64(n), qint64(d)};
-    }
-    Rational times(qint64 count) const { return Rational{num * count, den}.reduced(); }
-    QString text() const
-    {
-        return den == 1 ? QStringLiteral("%1s").arg(num) : QStringLiteral("%1/%2s").arg(num).arg(den);
-    }
-};
-
 // The export's frame and its counts of frames.
 struct Frames
 {
     double fps = 25;
     Rational frame{1, 25};
 
-    explicit Frames(double rate) : fps(rate), frame(*Rational::parse(frameDurationText(rate))) {}
-    qint64 count(double seconds) const { return std::llround(seconds * fps); }
-    // The frame a time falls in; a product a hair below a whole frame still counts it.
-    qint64 at(double seconds) const
-    {
-        return qint64(std::floor(std::nextafter(std::max(0.0, seconds) * fps, HUGE_VAL)));
-    }
+    explicit Frames(double rate) : fps(rate), frame(exportFrame(rate)) {}
+    explicit Frames(const Rational &exact) : fps(1.0 / exact.seconds()), frame(exact) {}
+    // The frame a time falls nearest to, and the whole frames a length holds.
+    qint64 count(const Rational &time) const { return time.count(frame); }
+    qint64 whole(const Rational &length) const { return length.wholeCount(frame); }
     QString time(qint64 frames) const { return frame.times(frames).text(); }
 };
+
+// How far into a medium a stretch of the sequence reaches, played at speed.
+Rational playedLength(const Rational &elapsed, double speed)
+{
+    return speed == 1 ? elapsed : Rational::nearest(elapsed.seconds() * speed, Rational::of(1, 1'000'000));
+}
 
 bool isNtscRate(double fps)
 {
@@ -135,6 +89,22 @@ struct Timecode
     }
 };
 
+// Whether a medium's own timecode counts drop-frame at the export's rate: as the timeline says it
+// does, else as the sequence counts.
+bool mediumDropFrame(const TimelineSource &source, bool sequenceDropFrame, double fps)
+{
+    return countsDropFrame(fps) && source.dropFrame.value_or(sequenceDropFrame);
+}
+
+// A timecode as XMEML writes it: a drop-frame one with semicolons throughout ("10;00;00;00").
+QString xmemlTimecodeText(qint64 frame, double fps, bool dropFrame)
+{
+    QString text = Timecode::ofFrame(frame, fps, dropFrame).text(dropFrame);
+    if (dropFrame)
+        text.replace(u':', u';');
+    return text;
+}
+
 // Where an export's sequence starts: the uploaded sequence's first timecode, kept as the same
 // label at the export's rate, and whether it counts drop-frame.
 struct SequenceStart
@@ -146,8 +116,7 @@ struct SequenceStart
         : dropFrame(timeline.dropFrame && countsDropFrame(frames.fps))
     {
         const bool sourceDrop = timeline.dropFrame && countsDropFrame(timeline.fps);
-        Timecode label =
-            Timecode::ofFrame(std::llround(timeline.origin * timeline.fps), timeline.fps, sourceDrop);
+        Timecode label = Timecode::ofFrame(timeline.frames(timeline.origin), timeline.fps, sourceDrop);
         const qint64 from = std::max<qint64>(1, std::lround(timeline.fps));
         const qint64 to = std::max<qint64>(1, std::lround(frames.fps));
         if (from != to)
@@ -175,16 +144,16 @@ QString audioLayout(const Timeline &timeline, const std::vector<qsizetype> &sour
     return any ? QStringLiteral("mono") : QStringLiteral("stereo");
 }
 
-// A medium's length, never past its end: in its own samples when it has sound, else in whole
-// frames of the export.
-QString mediaDuration(const TimelineSource &source, const Frames &frames)
+// A medium's length: as FCPXML declared it, else never past its end, in its own samples when it
+// has sound, else in whole frames of the export.
+QString mediaDuration(const Timeline &timeline, const TimelineSource &source, const Frames &frames)
 {
-    const double seconds = *source.durationSeconds;
-    if (source.hasAudio && source.audioRate > 0) {
-        const qint64 samples = qint64(std::floor(std::nextafter(seconds * source.audioRate, HUGE_VAL)));
-        return Rational{samples, source.audioRate}.reduced().text();
-    }
-    return frames.time(frames.at(seconds));
+    const Rational length = *source.duration;
+    if (timeline.dialect == TimelineDialect::fcpxml)
+        return length.text();
+    if (source.hasAudio && source.audioRate > 0)
+        return Rational::of(length.wholeCount(Rational::of(1, source.audioRate)), source.audioRate).text();
+    return frames.time(frames.whole(length));
 }
 
 // One piece of the narrative: a stretch of one clip of the uploaded timeline, at its place.
@@ -200,6 +169,10 @@ struct Cut
     double speed = 1;    // of the medium, as the uploaded timeline plays it
     // The channels of the medium the piece sounds, in order; none: the medium's sound as it is.
     QList<qint64> channels;
+    // The picture the editor shows over the piece when it comes from another medium than its sound
+    // (a camera over a recorder's sound): that medium and its frame at the piece's start.
+    qsizetype picture = -1;
+    qint64 pictureIn = 0;
 
     // Frames of the medium the piece takes.
     qint64 sourceLength() const
@@ -218,22 +191,77 @@ struct BeatRange
     qint64 to = 0;
 };
 
+// The stretches of speech, in frames of the mix, that no beat quotes: the segments less every
+// beat's words. A stretch never holds a frame of a beat's words, so one that starts before a beat's
+// words also ends before them.
+std::vector<std::pair<qint64, qint64>> unquotedSpeech(const NarrativeRequest &request, const Frames &frames,
+                                                      const std::vector<BeatRange> &ranges)
+{
+    std::vector<std::pair<qint64, qint64>> quoted;
+    for (const BeatRange &range : ranges) {
+        if (range.wordsTo > range.wordsFrom)
+            quoted.emplace_back(range.wordsFrom, range.wordsTo);
+    }
+    std::ranges::sort(quoted);
+    std::vector<std::pair<qint64, qint64>> merged;
+    for (const auto &span : quoted) {
+        if (!merged.empty() && span.first <= merged.back().second)
+            merged.back().second = std::max(merged.back().second, span.second);
+        else
+            merged.push_back(span);
+    }
+    std::vector<std::pair<qint64, qint64>> left;
+    for (const auto &[start, end] : request.speech) {
+        qint64 from = frames.count(start);
+        const qint64 to = frames.count(end);
+        // The quoted spans that reach into the segment, in order.
+        auto at = std::ranges::upper_bound(merged, from, {}, [](const auto &span) { return span.second; });
+        for (; from < to && at != merged.end() && at->first < to; ++at) {
+            if (at->first > from)
+                left.emplace_back(from, at->first);
+            from = std::max(from, at->second);
+        }
+        if (from < to)
+            left.emplace_back(from, to);
+    }
+    return left;
+}
+
 // Buffers never make a frame of the mix play twice: where two beats' buffers would overlap, the
 // two meet halfway between their words; words that overlap keep no buffer between them.
 std::vector<BeatRange> beatRanges(const Timeline &timeline, const NarrativeRequest &request,
                                   const Frames &frames)
 {
     std::vector<BeatRange> ranges;
+    const Rational buffer = Rational::nearest(request.buffer, Rational::of(1, 1000));
     for (const ExportBeat &beat : request.beats) {
         BeatRange range;
         range.wordsFrom = std::max<qint64>(0, frames.count(beat.start));
         range.wordsTo = std::max(range.wordsFrom, frames.count(beat.end));
-        const qint64 last = std::max(frames.count(timeline.durationSeconds), range.wordsTo);
+        const qint64 last = std::max(frames.count(timeline.duration), range.wordsTo);
         // Times first, then frames: a buffer that is no whole number of frames does not grow.
-        range.from =
-            std::min(range.wordsFrom, std::max<qint64>(0, frames.count(beat.start - request.buffer)));
-        range.to = std::max(range.wordsTo, std::min(last, frames.count(beat.end + request.buffer)));
+        range.from = std::min(range.wordsFrom, std::max<qint64>(0, frames.count(beat.start - buffer)));
+        range.to = std::max(range.wordsTo, std::min(last, frames.count(beat.end + buffer)));
         ranges.push_back(range);
+    }
+    // Nor do they bring in words nobody chose: a head starts after the unquoted speech before the
+    // beat's words, a tail ends where the next unquoted speech begins.
+    const auto unquoted = unquotedSpeech(request, frames, ranges);
+    std::vector<qint64> ends;
+    std::vector<qint64> starts;
+    for (const auto &[from, to] : unquoted) {
+        starts.push_back(from);
+        ends.push_back(to);
+    }
+    std::ranges::sort(starts);
+    std::ranges::sort(ends);
+    for (BeatRange &range : ranges) {
+        if (auto end = std::ranges::upper_bound(ends, range.wordsFrom);
+            end != ends.begin() && *--end > range.from)
+            range.from = *end;
+        if (auto start = std::ranges::lower_bound(starts, range.wordsTo);
+            start != starts.end() && *start < range.to)
+            range.to = *start;
     }
     std::vector<std::size_t> order(ranges.size());
     std::iota(order.begin(), order.end(), 0);
@@ -284,9 +312,10 @@ QList<qint64> channelsHeard(const Timeline &timeline,
     QList<qint64> channels;
     for (const qsizetype k : bySource.value(chosen.source)) {
         const TimelineClip &clip = timeline.clips[k];
-        if (clip.startSeconds > stretch.mixStart || clip.endSeconds < stretch.mixEnd ||
-            std::abs(clip.sourceInSeconds + (stretch.mixStart - clip.startSeconds) * clip.speed -
-                     stretch.sourceIn) > 1e-3)
+        if (clip.start > stretch.mixStart || clip.end < stretch.mixEnd ||
+            std::abs(
+                (clip.sourceIn + playedLength(stretch.mixStart - clip.start, clip.speed) - stretch.sourceIn)
+                    .seconds()) > 1e-3)
             continue;
         if (!clip.sourceTrack)
             return {};
@@ -295,6 +324,33 @@ QList<qint64> channelsHeard(const Timeline &timeline,
     }
     std::ranges::sort(channels);
     return channels;
+}
+
+// The picture clip of another medium than the sound's that the editor shows over the whole of
+// [from, from + length) frames of the mix, at its own speed of one: the one on the lowest track.
+const TimelineClip *pictureOver(const Timeline &timeline, const Frames &frames, qsizetype sound, qint64 from,
+                                qint64 length)
+{
+    if (timeline.sources[sound].hasVideo)
+        return nullptr;
+    const TimelineClip *shown = nullptr;
+    for (const TimelineClip &clip : timeline.clips) {
+        if (clip.trackType != u"video" || clip.source < 0 || !timeline.sources[clip.source].hasVideo ||
+            clip.speed != 1 || frames.count(clip.start) > from || frames.count(clip.end) < from + length)
+            continue;
+        if (!shown || clip.trackIndex < shown->trackIndex)
+            shown = &clip;
+    }
+    return shown;
+}
+
+void pictureOver(const Timeline &timeline, const Frames &frames, Cut &piece)
+{
+    if (const TimelineClip *shown =
+            pictureOver(timeline, frames, piece.source, piece.mixStart, piece.length)) {
+        piece.picture = shown->source;
+        piece.pictureIn = frames.count(shown->sourceIn) + piece.mixStart - frames.count(shown->start);
+    }
 }
 
 std::vector<Cut> cutsOf(const Timeline &timeline, const NarrativeRequest &request, const Frames &frames)
@@ -309,25 +365,28 @@ std::vector<Cut> cutsOf(const Timeline &timeline, const NarrativeRequest &reques
         const BeatRange &range = ranges[std::size_t(b)];
         std::vector<Cut> pieces;
         for (const SourceStretch &stretch :
-             stretchesOf(timeline, mixed, double(range.from) / frames.fps, double(range.to) / frames.fps)) {
+             stretchesOf(timeline, mixed, frames.frame.times(range.from), frames.frame.times(range.to))) {
             const TimelineClip &clip = timeline.clips[stretch.clip];
             const qint64 start = frames.count(stretch.mixStart);
             qint64 length = frames.count(stretch.mixEnd) - start;
             // Counted from the clip's own frames, so that neighbouring pieces of one clip stay exact.
-            const qint64 into = start - frames.count(clip.startSeconds);
-            const qint64 in = frames.count(clip.sourceInSeconds) +
+            const qint64 into = start - frames.count(clip.start);
+            const qint64 in = frames.count(clip.sourceIn) +
                               (stretch.speed == 1 ? into : std::llround(double(into) * stretch.speed));
             // A piece stops at the medium's last whole frame rather than asking for one past it.
             const TimelineSource &source = timeline.sources[clip.source];
-            if (source.durationSeconds) {
-                const qint64 left = frames.at(*source.durationSeconds) - in;
+            if (source.duration) {
+                const qint64 left = frames.whole(*source.duration) - in;
                 length = std::min(
                     length, stretch.speed == 1 ? left : qint64(std::floor(double(left) / stretch.speed)));
             }
             if (length < 1 || in < 0)
                 continue;
-            pieces.push_back(Cut{&beat, false, clip.source, 0, length, in, start, stretch.speed,
-                                 channelsHeard(timeline, bySource, stretch)});
+            Cut piece{&beat, false,         clip.source,
+                      0,     length,        in,
+                      start, stretch.speed, channelsHeard(timeline, bySource, stretch)};
+            pictureOver(timeline, frames, piece);
+            pieces.push_back(std::move(piece));
         }
         // A sliver goes unless it holds most of the beat's words.
         const qint64 sliver = sliverFrames(frames);
@@ -487,17 +546,17 @@ std::vector<qsizetype> mixedClips(const Timeline &timeline)
 }
 
 std::vector<SourceStretch> stretchesOf(const Timeline &timeline, const std::vector<qsizetype> &mixed,
-                                       double from, double to)
+                                       const Rational &from, const Rational &to)
 {
     // The clip boundaries inside the span cut it into pieces; each piece plays its lowest clip.
     std::vector<qsizetype> overlapping;
-    std::vector<double> cuts{from, to};
+    std::vector<Rational> cuts{from, to};
     for (const qsizetype k : mixed) {
         const TimelineClip &clip = timeline.clips[k];
-        if (clip.endSeconds <= from || clip.startSeconds >= to)
+        if (clip.end <= from || clip.start >= to)
             continue;
         overlapping.push_back(k);
-        for (const double edge : {clip.startSeconds, clip.endSeconds}) {
+        for (const Rational &edge : {clip.start, clip.end}) {
             if (edge > from && edge < to)
                 cuts.push_back(edge);
         }
@@ -506,13 +565,13 @@ std::vector<SourceStretch> stretchesOf(const Timeline &timeline, const std::vect
     cuts.erase(std::unique(cuts.begin(), cuts.end()), cuts.end());
     std::vector<SourceStretch> stretches;
     for (std::size_t piece = 0; piece + 1 < cuts.size(); ++piece) {
-        const double start = cuts[piece];
-        const double end = cuts[piece + 1];
-        const double middle = (start + end) / 2;
+        const Rational &start = cuts[piece];
+        const Rational &end = cuts[piece + 1];
         qsizetype chosen = -1;
+        // No clip edge lies inside the piece: a clip under any of it is under all of it.
         for (const qsizetype k : overlapping) {
             const TimelineClip &clip = timeline.clips[k];
-            if (clip.startSeconds <= middle && middle < clip.endSeconds &&
+            if (clip.start <= start && end <= clip.end &&
                 (chosen < 0 || clip.trackIndex < timeline.clips[chosen].trackIndex))
                 chosen = k;
         }
@@ -523,8 +582,8 @@ std::vector<SourceStretch> stretchesOf(const Timeline &timeline, const std::vect
             stretches.back().mixEnd = end;
             continue;
         }
-        stretches.push_back({chosen, start, end,
-                             clip.sourceInSeconds + (start - clip.startSeconds) * clip.speed, clip.speed});
+        stretches.push_back(
+            {chosen, start, end, clip.sourceIn + playedLength(start - clip.start, clip.speed), clip.speed});
     }
     return stretches;
 }
@@ -539,6 +598,11 @@ QString frameDurationText(double fps)
     return QStringLiteral("%1/%2s").arg(1000).arg(std::llround(fps * 1000));
 }
 
+Rational exportFrame(double fps)
+{
+    return Rational::parse(frameDurationText(fps)).value_or(Rational{1, 25});
+}
+
 QByteArray narrativeFcpxml(const Timeline &timeline, const NarrativeRequest &request)
 {
     const Frames frames(request.fps);
@@ -551,14 +615,14 @@ QByteArray narrativeFcpxml(const Timeline &timeline, const NarrativeRequest &req
     startFcpxml(xml);
     xml.writeStartElement(QStringLiteral("resources"));
     writeSequenceFormat(xml, timeline, frames);
-    for (const Cut &cut : cuts) {
-        if (assetIds.contains(cut.source))
-            continue;
-        const TimelineSource &source = timeline.sources[cut.source];
+    const auto describe = [&](qsizetype index) {
+        if (index < 0 || assetIds.contains(index))
+            return;
+        const TimelineSource &source = timeline.sources[index];
         const QString format = QStringLiteral("r%1").arg(2 + 2 * assetIds.size());
         const QString id = QStringLiteral("r%1").arg(3 + 2 * assetIds.size());
-        assetIds.insert(cut.source, id);
-        played.push_back(cut.source);
+        assetIds.insert(index, id);
+        played.push_back(index);
         writeFormat(xml, format, source.formatName,
                     source.frameDuration.isEmpty() ? frames.frame.text() : source.frameDuration,
                     source.width.value_or(timeline.width), source.height.value_or(timeline.height));
@@ -567,10 +631,9 @@ QByteArray narrativeFcpxml(const Timeline &timeline, const NarrativeRequest &req
         xml.writeAttribute(QStringLiteral("name"), source.name);
         if (!source.uid.isEmpty())
             xml.writeAttribute(QStringLiteral("uid"), source.uid);
-        xml.writeAttribute(QStringLiteral("start"),
-                           Rational::parse(source.startText).value_or(Rational{}).text());
-        if (source.durationSeconds)
-            xml.writeAttribute(QStringLiteral("duration"), mediaDuration(source, frames));
+        xml.writeAttribute(QStringLiteral("start"), source.start.text());
+        if (source.duration)
+            xml.writeAttribute(QStringLiteral("duration"), mediaDuration(timeline, source, frames));
         xml.writeAttribute(QStringLiteral("hasVideo"),
                            source.hasVideo ? QStringLiteral("1") : QStringLiteral("0"));
         xml.writeAttribute(QStringLiteral("format"), format);
@@ -589,30 +652,60 @@ QByteArray narrativeFcpxml(const Timeline &timeline, const NarrativeRequest &req
         xml.writeAttribute(QStringLiteral("kind"), QStringLiteral("original-media"));
         xml.writeAttribute(QStringLiteral("src"), source.identity);
         xml.writeEndElement(); // asset
+    };
+    for (const Cut &cut : cuts) {
+        describe(cut.picture);
+        describe(cut.source);
     }
     xml.writeEndElement(); // resources
 
     const qint64 total = cuts.empty() ? 0 : cuts.back().offset + cuts.back().length;
     openProject(xml, request.title, total, frames, start, audioLayout(timeline, played));
+    const auto timecodeFormat = [&](const TimelineSource &source) {
+        return mediumDropFrame(source, start.dropFrame, frames.fps) ? QStringLiteral("DF")
+                                                                    : QStringLiteral("NDF");
+    };
     for (const Cut &cut : cuts) {
         const TimelineSource &source = timeline.sources[cut.source];
-        const Rational in =
-            Rational::parse(source.startText).value_or(Rational{}) + frames.frame.times(cut.in);
+        const Rational in = source.start + frames.frame.times(cut.in);
+        // A piece whose picture comes from another medium: that medium's picture on the spine and
+        // the sound connected below it at its sync, as the editor synced them.
+        const TimelineSource *picture = cut.picture >= 0 ? &timeline.sources[cut.picture] : nullptr;
+        const Rational pictureIn = picture ? picture->start + frames.frame.times(cut.pictureIn) : Rational{};
+        const Rational markedIn = picture ? pictureIn : in;
+        if (picture) {
+            xml.writeStartElement(QStringLiteral("asset-clip"));
+            xml.writeAttribute(QStringLiteral("ref"), assetIds.value(cut.picture));
+            xml.writeAttribute(QStringLiteral("offset"), frames.time(start.frame + cut.offset));
+            xml.writeAttribute(QStringLiteral("name"), picture->name);
+            xml.writeAttribute(QStringLiteral("start"), pictureIn.text());
+            xml.writeAttribute(QStringLiteral("duration"), frames.time(cut.length));
+            xml.writeAttribute(QStringLiteral("srcEnable"), QStringLiteral("video"));
+            xml.writeAttribute(QStringLiteral("tcFormat"), timecodeFormat(*picture));
+        }
         xml.writeStartElement(QStringLiteral("asset-clip"));
         xml.writeAttribute(QStringLiteral("ref"), assetIds.value(cut.source));
-        // The spine counts from the sequence's first timecode.
-        xml.writeAttribute(QStringLiteral("offset"), frames.time(start.frame + cut.offset));
+        if (picture)
+            xml.writeAttribute(QStringLiteral("lane"), QStringLiteral("-1"));
+        // The spine counts from the sequence's first timecode; a connected clip from its parent's
+        // start.
+        xml.writeAttribute(QStringLiteral("offset"),
+                           picture ? pictureIn.text() : frames.time(start.frame + cut.offset));
         xml.writeAttribute(QStringLiteral("name"), source.name);
         xml.writeAttribute(QStringLiteral("start"), in.text());
         xml.writeAttribute(QStringLiteral("duration"), frames.time(cut.length));
-        xml.writeAttribute(QStringLiteral("tcFormat"), QStringLiteral("NDF"));
+        xml.writeAttribute(QStringLiteral("tcFormat"), timecodeFormat(source));
         writeTimeMap(xml, cut, in, frames);
-        if (cut.firstOfBeat) {
+        const auto marker = [&] {
+            if (!cut.firstOfBeat)
+                return;
             xml.writeEmptyElement(QStringLiteral("marker"));
-            xml.writeAttribute(QStringLiteral("start"), in.text());
+            xml.writeAttribute(QStringLiteral("start"), markedIn.text());
             xml.writeAttribute(QStringLiteral("duration"), frames.frame.text());
             xml.writeAttribute(QStringLiteral("value"), markerText(*cut.beat));
-        }
+        };
+        if (!picture)
+            marker();
         // A piece that sounds some channels of its medium keeps the others switched off.
         if (!cut.channels.isEmpty() && source.audioChannels > 1 &&
             !std::ranges::all_of(std::views::iota(1, source.audioChannels + 1),
@@ -620,11 +713,18 @@ QByteArray narrativeFcpxml(const Timeline &timeline, const NarrativeRequest &req
             for (int channel = 1; channel <= source.audioChannels; ++channel) {
                 xml.writeEmptyElement(QStringLiteral("audio-channel-source"));
                 xml.writeAttribute(QStringLiteral("srcCh"), QString::number(channel));
+                // Each channel keeps the role the editor gave it (a guest's microphone its own).
+                if (const QString role = source.channelRoles.value(channel); !role.isEmpty())
+                    xml.writeAttribute(QStringLiteral("role"), role);
                 if (!cut.channels.contains(channel))
                     xml.writeAttribute(QStringLiteral("active"), QStringLiteral("0"));
             }
         }
         xml.writeEndElement();
+        if (picture) {
+            marker();
+            xml.writeEndElement(); // the picture's asset-clip
+        }
     }
     closeProject(xml);
     return out;
@@ -637,12 +737,16 @@ QByteArray narrativeXmeml(const Timeline &timeline, const NarrativeRequest &requ
     const std::vector<Cut> cuts = cutsOf(timeline, request, frames);
     const qint64 total = cuts.empty() ? 0 : cuts.back().offset + cuts.back().length;
     // Picture only for the media that hold it: an interview of sound files gives no video track.
-    const bool picture =
-        std::ranges::any_of(cuts, [&](const Cut &cut) { return timeline.sources[cut.source].hasVideo; });
+    // A piece's picture: its own medium's, or another medium's that the editor shows over it.
+    const auto shows = [&](const Cut &cut) {
+        return cut.picture >= 0 || timeline.sources[cut.source].hasVideo;
+    };
+    const bool picture = std::ranges::any_of(cuts, shows);
     QHash<qsizetype, int> fileNumbers;
     for (const Cut &cut : cuts) {
-        if (!fileNumbers.contains(cut.source))
-            fileNumbers.insert(cut.source, int(fileNumbers.size()) + 1);
+        for (const qsizetype index : {cut.picture, cut.source})
+            if (index >= 0 && !fileNumbers.contains(index))
+                fileNumbers.insert(index, int(fileNumbers.size()) + 1);
     }
     // Each channel a piece sounds is a clip item of its own, the first channel's on the first sound
     // track, the second's on the second and so on, as the editor lays a stereo file out.
@@ -698,9 +802,21 @@ QByteArray narrativeXmeml(const Timeline &timeline, const NarrativeRequest &requ
             xml.writeTextElement(QStringLiteral("name"), source.name);
             xml.writeTextElement(QStringLiteral("pathurl"), source.identity);
             writeRate(xml, frames.fps);
-            if (source.durationSeconds)
+            if (source.duration)
                 xml.writeTextElement(QStringLiteral("duration"),
-                                     QString::number(frames.count(*source.durationSeconds)));
+                                     QString::number(frames.count(*source.duration)));
+            // The medium's own timecode, so that a relink or a conform finds the same frames.
+            if (source.start > Rational{} || source.timecodeFrame) {
+                const bool drop = mediumDropFrame(source, start.dropFrame, frames.fps);
+                const qint64 first = frames.count(source.start);
+                xml.writeStartElement(QStringLiteral("timecode"));
+                writeRate(xml, frames.fps);
+                xml.writeTextElement(QStringLiteral("string"), xmemlTimecodeText(first, frames.fps, drop));
+                xml.writeTextElement(QStringLiteral("frame"), QString::number(first));
+                xml.writeTextElement(QStringLiteral("displayformat"),
+                                     drop ? QStringLiteral("DF") : QStringLiteral("NDF"));
+                xml.writeEndElement();
+            }
             xml.writeStartElement(QStringLiteral("media"));
             if (source.hasVideo) {
                 xml.writeStartElement(QStringLiteral("video"));
@@ -730,23 +846,31 @@ QByteArray narrativeXmeml(const Timeline &timeline, const NarrativeRequest &requ
     // A piece's clip item: its picture, or the sound of one of its channels (track counted from 0).
     const auto writeItem = [&](std::size_t k, bool video, std::size_t track) {
         const Cut &cut = cuts[k];
-        const TimelineSource &source = timeline.sources[cut.source];
+        const bool apart = video && cut.picture >= 0;
+        const qsizetype medium = apart ? cut.picture : cut.source;
+        const TimelineSource &source = timeline.sources[medium];
+        const qint64 in = apart ? cut.pictureIn : cut.in;
+        const qint64 out = apart ? in + cut.length : cut.in + cut.sourceLength();
         xml.writeStartElement(QStringLiteral("clipitem"));
         xml.writeAttribute(QStringLiteral("id"),
                            video ? QStringLiteral("clipitem-v%1").arg(k + 1) : soundItemID(k, track));
+        // Picture and sound of two media that the editor synced are one merged master clip.
         xml.writeTextElement(QStringLiteral("masterclipid"),
-                             QStringLiteral("masterclip-%1").arg(fileNumbers.value(cut.source)));
+                             cut.picture >= 0
+                                 ? QStringLiteral("masterclip-%1-%2")
+                                       .arg(fileNumbers.value(cut.picture))
+                                       .arg(fileNumbers.value(cut.source))
+                                 : QStringLiteral("masterclip-%1").arg(fileNumbers.value(medium)));
         xml.writeTextElement(QStringLiteral("name"), source.name);
         xml.writeTextElement(QStringLiteral("enabled"), QStringLiteral("TRUE"));
         xml.writeTextElement(QStringLiteral("duration"),
-                             QString::number(source.durationSeconds ? frames.count(*source.durationSeconds)
-                                                                    : cut.in + cut.length));
+                             QString::number(source.duration ? frames.count(*source.duration) : out));
         writeRate(xml, frames.fps);
         xml.writeTextElement(QStringLiteral("start"), QString::number(cut.offset));
         xml.writeTextElement(QStringLiteral("end"), QString::number(cut.offset + cut.length));
-        xml.writeTextElement(QStringLiteral("in"), QString::number(cut.in));
-        xml.writeTextElement(QStringLiteral("out"), QString::number(cut.in + cut.sourceLength()));
-        writeFile(cut.source);
+        xml.writeTextElement(QStringLiteral("in"), QString::number(in));
+        xml.writeTextElement(QStringLiteral("out"), QString::number(out));
+        writeFile(medium);
         if (video && premiere) {
             for (std::size_t sound = 0; sound < std::size_t(heard[k].size()); ++sound) {
                 xml.writeStartElement(QStringLiteral("link"));
@@ -764,14 +888,15 @@ QByteArray narrativeXmeml(const Timeline &timeline, const NarrativeRequest &requ
             xml.writeTextElement(QStringLiteral("trackindex"), QString::number(heard[k][qsizetype(track)]));
             xml.writeEndElement();
         }
-        writeSpeedEffect(xml, cut);
+        if (!apart)
+            writeSpeedEffect(xml, cut);
         // A beat's marker once, on its picture and on its first channel's sound.
         if (cut.firstOfBeat && track == 0) {
             xml.writeStartElement(QStringLiteral("marker"));
             xml.writeTextElement(QStringLiteral("name"),
                                  QStringLiteral("Beat %1").arg(cut.beat->position + 1));
             xml.writeTextElement(QStringLiteral("comment"), markerText(*cut.beat));
-            xml.writeTextElement(QStringLiteral("in"), QString::number(cut.in));
+            xml.writeTextElement(QStringLiteral("in"), QString::number(in));
             xml.writeTextElement(QStringLiteral("out"), QStringLiteral("-1"));
             xml.writeEndElement();
         }
@@ -794,7 +919,7 @@ QByteArray narrativeXmeml(const Timeline &timeline, const NarrativeRequest &requ
         for (std::size_t track = 0; track < (video ? 1 : std::size_t(soundTracks)); ++track) {
             xml.writeStartElement(QStringLiteral("track"));
             for (std::size_t k = 0; k < cuts.size(); ++k) {
-                if (video ? timeline.sources[cuts[k].source].hasVideo : heard[k].size() > qsizetype(track))
+                if (video ? shows(cuts[k]) : heard[k].size() > qsizetype(track))
                     writeItem(k, video, track);
             }
             xml.writeEndElement(); // track
@@ -804,7 +929,8 @@ QByteArray narrativeXmeml(const Timeline &timeline, const NarrativeRequest &requ
     xml.writeEndElement(); // media
     xml.writeStartElement(QStringLiteral("timecode"));
     writeRate(xml, frames.fps);
-    xml.writeTextElement(QStringLiteral("string"), start.text(0, frames.fps));
+    xml.writeTextElement(QStringLiteral("string"),
+                         xmemlTimecodeText(start.frame, frames.fps, start.dropFrame));
     xml.writeTextElement(QStringLiteral("frame"), QString::number(start.frame));
     xml.writeTextElement(QStringLiteral("displayformat"),
                          start.dropFrame ? QStringLiteral("DF") : QStringLiteral("NDF"));
@@ -835,8 +961,8 @@ QString soundChannels(const Timeline &timeline, const QHash<qsizetype, std::vect
 QByteArray markersEdl(const Timeline &timeline, const QString &title, const QList<ExportBeat> &beats,
                       double fps, const QString &mixName)
 {
-    // Record times are the uploaded sequence's own timecodes; a time counts as the frame it falls
-    // in, as the client's timecode list counts it, so both name the same frames for a beat.
+    // Record times are the uploaded sequence's own timecodes, each time read as its nearest frame,
+    // as every other export reads it.
     const Frames frames(fps);
     const SequenceStart start(timeline, frames);
     const std::vector<qsizetype> mixed = mixedClips(timeline);
@@ -848,35 +974,54 @@ QByteArray markersEdl(const Timeline &timeline, const QString &title, const QLis
                       .arg(title.simplified().left(70),
                            start.dropFrame ? QStringLiteral("DROP FRAME") : QStringLiteral("NON-DROP FRAME"));
     int event = 0;
-    const auto add = [&](qint64 sourceIn, qint64 recordIn, qint64 length, bool picture, const QString &name,
-                         const ExportBeat &beat, double speed, const QString &sound) {
+    const auto sourceCode = [&](qint64 frame, bool drop) {
+        return Timecode::ofFrame(frame, fps, drop).text(drop);
+    };
+    // Source times in the medium's own timecode, counted as the medium counts it.
+    const auto add = [&](qint64 sourceIn, bool sourceDrop, qint64 recordIn, qint64 length, bool picture,
+                         const QString &name, const ExportBeat &beat, double speed, const QString &sound) {
         if (length < 1 || event >= 999)
             return;
         out += QStringLiteral("%1  AX       %2  C        %3 %4 %5 %6\n")
                    .arg(++event, 3, 10, QLatin1Char('0'))
-                   .arg((picture ? sound + QStringLiteral("/V") : sound).leftJustified(4))
-                   .arg(code(sourceIn), code(sourceIn + length), code(recordIn), code(recordIn + length));
+                   .arg((!picture          ? sound
+                         : sound.isEmpty() ? QStringLiteral("V")
+                                           : sound + QStringLiteral("/V"))
+                            .leftJustified(4))
+                   .arg(sourceCode(sourceIn, sourceDrop), sourceCode(sourceIn + length, sourceDrop),
+                        code(recordIn), code(recordIn + length));
         // A retimed stretch: its source runs at this many frames a second from its in point, while
         // the event's source times keep the record's length, as edit lists write motion.
         if (speed != 1)
             out += QStringLiteral("M2   AX       %1                %2\n")
-                       .arg(QString::asprintf("%05.1f", speed * fps), code(sourceIn));
+                       .arg(QString::asprintf("%05.1f", speed * fps), sourceCode(sourceIn, sourceDrop));
         out += QStringLiteral("* FROM CLIP NAME: %1\n").arg(name);
         out += QStringLiteral("* COMMENT: %1\n\n").arg(markerText(beat).left(200));
     };
     for (const ExportBeat &beat : beats) {
         const auto stretches = stretchesOf(timeline, mixed, beat.start, beat.end);
         if (stretches.empty()) {
-            const qint64 record = start.frame + frames.at(beat.start);
-            add(record, record, frames.at(beat.end) - frames.at(beat.start), false, mixName, beat, 1,
-                QStringLiteral("AA"));
+            const qint64 record = start.frame + frames.count(beat.start);
+            add(record, start.dropFrame, record, frames.count(beat.end) - frames.count(beat.start), false,
+                mixName, beat, 1, QStringLiteral("AA"));
             continue;
         }
         for (const SourceStretch &stretch : stretches) {
-            const TimelineSource &source = timeline.sources[timeline.clips[stretch.clip].source];
-            add(frames.at(source.startSeconds + stretch.sourceIn), start.frame + frames.at(stretch.mixStart),
-                frames.at(stretch.mixEnd) - frames.at(stretch.mixStart), source.hasVideo, source.name, beat,
-                stretch.speed, soundChannels(timeline, bySource, stretch));
+            const qsizetype medium = timeline.clips[stretch.clip].source;
+            const TimelineSource &source = timeline.sources[medium];
+            // The picture of a sound that has none of its own: an event of the picture's reel.
+            const qint64 from = frames.count(stretch.mixStart);
+            const qint64 length = frames.count(stretch.mixEnd) - from;
+            if (const TimelineClip *shown = pictureOver(timeline, frames, medium, from, length)) {
+                const TimelineSource &picture = timeline.sources[shown->source];
+                add(frames.count(picture.start + shown->sourceIn) + from - frames.count(shown->start),
+                    mediumDropFrame(picture, start.dropFrame, fps), start.frame + from, length, true,
+                    picture.name, beat, 1, QString());
+            }
+            add(frames.count(source.start + stretch.sourceIn), mediumDropFrame(source, start.dropFrame, fps),
+                start.frame + frames.count(stretch.mixStart),
+                frames.count(stretch.mixEnd) - frames.count(stretch.mixStart), source.hasVideo, source.name,
+                beat, stretch.speed, soundChannels(timeline, bySource, stretch));
         }
     }
     return out.toUtf8();
@@ -887,9 +1032,9 @@ QByteArray titlesFcpxml(const Timeline &timeline, const QString &title, const QL
 {
     const Frames frames(fps);
     const SequenceStart start(timeline, frames);
-    qint64 total = frames.count(timeline.durationSeconds);
+    qint64 total = frames.count(timeline.duration);
     for (const ExportBeat &beat : beats)
-        total = std::max(total, frames.at(beat.end));
+        total = std::max(total, frames.count(beat.end));
     std::vector<qsizetype> sources(std::size_t(timeline.sources.size()));
     std::iota(sources.begin(), sources.end(), 0);
     QByteArray out;
@@ -914,8 +1059,8 @@ QByteArray titlesFcpxml(const Timeline &timeline, const QString &title, const QL
     xml.writeAttribute(QStringLiteral("duration"), frames.time(std::max<qint64>(1, total)));
     int index = 0;
     for (const ExportBeat &beat : beats) {
-        const qint64 from = frames.at(beat.start);
-        const qint64 length = std::max<qint64>(1, frames.at(beat.end) - from);
+        const qint64 from = frames.count(beat.start);
+        const qint64 length = std::max<qint64>(1, frames.count(beat.end) - from);
         const QString style = QStringLiteral("ts%1").arg(++index);
         xml.writeStartElement(QStringLiteral("title"));
         xml.writeAttribute(QStringLiteral("ref"), QStringLiteral("r2"));
@@ -981,11 +1126,32 @@ QByteArray narrativeSubtitles(const Timeline &timeline, const NarrativeRequest &
     return out.toUtf8();
 }
 
+QByteArray beatsText(const Timeline &timeline, const QList<ExportBeat> &beats, double fps)
+{
+    const Frames frames(fps);
+    const SequenceStart start(timeline, frames);
+    const QString rate = QString::number(std::round(fps * 100) / 100, 'g', 6);
+    const QString counting =
+        start.dropFrame ? QStringLiteral("drop frame") : QStringLiteral("non-drop frame");
+    // Say what the times are: places on the uploaded sequence (the source), not on the story's cut.
+    QString out =
+        timeline.sequenceName
+            ? QStringLiteral("Source positions: timecode of the sequence \"%1\" (%2 fps, %3)\n")
+                  .arg(timeline.sequenceName->simplified(), rate, counting)
+            : QStringLiteral("Source positions: timecode of the mix (%1 fps, %2)\n").arg(rate, counting);
+    for (const ExportBeat &beat : beats)
+        out += QStringLiteral("%1 %2: %3\n")
+                   .arg(start.text(frames.count(beat.start), fps), beat.speaker, beat.text);
+    return out.toUtf8();
+}
+
 Timeline mixTimeline(const QString &name, double duration, double fps)
 {
     Timeline timeline;
     timeline.fps = fps;
-    timeline.durationSeconds = duration;
+    timeline.frame = exportFrame(fps);
+    timeline.frameDuration = timeline.frame.text();
+    timeline.duration = Rational::nearest(duration, timeline.frame);
     TimelineSource source;
     source.name = name;
     source.hasAudio = true;
@@ -993,7 +1159,7 @@ Timeline mixTimeline(const QString &name, double duration, double fps)
     TimelineClip clip;
     clip.name = name;
     clip.trackType = QStringLiteral("audio");
-    clip.endSeconds = duration;
+    clip.end = timeline.duration;
     clip.source = 0;
     timeline.clips.append(clip);
     return timeline;
@@ -1074,7 +1240,7 @@ std::expected<QByteArray, QString> annotatedTimeline(const QByteArray &uploaded,
     if (!document)
         return std::unexpected(QStringLiteral("The uploaded timeline cannot be read."));
     xmlNodePtr root = xmlDocGetRootElement(document.get());
-    const Frames frames(timeline.fps);
+    const Frames frames(timeline.frame);
     if (timeline.dialect == TimelineDialect::xmeml) {
         xmlNodePtr sequence = firstDescendant(root, "sequence", "clipitem");
         if (!sequence)
@@ -1086,9 +1252,9 @@ std::expected<QByteArray, QString> annotatedTimeline(const QByteArray &uploaded,
                             BAD_CAST utf8(QStringLiteral("Beat %1").arg(beat.position + 1)).constData());
             xmlNewTextChild(marker, nullptr, BAD_CAST "comment", BAD_CAST utf8(markerText(beat)).constData());
             xmlNewTextChild(marker, nullptr, BAD_CAST "in",
-                            BAD_CAST QByteArray::number(frames.at(beat.start)).constData());
+                            BAD_CAST QByteArray::number(frames.count(beat.start)).constData());
             xmlNewTextChild(marker, nullptr, BAD_CAST "out",
-                            BAD_CAST QByteArray::number(frames.at(beat.end)).constData());
+                            BAD_CAST QByteArray::number(frames.count(beat.end)).constData());
             if (media)
                 xmlAddPrevSibling(media, marker);
             else
@@ -1102,16 +1268,27 @@ std::expected<QByteArray, QString> annotatedTimeline(const QByteArray &uploaded,
             spine = child(child(project, "sequence"), "spine");
         if (!spine)
             return std::unexpected(QStringLiteral("The uploaded timeline has no sequence."));
-        const Rational frame = Rational::parse(timeline.frameDuration).value_or(Rational{1, 25});
+        const Rational &frame = timeline.frame;
         struct Item
         {
             xmlNodePtr node;
-            double from;
-            double to;
+            Rational from; // on the sequence, from its first frame
+            Rational to;
             Rational start;
         };
+        const auto time = [](const std::optional<QString> &text) {
+            return text.and_then([](const QString &t) { return Rational::parse(t); });
+        };
+        // An asset clip without a start of its own starts where its asset does.
+        QHash<QString, Rational> assetStarts;
+        for (xmlNodePtr each = child(root, "resources") ? child(root, "resources")->children : nullptr; each;
+             each = each->next) {
+            if (each->type == XML_ELEMENT_NODE && xmlStrEqual(each->name, BAD_CAST "asset"))
+                if (const auto id = property(each, "id"))
+                    assetStarts.insert(*id, time(property(each, "start")).value_or(Rational{}));
+        }
         std::vector<Item> items;
-        double running = timeline.origin;
+        Rational running = timeline.origin;
         for (xmlNodePtr each = spine->children; each; each = each->next) {
             if (each->type != XML_ELEMENT_NODE || xmlStrEqual(each->name, BAD_CAST "transition"))
                 continue;
@@ -1122,18 +1299,17 @@ std::expected<QByteArray, QString> annotatedTimeline(const QByteArray &uploaded,
                 }
             if (!item)
                 continue;
-            const auto read = [&](const char *name) { return property(item, name); };
-            const auto duration =
-                read("duration").and_then([](const QString &t) { return rationalSeconds(t); });
+            const auto duration = time(property(item, "duration"));
             if (!duration)
                 continue;
-            const double offset = property(each, "offset")
-                                      .or_else([&] { return read("offset"); })
-                                      .and_then([](const QString &t) { return rationalSeconds(t); })
-                                      .value_or(running);
-            const Rational start = read("start")
-                                       .and_then([](const QString &t) { return Rational::parse(t); })
-                                       .value_or(Rational{});
+            const Rational offset = time(property(each, "offset"))
+                                        .or_else([&] { return time(property(item, "offset")); })
+                                        .value_or(running);
+            const Rational start =
+                time(property(item, "start"))
+                    .value_or(xmlStrEqual(item->name, BAD_CAST "asset-clip")
+                                  ? assetStarts.value(property(item, "ref").value_or(QString()))
+                                  : Rational{});
             items.push_back({item, offset - timeline.origin, offset - timeline.origin + *duration, start});
             running = offset + *duration;
         }
@@ -1143,8 +1319,11 @@ std::expected<QByteArray, QString> annotatedTimeline(const QByteArray &uploaded,
             });
             if (found == items.end())
                 continue;
-            const qint64 into = frames.at(beat.start) - frames.at(found->from);
-            const qint64 length = std::max<qint64>(1, frames.at(beat.end) - frames.at(beat.start));
+            // On the clip under the beat's first frame, and within it: a beat that runs on into the
+            // next clip is marked up to this one's end.
+            const qint64 into = frames.count(beat.start) - frames.count(found->from);
+            const qint64 length = std::max<qint64>(
+                1, std::min(frames.count(beat.end), frames.count(found->to)) - frames.count(beat.start));
             xmlNodePtr marker = xmlNewNode(nullptr, BAD_CAST "marker");
             xmlNewProp(marker, BAD_CAST "start",
                        BAD_CAST utf8((found->start + frame.times(into)).text()).constData());

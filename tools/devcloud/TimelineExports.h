@@ -19,18 +19,18 @@ struct ExportBeat
     int position = 0;
     QString text;
     QString speaker;
-    double start = 0; // seconds in the mix
-    double end = 0;
+    Rational start; // in the mix, on the export's frames
+    Rational end;
 };
 
 // One stretch of a medium that a span of the mix plays.
 struct SourceStretch
 {
     qsizetype clip = -1; // into Timeline::clips
-    double mixStart = 0;
-    double mixEnd = 0;
-    double sourceIn = 0; // seconds into the medium
-    double speed = 1;    // seconds of the medium per second of the mix
+    Rational mixStart;
+    Rational mixEnd;
+    Rational sourceIn; // into the medium
+    double speed = 1;  // seconds of the medium per second of the mix
 };
 
 // The clips heard in the mix, as the client mixes them: the sound clips that name a medium, or,
@@ -40,10 +40,11 @@ std::vector<qsizetype> mixedClips(const Timeline &timeline);
 // The stretches that [from, to) of the mix plays, in time order: where clips overlap, the one on
 // the lowest track. Gaps of the mix give no stretch.
 std::vector<SourceStretch> stretchesOf(const Timeline &timeline, const std::vector<qsizetype> &mixed,
-                                       double from, double to);
+                                       const Rational &from, const Rational &to);
 
-// The export frame rate's own frame, as FCPXML writes it ("1001/30000s" for 29.97).
+// The export frame rate's own frame, as FCPXML writes it ("1001/30000s" for 29.97), and exactly.
 QString frameDurationText(double fps);
+Rational exportFrame(double fps);
 
 struct NarrativeRequest
 {
@@ -51,6 +52,9 @@ struct NarrativeRequest
     QList<ExportBeat> beats;
     double fps = 25;
     double buffer = 0; // seconds of head and tail around every beat
+    // Where the transcript's segments are spoken in the mix: a head or tail stops short of speech
+    // the story does not quote.
+    QList<std::pair<Rational, Rational>> speech{};
 };
 
 QByteArray narrativeFcpxml(const Timeline &timeline, const NarrativeRequest &request);
@@ -60,6 +64,10 @@ QByteArray narrativeXmeml(const Timeline &timeline, const NarrativeRequest &requ
 // SubRip captions of the beats' words as the narrative timeline of the request plays them: in the
 // story's order, timed from that sequence's first timecode.
 QByteArray narrativeSubtitles(const Timeline &timeline, const NarrativeRequest &request);
+
+// The beats' words in the story's order, each at its place on the uploaded sequence in that
+// sequence's timecode, under a line that says so.
+QByteArray beatsText(const Timeline &timeline, const QList<ExportBeat> &beats, double fps);
 
 // A timeline of the mix alone, for a project without an uploaded one: one clip over it all.
 Timeline mixTimeline(const QString &name, double duration, double fps);

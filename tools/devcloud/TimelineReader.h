@@ -3,8 +3,11 @@
 #include <QByteArray>
 #include <QJsonObject>
 #include <QList>
+#include <QMap>
 #include <QString>
 #include <QStringList>
+
+#include "Rational.h"
 
 #include <expected>
 #include <optional>
@@ -46,10 +49,14 @@ struct TimelineSource
     QString identity; // "asset://…" as uploaded
     QString key;      // the asset's or file's id in the document
     QString name;
-    double startSeconds = 0; // the media's own first time (its timecode origin)
-    std::optional<double> durationSeconds;
+    Rational start; // the media's own first time (its timecode origin)
+    std::optional<Rational> duration;
     std::optional<QString> timecode;
     std::optional<qint64> timecodeFrame;
+    // Whether the medium's own timecode counts drop-frame, where the timeline says.
+    std::optional<bool> dropFrame;
+    // FCPXML: the role the editor gave a channel of the medium (counted from 1), where it gave one.
+    QMap<int, QString> channelRoles;
     bool hasVideo = false;
     bool hasAudio = false;
     std::optional<int> width;
@@ -58,24 +65,24 @@ struct TimelineSource
     bool videoNtsc = false;
     QString frameDuration; // FCPXML rational text of the media's frame, e.g. "1001/30000s"
     QString formatName;
-    QString startText; // FCPXML rational text of startSeconds, as uploaded
-    QString uid;       // FCPXML: the editor's own identity of the asset
+    QString uid; // FCPXML: the editor's own identity of the asset
     int audioChannels = 0;
     int audioRate = 0;
     int audioDepth = 0;
     QList<TimelineAudioBlock> audioBlocks;
 };
 
-// One placement on the sequence. Times are seconds: on the sequence from its first frame, and
-// into the source medium from its first sample.
+// One placement on the sequence: on the sequence from its first frame, whole frames of it; into
+// the source medium from its first sample, on the grid of the medium's frames (of its samples
+// when it has no picture).
 struct TimelineClip
 {
     QString name;
     QString trackType; // "audio" when the placement is heard, else "video"
     qint64 trackIndex = 1;
-    double startSeconds = 0;
-    double endSeconds = 0;
-    double sourceInSeconds = 0;
+    Rational start;
+    Rational end;
+    Rational sourceIn;
     qsizetype source = -1; // into Timeline::sources, -1 when it plays no medium
     std::optional<qint64> sourceTrack;
     std::optional<QString> channelType;
@@ -90,16 +97,17 @@ struct Timeline
     std::optional<QString> sequenceName;
     QString eventName;
     double fps = 25;
+    Rational frame{1, 25}; // the sequence's frame, exactly 1/fps
     qint64 timebase = 25;
     bool ntsc = false;
     QString frameDuration; // the sequence's frame as FCPXML rational text
     QString formatName;
-    double origin = 0;      // the sequence's first timecode, in seconds
+    Rational origin;        // the sequence's first timecode
     bool dropFrame = false; // its timecode counts drop-frame
     int width = 1920;
     int height = 1080;
     int audioRate = 48000;
-    double durationSeconds = 0;
+    Rational duration;
     QList<TimelineClip> clips;
     QList<TimelineSource> sources;
     QStringList warnings;
@@ -107,8 +115,9 @@ struct Timeline
     // sound is left out.
     QStringList notMixable;
 
-    qint64 frames(double seconds) const;
-    qint64 durationFrames() const { return frames(durationSeconds); }
+    // The nearest whole number of the sequence's frames in a time.
+    qint64 frames(const Rational &time) const { return time.count(frame); }
+    qint64 durationFrames() const { return frames(duration); }
 };
 
 // Reads the bytes with a streaming parser: no network, no entities, no document type loading,
@@ -122,5 +131,9 @@ QJsonObject previewRecord(const Timeline &timeline);
 
 // Rational time text ("1001/30000s", "5s") in seconds; nothing when it is not one.
 std::optional<double> rationalSeconds(QStringView text);
+
+// The grid a medium's times lie on: its frame when it has picture, else its sample, else the
+// sequence's frame.
+Rational mediumGrain(const Timeline &timeline, const TimelineSource &source);
 
 } // namespace tavlin::devcloud

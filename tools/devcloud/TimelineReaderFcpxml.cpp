@@ -1,0 +1,1060 @@
+// The FCPXML reading of a timeline: its project's spine walked with every clip kind, its compound,
+// multicam and sync clips, retimings and sound components, into the clips the editor plays.
+#include "TimelineTree.h"
+
+#include <QHash>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <vector>
+
+namespace tavlin::devcloud::reading {
+
+namespace {
+
+bool isClipKind(QStringView name)
+{
+    return name == u"asset-clip" || name == u"ref-clip" || name == u"mc-clip" || name == u"sync-clip" ||
+           name == u"clip" || name == u"audio" || name == u"video" || name == u"gap" || name == u"title";
+}
+
+// One sound component of a clip: the role it plays under and the channels of the medium it takes
+// (none listed: all of them).
+struct SoundPart
+{
+    QString role;
+    QList<int> channels;
+
+    bool operator==(const SoundPart &) const = default;
+};
+
+// One heard or seen stretch of a clip, in the time of whatever walks it.
+struct Piece
+{
+    QString name;
+    qint64 lane = 0;
+    double start = 0;
+    double end = 0;
+    double sourceIn = 0;
+    qsizetype source = -1;
+    bool heard = false;
+    bool enabled = true;
+    bool unmappedMulticam = false;
+    double speed = 1;         // seconds of the source per second of the walk's time
+    QList<SoundPart> parts{}; // what of its medium a heard piece sounds
+};
+
+// Sound ---------------------------------------------------------------------------------------------
+
+// The role a sound component without one of its own plays under: the editor's default.
+const QString defaultAudioRole = QStringLiteral("dialogue");
+
+constexpr double always = std::numeric_limits<double>::infinity();
+
+// "1, 2": channels of the medium counted from 1; none when the text names no such list.
+QList<int> channelList(const std::optional<QString> &text)
+{
+    QList<int> channels;
+    for (const QString &piece : text.value_or(QString()).split(u',', Qt::SkipEmptyParts)) {
+        bool ok = false;
+        const int channel = piece.trimmed().toInt(&ok);
+        if (!ok || channel < 1 || channel > 64)
+            return {};
+        if (!channels.contains(channel))
+            channels.append(channel);
+    }
+    return channels;
+}
+
+QString roleOf(const Node &node, QStringView attribute, const QString &fallback)
+{
+    const QString role = node.attribute(attribute).value_or(QString()).trimmed();
+    return role.isEmpty() ? fallback : role;
+}
+
+// Whether a role that a role source names stands for a component's role: the same role, a main
+// role for each of its subroles, or a main role's first subrole ("dialogue.dialogue-1") for the
+// main role written alone.
+bool roleCovers(QStringView named, QStringView role)
+{
+    if (named.compare(role, Qt::CaseInsensitive) == 0)
+        return true;
+    const qsizetype dot = named.indexOf(u'.');
+    if (dot < 0)
+        return role.size() > named.size() && role.at(named.size()) == u'.' &&
+               role.first(named.size()).compare(named, Qt::CaseInsensitive) == 0;
+    return !role.contains(u'.') && named.first(dot).compare(role, Qt::CaseInsensitive) == 0 &&
+           named.sliced(dot + 1).compare(role.toString() + QStringLiteral("-1"), Qt::CaseInsensitive) == 0;
+}
+
+// The stretches of a component's own time in which it is silent: all of it when it is switched off,
+// what lies outside its own range when it has one, and the ranges its mute elements name.
+std::vector<std::pair<double, double>> silentStretches(const Node &source)
+{
+    if (source.attribute(u"active") == u"0" || source.attribute(u"enabled") == u"0")
+        return {{-always, always}};
+    std::vector<std::pair<double, double>> silent;
+    const auto seconds = [](const std::optional<QString> &text) {
+        return text ? rationalSeconds(*text) : std::nullopt;
+    };
+    if (const auto start = seconds(source.attribute(u"start"))) {
+        const auto duration = seconds(source.attribute(u"duration"));
+        silent.emplace_back(-always, *start);
+        if (duration)
+            silent.emplace_back(*start + *duration, always);
+    }
+    for (const Node &mute : source.children) {
+        if (mute.name != u"mute")
+            continue;
+        const auto start = seconds(mute.attribute(u"start"));
+        const auto duration = seconds(mute.attribute(u"duration"));
+        if (start && duration)
+            silent.emplace_back(*start, *start + *duration);
+        else if (start)
+            silent.emplace_back(*start, always);
+        else
+            silent.emplace_back(-always, always);
+    }
+    return silent;
+}
+
+bool within(const std::vector<std::pair<double, double>> &stretches, double t)
+{
+    return std::ranges::any_of(stretches, [&](const auto &s) { return s.first <= t && t < s.second; });
+}
+
+// A sound component of a clip that plays its medium itself.
+struct SoundComponent
+{
+    SoundPart part;
+    std::vector<std::pair<double, double>> silent; // in the clip's own time
+};
+
+// The channel-based components a clip lists (audio-channel-source), each under its own role or the
+// clip's.
+std::vector<SoundComponent> channelSources(const Node &item, const QString &role)
+{
+    std::vector<SoundComponent> found;
+    for (const Node &source : item.children) {
+        if (source.name == u"audio-channel-source")
+            found.push_back({{roleOf(source, u"role", role), channelList(source.attribute(u"srcCh"))},
+                             silentStretches(source)});
+    }
+    return found;
+}
+
+// Whether an element a clip's story element holds is a sound component of it: an audio element
+// connected under it that plays the same medium.
+bool componentOf(const Node &element, const Node &child)
+{
+    return child.name == u"audio" && child.attribute(u"lane") &&
+           child.attribute(u"ref") == element.attribute(u"ref");
+}
+
+// A clip's sound components: those it lists, else those of the audio element it plays and of the
+// audio elements connected under that element (or under its video) that play the same medium. A
+// video element with none of them shows its medium's picture alone.
+std::vector<SoundComponent> clipComponents(const Node &clip, const Node &media)
+{
+    std::vector<SoundComponent> elements;
+    const auto add = [&](const Node &audio) {
+        elements.push_back(
+            {{roleOf(audio, u"role", defaultAudioRole), channelList(audio.attribute(u"srcCh"))},
+             audio.attribute(u"enabled") == u"0" ? std::vector<std::pair<double, double>>{{-always, always}}
+                                                 : std::vector<std::pair<double, double>>{}});
+    };
+    if (media.name == u"audio")
+        add(media);
+    for (const Node &child : media.children) {
+        if (componentOf(media, child))
+            add(child);
+    }
+    if (auto listed = channelSources(clip, elements.empty() ? defaultAudioRole : elements.front().part.role);
+        !listed.empty())
+        return listed;
+    return elements;
+}
+
+// A role-based component that a compound, multicam or sync clip silences where it plays.
+struct RoleSilence
+{
+    QString role;
+    std::vector<std::pair<double, double>> silent; // in the container's own time
+};
+
+// The role sources (audio-role-source) of an element that silence something.
+std::vector<RoleSilence> roleSilences(const Node &parent)
+{
+    std::vector<RoleSilence> found;
+    for (const Node &source : parent.children) {
+        if (source.name != u"audio-role-source")
+            continue;
+        RoleSilence silence{roleOf(source, u"role", QString()), silentStretches(source)};
+        if (!silence.role.isEmpty() && !silence.silent.empty())
+            found.push_back(std::move(silence));
+    }
+    return found;
+}
+
+// Cuts [from, to) where the parts that sound change and calls visit(from, to, sounding parts) for
+// each stretch in which some part sounds; edges are the times at which a part may fall silent or
+// sound again.
+template<class SilentAt, class Visit>
+void soundingStretches(double from, double to, const QList<SoundPart> &parts, std::vector<double> edges,
+                       SilentAt silentAt, Visit visit)
+{
+    std::erase_if(edges, [&](double edge) { return !(edge > from && edge < to); });
+    edges.push_back(from);
+    edges.push_back(to);
+    std::ranges::sort(edges);
+    edges.erase(std::unique(edges.begin(), edges.end()), edges.end());
+    std::optional<std::pair<double, QList<SoundPart>>> open; // a stretch not yet visited
+    double reached = from;
+    for (std::size_t k = 0; k + 1 < edges.size(); ++k) {
+        const double middle = (edges[k] + edges[k + 1]) / 2;
+        QList<SoundPart> sounding;
+        for (qsizetype p = 0; p < parts.size(); ++p) {
+            if (!silentAt(p, middle))
+                sounding.append(parts[p]);
+        }
+        if (open && open->second != sounding) {
+            visit(open->first, reached, open->second);
+            open.reset();
+        }
+        if (!open && !sounding.isEmpty())
+            open.emplace(edges[k], std::move(sounding));
+        reached = edges[k + 1];
+    }
+    if (open)
+        visit(open->first, reached, open->second);
+}
+
+// Leaves out of the heard pieces that `applies` picks the parts that the silences mute, whose
+// times are shifted by `shift` into the pieces' time; a piece left without a part is left out.
+template<class Applies>
+void silence(std::vector<Piece> &pieces, const std::vector<RoleSilence> &silences, double shift,
+             Applies applies)
+{
+    if (silences.empty())
+        return;
+    std::vector<Piece> kept;
+    for (Piece &piece : pieces) {
+        if (!piece.heard || !applies(piece)) {
+            kept.push_back(std::move(piece));
+            continue;
+        }
+        if (piece.parts.isEmpty())
+            piece.parts = {SoundPart{defaultAudioRole, {}}};
+        std::vector<double> edges;
+        for (const RoleSilence &each : silences) {
+            for (const auto &[low, high] : each.silent) {
+                edges.push_back(low + shift);
+                edges.push_back(high + shift);
+            }
+        }
+        const auto silentAt = [&](qsizetype p, double t) {
+            return std::ranges::any_of(silences, [&](const RoleSilence &each) {
+                return roleCovers(each.role, piece.parts[p].role) && within(each.silent, t - shift);
+            });
+        };
+        soundingStretches(piece.start, piece.end, piece.parts, std::move(edges), silentAt,
+                          [&](double from, double to, const QList<SoundPart> &parts) {
+                              Piece part = piece;
+                              part.sourceIn += (from - piece.start) * piece.speed;
+                              part.start = from;
+                              part.end = to;
+                              part.parts = parts;
+                              kept.push_back(std::move(part));
+                          });
+    }
+    pieces = std::move(kept);
+}
+
+// The channels of its medium that a heard piece plays, each on its own, or one "none" when it plays
+// them all (or its parts name channels the medium does not have).
+std::vector<std::optional<qint64>> playedChannels(const Piece &piece, const TimelineSource &medium)
+{
+    QList<int> channels;
+    for (const SoundPart &part : piece.parts) {
+        if (part.channels.isEmpty())
+            return {std::nullopt};
+        for (const int channel : part.channels) {
+            if (!channels.contains(channel) && (medium.audioChannels <= 0 || channel <= medium.audioChannels))
+                channels.append(channel);
+        }
+    }
+    if (channels.isEmpty() || (medium.audioChannels > 0 && channels.size() >= medium.audioChannels))
+        return {std::nullopt};
+    std::ranges::sort(channels);
+    std::vector<std::optional<qint64>> played;
+    for (const int channel : channels)
+        played.emplace_back(channel);
+    return played;
+}
+
+// How a clip's own time maps to the time of what it plays: straight segments, each from its own
+// time on, the first also back before it and the last on without end.
+struct TimeSegment
+{
+    double from = 0;
+    double value = 0;
+    double rate = 1;
+};
+
+struct Retiming
+{
+    std::vector<TimeSegment> segments{TimeSegment{}};
+
+    double valueAt(double t) const
+    {
+        std::size_t k = 0;
+        while (k + 1 < segments.size() && segments[k + 1].from <= t)
+            ++k;
+        return segments[k].value + (t - segments[k].from) * segments[k].rate;
+    }
+
+    // Calls visit(from, to, value at from, rate) for the parts of [from, to) under each segment.
+    template<class Visit> void cut(double from, double to, Visit visit) const
+    {
+        for (std::size_t k = 0; k < segments.size(); ++k) {
+            const double low = k == 0 ? from : std::max(from, segments[k].from);
+            const double high = k + 1 < segments.size() ? std::min(to, segments[k + 1].from) : to;
+            if (high > low)
+                visit(low, high, segments[k].value + (low - segments[k].from) * segments[k].rate,
+                      segments[k].rate);
+        }
+    }
+};
+
+// A rate an editor names in a conform ("23.98", "29.97", "25"), in frames per second.
+std::optional<double> namedFrameRate(QStringView text)
+{
+    const auto value = decimal(text.trimmed());
+    if (!value || !(*value > 0) || *value > maximumRate)
+        return std::nullopt;
+    const double whole = std::round(*value);
+    if (std::abs(*value - whole) > 1e-6 && std::abs(*value - whole * 1000.0 / 1001.0) < 0.01)
+        return whole * 1000.0 / 1001.0;
+    return *value;
+}
+
+// FCPXML ----------------------------------------------------------------------------------------
+
+class FCPXMLReading
+{
+public:
+    std::expected<Timeline, TimelineReadError> read(const Node &root);
+
+private:
+    using Pieces = std::vector<Piece>;
+    struct Container
+    {
+        Pieces heard;
+        bool angleMissing = false; // a multicam clip whose sounding angle is not in its multicam
+        Pieces shown;              // a sync clip's picture: its storyline's media that have one
+    };
+
+    std::expected<void, TimelineReadError> indexResources(const Node &root);
+    std::optional<double> time(const Node &node, QStringView attribute) const;
+    std::expected<double, TimelineReadError> requiredTime(const Node &node, QStringView attribute) const;
+    qsizetype sourceOf(const QString &assetID);
+    Retiming retimingOf(const Node &item, double start, const Node *asset);
+    std::expected<void, TimelineReadError> walkSpine(const Node &spine, double shift, double origin,
+                                                     qint64 lane, int nesting, Pieces &out);
+    std::expected<void, TimelineReadError> placeItem(const Node &item, double at, qint64 lane, int nesting,
+                                                     Pieces &out);
+    std::expected<Container, TimelineReadError> containerPieces(const Node &item, double &start, int nesting);
+
+    QHash<QString, const Node *> m_formats;
+    QHash<QString, const Node *> m_assets;
+    QHash<QString, const Node *> m_media;
+    QHash<QString, qsizetype> m_sourceIndex;
+    QHash<QString, Container> m_containers;
+    Timeline m_timeline;
+    qsizetype m_pieces = 0;
+    double m_latest = 0;     // the end of the latest item on the sequence, clip or not
+    QStringList m_backwards; // clips whose sound plays backwards somewhere
+};
+
+// The angle whose sound a multicam clip plays, chosen apart from the one it shows: the one enabled
+// for audio, else the one enabled for both. None enabled for sound is silence.
+const Node *soundingAngle(const Node &mcClip)
+{
+    const Node *audio = nullptr;
+    const Node *both = nullptr;
+    for (const Node &source : mcClip.children) {
+        if (source.name != u"mc-source")
+            continue;
+        const QString enable = source.attribute(u"srcEnable").value_or(u"all"_qs);
+        if (enable == u"audio")
+            audio = &source;
+        else if (enable == u"all")
+            both = &source;
+    }
+    return audio ? audio : both;
+}
+
+// The clip an audition plays: its first, the pick the editor made active.
+const Node *activePick(const Node &audition)
+{
+    for (const Node &child : audition.children) {
+        if (isClipKind(child.name))
+            return &child;
+    }
+    return nullptr;
+}
+
+std::optional<double> rationalTime(const std::optional<QString> &text)
+{
+    return text ? rationalSeconds(*text) : std::nullopt;
+}
+
+// A time as the document writes it, exactly, within a year either way.
+std::optional<Rational> exactTime(const std::optional<QString> &text)
+{
+    const auto value = text ? Rational::parse(text->trimmed()) : std::nullopt;
+    if (!value || value->num / value->den > qint64(maximumSeconds) ||
+        -value->num / value->den > qint64(maximumSeconds))
+        return std::nullopt;
+    return value;
+}
+
+std::optional<double> FCPXMLReading::time(const Node &node, QStringView attribute) const
+{
+    return rationalTime(node.attribute(attribute));
+}
+
+std::expected<double, TimelineReadError> FCPXMLReading::requiredTime(const Node &node,
+                                                                     QStringView attribute) const
+{
+    const auto text = node.attribute(attribute);
+    const auto value = rationalTime(text);
+    if (!value || std::abs(*value) > maximumSeconds)
+        return failure(QStringLiteral("The %1 \"%2\" has no valid %3.")
+                           .arg(node.name,
+                                displayName(node.attribute(u"name").value_or(QString()), node.name),
+                                attribute.toString()));
+    return *value;
+}
+
+std::expected<void, TimelineReadError> FCPXMLReading::indexResources(const Node &root)
+{
+    const Node *resources = root.child(u"resources");
+    if (!resources)
+        return {};
+    for (const Node &child : resources->children) {
+        const std::optional<QString> id = child.attribute(u"id");
+        if (!id)
+            continue;
+        QHash<QString, const Node *> *index = child.name == u"format"  ? &m_formats
+                                              : child.name == u"asset" ? &m_assets
+                                              : child.name == u"media" ? &m_media
+                                                                       : nullptr;
+        if (!index)
+            continue;
+        if (m_formats.contains(*id) || m_assets.contains(*id) || m_media.contains(*id))
+            return failure(QStringLiteral("The resource id \"%1\" is used twice.").arg(id->left(64)));
+        index->insert(*id, &child);
+    }
+    return {};
+}
+
+qsizetype FCPXMLReading::sourceOf(const QString &assetID)
+{
+    if (const auto known = m_sourceIndex.constFind(assetID); known != m_sourceIndex.constEnd())
+        return *known;
+    const Node *asset = m_assets.value(assetID);
+    qsizetype index = -1;
+    std::optional<QString> locator = asset ? asset->attribute(u"src") : std::nullopt;
+    if (asset && !locator) {
+        for (const Node &child : asset->children) {
+            if (child.name == u"media-rep" && child.attribute(u"src") &&
+                child.attribute(u"kind").value_or(u"original-media"_qs) == u"original-media") {
+                locator = child.attribute(u"src");
+                break;
+            }
+        }
+    }
+    if (asset && locator && isAssetIdentity(locator->trimmed())) {
+        TimelineSource source;
+        source.identity = locator->trimmed();
+        source.key = assetID;
+        source.name = displayName(asset->attribute(u"name").value_or(QString()), QStringLiteral("Asset"));
+        source.start = exactTime(asset->attribute(u"start")).value_or(Rational{});
+        source.uid = asset->attribute(u"uid").value_or(QString());
+        source.duration = exactTime(asset->attribute(u"duration"));
+        source.hasVideo = asset->attribute(u"hasVideo") == u"1";
+        source.hasAudio = asset->attribute(u"hasAudio") == u"1";
+        if (const Node *format = m_formats.value(asset->attribute(u"format").value_or(QString()))) {
+            source.width = integer(format->attribute(u"width")).transform([](qint64 v) { return int(v); });
+            source.height = integer(format->attribute(u"height")).transform([](qint64 v) { return int(v); });
+            source.formatName = format->attribute(u"name").value_or(QString());
+            if (const auto frame = time(*format, u"frameDuration"); frame && *frame > 0) {
+                source.frameDuration = *format->attribute(u"frameDuration");
+                const double rate = 1.0 / *frame;
+                source.videoTimebase = int(std::lround(rate));
+                source.videoNtsc = std::abs(rate - std::round(rate) * 1000.0 / 1001.0) < 1e-3;
+            }
+        }
+        if (source.hasAudio) {
+            source.audioChannels = int(integer(asset->attribute(u"audioChannels")).value_or(2));
+            source.audioRate = int(integer(asset->attribute(u"audioRate")).value_or(48000));
+            source.audioBlocks.append({source.audioChannels, source.audioRate, 0, std::nullopt});
+        }
+        index = m_timeline.sources.size();
+        m_timeline.sources.append(std::move(source));
+    } else if (asset) {
+        m_timeline.warnings.append(
+            QStringLiteral("The asset \"%1\" has no media identity and is not mixed.")
+                .arg(displayName(asset->attribute(u"name").value_or(QString()), assetID)));
+    }
+    m_sourceIndex.insert(assetID, index);
+    return index;
+}
+
+// A timeMap gives the clip's own time (its start and duration) against the time of its contents;
+// a conform without one plays the contents' frames at the sequence's rate from the clip's start.
+Retiming FCPXMLReading::retimingOf(const Node &item, double start, const Node *asset)
+{
+    Retiming retiming;
+    if (const Node *map = item.child(u"timeMap")) {
+        std::vector<std::pair<double, double>> points;
+        for (const Node &point : map->children) {
+            const auto at = time(point, u"time");
+            const auto value = time(point, u"value");
+            if (point.name == u"timept" && at && value)
+                points.emplace_back(*at, *value);
+        }
+        std::stable_sort(points.begin(), points.end(),
+                         [](const auto &left, const auto &right) { return left.first < right.first; });
+        if (points.empty())
+            return retiming;
+        retiming.segments.clear();
+        for (std::size_t k = 0; k < points.size(); ++k) {
+            // Two points at one time jump: the later one holds from there.
+            if (k + 1 < points.size() && points[k + 1].first <= points[k].first)
+                continue;
+            const double rate =
+                k + 1 < points.size()
+                    ? (points[k + 1].second - points[k].second) / (points[k + 1].first - points[k].first)
+                    : (retiming.segments.empty() ? 1.0 : retiming.segments.back().rate);
+            retiming.segments.push_back({points[k].first, points[k].second, rate});
+        }
+        return retiming;
+    }
+    const Node *conform = item.child(u"conform-rate");
+    if (!conform || conform->attribute(u"scaleEnabled") == u"0")
+        return retiming;
+    std::optional<double> sourceRate =
+        namedFrameRate(conform->attribute(u"srcFrameRate").value_or(QString()));
+    if (!sourceRate && asset) {
+        if (const Node *format = m_formats.value(asset->attribute(u"format").value_or(QString())))
+            if (const auto frame = time(*format, u"frameDuration"); frame && *frame > 0)
+                sourceRate = 1.0 / *frame;
+    }
+    // The editor conforms by speed only rates close to the sequence's (25 to 24, 23.98 to 25); media
+    // of a rate far from it (23.98 in 59.94) play at their own speed, their frames repeated.
+    constexpr double closestConformedRatio = 1.05;
+    if (!sourceRate || std::abs(m_timeline.fps / *sourceRate - 1.0) < 1e-9 ||
+        std::max(m_timeline.fps / *sourceRate, *sourceRate / m_timeline.fps) > closestConformedRatio)
+        return retiming;
+    retiming.segments = {TimeSegment{start, start, m_timeline.fps / *sourceRate}};
+    return retiming;
+}
+
+std::expected<void, TimelineReadError> FCPXMLReading::walkSpine(const Node &spine, double shift,
+                                                                double origin, qint64 lane, int nesting,
+                                                                Pieces &out)
+{
+    double running = origin;
+    for (const Node &child : spine.children) {
+        // An audition stands where its active pick plays.
+        const Node *item = child.name == u"audition" ? activePick(child) : &child;
+        if (!item || !isClipKind(item->name))
+            continue; // transitions overlap their neighbours and take no time of their own
+        const auto duration = requiredTime(*item, u"duration");
+        if (!duration)
+            return std::unexpected(duration.error());
+        const double position =
+            time(child, u"offset").or_else([&] { return time(*item, u"offset"); }).value_or(running);
+        if (auto placed = placeItem(*item, position + shift, lane, nesting, out); !placed)
+            return placed;
+        running = position + *duration;
+    }
+    return {};
+}
+
+// The heard pieces inside a compound, multicam or sync clip, in the container's own time; start
+// is set to where the item's use of that time begins.
+std::expected<FCPXMLReading::Container, TimelineReadError>
+FCPXMLReading::containerPieces(const Node &item, double &start, int nesting)
+{
+    Container inner;
+    const auto keepHeard = [](Pieces &pieces) {
+        std::erase_if(pieces, [](const Piece &piece) { return !piece.heard || piece.source < 0; });
+    };
+    if (nesting >= maximumNesting)
+        return failure(
+            QStringLiteral("Compound and multicam clips nest deeper than %1 levels.").arg(maximumNesting));
+    if (item.name == u"sync-clip") {
+        start = time(item, u"start").value_or(0);
+        Node storyline;
+        for (const Node &child : item.children) {
+            if ((isClipKind(child.name) || child.name == u"audition") && !child.attribute(u"lane"))
+                storyline.children.push_back(child);
+        }
+        if (auto walked = walkSpine(storyline, 0, 0, 0, nesting + 1, inner.heard); !walked)
+            return std::unexpected(walked.error());
+        // The picture is the storyline's, whether or not its sound is heard (a camera whose scratch
+        // sound is off under a recorder's).
+        for (const Piece &piece : inner.heard) {
+            if (piece.lane != 0 || piece.source < 0 || !m_timeline.sources[piece.source].hasVideo ||
+                (!inner.shown.empty() && inner.shown.back().end > piece.start))
+                continue;
+            Piece picture = piece;
+            picture.heard = false;
+            picture.parts.clear();
+            inner.shown.push_back(std::move(picture));
+        }
+        keepHeard(inner.heard);
+        // The roles the sync clip switches off in its storyline (lane 0 here) or in the clips
+        // connected to it.
+        for (const Node &source : item.children) {
+            if (source.name != u"sync-source")
+                continue;
+            const QString id = source.attribute(u"sourceID").value_or(QString());
+            if (id == u"storyline" || id == u"connected")
+                silence(inner.heard, roleSilences(source), 0,
+                        [&](const Piece &piece) { return (piece.lane == 0) == (id == u"storyline"); });
+        }
+        return inner;
+    }
+    const Node *media = m_media.value(item.attribute(u"ref").value_or(QString()));
+    const Node *sequence = media ? media->child(u"sequence") : nullptr;
+    const Node *multicam = media ? media->child(u"multicam") : nullptr;
+    const Node *container = item.name == u"ref-clip" ? sequence : multicam;
+    if (!container) {
+        m_timeline.warnings.append(
+            QStringLiteral("The clip \"%1\" names no media it can play.")
+                .arg(displayName(item.attribute(u"name").value_or(QString()), item.name)));
+        // A multicam clip without its multicam has no angle to sound.
+        inner.angleMissing = item.name == u"mc-clip";
+        return inner;
+    }
+    const double origin = time(*container, u"tcStart").value_or(0);
+    start = time(item, u"start").value_or(origin);
+    // The pieces of one compound or multicam medium are the same wherever it is used.
+    QString key = item.attribute(u"ref").value_or(QString());
+    for (const Node &source : item.children) {
+        if (source.name == u"mc-source")
+            key += u'\n' + source.attribute(u"angleID").value_or(QString()) + u'=' +
+                   source.attribute(u"srcEnable").value_or(u"all"_qs);
+    }
+    if (const auto known = m_containers.constFind(key); known != m_containers.constEnd())
+        return *known;
+    if (item.name == u"ref-clip") {
+        if (const Node *spine = container->child(u"spine"))
+            if (auto walked = walkSpine(*spine, 0, origin, 0, nesting + 1, inner.heard); !walked)
+                return std::unexpected(walked.error());
+    } else {
+        const Node *sounding = soundingAngle(item);
+        const bool anySource =
+            std::ranges::any_of(item.children, [](const Node &child) { return child.name == u"mc-source"; });
+        const std::optional<QString> angleID = sounding ? sounding->attribute(u"angleID") : std::nullopt;
+        bool found = false;
+        for (const Node &angle : container->children) {
+            if (angle.name != u"mc-angle" || !angleID || angle.attribute(u"angleID") != angleID)
+                continue;
+            found = true;
+            if (auto walked = walkSpine(angle, 0, origin, 0, nesting + 1, inner.heard); !walked)
+                return std::unexpected(walked.error());
+        }
+        inner.angleMissing = !anySource || (angleID && !found);
+    }
+    keepHeard(inner.heard);
+    m_containers.insert(key, inner);
+    return inner;
+}
+
+std::expected<void, TimelineReadError> FCPXMLReading::placeItem(const Node &item, double at, qint64 lane,
+                                                                int nesting, Pieces &out)
+{
+    if (++m_pieces > timelineMaximumClips)
+        return failure(QStringLiteral("The timeline has more than %1 clips.").arg(timelineMaximumClips));
+    const Node *named = m_assets.value(item.attribute(u"ref").value_or(QString()));
+    const QString name = displayName(
+        item.attribute(u"name").value_or(named ? named->attribute(u"name").value_or(QString()) : QString()),
+        item.name);
+    const auto duration = requiredTime(item, u"duration");
+    if (!duration)
+        return std::unexpected(duration.error());
+    if (!(*duration > 0))
+        return failure(QStringLiteral("The %1 \"%2\" has no length.").arg(item.name, name));
+
+    const bool enabled = item.attribute(u"enabled") != u"0";
+    double start = time(item, u"start").value_or(0);
+    const bool container = item.name == u"ref-clip" || item.name == u"mc-clip" || item.name == u"sync-clip";
+    std::optional<Container> inner;
+    if (container) {
+        auto read = containerPieces(item, start, nesting);
+        if (!read)
+            return std::unexpected(read.error());
+        inner = std::move(*read);
+    } else if (item.name == u"asset-clip") {
+        start = time(item, u"start").value_or(named ? time(*named, u"start").value_or(0) : 0);
+        // A clip shows its medium's timecode as the medium counts it.
+        if (const auto format = item.attribute(u"tcFormat");
+            format && (*format == u"DF" || *format == u"NDF"))
+            if (const qsizetype medium = sourceOf(item.attribute(u"ref").value_or(QString())); medium >= 0)
+                m_timeline.sources[medium].dropFrame = *format == u"DF";
+        // The role the editor gave each channel of the medium it lists alone.
+        if (const qsizetype medium = sourceOf(item.attribute(u"ref").value_or(QString())); medium >= 0) {
+            TimelineSource &source = m_timeline.sources[medium];
+            for (const SoundComponent &component :
+                 channelSources(item, roleOf(item, u"audioRole", defaultAudioRole)))
+                if (component.part.channels.size() == 1 && component.part.channels.front() <= 64)
+                    source.channelRoles.insert(component.part.channels.front(), component.part.role);
+        }
+    }
+    // A split edit: the sound's own stretch of the clip's time, before or past its picture.
+    const bool splits = item.name != u"audio" && item.name != u"video" && item.name != u"gap";
+    const double soundFrom = splits ? time(item, u"audioStart").value_or(start) : start;
+    const double soundLength = splits ? time(item, u"audioDuration").value_or(*duration) : *duration;
+    const auto onSequence = [&](double local) { return at + (local - start); };
+    if (nesting == 0)
+        m_latest = std::max({m_latest, at + *duration, onSequence(soundFrom) + soundLength});
+
+    const Retiming retiming = retimingOf(item, start, named);
+    bool backwards = false;
+    qsizetype placed = 0;
+    // The stretches of [low, high) of the clip's time that play forwards, with the contents' time at
+    // their start; a hold sounds nothing, and a stretch played backwards cannot be mixed as the
+    // editor plays it.
+    const auto forwards = [&](double low, double high, auto visit) {
+        retiming.cut(low, high, [&](double from, double to, double value, double rate) {
+            if (rate < 0)
+                backwards = true;
+            else if (rate > 0)
+                visit(from, to, value, rate);
+        });
+    };
+    // A medium played directly, sounded by those of its components that sound where they do: base
+    // is its time where the clip's contents' time is 0.
+    const auto plays = [&](const QString &assetID, double base,
+                           const std::vector<SoundComponent> &components) {
+        const qsizetype source = sourceOf(assetID);
+        const TimelineSource *medium = source >= 0 ? &m_timeline.sources[source] : nullptr;
+        const double first = medium ? medium->start.seconds() : 0;
+        bool sounds = false;
+        if (medium && medium->hasAudio && !components.empty()) {
+            QList<SoundPart> parts;
+            std::vector<double> edges;
+            for (const SoundComponent &component : components) {
+                parts.append(component.part);
+                for (const auto &[low, high] : component.silent) {
+                    edges.push_back(low);
+                    edges.push_back(high);
+                }
+            }
+            soundingStretches(
+                soundFrom, soundFrom + soundLength, parts, std::move(edges),
+                [&](qsizetype p, double t) { return within(components[std::size_t(p)].silent, t); },
+                [&](double low, double high, const QList<SoundPart> &sounding) {
+                    sounds = true;
+                    forwards(low, high, [&](double from, double to, double value, double rate) {
+                        out.push_back(Piece{name, lane, onSequence(from), onSequence(to),
+                                            std::max(0.0, base + value - first), source, true, enabled, false,
+                                            rate, sounding});
+                        ++placed;
+                    });
+                });
+        }
+        if (placed > 0)
+            return;
+        if (sounds) { // its sound is held or played backwards: the picture alone
+            out.push_back(Piece{name, lane, at, at + *duration, 0, -1, false, enabled});
+            return;
+        }
+        out.push_back(Piece{name, lane, at, at + *duration,
+                            std::max(0.0, base + retiming.valueAt(start) - first), source, false, enabled});
+    };
+
+    if (item.name == u"asset-clip") {
+        std::vector<SoundComponent> components;
+        if (item.attribute(u"srcEnable").value_or(u"all"_qs) != u"video") {
+            const QString role = roleOf(item, u"audioRole", defaultAudioRole);
+            components = channelSources(item, role);
+            if (components.empty())
+                components.push_back({{role, {}}, {}});
+        }
+        plays(item.attribute(u"ref").value_or(QString()), 0, components);
+    } else if (item.name == u"audio") {
+        plays(item.attribute(u"ref").value_or(QString()), 0,
+              {{{roleOf(item, u"role", defaultAudioRole), channelList(item.attribute(u"srcCh"))}, {}}});
+    } else if (item.name == u"video") {
+        plays(item.attribute(u"ref").value_or(QString()), 0, {});
+    } else if (item.name == u"clip") {
+        // A clip plays the media of its own story elements: its sound from an audio element, if it
+        // has one, else from its video.
+        const Node *media = nullptr;
+        for (const Node &child : item.children) {
+            if ((child.name == u"audio" || child.name == u"video") && !child.attribute(u"lane") &&
+                (!media || (child.name == u"audio" && media->name == u"video")))
+                media = &child;
+        }
+        if (media)
+            plays(media->attribute(u"ref").value_or(QString()),
+                  time(*media, u"start").value_or(0) - time(*media, u"offset").value_or(0),
+                  clipComponents(item, *media));
+        else
+            out.push_back(Piece{name, lane, at, at + *duration, 0, -1, false, enabled});
+    } else if (inner) {
+        // What the item silences of its contents: all of it when it shows their picture alone, and
+        // the roles that its role sources (a multicam clip's: those of the angle it sounds) switch off.
+        const Pieces *heard = &inner->heard;
+        Pieces silenced;
+        const Node *roles = item.name == u"ref-clip"  ? &item
+                            : item.name == u"mc-clip" ? soundingAngle(item)
+                                                      : nullptr;
+        if (item.attribute(u"srcEnable") == u"video") {
+            heard = &silenced;
+        } else if (const auto silences = roles ? roleSilences(*roles) : std::vector<RoleSilence>{};
+                   !silences.empty()) {
+            silenced = inner->heard;
+            silence(silenced, silences, 0, [](const Piece &) { return true; });
+            heard = &silenced;
+        }
+        // The inner pieces that fall in the item's use of its container, placed where the item
+        // stands, at the item's speed on top of their own.
+        forwards(soundFrom, soundFrom + soundLength, [&](double from, double to, double value, double rate) {
+            const double end = value + (to - from) * rate;
+            for (const Piece &piece : *heard) {
+                const double first = std::max(piece.start, value);
+                const double last = std::min(piece.end, end);
+                if (!(last > first))
+                    continue;
+                // A medium used many times must not multiply past the bound.
+                if (std::ssize(out) >= timelineMaximumClips)
+                    return;
+                out.push_back(Piece{name, lane, onSequence(from) + (first - value) / rate,
+                                    onSequence(from) + (last - value) / rate,
+                                    piece.sourceIn + (first - piece.start) * piece.speed, piece.source, true,
+                                    enabled && piece.enabled, false, piece.speed * rate, piece.parts});
+                ++placed;
+            }
+        });
+        // A sync clip shows its storyline's picture over its own picture's stretch.
+        for (const Piece &picture : inner->shown) {
+            const double first = std::max(picture.start, start);
+            const double last = std::min(picture.end, start + *duration);
+            if (last > first && std::ssize(out) < timelineMaximumClips)
+                out.push_back(Piece{name, lane, onSequence(first), onSequence(last),
+                                    picture.sourceIn + (first - picture.start) * picture.speed,
+                                    picture.source, false, enabled && picture.enabled, false, picture.speed});
+        }
+        if (std::ssize(out) >= timelineMaximumClips)
+            return failure(QStringLiteral("The timeline has more than %1 clips.").arg(timelineMaximumClips));
+        if (placed == 0 && inner->shown.empty())
+            out.push_back(Piece{name, lane, at, at + *duration, 0, -1, false, enabled,
+                                item.name == u"mc-clip" && inner->angleMissing});
+    }
+    // gaps and titles are no clips of their own, but may hold connected ones
+    if (backwards && enabled && !m_backwards.contains(name))
+        m_backwards.append(name);
+
+    // The clips connected to a sync clip sound as the role sources of its connected source say.
+    std::vector<RoleSilence> connectedSilences;
+    for (const Node &source : item.children) {
+        if (item.name == u"sync-clip" && source.name == u"sync-source" &&
+            source.attribute(u"sourceID") == u"connected")
+            std::ranges::move(roleSilences(source), std::back_inserter(connectedSilences));
+    }
+    Pieces connectedPieces;
+    Pieces &placedConnected = connectedSilences.empty() ? out : connectedPieces;
+    // Clips are connected to the item, and in a clip also to its story elements, each in its own
+    // time: shift is where an element's time 0 stands in the item's.
+    std::vector<std::pair<const Node *, double>> anchors{{&item, 0}};
+    if (item.name == u"clip") {
+        for (const Node &child : item.children)
+            if ((child.name == u"audio" || child.name == u"video") && !child.attribute(u"lane"))
+                anchors.emplace_back(&child,
+                                     time(child, u"offset").value_or(0) - time(child, u"start").value_or(0));
+    }
+    // What is connected inside a clip's story elements is the clip's content: it plays only where the
+    // clip uses it.
+    Pieces inside;
+    for (const auto &[anchor, shift] : anchors)
+        for (const Node &child : anchor->children) {
+            if (!isClipKind(child.name) && child.name != u"spine" && child.name != u"audition")
+                continue;
+            if (anchor != &item && componentOf(*anchor, child))
+                continue;
+            const std::optional<QString> laneText = child.attribute(u"lane");
+            if (!laneText)
+                continue;
+            const std::optional<qint64> childLane = integer(laneText);
+            if (!childLane || *childLane == 0 || std::abs(*childLane) > 1000)
+                return failure(QStringLiteral("A connected clip has an invalid lane."));
+            const Node *connected = child.name == u"audition" ? activePick(child) : &child;
+            if (!connected)
+                continue;
+            const double offset =
+                shift + time(child, u"offset")
+                            .or_else([&] { return time(*connected, u"offset"); })
+                            .value_or(anchor == &item ? start : time(*anchor, u"start").value_or(0));
+            const bool content = anchor != &item;
+            Pieces &placed = content ? inside : placedConnected;
+            const int depth = content ? nesting + 1 : nesting;
+            if (child.name == u"spine") {
+                if (auto walked = walkSpine(child, at - start + offset, 0, *childLane, depth, placed);
+                    !walked)
+                    return walked;
+            } else if (auto connectedPlaced =
+                           placeItem(*connected, onSequence(offset), *childLane, depth, placed);
+                       !connectedPlaced) {
+                return connectedPlaced;
+            }
+        }
+    for (Piece &piece : inside) {
+        const double first = std::max(piece.start, at);
+        const double last = std::min(piece.end, at + *duration);
+        if (!(last > first))
+            continue;
+        piece.sourceIn += (first - piece.start) * piece.speed;
+        piece.start = first;
+        piece.end = last;
+        placedConnected.push_back(std::move(piece));
+    }
+    if (!connectedSilences.empty()) {
+        silence(connectedPieces, connectedSilences, at - start, [](const Piece &) { return true; });
+        std::ranges::move(connectedPieces, std::back_inserter(out));
+    }
+    return {};
+}
+
+std::expected<Timeline, TimelineReadError> FCPXMLReading::read(const Node &root)
+{
+    m_timeline.dialect = TimelineDialect::fcpxml;
+    m_timeline.version = root.attribute(u"version").value_or(QString());
+    if (auto indexed = indexResources(root); !indexed)
+        return std::unexpected(indexed.error());
+
+    // The projects of the document, in document order, with the events that hold them.
+    std::vector<std::pair<const Node *, const Node *>> projects;
+    const auto search = [&](auto &&self, const Node &node, const Node *event) -> void {
+        if (node.name == u"resources")
+            return;
+        if (node.name == u"project") {
+            projects.emplace_back(&node, event);
+            return;
+        }
+        for (const Node &child : node.children)
+            self(self, child, node.name == u"event" ? &node : event);
+    };
+    search(search, root, nullptr);
+    const Node *sequence = nullptr;
+    const Node *project = nullptr;
+    for (const auto &[candidate, event] : projects) {
+        if (const Node *found = candidate->child(u"sequence")) {
+            sequence = found;
+            project = candidate;
+            m_timeline.eventName = event ? event->attribute(u"name").value_or(QString()) : QString();
+            break;
+        }
+    }
+    if (!sequence)
+        return failure(QStringLiteral("The timeline has no project with a sequence."));
+    if (projects.size() > 1)
+        m_timeline.warnings.append(
+            QStringLiteral("The timeline holds %1 projects; the first one was read.").arg(projects.size()));
+
+    const Node *format = m_formats.value(sequence->attribute(u"format").value_or(QString()));
+    const auto frame = format ? time(*format, u"frameDuration") : std::nullopt;
+    if (!frame || !(*frame > 0) || 1.0 / *frame > maximumRate || 1.0 / *frame < 1)
+        return failure(QStringLiteral("The sequence has no valid frame duration."));
+    m_timeline.frame = exactTime(format->attribute(u"frameDuration")).value_or(Rational{1, 25});
+    m_timeline.fps = 1.0 / m_timeline.frame.seconds();
+    m_timeline.frameDuration = *format->attribute(u"frameDuration");
+    m_timeline.timebase = std::llround(m_timeline.fps);
+    m_timeline.ntsc = std::abs(m_timeline.fps - double(m_timeline.timebase) * 1000.0 / 1001.0) < 1e-6;
+    m_timeline.width = int(integer(format->attribute(u"width")).value_or(1920));
+    m_timeline.height = int(integer(format->attribute(u"height")).value_or(1080));
+    m_timeline.formatName = format->attribute(u"name").value_or(QString());
+    m_timeline.sequenceName = sequenceTitleName(project->attribute(u"name").value_or(QString()),
+                                                QStringLiteral("Untitled sequence"));
+
+    const Node *spine = sequence->child(u"spine");
+    if (!spine)
+        return failure(QStringLiteral("The sequence has no spine."));
+    const double origin = time(*sequence, u"tcStart").value_or(0);
+    m_timeline.origin = Rational::nearest(origin, m_timeline.frame);
+    m_timeline.dropFrame = sequence->attribute(u"tcFormat").value_or(QString()) == u"DF";
+    Pieces pieces;
+    if (auto walked = walkSpine(*spine, -origin, origin, 0, 0, pieces); !walked)
+        return std::unexpected(walked.error());
+
+    double latest = std::max({0.0, time(*sequence, u"duration").value_or(0), m_latest});
+    qsizetype disabled = 0;
+    for (Piece &piece : pieces) {
+        if (piece.start < 0) { // connected before the sequence's first frame: only the rest plays
+            piece.sourceIn -= piece.start * piece.speed;
+            piece.start = 0;
+        }
+        if (!(piece.end > piece.start) || piece.end > maximumSeconds)
+            continue;
+        latest = std::max(latest, piece.end);
+        // A disabled clip is not played by the editor, so it is neither mixed nor exported.
+        if (!piece.enabled) {
+            ++disabled;
+            continue;
+        }
+        TimelineClip clip;
+        clip.name = piece.name;
+        clip.trackType = piece.heard ? QStringLiteral("audio") : QStringLiteral("video");
+        clip.trackIndex = 1 + std::abs(piece.lane);
+        // Read once onto the sequence's frames and the medium's own grid.
+        clip.start = Rational::nearest(piece.start, m_timeline.frame);
+        clip.end = Rational::nearest(piece.end, m_timeline.frame);
+        if (!(clip.end > clip.start))
+            clip.end = clip.start + m_timeline.frame; // a sliver still stands as a frame
+        clip.sourceIn = Rational::nearest(
+            piece.sourceIn,
+            piece.source >= 0 ? mediumGrain(m_timeline, m_timeline.sources[piece.source]) : m_timeline.frame);
+        clip.source = piece.source;
+        clip.speed = piece.speed;
+        clip.unmappedMulticam = piece.unmappedMulticam;
+        const std::vector<std::optional<qint64>> channels =
+            piece.heard && piece.source >= 0 ? playedChannels(piece, m_timeline.sources[piece.source])
+                                             : std::vector<std::optional<qint64>>{std::nullopt};
+        for (const std::optional<qint64> &channel : channels) {
+            clip.sourceTrack = channel;
+            m_timeline.clips.append(clip);
+        }
+    }
+    if (disabled > 0)
+        m_timeline.warnings.append(QStringLiteral("%1 disabled clips are left out.").arg(disabled));
+    // With no clip heard, a client mixes the sound of the pictures instead: a picture whose medium
+    // holds sound that the editor leaves silent names no medium then.
+    if (std::ranges::none_of(m_timeline.clips, [](const TimelineClip &clip) {
+            return clip.trackType == u"audio" && clip.source >= 0;
+        }))
+        for (TimelineClip &clip : m_timeline.clips) {
+            if (clip.source >= 0 && m_timeline.sources[clip.source].hasAudio)
+                clip.source = -1;
+        }
+    for (const QString &name : std::as_const(m_backwards))
+        leaveOutOfTheMix(m_timeline, name, QStringLiteral("plays backwards"));
+    m_timeline.duration = Rational::nearest(latest, m_timeline.frame);
+    keepPlayedSources(m_timeline);
+    return std::move(m_timeline);
+}
+
+} // namespace
+
+std::expected<Timeline, TimelineReadError> readFcpxml(const Node &root)
+{
+    return FCPXMLReading().read(root);
+}
+
+} // namespace tavlin::devcloud::reading

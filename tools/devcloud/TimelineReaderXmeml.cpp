@@ -1,0 +1,487 @@
+// The XMEML reading of a timeline: the first sequence's tracks of clip items, their rates, speed
+// effects and nested sequences, into the clips the editor plays.
+#include "TimelineTree.h"
+
+#include <QHash>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace tavlin::devcloud::reading {
+
+namespace {
+
+// XMEML -----------------------------------------------------------------------------------------
+
+// A rate element's frames per second: its time base, 1000/1001 of it where it says NTSC.
+std::optional<double> rateOf(const Node &node)
+{
+    const auto timebase = integer(node.textAt({u"rate", u"timebase"}));
+    if (!timebase || *timebase < 1 || *timebase > qint64(maximumRate))
+        return std::nullopt;
+    const bool ntsc = node.textAt({u"rate", u"ntsc"}).value_or(QString()).toUpper() == u"TRUE";
+    return double(*timebase) * (ntsc ? 1000.0 / 1001.0 : 1.0);
+}
+
+// The frame of a time base, exactly: 1001/30000 s for 30 NTSC.
+Rational frameOfRate(qint64 timebase, bool ntsc)
+{
+    return ntsc ? Rational::of(1001, timebase * 1000) : Rational::of(1, timebase);
+}
+
+// A rate element's frame, exactly.
+std::optional<Rational> frameOf(const Node &node)
+{
+    const auto timebase = integer(node.textAt({u"rate", u"timebase"}));
+    if (!timebase || *timebase < 1 || *timebase > qint64(maximumRate))
+        return std::nullopt;
+    return frameOfRate(*timebase, node.textAt({u"rate", u"ntsc"}).value_or(QString()).toUpper() == u"TRUE");
+}
+
+// The speed effect of a clip item, as the editors write it: a time remap filter whose speed is in
+// percent, negative or flagged reverse when it plays backwards, and flagged variable when it follows
+// a curve.
+struct ClipSpeed
+{
+    double factor = 1;
+    bool backwards = false;
+    bool varying = false;
+    bool effect = false; // the clip item has a time remap effect of its own
+};
+
+ClipSpeed speedOf(const Node &item)
+{
+    ClipSpeed speed;
+    for (const Node &filter : item.children) {
+        const Node *effect = filter.name == u"filter" ? filter.child(u"effect") : nullptr;
+        if (!effect || filter.textAt({u"enabled"}).value_or(u"TRUE"_qs).toUpper() == u"FALSE")
+            continue;
+        if (effect->textAt({u"effectid"}).value_or(QString()).toLower() != u"timeremap" &&
+            effect->textAt({u"name"}).value_or(QString()).toLower() != u"time remap")
+            continue;
+        speed.effect = true;
+        for (const Node &parameter : effect->children) {
+            if (parameter.name != u"parameter")
+                continue;
+            const QString id = parameter.textAt({u"parameterid"}).value_or(QString()).toLower();
+            const QString value = parameter.textAt({u"value"}).value_or(QString()).toUpper();
+            if (id == u"speed") {
+                if (const auto percent = decimal(value)) {
+                    speed.factor = std::abs(*percent) / 100.0;
+                    speed.backwards = speed.backwards || *percent < 0;
+                }
+            } else if (id == u"reverse") {
+                speed.backwards = speed.backwards || value == u"TRUE" || value == u"1";
+            } else if (id == u"variablespeed") {
+                speed.varying = value == u"TRUE" || value == u"1";
+            }
+        }
+    }
+    return speed;
+}
+
+class XMEMLReading
+{
+public:
+    std::expected<Timeline, TimelineReadError> read(const Node &root);
+
+private:
+    void indexFiles(const Node &node);
+    qsizetype sourceOf(const Node &clipitem);
+    // What a clip item that plays a nested sequence sounds (or shows) through: the nested clip
+    // items of its kind (of its source track, for sound) that fall within its in and out points.
+    std::vector<TimelineClip> nestedClips(const Node &item, const QString &kind, const TimelineClip &outer,
+                                          qint64 in, qint64 out, int nesting);
+
+    QHash<QString, const Node *> m_files;
+    QHash<QString, const Node *> m_sequences;
+    // Sound clips that play one nested sequence from one place without naming a source track
+    // take its tracks in turn, as the editors write one clip item per nested track.
+    QHash<QString, qint64> m_nestedTurns;
+    // Nested sequences may use each other many times over; their reading is bounded as a whole.
+    qint64 m_nestedWork = 0;
+    QHash<QString, qsizetype> m_sourceIndex;
+    Timeline m_timeline;
+};
+
+void XMEMLReading::indexFiles(const Node &node)
+{
+    if ((node.name == u"file" || node.name == u"sequence") && !node.children.empty()) {
+        QHash<QString, const Node *> &index = node.name == u"file" ? m_files : m_sequences;
+        if (const auto id = node.attribute(u"id"); id && !index.contains(*id))
+            index.insert(*id, &node);
+    }
+    for (const Node &child : node.children)
+        indexFiles(child);
+}
+
+qsizetype XMEMLReading::sourceOf(const Node &clipitem)
+{
+    const Node *reference = clipitem.child(u"file");
+    const std::optional<QString> id = reference ? reference->attribute(u"id") : std::nullopt;
+    if (!id)
+        return -1;
+    if (const auto known = m_sourceIndex.constFind(*id); known != m_sourceIndex.constEnd())
+        return *known;
+    const Node *file = m_files.value(*id);
+    qsizetype index = -1;
+    const QString locator = file ? file->textAt({u"pathurl"}).value_or(QString()) : QString();
+    if (file && isAssetIdentity(locator)) {
+        TimelineSource source;
+        source.identity = locator;
+        source.key = *id;
+        source.name = displayName(file->textAt({u"name"}).value_or(QString()), QStringLiteral("Media"));
+        const Rational fileFrame = frameOf(*file).value_or(m_timeline.frame);
+        if (const auto frames = integer(file->textAt({u"duration"}));
+            frames && *frames > 0 && *frames <= qint64(maximumSeconds * maximumRate))
+            source.duration = fileFrame.times(*frames);
+        source.timecode = file->textAt({u"timecode", u"string"});
+        source.timecodeFrame = integer(file->textAt({u"timecode", u"frame"}));
+        // The medium's own first time: its timecode, a count of frames at the timecode's rate, for
+        // sound files (a recorder's) as for pictures.
+        if (const Node *timecode = file->child(u"timecode")) {
+            if (source.timecodeFrame && *source.timecodeFrame > 0 &&
+                *source.timecodeFrame <= qint64(maximumSeconds * maximumRate))
+                source.start = frameOf(*timecode).value_or(fileFrame).times(*source.timecodeFrame);
+            if (const auto format = timecode->textAt({u"displayformat"}))
+                source.dropFrame = format->toUpper() == u"DF";
+        }
+        if (const Node *media = file->child(u"media")) {
+            if (const Node *video = media->child(u"video")) {
+                source.hasVideo = true;
+                source.width =
+                    integer(video->textAt({u"samplecharacteristics", u"width"})).transform([](qint64 v) {
+                        return int(v);
+                    });
+                source.height =
+                    integer(video->textAt({u"samplecharacteristics", u"height"})).transform([](qint64 v) {
+                        return int(v);
+                    });
+                source.videoTimebase =
+                    integer(video->textAt({u"samplecharacteristics", u"rate", u"timebase"}))
+                        .transform([](qint64 v) { return int(v); });
+                source.videoNtsc = video->textAt({u"samplecharacteristics", u"rate", u"ntsc"})
+                                       .value_or(QString())
+                                       .toUpper() == u"TRUE";
+            }
+            for (const Node &audio : media->children) {
+                if (audio.name != u"audio")
+                    continue;
+                TimelineAudioBlock block;
+                block.channelCount = int(integer(audio.textAt({u"channelcount"})).value_or(1));
+                block.sampleRate =
+                    int(integer(audio.textAt({u"samplecharacteristics", u"samplerate"})).value_or(48000));
+                block.depth = int(integer(audio.textAt({u"samplecharacteristics", u"depth"})).value_or(16));
+                block.sourceChannel =
+                    integer(audio.textAt({u"audiochannel", u"sourcechannel"})).transform([](qint64 v) {
+                        return int(v);
+                    });
+                source.hasAudio = true;
+                source.audioChannels += std::max(0, block.channelCount);
+                source.audioRate = block.sampleRate;
+                source.audioDepth = block.depth;
+                source.audioBlocks.append(block);
+            }
+        }
+        index = m_timeline.sources.size();
+        m_timeline.sources.append(std::move(source));
+    }
+    m_sourceIndex.insert(*id, index);
+    return index;
+}
+
+std::vector<TimelineClip> XMEMLReading::nestedClips(const Node &item, const QString &kind,
+                                                    const TimelineClip &outer, qint64 in, qint64 out,
+                                                    int nesting)
+{
+    std::vector<TimelineClip> found;
+    const Node *reference = item.child(u"sequence");
+    const Node *sequence =
+        reference && !reference->children.empty()
+            ? reference
+            : m_sequences.value(reference ? reference->attribute(u"id").value_or(QString()) : QString());
+    const Node *tracks =
+        sequence && sequence->child(u"media") ? sequence->child(u"media")->child(kind) : nullptr;
+    if (!tracks || nesting >= maximumNesting)
+        return found;
+    const Rational frame = m_timeline.frame;
+    qint64 wanted = 0; // every track
+    if (kind == u"audio") {
+        const QString turn = QStringLiteral("%1@%2").arg(quintptr(sequence)).arg(outer.start.text());
+        wanted = outer.sourceTrack ? *outer.sourceTrack : ++m_nestedTurns[turn];
+    }
+    qint64 trackIndex = 0;
+    for (const Node &track : tracks->children) {
+        if (track.name != u"track" || (++trackIndex, wanted > 0 && wanted != trackIndex))
+            continue;
+        for (const Node &inner : track.children) {
+            if (++m_nestedWork > timelineMaximumElements)
+                return found;
+            const auto start = integer(inner.textAt({u"start"}));
+            const auto end = integer(inner.textAt({u"end"}));
+            if (inner.name != u"clipitem" || !start || !end || *start < 0 || *end <= *start)
+                continue;
+            const qint64 from = std::max(*start, in);
+            const qint64 to = std::min(*end, out);
+            if (to <= from)
+                continue;
+            const qint64 innerIn = std::max<qint64>(0, integer(inner.textAt({u"in"})).value_or(0));
+            TimelineClip clip = outer;
+            clip.start = outer.start + frame.times(from - in);
+            clip.end = outer.start + frame.times(to - in);
+            clip.sourceIn = frame.times(innerIn + (from - *start));
+            clip.source = sourceOf(inner);
+            clip.sourceTrack =
+                kind == u"audio" ? integer(inner.textAt({u"sourcetrack", u"trackindex"})) : std::nullopt;
+            if (std::ssize(found) > timelineMaximumClips)
+                return found;
+            if (clip.source >= 0) {
+                found.push_back(std::move(clip));
+            } else if (inner.child(u"sequence")) {
+                const auto deeper = nestedClips(inner, kind, clip, innerIn + (from - *start),
+                                                innerIn + (to - *start), nesting + 1);
+                found.insert(found.end(), deeper.begin(), deeper.end());
+            }
+        }
+    }
+    return found;
+}
+
+std::expected<Timeline, TimelineReadError> XMEMLReading::read(const Node &root)
+{
+    m_timeline.dialect = TimelineDialect::xmeml;
+    m_timeline.version = root.attribute(u"version").value_or(QString());
+    std::vector<const Node *> sequences;
+    const auto search = [&](auto &&self, const Node &node) -> void {
+        if (node.name == u"clipitem" || node.name == u"file" || node.name == u"media")
+            return;
+        if (node.name == u"sequence") {
+            sequences.push_back(&node);
+            return;
+        }
+        for (const Node &child : node.children)
+            self(self, child);
+    };
+    search(search, root);
+    if (sequences.empty())
+        return failure(QStringLiteral("The timeline has no sequence."));
+    if (sequences.size() > 1)
+        m_timeline.warnings.append(
+            QStringLiteral("The timeline holds %1 sequences; the first one was read.").arg(sequences.size()));
+    const Node &sequence = *sequences.front();
+    indexFiles(root);
+
+    const auto timebase = integer(sequence.textAt({u"rate", u"timebase"}));
+    if (!timebase || *timebase < 1 || *timebase > qint64(maximumRate))
+        return failure(QStringLiteral("The sequence has no valid time base."));
+    const QString ntsc = sequence.textAt({u"rate", u"ntsc"}).value_or(u"FALSE"_qs).toUpper();
+    if (ntsc != u"TRUE" && ntsc != u"FALSE")
+        return failure(QStringLiteral("The sequence's NTSC flag is neither TRUE nor FALSE."));
+    m_timeline.timebase = *timebase;
+    m_timeline.ntsc = ntsc == u"TRUE";
+    m_timeline.frame = frameOfRate(*timebase, m_timeline.ntsc);
+    m_timeline.fps = double(*timebase) * (m_timeline.ntsc ? 1000.0 / 1001.0 : 1.0);
+    m_timeline.frameDuration = m_timeline.ntsc ? QStringLiteral("1001/%1s").arg(*timebase * 1000)
+                                               : QStringLiteral("1/%1s").arg(*timebase);
+    m_timeline.sequenceName = sequenceTitleName(sequence.textAt({u"name"}).value_or(QString()),
+                                                QStringLiteral("Untitled sequence"));
+    const double fps = m_timeline.fps;
+    m_timeline.origin = m_timeline.frame.times(
+        std::clamp<qint64>(integer(sequence.textAt({u"timecode", u"frame"})).value_or(0), 0,
+                           qint64(maximumSeconds * maximumRate)));
+    m_timeline.dropFrame =
+        sequence.textAt({u"timecode", u"displayformat"}).value_or(QString()).toUpper() == u"DF";
+    qint64 latest = std::max<qint64>(0, integer(sequence.textAt({u"duration"})).value_or(0));
+    if (const Node *format = sequence.child(u"media") ? sequence.child(u"media")->child(u"video") : nullptr) {
+        m_timeline.width =
+            int(integer(format->textAt({u"format", u"samplecharacteristics", u"width"})).value_or(1920));
+        m_timeline.height =
+            int(integer(format->textAt({u"format", u"samplecharacteristics", u"height"})).value_or(1080));
+    }
+
+    // A clip the editor sounds in a way the mix cannot stands in the preview without a medium, as a
+    // silent stretch.
+    const auto silence = [&](TimelineClip &clip) {
+        clip.source = -1;
+        clip.trackType = QStringLiteral("video");
+        clip.sourceTrack.reset();
+        m_timeline.clips.append(std::move(clip));
+    };
+    const Node *media = sequence.child(u"media");
+    // A sound clip item without a speed effect of its own plays at the speed of the picture it is
+    // linked to, where that one has one.
+    QHash<QString, const Node *> clipItems;
+    for (const QString &kind : {u"video"_qs, u"audio"_qs}) {
+        const Node *tracks = media ? media->child(kind) : nullptr;
+        for (std::size_t t = 0; tracks && t < tracks->children.size(); ++t) {
+            for (const Node &item : tracks->children[t].children) {
+                if (const auto id = item.attribute(u"id"); item.name == u"clipitem" && id)
+                    clipItems.insert(*id, &item);
+            }
+        }
+    }
+    const auto speedOfLinked = [&](const Node &item) {
+        const ClipSpeed own = speedOf(item);
+        if (own.effect)
+            return own;
+        for (const Node &link : item.children) {
+            if (link.name != u"link")
+                continue;
+            // Editors name the linked clip item in a child element; some in an attribute.
+            const Node *linked = clipItems.value(link.textAt({u"linkclipref"})
+                                                     .or_else([&] { return link.attribute(u"linkclipref"); })
+                                                     .value_or(QString()));
+            if (linked && linked != &item && link.textAt({u"mediatype"}).value_or(u"video"_qs) == u"video")
+                if (const ClipSpeed theirs = speedOf(*linked); theirs.effect)
+                    return theirs;
+        }
+        return own;
+    };
+    qsizetype unplaced = 0;
+    qsizetype nested = 0;
+    qsizetype disabled = 0;
+    for (const QString &kind : {u"video"_qs, u"audio"_qs}) {
+        const Node *tracks = media ? media->child(kind) : nullptr;
+        if (!tracks)
+            continue;
+        qint64 trackIndex = 0;
+        for (const Node &track : tracks->children) {
+            if (track.name != u"track")
+                continue;
+            ++trackIndex;
+            const bool trackEnabled = track.textAt({u"enabled"}).value_or(u"TRUE"_qs).toUpper() != u"FALSE";
+            for (qsizetype k = 0; k < qsizetype(track.children.size()); ++k) {
+                const Node &item = track.children[std::size_t(k)];
+                if (item.name != u"clipitem")
+                    continue;
+                if (m_timeline.clips.size() >= timelineMaximumClips)
+                    return failure(
+                        QStringLiteral("The timeline has more than %1 clips.").arg(timelineMaximumClips));
+                std::optional<qint64> start = integer(item.textAt({u"start"}));
+                std::optional<qint64> end = integer(item.textAt({u"end"}));
+                const std::optional<qint64> in = integer(item.textAt({u"in"}));
+                const std::optional<qint64> out = integer(item.textAt({u"out"}));
+                if (!start || !end)
+                    return failure(QStringLiteral("A clip item has no start or end."));
+                // In and out count frames at the clip item's own rate, which may not be the sequence's;
+                // a speed effect plays them faster or slower.
+                const double clipFps = rateOf(item).value_or(fps);
+                const Rational clipFrame = frameOf(item).value_or(m_timeline.frame);
+                const ClipSpeed speed = speedOfLinked(item);
+                // Start or end -1 stand beside a transition; the clip's used length places them.
+                const bool retimed = clipFps != fps || speed.factor != 1;
+                const qint64 used = !(in && out && *in >= 0 && *out > *in) ? 0
+                                    : !retimed                             ? *out - *in
+                                    : speed.factor > 0
+                                        ? std::llround(double(*out - *in) / clipFps / speed.factor * fps)
+                                        : 0;
+                const auto neighbour = [&](qsizetype step, QStringView field) -> std::optional<qint64> {
+                    for (qsizetype j = k + step; j >= 0 && j < qsizetype(track.children.size()); j += step) {
+                        const Node &other = track.children[std::size_t(j)];
+                        if (other.name == u"transitionitem")
+                            return integer(other.textAt({field}));
+                        if (other.name == u"clipitem")
+                            return std::nullopt;
+                    }
+                    return std::nullopt;
+                };
+                if (*start == -1)
+                    start =
+                        *end >= 0 && used > 0 ? std::optional<qint64>(*end - used) : neighbour(-1, u"start");
+                if (*end == -1)
+                    end = start && *start >= 0 && used > 0 ? std::optional<qint64>(*start + used)
+                                                           : neighbour(1, u"end");
+                if (!start || !end || *start < 0 || *end <= *start || double(*end) / fps > maximumSeconds) {
+                    ++unplaced;
+                    continue;
+                }
+                TimelineClip clip;
+                clip.name = displayName(item.textAt({u"name"}).value_or(QString()), QStringLiteral("Clip"));
+                clip.trackType = kind;
+                clip.trackIndex = trackIndex;
+                clip.start = m_timeline.frame.times(*start);
+                clip.end = m_timeline.frame.times(*end);
+                clip.sourceIn = clipFrame.times(std::max<qint64>(0, in.value_or(0)));
+                clip.source = sourceOf(item);
+                if (speed.factor != 1 && speed.factor > 0) {
+                    // In and out are the medium's own frames, as the editor writes them, or frames
+                    // of the retimed clip, whose medium plays speed times as far.
+                    const double length = (clip.end - clip.start).seconds();
+                    const double usedSeconds = in && out && *out > *in ? double(*out - *in) / clipFps : 0;
+                    const double frame = 1.5 / std::min(clipFps, fps);
+                    if (std::abs(usedSeconds - length * speed.factor) > frame &&
+                        std::abs(usedSeconds - length) <= frame)
+                        clip.sourceIn = Rational::nearest(clip.sourceIn.seconds() * speed.factor, clipFrame);
+                    clip.speed = speed.factor;
+                }
+                if (kind == u"audio")
+                    clip.sourceTrack = integer(item.textAt({u"sourcetrack", u"trackindex"}));
+                if (const auto type = item.attribute(u"premiereChannelType"); type && !type->isEmpty())
+                    clip.channelType = *type;
+                const bool enabled =
+                    trackEnabled && item.textAt({u"enabled"}).value_or(u"TRUE"_qs).toUpper() != u"FALSE";
+                latest = std::max(latest, *end);
+                // A disabled clip or track is not played by the editor: neither mixed nor exported.
+                if (!enabled) {
+                    ++disabled;
+                    continue;
+                }
+                // Sound played backwards or at a varying speed is not mixed; a frozen clip sounds
+                // nothing.
+                if (kind == u"audio" && (speed.backwards || speed.varying || !(speed.factor > 0))) {
+                    if (speed.backwards || speed.varying)
+                        leaveOutOfTheMix(m_timeline, clip.name,
+                                         speed.backwards ? QStringLiteral("plays backwards")
+                                                         : QStringLiteral("changes its speed as it plays"));
+                    silence(clip);
+                    continue;
+                }
+                if (clip.source < 0 && item.child(u"sequence") && clip.speed != 1) {
+                    leaveOutOfTheMix(m_timeline, clip.name,
+                                     QStringLiteral("plays a nested sequence at another speed"));
+                    silence(clip);
+                    continue;
+                }
+                if (clip.source < 0 && item.child(u"sequence")) {
+                    const qint64 from = std::max<qint64>(0, in.value_or(0));
+                    auto inner = nestedClips(item, kind, clip, from, from + (*end - *start), 0);
+                    if (kind == u"video" && inner.size() > 1)
+                        inner.resize(1); // one picture stands for the nested sequence
+                    if (m_nestedWork > timelineMaximumElements)
+                        return failure(
+                            QStringLiteral("The timeline's nested sequences are too large to read."));
+                    if (std::ssize(inner) > timelineMaximumClips - m_timeline.clips.size())
+                        return failure(
+                            QStringLiteral("The timeline has more than %1 clips.").arg(timelineMaximumClips));
+                    for (TimelineClip &each : inner)
+                        m_timeline.clips.append(std::move(each));
+                    if (!inner.empty())
+                        continue;
+                    ++nested;
+                }
+                m_timeline.clips.append(std::move(clip));
+            }
+        }
+    }
+    if (unplaced > 0)
+        m_timeline.warnings.append(
+            QStringLiteral("%1 clips have no place on the sequence and are left out.").arg(unplaced));
+    if (disabled > 0)
+        m_timeline.warnings.append(QStringLiteral("%1 disabled clips are left out.").arg(disabled));
+    if (nested > 0)
+        m_timeline.warnings.append(
+            QStringLiteral("%1 clips play nested sequences without media and are not mixed.").arg(nested));
+    m_timeline.duration = m_timeline.frame.times(latest);
+    keepPlayedSources(m_timeline);
+    return std::move(m_timeline);
+}
+
+} // namespace
+
+std::expected<Timeline, TimelineReadError> readXmeml(const Node &root)
+{
+    return XMEMLReading().read(root);
+}
+
+} // namespace tavlin::devcloud::reading

@@ -1,0 +1,84 @@
+#pragma once
+
+#include "TimelineReader.h"
+
+#include <QString>
+#include <QStringView>
+
+#include <expected>
+#include <initializer_list>
+#include <optional>
+#include <utility>
+#include <vector>
+
+// What the two dialect readings of a timeline share: the reduced tree the bounded read gives, its
+// values, and what a reading does to the timeline it has built.
+namespace tavlin::devcloud::reading {
+
+constexpr double maximumSeconds = 31'536'000; // a year of timeline
+constexpr double maximumRate = 1000;
+constexpr int maximumNesting = 16; // compound and multicam clips inside each other
+
+using Failure = std::unexpected<TimelineReadError>;
+
+inline Failure failure(const QString &reason)
+{
+    return std::unexpected(TimelineReadError{reason});
+}
+
+struct Node
+{
+    QString name;
+    std::vector<std::pair<QString, QString>> attributes;
+    QString text;
+    std::vector<Node> children;
+
+    std::optional<QString> attribute(QStringView key) const
+    {
+        for (const auto &[name, value] : attributes) {
+            if (name == key)
+                return value;
+        }
+        return std::nullopt;
+    }
+    const Node *child(QStringView key) const
+    {
+        for (const Node &node : children) {
+            if (node.name == key)
+                return &node;
+        }
+        return nullptr;
+    }
+    // The trimmed text of the first descendant along the path of child names.
+    std::optional<QString> textAt(std::initializer_list<QStringView> path) const
+    {
+        const Node *node = this;
+        for (QStringView step : path) {
+            node = node->child(step);
+            if (!node)
+                return std::nullopt;
+        }
+        return node->text;
+    }
+};
+
+std::optional<double> decimal(QStringView text);
+std::optional<qint64> integer(const std::optional<QString> &text);
+// The last path piece of a name, without control characters, at most 240 characters.
+QString displayName(const QString &text, const QString &fallback);
+// A sequence's name as its title: its slashes stay ("Interview 2/3"), unless it is written as a
+// path (from the root, the home folder or a drive, a file URL, or with backslashes), which keeps
+// its last piece.
+QString sequenceTitleName(const QString &text, const QString &fallback);
+bool isAssetIdentity(const QString &text);
+
+// Leaves out the media no listed clip plays, keeping the order of first use.
+void keepPlayedSources(Timeline &timeline);
+// Sound the editor plays in a way the mix cannot (backwards, at a varying speed) is left out of the
+// mix, and the preview says which clip it is.
+void leaveOutOfTheMix(Timeline &timeline, const QString &name, const QString &why);
+
+std::expected<Timeline, TimelineReadError> readFcpxml(const Node &root);
+std::expected<Timeline, TimelineReadError> readXmeml(const Node &root);
+
+} // namespace tavlin::devcloud::reading
