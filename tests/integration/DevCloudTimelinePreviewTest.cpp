@@ -171,9 +171,11 @@ private Q_SLOTS:
             QCOMPARE(response->timebase, overview->timebase);
             QCOMPARE(response->durationFrames, overview->durationFrames);
             // A clip that sounds through several media (a sync clip with separate sound, a
-            // compound clip of several clips) is listed once for each. SyncClip.fcpxml's sync clip
-            // switches its camera's role off, so it sounds its separate sound alone.
-            static const QHash<QString, int> soundingThroughMore{};
+            // compound clip of several clips) is listed once for each. SyncClip.fcpxml's sync clips
+            // switch their camera's role off: each sounds its separate sound alone, and the service
+            // lists the camera's picture over it beside that sound.
+            static const QHash<QString, int> soundingThroughMore{{u"SyncClip.fcpxml"_s, 1},
+                                                                 {u"SyncClipRoles.fcpxml"_s, 1}};
             // The editor plays no disabled clip or track, so the service leaves those clips out.
             static const QHash<QString, int> disabledLeftOut{{u"premiere_enable_property.xml"_s, 5}};
             const QString name = QFileInfo(path).fileName();
