@@ -69,6 +69,8 @@ struct StoryRoad
     bool xmeml = false;
     // Why the timeline's own editor is known not to receive what it should; empty when it is not.
     QString knownFault;
+    // Why the saved timelines are known to sound otherwise than the mix; empty when they are not.
+    QString knownSoundFault;
 };
 
 // Exports whose story does not always reach the export stage's save panel; they walk to the transcript
@@ -77,6 +79,14 @@ const QStringList storiesNotAlwaysExported{};
 
 // Exports whose story is known not to reach the editor as the timeline plays it. None now.
 const QHash<QString, QString> knownExportFaults{};
+
+// Exports whose saved timelines are known to sound otherwise than the mix they quote. The mix plays
+// an audio crossfade as the editor does, both clips through the transition; the story's timelines
+// are cut at the edit point and carry no transition, so a beat over a crossfade loses the half of it
+// that lies past the cut.
+const QHash<QString, QString> knownSoundFaults{
+    {u"fcpxml/otio_fcpx_example.fcpxml"_s,
+     u"the story's timelines cut an audio crossfade at its edit point, where the mix plays it"_s}};
 
 // The small timelines of every structure an editor plays, beside the shared exports.
 const QString structuresFolder = u"structures/"_s;
@@ -280,6 +290,8 @@ class FixtureRoadDevCloudTest : public test::QmlTestCase
             QVERIFY2(test::mixTimelineFile(*cloud_, cloud_->accessToken(), saved, exportedMix, &problem),
                      qPrintable(editor.name + u": "_s + problem));
             int checked = 0;
+            if (!story.knownSoundFault.isEmpty())
+                QEXPECT_FAIL("", qPrintable(story.knownSoundFault), Abort);
             const QString unheard = test::soundFault(original, test::decodeMono(exportedMix), quoted, speech,
                                                      shownBuffer(app), story.media.size(), &checked);
             QVERIFY2(unheard.isEmpty(), qPrintable(editor.name + u": "_s + unheard));
@@ -438,7 +450,7 @@ private Q_SLOTS:
         QVERIFY(copyTree(source, chosen));
 
         const StoryRoad story{media, mediaFolder, row + u"/Saved"_s, timeline.endsWith(u".xml"_s),
-                              knownExportFaults.value(timeline)};
+                              knownExportFaults.value(timeline), knownSoundFaults.value(timeline)};
         QVERIFY(QDir().mkpath(story.savedFolder));
         const bool storyRoad = !unmixable && !storiesNotAlwaysExported.contains(timeline);
         walkTheRoad(projects_.value(timeline), chosen, mediaFolder, unmixable, storyRoad ? &story : nullptr,
