@@ -16,14 +16,17 @@
 #include "support/TestRegistry.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QJsonObject>
 #include <QRegularExpression>
 #include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QUuid>
 #include <QXmlStreamReader>
 
 #include <algorithm>
@@ -479,6 +482,83 @@ QHash<QString, double> mediumStarts(const QByteArray &document)
         }
     }
     return starts;
+}
+
+// A few hours of interview as an editor leaves it, at 25 frames a second from 01:00:00:00: three
+// stereo recorders cut over one another, each clip's two channels on two sound tracks; the picture
+// of four cameras over them and, now and then, a cutaway above that. Clip lengths vary and every
+// medium comes back again and again at other points of itself.
+QByteArray longEdit(qint64 frames, const QString &folder)
+{
+    quint32 seed = 20261230;
+    const auto next = [&](int from, int to) {
+        seed = seed * 1664525u + 1013904223u;
+        return from + int((seed >> 8) % quint32(to - from + 1));
+    };
+    const QString rate = u"<rate><timebase>25</timebase><ntsc>FALSE</ntsc></rate>"_s;
+    constexpr qint64 mediumFrames = 200000;
+    QSet<int> described;
+    const auto file = [&](int id, const QString &name, bool picture) {
+        if (described.contains(id))
+            return u"<file id=\"file-%1\"/>"_s.arg(id);
+        described.insert(id);
+        return u"<file id=\"file-%1\"><name>%2</name><pathurl>file://localhost%3/%2</pathurl>%4<duration>%5"
+               u"</duration><media>%6<audio><samplecharacteristics><depth>16</depth><samplerate>48000"
+               u"</samplerate></samplecharacteristics><channelcount>2</channelcount></audio></media></file>"_s
+                   .arg(id)
+                   .arg(name, folder, rate)
+                   .arg(mediumFrames)
+                   .arg(picture ? u"<video><samplecharacteristics><width>1920</width><height>1080</height>"
+                                  u"</samplecharacteristics></video>"_s
+                                : QString());
+    };
+    int items = 0;
+    const auto clip = [&](int id, const QString &name, bool picture, qint64 from, qint64 to, qint64 in,
+                          int channel) {
+        return u"<clipitem id=\"clipitem-%1\"><name>%2</name>%3<start>%4</start><end>%5</end><in>%6</in>"
+               u"<out>%7</out>%8%9</clipitem>"_s.arg(++items)
+                   .arg(name, rate)
+                   .arg(from)
+                   .arg(to)
+                   .arg(in)
+                   .arg(in + to - from)
+                   .arg(file(id, name, picture),
+                        channel ? u"<sourcetrack><mediatype>audio</mediatype><trackindex>%1</trackindex>"
+                                  u"</sourcetrack>"_s.arg(channel)
+                                : QString());
+    };
+    QString cameras = u"<track>"_s;
+    for (qint64 at = 0; at < frames;) {
+        const qint64 to = std::min<qint64>(frames, at + next(40, 160));
+        const int camera = next(1, 4);
+        cameras += clip(camera, u"cam%1.mov"_s.arg(camera), true, at, to, next(0, 150000), 0);
+        at = to;
+    }
+    QString cutaways = u"<track>"_s;
+    for (qint64 at = next(50, 300); at + 150 < frames; at += next(50, 300)) {
+        const qint64 to = at + next(50, 150);
+        const int cutaway = next(5, 10);
+        cutaways += clip(cutaway, u"broll%1.mov"_s.arg(cutaway), true, at, to, next(0, 150000), 0);
+        at = to;
+    }
+    QString left = u"<track>"_s;
+    QString right = u"<track>"_s;
+    for (qint64 at = 0; at < frames;) {
+        const qint64 to = std::min<qint64>(frames, at + next(12, 68));
+        const int recorder = next(11, 13);
+        const qint64 in = next(0, 150000);
+        const QString name = u"rec%1.wav"_s.arg(recorder);
+        left += clip(recorder, name, false, at, to, in, 1);
+        right += clip(recorder, name, false, at, to, in, 2);
+        at = to;
+    }
+    return (u"<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!DOCTYPE xmeml>\n<xmeml version=\"5\"><sequence "
+            u"id=\"sequence-1\"><name>Long interview</name><duration>%1</duration>"_s.arg(frames) +
+            rate + u"<media><video>"_s + cameras + u"</track>"_s + cutaways + u"</track></video><audio>"_s +
+            left + u"</track>"_s + right + u"</track></audio></media><timecode>"_s + rate +
+            u"<string>01:00:00:00</string><frame>90000</frame><displayformat>NDF</displayformat>"
+            u"</timecode></sequence></xmeml>\n"_s)
+        .toUtf8();
 }
 
 } // namespace
@@ -1679,6 +1759,112 @@ private Q_SLOTS:
         }
         QVERIFY(!pictureSource.isEmpty());
         QCOMPARE(pictureSource, soundSource);
+    }
+
+    // Thousands of beats over tens of thousands of clips: every export of the story takes no
+    // longer than a few seconds.
+    void longEditsExportQuickly()
+    {
+        quint32 seed = 7;
+        const auto next = [&](int below) {
+            seed = seed * 1664525u + 1013904223u;
+            return int((seed >> 8) % quint32(below));
+        };
+        QJsonArray transcript;
+        double at = 0;
+        for (int k = 0; k < 3000; ++k) {
+            const double length = 1.5 + next(300) / 100.0;
+            transcript.append(
+                QJsonObject{{u"start_time"_s, at},
+                            {u"end_time"_s, at + length},
+                            {u"text"_s, u"Line %1, about the winter of %2."_s.arg(k).arg(1950 + next(60))},
+                            {u"speaker"_s, k % 3 ? u"Guest"_s : u"Host"_s}});
+            at += length + 0.4 + next(150) / 100.0;
+        }
+        QVERIFY(cloud_->writeStateFile(u"fixtures/transcript.json"_s, QJsonDocument(transcript).toJson()));
+        projectId_ = cloud_->createProject(token_, u"Long interview"_s);
+        fileId_ = cloud_->uploadFile(token_, projectId_, u"mix.m4a"_s, u"audio/mp4"_s, QByteArray(4096, 'l'));
+        const bool processed = !fileId_.isEmpty() && cloud_->waitForProcessing(token_, projectId_, fileId_);
+        QFile::remove(cloud_->stateDir() + u"/fixtures/transcript.json"_s);
+        QVERIFY(processed);
+
+        const QString path = media_.filePath(u"Long interview.xml"_s);
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(longEdit(qint64(std::ceil(at * 25)) + 50, media_.path()));
+        file.close();
+        const auto sanitized = defaultTimelineSanitizer().sanitize(path);
+        QVERIFY(sanitized);
+        xmlId_ = cloud_->uploadFile(token_, projectId_, QFileInfo(path).fileName(), u"application/xml"_s,
+                                    sanitized->xml);
+        QVERIFY(!xmlId_.isEmpty());
+        const QString storyId = story()[u"id"_s].toString();
+        QVERIFY(!storyId.isEmpty());
+        // A beat for every line, as an editor who keeps the whole interview leaves the story: no
+        // generation writes one that long, so the stored story is given them while the service is
+        // down.
+        QVERIFY(cloud_->stop());
+        const QString stored = u"content/"_s + fileId_.toLower() + u".json"_s;
+        QFile storedFile(cloud_->stateDir() + u'/' + stored);
+        QVERIFY(storedFile.open(QIODevice::ReadOnly));
+        QJsonObject content = QJsonDocument::fromJson(storedFile.readAll()).object();
+        storedFile.close();
+        QJsonArray stories = content[u"stories"_s].toArray();
+        qsizetype beats = 0;
+        for (qsizetype k = 0; k < stories.size(); ++k) {
+            QJsonObject each = stories[k].toObject();
+            if (each[u"id"_s].toString() != storyId)
+                continue;
+            const QJsonObject shape = each[u"beats"_s].toArray().first().toObject();
+            QJsonArray all;
+            for (qsizetype line = 0; line < transcript.size(); ++line) {
+                QJsonObject beat = shape;
+                for (const QString &key : {u"start_time"_s, u"end_time"_s, u"text"_s, u"speaker"_s})
+                    beat.insert(key, transcript[line].toObject()[key]);
+                beat.insert(u"position"_s, int(line));
+                beat.insert(u"id"_s, QUuid::createUuid().toString(QUuid::WithoutBraces));
+                all.append(beat);
+            }
+            beats = all.size();
+            each.insert(u"beats"_s, all);
+            stories[k] = each;
+        }
+        QCOMPARE(beats, transcript.size());
+        content.insert(u"stories"_s, stories);
+        QVERIFY(cloud_->writeStateFile(stored, QJsonDocument(content).toJson(QJsonDocument::Compact)));
+        QVERIFY2(cloud_->start(), qPrintable(cloud_->errorString()));
+        token_ = cloud_->accessToken();
+
+        const QString storyQuery = u"fps=25&story_id="_s + storyId;
+        const QString narrativeQuery = storyQuery + u"&buffer=0.5&xml_file_id="_s + xmlId_;
+        // Each export reads the uploaded timeline again and builds its story from it in a second or
+        // two. The bodies come uncompressed: the time is the export's, not the transport's.
+        QStringList took;
+        const auto fetch = [&](const QString &path, const QString &query) {
+            SyncHttpClient http(cloud_->sslConfiguration());
+            http.setBearerToken(token_);
+            QUrl url = cloud_->url(u"/projects/%1/files/%2"_s.arg(projectId_, fileId_) + path);
+            url.setQuery(query);
+            QElapsedTimer clock;
+            clock.start();
+            auto result = http.send("GET", url, {}, {{"Accept-Encoding", "identity"}});
+            took.append(u"%1 %2 ms"_s.arg(path.section(u'/', -1)).arg(clock.elapsed()));
+            [&] { QVERIFY2(clock.elapsed() < 5000, qPrintable(took.last())); }();
+            return result;
+        };
+        const auto fcpxml = fetch(u"/export/narrative-fcpxml"_s, narrativeQuery);
+        QCOMPARE(fcpxml.status, 200);
+        QCOMPARE(fcpxml.body.count("<marker "), beats);
+        const auto xmeml = fetch(u"/export/narrative-xml"_s, narrativeQuery + u"&nle_target=premiere"_s);
+        QCOMPARE(xmeml.status, 200);
+        QVERIFY(xmeml.body.count("<marker>") >= beats);
+        const auto edl = fetch(u"/export/markers"_s, storyQuery + u"&format=edl"_s);
+        QCOMPARE(edl.status, 200);
+        QCOMPARE(edl.body.count("* COMMENT: "), 999);
+        const auto srt = fetch(u"/export/markers"_s, storyQuery + u"&format=srt"_s);
+        QCOMPARE(srt.status, 200);
+        QVERIFY(srt.body.count(" --> ") >= beats - 10);
+        qInfo("%s", qPrintable(took.join(u", "_s)));
     }
 
     void exportsNeedTheUploadedTimeline()

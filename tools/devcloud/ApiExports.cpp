@@ -107,10 +107,10 @@ QList<std::pair<Rational, Rational>> speechOf(const QJsonObject &content, double
 // How many stretches of the uploaded timeline the story's beats play.
 qsizetype stretchesPlaced(const Timeline &timeline, const NarrativeRequest &request)
 {
-    const auto mixed = mixedClips(timeline);
+    const MixedClips clips(timeline, mixedClips(timeline));
     qsizetype count = 0;
     for (const ExportBeat &beat : request.beats)
-        count += qsizetype(stretchesOf(timeline, mixed, beat.start, beat.end).size());
+        count += qsizetype(clips.stretchesOf(beat.start, beat.end).size());
     return count;
 }
 

@@ -9,9 +9,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <memory>
 #include <numeric>
 #include <ranges>
+#include <set>
+#include <span>
 
 namespace tavlin::devcloud {
 
@@ -263,6 +266,12 @@ std::vector<BeatRange> beatRanges(const Timeline &timeline, const NarrativeReque
             start != starts.end() && *start < range.to)
             range.to = *start;
     }
+    // A head only ever shrinks from here on, so no range reaches further before its words than
+    // the longest head now: a range whose words start that far past another's end cannot meet it,
+    // nor can any after it in the order of words.
+    qint64 longestHead = 0;
+    for (const BeatRange &range : ranges)
+        longestHead = std::max(longestHead, range.wordsFrom - range.from);
     std::vector<std::size_t> order(ranges.size());
     std::iota(order.begin(), order.end(), 0);
     std::ranges::stable_sort(order, {}, [&](std::size_t k) { return ranges[k].wordsFrom; });
@@ -270,6 +279,8 @@ std::vector<BeatRange> beatRanges(const Timeline &timeline, const NarrativeReque
         for (std::size_t j = i + 1; j < order.size(); ++j) {
             BeatRange &early = ranges[order[i]];
             BeatRange &late = ranges[order[j]];
+            if (late.wordsFrom - longestHead >= early.to)
+                break;
             if (early.to <= late.from || late.to <= early.from)
                 continue;
             if (early.wordsTo <= late.wordsFrom) {
@@ -291,63 +302,86 @@ qint64 sliverFrames(const Frames &frames)
     return std::max<qint64>(3, qint64(std::ceil(frames.fps / 4)));
 }
 
-// The mixed clips of each medium.
-QHash<qsizetype, std::vector<qsizetype>> mixedBySource(const Timeline &timeline,
-                                                       const std::vector<qsizetype> &mixed)
+// The mixed clips of each medium, by track.
+using MixedBySource = QHash<qsizetype, Lanes<Rational>>;
+
+MixedBySource mixedBySource(const Timeline &timeline, const std::vector<qsizetype> &mixed)
 {
-    QHash<qsizetype, std::vector<qsizetype>> bySource;
-    for (const qsizetype k : mixed)
-        bySource[timeline.clips[k].source].push_back(k);
+    MixedBySource bySource;
+    for (const qsizetype k : mixed) {
+        const TimelineClip &clip = timeline.clips[k];
+        bySource[clip.source].add(clip.trackIndex, clip.start, clip.end, k);
+    }
+    for (Lanes<Rational> &lanes : bySource)
+        lanes.finish();
     return bySource;
 }
+
+constexpr qint64 firstLane = std::numeric_limits<qint64>::min();
+constexpr qint64 lastLane = std::numeric_limits<qint64>::max();
 
 // The channels of its medium a stretch sounds, in order: those of the clips that play the same
 // point of the medium over it, each sounding one channel (a stereo file laid out as two tracks);
 // none when one of them sounds the medium as it is.
-QList<qint64> channelsHeard(const Timeline &timeline,
-                            const QHash<qsizetype, std::vector<qsizetype>> &bySource,
+QList<qint64> channelsHeard(const Timeline &timeline, const MixedBySource &bySource,
                             const SourceStretch &stretch)
 {
-    const TimelineClip &chosen = timeline.clips[stretch.clip];
+    const auto lanes = bySource.constFind(timeline.clips[stretch.clip].source);
+    if (lanes == bySource.cend())
+        return {};
     QList<qint64> channels;
-    for (const qsizetype k : bySource.value(chosen.source)) {
+    bool whole = false;
+    lanes->each(firstLane, lastLane, stretch.mixStart, stretch.mixEnd, false, [&](qint64, qsizetype k) {
         const TimelineClip &clip = timeline.clips[k];
-        if (clip.start > stretch.mixStart || clip.end < stretch.mixEnd ||
-            std::abs(
+        if (std::abs(
                 (clip.sourceIn + playedLength(stretch.mixStart - clip.start, clip.speed) - stretch.sourceIn)
                     .seconds()) > 1e-3)
-            continue;
+            return;
         if (!clip.sourceTrack)
-            return {};
-        if (!channels.contains(*clip.sourceTrack))
+            whole = true;
+        else if (!channels.contains(*clip.sourceTrack))
             channels.append(*clip.sourceTrack);
-    }
+    });
+    if (whole)
+        return {};
     std::ranges::sort(channels);
     return channels;
 }
 
-// The picture clip of another medium than the sound's that the editor shows over the whole of
-// [from, from + length) frames of the mix, at its own speed of one: the one on the lowest track.
-const TimelineClip *pictureOver(const Timeline &timeline, const Frames &frames, qsizetype sound, qint64 from,
-                                qint64 length)
+// The picture clips that can show over a sound, at their speed of one, in frames by track.
+struct Pictures
 {
-    if (timeline.sources[sound].hasVideo)
-        return nullptr;
-    const TimelineClip *shown = nullptr;
-    for (const TimelineClip &clip : timeline.clips) {
-        if (clip.trackType != u"video" || clip.source < 0 || !timeline.sources[clip.source].hasVideo ||
-            clip.speed != 1 || frames.count(clip.start) > from || frames.count(clip.end) < from + length)
-            continue;
-        if (!shown || clip.trackIndex < shown->trackIndex)
-            shown = &clip;
+    const Timeline &timeline;
+    Lanes<qint64> tracks;
+
+    Pictures(const Timeline &of, const Frames &frames) : timeline(of)
+    {
+        for (qsizetype k = 0; k < timeline.clips.size(); ++k) {
+            const TimelineClip &clip = timeline.clips[k];
+            if (clip.trackType == u"video" && clip.source >= 0 && timeline.sources[clip.source].hasVideo &&
+                clip.speed == 1)
+                tracks.add(clip.trackIndex, frames.count(clip.start), frames.count(clip.end), k);
+        }
+        tracks.finish();
     }
-    return shown;
+};
+
+// The picture clip of another medium than the sound's that the editor shows over the whole of
+// [from, from + length) frames of the mix: the one on the lowest track, the first there.
+const TimelineClip *pictureOver(const Pictures &pictures, qsizetype sound, qint64 from, qint64 length)
+{
+    if (pictures.timeline.sources[sound].hasVideo)
+        return nullptr;
+    std::optional<std::pair<qint64, qsizetype>> shown;
+    pictures.tracks.each(firstLane, lastLane, from, from + length, false, [&](qint64 track, qsizetype k) {
+        shown = std::min(shown.value_or(std::pair{track, k}), std::pair{track, k});
+    });
+    return shown ? &pictures.timeline.clips[shown->second] : nullptr;
 }
 
-void pictureOver(const Timeline &timeline, const Frames &frames, Cut &piece)
+void pictureOver(const Pictures &pictures, const Frames &frames, Cut &piece)
 {
-    if (const TimelineClip *shown =
-            pictureOver(timeline, frames, piece.source, piece.mixStart, piece.length)) {
+    if (const TimelineClip *shown = pictureOver(pictures, piece.source, piece.mixStart, piece.length)) {
         piece.picture = shown->source;
         piece.pictureIn = frames.count(shown->sourceIn) + piece.mixStart - frames.count(shown->start);
     }
@@ -356,7 +390,9 @@ void pictureOver(const Timeline &timeline, const Frames &frames, Cut &piece)
 std::vector<Cut> cutsOf(const Timeline &timeline, const NarrativeRequest &request, const Frames &frames)
 {
     const std::vector<qsizetype> mixed = mixedClips(timeline);
-    const QHash<qsizetype, std::vector<qsizetype>> bySource = mixedBySource(timeline, mixed);
+    const MixedClips clips(timeline, mixed);
+    const MixedBySource bySource = mixedBySource(timeline, mixed);
+    const Pictures pictures(timeline, frames);
     const std::vector<BeatRange> ranges = beatRanges(timeline, request, frames);
     std::vector<Cut> cuts;
     qint64 offset = 0;
@@ -365,7 +401,7 @@ std::vector<Cut> cutsOf(const Timeline &timeline, const NarrativeRequest &reques
         const BeatRange &range = ranges[std::size_t(b)];
         std::vector<Cut> pieces;
         for (const SourceStretch &stretch :
-             stretchesOf(timeline, mixed, frames.frame.times(range.from), frames.frame.times(range.to))) {
+             clips.stretchesOf(frames.frame.times(range.from), frames.frame.times(range.to))) {
             const TimelineClip &clip = timeline.clips[stretch.clip];
             const qint64 start = frames.count(stretch.mixStart);
             qint64 length = frames.count(stretch.mixEnd) - start;
@@ -385,7 +421,7 @@ std::vector<Cut> cutsOf(const Timeline &timeline, const NarrativeRequest &reques
             Cut piece{&beat, false,         clip.source,
                       0,     length,        in,
                       start, stretch.speed, channelsHeard(timeline, bySource, stretch)};
-            pictureOver(timeline, frames, piece);
+            pictureOver(pictures, frames, piece);
             pieces.push_back(std::move(piece));
         }
         // A sliver goes unless it holds most of the beat's words.
@@ -545,17 +581,31 @@ std::vector<qsizetype> mixedClips(const Timeline &timeline)
     return audio.empty() ? video : audio;
 }
 
-std::vector<SourceStretch> stretchesOf(const Timeline &timeline, const std::vector<qsizetype> &mixed,
-                                       const Rational &from, const Rational &to)
+MixedClips::MixedClips(const Timeline &timeline, const std::vector<qsizetype> &mixed)
+    : m_timeline(timeline), m_mixed(mixed)
 {
-    // The clip boundaries inside the span cut it into pieces; each piece plays its lowest clip.
-    std::vector<qsizetype> overlapping;
+    for (std::size_t place = 0; place < m_mixed.size(); ++place) {
+        const TimelineClip &clip = timeline.clips[m_mixed[place]];
+        m_tracks.add(clip.trackIndex, clip.start, clip.end, qsizetype(place));
+    }
+    m_tracks.finish();
+}
+
+std::vector<SourceStretch> MixedClips::stretchesOf(const Rational &from, const Rational &to) const
+{
+    const Timeline &timeline = m_timeline;
+    // The clip boundaries inside the span cut it into pieces; each piece plays its lowest clip,
+    // the first of the mix among those on one track.
+    std::vector<qsizetype> overlapping; // places in the mix's clips
+    m_tracks.each(firstLane, lastLane, to, from, true,
+                  [&](qint64, qsizetype place) { overlapping.push_back(place); });
+    std::ranges::sort(overlapping);
+    const auto clipAt = [&](qsizetype place) -> const TimelineClip & {
+        return timeline.clips[m_mixed[std::size_t(place)]];
+    };
     std::vector<Rational> cuts{from, to};
-    for (const qsizetype k : mixed) {
-        const TimelineClip &clip = timeline.clips[k];
-        if (clip.end <= from || clip.start >= to)
-            continue;
-        overlapping.push_back(k);
+    for (const qsizetype place : overlapping) {
+        const TimelineClip &clip = clipAt(place);
         for (const Rational &edge : {clip.start, clip.end}) {
             if (edge > from && edge < to)
                 cuts.push_back(edge);
@@ -563,20 +613,30 @@ std::vector<SourceStretch> stretchesOf(const Timeline &timeline, const std::vect
     }
     std::sort(cuts.begin(), cuts.end());
     cuts.erase(std::unique(cuts.begin(), cuts.end()), cuts.end());
+    // No clip edge lies inside a piece: a clip under its start is under all of it. The pieces are
+    // swept in order with the clips under each, lowest first; an empty clip is under none.
+    std::vector<qsizetype> byStart;
+    for (const qsizetype place : overlapping) {
+        if (clipAt(place).start < clipAt(place).end)
+            byStart.push_back(place);
+    }
+    std::vector<qsizetype> byEnd = byStart;
+    std::ranges::stable_sort(byStart, {}, [&](qsizetype place) { return clipAt(place).start; });
+    std::ranges::stable_sort(byEnd, {}, [&](qsizetype place) { return clipAt(place).end; });
+    std::set<std::pair<qint64, qsizetype>> under; // track, place
+    std::size_t started = 0;
+    std::size_t ended = 0;
     std::vector<SourceStretch> stretches;
     for (std::size_t piece = 0; piece + 1 < cuts.size(); ++piece) {
         const Rational &start = cuts[piece];
         const Rational &end = cuts[piece + 1];
-        qsizetype chosen = -1;
-        // No clip edge lies inside the piece: a clip under any of it is under all of it.
-        for (const qsizetype k : overlapping) {
-            const TimelineClip &clip = timeline.clips[k];
-            if (clip.start <= start && end <= clip.end &&
-                (chosen < 0 || clip.trackIndex < timeline.clips[chosen].trackIndex))
-                chosen = k;
-        }
-        if (chosen < 0)
+        for (; started < byStart.size() && clipAt(byStart[started]).start <= start; ++started)
+            under.emplace(clipAt(byStart[started]).trackIndex, byStart[started]);
+        for (; ended < byEnd.size() && clipAt(byEnd[ended]).end <= start; ++ended)
+            under.erase({clipAt(byEnd[ended]).trackIndex, byEnd[ended]});
+        if (under.empty())
             continue;
+        const qsizetype chosen = m_mixed[std::size_t(under.begin()->second)];
         const TimelineClip &clip = timeline.clips[chosen];
         if (!stretches.empty() && stretches.back().clip == chosen && stretches.back().mixEnd == start) {
             stretches.back().mixEnd = end;
@@ -945,8 +1005,7 @@ QByteArray narrativeXmeml(const Timeline &timeline, const NarrativeRequest &requ
 // of its medium (its other channels switched off, or listed apart as the same point of the medium on
 // other tracks), else "AA".
 namespace {
-QString soundChannels(const Timeline &timeline, const QHash<qsizetype, std::vector<qsizetype>> &bySource,
-                      const SourceStretch &stretch)
+QString soundChannels(const Timeline &timeline, const MixedBySource &bySource, const SourceStretch &stretch)
 {
     const int mediumChannels = timeline.sources[timeline.clips[stretch.clip].source].audioChannels;
     const QList<qint64> channels = channelsHeard(timeline, bySource, stretch);
@@ -966,7 +1025,9 @@ QByteArray markersEdl(const Timeline &timeline, const QString &title, const QLis
     const Frames frames(fps);
     const SequenceStart start(timeline, frames);
     const std::vector<qsizetype> mixed = mixedClips(timeline);
-    const QHash<qsizetype, std::vector<qsizetype>> bySource = mixedBySource(timeline, mixed);
+    const MixedClips clips(timeline, mixed);
+    const MixedBySource bySource = mixedBySource(timeline, mixed);
+    const Pictures pictures(timeline, frames);
     const auto code = [&](qint64 frame) {
         return Timecode::ofFrame(frame, fps, start.dropFrame).text(start.dropFrame);
     };
@@ -999,7 +1060,7 @@ QByteArray markersEdl(const Timeline &timeline, const QString &title, const QLis
         out += QStringLiteral("* COMMENT: %1\n\n").arg(markerText(beat).left(200));
     };
     for (const ExportBeat &beat : beats) {
-        const auto stretches = stretchesOf(timeline, mixed, beat.start, beat.end);
+        const auto stretches = clips.stretchesOf(beat.start, beat.end);
         if (stretches.empty()) {
             const qint64 record = start.frame + frames.count(beat.start);
             add(record, start.dropFrame, record, frames.count(beat.end) - frames.count(beat.start), false,
@@ -1012,7 +1073,7 @@ QByteArray markersEdl(const Timeline &timeline, const QString &title, const QLis
             // The picture of a sound that has none of its own: an event of the picture's reel.
             const qint64 from = frames.count(stretch.mixStart);
             const qint64 length = frames.count(stretch.mixEnd) - from;
-            if (const TimelineClip *shown = pictureOver(timeline, frames, medium, from, length)) {
+            if (const TimelineClip *shown = pictureOver(pictures, medium, from, length)) {
                 const TimelineSource &picture = timeline.sources[shown->source];
                 add(frames.count(picture.start + shown->sourceIn) + from - frames.count(shown->start),
                     mediumDropFrame(picture, start.dropFrame, fps), start.frame + from, length, true,
@@ -1095,12 +1156,19 @@ QByteArray narrativeSubtitles(const Timeline &timeline, const NarrativeRequest &
     const Frames frames(request.fps);
     const SequenceStart start(timeline, frames);
     const std::vector<Cut> cuts = cutsOf(timeline, request, frames);
+    // A beat's pieces follow one another.
+    QHash<const ExportBeat *, std::pair<std::size_t, std::size_t>> piecesOf;
+    for (std::size_t k = 0; k < cuts.size(); ++k) {
+        auto &pieces = piecesOf[cuts[k].beat];
+        if (pieces.second == 0)
+            pieces.first = k;
+        pieces.second = k + 1;
+    }
     // Where a frame of the mix lands on the narrative, within the pieces of its own beat.
     const auto placed = [&](const ExportBeat &beat, qint64 mix, bool end) -> std::optional<qint64> {
         std::optional<qint64> found;
-        for (const Cut &cut : cuts) {
-            if (cut.beat != &beat)
-                continue;
+        const auto [first, last] = piecesOf.value(&beat);
+        for (const Cut &cut : std::span(cuts).subspan(first, last - first)) {
             const qint64 from = cut.mixStart;
             const qint64 to = cut.mixStart + cut.length;
             if (end ? mix <= to : mix < to)
@@ -1313,12 +1381,20 @@ std::expected<QByteArray, QString> annotatedTimeline(const QByteArray &uploaded,
             items.push_back({item, offset - timeline.origin, offset - timeline.origin + *duration, start});
             running = offset + *duration;
         }
+        // The first item in the document's order under a time.
+        Lanes<Rational> spans;
+        for (std::size_t k = 0; k < items.size(); ++k)
+            spans.add(0, items[k].from, items[k].to, qsizetype(k));
+        spans.finish();
         for (const ExportBeat &beat : beats) {
-            const auto found = std::find_if(items.begin(), items.end(), [&](const Item &item) {
-                return item.from <= beat.start && beat.start < item.to;
+            std::optional<std::size_t> under;
+            spans.each(0, 0, beat.start, beat.start, false, [&](qint64, qsizetype k) {
+                if (beat.start < items[std::size_t(k)].to)
+                    under = std::min(under.value_or(std::size_t(k)), std::size_t(k));
             });
-            if (found == items.end())
+            if (!under)
                 continue;
+            const auto found = items.begin() + qsizetype(*under);
             // On the clip under the beat's first frame, and within it: a beat that runs on into the
             // next clip is marked up to this one's end.
             const qint64 into = frames.count(beat.start) - frames.count(found->from);

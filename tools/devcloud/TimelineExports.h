@@ -6,7 +6,9 @@
 #include <QList>
 #include <QString>
 
+#include <algorithm>
 #include <expected>
+#include <map>
 #include <vector>
 
 // The timelines a story leaves the service as, built from the clips of the uploaded timeline.
@@ -37,10 +39,73 @@ struct SourceStretch
 // when there are none, the picture clips that do.
 std::vector<qsizetype> mixedClips(const Timeline &timeline);
 
-// The stretches that [from, to) of the mix plays, in time order: where clips overlap, the one on
-// the lowest track. Gaps of the mix give no stretch.
-std::vector<SourceStretch> stretchesOf(const Timeline &timeline, const std::vector<qsizetype> &mixed,
-                                       const Rational &from, const Rational &to);
+// Spans of time kept in lanes (tracks, or a medium's tracks), each sorted by start with the
+// furthest end reached so far, so that a query costs a search per lane and what it finds.
+template<typename Time> class Lanes
+{
+public:
+    void add(qint64 lane, const Time &start, const Time &end, qsizetype item)
+    {
+        m_lanes[lane].entries.push_back({start, end, item});
+    }
+    void finish()
+    {
+        for (auto &[key, lane] : m_lanes) {
+            std::ranges::stable_sort(lane.entries, {}, &Entry::start);
+            lane.reach.reserve(lane.entries.size());
+            for (const Entry &entry : lane.entries)
+                lane.reach.push_back(lane.reach.empty() ? entry.end : std::max(lane.reach.back(), entry.end));
+        }
+    }
+    // Calls visit(lane, item) for every span of a lane in [first, last] that starts before `before`
+    // (at it too unless strict) and ends past `past` (at it too unless strict), lane by lane upwards.
+    template<typename Visit>
+    void each(qint64 first, qint64 last, const Time &before, const Time &past, bool strict,
+              Visit &&visit) const
+    {
+        for (auto lane = m_lanes.lower_bound(first); lane != m_lanes.end() && lane->first <= last; ++lane) {
+            const auto &entries = lane->second.entries;
+            const auto &reach = lane->second.reach;
+            const auto below = strict ? std::ranges::lower_bound(entries, before, {}, &Entry::start)
+                                      : std::ranges::upper_bound(entries, before, {}, &Entry::start);
+            for (auto j = std::size_t(below - entries.begin()); j-- > 0;) {
+                if (strict ? reach[j] <= past : reach[j] < past)
+                    break;
+                if (strict ? entries[j].end > past : entries[j].end >= past)
+                    visit(lane->first, entries[j].item);
+            }
+        }
+    }
+
+private:
+    struct Entry
+    {
+        Time start;
+        Time end;
+        qsizetype item;
+    };
+    struct Lane
+    {
+        std::vector<Entry> entries;
+        std::vector<Time> reach; // the furthest end of the entries up to each
+    };
+    std::map<qint64, Lane> m_lanes;
+};
+
+// The mixed clips by track, for the stretches of many spans of the mix.
+class MixedClips
+{
+public:
+    MixedClips(const Timeline &timeline, const std::vector<qsizetype> &mixed);
+    // The stretches that [from, to) of the mix plays, in time order: where clips overlap, the one on
+    // the lowest track. Gaps of the mix give no stretch.
+    std::vector<SourceStretch> stretchesOf(const Rational &from, const Rational &to) const;
+
+private:
+    const Timeline &m_timeline;
+    std::vector<qsizetype> m_mixed;
+    Lanes<Rational> m_tracks; // items are places in m_mixed
+};
 
 // The export frame rate's own frame, as FCPXML writes it ("1001/30000s" for 29.97), and exactly.
 QString frameDurationText(double fps);
