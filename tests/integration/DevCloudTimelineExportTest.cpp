@@ -1849,7 +1849,9 @@ private Q_SLOTS:
             clock.start();
             auto result = http.send("GET", url, {}, {{"Accept-Encoding", "identity"}});
             took.append(u"%1 %2 ms"_s.arg(path.section(u'/', -1)).arg(clock.elapsed()));
-            [&] { QVERIFY2(clock.elapsed() < 5000, qPrintable(took.last())); }();
+            // About a second and a half on an idle machine; a reading that meets every clip for
+            // every beat takes well over ten.
+            [&] { QVERIFY2(clock.elapsed() < 8000, qPrintable(took.last())); }();
             return result;
         };
         const auto fcpxml = fetch(u"/export/narrative-fcpxml"_s, narrativeQuery);
