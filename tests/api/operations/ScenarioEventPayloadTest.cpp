@@ -383,6 +383,23 @@ private Q_SLOTS:
         QTest::newRow("unknown escape") << QByteArray(R"(\x)") << false;
         QTest::newRow("escaped lone surrogate") << QByteArray(R"(\uD800)") << false;
         QTest::newRow("escape of a cut sequence") << QByteArray("\xD0\\n") << false;
+        // Escapes are told from the backslashes of a whole step at once: runs of them, and
+        // escapes whose digits or other half lie in the next step, wherever the step ends.
+        QTest::newRow("escaped backslashes") << QByteArray("\\\\\\\\") << true;
+        QTest::newRow("escaped backslash before an escaped quote") << QByteArray("\\\\\\\"") << true;
+        QTest::newRow("escaped backslash before a letter") << QByteArray("\\\\x") << true;
+        QTest::newRow("three backslashes before a letter") << QByteArray("\\\\\\x") << false;
+        QTest::newRow("escapes of code units in a row") << QByteArray("\\u0416\\u00e9\\u2014") << true;
+        QTest::newRow("escaped surrogate pairs in a row")
+            << QByteArray("\\uD83C\\uDFAC\\ud83c\\udfac") << true;
+        QTest::newRow("escaped lone low surrogate") << QByteArray("\\uDC00") << false;
+        QTest::newRow("escaped high surrogates in a row") << QByteArray("\\uD83C\\uD83C") << false;
+        QTest::newRow("escaped high surrogate before a letter escape") << QByteArray("\\uD83C\\n") << false;
+        QTest::newRow("escaped high surrogate before a letter") << QByteArray("\\uD83Cx") << false;
+        QTest::newRow("escape of a code unit cut by a quote") << QByteArray("\\u04\"") << false;
+        QTest::newRow("escape of a code unit with a letter") << QByteArray("\\u04G6") << false;
+        QTest::newRow("escaped letter outside ASCII") << QByteArray("\\\xD0\xB6") << false;
+        QTest::newRow("escaped control character") << QByteArray("\\\x01") << false;
     }
 
     void checksUTF8AnywhereInALongText()
