@@ -1,4 +1,4 @@
-#include "ui/presentation/TavlinLabels.h"
+#include "ui/presentation/TavlinLabelTexts.h"
 
 #include "core/InternetDateTime.h"
 #include "ui/presentation/TavlinHomeCatalog.h"
