@@ -1,6 +1,6 @@
 #include "ui/settings/LocalConnectorWorkspaceViewPresentation.h"
 
-#include "ui/presentation/TavlinLabels.h"
+#include "ui/presentation/TavlinLabelTexts.h"
 #include "ui/presentation/TavlinThemePalette.h"
 #include "ui/settings/ConnectorSheetTexts.h"
 
