@@ -4,7 +4,7 @@
 #include "api/APIRequestFrame.h"
 #include "model/LiveWebsiteHomeController.h"
 #include "ui/home/ProjectCreationOverlayPresenter.h"
-#include "ui/presentation/TavlinLabels.h"
+#include "ui/presentation/TavlinLabelTexts.h"
 
 namespace tavlin {
 
