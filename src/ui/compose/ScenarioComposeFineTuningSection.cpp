@@ -1,7 +1,7 @@
 #include "ui/compose/ScenarioComposeFineTuningSection.h"
 
 #include "ui/presentation/TavlinGenerationTexts.h"
-#include "ui/presentation/TavlinLabels.h"
+#include "ui/presentation/TavlinLabelTexts.h"
 
 #include <QVariantList>
 

@@ -1,6 +1,6 @@
 #include "ui/compose/ScenarioComposeParametersSection.h"
 
-#include "ui/presentation/TavlinLabels.h"
+#include "ui/presentation/TavlinLabelTexts.h"
 
 #include <QVariantList>
 
