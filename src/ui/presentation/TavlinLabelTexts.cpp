@@ -226,6 +226,12 @@ QString keepingNumberRangesWhole(const QString &text)
     return kept;
 }
 
+QString mediumDatePattern(TavlinPresentationLocale locale)
+{
+    return locale == TavlinPresentationLocale::ru ? QStringLiteral("d MMM yyyy 'г.'")
+                                                  : QStringLiteral("MMM d, yyyy");
+}
+
 QLocale interfaceFormattingLocale(TavlinPresentationLocale locale)
 {
     return locale == TavlinPresentationLocale::ru ? QLocale(QLocale::Russian, QLocale::Russia)
