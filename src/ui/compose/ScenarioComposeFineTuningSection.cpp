@@ -150,12 +150,10 @@ ScenarioComposeHookClips composeHookClips(const ScenarioComposeStageSnapshot &sn
         return clips;
     }
     const bool generating = snapshot.shortsGenerationState == AudioShortsGenerationState::generating;
-    clips.collectHelp =
-        snapshot.texts().find1060SecondMoments;
+    clips.collectHelp = snapshot.texts().find1060SecondMoments;
     if (snapshot.shortsGenerationState == AudioShortsGenerationState::failed)
         clips.failure = snapshot.texts().clipsCouldNotBeCollected;
-    clips.collectTitle = generating ? snapshot.texts().collecting
-                                    : snapshot.texts().collectClips;
+    clips.collectTitle = generating ? snapshot.texts().collecting : snapshot.texts().collectClips;
     clips.collectSymbol = generating ? QStringLiteral("hourglass") : QStringLiteral("magnifyingglass");
     clips.collectEnabled = !generating && !snapshot.isAccessibilityHidden;
     return clips;
@@ -215,8 +213,7 @@ ScenarioComposeFineTuning composeFineTuning(const ScenarioComposeStageSnapshot &
         value.isOpen = value.canOpen && snapshot.view.expandedAdvancedRow == row;
         value.isEnabled = value.canOpen && !hidden;
         if (value.canOpen)
-            value.actionTitle = value.isOpen ? snapshot.texts().collapse
-                                             : snapshot.texts().configure;
+            value.actionTitle = value.isOpen ? snapshot.texts().collapse : snapshot.texts().configure;
         value.identifier = QStringLiteral("audio-studio-advanced-") + rawValue(row);
         tuning.rows.append(value);
     }

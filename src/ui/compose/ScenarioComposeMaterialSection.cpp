@@ -140,8 +140,7 @@ ScenarioComposeThemes composeThemes(const ScenarioComposeStageSnapshot &snapshot
             row.fill = paletteColor(palette.canvas);
             row.outline = paletteColor(palette.border);
         }
-        row.primaryTitle = row.isPrimary ? snapshot.texts().unsetPrimary
-                                         : snapshot.texts().makePrimary;
+        row.primaryTitle = row.isPrimary ? snapshot.texts().unsetPrimary : snapshot.texts().makePrimary;
         row.primaryTint = paletteColor(row.isPrimary ? palette.warning.foreground : palette.knockout);
         row.emphasis = draft.themeEmphasis.value(finding.label, ScenarioEmphasis::moderate);
         row.emphasisEnabled = row.isSelected && !snapshot.isAccessibilityHidden;
@@ -244,8 +243,7 @@ ScenarioComposeSpeakers composeSpeakers(const ScenarioComposeStageSnapshot &snap
             chip.isIncluded = isSpeakerIncluded(snapshot.draft, name);
             chip.isEnabled = !snapshot.isAccessibilityHidden &&
                              speakerToggle(snapshot.draft, snapshot.context, name).has_value();
-            chip.status = chip.isIncluded ? snapshot.texts().inScript
-                                          : snapshot.texts().excluded;
+            chip.status = chip.isIncluded ? snapshot.texts().inScript : snapshot.texts().excluded;
             chip.dot = chip.isIncluded ? speakerPalette.color(name, snapshot.theme)
                                        : paletteColor(palette.strongBorder);
             chip.nameColor = paletteColor(chip.isIncluded ? palette.primaryText : palette.tertiaryText);

@@ -111,21 +111,17 @@ ScenarioComposeMoments composeMoments(const ScenarioComposeStageSnapshot &snapsh
     ScenarioComposeMoments section;
     section.title = snapshot.strings().standoutTitle;
     section.hint = snapshot.texts().addQuotesToThePlan;
-    section.counter = QString::number(draft.pinnedInclude.size()) + u' ' +
-                      snapshot.texts().selected + QStringLiteral(" · ") +
-                      QString::number(moments.size());
-    section.emptyText =
-        snapshot.texts().noStandoutMomentsYetYou;
+    section.counter = QString::number(draft.pinnedInclude.size()) + u' ' + snapshot.texts().selected +
+                      QStringLiteral(" · ") + QString::number(moments.size());
+    section.emptyText = snapshot.texts().noStandoutMomentsYetYou;
     const bool collapsible = moments.size() > collapsedMomentCount;
     section.showsExpandButton = collapsible;
-    section.expandTitle = snapshot.view.showsAllMoments
-                              ? snapshot.texts().collapse
-                              : snapshot.texts().expand + QStringLiteral(" (") +
-                                    QString::number(moments.size()) + u')';
+    section.expandTitle = snapshot.view.showsAllMoments ? snapshot.texts().collapse
+                                                        : snapshot.texts().expand + QStringLiteral(" (") +
+                                                              QString::number(moments.size()) + u')';
     section.showsManualOnly = !draft.pinnedInclude.isEmpty();
     section.manualOnlyTitle = snapshot.texts().onlySelectedMoments;
-    section.manualOnlySubtitle =
-        snapshot.texts().buildTheScriptOnlyFrom;
+    section.manualOnlySubtitle = snapshot.texts().buildTheScriptOnlyFrom;
     section.useOnlyManualSelection = draft.useOnlyManualSelection;
     section.manualOnlyEnabled = !hidden;
 
@@ -165,14 +161,12 @@ ScenarioComposeMoments composeMoments(const ScenarioComposeStageSnapshot &snapsh
         const bool inPlan = plan.inPlan && !plan.removedFromPlan;
         row.planTitle = inPlan                 ? snapshot.texts().inPlan
                         : plan.removedFromPlan ? snapshot.texts().restoreToPlan
-                        : plan.exactSegment ? snapshot.texts().addToPlan
-                                            : snapshot.texts().chooseQuote;
+                        : plan.exactSegment    ? snapshot.texts().addToPlan
+                                               : snapshot.texts().chooseQuote;
         row.planIdentifier = QStringLiteral("generator-add-moment-") + pin;
         row.planEnabled = !inPlan && snapshot.hasStoryPlan && actionsAllowed;
-        row.planToolTip =
-            draft.useOnlyManualSelection
-                ? snapshot.texts().thePlanDoesNotApply
-                : snapshot.texts().addingToThePlanDoes;
+        row.planToolTip = draft.useOnlyManualSelection ? snapshot.texts().thePlanDoesNotApply
+                                                       : snapshot.texts().addingToThePlanDoes;
 
         const QColor knockout = paletteColor(palette.knockout);
         row.showsPinPills = !snapshot.hasStoryPlan;
@@ -200,8 +194,7 @@ ScenarioComposeMoments composeMoments(const ScenarioComposeStageSnapshot &snapsh
                     !hidden,
                     paletteColor(palette.error.foreground),
                     excluded ? selectedValue : QString()};
-        row.detailsTitle =
-            row.detailsOpen ? snapshot.texts().less : snapshot.texts().details;
+        row.detailsTitle = row.detailsOpen ? snapshot.texts().less : snapshot.texts().details;
         row.detailsIdentifier = QStringLiteral("generator-moment-details-") + QString::number(i);
         if (row.detailsOpen) {
             const QList<AudioTranscriptSegment> candidates = index.candidates(moment);
@@ -211,15 +204,13 @@ ScenarioComposeMoments composeMoments(const ScenarioComposeStageSnapshot &snapsh
                 row.detailsEmpty = snapshot.texts().theExactQuoteIsNot;
         }
         if (draft.useOnlyManualSelection)
-            row.manualNotice =
-                snapshot.texts().manualSelectionPrioritizeTheMoments;
+            row.manualNotice = snapshot.texts().manualSelectionPrioritizeTheMoments;
         if (snapshot.plan.modeOff)
             row.planOffNotice = snapshot.texts().planIsOffAdditionsAre;
         if (excluded)
             row.exclusionNotice = snapshot.texts().thisMomentIsExcluded;
         else if (speakerExcluded)
-            row.exclusionNotice =
-                snapshot.texts().thisSpeakerIsExcluded;
+            row.exclusionNotice = snapshot.texts().thisSpeakerIsExcluded;
         section.rows.append(row);
     }
     return section;
@@ -273,10 +264,8 @@ QVariantMap ScenarioComposeMoments::toVariant() const
 ScenarioSourceQuotePickerTexts
 ScenarioSourceQuotePickerTexts::of(const ScenarioComposeStageSnapshot &snapshot)
 {
-    return {snapshot.texts().chooseTheSourceQuote,
-            snapshot.texts().checkTheSpeakerAndTime,
-            snapshot.texts().searchTranscript,
-            snapshot.texts().cancel};
+    return {snapshot.texts().chooseTheSourceQuote, snapshot.texts().checkTheSpeakerAndTime,
+            snapshot.texts().searchTranscript, snapshot.texts().cancel};
 }
 
 QVariantMap ScenarioSourceQuotePickerTexts::toVariant() const

@@ -96,8 +96,7 @@ ScenarioComposeParameters composeParameters(const ScenarioComposeStageSnapshot &
                                       enabled});
     parameters.directionMinimumColumnWidth = directionMinimumColumnWidth(snapshot.view.workspaceWidth);
     parameters.notesTitle = strings.wishesTitle;
-    parameters.notesSubtitle =
-        draft.wishes.isEmpty() ? snapshot.texts().optional : draft.wishes;
+    parameters.notesSubtitle = draft.wishes.isEmpty() ? snapshot.texts().optional : draft.wishes;
     parameters.notesExpanded = snapshot.view.notesExpanded;
     parameters.wishes = draft.wishes;
     parameters.wishesPlaceholder = strings.wishesPlaceholder;

@@ -20,7 +20,8 @@ const ScenarioComposeSectionTexts &ScenarioComposeSectionTexts::of(TavlinPresent
         .hookClips = QStringLiteral("Hook clips"),
         .collapse = QStringLiteral("Collapse"),
         .configure = QStringLiteral("Configure"),
-        .whatTavlinWillFocusAttention = QStringLiteral("What Tavlin will focus attention on during assembly. You can pick several — all go into the story focus."),
+        .whatTavlinWillFocusAttention = QStringLiteral("What Tavlin will focus attention on during assembly. "
+                                                       "You can pick several — all go into the story focus."),
         .focusStrength = QStringLiteral("Focus strength"),
         .subtle2 = QStringLiteral("Subtle"),
         .moderate = QStringLiteral("Moderate"),
@@ -31,18 +32,22 @@ const ScenarioComposeSectionTexts &ScenarioComposeSectionTexts::of(TavlinPresent
         .themesSelected = QStringLiteral("Themes selected"),
         .speakers = QStringLiteral("Speakers"),
         .includedTotalSpeakers = QStringLiteral("Included / total speakers"),
-        .chooseThemesSetOnePrimary = QStringLiteral("Choose themes, set one primary theme, and tune its emphasis."),
+        .chooseThemesSetOnePrimary =
+            QStringLiteral("Choose themes, set one primary theme, and tune its emphasis."),
         .emphasis = QStringLiteral("Emphasis"),
         .unsetPrimary = QStringLiteral("Unset primary"),
         .makePrimary = QStringLiteral("Make primary"),
-        .chooseRecurringElementsToWeave = QStringLiteral("Choose recurring elements to weave through the script."),
+        .chooseRecurringElementsToWeave =
+            QStringLiteral("Choose recurring elements to weave through the script."),
         .inScript = QStringLiteral("In script"),
         .excluded = QStringLiteral("Excluded"),
         .guaranteeEverySpeaker = QStringLiteral("Guarantee every speaker"),
-        .includeAtLeastOneSegment = QStringLiteral("Include at least one segment from every included speaker."),
+        .includeAtLeastOneSegment =
+            QStringLiteral("Include at least one segment from every included speaker."),
         .selected2 = QStringLiteral("Selected"),
         .addQuotesToThePlan = QStringLiteral("Add quotes to the plan or prioritize important moments."),
-        .noStandoutMomentsYetYou = QStringLiteral("No standout moments yet. You can add a quote from the plan."),
+        .noStandoutMomentsYetYou =
+            QStringLiteral("No standout moments yet. You can add a quote from the plan."),
         .expand = QStringLiteral("Expand"),
         .onlySelectedMoments = QStringLiteral("Only selected moments"),
         .buildTheScriptOnlyFrom = QStringLiteral("Build the script only from moments marked Must include."),
@@ -51,20 +56,24 @@ const ScenarioComposeSectionTexts &ScenarioComposeSectionTexts::of(TavlinPresent
         .addToPlan = QStringLiteral("Add to plan"),
         .chooseQuote = QStringLiteral("Choose quote"),
         .thePlanDoesNotApply = QStringLiteral("The plan does not apply to manual selection. Use Priority."),
-        .addingToThePlanDoes = QStringLiteral("Adding to the plan does not override exclusions or guarantee inclusion in the result."),
+        .addingToThePlanDoes = QStringLiteral(
+            "Adding to the plan does not override exclusions or guarantee inclusion in the result."),
         .opening = QStringLiteral("Opening"),
         .closing = QStringLiteral("Closing"),
         .priority = QStringLiteral("Priority"),
         .hide = QStringLiteral("Hide"),
         .less = QStringLiteral("Less"),
         .details = QStringLiteral("Details"),
-        .theExactQuoteIsNot = QStringLiteral("The exact quote is not identified. Choose it from the transcript before adding."),
-        .manualSelectionPrioritizeTheMoments = QStringLiteral("Manual selection: prioritize the moments to use. The plan is not applied."),
+        .theExactQuoteIsNot =
+            QStringLiteral("The exact quote is not identified. Choose it from the transcript before adding."),
+        .manualSelectionPrioritizeTheMoments =
+            QStringLiteral("Manual selection: prioritize the moments to use. The plan is not applied."),
         .planIsOffAdditionsAre = QStringLiteral("Plan is off; additions are saved for later."),
         .thisMomentIsExcluded = QStringLiteral("This moment is excluded."),
         .thisSpeakerIsExcluded = QStringLiteral("This speaker is excluded."),
         .chooseTheSourceQuote = QStringLiteral("Choose the source quote"),
-        .checkTheSpeakerAndTime = QStringLiteral("Check the speaker and time. Only the selected quote will be added to the plan."),
+        .checkTheSpeakerAndTime =
+            QStringLiteral("Check the speaker and time. Only the selected quote will be added to the plan."),
         .searchTranscript = QStringLiteral("Search transcript"),
         .cancel = QStringLiteral("Cancel"),
         .lessSpeech = QStringLiteral("Less speech"),
@@ -90,7 +99,8 @@ const ScenarioComposeSectionTexts &ScenarioComposeSectionTexts::of(TavlinPresent
         .followPlan = QStringLiteral("Follow plan"),
         .manualSelection = QStringLiteral("Manual selection"),
         .versions = QStringLiteral("Versions"),
-        .theConnectionWasInterruptedDuring = QStringLiteral("The connection was interrupted during generation. Retry to continue the same request."),
+        .theConnectionWasInterruptedDuring = QStringLiteral(
+            "The connection was interrupted during generation. Retry to continue the same request."),
     };
     static const ScenarioComposeSectionTexts russian{
         .subtle = QStringLiteral("тонко"),
@@ -99,7 +109,8 @@ const ScenarioComposeSectionTexts &ScenarioComposeSectionTexts::of(TavlinPresent
         .nothingSelected = QStringLiteral("Ничего не выбрано"),
         .selected = QStringLiteral("выбрано"),
         .notCollectedYet = QStringLiteral("Ещё не собраны"),
-        .find1060SecondMoments = QStringLiteral("Найдём короткие фрагменты на 10–60 секунд для Reels, TikTok и Shorts."),
+        .find1060SecondMoments =
+            QStringLiteral("Найдём короткие фрагменты на 10–60 секунд для Reels, TikTok и Shorts."),
         .clipsCouldNotBeCollected = QStringLiteral("Не удалось собрать клипы. Попробуйте снова."),
         .collecting = QStringLiteral("Собираю…"),
         .collectClips = QStringLiteral("Собрать клипы"),
@@ -108,7 +119,9 @@ const ScenarioComposeSectionTexts &ScenarioComposeSectionTexts::of(TavlinPresent
         .hookClips = QStringLiteral("Клипы-зацепки"),
         .collapse = QStringLiteral("Свернуть"),
         .configure = QStringLiteral("Настроить"),
-        .whatTavlinWillFocusAttention = QStringLiteral("На что Tavlin будет акцентировать внимание при сборке. Можно выбрать несколько — все попадут в фокус истории."),
+        .whatTavlinWillFocusAttention =
+            QStringLiteral("На что Tavlin будет акцентировать внимание при сборке. Можно выбрать несколько — "
+                           "все попадут в фокус истории."),
         .focusStrength = QStringLiteral("Сила фокуса"),
         .subtle2 = QStringLiteral("Мягкий"),
         .moderate = QStringLiteral("Средний"),
@@ -119,40 +132,50 @@ const ScenarioComposeSectionTexts &ScenarioComposeSectionTexts::of(TavlinPresent
         .themesSelected = QStringLiteral("Выбрано тем"),
         .speakers = QStringLiteral("Спикеры"),
         .includedTotalSpeakers = QStringLiteral("Включено / всего спикеров"),
-        .chooseThemesSetOnePrimary = QStringLiteral("Выберите темы, задайте одну главную и настройте силу акцента."),
+        .chooseThemesSetOnePrimary =
+            QStringLiteral("Выберите темы, задайте одну главную и настройте силу акцента."),
         .emphasis = QStringLiteral("Акцент"),
         .unsetPrimary = QStringLiteral("Снять главную"),
         .makePrimary = QStringLiteral("Сделать главной"),
-        .chooseRecurringElementsToWeave = QStringLiteral("Выберите повторяющиеся образы, которые нужно провести через сценарий."),
+        .chooseRecurringElementsToWeave =
+            QStringLiteral("Выберите повторяющиеся образы, которые нужно провести через сценарий."),
         .inScript = QStringLiteral("В сценарии"),
         .excluded = QStringLiteral("Исключён"),
         .guaranteeEverySpeaker = QStringLiteral("Гарантировать каждого спикера"),
-        .includeAtLeastOneSegment = QStringLiteral("Добавить минимум один сегмент каждого включённого спикера."),
+        .includeAtLeastOneSegment =
+            QStringLiteral("Добавить минимум один сегмент каждого включённого спикера."),
         .selected2 = QStringLiteral("Выбрано"),
         .addQuotesToThePlan = QStringLiteral("Добавьте реплики в план или отметьте важное приоритетом."),
-        .noStandoutMomentsYetYou = QStringLiteral("Сильные моменты пока не найдены. Вы можете добавить реплику из плана."),
+        .noStandoutMomentsYetYou =
+            QStringLiteral("Сильные моменты пока не найдены. Вы можете добавить реплику из плана."),
         .expand = QStringLiteral("Раскрыть"),
         .onlySelectedMoments = QStringLiteral("Только выбранные моменты"),
-        .buildTheScriptOnlyFrom = QStringLiteral("Сценарий будет собран только из отмеченных «В фильм» моментов."),
+        .buildTheScriptOnlyFrom =
+            QStringLiteral("Сценарий будет собран только из отмеченных «В фильм» моментов."),
         .inPlan = QStringLiteral("В плане"),
         .restoreToPlan = QStringLiteral("Вернуть в план"),
         .addToPlan = QStringLiteral("Добавить в план"),
         .chooseQuote = QStringLiteral("Выбрать реплику"),
-        .thePlanDoesNotApply = QStringLiteral("При ручном отборе план не применяется. Используйте «Приоритет»."),
-        .addingToThePlanDoes = QStringLiteral("Добавление в план не отменяет исключения и не гарантирует попадание в сценарий."),
+        .thePlanDoesNotApply =
+            QStringLiteral("При ручном отборе план не применяется. Используйте «Приоритет»."),
+        .addingToThePlanDoes =
+            QStringLiteral("Добавление в план не отменяет исключения и не гарантирует попадание в сценарий."),
         .opening = QStringLiteral("В открытие"),
         .closing = QStringLiteral("В финал"),
         .priority = QStringLiteral("Приоритет"),
         .hide = QStringLiteral("Скрыть"),
         .less = QStringLiteral("Свернуть"),
         .details = QStringLiteral("Подробнее"),
-        .theExactQuoteIsNot = QStringLiteral("Точная реплика не определена. Выберите её в расшифровке перед добавлением."),
-        .manualSelectionPrioritizeTheMoments = QStringLiteral("Ручной отбор: отметьте нужные моменты приоритетом. План не применяется."),
+        .theExactQuoteIsNot =
+            QStringLiteral("Точная реплика не определена. Выберите её в расшифровке перед добавлением."),
+        .manualSelectionPrioritizeTheMoments =
+            QStringLiteral("Ручной отбор: отметьте нужные моменты приоритетом. План не применяется."),
         .planIsOffAdditionsAre = QStringLiteral("План выключен — добавления сохраняются на будущее."),
         .thisMomentIsExcluded = QStringLiteral("Момент исключён из отбора."),
         .thisSpeakerIsExcluded = QStringLiteral("Спикер исключён настройками."),
         .chooseTheSourceQuote = QStringLiteral("Выберите исходную реплику"),
-        .checkTheSpeakerAndTime = QStringLiteral("Проверьте говорящего и время. В план добавится только выбранная реплика."),
+        .checkTheSpeakerAndTime =
+            QStringLiteral("Проверьте говорящего и время. В план добавится только выбранная реплика."),
         .searchTranscript = QStringLiteral("Поиск по расшифровке"),
         .cancel = QStringLiteral("Отмена"),
         .lessSpeech = QStringLiteral("Меньше речи"),
@@ -178,7 +201,8 @@ const ScenarioComposeSectionTexts &ScenarioComposeSectionTexts::of(TavlinPresent
         .followPlan = QStringLiteral("По плану"),
         .manualSelection = QStringLiteral("Ручной отбор"),
         .versions = QStringLiteral("Версии"),
-        .theConnectionWasInterruptedDuring = QStringLiteral("Соединение прервалось во время создания. Повторите, чтобы продолжить тот же запрос."),
+        .theConnectionWasInterruptedDuring = QStringLiteral(
+            "Соединение прервалось во время создания. Повторите, чтобы продолжить тот же запрос."),
     };
     return locale == TavlinPresentationLocale::ru ? russian : english;
 }

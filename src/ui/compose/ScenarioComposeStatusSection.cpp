@@ -160,8 +160,7 @@ composeRecommendation(const ScenarioComposeStageSnapshot &snapshot)
         card.subtitle = heardSubtitle(*snapshot.transcript, snapshot.strings());
     card.overview = overview;
     card.expanded = snapshot.view.overviewExpanded;
-    card.toggleTitle = card.expanded ? snapshot.texts().less2
-                                     : snapshot.texts().moreAboutTheMaterial;
+    card.toggleTitle = card.expanded ? snapshot.texts().less2 : snapshot.texts().moreAboutTheMaterial;
     card.showsInsights = card.expanded && !insights.isEmpty();
     for (qsizetype i = 0; i < insights.size(); ++i)
         card.insights.append({insights[i].id(), QStringLiteral("%1").arg(i + 1, 2, 10, QChar(u'0')),
