@@ -1,8 +1,8 @@
 #include "ui/export/AudioExportSavePanelPresenter.h"
 
 #include "content/AudioExportSideFileDelivery.h"
-#include "ui/export/AudioExportTexts.h"
 #include "ui/common/SaveFileDialog.h"
+#include "ui/export/AudioExportTexts.h"
 
 #include <utility>
 

@@ -147,7 +147,8 @@ QString additionalFilesNote(bool russian)
 {
     return russian
                ? QStringLiteral("Субтитры и текст сохраняют исходные слова. XML, EDL и FCPX — файлы пометок.")
-               : QStringLiteral("Captions and text keep the original words. XML, EDL and FCPX contain markers.");
+               : QStringLiteral(
+                     "Captions and text keep the original words. XML, EDL and FCPX contain markers.");
 }
 
 QString additionalFilesStaleText(bool russian)
@@ -160,7 +161,8 @@ QString additionalFilesStaleText(bool russian)
 
 QString exportSavedVersionTitle(bool russian)
 {
-    return russian ? QStringLiteral("Экспортировать сохранённую версию") : QStringLiteral("Export saved version");
+    return russian ? QStringLiteral("Экспортировать сохранённую версию")
+                   : QStringLiteral("Export saved version");
 }
 
 QString markersFileWord(bool russian)
