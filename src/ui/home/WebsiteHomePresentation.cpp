@@ -104,9 +104,7 @@ QString projectDateText(const QString &createdAt, TavlinPresentationLocale local
     const std::optional<QDateTime> created = parseInternetDateTime(createdAt);
     if (!created)
         return createdAt;
-    return interfaceFormattingLocale(locale).toString(
-        created->toLocalTime(), locale == TavlinPresentationLocale::ru ? QStringLiteral("d MMM yyyy 'г.'")
-                                                                       : QStringLiteral("MMM d, yyyy"));
+    return interfaceFormattingLocale(locale).toString(created->toLocalTime(), mediumDatePattern(locale));
 }
 
 QString projectAccessibilityText(const GeneratedAPI::ProjectResponse &project,
