@@ -72,7 +72,8 @@ QString reportOpenBotTitle(TavlinPresentationLocale locale)
 
 QString reportSaveTitle(TavlinPresentationLocale locale)
 {
-    return localizedText(locale, QStringLiteral("Save report\u2026"), QStringLiteral("Сохранить отчёт\u2026"));
+    return localizedText(locale, QStringLiteral("Save report\u2026"),
+                         QStringLiteral("Сохранить отчёт\u2026"));
 }
 
 QString reportShowFileTitle(TavlinPresentationLocale locale)
@@ -82,7 +83,8 @@ QString reportShowFileTitle(TavlinPresentationLocale locale)
 
 QString reportLinkAccountTitle(TavlinPresentationLocale locale)
 {
-    return localizedText(locale, QStringLiteral("Link account to bot"), QStringLiteral("Подключить аккаунт к боту"));
+    return localizedText(locale, QStringLiteral("Link account to bot"),
+                         QStringLiteral("Подключить аккаунт к боту"));
 }
 
 } // namespace tavlin
