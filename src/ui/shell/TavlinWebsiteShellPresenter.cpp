@@ -101,9 +101,8 @@ QList<TavlinWebsiteSidebarRow> sidebarRows(const TavlinWebsiteSidebarInputs &inp
     add(navigation.home, TavlinSidebarIcon::website(Role::home), QStringLiteral("tavlin-sidebar-home"),
         destinationEmphasis(TavlinWebsiteSidebarDestination::home), navigateHome);
     if (inputs.hasConnectors)
-        add(navigation.connectors,
-            TavlinSidebarIcon::exchange(), QStringLiteral("tavlin-sidebar-connectors"), Emphasis::normal,
-            openConnectors);
+        add(navigation.connectors, TavlinSidebarIcon::exchange(), QStringLiteral("tavlin-sidebar-connectors"),
+            Emphasis::normal, openConnectors);
     add(navigation.settings, TavlinSidebarIcon::website(Role::settings),
         QStringLiteral("tavlin-sidebar-settings"),
         destinationEmphasis(TavlinWebsiteSidebarDestination::settings), navigateSettings);
