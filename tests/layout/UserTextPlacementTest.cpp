@@ -49,8 +49,8 @@ QStringList inlinePairs(const QList<UserTextAt> &texts)
 QList<UserTextAt> textsOf(const QString &file, const QByteArray &source)
 {
     QList<UserTextAt> texts;
-    for (const SourceText &text : sourceTextsIn(source, file.endsWith(u".qml") ? SourceDialect::qml
-                                                                               : SourceDialect::cpp)) {
+    for (const SourceText &text :
+         sourceTextsIn(source, file.endsWith(u".qml") ? SourceDialect::qml : SourceDialect::cpp)) {
         if (!text.isLogged)
             texts.append({file, text});
     }
@@ -94,15 +94,18 @@ private Q_SLOTS:
         const QByteArray choice("return russian ? QStringLiteral(\"Готово\") : QStringLiteral(\"Done\");");
         const QByteArray call("return localized(l, QStringLiteral(\"Done\"), QStringLiteral(\"Готово\"));");
         const QByteArray table("const Pair pairs[] = {{u\"done\", u\"Done\", u\"Готово\"}};");
-        QTest::newRow("a choice in a presenter") << u"src/ui/export/AudioExportStagePresenter.cpp"_s << choice << 1;
-        QTest::newRow("a call in a presentation") << u"src/ui/files/MaterialsStagePresentation.cpp"_s << call << 1;
+        QTest::newRow("a choice in a presenter")
+            << u"src/ui/export/AudioExportStagePresenter.cpp"_s << choice << 1;
+        QTest::newRow("a call in a presentation")
+            << u"src/ui/files/MaterialsStagePresentation.cpp"_s << call << 1;
         QTest::newRow("a table in a header") << u"src/ui/plan/AudioStoryPlanExclusions.h"_s << table << 1;
         QTest::newRow("a view") << u"src/ui/home/WebsiteHomeView.qml"_s
                                 << QByteArray("Text { text: ru ? \"Готово\" : \"Done\" }") << 1;
         QTest::newRow("a catalog") << u"src/ui/presentation/TavlinExportCatalog.cpp"_s << choice << 0;
         QTest::newRow("a stage's texts") << u"src/ui/files/MaterialsTexts.cpp"_s << call << 0;
         QTest::newRow("a copy file") << u"src/ui/transcript/AudioTranscriptStudioStageCopy.h"_s << table << 0;
-        QTest::newRow("a string table") << u"src/ui/presentation/TavlinPresentationStrings.cpp"_s << choice << 0;
+        QTest::newRow("a string table")
+            << u"src/ui/presentation/TavlinPresentationStrings.cpp"_s << choice << 0;
         QTest::newRow("a name that only holds the word")
             << u"src/ui/presentation/TavlinCatalogRecords.h"_s << table << 1;
         QTest::newRow("English only") << u"src/ui/export/AudioExportStagePresenter.cpp"_s
