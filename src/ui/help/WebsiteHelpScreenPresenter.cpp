@@ -18,11 +18,6 @@ namespace {
 // Section offsets at or above this line make their section the current one.
 constexpr qreal currentSectionLine = 32;
 
-QString pick(bool russian, const QString &english, const QString &russianText)
-{
-    return russian ? russianText : english;
-}
-
 bool passesCategory(TavlinHelpCategory selected, TavlinHelpCategory item)
 {
     return selected == TavlinHelpCategory::all || selected == item;

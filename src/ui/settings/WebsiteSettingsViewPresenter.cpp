@@ -11,11 +11,6 @@ namespace tavlin {
 
 namespace {
 
-QString pick(TavlinPresentationLocale locale, const QString &english, const QString &russian)
-{
-    return locale == TavlinPresentationLocale::ru ? russian : english;
-}
-
 struct ServiceRow
 {
     const char *role;
