@@ -8,21 +8,21 @@ namespace tavlin {
 
 namespace {
 
-bool isRussian(TavlinPresentationLocale locale)
+bool reportInRussian(TavlinPresentationLocale locale)
 {
     return locale == TavlinPresentationLocale::ru;
 }
 
-QString localizedText(TavlinPresentationLocale locale, const QString &english, const QString &russian)
+QString reportText(TavlinPresentationLocale locale, const QString &english, const QString &russian)
 {
-    return isRussian(locale) ? russian : english;
+    return reportInRussian(locale) ? russian : english;
 }
 
 } // namespace
 
 QString formatReportByteCount(qint64 bytes, TavlinPresentationLocale locale)
 {
-    const bool russian = isRussian(locale);
+    const bool russian = reportInRussian(locale);
     if (bytes < 1000) {
         if (russian)
             return QString::number(bytes) + QStringLiteral(" байт");
@@ -38,53 +38,52 @@ QString formatReportByteCount(qint64 bytes, TavlinPresentationLocale locale)
 
 QString reportChannelLabel(TavlinPresentationLocale locale)
 {
-    return localizedText(locale, QStringLiteral("Support channel"), QStringLiteral("Канал поддержки"));
+    return reportText(locale, QStringLiteral("Support channel"), QStringLiteral("Канал поддержки"));
 }
 
 QString reportBotExplanation(const QString &handle, TavlinPresentationLocale locale)
 {
-    return localizedText(locale,
-                         QStringLiteral("Save the report, then attach the file in ") + handle +
-                             QStringLiteral(" and send it. Nothing is sent automatically."),
-                         QStringLiteral("Сохраните отчёт, затем прикрепите файл в ") + handle +
-                             QStringLiteral(" и отправьте его. Автоматически ничего не отправляется."));
+    return reportText(locale,
+                      QStringLiteral("Save the report, then attach the file in ") + handle +
+                          QStringLiteral(" and send it. Nothing is sent automatically."),
+                      QStringLiteral("Сохраните отчёт, затем прикрепите файл в ") + handle +
+                          QStringLiteral(" и отправьте его. Автоматически ничего не отправляется."));
 }
 
 QString reportSaveFailedText(TavlinPresentationLocale locale)
 {
-    return localizedText(locale, QStringLiteral("Could not save the report. Choose another location."),
-                         QStringLiteral("Не удалось сохранить отчёт. Выберите другое место."));
+    return reportText(locale, QStringLiteral("Could not save the report. Choose another location."),
+                      QStringLiteral("Не удалось сохранить отчёт. Выберите другое место."));
 }
 
 QString reportLinkFailedText(const QString &handle, TavlinPresentationLocale locale)
 {
-    return localizedText(locale,
-                         QStringLiteral("Could not open the link. Open ") + handle +
-                             QStringLiteral(" in Telegram; your saved file is still available."),
-                         QStringLiteral("Не удалось открыть ссылку. Откройте ") + handle +
-                             QStringLiteral(" в Telegram; файл остаётся у вас."));
+    return reportText(locale,
+                      QStringLiteral("Could not open the link. Open ") + handle +
+                          QStringLiteral(" in Telegram; your saved file is still available."),
+                      QStringLiteral("Не удалось открыть ссылку. Откройте ") + handle +
+                          QStringLiteral(" в Telegram; файл остаётся у вас."));
 }
 
 QString reportOpenBotTitle(TavlinPresentationLocale locale)
 {
-    return localizedText(locale, QStringLiteral("Open bot"), QStringLiteral("Открыть бота"));
+    return reportText(locale, QStringLiteral("Open bot"), QStringLiteral("Открыть бота"));
 }
 
 QString reportSaveTitle(TavlinPresentationLocale locale)
 {
-    return localizedText(locale, QStringLiteral("Save report\u2026"),
-                         QStringLiteral("Сохранить отчёт\u2026"));
+    return reportText(locale, QStringLiteral("Save report\u2026"), QStringLiteral("Сохранить отчёт\u2026"));
 }
 
 QString reportShowFileTitle(TavlinPresentationLocale locale)
 {
-    return localizedText(locale, QStringLiteral("Show file"), QStringLiteral("Показать файл"));
+    return reportText(locale, QStringLiteral("Show file"), QStringLiteral("Показать файл"));
 }
 
 QString reportLinkAccountTitle(TavlinPresentationLocale locale)
 {
-    return localizedText(locale, QStringLiteral("Link account to bot"),
-                         QStringLiteral("Подключить аккаунт к боту"));
+    return reportText(locale, QStringLiteral("Link account to bot"),
+                      QStringLiteral("Подключить аккаунт к боту"));
 }
 
 } // namespace tavlin
