@@ -24,6 +24,39 @@ bool isWordingFolder(const QString &file)
                        [&file](const QString &folder) { return file.startsWith(folder); });
 }
 
+// A file whose name says it words texts: a catalog, a "…Texts" or "…Copy" file, or a string table.
+bool isTextFile(const QString &file)
+{
+    const QString name = file.section(u'/', -1).section(u'.', 0, 0);
+    static const QStringList endings{u"Catalog"_s, u"Texts"_s, u"Copy"_s, u"Strings"_s};
+    return std::any_of(endings.begin(), endings.end(),
+                       [&name](const QString &ending) { return name.endsWith(ending); });
+}
+
+// The Russian texts of the presentation that stand outside its text files: the Russian half of an
+// English/Russian pair written inline, whatever spelling picks between the two.
+QStringList inlinePairs(const QList<UserTextAt> &texts)
+{
+    QStringList found;
+    for (const auto &[file, text] : texts) {
+        if (!file.startsWith(u"src/ui/"_s) || isTextFile(file) || !holdsRussian(text.text))
+            continue;
+        found.append(u"%1:%2: %3"_s.arg(file, QString::number(text.line), text.text));
+    }
+    return found;
+}
+
+QList<UserTextAt> textsOf(const QString &file, const QByteArray &source)
+{
+    QList<UserTextAt> texts;
+    for (const SourceText &text :
+         sourceTextsIn(source, file.endsWith(u".qml") ? SourceDialect::qml : SourceDialect::cpp)) {
+        if (!text.isLogged)
+            texts.append({file, text});
+    }
+    return texts;
+}
+
 } // namespace
 
 class UserTextPlacementTest : public QObject
@@ -42,6 +75,52 @@ private Q_SLOTS:
             misplaced.append(u"%1:%2: %3"_s.arg(file, QString::number(text.line), text.text));
         }
         QVERIFY2(misplaced.isEmpty(), qPrintable(misplaced.join(u'\n')));
+    }
+
+    // A stage's texts live in its catalog or "…Texts" file, where a reader looks for them; a presenter
+    // or presentation takes them from there.
+    void noInlinePairOutsideTheTextFiles()
+    {
+        const QStringList found = inlinePairs(userTextsUnder(sourceDir(), u"src/ui"_s));
+        QVERIFY2(found.isEmpty(), qPrintable(found.join(u'\n')));
+    }
+
+    void findsInlinePairsOutsideTextFiles_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QByteArray>("source");
+        QTest::addColumn<int>("found");
+
+        const QByteArray choice("return russian ? QStringLiteral(\"Готово\") : QStringLiteral(\"Done\");");
+        const QByteArray call("return localized(l, QStringLiteral(\"Done\"), QStringLiteral(\"Готово\"));");
+        const QByteArray table("const Pair pairs[] = {{u\"done\", u\"Done\", u\"Готово\"}};");
+        QTest::newRow("a choice in a presenter")
+            << u"src/ui/export/AudioExportStagePresenter.cpp"_s << choice << 1;
+        QTest::newRow("a call in a presentation")
+            << u"src/ui/files/MaterialsStagePresentation.cpp"_s << call << 1;
+        QTest::newRow("a table in a header") << u"src/ui/plan/AudioStoryPlanExclusions.h"_s << table << 1;
+        QTest::newRow("a view") << u"src/ui/home/WebsiteHomeView.qml"_s
+                                << QByteArray("Text { text: ru ? \"Готово\" : \"Done\" }") << 1;
+        QTest::newRow("a catalog") << u"src/ui/presentation/TavlinExportCatalog.cpp"_s << choice << 0;
+        QTest::newRow("a stage's texts") << u"src/ui/files/MaterialsTexts.cpp"_s << call << 0;
+        QTest::newRow("a copy file") << u"src/ui/transcript/AudioTranscriptStudioStageCopy.h"_s << table << 0;
+        QTest::newRow("a string table")
+            << u"src/ui/presentation/TavlinPresentationStrings.cpp"_s << choice << 0;
+        QTest::newRow("a name that only holds the word")
+            << u"src/ui/presentation/TavlinCatalogRecords.h"_s << table << 1;
+        QTest::newRow("English only") << u"src/ui/export/AudioExportStagePresenter.cpp"_s
+                                      << QByteArray("return QStringLiteral(\"Done\");") << 0;
+        QTest::newRow("a comment") << u"src/ui/export/AudioExportStagePresenter.cpp"_s
+                                   << QByteArray("// shows \"Готово\" when done\nint x = 0;") << 0;
+        QTest::newRow("outside the presentation") << u"src/companion/CompanionWindow.cpp"_s << choice << 0;
+    }
+
+    void findsInlinePairsOutsideTextFiles()
+    {
+        QFETCH(QString, file);
+        QFETCH(QByteArray, source);
+        QFETCH(int, found);
+        QCOMPARE(inlinePairs(textsOf(file, source)).size(), found);
     }
 
     void findsRussianInTextsOnly_data()

@@ -1,7 +1,7 @@
 #include "ui/compose/AudioShortGenerationCandidatesPanelPresenter.h"
 
 #include "ui/compose/AudioShortGenerationSheetCatalog.h"
-#include "ui/presentation/TavlinLabels.h"
+#include "ui/presentation/TavlinLabelTexts.h"
 
 #include <QVariantMap>
 

@@ -2,6 +2,7 @@
 
 #include "content/ScenarioDirectionPreset.h"
 #include "ui/compose/ScenarioComposePresentation.h"
+#include "ui/compose/ScenarioComposeSectionTexts.h"
 #include "ui/presentation/TavlinPresentationStrings.h"
 
 #include <QVariantMap>
@@ -13,19 +14,14 @@ namespace {
 using Kind = ScenarioComposerState::Kind;
 using Style = ScenarioNoticeProductView::Style;
 
-QString pick(const TavlinStudioCatalog &strings, const char16_t *english, const char16_t *russian)
-{
-    return QString::fromUtf16(strings.locale == TavlinPresentationLocale::ru ? russian : english);
-}
-
 std::optional<QString> planModeLabel(const std::optional<QString> &mode, const TavlinStudioCatalog &strings)
 {
     if (mode == u"off")
-        return pick(strings, u"Plan off", u"План выключен");
+        return ScenarioComposeSectionTexts::of(strings.locale).planOff;
     if (mode == u"guide")
-        return pick(strings, u"Plan: guide", u"План: ориентир");
+        return ScenarioComposeSectionTexts::of(strings.locale).planGuide;
     if (mode == u"strict")
-        return pick(strings, u"Follow plan", u"По плану");
+        return ScenarioComposeSectionTexts::of(strings.locale).followPlan;
     return std::nullopt;
 }
 
@@ -56,7 +52,7 @@ QString selectionSummary(const ScenarioDraft &draft, const std::optional<QString
     parts.append(strings.storyPresetTitle(draft.filmLength, draft.projectType));
     parts.append(densityTitle(draft.density, strings));
     if (draft.useOnlyManualSelection)
-        parts.append(pick(strings, u"Manual selection", u"Ручной отбор"));
+        parts.append(ScenarioComposeSectionTexts::of(strings.locale).manualSelection);
     else if (const std::optional<QString> label = planModeLabel(planMode, strings))
         parts.append(*label);
     return parts.join(QStringLiteral(" · "));
@@ -101,7 +97,7 @@ ScenarioComposeActionBarValues composeActionBarValues(const ScenarioComposer &co
     values.generateCancel = strings.generateCancel;
 
     values.showsVersions = composer.state().kind == Kind::completed && bool(inputs.showVersions);
-    values.versionsTitle = pick(strings, u"Versions", u"Версии");
+    values.versionsTitle = ScenarioComposeSectionTexts::of(strings.locale).versions;
     values.showsRetry = canRetry;
     values.retryTitle = strings.retry;
     values.retryEnabled = inputs.isExecutionEnabled;

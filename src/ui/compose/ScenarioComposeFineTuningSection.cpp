@@ -1,7 +1,8 @@
 #include "ui/compose/ScenarioComposeFineTuningSection.h"
 
+#include "ui/compose/ScenarioComposeSectionTexts.h"
 #include "ui/presentation/TavlinGenerationTexts.h"
-#include "ui/presentation/TavlinLabels.h"
+#include "ui/presentation/TavlinLabelTexts.h"
 
 #include <QVariantList>
 
@@ -15,11 +16,11 @@ QString strengthLabel(ScenarioFocusStrength strength, const ScenarioComposeStage
 {
     switch (strength) {
     case ScenarioFocusStrength::subtle:
-        return s.text(u"subtle", u"тонко");
+        return s.texts().subtle;
     case ScenarioFocusStrength::moderate:
-        return s.text(u"normal", u"обычно");
+        return s.texts().normal;
     case ScenarioFocusStrength::strong:
-        return s.text(u"strong", u"сильно");
+        return s.texts().strong;
     }
     return {};
 }
@@ -27,8 +28,8 @@ QString strengthLabel(ScenarioFocusStrength strength, const ScenarioComposeStage
 QString selectionSummary(qsizetype count, const ScenarioComposeStageSnapshot &s)
 {
     if (count == 0)
-        return s.text(u"Nothing selected", u"Ничего не выбрано");
-    return QString::number(count) + u' ' + s.text(u"selected", u"выбрано");
+        return s.texts().nothingSelected;
+    return QString::number(count) + u' ' + s.texts().selected;
 }
 
 QStringList ids(std::initializer_list<const char *> list)
@@ -121,7 +122,7 @@ QString hookClipsSummary(const ScenarioComposeStageSnapshot &snapshot)
     const std::optional<QList<ScenarioShortFinding>> findings =
         snapshot.summary ? snapshot.summary->shortFindings() : std::nullopt;
     if (!findings)
-        return snapshot.text(u"Not collected yet", u"Ещё не собраны");
+        return snapshot.texts().notCollectedYet;
     return clipsReadyText(findings->size(), snapshot.locale);
 }
 
@@ -149,14 +150,10 @@ ScenarioComposeHookClips composeHookClips(const ScenarioComposeStageSnapshot &sn
         return clips;
     }
     const bool generating = snapshot.shortsGenerationState == AudioShortsGenerationState::generating;
-    clips.collectHelp =
-        snapshot.text(u"Find 10–60 second moments for Reels, TikTok, and Shorts.",
-                      u"Найдём короткие фрагменты на 10–60 секунд для Reels, TikTok и Shorts.");
+    clips.collectHelp = snapshot.texts().find1060SecondMoments;
     if (snapshot.shortsGenerationState == AudioShortsGenerationState::failed)
-        clips.failure = snapshot.text(u"Clips could not be collected. Try again.",
-                                      u"Не удалось собрать клипы. Попробуйте снова.");
-    clips.collectTitle = generating ? snapshot.text(u"Collecting…", u"Собираю…")
-                                    : snapshot.text(u"Collect clips", u"Собрать клипы");
+        clips.failure = snapshot.texts().clipsCouldNotBeCollected;
+    clips.collectTitle = generating ? snapshot.texts().collecting : snapshot.texts().collectClips;
     clips.collectSymbol = generating ? QStringLiteral("hourglass") : QStringLiteral("magnifyingglass");
     clips.collectEnabled = !generating && !snapshot.isAccessibilityHidden;
     return clips;
@@ -198,41 +195,37 @@ ScenarioComposeFineTuning composeFineTuning(const ScenarioComposeStageSnapshot &
         value.row = row;
         switch (row) {
         case Row::focus:
-            value.title = snapshot.text(u"Story focus", u"Фокус истории").toUpper();
+            value.title = snapshot.texts().storyFocus.toUpper();
             value.summary = selectionSummary(draft.focusAreas.size(), snapshot);
             if (!draft.focusAreas.isEmpty())
                 value.summary += QStringLiteral(" · ") + strengthLabel(draft.focusStrength, snapshot);
             value.canOpen = !focusIDs.isEmpty();
             break;
         case Row::muted:
-            value.title = snapshot.text(u"Mute topics", u"Приглушить").toUpper();
+            value.title = snapshot.texts().muteTopics.toUpper();
             value.summary = selectionSummary(draft.exclusions.size(), snapshot);
             break;
         case Row::shorts:
-            value.title = snapshot.text(u"Hook clips", u"Клипы-зацепки").toUpper();
+            value.title = snapshot.texts().hookClips.toUpper();
             value.summary = hookClipsSummary(snapshot);
             break;
         }
         value.isOpen = value.canOpen && snapshot.view.expandedAdvancedRow == row;
         value.isEnabled = value.canOpen && !hidden;
         if (value.canOpen)
-            value.actionTitle = value.isOpen ? snapshot.text(u"Collapse", u"Свернуть")
-                                             : snapshot.text(u"Configure", u"Настроить");
+            value.actionTitle = value.isOpen ? snapshot.texts().collapse : snapshot.texts().configure;
         value.identifier = QStringLiteral("audio-studio-advanced-") + rawValue(row);
         tuning.rows.append(value);
     }
 
-    tuning.focusHelp = snapshot.text(u"What Tavlin will focus attention on during assembly. You can pick "
-                                     u"several — all go into the story focus.",
-                                     u"На что Tavlin будет акцентировать внимание при сборке. Можно выбрать "
-                                     u"несколько — все попадут в фокус истории.");
+    tuning.focusHelp = snapshot.texts().whatTavlinWillFocusAttention;
     for (const QString &id : focusIDs)
         tuning.focusOptions.append({id, focusAreaTitle(id, draft.projectType, strings),
                                     focusAreaDescription(id, draft.projectType, strings),
                                     draft.focusAreas.contains(id), !hidden,
                                     QStringLiteral("audio-studio-focus-") + id});
     tuning.showsFocusStrength = !draft.focusAreas.isEmpty();
-    tuning.focusStrengthLabel = snapshot.text(u"Focus strength", u"Сила фокуса");
+    tuning.focusStrengthLabel = snapshot.texts().focusStrength;
     for (const ScenarioFocusStrength strength : allScenarioFocusStrengths)
         tuning.focusStrengthTitles.append(strengthLabel(strength, snapshot));
     tuning.focusStrengthIndex = int(draft.focusStrength);

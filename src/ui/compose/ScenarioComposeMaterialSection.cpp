@@ -1,6 +1,7 @@
 #include "ui/compose/ScenarioComposeMaterialSection.h"
 
 #include "ui/common/AudioWorkspaceControls.h"
+#include "ui/compose/ScenarioComposeSectionTexts.h"
 #include "ui/presentation/SpeakerColor.h"
 
 #include <QVariantList>
@@ -13,11 +14,11 @@ QString emphasisTitle(ScenarioEmphasis emphasis, const ScenarioComposeStageSnaps
 {
     switch (emphasis) {
     case ScenarioEmphasis::subtle:
-        return s.text(u"Subtle", u"Мягкий");
+        return s.texts().subtle2;
     case ScenarioEmphasis::moderate:
-        return s.text(u"Moderate", u"Средний");
+        return s.texts().moderate;
     case ScenarioEmphasis::strong:
-        return s.text(u"Strong", u"Сильный");
+        return s.texts().strong2;
     }
     return {};
 }
@@ -57,20 +58,20 @@ QList<ScenarioComposeMaterialTab> composeMaterialTabs(const ScenarioComposeStage
         QString count;
         switch (tab) {
         case GeneratorMaterialTab::moments:
-            word = snapshot.text(u"Moments", u"Моменты");
+            word = snapshot.texts().moments;
             count = QString::number(snapshot.standoutMoments.size());
-            made.toolTip = snapshot.text(u"Moments found", u"Найдено моментов");
+            made.toolTip = snapshot.texts().momentsFound;
             break;
         case GeneratorMaterialTab::accents:
-            word = snapshot.text(u"Accents", u"Акценты");
+            word = snapshot.texts().accents;
             count = QString::number(snapshot.draft.selectedThemes.size());
-            made.toolTip = snapshot.text(u"Themes selected", u"Выбрано тем");
+            made.toolTip = snapshot.texts().themesSelected;
             break;
         case GeneratorMaterialTab::speakers:
-            word = snapshot.text(u"Speakers", u"Спикеры");
+            word = snapshot.texts().speakers;
             count = QString::number(includedSpeakerCount(snapshot.draft, snapshot.context)) + u'/' +
                     QString::number(totalSpeakers);
-            made.toolTip = snapshot.text(u"Included / total speakers", u"Включено / всего спикеров");
+            made.toolTip = snapshot.texts().includedTotalSpeakers;
             break;
         }
         made.title = word + QStringLiteral(" · ") + count;
@@ -110,14 +111,13 @@ ScenarioComposeThemes composeThemes(const ScenarioComposeStageSnapshot &snapshot
     themes.title = strings.themesTitle;
     themes.hint = strings.themesHint;
     themes.emptyText = strings.themesEmpty;
-    themes.help = snapshot.text(u"Choose themes, set one primary theme, and tune its emphasis.",
-                                u"Выберите темы, задайте одну главную и настройте силу акцента.");
+    themes.help = snapshot.texts().chooseThemesSetOnePrimary;
     themes.foundCount = QString::number(snapshot.themeFindings.size());
     themes.selectedCount = QStringLiteral("· ") + QString::number(draft.selectedThemes.size()) + u' ' +
-                           snapshot.text(u"selected", u"выбрано");
+                           snapshot.texts().selected;
     if (draft.primaryTheme)
         themes.primaryLine = QStringLiteral("· ⚑ ") + *draft.primaryTheme;
-    themes.emphasisLabel = snapshot.text(u"Emphasis", u"Акцент");
+    themes.emphasisLabel = snapshot.texts().emphasis;
     for (const ScenarioEmphasis emphasis : allScenarioEmphases)
         themes.emphasisTitles.append(emphasisTitle(emphasis, snapshot));
     themes.controlsEnabled = !snapshot.isAccessibilityHidden;
@@ -140,8 +140,7 @@ ScenarioComposeThemes composeThemes(const ScenarioComposeStageSnapshot &snapshot
             row.fill = paletteColor(palette.canvas);
             row.outline = paletteColor(palette.border);
         }
-        row.primaryTitle = row.isPrimary ? snapshot.text(u"Unset primary", u"Снять главную")
-                                         : snapshot.text(u"Make primary", u"Сделать главной");
+        row.primaryTitle = row.isPrimary ? snapshot.texts().unsetPrimary : snapshot.texts().makePrimary;
         row.primaryTint = paletteColor(row.isPrimary ? palette.warning.foreground : palette.knockout);
         row.emphasis = draft.themeEmphasis.value(finding.label, ScenarioEmphasis::moderate);
         row.emphasisEnabled = row.isSelected && !snapshot.isAccessibilityHidden;
@@ -182,8 +181,7 @@ ScenarioComposeMotifs composeMotifs(const ScenarioComposeStageSnapshot &snapshot
     motifs.title = strings.motifsTitle;
     motifs.hint = strings.motifsHint;
     motifs.emptyText = strings.motifsEmpty;
-    motifs.help = snapshot.text(u"Choose recurring elements to weave through the script.",
-                                u"Выберите повторяющиеся образы, которые нужно провести через сценарий.");
+    motifs.help = snapshot.texts().chooseRecurringElementsToWeave;
     for (const QString &motif : snapshot.motifFindings)
         motifs.chips.append({motif, QStringLiteral("audio-studio-motif-") + composeItemSlug(motif), motif,
                              snapshot.draft.selectedMotifs.contains(motif), !snapshot.isAccessibilityHidden});
@@ -245,8 +243,7 @@ ScenarioComposeSpeakers composeSpeakers(const ScenarioComposeStageSnapshot &snap
             chip.isIncluded = isSpeakerIncluded(snapshot.draft, name);
             chip.isEnabled = !snapshot.isAccessibilityHidden &&
                              speakerToggle(snapshot.draft, snapshot.context, name).has_value();
-            chip.status = chip.isIncluded ? snapshot.text(u"In script", u"В сценарии")
-                                          : snapshot.text(u"Excluded", u"Исключён");
+            chip.status = chip.isIncluded ? snapshot.texts().inScript : snapshot.texts().excluded;
             chip.dot = chip.isIncluded ? speakerPalette.color(name, snapshot.theme)
                                        : paletteColor(palette.strongBorder);
             chip.nameColor = paletteColor(chip.isIncluded ? palette.primaryText : palette.tertiaryText);
@@ -257,9 +254,8 @@ ScenarioComposeSpeakers composeSpeakers(const ScenarioComposeStageSnapshot &snap
             speakers.chips.append(chip);
         }
     }
-    speakers.guaranteeTitle = snapshot.text(u"Guarantee every speaker", u"Гарантировать каждого спикера");
-    speakers.guaranteeSubtitle = snapshot.text(u"Include at least one segment from every included speaker.",
-                                               u"Добавить минимум один сегмент каждого включённого спикера.");
+    speakers.guaranteeTitle = snapshot.texts().guaranteeEverySpeaker;
+    speakers.guaranteeSubtitle = snapshot.texts().includeAtLeastOneSegment;
     speakers.guaranteeSpeakers = snapshot.draft.guaranteeSpeakers;
     speakers.guaranteeEnabled = !snapshot.isAccessibilityHidden;
     return speakers;

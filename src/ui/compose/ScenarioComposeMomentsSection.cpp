@@ -1,5 +1,6 @@
 #include "ui/compose/ScenarioComposeMomentsSection.h"
 
+#include "ui/compose/ScenarioComposeSectionTexts.h"
 #include "ui/presentation/AudioStoryQuoteDiscoveryCopy.h"
 
 #include <QVariantList>
@@ -105,29 +106,22 @@ ScenarioComposeMoments composeMoments(const ScenarioComposeStageSnapshot &snapsh
     const ScenarioDraft &draft = snapshot.draft;
     const QList<ScenarioStandoutMoment> &moments = snapshot.standoutMoments;
     const bool hidden = snapshot.isAccessibilityHidden;
-    const QString selectedValue = snapshot.text(u"Selected", u"Выбрано");
+    const QString selectedValue = snapshot.texts().selected2;
 
     ScenarioComposeMoments section;
     section.title = snapshot.strings().standoutTitle;
-    section.hint = snapshot.text(u"Add quotes to the plan or prioritize important moments.",
-                                 u"Добавьте реплики в план или отметьте важное приоритетом.");
-    section.counter = QString::number(draft.pinnedInclude.size()) + u' ' +
-                      snapshot.text(u"selected", u"выбрано") + QStringLiteral(" · ") +
-                      QString::number(moments.size());
-    section.emptyText =
-        snapshot.text(u"No standout moments yet. You can add a quote from the plan.",
-                      u"Сильные моменты пока не найдены. Вы можете добавить реплику из плана.");
+    section.hint = snapshot.texts().addQuotesToThePlan;
+    section.counter = QString::number(draft.pinnedInclude.size()) + u' ' + snapshot.texts().selected +
+                      QStringLiteral(" · ") + QString::number(moments.size());
+    section.emptyText = snapshot.texts().noStandoutMomentsYetYou;
     const bool collapsible = moments.size() > collapsedMomentCount;
     section.showsExpandButton = collapsible;
-    section.expandTitle = snapshot.view.showsAllMoments
-                              ? snapshot.text(u"Collapse", u"Свернуть")
-                              : snapshot.text(u"Expand", u"Раскрыть") + QStringLiteral(" (") +
-                                    QString::number(moments.size()) + u')';
+    section.expandTitle = snapshot.view.showsAllMoments ? snapshot.texts().collapse
+                                                        : snapshot.texts().expand + QStringLiteral(" (") +
+                                                              QString::number(moments.size()) + u')';
     section.showsManualOnly = !draft.pinnedInclude.isEmpty();
-    section.manualOnlyTitle = snapshot.text(u"Only selected moments", u"Только выбранные моменты");
-    section.manualOnlySubtitle =
-        snapshot.text(u"Build the script only from moments marked Must include.",
-                      u"Сценарий будет собран только из отмеченных «В фильм» моментов.");
+    section.manualOnlyTitle = snapshot.texts().onlySelectedMoments;
+    section.manualOnlySubtitle = snapshot.texts().buildTheScriptOnlyFrom;
     section.useOnlyManualSelection = draft.useOnlyManualSelection;
     section.manualOnlyEnabled = !hidden;
 
@@ -165,71 +159,58 @@ ScenarioComposeMoments composeMoments(const ScenarioComposeStageSnapshot &snapsh
 
         const ScenarioMomentPlanState plan = momentPlanState(moment, snapshot, index);
         const bool inPlan = plan.inPlan && !plan.removedFromPlan;
-        row.planTitle = inPlan                 ? snapshot.text(u"In plan", u"В плане")
-                        : plan.removedFromPlan ? snapshot.text(u"Restore to plan", u"Вернуть в план")
-                        : plan.exactSegment ? snapshot.text(u"Add to plan", u"Добавить в план")
-                                            : snapshot.text(u"Choose quote", u"Выбрать реплику");
+        row.planTitle = inPlan                 ? snapshot.texts().inPlan
+                        : plan.removedFromPlan ? snapshot.texts().restoreToPlan
+                        : plan.exactSegment    ? snapshot.texts().addToPlan
+                                               : snapshot.texts().chooseQuote;
         row.planIdentifier = QStringLiteral("generator-add-moment-") + pin;
         row.planEnabled = !inPlan && snapshot.hasStoryPlan && actionsAllowed;
-        row.planToolTip =
-            draft.useOnlyManualSelection
-                ? snapshot.text(u"The plan does not apply to manual selection. Use Priority.",
-                                u"При ручном отборе план не применяется. Используйте «Приоритет».")
-                : snapshot.text(
-                      u"Adding to the plan does not override exclusions or guarantee inclusion in the "
-                      u"result.",
-                      u"Добавление в план не отменяет исключения и не гарантирует попадание в сценарий.");
+        row.planToolTip = draft.useOnlyManualSelection ? snapshot.texts().thePlanDoesNotApply
+                                                       : snapshot.texts().addingToThePlanDoes;
 
         const QColor knockout = paletteColor(palette.knockout);
         row.showsPinPills = !snapshot.hasStoryPlan;
-        row.opening = {snapshot.text(u"Opening", u"В открытие"),
+        row.opening = {snapshot.texts().opening,
                        QStringLiteral("backward.end"),
                        opening,
                        !excluded && !hidden,
                        knockout,
                        opening ? selectedValue : QString()};
-        row.closing = {snapshot.text(u"Closing", u"В финал"),
+        row.closing = {snapshot.texts().closing,
                        QStringLiteral("forward.end"),
                        closing,
                        !excluded && !hidden,
                        knockout,
                        closing ? selectedValue : QString()};
-        row.priority = {snapshot.text(u"Priority", u"Приоритет"),
+        row.priority = {snapshot.texts().priority,
                         QStringLiteral("star"),
                         priority,
                         !excluded && !hidden,
                         paletteColor(palette.success.foreground),
                         priority ? selectedValue : QString()};
-        row.hide = {snapshot.text(u"Hide", u"Скрыть"),
+        row.hide = {snapshot.texts().hide,
                     QStringLiteral("xmark"),
                     excluded,
                     !hidden,
                     paletteColor(palette.error.foreground),
                     excluded ? selectedValue : QString()};
-        row.detailsTitle =
-            row.detailsOpen ? snapshot.text(u"Less", u"Свернуть") : snapshot.text(u"Details", u"Подробнее");
+        row.detailsTitle = row.detailsOpen ? snapshot.texts().less : snapshot.texts().details;
         row.detailsIdentifier = QStringLiteral("generator-moment-details-") + QString::number(i);
         if (row.detailsOpen) {
             const QList<AudioTranscriptSegment> candidates = index.candidates(moment);
             for (const AudioTranscriptSegment &segment : candidates)
                 row.detailLines.append(segmentHeading(segment) + u'\n' + segment.text);
             if (candidates.isEmpty())
-                row.detailsEmpty = snapshot.text(
-                    u"The exact quote is not identified. Choose it from the transcript before adding.",
-                    u"Точная реплика не определена. Выберите её в расшифровке перед добавлением.");
+                row.detailsEmpty = snapshot.texts().theExactQuoteIsNot;
         }
         if (draft.useOnlyManualSelection)
-            row.manualNotice =
-                snapshot.text(u"Manual selection: prioritize the moments to use. The plan is not applied.",
-                              u"Ручной отбор: отметьте нужные моменты приоритетом. План не применяется.");
+            row.manualNotice = snapshot.texts().manualSelectionPrioritizeTheMoments;
         if (snapshot.plan.modeOff)
-            row.planOffNotice = snapshot.text(u"Plan is off; additions are saved for later.",
-                                              u"План выключен — добавления сохраняются на будущее.");
+            row.planOffNotice = snapshot.texts().planIsOffAdditionsAre;
         if (excluded)
-            row.exclusionNotice = snapshot.text(u"This moment is excluded.", u"Момент исключён из отбора.");
+            row.exclusionNotice = snapshot.texts().thisMomentIsExcluded;
         else if (speakerExcluded)
-            row.exclusionNotice =
-                snapshot.text(u"This speaker is excluded.", u"Спикер исключён настройками.");
+            row.exclusionNotice = snapshot.texts().thisSpeakerIsExcluded;
         section.rows.append(row);
     }
     return section;
@@ -283,11 +264,8 @@ QVariantMap ScenarioComposeMoments::toVariant() const
 ScenarioSourceQuotePickerTexts
 ScenarioSourceQuotePickerTexts::of(const ScenarioComposeStageSnapshot &snapshot)
 {
-    return {snapshot.text(u"Choose the source quote", u"Выберите исходную реплику"),
-            snapshot.text(u"Check the speaker and time. Only the selected quote will be added to the plan.",
-                          u"Проверьте говорящего и время. В план добавится только выбранная реплика."),
-            snapshot.text(u"Search transcript", u"Поиск по расшифровке"),
-            snapshot.text(u"Cancel", u"Отмена")};
+    return {snapshot.texts().chooseTheSourceQuote, snapshot.texts().checkTheSpeakerAndTime,
+            snapshot.texts().searchTranscript, snapshot.texts().cancel};
 }
 
 QVariantMap ScenarioSourceQuotePickerTexts::toVariant() const

@@ -1,6 +1,7 @@
 #include "ui/compose/ScenarioComposeParametersSection.h"
 
-#include "ui/presentation/TavlinLabels.h"
+#include "ui/compose/ScenarioComposeSectionTexts.h"
+#include "ui/presentation/TavlinLabelTexts.h"
 
 #include <QVariantList>
 
@@ -14,11 +15,11 @@ QString densityTitle(ScenarioDensity density, const ScenarioComposeStageSnapshot
 {
     switch (density) {
     case ScenarioDensity::low:
-        return s.text(u"Less speech", u"Меньше речи");
+        return s.texts().lessSpeech;
     case ScenarioDensity::balanced:
         return s.strings().densityBalanced;
     case ScenarioDensity::high:
-        return s.text(u"More speech", u"Больше речи");
+        return s.texts().moreSpeech;
     }
     return {};
 }
@@ -82,7 +83,7 @@ ScenarioComposeParameters composeParameters(const ScenarioComposeStageSnapshot &
                                        draft.filmLength == length, QStringLiteral("generator-length-") + raw,
                                        raw, enabled});
     }
-    parameters.densityTitle = snapshot.text(u"Amount of speech", u"Количество речи");
+    parameters.densityTitle = snapshot.texts().amountOfSpeech;
     for (const ScenarioDensity density : allScenarioDensities) {
         const QString raw = rawValue(density);
         parameters.densities.append({densityTitle(density, snapshot), std::nullopt, draft.density == density,
@@ -95,8 +96,7 @@ ScenarioComposeParameters composeParameters(const ScenarioComposeStageSnapshot &
                                       enabled});
     parameters.directionMinimumColumnWidth = directionMinimumColumnWidth(snapshot.view.workspaceWidth);
     parameters.notesTitle = strings.wishesTitle;
-    parameters.notesSubtitle =
-        draft.wishes.isEmpty() ? snapshot.text(u"Optional", u"Необязательно") : draft.wishes;
+    parameters.notesSubtitle = draft.wishes.isEmpty() ? snapshot.texts().optional : draft.wishes;
     parameters.notesExpanded = snapshot.view.notesExpanded;
     parameters.wishes = draft.wishes;
     parameters.wishesPlaceholder = strings.wishesPlaceholder;

@@ -1,6 +1,7 @@
 #include "ui/compose/ScenarioComposePresentation.h"
 
 #include "api/ServerText.h"
+#include "ui/compose/ScenarioComposeSectionTexts.h"
 #include "ui/generation/ScenarioGenerationStatusTexts.h"
 #include "ui/presentation/TavlinGenerationTexts.h"
 
@@ -13,11 +14,7 @@ using Phase = ScenarioComposePhase;
 
 QString interruptionText(TavlinPresentationLocale locale)
 {
-    return locale == TavlinPresentationLocale::ru
-               ? QStringLiteral(
-                     "Соединение прервалось во время создания. Повторите, чтобы продолжить тот же запрос.")
-               : QStringLiteral(
-                     "The connection was interrupted during generation. Retry to continue the same request.");
+    return ScenarioComposeSectionTexts::of(locale).theConnectionWasInterruptedDuring;
 }
 
 } // namespace

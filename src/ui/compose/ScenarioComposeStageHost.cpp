@@ -6,6 +6,7 @@
 #include "ui/compose/ScenarioComposeActionBarPresenter.h"
 #include "ui/compose/ScenarioComposeStageSnapshot.h"
 #include "ui/compose/ScenarioComposeStageViewPresenter.h"
+#include "ui/compose/ScenarioComposeTexts.h"
 #include "ui/plan/AudioStoryPlanStudioStore.h"
 #include "ui/plan/AudioStoryPlanStudioViewPresenter.h"
 #include "ui/presentation/TavlinPresentationSettings.h"
@@ -195,11 +196,7 @@ std::optional<QString> ScenarioComposeStageHost::planNotice() const
 {
     if (!m_generatorPlan || (!m_generatorPlan->isSaving() && !m_generatorPlan->unresolvedWrite()))
         return std::nullopt;
-    const bool russian = locale() == TavlinPresentationLocale::ru;
-    if (m_generatorPlan->isSaving())
-        return russian ? QStringLiteral("Сохраняем план…") : QStringLiteral("Saving the plan…");
-    return russian ? QStringLiteral("Обновите план: последние правки не подтверждены.")
-                   : QStringLiteral("Refresh the plan: your latest changes are not confirmed.");
+    return composePlanNotice(m_generatorPlan->isSaving(), locale());
 }
 
 std::optional<QString> ScenarioComposeStageHost::planMode() const

@@ -67,11 +67,6 @@ const TavlinStudioCatalog &ScenarioComposeStageSnapshot::strings() const
     return TavlinPresentationStrings::forLocale(locale).studio;
 }
 
-QString ScenarioComposeStageSnapshot::text(const char16_t *english, const char16_t *russian) const
-{
-    return QString::fromUtf16(isRussian() ? russian : english);
-}
-
 bool ScenarioComposeStageSnapshot::isBusy() const
 {
     return state.kind == ScenarioComposerState::Kind::generating ||

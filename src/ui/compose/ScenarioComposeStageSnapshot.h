@@ -8,6 +8,7 @@
 #include "content/AppModelContentStates.h"
 #include "content/AudioTranscript.h"
 #include "content/ScenarioComposer.h"
+#include "ui/compose/ScenarioComposeSectionTexts.h"
 #include "ui/presentation/TavlinPresentationLocale.h"
 #include "ui/presentation/TavlinStudioCatalog.h"
 #include "ui/presentation/TavlinTheme.h"
@@ -113,8 +114,7 @@ struct ScenarioComposeStageSnapshot
     const TavlinStudioCatalog &strings() const;
     const TavlinThemePalette &palette() const { return TavlinThemePalette::palette(theme); }
     bool isRussian() const { return locale == TavlinPresentationLocale::ru; }
-    // The English or the Russian text, by the locale.
-    QString text(const char16_t *english, const char16_t *russian) const;
+    const ScenarioComposeSectionTexts &texts() const { return ScenarioComposeSectionTexts::of(locale); }
     // Choices are frozen while a generation or a preview runs.
     bool isBusy() const;
 };

@@ -1,6 +1,7 @@
 #include "ui/compose/ScenarioComposeStatusSection.h"
 
 #include "ui/compose/ScenarioComposePresentation.h"
+#include "ui/compose/ScenarioComposeSectionTexts.h"
 #include "ui/presentation/AudioStoryArcVersionsCatalog.h"
 #include "ui/presentation/AudioStoryQuoteDiscoveryCopy.h"
 
@@ -19,11 +20,11 @@ QString insightLabel(AudioHeardInsight::Kind kind, const ScenarioComposeStageSna
 {
     switch (kind) {
     case AudioHeardInsight::Kind::moment:
-        return s.text(u"Lived moment", u"Живой момент");
+        return s.texts().livedMoment;
     case AudioHeardInsight::Kind::payoff:
-        return s.text(u"Narrative payoff", u"Смысловая рифма");
+        return s.texts().narrativePayoff;
     case AudioHeardInsight::Kind::role:
-        return s.text(u"Role in the story", u"Роль в истории");
+        return s.texts().roleInTheStory;
     }
     return {};
 }
@@ -159,8 +160,7 @@ composeRecommendation(const ScenarioComposeStageSnapshot &snapshot)
         card.subtitle = heardSubtitle(*snapshot.transcript, snapshot.strings());
     card.overview = overview;
     card.expanded = snapshot.view.overviewExpanded;
-    card.toggleTitle = card.expanded ? snapshot.text(u"Less", u"Свернуть обзор")
-                                     : snapshot.text(u"More about the material", u"Подробнее о материале");
+    card.toggleTitle = card.expanded ? snapshot.texts().less2 : snapshot.texts().moreAboutTheMaterial;
     card.showsInsights = card.expanded && !insights.isEmpty();
     for (qsizetype i = 0; i < insights.size(); ++i)
         card.insights.append({insights[i].id(), QStringLiteral("%1").arg(i + 1, 2, 10, QChar(u'0')),
@@ -189,12 +189,11 @@ ScenarioComposeColumns composeColumns(const ScenarioComposeStageSnapshot &snapsh
 {
     ScenarioComposeColumns columns;
     columns.showsJumpButtons = snapshot.view.workspaceWidth < ScenarioComposeStageState::narrowWorkspaceWidth;
-    columns.planJumpTitle = snapshot.text(u"Go to plan", u"К плану");
-    columns.materialJumpTitle = snapshot.text(u"Go to material", u"К материалу");
-    columns.planUnavailableText = snapshot.text(u"A plan is not available for this material yet.",
-                                                u"План для этого материала пока недоступен.");
+    columns.planJumpTitle = snapshot.texts().goToPlan;
+    columns.materialJumpTitle = snapshot.texts().goToMaterial;
+    columns.planUnavailableText = snapshot.texts().aPlanIsNotAvailable;
     columns.showsSelectedMomentsButton = snapshot.draft.useOnlyManualSelection;
-    columns.selectedMomentsTitle = snapshot.text(u"Go to selected moments", u"К выбранным моментам");
+    columns.selectedMomentsTitle = snapshot.texts().goToSelectedMoments;
     return columns;
 }
 

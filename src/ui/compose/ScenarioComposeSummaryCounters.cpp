@@ -1,5 +1,7 @@
 #include "ui/compose/ScenarioComposeSummaryCounters.h"
 
+#include "ui/compose/ScenarioComposeSectionTexts.h"
+
 #include <QVariantMap>
 
 namespace tavlin {
@@ -11,30 +13,27 @@ QList<ScenarioComposeSummaryCounter> composeSummaryCounters(const ScenarioCompos
     const auto count = [](qsizetype n) { return QString::number(n); };
     QList<ScenarioComposeSummaryCounter> counters;
     if (!draft.selectedSpeakers.isEmpty())
-        counters.append({snapshot.text(u"Voices included", u"Голосов включено") + QStringLiteral(": ") +
-                             count(draft.selectedSpeakers.size()),
-                         Tab::speakers});
-    if (draft.guaranteeSpeakers)
         counters.append(
-            {snapshot.text(u"A line for every speaker", u"Каждому спикеру — реплика"), Tab::speakers});
+            {snapshot.texts().voicesIncluded + QStringLiteral(": ") + count(draft.selectedSpeakers.size()),
+             Tab::speakers});
+    if (draft.guaranteeSpeakers)
+        counters.append({snapshot.texts().aLineForEverySpeaker, Tab::speakers});
     if (!draft.focusAreas.isEmpty() || !draft.exclusions.isEmpty())
-        counters.append({snapshot.text(u"Focus", u"Фокус") + QStringLiteral(": ") +
-                             count(draft.focusAreas.size()) + QStringLiteral(" · ") +
-                             snapshot.text(u"Downplay", u"Приглушить") + QStringLiteral(": ") +
+        counters.append({snapshot.texts().focus + QStringLiteral(": ") + count(draft.focusAreas.size()) +
+                             QStringLiteral(" · ") + snapshot.texts().downplay + QStringLiteral(": ") +
                              count(draft.exclusions.size()),
                          std::nullopt});
     if (draft.primaryTheme)
         counters.append({*draft.primaryTheme, Tab::accents});
     if (!draft.pinnedInclude.isEmpty())
-        counters.append({snapshot.text(u"Priority", u"Приоритет") + QStringLiteral(": ") +
-                             count(draft.pinnedInclude.size()),
+        counters.append({snapshot.texts().priority + QStringLiteral(": ") + count(draft.pinnedInclude.size()),
                          Tab::moments});
     if (!draft.pinnedExclude.isEmpty())
-        counters.append({snapshot.text(u"Excluded", u"Исключено") + QStringLiteral(": ") +
-                             count(draft.pinnedExclude.size()),
-                         Tab::moments});
+        counters.append(
+            {snapshot.texts().excluded2 + QStringLiteral(": ") + count(draft.pinnedExclude.size()),
+             Tab::moments});
     if (draft.useOnlyManualSelection)
-        counters.append({snapshot.text(u"Only selected moments", u"Только выбранные моменты"), Tab::moments});
+        counters.append({snapshot.texts().onlySelectedMoments, Tab::moments});
     return counters;
 }
 

@@ -31,23 +31,6 @@ rederiveAdditionalFileLocators(QPointer<ExportSource> source, ExportActions *act
 
 } // namespace
 
-QString additionalFileTitle(AudioExportAdditionalFile kind, bool russian)
-{
-    switch (kind) {
-    case AudioExportAdditionalFile::annotatedXML:
-        return russian ? QStringLiteral("Маркеры XML") : QStringLiteral("XML markers");
-    case AudioExportAdditionalFile::edl:
-        return russian ? QStringLiteral("Маркеры EDL") : QStringLiteral("EDL markers");
-    case AudioExportAdditionalFile::finalCutTitles:
-        return russian ? QStringLiteral("Пометки FCPX") : QStringLiteral("FCPX flags");
-    case AudioExportAdditionalFile::srt:
-        return russian ? QStringLiteral("Субтитры SRT") : QStringLiteral("SRT captions");
-    case AudioExportAdditionalFile::text:
-        break;
-    }
-    return russian ? QStringLiteral("Текст TXT") : QStringLiteral("TXT text");
-}
-
 QString additionalFileHelp(AudioExportAdditionalFile kind)
 {
     switch (kind) {
@@ -100,23 +83,15 @@ AudioExportAdditionalFilesPresentation additionalFilesSection(const AudioExportS
         section.files.append(QVariant::fromValue(AudioExportAdditionalFileButton{
             rawValue(kind), additionalFileTitle(kind, russian), additionalFileHelp(kind), loading, enabled}));
     }
-    section.note =
-        russian
-            ? QStringLiteral("Субтитры и текст сохраняют исходные слова. XML, EDL и FCPX — файлы пометок.")
-            : QStringLiteral("Captions and text keep the original words. XML, EDL and FCPX contain markers.");
+    section.note = additionalFilesNote(russian);
 
     if (operation.kind == Kind::failed) {
         section.showsStaleNotice = controller.staleSourceKind().has_value();
         section.showsFailure = !section.showsStaleNotice;
     }
     section.failureText = catalog.additionalDownloadFailed;
-    section.staleText =
-        russian ? QStringLiteral("Исходный текст изменился после создания сценария. Можно сохранить "
-                                 "его прежнюю версию.")
-                : QStringLiteral("The source text changed after this story was created. You can "
-                                 "export the saved version.");
-    section.staleButtonTitle = russian ? QStringLiteral("Экспортировать сохранённую версию")
-                                       : QStringLiteral("Export saved version");
+    section.staleText = additionalFilesStaleText(russian);
+    section.staleButtonTitle = exportSavedVersionTitle(russian);
 
     if (const std::optional<AudioExportLocalDeliveryOutcome> outcome = controller.deliveryOutcome()) {
         section.showsOutcome = true;

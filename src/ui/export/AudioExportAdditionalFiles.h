@@ -3,6 +3,7 @@
 #include "content/AudioExportAdditionalFile.h"
 #include "content/AudioExportDeliveryOwner.h"
 #include "ui/export/AudioExportStageContext.h"
+#include "ui/export/AudioExportTexts.h"
 
 #include <QCoro/QCoroTask>
 #include <QObject>
@@ -20,7 +21,6 @@ inline constexpr std::array<AudioExportAdditionalFile, 5> additionalFileOrder{
     AudioExportAdditionalFile::finalCutTitles, AudioExportAdditionalFile::srt,
     AudioExportAdditionalFile::text};
 
-QString additionalFileTitle(AudioExportAdditionalFile kind, bool russian);
 // The hover help, the same in both languages.
 QString additionalFileHelp(AudioExportAdditionalFile kind);
 

@@ -82,15 +82,6 @@ QCoro::Task<void> saveToFile(AudioExportStageContext context, FCPXMLDeliveryPayl
 
 } // namespace
 
-QString connectorSourceXMLMissingText(bool russian)
-{
-    return russian
-               ? QStringLiteral(
-                     "Переподключите исходный XML на этом компьютере, чтобы отправить таймлайн в редактор.")
-               : QStringLiteral(
-                     "Reconnect the source XML on this computer to send the timeline to your editor.");
-}
-
 QCoro::Task<void> deliverTimeline(AudioExportStageContext context, FCPXMLDeliveryPayload payload,
                                   AudioStoryDetail story)
 {

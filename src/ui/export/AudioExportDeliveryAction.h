@@ -3,14 +3,12 @@
 #include "content/AudioStoryDetail.h"
 #include "content/FCPXMLDeliveryPayload.h"
 #include "ui/export/AudioExportStageContext.h"
+#include "ui/export/AudioExportTexts.h"
 
 #include <QCoro/QCoroTask>
 #include <QString>
 
 namespace tavlin {
-
-// The message of a send to the editor while this machine has no prepared source XML to bind it to.
-QString connectorSourceXMLMissingText(bool russian);
 
 // Hands a narrative timeline the service prepared for `story` to the editor: through the editor's
 // connector when the export state says so (the connector sheet then shows the outcome), otherwise

@@ -1,5 +1,7 @@
 #include "ui/export/AudioExportRecoveryPresentation.h"
 
+#include "ui/export/AudioExportTexts.h"
+
 #include <QStringList>
 
 namespace tavlin {
@@ -9,10 +11,8 @@ AudioExportRecoveryPresentation AudioExportRecoveryPresentation::of(const AudioE
 {
     AudioExportRecoveryPresentation section;
     if (std::holds_alternative<AudioExportStaleSource>(failure)) {
-        section.text = russian ? QStringLiteral("Исходный текст изменился после создания сценария.")
-                               : QStringLiteral("The source text changed after this story was created.");
-        section.buttonTitle = russian ? QStringLiteral("Экспортировать сохранённую версию")
-                                      : QStringLiteral("Export saved version");
+        section.text = exportStaleSourceText(russian);
+        section.buttonTitle = exportSavedVersionTitle(russian);
         section.buttonIdentifier = QStringLiteral("audio-export-saved-version");
         section.exportSavedVersion = true;
         return section;
@@ -22,13 +22,9 @@ AudioExportRecoveryPresentation AudioExportRecoveryPresentation::of(const AudioE
     positions.reserve(multicam.beats.size());
     for (const AudioExportMulticamBeatFailure &beat : multicam.beats)
         positions.append(QString::number(beat.position));
-    section.text = (russian ? QStringLiteral("Не удалось сопоставить медиа для фрагментов: ")
-                            : QStringLiteral("Media could not be matched for fragments: ")) +
-                   positions.join(QStringLiteral(", ")) + u'.';
+    section.text = exportUnmatchedFragmentsText(positions.join(QStringLiteral(", ")), russian);
     if (multicam.partialAvailable) {
-        section.buttonTitle = (russian ? QStringLiteral("Экспортировать без этих фрагментов (")
-                                       : QStringLiteral("Export without these fragments (")) +
-                              QString::asprintf("%lld", static_cast<long long>(multicam.beats.size())) + u')';
+        section.buttonTitle = exportWithoutFragmentsTitle(multicam.beats.size(), russian);
         section.buttonIdentifier = QStringLiteral("audio-export-without-unmapped");
         section.omitUnmappedFragments = true;
     }

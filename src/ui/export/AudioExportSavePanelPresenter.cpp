@@ -2,6 +2,7 @@
 
 #include "content/AudioExportSideFileDelivery.h"
 #include "ui/common/SaveFileDialog.h"
+#include "ui/export/AudioExportTexts.h"
 
 #include <utility>
 
@@ -21,11 +22,11 @@ QString sideFileSaveName(const AudioExportDeliveryPayload &payload, bool russian
     const QString stem = dot > 0 ? name.first(dot) : name;
     const QString extension = u'.' + sideFileExtension(payload.kind, payload.data);
     // A name that already says so ("export_markers") keeps it once.
-    for (const QStringView word : {QStringView(u"markers"), QStringView(u"маркеры")}) {
+    for (const QString &word : {markersFileWord(false), markersFileWord(true)}) {
         if (stem.endsWith(word, Qt::CaseInsensitive))
             return stem + extension;
     }
-    return stem + (russian ? QStringLiteral(" маркеры") : QStringLiteral(" markers")) + extension;
+    return stem + u' ' + markersFileWord(russian) + extension;
 }
 
 QCoro::Task<std::optional<QUrl>> AudioExportSavePanelPresenter::choose(AudioExportDeliveryPayload payload,

@@ -32,21 +32,6 @@ QString exportBufferLabel(double value, const TavlinExportCatalog &catalog)
     return formatFrameRate(value) + u' ' + catalog.secondsShort;
 }
 
-QString frameRateOriginText(ExportFrameRateOrigin origin, bool russian)
-{
-    switch (origin) {
-    case ExportFrameRateOrigin::selectedOrSaved:
-        return russian ? QStringLiteral("Выбрано / сохранено") : QStringLiteral("Selected / saved");
-    case ExportFrameRateOrigin::sourceTimeline:
-        return russian ? QStringLiteral("Из исходного таймлайна")
-                       : QStringLiteral("From the source timeline");
-    case ExportFrameRateOrigin::fallbackDefault:
-        break;
-    }
-    return russian ? QStringLiteral("По умолчанию — проверьте частоту кадров")
-                   : QStringLiteral("Default — check the frame rate");
-}
-
 AudioExportSettingsPanelPresentation exportSettingsPanel(const AudioExportStageValues &values,
                                                          const TavlinExportCatalog &catalog, bool russian,
                                                          TavlinTheme theme)

@@ -3,6 +3,7 @@
 #include "content/AudioExportSettings.h"
 #include "content/ExportFrameRate.h"
 #include "ui/export/AudioExportStageContext.h"
+#include "ui/export/AudioExportTexts.h"
 #include "ui/export/AudioWorkspaceExportTargetPresentation.h"
 
 #include <QObject>
@@ -19,8 +20,6 @@ namespace tavlin {
 QString formatFrameRate(double value);
 // "Off" for 0, else the value, a space and the catalog's seconds unit ("0.5 s").
 QString exportBufferLabel(double value, const TavlinExportCatalog &catalog);
-// Where the export frame rate came from, in words.
-QString frameRateOriginText(ExportFrameRateOrigin origin, bool russian);
 
 // The export settings panel: the editor cards with the settings status, and the frame rate and
 // head and tail buffer pickers.

@@ -1,5 +1,6 @@
 #include "ui/export/AudioExportSourceMedia.h"
 
+#include "ui/export/AudioExportTexts.h"
 #include "ui/workspace/TimelineImportOwner.h"
 
 namespace tavlin {
@@ -22,11 +23,7 @@ AudioExportSourceMediaPresentation exportSourceMedia(const QList<LocalMediaRefer
 {
     const AudioExportSourceMediaCounts counts = AudioExportSourceMediaCounts::of(sources);
     AudioExportSourceMediaPresentation card;
-    card.note = russian
-                    ? QStringLiteral("Исходные медиа — только для локального экспорта. Папка исходников не "
-                                     "нужна для Транскрипта, Генератора или Версий.")
-                    : QStringLiteral("Source media — for local export only. The source folder is not needed "
-                                     "for Transcript, Generator, or Versions.");
+    card.note = exportSourceMediaNote(russian);
     card.mediaLocations = catalog.mediaLocations;
     card.addFolderTitle = catalog.addFolder;
     card.addFolderEnabled = search.kind != LocalMediaSearchState::Kind::searching;

@@ -1,5 +1,5 @@
 #include "ui/export/AudioExportStagePresenter.h"
-#include "ui/export/AudioExportMusicBedNotice.h"
+#include "ui/export/AudioExportTexts.h"
 
 #include "connectors/LocalConnectorWorkspace.h"
 #include "ui/export/AudioExportAvailability.h"

@@ -15,31 +15,6 @@ const QList<AudioStorySummary> *loadedList(const AudioExportStageValues &values)
 
 } // namespace
 
-QString exportStoryStatusText(const AudioExportStoryReadiness &readiness, bool russian)
-{
-    using Kind = AudioExportStoryReadiness::Kind;
-    switch (readiness.kind) {
-    case Kind::loadingStory:
-        return russian ? QStringLiteral("Загружаем выбранный сценарий…")
-                       : QStringLiteral("Loading the selected story…");
-    case Kind::storyFailed:
-        return russian ? QStringLiteral("Не удалось загрузить выбранный сценарий.")
-                       : QStringLiteral("The selected story could not be loaded.");
-    case Kind::ready:
-        return russian ? QStringLiteral("Сценарий загружен") : QStringLiteral("Story loaded");
-    case Kind::loadingStories:
-        return russian ? QStringLiteral("Загружаем версии сценария…")
-                       : QStringLiteral("Loading story versions…");
-    case Kind::storiesFailed:
-        return russian ? QStringLiteral("Не удалось загрузить версии сценария.")
-                       : QStringLiteral("Story versions could not be loaded.");
-    case Kind::noStories:
-        return russian ? QStringLiteral("Создайте сценарий, чтобы подготовить монтаж.")
-                       : QStringLiteral("Create a story to prepare your edit.");
-    }
-    return {};
-}
-
 std::optional<QUuid> firstExportStoryID(const AudioExportStageValues &values)
 {
     const QList<AudioStorySummary> *list = loadedList(values);
@@ -142,22 +117,18 @@ AudioExportStorySelectionPresentation exportStorySelection(const AudioExportStag
     // The indicator turns only while a read runs; a list nobody has asked for yet says so instead.
     const bool listIdle = values.stories.kind == AudioStoriesState::Kind::idle;
     if (readiness.kind == Readiness::Kind::loadingStories && listIdle)
-        selection.statusText =
-            russian ? QStringLiteral("Версии сценария появятся здесь, когда будет готова расшифровка.")
-                    : QStringLiteral("Story versions appear here once the transcript is ready.");
+        selection.statusText = exportStoriesAwaitTranscriptText(russian);
     selection.statusShowsProgress = readiness.kind == Readiness::Kind::loadingStory ||
                                     (readiness.kind == Readiness::Kind::loadingStories && !listIdle);
     switch (readiness.kind) {
     case Readiness::Kind::storyFailed:
     case Readiness::Kind::storiesFailed:
         selection.statusButton = QStringLiteral("retry");
-        selection.statusButtonTitle =
-            russian ? QStringLiteral("Повторить загрузку") : QStringLiteral("Retry loading");
+        selection.statusButtonTitle = exportRetryLoadingTitle(russian);
         break;
     case Readiness::Kind::noStories:
         selection.statusButton = QStringLiteral("createStory");
-        selection.statusButtonTitle =
-            russian ? QStringLiteral("Создать сценарий") : QStringLiteral("Create story");
+        selection.statusButtonTitle = exportCreateStoryTitle(russian);
         break;
     case Readiness::Kind::loadingStory:
     case Readiness::Kind::loadingStories:

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/export/AudioExportStageContext.h"
+#include "ui/export/AudioExportTexts.h"
 
 #include <QObject>
 #include <QStringList>
@@ -19,8 +20,6 @@ qint64 exportStoryBeatCount(const AudioExportStageValues &values);
 
 // A stable text that differs for every readiness case and story.
 QString exportStoryReadinessText(const AudioExportStoryReadiness &readiness);
-// The line shown beside the story selector.
-QString exportStoryStatusText(const AudioExportStoryReadiness &readiness, bool russian);
 // The identity of the story task: the session generation, the selected project and the readiness.
 QString exportStoryTaskIdentity(const AudioExportStageValues &values);
 

@@ -3,6 +3,7 @@
 #include "ui/export/AudioExportAdditionalFiles.h"
 #include "ui/export/AudioExportAvailability.h"
 #include "ui/export/AudioExportRecoveryPresentation.h"
+#include "ui/export/AudioExportTexts.h"
 #include "ui/export/AudioWorkspaceExportTargetPresentation.h"
 #include "ui/workspace/TimelineImportOwner.h"
 
@@ -11,28 +12,6 @@ namespace tavlin {
 namespace {
 
 using ExportKind = NarrativeFCPXMLExportState::Kind;
-
-QString deliveryDescription(const AudioExportStageValues &values, bool sendsToConnector, bool russian)
-{
-    if (values.requiresExplicitSelection())
-        return russian ? QStringLiteral("Сначала выберите программу монтажа.")
-                       : QStringLiteral("Choose an editing application first.");
-    if (!sendsToConnector)
-        return russian ? QStringLiteral("Выберите, куда сохранить XML. После сохранения откроется редактор.")
-                       : QStringLiteral("Choose where to save the XML. The editor opens after saving.");
-    const TimelineDeliveryTarget target = *values.destination.target;
-    if (target == TimelineDeliveryTarget::finalCut)
-        return russian
-                   ? QStringLiteral(
-                         "Результат появится в панели Tavlin в Final Cut. Перетащите его в библиотеку.")
-                   : QStringLiteral(
-                         "The result appears in the Tavlin panel in Final Cut. Drag it into your library.");
-    const QString name = deliveryTargetTitle(target);
-    return russian ? QStringLiteral("Отправим таймлайн в ") + name +
-                         QStringLiteral(". Оставьте панель Tavlin в редакторе открытой.")
-                   : QStringLiteral("Send the timeline to ") + name +
-                         QStringLiteral(". Keep the Tavlin panel open in your editor.");
-}
 
 std::optional<QString> prerequisiteText(const AudioExportStageValues &values,
                                         const TavlinExportCatalog &catalog)
@@ -61,8 +40,7 @@ QString readyButtonTitle(const AudioExportStageValues &values, const AudioExport
                          const TavlinExportCatalog &catalog, bool russian)
 {
     if (inputs.sendsExportToConnector)
-        return (russian ? QStringLiteral("Отправить в ") : QStringLiteral("Send to ")) +
-               deliveryTargetTitle(target);
+        return exportSendToTitle(target, russian);
     const auto &receipt = inputs.deliveryReceipt;
     if (receipt && values.selectedProjectID == receipt->projectID && receipt->fileID == story.fileID &&
         receipt->storyID == story.id && receipt->target == target)
@@ -95,8 +73,7 @@ void fillAction(AudioExportSummaryPresentation &summary, const AudioExportStageV
     switch (kind) {
     case ExportKind::idle:
         summary.actionState = QStringLiteral("idle");
-        summary.primaryTitle = (russian ? QStringLiteral("Подготовить ") : QStringLiteral("Prepare ")) +
-                               exportFormatWord(values.selectedDeliveryTarget);
+        summary.primaryTitle = exportPrepareTitle(exportFormatWord(values.selectedDeliveryTarget), russian);
         summary.primaryEnabled = true;
         return;
     case ExportKind::loading:
@@ -145,10 +122,9 @@ AudioExportSummaryPresentation exportSummary(const AudioExportStageValues &value
         summary.targetIdentifier =
             QStringLiteral("audio-export-summary-target-") + exportTargetIdentifierSuffix(target);
     }
-    summary.deliveryMethodLabel =
-        russian ? QStringLiteral("Способ передачи") : QStringLiteral("Delivery method");
-    summary.saveFileTitle = russian ? QStringLiteral("Сохранить файл") : QStringLiteral("Save file");
-    summary.toEditorTitle = russian ? QStringLiteral("В редактор") : QStringLiteral("To editor");
+    summary.deliveryMethodLabel = exportDeliveryMethodLabel(russian);
+    summary.saveFileTitle = exportSaveFileTitle(russian);
+    summary.toEditorTitle = exportToEditorTitle(russian);
     summary.sendsExportToConnector = inputs.sendsExportToConnector;
     summary.deliveryMethodEnabled =
         !values.requiresExplicitSelection() &&

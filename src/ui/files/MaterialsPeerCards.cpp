@@ -1,5 +1,7 @@
 // The audio and timeline peer cards of the materials surface model, and the timeline card's texts.
 #include "ui/files/MaterialsContinuitySurfaceModel.h"
+
+#include "ui/files/MaterialsStageTexts.h"
 #include "ui/files/MaterialsTexts.h"
 #include "ui/presentation/AudioStoryArcVersionsCatalog.h"
 
@@ -81,15 +83,12 @@ QString joinedLines(const std::optional<QString> &first, const std::optional<QSt
 
 QString sourceFolderNotNeeded(L l)
 {
-    return localized(
-        l, QStringLiteral("The source folder is not needed for Transcript, Generator, or Versions."),
-        QStringLiteral("Папка исходников не нужна для Транскрипта, Генератора или Версий."));
+    return MaterialsStageTexts::of(l).theSourceFolderIsNot;
 }
 
 QString timelineAvailableInCloud(L l)
 {
-    return localized(l, QStringLiteral("Timeline available in cloud"),
-                     QStringLiteral("Таймлайн есть в облаке"));
+    return MaterialsStageTexts::of(l).timelineAvailableInCloud;
 }
 
 QString xmlLine(const ProjectPortableXMLFact &fact, L l)
@@ -101,27 +100,17 @@ QString xmlLine(const ProjectPortableXMLFact &fact, L l)
             return portableXMLFailureText(*fact.failure, l);
         break;
     case Kind::downloading:
-        return localized(l, QStringLiteral("Saving XML in this computer's private managed storage."),
-                         QStringLiteral("Сохраняем XML в защищённый каталог этого компьютера."));
+        return MaterialsStageTexts::of(l).savingXMLInThisComputers;
     case Kind::verifying:
-        return localized(l, QStringLiteral("Verifying the saved XML on this computer."),
-                         QStringLiteral("Проверяем сохранённый XML на этом компьютере."));
+        return MaterialsStageTexts::of(l).verifyingTheSavedXMLOn;
     case Kind::available:
-        return localized(
-            l, QStringLiteral("XML is available in the cloud and is not saved on this computer yet."),
-            QStringLiteral("XML доступен в облаке и ещё не сохранён на этом компьютере."));
+        return MaterialsStageTexts::of(l).xmlIsAvailableInThe;
     case Kind::ready:
-        return localized(
-            l,
-            QStringLiteral(
-                "The cloud XML copy is saved on this computer. Source media are linked separately."),
-            QStringLiteral("Копия XML из облака сохранена на этом компьютере. Исходные медиа подключаются "
-                           "отдельно."));
+        return MaterialsStageTexts::of(l).theCloudXMLCopyIs;
     case Kind::none:
         break;
     }
-    return localized(l, QStringLiteral("The local XML state is not available yet."),
-                     QStringLiteral("Состояние локального XML ещё не получено."));
+    return MaterialsStageTexts::of(l).theLocalXMLStateIs;
 }
 
 } // namespace
@@ -222,82 +211,30 @@ MaterialsContinuitySurfaceModel::timelineCardContent(TavlinPresentationLocale l)
                     Mark::complete};
         }
         case Kind::cloudSummaryOnly:
-            return {
-                timelineSummaryLine(summary, l) + QStringLiteral(". ") +
-                    localized(
-                        l,
-                        QStringLiteral("The timeline summary is available in the cloud. Connect the exact "
-                                       "timeline on this computer for the local XML view and export."),
-                        QStringLiteral("Сводка таймлайна доступна в облаке. Для локального XML-вида и "
-                                       "экспорта подключите точный таймлайн на этом компьютере.")),
-                Mark::pending};
+            return {timelineSummaryLine(summary, l) + QStringLiteral(". ") +
+                        MaterialsStageTexts::of(l).theTimelineSummaryIsAvailable,
+                    Mark::pending};
         case Kind::previouslyConnected:
             return {timelineSummaryLine(summary, l) + QStringLiteral(". ") +
-                        localized(
-                            l,
-                            QStringLiteral("The cloud version is currently unresolved. This saved summary is "
-                                           "shown for reference; reconnect the exact timeline to continue."),
-                            QStringLiteral("Облачная версия пока не определена. Сохранённая сводка показана "
-                                           "для справки; переподключите точный таймлайн, чтобы продолжить.")),
+                        MaterialsStageTexts::of(l).theCloudVersionIsCurrently,
                     Mark::pending};
         case Kind::verificationPending:
-            return {
-                localized(
-                    l,
-                    QStringLiteral("The XML is selected and saved on this computer. Tavlin is verifying that "
-                                   "the cloud linked this exact file; this usually takes a few seconds."),
-                    QStringLiteral("XML выбран и сохранён на этом компьютере. Tavlin проверяет, что облако "
-                                   "привязало именно этот файл; обычно это занимает несколько секунд.")),
-                Mark::pending};
+            return {MaterialsStageTexts::of(l).theXMLIsSelectedAnd, Mark::pending};
         case Kind::linkedWithoutSummary:
-            return {
-                localized(
-                    l, QStringLiteral("The exact XML binding is verified for the selected project and file."),
-                    QStringLiteral("Точная привязка XML подтверждена для выбранного проекта и файла.")),
-                Mark::complete};
+            return {MaterialsStageTexts::of(l).theExactXMLBindingIs, Mark::complete};
         case Kind::reconnectRequired:
-            return {localized(
-                        l,
-                        QStringLiteral("The timeline is in the cloud, but its local summary is not bound to "
-                                       "this version. Choose the original timeline once."),
-                        QStringLiteral("Таймлайн есть в облаке, но локальная сводка ещё не связана с этой "
-                                       "версией. Выберите исходный таймлайн один раз.")),
-                    Mark::pending};
+            return {MaterialsStageTexts::of(l).theTimelineIsInThe, Mark::pending};
         case Kind::unresolved:
             break;
         }
-        return {
-            localized(
-                l,
-                QStringLiteral("Tavlin will not choose XML by name or date. Reconnect the exact timeline."),
-                QStringLiteral("Tavlin не будет выбирать XML по имени или дате. Переподключите точный "
-                               "таймлайн.")),
-            Mark::pending};
+        return {MaterialsStageTexts::of(l).tavlinWillNotChooseXML, Mark::pending};
     }
     if (!facts.timeline.isKnownLocal(Availability::relinkRequired) || facts.localTimelineLoaded) {
         if (localTimelineRestorationPending)
-            return {
-                localized(l,
-                          QStringLiteral(
-                              "Checking the saved local selection. A cloud XML copy will not replace it."),
-                          QStringLiteral("Проверяем сохранённый локальный выбор. Облачная копия XML не будет "
-                                         "выбрана вместо него.")),
-                Mark::pending};
-        return {
-            localized(
-                l,
-                QStringLiteral("The local selection is saved, but its cloud identity is not confirmed yet."),
-                QStringLiteral("Локальный выбор сохранён, но облачная идентичность ещё не подтверждена.")),
-            Mark::pending};
+            return {MaterialsStageTexts::of(l).checkingTheSavedLocalSelection, Mark::pending};
+        return {MaterialsStageTexts::of(l).theLocalSelectionIsSaved, Mark::pending};
     }
-    return {
-        localized(
-            l,
-            QStringLiteral("The saved local timeline is unavailable. Choose an .fcpxml or .xml file; this "
-                           "does not relink source media automatically."),
-            QStringLiteral("Сохранённый локальный таймлайн недоступен. Выберите файл .fcpxml или .xml; "
-                           "это не подключает исходные медиа автоматически.")),
-        Mark::pending};
+    return {MaterialsStageTexts::of(l).theSavedLocalTimelineIs, Mark::pending};
 }
 
 QList<MaterialsPeerCard>
@@ -309,7 +246,7 @@ MaterialsContinuitySurfaceModel::peerCards(TavlinPresentationLocale l,
 
     MaterialsPeerCard audio;
     audio.kind = MaterialsPeerCardKind::audio;
-    audio.title = localized(l, QStringLiteral("Audio"), QStringLiteral("Аудио"));
+    audio.title = MaterialsStageTexts::of(l).audio;
     const MaterialsAudioCardContent audioContent = audioCardContent(l);
     audio.body = audioContent.body;
     audio.statusMark = audioContent.isExactLocal ? Mark::complete : Mark::pending;
@@ -345,7 +282,7 @@ MaterialsContinuitySurfaceModel::peerCards(TavlinPresentationLocale l,
     const MaterialsTimelineCardContent content = timelineCardContent(l);
     MaterialsPeerCard timeline;
     timeline.kind = MaterialsPeerCardKind::timeline;
-    timeline.title = localized(l, QStringLiteral("XML / timeline"), QStringLiteral("XML / таймлайн"));
+    timeline.title = MaterialsStageTexts::of(l).xmlTimeline;
     timeline.statusMark = content.statusMark;
 
     std::optional<A> main = timelineAction;
@@ -380,23 +317,13 @@ MaterialsContinuitySurfaceModel::peerCards(TavlinPresentationLocale l,
 
     const bool markLinked = content.statusMark == Mark::sourceRelink || content.statusMark == Mark::complete;
     if (operationRunning) {
-        timeline.body =
-            localized(l,
-                      QStringLiteral("The file was accepted. XML is being checked and its local binding is "
-                                     "being saved; no second selection is needed yet."),
-                      QStringLiteral("Файл принят. Проверяем XML и сохраняем локальную привязку; "
-                                     "повторный выбор пока не нужен."));
+        timeline.body = MaterialsStageTexts::of(l).theFileWasAcceptedXML;
     } else if (hasProjectTimelineReceipt() || suppressedXML) {
         timeline.body = content.body;
     } else if (consideredXML) {
         timeline.body = xmlLine(facts.portableXML, l);
         if (timelineAction == A::reconnectTimeline && d.portableXMLNeed != XMLNeed::reconnectTimeline)
-            timeline.body +=
-                QStringLiteral(" ") +
-                localized(
-                    l,
-                    QStringLiteral("You can independently connect a different XML file from this computer."),
-                    QStringLiteral("Можно независимо подключить другой XML с этого компьютера."));
+            timeline.body += QStringLiteral(" ") + MaterialsStageTexts::of(l).youCanIndependentlyConnectA;
     } else if (timelineVerificationPending) {
         timeline.body = content.body;
     } else if (markLinked && projection.cloudWorkspaceReady) {
@@ -407,11 +334,9 @@ MaterialsContinuitySurfaceModel::peerCards(TavlinPresentationLocale l,
         timeline.body = timelineBindingFailureText(*d.cloudFailure, l);
     } else if (cloudHydrationState.kind == AudioCloudHydrationState::Kind::degraded ||
                cloudHydrationState.kind == AudioCloudHydrationState::Kind::failed) {
-        timeline.body = localized(l, QStringLiteral("Cloud XML/timeline status was not received."),
-                                  QStringLiteral("Состояние XML / таймлайна из облака не получено."));
+        timeline.body = MaterialsStageTexts::of(l).cloudXMLTimelineStatusWas;
     } else {
-        timeline.body = localized(l, QStringLiteral("Receiving cloud XML/timeline status."),
-                                  QStringLiteral("Получаем состояние XML / таймлайна из облака."));
+        timeline.body = MaterialsStageTexts::of(l).receivingCloudXMLTimelineStatus;
     }
     return {audio, timeline};
 }
@@ -420,17 +345,15 @@ QString timelineCardActionTitle(MaterialsWorkflowAction action, const MaterialsC
                                 TavlinPresentationLocale l, MaterialsPeerCardStatusMark statusMark)
 {
     if (action == A::reconnectTimeline && (statusMark == Mark::pending || statusMark == Mark::localReceipt))
-        return localized(l, QStringLiteral("Connect XML"), QStringLiteral("Подключить XML"));
+        return MaterialsStageTexts::of(l).connectXML;
     const std::optional<PortableXMLDownloadSessionState> &xml = model.portableXMLState;
     if (action == A::downloadPortableXML && xml &&
         xml->kind == PortableXMLDownloadSessionState::Kind::failed) {
         using F = PortableXMLArtifactFailure::Kind;
         if (xml->failure.kind == F::integrityFailure || xml->failure.kind == F::connectionUnavailable)
-            return localized(l, QStringLiteral("Retry XML download"),
-                             QStringLiteral("Повторить скачивание XML"));
+            return MaterialsStageTexts::of(l).retryXMLDownload;
         if (xml->failure.kind == F::storageUnavailable)
-            return localized(l, QStringLiteral("Retry saving XML"),
-                             QStringLiteral("Повторить сохранение XML"));
+            return MaterialsStageTexts::of(l).retrySavingXML;
     }
     return materialsActionTitle(action, l);
 }
@@ -438,67 +361,35 @@ QString timelineCardActionTitle(MaterialsWorkflowAction action, const MaterialsC
 QString localTimelineVerificationText(const Verification &verification, bool audioReady,
                                       TavlinPresentationLocale l)
 {
-    const QString readyPrefix = localized(l, QStringLiteral("Audio is ready independently. "),
-                                          QStringLiteral("Аудио готово независимо. "));
+    const QString readyPrefix = MaterialsStageTexts::of(l).audioIsReadyIndependently;
     const auto withAudio = [&](const QString &text) { return audioReady ? readyPrefix + text : text; };
     using Kind = Verification::Kind;
     using Reason = ProjectMaterialsLocalTimelineReceipt::UploadUnavailableReason;
     switch (verification.kind) {
     case Kind::failed:
-        return withAudio(localized(
-            l, QStringLiteral("Local XML is saved on this computer. Cloud version could not be verified."),
-            QStringLiteral("Локальный XML сохранён на этом компьютере. Облачную версию не удалось "
-                           "проверить.")));
+        return withAudio(MaterialsStageTexts::of(l).localXMLIsSavedOn);
     case Kind::uploadUnavailable:
         switch (verification.reason) {
         case Reason::localPreparationUnavailable:
-            return localized(
-                l,
-                QStringLiteral("Local XML is saved, but it cannot currently be prepared again from "
-                               "disk. Reconnect the original XML."),
-                QStringLiteral("Локальный XML сохранён, но сейчас его нельзя заново подготовить с "
-                               "диска. Подключите исходный XML повторно."));
+            return MaterialsStageTexts::of(l).localXMLIsSavedBut;
         case Reason::safeRetryUnavailable:
-            return localized(
-                l,
-                QStringLiteral("Local XML is saved, but a safe upload retry is unavailable because its "
-                               "local receipt could not be saved."),
-                QStringLiteral("Локальный XML сохранён, но безопасный повтор загрузки недоступен: "
-                               "локальную квитанцию не удалось сохранить."));
+            return MaterialsStageTexts::of(l).localXMLIsSavedBut2;
         case Reason::localOperationInProgress:
             break;
         }
-        return localized(
-            l, QStringLiteral("Local XML is saved. Finish the current local operation first."),
-            QStringLiteral("Локальный XML сохранён. Сначала завершите текущую локальную операцию."));
+        return MaterialsStageTexts::of(l).localXMLIsSavedFinish;
     case Kind::confirmed:
-        return withAudio(localized(
-            l, QStringLiteral("Local XML on this computer matches the current cloud version."),
-            QStringLiteral("Локальный XML на этом компьютере совпадает с текущей облачной версией.")));
+        return withAudio(MaterialsStageTexts::of(l).localXMLOnThisComputer);
     case Kind::unconfirmed:
-        return withAudio(localized(
-            l,
-            QStringLiteral("XML is saved on this computer, but its cloud copy is not confirmed yet. "
-                           "Choose Upload XML to save it in the cloud."),
-            QStringLiteral("XML сохранён на этом компьютере, но облачная копия ещё не подтверждена. "
-                           "Нажмите «Загрузить XML», чтобы сохранить её в облаке.")));
+        return withAudio(MaterialsStageTexts::of(l).xmlIsSavedOnThis);
     case Kind::verifying:
-        return withAudio(
-            localized(l, QStringLiteral("XML is saved on this computer. Checking its cloud copy now."),
-                      QStringLiteral("XML сохранён на этом компьютере. Проверяем облачную копию XML.")));
+        return withAudio(MaterialsStageTexts::of(l).xmlIsSavedOnThis2);
     case Kind::awaitingCloudConfirmation:
-        return withAudio(localized(
-            l, QStringLiteral("XML was uploaded; awaiting confirmation of the current cloud version."),
-            QStringLiteral("XML загружен; ожидаем подтверждение текущей облачной версии.")));
+        return withAudio(MaterialsStageTexts::of(l).xmlWasUploadedAwaitingConfirmation);
     case Kind::missingFromCloud:
         break;
     }
-    return withAudio(localized(
-        l,
-        QStringLiteral("Local XML is saved on this computer but is absent from the cloud. Upload it "
-                       "to restore the cloud version."),
-        QStringLiteral("Локальный XML сохранён на этом компьютере, но отсутствует в облаке. "
-                       "Загрузите его, чтобы восстановить облачную версию.")));
+    return withAudio(MaterialsStageTexts::of(l).localXMLIsSavedOn2);
 }
 
 std::optional<QString> timelineSourceLines(const std::optional<QString> &filename,
@@ -507,8 +398,7 @@ std::optional<QString> timelineSourceLines(const std::optional<QString> &filenam
 {
     std::optional<QString> fileLine;
     if (filename)
-        fileLine =
-            localized(l, QStringLiteral("File"), QStringLiteral("Файл")) + QStringLiteral(": ") + *filename;
+        fileLine = MaterialsStageTexts::of(l).file + QStringLiteral(": ") + *filename;
     std::optional<QString> sequence;
     if (sequenceName)
         sequence = sequenceLine(*sequenceName, l);
@@ -519,22 +409,7 @@ std::optional<QString> timelineSourceLines(const std::optional<QString> &filenam
 
 QString sequenceLine(const QString &name, TavlinPresentationLocale l)
 {
-    return localized(l, QStringLiteral("Sequence"), QStringLiteral("Секвенция")) + QStringLiteral(": ") +
-           name;
-}
-
-QString timelineSummaryLine(const ProjectTimelineSummarySnapshot &summary, TavlinPresentationLocale l)
-{
-    const QString head = durationText(summary.durationSeconds) + QStringLiteral(" · ") +
-                         QString::asprintf("%.5g fps", summary.framesPerSecond);
-    const QString clips = QString::number(summary.clipCount);
-    const QString sources = QString::number(summary.sourceCount);
-    return head +
-           localized(l,
-                     QStringLiteral(" · ") + countPhrase(summary.clipCount, CountPhraseKind::clips, l) +
-                         QStringLiteral(" · ") +
-                         countPhrase(summary.sourceCount, CountPhraseKind::sources, l),
-                     QStringLiteral(" · клипов: ") + clips + QStringLiteral(" · источников: ") + sources);
+    return MaterialsStageTexts::of(l).sequence + QStringLiteral(": ") + name;
 }
 
 QString portableXMLFailureText(const PortableXMLArtifactFailure &failure, TavlinPresentationLocale l)
@@ -543,96 +418,51 @@ QString portableXMLFailureText(const PortableXMLArtifactFailure &failure, Tavlin
     switch (failure.kind) {
     case F::materialNotCurrent:
     case F::materialRevisionChanged:
-        return localized(l, QStringLiteral("The XML materials changed. Refresh the project materials."),
-                         QStringLiteral("Материалы XML изменились. Обновите материалы проекта."));
+        return MaterialsStageTexts::of(l).theXMLMaterialsChangedRefresh;
     case F::authenticationRequired:
-        return localized(l, QStringLiteral("Sign in to Tavlin to save XML to this computer."),
-                         QStringLiteral("Войдите в Tavlin, чтобы сохранить XML на этот компьютер."));
+        return MaterialsStageTexts::of(l).signInToTavlinTo;
     case F::conflict:
-        return localized(l, QStringLiteral("The XML version changed. Refresh the project materials."),
-                         QStringLiteral("Версия XML изменилась. Обновите материалы проекта."));
+        return MaterialsStageTexts::of(l).theXMLVersionChangedRefresh;
     case F::sourceUnavailable:
-        return localized(
-            l, QStringLiteral("The cloud XML source is temporarily unavailable. Try the download again."),
-            QStringLiteral("Источник облачного XML временно недоступен. Повторите скачивание."));
+        return MaterialsStageTexts::of(l).theCloudXMLSourceIs;
     case F::privacyViolation:
-        return localized(
-            l,
-            QStringLiteral("The cloud XML copy was rejected because it contained a private locator or "
-                           "bookmark. Select an XML file on this computer."),
-            QStringLiteral("Облачная копия XML отклонена: в ней обнаружены закрытые локаторы или "
-                           "закладка. Выберите XML с этого компьютера."));
+        return MaterialsStageTexts::of(l).theCloudXMLCopyWas;
     case F::locatorViolation:
-        return localized(
-            l,
-            QStringLiteral("The cloud XML contains a disallowed source locator. Select an XML file on "
-                           "this computer."),
-            QStringLiteral("Облачный XML содержит недопустимую ссылку на исходник. Выберите XML с "
-                           "этого компьютера."));
+        return MaterialsStageTexts::of(l).theCloudXMLContainsA;
     case F::malformedXML:
-        return localized(
-            l,
-            QStringLiteral("The cloud XML is malformed or has the wrong root. Select an XML file on this "
-                           "computer."),
-            QStringLiteral("Облачный XML повреждён или имеет неверный корень. Выберите XML с этого "
-                           "компьютера."));
+        return MaterialsStageTexts::of(l).theCloudXMLIsMalformed;
     case F::invalidResponse:
-        return localized(
-            l,
-            QStringLiteral("The cloud XML could not be verified for this project. Refresh materials or "
-                           "connect an XML file from this computer."),
-            QStringLiteral("Не удалось проверить соответствие облачного XML этому проекту. Обновите "
-                           "материалы или подключите XML с этого компьютера."));
+        return MaterialsStageTexts::of(l).theCloudXMLCouldNot;
     case F::metadataUnavailable:
-        return localized(l, QStringLiteral("Could not obtain the XML download details. Try again."),
-                         QStringLiteral("Не удалось получить данные для скачивания XML. Повторите попытку."));
+        return MaterialsStageTexts::of(l).couldNotObtainTheXML;
     case F::integrityFailure:
-        return localized(
-            l,
-            QStringLiteral("The XML integrity check failed. Retry the download or connect an XML file "
-                           "from this computer."),
-            QStringLiteral("Проверка XML не прошла. Повторите скачивание или подключите XML с этого "
-                           "компьютера."));
+        return MaterialsStageTexts::of(l).theXMLIntegrityCheckFailed;
     case F::connectionUnavailable:
-        return localized(l, QStringLiteral("The cloud connection is unavailable. Retry the XML download."),
-                         QStringLiteral("Соединение с облаком недоступно. Повторите скачивание XML."));
+        return MaterialsStageTexts::of(l).theCloudConnectionIsUnavailable;
     case F::storageUnavailable:
-        return localized(
-            l, QStringLiteral("XML could not be saved on this computer. Check storage and retry saving."),
-            QStringLiteral("XML не удалось сохранить на этом компьютере. Проверьте свободное место и "
-                           "повторите."));
+        return MaterialsStageTexts::of(l).xmlCouldNotBeSaved;
     case F::notFound:
     case F::sourcePermanentlyUnavailable:
     case F::portableArtifactInvalid:
     case F::downloadUnavailable:
         break;
     }
-    return localized(l, QStringLiteral("Cloud XML is unavailable. Connect an XML file from this computer."),
-                     QStringLiteral("Облачный XML недоступен. Подключите XML с этого компьютера."));
+    return MaterialsStageTexts::of(l).cloudXMLIsUnavailableConnect;
 }
 
 QString timelineBindingFailureText(AudioCloudHydrationFailure failure, TavlinPresentationLocale l)
 {
     switch (failure) {
     case AudioCloudHydrationFailure::authenticationRequired:
-        return localized(l, QStringLiteral("Sign in to confirm the project's cloud XML binding."),
-                         QStringLiteral("Войдите, чтобы подтвердить облачную привязку XML проекта."));
+        return MaterialsStageTexts::of(l).signInToConfirmThe;
     case AudioCloudHydrationFailure::connectionUnavailable:
-        return localized(
-            l,
-            QStringLiteral("Project XML could not be checked because the cloud connection is "
-                           "unavailable."),
-            QStringLiteral("XML проекта не удалось проверить: соединение с облаком недоступно."));
+        return MaterialsStageTexts::of(l).projectXMLCouldNotBe;
     case AudioCloudHydrationFailure::unresolvedMaterials:
-        return localized(l,
-                         QStringLiteral("The exact project XML binding is not identified in the cloud yet."),
-                         QStringLiteral("Точная облачная привязка XML проекта пока не определена."));
+        return MaterialsStageTexts::of(l).theExactProjectXMLBinding;
     case AudioCloudHydrationFailure::invalidServerState:
         break;
     }
-    return localized(l,
-                     QStringLiteral("The cloud XML response is incomplete; refresh the project materials."),
-                     QStringLiteral("Облачный ответ об XML проекта неполный; обновите материалы проекта."));
+    return MaterialsStageTexts::of(l).theCloudXMLResponseIs;
 }
 
 } // namespace tavlin

@@ -4,6 +4,7 @@
 #include "core/InternetDateTime.h"
 #include "media/TimelinePreviewMixdown.h"
 #include "ui/files/AudioUploadLanguageOption.h"
+#include "ui/files/MaterialsStageTexts.h"
 #include "ui/files/MaterialsTexts.h"
 #include "ui/presentation/TavlinSizeLimitTexts.h"
 #include "ui/presentation/TavlinTimelineRefusalTexts.h"
@@ -68,21 +69,14 @@ MaterialsStageSection materialsStageSection(const ProjectMaterialsTransactionSna
 
 QString materialsStageTitle(TavlinPresentationLocale l)
 {
-    return localized(l, QStringLiteral("Prepare materials"), QStringLiteral("Подготовка материалов"));
+    return MaterialsStageTexts::of(l).prepareMaterials;
 }
 
 QString materialsStageDescription(bool showsMaterialsWorkflow, TavlinPresentationLocale l)
 {
     if (showsMaterialsWorkflow)
-        return localized(
-            l, QStringLiteral("Cloud project. Local files on this computer are linked separately."),
-            QStringLiteral("Облачный проект. Локальные файлы на этом компьютере подключаются отдельно."));
-    return localized(
-        l,
-        QStringLiteral("Add a timeline. Tavlin will find its source media and prepare the audio for "
-                       "speech analysis."),
-        QStringLiteral("Добавьте таймлайн — Tavlin сама найдёт исходники и подготовит звук для "
-                       "разбора речи."));
+        return MaterialsStageTexts::of(l).cloudProjectLocalFilesOn;
+    return MaterialsStageTexts::of(l).addATimelineTavlinWill;
 }
 
 std::optional<MaterialsTimelineImportError> timelineImportError(const TimelinePreviewState &state,
@@ -173,18 +167,11 @@ localXMLOperationCard(ProjectMaterialsTimelineOperation operation, TavlinPresent
 {
     switch (operation) {
     case Operation::selecting:
-        return MaterialsLocalXMLOperationCard{
-            localized(l, QStringLiteral("Select an XML timeline on this computer"),
-                      QStringLiteral("Выберите XML на этом компьютере")),
-            false};
+        return MaterialsLocalXMLOperationCard{MaterialsStageTexts::of(l).selectAnXMLTimelineOn, false};
     case Operation::preparing:
-        return MaterialsLocalXMLOperationCard{localized(l, QStringLiteral("Saving XML on this computer…"),
-                                                        QStringLiteral("Сохраняем XML на этом компьютере…")),
-                                              true};
+        return MaterialsLocalXMLOperationCard{MaterialsStageTexts::of(l).savingXMLOnThisComputer, true};
     case Operation::cloudVerifying:
-        return MaterialsLocalXMLOperationCard{localized(l, QStringLiteral("Checking the XML cloud copy…"),
-                                                        QStringLiteral("Проверяем облачную копию XML…")),
-                                              true};
+        return MaterialsLocalXMLOperationCard{MaterialsStageTexts::of(l).checkingTheXMLCloudCopy, true};
     default:
         return std::nullopt;
     }
@@ -197,39 +184,30 @@ QList<MaterialsLocationFactChip> materialsLocationFacts(const MaterialsContinuit
     const bool xml = surface.hasExactLocalTimeline();
     const bool provisional =
         !xml && (surface.hasProjectTimelineReceipt() || surface.hasKnownLocalTimelineBinding);
-    QList<MaterialsLocationFactChip> chips{{localized(l, QStringLiteral("Cloud"), QStringLiteral("Облако")),
-                                            QStringLiteral("cloud.fill"),
+    QList<MaterialsLocationFactChip> chips{{MaterialsStageTexts::of(l).cloud, QStringLiteral("cloud.fill"),
                                             QStringLiteral("audio-materials-location-cloud"), true}};
     if (audio)
-        chips.append({localized(l, QStringLiteral("Audio on this computer"),
-                                QStringLiteral("Аудио на этом компьютере")),
-                      QStringLiteral("waveform"), QStringLiteral("audio-materials-location-audio"), true});
+        chips.append({MaterialsStageTexts::of(l).audioOnThisComputer, QStringLiteral("waveform"),
+                      QStringLiteral("audio-materials-location-audio"), true});
     if (xml)
-        chips.append(
-            {localized(l, QStringLiteral("XML on this computer"), QStringLiteral("XML на этом компьютере")),
-             QStringLiteral("doc.text"), QStringLiteral("audio-materials-location-xml"), true});
+        chips.append({MaterialsStageTexts::of(l).xmlOnThisComputer, QStringLiteral("doc.text"),
+                      QStringLiteral("audio-materials-location-xml"), true});
     else if (hasCloudXMLCopy)
-        chips.append({localized(l, QStringLiteral("Cloud XML copy on this computer"),
-                                QStringLiteral("Копия XML из облака на этом компьютере")),
-                      QStringLiteral("doc.text"), QStringLiteral("audio-materials-location-xml-downloaded"),
-                      true});
+        chips.append({MaterialsStageTexts::of(l).cloudXMLCopyOnThis, QStringLiteral("doc.text"),
+                      QStringLiteral("audio-materials-location-xml-downloaded"), true});
     else if (provisional)
-        chips.append({localized(l, QStringLiteral("XML selected on this computer · cloud unconfirmed"),
-                                QStringLiteral("XML выбран на этом компьютере · облако не подтверждено")),
+        chips.append({MaterialsStageTexts::of(l).xmlSelectedOnThisComputer,
                       QStringLiteral("doc.badge.ellipsis"),
                       QStringLiteral("audio-materials-location-xml-provisional"), false});
     if (!audio && !xml && !provisional)
-        chips.append({localized(l, QStringLiteral("No verified local binding"),
-                                QStringLiteral("Нет локальной привязки")),
-                      QStringLiteral("laptopcomputer"), QStringLiteral("audio-materials-location-none"),
-                      false});
+        chips.append({MaterialsStageTexts::of(l).noVerifiedLocalBinding, QStringLiteral("laptopcomputer"),
+                      QStringLiteral("audio-materials-location-none"), false});
     return chips;
 }
 
 QString materialsLocationFactsLabel(TavlinPresentationLocale l)
 {
-    return localized(l, QStringLiteral("Cloud and this computer facts"),
-                     QStringLiteral("Облако и факты этого компьютера"));
+    return MaterialsStageTexts::of(l).cloudAndThisComputerFacts;
 }
 
 bool canRequestMediaImportForCurrentProject(const MaterialsStageState &state)
@@ -401,14 +379,10 @@ MaterialsStepAccessory materialsStepAccessory(const MaterialsWorkflowPhase &phas
     case Kind::locatingMedia:
     case Kind::mixing:
     case Kind::uploading:
-        return {A::cancel, localized(l, QStringLiteral("Cancel"), QStringLiteral("Отмена"))};
+        return {A::cancel, MaterialsStageTexts::of(l).cancel};
     case Kind::uploadFailed:
     case Kind::processingFailed:
-        return {A::caption,
-                localized(l,
-                          QStringLiteral("The local audio file is safe. You will not need to mix it again."),
-                          QStringLiteral("Локальный аудиофайл сохранён — повторное сведение не "
-                                         "потребуется."))};
+        return {A::caption, MaterialsStageTexts::of(l).theLocalAudioFileIs};
     default:
         return {};
     }
@@ -417,12 +391,11 @@ MaterialsStepAccessory materialsStepAccessory(const MaterialsWorkflowPhase &phas
 QStringList completedStepChips(bool mediaComplete, bool localAudioComplete, std::int64_t resolvedCount,
                                TavlinPresentationLocale l)
 {
-    QStringList chips{localized(l, QStringLiteral("Timeline added"), QStringLiteral("Таймлайн добавлен"))};
+    QStringList chips{MaterialsStageTexts::of(l).timelineAdded};
     if (mediaComplete)
         chips.append(allSourcesFoundText(resolvedCount, l));
     if (localAudioComplete)
-        chips.append(
-            localized(l, QStringLiteral("Audio mixed locally"), QStringLiteral("Аудио сведено локально")));
+        chips.append(MaterialsStageTexts::of(l).audioMixedLocally);
     return chips;
 }
 
@@ -466,30 +439,10 @@ QString materialsWaveformTintHex(TavlinTheme theme)
     return theme == TavlinTheme::dark ? QStringLiteral("#83c5b7") : QStringLiteral("#386f63");
 }
 
-MaterialsXMLReplacementTexts projectXMLReplacementTexts(const ProjectXMLReplacementRequest &request,
-                                                        TavlinPresentationLocale l)
-{
-    const QString &existing = request.existingDisplayName;
-    const QString &replacement = request.replacementDisplayName;
-    if (l == L::ru)
-        return {QStringLiteral("Заменить XML проекта?"),
-                QStringLiteral("Сейчас подключён «") + existing + QStringLiteral("». Новый файл «") +
-                    replacement + QStringLiteral("» станет текущим XML этого проекта."),
-                QStringLiteral("Текущий XML: ") + existing + QStringLiteral(". Новый XML: ") + replacement +
-                    u'.',
-                QStringLiteral("Заменить и загрузить"), QStringLiteral("Оставить текущий")};
-    return {QStringLiteral("Replace the project XML?"),
-            QStringLiteral("“") + existing + QStringLiteral("” is currently connected. “") + replacement +
-                QStringLiteral("” will become this project’s current XML."),
-            QStringLiteral("Current XML: ") + existing + QStringLiteral(". New XML: ") + replacement + u'.',
-            QStringLiteral("Replace and upload"), QStringLiteral("Keep current")};
-}
-
 QString existingAudioRecoveryRowTitle(const ExistingAudioRecoveryCandidate &candidate,
                                       TavlinPresentationLocale l)
 {
-    return localized(l, QStringLiteral("Cloud metadata: "), QStringLiteral("Метаданные облака: ")) +
-           candidate.displayName();
+    return MaterialsStageTexts::of(l).cloudMetadata + candidate.displayName();
 }
 
 QString existingAudioRecoveryMetadataLine(const ExistingAudioRecoveryCandidate &candidate,
@@ -498,13 +451,13 @@ QString existingAudioRecoveryMetadataLine(const ExistingAudioRecoveryCandidate &
     QStringList parts;
     const QString status = candidate.status.toLower();
     if (status == u"completed" || status == u"ready")
-        parts.append(localized(l, QStringLiteral("Ready"), QStringLiteral("Готово")));
+        parts.append(MaterialsStageTexts::of(l).ready);
     else if (status == u"processing" || status == u"running" || status == u"pending")
-        parts.append(localized(l, QStringLiteral("Processing"), QStringLiteral("Обрабатывается")));
+        parts.append(MaterialsStageTexts::of(l).processing);
     else if (status == u"failed")
-        parts.append(localized(l, QStringLiteral("Processing failed"), QStringLiteral("Ошибка обработки")));
+        parts.append(MaterialsStageTexts::of(l).processingFailed);
     else
-        parts.append(localized(l, QStringLiteral("Status unknown"), QStringLiteral("Состояние неизвестно")));
+        parts.append(MaterialsStageTexts::of(l).statusUnknown);
 
     if (candidate.durationSeconds) {
         if (const std::optional<std::int64_t> seconds = wholeSeconds(*candidate.durationSeconds))
@@ -517,17 +470,7 @@ QString existingAudioRecoveryMetadataLine(const ExistingAudioRecoveryCandidate &
     const std::optional<QDateTime> created =
         candidate.createdAt.contains(u'.') ? std::nullopt : parseInternetDateTime(candidate.createdAt);
     if (created) {
-        // A medium date and a short time of the fixed locale of the language.
-        const QDateTime local = created->toTimeZone(zone);
-        if (l == L::ru) {
-            const QLocale russian(QLocale::Russian, QLocale::Russia);
-            parts.append(russian.toString(local.date(), QStringLiteral("d MMM yyyy 'г.'")) +
-                         QStringLiteral(", ") + russian.toString(local.time(), QStringLiteral("HH:mm")));
-        } else {
-            const QLocale english(QLocale::English, QLocale::UnitedStates);
-            parts.append(english.toString(local.date(), QStringLiteral("MMM d, yyyy")) +
-                         QStringLiteral(" at ") + english.toString(local.time(), QStringLiteral("h:mm AP")));
-        }
+        parts.append(recoveryCreatedText(created->toTimeZone(zone), l));
     }
     return parts.join(QStringLiteral(" · "));
 }
@@ -536,22 +479,15 @@ QString existingAudioRecoveryFailureText(ExistingAudioRecoveryFailure failure, T
 {
     switch (failure) {
     case ExistingAudioRecoveryFailure::authenticationRequired:
-        return localized(l, QStringLiteral("Your session expired. Sign in again, then refresh the list."),
-                         QStringLiteral("Сессия истекла. Войдите снова и обновите список."));
+        return MaterialsStageTexts::of(l).yourSessionExpiredSignIn;
     case ExistingAudioRecoveryFailure::connectionUnavailable:
-        return localized(
-            l,
-            QStringLiteral("Could not load this project's audio files. Check the connection and try again."),
-            QStringLiteral("Не удалось получить аудиофайлы проекта. Проверьте соединение и повторите."));
+        return MaterialsStageTexts::of(l).couldNotLoadThisProjects;
     case ExistingAudioRecoveryFailure::invalidServerState:
-        return localized(
-            l, QStringLiteral("The service returned incomplete or conflicting data. Nothing was selected."),
-            QStringLiteral("Сервис вернул неполные или противоречивые данные. Ничего не было выбрано."));
+        return MaterialsStageTexts::of(l).theServiceReturnedIncompleteOr;
     case ExistingAudioRecoveryFailure::staleSelection:
         break;
     }
-    return localized(l, QStringLiteral("The list changed. Refresh it and choose the audio again."),
-                     QStringLiteral("Список изменился. Обновите его и выберите аудио снова."));
+    return MaterialsStageTexts::of(l).theListChangedRefreshIt;
 }
 
 QString sampleRateText(std::int64_t hertz)

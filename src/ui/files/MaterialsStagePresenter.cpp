@@ -7,6 +7,7 @@
 #include "ui/files/ExistingAudioRecoveryButtonControl.h"
 #include "ui/files/ExistingAudioRecoveryCopy.h"
 #include "ui/files/MaterialsLocalTimelineOverviewPresenter.h"
+#include "ui/files/MaterialsStageTexts.h"
 #include "ui/files/MaterialsTexts.h"
 #include "ui/presentation/TavlinPresentationSettings.h"
 #include "ui/presentation/TavlinPresentationStrings.h"
@@ -191,13 +192,13 @@ void MaterialsStagePresenter::updateButtons()
                                         [ops = m_operations] { call(ops.confirmProjectXMLReplacement); }));
 
     m_detailsDisclosure->update(MaterialsDisclosureButtonControl{
-        localized(l, QStringLiteral("Details"), QStringLiteral("Подробности")),
-        QStringLiteral("audio-materials-details-disclosure"), m_isDetailsExpanded, [self] {
+        MaterialsStageTexts::of(l).details, QStringLiteral("audio-materials-details-disclosure"),
+        m_isDetailsExpanded, [self] {
             if (self)
                 self->toggleMaterialsDetails();
         }});
     m_audioPreviewDisclosure->update(MaterialsDisclosureButtonControl{
-        localized(l, QStringLiteral("Audio mixed locally"), QStringLiteral("Аудио сведено локально")),
+        MaterialsStageTexts::of(l).audioMixedLocally,
         QStringLiteral("audio-materials-audio-preview-disclosure"), m_isAudioPreviewExpanded, [self] {
             if (self)
                 self->toggleMaterialsAudioPreview();

@@ -5,6 +5,7 @@
 #include "engine/MaterialsAudioPlaybackOwner.h"
 #include "ui/files/ExistingAudioRecoveryButtonControl.h"
 #include "ui/files/ExistingAudioRecoveryCopy.h"
+#include "ui/files/MaterialsStageTexts.h"
 #include "ui/files/MaterialsTexts.h"
 #include "ui/presentation/TavlinPresentationSettings.h"
 #include "ui/presentation/TavlinPresentationStrings.h"
@@ -223,9 +224,7 @@ TimelineImportButtonControl MaterialsStagePresenter::errorRetryButton() const
 
 TimelineImportButtonControl MaterialsStagePresenter::replaceTimelineButton() const
 {
-    return {localized(locale(), QStringLiteral("Replace timeline"), QStringLiteral("Заменить таймлайн")),
-            QStringLiteral("timeline-import-replace"),
-            {}};
+    return {MaterialsStageTexts::of(locale()).replaceTimeline, QStringLiteral("timeline-import-replace"), {}};
 }
 
 QVariantMap MaterialsStagePresenter::localOperation() const
@@ -270,8 +269,7 @@ QVariantMap MaterialsStagePresenter::syncSummary() const
         {QStringLiteral("isActive"), summary.isActive},
         {QStringLiteral("isCloudReady"), summary.isCloudReady},
         {QStringLiteral("showsBody"), refreshFailed || (!summary.isActive && !summary.isCloudReady)},
-        {QStringLiteral("workspaceLabel"), localized(locale(), QStringLiteral("Cloud workspace"),
-                                                     QStringLiteral("Облачное рабочее пространство"))},
+        {QStringLiteral("workspaceLabel"), MaterialsStageTexts::of(locale()).cloudWorkspace},
         {QStringLiteral("workspaceValue"),
          summary.isCloudReady ? QStringLiteral("complete") : QStringLiteral("pending")},
         {QStringLiteral("continuityLabel"), summary.title + QStringLiteral(". ") + summary.body},
@@ -486,8 +484,7 @@ QVariantMap MaterialsStagePresenter::stepsPanel() const
         audioFacts =
             materialsAudioFactChips(materialsAudioFactSource(preview->response), materialsStrings(l));
     return {
-        {QStringLiteral("completedHeading"),
-         uppercased(localized(l, QStringLiteral("Completed"), QStringLiteral("Готово")), l)},
+        {QStringLiteral("completedHeading"), uppercased(MaterialsStageTexts::of(l).completed, l)},
         {QStringLiteral("completedChips"),
          completedStepChips(p.mediaComplete, p.localAudioComplete, m_workflow->media.resolved.size(), l)},
         {QStringLiteral("showsAudioPreview"), p.localAudioComplete},
@@ -514,8 +511,8 @@ QVariantMap MaterialsStagePresenter::timelineFacts() const
         receipt && m_state.selectedProjectID && receipt->projectID == *m_state.selectedProjectID;
     map.insert(QStringLiteral("showsFileLine"), fileLine);
     if (fileLine)
-        map.insert(QStringLiteral("fileLine"), localized(l, QStringLiteral("File"), QStringLiteral("Файл")) +
-                                                   QStringLiteral(": ") + receipt->filename);
+        map.insert(QStringLiteral("fileLine"),
+                   MaterialsStageTexts::of(l).file + QStringLiteral(": ") + receipt->filename);
     map.insert(QStringLiteral("sequenceLine"), sequenceLine(presentation.sequenceName, l));
     map.insert(QStringLiteral("formats"), s.supportedTimelineFormats);
 

@@ -1,5 +1,8 @@
 #include "ui/files/MaterialsTexts.h"
 
+#include "ui/files/MaterialsContinuitySurfaceModel.h"
+#include "ui/files/MaterialsStagePresentation.h"
+#include "ui/presentation/AudioStoryArcVersionsCatalog.h"
 #include "ui/presentation/TavlinSizeLimitTexts.h"
 
 #include <QLocale>
@@ -678,6 +681,52 @@ std::optional<QString> mixdownRemainingTimeText(qint64 seconds, const TavlinMate
         unit = count == 1 ? strings.secondSingular : strings.secondPlural;
     }
     return strings.etaText(QString::number(count) + u' ' + unit);
+}
+
+QString timelineSummaryLine(const ProjectTimelineSummarySnapshot &summary, TavlinPresentationLocale l)
+{
+    const QString head = durationText(summary.durationSeconds) + QStringLiteral(" · ") +
+                         QString::asprintf("%.5g fps", summary.framesPerSecond);
+    const QString clips = QString::number(summary.clipCount);
+    const QString sources = QString::number(summary.sourceCount);
+    return head +
+           localized(l,
+                     QStringLiteral(" · ") + countPhrase(summary.clipCount, CountPhraseKind::clips, l) +
+                         QStringLiteral(" · ") +
+                         countPhrase(summary.sourceCount, CountPhraseKind::sources, l),
+                     QStringLiteral(" · клипов: ") + clips + QStringLiteral(" · источников: ") + sources);
+}
+
+MaterialsXMLReplacementTexts projectXMLReplacementTexts(const ProjectXMLReplacementRequest &request,
+                                                        TavlinPresentationLocale l)
+{
+    const QString &existing = request.existingDisplayName;
+    const QString &replacement = request.replacementDisplayName;
+    if (l == TavlinPresentationLocale::ru)
+        return {QStringLiteral("Заменить XML проекта?"),
+                QStringLiteral("Сейчас подключён «") + existing + QStringLiteral("». Новый файл «") +
+                    replacement + QStringLiteral("» станет текущим XML этого проекта."),
+                QStringLiteral("Текущий XML: ") + existing + QStringLiteral(". Новый XML: ") + replacement +
+                    u'.',
+                QStringLiteral("Заменить и загрузить"), QStringLiteral("Оставить текущий")};
+    return {QStringLiteral("Replace the project XML?"),
+            QStringLiteral("“") + existing + QStringLiteral("” is currently connected. “") + replacement +
+                QStringLiteral("” will become this project’s current XML."),
+            QStringLiteral("Current XML: ") + existing + QStringLiteral(". New XML: ") + replacement + u'.',
+            QStringLiteral("Replace and upload"), QStringLiteral("Keep current")};
+}
+
+QString recoveryCreatedText(const QDateTime &local, TavlinPresentationLocale l)
+{
+    // A medium date and a short time of the fixed locale of the language.
+    if (l == TavlinPresentationLocale::ru) {
+        const QLocale russian(QLocale::Russian, QLocale::Russia);
+        return russian.toString(local.date(), QStringLiteral("d MMM yyyy 'г.'")) + QStringLiteral(", ") +
+               russian.toString(local.time(), QStringLiteral("HH:mm"));
+    }
+    const QLocale english(QLocale::English, QLocale::UnitedStates);
+    return english.toString(local.date(), QStringLiteral("MMM d, yyyy")) + QStringLiteral(" at ") +
+           english.toString(local.time(), QStringLiteral("h:mm AP"));
 }
 
 } // namespace tavlin

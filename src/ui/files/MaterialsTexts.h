@@ -11,6 +11,7 @@
 #include "ui/presentation/TavlinTheme.h"
 #include "ui/presentation/TavlinThemePalette.h"
 
+#include <QDateTime>
 #include <QString>
 
 #include <optional>
@@ -59,5 +60,9 @@ TavlinColorPair materialsCompleteMarkColors(TavlinTheme theme);
 
 // The files stage's fixed accent, in both themes.
 inline const QString materialsAccentHex = QStringLiteral("#e08c70");
+
+// The creation time of a recovery candidate, already in the shown time zone: "4 мар. 2026 г., 14:05" or
+// "Mar 4, 2026 at 2:05 PM".
+QString recoveryCreatedText(const QDateTime &local, TavlinPresentationLocale locale);
 
 } // namespace tavlin

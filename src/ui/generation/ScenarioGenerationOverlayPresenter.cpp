@@ -1,6 +1,7 @@
 #include "ui/generation/ScenarioGenerationOverlayPresenter.h"
 
 #include "ui/generation/ScenarioGenerationStatusTexts.h"
+#include "ui/generation/ScenarioGenerationViewTexts.h"
 #include "ui/generation/ScenarioXMLTimelineViewport.h"
 
 #include <utility>
@@ -148,7 +149,7 @@ void ScenarioGenerationOverlayPresenter::sync()
     followStore(m_overlay.thoughtLifecycleStore);
     m_thoughts.setStore(m_overlay.thoughtLifecycleStore);
     m_thoughts.setTheme(m_theme);
-    m_thoughts.setTitle(ru() ? QStringLiteral("Заметки модели") : QStringLiteral("Model notes"));
+    m_thoughts.setTitle(ScenarioGenerationViewTexts::of(ru()).modelNotes);
     m_thoughts.setSettlesImmediately(m_overlay.settlesThoughtsImmediately);
     m_thoughts.setElapsedOverrideMilliseconds(std::nullopt);
     m_thoughts.setReduceMotion(effectiveReduceMotion());
@@ -195,8 +196,7 @@ QString ScenarioGenerationOverlayPresenter::pulseFrame() const
 QString ScenarioGenerationOverlayPresenter::badgeText() const
 {
     if (m_overlay.isSettled)
-        return (ru() ? QStringLiteral("Создание остановлено") : QStringLiteral("Generation stopped"))
-            .toUpper();
+        return ScenarioGenerationViewTexts::of(ru()).generationStopped.toUpper();
     return m_overlay.strings.generationEngineBadge.toUpper();
 }
 
@@ -209,14 +209,13 @@ QString ScenarioGenerationOverlayPresenter::badgeIdentifier() const
 QString ScenarioGenerationOverlayPresenter::stageText() const
 {
     if (m_overlay.isSettled)
-        return ru() ? QStringLiteral("Последний подтверждённый этап")
-                    : QStringLiteral("Last confirmed stage");
+        return ScenarioGenerationViewTexts::of(ru()).lastConfirmedStage;
     return generationStatusText(m_overlay.progress, m_overlay.strings);
 }
 
 QString ScenarioGenerationOverlayPresenter::activityHeading() const
 {
-    return (ru() ? QStringLiteral("Статус выполнения") : QStringLiteral("Generation status")).toUpper();
+    return ScenarioGenerationViewTexts::of(ru()).generationStatus.toUpper();
 }
 
 QString ScenarioGenerationOverlayPresenter::activityAccessibilityLabel() const
@@ -253,19 +252,12 @@ QString ScenarioGenerationOverlayPresenter::actionKind() const
 
 QString ScenarioGenerationOverlayPresenter::unavailableTitle() const
 {
-    return ru() ? QStringLiteral("XML-визуализация недоступна")
-                : QStringLiteral("XML visualization unavailable");
+    return ScenarioGenerationViewTexts::of(ru()).xmlVisualizationUnavailable;
 }
 
 QString ScenarioGenerationOverlayPresenter::unavailableExplanation() const
 {
-    return ru() ? QStringLiteral(
-                      "Она появляется только для таймлайна, открытого локально на этом компьютере. Облачное "
-                      "состояние материалов пока не возвращает Desktop структуру XML для этой "
-                      "визуализации.")
-                : QStringLiteral(
-                      "It appears only for a timeline opened locally on this computer. Cloud material "
-                      "hydration does not yet return the XML structure this Desktop visualization needs.");
+    return ScenarioGenerationViewTexts::of(ru()).itAppearsOnlyForA;
 }
 
 // The action runs from a copy: the host may assign a new overlay, and with it new actions, from it.

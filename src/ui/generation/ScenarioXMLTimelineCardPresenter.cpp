@@ -2,6 +2,7 @@
 
 #include "core/RoundedWholeSeconds.h"
 #include "ui/generation/ScenarioGenerationStatusTexts.h"
+#include "ui/generation/ScenarioGenerationViewTexts.h"
 #include "ui/generation/ScenarioXMLTimelineCanvas.h"
 #include "ui/generation/ScenarioXMLTimelineRuler.h"
 #include "ui/presentation/TavlinGenerationTexts.h"
@@ -177,38 +178,38 @@ QString ScenarioXMLTimelineCardPresenter::titleText() const
 QString ScenarioXMLTimelineCardPresenter::toggleText() const
 {
     if (m_isExpanded)
-        return ru() ? QStringLiteral("Свернуть таймлайн") : QStringLiteral("Collapse timeline");
-    return ru() ? QStringLiteral("Развернуть таймлайн") : QStringLiteral("Expand timeline");
+        return ScenarioGenerationViewTexts::of(ru()).collapseTimeline;
+    return ScenarioGenerationViewTexts::of(ru()).expandTimeline;
 }
 
 QString ScenarioXMLTimelineCardPresenter::fitTitle() const
 {
-    return ru() ? QStringLiteral("Весь таймлайн") : QStringLiteral("Fit timeline");
+    return ScenarioGenerationViewTexts::of(ru()).fitTimeline;
 }
 
 QString ScenarioXMLTimelineCardPresenter::fitAccessibilityLabel() const
 {
-    return ru() ? QStringLiteral("Показать весь таймлайн") : QStringLiteral("Fit full timeline");
+    return ScenarioGenerationViewTexts::of(ru()).fitFullTimeline;
 }
 
 QString ScenarioXMLTimelineCardPresenter::zoomOutAccessibilityLabel() const
 {
-    return ru() ? QStringLiteral("Уменьшить масштаб таймлайна") : QStringLiteral("Zoom timeline out");
+    return ScenarioGenerationViewTexts::of(ru()).zoomTimelineOut;
 }
 
 QString ScenarioXMLTimelineCardPresenter::zoomInAccessibilityLabel() const
 {
-    return ru() ? QStringLiteral("Увеличить масштаб таймлайна") : QStringLiteral("Zoom timeline in");
+    return ScenarioGenerationViewTexts::of(ru()).zoomTimelineIn;
 }
 
 QString ScenarioXMLTimelineCardPresenter::previousCutAccessibilityLabel() const
 {
-    return ru() ? QStringLiteral("Предыдущий монтажный стык") : QStringLiteral("Previous cut");
+    return ScenarioGenerationViewTexts::of(ru()).previousCut;
 }
 
 QString ScenarioXMLTimelineCardPresenter::nextCutAccessibilityLabel() const
 {
-    return ru() ? QStringLiteral("Следующий монтажный стык") : QStringLiteral("Next cut");
+    return ScenarioGenerationViewTexts::of(ru()).nextCut;
 }
 
 QString ScenarioXMLTimelineCardPresenter::rulerAccessibilityValue() const
@@ -229,8 +230,7 @@ QString ScenarioXMLTimelineCardPresenter::highlightedText() const
 QString ScenarioXMLTimelineCardPresenter::evidenceText() const
 {
     if (m_highlightedCount < 1)
-        return ru() ? QStringLiteral("Ждём подтверждённые диапазоны эпизодов")
-                    : QStringLiteral("Waiting for confirmed beat ranges");
+        return ScenarioGenerationViewTexts::of(ru()).waitingForConfirmedBeatRanges;
     return beatRangesOnClipsText(m_highlightedCount, m_strings.locale);
 }
 

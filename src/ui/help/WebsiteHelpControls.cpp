@@ -1,5 +1,6 @@
 #include "ui/help/WebsiteHelpControls.h"
 
+#include "ui/help/WebsiteHelpScreenTexts.h"
 #include "ui/presentation/TavlinPresentationLocale.h"
 #include "ui/presentation/TavlinTextContrast.h"
 
@@ -134,7 +135,7 @@ int WebsiteHelpCategoryControl::selectedIndex() const
 
 QString WebsiteHelpCategoryControl::accessibilityLabel() const
 {
-    return strings.searchPlaceholder.contains(u"Поиск"_s) ? u"Раздел справки"_s : u"Help category"_s;
+    return WebsiteHelpScreenTexts::of(strings.isRussian()).helpCategory;
 }
 
 std::optional<TavlinHelpCategory> WebsiteHelpCategoryControl::categoryForItem(const QString &rawValue)

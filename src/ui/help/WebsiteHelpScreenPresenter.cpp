@@ -3,6 +3,7 @@
 #include "ui/help/TavlinHelpLibraryLinks.h"
 #include "ui/help/WebsiteHelpGuideBlockPresentation.h"
 #include "ui/help/WebsiteHelpMarkdown.h"
+#include "ui/help/WebsiteHelpScreenTexts.h"
 #include "ui/presentation/TavlinHelpLibrary.h"
 #include "ui/presentation/TavlinPresentationStrings.h"
 
@@ -16,11 +17,6 @@ namespace {
 
 // Section offsets at or above this line make their section the current one.
 constexpr qreal currentSectionLine = 32;
-
-QString pick(bool russian, const QString &english, const QString &russianText)
-{
-    return russian ? russianText : english;
-}
 
 bool passesCategory(TavlinHelpCategory selected, TavlinHelpCategory item)
 {
@@ -151,35 +147,32 @@ QString WebsiteHelpScreenPresenter::subtitle() const
 {
     if (m_content.hubSummary)
         return *m_content.hubSummary;
-    return pick(
-        helpUsesRussian(),
-        u"The help library could not be opened. Contact support or open the guides on the website."_s,
-        u"Не удалось открыть библиотеку справки. Обратитесь в поддержку или откройте руководства на сайте."_s);
+    return WebsiteHelpScreenTexts::of(helpUsesRussian()).theHelpLibraryCouldNot;
 }
 
 QString WebsiteHelpScreenPresenter::backTitle() const
 {
-    return pick(helpUsesRussian(), u"← All help"_s, u"← Вся справка"_s);
+    return WebsiteHelpScreenTexts::of(helpUsesRussian()).allHelp;
 }
 
 QString WebsiteHelpScreenPresenter::contentsLabel() const
 {
-    return pick(helpUsesRussian(), u"Help contents"_s, u"Содержание справки"_s);
+    return WebsiteHelpScreenTexts::of(helpUsesRussian()).helpContents;
 }
 
 QString WebsiteHelpScreenPresenter::contentsHeading() const
 {
-    return pick(helpUsesRussian(), u"GUIDES"_s, u"РУКОВОДСТВА"_s);
+    return WebsiteHelpScreenTexts::of(helpUsesRussian()).guidesHeading;
 }
 
 QString WebsiteHelpScreenPresenter::guidesText() const
 {
-    return pick(helpUsesRussian(), u"Guides"_s, u"Руководства"_s);
+    return WebsiteHelpScreenTexts::of(helpUsesRussian()).guides;
 }
 
 QString WebsiteHelpScreenPresenter::readGuideText() const
 {
-    return pick(helpUsesRussian(), u"Read guide"_s, u"Открыть руководство"_s);
+    return WebsiteHelpScreenTexts::of(helpUsesRussian()).readGuide;
 }
 
 QString WebsiteHelpScreenPresenter::emptyStateText() const
@@ -232,8 +225,7 @@ const TavlinHelpGuide *WebsiteHelpScreenPresenter::nextGuide(const QString &guid
 
 QString WebsiteHelpScreenPresenter::nextGuideTitle(const TavlinHelpGuide &next) const
 {
-    return pick(helpUsesRussian(), u"Next guide"_s, u"Следующее руководство"_s) + u": "_s + next.title +
-           u" →"_s;
+    return WebsiteHelpScreenTexts::of(helpUsesRussian()).nextGuide + u": "_s + next.title + u" →"_s;
 }
 
 std::optional<QString> WebsiteHelpScreenPresenter::selectedSupportGuideID() const

@@ -1,6 +1,7 @@
 #include "ui/home/DesktopEmailVerificationBanner.h"
 
 #include "core/TaskLauncher.h"
+#include "ui/home/DesktopEmailVerificationTexts.h"
 #include "ui/presentation/StatusTint.h"
 #include "ui/presentation/TavlinPresentationSettings.h"
 #include "ui/presentation/TavlinThemePalette.h"
@@ -20,7 +21,7 @@ bool isRussian(TavlinPresentationLocale locale)
 
 QString DesktopEmailVerificationBanner::title() const
 {
-    return isRussian(locale) ? QStringLiteral("Подтвердите почту") : QStringLiteral("Verify your email");
+    return DesktopEmailVerificationTexts::of(isRussian(locale)).verifyYourEmail;
 }
 
 QString DesktopEmailVerificationBanner::detail() const
@@ -31,19 +32,16 @@ QString DesktopEmailVerificationBanner::detail() const
     case DesktopEmailVerificationRequest::Kind::sending:
         break;
     case DesktopEmailVerificationRequest::Kind::sent:
-        return ru ? QStringLiteral("Запрос отправлен. Проверьте почту и папку «Спам».")
-                  : QStringLiteral("Request sent. Check your inbox and spam folder.");
+        return DesktopEmailVerificationTexts::of(ru).requestSentCheckYourInbox;
     case DesktopEmailVerificationRequest::Kind::failed:
-        return ru ? QStringLiteral("Не удалось подтвердить отправку. Повтор будет доступен через минуту.")
-                  : QStringLiteral("Could not confirm delivery. You can retry after a minute.");
+        return DesktopEmailVerificationTexts::of(ru).couldNotConfirmDeliveryYou;
     }
-    return ru ? QStringLiteral("Откройте ссылку в письме Tavlin. Если письма нет, запросите новое.")
-              : QStringLiteral("Open the link in your Tavlin email. Request another email if needed.");
+    return DesktopEmailVerificationTexts::of(ru).openTheLinkInYour;
 }
 
 QString DesktopEmailVerificationBanner::resendTitle() const
 {
-    return isRussian(locale) ? QStringLiteral("Отправить письмо") : QStringLiteral("Send email");
+    return DesktopEmailVerificationTexts::of(isRussian(locale)).sendEmail;
 }
 
 bool showsEmailVerificationBanner(const std::optional<GeneratedAPI::UserResponse> &user)

@@ -2,7 +2,8 @@
 
 #include "core/InternetDateTime.h"
 #include "ui/home/ProjectTypeFields.h"
-#include "ui/presentation/TavlinLabels.h"
+#include "ui/home/WebsiteHomeTexts.h"
+#include "ui/presentation/TavlinLabelTexts.h"
 
 #include <QLocale>
 
@@ -103,9 +104,7 @@ QString projectDateText(const QString &createdAt, TavlinPresentationLocale local
     const std::optional<QDateTime> created = parseInternetDateTime(createdAt);
     if (!created)
         return createdAt;
-    return interfaceFormattingLocale(locale).toString(
-        created->toLocalTime(), locale == TavlinPresentationLocale::ru ? QStringLiteral("d MMM yyyy 'г.'")
-                                                                       : QStringLiteral("MMM d, yyyy"));
+    return interfaceFormattingLocale(locale).toString(created->toLocalTime(), mediumDatePattern(locale));
 }
 
 QString projectAccessibilityText(const GeneratedAPI::ProjectResponse &project,
@@ -204,29 +203,10 @@ QString homeFeedText(const WebsiteHomeFeedItem &item, const std::optional<QStrin
 {
     if (!projectTitle || projectTitle->trimmed().isEmpty())
         return item.text;
-    const bool russian = locale == TavlinPresentationLocale::ru;
-    QString line;
-    switch (item.kind) {
-    case WebsiteHomeFeedKind::storyGenerated:
-        line = russian ? QStringLiteral("Сценарий готов: {title}") : QStringLiteral("Story generated: {title}");
-        break;
-    case WebsiteHomeFeedKind::transcriptReady:
-        line = russian ? QStringLiteral("Разбор готов: {title}") : QStringLiteral("Transcript ready: {title}");
-        break;
-    case WebsiteHomeFeedKind::generateStory:
-        line = russian ? QStringLiteral("Создайте сценарий: {title}") : QStringLiteral("Generate a story: {title}");
-        break;
-    case WebsiteHomeFeedKind::uploadXML:
-        line = russian ? QStringLiteral("Прикрепите таймлайн: {title}")
-                       : QStringLiteral("Attach the timeline: {title}");
-        break;
-    case WebsiteHomeFeedKind::retry:
-        line = russian ? QStringLiteral("Повторите обработку: {title}") : QStringLiteral("Retry processing: {title}");
-        break;
-    case WebsiteHomeFeedKind::other:
+    std::optional<QString> line = homeFeedLineTemplate(item.kind, locale);
+    if (!line)
         return item.text;
-    }
-    return line.replace(QStringLiteral("{title}"), projectTitle->trimmed());
+    return line->replace(QStringLiteral("{title}"), projectTitle->trimmed());
 }
 
 } // namespace tavlin

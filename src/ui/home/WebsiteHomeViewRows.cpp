@@ -4,7 +4,7 @@
 #include "api/APIRequestFrame.h"
 #include "model/LiveWebsiteHomeController.h"
 #include "ui/home/ProjectCreationOverlayPresenter.h"
-#include "ui/presentation/TavlinLabels.h"
+#include "ui/presentation/TavlinLabelTexts.h"
 
 namespace tavlin {
 
@@ -293,20 +293,22 @@ void WebsiteHomeViewPresenter::rebuildRows()
     const std::optional<AudioProjectType> chosen = m_controller ? m_controller->selectedType() : std::nullopt;
     const int selectedType = chosen ? int(*chosen) : -1;
     m_chips.clear();
-    m_chips.append(QVariantMap{{QStringLiteral("key"), QStringLiteral("all")},
-                               {QStringLiteral("title"), m_strings->allTypes},
-                               {QStringLiteral("icon"), QStringLiteral("layers")},
-                               {QStringLiteral("color"), colorFromHex(colors.tertiaryText)},
-                               {QStringLiteral("countText"), homeCountText(unarchivedCount(snapshot), interfaceLocale())},
-                               {QStringLiteral("selected"), selectedType < 0}});
+    m_chips.append(QVariantMap{
+        {QStringLiteral("key"), QStringLiteral("all")},
+        {QStringLiteral("title"), m_strings->allTypes},
+        {QStringLiteral("icon"), QStringLiteral("layers")},
+        {QStringLiteral("color"), colorFromHex(colors.tertiaryText)},
+        {QStringLiteral("countText"), homeCountText(unarchivedCount(snapshot), interfaceLocale())},
+        {QStringLiteral("selected"), selectedType < 0}});
     for (const AudioProjectType type : chipTypeOrder)
-        m_chips.append(QVariantMap{
-            {QStringLiteral("key"), rawValue(type)},
-            {QStringLiteral("title"), projectTypeName(type, *m_strings)},
-            {QStringLiteral("icon"), rawValue(projectTypeIconRole(type))},
-            {QStringLiteral("color"), colorFromHex(projectTypeColorHex(type, colors))},
-            {QStringLiteral("countText"), homeCountText(visible ? visible->typeCounts.at(type) : 0, interfaceLocale())},
-            {QStringLiteral("selected"), selectedType == int(type)}});
+        m_chips.append(
+            QVariantMap{{QStringLiteral("key"), rawValue(type)},
+                        {QStringLiteral("title"), projectTypeName(type, *m_strings)},
+                        {QStringLiteral("icon"), rawValue(projectTypeIconRole(type))},
+                        {QStringLiteral("color"), colorFromHex(projectTypeColorHex(type, colors))},
+                        {QStringLiteral("countText"),
+                         homeCountText(visible ? visible->typeCounts.at(type) : 0, interfaceLocale())},
+                        {QStringLiteral("selected"), selectedType == int(type)}});
 
     // Folders rail.
     const WebsiteHomeFolderSelection selection =
@@ -314,12 +316,12 @@ void WebsiteHomeViewPresenter::rebuildRows()
     const bool allSelected = selection == WebsiteHomeFolderSelection::all();
     const qint64 allCount = unarchivedCount(snapshot);
     m_fixedFolders = {
-        QVariantMap{
-            {QStringLiteral("key"), QStringLiteral("all")},
-            {QStringLiteral("title"), m_strings->allProjects},
-            {QStringLiteral("icon"), QStringLiteral("folder")},
-            {QStringLiteral("countText"), allSelected && allCount > 0 ? homeCountText(allCount, interfaceLocale()) : QString()},
-            {QStringLiteral("selected"), allSelected}},
+        QVariantMap{{QStringLiteral("key"), QStringLiteral("all")},
+                    {QStringLiteral("title"), m_strings->allProjects},
+                    {QStringLiteral("icon"), QStringLiteral("folder")},
+                    {QStringLiteral("countText"),
+                     allSelected && allCount > 0 ? homeCountText(allCount, interfaceLocale()) : QString()},
+                    {QStringLiteral("selected"), allSelected}},
         QVariantMap{{QStringLiteral("key"), QStringLiteral("starred")},
                     {QStringLiteral("title"), m_strings->starred},
                     {QStringLiteral("icon"), QStringLiteral("star")},
@@ -385,10 +387,11 @@ void WebsiteHomeViewPresenter::rebuildRows()
             {"completed", m_strings->completed, "checkCircle2", counts.completed},
         }};
         for (const auto &[key, label, icon, count] : tiles)
-            m_workflowTiles.append(QVariantMap{{QStringLiteral("key"), QString::fromLatin1(key)},
-                                               {QStringLiteral("label"), label},
-                                               {QStringLiteral("icon"), QString::fromLatin1(icon)},
-                                               {QStringLiteral("countText"), homeCountText(count, interfaceLocale())}});
+            m_workflowTiles.append(
+                QVariantMap{{QStringLiteral("key"), QString::fromLatin1(key)},
+                            {QStringLiteral("label"), label},
+                            {QStringLiteral("icon"), QString::fromLatin1(icon)},
+                            {QStringLiteral("countText"), homeCountText(count, interfaceLocale())}});
     }
     m_activity->setRows(dashboard ? feedRows(dashboard->activity, QStringLiteral("activity"))
                                   : QList<QVariantMap>{});

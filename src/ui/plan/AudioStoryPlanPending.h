@@ -2,6 +2,7 @@
 
 #include "api/GeneratedAPIPlans.h"
 #include "content/ScenarioGenerationProgress.h"
+#include "ui/plan/AudioStoryPlanPendingCatalog.h"
 #include "ui/presentation/TavlinPresentationLocale.h"
 
 #include <QList>
@@ -33,22 +34,5 @@ struct AudioStoryPlanPendingRow
 QList<AudioStoryPlanPendingRow> storyPlanPendingRows(const QList<GeneratedAPI::StoryPlanStreamItem> &items,
                                                      const ScenarioGenerationBeatList &beats,
                                                      TavlinPresentationLocale locale);
-
-// The list's texts in one language.
-struct AudioStoryPlanPendingCatalog
-{
-    QString title;
-    QString expanded; // the header's accessibility value
-    QString collapsed;
-    QString countPrefix; // the item count is shown between these two
-    QString countSuffix;
-
-    bool operator==(const AudioStoryPlanPendingCatalog &) const = default;
-
-    QString countText(qsizetype count) const;
-
-    // The Russian texts for `ru`, the English ones otherwise.
-    static const AudioStoryPlanPendingCatalog &catalog(TavlinPresentationLocale locale);
-};
 
 } // namespace tavlin

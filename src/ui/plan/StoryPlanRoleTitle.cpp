@@ -1,5 +1,7 @@
 #include "ui/plan/StoryPlanRoleTitle.h"
 
+#include "ui/plan/StoryPlanRoleTexts.h"
+
 using namespace Qt::StringLiterals;
 
 namespace tavlin {
@@ -7,12 +9,12 @@ namespace tavlin {
 QString storyPlanRoleTitle(QStringView role, bool russian)
 {
     if (role == u"opening")
-        return russian ? u"Начало"_s : u"Opening"_s;
+        return StoryPlanRoleTexts::of(russian).opening;
     if (role == u"body")
-        return russian ? u"Развитие"_s : u"Body"_s;
+        return StoryPlanRoleTexts::of(russian).body;
     if (role == u"destination")
-        return russian ? u"Финал"_s : u"Ending"_s;
-    return russian ? u"Момент"_s : u"Moment"_s;
+        return StoryPlanRoleTexts::of(russian).ending;
+    return StoryPlanRoleTexts::of(russian).moment;
 }
 
 } // namespace tavlin

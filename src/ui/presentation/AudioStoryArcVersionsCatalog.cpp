@@ -1,6 +1,6 @@
 #include "ui/presentation/AudioStoryArcVersionsCatalog.h"
 
-#include "ui/presentation/AudioBeatCardLabels.h"
+#include "ui/presentation/AudioBeatCardTexts.h"
 
 #include <QStringList>
 

@@ -1,6 +1,7 @@
 #include "ui/presentation/TavlinHelpGuide.h"
 
 #include "ui/presentation/TavlinHelpCatalog.h"
+#include "ui/presentation/TavlinHelpGuideTexts.h"
 
 #include <iterator>
 #include <type_traits>
@@ -67,22 +68,15 @@ TavlinHelpGuideSection singleBlockSection(QString id, QString title, TavlinHelpG
 
 TavlinHelpGuide quickstartGuide(const TavlinHelpLibrary::Hub::Quickstart &quickstart, bool russian)
 {
-    const QString readMore = russian ? u"Подробнее"_s : u"Read more"_s;
+    const QString readMore = TavlinHelpGuideTexts::of(russian).readMore;
     QStringList steps;
     steps.reserve(quickstart.steps.size());
     for (const TavlinHelpLibrary::Hub::Quickstart::Step &step : quickstart.steps)
         steps.append(u"**"_s + step.title + u".** "_s + step.text + u" ["_s + readMore + u"]("_s + step.href +
                      u')');
 
-    const QString privacyTitle = russian ? u"Что остаётся на компьютере"_s : u"What stays on your computer"_s;
-    const QString privacyText =
-        russian
-            ? u"Видео и исходные файлы остаются на вашем компьютере. Для облачного распознавания и сценария "
-              u"отправляется подготовленный звук и текст. Не перемещайте исходники до экспорта: XML должен "
-              u"снова связать цитаты с теми же клипами."_s
-            : u"Video and source files stay on your computer. Prepared audio and text go to the cloud for "
-              u"recognition and story generation. Keep sources in place through export: the XML must link "
-              u"quotes back to the same clips."_s;
+    const QString privacyTitle = TavlinHelpGuideTexts::of(russian).whatStaysOnYourComputer;
+    const QString privacyText = TavlinHelpGuideTexts::of(russian).videoAndSourceFilesStay;
 
     return {
         .id = u"quickstart"_s,

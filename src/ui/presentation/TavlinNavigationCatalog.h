@@ -10,6 +10,7 @@ struct TavlinNavigationCatalog
     QString home;
     QString settings;
     QString help;
+    QString connectors;
     QString signOut;
     QString lightTheme;
     QString darkTheme;

@@ -6,6 +6,7 @@
 #include "content/AudioBeatCardMetadata.h"
 #include "engine/AudioTranscriptPlaybackOwner.h"
 #include "ui/presentation/AudioStoryArcVersionsCatalog.h"
+#include "ui/presentation/TavlinLabelTexts.h"
 #include "ui/scripts/AudioStoryVersionCard.h"
 
 #include <QLocale>
@@ -380,9 +381,8 @@ QString AudioScriptsStageViewPresenter::detailSubtitle(const AudioStoryDetail &d
     if (detail.createdAt.isValid() && detail.createdAt != storyDistantPast()) {
         const QDate date = detail.createdAt.toLocalTime().date();
         const QString formatted =
-            locale == TavlinPresentationLocale::ru
-                ? QLocale(QLocale::Russian).toString(date, QStringLiteral("d MMM yyyy 'г.'"))
-                : QLocale(QLocale::English).toString(date, QStringLiteral("MMM d, yyyy"));
+            QLocale(locale == TavlinPresentationLocale::ru ? QLocale::Russian : QLocale::English)
+                .toString(date, mediumDatePattern(locale));
         parts.append(texts().edited + u' ' + formatted);
     }
     if (const std::optional<double> rate = m_inputs.targetFramerate;

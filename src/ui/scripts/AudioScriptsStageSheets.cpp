@@ -4,7 +4,7 @@
 #include "ui/scripts/AudioScriptsStageViewPresenter.h"
 
 #include "ui/presentation/AudioStoryQuoteDiscoveryCopy.h"
-#include "ui/presentation/TavlinLabels.h"
+#include "ui/presentation/TavlinLabelTexts.h"
 
 #include <QTextBoundaryFinder>
 

@@ -1,6 +1,7 @@
 #include "ui/scripts/AudioStoryArcChart.h"
 
 #include "ui/presentation/TavlinThemePalette.h"
+#include "ui/scripts/ScriptsStageTexts.h"
 
 #include <QLinearGradient>
 #include <QPainter>
@@ -229,9 +230,7 @@ QString accessibilityValue(const AudioStoryArcPoint &point, bool isSelected, boo
 
 QString neutralNotice(const TavlinVersionsCatalog &strings)
 {
-    return strings.locale == TavlinPresentationLocale::ru
-               ? QStringLiteral("Эмоциональная оценка для этой версии не рассчитывается.")
-               : QStringLiteral("Emotional scores are not calculated for this version.");
+    return ScriptsStageTexts::of(strings.locale).emotionalScoresAreNotCalculated;
 }
 
 double calloutCentreX(double x, double width)

@@ -2,7 +2,7 @@
 
 #include "core/RoundedWholeSeconds.h"
 #include "ui/presentation/AudioStoryArcVersionsCatalog.h"
-#include "ui/presentation/TavlinLabels.h"
+#include "ui/presentation/TavlinLabelTexts.h"
 #include "ui/presentation/TavlinThemePalette.h"
 
 #include <QStringList>

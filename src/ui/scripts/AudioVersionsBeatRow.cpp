@@ -3,7 +3,7 @@
 
 #include "content/AudioStoryArcModel.h"
 #include "ui/common/ListModelRows.h"
-#include "ui/presentation/AudioBeatCardLabels.h"
+#include "ui/presentation/AudioBeatCardTexts.h"
 #include "ui/presentation/AudioStoryArcVersionsCatalog.h"
 #include "ui/presentation/AudioStoryQuoteDiscoveryCopy.h"
 #include "ui/presentation/TavlinThemePalette.h"

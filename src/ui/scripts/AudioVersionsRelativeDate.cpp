@@ -1,6 +1,7 @@
 #include "ui/scripts/AudioVersionsRelativeDate.h"
 
 #include "content/AudioStorySummary.h"
+#include "ui/scripts/AudioVersionsRelativeDateTexts.h"
 
 #include <QMutexLocker>
 
@@ -10,8 +11,6 @@
 namespace tavlin {
 
 namespace {
-
-enum class RelativeUnit { second, minute, hour, day, week, month, year };
 
 struct RelativeAmount
 {
@@ -52,48 +51,6 @@ RelativeAmount relativeAmount(const QDateTime &from, const QDateTime &to)
     return {seconds, RelativeUnit::second};
 }
 
-QString englishUnit(RelativeUnit unit, qint64 count)
-{
-    switch (unit) {
-    case RelativeUnit::second:
-        return QStringLiteral("sec.");
-    case RelativeUnit::minute:
-        return QStringLiteral("min.");
-    case RelativeUnit::hour:
-        return QStringLiteral("hr.");
-    case RelativeUnit::day:
-        return count == 1 ? QStringLiteral("day") : QStringLiteral("days");
-    case RelativeUnit::week:
-        return QStringLiteral("wk.");
-    case RelativeUnit::month:
-        return QStringLiteral("mo.");
-    case RelativeUnit::year:
-        return QStringLiteral("yr.");
-    }
-    return {};
-}
-
-QString russianUnit(RelativeUnit unit)
-{
-    switch (unit) {
-    case RelativeUnit::second:
-        return QStringLiteral("сек.");
-    case RelativeUnit::minute:
-        return QStringLiteral("мин.");
-    case RelativeUnit::hour:
-        return QStringLiteral("ч");
-    case RelativeUnit::day:
-        return QStringLiteral("дн.");
-    case RelativeUnit::week:
-        return QStringLiteral("нед.");
-    case RelativeUnit::month:
-        return QStringLiteral("мес.");
-    case RelativeUnit::year:
-        return QStringLiteral("г.");
-    }
-    return {};
-}
-
 bool isTrimmedSpace(QChar c)
 {
     return c == u'\t' || c.category() == QChar::Separator_Space;
@@ -107,13 +64,7 @@ QString RelativeDateTimeFormatter::localizedString(const QDateTime &date, const 
         return {};
     const RelativeAmount amount = relativeAmount(relativeTo, date);
     const bool future = date > relativeTo;
-    const QString count = QString::number(amount.count);
-    if (m_localeIdentifier == u"ru") {
-        const QString phrase = count + u' ' + russianUnit(amount.unit);
-        return future ? QStringLiteral("через ") + phrase : phrase + QStringLiteral(" назад");
-    }
-    const QString phrase = count + u' ' + englishUnit(amount.unit, amount.count);
-    return future ? QStringLiteral("in ") + phrase : phrase + QStringLiteral(" ago");
+    return relativeDateText(amount.count, amount.unit, future, m_localeIdentifier == u"ru");
 }
 
 std::unique_ptr<LockedRelativeDateFormatter> makeRelativeDateFormatter(const QString &localeIdentifier)

@@ -4,6 +4,7 @@
 #include "model/AppModelStates.h"
 #include "session/SessionState.h"
 #include "ui/presentation/TavlinPresentationLocale.h"
+#include "ui/session/SessionGateTexts.h"
 
 #include <QString>
 
@@ -33,14 +34,8 @@ std::optional<SignInMessage> signInPageMessage(const SessionState &state);
 // For offline, failed and account-unavailable; none otherwise.
 std::optional<SessionGateMessage> sessionGateMessage(const SessionState &state,
                                                      TavlinPresentationLocale locale);
-QString sessionConnectingText(TavlinPresentationLocale locale);
-// A service failure in the chosen language; in English its own description.
-QString apiFailureText(const APIError &error, TavlinPresentationLocale locale);
-// The model's failure text in the locale; a text it does not know stays as it is.
-QString sessionFailureText(const QString &message, TavlinPresentationLocale locale);
 // True while the gate shows one of its own screens.
 bool showsLegacyEngineFooter(const SessionState &state, bool isLoginInFlight);
-QString recoveryPersistenceNotice(TavlinPresentationLocale locale);
 
 struct LocalEngineStatus
 {

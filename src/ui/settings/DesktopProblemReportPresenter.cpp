@@ -2,11 +2,10 @@
 
 #include "core/TaskLauncher.h"
 #include "ui/presentation/PresentationSettingsFollow.h"
+#include "ui/settings/DesktopProblemReportTexts.h"
 #include "ui/settings/DesktopSupportContacts.h"
 
 #include <QLocale>
-
-#include <cmath>
 
 namespace tavlin {
 
@@ -17,28 +16,7 @@ bool isRussian(TavlinPresentationLocale locale)
     return locale == TavlinPresentationLocale::ru;
 }
 
-QString localizedText(TavlinPresentationLocale locale, const QString &english, const QString &russian)
-{
-    return isRussian(locale) ? russian : english;
-}
-
 } // namespace
-
-QString formatReportByteCount(qint64 bytes, TavlinPresentationLocale locale)
-{
-    const bool russian = isRussian(locale);
-    if (bytes < 1000) {
-        if (russian)
-            return QString::number(bytes) + QStringLiteral(" байт");
-        return QString::number(bytes) + (bytes == 1 ? QStringLiteral(" byte") : QStringLiteral(" bytes"));
-    }
-    if (bytes < 999500)
-        return QString::number(std::llround(double(bytes) / 1000)) +
-               (russian ? QStringLiteral(" КБ") : QStringLiteral(" KB"));
-    const QLocale numbers = russian ? QLocale(QLocale::Russian) : QLocale::c();
-    return numbers.toString(double(bytes) / 1000000, 'f', 1) +
-           (russian ? QStringLiteral(" МБ") : QStringLiteral(" MB"));
-}
 
 DesktopProblemReportPresenter::DesktopProblemReportPresenter(QObject *parent)
     : QObject(parent), m_telegram(new DesktopDiagnosticTelegramHandoff({}, {}, {}, {}, this)),
@@ -115,7 +93,7 @@ void DesktopProblemReportPresenter::setUsesTelegram(bool usesTelegram)
 
 QString DesktopProblemReportPresenter::channelLabel() const
 {
-    return localizedText(locale(), QStringLiteral("Support channel"), QStringLiteral("Канал поддержки"));
+    return reportChannelLabel(locale());
 }
 
 QString DesktopProblemReportPresenter::explanation() const
@@ -123,11 +101,7 @@ QString DesktopProblemReportPresenter::explanation() const
     if (!m_usesTelegram)
         return strings().reportDescription;
     const QString handle = supportBotHandle();
-    return localizedText(locale(),
-                         QStringLiteral("Save the report, then attach the file in ") + handle +
-                             QStringLiteral(" and send it. Nothing is sent automatically."),
-                         QStringLiteral("Сохраните отчёт, затем прикрепите файл в ") + handle +
-                             QStringLiteral(" и отправьте его. Автоматически ничего не отправляется."));
+    return reportBotExplanation(handle, locale());
 }
 
 bool DesktopProblemReportPresenter::showsPlaceholder() const
@@ -181,13 +155,8 @@ QString DesktopProblemReportPresenter::statusLine() const
         return {};
     const QString handle = supportBotHandle();
     if (*m_telegram->failure() == DesktopDiagnosticTelegramHandoff::Failure::preparation)
-        return localizedText(locale(), QStringLiteral("Could not save the report. Choose another location."),
-                             QStringLiteral("Не удалось сохранить отчёт. Выберите другое место."));
-    return localizedText(locale(),
-                         QStringLiteral("Could not open the link. Open ") + handle +
-                             QStringLiteral(" in Telegram; your saved file is still available."),
-                         QStringLiteral("Не удалось открыть ссылку. Откройте ") + handle +
-                             QStringLiteral(" в Telegram; файл остаётся у вас."));
+        return reportSaveFailedText(locale());
+    return reportLinkFailedText(handle, locale());
 }
 
 bool DesktopProblemReportPresenter::canSend() const
@@ -202,9 +171,8 @@ QString DesktopProblemReportPresenter::sendTitle() const
     if (!m_usesTelegram)
         return strings().send;
     if (m_telegram->hasPreparedFile())
-        return localizedText(locale(), QStringLiteral("Open bot"), QStringLiteral("Открыть бота"));
-    return localizedText(locale(), QStringLiteral("Save report\u2026"),
-                         QStringLiteral("Сохранить отчёт\u2026"));
+        return reportOpenBotTitle(locale());
+    return reportSaveTitle(locale());
 }
 
 void DesktopProblemReportPresenter::send()
@@ -269,14 +237,13 @@ void DesktopProblemReportPresenter::rebuild()
 {
     const DesktopSettingsStrings texts = strings();
     const TavlinPresentationLocale current = locale();
-    m_showFile->update({localizedText(current, QStringLiteral("Show file"), QStringLiteral("Показать файл")),
+    m_showFile->update({reportShowFileTitle(current),
                         QStringLiteral("settings-report-show-file"),
                         true,
                         {},
                         std::nullopt,
                         [this] { showFile(); }});
-    m_linkTelegram->update({localizedText(current, QStringLiteral("Link account to bot"),
-                                          QStringLiteral("Подключить аккаунт к боту")),
+    m_linkTelegram->update({reportLinkAccountTitle(current),
                             QStringLiteral("settings-report-link-telegram"),
                             true,
                             {},

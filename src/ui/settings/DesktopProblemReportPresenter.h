@@ -4,6 +4,7 @@
 #include "ui/presentation/TavlinPresentationSettings.h"
 #include "ui/presentation/TavlinThemePalette.h"
 #include "ui/settings/DesktopDiagnosticTelegramHandoff.h"
+#include "ui/settings/DesktopProblemReportTexts.h"
 #include "ui/settings/DesktopSettingsNativeButton.h"
 #include "ui/settings/DesktopSettingsRuntime.h"
 #include "ui/settings/DesktopSettingsStrings.h"
@@ -17,10 +18,6 @@
 #include <stop_token>
 
 namespace tavlin {
-
-// A byte count as file sizes are shown: bytes below 1000, then whole kilobytes, then megabytes
-// with one decimal, counted in thousands.
-QString formatReportByteCount(qint64 bytes, TavlinPresentationLocale locale);
 
 // The problem report sheet: the channel (mail or the support chat), what the report holds, its
 // size and the actions of the chosen channel. Nothing is sent from here: the mail draft opens

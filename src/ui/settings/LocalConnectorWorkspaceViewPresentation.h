@@ -9,6 +9,7 @@
 #include "ui/presentation/StatusTint.h"
 #include "ui/presentation/TavlinPresentationLocale.h"
 #include "ui/presentation/TavlinTheme.h"
+#include "ui/settings/LocalConnectorWorkspaceViewCatalog.h"
 
 #include <QColor>
 #include <QList>
@@ -22,42 +23,6 @@
 #include <optional>
 
 namespace tavlin {
-
-// Every fixed text of the connector sheet in one language.
-struct LocalConnectorWorkspaceViewCatalog
-{
-    QString title;
-    QString subtitle;
-    QString refresh;
-    QString otherEditors;
-    QString editorDelivery;
-    QString footerNote;
-    QString done;
-    QString install;
-    QString reinstall;
-    QString manualRoute;
-    QString notFound;
-    QString premiereSteps;
-    QString resolveSteps;
-    QString finalCutSteps;
-    QString panelStale;
-    QString completeInCreativeCloud;
-    QString openPanel;
-    QString timelineReceived;
-    QString dismiss;
-    QString dismissHelp;
-    QString createExplanation;
-    QString createProject;
-    QString useExisting;
-    QString receivingProject;
-    QString chooseProject;
-    QString replacementNote;
-    QString useTimeline;
-    QString afterAdding;
-    QString noSharedFolder;
-
-    static const LocalConnectorWorkspaceViewCatalog &catalog(TavlinPresentationLocale locale);
-};
 
 // How an editor's status is drawn: a symbol name and its colour.
 struct LocalConnectorStatusAppearance

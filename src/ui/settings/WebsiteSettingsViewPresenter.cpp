@@ -3,17 +3,13 @@
 #include "core/TaskLauncher.h"
 #include "ui/presentation/PresentationSettingsFollow.h"
 #include "ui/presentation/TavlinPresentationStrings.h"
+#include "ui/settings/WebsiteSettingsViewTexts.h"
 
 #include <algorithm>
 
 namespace tavlin {
 
 namespace {
-
-QString pick(TavlinPresentationLocale locale, const QString &english, const QString &russian)
-{
-    return locale == TavlinPresentationLocale::ru ? russian : english;
-}
 
 struct ServiceRow
 {
@@ -239,12 +235,7 @@ TextButtonControl WebsiteSettingsViewPresenter::russianControl() const
 
 QString WebsiteSettingsViewPresenter::connectorsText() const
 {
-    return pick(
-        locale(),
-        QStringLiteral("Premiere Pro, DaVinci Resolve and Final Cut Pro. Editor availability and import "
-                       "instructions."),
-        QStringLiteral("Premiere Pro, DaVinci Resolve и Final Cut Pro. Доступность редакторов и инструкции "
-                       "по импорту."));
+    return WebsiteSettingsViewTexts::of(locale()).premiereProDaVinciResolveAnd;
 }
 
 TextButtonControl WebsiteSettingsViewPresenter::connectEditorControl() const
@@ -254,13 +245,12 @@ TextButtonControl WebsiteSettingsViewPresenter::connectEditorControl() const
 
 QString WebsiteSettingsViewPresenter::accountHeadline() const
 {
-    return pick(locale(), QStringLiteral("Tavlin account"), QStringLiteral("Аккаунт Tavlin"));
+    return WebsiteSettingsViewTexts::of(locale()).tavlinAccount;
 }
 
 QString WebsiteSettingsViewPresenter::accountLine() const
 {
-    return pick(locale(), QStringLiteral("Your profile, email and account security."),
-                QStringLiteral("Профиль, почта и безопасность аккаунта."));
+    return WebsiteSettingsViewTexts::of(locale()).yourProfileEmailAndAccount;
 }
 
 TextButtonControl WebsiteSettingsViewPresenter::manageAccountControl() const
@@ -275,14 +265,13 @@ TextButtonControl WebsiteSettingsViewPresenter::signOutControl() const
 
 QString WebsiteSettingsViewPresenter::servicesTitle() const
 {
-    return pick(locale(), QStringLiteral("Services and support"), QStringLiteral("Сервисы и поддержка"));
+    return WebsiteSettingsViewTexts::of(locale()).servicesAndSupport;
 }
 
 QVariantList WebsiteSettingsViewPresenter::serviceRows() const
 {
     const TavlinSettingsCatalog &catalog = strings();
-    const QString supportLine = pick(locale(), QStringLiteral("Get help from the Tavlin team."),
-                                     QStringLiteral("Помощь команды Tavlin."));
+    const QString supportLine = WebsiteSettingsViewTexts::of(locale()).getHelpFromTheTavlin;
     QVariantList rows;
     for (const ServiceRow &row : serviceRowTable) {
         rows.append(QVariantMap{

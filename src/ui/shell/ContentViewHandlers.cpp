@@ -1,5 +1,7 @@
 #include "ui/shell/ContentView.h"
+
 #include "ui/shell/ContentViewHosts.h"
+#include "ui/shell/ContentViewTexts.h"
 
 #include "connectors/ConnectorWakeupURL.h"
 #include "connectors/LocalConnectorWorkspace.h"
@@ -29,11 +31,7 @@ namespace {
 // The export settings could not be written for the open project.
 QString exportSettingsNotSavedText(TavlinPresentationLocale locale)
 {
-    return locale == TavlinPresentationLocale::ru
-               ? QStringLiteral(
-                     "Настройки экспорта не сохранены. Проверьте соединение и выберите их ещё раз.")
-               : QStringLiteral(
-                     "Export settings were not saved. Check your connection and select them again.");
+    return ContentViewTexts::of(locale).exportSettingsWereNotSaved;
 }
 
 bool hasSessionEnded(const SessionState &state)

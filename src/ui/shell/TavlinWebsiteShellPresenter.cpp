@@ -83,7 +83,6 @@ QList<TavlinWebsiteSidebarRow> sidebarRows(const TavlinWebsiteSidebarInputs &inp
     using Emphasis = TavlinWebsiteSidebarRowEmphasis;
     using Role = TavlinWebsiteIconRole;
     const auto &navigation = TavlinPresentationStrings::forLocale(inputs.locale).navigation;
-    const bool russian = inputs.locale == TavlinPresentationLocale::ru;
     const bool dark = inputs.theme == TavlinTheme::dark;
     const auto &palette = TavlinThemePalette::palette(inputs.theme);
     const auto destinationEmphasis = [&](TavlinWebsiteSidebarDestination destination) {
@@ -102,9 +101,8 @@ QList<TavlinWebsiteSidebarRow> sidebarRows(const TavlinWebsiteSidebarInputs &inp
     add(navigation.home, TavlinSidebarIcon::website(Role::home), QStringLiteral("tavlin-sidebar-home"),
         destinationEmphasis(TavlinWebsiteSidebarDestination::home), navigateHome);
     if (inputs.hasConnectors)
-        add(russian ? QStringLiteral("Коннекторы") : QStringLiteral("Connectors"),
-            TavlinSidebarIcon::exchange(), QStringLiteral("tavlin-sidebar-connectors"), Emphasis::normal,
-            openConnectors);
+        add(navigation.connectors, TavlinSidebarIcon::exchange(), QStringLiteral("tavlin-sidebar-connectors"),
+            Emphasis::normal, openConnectors);
     add(navigation.settings, TavlinSidebarIcon::website(Role::settings),
         QStringLiteral("tavlin-sidebar-settings"),
         destinationEmphasis(TavlinWebsiteSidebarDestination::settings), navigateSettings);

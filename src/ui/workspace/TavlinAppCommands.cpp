@@ -3,6 +3,7 @@
 #include "ui/presentation/TavlinPresentationSettings.h"
 #include "ui/presentation/TavlinPresentationStrings.h"
 #include "ui/presentation/TavlinWebsiteHandoff.h"
+#include "ui/workspace/TavlinAppCommandTexts.h"
 
 namespace tavlin {
 
@@ -28,12 +29,12 @@ bool TavlinAppCommands::isRussian() const
 
 QString TavlinAppCommands::aboutTitle() const
 {
-    return isRussian() ? QStringLiteral("О программе Tavlin") : QStringLiteral("About Tavlin");
+    return TavlinAppCommandTexts::of(isRussian()).aboutTavlin;
 }
 
 QString TavlinAppCommands::checkForUpdatesTitle() const
 {
-    return isRussian() ? QStringLiteral("Проверить обновления…") : QStringLiteral("Check for Updates…");
+    return TavlinAppCommandTexts::of(isRussian()).checkForUpdates;
 }
 
 QString TavlinAppCommands::settingsTitle() const
@@ -43,12 +44,12 @@ QString TavlinAppCommands::settingsTitle() const
 
 QString TavlinAppCommands::newProjectTitle() const
 {
-    return isRussian() ? QStringLiteral("Новый проект…") : QStringLiteral("New Project…");
+    return TavlinAppCommandTexts::of(isRussian()).newProject;
 }
 
 QString TavlinAppCommands::chooseTimelineTitle() const
 {
-    return isRussian() ? QStringLiteral("Выбрать таймлайн…") : QStringLiteral("Choose timeline…");
+    return TavlinAppCommandTexts::of(isRussian()).chooseTimeline;
 }
 
 QString TavlinAppCommands::applicationMenuTitle() const
@@ -58,47 +59,47 @@ QString TavlinAppCommands::applicationMenuTitle() const
 
 QString TavlinAppCommands::fileMenuTitle() const
 {
-    return isRussian() ? QStringLiteral("Файл") : QStringLiteral("File");
+    return TavlinAppCommandTexts::of(isRussian()).file;
 }
 
 QString TavlinAppCommands::quitTitle() const
 {
-    return isRussian() ? QStringLiteral("Выйти из Tavlin") : QStringLiteral("Quit Tavlin");
+    return TavlinAppCommandTexts::of(isRussian()).quitTavlin;
 }
 
 QString TavlinAppCommands::editMenuTitle() const
 {
-    return isRussian() ? QStringLiteral("Правка") : QStringLiteral("Edit");
+    return TavlinAppCommandTexts::of(isRussian()).edit;
 }
 
 QString TavlinAppCommands::undoTitle() const
 {
-    return isRussian() ? QStringLiteral("Отменить") : QStringLiteral("Undo");
+    return TavlinAppCommandTexts::of(isRussian()).undo;
 }
 
 QString TavlinAppCommands::redoTitle() const
 {
-    return isRussian() ? QStringLiteral("Повторить") : QStringLiteral("Redo");
+    return TavlinAppCommandTexts::of(isRussian()).redo;
 }
 
 QString TavlinAppCommands::cutTitle() const
 {
-    return isRussian() ? QStringLiteral("Вырезать") : QStringLiteral("Cut");
+    return TavlinAppCommandTexts::of(isRussian()).cut;
 }
 
 QString TavlinAppCommands::copyTitle() const
 {
-    return isRussian() ? QStringLiteral("Копировать") : QStringLiteral("Copy");
+    return TavlinAppCommandTexts::of(isRussian()).copy;
 }
 
 QString TavlinAppCommands::pasteTitle() const
 {
-    return isRussian() ? QStringLiteral("Вставить") : QStringLiteral("Paste");
+    return TavlinAppCommandTexts::of(isRussian()).paste;
 }
 
 QString TavlinAppCommands::selectAllTitle() const
 {
-    return isRussian() ? QStringLiteral("Выбрать всё") : QStringLiteral("Select All");
+    return TavlinAppCommandTexts::of(isRussian()).selectAll;
 }
 
 QString TavlinAppCommands::aboutCredits() const

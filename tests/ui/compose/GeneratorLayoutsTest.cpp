@@ -5,7 +5,7 @@
 #include "ui/common/AudioWorkspaceControls.h"
 #include "ui/compose/GeneratorLayoutItems.h"
 #include "ui/compose/ScenarioComposeParametersSection.h"
-#include "ui/presentation/TavlinLabels.h"
+#include "ui/presentation/TavlinLabelTexts.h"
 
 #include <QFont>
 #include <QQmlComponent>

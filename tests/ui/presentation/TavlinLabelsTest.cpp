@@ -1,4 +1,4 @@
-#include "ui/presentation/TavlinLabels.h"
+#include "ui/presentation/TavlinLabelTexts.h"
 
 #include "ui/presentation/TavlinHomeCatalog.h"
 #include "ui/presentation/TavlinStudioCatalog.h"

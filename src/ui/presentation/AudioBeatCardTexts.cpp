@@ -1,4 +1,4 @@
-#include "ui/presentation/AudioBeatCardLabels.h"
+#include "ui/presentation/AudioBeatCardTexts.h"
 
 #include <QHash>
 

@@ -45,6 +45,9 @@ std::optional<QString> relativeAge(const QString &timestamp, const QDateTime &no
 // never breaks inside a range ("6–8 min" wraps before "6" or after "8", never after the dash).
 QString keepingNumberRangesWhole(const QString &text);
 
+// The medium date pattern of the interface language: "MMM d, yyyy" or "d MMM yyyy 'г.'".
+QString mediumDatePattern(TavlinPresentationLocale locale);
+
 // The number and date forms of the interface language (American English or Russian), whatever the
 // system's own locale is.
 QLocale interfaceFormattingLocale(TavlinPresentationLocale locale);

@@ -1,4 +1,4 @@
-#include "ui/presentation/TavlinLabels.h"
+#include "ui/presentation/TavlinLabelTexts.h"
 
 #include "core/InternetDateTime.h"
 #include "ui/presentation/TavlinHomeCatalog.h"
@@ -224,6 +224,12 @@ QString keepingNumberRangesWhole(const QString &text)
             kept.append(u'\u2060');
     }
     return kept;
+}
+
+QString mediumDatePattern(TavlinPresentationLocale locale)
+{
+    return locale == TavlinPresentationLocale::ru ? QStringLiteral("d MMM yyyy 'г.'")
+                                                  : QStringLiteral("MMM d, yyyy");
 }
 
 QLocale interfaceFormattingLocale(TavlinPresentationLocale locale)

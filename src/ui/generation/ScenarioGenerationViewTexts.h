@@ -1,0 +1,39 @@
+#pragma once
+
+// The progress overlay's and the XML timeline card's texts in English and Russian.
+
+#include "ui/presentation/TavlinPresentationLocale.h"
+
+#include <QString>
+
+namespace tavlin {
+
+struct ScenarioGenerationViewTexts
+{
+    QString collapseTimeline;
+    QString expandTimeline;
+    QString fitTimeline;
+    QString fitFullTimeline;
+    QString zoomTimelineOut;
+    QString zoomTimelineIn;
+    QString previousCut;
+    QString nextCut;
+    QString waitingForConfirmedBeatRanges;
+    QString modelNotes;
+    QString generationStopped;
+    QString lastConfirmedStage;
+    QString generationStatus;
+    QString xmlVisualizationUnavailable;
+    QString itAppearsOnlyForA;
+
+    bool operator==(const ScenarioGenerationViewTexts &) const = default;
+
+    // The Russian texts for ru, the English ones otherwise.
+    static const ScenarioGenerationViewTexts &of(TavlinPresentationLocale locale);
+    static const ScenarioGenerationViewTexts &of(bool russian)
+    {
+        return of(russian ? TavlinPresentationLocale::ru : TavlinPresentationLocale::en);
+    }
+};
+
+} // namespace tavlin
