@@ -156,6 +156,9 @@ struct Flow
     bool changesNothing = false;
     // Faults of this flow's own beyond the five every write meets, each with how often it strikes.
     QList<std::pair<QString, int>> ownFaults = {};
+    // A write whose reply was lost while the service applied it finds out what the service holds
+    // and shows it when it ends, without the user's retry.
+    bool followsLostReply = false;
 };
 
 struct Fixture
@@ -824,7 +827,8 @@ const QMap<QString, Flow> &flows()
               false,
               false,
               // The stream breaks after a few events, once, and then on every reconnection.
-              {{QStringLiteral("stream-drop:3"), 1}, {QStringLiteral("stream-drop:2"), 3}}}},
+              {{QStringLiteral("stream-drop:3"), 1}, {QStringLiteral("stream-drop:2"), 3}},
+              true}},
         {QStringLiteral("plan preferences"),
          storyFlow(
              QStringLiteral("PUT */story-plan-prefs"),
@@ -1169,6 +1173,7 @@ private Q_SLOTS:
                         QSslCertificate::fromPath(f_.cloud->caCertificatePath())))),
                 {}},
             tokens);
+        f_.generations->storyVersions = std::make_shared<LiveAudioStoriesAPI>(f_.client);
     }
 
     void init()
@@ -1201,11 +1206,8 @@ private Q_SLOTS:
                 << it.key() << QStringLiteral("silent-drop") << 1;
             QTest::newRow(name + ", closed silently after applying")
                 << it.key() << QStringLiteral("applied-silent-drop") << 1;
-            // The stand-in answers, but a relay in between closes the connection first. A generation
-            // the stand-in streams whole into the closed connection counts as delivered there, so
-            // only a read of the versions could find it: it has a test of its own below.
-            if (!it.value().pattern.contains(u"generate-stream"))
-                QTest::newRow(name + ", closed by a relay after applying") << it.key() << relayFault << 1;
+            // The stand-in answers, but a relay in between closes the connection first.
+            QTest::newRow(name + ", closed by a relay after applying") << it.key() << relayFault << 1;
             QTest::newRow(name + ", slow past the time-out")
                 << it.key() << QStringLiteral("delay:%1").arg(slowReplyMs) << 1;
             QTest::newRow(name + ", malformed reply") << it.key() << QStringLiteral("applied-cut") << 1;
@@ -1272,7 +1274,8 @@ private Q_SLOTS:
         // A write the service applied before its reply broke is shown as soon as the write ends; one
         // it applied only after the client gave up and read again is the user's retry's to find.
         const bool appliedBeforeReplying = fault.startsWith(u"applied-") || relayed;
-        if (op.readsAgain && appliedBeforeReplying && after == once)
+        const bool replyLost = fault == u"applied-silent-drop" || relayed;
+        if (((op.readsAgain && appliedBeforeReplying) || (op.followsLostReply && replyLost)) && after == once)
             QVERIFY2(op.shows(f_, side, after),
                      qPrintable(QStringLiteral("applied, but after \"%1\" the screen shows the old state")
                                     .arg(first.shown)));
@@ -1297,7 +1300,8 @@ private Q_SLOTS:
     }
 
     // A generation start the stand-in served while a relay closed the connection runs once: the
-    // client does not send it again, and reports no story it never received.
+    // client does not send it on top of the finished generation, and shows the version it made
+    // although no event of it arrived.
     void aGenerationStartClosedByARelayRunsOnce()
     {
         Side side;
@@ -1310,8 +1314,6 @@ private Q_SLOTS:
         QVERIFY(composerIdle(side));
         relayRoute.on = false;
         QCOMPARE(f_.relay->cut().size(), 1);
-        QVERIFY(side.completions.isEmpty());
-        QVERIFY(side.composer->state().kind != ScenarioComposerState::Kind::completed);
         QTRY_VERIFY(std::ranges::none_of(f_.cloud->generations(), [](const QJsonObject &g) {
             return g.value(QStringLiteral("state")).toString() == QStringLiteral("running");
         }));
@@ -1320,6 +1322,11 @@ private Q_SLOTS:
                  before.value(QStringLiteral("paid generations")).toLongLong() + 1);
         QCOMPARE(after.value(QStringLiteral("stories")).toLongLong(),
                  before.value(QStringLiteral("stories")).toLongLong() + 1);
+        QCOMPARE(side.composer->state().kind, ScenarioComposerState::Kind::completed);
+        QCOMPARE(side.completions.size(), 1);
+        const auto listed = waited(stories(f_.plain, f_.project, f_.file, f_.token, {}));
+        QVERIFY(listed);
+        QCOMPARE(listed->first().id, side.completions.first().storyID);
     }
 
     // An upload reservation the stand-in answered while a relay closed the connection is held
