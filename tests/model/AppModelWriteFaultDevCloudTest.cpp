@@ -943,7 +943,13 @@ const QMap<QString, Flow> &flows()
                   const auto shown = side.model->sessionProject(f.project);
                   return shown && shown->title == c.value(QStringLiteral("project title")).toString();
               },
-              [](Side &side) { return side.model->sessionState().is<SessionState::Projects>(); }}},
+              [](Side &side) { return side.model->sessionState().is<SessionState::Projects>(); },
+              [](Side &) {},
+              {},
+              false,
+              false,
+              {},
+              true}},
         {QStringLiteral("project delete"),
          Flow{QStringLiteral("DELETE /api/projects/*"),
               [](Fixture &f) {
@@ -966,7 +972,13 @@ const QMap<QString, Flow> &flows()
                   return !side.model->sessionProject(f.doomedProject) &&
                          !side.model->pendingProjectDeletionIDs().contains(f.doomedProject);
               },
-              [](Side &side) { return side.model->sessionState().is<SessionState::Projects>(); }}},
+              [](Side &side) { return side.model->sessionState().is<SessionState::Projects>(); },
+              [](Side &) {},
+              {},
+              false,
+              false,
+              {},
+              true}},
         {QStringLiteral("transcript text"),
          storyFlow(
              QStringLiteral("PATCH */transcript/segments/*/text"),
