@@ -165,8 +165,8 @@ struct Fixture
 {
     std::unique_ptr<test::DevCloudProcess> cloud;
     std::unique_ptr<test::ClosingRelay> relay; // closes a connection once the stand-in has answered
-    APIClient client; // short time-outs: the user's
-    APIClient plain;  // the test's own reads
+    APIClient client;                          // short time-outs: the user's
+    APIClient plain;                           // the test's own reads
     QString token;
     QUuid project;
     QUuid file;
@@ -1050,7 +1050,13 @@ const QMap<QString, Flow> &flows()
                              return project.title == f.projectTitle();
                          });
               },
-              [](Side &side) { return side.model->canCreateProject(); }}},
+              [](Side &side) { return side.model->canCreateProject(); },
+              [](Side &) {},
+              {},
+              false,
+              false,
+              {},
+              true}},
         {QStringLiteral("folder rename"),
          Flow{QStringLiteral("PATCH /api/folders/*"),
               {},
