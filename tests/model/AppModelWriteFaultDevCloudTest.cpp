@@ -1115,7 +1115,13 @@ const QMap<QString, Flow> &flows()
               // The stage keeps the user's choice on screen whatever the write did; sending it
               // again is the way on.
               [](Fixture &, Side &side, const Census &) { return !side.exports->hasSettingsWriteFailure(); },
-              [](Side &side) { return !side.exports->hasSettingsWriteTask(); }}},
+              [](Side &side) { return !side.exports->hasSettingsWriteTask(); },
+              [](Side &) {},
+              {},
+              false,
+              false,
+              {},
+              true}},
     };
     return table;
 }
