@@ -602,6 +602,13 @@ Outcome homeOutcome(LiveWebsiteHomeController &home)
     return {true, QStringLiteral("idle")};
 }
 
+// A flow whose write, when its reply is lost, finds out what the service did and shows it.
+Flow followingLostReply(Flow flow)
+{
+    flow.followsLostReply = true;
+    return flow;
+}
+
 const QMap<QString, Flow> &flows()
 {
     static const QMap<QString, Flow> table{
@@ -925,60 +932,50 @@ const QMap<QString, Flow> &flows()
               homeShowsProject,
               homeCanAct}},
         {QStringLiteral("project rename"),
-         Flow{QStringLiteral("PATCH /api/projects/*"),
-              {},
-              [](Fixture &f, Side &side, int) {
-                  return modelOutcome(waited(side.model->renameProject(f.project, f.renamedProjectTitle())));
-              },
-              [](const Fixture &f, Census c) {
-                  QStringList titles = c.value(QStringLiteral("project titles")).toStringList();
-                  titles.replace(titles.indexOf(c.value(QStringLiteral("project title")).toString()),
-                                 f.renamedProjectTitle());
-                  titles.sort();
-                  c[QStringLiteral("project titles")] = titles;
-                  c[QStringLiteral("project title")] = f.renamedProjectTitle();
-                  return c;
-              },
-              [](Fixture &f, Side &side, const Census &c) {
-                  const auto shown = side.model->sessionProject(f.project);
-                  return shown && shown->title == c.value(QStringLiteral("project title")).toString();
-              },
-              [](Side &side) { return side.model->sessionState().is<SessionState::Projects>(); },
-              [](Side &) {},
-              {},
-              false,
-              false,
-              {},
-              true}},
+         followingLostReply(Flow{
+             QStringLiteral("PATCH /api/projects/*"),
+             {},
+             [](Fixture &f, Side &side, int) {
+                 return modelOutcome(waited(side.model->renameProject(f.project, f.renamedProjectTitle())));
+             },
+             [](const Fixture &f, Census c) {
+                 QStringList titles = c.value(QStringLiteral("project titles")).toStringList();
+                 titles.replace(titles.indexOf(c.value(QStringLiteral("project title")).toString()),
+                                f.renamedProjectTitle());
+                 titles.sort();
+                 c[QStringLiteral("project titles")] = titles;
+                 c[QStringLiteral("project title")] = f.renamedProjectTitle();
+                 return c;
+             },
+             [](Fixture &f, Side &side, const Census &c) {
+                 const auto shown = side.model->sessionProject(f.project);
+                 return shown && shown->title == c.value(QStringLiteral("project title")).toString();
+             },
+             [](Side &side) { return side.model->sessionState().is<SessionState::Projects>(); }})},
         {QStringLiteral("project delete"),
-         Flow{QStringLiteral("DELETE /api/projects/*"),
-              [](Fixture &f) {
-                  const auto made = waited(createProject(f.plain, QStringLiteral("Doomed %1").arg(f.row), {},
-                                                         AudioProjectType::documentary, f.token, {}));
-                  f.doomedProject = made ? made->id : QUuid();
-              },
-              [](Fixture &f, Side &side, int) {
-                  return modelOutcome(waited(side.model->deleteProject(f.doomedProject)));
-              },
-              [](const Fixture &f, Census c) {
-                  QStringList titles = c.value(QStringLiteral("project titles")).toStringList();
-                  titles.removeOne(QStringLiteral("Doomed %1").arg(f.row));
-                  c[QStringLiteral("project titles")] = titles;
-                  c[QStringLiteral("projects")] = c.value(QStringLiteral("projects")).toLongLong() - 1;
-                  c.remove(QStringLiteral("doomed project"));
-                  return c;
-              },
-              [](Fixture &f, Side &side, const Census &) {
-                  return !side.model->sessionProject(f.doomedProject) &&
-                         !side.model->pendingProjectDeletionIDs().contains(f.doomedProject);
-              },
-              [](Side &side) { return side.model->sessionState().is<SessionState::Projects>(); },
-              [](Side &) {},
-              {},
-              false,
-              false,
-              {},
-              true}},
+         followingLostReply(
+             Flow{QStringLiteral("DELETE /api/projects/*"),
+                  [](Fixture &f) {
+                      const auto made = waited(createProject(f.plain, QStringLiteral("Doomed %1").arg(f.row),
+                                                             {}, AudioProjectType::documentary, f.token, {}));
+                      f.doomedProject = made ? made->id : QUuid();
+                  },
+                  [](Fixture &f, Side &side, int) {
+                      return modelOutcome(waited(side.model->deleteProject(f.doomedProject)));
+                  },
+                  [](const Fixture &f, Census c) {
+                      QStringList titles = c.value(QStringLiteral("project titles")).toStringList();
+                      titles.removeOne(QStringLiteral("Doomed %1").arg(f.row));
+                      c[QStringLiteral("project titles")] = titles;
+                      c[QStringLiteral("projects")] = c.value(QStringLiteral("projects")).toLongLong() - 1;
+                      c.remove(QStringLiteral("doomed project"));
+                      return c;
+                  },
+                  [](Fixture &f, Side &side, const Census &) {
+                      return !side.model->sessionProject(f.doomedProject) &&
+                             !side.model->pendingProjectDeletionIDs().contains(f.doomedProject);
+                  },
+                  [](Side &side) { return side.model->sessionState().is<SessionState::Projects>(); }})},
         {QStringLiteral("transcript text"),
          storyFlow(
              QStringLiteral("PATCH */transcript/segments/*/text"),
@@ -1021,42 +1018,37 @@ const QMap<QString, Flow> &flows()
                  return nextRevision(c);
              })},
         {QStringLiteral("project create"),
-         Flow{QStringLiteral("POST /api/projects"),
-              {},
-              [](Fixture &f, Side &side, int) {
-                  side.model->createProject(f.projectTitle(), QString(), AudioProjectType::documentary);
-                  const bool ended = QTest::qWaitFor(
-                      [&] {
-                          return side.model->projectCreationState().kind !=
-                                 ProjectCreationState::Kind::creating;
-                      },
-                      10000);
-                  const auto &state = side.model->projectCreationState();
-                  if (!ended || state.kind != ProjectCreationState::Kind::created)
-                      return Outcome{false, QStringLiteral("creation %1").arg(int(state.kind))};
-                  return Outcome{true, QStringLiteral("created")};
-              },
-              [](const Fixture &f, Census c) {
-                  QStringList titles = c.value(QStringLiteral("project titles")).toStringList();
-                  titles << f.projectTitle();
-                  titles.sort();
-                  c[QStringLiteral("project titles")] = titles;
-                  c[QStringLiteral("projects")] = c.value(QStringLiteral("projects")).toLongLong() + 1;
-                  return c;
-              },
-              [](Fixture &f, Side &side, const Census &) {
-                  const auto *listed = side.model->sessionState().as<SessionState::Projects>();
-                  return listed && std::ranges::any_of(listed->projects, [&](const auto &project) {
-                             return project.title == f.projectTitle();
-                         });
-              },
-              [](Side &side) { return side.model->canCreateProject(); },
-              [](Side &) {},
-              {},
-              false,
-              false,
-              {},
-              true}},
+         followingLostReply(
+             Flow{QStringLiteral("POST /api/projects"),
+                  {},
+                  [](Fixture &f, Side &side, int) {
+                      side.model->createProject(f.projectTitle(), QString(), AudioProjectType::documentary);
+                      const bool ended = QTest::qWaitFor(
+                          [&] {
+                              return side.model->projectCreationState().kind !=
+                                     ProjectCreationState::Kind::creating;
+                          },
+                          10000);
+                      const auto &state = side.model->projectCreationState();
+                      if (!ended || state.kind != ProjectCreationState::Kind::created)
+                          return Outcome{false, QStringLiteral("creation %1").arg(int(state.kind))};
+                      return Outcome{true, QStringLiteral("created")};
+                  },
+                  [](const Fixture &f, Census c) {
+                      QStringList titles = c.value(QStringLiteral("project titles")).toStringList();
+                      titles << f.projectTitle();
+                      titles.sort();
+                      c[QStringLiteral("project titles")] = titles;
+                      c[QStringLiteral("projects")] = c.value(QStringLiteral("projects")).toLongLong() + 1;
+                      return c;
+                  },
+                  [](Fixture &f, Side &side, const Census &) {
+                      const auto *listed = side.model->sessionState().as<SessionState::Projects>();
+                      return listed && std::ranges::any_of(listed->projects, [&](const auto &project) {
+                                 return project.title == f.projectTitle();
+                             });
+                  },
+                  [](Side &side) { return side.model->canCreateProject(); }})},
         {QStringLiteral("folder rename"),
          Flow{QStringLiteral("PATCH /api/folders/*"),
               {},
@@ -1096,32 +1088,27 @@ const QMap<QString, Flow> &flows()
               [](Fixture &, Side &side, const Census &c) { return homeShowsFolders(*side.home, c); },
               [](Side &side) { return homeIdle(*side.home) && side.home->state().loadedSnapshot(); }}},
         {QStringLiteral("export settings"),
-         Flow{QStringLiteral("PUT */export-settings"),
-              {},
-              [](Fixture &f, Side &side, int) {
-                  side.exports->saveSettings(f.project, AudioExportDestination::resolve(), f.frameRate());
-                  const bool ended =
-                      QTest::qWaitFor([&] { return !side.exports->hasSettingsWriteTask(); }, 10000);
-                  if (!ended)
-                      return Outcome{false, QStringLiteral("still running")};
-                  return side.exports->hasSettingsWriteFailure()
-                             ? Outcome{false, QStringLiteral("write failed")}
-                             : Outcome{true, QStringLiteral("saved")};
-              },
-              [](const Fixture &f, Census c) {
-                  c[QStringLiteral("export fps")] = f.frameRate();
-                  return c;
-              },
-              // The stage keeps the user's choice on screen whatever the write did; sending it
-              // again is the way on.
-              [](Fixture &, Side &side, const Census &) { return !side.exports->hasSettingsWriteFailure(); },
-              [](Side &side) { return !side.exports->hasSettingsWriteTask(); },
-              [](Side &) {},
-              {},
-              false,
-              false,
-              {},
-              true}},
+         followingLostReply(Flow{
+             QStringLiteral("PUT */export-settings"),
+             {},
+             [](Fixture &f, Side &side, int) {
+                 side.exports->saveSettings(f.project, AudioExportDestination::resolve(), f.frameRate());
+                 const bool ended =
+                     QTest::qWaitFor([&] { return !side.exports->hasSettingsWriteTask(); }, 10000);
+                 if (!ended)
+                     return Outcome{false, QStringLiteral("still running")};
+                 return side.exports->hasSettingsWriteFailure()
+                            ? Outcome{false, QStringLiteral("write failed")}
+                            : Outcome{true, QStringLiteral("saved")};
+             },
+             [](const Fixture &f, Census c) {
+                 c[QStringLiteral("export fps")] = f.frameRate();
+                 return c;
+             },
+             // The stage keeps the user's choice on screen whatever the write did; sending it
+             // again is the way on.
+             [](Fixture &, Side &side, const Census &) { return !side.exports->hasSettingsWriteFailure(); },
+             [](Side &side) { return !side.exports->hasSettingsWriteTask(); }})},
     };
     return table;
 }
