@@ -174,8 +174,10 @@ std::unique_ptr<AppModel> makeLiveAppModel(const TavlinRuntimeIdentityPolicy &id
             ? std::move(factories.eventStreamTransport)
             : std::make_shared<URLSessionEventStreamByteTransport>(factories.transferSession());
     dependencies.audioShortGenerationAPI = std::make_shared<LiveAudioShortGenerationAPI>(eventStreamClient);
-    dependencies.scenarioGenerationService = std::make_shared<LiveScenarioGenerationService>(
-        std::move(eventStreamClient), dependencies.tokenStore);
+    auto scenarioGenerations = std::make_shared<LiveScenarioGenerationService>(std::move(eventStreamClient),
+                                                                               dependencies.tokenStore);
+    scenarioGenerations->storyVersions = dependencies.audioStoriesAPI;
+    dependencies.scenarioGenerationService = std::move(scenarioGenerations);
     dependencies.projectWorkspaceSummaryAPI = std::make_shared<LiveProjectWorkspaceSummaryAPI>(client);
     // Each upload has its own presigned transport; the project XML receipts live in memory under a harness.
     std::shared_ptr<ProjectXMLUploadReceiptStore> receiptStore;

@@ -1,5 +1,6 @@
 #include "content/AudioExportController.h"
 
+#include "api/LostWriteReply.h"
 #include "api/TokenStore.h"
 #include "api/operations/ExportOperations.h"
 #include "content/AudioExportSideFileDelivery.h"
@@ -115,7 +116,14 @@ QCoro::Task<void> AudioExportController::runSettingsWrites(QPointer<AudioExportC
         bool written = false;
         if (token && !stop.stop_requested()) {
             auto request = api->updateExportSettings(settings, *token, stop);
-            written = (co_await std::move(request)).has_value();
+            const APICallOutcome<void> reply = co_await std::move(request);
+            written = reply.has_value();
+            // A lost reply is settled by the settings the service now holds.
+            if (!written && isLostWriteReply(reply.error()) && !stop.stop_requested()) {
+                auto reading = api->exportSettings(settings.projectID, *token, stop);
+                const auto held = co_await std::move(reading);
+                written = held && *held && **held == settings;
+            }
         }
         if (!self)
             co_return;

@@ -1,6 +1,7 @@
 // Renaming and deleting a project of the session's list.
 #include "model/AppModelFlowStates.h"
 
+#include "api/LostWriteReply.h"
 #include "api/TokenStore.h"
 #include "api/operations/ProjectOperations.h"
 #include "model/WebsiteHomeController.h"
@@ -35,8 +36,8 @@ std::optional<GeneratedAPI::ProjectResponse> AppModel::sessionProject(QUuid id) 
     return std::nullopt;
 }
 
-QCoro::Task<std::expected<QUuid, WebsiteHomeFailure>> AppModel::deleteProject(QUuid projectID,
-                                                                              std::function<void(QUuid)> deleted)
+QCoro::Task<std::expected<QUuid, WebsiteHomeFailure>>
+AppModel::deleteProject(QUuid projectID, std::function<void(QUuid)> deleted)
 {
     using Result = std::expected<QUuid, WebsiteHomeFailure>;
     const auto unavailable = std::unexpected(WebsiteHomeFailure::unavailable);
@@ -64,9 +65,10 @@ QCoro::Task<std::expected<QUuid, WebsiteHomeFailure>> AppModel::deleteProject(QU
             co_return unavailable;
 
         std::optional<APICallOutcome<void>> reply;
-        const TaskHandle task = launchTask(nullptr, [homeAPI, projectID, token = *token, &reply](std::stop_token stop) -> QCoro::Task<void> {
-            reply = co_await homeAPI->deleteProject(projectID, token, stop);
-        });
+        const TaskHandle task = launchTask(
+            nullptr, [homeAPI, projectID, token = *token, &reply](std::stop_token stop) -> QCoro::Task<void> {
+                reply = co_await homeAPI->deleteProject(projectID, token, stop);
+            });
         m_projects.deletionTasks.insert(projectID, task);
         co_await task.waitForFinished();
         if (!self)
@@ -78,8 +80,16 @@ QCoro::Task<std::expected<QUuid, WebsiteHomeFailure>> AppModel::deleteProject(QU
                 co_return std::unexpected(WebsiteHomeFailure::session);
             }
             // A project the service no longer has is gone, as asked: an earlier attempt whose
-            // reply was lost may have deleted it.
-            if (!(error && *error == APIError::httpStatus(404)))
+            // reply was lost may have deleted it, and so may this one.
+            bool gone = error && *error == APIError::httpStatus(404);
+            if (!gone && reply && isLostWriteReply(reply->error())) {
+                const auto read = co_await homeAPI->fetchProject(projectID, *token, {});
+                if (!self)
+                    co_return unavailable;
+                const APIError *readError = read ? nullptr : read.error().apiError();
+                gone = readError && *readError == APIError::httpStatus(404);
+            }
+            if (!gone)
                 co_return unavailable;
         }
         if (!ownsDeletion())
@@ -142,6 +152,14 @@ AppModel::renameProject(QUuid projectID, QString title)
         auto reply = co_await homeAPI->updateProject(projectID, update, *token, {});
         if (!self)
             co_return unavailable;
+        // A lost reply is settled by the project as the service now holds it: renamed, or not.
+        if (!reply && isLostWriteReply(reply.error())) {
+            auto read = co_await homeAPI->fetchProject(projectID, *token, {});
+            if (!self)
+                co_return unavailable;
+            if (read && read->title == *normalized)
+                reply = std::move(read);
+        }
         if (reply && reply->id != projectID)
             reply = std::unexpected(APICallError{APIError::invalidResponse});
         if (!reply) {
@@ -153,14 +171,15 @@ AppModel::renameProject(QUuid projectID, QString title)
             co_return unavailable;
         }
         const GeneratedAPI::ProjectResponse &project = *reply;
-        if (m_projects.mutationGeneration != mutation || !isCurrentSession(g) || project.title != *normalized
-            || project.projectKind != QLatin1String("audio"))
+        if (m_projects.mutationGeneration != mutation || !isCurrentSession(g) ||
+            project.title != *normalized || project.projectKind != QLatin1String("audio"))
             co_return unavailable;
         const auto *listed = m_session.state.as<SessionState::Projects>();
         if (!listed)
             co_return unavailable;
         QList<GeneratedAPI::ProjectResponse> projects = listed->projects;
-        auto existing = std::find_if(projects.begin(), projects.end(), [&](const auto &p) { return p.id == projectID; });
+        auto existing =
+            std::find_if(projects.begin(), projects.end(), [&](const auto &p) { return p.id == projectID; });
         if (existing == projects.end())
             co_return unavailable;
         *existing = project;

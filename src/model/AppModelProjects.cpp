@@ -206,13 +206,13 @@ void AppModel::startListedProjectHydration(QUuid projectID, QString token, Gener
     QPointer<AppModel> self(this);
     m_audio.cloudHydrationTask = startNamedTask(
         std::nullopt, std::nullopt,
-        [self, projectID, g, api, token, sessionGeneration, timeline, upload](std::stop_token stop)
-            -> QCoro::Task<void> {
+        [self, projectID, g, api, token, sessionGeneration, timeline,
+         upload](std::stop_token stop) -> QCoro::Task<void> {
             if (!self)
                 co_return;
-            co_await self->runAudioCloudHydration(projectID, g, api, token, sessionGeneration, std::nullopt, false,
-                                                  AuthoritativeRefreshMarker{g, false}, timeline, upload,
-                                                  std::nullopt, std::nullopt, stop);
+            co_await self->runAudioCloudHydration(projectID, g, api, token, sessionGeneration, std::nullopt,
+                                                  false, AuthoritativeRefreshMarker{g, false}, timeline,
+                                                  upload, std::nullopt, std::nullopt, stop);
         });
 }
 
@@ -239,15 +239,18 @@ void AppModel::createProject(QString title, QString keyPeople, AudioProjectType 
     publish(m_projects.creationState, ProjectCreationState::creating());
 
     QPointer<AppModel> self(this);
-    m_projects.creationTask = launchTask(
-        nullptr, [self, creation, session, title = *normalizedTitle, people, type](std::stop_token stop) -> QCoro::Task<void> {
-            if (self)
-                co_await self->runProjectCreation(creation, session, title, people, type, stop);
-        });
+    m_projects.creationTask =
+        launchTask(nullptr,
+                   [self, creation, session, title = *normalizedTitle, people,
+                    type](std::stop_token stop) -> QCoro::Task<void> {
+                       if (self)
+                           co_await self->runProjectCreation(creation, session, title, people, type, stop);
+                   });
 }
 
 QCoro::Task<void> AppModel::runProjectCreation(Generation creation, Generation session, QString title,
-                                               QStringList keyPeople, AudioProjectType type, std::stop_token stop)
+                                               QStringList keyPeople, AudioProjectType type,
+                                               std::stop_token stop)
 {
     QPointer<AppModel> self(this);
     auto isCurrent = [&] { return self && !stop.stop_requested() && isCurrentCreation(creation, session); };
@@ -280,21 +283,23 @@ QCoro::Task<void> AppModel::runProjectCreation(Generation creation, Generation s
         return project.title == title && keyPeopleMatch && project.projectType == rawValue(type) &&
                project.projectKind == audioProjectKind;
     };
+    // A project of these settings that the service lists and that was not known before.
+    const auto findMade =
+        [&](QSet<QUuid> known) -> QCoro::Task<std::optional<GeneratedAPI::ProjectResponse>> {
+        const auto listed = co_await apiClient->listProjects(**token, stop);
+        if (!listed)
+            co_return std::nullopt;
+        const auto it = std::ranges::find_if(
+            *listed, [&](const auto &project) { return !known.contains(project.id) && matches(project); });
+        co_return it == listed->end() ? std::nullopt : std::optional(*it);
+    };
     std::optional<GeneratedAPI::ProjectResponse> madeEarlier;
     if (const auto &unsettled = m_projects.unsettledCreation; unsettled && unsettled->title == title &&
                                                               unsettled->keyPeople == keyPeople &&
                                                               unsettled->type == type) {
-        const QSet<QUuid> known = unsettled->knownIDs;
-        const auto listed = co_await apiClient->listProjects(**token, stop);
+        madeEarlier = co_await findMade(unsettled->knownIDs);
         if (!isCurrent())
             co_return;
-        if (listed) {
-            const auto it = std::ranges::find_if(*listed, [&](const auto &project) {
-                return !known.contains(project.id) && matches(project);
-            });
-            if (it != listed->end())
-                madeEarlier = *it;
-        }
     }
     APICallOutcome<GeneratedAPI::ProjectResponse> created(std::unexpect, APICallError(APIError::transport));
     if (madeEarlier)
@@ -309,10 +314,17 @@ QCoro::Task<void> AppModel::runProjectCreation(Generation creation, Generation s
             for (const auto &project : listed->projects)
                 known.insert(project.id);
         }
-        m_projects.unsettledCreation = ProjectsFlow::UnsettledCreation{title, keyPeople, type, known};
-    } else {
-        m_projects.unsettledCreation.reset();
+        // The service may have made it: looked for at once, and again before a retry sends it anew.
+        const auto made = co_await findMade(known);
+        if (!isCurrent())
+            co_return;
+        if (made)
+            created = *made;
+        else
+            m_projects.unsettledCreation = ProjectsFlow::UnsettledCreation{title, keyPeople, type, known};
     }
+    if (created || !isLostWriteReply(created.error()))
+        m_projects.unsettledCreation.reset();
     if (!created) {
         if (created.error().isCancelled())
             co_return;

@@ -156,14 +156,17 @@ struct Flow
     bool changesNothing = false;
     // Faults of this flow's own beyond the five every write meets, each with how often it strikes.
     QList<std::pair<QString, int>> ownFaults = {};
+    // A write whose reply was lost while the service applied it finds out what the service holds
+    // and shows it when it ends, without the user's retry.
+    bool followsLostReply = false;
 };
 
 struct Fixture
 {
     std::unique_ptr<test::DevCloudProcess> cloud;
     std::unique_ptr<test::ClosingRelay> relay; // closes a connection once the stand-in has answered
-    APIClient client; // short time-outs: the user's
-    APIClient plain;  // the test's own reads
+    APIClient client;                          // short time-outs: the user's
+    APIClient plain;                           // the test's own reads
     QString token;
     QUuid project;
     QUuid file;
@@ -599,6 +602,13 @@ Outcome homeOutcome(LiveWebsiteHomeController &home)
     return {true, QStringLiteral("idle")};
 }
 
+// A flow whose write, when its reply is lost, finds out what the service did and shows it.
+Flow followingLostReply(Flow flow)
+{
+    flow.followsLostReply = true;
+    return flow;
+}
+
 const QMap<QString, Flow> &flows()
 {
     static const QMap<QString, Flow> table{
@@ -824,7 +834,8 @@ const QMap<QString, Flow> &flows()
               false,
               false,
               // The stream breaks after a few events, once, and then on every reconnection.
-              {{QStringLiteral("stream-drop:3"), 1}, {QStringLiteral("stream-drop:2"), 3}}}},
+              {{QStringLiteral("stream-drop:3"), 1}, {QStringLiteral("stream-drop:2"), 3}},
+              true}},
         {QStringLiteral("plan preferences"),
          storyFlow(
              QStringLiteral("PUT */story-plan-prefs"),
@@ -921,48 +932,50 @@ const QMap<QString, Flow> &flows()
               homeShowsProject,
               homeCanAct}},
         {QStringLiteral("project rename"),
-         Flow{QStringLiteral("PATCH /api/projects/*"),
-              {},
-              [](Fixture &f, Side &side, int) {
-                  return modelOutcome(waited(side.model->renameProject(f.project, f.renamedProjectTitle())));
-              },
-              [](const Fixture &f, Census c) {
-                  QStringList titles = c.value(QStringLiteral("project titles")).toStringList();
-                  titles.replace(titles.indexOf(c.value(QStringLiteral("project title")).toString()),
-                                 f.renamedProjectTitle());
-                  titles.sort();
-                  c[QStringLiteral("project titles")] = titles;
-                  c[QStringLiteral("project title")] = f.renamedProjectTitle();
-                  return c;
-              },
-              [](Fixture &f, Side &side, const Census &c) {
-                  const auto shown = side.model->sessionProject(f.project);
-                  return shown && shown->title == c.value(QStringLiteral("project title")).toString();
-              },
-              [](Side &side) { return side.model->sessionState().is<SessionState::Projects>(); }}},
+         followingLostReply(Flow{
+             QStringLiteral("PATCH /api/projects/*"),
+             {},
+             [](Fixture &f, Side &side, int) {
+                 return modelOutcome(waited(side.model->renameProject(f.project, f.renamedProjectTitle())));
+             },
+             [](const Fixture &f, Census c) {
+                 QStringList titles = c.value(QStringLiteral("project titles")).toStringList();
+                 titles.replace(titles.indexOf(c.value(QStringLiteral("project title")).toString()),
+                                f.renamedProjectTitle());
+                 titles.sort();
+                 c[QStringLiteral("project titles")] = titles;
+                 c[QStringLiteral("project title")] = f.renamedProjectTitle();
+                 return c;
+             },
+             [](Fixture &f, Side &side, const Census &c) {
+                 const auto shown = side.model->sessionProject(f.project);
+                 return shown && shown->title == c.value(QStringLiteral("project title")).toString();
+             },
+             [](Side &side) { return side.model->sessionState().is<SessionState::Projects>(); }})},
         {QStringLiteral("project delete"),
-         Flow{QStringLiteral("DELETE /api/projects/*"),
-              [](Fixture &f) {
-                  const auto made = waited(createProject(f.plain, QStringLiteral("Doomed %1").arg(f.row), {},
-                                                         AudioProjectType::documentary, f.token, {}));
-                  f.doomedProject = made ? made->id : QUuid();
-              },
-              [](Fixture &f, Side &side, int) {
-                  return modelOutcome(waited(side.model->deleteProject(f.doomedProject)));
-              },
-              [](const Fixture &f, Census c) {
-                  QStringList titles = c.value(QStringLiteral("project titles")).toStringList();
-                  titles.removeOne(QStringLiteral("Doomed %1").arg(f.row));
-                  c[QStringLiteral("project titles")] = titles;
-                  c[QStringLiteral("projects")] = c.value(QStringLiteral("projects")).toLongLong() - 1;
-                  c.remove(QStringLiteral("doomed project"));
-                  return c;
-              },
-              [](Fixture &f, Side &side, const Census &) {
-                  return !side.model->sessionProject(f.doomedProject) &&
-                         !side.model->pendingProjectDeletionIDs().contains(f.doomedProject);
-              },
-              [](Side &side) { return side.model->sessionState().is<SessionState::Projects>(); }}},
+         followingLostReply(
+             Flow{QStringLiteral("DELETE /api/projects/*"),
+                  [](Fixture &f) {
+                      const auto made = waited(createProject(f.plain, QStringLiteral("Doomed %1").arg(f.row),
+                                                             {}, AudioProjectType::documentary, f.token, {}));
+                      f.doomedProject = made ? made->id : QUuid();
+                  },
+                  [](Fixture &f, Side &side, int) {
+                      return modelOutcome(waited(side.model->deleteProject(f.doomedProject)));
+                  },
+                  [](const Fixture &f, Census c) {
+                      QStringList titles = c.value(QStringLiteral("project titles")).toStringList();
+                      titles.removeOne(QStringLiteral("Doomed %1").arg(f.row));
+                      c[QStringLiteral("project titles")] = titles;
+                      c[QStringLiteral("projects")] = c.value(QStringLiteral("projects")).toLongLong() - 1;
+                      c.remove(QStringLiteral("doomed project"));
+                      return c;
+                  },
+                  [](Fixture &f, Side &side, const Census &) {
+                      return !side.model->sessionProject(f.doomedProject) &&
+                             !side.model->pendingProjectDeletionIDs().contains(f.doomedProject);
+                  },
+                  [](Side &side) { return side.model->sessionState().is<SessionState::Projects>(); }})},
         {QStringLiteral("transcript text"),
          storyFlow(
              QStringLiteral("PATCH */transcript/segments/*/text"),
@@ -1005,36 +1018,37 @@ const QMap<QString, Flow> &flows()
                  return nextRevision(c);
              })},
         {QStringLiteral("project create"),
-         Flow{QStringLiteral("POST /api/projects"),
-              {},
-              [](Fixture &f, Side &side, int) {
-                  side.model->createProject(f.projectTitle(), QString(), AudioProjectType::documentary);
-                  const bool ended = QTest::qWaitFor(
-                      [&] {
-                          return side.model->projectCreationState().kind !=
-                                 ProjectCreationState::Kind::creating;
-                      },
-                      10000);
-                  const auto &state = side.model->projectCreationState();
-                  if (!ended || state.kind != ProjectCreationState::Kind::created)
-                      return Outcome{false, QStringLiteral("creation %1").arg(int(state.kind))};
-                  return Outcome{true, QStringLiteral("created")};
-              },
-              [](const Fixture &f, Census c) {
-                  QStringList titles = c.value(QStringLiteral("project titles")).toStringList();
-                  titles << f.projectTitle();
-                  titles.sort();
-                  c[QStringLiteral("project titles")] = titles;
-                  c[QStringLiteral("projects")] = c.value(QStringLiteral("projects")).toLongLong() + 1;
-                  return c;
-              },
-              [](Fixture &f, Side &side, const Census &) {
-                  const auto *listed = side.model->sessionState().as<SessionState::Projects>();
-                  return listed && std::ranges::any_of(listed->projects, [&](const auto &project) {
-                             return project.title == f.projectTitle();
-                         });
-              },
-              [](Side &side) { return side.model->canCreateProject(); }}},
+         followingLostReply(
+             Flow{QStringLiteral("POST /api/projects"),
+                  {},
+                  [](Fixture &f, Side &side, int) {
+                      side.model->createProject(f.projectTitle(), QString(), AudioProjectType::documentary);
+                      const bool ended = QTest::qWaitFor(
+                          [&] {
+                              return side.model->projectCreationState().kind !=
+                                     ProjectCreationState::Kind::creating;
+                          },
+                          10000);
+                      const auto &state = side.model->projectCreationState();
+                      if (!ended || state.kind != ProjectCreationState::Kind::created)
+                          return Outcome{false, QStringLiteral("creation %1").arg(int(state.kind))};
+                      return Outcome{true, QStringLiteral("created")};
+                  },
+                  [](const Fixture &f, Census c) {
+                      QStringList titles = c.value(QStringLiteral("project titles")).toStringList();
+                      titles << f.projectTitle();
+                      titles.sort();
+                      c[QStringLiteral("project titles")] = titles;
+                      c[QStringLiteral("projects")] = c.value(QStringLiteral("projects")).toLongLong() + 1;
+                      return c;
+                  },
+                  [](Fixture &f, Side &side, const Census &) {
+                      const auto *listed = side.model->sessionState().as<SessionState::Projects>();
+                      return listed && std::ranges::any_of(listed->projects, [&](const auto &project) {
+                                 return project.title == f.projectTitle();
+                             });
+                  },
+                  [](Side &side) { return side.model->canCreateProject(); }})},
         {QStringLiteral("folder rename"),
          Flow{QStringLiteral("PATCH /api/folders/*"),
               {},
@@ -1074,26 +1088,27 @@ const QMap<QString, Flow> &flows()
               [](Fixture &, Side &side, const Census &c) { return homeShowsFolders(*side.home, c); },
               [](Side &side) { return homeIdle(*side.home) && side.home->state().loadedSnapshot(); }}},
         {QStringLiteral("export settings"),
-         Flow{QStringLiteral("PUT */export-settings"),
-              {},
-              [](Fixture &f, Side &side, int) {
-                  side.exports->saveSettings(f.project, AudioExportDestination::resolve(), f.frameRate());
-                  const bool ended =
-                      QTest::qWaitFor([&] { return !side.exports->hasSettingsWriteTask(); }, 10000);
-                  if (!ended)
-                      return Outcome{false, QStringLiteral("still running")};
-                  return side.exports->hasSettingsWriteFailure()
-                             ? Outcome{false, QStringLiteral("write failed")}
-                             : Outcome{true, QStringLiteral("saved")};
-              },
-              [](const Fixture &f, Census c) {
-                  c[QStringLiteral("export fps")] = f.frameRate();
-                  return c;
-              },
-              // The stage keeps the user's choice on screen whatever the write did; sending it
-              // again is the way on.
-              [](Fixture &, Side &side, const Census &) { return !side.exports->hasSettingsWriteFailure(); },
-              [](Side &side) { return !side.exports->hasSettingsWriteTask(); }}},
+         followingLostReply(Flow{
+             QStringLiteral("PUT */export-settings"),
+             {},
+             [](Fixture &f, Side &side, int) {
+                 side.exports->saveSettings(f.project, AudioExportDestination::resolve(), f.frameRate());
+                 const bool ended =
+                     QTest::qWaitFor([&] { return !side.exports->hasSettingsWriteTask(); }, 10000);
+                 if (!ended)
+                     return Outcome{false, QStringLiteral("still running")};
+                 return side.exports->hasSettingsWriteFailure()
+                            ? Outcome{false, QStringLiteral("write failed")}
+                            : Outcome{true, QStringLiteral("saved")};
+             },
+             [](const Fixture &f, Census c) {
+                 c[QStringLiteral("export fps")] = f.frameRate();
+                 return c;
+             },
+             // The stage keeps the user's choice on screen whatever the write did; sending it
+             // again is the way on.
+             [](Fixture &, Side &side, const Census &) { return !side.exports->hasSettingsWriteFailure(); },
+             [](Side &side) { return !side.exports->hasSettingsWriteTask(); }})},
     };
     return table;
 }
@@ -1169,6 +1184,7 @@ private Q_SLOTS:
                         QSslCertificate::fromPath(f_.cloud->caCertificatePath())))),
                 {}},
             tokens);
+        f_.generations->storyVersions = std::make_shared<LiveAudioStoriesAPI>(f_.client);
     }
 
     void init()
@@ -1201,11 +1217,8 @@ private Q_SLOTS:
                 << it.key() << QStringLiteral("silent-drop") << 1;
             QTest::newRow(name + ", closed silently after applying")
                 << it.key() << QStringLiteral("applied-silent-drop") << 1;
-            // The stand-in answers, but a relay in between closes the connection first. A generation
-            // the stand-in streams whole into the closed connection counts as delivered there, so
-            // only a read of the versions could find it: it has a test of its own below.
-            if (!it.value().pattern.contains(u"generate-stream"))
-                QTest::newRow(name + ", closed by a relay after applying") << it.key() << relayFault << 1;
+            // The stand-in answers, but a relay in between closes the connection first.
+            QTest::newRow(name + ", closed by a relay after applying") << it.key() << relayFault << 1;
             QTest::newRow(name + ", slow past the time-out")
                 << it.key() << QStringLiteral("delay:%1").arg(slowReplyMs) << 1;
             QTest::newRow(name + ", malformed reply") << it.key() << QStringLiteral("applied-cut") << 1;
@@ -1272,7 +1285,8 @@ private Q_SLOTS:
         // A write the service applied before its reply broke is shown as soon as the write ends; one
         // it applied only after the client gave up and read again is the user's retry's to find.
         const bool appliedBeforeReplying = fault.startsWith(u"applied-") || relayed;
-        if (op.readsAgain && appliedBeforeReplying && after == once)
+        const bool replyLost = fault == u"applied-silent-drop" || relayed;
+        if (((op.readsAgain && appliedBeforeReplying) || (op.followsLostReply && replyLost)) && after == once)
             QVERIFY2(op.shows(f_, side, after),
                      qPrintable(QStringLiteral("applied, but after \"%1\" the screen shows the old state")
                                     .arg(first.shown)));
@@ -1297,7 +1311,8 @@ private Q_SLOTS:
     }
 
     // A generation start the stand-in served while a relay closed the connection runs once: the
-    // client does not send it again, and reports no story it never received.
+    // client does not send it on top of the finished generation, and shows the version it made
+    // although no event of it arrived.
     void aGenerationStartClosedByARelayRunsOnce()
     {
         Side side;
@@ -1310,8 +1325,6 @@ private Q_SLOTS:
         QVERIFY(composerIdle(side));
         relayRoute.on = false;
         QCOMPARE(f_.relay->cut().size(), 1);
-        QVERIFY(side.completions.isEmpty());
-        QVERIFY(side.composer->state().kind != ScenarioComposerState::Kind::completed);
         QTRY_VERIFY(std::ranges::none_of(f_.cloud->generations(), [](const QJsonObject &g) {
             return g.value(QStringLiteral("state")).toString() == QStringLiteral("running");
         }));
@@ -1320,6 +1333,11 @@ private Q_SLOTS:
                  before.value(QStringLiteral("paid generations")).toLongLong() + 1);
         QCOMPARE(after.value(QStringLiteral("stories")).toLongLong(),
                  before.value(QStringLiteral("stories")).toLongLong() + 1);
+        QCOMPARE(side.composer->state().kind, ScenarioComposerState::Kind::completed);
+        QCOMPARE(side.completions.size(), 1);
+        const auto listed = waited(stories(f_.plain, f_.project, f_.file, f_.token, {}));
+        QVERIFY(listed);
+        QCOMPARE(listed->first().id, side.completions.first().storyID);
     }
 
     // An upload reservation the stand-in answered while a relay closed the connection is held

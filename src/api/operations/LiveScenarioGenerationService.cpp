@@ -1,9 +1,11 @@
 #include "api/operations/LiveScenarioGenerationService.h"
 
 #include "api/operations/GenerationRequestBody.h"
+#include "api/operations/StoryOperations.h"
 
 #include <QCryptographicHash>
 
+#include <algorithm>
 #include <utility>
 
 using namespace Qt::StringLiterals;
@@ -150,6 +152,58 @@ QCoro::Task<ScenarioGenerationStreamResult> openStream(LiveScenarioGenerationSer
     co_return stream;
 }
 
+using VersionsRead = std::expected<QList<AudioStorySummary>, APICallError>;
+
+QCoro::Task<VersionsRead> readVersions(const LiveScenarioGenerationService &service,
+                                       const ScenarioGenerationRequest &request, QString token,
+                                       std::stop_token stop)
+{
+    return service.storyVersions->stories(request.projectID, request.fileID, std::move(token),
+                                          std::move(stop));
+}
+
+QSet<QUuid> versionIDs(const QList<AudioStorySummary> &versions)
+{
+    QSet<QUuid> ids;
+    ids.reserve(versions.size());
+    for (const AudioStorySummary &version : versions)
+        ids.insert(version.id);
+    return ids;
+}
+
+// The newest story version (the list comes newest first) that the file did not have before the
+// start; a Short is never a story generation's.
+const AudioStorySummary *versionMadeSince(const QList<AudioStorySummary> &versions, const QSet<QUuid> &before)
+{
+    const auto made = std::ranges::find_if(versions, [&](const AudioStorySummary &version) {
+        return !version.isShort && !before.contains(version.id);
+    });
+    return made == versions.end() ? nullptr : &*made;
+}
+
+// The end of a generation the service finished while no stream of ours was reading it.
+std::unique_ptr<ScenarioGenerationEvents> finishedEvents(const AudioStorySummary &version)
+{
+    ScenarioGenerationEvent::Done done{version.id.toString(QUuid::WithoutBraces),
+                                       std::clamp<qint64>(version.beatsCount, 0, 10000)};
+    return std::make_unique<ScenarioGenerationScriptedEvents>(
+        QList<ScenarioGenerationEvent>{ScenarioGenerationEvent{std::move(done)}});
+}
+
+// A stream that breaks before its first event: the run waits and reopens the continuation.
+std::unique_ptr<ScenarioGenerationEvents> lostStartEvents()
+{
+    return std::make_unique<ScenarioGenerationScriptedEvents>(QList<ScenarioGenerationEvent>{},
+                                                              ScenarioGenerationTransportInterruption{});
+}
+
+bool isLostStart(const ScenarioGenerationServiceError &error)
+{
+    const auto *eventError = std::get_if<ScenarioGenerationEventError>(&error);
+    return eventError &&
+           eventError->category == ScenarioGenerationEventErrorCategory::handshakeTransportFailure;
+}
+
 QCoro::Task<ScenarioGenerationStreamResult> start(LiveScenarioGenerationService service,
                                                   ScenarioGenerationRequest request, std::stop_token stop)
 {
@@ -162,13 +216,34 @@ QCoro::Task<ScenarioGenerationStreamResult> start(LiveScenarioGenerationService 
     if (stop.stop_requested())
         co_return serviceFailWith(cancelled);
 
+    // Unreadable versions leave nothing to tell a lost start by: it is reported as it happened.
+    std::optional<QSet<QUuid>> versionsBefore;
+    if (service.storyVersions) {
+        auto reading = readVersions(service, request, **token, stop);
+        const VersionsRead versions = co_await std::move(reading);
+        if (!versions && versions.error().isCancelled())
+            co_return serviceFailWith(cancelled);
+        if (versions)
+            versionsBefore = versionIDs(*versions);
+        if (stop.stop_requested())
+            co_return serviceFailWith(cancelled);
+    }
+
     const ScenarioGenerationContinuationHandle continuation{QUuid::createUuid()};
-    service.registry->store({request, LiveScenarioGenerationService::tokenFingerprint(**token)},
-                            continuation);
+    const QByteArray fingerprint = LiveScenarioGenerationService::tokenFingerprint(**token);
+    service.registry->store({request, fingerprint, std::nullopt}, continuation);
     auto opening = openStream(service, request, continuation, **token, false, stop);
     ScenarioGenerationStreamResult opened = co_await std::move(opening);
-    if (!opened)
-        service.registry->remove(continuation);
+    if (opened)
+        co_return opened;
+    // The connection closed before any reply: the service may be running the generation. It is
+    // followed as a broken stream, and the reopening looks for its version before sending again.
+    if (versionsBefore && isLostStart(opened.error()) && !stop.stop_requested() &&
+        service.registry->entry(continuation)) {
+        service.registry->store({request, fingerprint, std::move(versionsBefore)}, continuation);
+        co_return ScenarioGenerationStream{continuation, lostStartEvents()};
+    }
+    service.registry->remove(continuation);
     co_return opened;
 }
 
@@ -192,6 +267,22 @@ QCoro::Task<ScenarioGenerationStreamResult> resume(LiveScenarioGenerationService
     }
     if (stop.stop_requested())
         co_return serviceFailWith(cancelled);
+    if (entry->unconfirmedStartVersions && service.storyVersions) {
+        // Sent again only once the versions show the generation has not already ended.
+        auto reading = readVersions(service, entry->request, **token, stop);
+        const VersionsRead versions = co_await std::move(reading);
+        if (!versions) {
+            if (versions.error().isCancelled())
+                co_return serviceFailWith(cancelled);
+            co_return serviceFailWith(ScenarioGenerationFailure::of(FailureKind::connection));
+        }
+        if (const AudioStorySummary *made = versionMadeSince(*versions, *entry->unconfirmedStartVersions)) {
+            service.registry->remove(continuation);
+            co_return ScenarioGenerationStream{continuation, finishedEvents(*made)};
+        }
+        if (stop.stop_requested())
+            co_return serviceFailWith(cancelled);
+    }
     auto opening = openStream(service, entry->request, continuation, **token, true, stop);
     ScenarioGenerationStreamResult opened = co_await std::move(opening);
     co_return opened;

@@ -6,6 +6,8 @@
 #include <QByteArray>
 #include <QHash>
 #include <QMutex>
+#include <QSet>
+#include <QUuid>
 
 #include <optional>
 
@@ -21,6 +23,9 @@ public:
     {
         ScenarioGenerationRequest request; // exactly as first sent
         QByteArray tokenFingerprint;       // SHA-256 of the token's UTF-8 bytes, 32 raw bytes
+        // A start whose reply was lost: the story versions the file had before it. Until the
+        // service shows its stream, a version missing from these may be the generation's own.
+        std::optional<QSet<QUuid>> unconfirmedStartVersions;
 
         bool operator==(const Entry &) const = default;
     };

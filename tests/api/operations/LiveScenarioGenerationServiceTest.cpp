@@ -2,6 +2,7 @@
 #include "api/NetworkSession.h"
 #include "api/RecordCoding.h"
 #include "api/operations/GenerationRequestBody.h"
+#include "api/operations/StoryOperations.h"
 #include "session/VolatileTokenStore.h"
 
 #include "RawHTTPServer.h"
@@ -15,6 +16,7 @@
 #include <QCryptographicHash>
 
 #include <array>
+#include <deque>
 #include <memory>
 
 namespace live_scenario_generation_service_test {
@@ -144,6 +146,53 @@ QString describe(const ScenarioGenerationEvents::Next &next)
         },
         failure);
 }
+
+// The file's story versions as the service lists them, one answer per read; the last answer
+// repeats. An empty answer list fails every read on the connection.
+class ScriptedStoryVersions final : public AudioStoriesAPI
+{
+public:
+    using Answer = APICallOutcome<QList<AudioStorySummary>>;
+
+    std::deque<Answer> answers;
+    int reads = 0;
+
+    QCoro::Task<Answer> stories(QUuid, QUuid, QString, std::stop_token) override
+    {
+        ++reads;
+        Answer answer =
+            answers.empty() ? Answer(std::unexpected(APICallError(APIError::transport))) : answers.front();
+        if (answers.size() > 1)
+            answers.pop_front();
+        co_return answer;
+    }
+    QCoro::Task<APICallOutcome<AudioStoryDetail>> storyDetail(QUuid, QUuid, QUuid, QString,
+                                                              std::stop_token) override
+    {
+        co_return std::unexpected(APICallError(APIError::transport));
+    }
+    QCoro::Task<APICallOutcome<AudioStoryAnalysisResult>> storyAnalysis(QUuid, QUuid, QUuid, QString,
+                                                                        std::stop_token) override
+    {
+        co_return std::unexpected(APICallError(APIError::transport));
+    }
+};
+
+AudioStorySummary storyVersion(const char *id, bool isShort = false)
+{
+    AudioStorySummary version;
+    version.id = QUuid(QString::fromLatin1(id));
+    version.fileID = fileID;
+    version.title = u"Version"_s;
+    version.mode = u"emotional"_s;
+    version.beatsCount = 4;
+    version.isShort = isShort;
+    return version;
+}
+
+const char *const keptVersion = "aaaaaaaa-0000-4000-8000-000000000001";
+const char *const madeVersion = "bbbbbbbb-0000-4000-8000-000000000002";
+const char *const madeShort = "cccccccc-0000-4000-8000-000000000003";
 
 } // namespace
 
@@ -448,6 +497,93 @@ private Q_SLOTS:
         QCOMPARE(registry_->size(), 0);
     }
 
+    // A start whose connection closes before any reply may have reached the service. It is
+    // handed back as a broken stream; the reopening reads the versions before sending again, so
+    // a generation the service finished unseen ends with its version and is never sent twice.
+    void startLostBeforeAnyReply_data()
+    {
+        QTest::addColumn<QList<AudioStorySummary>>("afterwards"); // the versions at the reopening
+        QTest::addColumn<QString>("reopened");                    // what the reopening gives
+        QTest::addColumn<bool>("sentAgain");
+        const AudioStorySummary kept = storyVersion(keptVersion);
+        QTest::newRow("the generation's version appeared")
+            << QList{storyVersion(madeVersion), kept} << u"done"_s << false;
+        QTest::newRow("nothing new: the request is sent again") << QList{kept} << u"stream"_s << true;
+        QTest::newRow("a new Short is not the generation's")
+            << QList{storyVersion(madeShort, true), kept} << u"stream"_s << true;
+        QTest::newRow("unreadable versions: nothing is sent")
+            << QList<AudioStorySummary>() << u"connection"_s << false;
+    }
+    void startLostBeforeAnyReply()
+    {
+        QFETCH(QList<AudioStorySummary>, afterwards);
+        QFETCH(QString, reopened);
+        QFETCH(bool, sentAgain);
+        auto versions = std::make_shared<ScriptedStoryVersions>();
+        versions->answers.push_back(QList{storyVersion(keptVersion)});
+        if (afterwards.isEmpty())
+            versions->answers.push_back(std::unexpected(APICallError(APIError::transport)));
+        else
+            versions->answers.push_back(afterwards);
+
+        Server server; // reads the start and closes without a byte
+        LiveScenarioGenerationService lost = service(server);
+        lost.storyVersions = versions;
+        auto starting = lost.startGeneration(generationRequest(), {});
+        QTRY_VERIFY(server.request.contains("\r\n\r\n{") && server.request.endsWith('}'));
+        server.close();
+        auto started = QCoro::waitFor(std::move(starting));
+        QCOMPARE(describe(started), u"stream"_s);
+        QCOMPARE(describe(next(*started)), u"interrupted"_s);
+        QCOMPARE(versions->reads, 1);
+        const auto entry = registry_->entry(started->continuation);
+        QVERIFY(entry);
+        QCOMPARE(entry->unconfirmedStartVersions, QSet<QUuid>{QUuid(QString::fromLatin1(keptVersion))});
+        started->events.reset();
+        QVERIFY(registry_->entry(started->continuation));
+        QCOMPARE(server.connections, 1);
+
+        Server again;
+        again.reply = openStreamHead + heartbeat;
+        LiveScenarioGenerationService reopening = service(again);
+        reopening.storyVersions = versions;
+        auto resumed = resume(reopening, started->continuation);
+        QCOMPARE(versions->reads, 2);
+        if (reopened == u"done"_s) {
+            QCOMPARE(describe(resumed), u"stream"_s);
+            QCOMPARE(resumed->continuation, started->continuation);
+            const auto ending = next(*resumed);
+            QVERIFY(ending && *ending);
+            const auto *finished = (*ending)->as<ScenarioGenerationEvent::Done>();
+            QVERIFY(finished);
+            QCOMPARE(QUuid(finished->storyID), QUuid(QString::fromLatin1(madeVersion)));
+            QCOMPARE(registry_->size(), 0);
+        } else if (reopened == u"stream"_s) {
+            QCOMPARE(describe(resumed), u"stream"_s);
+            QCOMPARE(describe(next(*resumed)), u"heartbeat"_s);
+        } else {
+            QCOMPARE(describe(resumed), reopened);
+            QVERIFY(registry_->entry(started->continuation));
+        }
+        QTest::qWait(20);
+        QCOMPARE(server.connections, 1);
+        QCOMPARE(again.connections, sentAgain ? 1 : 0);
+        if (sentAgain)
+            QCOMPARE(again.body(), server.body());
+    }
+
+    // Without a readable list of versions before the start there is nothing to tell a lost start
+    // by, and it fails as it did.
+    void startLostWithoutVersionsFails()
+    {
+        auto versions = std::make_shared<ScriptedStoryVersions>(); // every read fails
+        LiveScenarioGenerationService unreachable = unreachableService();
+        unreachable.storyVersions = versions;
+        QCOMPARE(describe(start(unreachable)), u"handshakeTransportFailure/stream"_s);
+        QCOMPARE(versions->reads, 1);
+        QCOMPARE(registry_->size(), 0);
+    }
+
     void tokenFingerprintIsTheRawDigest()
     {
         const QByteArray fingerprint = LiveScenarioGenerationService::tokenFingerprint(u"abc"_s);
@@ -461,7 +597,7 @@ private Q_SLOTS:
         // An entry that holds the digest as hexadecimal text never matches the session.
         const ScenarioGenerationContinuationHandle continuation{QUuid::createUuid()};
         registry_->store(
-            {generationRequest(), LiveScenarioGenerationService::tokenFingerprint(u"tok-1"_s).toHex()},
+            {generationRequest(), LiveScenarioGenerationService::tokenFingerprint(u"tok-1"_s).toHex(), {}},
             continuation);
         Server server;
         server.reply = openStreamHead + heartbeat;
