@@ -1653,7 +1653,7 @@ private Q_SLOTS:
         const QString mix = media_.filePath(u"mix-two-system.m4a"_s);
         if (!QFileInfo::exists(mix))
             QVERIFY(runBuiltFFmpeg(
-                {u"-f"_s, u"lavfi"_s, u"-i"_s, u"sine=f=440:d=20"_s, u"-c:a"_s, u"aac"_s, mix}));
+                {u"-f"_s, u"lavfi"_s, u"-i"_s, u"sine=f=440:d=26"_s, u"-c:a"_s, u"aac"_s, mix}));
         QFile audio(mix);
         QVERIFY(audio.open(QIODevice::ReadOnly));
         projectId_ = cloud_->createProject(token_, u"Two system"_s);
@@ -1679,6 +1679,7 @@ private Q_SLOTS:
             if (fcpxml[k].name == u"asset"_s)
                 assets.insert(fcpxml[k].attribute(u"id"_s), k);
         int recorded = 0;
+        int compound = 0;
         for (qsizetype k = 0; k < fcpxml.size(); ++k) {
             const ReadElement &clip = fcpxml[k];
             if (clip.name != u"asset-clip"_s)
@@ -1709,9 +1710,16 @@ private Q_SLOTS:
                 QVERIFY2(active.front() == u"1 dialogue.interviewer"_s ||
                              active.front() == u"2 dialogue.guest"_s,
                          qPrintable(active.front()));
+            // The compound trimmed at both ends plays from the recorder's 47th second on: the
+            // guest alone, under the camera at the same timecode.
+            if (frames25(clip.attribute(u"start"_s)) >= recorderTimecode + 47 * 25) {
+                QVERIFY2(active.front().startsWith(u"2"_s), qPrintable(active.front()));
+                ++compound;
+            }
             ++recorded;
         }
         QVERIFY(recorded > 0);
+        QVERIFY(compound > 0);
 
         // XMEML: the camera on V1, each picture at the timecode of the sound it is linked to.
         const auto xmeml =
