@@ -1825,7 +1825,8 @@ private Q_SLOTS:
     void stillsAndGapsKeepTheirPicture()
     {
         QFETCH(QString, fixture);
-        uploadDocumentary(fixture, R"([{"start_time":1,"end_time":9,"text":"We met at the harbour.","speaker":"Host"},
+        uploadDocumentary(fixture,
+                          R"([{"start_time":1,"end_time":9,"text":"We met at the harbour.","speaker":"Host"},
             {"start_time":10.5,"end_time":12.5,"text":"It was before dawn.","speaker":"Guest"},
             {"start_time":13,"end_time":17,"text":"The boats were still out at sea.","speaker":"Guest"},
             {"start_time":17.5,"end_time":19.5,"text":"This is the only photo of it.","speaker":"Guest"}])");
@@ -1859,7 +1860,8 @@ private Q_SLOTS:
         const auto check = [&](const QList<Shown> &shown, bool gapsListed, const QString &what) {
             QSet<QString> seen;
             for (const Shown &piece : shown) {
-                const QString where = u"%1: %2..%3 %4"_s.arg(what).arg(piece.from).arg(piece.to).arg(piece.medium);
+                const QString where =
+                    u"%1: %2..%3 %4"_s.arg(what).arg(piece.from).arg(piece.to).arg(piece.medium);
                 QVERIFY2(piece.from >= 0 && piece.to <= 500 && piece.to > piece.from, qPrintable(where));
                 QVERIFY2(expected(piece.from) == piece.medium && expected(piece.to - 1) == piece.medium,
                          qPrintable(where));
@@ -1883,7 +1885,7 @@ private Q_SLOTS:
                 if (clip.name != u"asset-clip"_s || assets.value(clip.attribute(u"ref"_s)) != u"Lav"_s)
                     continue;
                 const qint64 from = recorded(frames25(clip.attribute(u"start"_s)));
-                Shown piece{from, from + frames25(clip.attribute(u"duration"_s))};
+                Shown piece{from, from + frames25(clip.attribute(u"duration"_s)), {}, 0};
                 const ReadElement &parent = fcpxml[clip.parent];
                 if (parent.name == u"asset-clip"_s) {
                     piece.medium = assets.value(parent.attribute(u"ref"_s));
@@ -1918,10 +1920,11 @@ private Q_SLOTS:
             for (qsizetype k = 0; k < xmeml.size(); ++k) {
                 if (xmeml[k].name != u"clipitem"_s)
                     continue;
-                const auto [name, timecode] = files.value(xmeml[childNamed(xmeml, k, u"file"_s)].attribute(u"id"_s));
+                const auto [name, timecode] =
+                    files.value(xmeml[childNamed(xmeml, k, u"file"_s)].attribute(u"id"_s));
                 const qint64 at = timecode + childText(xmeml, k, u"in"_s).toLongLong();
-                const qint64 length = childText(xmeml, k, u"end"_s).toLongLong() -
-                                      childText(xmeml, k, u"start"_s).toLongLong();
+                const qint64 length =
+                    childText(xmeml, k, u"end"_s).toLongLong() - childText(xmeml, k, u"start"_s).toLongLong();
                 if (xmeml[xmeml[xmeml[k].parent].parent].name == u"video"_s) {
                     pictures.insert(childText(xmeml, k, u"start"_s), {name, at, length});
                     if (name == u"Harbour photo"_s)
@@ -1933,7 +1936,7 @@ private Q_SLOTS:
             }
             QList<Shown> shown;
             for (const auto &[start, timecode, length] : sounds) {
-                Shown piece{recorded(timecode), recorded(timecode) + length};
+                Shown piece{recorded(timecode), recorded(timecode) + length, {}, 0};
                 if (const auto picture = pictures.constFind(start); picture != pictures.cend()) {
                     piece.medium = std::get<0>(*picture);
                     piece.timecode = std::get<1>(*picture);
@@ -1947,12 +1950,13 @@ private Q_SLOTS:
         // sequence; neither shows anything over the gap.
         {
             constexpr qint64 sequenceStart = 89750; // 00:59:50:00
-            const auto frameOf = [](const QString &code) {
+            const auto frameOf = [](const QString &code) -> qint64 {
                 const QStringList parts = code.split(u':');
-                return parts.size() != 4 ? -1
-                                         : ((parts[0].toLongLong() * 60 + parts[1].toLongLong()) * 60 +
-                                            parts[2].toLongLong()) * 25 +
-                                               parts[3].toLongLong();
+                if (parts.size() != 4)
+                    return -1;
+                const qint64 seconds =
+                    (parts[0].toLongLong() * 60 + parts[1].toLongLong()) * 60 + parts[2].toLongLong();
+                return seconds * 25 + parts[3].toLongLong();
             };
             const QStringList lines =
                 QString::fromUtf8(get(u"/export/markers"_s, u"fps=25&format=edl&story_id="_s + storyId).body)
@@ -1979,7 +1983,8 @@ private Q_SLOTS:
                 if (clip.name == u"asset-clip"_s) {
                     const qint64 from = frames25(clip.attribute(u"offset"_s)) - sequenceStart;
                     shown.append({from, from + frames25(clip.attribute(u"duration"_s)),
-                                  assets.value(clip.attribute(u"ref"_s)), frames25(clip.attribute(u"start"_s))});
+                                  assets.value(clip.attribute(u"ref"_s)),
+                                  frames25(clip.attribute(u"start"_s))});
                 }
             check(shown, false, u"flags"_s);
         }

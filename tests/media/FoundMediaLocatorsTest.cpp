@@ -102,8 +102,8 @@ private Q_SLOTS:
         QTest::newRow("in place, localhost and lower-case escapes")
             << u"Director's cut/b,c.wav"_s << u"file://localhost{dir}/Director%27s%20cut/b%2cc.wav"_s
             << u"file://localhost{dir}/Director%27s%20cut/b%2cc.wav"_s;
-        QTest::newRow("in place, a plain path") << u"Plain/a'b.wav"_s << u"{dir}/Plain/a'b.wav"_s
-                                                << u"{dir}/Plain/a'b.wav"_s;
+        QTest::newRow("in place, a plain path")
+            << u"Plain/a'b.wav"_s << u"{dir}/Plain/a'b.wav"_s << u"{dir}/Plain/a'b.wav"_s;
         QTest::newRow("moved, apostrophe escaped")
             << u"Moved/O'Neil's room.wav"_s << u"file:///Volumes/Shoot/O%27Neil%27s%20room.wav"_s
             << u"file://{dir}/Moved/O%27Neil%27s%20room.wav"_s;

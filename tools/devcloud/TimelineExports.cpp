@@ -594,7 +594,7 @@ void writeAsset(QXmlStreamWriter &xml, const Timeline &timeline, qsizetype index
     const TimelineSource &source = timeline.sources[index];
     // A still keeps a format without frames.
     writeFormat(xml, format, source.formatName,
-                source.still                   ? QString()
+                source.still                     ? QString()
                 : source.frameDuration.isEmpty() ? frames.frame.text()
                                                  : source.frameDuration,
                 source.width.value_or(timeline.width), source.height.value_or(timeline.height));
@@ -606,14 +606,17 @@ void writeAsset(QXmlStreamWriter &xml, const Timeline &timeline, qsizetype index
     xml.writeAttribute(QStringLiteral("start"), source.start.text());
     if (source.duration)
         xml.writeAttribute(QStringLiteral("duration"), mediaDuration(timeline, source, frames));
-    xml.writeAttribute(QStringLiteral("hasVideo"), source.hasVideo ? QStringLiteral("1") : QStringLiteral("0"));
+    xml.writeAttribute(QStringLiteral("hasVideo"),
+                       source.hasVideo ? QStringLiteral("1") : QStringLiteral("0"));
     xml.writeAttribute(QStringLiteral("format"), format);
-    xml.writeAttribute(QStringLiteral("hasAudio"), source.hasAudio ? QStringLiteral("1") : QStringLiteral("0"));
+    xml.writeAttribute(QStringLiteral("hasAudio"),
+                       source.hasAudio ? QStringLiteral("1") : QStringLiteral("0"));
     if (source.hasVideo)
         xml.writeAttribute(QStringLiteral("videoSources"), QStringLiteral("1"));
     if (source.hasAudio) {
         xml.writeAttribute(QStringLiteral("audioSources"), QStringLiteral("1"));
-        xml.writeAttribute(QStringLiteral("audioChannels"), QString::number(std::max(1, source.audioChannels)));
+        xml.writeAttribute(QStringLiteral("audioChannels"),
+                           QString::number(std::max(1, source.audioChannels)));
         xml.writeAttribute(QStringLiteral("audioRate"),
                            QString::number(source.audioRate > 0 ? source.audioRate : 48000));
     }
@@ -981,10 +984,9 @@ QByteArray narrativeXmeml(const Timeline &timeline, const NarrativeRequest &requ
         xml.writeTextElement(QStringLiteral("name"), source.name);
         xml.writeTextElement(QStringLiteral("enabled"), QStringLiteral("TRUE"));
         // A still lasts as long as its clip item uses it.
-        xml.writeTextElement(QStringLiteral("duration"),
-                             QString::number(source.duration && !source.still
-                                                 ? frames.count(*source.duration)
-                                                 : out));
+        xml.writeTextElement(
+            QStringLiteral("duration"),
+            QString::number(source.duration && !source.still ? frames.count(*source.duration) : out));
         writeRate(xml, frames.fps);
         xml.writeTextElement(QStringLiteral("start"), QString::number(cut.offset));
         xml.writeTextElement(QStringLiteral("end"), QString::number(cut.offset + cut.length));
@@ -1139,9 +1141,10 @@ QByteArray markersEdl(const Timeline &timeline, const QString &title, const QLis
                 if (!span.shown)
                     continue;
                 const TimelineSource &picture = timeline.sources[span.shown->source];
-                add(frames.count(picture.start + span.shown->sourceIn) + span.from - frames.count(span.shown->start),
-                    mediumDropFrame(picture, start.dropFrame, fps), start.frame + span.from, span.length, true,
-                    picture.name, beat, 1, QString());
+                add(frames.count(picture.start + span.shown->sourceIn) + span.from -
+                        frames.count(span.shown->start),
+                    mediumDropFrame(picture, start.dropFrame, fps), start.frame + span.from, span.length,
+                    true, picture.name, beat, 1, QString());
             }
             add(frames.count(source.start + stretch.sourceIn), mediumDropFrame(source, start.dropFrame, fps),
                 start.frame + frames.count(stretch.mixStart),
