@@ -1653,7 +1653,7 @@ private Q_SLOTS:
         const QString mix = media_.filePath(u"mix-two-system.m4a"_s);
         if (!QFileInfo::exists(mix))
             QVERIFY(runBuiltFFmpeg(
-                {u"-f"_s, u"lavfi"_s, u"-i"_s, u"sine=f=440:d=20"_s, u"-c:a"_s, u"aac"_s, mix}));
+                {u"-f"_s, u"lavfi"_s, u"-i"_s, u"sine=f=440:d=26"_s, u"-c:a"_s, u"aac"_s, mix}));
         QFile audio(mix);
         QVERIFY(audio.open(QIODevice::ReadOnly));
         projectId_ = cloud_->createProject(token_, u"Two system"_s);
@@ -1679,6 +1679,7 @@ private Q_SLOTS:
             if (fcpxml[k].name == u"asset"_s)
                 assets.insert(fcpxml[k].attribute(u"id"_s), k);
         int recorded = 0;
+        int compound = 0;
         for (qsizetype k = 0; k < fcpxml.size(); ++k) {
             const ReadElement &clip = fcpxml[k];
             if (clip.name != u"asset-clip"_s)
@@ -1709,9 +1710,16 @@ private Q_SLOTS:
                 QVERIFY2(active.front() == u"1 dialogue.interviewer"_s ||
                              active.front() == u"2 dialogue.guest"_s,
                          qPrintable(active.front()));
+            // The compound trimmed at both ends plays from the recorder's 47th second on: the
+            // guest alone, under the camera at the same timecode.
+            if (frames25(clip.attribute(u"start"_s)) >= recorderTimecode + 47 * 25) {
+                QVERIFY2(active.front().startsWith(u"2"_s), qPrintable(active.front()));
+                ++compound;
+            }
             ++recorded;
         }
         QVERIFY(recorded > 0);
+        QVERIFY(compound > 0);
 
         // XMEML: the camera on V1, each picture at the timecode of the sound it is linked to.
         const auto xmeml =
@@ -1759,6 +1767,227 @@ private Q_SLOTS:
         }
         QVERIFY(!pictureSource.isEmpty());
         QCOMPARE(pictureSource, soundSource);
+
+        // The flags file: every title lies over the camera's picture at the frame the editor showed
+        // under it (the question, the answer, the trimmed compound), the recorder nowhere.
+        const auto flags =
+            readElements(get(u"/export/markers"_s, u"fps=25&format=fcpx-titles&story_id="_s + storyId).body);
+        QHash<QString, QString> flagAssets;
+        for (const ReadElement &element : flags)
+            if (element.name == u"asset"_s)
+                flagAssets.insert(element.attribute(u"id"_s), element.attribute(u"name"_s));
+        constexpr qint64 sequenceStart = 89750; // 00:59:50:00
+        const auto cameraAt = [](qint64 frame) {
+            return frame + (frame < 250 ? 1023925 : frame < 500 ? 1024175 : 1024475);
+        };
+        QList<std::pair<qint64, qint64>> shown;
+        for (const ReadElement &element : flags) {
+            if (element.name != u"asset-clip"_s)
+                continue;
+            QVERIFY(flagAssets.value(element.attribute(u"ref"_s)).startsWith(u"Cam"_s));
+            QCOMPARE(element.attribute(u"srcEnable"_s), u"video"_s);
+            QCOMPARE(element.attribute(u"lane"_s), u"1"_s);
+            const qint64 from = frames25(element.attribute(u"offset"_s)) - sequenceStart;
+            const qint64 to = from + frames25(element.attribute(u"duration"_s));
+            QVERIFY2(from >= 0 && (from < 250) == (to <= 250) && (from < 500) == (to <= 500),
+                     qPrintable(u"%1..%2"_s.arg(from).arg(to)));
+            QCOMPARE(frames25(element.attribute(u"start"_s)), cameraAt(from));
+            shown.append({from, to});
+        }
+        std::ranges::sort(shown);
+        int titles = 0;
+        for (const ReadElement &element : flags) {
+            if (element.name != u"title"_s)
+                continue;
+            ++titles;
+            QCOMPARE(element.attribute(u"lane"_s), u"2"_s);
+            qint64 covered = frames25(element.attribute(u"offset"_s)) - sequenceStart;
+            const qint64 end = covered + frames25(element.attribute(u"duration"_s));
+            for (const auto &[from, to] : shown)
+                if (from <= covered && to > covered)
+                    covered = to;
+            QVERIFY2(covered >= end, qPrintable(element.attribute(u"name"_s)));
+        }
+        QVERIFY(titles > 0);
+    }
+
+    // A beat's picture as the editor had it over the recorder's guest channel: the camera synced to
+    // it, then a gap, then a still photo, with one beat across the gap and the photo. Every export
+    // shows the same picture over each stretch of sound: nothing over the gap, the photo over the
+    // rest, never the camera or another stretch's picture in their place.
+    void stillsAndGapsKeepTheirPicture_data()
+    {
+        QTest::addColumn<QString>("fixture");
+        QTest::newRow("fcpxml") << u"two-system-stills.fcpxml"_s;
+        QTest::newRow("xmeml") << u"two-system-stills.xml"_s;
+    }
+
+    void stillsAndGapsKeepTheirPicture()
+    {
+        QFETCH(QString, fixture);
+        uploadDocumentary(fixture,
+                          R"([{"start_time":1,"end_time":9,"text":"We met at the harbour.","speaker":"Host"},
+            {"start_time":10.5,"end_time":12.5,"text":"It was before dawn.","speaker":"Guest"},
+            {"start_time":13,"end_time":17,"text":"The boats were still out at sea.","speaker":"Guest"},
+            {"start_time":17.5,"end_time":19.5,"text":"This is the only photo of it.","speaker":"Guest"}])");
+        if (QTest::currentTestFailed())
+            return;
+        const QString storyId = story()[u"id"_s].toString();
+        QVERIFY(!storyId.isEmpty());
+        const QString query = u"buffer=0&fps=25&story_id=%1&xml_file_id=%2"_s.arg(storyId, xmlId_);
+        const auto frames25 = [](const QString &text) {
+            return std::llround(rationalSeconds(text).value_or(-1) * 25);
+        };
+        // A medium by its name without the file's extension, as either dialect names it.
+        const auto medium = [](const QString &name) { return QFileInfo(name).completeBaseName(); };
+        // What the editor shows from each frame of the sequence: the camera at its own timecode,
+        // nothing, the photo.
+        const auto expected = [](qint64 frame) {
+            return frame < 250 ? u"Cam"_s : frame < 375 ? QString() : u"Harbour photo"_s;
+        };
+        constexpr qint64 cameraOffset = 1023925; // the camera's own timecode at the sequence's first frame
+        // The frame of the sequence that a frame of the recorder's own timecode sounds.
+        const auto recorded = [](qint64 timecode) {
+            return timecode < 1024175 ? timecode - 1023925 : timecode - 1024175;
+        };
+        struct Shown
+        {
+            qint64 from = 0; // frames of the sequence
+            qint64 to = 0;
+            QString medium; // empty: nothing shown
+            qint64 timecode = 0;
+        };
+        const auto check = [&](const QList<Shown> &shown, bool gapsListed, const QString &what) {
+            QSet<QString> seen;
+            for (const Shown &piece : shown) {
+                const QString where =
+                    u"%1: %2..%3 %4"_s.arg(what).arg(piece.from).arg(piece.to).arg(piece.medium);
+                QVERIFY2(piece.from >= 0 && piece.to <= 500 && piece.to > piece.from, qPrintable(where));
+                QVERIFY2(expected(piece.from) == piece.medium && expected(piece.to - 1) == piece.medium,
+                         qPrintable(where));
+                if (piece.medium == u"Cam"_s)
+                    QVERIFY2(piece.timecode == cameraOffset + piece.from, qPrintable(where));
+                seen.insert(piece.medium);
+            }
+            QVERIFY2(seen.contains(u"Cam"_s) && seen.contains(u"Harbour photo"_s), qPrintable(what));
+            QVERIFY2(seen.contains(QString()) == gapsListed, qPrintable(what));
+        };
+
+        // Final Cut: each stretch of the recorder, on the spine or connected below its picture.
+        {
+            const auto fcpxml = readElements(get(u"/export/narrative-fcpxml"_s, query).body);
+            QHash<QString, QString> assets;
+            for (const ReadElement &element : fcpxml)
+                if (element.name == u"asset"_s)
+                    assets.insert(element.attribute(u"id"_s), medium(element.attribute(u"name"_s)));
+            QList<Shown> shown;
+            for (const ReadElement &clip : fcpxml) {
+                if (clip.name != u"asset-clip"_s || assets.value(clip.attribute(u"ref"_s)) != u"Lav"_s)
+                    continue;
+                const qint64 from = recorded(frames25(clip.attribute(u"start"_s)));
+                Shown piece{from, from + frames25(clip.attribute(u"duration"_s)), {}, 0};
+                const ReadElement &parent = fcpxml[clip.parent];
+                if (parent.name == u"asset-clip"_s) {
+                    piece.medium = assets.value(parent.attribute(u"ref"_s));
+                    piece.timecode = frames25(parent.attribute(u"start"_s));
+                    QCOMPARE(frames25(parent.attribute(u"duration"_s)), piece.to - piece.from);
+                }
+                shown.append(piece);
+            }
+            check(shown, true, u"FCPXML"_s);
+            // The still keeps a format without frames of its own.
+            for (const ReadElement &element : fcpxml)
+                if (element.name == u"asset"_s && medium(element.attribute(u"name"_s)) == u"Harbour photo"_s)
+                    for (const ReadElement &format : fcpxml)
+                        if (format.name == u"format"_s &&
+                            format.attribute(u"id"_s) == element.attribute(u"format"_s))
+                            QVERIFY(format.attribute(u"frameDuration"_s).isEmpty());
+        }
+        // XMEML: each sound clip item, and the picture clip item beside it on V1.
+        {
+            const auto xmeml =
+                readElements(get(u"/export/narrative-xml"_s, query + u"&nle_target=premiere"_s).body);
+            QHash<QString, std::pair<QString, qint64>> files; // id to name and own timecode
+            for (qsizetype k = 0; k < xmeml.size(); ++k)
+                if (xmeml[k].name == u"file"_s && childNamed(xmeml, k, u"name"_s) >= 0) {
+                    const qsizetype timecode = childNamed(xmeml, k, u"timecode"_s);
+                    files.insert(xmeml[k].attribute(u"id"_s),
+                                 {medium(childText(xmeml, k, u"name"_s)),
+                                  timecode < 0 ? 0 : childText(xmeml, timecode, u"frame"_s).toLongLong()});
+                }
+            QHash<QString, std::tuple<QString, qint64, qint64>> pictures; // by start: name, timecode, length
+            QList<std::tuple<QString, qint64, qint64>> sounds;            // start, timecode, length
+            for (qsizetype k = 0; k < xmeml.size(); ++k) {
+                if (xmeml[k].name != u"clipitem"_s)
+                    continue;
+                const auto [name, timecode] =
+                    files.value(xmeml[childNamed(xmeml, k, u"file"_s)].attribute(u"id"_s));
+                const qint64 at = timecode + childText(xmeml, k, u"in"_s).toLongLong();
+                const qint64 length =
+                    childText(xmeml, k, u"end"_s).toLongLong() - childText(xmeml, k, u"start"_s).toLongLong();
+                if (xmeml[xmeml[xmeml[k].parent].parent].name == u"video"_s) {
+                    pictures.insert(childText(xmeml, k, u"start"_s), {name, at, length});
+                    if (name == u"Harbour photo"_s)
+                        QCOMPARE(childText(xmeml, k, u"stillframe"_s), u"TRUE"_s);
+                } else {
+                    QCOMPARE(name, u"Lav"_s);
+                    sounds.append({childText(xmeml, k, u"start"_s), at, length});
+                }
+            }
+            QList<Shown> shown;
+            for (const auto &[start, timecode, length] : sounds) {
+                Shown piece{recorded(timecode), recorded(timecode) + length, {}, 0};
+                if (const auto picture = pictures.constFind(start); picture != pictures.cend()) {
+                    piece.medium = std::get<0>(*picture);
+                    piece.timecode = std::get<1>(*picture);
+                    QCOMPARE(std::get<2>(*picture), length);
+                }
+                shown.append(piece);
+            }
+            check(shown, true, u"XMEML"_s);
+        }
+        // The edit list's picture events and the flags file's pictures, at their places on the
+        // sequence; neither shows anything over the gap.
+        {
+            constexpr qint64 sequenceStart = 89750; // 00:59:50:00
+            const auto frameOf = [](const QString &code) -> qint64 {
+                const QStringList parts = code.split(u':');
+                if (parts.size() != 4)
+                    return -1;
+                const qint64 seconds =
+                    (parts[0].toLongLong() * 60 + parts[1].toLongLong()) * 60 + parts[2].toLongLong();
+                return seconds * 25 + parts[3].toLongLong();
+            };
+            const QStringList lines =
+                QString::fromUtf8(get(u"/export/markers"_s, u"fps=25&format=edl&story_id="_s + storyId).body)
+                    .split(u'\n');
+            QList<Shown> shown;
+            for (qsizetype k = 0; k + 1 < lines.size(); ++k) {
+                const QStringList fields = lines[k].split(u' ', Qt::SkipEmptyParts);
+                if (fields.size() != 8 || fields[2] != u"V"_s)
+                    continue;
+                const qint64 from = frameOf(fields[6]) - sequenceStart;
+                shown.append({from, frameOf(fields[7]) - sequenceStart,
+                              medium(lines[k + 1].section(u": "_s, 1).trimmed()), frameOf(fields[4])});
+            }
+            check(shown, false, u"EDL"_s);
+
+            const auto flags = readElements(
+                get(u"/export/markers"_s, u"fps=25&format=fcpx-titles&story_id="_s + storyId).body);
+            QHash<QString, QString> assets;
+            for (const ReadElement &element : flags)
+                if (element.name == u"asset"_s)
+                    assets.insert(element.attribute(u"id"_s), medium(element.attribute(u"name"_s)));
+            shown.clear();
+            for (const ReadElement &clip : flags)
+                if (clip.name == u"asset-clip"_s) {
+                    const qint64 from = frames25(clip.attribute(u"offset"_s)) - sequenceStart;
+                    shown.append({from, from + frames25(clip.attribute(u"duration"_s)),
+                                  assets.value(clip.attribute(u"ref"_s)),
+                                  frames25(clip.attribute(u"start"_s))});
+                }
+            check(shown, false, u"flags"_s);
+        }
     }
 
     // Thousands of beats over tens of thousands of clips: every export of the story takes no

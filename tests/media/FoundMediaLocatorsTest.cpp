@@ -1,5 +1,6 @@
 #include "media/FoundMediaLocators.h"
 
+#include "platform/LocalFilePath.h"
 #include "support/TestRegistry.h"
 
 #include <QCoro/QCoroTask>
@@ -86,6 +87,48 @@ private Q_SLOTS:
                 QUrl::fromLocalFile(canonical + u"/Media/b roll.wav"_s).toString(QUrl::FullyEncoded).mid(7));
         for (const QString &kept : {u"asset://c"_s, u"asset://d"_s, u"asset://e"_s})
             QCOMPARE(result.value(kept), recorded.value(kept));
+    }
+
+    // A locator keeps the editor's own escapes: where the file still is, as written; where it was
+    // found elsewhere, the escapes it used ("%27", not a bare apostrophe) in the new path.
+    void locatorsKeepTheEditorsEscapes_data()
+    {
+        QTest::addColumn<QString>("file");     // under the test's folder
+        QTest::addColumn<QString>("recorded"); // "{dir}" stands for the folder's canonical path
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("in place, apostrophe escaped")
+            << u"Director's cut/take 1.wav"_s << u"file://{dir}/Director%27s%20cut/take%201.wav"_s
+            << u"file://{dir}/Director%27s%20cut/take%201.wav"_s;
+        QTest::newRow("in place, localhost and lower-case escapes")
+            << u"Director's cut/b,c.wav"_s << u"file://localhost{dir}/Director%27s%20cut/b%2cc.wav"_s
+            << u"file://localhost{dir}/Director%27s%20cut/b%2cc.wav"_s;
+        QTest::newRow("in place, a plain path")
+            << u"Plain/a'b.wav"_s << u"{dir}/Plain/a'b.wav"_s << u"{dir}/Plain/a'b.wav"_s;
+        QTest::newRow("moved, apostrophe escaped")
+            << u"Moved/O'Neil's room.wav"_s << u"file:///Volumes/Shoot/O%27Neil%27s%20room.wav"_s
+            << u"file://{dir}/Moved/O%27Neil%27s%20room.wav"_s;
+        QTest::newRow("moved, localhost, parentheses escaped")
+            << u"Moved/Сцена (2)'.wav"_s << u"file://localhost/Volumes/Shoot/Scene%20%282%29.wav"_s
+            << u"file://localhost{dir}/Moved/%D0%A1%D1%86%D0%B5%D0%BD%D0%B0%20%282%29'.wav"_s;
+    }
+
+    void locatorsKeepTheEditorsEscapes()
+    {
+        QFETCH(QString, file);
+        QFETCH(QString, recorded);
+        QFETCH(QString, expected);
+        const LocalMediaResolver resolver = makeEphemeralLocalMediaStores();
+        QVERIFY(bind(resolver, u"asset://a"_s, dir_.filePath(file)));
+        // The folder's path as a URL writes it; the test's folder holds no character it escapes.
+        const QString canonical = QFileInfo(dir_.path()).canonicalFilePath();
+        QCOMPARE(QUrl::fromLocalFile(canonical).toString(QUrl::FullyEncoded), u"file://"_s + canonical);
+        recorded.replace(u"{dir}"_s, canonical);
+        expected.replace(u"{dir}"_s, canonical);
+        const QHash<QString, QString> result = found(resolver, {{u"asset://a"_s, recorded}});
+        QCOMPARE(result.value(u"asset://a"_s), expected);
+        const QString written = result.value(u"asset://a"_s);
+        QCOMPARE(written.startsWith(u'/') ? std::optional(written) : localPathOfFileURL(QUrl(written)),
+                 std::optional(canonical + u'/' + file));
     }
 
     void aStoppedLookUpChangesNothingMore()

@@ -201,24 +201,25 @@ const QList<EditorPlays> &editorPlays()
         // A two-system interview at 25 fps from 00:59:50:00: the camera's picture on V1, the two
         // channels of a recorder whose own timecode rolled a second before the camera's on A1 and
         // A2, interviewer then guest, each clip item from another file than the picture it is
-        // linked to; the camera's scratch sound on a track switched off.
+        // linked to; the camera's scratch sound on a track switched off. Last, a nested sequence of
+        // the same kind trimmed by two seconds at both ends, the guest's channel heard from it.
         {u"two-system.xml"_s,
          u"Two system"_s,
          25,
-         20,
-         {{u"Lav.wav"_s, 0, 10, 5, 1, 1}, {u"Lav.wav"_s, 10, 20, 25, 1, 2}},
+         26,
+         {{u"Lav.wav"_s, 0, 10, 5, 1, 1}, {u"Lav.wav"_s, 10, 20, 25, 1, 2}, {u"Lav.wav"_s, 20, 26, 47, 1, 2}},
          {},
-         6},
+         8},
         // The same in Final Cut: sync clips of the camera with the recorder connected to it at its
         // timecode, the recorder's channels in two dialogue roles, the one not speaking and the
-        // camera's sound switched off.
+        // camera's sound switched off; last, a compound of such a sync clip trimmed at both ends.
         {u"two-system.fcpxml"_s,
          u"Two system"_s,
          25,
-         20,
-         {{u"Lav.wav"_s, 0, 10, 5, 1, 1}, {u"Lav.wav"_s, 10, 20, 25, 1, 2}},
+         26,
+         {{u"Lav.wav"_s, 0, 10, 5, 1, 1}, {u"Lav.wav"_s, 10, 20, 25, 1, 2}, {u"Lav.wav"_s, 20, 26, 47, 1, 2}},
          {},
-         2},
+         3},
     };
     return table;
 }

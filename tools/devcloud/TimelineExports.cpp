@@ -152,7 +152,7 @@ QString audioLayout(const Timeline &timeline, const std::vector<qsizetype> &sour
 QString mediaDuration(const Timeline &timeline, const TimelineSource &source, const Frames &frames)
 {
     const Rational length = *source.duration;
-    if (timeline.dialect == TimelineDialect::fcpxml)
+    if (timeline.dialect == TimelineDialect::fcpxml || source.still)
         return length.text();
     if (source.hasAudio && source.audioRate > 0)
         return Rational::of(length.wholeCount(Rational::of(1, source.audioRate)), source.audioRate).text();
@@ -352,9 +352,10 @@ QList<qint64> channelsHeard(const Timeline &timeline, const MixedBySource &bySou
 struct Pictures
 {
     const Timeline &timeline;
+    Rational frame;
     Lanes<qint64> tracks;
 
-    Pictures(const Timeline &of, const Frames &frames) : timeline(of)
+    Pictures(const Timeline &of, const Frames &frames) : timeline(of), frame(frames.frame)
     {
         for (qsizetype k = 0; k < timeline.clips.size(); ++k) {
             const TimelineClip &clip = timeline.clips[k];
@@ -366,24 +367,69 @@ struct Pictures
     }
 };
 
-// The picture clip of another medium than the sound's that the editor shows over the whole of
-// [from, from + length) frames of the mix: the one on the lowest track, the first there.
-const TimelineClip *pictureOver(const Pictures &pictures, qsizetype sound, qint64 from, qint64 length)
+// One stretch of frames of the mix and the picture clip the editor shows over it, if any.
+struct PictureSpan
 {
-    if (pictures.timeline.sources[sound].hasVideo)
-        return nullptr;
-    std::optional<std::pair<qint64, qsizetype>> shown;
-    pictures.tracks.each(firstLane, lastLane, from, from + length, false, [&](qint64 track, qsizetype k) {
-        shown = std::min(shown.value_or(std::pair{track, k}), std::pair{track, k});
-    });
-    return shown ? &pictures.timeline.clips[shown->second] : nullptr;
+    qint64 from = 0;
+    qint64 length = 0;
+    const TimelineClip *shown = nullptr;
+};
+
+// The pictures of other media than the sound's that the editor shows over [from, from + length)
+// frames of the mix, in time order and covering it whole: at each frame the picture clip on the
+// lowest track, the first there; none where a gap shows nothing, and one span with none when the
+// sound's medium has a picture of its own.
+std::vector<PictureSpan> picturesOver(const Pictures &pictures, qsizetype sound, qint64 from, qint64 length)
+{
+    const qint64 to = from + length;
+    std::vector<std::pair<qint64, qsizetype>> over; // track, clip
+    if (!pictures.timeline.sources[sound].hasVideo)
+        pictures.tracks.each(firstLane, lastLane, to, from, true,
+                             [&](qint64 track, qsizetype k) { over.emplace_back(track, k); });
+    if (over.empty())
+        return {{from, length, nullptr}};
+    std::ranges::sort(over);
+    const Rational &frame = pictures.frame;
+    const auto startOf = [&](qsizetype k) { return pictures.timeline.clips[k].start.count(frame); };
+    const auto endOf = [&](qsizetype k) { return pictures.timeline.clips[k].end.count(frame); };
+    std::vector<qint64> edges{from, to};
+    for (const auto &[track, k] : over)
+        for (const qint64 edge : {startOf(k), endOf(k)})
+            if (edge > from && edge < to)
+                edges.push_back(edge);
+    std::ranges::sort(edges);
+    edges.erase(std::unique(edges.begin(), edges.end()), edges.end());
+    std::vector<PictureSpan> spans;
+    for (std::size_t e = 0; e + 1 < edges.size(); ++e) {
+        const TimelineClip *shown = nullptr;
+        for (const auto &[track, k] : over)
+            if (startOf(k) <= edges[e] && endOf(k) >= edges[e + 1]) {
+                shown = &pictures.timeline.clips[k];
+                break;
+            }
+        if (!spans.empty() && spans.back().shown == shown)
+            spans.back().length += edges[e + 1] - edges[e];
+        else
+            spans.push_back({edges[e], edges[e + 1] - edges[e], shown});
+    }
+    return spans;
 }
 
-void pictureOver(const Pictures &pictures, const Frames &frames, Cut &piece)
+// A piece cut where the picture over it changes, each part with the picture it shows.
+void splitByPicture(const Pictures &pictures, const Frames &frames, const Cut &piece, std::vector<Cut> &out)
 {
-    if (const TimelineClip *shown = pictureOver(pictures, piece.source, piece.mixStart, piece.length)) {
-        piece.picture = shown->source;
-        piece.pictureIn = frames.count(shown->sourceIn) + piece.mixStart - frames.count(shown->start);
+    for (const PictureSpan &span : picturesOver(pictures, piece.source, piece.mixStart, piece.length)) {
+        Cut part = piece;
+        const qint64 into = span.from - piece.mixStart;
+        part.firstOfBeat = piece.firstOfBeat && into == 0;
+        part.mixStart = span.from;
+        part.length = span.length;
+        part.in = piece.in + (piece.speed == 1 ? into : std::llround(double(into) * piece.speed));
+        if (span.shown) {
+            part.picture = span.shown->source;
+            part.pictureIn = frames.count(span.shown->sourceIn) + span.from - frames.count(span.shown->start);
+        }
+        out.push_back(std::move(part));
     }
 }
 
@@ -418,11 +464,8 @@ std::vector<Cut> cutsOf(const Timeline &timeline, const NarrativeRequest &reques
             }
             if (length < 1 || in < 0)
                 continue;
-            Cut piece{&beat, false,         clip.source,
-                      0,     length,        in,
-                      start, stretch.speed, channelsHeard(timeline, bySource, stretch)};
-            pictureOver(pictures, frames, piece);
-            pieces.push_back(std::move(piece));
+            pieces.push_back(Cut{&beat, false, clip.source, 0, length, in, start, stretch.speed,
+                                 channelsHeard(timeline, bySource, stretch)});
         }
         // A sliver goes unless it holds most of the beat's words.
         const qint64 sliver = sliverFrames(frames);
@@ -435,11 +478,16 @@ std::vector<Cut> cutsOf(const Timeline &timeline, const NarrativeRequest &reques
             pieces.pop_back();
         while (pieces.size() > 1 && isSliver(pieces.front()))
             pieces.erase(pieces.begin());
+        // Then each goes where the picture over it changes (a camera, a gap, a still).
+        std::vector<Cut> parts;
         for (Cut &piece : pieces) {
             piece.firstOfBeat = &piece == &pieces.front();
-            piece.offset = offset;
-            offset += piece.length;
-            cuts.push_back(piece);
+            splitByPicture(pictures, frames, piece, parts);
+        }
+        for (Cut &part : parts) {
+            part.offset = offset;
+            offset += part.length;
+            cuts.push_back(std::move(part));
         }
     }
     return cuts;
@@ -537,6 +585,45 @@ void writeSequenceFormat(QXmlStreamWriter &xml, const Timeline &timeline, const 
     const bool same = std::abs(timeline.fps - frames.fps) < 0.001 && !timeline.frameDuration.isEmpty();
     writeFormat(xml, QStringLiteral("r1"), same ? timeline.formatName : QString(),
                 same ? timeline.frameDuration : frames.frame.text(), timeline.width, timeline.height);
+}
+
+// A medium as an FCPXML asset, with a format of its own.
+void writeAsset(QXmlStreamWriter &xml, const Timeline &timeline, qsizetype index, const QString &format,
+                const QString &id, const Frames &frames)
+{
+    const TimelineSource &source = timeline.sources[index];
+    // A still keeps a format without frames.
+    writeFormat(xml, format, source.formatName,
+                source.still                     ? QString()
+                : source.frameDuration.isEmpty() ? frames.frame.text()
+                                                 : source.frameDuration,
+                source.width.value_or(timeline.width), source.height.value_or(timeline.height));
+    xml.writeStartElement(QStringLiteral("asset"));
+    xml.writeAttribute(QStringLiteral("id"), id);
+    xml.writeAttribute(QStringLiteral("name"), source.name);
+    if (!source.uid.isEmpty())
+        xml.writeAttribute(QStringLiteral("uid"), source.uid);
+    xml.writeAttribute(QStringLiteral("start"), source.start.text());
+    if (source.duration)
+        xml.writeAttribute(QStringLiteral("duration"), mediaDuration(timeline, source, frames));
+    xml.writeAttribute(QStringLiteral("hasVideo"),
+                       source.hasVideo ? QStringLiteral("1") : QStringLiteral("0"));
+    xml.writeAttribute(QStringLiteral("format"), format);
+    xml.writeAttribute(QStringLiteral("hasAudio"),
+                       source.hasAudio ? QStringLiteral("1") : QStringLiteral("0"));
+    if (source.hasVideo)
+        xml.writeAttribute(QStringLiteral("videoSources"), QStringLiteral("1"));
+    if (source.hasAudio) {
+        xml.writeAttribute(QStringLiteral("audioSources"), QStringLiteral("1"));
+        xml.writeAttribute(QStringLiteral("audioChannels"),
+                           QString::number(std::max(1, source.audioChannels)));
+        xml.writeAttribute(QStringLiteral("audioRate"),
+                           QString::number(source.audioRate > 0 ? source.audioRate : 48000));
+    }
+    xml.writeEmptyElement(QStringLiteral("media-rep"));
+    xml.writeAttribute(QStringLiteral("kind"), QStringLiteral("original-media"));
+    xml.writeAttribute(QStringLiteral("src"), source.identity);
+    xml.writeEndElement(); // asset
 }
 
 void openProject(QXmlStreamWriter &xml, const QString &title, qint64 durationFrames, const Frames &frames,
@@ -678,40 +765,10 @@ QByteArray narrativeFcpxml(const Timeline &timeline, const NarrativeRequest &req
     const auto describe = [&](qsizetype index) {
         if (index < 0 || assetIds.contains(index))
             return;
-        const TimelineSource &source = timeline.sources[index];
-        const QString format = QStringLiteral("r%1").arg(2 + 2 * assetIds.size());
         const QString id = QStringLiteral("r%1").arg(3 + 2 * assetIds.size());
+        writeAsset(xml, timeline, index, QStringLiteral("r%1").arg(2 + 2 * assetIds.size()), id, frames);
         assetIds.insert(index, id);
         played.push_back(index);
-        writeFormat(xml, format, source.formatName,
-                    source.frameDuration.isEmpty() ? frames.frame.text() : source.frameDuration,
-                    source.width.value_or(timeline.width), source.height.value_or(timeline.height));
-        xml.writeStartElement(QStringLiteral("asset"));
-        xml.writeAttribute(QStringLiteral("id"), id);
-        xml.writeAttribute(QStringLiteral("name"), source.name);
-        if (!source.uid.isEmpty())
-            xml.writeAttribute(QStringLiteral("uid"), source.uid);
-        xml.writeAttribute(QStringLiteral("start"), source.start.text());
-        if (source.duration)
-            xml.writeAttribute(QStringLiteral("duration"), mediaDuration(timeline, source, frames));
-        xml.writeAttribute(QStringLiteral("hasVideo"),
-                           source.hasVideo ? QStringLiteral("1") : QStringLiteral("0"));
-        xml.writeAttribute(QStringLiteral("format"), format);
-        xml.writeAttribute(QStringLiteral("hasAudio"),
-                           source.hasAudio ? QStringLiteral("1") : QStringLiteral("0"));
-        if (source.hasVideo)
-            xml.writeAttribute(QStringLiteral("videoSources"), QStringLiteral("1"));
-        if (source.hasAudio) {
-            xml.writeAttribute(QStringLiteral("audioSources"), QStringLiteral("1"));
-            xml.writeAttribute(QStringLiteral("audioChannels"),
-                               QString::number(std::max(1, source.audioChannels)));
-            xml.writeAttribute(QStringLiteral("audioRate"),
-                               QString::number(source.audioRate > 0 ? source.audioRate : 48000));
-        }
-        xml.writeEmptyElement(QStringLiteral("media-rep"));
-        xml.writeAttribute(QStringLiteral("kind"), QStringLiteral("original-media"));
-        xml.writeAttribute(QStringLiteral("src"), source.identity);
-        xml.writeEndElement(); // asset
     };
     for (const Cut &cut : cuts) {
         describe(cut.picture);
@@ -889,16 +946,19 @@ QByteArray narrativeXmeml(const Timeline &timeline, const NarrativeRequest &requ
                 xml.writeEndElement();
                 xml.writeEndElement();
             }
-            xml.writeStartElement(QStringLiteral("audio"));
-            xml.writeStartElement(QStringLiteral("samplecharacteristics"));
-            xml.writeTextElement(QStringLiteral("depth"),
-                                 QString::number(source.audioDepth > 0 ? source.audioDepth : 16));
-            xml.writeTextElement(QStringLiteral("samplerate"),
-                                 QString::number(source.audioRate > 0 ? source.audioRate : 48000));
-            xml.writeEndElement();
-            xml.writeTextElement(QStringLiteral("channelcount"),
-                                 QString::number(std::max(1, source.audioChannels)));
-            xml.writeEndElement(); // audio
+            // A picture without sound (a still, a camera recorded silent) has no sound to link.
+            if (source.hasAudio || !source.hasVideo) {
+                xml.writeStartElement(QStringLiteral("audio"));
+                xml.writeStartElement(QStringLiteral("samplecharacteristics"));
+                xml.writeTextElement(QStringLiteral("depth"),
+                                     QString::number(source.audioDepth > 0 ? source.audioDepth : 16));
+                xml.writeTextElement(QStringLiteral("samplerate"),
+                                     QString::number(source.audioRate > 0 ? source.audioRate : 48000));
+                xml.writeEndElement();
+                xml.writeTextElement(QStringLiteral("channelcount"),
+                                     QString::number(std::max(1, source.audioChannels)));
+                xml.writeEndElement(); // audio
+            }
             xml.writeEndElement(); // media
         }
         xml.writeEndElement(); // file
@@ -923,13 +983,17 @@ QByteArray narrativeXmeml(const Timeline &timeline, const NarrativeRequest &requ
                                  : QStringLiteral("masterclip-%1").arg(fileNumbers.value(medium)));
         xml.writeTextElement(QStringLiteral("name"), source.name);
         xml.writeTextElement(QStringLiteral("enabled"), QStringLiteral("TRUE"));
-        xml.writeTextElement(QStringLiteral("duration"),
-                             QString::number(source.duration ? frames.count(*source.duration) : out));
+        // A still lasts as long as its clip item uses it.
+        xml.writeTextElement(
+            QStringLiteral("duration"),
+            QString::number(source.duration && !source.still ? frames.count(*source.duration) : out));
         writeRate(xml, frames.fps);
         xml.writeTextElement(QStringLiteral("start"), QString::number(cut.offset));
         xml.writeTextElement(QStringLiteral("end"), QString::number(cut.offset + cut.length));
         xml.writeTextElement(QStringLiteral("in"), QString::number(in));
         xml.writeTextElement(QStringLiteral("out"), QString::number(out));
+        if (source.still)
+            xml.writeTextElement(QStringLiteral("stillframe"), QStringLiteral("TRUE"));
         writeFile(medium);
         if (video && premiere) {
             for (std::size_t sound = 0; sound < std::size_t(heard[k].size()); ++sound) {
@@ -1073,11 +1137,14 @@ QByteArray markersEdl(const Timeline &timeline, const QString &title, const QLis
             // The picture of a sound that has none of its own: an event of the picture's reel.
             const qint64 from = frames.count(stretch.mixStart);
             const qint64 length = frames.count(stretch.mixEnd) - from;
-            if (const TimelineClip *shown = pictureOver(pictures, medium, from, length)) {
-                const TimelineSource &picture = timeline.sources[shown->source];
-                add(frames.count(picture.start + shown->sourceIn) + from - frames.count(shown->start),
-                    mediumDropFrame(picture, start.dropFrame, fps), start.frame + from, length, true,
-                    picture.name, beat, 1, QString());
+            for (const PictureSpan &span : picturesOver(pictures, medium, from, length)) {
+                if (!span.shown)
+                    continue;
+                const TimelineSource &picture = timeline.sources[span.shown->source];
+                add(frames.count(picture.start + span.shown->sourceIn) + span.from -
+                        frames.count(span.shown->start),
+                    mediumDropFrame(picture, start.dropFrame, fps), start.frame + span.from, span.length,
+                    true, picture.name, beat, 1, QString());
             }
             add(frames.count(source.start + stretch.sourceIn), mediumDropFrame(source, start.dropFrame, fps),
                 start.frame + frames.count(stretch.mixStart),
@@ -1087,6 +1154,67 @@ QByteArray markersEdl(const Timeline &timeline, const QString &title, const QLis
     }
     return out.toUtf8();
 }
+
+namespace {
+
+// The picture the editor shows under the beats, in frames of the uploaded sequence: each stretch's
+// own medium where it has picture, else the picture synced over its sound (a camera over a
+// recorder), every frame once.
+std::vector<Cut> picturesUnder(const Timeline &timeline, const QList<ExportBeat> &beats, const Frames &frames)
+{
+    const std::vector<qsizetype> mixed = mixedClips(timeline);
+    const MixedClips clips(timeline, mixed);
+    const Pictures pictures(timeline, frames);
+    std::vector<Cut> shown;
+    for (const ExportBeat &beat : beats) {
+        for (const SourceStretch &stretch : clips.stretchesOf(beat.start, beat.end)) {
+            const TimelineClip &clip = timeline.clips[stretch.clip];
+            Cut piece;
+            piece.offset = frames.count(stretch.mixStart);
+            piece.length = frames.count(stretch.mixEnd) - piece.offset;
+            if (timeline.sources[clip.source].hasVideo) {
+                const qint64 into = piece.offset - frames.count(clip.start);
+                piece.source = clip.source;
+                piece.in = frames.count(clip.sourceIn) +
+                           (stretch.speed == 1 ? into : std::llround(double(into) * stretch.speed));
+                piece.speed = stretch.speed;
+                if (piece.length > 0 && piece.in >= 0)
+                    shown.push_back(piece);
+                continue;
+            }
+            for (const PictureSpan &span : picturesOver(pictures, clip.source, piece.offset, piece.length)) {
+                if (!span.shown)
+                    continue;
+                Cut picture;
+                picture.source = span.shown->source;
+                picture.offset = span.from;
+                picture.length = span.length;
+                picture.in = frames.count(span.shown->sourceIn) + span.from - frames.count(span.shown->start);
+                if (picture.in >= 0)
+                    shown.push_back(picture);
+            }
+        }
+    }
+    std::ranges::stable_sort(shown, {}, &Cut::offset);
+    std::vector<Cut> kept;
+    for (Cut piece : shown) {
+        if (!kept.empty()) {
+            const qint64 reached = kept.back().offset + kept.back().length;
+            const qint64 seen = std::min(piece.length, reached - piece.offset);
+            if (seen >= piece.length)
+                continue;
+            if (seen > 0) {
+                piece.in += piece.speed == 1 ? seen : std::llround(double(seen) * piece.speed);
+                piece.offset += seen;
+                piece.length -= seen;
+            }
+        }
+        kept.push_back(piece);
+    }
+    return kept;
+}
+
+} // namespace
 
 QByteArray titlesFcpxml(const Timeline &timeline, const QString &title, const QList<ExportBeat> &beats,
                         double fps)
@@ -1098,6 +1226,7 @@ QByteArray titlesFcpxml(const Timeline &timeline, const QString &title, const QL
         total = std::max(total, frames.count(beat.end));
     std::vector<qsizetype> sources(std::size_t(timeline.sources.size()));
     std::iota(sources.begin(), sources.end(), 0);
+    const std::vector<Cut> pictures = picturesUnder(timeline, beats, frames);
     QByteArray out;
     QXmlStreamWriter xml(&out);
     startFcpxml(xml);
@@ -1110,6 +1239,15 @@ QByteArray titlesFcpxml(const Timeline &timeline, const QString &title, const QL
         QStringLiteral("uid"),
         QStringLiteral(
             ".../Titles.localized/Bumper:Opener.localized/Basic Title.localized/Basic Title.moti"));
+    QHash<qsizetype, QString> assetIds;
+    for (const Cut &picture : pictures) {
+        if (assetIds.contains(picture.source))
+            continue;
+        const QString id = QStringLiteral("r%1").arg(4 + 2 * assetIds.size());
+        writeAsset(xml, timeline, picture.source, QStringLiteral("r%1").arg(3 + 2 * assetIds.size()), id,
+                   frames);
+        assetIds.insert(picture.source, id);
+    }
     xml.writeEndElement(); // resources
     openProject(xml, title, std::max<qint64>(1, total), frames, start, audioLayout(timeline, sources));
     // The gap starts at the sequence's first timecode, and its titles in its own time.
@@ -1118,6 +1256,25 @@ QByteArray titlesFcpxml(const Timeline &timeline, const QString &title, const QL
     xml.writeAttribute(QStringLiteral("offset"), frames.time(start.frame));
     xml.writeAttribute(QStringLiteral("start"), frames.time(start.frame));
     xml.writeAttribute(QStringLiteral("duration"), frames.time(std::max<qint64>(1, total)));
+    // The titles lie over the picture under them, which is connected to the gap as the editor showed it.
+    for (const Cut &picture : pictures) {
+        const TimelineSource &source = timeline.sources[picture.source];
+        const Rational in = source.start + frames.frame.times(picture.in);
+        xml.writeStartElement(QStringLiteral("asset-clip"));
+        xml.writeAttribute(QStringLiteral("ref"), assetIds.value(picture.source));
+        xml.writeAttribute(QStringLiteral("lane"), QStringLiteral("1"));
+        xml.writeAttribute(QStringLiteral("offset"), frames.time(start.frame + picture.offset));
+        xml.writeAttribute(QStringLiteral("name"), source.name);
+        xml.writeAttribute(QStringLiteral("start"), in.text());
+        xml.writeAttribute(QStringLiteral("duration"), frames.time(picture.length));
+        xml.writeAttribute(QStringLiteral("srcEnable"), QStringLiteral("video"));
+        xml.writeAttribute(QStringLiteral("tcFormat"), mediumDropFrame(source, start.dropFrame, frames.fps)
+                                                           ? QStringLiteral("DF")
+                                                           : QStringLiteral("NDF"));
+        writeTimeMap(xml, picture, in, frames);
+        xml.writeEndElement();
+    }
+    const QString titleLane = pictures.empty() ? QStringLiteral("1") : QStringLiteral("2");
     int index = 0;
     for (const ExportBeat &beat : beats) {
         const qint64 from = frames.count(beat.start);
@@ -1125,7 +1282,7 @@ QByteArray titlesFcpxml(const Timeline &timeline, const QString &title, const QL
         const QString style = QStringLiteral("ts%1").arg(++index);
         xml.writeStartElement(QStringLiteral("title"));
         xml.writeAttribute(QStringLiteral("ref"), QStringLiteral("r2"));
-        xml.writeAttribute(QStringLiteral("lane"), QStringLiteral("1"));
+        xml.writeAttribute(QStringLiteral("lane"), titleLane);
         xml.writeAttribute(QStringLiteral("offset"), frames.time(start.frame + from));
         xml.writeAttribute(QStringLiteral("name"), markerText(beat).left(80));
         xml.writeAttribute(QStringLiteral("start"), QStringLiteral("0s"));

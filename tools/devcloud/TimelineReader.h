@@ -59,6 +59,7 @@ struct TimelineSource
     QMap<int, QString> channelRoles;
     bool hasVideo = false;
     bool hasAudio = false;
+    bool still = false; // a picture without frames of its own (a photo), shown as long as a clip lasts
     std::optional<int> width;
     std::optional<int> height;
     std::optional<int> videoTimebase;

@@ -486,6 +486,8 @@ qsizetype FCPXMLReading::sourceOf(const QString &assetID)
         source.duration = exactTime(asset->attribute(u"duration"));
         source.hasVideo = asset->attribute(u"hasVideo") == u"1";
         source.hasAudio = asset->attribute(u"hasAudio") == u"1";
+        // The editor gives a still image no length of its own.
+        source.still = source.hasVideo && !source.hasAudio && source.duration && source.duration->num == 0;
         if (const Node *format = m_formats.value(asset->attribute(u"format").value_or(QString()))) {
             source.width = integer(format->attribute(u"width")).transform([](qint64 v) { return int(v); });
             source.height = integer(format->attribute(u"height")).transform([](qint64 v) { return int(v); });
@@ -594,6 +596,18 @@ FCPXMLReading::containerPieces(const Node &item, double &start, int nesting)
     const auto keepHeard = [](Pieces &pieces) {
         std::erase_if(pieces, [](const Piece &piece) { return !piece.heard || piece.source < 0; });
     };
+    // The pictures of the storyline's media, one at a time, as pieces shown and not heard.
+    const auto keepPictures = [&](Container &container, auto &&taken) {
+        for (const Piece &piece : container.heard) {
+            if (piece.lane != 0 || piece.source < 0 || !m_timeline.sources[piece.source].hasVideo ||
+                !taken(piece) || (!container.shown.empty() && container.shown.back().end > piece.start))
+                continue;
+            Piece picture = piece;
+            picture.heard = false;
+            picture.parts.clear();
+            container.shown.push_back(std::move(picture));
+        }
+    };
     if (nesting >= maximumNesting)
         return failure(
             QStringLiteral("Compound and multicam clips nest deeper than %1 levels.").arg(maximumNesting));
@@ -608,15 +622,7 @@ FCPXMLReading::containerPieces(const Node &item, double &start, int nesting)
             return std::unexpected(walked.error());
         // The picture is the storyline's, whether or not its sound is heard (a camera whose scratch
         // sound is off under a recorder's).
-        for (const Piece &piece : inner.heard) {
-            if (piece.lane != 0 || piece.source < 0 || !m_timeline.sources[piece.source].hasVideo ||
-                (!inner.shown.empty() && inner.shown.back().end > piece.start))
-                continue;
-            Piece picture = piece;
-            picture.heard = false;
-            picture.parts.clear();
-            inner.shown.push_back(std::move(picture));
-        }
+        keepPictures(inner, [](const Piece &) { return true; });
         keepHeard(inner.heard);
         // The roles the sync clip switches off in its storyline (lane 0 here) or in the clips
         // connected to it.
@@ -672,6 +678,10 @@ FCPXMLReading::containerPieces(const Node &item, double &start, int nesting)
         }
         inner.angleMissing = !anySource || (angleID && !found);
     }
+    // A compound shows the picture of its storyline that is not heard as well (a sync clip's
+    // camera); what is heard there shows itself.
+    if (item.name == u"ref-clip")
+        keepPictures(inner, [](const Piece &piece) { return !piece.heard; });
     keepHeard(inner.heard);
     m_containers.insert(key, inner);
     return inner;

@@ -89,6 +89,12 @@ public:
 private:
     void indexFiles(const Node &node);
     qsizetype sourceOf(const Node &clipitem);
+    // A clip item of a still image says so; its file is one wherever it is used.
+    void markStill(const Node &clipitem, qsizetype source)
+    {
+        if (source >= 0 && clipitem.textAt({u"stillframe"}).value_or(QString()).toUpper() == u"TRUE")
+            m_timeline.sources[source].still = true;
+    }
     // What a clip item that plays a nested sequence sounds (or shows) through: the nested clip
     // items of its kind (of its source track, for sound) that fall within its in and out points.
     std::vector<TimelineClip> nestedClips(const Node &item, const QString &kind, const TimelineClip &outer,
@@ -232,6 +238,7 @@ std::vector<TimelineClip> XMEMLReading::nestedClips(const Node &item, const QStr
             clip.end = outer.start + frame.times(to - in);
             clip.sourceIn = frame.times(innerIn + (from - *start));
             clip.source = sourceOf(inner);
+            markStill(inner, clip.source);
             clip.sourceTrack =
                 kind == u"audio" ? integer(inner.textAt({u"sourcetrack", u"trackindex"})) : std::nullopt;
             if (std::ssize(found) > timelineMaximumClips)
@@ -404,6 +411,7 @@ std::expected<Timeline, TimelineReadError> XMEMLReading::read(const Node &root)
                 clip.end = m_timeline.frame.times(*end);
                 clip.sourceIn = clipFrame.times(std::max<qint64>(0, in.value_or(0)));
                 clip.source = sourceOf(item);
+                markStill(item, clip.source);
                 if (speed.factor != 1 && speed.factor > 0) {
                     // In and out are the medium's own frames, as the editor writes them, or frames
                     // of the retimed clip, whose medium plays speed times as far.
