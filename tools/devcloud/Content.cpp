@@ -6,6 +6,7 @@
 #include <QJsonDocument>
 
 #include <QHash>
+#include <QSet>
 
 #include <algorithm>
 #include <cmath>
@@ -202,9 +203,15 @@ QJsonObject materialSummary(const QString &fileId, const QJsonArray &segments, c
                                    {QStringLiteral("speaker"), quote.value(QStringLiteral("speaker"))}});
         evidence.append(segment);
     }
+    // Only voices the transcript hears are named: a guest who never got a turn is nobody's to cite.
+    QSet<QString> heard;
+    for (const auto &value : segments)
+        heard.insert(value.toObject().value(QStringLiteral("speaker")).toString());
     QStringList speakerNames;
     QJsonObject contributions;
     for (auto it = names.begin(); it != names.end(); ++it) {
+        if (!heard.contains(it.key()))
+            continue;
         speakerNames.append(it.value().toString());
         contributions.insert(it.value().toString(),
                              it.key() == hostVoice ? (russian ? QStringLiteral("ведёт разговор")
@@ -216,11 +223,18 @@ QJsonObject materialSummary(const QString &fileId, const QJsonArray &segments, c
         segments.isEmpty() ? 0 : segments.last().toObject().value(QStringLiteral("end_time")).toDouble();
     const auto first = themes.value(0, QStringLiteral("beginnings"));
     const auto second = themes.value(1, first);
-    const QString spine = russian
-                              ? QStringLiteral("%1 и %2 говорят о том, что значит начать с нуля.")
-                                    .arg(speakerNames.value(1, speakerNames.value(0)), speakerNames.value(0))
-                              : QStringLiteral("%1 and %2 talk about what it takes to start from nothing.")
-                                    .arg(speakerNames.value(1, speakerNames.value(0)), speakerNames.value(0));
+    QString spine;
+    if (speakerNames.size() >= 2)
+        spine = (russian ? QStringLiteral("%1 и %2 говорят о том, что значит начать с нуля.")
+                         : QStringLiteral("%1 and %2 talk about what it takes to start from nothing."))
+                    .arg(speakerNames[1], speakerNames[0]);
+    else if (speakerNames.size() == 1)
+        spine = (russian ? QStringLiteral("%1 говорит о том, что значит начать с нуля.")
+                         : QStringLiteral("%1 talks about what it takes to start from nothing."))
+                    .arg(speakerNames[0]);
+    else
+        spine = russian ? QStringLiteral("Разговор о том, что значит начать с нуля.")
+                        : QStringLiteral("A conversation about what it takes to start from nothing.");
     const QString full =
         russian
             ? QStringLiteral("%1 Главные темы: %2 и %3. Разговор длится %4 и состоит из %5 реплик.")
