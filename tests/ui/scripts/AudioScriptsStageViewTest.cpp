@@ -103,6 +103,21 @@ QQuickItem *enclosingList(QQuickItem *item)
     return nullptr;
 }
 
+// The rows of a case run in each language.
+void addLocaleRows()
+{
+    QTest::addColumn<TavlinPresentationLocale>("locale");
+    QTest::newRow("English") << TavlinPresentationLocale::en;
+    QTest::newRow("Russian") << TavlinPresentationLocale::ru;
+}
+
+AudioScriptsStageInputs loadedInputsIn(TavlinPresentationLocale locale, int beatCount = 3)
+{
+    AudioScriptsStageInputs inputs = loadedInputs(beatCount);
+    inputs.strings = TavlinVersionsCatalog::forLocale(locale);
+    return inputs;
+}
+
 } // namespace
 
 class AudioScriptsStageViewTest : public test::QmlTestCase
@@ -202,17 +217,13 @@ private Q_SLOTS:
     // the search, as it does on the selected card; the pointer comes to the button as a user's does.
     void theFirstClickOnAnUnselectedCardsFindButtonActs_data()
     {
-        QTest::addColumn<TavlinPresentationLocale>("locale");
-        QTest::newRow("English") << TavlinPresentationLocale::en;
-        QTest::newRow("Russian") << TavlinPresentationLocale::ru;
+        addLocaleRows();
     }
 
     void theFirstClickOnAnUnselectedCardsFindButtonActs()
     {
         QFETCH(TavlinPresentationLocale, locale);
-        AudioScriptsStageInputs inputs = loadedInputs(24);
-        inputs.strings = TavlinVersionsCatalog::forLocale(locale);
-        Shown s(std::move(inputs), std::nullopt, QSize(860, 600));
+        Shown s(loadedInputsIn(locale, 24), std::nullopt, QSize(860, 600));
         QVERIFY2(s.ok, qPrintable(s.view.error()));
         QTRY_VERIFY(isShown(s.item("audio-versions-beat-0")));
         QTRY_VERIFY(s.stage->selectedArcBeatID().has_value());
@@ -244,17 +255,13 @@ private Q_SLOTS:
     // same size, Delete only in its warning colour.
     void theStoryMenusItemsLineUp_data()
     {
-        QTest::addColumn<TavlinPresentationLocale>("locale");
-        QTest::newRow("English") << TavlinPresentationLocale::en;
-        QTest::newRow("Russian") << TavlinPresentationLocale::ru;
+        addLocaleRows();
     }
 
     void theStoryMenusItemsLineUp()
     {
         QFETCH(TavlinPresentationLocale, locale);
-        AudioScriptsStageInputs inputs = loadedInputs();
-        inputs.strings = TavlinVersionsCatalog::forLocale(locale);
-        Shown s(std::move(inputs));
+        Shown s(loadedInputsIn(locale));
         QVERIFY2(s.ok, qPrintable(s.view.error()));
         const QString actions = "audio-versions-story-actions-" + storyB.toString(QUuid::WithoutBraces);
         QTRY_VERIFY(isShown(s.item(actions)));
@@ -321,17 +328,13 @@ private Q_SLOTS:
     // is never taken for cancel.
     void theEditBarsButtonsReadApart_data()
     {
-        QTest::addColumn<TavlinPresentationLocale>("locale");
-        QTest::newRow("English") << TavlinPresentationLocale::en;
-        QTest::newRow("Russian") << TavlinPresentationLocale::ru;
+        addLocaleRows();
     }
 
     void theEditBarsButtonsReadApart()
     {
         QFETCH(TavlinPresentationLocale, locale);
-        AudioScriptsStageInputs inputs = loadedInputs();
-        inputs.strings = TavlinVersionsCatalog::forLocale(locale);
-        Shown s(std::move(inputs));
+        Shown s(loadedInputsIn(locale));
         QVERIFY2(s.ok, qPrintable(s.view.error()));
         QTRY_VERIFY(isShown(s.item("audio-versions-beats")));
         activate(s.item("audio-story-edit"));
