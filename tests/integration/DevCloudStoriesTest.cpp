@@ -512,6 +512,9 @@ private Q_SLOTS:
         const QByteArray summary = call("GET", QStringLiteral("/story-summary")).body;
         QVERIFY2(!summary.contains("SPEAKER_0"), summary.constData());
         QVERIFY(summary.contains("\"speaker\":\"Anna\"") || summary.contains("\"speaker\":\"Tom\""));
+        // Both renamed voices are still heard, so its spine names them both.
+        const auto spine = QJsonDocument::fromJson(summary).object()["narrative_spine"].toString();
+        QVERIFY2(spine.contains(u"Anna") && spine.contains(u"Tom"), qPrintable(spine));
 
         // The same names again move nothing.
         const auto again = save(after["source_revision"].toInteger(),

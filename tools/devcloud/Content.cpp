@@ -169,10 +169,11 @@ QString currentLabel(const QJsonObject &content, const QString &voice)
     return content.value(QStringLiteral("voice_names")).toObject().value(voice).toString(voice);
 }
 
-// names: the name of each voice of the transcription, by its first label.
+// names: the name of each voice of the transcription, by its first label; voiceNames: the label a
+// renamed voice carries in the transcript now, by its first label.
 QJsonObject materialSummary(const QString &fileId, const QJsonArray &segments, const QJsonArray &quotes,
                             const QJsonObject &names, const QString &language, const QString &stamp,
-                            const QString &hostLabel)
+                            const QString &hostLabel, const QJsonObject &voiceNames = {})
 {
     const bool russian = language == u"ru";
     const auto themes = themesBySpeech(segments);
@@ -204,9 +205,14 @@ QJsonObject materialSummary(const QString &fileId, const QJsonArray &segments, c
         evidence.append(segment);
     }
     // Only voices the transcript hears are named: a guest who never got a turn is nobody's to cite.
+    QHash<QString, QString> voiceOfLabel;
+    for (auto it = voiceNames.begin(); it != voiceNames.end(); ++it)
+        voiceOfLabel.insert(it.value().toString(), it.key());
     QSet<QString> heard;
-    for (const auto &value : segments)
-        heard.insert(value.toObject().value(QStringLiteral("speaker")).toString());
+    for (const auto &value : segments) {
+        const QString label = value.toObject().value(QStringLiteral("speaker")).toString();
+        heard.insert(voiceOfLabel.value(label, label));
+    }
     QStringList speakerNames;
     QJsonObject contributions;
     for (auto it = names.begin(); it != names.end(); ++it) {
@@ -397,7 +403,7 @@ QJsonObject currentMaterialSummary(const QString &fileId, const QJsonObject &con
                                    content.value(QStringLiteral("quotes")).toArray(), names,
                                    content.value(QStringLiteral("language")).toString(),
                                    stored.value(QStringLiteral("created_at")).toString(now()),
-                                   currentLabel(content, hostVoice));
+                                   currentLabel(content, hostVoice), confirmed);
     if (stored.contains(QStringLiteral("updated_at")))
         summary.insert(QStringLiteral("updated_at"), stored.value(QStringLiteral("updated_at")));
     return summary;
