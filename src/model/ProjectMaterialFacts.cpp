@@ -122,7 +122,8 @@ ProjectMaterialFactsAudioNeed ProjectMaterialFacts::audioNeed(bool canStartAudio
     if (!cloudFailure) {
         if (!canStartAudioDownload)
             return AudioNeed::none;
-        if (isOneOf(audio.kind, {Audio::cloudOnly, Audio::cloudOnlyProcessingDegraded, Audio::exactLocal}))
+        // The exact audio already on this computer is not offered for download again.
+        if (isOneOf(audio.kind, {Audio::cloudOnly, Audio::cloudOnlyProcessingDegraded}))
             return AudioNeed::downloadCloudAudio;
         if (audio.kind == Audio::localArtifactReadyUnverified)
             return AudioNeed::recoverLocalPlayback;

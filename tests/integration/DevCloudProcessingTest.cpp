@@ -204,6 +204,33 @@ private slots:
         QVERIFY(summary[u"full_summary"_s].toString().contains(QRegularExpression(u"[А-Яа-я]"_s)));
     }
 
+    // A voice the transcript never hears is named nowhere in the summary: a short mix of the host
+    // alone gives the guest no turn, and the summary speaks of the host only.
+    void theSummaryNamesOnlyVoicesTheTranscriptHears()
+    {
+        for (const bool russian : {false, true}) {
+            const auto path = work_.filePath(russian ? u"alone-ru.m4a"_s : u"alone-en.m4a"_s);
+            QVERIFY(makeSpeechMix(path, {{0, russian ? u"Здравствуйте, спасибо, что пришли."_s
+                                                     : u"Hello, thank you for coming in today."_s}},
+                                  russian));
+            const auto service = processed({}, readFile(path), russian ? u"ru"_s : u"en"_s);
+            const auto transcript = service.get(service.fileUrl(QStringLiteral("/transcript")));
+            QString heard;
+            for (const auto &segment : transcript[u"segments"_s].toArray())
+                heard += segment.toObject()[u"text"_s].toString() + u' ';
+            const auto summary = service.get(service.fileUrl(QStringLiteral("/story-summary")));
+            const auto spine = summary[u"narrative_spine"_s].toString();
+            QVERIFY2(!spine.isEmpty(), qPrintable(spine));
+            // Every name the spine gives before its verb is one the transcript's own words carry.
+            const auto named = spine.section(russian ? u" говор"_s : u" talk"_s, 0, 0);
+            for (const auto &name : named.split(russian ? u" и "_s : u" and "_s))
+                QVERIFY2(heard.contains(name.trimmed()), qPrintable(spine + u" | "_s + heard));
+            const auto contributions = summary[u"speaker_contributions"_s].toObject();
+            for (const auto &name : contributions.keys())
+                QVERIFY2(heard.contains(name), qPrintable(name));
+        }
+    }
+
     void outcomes_data()
     {
         QTest::addColumn<QString>("outcome");

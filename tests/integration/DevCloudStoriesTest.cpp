@@ -7,6 +7,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRegularExpression>
 #include <QSet>
 #include <QTest>
 #include <QUrlQuery>
@@ -424,6 +425,38 @@ private Q_SLOTS:
         }
     }
 
+    // The analysis of a version speaks the material's language in every line.
+    void theAnalysisSpeaksTheMaterialsLanguage_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<bool>("russian");
+        QTest::newRow("English") << QStringLiteral("en") << false;
+        QTest::newRow("Russian") << QStringLiteral("ru") << true;
+    }
+
+    void theAnalysisSpeaksTheMaterialsLanguage()
+    {
+        QFETCH(QString, language);
+        QFETCH(bool, russian);
+        fileId_ = cloud_->uploadFile(token_, projectId_, QStringLiteral("voices.m4a"), QStringLiteral("audio/mp4"),
+                                     QByteArray(120'000, 'v'), {{QStringLiteral("language"), language}});
+        QVERIFY(cloud_->waitForProcessing(token_, projectId_, fileId_));
+        QVERIFY(!cloud_->generateStory(token_, projectId_, fileId_).isEmpty());
+        const auto id = story(0)["id"].toString();
+        const auto reply = call("POST", QStringLiteral("/stories/%1/analyze").arg(id));
+        QCOMPARE(reply.status, 200);
+        const auto insights = reply.object()["insights"].toObject();
+        static const QRegularExpression cyrillic(QStringLiteral("[\u0400-\u04FF]"));
+        static const QRegularExpression latinWord(QStringLiteral("\\b(beats|over|carries|speech|opens|closes)\\b"));
+        for (const char *key : {"summary", "strengths", "suggestions"}) {
+            const auto text = insights[QLatin1String(key)].toString();
+            QVERIFY2(!text.isEmpty(), key);
+            QVERIFY2(text.contains(cyrillic) == russian, qPrintable(text));
+            if (russian && QLatin1String(key) != QLatin1String("strengths"))
+                QVERIFY2(!text.contains(latinWord), qPrintable(text));
+        }
+    }
+
     // A confirmed name becomes the voice's label wherever the transcript shows it, once; the
     // identity keeps its id and the transcription's label, and a name that is another voice's
     // label is refused without changing anything.
@@ -479,6 +512,9 @@ private Q_SLOTS:
         const QByteArray summary = call("GET", QStringLiteral("/story-summary")).body;
         QVERIFY2(!summary.contains("SPEAKER_0"), summary.constData());
         QVERIFY(summary.contains("\"speaker\":\"Anna\"") || summary.contains("\"speaker\":\"Tom\""));
+        // Both renamed voices are still heard, so its spine names them both.
+        const auto spine = QJsonDocument::fromJson(summary).object()["narrative_spine"].toString();
+        QVERIFY2(spine.contains(u"Anna") && spine.contains(u"Tom"), qPrintable(spine));
 
         // The same names again move nothing.
         const auto again = save(after["source_revision"].toInteger(),

@@ -82,6 +82,14 @@ private Q_SLOTS:
         QTest::newRow("settled workspace opens the transcript")
             << with([](Facts &) {}) << false << Role::continueCloudWorkspace << AudioNeed::none
             << XMLNeed::none << Action::openTranscript << true;
+        // The exact audio is here: it is not offered for download, whether or not one could start.
+        QTest::newRow("exact local audio, a download could start")
+            << with([](Facts &) {}) << true << Role::continueCloudWorkspace << AudioNeed::none
+            << XMLNeed::none << Action::openTranscript << true;
+        QTest::newRow("exact local audio, cloud failure, a download could start")
+            << with([](Facts &f) { f.cloudFailure = Failure::unresolvedMaterials; }) << true
+            << Role::continueCloudWorkspace << AudioNeed::none << XMLNeed::none << Action::openTranscript
+            << true;
         QTest::newRow("canonical, loaded, relink needed")
             << with([](Facts &f) { f.localTimelineLoaded = f.localMediaNeedsRelink = true; }) << false
             << Role::repairLocalMediaOrReconnectTimeline << AudioNeed::none << XMLNeed::none << Action::none

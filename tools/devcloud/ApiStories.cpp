@@ -74,9 +74,11 @@ QString clock(double seconds)
     return QStringLiteral("%1:%2").arg(whole / 60).arg(whole % 60, 2, 10, QLatin1Char('0'));
 }
 
-// What the beats show: length, pace, who carries the story, and what it lacks.
+// What the beats show: length, pace, who carries the story, and what it lacks, in the language of
+// the material.
 QJsonObject storyInsights(const QJsonObject &story, const QJsonObject &content)
 {
+    const bool russian = content.value(QStringLiteral("language")).toString() == u"ru";
     const auto beats = story.value(QStringLiteral("beats")).toArray();
     const auto names = content.value(QStringLiteral("speaker_names")).toObject();
     QHash<QString, double> bySpeaker;
@@ -89,9 +91,12 @@ QJsonObject storyInsights(const QJsonObject &story, const QJsonObject &content)
         total += length;
     }
     if (beats.isEmpty())
-        return {{QStringLiteral("summary"), QStringLiteral("The version has no beats yet.")},
-                {QStringLiteral("strengths"), QStringLiteral("Nothing to weigh yet.")},
-                {QStringLiteral("suggestions"), QStringLiteral("Add a line from the transcript to begin.")}};
+        return {{QStringLiteral("summary"),
+                 russian ? QStringLiteral("В версии пока нет фрагментов.") : QStringLiteral("The version has no beats yet.")},
+                {QStringLiteral("strengths"),
+                 russian ? QStringLiteral("Оценивать пока нечего.") : QStringLiteral("Nothing to weigh yet.")},
+                {QStringLiteral("suggestions"), russian ? QStringLiteral("Добавьте реплику из расшифровки, чтобы начать.")
+                                                        : QStringLiteral("Add a line from the transcript to begin.")}};
     QString lead;
     double most = -1;
     for (auto it = bySpeaker.begin(); it != bySpeaker.end(); ++it) {
@@ -107,22 +112,29 @@ QJsonObject storyInsights(const QJsonObject &story, const QJsonObject &content)
     const auto speakers = content.value(QStringLiteral("speakers")).toArray();
     for (const auto &speaker : speakers) {
         if (!bySpeaker.contains(speaker.toString())) {
-            suggestions = QStringLiteral("%1 is not heard; a line of theirs would widen the story.")
+            suggestions = (russian ? QStringLiteral("%1 не звучит; реплика этого спикера расширила бы историю.")
+                                   : QStringLiteral("%1 is not heard; a line of theirs would widen the story."))
                               .arg(names.value(speaker.toString()).toString(speaker.toString()));
             break;
         }
     }
     if (suggestions.isEmpty() && total / double(beats.size()) > 10)
-        suggestions = QStringLiteral("The beats are long; shorter lines would quicken the pace.");
+        suggestions = russian ? QStringLiteral("Фрагменты длинные; короткие реплики ускорили бы темп.")
+                              : QStringLiteral("The beats are long; shorter lines would quicken the pace.");
     if (suggestions.isEmpty())
-        suggestions = QStringLiteral("Try ending on a line that looks ahead.");
+        suggestions = russian ? QStringLiteral("Попробуйте закончить репликой, которая смотрит вперёд.")
+                              : QStringLiteral("Try ending on a line that looks ahead.");
+    const auto share = qint64(std::llround(100 * most / std::max(total, 0.001)));
     return {
-        {QStringLiteral("summary"), QStringLiteral("%1 beats over %2; %3 carries %4% of the speech.")
-                                        .arg(beats.size())
-                                        .arg(clock(total), leadName)
-                                        .arg(qint64(std::llround(100 * most / std::max(total, 0.001))))},
+        {QStringLiteral("summary"),
+         (russian ? QStringLiteral("Фрагментов: %1, всего %2; %3 произносит %4% речи.")
+                  : QStringLiteral("%1 beats over %2; %3 carries %4% of the speech."))
+             .arg(beats.size())
+             .arg(clock(total), leadName)
+             .arg(share)},
         {QStringLiteral("strengths"),
-         QStringLiteral("It opens on \u201c%1\u201d and closes on \u201c%2\u201d.")
+         (russian ? QStringLiteral("История открывается словами «%1» и завершается словами «%2».")
+                  : QStringLiteral("It opens on \u201c%1\u201d and closes on \u201c%2\u201d."))
              .arg(opening.left(80), closing.left(80))},
         {QStringLiteral("suggestions"), suggestions},
     };

@@ -6,6 +6,7 @@
 #include <QJsonDocument>
 
 #include <QHash>
+#include <QSet>
 
 #include <algorithm>
 #include <cmath>
@@ -168,10 +169,11 @@ QString currentLabel(const QJsonObject &content, const QString &voice)
     return content.value(QStringLiteral("voice_names")).toObject().value(voice).toString(voice);
 }
 
-// names: the name of each voice of the transcription, by its first label.
+// names: the name of each voice of the transcription, by its first label; voiceNames: the label a
+// renamed voice carries in the transcript now, by its first label.
 QJsonObject materialSummary(const QString &fileId, const QJsonArray &segments, const QJsonArray &quotes,
                             const QJsonObject &names, const QString &language, const QString &stamp,
-                            const QString &hostLabel)
+                            const QString &hostLabel, const QJsonObject &voiceNames = {})
 {
     const bool russian = language == u"ru";
     const auto themes = themesBySpeech(segments);
@@ -202,9 +204,20 @@ QJsonObject materialSummary(const QString &fileId, const QJsonArray &segments, c
                                    {QStringLiteral("speaker"), quote.value(QStringLiteral("speaker"))}});
         evidence.append(segment);
     }
+    // Only voices the transcript hears are named: a guest who never got a turn is nobody's to cite.
+    QHash<QString, QString> voiceOfLabel;
+    for (auto it = voiceNames.begin(); it != voiceNames.end(); ++it)
+        voiceOfLabel.insert(it.value().toString(), it.key());
+    QSet<QString> heard;
+    for (const auto &value : segments) {
+        const QString label = value.toObject().value(QStringLiteral("speaker")).toString();
+        heard.insert(voiceOfLabel.value(label, label));
+    }
     QStringList speakerNames;
     QJsonObject contributions;
     for (auto it = names.begin(); it != names.end(); ++it) {
+        if (!heard.contains(it.key()))
+            continue;
         speakerNames.append(it.value().toString());
         contributions.insert(it.value().toString(),
                              it.key() == hostVoice ? (russian ? QStringLiteral("ведёт разговор")
@@ -216,11 +229,18 @@ QJsonObject materialSummary(const QString &fileId, const QJsonArray &segments, c
         segments.isEmpty() ? 0 : segments.last().toObject().value(QStringLiteral("end_time")).toDouble();
     const auto first = themes.value(0, QStringLiteral("beginnings"));
     const auto second = themes.value(1, first);
-    const QString spine = russian
-                              ? QStringLiteral("%1 и %2 говорят о том, что значит начать с нуля.")
-                                    .arg(speakerNames.value(1, speakerNames.value(0)), speakerNames.value(0))
-                              : QStringLiteral("%1 and %2 talk about what it takes to start from nothing.")
-                                    .arg(speakerNames.value(1, speakerNames.value(0)), speakerNames.value(0));
+    QString spine;
+    if (speakerNames.size() >= 2)
+        spine = (russian ? QStringLiteral("%1 и %2 говорят о том, что значит начать с нуля.")
+                         : QStringLiteral("%1 and %2 talk about what it takes to start from nothing."))
+                    .arg(speakerNames[1], speakerNames[0]);
+    else if (speakerNames.size() == 1)
+        spine = (russian ? QStringLiteral("%1 говорит о том, что значит начать с нуля.")
+                         : QStringLiteral("%1 talks about what it takes to start from nothing."))
+                    .arg(speakerNames[0]);
+    else
+        spine = russian ? QStringLiteral("Разговор о том, что значит начать с нуля.")
+                        : QStringLiteral("A conversation about what it takes to start from nothing.");
     const QString full =
         russian
             ? QStringLiteral("%1 Главные темы: %2 и %3. Разговор длится %4 и состоит из %5 реплик.")
@@ -383,7 +403,7 @@ QJsonObject currentMaterialSummary(const QString &fileId, const QJsonObject &con
                                    content.value(QStringLiteral("quotes")).toArray(), names,
                                    content.value(QStringLiteral("language")).toString(),
                                    stored.value(QStringLiteral("created_at")).toString(now()),
-                                   currentLabel(content, hostVoice));
+                                   currentLabel(content, hostVoice), confirmed);
     if (stored.contains(QStringLiteral("updated_at")))
         summary.insert(QStringLiteral("updated_at"), stored.value(QStringLiteral("updated_at")));
     return summary;

@@ -29,6 +29,9 @@ Item {
     property real metricsCornerRadius: 10
     property bool isAccessibilityHidden: false
     property string helpText: ""
+    // A title wider than the room the button is given wraps onto more lines, and the button grows
+    // taller, instead of running past its face.
+    property bool wrapsTitle: false
     // The application's reduce-motion setting.
     property bool reducesMotion: false
     signal action
@@ -55,8 +58,12 @@ Item {
     Behavior on glowBlur { NumberAnimation { duration: 200; easing.type: Easing.OutCubic } }
     Behavior on glowOpacity { NumberAnimation { duration: 200; easing.type: Easing.OutCubic } }
 
+    // The glyph before the title and the arrow after it, with their spacing.
+    readonly property real decorationWidth: (button.leadingGlyph.length > 0 ? 16 + row.spacing : 0)
+                                            + (button.showsArrow ? 16 + row.spacing : 0)
     implicitWidth: face.implicitWidth
-    implicitHeight: button.metricsHeight
+    implicitHeight: button.wrapsTitle ? Math.max(button.metricsHeight, Math.ceil(titleText.height) + 16)
+                                      : button.metricsHeight
     Layout.fillWidth: button.fullWidth
     z: button.look.z
 
@@ -69,7 +76,9 @@ Item {
         id: face
         width: parent.width
         height: parent.height
-        implicitWidth: row.implicitWidth + 2 * button.metricsHorizontalPadding
+        // Measured from the title's natural width, so that a wrapped title never narrows the button.
+        implicitWidth: (button.wrapsTitle ? button.decorationWidth + Math.ceil(titleText.implicitWidth)
+                                          : row.implicitWidth) + 2 * button.metricsHorizontalPadding
         opacity: button.look.faceOpacity
         transform: Translate {
             y: -button.look.lift
@@ -123,7 +132,15 @@ Item {
                 opacity: button.look.titleOpacity
             }
             Text {
+                id: titleText
                 anchors.verticalCenter: parent.verticalCenter
+                width: button.wrapsTitle
+                       ? Math.min(Math.ceil(titleText.implicitWidth),
+                                  Math.max(0, face.width - 2 * button.metricsHorizontalPadding
+                                              - button.decorationWidth))
+                       : undefined
+                wrapMode: button.wrapsTitle ? Text.Wrap : Text.NoWrap
+                horizontalAlignment: Text.AlignHCenter
                 text: button.title
                 color: "white"
                 opacity: button.look.titleOpacity

@@ -26,6 +26,8 @@ ColumnLayout {
         identifier: buttonIdentifier
         isEnabled: buttonEnabled
         showsArrow: true
+        wrapsTitle: true
+        Layout.maximumWidth: section.width
         metricsTextSize: 15
         metricsHorizontalPadding: 24
         metricsHeight: 42
@@ -36,6 +38,7 @@ ColumnLayout {
     Repeater {
         model: section.actionState === "idle" || section.actionState === "ready" ? 1 : 0
         ColumnLayout {
+            Layout.fillWidth: true
             spacing: 8
             Repeater {
                 model: section.actionState === "ready" ? 1 : 0

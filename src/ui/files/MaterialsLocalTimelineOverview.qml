@@ -23,7 +23,8 @@ ColumnLayout {
             overviewSlot.setSource("MaterialsTimelineOverview.qml", {
                 "response": block.presenter.overviewResponse,
                 "locale": block.presenter.locale,
-                "theme": block.presenter.theme
+                "theme": block.presenter.theme,
+                "sourcesFound": block.presenter.sourcesFound
             })
         }
         onIdentityChanged: overviewSlot.load()
@@ -45,6 +46,12 @@ ColumnLayout {
         target: overviewSlot.item
         property: "theme"
         value: block.presenter.theme
+        when: overviewSlot.item !== null
+    }
+    Binding {
+        target: overviewSlot.item
+        property: "sourcesFound"
+        value: block.presenter.sourcesFound
         when: overviewSlot.item !== null
     }
 

@@ -37,6 +37,14 @@ void MaterialsLocalTimelineOverviewPresenter::setLocale(TavlinPresentationLocale
     Q_EMIT changed();
 }
 
+void MaterialsLocalTimelineOverviewPresenter::setSourcesFound(bool found)
+{
+    if (m_sourcesFound == found)
+        return;
+    m_sourcesFound = found;
+    Q_EMIT changed();
+}
+
 void MaterialsLocalTimelineOverviewPresenter::setTheme(TavlinTheme theme)
 {
     if (m_theme == theme)

@@ -36,6 +36,7 @@ class MaterialsLocalTimelineOverviewPresenter : public QObject
     QML_UNCREATABLE("Created by the materials stage")
     Q_PROPERTY(QString locale READ localeRawValue NOTIFY changed)
     Q_PROPERTY(QString theme READ themeRawValue NOTIFY changed)
+    Q_PROPERTY(bool sourcesFound READ sourcesFound NOTIFY changed)
     Q_PROPERTY(QString identity READ identity NOTIFY changed)
     Q_PROPERTY(bool showsOverview READ showsOverview NOTIFY changed)
     Q_PROPERTY(bool showsLoading READ showsLoading NOTIFY changed)
@@ -58,6 +59,9 @@ public:
     void setTimeline(MaterialsLocalTimelineOverviewRequest request, Loader loadXML);
     void setLocale(TavlinPresentationLocale locale);
     void setTheme(TavlinTheme theme);
+    // Every source of the timeline was found on this computer.
+    void setSourcesFound(bool found);
+    bool sourcesFound() const { return m_sourcesFound; }
 
     // The block came on screen: load the current request. It left: drop the request's state.
     Q_INVOKABLE void appear();
@@ -89,6 +93,7 @@ private:
     TavlinPresentationLocale m_locale = TavlinPresentationLocale::en;
     TavlinTheme m_theme = TavlinTheme::light;
     bool m_onScreen = false;
+    bool m_sourcesFound = false;
     std::optional<MaterialsLocalTimelineOverviewRequest> m_loadKey; // the request the running load serves
     TaskHandle m_load;
 };

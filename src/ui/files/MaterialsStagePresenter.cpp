@@ -259,6 +259,10 @@ void MaterialsStagePresenter::updateOverview()
     m_overview->setTimeline(std::move(request), std::move(loader));
     m_overview->setLocale(locale());
     m_overview->setTheme(m_owners.settings->theme());
+    // The stage says "All source files found" when every source is here, so the overview's note
+    // does not deny it.
+    m_overview->setSourcesFound(m_surface.localMediaFoundCount.has_value() ||
+                                (m_workflow && m_workflow->presentation.mediaComplete));
 }
 
 void MaterialsStagePresenter::openTimelinePicker(bool allowed)

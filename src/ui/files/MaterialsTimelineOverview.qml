@@ -12,6 +12,7 @@ Rectangle {
     required property timelineOverviewResponse response
     required property string locale
     required property string theme
+    property bool sourcesFound: false
 
     readonly property MaterialsTimelineOverviewCard overviewState: overview
 
@@ -27,6 +28,7 @@ Rectangle {
         response: card.response
         locale: card.locale
         theme: card.theme
+        sourcesFound: card.sourcesFound
     }
 
     ColumnLayout {

@@ -29,6 +29,14 @@ void MaterialsTimelineOverviewCard::setResponse(const MaterialsTimelineOverviewR
     Q_EMIT changed();
 }
 
+void MaterialsTimelineOverviewCard::setSourcesFound(bool found)
+{
+    if (m_sourcesFound == found)
+        return;
+    m_sourcesFound = found;
+    Q_EMIT changed();
+}
+
 void MaterialsTimelineOverviewCard::setLocaleRawValue(const QString &locale)
 {
     const auto chosen = presentationLocaleFromRawValue(locale) == TavlinPresentationLocale::ru

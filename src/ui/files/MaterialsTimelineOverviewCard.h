@@ -28,6 +28,8 @@ class MaterialsTimelineOverviewCard : public QObject
     Q_PROPERTY(QString locale READ localeRawValue WRITE setLocaleRawValue NOTIFY changed)
     Q_PROPERTY(QString theme READ themeRawValue WRITE setThemeRawValue NOTIFY changed)
     Q_PROPERTY(bool ru READ ru NOTIFY changed)
+    // Every source of the timeline was found on this computer (the files stage says so beside it).
+    Q_PROPERTY(bool sourcesFound READ sourcesFound WRITE setSourcesFound NOTIFY changed)
     Q_PROPERTY(QColor noticeColor READ noticeColor CONSTANT)
     Q_PROPERTY(tavlin::MaterialsTimelineOverviewModelValue model READ modelValue NOTIFY changed)
     Q_PROPERTY(bool hasModel READ hasModel NOTIFY changed)
@@ -62,6 +64,8 @@ public:
     TavlinTheme theme() const { return m_theme; }
     QString themeRawValue() const { return rawValue(m_theme); }
     void setThemeRawValue(const QString &theme);
+    bool sourcesFound() const { return m_sourcesFound; }
+    void setSourcesFound(bool found);
     static QColor noticeColor();
 
     const std::optional<MaterialsTimelineOverviewModel> &model() const { return m_model.model; }
@@ -88,7 +92,8 @@ public:
     QString selectionName() const;
     QString selectionRange() const;
     QString hintText() const { return texts().hint; }
-    QString noteText() const { return texts().note; }
+    // Says the overview confirms no source only while the files stage has not found them all.
+    QString noteText() const { return m_sourcesFound ? texts().noteSourcesFound : texts().note; }
     QString omittedText() const; // empty when no clip was left out
     QString unavailableText() const;
 
@@ -101,6 +106,7 @@ private:
     MaterialsTimelineOverviewResponse m_response; // also the response the model was built from
     TavlinPresentationLocale m_locale = TavlinPresentationLocale::en;
     TavlinTheme m_theme = TavlinTheme::light;
+    bool m_sourcesFound = false;
     int m_zoom = 1;
     std::optional<MaterialsTimelineOverviewModel::Clip> m_selected;
     MaterialsTimelineOverviewModelValue m_model;

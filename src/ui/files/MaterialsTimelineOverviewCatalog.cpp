@@ -19,6 +19,7 @@ MaterialsTimelineOverviewCatalog::catalog(TavlinPresentationLocale locale)
         .note =
             QStringLiteral("Local XML \u00b7 empty regions are gaps between clips. This overview does not "
                            "confirm source availability."),
+        .noteSourcesFound = QStringLiteral("Local XML \u00b7 empty regions are gaps between clips."),
         .omittedClips = QStringLiteral("Clips with undefined boundaries are not shown: "),
         .noTimeScale = QStringLiteral("This XML does not contain a valid time scale for the overview."),
         .noStructure = QStringLiteral("This overview needs tracks and clips from a local XML. The project "
@@ -48,6 +49,8 @@ MaterialsTimelineOverviewCatalog::catalog(TavlinPresentationLocale locale)
         .note =
             QStringLiteral("Локальный XML \u00b7 пустые участки \u2014 промежутки между клипами. Обзор не "
                            "подтверждает доступность исходников."),
+        .noteSourcesFound =
+            QStringLiteral("Локальный XML \u00b7 пустые участки \u2014 промежутки между клипами."),
         .omittedClips = QStringLiteral("Не показаны клипы с неопределёнными границами: "),
         .noTimeScale = QStringLiteral("В этом XML нет корректной временной шкалы для обзора."),
         .noStructure = QStringLiteral(

@@ -19,6 +19,9 @@ struct MaterialsTimelineOverviewCatalog
     QString sourceFrom; // followed by where the selected clip starts in its medium
     QString hint;
     QString note;
+    // The note once every source of the timeline was found on this computer: the overview still
+    // confirms nothing, but the files stage has.
+    QString noteSourcesFound;
     QString omittedClips; // followed by the count and "."
     QString noTimeScale;
     QString noStructure;

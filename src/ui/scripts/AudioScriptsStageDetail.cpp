@@ -10,6 +10,7 @@
 #include "ui/scripts/AudioStoryVersionCard.h"
 
 #include <QLocale>
+#include <QRegularExpression>
 #include <QStringList>
 
 #include <cmath>
@@ -26,6 +27,17 @@ std::optional<QUuid> uuidArgument(const QString &text)
     if (id.isNull())
         return std::nullopt;
     return id;
+}
+
+// A title's trailing number in parentheses, "Garage (4)", stays on the line of the word before it.
+QString keepingTrailingNumberWithItsWord(const QString &title)
+{
+    static const QRegularExpression trailingNumber(QStringLiteral(" +(\\(\\d+\\))$"));
+    QString shown = title;
+    const QRegularExpressionMatch match = trailingNumber.match(shown);
+    if (match.hasMatch() && match.capturedStart() > 0)
+        shown.replace(match.capturedStart(), match.capturedLength(), QString(QChar(0x00A0)) + match.captured(1));
+    return shown;
 }
 
 } // namespace
@@ -365,7 +377,7 @@ void AudioScriptsStageViewPresenter::refreshPreviewPanel(const std::optional<Aud
 QString AudioScriptsStageViewPresenter::storyTitle() const
 {
     const std::optional<AudioStoryDetail> detail = loadedDetail();
-    return detail ? detail->title : QString();
+    return detail ? keepingTrailingNumberWithItsWord(detail->title) : QString();
 }
 
 QString AudioScriptsStageViewPresenter::storySubtitle() const

@@ -168,9 +168,19 @@ Item {
         }
         Menu {
             id: menu
+            // Both items draw their titles the same way, so they start at the same edge.
             MenuItem {
+                id: renameItem
                 objectName: "audio-story-rename"
                 text: card.rail.renameTitle
+                contentItem: Text {
+                    text: renameItem.text
+                    textFormat: Text.PlainText
+                    color: renameItem.highlighted ? renameItem.palette.highlightedText
+                                                  : renameItem.palette.windowText
+                    font.pixelSize: 13
+                    verticalAlignment: Text.AlignVCenter
+                }
                 onTriggered: card.rail.performAction(card.storyID, "audio-story-rename")
             }
             MenuSeparator {}
@@ -183,7 +193,6 @@ Item {
                     textFormat: Text.PlainText
                     color: "#FF3B30"
                     font.pixelSize: 13
-                    leftPadding: 12
                     verticalAlignment: Text.AlignVCenter
                 }
                 onTriggered: card.rail.performAction(card.storyID, "audio-story-delete")

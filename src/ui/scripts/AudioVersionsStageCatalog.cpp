@@ -152,7 +152,7 @@ const AudioVersionsStageCatalog &AudioVersionsStageCatalog::catalog(TavlinPresen
         .moveDown = QStringLiteral("Переместить ниже"),
         .removeSegment = QStringLiteral("Убрать сегмент"),
         .deleteAction = QStringLiteral("Удалить"),
-        .undo = QStringLiteral("Отменить"),
+        .undo = QStringLiteral("Шаг назад"),
         .redo = QStringLiteral("Повторить"),
         .saveChanges = QStringLiteral("Сохранить изменения"),
         .findAlternative = QStringLiteral("Найти альтернативу"),

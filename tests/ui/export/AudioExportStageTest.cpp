@@ -19,6 +19,8 @@
 #include <QQmlEngine>
 #include <QtQml/qqmlextensionplugin.h>
 
+#include <functional>
+
 namespace audio_export_stage_test {
 
 using namespace tavlin;
@@ -575,6 +577,61 @@ private Q_SLOTS:
         stage.setExportMode(u"timecodes"_s);
         QVERIFY(QTest::qWaitFor([&] { return view.item(u"audio-export-timecodes-table"_s) != nullptr; }));
         QVERIFY(!view.item(u"audio-export-montage"_s));
+    }
+
+    // The primary button keeps inside the summary card of a narrow window whatever the editor's
+    // name makes of its title, in both languages, and its full title stays its accessible name.
+    void thePrimaryButtonKeepsInsideItsCard_data()
+    {
+        QTest::addColumn<TavlinPresentationLocale>("locale");
+        QTest::addColumn<int>("width");
+        // Stacked under the choices, then beside them in a column of at most 380.
+        for (const int width : {520, 700, 800, 960, 1400}) {
+            QTest::addRow("en, %d", width) << TavlinPresentationLocale::en << width;
+            QTest::addRow("ru, %d", width) << TavlinPresentationLocale::ru << width;
+        }
+    }
+    void thePrimaryButtonKeepsInsideItsCard()
+    {
+        QFETCH(TavlinPresentationLocale, locale);
+        QFETCH(int, width);
+        StageWorld world;
+        world.settings.setLocale(locale);
+        world.readyToExport();
+        world.model.narrative = readyExport(storyA, Target::premiere);
+        AudioExportStagePresenter &stage = world.open();
+        world.chooseEditor(Target::premiere);
+        test::finishTurn();
+        QCOMPARE(stage.summary().actionState, u"ready"_s);
+
+        QuickViewWindow view(QSize(width + 40, 1600));
+        QVERIFY2(view.show("AudioExportStage", {{u"presenter"_s, QVariant::fromValue(&stage)}}, width),
+                 qPrintable(view.error()));
+        QQuickItem *button = nullptr;
+        QQuickItem *card = nullptr;
+        QTRY_VERIFY((button = view.item(u"audio-export-primary-metal-ring"_s)) &&
+                    (card = view.item(u"audio-export-summary"_s)) && button->width() > 0);
+        QTest::qWait(50);
+        const auto frame = [](QQuickItem *item) {
+            return item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+        };
+        QVERIFY2(frame(card).adjusted(-0.5, -0.5, 0.5, 0.5).contains(frame(button)),
+                 qPrintable(u"button %1 outside card %2"_s.arg(frame(button).right()).arg(frame(card).right())));
+        // The drawn title too: it may shorten, never run past the button's face.
+        QQuickItem *title = nullptr;
+        const std::function<void(QQuickItem *)> find = [&](QQuickItem *item) {
+            if (item->inherits("QQuickText") && item->property("text").toString() == stage.summary().primaryTitle)
+                title = item;
+            for (QQuickItem *child : item->childItems())
+                find(child);
+        };
+        find(button->parentItem());
+        QVERIFY(title);
+        QVERIFY2(frame(button).adjusted(-0.5, -0.5, 0.5, 0.5).contains(frame(title)),
+                 qPrintable(u"title %1 outside button %2"_s.arg(frame(title).right()).arg(frame(button).right())));
+        QQuickItem *control = view.item(u"audio-export-primary"_s);
+        QVERIFY(control);
+        QCOMPARE(control->property("title").toString(), stage.summary().primaryTitle);
     }
 
     // The stage opens on the story the user last worked on in this project, not the newest one the

@@ -1,5 +1,7 @@
 #include "platform/UserDefaults.h"
 #include "ui/files/MaterialsStagePresenter.h"
+#include "ui/files/MaterialsTexts.h"
+#include "ui/files/MaterialsTimelineOverviewCatalog.h"
 #include "ui/presentation/TavlinPresentationSettings.h"
 #include "ui/workspace/AudioWorkspacePresentationLifecycleOwner.h"
 #include "ui/workspace/AudioWorkspaceRouteController.h"
@@ -463,6 +465,40 @@ private Q_SLOTS:
         QTRY_VERIFY(shows(QStringLiteral("The disk is full")));
         f.settings.setLocale(TavlinPresentationLocale::ru);
         QTRY_VERIFY(shows(QStringLiteral("Диск заполнен")));
+    }
+
+    // The overview's note says it confirms no source only while the stage has not found them all: beside
+    // "All source files found" it keeps to what the overview shows, in both languages.
+    void theOverviewsNoteAgreesWithTheSourcesFound_data()
+    {
+        QTest::addColumn<TavlinPresentationLocale>("locale");
+        QTest::addColumn<bool>("found");
+        QTest::newRow("en, found") << TavlinPresentationLocale::en << true;
+        QTest::newRow("ru, found") << TavlinPresentationLocale::ru << true;
+        QTest::newRow("en, to relink") << TavlinPresentationLocale::en << false;
+        QTest::newRow("ru, to relink") << TavlinPresentationLocale::ru << false;
+    }
+    void theOverviewsNoteAgreesWithTheSourcesFound()
+    {
+        QFETCH(TavlinPresentationLocale, locale);
+        QFETCH(bool, found);
+        Fixture f;
+        f.settings.setLocale(locale);
+        MaterialsStageState state = loadedTimeline();
+        state.currentTimelinePreview = previewWithAudio();
+        if (!found)
+            state.localMediaSources[0].state = LocalMediaAvailability::needsRelink;
+        f.presenter->setState(state);
+        test::QuickViewWindow view(QSize(1000, 1600));
+        QVERIFY2(view.show("MaterialsStage", {{"presenter", QVariant::fromValue(f.presenter.get())}}, 960),
+                 qPrintable(view.error()));
+        QQuickItem *note = nullptr;
+        QTRY_VERIFY((note = view.item(QStringLiteral("materials-timeline-note"))) && note->isVisible());
+        const MaterialsTimelineOverviewCatalog &texts = MaterialsTimelineOverviewCatalog::catalog(locale);
+        QCOMPARE(note->property("text").toString(), found ? texts.noteSourcesFound : texts.note);
+        const QString allFound = allSourcesFoundText(1, locale);
+        const QStringList chips = f.presenter->stepsPanel().value(QStringLiteral("completedChips")).toStringList();
+        QCOMPARE(chips.contains(allFound), found);
     }
 
     void opensTheDetailsAndRunsTheStep()

@@ -8,6 +8,8 @@
 
 #include <QTest>
 
+#include <algorithm>
+#include <functional>
 #include <memory>
 
 namespace audio_scripts_stage_panels_test {
@@ -196,6 +198,66 @@ private Q_SLOTS:
         QCOMPARE(sheet.content(), QStringLiteral("ready"));
         QVERIFY(sheet.hasSuggestions()); // present but empty
         QCOMPARE(sheet.strengthsTitle(), QStringLiteral("Что получилось"));
+    }
+
+    // Each line of the analysis keeps clear of the dividers and headings under it, when a long
+    // Russian review wraps in a narrow sheet as when it fits; the sheet and the inline card alike.
+    void theAnalysisLinesKeepClearOfTheirDividers_data()
+    {
+        QTest::addColumn<TavlinPresentationLocale>("locale");
+        QTest::addColumn<bool>("separate");
+        QTest::addColumn<int>("width");
+        QTest::newRow("ru, sheet, 420") << TavlinPresentationLocale::ru << true << 420;
+        QTest::newRow("ru, sheet, 672") << TavlinPresentationLocale::ru << true << 672;
+        QTest::newRow("ru, inline, 420") << TavlinPresentationLocale::ru << false << 420;
+        QTest::newRow("en, sheet, 420") << TavlinPresentationLocale::en << true << 420;
+    }
+    void theAnalysisLinesKeepClearOfTheirDividers()
+    {
+        QFETCH(TavlinPresentationLocale, locale);
+        QFETCH(bool, separate);
+        QFETCH(int, width);
+        const AudioStoryAnalysisInsights insights{
+            u"Фрагментов: 8, всего 0:21; Анна произносит 100% речи. Разговор держится на одном голосе, "
+            u"и история звучит как монолог."_s,
+            u"История открывается словами «Здравствуйте, я Анна» и завершается словами «Спасибо, что "
+            u"нашли время поговорить со мной»."_s,
+            u"Попробуйте закончить репликой, которая смотрит вперёд, и дайте гостю хотя бы одну реплику."_s};
+        AudioStoryAnalysisPanelPresenter panel(AudioStoryAnalysisState::ready(storyA, insights), storyA,
+                                               TavlinVersionsCatalog::forLocale(locale), [] {}, separate,
+                                               true);
+        test::QuickViewWindow view(QSize(width + 40, 700));
+        QVERIFY2(view.show("AudioStoryAnalysisPanelView", {{u"presenter"_s, QVariant::fromValue(&panel)}}, width),
+                 qPrintable(view.error()));
+        QTRY_VERIFY(view.root->height() > 0);
+        QQuickItem *summary = nullptr;
+        const std::function<void(QQuickItem *)> find = [&](QQuickItem *item) {
+            if (item->property("text").toString() == insights.summary && item->inherits("QQuickText"))
+                summary = item;
+            for (QQuickItem *child : item->childItems())
+                find(child);
+        };
+        find(view.root);
+        QVERIFY(summary);
+        QTest::qWait(50);
+        QList<QQuickItem *> stack;
+        for (QQuickItem *child : summary->parentItem()->childItems())
+            if (child->isVisible() && child->height() > 0)
+                stack.append(child);
+        std::ranges::sort(stack, {}, [](QQuickItem *item) { return item->y(); });
+        QVERIFY(stack.size() >= 5);
+        for (qsizetype i = 0; i < stack.size(); ++i) {
+            QQuickItem *item = stack[i];
+            const QString text = item->property("text").toString();
+            if (item->inherits("QQuickText"))
+                QVERIFY2(item->height() + 0.5 >= item->property("contentHeight").toReal(),
+                         qPrintable(u"drawn below its frame: "_s + text));
+            if (i + 1 < stack.size())
+                QVERIFY2(item->y() + item->height() <= stack[i + 1]->y() + 0.5,
+                         qPrintable(u"runs into what follows: "_s + text));
+        }
+        QVERIFY(view.root->height() + 0.5 >= summary->parentItem()->mapToItem(view.root, QPointF(0, 0)).y() +
+                                                   summary->parentItem()->height());
     }
 
     void previewClockAndSpeed()

@@ -10,6 +10,9 @@
 #include "ui/scripts/AudioScriptsStageViewPresenter.h"
 #include "ui/scripts/FakeScriptsSeam.h"
 
+#include <QFont>
+#include <QFontMetricsF>
+#include <QTextLayout>
 #include <QQuickItem>
 #include <QTest>
 #include <QWheelEvent>
@@ -98,6 +101,21 @@ QQuickItem *enclosingList(QQuickItem *item)
         if (above->inherits("QQuickListView"))
             return above;
     return nullptr;
+}
+
+// The rows of a case run in each language.
+void addLocaleRows()
+{
+    QTest::addColumn<TavlinPresentationLocale>("locale");
+    QTest::newRow("English") << TavlinPresentationLocale::en;
+    QTest::newRow("Russian") << TavlinPresentationLocale::ru;
+}
+
+AudioScriptsStageInputs loadedInputsIn(TavlinPresentationLocale locale, int beatCount = 3)
+{
+    AudioScriptsStageInputs inputs = loadedInputs(beatCount);
+    inputs.strings = TavlinVersionsCatalog::forLocale(locale);
+    return inputs;
 }
 
 } // namespace
@@ -193,6 +211,146 @@ private Q_SLOTS:
         activate(s.item("audio-story-edit-save"));
         QTRY_COMPARE(s.stage.write.mutations.size(), 1);
         QTRY_VERIFY(isShown(s.item("audio-versions-beats")));
+    }
+
+    // The pointer's first click on the find-alternative button of a card that is not selected opens
+    // the search, as it does on the selected card; the pointer comes to the button as a user's does.
+    void theFirstClickOnAnUnselectedCardsFindButtonActs_data()
+    {
+        addLocaleRows();
+    }
+
+    void theFirstClickOnAnUnselectedCardsFindButtonActs()
+    {
+        QFETCH(TavlinPresentationLocale, locale);
+        Shown s(loadedInputsIn(locale, 24), std::nullopt, QSize(860, 600));
+        QVERIFY2(s.ok, qPrintable(s.view.error()));
+        QTRY_VERIFY(isShown(s.item("audio-versions-beat-0")));
+        QTRY_VERIFY(s.stage->selectedArcBeatID().has_value());
+        QQuickItem *list = enclosingList(s.item("audio-story-quote-replace-0"));
+        QVERIFY(list);
+        // Down the list, the first card whose button is in view and is not the selected one.
+        list->setProperty("contentY", list->property("contentHeight").toReal() / 3);
+        QTest::qWait(50);
+        QQuickItem *find = nullptr;
+        for (int n = 0; n < 24 && !find; ++n) {
+            QQuickItem *candidate = s.item("audio-story-quote-replace-" + QString::number(n));
+            if (candidate && candidate->isVisible() && frameIn(candidate, list).top() >= 0 &&
+                frameIn(candidate, list).bottom() <= list->height() && s.stage->selectedArcBeatID() != beatID(n))
+                find = candidate;
+        }
+        QVERIFY(find && find->isEnabled());
+        const QPoint centre = find->mapToScene({find->width() / 2, find->height() / 2}).toPoint();
+        for (int step = 40; step >= 0; step -= 10) {
+            QTest::mouseMove(&s.view.window, centre - QPoint(step, step));
+            QTest::qWait(15);
+        }
+        QTest::mouseClick(&s.view.window, Qt::LeftButton, {}, centre);
+        QTRY_VERIFY2(s.stage->quoteDiscoverySheet() || s.stage->alternativeSheet() ||
+                         s.stage->quoteDiscoveryUnavailableSheet(),
+                     "the first click only selected the card");
+    }
+
+    // The story actions menu draws Rename and Delete alike: their titles start at the same edge in the
+    // same size, Delete only in its warning colour.
+    void theStoryMenusItemsLineUp_data()
+    {
+        addLocaleRows();
+    }
+
+    void theStoryMenusItemsLineUp()
+    {
+        QFETCH(TavlinPresentationLocale, locale);
+        Shown s(loadedInputsIn(locale));
+        QVERIFY2(s.ok, qPrintable(s.view.error()));
+        const QString actions = "audio-versions-story-actions-" + storyB.toString(QUuid::WithoutBraces);
+        QTRY_VERIFY(isShown(s.item(actions)));
+        activate(s.item(actions));
+        QQuickItem *rename = nullptr;
+        QQuickItem *remove = nullptr;
+        QTRY_VERIFY((rename = s.item("audio-story-rename")) && (remove = s.item("audio-story-delete")) &&
+                    rename->isVisible() && remove->isVisible() && rename->width() > 0);
+        const auto title = [](QQuickItem *item) { return item->property("contentItem").value<QQuickItem *>(); };
+        QVERIFY(title(rename) && title(remove));
+        QTRY_COMPARE(title(rename)->mapToScene({0, 0}).x(), title(remove)->mapToScene({0, 0}).x());
+        QCOMPARE(title(rename)->property("leftPadding").toReal(), title(remove)->property("leftPadding").toReal());
+        QCOMPARE(title(rename)->property("font").value<QFont>().pixelSize(),
+                 title(remove)->property("font").value<QFont>().pixelSize());
+        QCOMPARE(rename->property("leftPadding").toReal(), remove->property("leftPadding").toReal());
+    }
+
+    // A version's number in parentheses never wraps alone onto the title's second line: the title
+    // the header shows, laid out in its own font at every width, keeps "(4)" with the word before it.
+    void aTitlesNumberStaysWithItsWord_data()
+    {
+        QTest::addColumn<QString>("title");
+        QTest::newRow("Russian") << u"Рассказ о том, как всё начиналось в маленьком гараже (4)"_s;
+        QTest::newRow("English") << u"How it all began in a small garage behind the house (12)"_s;
+    }
+
+    void aTitlesNumberStaysWithItsWord()
+    {
+        QFETCH(QString, title);
+        AudioScriptsStageInputs inputs = loadedInputs();
+        AudioStoryDetail story = detail(3);
+        story.title = title;
+        inputs.detailState = loadedDetail(story);
+        Shown s(std::move(inputs));
+        QVERIFY2(s.ok, qPrintable(s.view.error()));
+        QQuickItem *frame = nullptr;
+        QTRY_VERIFY((frame = s.item("audio-versions-story-detail-title-frame")) && frame->parentItem());
+        QQuickItem *shown = frame->parentItem();
+        const QString text = shown->property("text").toString();
+        QCOMPARE(QString(text).replace(QChar(0x00A0), u' '), title);
+        const QFont font = shown->property("font").value<QFont>();
+        const QString number = title.section(u' ', -1);
+        // From the width that holds the last word and its number on one line, as every header does.
+        const QFontMetricsF metrics(font);
+        const int narrowest = int(std::ceil(metrics.horizontalAdvance(title.section(u' ', -2)))) + 1;
+        for (int width = narrowest; width <= 700; width += 3) {
+            QTextLayout layout(text, font);
+            QTextOption option;
+            option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+            layout.setTextOption(option);
+            layout.beginLayout();
+            QStringList lines;
+            for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+                line.setLineWidth(width);
+                lines.append(text.mid(line.textStart(), line.textLength()).trimmed());
+            }
+            layout.endLayout();
+            for (const QString &line : lines)
+                QVERIFY2(line != number, qPrintable(u"alone at %1 px: "_s.arg(width) + lines.join(u" | ")));
+        }
+    }
+
+    // The edit bar's buttons read apart in each language: no two begin with the same word, so undo
+    // is never taken for cancel.
+    void theEditBarsButtonsReadApart_data()
+    {
+        addLocaleRows();
+    }
+
+    void theEditBarsButtonsReadApart()
+    {
+        QFETCH(TavlinPresentationLocale, locale);
+        Shown s(loadedInputsIn(locale));
+        QVERIFY2(s.ok, qPrintable(s.view.error()));
+        QTRY_VERIFY(isShown(s.item("audio-versions-beats")));
+        activate(s.item("audio-story-edit"));
+        QTRY_VERIFY(isShown(s.item("audio-story-beat-editor")));
+        QStringList stems;
+        for (const char *name : {"audio-story-edit-undo", "audio-story-edit-redo", "audio-story-edit-save",
+                                 "audio-story-edit-cancel"}) {
+            QQuickItem *button = s.item(QLatin1String(name));
+            QVERIFY2(button && isShown(button), name);
+            const QString title = button->property("title").toString();
+            QVERIFY2(!title.isEmpty(), name);
+            // A word's first five letters stand for its stem: «Отменить» and «Отмена» share «Отмен».
+            const QString stem = title.section(u' ', 0, 0).left(5).toLower();
+            QVERIFY2(!stems.contains(stem), qPrintable(stems.join(u", "_s) + u" / "_s + title));
+            stems.append(stem);
+        }
     }
 
     void renameSheet()
