@@ -407,9 +407,9 @@ qint64 framesAfter(const Timeline &timeline, const Frames &frames, const Cut &pi
     return source.duration ? std::min(wanted, frames.whole(*source.duration) - piece.in - piece.length) : wanted;
 }
 
-// The transitions the editor plays inside a beat's pieces, each where both sides of it are the
-// storyline's own media: between two pieces, the media run on under it as far as they reach and the
-// beat allows; from or to nothing, the nothing it fades from or to comes along.
+// The transitions the editor plays inside a beat's pieces, each where the piece's medium is what
+// its storyline's item plays: between two pieces, the media run on under it as far as they reach
+// and the beat allows; from or to nothing heard, the stretch it fades from or to comes along.
 void throughTransitions(const Timeline &timeline, const Frames &frames, const BeatRange &range,
                         std::vector<Cut> &pieces)
 {
@@ -453,9 +453,8 @@ void throughTransitions(const Timeline &timeline, const Frames &frames, const Be
                 piece.fadeBefore = back;
                 piece.fadeAfter = on;
             } else {
-                // From nothing: the stretch of it that the beat holds before the piece.
-                if (!t.before.isEmpty())
-                    return false;
+                // From nothing heard (a gap, a picture without sound, what the beat leaves out): the
+                // stretch of it that the beat holds before the piece.
                 back = std::min(back, start - earliest);
                 if (back < 1 || reach < 1)
                     return false;
@@ -469,7 +468,7 @@ void throughTransitions(const Timeline &timeline, const Frames &frames, const Be
         if (latest == end && k + 1 < pieces.size())
             continue; // into the next piece, if at all, as that piece's transition
         eachAt(end, [&](const TimelineTransition &t) {
-            if (!t.after.isEmpty() || !t.before.contains(keyOf(piece)))
+            if (!t.before.contains(keyOf(piece)))
                 return false;
             const qint64 on =
                 framesAfter(timeline, frames, piece, std::min(frames.count(t.end) - end, latest - end));

@@ -106,7 +106,7 @@ struct TimelineTransition
     Rational end;
     Rational edit;
     // The media the storyline's items either side of it play (their own sound, not what is
-    // connected to them), by their keys; none where the transition fades from or to nothing.
+    // connected to them), by their keys; none at a storyline's end.
     QStringList before;
     QStringList after;
     std::optional<TimelineEffect> video;
