@@ -144,7 +144,8 @@ public:
                 const auto duration = seconds(property(child, "duration"));
                 if (childNamed(child, "filter-audio") && property(child, "enabled") != u"0" && duration &&
                     *duration > 0)
-                    crossfade = TimelineCrossfade{offset, offset + *duration, previousEnd, previous, QStringList()};
+                    crossfade =
+                        TimelineCrossfade{offset, offset + *duration, previousEnd, previous, QStringList()};
                 continue;
             }
             if (!isClipKind(child) && !isNamed(child, "audition"))
@@ -253,7 +254,8 @@ private:
                     ownMedia(held, true, nesting + 1, media);
         }
         bool holder = contained;
-        for (const char *kind : {"clip", "sync-clip", "video", "audio", "spine", "sequence", "multicam", "mc-angle"})
+        for (const char *kind :
+             {"clip", "sync-clip", "video", "audio", "spine", "sequence", "multicam", "mc-angle"})
             holder = holder || isNamed(node, kind);
         for (xmlNodePtr child = node->children; child; child = child->next)
             if (child->type == XML_ELEMENT_NODE && (holder || property(child, "lane").isEmpty()))
@@ -531,7 +533,8 @@ void throughCrossfades(QList<TimelineAudioMixdownClip> &clips, const QList<Timel
             continue;
         near(byEnd, fade.edit ? edit : to, [&](qsizetype index) {
             TimelineAudioMixdownClip &clip = clips[index];
-            if (clip.startMilliseconds >= from || (fade.before && !fade.before->contains(clip.assetID.rawValue)))
+            if (clip.startMilliseconds >= from ||
+                (fade.before && !fade.before->contains(clip.assetID.rawValue)))
                 return;
             if (fade.edit && !clip.sourceDurationMilliseconds)
                 clip.durationMilliseconds = to - clip.startMilliseconds;

@@ -1650,8 +1650,9 @@ private Q_SLOTS:
     void transitionsPlayOnUnderTheExports()
     {
         QFETCH(bool, finalCut);
-        uploadDocumentary(u"conform-dissolves.fcpxml"_s,
-                          R"([{"start_time":3.0,"end_time":7.0,"text":"The first boats came in at six.","speaker":"Guest"},
+        uploadDocumentary(
+            u"conform-dissolves.fcpxml"_s,
+            R"([{"start_time":3.0,"end_time":7.0,"text":"The first boats came in at six.","speaker":"Guest"},
                {"start_time":21.0,"end_time":24.0,"text":"By noon the market was empty.","speaker":"Guest"}])");
         if (QTest::currentTestFailed())
             return;
@@ -1674,8 +1675,7 @@ private Q_SLOTS:
             }));
         } else {
             QVERIFY(std::ranges::any_of(elements, [&](const ReadElement &item) {
-                return item.name == u"transitionitem"_s &&
-                       elements[item.parent].name == u"track"_s &&
+                return item.name == u"transitionitem"_s && elements[item.parent].name == u"track"_s &&
                        elements[elements[item.parent].parent].name == u"audio"_s;
             }));
         }
@@ -1691,8 +1691,9 @@ private Q_SLOTS:
         const auto near = [&](qint64 milliseconds, double seconds) {
             return std::abs(double(milliseconds) / 1000 - seconds) <= 1.5 * frame;
         };
-        const auto first = std::ranges::find_if(
-            *plan, [&](const TimelineAudioMixdownClip &clip) { return near(clip.offsetMilliseconds, 13.013); });
+        const auto first = std::ranges::find_if(*plan, [&](const TimelineAudioMixdownClip &clip) {
+            return near(clip.offsetMilliseconds, 13.013);
+        });
         const auto second = std::ranges::find_if(*plan, [&](const TimelineAudioMixdownClip &clip) {
             return near(clip.offsetMilliseconds, 30.03 - 30 * frame);
         });
@@ -1700,7 +1701,8 @@ private Q_SLOTS:
         QVERIFY(near(first->startMilliseconds, 0));
         QVERIFY2(near(first->startMilliseconds + first->durationMilliseconds, 150 * frame),
                  qPrintable(QString::number(first->durationMilliseconds)));
-        QVERIFY2(near(second->startMilliseconds, 90 * frame), qPrintable(QString::number(second->startMilliseconds)));
+        QVERIFY2(near(second->startMilliseconds, 90 * frame),
+                 qPrintable(QString::number(second->startMilliseconds)));
         QVERIFY(near(first->level.fadeOutMilliseconds, 60 * frame));
         QVERIFY(near(second->level.fadeInMilliseconds, 60 * frame));
         QCOMPARE(first->assetID, second->assetID);

@@ -311,20 +311,22 @@ private Q_SLOTS:
             for (const TimelinePreviewClip &clip : response->clips) {
                 if (clip.trackType != u"audio"_s || !clip.sourceFile)
                     continue;
-                heard.append({mediumOf(*clip.sourceFile), clip.startFrames / fps, clip.endFrames / fps,
-                              clip.inFrames / fps,
-                              double(clip.outFrames - clip.inFrames) / double(clip.endFrames - clip.startFrames),
-                              channelOf(*clip.sourceFile, clip.sourceTrackIndex)});
+                heard.append(
+                    {mediumOf(*clip.sourceFile), clip.startFrames / fps, clip.endFrames / fps,
+                     clip.inFrames / fps,
+                     double(clip.outFrames - clip.inFrames) / double(clip.endFrames - clip.startFrames),
+                     channelOf(*clip.sourceFile, clip.sourceTrackIndex)});
             }
         } else {
             plan = withClipLevels(std::move(*plan), levels);
             for (const TimelineAudioMixdownClip &clip : *plan) {
                 const double length = clip.durationMilliseconds / 1000.0;
-                heard.append({mediumOf(clip.assetID.rawValue), clip.startMilliseconds / 1000.0,
-                              (clip.startMilliseconds + clip.durationMilliseconds) / 1000.0,
-                              clip.offsetMilliseconds / 1000.0,
-                              clip.sourceDurationMilliseconds.value_or(clip.durationMilliseconds) / 1000.0 / length,
-                              channelOf(clip.assetID.rawValue, clip.sourceChannel)});
+                heard.append(
+                    {mediumOf(clip.assetID.rawValue), clip.startMilliseconds / 1000.0,
+                     (clip.startMilliseconds + clip.durationMilliseconds) / 1000.0,
+                     clip.offsetMilliseconds / 1000.0,
+                     clip.sourceDurationMilliseconds.value_or(clip.durationMilliseconds) / 1000.0 / length,
+                     channelOf(clip.assetID.rawValue, clip.sourceChannel)});
             }
         }
         QList<test::PlayedStretch> expected = plays.heard;

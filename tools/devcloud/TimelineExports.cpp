@@ -404,7 +404,8 @@ void pictureOver(const Pictures &pictures, const Frames &frames, Cut &piece)
 qint64 framesAfter(const Timeline &timeline, const Frames &frames, const Cut &piece, qint64 wanted)
 {
     const TimelineSource &source = timeline.sources[piece.source];
-    return source.duration ? std::min(wanted, frames.whole(*source.duration) - piece.in - piece.length) : wanted;
+    return source.duration ? std::min(wanted, frames.whole(*source.duration) - piece.in - piece.length)
+                           : wanted;
 }
 
 // The transitions the editor plays inside a beat's pieces, each where the piece's medium is what
@@ -447,7 +448,8 @@ void throughTransitions(const Timeline &timeline, const Frames &frames, const Be
                 if (!plain(*before) || !t.before.contains(keyOf(*before)))
                     return false;
                 const qint64 on = framesAfter(timeline, frames, *before, reach);
-                back = std::min(back, before->length);
+                // Never over the transition into the piece before.
+                back = std::min(back, before->length - before->fadeAfter);
                 if (back + on < 1)
                     return false;
                 piece.fadeBefore = back;
@@ -1091,7 +1093,8 @@ QByteArray narrativeXmeml(const Timeline &timeline, const NarrativeRequest &requ
                                                                : QStringLiteral("KGAudioTransCrossFade0dB"));
         xml.writeTextElement(QStringLiteral("effectcategory"), QStringLiteral("Dissolve"));
         xml.writeTextElement(QStringLiteral("effecttype"), QStringLiteral("transition"));
-        xml.writeTextElement(QStringLiteral("mediatype"), video ? QStringLiteral("video") : QStringLiteral("audio"));
+        xml.writeTextElement(QStringLiteral("mediatype"),
+                             video ? QStringLiteral("video") : QStringLiteral("audio"));
         xml.writeEndElement(); // effect
         xml.writeEndElement(); // transitionitem
     };
@@ -1122,7 +1125,8 @@ QByteArray narrativeXmeml(const Timeline &timeline, const NarrativeRequest &requ
         xml.writeTextElement(QStringLiteral("duration"),
                              QString::number(source.duration ? frames.count(*source.duration) : out));
         writeRate(xml, frames.fps);
-        xml.writeTextElement(QStringLiteral("start"), back > 0 ? QStringLiteral("-1") : QString::number(cut.offset));
+        xml.writeTextElement(QStringLiteral("start"),
+                             back > 0 ? QStringLiteral("-1") : QString::number(cut.offset));
         xml.writeTextElement(QStringLiteral("end"),
                              on > 0 ? QStringLiteral("-1") : QString::number(cut.offset + cut.length));
         xml.writeTextElement(QStringLiteral("in"), QString::number(in));
@@ -1181,7 +1185,8 @@ QByteArray narrativeXmeml(const Timeline &timeline, const NarrativeRequest &requ
                 const Cut &cut = cuts[k];
                 if (fadesIn(k, video, track))
                     writeTransitionItem(video, cut.offset - cut.fadeBefore, cut.offset + cut.fadeAfter,
-                                        cut.lead > 0 ? QStringLiteral("start-black") : QStringLiteral("center"));
+                                        cut.lead > 0 ? QStringLiteral("start-black")
+                                                     : QStringLiteral("center"));
                 writeItem(k, video, track);
                 if (fadesOut(k, video, track))
                     writeTransitionItem(video, cut.offset + cut.length - cut.tailBefore,

@@ -450,8 +450,8 @@ std::expected<void, TimelineReadError> FCPXMLReading::indexResources(const Node 
         const std::optional<QString> id = child.attribute(u"id");
         if (!id)
             continue;
-        QHash<QString, const Node *> *index = child.name == u"format"  ? &m_formats
-                                              : child.name == u"asset" ? &m_assets
+        QHash<QString, const Node *> *index = child.name == u"format"   ? &m_formats
+                                              : child.name == u"asset"  ? &m_assets
                                               : child.name == u"media"  ? &m_media
                                               : child.name == u"effect" ? &m_effects
                                                                         : nullptr;
@@ -588,11 +588,13 @@ void FCPXMLReading::addOwnMedia(const Node &item, bool contained, int nesting, Q
             addOwnMedia(child, contained, nesting + 1, keys);
 }
 
-std::optional<TimelineEffect> FCPXMLReading::transitionEffect(const Node &transition, QStringView filter) const
+std::optional<TimelineEffect> FCPXMLReading::transitionEffect(const Node &transition,
+                                                              QStringView filter) const
 {
     const Node *applied = transition.child(filter);
     const Node *effect = applied ? m_effects.value(applied->attribute(u"ref").value_or(QString())) : nullptr;
-    if (!effect || applied->attribute(u"enabled") == u"0" || effect->attribute(u"uid").value_or(QString()).isEmpty())
+    if (!effect || applied->attribute(u"enabled") == u"0" ||
+        effect->attribute(u"uid").value_or(QString()).isEmpty())
         return std::nullopt;
     return TimelineEffect{effect->attribute(u"name").value_or(QString()), *effect->attribute(u"uid")};
 }
