@@ -132,6 +132,8 @@ public:
     void spine(xmlNodePtr spine, double at, double start, const Level &level, int nesting)
     {
         std::optional<TimelineCrossfade> crossfade;
+        QStringList previous; // what the item before plays as its own
+        std::optional<double> previousEnd;
         for (xmlNodePtr child = spine ? spine->children : nullptr; child; child = child->next) {
             if (child->type != XML_ELEMENT_NODE)
                 continue;
@@ -142,16 +144,26 @@ public:
                 const auto duration = seconds(property(child, "duration"));
                 if (childNamed(child, "filter-audio") && property(child, "enabled") != u"0" && duration &&
                     *duration > 0)
-                    crossfade = TimelineCrossfade{offset, offset + *duration, std::nullopt};
+                    crossfade =
+                        TimelineCrossfade{offset, offset + *duration, previousEnd, previous, QStringList()};
                 continue;
             }
-            if (crossfade && (isClipKind(child) || isNamed(child, "audition"))) {
+            if (!isClipKind(child) && !isNamed(child, "audition"))
+                continue;
+            previous.clear();
+            ownMedia(child, false, nesting, previous);
+            if (crossfade) {
                 crossfade->edit = offset;
+                crossfade->after = previous;
                 m_levels.crossfades.append(*crossfade);
                 crossfade.reset();
             }
+            previousEnd = offset + seconds(property(child, "duration")).value_or(0);
             item(child, at, start, level, nesting);
         }
+        // One at the storyline's end fades the last item out into nothing.
+        if (crossfade && crossfade->edit)
+            m_levels.crossfades.append(*crossfade);
     }
 
     TimelineLevels take() { return std::move(m_levels); }
@@ -215,6 +227,39 @@ private:
             item(child, placing.at, placing.start, connected && !holder ? inherited : level, nesting,
                  holder && !connected);
         }
+    }
+
+    // The media an item of a storyline plays as its own: its medium, what its compound or multicam
+    // holds, what a clip or sync clip holds; not the clips connected to it on the timeline.
+    void ownMedia(xmlNodePtr node, bool contained, int nesting, QStringList &media) const
+    {
+        if (nesting > deepestLevelNesting || property(node, "enabled") == u"0")
+            return;
+        if (isNamed(node, "audition")) { // its active pick, the first
+            for (xmlNodePtr pick = node->children; pick; pick = pick->next)
+                if (isClipKind(pick))
+                    return ownMedia(pick, contained, nesting + 1, media);
+            return;
+        }
+        xmlNodePtr resource = m_resources.value(property(node, "ref"));
+        if (isNamed(resource, "asset")) {
+            QString identity = property(childNamed(resource, "media-rep"), "src");
+            if (identity.isEmpty())
+                identity = property(resource, "src");
+            if (!identity.isEmpty() && !media.contains(identity))
+                media.append(identity);
+        } else if (isNamed(resource, "media")) {
+            for (xmlNodePtr held = resource->children; held; held = held->next)
+                if (held->type == XML_ELEMENT_NODE)
+                    ownMedia(held, true, nesting + 1, media);
+        }
+        bool holder = contained;
+        for (const char *kind :
+             {"clip", "sync-clip", "video", "audio", "spine", "sequence", "multicam", "mc-angle"})
+            holder = holder || isNamed(node, kind);
+        for (xmlNodePtr child = node->children; child; child = child->next)
+            if (child->type == XML_ELEMENT_NODE && (holder || property(child, "lane").isEmpty()))
+                ownMedia(child, contained, nesting + 1, media);
     }
 
     // The levels of a clip that plays an asset: the whole clip's, and each split channel's own.
@@ -488,7 +533,8 @@ void throughCrossfades(QList<TimelineAudioMixdownClip> &clips, const QList<Timel
             continue;
         near(byEnd, fade.edit ? edit : to, [&](qsizetype index) {
             TimelineAudioMixdownClip &clip = clips[index];
-            if (clip.startMilliseconds >= from)
+            if (clip.startMilliseconds >= from ||
+                (fade.before && !fade.before->contains(clip.assetID.rawValue)))
                 return;
             if (fade.edit && !clip.sourceDurationMilliseconds)
                 clip.durationMilliseconds = to - clip.startMilliseconds;
@@ -497,7 +543,8 @@ void throughCrossfades(QList<TimelineAudioMixdownClip> &clips, const QList<Timel
         });
         near(byStart, fade.edit ? edit : from, [&](qsizetype index) {
             TimelineAudioMixdownClip &clip = clips[index];
-            if (clip.startMilliseconds + clip.durationMilliseconds <= to)
+            if (clip.startMilliseconds + clip.durationMilliseconds <= to ||
+                (fade.after && !fade.after->contains(clip.assetID.rawValue)))
                 return;
             if (fade.edit && !clip.sourceDurationMilliseconds) {
                 const qint64 back =

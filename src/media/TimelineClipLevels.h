@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 #include <utility>
@@ -52,6 +53,11 @@ struct TimelineCrossfade
     double from = 0;
     double to = 0;
     std::optional<double> edit;
+    // The media (as `TimelineClipLevel::assetID`) that the storyline's items before and after it
+    // play as their own: only those sound through it, not clips merely connected there. None
+    // given: any clip that ends or starts at it.
+    std::optional<QStringList> before{};
+    std::optional<QStringList> after{};
 
     bool operator==(const TimelineCrossfade &) const = default;
 };

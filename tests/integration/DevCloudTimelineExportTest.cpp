@@ -9,7 +9,9 @@
 #include "api/operations/TimelineXMLOperations.h"
 #include "content/FCPXMLStructureValidator.h"
 #include "content/SequenceTimecode.h"
+#include "media/TimelineClipLevels.h"
 #include "media/TimelineLocatorRederiver.h"
+#include "media/TimelinePreviewMixdown.h"
 #include "media/TimelineSanitizer.h"
 #include "support/EditorPlays.h"
 #include "support/TestPaths.h"
@@ -1632,6 +1634,78 @@ private Q_SLOTS:
         const auto expectedMarks = QList<std::pair<qint64, qint64>>{{0, documentarySourceFrame(0)},
                                                                     {258, documentarySourceFrame(527)}};
         QCOMPARE(marked, expectedMarks);
+    }
+
+    // A beat across a cross dissolve of 23.98 media in a 59.94 sequence (a second, centred on the
+    // edit point 5.005 s into the sequence): either export keeps the transition, and played the way
+    // the client plays any timeline, the first clip sounds on under it to its end, fading out, and
+    // the second from its start, 30 frames before its own first one, fading in.
+    void transitionsPlayOnUnderTheExports_data()
+    {
+        QTest::addColumn<bool>("finalCut");
+        QTest::newRow("fcpxml") << true;
+        QTest::newRow("xmeml") << false;
+    }
+
+    void transitionsPlayOnUnderTheExports()
+    {
+        QFETCH(bool, finalCut);
+        uploadDocumentary(
+            u"conform-dissolves.fcpxml"_s,
+            R"([{"start_time":3.0,"end_time":7.0,"text":"The first boats came in at six.","speaker":"Guest"},
+               {"start_time":21.0,"end_time":24.0,"text":"By noon the market was empty.","speaker":"Guest"}])");
+        if (QTest::currentTestFailed())
+            return;
+        const QString storyId = story()[u"id"_s].toString();
+        QVERIFY(!storyId.isEmpty());
+        const QString query = u"buffer=0&fps=59.94&story_id=%1&xml_file_id=%2"_s.arg(storyId, xmlId_);
+        const auto reply = finalCut ? get(u"/export/narrative-fcpxml"_s, query)
+                                    : get(u"/export/narrative-xml"_s, query + u"&nle_target=premiere"_s);
+        QCOMPARE(reply.status, 200);
+        const auto elements = readElements(reply.body);
+        if (finalCut) {
+            const auto transition = std::ranges::find(elements, u"transition"_s, &ReadElement::name);
+            QVERIFY(transition != elements.end());
+            const qsizetype audio = childNamed(elements, transition - elements.begin(), u"filter-audio"_s);
+            QVERIFY(audio >= 0);
+            QVERIFY(std::ranges::any_of(elements, [&](const ReadElement &effect) {
+                return effect.name == u"effect"_s &&
+                       effect.attribute(u"id"_s) == elements[audio].attribute(u"ref"_s) &&
+                       effect.attribute(u"uid"_s) == u"FFAudioTransition"_s;
+            }));
+        } else {
+            QVERIFY(std::ranges::any_of(elements, [&](const ReadElement &item) {
+                return item.name == u"transitionitem"_s && elements[item.parent].name == u"track"_s &&
+                       elements[elements[item.parent].parent].name == u"audio"_s;
+            }));
+        }
+
+        QString problem;
+        const auto narrative = previewTimeline(*cloud_, token_, reply.body, &problem);
+        QVERIFY2(narrative, qPrintable(problem));
+        auto plan = audioMixdownClips(*narrative);
+        QVERIFY(plan);
+        *plan = withClipLevels(std::move(*plan), timelineLevels(reply.body));
+        const double frame = 1001 / 60000.0;
+        // The beat starts on frame 180 of the sequence, 3.003 s, so the edit is 120 frames into it.
+        const auto near = [&](qint64 milliseconds, double seconds) {
+            return std::abs(double(milliseconds) / 1000 - seconds) <= 1.5 * frame;
+        };
+        const auto first = std::ranges::find_if(*plan, [&](const TimelineAudioMixdownClip &clip) {
+            return near(clip.offsetMilliseconds, 13.013);
+        });
+        const auto second = std::ranges::find_if(*plan, [&](const TimelineAudioMixdownClip &clip) {
+            return near(clip.offsetMilliseconds, 30.03 - 30 * frame);
+        });
+        QVERIFY(first != plan->end() && second != plan->end());
+        QVERIFY(near(first->startMilliseconds, 0));
+        QVERIFY2(near(first->startMilliseconds + first->durationMilliseconds, 150 * frame),
+                 qPrintable(QString::number(first->durationMilliseconds)));
+        QVERIFY2(near(second->startMilliseconds, 90 * frame),
+                 qPrintable(QString::number(second->startMilliseconds)));
+        QVERIFY(near(first->level.fadeOutMilliseconds, 60 * frame));
+        QVERIFY(near(second->level.fadeInMilliseconds, 60 * frame));
+        QCOMPARE(first->assetID, second->assetID);
     }
 
     // A two-system interview: the camera's picture over the recorder's sound. Every export holds

@@ -5,6 +5,7 @@
 #include "api/GeneratedAPITimeline.h"
 #include "api/operations/TimelineXMLOperations.h"
 #include "media/MaterialsLocalXMLOverviewParser.h"
+#include "media/TimelineClipLevels.h"
 #include "media/TimelinePreviewMixdown.h"
 #include "media/TimelinePreviewSnapshot.h"
 #include "media/TimelineSanitizer.h"
@@ -270,16 +271,23 @@ private Q_SLOTS:
         const QString path = test::editorPlaysPath(plays);
         const auto sanitized = defaultTimelineSanitizer().sanitize(path);
         QVERIFY(sanitized);
-        const auto overview = MaterialsLocalXMLOverviewParser::parse(localBytes(path));
+        const auto overview = plays.drawn
+                                  ? MaterialsLocalXMLOverviewParser::parse(localBytes(path))
+                                  : MaterialsLocalXMLOverviewParser::parseSequenceStart(localBytes(path));
         QVERIFY(overview);
         const HttpResult reply = preview(sanitized->xml);
         QCOMPARE(reply.status, 200);
         const auto response = clientPreview(reply);
         QVERIFY(response && storable(*response));
-        QCOMPARE(response->sequenceName, overview->sequenceName);
         QCOMPARE(response->timebase, overview->timebase);
-        QCOMPARE(response->durationFrames, overview->durationFrames);
-        QCOMPARE(overview->clips.size(), qsizetype(plays.items));
+        if (plays.drawn) {
+            QCOMPARE(response->sequenceName, overview->sequenceName);
+            QCOMPARE(response->durationFrames, overview->durationFrames);
+            QCOMPARE(overview->clips.size(), qsizetype(plays.items));
+        } else {
+            QCOMPARE(response->sequenceName.value_or(QString()), plays.sequenceName);
+            QCOMPARE(response->durationFrames, plays.durationFrames());
+        }
         QVERIFY(response->fps);
         const double fps = *response->fps;
         const double frame = 1.0 / fps;
@@ -293,14 +301,33 @@ private Q_SLOTS:
             return test::soundedChannel(channel,
                                         file != response->sourceFiles.end() ? file->audioChannelCount : 0);
         };
+        // The preview lists the clips either side of a transition cut at its edit point; the mix plays
+        // them on under it, so where the timeline crossfades, what the plan plays is what is heard.
+        auto plan = audioMixdownClips(*response);
+        QVERIFY(plan);
+        const TimelineLevels levels = timelineLevels(sanitized->xml);
         QList<test::PlayedStretch> heard;
-        for (const TimelinePreviewClip &clip : response->clips) {
-            if (clip.trackType != u"audio"_s || !clip.sourceFile)
-                continue;
-            heard.append({mediumOf(*clip.sourceFile), clip.startFrames / fps, clip.endFrames / fps,
-                          clip.inFrames / fps,
-                          double(clip.outFrames - clip.inFrames) / double(clip.endFrames - clip.startFrames),
-                          channelOf(*clip.sourceFile, clip.sourceTrackIndex)});
+        if (levels.crossfades.isEmpty()) {
+            for (const TimelinePreviewClip &clip : response->clips) {
+                if (clip.trackType != u"audio"_s || !clip.sourceFile)
+                    continue;
+                heard.append(
+                    {mediumOf(*clip.sourceFile), clip.startFrames / fps, clip.endFrames / fps,
+                     clip.inFrames / fps,
+                     double(clip.outFrames - clip.inFrames) / double(clip.endFrames - clip.startFrames),
+                     channelOf(*clip.sourceFile, clip.sourceTrackIndex)});
+            }
+        } else {
+            plan = withClipLevels(std::move(*plan), levels);
+            for (const TimelineAudioMixdownClip &clip : *plan) {
+                const double length = clip.durationMilliseconds / 1000.0;
+                heard.append(
+                    {mediumOf(clip.assetID.rawValue), clip.startMilliseconds / 1000.0,
+                     (clip.startMilliseconds + clip.durationMilliseconds) / 1000.0,
+                     clip.offsetMilliseconds / 1000.0,
+                     clip.sourceDurationMilliseconds.value_or(clip.durationMilliseconds) / 1000.0 / length,
+                     channelOf(clip.assetID.rawValue, clip.sourceChannel)});
+            }
         }
         QList<test::PlayedStretch> expected = plays.heard;
         const auto byStart = [](const test::PlayedStretch &left, const test::PlayedStretch &right) {
@@ -336,8 +363,6 @@ private Q_SLOTS:
                      qPrintable(name));
 
         // The mix takes each stretch's span of its medium in the stretch's own time.
-        const auto plan = audioMixdownClips(*response);
-        QVERIFY(plan);
         QCOMPARE(plan->size(), heard.size());
         for (const TimelineAudioMixdownClip &clip : *plan) {
             const double length = clip.durationMilliseconds / 1000.0;

@@ -80,13 +80,8 @@ const QStringList storiesNotAlwaysExported{};
 // Exports whose story is known not to reach the editor as the timeline plays it. None now.
 const QHash<QString, QString> knownExportFaults{};
 
-// Exports whose saved timelines are known to sound otherwise than the mix they quote. The mix plays
-// an audio crossfade as the editor does, both clips through the transition; the story's timelines
-// are cut at the edit point and carry no transition, so a beat over a crossfade loses the half of it
-// that lies past the cut.
-const QHash<QString, QString> knownSoundFaults{
-    {u"fcpxml/otio_fcpx_example.fcpxml"_s,
-     u"the story's timelines cut an audio crossfade at its edit point, where the mix plays it"_s}};
+// Exports whose saved timelines are known to sound otherwise than the mix they quote. None now.
+const QHash<QString, QString> knownSoundFaults{};
 
 // The small timelines of every structure an editor plays, beside the shared exports.
 const QString structuresFolder = u"structures/"_s;

@@ -620,7 +620,16 @@ private slots:
         QFETCH(test::EditorPlays, plays);
         QFile file(test::editorPlaysPath(plays));
         QVERIFY(file.open(QIODevice::ReadOnly));
-        const auto response = parse(file.readAll());
+        const QByteArray document = file.readAll();
+        const auto response = parse(document);
+        if (!plays.drawn) {
+            QCOMPARE(outcomeOf(response), int(Failure::ambiguous));
+            const auto start = MaterialsLocalXMLOverviewParser::parseSequenceStart(document);
+            QVERIFY(start);
+            QCOMPARE(start->timebase, qint64(plays.timebase));
+            QCOMPARE(start->ntsc, plays.ntsc);
+            return;
+        }
         QVERIFY2(response, qPrintable(u"refused: %1"_s.arg(outcomeOf(response))));
         QCOMPARE(response->sequenceName.value_or(QString()), plays.sequenceName);
         QCOMPARE(response->timebase, qint64(plays.timebase));

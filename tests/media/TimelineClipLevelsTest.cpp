@@ -31,13 +31,15 @@ QByteArray fixture(const QString &name)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-// A sequence from an hour of one mono asset, "asset://A", with the given spine.
+// A sequence from an hour of two mono assets, "asset://A" and "asset://B", with the given spine.
 QByteArray fcpxml(const QString &spine)
 {
     const QString head =
         u"<fcpxml version=\"1.11\"><resources><format id=\"r1\" frameDuration=\"100/2500s\"/>"
         u"<asset id=\"a\" start=\"0s\" duration=\"30s\" hasAudio=\"1\" audioChannels=\"1\">"
-        u"<media-rep src=\"asset://A\"/></asset></resources><library><event><project name=\"P\">"
+        u"<media-rep src=\"asset://A\"/></asset>"
+        u"<asset id=\"b\" start=\"0s\" duration=\"30s\" hasAudio=\"1\" audioChannels=\"1\">"
+        u"<media-rep src=\"asset://B\"/></asset></resources><library><event><project name=\"P\">"
         u"<sequence format=\"r1\" tcStart=\"3600s\"><spine>"_s;
     return (head + spine + u"</spine></sequence></project></event></library></fcpxml>"_s).toUtf8();
 }
@@ -96,6 +98,30 @@ private Q_SLOTS:
                 << Clips{clip(first, 0, 5000, 5000, {}, {{}, 0, 2000}),
                          clip(second, 3000, 9000, 5000, {}, {{}, 2000, 0})};
         }
+        // A transition plays through the items of its own storyline only: a clip connected to the one
+        // before it, or connected elsewhere, that ends at its edit point stops there as the editor
+        // plays it.
+        const QString a = u"asset://A"_s, b = u"asset://B"_s;
+        QTest::newRow("a crossfade leaves a clip connected to its clip alone")
+            << fcpxml(uR"(<asset-clip ref="a" offset="3600s" start="0s" duration="4s">
+<asset-clip ref="b" lane="-1" offset="2s" start="20s" duration="2s"/></asset-clip>
+<transition offset="7207/2s" duration="1s"><filter-audio ref="x"/></transition>
+<asset-clip ref="a" offset="3604s" start="10s" duration="4s"/>)"_s)
+            << Clips{clip(a, 0, 0, 4000), clip(b, 2000, 20000, 2000), clip(a, 4000, 10000, 4000)}
+            << Clips{clip(a, 0, 0, 4500, {}, {{}, 0, 1000}), clip(b, 2000, 20000, 2000),
+                     clip(a, 3500, 9500, 4500, {}, {{}, 1000, 0})};
+        QTest::newRow("and one connected to a gap before a storyline it opens")
+            << fcpxml(uR"(<gap offset="3600s" start="3600s" duration="4s">
+<asset-clip ref="b" lane="-1" offset="3600s" start="0s" duration="4s"/></gap>
+<gap offset="3604s" start="3600s" duration="4s"><spine lane="1" offset="3600s">
+<transition offset="0s" duration="1s"><filter-audio ref="x"/></transition>
+<asset-clip ref="a" offset="0s" start="10s" duration="3s"/></spine></gap>)"_s)
+            << Clips{clip(b, 0, 0, 4000), clip(a, 4000, 10000, 3000)}
+            << Clips{clip(b, 0, 0, 4000), clip(a, 4000, 10000, 3000, {}, {{}, 1000, 0})};
+        QTest::newRow("one at a storyline's end fades its last clip out into nothing")
+            << fcpxml(uR"(<asset-clip ref="a" offset="3600s" start="0s" duration="4s"/>
+<transition offset="7207/2s" duration="1s"><filter-audio ref="x"/></transition>)"_s)
+            << Clips{clip(a, 0, 0, 4000)} << Clips{clip(a, 0, 0, 4500, {}, {{}, 0, 1000})};
         QTest::newRow("fades at a clip's ends, in its compound's time")
             << fcpxml(uR"(<asset-clip ref="a" offset="3600s" start="2s" duration="4s"><adjust-volume>
 <param name="amount"><fadeIn type="easeIn" duration="1/2s"/><fadeOut duration="1s"/></param>

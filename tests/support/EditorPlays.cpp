@@ -198,6 +198,25 @@ const QList<EditorPlays> &editorPlays()
          {},
          2,
          true},
+        // 23.98 media conformed in a 59.94 sequence, each at its own speed: a cross dissolve with an
+        // audio crossfade, the media on either side running on under it (the first to the dissolve's
+        // end, the second from its start); a clip 382 s into its medium with a sound connected inside
+        // its picture; a clip slowed to half by a smooth time map; and a secondary storyline over a
+        // gap.
+        {u"conform-dissolves.fcpxml"_s,
+         u"Dissolves at 59.94"_s,
+         60,
+         1500 * 1001 / 60000.0,
+         {{u"Interview.mov"_s, 0, 330 * 1001 / 60000.0, 10.01},
+          {u"Interview.mov"_s, 270 * 1001 / 60000.0, 600 * 1001 / 60000.0, 30.03 - 30 * 1001 / 60000.0},
+          {u"Interview.mov"_s, 600 * 1001 / 60000.0, 900 * 1001 / 60000.0, 9159 * 1001 / 24000.0},
+          {u"Ambience.wav"_s, 600 * 1001 / 60000.0, 900 * 1001 / 60000.0, 0},
+          {u"Street.mov"_s, 900 * 1001 / 60000.0, 1200 * 1001 / 60000.0, 10.01, 0.5},
+          {u"Street.mov"_s, 1200 * 1001 / 60000.0, 1500 * 1001 / 60000.0, 50.05}},
+         {},
+         5,
+         true,
+         false},
         // A two-system interview at 25 fps from 00:59:50:00: the camera's picture on V1, the two
         // channels of a recorder whose own timecode rolled a second before the camera's on A1 and
         // A2, interviewer then guest, each clip item from another file than the picture it is

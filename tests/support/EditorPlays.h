@@ -40,10 +40,13 @@ struct EditorPlays
     QList<PlayedStretch> heard;
     // Clips the editor sounds in a way no mix of this system can reproduce, by name.
     QStringList notMixable;
-    // Items the overview draws: every clip the editor shows or sounds, once.
+    // Items the overview draws: every clip the editor shows or sounds, once (where it draws them).
     int items = 0;
     // Whether the sequence runs at timebase × 1000/1001.
     bool ntsc = false;
+    // Whether the local overview draws it; it draws no transitions, so it reads only the sequence's
+    // rate and start of a timeline that has them.
+    bool drawn = true;
 
     qint64 durationFrames() const;
 };

@@ -176,6 +176,19 @@ struct Cut
     // (a camera over a recorder's sound): that medium and its frame at the piece's start.
     qsizetype picture = -1;
     qint64 pictureIn = 0;
+    // A transition the editor plays into the piece: `fadeBefore` frames of it before the piece's
+    // start, over the piece before it or over `lead` frames of nothing, and `fadeAfter` frames of
+    // the piece; the media on either side run on under it.
+    const TimelineTransition *transitionIn = nullptr;
+    qint64 lead = 0;
+    qint64 fadeBefore = 0;
+    qint64 fadeAfter = 0;
+    // One out of the piece into nothing: `tailBefore` frames of the piece, then `tail` of nothing.
+    const TimelineTransition *transitionOut = nullptr;
+    qint64 tailBefore = 0;
+    qint64 tail = 0;
+
+    qint64 end() const { return offset + length + tail; }
 
     // Frames of the medium the piece takes.
     qint64 sourceLength() const
@@ -433,6 +446,91 @@ void splitByPicture(const Pictures &pictures, const Frames &frames, const Cut &p
     }
 }
 
+// Frames of a piece's medium left after the piece, as far as the medium is known to reach.
+qint64 framesAfter(const Timeline &timeline, const Frames &frames, const Cut &piece, qint64 wanted)
+{
+    const TimelineSource &source = timeline.sources[piece.source];
+    return source.duration ? std::min(wanted, frames.whole(*source.duration) - piece.in - piece.length)
+                           : wanted;
+}
+
+// The transitions the editor plays inside a beat's pieces, each where the piece's medium is what
+// its storyline's item plays: between two pieces, the media run on under it as far as they reach
+// and the beat allows; from or to nothing heard, the stretch it fades from or to comes along.
+void throughTransitions(const Timeline &timeline, const Frames &frames, const BeatRange &range,
+                        std::vector<Cut> &pieces)
+{
+    const auto &transitions = timeline.transitions;
+    if (transitions.isEmpty())
+        return;
+    const auto plain = [&](const Cut &piece) { return piece.speed == 1 && piece.picture < 0; };
+    const auto keyOf = [&](const Cut &piece) { return timeline.sources[piece.source].key; };
+    // Each transition with its sound whose edit point is that frame, until visit says it is the one.
+    const auto eachAt = [&](qint64 edit, auto &&visit) {
+        auto at = std::ranges::lower_bound(transitions, edit, {},
+                                           [&](const TimelineTransition &t) { return frames.count(t.edit); });
+        for (; at != transitions.end() && frames.count(at->edit) == edit; ++at)
+            if (at->audio && visit(*at))
+                return;
+    };
+    for (std::size_t k = 0; k < pieces.size(); ++k) {
+        Cut &piece = pieces[k];
+        if (!plain(piece))
+            continue;
+        const qint64 start = piece.mixStart;
+        const qint64 end = piece.mixStart + piece.length;
+        Cut *before = k > 0 ? &pieces[k - 1] : nullptr;
+        const bool adjacent = before && before->mixStart + before->length == start;
+        // Nothing before the piece that the beat holds and the piece before does not fade into.
+        const qint64 earliest = before ? before->mixStart + before->length + before->tail : range.from;
+        const qint64 latest = k + 1 < pieces.size() ? pieces[k + 1].mixStart : range.to;
+        eachAt(start, [&](const TimelineTransition &t) {
+            if (!t.after.contains(keyOf(piece)))
+                return false;
+            const qint64 reach = std::min(frames.count(t.end) - start, piece.length);
+            qint64 back = std::min(start - frames.count(t.start), piece.in);
+            if (adjacent) {
+                // Between two pieces of the storyline: the one before runs on under it.
+                if (!plain(*before) || !t.before.contains(keyOf(*before)))
+                    return false;
+                const qint64 on = framesAfter(timeline, frames, *before, reach);
+                // Never over the transition into the piece before.
+                back = std::min(back, before->length - before->fadeAfter);
+                if (back + on < 1)
+                    return false;
+                piece.fadeBefore = back;
+                piece.fadeAfter = on;
+            } else {
+                // From nothing heard (a gap, a picture without sound, what the beat leaves out): the
+                // stretch of it that the beat holds before the piece.
+                back = std::min(back, start - earliest);
+                if (back < 1 || reach < 1)
+                    return false;
+                piece.lead = back;
+                piece.fadeBefore = back;
+                piece.fadeAfter = reach;
+            }
+            piece.transitionIn = &t;
+            return true;
+        });
+        if (latest == end && k + 1 < pieces.size())
+            continue; // into the next piece, if at all, as that piece's transition
+        eachAt(end, [&](const TimelineTransition &t) {
+            if (!t.before.contains(keyOf(piece)))
+                return false;
+            const qint64 on =
+                framesAfter(timeline, frames, piece, std::min(frames.count(t.end) - end, latest - end));
+            const qint64 back = std::min(end - frames.count(t.start), piece.length - piece.fadeAfter);
+            if (on < 1 || back < 0)
+                return false;
+            piece.transitionOut = &t;
+            piece.tailBefore = back;
+            piece.tail = on;
+            return true;
+        });
+    }
+}
+
 std::vector<Cut> cutsOf(const Timeline &timeline, const NarrativeRequest &request, const Frames &frames)
 {
     const std::vector<qsizetype> mixed = mixedClips(timeline);
@@ -478,15 +576,18 @@ std::vector<Cut> cutsOf(const Timeline &timeline, const NarrativeRequest &reques
             pieces.pop_back();
         while (pieces.size() > 1 && isSliver(pieces.front()))
             pieces.erase(pieces.begin());
-        // Then each goes where the picture over it changes (a camera, a gap, a still).
+        // Then each goes where the picture over it changes (a camera, a gap, a still), and the
+        // transitions the editor plays are laid between the parts.
         std::vector<Cut> parts;
         for (Cut &piece : pieces) {
             piece.firstOfBeat = &piece == &pieces.front();
             splitByPicture(pictures, frames, piece, parts);
         }
+        throughTransitions(timeline, frames, range, parts);
         for (Cut &part : parts) {
+            offset += part.lead;
             part.offset = offset;
-            offset += part.length;
+            offset += part.length + part.tail;
             cuts.push_back(std::move(part));
         }
     }
@@ -774,17 +875,67 @@ QByteArray narrativeFcpxml(const Timeline &timeline, const NarrativeRequest &req
         describe(cut.picture);
         describe(cut.source);
     }
+    // The effects of the transitions the pieces keep, each once.
+    QHash<QString, QString> effectIds; // by uid
+    const auto describeEffect = [&](const std::optional<TimelineEffect> &effect) {
+        if (!effect || effectIds.contains(effect->uid))
+            return;
+        const QString id = QStringLiteral("r%1").arg(2 + 2 * assetIds.size() + effectIds.size());
+        effectIds.insert(effect->uid, id);
+        xml.writeEmptyElement(QStringLiteral("effect"));
+        xml.writeAttribute(QStringLiteral("id"), id);
+        if (!effect->name.isEmpty())
+            xml.writeAttribute(QStringLiteral("name"), effect->name);
+        xml.writeAttribute(QStringLiteral("uid"), effect->uid);
+    };
+    for (const Cut &cut : cuts) {
+        for (const TimelineTransition *transition : {cut.transitionIn, cut.transitionOut}) {
+            if (transition) {
+                describeEffect(transition->video);
+                describeEffect(transition->audio);
+            }
+        }
+    }
     xml.writeEndElement(); // resources
 
-    const qint64 total = cuts.empty() ? 0 : cuts.back().offset + cuts.back().length;
+    const qint64 total = cuts.empty() ? 0 : cuts.back().end();
     openProject(xml, request.title, total, frames, start, audioLayout(timeline, played));
     const auto timecodeFormat = [&](const TimelineSource &source) {
         return mediumDropFrame(source, start.dropFrame, frames.fps) ? QStringLiteral("DF")
                                                                     : QStringLiteral("NDF");
     };
+    const auto writeGap = [&](qint64 at, qint64 length) {
+        xml.writeEmptyElement(QStringLiteral("gap"));
+        xml.writeAttribute(QStringLiteral("name"), QStringLiteral("Gap"));
+        xml.writeAttribute(QStringLiteral("offset"), frames.time(start.frame + at));
+        xml.writeAttribute(QStringLiteral("duration"), frames.time(length));
+    };
+    const auto writeTransition = [&](const TimelineTransition &transition, qint64 at, qint64 length) {
+        xml.writeStartElement(QStringLiteral("transition"));
+        const std::optional<TimelineEffect> &named = transition.video ? transition.video : transition.audio;
+        if (!named->name.isEmpty())
+            xml.writeAttribute(QStringLiteral("name"), named->name);
+        xml.writeAttribute(QStringLiteral("offset"), frames.time(start.frame + at));
+        xml.writeAttribute(QStringLiteral("duration"), frames.time(length));
+        for (const auto &[element, effect] : {std::pair{QStringLiteral("filter-video"), &transition.video},
+                                              std::pair{QStringLiteral("filter-audio"), &transition.audio}}) {
+            if (!*effect)
+                continue;
+            xml.writeEmptyElement(element);
+            xml.writeAttribute(QStringLiteral("ref"), effectIds.value((*effect)->uid));
+            if (!(*effect)->name.isEmpty())
+                xml.writeAttribute(QStringLiteral("name"), (*effect)->name);
+        }
+        xml.writeEndElement();
+    };
     for (const Cut &cut : cuts) {
         const TimelineSource &source = timeline.sources[cut.source];
         const Rational in = source.start + frames.frame.times(cut.in);
+        if (cut.transitionIn) {
+            if (cut.lead > 0)
+                writeGap(cut.offset - cut.lead, cut.lead);
+            writeTransition(*cut.transitionIn, cut.offset - cut.fadeBefore, cut.fadeBefore + cut.fadeAfter);
+        }
         // A piece whose picture comes from another medium: that medium's picture on the spine and
         // the sound connected below it at its sync, as the editor synced them.
         const TimelineSource *picture = cut.picture >= 0 ? &timeline.sources[cut.picture] : nullptr;
@@ -842,6 +993,11 @@ QByteArray narrativeFcpxml(const Timeline &timeline, const NarrativeRequest &req
             marker();
             xml.writeEndElement(); // the picture's asset-clip
         }
+        if (cut.transitionOut) {
+            writeTransition(*cut.transitionOut, cut.offset + cut.length - cut.tailBefore,
+                            cut.tailBefore + cut.tail);
+            writeGap(cut.offset + cut.length, cut.tail);
+        }
     }
     closeProject(xml);
     return out;
@@ -852,7 +1008,7 @@ QByteArray narrativeXmeml(const Timeline &timeline, const NarrativeRequest &requ
     const Frames frames(request.fps);
     const SequenceStart start(timeline, frames);
     const std::vector<Cut> cuts = cutsOf(timeline, request, frames);
-    const qint64 total = cuts.empty() ? 0 : cuts.back().offset + cuts.back().length;
+    const qint64 total = cuts.empty() ? 0 : cuts.back().end();
     // Picture only for the media that hold it: an interview of sound files gives no video track.
     // A piece's picture: its own medium's, or another medium's that the editor shows over it.
     const auto shows = [&](const Cut &cut) {
@@ -963,14 +1119,58 @@ QByteArray narrativeXmeml(const Timeline &timeline, const NarrativeRequest &requ
         }
         xml.writeEndElement(); // file
     };
+    // Whether a piece stands on a track: its picture (video) or one of its channels' sound.
+    const auto onTrack = [&](std::size_t k, bool video, std::size_t track) {
+        return video ? shows(cuts[k]) : heard[k].size() > qsizetype(track);
+    };
+    // Whether the transition into a piece plays on a track: one of the track's kind, between two
+    // items of it or from nothing.
+    const auto fadesIn = [&](std::size_t k, bool video, std::size_t track) {
+        const Cut &cut = cuts[k];
+        return cut.transitionIn && (video ? cut.transitionIn->video : cut.transitionIn->audio) &&
+               onTrack(k, video, track) && (cut.lead > 0 || (k > 0 && onTrack(k - 1, video, track)));
+    };
+    const auto fadesOut = [&](std::size_t k, bool video, std::size_t track) {
+        const Cut &cut = cuts[k];
+        return cut.transitionOut && (video ? cut.transitionOut->video : cut.transitionOut->audio) &&
+               onTrack(k, video, track);
+    };
+    // What of its medium an item plays on past its end under the transition after it.
+    const auto runsOn = [&](std::size_t k, bool video, std::size_t track) -> qint64 {
+        if (k + 1 < cuts.size() && cuts[k + 1].lead == 0 && fadesIn(k + 1, video, track))
+            return cuts[k + 1].fadeAfter;
+        return fadesOut(k, video, track) ? cuts[k].tail : 0;
+    };
+    const auto writeTransitionItem = [&](bool video, qint64 from, qint64 to, const QString &alignment) {
+        xml.writeStartElement(QStringLiteral("transitionitem"));
+        xml.writeTextElement(QStringLiteral("start"), QString::number(from));
+        xml.writeTextElement(QStringLiteral("end"), QString::number(to));
+        xml.writeTextElement(QStringLiteral("alignment"), alignment);
+        writeRate(xml, frames.fps);
+        xml.writeStartElement(QStringLiteral("effect"));
+        xml.writeTextElement(QStringLiteral("name"),
+                             video ? QStringLiteral("Cross Dissolve") : QStringLiteral("Cross Fade (0dB)"));
+        xml.writeTextElement(QStringLiteral("effectid"), video ? QStringLiteral("Cross Dissolve")
+                                                               : QStringLiteral("KGAudioTransCrossFade0dB"));
+        xml.writeTextElement(QStringLiteral("effectcategory"), QStringLiteral("Dissolve"));
+        xml.writeTextElement(QStringLiteral("effecttype"), QStringLiteral("transition"));
+        xml.writeTextElement(QStringLiteral("mediatype"),
+                             video ? QStringLiteral("video") : QStringLiteral("audio"));
+        xml.writeEndElement(); // effect
+        xml.writeEndElement(); // transitionitem
+    };
     // A piece's clip item: its picture, or the sound of one of its channels (track counted from 0).
+    // Beside a transition its start or end is -1, and its media run on under the transition.
     const auto writeItem = [&](std::size_t k, bool video, std::size_t track) {
         const Cut &cut = cuts[k];
         const bool apart = video && cut.picture >= 0;
         const qsizetype medium = apart ? cut.picture : cut.source;
         const TimelineSource &source = timeline.sources[medium];
-        const qint64 in = apart ? cut.pictureIn : cut.in;
-        const qint64 out = apart ? in + cut.length : cut.in + cut.sourceLength();
+        const qint64 back = fadesIn(k, video, track) ? cut.fadeBefore : 0;
+        const qint64 on = runsOn(k, video, track);
+        const qint64 first = apart ? cut.pictureIn : cut.in;
+        const qint64 in = first - back;
+        const qint64 out = (apart ? cut.pictureIn + cut.length : cut.in + cut.sourceLength()) + on;
         xml.writeStartElement(QStringLiteral("clipitem"));
         xml.writeAttribute(QStringLiteral("id"),
                            video ? QStringLiteral("clipitem-v%1").arg(k + 1) : soundItemID(k, track));
@@ -988,8 +1188,10 @@ QByteArray narrativeXmeml(const Timeline &timeline, const NarrativeRequest &requ
             QStringLiteral("duration"),
             QString::number(source.duration && !source.still ? frames.count(*source.duration) : out));
         writeRate(xml, frames.fps);
-        xml.writeTextElement(QStringLiteral("start"), QString::number(cut.offset));
-        xml.writeTextElement(QStringLiteral("end"), QString::number(cut.offset + cut.length));
+        xml.writeTextElement(QStringLiteral("start"),
+                             back > 0 ? QStringLiteral("-1") : QString::number(cut.offset));
+        xml.writeTextElement(QStringLiteral("end"),
+                             on > 0 ? QStringLiteral("-1") : QString::number(cut.offset + cut.length));
         xml.writeTextElement(QStringLiteral("in"), QString::number(in));
         xml.writeTextElement(QStringLiteral("out"), QString::number(out));
         if (source.still)
@@ -1020,7 +1222,7 @@ QByteArray narrativeXmeml(const Timeline &timeline, const NarrativeRequest &requ
             xml.writeTextElement(QStringLiteral("name"),
                                  QStringLiteral("Beat %1").arg(cut.beat->position + 1));
             xml.writeTextElement(QStringLiteral("comment"), markerText(*cut.beat));
-            xml.writeTextElement(QStringLiteral("in"), QString::number(in));
+            xml.writeTextElement(QStringLiteral("in"), QString::number(first));
             xml.writeTextElement(QStringLiteral("out"), QStringLiteral("-1"));
             xml.writeEndElement();
         }
@@ -1043,8 +1245,17 @@ QByteArray narrativeXmeml(const Timeline &timeline, const NarrativeRequest &requ
         for (std::size_t track = 0; track < (video ? 1 : std::size_t(soundTracks)); ++track) {
             xml.writeStartElement(QStringLiteral("track"));
             for (std::size_t k = 0; k < cuts.size(); ++k) {
-                if (video ? shows(cuts[k]) : heard[k].size() > qsizetype(track))
-                    writeItem(k, video, track);
+                if (!onTrack(k, video, track))
+                    continue;
+                const Cut &cut = cuts[k];
+                if (fadesIn(k, video, track))
+                    writeTransitionItem(video, cut.offset - cut.fadeBefore, cut.offset + cut.fadeAfter,
+                                        cut.lead > 0 ? QStringLiteral("start-black")
+                                                     : QStringLiteral("center"));
+                writeItem(k, video, track);
+                if (fadesOut(k, video, track))
+                    writeTransitionItem(video, cut.offset + cut.length - cut.tailBefore,
+                                        cut.offset + cut.length + cut.tail, QStringLiteral("end-black"));
             }
             xml.writeEndElement(); // track
         }

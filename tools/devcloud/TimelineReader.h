@@ -91,6 +91,29 @@ struct TimelineClip
     bool unmappedMulticam = false; // a multicam clip whose sounding angle cannot be found
 };
 
+// An effect a transition applies, as the timeline's resources name it.
+struct TimelineEffect
+{
+    QString name;
+    QString uid;
+};
+
+// A transition of a storyline on the sequence. The editor plays the clips either side of its edit
+// point on under it: the one before to its end, fading out, the one after from its start, fading
+// in; the clips themselves are listed cut at the edit point.
+struct TimelineTransition
+{
+    Rational start;
+    Rational end;
+    Rational edit;
+    // The media the storyline's items either side of it play (their own sound, not what is
+    // connected to them), by their keys; none at a storyline's end.
+    QStringList before;
+    QStringList after;
+    std::optional<TimelineEffect> video;
+    std::optional<TimelineEffect> audio; // a crossfade of the sound
+};
+
 struct Timeline
 {
     TimelineDialect dialect = TimelineDialect::fcpxml;
@@ -111,6 +134,7 @@ struct Timeline
     Rational duration;
     QList<TimelineClip> clips;
     QList<TimelineSource> sources;
+    QList<TimelineTransition> transitions; // in sequence order
     QStringList warnings;
     // Clips whose sound the editor plays in a way no mix can (backwards, at a varying speed): their
     // sound is left out.

@@ -365,10 +365,13 @@ private:
     std::expected<void, TimelineReadError> placeItem(const Node &item, double at, qint64 lane, int nesting,
                                                      Pieces &out);
     std::expected<Container, TimelineReadError> containerPieces(const Node &item, double &start, int nesting);
+    void addOwnMedia(const Node &item, bool contained, int nesting, QStringList &keys) const;
+    std::optional<TimelineEffect> transitionEffect(const Node &transition, QStringView filter) const;
 
     QHash<QString, const Node *> m_formats;
     QHash<QString, const Node *> m_assets;
     QHash<QString, const Node *> m_media;
+    QHash<QString, const Node *> m_effects;
     QHash<QString, qsizetype> m_sourceIndex;
     QHash<QString, Container> m_containers;
     Timeline m_timeline;
@@ -447,13 +450,15 @@ std::expected<void, TimelineReadError> FCPXMLReading::indexResources(const Node 
         const std::optional<QString> id = child.attribute(u"id");
         if (!id)
             continue;
-        QHash<QString, const Node *> *index = child.name == u"format"  ? &m_formats
-                                              : child.name == u"asset" ? &m_assets
-                                              : child.name == u"media" ? &m_media
-                                                                       : nullptr;
+        QHash<QString, const Node *> *index = child.name == u"format"   ? &m_formats
+                                              : child.name == u"asset"  ? &m_assets
+                                              : child.name == u"media"  ? &m_media
+                                              : child.name == u"effect" ? &m_effects
+                                                                        : nullptr;
         if (!index)
             continue;
-        if (m_formats.contains(*id) || m_assets.contains(*id) || m_media.contains(*id))
+        if (m_formats.contains(*id) || m_assets.contains(*id) || m_media.contains(*id) ||
+            m_effects.contains(*id))
             return failure(QStringLiteral("The resource id \"%1\" is used twice.").arg(id->left(64)));
         index->insert(*id, &child);
     }
@@ -565,12 +570,65 @@ Retiming FCPXMLReading::retimingOf(const Node &item, double start, const Node *a
     return retiming;
 }
 
+// The media an item of a storyline plays as its own: its medium, what its compound or multicam
+// holds, and what a clip or sync clip holds; not the clips connected to it on the timeline.
+void FCPXMLReading::addOwnMedia(const Node &item, bool contained, int nesting, QStringList &keys) const
+{
+    if (nesting > maximumNesting)
+        return;
+    const QString ref = item.attribute(u"ref").value_or(QString());
+    if (m_assets.contains(ref) && !keys.contains(ref))
+        keys.append(ref);
+    if (const Node *media = m_media.value(ref))
+        for (const Node &held : media->children)
+            addOwnMedia(held, true, nesting + 1, keys);
+    const bool holder = contained || item.name == u"clip" || item.name == u"sync-clip" ||
+                        item.name == u"video" || item.name == u"audio" || item.name == u"spine" ||
+                        item.name == u"sequence" || item.name == u"multicam" || item.name == u"mc-angle";
+    for (const Node &child : item.children)
+        if (holder || !child.attribute(u"lane"))
+            addOwnMedia(child, contained, nesting + 1, keys);
+}
+
+std::optional<TimelineEffect> FCPXMLReading::transitionEffect(const Node &transition,
+                                                              QStringView filter) const
+{
+    const Node *applied = transition.child(filter);
+    const Node *effect = applied ? m_effects.value(applied->attribute(u"ref").value_or(QString())) : nullptr;
+    if (!effect || applied->attribute(u"enabled") == u"0" ||
+        effect->attribute(u"uid").value_or(QString()).isEmpty())
+        return std::nullopt;
+    return TimelineEffect{effect->attribute(u"name").value_or(QString()), *effect->attribute(u"uid")};
+}
+
 std::expected<void, TimelineReadError> FCPXMLReading::walkSpine(const Node &spine, double shift,
                                                                 double origin, qint64 lane, int nesting,
                                                                 Pieces &out)
 {
     double running = origin;
+    // Transitions are kept where the walk is on the sequence's own time: between the items of the
+    // project's storylines, not inside compounds.
+    std::optional<TimelineTransition> open;
+    QStringList previous;
+    const auto onFrames = [&](double seconds) { return Rational::nearest(seconds, m_timeline.frame); };
     for (const Node &child : spine.children) {
+        if (child.name == u"transition" && nesting == 0) {
+            const auto offset = time(child, u"offset");
+            const auto duration = time(child, u"duration");
+            open.reset();
+            if (offset && duration && *duration > 0) {
+                TimelineTransition transition;
+                transition.start = onFrames(*offset + shift);
+                transition.end = onFrames(*offset + *duration + shift);
+                transition.edit = onFrames(running + shift);
+                transition.before = previous;
+                transition.video = transitionEffect(child, u"filter-video");
+                transition.audio = transitionEffect(child, u"filter-audio");
+                if (transition.end > transition.start)
+                    open = std::move(transition);
+            }
+            continue;
+        }
         // An audition stands where its active pick plays.
         const Node *item = child.name == u"audition" ? activePick(child) : &child;
         if (!item || !isClipKind(item->name))
@@ -582,8 +640,20 @@ std::expected<void, TimelineReadError> FCPXMLReading::walkSpine(const Node &spin
             time(child, u"offset").or_else([&] { return time(*item, u"offset"); }).value_or(running);
         if (auto placed = placeItem(*item, position + shift, lane, nesting, out); !placed)
             return placed;
+        previous.clear();
+        if (nesting == 0)
+            addOwnMedia(*item, false, 0, previous);
+        if (open) {
+            open->edit = onFrames(position + shift);
+            open->after = previous;
+            if (open->edit >= open->start && open->edit <= open->end)
+                m_timeline.transitions.append(*open);
+            open.reset();
+        }
         running = position + *duration;
     }
+    if (open && open->edit >= open->start && open->edit <= open->end)
+        m_timeline.transitions.append(*open);
     return {};
 }
 
@@ -1057,6 +1127,7 @@ std::expected<Timeline, TimelineReadError> FCPXMLReading::read(const Node &root)
         leaveOutOfTheMix(m_timeline, name, QStringLiteral("plays backwards"));
     m_timeline.duration = Rational::nearest(latest, m_timeline.frame);
     keepPlayedSources(m_timeline);
+    std::ranges::stable_sort(m_timeline.transitions, {}, &TimelineTransition::edit);
     return std::move(m_timeline);
 }
 
