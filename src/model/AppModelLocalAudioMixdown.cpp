@@ -11,11 +11,9 @@
 #include "media/TimelinePreviewMixdown.h"
 #include "platform/LogCategories.h"
 
-#include <QCoro/QCoroFuture>
 #include <QHash>
 #include <QScopeGuard>
 #include <QSet>
-#include <QtConcurrent/QtConcurrentRun>
 
 namespace tavlin {
 
@@ -65,7 +63,10 @@ void AppModel::startTimelineAudioMixdown(TimelinePreview preview)
     }
     const auto clips = audioMixdownClips(preview);
     if (clips) {
-        startLocalAudioMixdown(*clips);
+        // The levels the editor set, from the timeline itself: one reading of the document.
+        const std::optional<QByteArray> xml = currentPreparedProjectXMLData();
+        startLocalAudioMixdown(xml && !xml->isEmpty() ? withClipLevels(*clips, timelineLevels(*xml))
+                                                      : *clips);
         return;
     }
     clearMixdownEstimate();
@@ -153,19 +154,14 @@ void AppModel::startLocalAudioMixdown(QList<TimelineAudioMixdownClip> clips)
     publishMaterials(mixdownBecomes(LocalAudioMixdownState::preparing()));
 
     const LocalAudioMixdownRun run{artifactID, *reference, generation, projectID, timelineGeneration, owner};
-    m_audio.mixdownTask = startNamedTask(
-        std::nullopt, std::nullopt,
-        [self = QPointer<AppModel>(this), coordinator, clips = std::move(clips), run,
-         xml = currentPreparedProjectXMLData()](std::stop_token stop) mutable -> QCoro::Task<void> {
-            // The levels the editor set are read from the timeline itself, off the
-            // main thread.
-            if (xml && !xml->isEmpty())
-                clips = co_await QtConcurrent::run(
-                    [clips, xml = *xml] { return withClipLevels(clips, timelineLevels(xml)); });
-            if (!self)
-                co_return;
-            co_await self->runLocalAudioMixdown(self, coordinator, clips, run, stop);
-        });
+    m_audio.mixdownTask =
+        startNamedTask(std::nullopt, std::nullopt,
+                       [self = QPointer<AppModel>(this), coordinator, clips = std::move(clips),
+                        run](std::stop_token stop) -> QCoro::Task<void> {
+                           if (!self)
+                               co_return;
+                           co_await self->runLocalAudioMixdown(self, coordinator, clips, run, stop);
+                       });
 }
 
 QCoro::Task<void> AppModel::runLocalAudioMixdown(QPointer<AppModel> model,
