@@ -83,10 +83,19 @@ const QHash<QString, QString> knownExportFaults{};
 // Exports whose saved timelines are known to sound otherwise than the mix they quote. The mix plays
 // an audio crossfade as the editor does, both clips through the transition; the story's timelines
 // are cut at the edit point and carry no transition, so a beat over a crossfade loses the half of it
-// that lies past the cut.
+// that lies past the cut. The mix also plays each clip at the level the editor set, and the story's
+// timelines carry no adjust-volume or Audio Levels, so a beat over a duck or a lowered clip sounds at
+// full level in them.
+const QString levelsNotCarried =
+    u"the story's timelines carry none of the levels the editor set, which the mix plays"_s;
 const QHash<QString, QString> knownSoundFaults{
     {u"fcpxml/otio_fcpx_example.fcpxml"_s,
-     u"the story's timelines cut an audio crossfade at its edit point, where the mix plays it"_s}};
+     u"the story's timelines cut an audio crossfade at its edit point, where the mix plays it"_s},
+    {u"fcpxml/Complex.fcpxml"_s, levelsNotCarried},
+    {u"fcpxml/TimelineSample.fcpxml"_s, levelsNotCarried},
+    {u"fcpxml/TimelineWithSecondaryStoryline.fcpxml"_s, levelsNotCarried},
+    {u"structures/levels-duck.fcpxml"_s, levelsNotCarried},
+    {u"structures/levels-duck.xml"_s, levelsNotCarried}};
 
 // The small timelines of every structure an editor plays, beside the shared exports.
 const QString structuresFolder = u"structures/"_s;
