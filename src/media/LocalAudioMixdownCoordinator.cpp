@@ -79,7 +79,7 @@ QCoro::Task<EngineStep> mixWithOpenAccesses(LocalAudioMixdownCoordinator coordin
         if (found == table.constEnd())
             co_return EngineStep{failure(LocalAudioMixdownError::invalidTimeline), false};
         inputs.append({*found, clip.startMilliseconds, clip.offsetMilliseconds, clip.durationMilliseconds,
-                       clip.sourceChannel, clip.sourceDurationMilliseconds});
+                       clip.sourceChannel, clip.sourceDurationMilliseconds, clip.level});
     }
 
     JSONValue::Object payload = LocalAudioMixdownCoordinator::commandPayload(artifact, outputPath, inputs);

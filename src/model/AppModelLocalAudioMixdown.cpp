@@ -11,9 +11,11 @@
 #include "media/TimelinePreviewMixdown.h"
 #include "platform/LogCategories.h"
 
+#include <QCoro/QCoroFuture>
 #include <QHash>
 #include <QScopeGuard>
 #include <QSet>
+#include <QtConcurrent/QtConcurrentRun>
 
 namespace tavlin {
 
@@ -53,6 +55,12 @@ MaterialsMutation playbackRecoveryBecomes(LocalAudioPlaybackRecoveryState state)
     return [state](ProjectMaterialsState::Draft &draft) { draft.setPlaybackRecovery(state); };
 }
 
+// The plan's clips at the levels the timeline document sets; blocks while it reads.
+QList<TimelineAudioMixdownClip> levelledClips(QList<TimelineAudioMixdownClip> clips, QByteArray xml)
+{
+    return withClipLevels(std::move(clips), timelineLevels(xml));
+}
+
 } // namespace
 
 void AppModel::startTimelineAudioMixdown(TimelinePreview preview)
@@ -63,10 +71,7 @@ void AppModel::startTimelineAudioMixdown(TimelinePreview preview)
     }
     const auto clips = audioMixdownClips(preview);
     if (clips) {
-        // The levels the editor set, from the timeline itself: one reading of the document.
-        const std::optional<QByteArray> xml = currentPreparedProjectXMLData();
-        startLocalAudioMixdown(xml && !xml->isEmpty() ? withClipLevels(*clips, timelineLevels(*xml))
-                                                      : *clips);
+        startLocalAudioMixdown(*clips);
         return;
     }
     clearMixdownEstimate();
@@ -154,14 +159,21 @@ void AppModel::startLocalAudioMixdown(QList<TimelineAudioMixdownClip> clips)
     publishMaterials(mixdownBecomes(LocalAudioMixdownState::preparing()));
 
     const LocalAudioMixdownRun run{artifactID, *reference, generation, projectID, timelineGeneration, owner};
-    m_audio.mixdownTask =
-        startNamedTask(std::nullopt, std::nullopt,
-                       [self = QPointer<AppModel>(this), coordinator, clips = std::move(clips),
-                        run](std::stop_token stop) -> QCoro::Task<void> {
-                           if (!self)
-                               co_return;
-                           co_await self->runLocalAudioMixdown(self, coordinator, clips, run, stop);
-                       });
+    m_audio.mixdownTask = startNamedTask(
+        std::nullopt, std::nullopt,
+        [self = QPointer<AppModel>(this), coordinator, clips = std::move(clips), run,
+         xml = currentPreparedProjectXMLData()](std::stop_token stop) mutable -> QCoro::Task<void> {
+            // The levels the editor set, from the timeline itself, read off the main thread so
+            // that a long timeline does not hold the window. The reading is started before it is
+            // awaited: GCC 12 destroys a lambda written inside a co_await twice.
+            if (xml && !xml->isEmpty() && !stop.stop_requested()) {
+                auto reading = QtConcurrent::run(levelledClips, clips, *xml);
+                clips = co_await reading;
+            }
+            if (!self)
+                co_return;
+            co_await self->runLocalAudioMixdown(self, coordinator, clips, run, stop);
+        });
 }
 
 QCoro::Task<void> AppModel::runLocalAudioMixdown(QPointer<AppModel> model,

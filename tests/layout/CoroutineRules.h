@@ -6,8 +6,10 @@
 namespace tavlin::test {
 
 // A lambda expression written inside a co_await expression whose closure owns something. GCC 12
-// destroys such a closure twice once the coroutine resumes, so the captures of a lambda handed to
-// an awaited call are named first: `auto find = [api] {...}; co_await run(find);`.
+// destroys such a closure twice, whether or not the coroutine suspends there: every capture it owns
+// is released once too often, and the data it shared is freed under its other holders. So the
+// captures of a lambda handed to an awaited call are named first:
+// `auto find = [api] {...}; co_await run(find);`.
 struct CoroutineLambdaViolation
 {
     QString file; // relative to the scanned root

@@ -53,6 +53,13 @@ private Q_SLOTS:
         QTest::newRow("two awaits, one of them clean")
             << QByteArray("co_await a([x] {});\nco_await b(named);\nco_await c([=] {});\n")
             << QList<int>{1, 3} << QStringList{u"x"_s, u"="_s};
+        QTest::newRow("an awaited pool run assigned back, and one that initialises a constant")
+            << QByteArray(
+                   "if (xml && !xml->isEmpty())\n    clips = co_await QtConcurrent::run(\n"
+                   "        [clips, xml = *xml] { return withClipLevels(clips, timelineLevels(xml)); });\n"
+                   "const TimelineLevels levels =\n"
+                   "    co_await QtConcurrent::run([xml = *xml] { return timelineLevels(xml); });\n")
+            << QList<int>{2, 5} << QStringList{u"clips, xml = *xml"_s, u"xml = *xml"_s};
         QTest::newRow("a named lambda handed over")
             << QByteArray("const auto find = [api, text] { return api->find(text); };\nco_await run(find);\n")
             << QList<int>{} << QStringList{};

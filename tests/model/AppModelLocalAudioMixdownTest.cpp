@@ -20,6 +20,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThreadPool>
 
 namespace app_model_local_audio_mixdown_test {
 
@@ -46,7 +47,8 @@ public:
     // False: answers even after its run was cancelled, as an engine that had already finished.
     bool honoursCancel = true;
     std::optional<SidecarFailure> failure;
-    QStringList artifacts; // of every mixdown command, in order
+    QStringList artifacts;         // of every mixdown command, in order
+    QList<JSONValue::Array> clips; // of every mixdown command, in order
 
     QCoro::Task<SidecarResult<void>> start() override { co_return {}; }
     QCoro::Task<SidecarResult<SidecarEvent>> send(QString, JSONValue::Object) override
@@ -64,6 +66,7 @@ public:
             co_return co_await send(std::move(command), std::move(payload));
         const QString artifact = *payload.at(QStringLiteral("artifact")).asString();
         artifacts.append(artifact);
+        clips.append(*payload.at(QStringLiteral("clips")).asArray());
         if (!holds.isEmpty()) {
             const std::shared_ptr<Gate> gate = holds.takeFirst();
             std::optional<std::stop_callback<std::function<void()>>> wake;
@@ -99,6 +102,28 @@ SidecarEvent progressEvent(const QString &artifact, double progress)
                      {QStringLiteral("artifact"), artifact},
                      {QStringLiteral("progress"), progress}};
     return event;
+}
+
+// Each clip's level as the engine is told it: its points of (milliseconds, decibels).
+QList<QList<std::pair<double, double>>> gains(const JSONValue::Array &clips)
+{
+    QList<QList<std::pair<double, double>>> found;
+    for (const JSONValue &clip : clips) {
+        QList<std::pair<double, double>> points;
+        const JSONValue::Object &members = *clip.asObject();
+        if (const auto gain = members.find(QStringLiteral("gain")); gain != members.end())
+            for (const JSONValue &point : *gain->second.asArray())
+                points.append({*point.asObject()->at(QStringLiteral("atMs")).asNumber(),
+                               *point.asObject()->at(QStringLiteral("dB")).asNumber()});
+        found.append(points);
+    }
+    return found;
+}
+
+// How many holders share a byte array's data (read without taking a hold of its own).
+int holders(const QByteArray &bytes)
+{
+    return const_cast<QByteArray &>(bytes).data_ptr().d_ptr()->ref_.loadRelaxed();
 }
 
 struct Sample
@@ -384,6 +409,41 @@ private Q_SLOTS:
         QTest::qWait(30);
         QCOMPARE(clockReads_, reads);
         QCOMPARE(model_->materials().mixdown, LocalAudioMixdownState::ready(made));
+    }
+
+    // The prepared timeline's levels are read off the main thread and reach the engine: the first
+    // clip at the -20 dB its timeline sets, the second, connected to it, as recorded. The run gives
+    // back every hold it took on the timeline's bytes exactly once, so the model's copy stays whole.
+    void theTimelinesLevelsReachTheEngineAndItsBytesStayWhole()
+    {
+        const QByteArray document(
+            "<fcpxml version=\"1.11\"><resources><format id=\"r1\" frameDuration=\"100/2500s\"/>"
+            "<asset id=\"a\" start=\"0s\" duration=\"30s\" hasAudio=\"1\" audioChannels=\"1\">"
+            "<media-rep src=\"asset://a\"/></asset>"
+            "<asset id=\"b\" start=\"0s\" duration=\"30s\" hasAudio=\"1\" audioChannels=\"1\">"
+            "<media-rep src=\"asset://b\"/></asset></resources><library><event><project name=\"P\">"
+            "<sequence format=\"r1\" tcStart=\"0s\"><spine>"
+            "<asset-clip ref=\"a\" offset=\"0s\" start=\"0s\" duration=\"1s\"><adjust-volume "
+            "amount=\"-20dB\"/>"
+            "<asset-clip ref=\"b\" lane=\"-1\" offset=\"0.5s\" start=\"0s\" duration=\"1s\"/></asset-clip>"
+            "</spine></sequence></project></event></library></fcpxml>");
+        Access::xml(*model_).prepared = PreparedProjectXML{document, QStringLiteral("Cut.fcpxml"), projectA,
+                                                           model_->timelineGeneration(), std::nullopt};
+        const QByteArray held = Access::xml(*model_).prepared->data;
+        const int owners = holders(held);
+
+        model_->startLocalAudioMixdown(clips());
+        QCOMPARE(model_->materials().mixdown, LocalAudioMixdownState::preparing());
+        QTRY_VERIFY(model_->audioMixdownTask().isFinished());
+        // The reading's own copies go with its job on the pool.
+        QVERIFY(QThreadPool::globalInstance()->waitForDone(5000));
+
+        QCOMPARE(model_->materials().mixdown.kind, MixKind::ready);
+        QCOMPARE(sidecar_->clips.size(), 1);
+        const QList<QList<std::pair<double, double>>> expected{{{0, -20}}, {}};
+        QCOMPARE(gains(sidecar_->clips.first()), expected);
+        QCOMPARE(holders(held), owners);
+        QCOMPARE(Access::xml(*model_).prepared->data, document);
     }
 
     void progressMovesTheMixAndTheEstimate_data()
