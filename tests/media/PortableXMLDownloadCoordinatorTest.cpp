@@ -4,6 +4,7 @@
 
 #include "DevCloudProcess.h"
 #include "SyncHttpClient.h"
+#include "support/DevCloudClient.h"
 #include "support/TestRegistry.h"
 
 #include <QDir>
@@ -101,7 +102,7 @@ private Q_SLOTS:
         options.tls = true;
         cloud_ = std::make_unique<DevCloudProcess>(options);
         QVERIFY2(cloud_->start(), qPrintable(cloud_->errorString()));
-        network_ = std::make_shared<NetworkSession>(QSslCertificate::fromPath(cloud_->caCertificatePath()));
+        network_ = DevCloudClient::session(*cloud_);
         const QByteArray token = cloud_->accessToken();
         token_ = QString::fromUtf8(token);
         const QString project = cloud_->createProject(token, QStringLiteral("Portable"));
