@@ -113,7 +113,7 @@ private slots:
 
         tokens_ = std::make_shared<VolatileTokenStore>();
         QVERIFY(QCoro::waitFor(tokens_->save(QString::fromLatin1(token))).has_value());
-        ScenarioEventStreamClient clientDevCloudClient::eventStreams(*cloud_);
+        ScenarioEventStreamClient client = DevCloudClient::eventStreams(*cloud_);
         api_ = std::make_shared<LiveAudioShortGenerationAPI>(std::move(client));
     }
 

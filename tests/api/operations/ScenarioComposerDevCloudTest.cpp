@@ -119,7 +119,7 @@ private slots:
 
         auto tokens = std::make_shared<VolatileTokenStore>();
         QVERIFY(QCoro::waitFor(tokens->save(QString::fromLatin1(token))).has_value());
-        ScenarioEventStreamClient clientDevCloudClient::eventStreams(*cloud_);
+        ScenarioEventStreamClient client = DevCloudClient::eventStreams(*cloud_);
         service_ = std::make_shared<LiveScenarioGenerationService>(std::move(client), tokens);
     }
 
