@@ -16,6 +16,7 @@ namespace audio_upload_transport_test {
 
 using namespace tavlin;
 
+using tavlin::test::DevCloudClient;
 using tavlin::test::DevCloudProcess;
 
 namespace {

@@ -20,6 +20,7 @@ namespace portable_xml_download_coordinator_test {
 
 using namespace tavlin;
 
+using tavlin::test::DevCloudClient;
 using tavlin::test::DevCloudProcess;
 
 namespace {

@@ -15,6 +15,7 @@ namespace portable_xml_transport_test {
 
 using namespace tavlin;
 
+using tavlin::test::DevCloudClient;
 using tavlin::test::DevCloudProcess;
 
 namespace {

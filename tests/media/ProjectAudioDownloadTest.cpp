@@ -21,6 +21,7 @@ namespace project_audio_download_test {
 
 using namespace tavlin;
 
+using tavlin::test::DevCloudClient;
 using tavlin::test::DevCloudProcess;
 
 namespace {

@@ -23,6 +23,7 @@ namespace project_xml_upload_coordinator_test {
 
 using namespace tavlin;
 
+using tavlin::test::DevCloudClient;
 using tavlin::test::DevCloudProcess;
 
 namespace {

@@ -18,6 +18,7 @@ namespace app_model_dev_cloud_test {
 
 using namespace tavlin;
 
+using tavlin::test::DevCloudClient;
 using tavlin::test::DevCloudProcess;
 
 // The model against the stand-in service, with the session token in the keychain (the
