@@ -19,7 +19,7 @@ struct DevCloudClient
 {
     static std::shared_ptr<NetworkSession> session(const DevCloudProcess &cloud)
     {
-        return DevCloudClient::session(cloud);
+        return std::make_shared<NetworkSession>(QSslCertificate::fromPath(cloud.caCertificatePath()));
     }
 
     // The service's base address over a transport of a session of its own.
