@@ -9,10 +9,10 @@
 #include "api/operations/UploadOperations.h"
 
 #include "DevCloudProcess.h"
+#include "support/DevCloudClient.h"
 #include "support/TestRegistry.h"
 
 #include <QDirIterator>
-#include <QSslCertificate>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -168,8 +168,8 @@ private Q_SLOTS:
         QVERIFY2(cloud_->start(), qPrintable(cloud_->errorString()));
         Context &c = context_;
         c.client.baseURL = cloud_->baseUrl();
-        c.transport = std::make_shared<ShortTimeoutTransport>(std::make_shared<URLSessionTransport>(
-            std::make_shared<NetworkSession>(QSslCertificate::fromPath(cloud_->caCertificatePath()))));
+        c.transport = std::make_shared<ShortTimeoutTransport>(
+            std::make_shared<URLSessionTransport>(DevCloudClient::session(*cloud_)));
         c.client.transport = c.transport;
         c.email = cloud_->email();
         c.password = cloud_->password();

@@ -8,6 +8,7 @@
 #include "platform/ReduceMotionSetting.h"
 #include "platform/UserDefaults.h"
 #include "support/EventTurns.h"
+#include "support/FakeAudioPlayer.h"
 #include "support/TestRegistry.h"
 #include "ui/compose/ScenarioComposeStageHost.h"
 #include "ui/export/AudioExportStagePresenter.h"
@@ -52,25 +53,6 @@ using namespace tavlin;
 
 namespace {
 
-// A player that stays where it is put.
-class StillPlayer final : public MaterialsAudioPlaying
-{
-public:
-    CompletionHandler completionHandler() const override { return m_handler; }
-    void setCompletionHandler(CompletionHandler handler) override { m_handler = std::move(handler); }
-    bool isPlaying() const override { return false; }
-    double duration() const override { return 60; }
-    double currentTime() const override { return m_time; }
-    void setCurrentTime(double seconds) override { m_time = seconds; }
-    bool play() override { return false; }
-    void pause() override {}
-    void stop() override {}
-
-private:
-    CompletionHandler m_handler;
-    double m_time = 0;
-};
-
 std::unique_ptr<MaterialsAudioPlaybackOwner> stillPlayback()
 {
     LocalAudioWaveformLoader loader = [](QUrl, qint64 count,
@@ -79,7 +61,10 @@ std::unique_ptr<MaterialsAudioPlaybackOwner> stillPlayback()
     };
     MaterialsAudioPlayerFactory factory = [](QUrl,
                                              std::stop_token) -> QCoro::Task<MaterialsAudioPlayerResult> {
-        co_return std::make_shared<StillPlayer>();
+        // A player that stays where it is put.
+        auto player = std::make_shared<test::FakeAudioPlayer>(60);
+        player->startsPlaying = false;
+        co_return player;
     };
     return std::make_unique<MaterialsAudioPlaybackOwner>(std::move(loader), std::move(factory));
 }
@@ -216,29 +201,6 @@ AppModelDependencies dependencies(std::shared_ptr<ScenarioGenerationService> gen
     return dependencies;
 }
 
-// A transcript player that plays where it is put and stays there.
-class StillTranscriptPlayer final : public AudioTranscriptPlaying
-{
-public:
-    CompletionHandler completionHandler() const override { return m_handler; }
-    void setCompletionHandler(CompletionHandler handler) override { m_handler = std::move(handler); }
-    bool isPlaying() const override { return m_playing; }
-    double duration() const override { return 15; }
-    double currentTime() const override { return m_time; }
-    void setCurrentTime(double seconds) override { m_time = seconds; }
-    float rate() const override { return m_rate; }
-    void setRate(float rate) override { m_rate = rate; }
-    bool play() override { return m_playing = true; }
-    void pause() override { m_playing = false; }
-    void stop() override { m_playing = false; }
-
-private:
-    CompletionHandler m_handler;
-    double m_time = 0;
-    float m_rate = 1;
-    bool m_playing = false;
-};
-
 // The transcript stage of a loaded five-quote transcript over a prepared playback of its 15 seconds.
 struct TranscriptStage
 {
@@ -276,7 +238,7 @@ struct TranscriptStage
             co_return LocalAudioWaveform{std::vector<float>(std::size_t(count), 0.5f), 15};
         },
         [](QUrl, std::stop_token) -> QCoro::Task<AudioTranscriptPlayerResult> {
-            co_return std::make_shared<StillTranscriptPlayer>();
+            co_return std::make_shared<test::FakeAudioPlayer>(15);
         }};
     AudioTranscriptStudioStagePresenter stage;
     std::optional<QCoro::Task<void>> preparing;

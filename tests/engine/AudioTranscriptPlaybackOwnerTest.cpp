@@ -1,6 +1,7 @@
 #include "engine/AudioTranscriptPlaybackOwner.h"
 
 #include "core/OneShot.h"
+#include "support/FakeAudioPlayer.h"
 #include "support/TestPaths.h"
 #include "support/TestRegistry.h"
 
@@ -73,42 +74,6 @@ QCoro::Task<LocalAudioWaveformResult> gatedDecode(DecodeGate gate, QUrl fileURL,
     co_return result;
 }
 
-class FakePlayer final : public AudioTranscriptPlaying
-{
-public:
-    explicit FakePlayer(double length) : length(length) {}
-
-    CompletionHandler completionHandler() const override { return handler; }
-    void setCompletionHandler(CompletionHandler h) override { handler = std::move(h); }
-    bool isPlaying() const override { return playing; }
-    double duration() const override { return length; }
-    double currentTime() const override { return time; }
-    void setCurrentTime(double seconds) override { time = seconds; }
-    float rate() const override { return playerRate; }
-    void setRate(float value) override { playerRate = value; }
-    bool play() override
-    {
-        ++playCalls;
-        playing = startsPlaying;
-        return startsPlaying;
-    }
-    void pause() override { playing = false; }
-    void stop() override
-    {
-        ++stopCalls;
-        playing = false;
-    }
-
-    CompletionHandler handler;
-    double length = 0;
-    double time = 0;
-    float playerRate = 0; // the owner sets it
-    bool playing = false;
-    bool startsPlaying = true;
-    int playCalls = 0;
-    int stopCalls = 0;
-};
-
 // Loads and player creations end when the test says, unless told to answer at once; a gate
 // puts the real decoder behind the loader instead.
 struct Fakes
@@ -127,7 +92,7 @@ struct Fakes
 
     std::vector<std::shared_ptr<Load>> loads;
     std::vector<std::shared_ptr<Creation>> creations;
-    std::vector<std::shared_ptr<FakePlayer>> players;
+    std::vector<std::shared_ptr<test::FakeAudioPlayer>> players;
     std::vector<std::pair<double, OneShot<bool>>> sleeps;
     std::vector<AudioTranscriptPlaybackState> observed;
     std::optional<LocalAudioWaveformResult> immediateWaveform = waveformOf(10);
@@ -165,7 +130,7 @@ struct Fakes
 
     std::shared_ptr<AudioTranscriptPlaying> makePlayer(double length)
     {
-        players.push_back(std::make_shared<FakePlayer>(length));
+        players.push_back(std::make_shared<test::FakeAudioPlayer>(length, 0)); // the owner sets the rate
         return players.back();
     }
 
@@ -263,7 +228,7 @@ class AudioTranscriptPlaybackOwnerTest : public QObject
     Fakes fakes_;
     std::unique_ptr<AudioTranscriptPlaybackOwner> owner_;
 
-    FakePlayer &player() { return *fakes_.players.back(); }
+    test::FakeAudioPlayer &player() { return *fakes_.players.back(); }
 
     void prepare(std::optional<QUrl> url, Options options = Options())
     {

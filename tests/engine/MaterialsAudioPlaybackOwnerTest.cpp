@@ -2,6 +2,7 @@
 
 #include "core/OneShot.h"
 #include "engine/PlaybackNumbers.h"
+#include "support/FakeAudioPlayer.h"
 #include "support/TestRegistry.h"
 
 #include <QDir>
@@ -37,44 +38,6 @@ template<class T> QCoro::Task<T> settleOrStop(OneShot<T> result, std::stop_token
     co_return co_await result.wait();
 }
 
-class FakePlayer final : public MaterialsAudioPlaying
-{
-public:
-    explicit FakePlayer(double length) : length(length) {}
-
-    CompletionHandler completionHandler() const override { return handler; }
-    void setCompletionHandler(CompletionHandler h) override { handler = std::move(h); }
-    bool isPlaying() const override { return playing; }
-    double duration() const override { return length; }
-    double currentTime() const override { return time; }
-    void setCurrentTime(double seconds) override { time = seconds; }
-    bool play() override
-    {
-        ++playCalls;
-        playing = startsPlaying;
-        return startsPlaying;
-    }
-    void pause() override
-    {
-        ++pauseCalls;
-        playing = false;
-    }
-    void stop() override
-    {
-        ++stopCalls;
-        playing = false;
-    }
-
-    CompletionHandler handler;
-    double length = 0;
-    double time = 0;
-    bool playing = false;
-    bool startsPlaying = true;
-    int playCalls = 0;
-    int pauseCalls = 0;
-    int stopCalls = 0;
-};
-
 // Loads and player creations end when the test says, unless told to answer at once.
 struct Fakes
 {
@@ -92,7 +55,7 @@ struct Fakes
 
     std::vector<std::shared_ptr<Load>> loads;
     std::vector<std::shared_ptr<Creation>> creations;
-    std::vector<std::shared_ptr<FakePlayer>> players;
+    std::vector<std::shared_ptr<test::FakeAudioPlayer>> players;
     std::vector<std::pair<double, OneShot<bool>>> sleeps;
     std::vector<MaterialsAudioPlaybackState> observed;
     std::optional<LocalAudioWaveformResult> immediateWaveform = waveformOf(60);
@@ -124,7 +87,7 @@ struct Fakes
 
     std::shared_ptr<MaterialsAudioPlaying> makePlayer(double length)
     {
-        players.push_back(std::make_shared<FakePlayer>(length));
+        players.push_back(std::make_shared<test::FakeAudioPlayer>(length));
         return players.back();
     }
 
@@ -181,7 +144,7 @@ class MaterialsAudioPlaybackOwnerTest : public QObject
     Fakes fakes_;
     std::unique_ptr<MaterialsAudioPlaybackOwner> owner_;
 
-    FakePlayer &player() { return *fakes_.players.back(); }
+    test::FakeAudioPlayer &player() { return *fakes_.players.back(); }
 
     void configure(
         std::optional<QUrl> url, std::function<bool()> isCurrent = [] { return true; },

@@ -26,13 +26,13 @@
 #include "DevCloudProcess.h"
 #include "GenerationStreamReading.h"
 #include "NarrativeTimelineChecks.h"
+#include "support/DevCloudClient.h"
 #include "support/SpeechMix.h"
 #include "support/TestRegistry.h"
 
 #include <QFile>
 #include <QRegularExpression>
 #include <QSet>
-#include <QSslCertificate>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -154,8 +154,7 @@ private slots:
         options.tls = true;
         cloud_ = std::make_unique<DevCloudProcess>(options);
         QVERIFY2(cloud_->start(), qPrintable(cloud_->errorString()));
-        auto session =
-            std::make_shared<NetworkSession>(QSslCertificate::fromPath(cloud_->caCertificatePath()));
+        auto session = DevCloudClient::session(*cloud_);
         client_.baseURL = cloud_->baseUrl();
         client_.transport = std::make_shared<URLSessionTransport>(session);
         client_.transcriptReviewReceiptStore = std::make_shared<InMemoryAudioTranscriptReviewReceiptStore>();
@@ -419,8 +418,7 @@ private slots:
         QVERIFY2(older.start(), qPrintable(older.errorString()));
         APIClient client = client_;
         client.baseURL = older.baseUrl();
-        client.transport = std::make_shared<URLSessionTransport>(
-            std::make_shared<NetworkSession>(QSslCertificate::fromPath(older.caCertificatePath())));
+        client.transport = std::make_shared<URLSessionTransport>(DevCloudClient::session(older));
         const auto token = value(login(client, older.email(), older.password(), {})).accessToken;
         const auto project =
             value(createProject(client, u"Older"_s, {}, AudioProjectType::documentary, token, {})).id;

@@ -4,6 +4,7 @@
 #include "media/AudioUploadCoordinator.h"
 
 #include "DevCloudProcess.h"
+#include "support/DevCloudClient.h"
 #include "support/TestRegistry.h"
 
 #include <QCoro/QCoroTask>
@@ -15,6 +16,7 @@ namespace audio_upload_transport_test {
 
 using namespace tavlin;
 
+using tavlin::test::DevCloudClient;
 using tavlin::test::DevCloudProcess;
 
 namespace {
@@ -88,7 +90,7 @@ private Q_SLOTS:
         options.tls = true;
         cloud_ = std::make_unique<DevCloudProcess>(options);
         QVERIFY2(cloud_->start(), qPrintable(cloud_->errorString()));
-        network_ = std::make_shared<NetworkSession>(QSslCertificate::fromPath(cloud_->caCertificatePath()));
+        network_ = DevCloudClient::session(*cloud_);
         token_ = QString::fromUtf8(cloud_->accessToken());
         project_ = QUuid::fromString(cloud_->createProject(token_.toUtf8(), QStringLiteral("Upload")));
         QVERIFY(!project_.isNull());

@@ -3,6 +3,7 @@
 
 #include "DevCloudProcess.h"
 #include "SyncHttpClient.h"
+#include "support/DevCloudClient.h"
 #include "support/TestRegistry.h"
 
 #include <QBuffer>
@@ -14,6 +15,7 @@ namespace portable_xml_transport_test {
 
 using namespace tavlin;
 
+using tavlin::test::DevCloudClient;
 using tavlin::test::DevCloudProcess;
 
 namespace {
@@ -56,8 +58,7 @@ private Q_SLOTS:
         options.tls = true;
         cloud_ = std::make_unique<DevCloudProcess>(options);
         QVERIFY2(cloud_->start(), qPrintable(cloud_->errorString()));
-        transport_ = std::make_shared<URLSessionPortableXMLRawTransport>(
-            std::make_shared<NetworkSession>(QSslCertificate::fromPath(cloud_->caCertificatePath())));
+        transport_ = std::make_shared<URLSessionPortableXMLRawTransport>(DevCloudClient::session(*cloud_));
         const QByteArray token = cloud_->accessToken();
         const QString project = cloud_->createProject(token, QStringLiteral("Portable"));
         const QString file = cloud_->uploadFile(token, project, QStringLiteral("cut.fcpxml"),

@@ -6,6 +6,7 @@
 
 #include "DevCloudProcess.h"
 #include "SyncHttpClient.h"
+#include "support/DevCloudClient.h"
 #include "support/TestRegistry.h"
 
 #include <QCoro/QCoroTask>
@@ -20,6 +21,7 @@ namespace project_audio_download_test {
 
 using namespace tavlin;
 
+using tavlin::test::DevCloudClient;
 using tavlin::test::DevCloudProcess;
 
 namespace {
@@ -116,7 +118,7 @@ private Q_SLOTS:
         options.tls = true;
         cloud_ = std::make_unique<DevCloudProcess>(options);
         QVERIFY2(cloud_->start(), qPrintable(cloud_->errorString()));
-        network_ = std::make_shared<NetworkSession>(QSslCertificate::fromPath(cloud_->caCertificatePath()));
+        network_ = DevCloudClient::session(*cloud_);
         const QByteArray token = cloud_->accessToken();
         token_ = QString::fromUtf8(token);
         const QString project = cloud_->createProject(token, QStringLiteral("Download"));

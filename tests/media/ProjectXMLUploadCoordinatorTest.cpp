@@ -8,6 +8,7 @@
 
 #include "DevCloudProcess.h"
 #include "SyncHttpClient.h"
+#include "support/DevCloudClient.h"
 #include "support/TestRegistry.h"
 
 #include <QCryptographicHash>
@@ -22,6 +23,7 @@ namespace project_xml_upload_coordinator_test {
 
 using namespace tavlin;
 
+using tavlin::test::DevCloudClient;
 using tavlin::test::DevCloudProcess;
 
 namespace {
@@ -148,7 +150,7 @@ private slots:
         options.tls = true;
         cloud_ = std::make_unique<DevCloudProcess>(options);
         QVERIFY2(cloud_->start(), qPrintable(cloud_->errorString()));
-        network_ = std::make_shared<NetworkSession>(QSslCertificate::fromPath(cloud_->caCertificatePath()));
+        network_ = DevCloudClient::session(*cloud_);
         token_ = cloud_->accessToken();
         QVERIFY(!token_.isEmpty());
     }

@@ -11,6 +11,7 @@
 #include "media/FileProjectAudioArtifactBindingStore.h"
 #include "media/ProjectAudioArtifactFingerprintService.h"
 #include "media/ProjectAudioDownloadCoordinator.h"
+#include "support/DevCloudClient.h"
 #include "support/TestRegistry.h"
 
 #include <QCryptographicHash>
@@ -108,7 +109,7 @@ private Q_SLOTS:
         options.tls = true;
         cloud_ = std::make_unique<DevCloudProcess>(options);
         QVERIFY2(cloud_->start(), qPrintable(cloud_->errorString()));
-        network_ = std::make_shared<NetworkSession>(QSslCertificate::fromPath(cloud_->caCertificatePath()));
+        network_ = DevCloudClient::session(*cloud_);
         const QByteArray token = cloud_->accessToken();
         token_ = QString::fromUtf8(token);
         const QString project = cloud_->createProject(token, QStringLiteral("Download"));

@@ -11,9 +11,9 @@
 #include "model/HydrationFailure.h"
 
 #include "DevCloudProcess.h"
+#include "support/DevCloudClient.h"
 #include "support/TestRegistry.h"
 
-#include <QSslCertificate>
 #include <QTest>
 
 namespace app_model_cloud_hydration_test {
@@ -447,9 +447,7 @@ private Q_SLOTS:
             options.tls = true;
             cloud_ = std::make_unique<DevCloudProcess>(options);
             QVERIFY2(cloud_->start(), qPrintable(cloud_->errorString()));
-            client_.baseURL = cloud_->baseUrl();
-            client_.transport = std::make_shared<URLSessionTransport>(
-                std::make_shared<NetworkSession>(QSslCertificate::fromPath(cloud_->caCertificatePath())));
+            client_ = DevCloudClient::api(*cloud_);
         }
         const QByteArray token = cloud_->accessToken();
         const QUuid project = QUuid::fromString(cloud_->createProject(token, QStringLiteral("Hydration")));

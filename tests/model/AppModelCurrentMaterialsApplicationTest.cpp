@@ -12,9 +12,9 @@
 #include "media/AudioProcessingIdentityStore.h"
 
 #include "DevCloudProcess.h"
+#include "support/DevCloudClient.h"
 #include "support/TestRegistry.h"
 
-#include <QSslCertificate>
 #include <QTest>
 
 namespace app_model_current_materials_application_test {
@@ -509,9 +509,7 @@ private Q_SLOTS:
             options.tls = true;
             cloud_ = std::make_unique<DevCloudProcess>(options);
             QVERIFY2(cloud_->start(), qPrintable(cloud_->errorString()));
-            client_.baseURL = cloud_->baseUrl();
-            client_.transport = std::make_shared<URLSessionTransport>(
-                std::make_shared<NetworkSession>(QSslCertificate::fromPath(cloud_->caCertificatePath())));
+            client_ = DevCloudClient::api(*cloud_);
         }
         const QByteArray token = cloud_->accessToken();
         const QString projectText = cloud_->createProject(token, QStringLiteral("Materials"));

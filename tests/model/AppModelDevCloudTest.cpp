@@ -9,15 +9,16 @@
 #include "session/SessionTokenStore.h"
 
 #include "DevCloudProcess.h"
+#include "support/DevCloudClient.h"
 #include "support/TestRegistry.h"
 
-#include <QSslCertificate>
 #include <QTest>
 
 namespace app_model_dev_cloud_test {
 
 using namespace tavlin;
 
+using tavlin::test::DevCloudClient;
 using tavlin::test::DevCloudProcess;
 
 // The model against the stand-in service, with the session token in the keychain (the
@@ -52,9 +53,7 @@ private Q_SLOTS:
         options.tls = true;
         cloud_ = std::make_unique<DevCloudProcess>(options);
         QVERIFY2(cloud_->start(), qPrintable(cloud_->errorString()));
-        client_.baseURL = cloud_->baseUrl();
-        client_.transport = std::make_shared<URLSessionTransport>(
-            std::make_shared<NetworkSession>(QSslCertificate::fromPath(cloud_->caCertificatePath())));
+        client_ = DevCloudClient::api(*cloud_);
         if (qEnvironmentVariableIntValue("TAVLIN_TEST_SECRET_SERVICE") == 1)
             keychain_ = std::make_shared<SecretServiceKeychainItems>();
         else

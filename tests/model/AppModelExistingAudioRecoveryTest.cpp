@@ -9,9 +9,9 @@
 #include "api/operations/MaterialsOperations.h"
 #include "api/operations/UploadOperations.h"
 #include "media/AudioProcessingIdentityStore.h"
+#include "support/DevCloudClient.h"
 #include "support/TestRegistry.h"
 
-#include <QSslCertificate>
 #include <QTest>
 
 #include <limits>
@@ -484,10 +484,7 @@ private Q_SLOTS:
         options.tls = true;
         DevCloudProcess cloud(options);
         QVERIFY2(cloud.start(), qPrintable(cloud.errorString()));
-        APIClient client;
-        client.baseURL = cloud.baseUrl();
-        client.transport = std::make_shared<URLSessionTransport>(
-            std::make_shared<NetworkSession>(QSslCertificate::fromPath(cloud.caCertificatePath())));
+        const APIClient client = DevCloudClient::api(cloud);
         const QByteArray token = cloud.accessToken();
         const QString project = cloud.createProject(token, QStringLiteral("Recovery"));
         const QString file = cloud.uploadFile(token, project, QStringLiteral("mix.m4a"),

@@ -12,6 +12,7 @@
 
 #include "DevCloudProcess.h"
 #include "SyncHttpClient.h"
+#include "support/DevCloudClient.h"
 #include "support/TestRegistry.h"
 
 #include <QJsonArray>
@@ -198,7 +199,7 @@ private Q_SLOTS:
         options.tls = true;
         cloud_ = std::make_unique<DevCloudProcess>(options);
         QVERIFY2(cloud_->start(), qPrintable(cloud_->errorString()));
-        network_ = std::make_shared<NetworkSession>(QSslCertificate::fromPath(cloud_->caCertificatePath()));
+        network_ = DevCloudClient::session(*cloud_);
         token_ = cloud_->accessToken();
         QVERIFY(!token_.isEmpty());
     }

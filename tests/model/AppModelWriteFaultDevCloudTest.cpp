@@ -27,12 +27,12 @@
 #include "ClosingRelay.h"
 #include "DevCloudProcess.h"
 #include "FakeSessionServices.h"
+#include "support/DevCloudClient.h"
 #include "support/TestRegistry.h"
 
 #include <QCoro/QCoroTask>
 #include <QElapsedTimer>
 #include <QJsonObject>
-#include <QSslCertificate>
 #include <QTest>
 
 #include <algorithm>
@@ -1133,9 +1133,7 @@ private Q_SLOTS:
         options.streamPauseMs = 0;
         f_.cloud = std::make_unique<test::DevCloudProcess>(options);
         QVERIFY2(f_.cloud->start(), qPrintable(f_.cloud->errorString()));
-        f_.plain.baseURL = f_.cloud->baseUrl();
-        f_.plain.transport = std::make_shared<URLSessionTransport>(
-            std::make_shared<NetworkSession>(QSslCertificate::fromPath(f_.cloud->caCertificatePath())));
+        f_.plain = test::DevCloudClient::api(*f_.cloud);
         f_.client.baseURL = f_.plain.baseURL;
         f_.client.transport = std::make_shared<ShortTimeoutTransport>(f_.plain.transport);
         f_.client.transcriptReviewReceiptStore =
@@ -1177,12 +1175,11 @@ private Q_SLOTS:
         auto tokens = std::make_shared<test::ScriptedTokenStore>();
         tokens->token = f_.token;
         f_.generations = std::make_shared<LiveScenarioGenerationService>(
-            ScenarioEventStreamClient{
-                f_.cloud->baseUrl(),
-                std::make_shared<ShortTimeoutStreamTransport>(
-                    std::make_shared<URLSessionEventStreamByteTransport>(std::make_shared<NetworkSession>(
-                        QSslCertificate::fromPath(f_.cloud->caCertificatePath())))),
-                {}},
+            ScenarioEventStreamClient{f_.cloud->baseUrl(),
+                                      std::make_shared<ShortTimeoutStreamTransport>(
+                                          std::make_shared<URLSessionEventStreamByteTransport>(
+                                              test::DevCloudClient::session(*f_.cloud))),
+                                      {}},
             tokens);
         f_.generations->storyVersions = std::make_shared<LiveAudioStoriesAPI>(f_.client);
     }

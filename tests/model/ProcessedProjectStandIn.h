@@ -5,8 +5,8 @@
 #include "api/URLSessionTransport.h"
 
 #include "DevCloudProcess.h"
+#include "support/DevCloudClient.h"
 
-#include <QSslCertificate>
 #include <QUuid>
 
 #include <memory>
@@ -32,9 +32,7 @@ struct ProcessedProjectStandIn
         cloud = std::make_unique<DevCloudProcess>(options);
         if (!cloud->start())
             return cloud->errorString();
-        client.baseURL = cloud->baseUrl();
-        client.transport = std::make_shared<URLSessionTransport>(
-            std::make_shared<NetworkSession>(QSslCertificate::fromPath(cloud->caCertificatePath())));
+        client = DevCloudClient::api(*cloud);
         token = cloud->accessToken();
         const QString projectID = cloud->createProject(token, title);
         const QString fileID = cloud->uploadFile(token, projectID, QStringLiteral("mix.m4a"),

@@ -7,9 +7,9 @@
 #include "session/VolatileTokenStore.h"
 
 #include "DevCloudProcess.h"
+#include "support/DevCloudClient.h"
 #include "support/TestRegistry.h"
 
-#include <QSslCertificate>
 #include <QTest>
 
 namespace audio_export_settings_dev_cloud_test {
@@ -42,9 +42,7 @@ private slots:
         options.tls = true;
         cloud_ = std::make_unique<DevCloudProcess>(options);
         QVERIFY2(cloud_->start(), qPrintable(cloud_->errorString()));
-        client_.baseURL = cloud_->baseUrl();
-        client_.transport = std::make_shared<URLSessionTransport>(
-            std::make_shared<NetworkSession>(QSslCertificate::fromPath(cloud_->caCertificatePath())));
+        client_ = DevCloudClient::api(*cloud_);
         token_ = value(login(client_, cloud_->email(), cloud_->password(), {})).accessToken;
     }
 

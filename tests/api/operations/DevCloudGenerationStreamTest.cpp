@@ -8,12 +8,12 @@
 #include "GenerationStreamReading.h"
 #include "SyncHttpClient.h"
 #include "support/APIErrorText.h"
+#include "support/DevCloudClient.h"
 #include "support/TestRegistry.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSslCertificate>
 #include <QTest>
 #include <QTimer>
 #include <QUrlQuery>
@@ -159,10 +159,7 @@ private slots:
                      pins_[u"project_transcript_revision"_s].toLongLong(),
                      QUuid(pins_[u"audio_selects_version_id"_s])};
 
-        client_ = {cloud_->baseUrl(),
-                   std::make_shared<URLSessionEventStreamByteTransport>(std::make_shared<NetworkSession>(
-                       QSslCertificate::fromPath(cloud_->caCertificatePath()))),
-                   {}};
+        client_ = DevCloudClient::eventStreams(*cloud_);
     }
 
     void cleanup() { QVERIFY(cloud_->clearFaults()); }
@@ -451,8 +448,7 @@ private slots:
     // with it. The body then ends as cancelled, and letting it go touches nothing that is gone.
     void aBodyOutlivingItsSessionEndsCancelled()
     {
-        auto session =
-            std::make_shared<NetworkSession>(QSslCertificate::fromPath(cloud_->caCertificatePath()));
+        auto session = DevCloudClient::session(*cloud_);
         auto transport = std::make_unique<URLSessionEventStreamByteTransport>(std::move(session));
         HTTPRequest request;
         request.url = cloud_->url(u"/projects/%1/files/%2/stories"_s.arg(project_, file_));

@@ -5,12 +5,12 @@
 
 #include "DevCloudProcess.h"
 #include "SyncHttpClient.h"
+#include "support/DevCloudClient.h"
 #include "support/TestRegistry.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSslCertificate>
 #include <QTest>
 
 #include <memory>
@@ -113,11 +113,7 @@ private slots:
 
         tokens_ = std::make_shared<VolatileTokenStore>();
         QVERIFY(QCoro::waitFor(tokens_->save(QString::fromLatin1(token))).has_value());
-        ScenarioEventStreamClient client{
-            cloud_->baseUrl(),
-            std::make_shared<URLSessionEventStreamByteTransport>(
-                std::make_shared<NetworkSession>(QSslCertificate::fromPath(cloud_->caCertificatePath()))),
-            {}};
+        ScenarioEventStreamClient client = DevCloudClient::eventStreams(*cloud_);
         api_ = std::make_shared<LiveAudioShortGenerationAPI>(std::move(client));
     }
 

@@ -5,11 +5,11 @@
 
 #include "DevCloudProcess.h"
 #include "SyncHttpClient.h"
+#include "support/DevCloudClient.h"
 #include "support/TestRegistry.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
-#include <QSslCertificate>
 #include <QTest>
 
 #include <memory>
@@ -119,11 +119,7 @@ private slots:
 
         auto tokens = std::make_shared<VolatileTokenStore>();
         QVERIFY(QCoro::waitFor(tokens->save(QString::fromLatin1(token))).has_value());
-        ScenarioEventStreamClient client{
-            cloud_->baseUrl(),
-            std::make_shared<URLSessionEventStreamByteTransport>(
-                std::make_shared<NetworkSession>(QSslCertificate::fromPath(cloud_->caCertificatePath()))),
-            {}};
+        ScenarioEventStreamClient client = DevCloudClient::eventStreams(*cloud_);
         service_ = std::make_shared<LiveScenarioGenerationService>(std::move(client), tokens);
     }
 

@@ -8,9 +8,9 @@
 #include "content/AudioSpeakerIdentityStore.h"
 
 #include "DevCloudProcess.h"
+#include "support/DevCloudClient.h"
 #include "support/TestRegistry.h"
 
-#include <QSslCertificate>
 #include <QTest>
 
 namespace speaker_identity_dev_cloud_test {
@@ -45,9 +45,7 @@ private slots:
         options.tls = true;
         cloud_ = std::make_unique<DevCloudProcess>(options);
         QVERIFY2(cloud_->start(), qPrintable(cloud_->errorString()));
-        client_.baseURL = cloud_->baseUrl();
-        client_.transport = std::make_shared<URLSessionTransport>(
-            std::make_shared<NetworkSession>(QSslCertificate::fromPath(cloud_->caCertificatePath())));
+        client_ = DevCloudClient::api(*cloud_);
 
         token_ = value(login(client_, cloud_->email(), cloud_->password(), {})).accessToken;
         const auto project =

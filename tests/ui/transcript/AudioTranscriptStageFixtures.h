@@ -5,6 +5,7 @@
 #include "engine/AudioTranscriptPlaybackOwner.h"
 #include "platform/UserDefaults.h"
 #include "support/EventTurns.h"
+#include "support/FakeAudioPlayer.h"
 #include "ui/presentation/TavlinPresentationSettings.h"
 #include "ui/transcript/AudioTranscriptStageHostPresenter.h"
 
@@ -58,35 +59,6 @@ inline AudioTranscript stageTranscriptWithUnattributedQuote()
     return transcript;
 }
 
-// A player that does what it is told and reports it.
-class StageFakePlayer final : public AudioTranscriptPlaying
-{
-public:
-    explicit StageFakePlayer(double length) : length(length) {}
-
-    CompletionHandler completionHandler() const override { return handler; }
-    void setCompletionHandler(CompletionHandler h) override { handler = std::move(h); }
-    bool isPlaying() const override { return playing; }
-    double duration() const override { return length; }
-    double currentTime() const override { return time; }
-    void setCurrentTime(double seconds) override { time = seconds; }
-    float rate() const override { return playerRate; }
-    void setRate(float value) override { playerRate = value; }
-    bool play() override
-    {
-        playing = true;
-        return true;
-    }
-    void pause() override { playing = false; }
-    void stop() override { playing = false; }
-
-    CompletionHandler handler;
-    double length = 0;
-    double time = 0;
-    float playerRate = 1;
-    bool playing = false;
-};
-
 // A transcript playback owner whose loader and player answer at once; prepare() makes it available
 // for a file in a folder of its own, with the given duration and peaks.
 struct StagePlayback
@@ -99,7 +71,7 @@ struct StagePlayback
                                              this->duration};
             },
             [this](QUrl, std::stop_token) -> QCoro::Task<AudioTranscriptPlayerResult> {
-                player = std::make_shared<StageFakePlayer>(this->duration);
+                player = std::make_shared<test::FakeAudioPlayer>(this->duration);
                 co_return std::shared_ptr<AudioTranscriptPlaying>(player);
             });
     }
@@ -119,7 +91,7 @@ struct StagePlayback
     double duration;
     float peak;
     QTemporaryDir folder;
-    std::shared_ptr<StageFakePlayer> player;
+    std::shared_ptr<test::FakeAudioPlayer> player;
     std::unique_ptr<AudioTranscriptPlaybackOwner> owner;
     std::optional<QCoro::Task<void>> preparing;
 };
