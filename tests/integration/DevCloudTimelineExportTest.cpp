@@ -1635,25 +1635,43 @@ private Q_SLOTS:
     }
 
     // A two-system interview: the camera's picture over the recorder's sound. Every export holds
-    // both, in sync by their own timecodes (the recorder rolled a second before the camera), and
-    // each piece of the recorder sounds one channel of it.
+    // both, in sync by their own timecodes (the recorder rolled before the camera), and each piece
+    // of a recorder whose channels the editor split sounds one channel of it.
     void twoSystemExportsKeepThePicture_data()
     {
         QTest::addColumn<QString>("fixture");
-        QTest::newRow("fcpxml") << u"two-system.fcpxml"_s;
-        QTest::newRow("xmeml") << u"two-system.xml"_s;
+        QTest::addColumn<QString>("fps");
+        QTest::addColumn<qint64>("cameraTimecode");
+        QTest::addColumn<qint64>("recorderTimecode");
+        QTest::addColumn<bool>("splitChannels");
+        // 11:22:33:00 and 11:22:32:00 at 25 fps.
+        QTest::newRow("fcpxml") << u"two-system.fcpxml"_s << u"25"_s << qint64(1023825) << qint64(1023800)
+                                << true;
+        QTest::newRow("xmeml") << u"two-system.xml"_s << u"25"_s << qint64(1023825) << qint64(1023800)
+                               << true;
+        // A sync clip inside a compound used twice, at 29.97 over media counted drop-frame:
+        // 10:00:00;00 and two seconds before it.
+        QTest::newRow("fcpxml, sync clip in a compound")
+            << u"compound-sync-ndf.fcpxml"_s << u"29.97"_s << qint64(1078920) << qint64(1078860) << false;
     }
 
     void twoSystemExportsKeepThePicture()
     {
         QFETCH(QString, fixture);
+        QFETCH(QString, fps);
+        QFETCH(qint64, cameraTimecode);
+        QFETCH(qint64, recorderTimecode);
+        QFETCH(bool, splitChannels);
         const QString path = fixturePath(u"timelines/structures/"_s + fixture);
         const auto sanitized = defaultTimelineSanitizer().sanitize(path);
         QVERIFY(sanitized);
-        const QString mix = media_.filePath(u"mix-two-system.m4a"_s);
+        const auto played = std::ranges::find(test::editorPlays(), fixture, &test::EditorPlays::fixture);
+        QVERIFY(played != test::editorPlays().end());
+        const QString mix = media_.filePath(u"mix-%1.m4a"_s.arg(QFileInfo(path).completeBaseName()));
         if (!QFileInfo::exists(mix))
-            QVERIFY(runBuiltFFmpeg(
-                {u"-f"_s, u"lavfi"_s, u"-i"_s, u"sine=f=440:d=20"_s, u"-c:a"_s, u"aac"_s, mix}));
+            QVERIFY(runBuiltFFmpeg({u"-f"_s, u"lavfi"_s, u"-i"_s,
+                                    u"sine=f=440:d=%1"_s.arg(played->durationSeconds), u"-c:a"_s, u"aac"_s,
+                                    mix}));
         QFile audio(mix);
         QVERIFY(audio.open(QIODevice::ReadOnly));
         projectId_ = cloud_->createProject(token_, u"Two system"_s);
@@ -1664,11 +1682,10 @@ private Q_SLOTS:
         QVERIFY(!xmlId_.isEmpty());
         const QString storyId = story()[u"id"_s].toString();
         QVERIFY(!storyId.isEmpty());
-        const QString query = u"buffer=0.5&fps=25&story_id=%1&xml_file_id=%2"_s.arg(storyId, xmlId_);
-        constexpr qint64 cameraTimecode = 1023825;   // 11:22:33:00
-        constexpr qint64 recorderTimecode = 1023800; // 11:22:32:00
-        const auto frames25 = [](const QString &text) {
-            return std::llround(rationalSeconds(text).value_or(-1) * 25);
+        const QString query = u"buffer=0.5&fps=%1&story_id=%2&xml_file_id=%3"_s.arg(fps, storyId, xmlId_);
+        const double rate = played->timebase / (played->ntsc ? 1.001 : 1.0);
+        const auto framesOf = [&](const QString &text) {
+            return std::llround(rationalSeconds(text).value_or(-1) * rate);
         };
 
         // Final Cut: the camera's picture on the spine, its sound off, the recorder connected at the
@@ -1685,18 +1702,18 @@ private Q_SLOTS:
                 continue;
             const ReadElement &asset = fcpxml[assets.value(clip.attribute(u"ref"_s))];
             if (asset.attribute(u"name"_s).startsWith(u"Cam"_s)) {
-                QCOMPARE(frames25(asset.attribute(u"start"_s)), cameraTimecode);
+                QCOMPARE(framesOf(asset.attribute(u"start"_s)), cameraTimecode);
                 QCOMPARE(clip.attribute(u"srcEnable"_s), u"video"_s);
                 QCOMPARE(fcpxml[clip.parent].name, u"spine"_s);
                 continue;
             }
             QVERIFY2(asset.attribute(u"name"_s).startsWith(u"Lav"_s), qPrintable(asset.attribute(u"name"_s)));
-            QCOMPARE(frames25(asset.attribute(u"start"_s)), recorderTimecode);
+            QCOMPARE(framesOf(asset.attribute(u"start"_s)), recorderTimecode);
             const ReadElement &picture = fcpxml[clip.parent];
             QCOMPARE(picture.name, u"asset-clip"_s);
             QCOMPARE(clip.attribute(u"lane"_s), u"-1"_s);
-            QCOMPARE(frames25(clip.attribute(u"offset"_s)), frames25(picture.attribute(u"start"_s)));
-            QCOMPARE(frames25(clip.attribute(u"start"_s)), frames25(picture.attribute(u"start"_s)));
+            QCOMPARE(framesOf(clip.attribute(u"offset"_s)), framesOf(picture.attribute(u"start"_s)));
+            QCOMPARE(framesOf(clip.attribute(u"start"_s)), framesOf(picture.attribute(u"start"_s)));
             // One channel on; from Final Cut each with the role the editor gave it.
             QStringList active;
             for (const qsizetype channel : clip.children)
@@ -1704,8 +1721,8 @@ private Q_SLOTS:
                     fcpxml[channel].attribute(u"active"_s) != u"0"_s)
                     active.append(fcpxml[channel].attribute(u"srcCh"_s) + u' ' +
                                   fcpxml[channel].attribute(u"role"_s));
-            QCOMPARE(active.size(), 1);
-            if (fixture.endsWith(u".fcpxml"_s))
+            QCOMPARE(active.size(), splitChannels ? 1 : 0);
+            if (splitChannels && fixture.endsWith(u".fcpxml"_s))
                 QVERIFY2(active.front() == u"1 dialogue.interviewer"_s ||
                              active.front() == u"2 dialogue.guest"_s,
                          qPrintable(active.front()));
@@ -1745,7 +1762,8 @@ private Q_SLOTS:
         // The edit list: a picture event of the camera beside each sound event of the recorder, at
         // the same source timecode.
         const QStringList lines =
-            QString::fromUtf8(get(u"/export/markers"_s, u"fps=25&format=edl&story_id="_s + storyId).body)
+            QString::fromUtf8(
+                get(u"/export/markers"_s, u"fps=%1&format=edl&story_id=%2"_s.arg(fps, storyId)).body)
                 .split(u'\n');
         QHash<QString, QString> pictureSource; // record in to source in
         QHash<QString, QString> soundSource;

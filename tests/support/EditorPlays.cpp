@@ -219,6 +219,20 @@ const QList<EditorPlays> &editorPlays()
          {{u"Lav.wav"_s, 0, 10, 5, 1, 1}, {u"Lav.wav"_s, 10, 20, 25, 1, 2}},
          {},
          2},
+        // A 29.97 sequence counted non-drop from 01:00:00:00 over media counted drop-frame: a
+        // compound holding a sync clip of a camera (its sound off) and a lavalier rolled two seconds
+        // before it, used twice with a marker of the editor's on each use, and a score at -12 dB
+        // connected above the first.
+        {u"compound-sync-ndf.fcpxml"_s,
+         u"Compound 29.97"_s,
+         30,
+         390 * 1001 / 30000.0,
+         {{u"Lav.wav"_s, 0, 240 * frame, 420 * frame},
+          {u"Score.wav"_s, 0, 390 * frame, 0, 1, 0, {{0, -12}}},
+          {u"Lav.wav"_s, 240 * frame, 390 * frame, 780 * frame}},
+         {},
+         3,
+         true},
     };
     return table;
 }
