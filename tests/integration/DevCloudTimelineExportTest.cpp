@@ -1779,6 +1779,68 @@ private Q_SLOTS:
         QCOMPARE(pictureSource, soundSource);
     }
 
+    // Split edits of one camera, its picture and its sound cut at different frames: over the whole
+    // story the saved XMEML shows the frame of the camera the editor shows at that point of the mix.
+    void splitEditsKeepTheEditorsPicture()
+    {
+        const QString path = fixturePath(u"timelines/structures/xmeml-50-reuse.xml"_s);
+        const auto sanitized = defaultTimelineSanitizer().sanitize(path);
+        QVERIFY(sanitized);
+        const QString mix = media_.filePath(u"mix-xmeml-50-reuse.m4a"_s);
+        if (!QFileInfo::exists(mix))
+            QVERIFY(runBuiltFFmpeg(
+                {u"-f"_s, u"lavfi"_s, u"-i"_s, u"sine=f=440:d=15"_s, u"-c:a"_s, u"aac"_s, mix}));
+        QFile audio(mix);
+        QVERIFY(audio.open(QIODevice::ReadOnly));
+        projectId_ = cloud_->createProject(token_, u"Split edits"_s);
+        fileId_ = cloud_->uploadFile(token_, projectId_, u"mix.m4a"_s, u"audio/mp4"_s, audio.readAll());
+        QVERIFY(!fileId_.isEmpty() && cloud_->waitForProcessing(token_, projectId_, fileId_));
+        xmlId_ = cloud_->uploadFile(token_, projectId_, QFileInfo(path).fileName(), u"application/xml"_s,
+                                    sanitized->xml);
+        QVERIFY(!xmlId_.isEmpty());
+        const auto detail = story();
+        const auto beats = detail[u"beats"_s].toArray();
+        // The beats quote the whole mix, so the story's frames are the mix's.
+        QVERIFY(!beats.isEmpty() && beats.first().toObject()[u"start_time"_s].toDouble() == 0);
+        QCOMPARE(beats.last().toObject()[u"end_time"_s].toDouble(), 15.0);
+        const auto reply = get(u"/export/narrative-xml"_s,
+                               u"buffer=0.0&fps=50.0&story_id=%1&xml_file_id=%2&nle_target=premiere"_s.arg(
+                                   detail[u"id"_s].toString(), xmlId_));
+        QCOMPARE(reply.status, 200);
+
+        // The picture the editor shows: [from, to) of the sequence from frame in of the camera.
+        struct Shown
+        {
+            qint64 from, to, in;
+        };
+        const QList<Shown> shown{{0, 250, 500}, {250, 500, 1500}, {500, 750, 2600}};
+        const auto editorFrame = [&](qint64 at) {
+            const auto found = std::ranges::find_if(shown, [&](const Shown &s) { return at < s.to; });
+            return found->in + at - found->from;
+        };
+        const auto xmeml = readElements(reply.body);
+        QStringList wrong;
+        qint64 covered = 0;
+        for (qsizetype k = 0; k < xmeml.size(); ++k) {
+            if (xmeml[k].name != u"clipitem"_s || xmeml[xmeml[xmeml[k].parent].parent].name != u"video"_s)
+                continue;
+            const qint64 start = childText(xmeml, k, u"start"_s).toLongLong();
+            const qint64 end = childText(xmeml, k, u"end"_s).toLongLong();
+            const qint64 in = childText(xmeml, k, u"in"_s).toLongLong();
+            covered += end - start;
+            for (const qint64 at : {start, end - 1})
+                if (in + at - start != editorFrame(at))
+                    wrong.append(u"frame %1 shows %2, the editor %3"_s.arg(at)
+                                     .arg(in + at - start)
+                                     .arg(editorFrame(at)));
+        }
+        QCOMPARE(covered, 750);
+        QEXPECT_FAIL("",
+                     "the story's pieces follow the sound's cuts, and a piece shows its sound's own picture",
+                     Continue);
+        QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(u"; "_s)));
+    }
+
     // Thousands of beats over tens of thousands of clips: every export of the story takes no
     // longer than a few seconds.
     void longEditsExportQuickly()
