@@ -1709,25 +1709,43 @@ private Q_SLOTS:
     }
 
     // A two-system interview: the camera's picture over the recorder's sound. Every export holds
-    // both, in sync by their own timecodes (the recorder rolled a second before the camera), and
-    // each piece of the recorder sounds one channel of it.
+    // both, in sync by their own timecodes (the recorder rolled before the camera), and each piece
+    // of a recorder whose channels the editor split sounds one channel of it.
     void twoSystemExportsKeepThePicture_data()
     {
         QTest::addColumn<QString>("fixture");
-        QTest::newRow("fcpxml") << u"two-system.fcpxml"_s;
-        QTest::newRow("xmeml") << u"two-system.xml"_s;
+        QTest::addColumn<QString>("fps");
+        QTest::addColumn<qint64>("cameraTimecode");
+        QTest::addColumn<qint64>("recorderTimecode");
+        QTest::addColumn<bool>("splitChannels");
+        // 11:22:33:00 and 11:22:32:00 at 25 fps.
+        QTest::newRow("fcpxml") << u"two-system.fcpxml"_s << u"25"_s << qint64(1023825) << qint64(1023800)
+                                << true;
+        QTest::newRow("xmeml") << u"two-system.xml"_s << u"25"_s << qint64(1023825) << qint64(1023800)
+                               << true;
+        // A sync clip inside a compound used twice, at 29.97 over media counted drop-frame:
+        // 10:00:00;00 and two seconds before it.
+        QTest::newRow("fcpxml, sync clip in a compound")
+            << u"compound-sync-ndf.fcpxml"_s << u"29.97"_s << qint64(1078920) << qint64(1078860) << false;
     }
 
     void twoSystemExportsKeepThePicture()
     {
         QFETCH(QString, fixture);
+        QFETCH(QString, fps);
+        QFETCH(qint64, cameraTimecode);
+        QFETCH(qint64, recorderTimecode);
+        QFETCH(bool, splitChannels);
         const QString path = fixturePath(u"timelines/structures/"_s + fixture);
         const auto sanitized = defaultTimelineSanitizer().sanitize(path);
         QVERIFY(sanitized);
-        const QString mix = media_.filePath(u"mix-two-system.m4a"_s);
+        const auto played = std::ranges::find(test::editorPlays(), fixture, &test::EditorPlays::fixture);
+        QVERIFY(played != test::editorPlays().end());
+        const QString mix = media_.filePath(u"mix-%1.m4a"_s.arg(QFileInfo(path).completeBaseName()));
         if (!QFileInfo::exists(mix))
-            QVERIFY(runBuiltFFmpeg(
-                {u"-f"_s, u"lavfi"_s, u"-i"_s, u"sine=f=440:d=26"_s, u"-c:a"_s, u"aac"_s, mix}));
+            QVERIFY(runBuiltFFmpeg({u"-f"_s, u"lavfi"_s, u"-i"_s,
+                                    u"sine=f=440:d=%1"_s.arg(played->durationSeconds), u"-c:a"_s, u"aac"_s,
+                                    mix}));
         QFile audio(mix);
         QVERIFY(audio.open(QIODevice::ReadOnly));
         projectId_ = cloud_->createProject(token_, u"Two system"_s);
@@ -1738,11 +1756,11 @@ private Q_SLOTS:
         QVERIFY(!xmlId_.isEmpty());
         const QString storyId = story()[u"id"_s].toString();
         QVERIFY(!storyId.isEmpty());
-        const QString query = u"buffer=0.5&fps=25&story_id=%1&xml_file_id=%2"_s.arg(storyId, xmlId_);
-        constexpr qint64 cameraTimecode = 1023825;   // 11:22:33:00
-        constexpr qint64 recorderTimecode = 1023800; // 11:22:32:00
-        const auto frames25 = [](const QString &text) {
-            return std::llround(rationalSeconds(text).value_or(-1) * 25);
+        const QString query = u"buffer=0.5&fps=%1&story_id=%2&xml_file_id=%3"_s.arg(fps, storyId, xmlId_);
+        const double rate = played->timebase / (played->ntsc ? 1.001 : 1.0);
+        const bool twoSystem = fixture.startsWith(u"two-system"_s);
+        const auto framesOf = [&](const QString &text) {
+            return std::llround(rationalSeconds(text).value_or(-1) * rate);
         };
 
         // Final Cut: the camera's picture on the spine, its sound off, the recorder connected at the
@@ -1760,18 +1778,18 @@ private Q_SLOTS:
                 continue;
             const ReadElement &asset = fcpxml[assets.value(clip.attribute(u"ref"_s))];
             if (asset.attribute(u"name"_s).startsWith(u"Cam"_s)) {
-                QCOMPARE(frames25(asset.attribute(u"start"_s)), cameraTimecode);
+                QCOMPARE(framesOf(asset.attribute(u"start"_s)), cameraTimecode);
                 QCOMPARE(clip.attribute(u"srcEnable"_s), u"video"_s);
                 QCOMPARE(fcpxml[clip.parent].name, u"spine"_s);
                 continue;
             }
             QVERIFY2(asset.attribute(u"name"_s).startsWith(u"Lav"_s), qPrintable(asset.attribute(u"name"_s)));
-            QCOMPARE(frames25(asset.attribute(u"start"_s)), recorderTimecode);
+            QCOMPARE(framesOf(asset.attribute(u"start"_s)), recorderTimecode);
             const ReadElement &picture = fcpxml[clip.parent];
             QCOMPARE(picture.name, u"asset-clip"_s);
             QCOMPARE(clip.attribute(u"lane"_s), u"-1"_s);
-            QCOMPARE(frames25(clip.attribute(u"offset"_s)), frames25(picture.attribute(u"start"_s)));
-            QCOMPARE(frames25(clip.attribute(u"start"_s)), frames25(picture.attribute(u"start"_s)));
+            QCOMPARE(framesOf(clip.attribute(u"offset"_s)), framesOf(picture.attribute(u"start"_s)));
+            QCOMPARE(framesOf(clip.attribute(u"start"_s)), framesOf(picture.attribute(u"start"_s)));
             // One channel on; from Final Cut each with the role the editor gave it.
             QStringList active;
             for (const qsizetype channel : clip.children)
@@ -1779,21 +1797,21 @@ private Q_SLOTS:
                     fcpxml[channel].attribute(u"active"_s) != u"0"_s)
                     active.append(fcpxml[channel].attribute(u"srcCh"_s) + u' ' +
                                   fcpxml[channel].attribute(u"role"_s));
-            QCOMPARE(active.size(), 1);
-            if (fixture.endsWith(u".fcpxml"_s))
+            QCOMPARE(active.size(), splitChannels ? 1 : 0);
+            if (splitChannels && fixture.endsWith(u".fcpxml"_s))
                 QVERIFY2(active.front() == u"1 dialogue.interviewer"_s ||
                              active.front() == u"2 dialogue.guest"_s,
                          qPrintable(active.front()));
-            // The compound trimmed at both ends plays from the recorder's 47th second on: the
-            // guest alone, under the camera at the same timecode.
-            if (frames25(clip.attribute(u"start"_s)) >= recorderTimecode + 47 * 25) {
+            // The two-system interview's compound, trimmed at both ends, plays from the recorder's
+            // 47th second on: the guest alone, under the camera at the same timecode.
+            if (twoSystem && framesOf(clip.attribute(u"start"_s)) >= recorderTimecode + 47 * 25) {
                 QVERIFY2(active.front().startsWith(u"2"_s), qPrintable(active.front()));
                 ++compound;
             }
             ++recorded;
         }
         QVERIFY(recorded > 0);
-        QVERIFY(compound > 0);
+        QVERIFY(!twoSystem || compound > 0);
 
         // XMEML: the camera on V1, each picture at the timecode of the sound it is linked to.
         const auto xmeml =
@@ -1827,7 +1845,8 @@ private Q_SLOTS:
         // The edit list: a picture event of the camera beside each sound event of the recorder, at
         // the same source timecode.
         const QStringList lines =
-            QString::fromUtf8(get(u"/export/markers"_s, u"fps=25&format=edl&story_id="_s + storyId).body)
+            QString::fromUtf8(
+                get(u"/export/markers"_s, u"fps=%1&format=edl&story_id=%2"_s.arg(fps, storyId)).body)
                 .split(u'\n');
         QHash<QString, QString> pictureSource; // record in to source in
         QHash<QString, QString> soundSource;
@@ -1842,8 +1861,11 @@ private Q_SLOTS:
         QVERIFY(!pictureSource.isEmpty());
         QCOMPARE(pictureSource, soundSource);
 
-        // The flags file: every title lies over the camera's picture at the frame the editor showed
-        // under it (the question, the answer, the trimmed compound), the recorder nowhere.
+        // The two-system interview's flags file: every title lies over the camera's picture at the
+        // frame the editor showed under it (the question, the answer, the trimmed compound), the
+        // recorder nowhere.
+        if (!twoSystem)
+            return;
         const auto flags =
             readElements(get(u"/export/markers"_s, u"fps=25&format=fcpx-titles&story_id="_s + storyId).body);
         QHash<QString, QString> flagAssets;
@@ -1861,11 +1883,11 @@ private Q_SLOTS:
             QVERIFY(flagAssets.value(element.attribute(u"ref"_s)).startsWith(u"Cam"_s));
             QCOMPARE(element.attribute(u"srcEnable"_s), u"video"_s);
             QCOMPARE(element.attribute(u"lane"_s), u"1"_s);
-            const qint64 from = frames25(element.attribute(u"offset"_s)) - sequenceStart;
-            const qint64 to = from + frames25(element.attribute(u"duration"_s));
+            const qint64 from = framesOf(element.attribute(u"offset"_s)) - sequenceStart;
+            const qint64 to = from + framesOf(element.attribute(u"duration"_s));
             QVERIFY2(from >= 0 && (from < 250) == (to <= 250) && (from < 500) == (to <= 500),
                      qPrintable(u"%1..%2"_s.arg(from).arg(to)));
-            QCOMPARE(frames25(element.attribute(u"start"_s)), cameraAt(from));
+            QCOMPARE(framesOf(element.attribute(u"start"_s)), cameraAt(from));
             shown.append({from, to});
         }
         std::ranges::sort(shown);
@@ -1875,8 +1897,8 @@ private Q_SLOTS:
                 continue;
             ++titles;
             QCOMPARE(element.attribute(u"lane"_s), u"2"_s);
-            qint64 covered = frames25(element.attribute(u"offset"_s)) - sequenceStart;
-            const qint64 end = covered + frames25(element.attribute(u"duration"_s));
+            qint64 covered = framesOf(element.attribute(u"offset"_s)) - sequenceStart;
+            const qint64 end = covered + framesOf(element.attribute(u"duration"_s));
             for (const auto &[from, to] : shown)
                 if (from <= covered && to > covered)
                     covered = to;
@@ -2062,6 +2084,68 @@ private Q_SLOTS:
                 }
             check(shown, false, u"flags"_s);
         }
+    }
+
+    // Split edits of one camera, its picture and its sound cut at different frames: over the whole
+    // story the saved XMEML shows the frame of the camera the editor shows at that point of the mix.
+    void splitEditsKeepTheEditorsPicture()
+    {
+        const QString path = fixturePath(u"timelines/structures/xmeml-50-reuse.xml"_s);
+        const auto sanitized = defaultTimelineSanitizer().sanitize(path);
+        QVERIFY(sanitized);
+        const QString mix = media_.filePath(u"mix-xmeml-50-reuse.m4a"_s);
+        if (!QFileInfo::exists(mix))
+            QVERIFY(runBuiltFFmpeg(
+                {u"-f"_s, u"lavfi"_s, u"-i"_s, u"sine=f=440:d=15"_s, u"-c:a"_s, u"aac"_s, mix}));
+        QFile audio(mix);
+        QVERIFY(audio.open(QIODevice::ReadOnly));
+        projectId_ = cloud_->createProject(token_, u"Split edits"_s);
+        fileId_ = cloud_->uploadFile(token_, projectId_, u"mix.m4a"_s, u"audio/mp4"_s, audio.readAll());
+        QVERIFY(!fileId_.isEmpty() && cloud_->waitForProcessing(token_, projectId_, fileId_));
+        xmlId_ = cloud_->uploadFile(token_, projectId_, QFileInfo(path).fileName(), u"application/xml"_s,
+                                    sanitized->xml);
+        QVERIFY(!xmlId_.isEmpty());
+        const auto detail = story();
+        const auto beats = detail[u"beats"_s].toArray();
+        // The beats quote the whole mix, so the story's frames are the mix's.
+        QVERIFY(!beats.isEmpty() && beats.first().toObject()[u"start_time"_s].toDouble() == 0);
+        QCOMPARE(beats.last().toObject()[u"end_time"_s].toDouble(), 15.0);
+        const auto reply = get(u"/export/narrative-xml"_s,
+                               u"buffer=0.0&fps=50.0&story_id=%1&xml_file_id=%2&nle_target=premiere"_s.arg(
+                                   detail[u"id"_s].toString(), xmlId_));
+        QCOMPARE(reply.status, 200);
+
+        // The picture the editor shows: [from, to) of the sequence from frame in of the camera.
+        struct Shown
+        {
+            qint64 from, to, in;
+        };
+        const QList<Shown> shown{{0, 250, 500}, {250, 500, 1500}, {500, 750, 2600}};
+        const auto editorFrame = [&](qint64 at) {
+            const auto found = std::ranges::find_if(shown, [&](const Shown &s) { return at < s.to; });
+            return found->in + at - found->from;
+        };
+        const auto xmeml = readElements(reply.body);
+        QStringList wrong;
+        qint64 covered = 0;
+        for (qsizetype k = 0; k < xmeml.size(); ++k) {
+            if (xmeml[k].name != u"clipitem"_s || xmeml[xmeml[xmeml[k].parent].parent].name != u"video"_s)
+                continue;
+            const qint64 start = childText(xmeml, k, u"start"_s).toLongLong();
+            const qint64 end = childText(xmeml, k, u"end"_s).toLongLong();
+            const qint64 in = childText(xmeml, k, u"in"_s).toLongLong();
+            covered += end - start;
+            for (const qint64 at : {start, end - 1})
+                if (in + at - start != editorFrame(at))
+                    wrong.append(u"frame %1 shows %2, the editor %3"_s.arg(at)
+                                     .arg(in + at - start)
+                                     .arg(editorFrame(at)));
+        }
+        QCOMPARE(covered, 750);
+        QEXPECT_FAIL("",
+                     "the story's pieces follow the sound's cuts, and a piece shows its sound's own picture",
+                     Continue);
+        QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(u"; "_s)));
     }
 
     // Thousands of beats over tens of thousands of clips: every export of the story takes no

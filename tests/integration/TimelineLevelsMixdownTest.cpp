@@ -17,10 +17,13 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QUrl>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -34,14 +37,13 @@ namespace {
 
 constexpr double toneAmplitudeInMedia = 0.1;
 constexpr double tolerance = 0.5; // dB
-const QString fixtureMediaFolder = u"/Volumes/Shoot/Levels/"_s;
 
 // The channels of the media the level timelines name, when not one.
 const QHash<QString, int> &channelsOfMedia()
 {
-    static const QHash<QString, int> channels{{u"host.wav"_s, 1},    {u"guest.wav"_s, 1},
-                                              {u"music.wav"_s, 1},   {u"voice.wav"_s, 1},
-                                              {u"effects.wav"_s, 1}, {u"recorder.wav"_s, 2}};
+    static const QHash<QString, int> channels{
+        {u"host.wav"_s, 1},    {u"guest.wav"_s, 1},    {u"music.wav"_s, 1}, {u"voice.wav"_s, 1},
+        {u"effects.wav"_s, 1}, {u"recorder.wav"_s, 2}, {u"Rec.wav"_s, 2},   {u"Score.wav"_s, 2}};
     return channels;
 }
 
@@ -62,13 +64,14 @@ struct LevelRow
     QList<Heard> points{}; // checked where the level is no line of decibels
 };
 
-// The table's level timelines, and the recorder split into its two channels, which the editor
-// plays each at its full level.
+// The table's timelines that set a level, and the recorder split into its two channels, which the
+// editor plays each at its full level.
 QList<LevelRow> levelRows()
 {
     QList<LevelRow> rows;
     for (const EditorPlays &plays : editorPlays()) {
-        if (plays.fixture.startsWith(u"levels-"_s))
+        if (std::ranges::any_of(plays.heard,
+                                [](const PlayedStretch &stretch) { return !stretch.level.isEmpty(); }))
             rows.append({plays.fixture, plays.durationSeconds, plays.heard});
     }
     const QList<PlayedStretch> split{{u"recorder.wav"_s, 0, 8, 3, 1, 1}, {u"recorder.wav"_s, 0, 8, 3, 1, 2}};
@@ -92,16 +95,28 @@ double toneOf(const QStringList &media, const QString &medium, int channel)
     return 330.0 + 230.0 * (2 * double(media.indexOf(medium)) + std::max(0, channel - 1));
 }
 
-// Copies a structure fixture into folder with its media locators pointing there.
+// Copies a structure fixture into folder with its media locators pointing there, however the
+// editor wrote them.
 QString placedFixture(const QString &fixture, const QString &folder)
 {
     QFile in(fixturePath(u"timelines/structures/"_s + fixture));
     if (!in.open(QIODevice::ReadOnly))
         return {};
+    const QString text = QString::fromUtf8(in.readAll());
+    static const QRegularExpression locator(uR"(file://(?:localhost)?/[^"<]*/([^/"<]+))"_s);
+    QString placed;
+    qsizetype from = 0;
+    for (auto it = locator.globalMatch(text); it.hasNext();) {
+        const QRegularExpressionMatch match = it.next();
+        const QString name = QUrl::fromPercentEncoding(match.captured(1).toUtf8());
+        placed += text.mid(from, match.capturedStart() - from) +
+                  QString::fromLatin1(QUrl::fromLocalFile(folder + u'/' + name).toEncoded());
+        from = match.capturedEnd();
+    }
+    placed += text.mid(from);
     const QString path = folder + u'/' + fixture;
     QFile out(path);
-    if (!out.open(QIODevice::WriteOnly) ||
-        out.write(QString::fromUtf8(in.readAll()).replace(fixtureMediaFolder, folder + u'/').toUtf8()) <= 0)
+    if (!out.open(QIODevice::WriteOnly) || out.write(placed.toUtf8()) <= 0)
         return {};
     return path;
 }
@@ -186,13 +201,18 @@ private Q_SLOTS:
         }
         for (const QString &medium : std::as_const(media)) {
             const int channels = channelsOfMedia().value(medium, 1);
+            // Long enough for every stretch of it, and no shorter than 30 s.
+            double seconds = 30;
+            for (const PlayedStretch &stretch : std::as_const(row.heard))
+                if (stretch.medium == medium)
+                    seconds = std::max(seconds, std::ceil(stretch.out()) + 1);
             QStringList expressions;
             for (int channel = 1; channel <= channels; ++channel)
                 expressions << u"%1*sin(2*PI*t*%2)"_s.arg(toneAmplitudeInMedia)
                                    .arg(toneOf(media, medium, splitMedia.contains(medium) ? channel : 0));
             QVERIFY(runBuiltFFmpeg({u"-v"_s, u"error"_s, u"-y"_s, u"-f"_s, u"lavfi"_s, u"-i"_s,
-                                    u"aevalsrc=%1:s=48000:d=30"_s.arg(expressions.join(u'|')), u"-c:a"_s,
-                                    u"pcm_s16le"_s, work.filePath(medium)}));
+                                    u"aevalsrc=%1:s=48000:d=%2"_s.arg(expressions.join(u'|')).arg(seconds),
+                                    u"-c:a"_s, u"pcm_s16le"_s, work.filePath(medium)}));
         }
 
         const QString timeline = placedFixture(row.fixture, work.path());

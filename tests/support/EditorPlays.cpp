@@ -28,6 +28,13 @@ const QList<EditorPlays> &editorPlays()
         {u"Bed.wav"_s, 0, 900 * frame, 105 * frame, 1, 0, {{0, -20}}},
         {u"Cam B.mov"_s, 264 * frame, 540 * frame, 6 * frame},
         {u"Cam A.mov"_s, 540 * frame, 900 * frame, 400 * frame}};
+    // The interview at 23.976 from 00:59:58:00, as the editor plays it.
+    constexpr double frame2398 = 1001 / 24000.0;
+    static const QList<PlayedStretch> interview2398{
+        {u"Rec.wav"_s, 0, 120 * frame2398, 124 * frame2398, 1, 1},
+        {u"Bed.wav"_s, 0, 264 * frame2398, 240 * frame2398, 1, 0, {{0, -18}}},
+        {u"Rec.wav"_s, 120 * frame2398, 264 * frame2398, 724 * frame2398, 1, 2},
+        {u"Cam.mov"_s, 264 * frame2398, 384 * frame2398, 1000 * frame2398}};
     static const QList<EditorPlays> table{
         // The active pick of an audition plays, the alternatives do not; a connected audition too.
         {u"audition.fcpxml"_s,
@@ -239,6 +246,48 @@ const QList<EditorPlays> &editorPlays()
          {{u"Lav.wav"_s, 0, 10, 5, 1, 1}, {u"Lav.wav"_s, 10, 20, 25, 1, 2}, {u"Lav.wav"_s, 20, 26, 47, 1, 2}},
          {},
          3},
+        // An interview at 23.976 from 00:59:58:00 over a camera whose own timecode reads 14:03:11:07
+        // and a two-channel recorder that rolled a second before it, connected at its sync: the
+        // host's channel, then the guest's, the camera's scratch sound off; a bed at -18 dB on the
+        // second lane under both; the camera used again with its own sound; markers of the editor's
+        // on both uses of the camera.
+        {u"interview-2398.fcpxml"_s,
+         u"Interview 23.98"_s,
+         24,
+         384 * 1001 / 24000.0,
+         interview2398,
+         {},
+         6,
+         true},
+        // XMEML at 50 fps from 20:00:00:00 over a camera at 07:15:22:31 on file://localhost/ paths of
+        // Cyrillic names, percent-encoded: the camera used three times, its sound running a second
+        // past the first cut (an L-cut) and in a second before the last (a J-cut), music ducked by
+        // keyframes on A2, and the camera's sound once more on a track switched off, which the overview
+        // draws as such.
+        {u"xmeml-50-reuse.xml"_s,
+         u"Причал 50"_s,
+         50,
+         15,
+         {{u"Камера 1.mov"_s, 0, 6, 10},
+          {u"Музыка.wav"_s, 0, 15, 0, 1, 0, {{2, 0}, {3, -20}, {12, -20}, {13, 0}}},
+          {u"Камера 1.mov"_s, 6, 9, 31},
+          {u"Камера 1.mov"_s, 9, 15, 51}},
+         {},
+         8},
+        // A 29.97 sequence counted non-drop from 01:00:00:00 over media counted drop-frame: a
+        // compound holding a sync clip of a camera (its sound off) and a lavalier rolled two seconds
+        // before it, used twice with a marker of the editor's on each use, and a score at -12 dB
+        // connected above the first.
+        {u"compound-sync-ndf.fcpxml"_s,
+         u"Compound 29.97"_s,
+         30,
+         390 * 1001 / 30000.0,
+         {{u"Lav.wav"_s, 0, 240 * frame, 420 * frame},
+          {u"Score.wav"_s, 0, 390 * frame, 0, 1, 0, {{0, -12}}},
+          {u"Lav.wav"_s, 240 * frame, 390 * frame, 780 * frame}},
+         {},
+         3,
+         true},
     };
     return table;
 }

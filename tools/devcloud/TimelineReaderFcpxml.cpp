@@ -360,6 +360,7 @@ private:
     std::expected<double, TimelineReadError> requiredTime(const Node &node, QStringView attribute) const;
     qsizetype sourceOf(const QString &assetID);
     Retiming retimingOf(const Node &item, double start, const Node *asset);
+    template<typename Shows> Pieces storylinePictures(const Pieces &pieces, Shows shows) const;
     std::expected<void, TimelineReadError> walkSpine(const Node &spine, double shift, double origin,
                                                      qint64 lane, int nesting, Pieces &out);
     std::expected<void, TimelineReadError> placeItem(const Node &item, double at, qint64 lane, int nesting,
@@ -657,6 +658,24 @@ std::expected<void, TimelineReadError> FCPXMLReading::walkSpine(const Node &spin
     return {};
 }
 
+// The pictures of a storyline's pieces (lane 0) that have one and that shows, as pieces that are
+// not heard; where two overlap, the first.
+template<typename Shows>
+FCPXMLReading::Pieces FCPXMLReading::storylinePictures(const Pieces &pieces, Shows shows) const
+{
+    Pieces pictures;
+    for (const Piece &piece : pieces) {
+        if (piece.lane != 0 || piece.source < 0 || !m_timeline.sources[piece.source].hasVideo ||
+            !shows(piece) || (!pictures.empty() && pictures.back().end > piece.start))
+            continue;
+        Piece picture = piece;
+        picture.heard = false;
+        picture.parts.clear();
+        pictures.push_back(std::move(picture));
+    }
+    return pictures;
+}
+
 // The heard pieces inside a compound, multicam or sync clip, in the container's own time; start
 // is set to where the item's use of that time begins.
 std::expected<FCPXMLReading::Container, TimelineReadError>
@@ -665,18 +684,6 @@ FCPXMLReading::containerPieces(const Node &item, double &start, int nesting)
     Container inner;
     const auto keepHeard = [](Pieces &pieces) {
         std::erase_if(pieces, [](const Piece &piece) { return !piece.heard || piece.source < 0; });
-    };
-    // The pictures of the storyline's media, one at a time, as pieces shown and not heard.
-    const auto keepPictures = [&](Container &container, auto &&taken) {
-        for (const Piece &piece : container.heard) {
-            if (piece.lane != 0 || piece.source < 0 || !m_timeline.sources[piece.source].hasVideo ||
-                !taken(piece) || (!container.shown.empty() && container.shown.back().end > piece.start))
-                continue;
-            Piece picture = piece;
-            picture.heard = false;
-            picture.parts.clear();
-            container.shown.push_back(std::move(picture));
-        }
     };
     if (nesting >= maximumNesting)
         return failure(
@@ -692,7 +699,7 @@ FCPXMLReading::containerPieces(const Node &item, double &start, int nesting)
             return std::unexpected(walked.error());
         // The picture is the storyline's, whether or not its sound is heard (a camera whose scratch
         // sound is off under a recorder's).
-        keepPictures(inner, [](const Piece &) { return true; });
+        inner.shown = storylinePictures(inner.heard, [](const Piece &) { return true; });
         keepHeard(inner.heard);
         // The roles the sync clip switches off in its storyline (lane 0 here) or in the clips
         // connected to it.
@@ -733,6 +740,9 @@ FCPXMLReading::containerPieces(const Node &item, double &start, int nesting)
         if (const Node *spine = container->child(u"spine"))
             if (auto walked = walkSpine(*spine, 0, origin, 0, nesting + 1, inner.heard); !walked)
                 return std::unexpected(walked.error());
+        // A picture of the compound's storyline whose sound is not heard (a sync clip's camera)
+        // is shown still; one whose sound is heard is shown with it.
+        inner.shown = storylinePictures(inner.heard, [](const Piece &piece) { return !piece.heard; });
     } else {
         const Node *sounding = soundingAngle(item);
         const bool anySource =
@@ -748,10 +758,6 @@ FCPXMLReading::containerPieces(const Node &item, double &start, int nesting)
         }
         inner.angleMissing = !anySource || (angleID && !found);
     }
-    // A compound shows the picture of its storyline that is not heard as well (a sync clip's
-    // camera); what is heard there shows itself.
-    if (item.name == u"ref-clip")
-        keepPictures(inner, [](const Piece &piece) { return !piece.heard; });
     keepHeard(inner.heard);
     m_containers.insert(key, inner);
     return inner;
@@ -924,8 +930,10 @@ std::expected<void, TimelineReadError> FCPXMLReading::placeItem(const Node &item
                 ++placed;
             }
         });
-        // A sync clip shows its storyline's picture over its own picture's stretch.
-        for (const Piece &picture : inner->shown) {
+        // A sync clip or compound shows its storyline's picture over its own picture's stretch,
+        // unless the item is used for its sound alone.
+        const bool showsPicture = item.attribute(u"srcEnable") != u"audio";
+        for (const Piece &picture : showsPicture ? inner->shown : Pieces{}) {
             const double first = std::max(picture.start, start);
             const double last = std::min(picture.end, start + *duration);
             if (last > first && std::ssize(out) < timelineMaximumClips)
