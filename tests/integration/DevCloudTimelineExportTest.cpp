@@ -1708,6 +1708,72 @@ private Q_SLOTS:
         QCOMPARE(first->assetID, second->assetID);
     }
 
+    // A beat over a clip the editor lowered or ducked sounds at that level in every export: a held
+    // level as it is, a keyframed one with the keyframes inside the piece and the level at its ends
+    // (the duck runs 0 dB at 2 s, -20 dB from 3 s to 7 s, 0 dB at 8 s; the beat takes 2.4 s to
+    // 7.6 s). A clip the editor left as recorded carries no level.
+    void exportsCarryTheEditorsLevels_data()
+    {
+        QTest::addColumn<QString>("fixture");
+        QTest::addColumn<double>("from");
+        QTest::addColumn<double>("to");
+        QTest::addColumn<Spans>("level"); // seconds of the export, decibels; none: as recorded
+        const Spans duck{{0, -8}, {0.6, -20}, {4.6, -20}, {5.2, -8}};
+        for (const QString &dialect : {u"fcpxml"_s, u"xml"_s}) {
+            QTest::newRow(qPrintable(dialect + u": held"_s))
+                << u"levels-boost."_s + dialect << 4.4 << 7.6 << Spans{{0, 6}};
+            QTest::newRow(qPrintable(dialect + u": keyframed"_s))
+                << u"levels-duck."_s + dialect << 2.4 << 7.6 << duck;
+            QTest::newRow(qPrintable(dialect + u": as recorded"_s))
+                << u"levels-boost."_s + dialect << 0.4 << 3.6 << Spans{};
+        }
+    }
+
+    void exportsCarryTheEditorsLevels()
+    {
+        QFETCH(QString, fixture);
+        QFETCH(double, from);
+        QFETCH(double, to);
+        QFETCH(Spans, level);
+        uploadDocumentary(fixture,
+                          u"[{\"start_time\":%1,\"end_time\":%2,\"text\":\"The tide turns at noon.\","
+                          u"\"speaker\":\"Guest\"}]"_s.arg(from)
+                              .arg(to)
+                              .toUtf8());
+        if (QTest::currentTestFailed())
+            return;
+        const QString storyId = story()[u"id"_s].toString();
+        QVERIFY(!storyId.isEmpty());
+        const QString query = u"buffer=0&fps=25&story_id=%1&xml_file_id=%2"_s.arg(storyId, xmlId_);
+        for (const bool finalCut : {true, false}) {
+            const auto reply = finalCut ? get(u"/export/narrative-fcpxml"_s, query)
+                                        : get(u"/export/narrative-xml"_s, query + u"&nle_target=premiere"_s);
+            QCOMPARE(reply.status, 200);
+            const QByteArray written = finalCut ? "adjust-volume" : "audiolevels";
+            QCOMPARE(reply.body.contains(written), !level.isEmpty());
+            QList<TimelineClipLevel> read;
+            for (const TimelineClipLevel &clip : timelineLevels(reply.body).clips)
+                if (!clip.curves.isEmpty())
+                    read.append(clip);
+            if (level.isEmpty()) {
+                QVERIFY(read.isEmpty());
+                continue;
+            }
+            QCOMPARE(read.size(), 1);
+            QCOMPARE(read.front().curves.size(), 1);
+            const TimelineLevelCurve &curve = read.front().curves.front();
+            QCOMPARE(curve.size(), level.size());
+            for (qsizetype k = 0; k < curve.size(); ++k) {
+                const QString point = u"%1 at %2 s: %3 dB at %4 s"_s.arg(finalCut ? u"fcpxml"_s : u"xmeml"_s)
+                                          .arg(level[k].first)
+                                          .arg(curve[k].second)
+                                          .arg(curve[k].first);
+                QVERIFY2(std::abs(curve[k].first - level[k].first) < 0.021, qPrintable(point));
+                QVERIFY2(std::abs(curve[k].second - level[k].second) < 0.05, qPrintable(point));
+            }
+        }
+    }
+
     // A two-system interview: the camera's picture over the recorder's sound. Every export holds
     // both, in sync by their own timecodes (the recorder rolled before the camera), and each piece
     // of a recorder whose channels the editor split sounds one channel of it.

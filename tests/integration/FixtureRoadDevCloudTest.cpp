@@ -80,17 +80,14 @@ const QStringList storiesNotAlwaysExported{};
 // Exports whose story is known not to reach the editor as the timeline plays it. None now.
 const QHash<QString, QString> knownExportFaults{};
 
-// Exports whose saved timelines are known to sound otherwise than the mix they quote. The mix
-// plays each clip at the level the editor set, and the story's timelines carry no adjust-volume or
-// Audio Levels, so a beat over a duck or a lowered clip sounds at full level in them.
-const QString levelsNotCarried =
-    u"the story's timelines carry none of the levels the editor set, which the mix plays"_s;
+// Exports whose saved timelines are known to sound otherwise than the mix they quote. They carry
+// the editor's levels now, yet a beat there still sounds other media than the mix plays under it.
+const QString otherMediaHeard =
+    u"a beat of the story's timelines sounds other media than the mix plays under it"_s;
 const QHash<QString, QString> knownSoundFaults{
-    {u"fcpxml/Complex.fcpxml"_s, levelsNotCarried},
-    {u"fcpxml/TimelineSample.fcpxml"_s, levelsNotCarried},
-    {u"fcpxml/TimelineWithSecondaryStoryline.fcpxml"_s, levelsNotCarried},
-    {u"structures/levels-duck.fcpxml"_s, levelsNotCarried},
-    {u"structures/levels-duck.xml"_s, levelsNotCarried}};
+    {u"fcpxml/TimelineWithSecondaryStoryline.fcpxml"_s, otherMediaHeard},
+    {u"structures/levels-duck.fcpxml"_s, otherMediaHeard},
+    {u"structures/levels-duck.xml"_s, otherMediaHeard}};
 
 // The small timelines of every structure an editor plays, beside the shared exports.
 const QString structuresFolder = u"structures/"_s;

@@ -1,6 +1,8 @@
 // Narrative timelines, edit lists, titles and the annotated upload, all from the uploaded timeline.
 #include "TimelineExports.h"
 
+#include "TimelineExportLevels.h"
+
 #include <QHash>
 #include <QXmlStreamWriter>
 
@@ -856,6 +858,7 @@ QByteArray narrativeFcpxml(const Timeline &timeline, const NarrativeRequest &req
     const Frames frames(request.fps);
     const SequenceStart start(timeline, frames);
     const std::vector<Cut> cuts = cutsOf(timeline, request, frames);
+    const ClipLevels levels(timeline);
     QHash<qsizetype, QString> assetIds;
     std::vector<qsizetype> played;
     QByteArray out;
@@ -964,6 +967,9 @@ QByteArray narrativeFcpxml(const Timeline &timeline, const NarrativeRequest &req
         xml.writeAttribute(QStringLiteral("duration"), frames.time(cut.length));
         xml.writeAttribute(QStringLiteral("tcFormat"), timecodeFormat(source));
         writeTimeMap(xml, cut, in, frames);
+        if (const auto level = levels.over(cut.source, frames.frame.times(cut.mixStart).seconds(),
+                                           frames.frame.times(cut.mixStart + cut.length).seconds()))
+            writeFcpxmlLevel(xml, *level, in, cut.speed != 1);
         const auto marker = [&] {
             if (!cut.firstOfBeat)
                 return;
@@ -1008,6 +1014,7 @@ QByteArray narrativeXmeml(const Timeline &timeline, const NarrativeRequest &requ
     const Frames frames(request.fps);
     const SequenceStart start(timeline, frames);
     const std::vector<Cut> cuts = cutsOf(timeline, request, frames);
+    const ClipLevels levels(timeline);
     const qint64 total = cuts.empty() ? 0 : cuts.back().end();
     // Picture only for the media that hold it: an interview of sound files gives no video track.
     // A piece's picture: its own medium's, or another medium's that the editor shows over it.
@@ -1216,6 +1223,10 @@ QByteArray narrativeXmeml(const Timeline &timeline, const NarrativeRequest &requ
         }
         if (!apart)
             writeSpeedEffect(xml, cut);
+        if (!video)
+            if (const auto level = levels.over(cut.source, frames.frame.times(cut.mixStart).seconds(),
+                                               frames.frame.times(cut.mixStart + cut.length).seconds()))
+                writeXmemlLevel(xml, *level, cut.in, frames.frame.seconds(), cut.speed != 1);
         // A beat's marker once, on its picture and on its first channel's sound.
         if (cut.firstOfBeat && track == 0) {
             xml.writeStartElement(QStringLiteral("marker"));

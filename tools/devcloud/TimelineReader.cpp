@@ -2,6 +2,8 @@
 // its one sequence in either dialect.
 #include "TimelineReader.h"
 
+#include "TimelineExportLevels.h"
+
 #include "TimelineTree.h"
 #include "media/LocalLocatorRecognition.h"
 
@@ -347,11 +349,12 @@ std::expected<Timeline, TimelineReadError> readTimeline(const QByteArray &bytes)
     const auto root = reading::readTree(bytes);
     if (!root)
         return std::unexpected(root.error());
-    if (root->name == u"fcpxml")
-        return reading::readFcpxml(*root);
-    if (root->name == u"xmeml")
-        return reading::readXmeml(*root);
-    return reading::failure(QStringLiteral("The document is neither FCPXML nor XMEML."));
+    if (root->name != u"fcpxml" && root->name != u"xmeml")
+        return reading::failure(QStringLiteral("The document is neither FCPXML nor XMEML."));
+    auto timeline = root->name == u"fcpxml" ? reading::readFcpxml(*root) : reading::readXmeml(*root);
+    if (timeline)
+        readClipLevels(*timeline, bytes);
+    return timeline;
 }
 
 QJsonObject previewRecord(const Timeline &timeline)

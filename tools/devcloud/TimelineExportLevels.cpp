@@ -1,0 +1,210 @@
+#include "TimelineExportLevels.h"
+
+#include "media/TimelineClipLevels.h"
+
+#include <QXmlStreamWriter>
+
+#include <algorithm>
+#include <cmath>
+
+namespace tavlin::devcloud {
+
+namespace {
+
+constexpr qsizetype nearestLevelsChecked = 64;
+constexpr double sameLevel = 1e-6; // decibels
+constexpr qint64 keyframeGrain = 48000;
+
+// The decibels of a curve at a time: held before its first and after its last point, in straight
+// lines between them.
+double decibelsAt(const TimelineLevelCurve &curve, double time)
+{
+    if (curve.isEmpty())
+        return 0;
+    if (time <= curve.front().first)
+        return curve.front().second;
+    if (time >= curve.back().first)
+        return curve.back().second;
+    const auto after = std::ranges::upper_bound(curve, time, {}, &std::pair<double, double>::first);
+    const auto &[t1, v1] = *after;
+    const auto &[t0, v0] = *(after - 1);
+    return t1 > t0 ? v0 + (v1 - v0) * (time - t0) / (t1 - t0) : v1;
+}
+
+// The curves of a level added up, over [from, to]: the sum turns only where one of them does.
+TimelineLevelCurve summed(const QList<TimelineLevelCurve> &curves, double from, double to)
+{
+    std::vector<double> times{from, to};
+    for (const TimelineLevelCurve &curve : curves)
+        for (const auto &[time, value] : curve)
+            if (time > from && time < to)
+                times.push_back(time);
+    std::ranges::sort(times);
+    const auto [first, last] = std::ranges::unique(times);
+    times.erase(first, last);
+    TimelineLevelCurve sum;
+    for (const double time : times) {
+        double value = 0;
+        for (const TimelineLevelCurve &curve : curves)
+            value += decibelsAt(curve, time);
+        sum.append({time, value});
+    }
+    return sum;
+}
+
+QString decibelsText(double value)
+{
+    return QString::number(value, 'g', 6) + QStringLiteral("dB");
+}
+
+QString gainText(double decibels)
+{
+    return QString::number(std::pow(10.0, decibels / 20), 'g', 6);
+}
+
+} // namespace
+
+void readClipLevels(Timeline &timeline, const QByteArray &bytes)
+{
+    const TimelineLevels levels = timelineLevels(bytes);
+    QHash<QString, std::vector<const TimelineClipLevel *>> byAsset;
+    for (const TimelineClipLevel &level : levels.clips)
+        if (!level.curves.isEmpty())
+            byAsset[level.assetID].push_back(&level);
+    if (byAsset.isEmpty())
+        return;
+    for (auto &candidates : byAsset)
+        std::ranges::stable_sort(candidates, {}, &TimelineClipLevel::startSeconds);
+    for (TimelineClip &clip : timeline.clips) {
+        if (clip.source < 0)
+            continue;
+        const auto found = byAsset.constFind(timeline.sources[clip.source].identity);
+        if (found == byAsset.constEnd())
+            continue;
+        const double start = clip.start.seconds();
+        const double end = clip.end.seconds();
+        // The reading that covers most of the clip, one for its own channel first.
+        auto last = std::ranges::upper_bound(*found, end, {}, &TimelineClipLevel::startSeconds);
+        const TimelineClipLevel *best = nullptr;
+        double bestScore = 0;
+        for (qsizetype checked = 0; last != found->begin() && checked < nearestLevelsChecked; ++checked) {
+            const TimelineClipLevel &level = **--last;
+            if (level.sourceChannel && level.sourceChannel != clip.sourceTrack)
+                continue;
+            const double overlap = std::min(end, level.endSeconds) - std::max(start, level.startSeconds);
+            const double score = overlap + (level.sourceChannel ? 1e12 : 0);
+            if (overlap > 0 && score > bestScore) {
+                best = &level;
+                bestScore = score;
+            }
+        }
+        if (best)
+            clip.level =
+                summed(best->curves, std::max(start, best->startSeconds), std::min(end, best->endSeconds));
+    }
+}
+
+bool StretchLevel::held() const
+{
+    return std::ranges::all_of(points, [&](const auto &point) {
+        return std::abs(point.second - points.front().second) < sameLevel;
+    });
+}
+
+ClipLevels::ClipLevels(const Timeline &timeline) : m_timeline(timeline)
+{
+    for (qsizetype index = 0; index < timeline.clips.size(); ++index)
+        if (!timeline.clips[index].level.isEmpty() && timeline.clips[index].source >= 0)
+            m_bySource[timeline.clips[index].source].push_back(index);
+    for (auto &clips : m_bySource)
+        std::ranges::stable_sort(clips, {}, [&](qsizetype index) { return timeline.clips[index].start; });
+}
+
+std::optional<StretchLevel> ClipLevels::over(qsizetype source, double from, double to) const
+{
+    const auto found = m_bySource.constFind(source);
+    if (found == m_bySource.constEnd() || to <= from)
+        return std::nullopt;
+    const auto &clips = m_timeline.clips;
+    auto last = std::ranges::upper_bound(*found, to, {},
+                                         [&](qsizetype index) { return clips[index].start.seconds(); });
+    const TimelineClip *best = nullptr;
+    double bestOverlap = 0;
+    for (qsizetype checked = 0; last != found->begin() && checked < nearestLevelsChecked; ++checked) {
+        const TimelineClip &clip = clips[*--last];
+        const double overlap = std::min(to, clip.end.seconds()) - std::max(from, clip.start.seconds());
+        if (overlap > bestOverlap) {
+            best = &clip;
+            bestOverlap = overlap;
+        }
+    }
+    if (!best)
+        return std::nullopt;
+    StretchLevel level;
+    level.points.emplace_back(from, decibelsAt(best->level, from));
+    for (const auto &[time, value] : best->level)
+        if (time > from && time < to)
+            level.points.emplace_back(time, value);
+    level.points.emplace_back(to, decibelsAt(best->level, to));
+    return level;
+}
+
+void writeFcpxmlLevel(QXmlStreamWriter &xml, const StretchLevel &level, const Rational &start, bool retimed)
+{
+    if (level.points.empty())
+        return;
+    const double from = level.points.front().first;
+    if (retimed || level.held()) {
+        xml.writeEmptyElement(QStringLiteral("adjust-volume"));
+        xml.writeAttribute(QStringLiteral("amount"), decibelsText(level.points.front().second));
+        return;
+    }
+    xml.writeStartElement(QStringLiteral("adjust-volume"));
+    xml.writeStartElement(QStringLiteral("param"));
+    xml.writeAttribute(QStringLiteral("name"), QStringLiteral("amount"));
+    xml.writeStartElement(QStringLiteral("keyframeAnimation"));
+    const Rational grain = Rational::of(1, keyframeGrain);
+    for (const auto &[time, value] : level.points) {
+        xml.writeEmptyElement(QStringLiteral("keyframe"));
+        xml.writeAttribute(QStringLiteral("time"), (start + Rational::nearest(time - from, grain)).text());
+        xml.writeAttribute(QStringLiteral("value"), decibelsText(value));
+    }
+    xml.writeEndElement(); // keyframeAnimation
+    xml.writeEndElement(); // param
+    xml.writeEndElement(); // adjust-volume
+}
+
+void writeXmemlLevel(QXmlStreamWriter &xml, const StretchLevel &level, qint64 in, double frameSeconds,
+                     bool retimed)
+{
+    if (level.points.empty() || frameSeconds <= 0)
+        return;
+    const double from = level.points.front().first;
+    xml.writeStartElement(QStringLiteral("filter"));
+    xml.writeStartElement(QStringLiteral("effect"));
+    xml.writeTextElement(QStringLiteral("name"), QStringLiteral("Audio Levels"));
+    xml.writeTextElement(QStringLiteral("effectid"), QStringLiteral("audiolevels"));
+    xml.writeTextElement(QStringLiteral("effectcategory"), QStringLiteral("audiolevels"));
+    xml.writeTextElement(QStringLiteral("effecttype"), QStringLiteral("audiolevels"));
+    xml.writeTextElement(QStringLiteral("mediatype"), QStringLiteral("audio"));
+    xml.writeStartElement(QStringLiteral("parameter"));
+    xml.writeTextElement(QStringLiteral("parameterid"), QStringLiteral("level"));
+    xml.writeTextElement(QStringLiteral("name"), QStringLiteral("Level"));
+    xml.writeTextElement(QStringLiteral("valuemin"), QStringLiteral("0"));
+    xml.writeTextElement(QStringLiteral("valuemax"), QStringLiteral("3.98109"));
+    xml.writeTextElement(QStringLiteral("value"), gainText(level.points.front().second));
+    if (!retimed && !level.held()) {
+        for (const auto &[time, value] : level.points) {
+            xml.writeStartElement(QStringLiteral("keyframe"));
+            xml.writeTextElement(QStringLiteral("when"),
+                                 QString::number(in + std::llround((time - from) / frameSeconds)));
+            xml.writeTextElement(QStringLiteral("value"), gainText(value));
+            xml.writeEndElement();
+        }
+    }
+    xml.writeEndElement(); // parameter
+    xml.writeEndElement(); // effect
+    xml.writeEndElement(); // filter
+}
+
+} // namespace tavlin::devcloud

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "TimelineReader.h"
+
+#include <QByteArray>
+#include <QHash>
+
+#include <optional>
+#include <utility>
+#include <vector>
+
+class QXmlStreamWriter;
+
+// The levels the editor set on the uploaded timeline's clips, and how the story's timelines carry
+// them on the pieces they cut from those clips.
+namespace tavlin::devcloud {
+
+// Gives every clip of the timeline the level the document plays its medium at there.
+void readClipLevels(Timeline &timeline, const QByteArray &bytes);
+
+// A level over a stretch of the mix: (seconds of the mix, decibels) at its start, at every point
+// inside it where the level turns, and at its end.
+struct StretchLevel
+{
+    std::vector<std::pair<double, double>> points;
+
+    bool held() const;
+};
+
+class ClipLevels
+{
+public:
+    explicit ClipLevels(const Timeline &timeline);
+    // The level a medium plays at over [from, to) seconds of the mix; nothing where the editor
+    // left it as recorded.
+    std::optional<StretchLevel> over(qsizetype source, double from, double to) const;
+
+private:
+    const Timeline &m_timeline;
+    QHash<qsizetype, std::vector<qsizetype>> m_bySource; // the clips with a level, by start
+};
+
+// An asset-clip's adjust-volume; `start` is the clip's own time at the level's first point. A
+// retimed clip holds the level of its start.
+void writeFcpxmlLevel(QXmlStreamWriter &xml, const StretchLevel &level, const Rational &start, bool retimed);
+// A clip item's Audio Levels filter; `in` is the medium's frame at the level's first point.
+void writeXmemlLevel(QXmlStreamWriter &xml, const StretchLevel &level, qint64 in, double frameSeconds,
+                     bool retimed);
+
+} // namespace tavlin::devcloud
