@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <utility>
@@ -23,6 +24,36 @@ namespace {
 QByteArray encodedPath(const QString &path)
 {
     return QFile::encodeName(path);
+}
+
+// The process's file mode creation mask, read where it does not change it for other threads.
+mode_t currentUmask()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (status.open(QIODevice::ReadOnly)) {
+        for (const QByteArray &line : status.readAll().split('\n')) {
+            if (!line.startsWith("Umask:"))
+                continue;
+            bool ok = false;
+            const uint mask = line.sliced(6).trimmed().toUInt(&ok, 8);
+            if (ok)
+                return mode_t(mask & 0777);
+        }
+    }
+    return 022;
+}
+
+// The permissions of a file the editor receives: they hand it on to an assistant, a colourist or
+// another machine, so a new file gets what any program's new file gets (0666 less the umask) and a
+// file it replaces keeps its own. Only the temporary is owner-only while it is incomplete.
+mode_t deliveredMode(const QByteArray &destination)
+{
+    struct stat existing
+    {
+    };
+    if (::stat(destination.constData(), &existing) == 0 && S_ISREG(existing.st_mode))
+        return existing.st_mode & 0777;
+    return 0666 & ~currentUmask();
 }
 
 // The parent folder of a destination that passes the checks.
@@ -115,8 +146,9 @@ std::expected<void, DurableWriteFailure> replaceFileDurably(const QByteArray &by
         return failure();
 
     errno = 0;
-    const bool written = writeAllBytes(fd, bytes) && ::fsync(fd) == 0 &&
-                         ::rename(temporaryPath.constData(), encodedPath(destinationPath).constData()) == 0;
+    const QByteArray destination = encodedPath(destinationPath);
+    const bool written = writeAllBytes(fd, bytes) && ::fchmod(fd, deliveredMode(destination)) == 0 &&
+                         ::fsync(fd) == 0 && ::rename(temporaryPath.constData(), destination.constData()) == 0;
     const int writeError = errno;
     // After the rename the new file stays even when the folder cannot be synced.
     const QUrl folderURL = QUrl::fromLocalFile(folder);

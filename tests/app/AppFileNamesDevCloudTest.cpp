@@ -22,6 +22,8 @@
 #include <QTest>
 #include <QUrlQuery>
 
+#include <sys/stat.h>
+
 namespace app_file_names_devcloud_test {
 
 using namespace tavlin;
@@ -70,6 +72,25 @@ Offer cancelSavePanel(int timeoutMs)
     if (!QTest::qWaitFor([&] { return !panel->isVisible(); }, stepBound))
         return {};
     return offer;
+}
+
+// The panel the window shows, accepted with the name it offers in folder; the path it was given,
+// empty when no panel came.
+QString acceptSavePanelIn(const QString &folder, int timeoutMs)
+{
+    QFileDialog *panel = shownSavePanel(timeoutMs);
+    if (!panel)
+        return {};
+    const auto *field = panel->findChild<QLineEdit *>(u"fileNameEdit"_s);
+    if (!field || field->text().isEmpty())
+        return {};
+    const QString path = folder + u'/' + field->text();
+    panel->setDirectory(folder);
+    panel->selectFile(path);
+    QMetaObject::invokeMethod(panel, "accept", Qt::DirectConnection);
+    if (!QTest::qWaitFor([&] { return !panel->isVisible(); }, stepBound))
+        return {};
+    return path;
 }
 
 void setRussian(TavlinApp &app, bool russian)
@@ -346,10 +367,13 @@ private Q_SLOTS:
         QVERIFY_ROAD_STEP(waitForFilesText(*app, sequence));
         QVERIFY_ROAD_STEP(test::uploadXML(*app));
         QVERIFY_ROAD_STEP(test::mixAndAnalyse(*app));
-        QVERIFY_ROAD_STEP(waitForFilesText(*app, sequence));
+        // The timeline's card names the sequence as the editor did, not the file it came in.
+        QVERIFY_ROAD_STEP(waitForFilesText(*app, u"Sequence: "_s + sequence));
+        QVERIFY(!test::showsTextContaining(test::windowItem(*app, u"audio-materials-stage"_s),
+                                           u"Sequence: Interview.fcpxml"_s));
         QVERIFY(!test::showsText(test::windowItem(*app, u"audio-materials-stage"_s), u"3 🎬"_s));
         setRussian(*app, true);
-        QVERIFY_ROAD_STEP(waitForFilesText(*app, sequence));
+        QVERIFY_ROAD_STEP(waitForFilesText(*app, u"Секвенция: "_s + sequence));
         setRussian(*app, false);
         // The service holds the whole name.
         test::SyncHttpClient http(cloud_->sslConfiguration());
@@ -421,6 +445,49 @@ private Q_SLOTS:
         QCOMPARE(russian.name, u"Interview маркеры.fcpxml"_s);
         QCOMPARE(russian.folder, timelineFolder);
         setRussian(*app, false);
+
+        // What is saved is the editor's to hand on: readable by others as the umask allows, like
+        // any program's new file, never owner-only.
+        QTemporaryDir handOn;
+        QVERIFY(handOn.isValid());
+        const mode_t umaskBefore = ::umask(022);
+        const auto restoreUmask = qScopeGuard([&] { ::umask(umaskBefore); });
+        QStringList saved;
+        {
+            RoadStepFailure failure = test::clickWhenReady(*app, u"audio-export-target-premiere"_s);
+            if (failure.isEmpty())
+                failure = test::clickWhenReady(*app, u"audio-export-primary"_s);
+            QVERIFY_ROAD_STEP(failure);
+            if (!shownSavePanel(longStepBound))
+                QVERIFY_ROAD_STEP(test::clickWhenReady(*app, u"audio-export-primary"_s, longStepBound));
+            saved.append(acceptSavePanelIn(handOn.path(), longStepBound));
+            QVERIFY2(!saved.last().isEmpty(), "no save panel came for the timeline");
+        }
+        {
+            QQuickItem *button = nullptr;
+            QVERIFY_ROAD_STEP(test::waitForStep(
+                *app,
+                [&] {
+                    button = test::shownWithText(app->window()->contentItem(), "AudioExportButton",
+                                                 u"EDL markers"_s);
+                    return button && button->isEnabled();
+                },
+                longStepBound, u"the export stage never offered its EDL again"_s));
+            test::scrollIntoView(button);
+            test::finishTurn();
+            QTest::mouseClick(app->window(), Qt::LeftButton, Qt::NoModifier,
+                              button->mapToScene(QPointF(button->width() / 2, button->height() / 2)).toPoint());
+            saved.append(acceptSavePanelIn(handOn.path(), longStepBound));
+            QVERIFY2(!saved.last().isEmpty(), "no save panel came for the EDL");
+        }
+        for (const QString &path : saved) {
+            QVERIFY2(QTest::qWaitFor([&] { return QFileInfo::exists(path); }, longStepBound), qPrintable(path));
+            struct stat status
+            {
+            };
+            QCOMPARE(::stat(QFile::encodeName(path).constData(), &status), 0);
+            QCOMPARE(status.st_mode & 0777, 0644u);
+        }
         closing.dismiss();
         QVERIFY_ROAD_STEP(test::closeWindow(*app));
     }

@@ -243,6 +243,7 @@ private Q_SLOTS:
         QVERIFY(old.open(QIODevice::WriteOnly));
         old.write(QByteArray(100'000, 'x'));
         old.close();
+        QCOMPARE(::chmod(QFile::encodeName(path).constData(), 0640), 0);
 
         QList<QUrl> synced;
         const FCPXMLDeliveryPayload timeline = timelinePayload(TimelineDeliveryTarget::finalCut, fcpxml());
@@ -260,7 +261,29 @@ private Q_SLOTS:
         {
         };
         QCOMPARE(::stat(QFile::encodeName(path).constData(), &status), 0);
-        QCOMPARE(status.st_mode & 0777, 0600u);
+        // The replaced file keeps the permissions the editor gave it.
+        QCOMPARE(status.st_mode & 0777, 0640u);
+    }
+
+    // A saved timeline is the editor's to hand on: a new file is readable as the umask allows, as
+    // any program's new file is, never owner-only.
+    void aNewFileFollowsTheUmask()
+    {
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        const FCPXMLDeliveryPayload timeline = timelinePayload(TimelineDeliveryTarget::premiere, xmeml(true));
+        for (const mode_t mask : {mode_t(022), mode_t(027), mode_t(077)}) {
+            const mode_t before = ::umask(mask);
+            const QString path = folder.filePath(u"Story %1.xml"_s.arg(mask, 0, 8));
+            const auto written = writeTimelineFile(timeline, QUrl::fromLocalFile(path), syncDirectory);
+            ::umask(before);
+            QVERIFY(written);
+            struct stat status
+            {
+            };
+            QCOMPARE(::stat(QFile::encodeName(path).constData(), &status), 0);
+            QCOMPARE(status.st_mode & 0777, 0666u & ~mask);
+        }
     }
 
     void writeFailures()

@@ -205,7 +205,10 @@ MaterialsContinuitySurfaceModel::timelineCardContent(TavlinPresentationLocale l)
         case Kind::linked: {
             const std::optional<QString> filename =
                 localTimelineReceipt ? localTimelineReceipt->filename : std::optional<QString>();
-            return {joinedLines(joinedLines(timelineSourceLines(filename, summary.displayName, l),
+            // The summary's name stands in for a sequence name it cannot hold (one with a slash,
+            // stored as the file's name); the card names the sequence as the editor did.
+            const QString sequence = loadedSequenceName().value_or(summary.displayName);
+            return {joinedLines(joinedLines(timelineSourceLines(filename, sequence, l),
                                             timelineSummaryLine(summary, l)),
                                 mediaFoundLine(l)),
                     Mark::complete};
