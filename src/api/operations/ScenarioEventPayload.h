@@ -214,6 +214,16 @@ public:
         QByteArray decoded;
     };
     TrimmedUTF8 trimmedUTF8(EventKey key) const;
+    // The same, a string with escapes written out into the storage room(size) gives, size bytes
+    // for the bytes between its quotes: inPlace then views the trimmed text there.
+    template<class Room> TrimmedUTF8 trimmedUTF8(EventKey key, Room &&room) const
+    {
+        const SlotView entry = m_object ? SlotView() : viewOf(key);
+        if (!entry.value.data() || entry.value.front() != '"' || entry.text != Slot::Text::other)
+            return trimmedUTF8(key);
+        const QByteArrayView inner = entry.value.sliced(1, entry.value.size() - 2);
+        return {true, unescapedTrimmed(inner, room(inner.size())), {}};
+    }
     // The whole object; a flat payload parses it on first use.
     const JSONValue::Object &object() const;
 
@@ -344,6 +354,9 @@ private:
     template<class Key> std::optional<QUuid> uuidFor(Key key) const;
     template<class Key, class Text> bool equalsString(Key key, Text text) const;
     template<class Key> std::optional<QString> trimmedText(Key key) const;
+    // The text of a string the scan found valid, from the bytes between its quotes, written out
+    // at out (room for as many bytes) and trimmed there.
+    static QByteArrayView unescapedTrimmed(QByteArrayView inner, char *out);
 
     QByteArrayView m_text;
     const JSONValue::Object *m_object = nullptr;

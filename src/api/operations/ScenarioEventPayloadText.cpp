@@ -290,11 +290,9 @@ Q_ALWAYS_INLINE const char *copyUpToBackslash(const char *p, const char *end, ch
 
 } // namespace
 
-// No escape is shorter than what it stands for, so the text fits in as many bytes.
-QByteArray unescapedText(QByteArrayView inner)
+qsizetype unescapeInto(QByteArrayView inner, char *const into)
 {
-    QByteArray text(inner.size(), Qt::Uninitialized);
-    char *out = text.data();
+    char *out = into;
     const char *p = inner.data();
     const char *const end = p + inner.size();
     const auto unit = [&p] {
@@ -337,7 +335,14 @@ QByteArray unescapedText(QByteArrayView inner)
             *out++ = c;
         }
     }
-    text.resize(out - text.constData());
+    return out - into;
+}
+
+// No escape is shorter than what it stands for, so the text fits in as many bytes.
+QByteArray unescapedText(QByteArrayView inner)
+{
+    QByteArray text(inner.size(), Qt::Uninitialized);
+    text.resize(unescapeInto(inner, text.data()));
     return text;
 }
 

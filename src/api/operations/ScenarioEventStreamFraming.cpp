@@ -513,6 +513,17 @@ ScenarioEventText ScenarioEventStreamParser::eventText(QByteArrayView text) cons
     return ScenarioEventText::ofUTF8(text.toByteArray());
 }
 
+char *ScenarioEventStreamParser::roomForUnescapedText(qsizetype size)
+{
+    if (!unescapedTextsData || unescapedTexts.size() - unescapedTextsUsed < size) {
+        // The block before lives on in the texts that share it.
+        unescapedTexts = QByteArray(std::max(size, unescapedTextBlockBytes), Qt::Uninitialized);
+        unescapedTextsData = unescapedTexts.data();
+        unescapedTextsUsed = 0;
+    }
+    return unescapedTextsData + unescapedTextsUsed;
+}
+
 std::expected<QList<ScenarioGenerationEvent>, ScenarioEventStreamError> ScenarioEventStreamParser::finish()
 {
     QList<ScenarioGenerationEvent> events;

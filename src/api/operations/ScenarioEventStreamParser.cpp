@@ -652,9 +652,18 @@ ScenarioEventStreamParser::decodeOfKind(int type, const QString *typeText, QByte
     }
     case EventType::thinking: {
         // The text stays the bytes it was sent as where it can: most thinking notes are long.
-        ScenarioEventPayload::TrimmedUTF8 text = payload.trimmedUTF8(EventKey::text);
+        // One with escapes is written out beside the texts written out before it.
+        bool unescaped = false;
+        ScenarioEventPayload::TrimmedUTF8 text = payload.trimmedUTF8(EventKey::text, [&](qsizetype size) {
+            unescaped = true;
+            return roomForUnescapedText(size);
+        });
         if (!text.present || (text.inPlace.data() ? text.inPlace.isEmpty() : text.decoded.isEmpty()))
             return std::nullopt;
+        if (unescaped) {
+            useUnescapedText(text.inPlace);
+            return eventOutcome(Event::Thinking{ScenarioEventText::slice(unescapedTexts, text.inPlace)});
+        }
         return eventOutcome(Event::Thinking{text.inPlace.data()
                                                 ? eventText(text.inPlace)
                                                 : ScenarioEventText::ofUTF8(std::move(text.decoded))});

@@ -173,6 +173,21 @@ struct ScenarioEventStreamParser
     const QByteArray *sharedBlock = nullptr;
     // A text of the event being decoded: a slice of the byte array it lies in, else a copy.
     ScenarioEventText eventText(QByteArrayView text) const;
+    // Texts written out from their escapes, one after the other in a block of storage that the
+    // events' texts then share, and a new block once one is full: a text costs no allocation of
+    // its own. Only the bytes past every text already made are ever written, through the
+    // pointer taken while the block was the parser's alone.
+    static constexpr qsizetype unescapedTextBlockBytes = 16 * 1024;
+    QByteArray unescapedTexts;
+    char *unescapedTextsData = nullptr;
+    qsizetype unescapedTextsUsed = 0;
+    // Room for size bytes of a text in the block; useUnescapedText then tells where the text
+    // written there ends.
+    char *roomForUnescapedText(qsizetype size);
+    void useUnescapedText(QByteArrayView text)
+    {
+        unescapedTextsUsed = text.data() + text.size() - unescapedTextsData;
+    }
 
     // At the end of the body: the unterminated last line and the pending event, which must
     // leave the stream terminal (else missingTerminal, and nothing is returned).

@@ -495,6 +495,49 @@ private Q_SLOTS:
         QCOMPARE(alone.size(), payloads.size() - 2 + 1);
     }
 
+    // Thinking notes with escapes are written out one after the other into storage their
+    // events share: every note kept reads as the JSON reader reads it, trimmed, however many
+    // came after it, whatever their lengths (white space alone, a few bytes, storage filled and
+    // started anew, one larger than all the storage before it) and however the body was cut.
+    void thinkingNotesWrittenOutStayAsRead()
+    {
+        const QByteArrayList pieces = {"\\\"",    "\\n",  "\\u00e9", "\\ud83c\\udfac", " \\u2014 ",
+                                       "\\u0416", "\\\\", "ё",       " plain words "};
+        QByteArrayList notes;
+        for (int n = 0; n < 160; ++n) {
+            QByteArray note = n % 3 == 0 ? "\\n " : "";
+            const int length = n == 97 ? 20000 : n % 17 == 0 ? 1 : 5 + (n * 37) % 400;
+            for (int at = 0; note.size() < length; ++at)
+                note += pieces[(n + at) % pieces.size()];
+            note += n % 4 == 0 ? " \\t\\n" : "";
+            notes.append(note);
+        }
+        QByteArray body;
+        QList<QByteArray> expected;
+        for (const QByteArray &note : notes) {
+            const QByteArray payload =
+                "{\"type\":\"thinking\",\"text\":\"" + note + "\"," + identityRun() + "}";
+            body += "event: thinking\ndata: " + payload + "\n\n";
+            const std::expected<JSONValue, JSONError> parsed = JSONValue::fromJson(payload);
+            QVERIFY(parsed && parsed->asObject());
+            // A note of white space alone gives no event.
+            if (const QString text = parsed->asObject()->at(u"text"_s).asString()->trimmed(); !text.isEmpty())
+                expected.append(text.toUtf8());
+        }
+        body += namedDone;
+        const ScenarioEventStreamLimits roomy{64 * 1024, 256 * 1024, 16 * 1024 * 1024};
+        for (const qsizetype blockSize : {qsizetype(1), qsizetype(7), qsizetype(200), body.size()}) {
+            const StreamReading read = readStream(body, blockSize, roomy, true, true);
+            QVERIFY2(!read.error, qPrintable(u"blocks of %1 bytes"_s.arg(blockSize)));
+            QCOMPARE(read.events.size(), expected.size() + 1);
+            for (qsizetype i = 0; i < expected.size(); ++i) {
+                const auto *thinking = read.events[i].as<ScenarioGenerationEvent::Thinking>();
+                QVERIFY2(thinking && thinking->text.utf8() == expected[i],
+                         qPrintable(u"note %1, blocks of %2 bytes"_s.arg(i).arg(blockSize)));
+            }
+        }
+    }
+
     // An event that repeats the bytes of an earlier one of its type around some of its values
     // reads as it reads in a stream of its own: values varying in length, kind, escapes and
     // letters, members added, dropped, moved or spaced otherwise, the lines ended otherwise, and
