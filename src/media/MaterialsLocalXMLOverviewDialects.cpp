@@ -567,6 +567,7 @@ private:
     Result<void> indexResources(const Node &root);
     Result<void> readItem(const Node &node, qint64 lane, double offset);
     Result<void> readConnected(const Node &node, double offset);
+    Result<void> readStorylineConnected(const Node &syncClip, double offset, double end);
     void describeSound(const Node &node, TimelinePreviewClip &clip) const;
     qint64 sourceInFrames(const Node &node, const Node *asset) const;
 
@@ -577,6 +578,9 @@ private:
     double m_latestEnd = 0;
     QList<TimelinePreviewClip> m_clips;
     QStringList m_offRoles; // the roles the sync clip being read switches off
+    // Where what is read can be seen, in seconds of the sequence: a sync clip shows what is
+    // connected inside it only while it plays.
+    std::optional<std::pair<double, double>> m_window;
 };
 
 // The rate of a sequence's format, from its frame duration.
@@ -716,10 +720,22 @@ Result<void> FCPXMLReading::readItem(const Node &node, qint64 lane, double offse
             return std::unexpected(Failure::ambiguous);
     }
     const double end = offset + *duration;
-    if (!(offset >= 0) || !std::isfinite(offset) || !(*duration > 0) || !std::isfinite(end) ||
-        end > maximumSeconds)
+    // Inside a sync clip an item is seen only while the sync clip plays: a recorder synced under
+    // its camera may start before the sequence does.
+    double shownFrom = offset;
+    double shownTo = end;
+    if (m_window) {
+        if (!std::isfinite(offset) || !(*duration > 0) || !std::isfinite(end))
+            return std::unexpected(Failure::invalidTime);
+        shownFrom = std::max(offset, m_window->first);
+        shownTo = std::min(end, m_window->second);
+        if (!(shownTo > shownFrom))
+            return {};
+    }
+    if (!(shownFrom >= 0) || !std::isfinite(shownFrom) || !(*duration > 0) || !std::isfinite(shownTo) ||
+        shownTo > maximumSeconds)
         return std::unexpected(Failure::invalidTime);
-    m_latestEnd = std::max(m_latestEnd, end);
+    m_latestEnd = std::max(m_latestEnd, shownTo);
 
     if (node.name != u"gap") {
         if (m_clips.size() >= maximumClips)
@@ -740,31 +756,37 @@ Result<void> FCPXMLReading::readItem(const Node &node, qint64 lane, double offse
             index = lane == 0 ? 1 : lane;
         }
 
-        const auto startFrames = secondsToFrames(offset, m_rate);
+        const auto startFrames = secondsToFrames(shownFrom, m_rate);
         if (!startFrames)
             return std::unexpected(startFrames.error());
-        const auto endFrames = secondsToFrames(end, m_rate);
+        const auto endFrames = secondsToFrames(shownTo, m_rate);
         if (!endFrames)
             return std::unexpected(endFrames.error());
-        if (*startFrames >= *endFrames)
+        if (*startFrames >= *endFrames && !m_window)
             return std::unexpected(Failure::invalidTime);
 
-        std::optional<QString> name = node.attribute(u"name");
-        if (!name && asset)
-            name = asset->attribute(u"name");
-        TimelinePreviewClip clip =
-            makeClip(m_clips.size(), displayName(name.value_or(node.name)), std::move(trackType),
-                     std::max<qint64>(1, index), *startFrames, *endFrames);
-        setSourceIn(clip, sourceInFrames(node, asset));
-        describeSound(node, clip);
-        m_clips.append(std::move(clip));
+        // Less than a frame of it inside a sync clip is not drawn.
+        if (*startFrames < *endFrames) {
+            std::optional<QString> name = node.attribute(u"name");
+            if (!name && asset)
+                name = asset->attribute(u"name");
+            TimelinePreviewClip clip =
+                makeClip(m_clips.size(), displayName(name.value_or(node.name)), std::move(trackType),
+                         std::max<qint64>(1, index), *startFrames, *endFrames);
+            setSourceIn(clip, sourceInFrames(node, asset) +
+                                  secondsToFrames(shownFrom - offset, m_rate).value_or(0));
+            describeSound(node, clip);
+            m_clips.append(std::move(clip));
+        }
     }
 
     // A sync clip's sources switch roles off for everything inside it.
     const QStringList outerOffRoles = m_offRoles;
     if (node.name == u"sync-clip")
         m_offRoles += syncClipOffRoles(node);
-    const auto connected = readConnected(node, offset);
+    auto connected = readConnected(node, offset);
+    if (connected && node.name == u"sync-clip")
+        connected = readStorylineConnected(node, offset, end);
     m_offRoles = outerOffRoles;
     if (!connected)
         return connected;
@@ -811,6 +833,41 @@ qint64 FCPXMLReading::sourceInFrames(const Node &node, const Node *asset) const
     const double into =
         seconds(node.attribute(u"start")) - (asset ? seconds(asset->attribute(u"start")) : 0.0);
     return secondsToFrames(std::max(0.0, into), m_rate).value_or(0);
+}
+
+// What is connected to the clips of a sync clip's own storyline: a recorder synced under its
+// camera, with the channels and roles the editor set on it. It runs as long as its camera clip but
+// is seen only while the sync clip plays.
+Result<void> FCPXMLReading::readStorylineConnected(const Node &syncClip, double offset, double end)
+{
+    double syncStart = 0;
+    if (const std::optional<QString> start = syncClip.attribute(u"start")) {
+        const auto seconds = timeSeconds(*start);
+        if (!seconds)
+            return std::unexpected(seconds.error());
+        syncStart = *seconds;
+    }
+    const auto outerWindow = m_window;
+    m_window = outerWindow ? std::pair{std::max(offset, outerWindow->first), std::min(end, outerWindow->second)}
+                           : std::pair{offset, end};
+    Result<void> read;
+    for (const Node &child : syncClip.children) {
+        if (!isClipKind(child.name) || child.attribute(u"lane"))
+            continue;
+        const std::optional<QString> offsetText = child.attribute(u"offset");
+        if (!offsetText)
+            continue;
+        const auto childOffset = timeSeconds(*offsetText);
+        if (!childOffset) {
+            read = std::unexpected(childOffset.error());
+            break;
+        }
+        read = readConnected(child, offset + *childOffset - syncStart);
+        if (!read)
+            break;
+    }
+    m_window = outerWindow;
+    return read;
 }
 
 Result<void> FCPXMLReading::readConnected(const Node &node, double offset)

@@ -169,7 +169,7 @@ private slots:
             << qint64(4647) << 5 << 3 << u"Water Lake 3 audio1 2095..3591 d1496"_s;
         QTest::newRow("FCPXML connected clip above a sync clip")
             << u"fcpxml/SyncClipRoles.fcpxml"_s << u"fcpxml"_s << u"SyncClipRoles"_s << qint64(25) << false
-            << qint64(8436) << 2 << 1 << u"Asset Clip 1.1 video2 0..49 d49"_s;
+            << qint64(8436) << 3 << 1 << u"Asset Clip 1.1 video2 0..49 d49"_s;
         QTest::newRow("FCPXML drop-frame cut")
             << u"fcpxml/CutSample.fcpxml"_s << u"fcpxml"_s << u"Cut-Sample"_s << qint64(30) << true
             << qint64(4434) << 4 << 1 << u"meditate video1 916..1589 d673"_s;
@@ -660,9 +660,20 @@ private slots:
                            u"recorder audio1 [1: dialogue.interviewer, 2: dialogue.guest]"_s,
                            u"Bed audio2 [music]"_s}
             << QStringList{u"A2"_s};
+        // The usual sync clip: the recorder synced under the camera's clip, as long as the camera's
+        // clip and seen only while the sync clip plays, its channels in two roles, one of them off.
+        QTest::newRow("FCPXML recorder synced under its camera")
+            << u"two-system.fcpxml"_s
+            << QStringList{u"Question video1 [dialogue.camera] sound-off"_s,
+                           u"Lav audio1 [1: dialogue.interviewer] ch1"_s,
+                           u"Answer video1 [dialogue.camera] sound-off"_s,
+                           u"Lav audio1 [2: dialogue.guest] ch2"_s,
+                           u"Follow-up video1"_s}
+            << QStringList{};
         QTest::newRow("FCPXML muted roles")
             << u"muted-roles.fcpxml"_s
             << QStringList{u"Synced take video1 [dialogue.camera] sound-off"_s,
+                           u"Boom audio1 [dialogue.boom] ch1"_s,
                            u"Synced lavaliers video1"_s,
                            u"Lavaliers audio1 [dialogue.lav-a] ch1"_s,
                            u"Camera, muted video1 [dialogue] sound-off"_s,

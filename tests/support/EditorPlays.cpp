@@ -132,7 +132,7 @@ const QList<EditorPlays> &editorPlays()
           {u"boom.wav"_s, 20, 22, 6},
           {u"music.wav"_s, 20, 22, 1}},
          {},
-         10},
+         11},
         // A 23.976 sequence that starts at an hour: sound connected under a gap that starts there
         // too, a title (no clip the overview draws) and a picture-only clip connected above, a
         // compound of a lavalier, a camera whose two channels a channel source plays, media whose
@@ -245,7 +245,7 @@ const QList<EditorPlays> &editorPlays()
          26,
          {{u"Lav.wav"_s, 0, 10, 5, 1, 1}, {u"Lav.wav"_s, 10, 20, 25, 1, 2}, {u"Lav.wav"_s, 20, 26, 47, 1, 2}},
          {},
-         3},
+         5},
         // An interview at 23.976 from 00:59:58:00 over a camera whose own timecode reads 14:03:11:07
         // and a two-channel recorder that rolled a second before it, connected at its sync: the
         // host's channel, then the guest's, the camera's scratch sound off; a bed at -18 dB on the

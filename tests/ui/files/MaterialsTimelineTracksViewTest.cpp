@@ -37,6 +37,13 @@ private Q_SLOTS:
             u"\u00b7 A2 (music)"_s;
         const QString fcpxmlRussian = u"Дорожки: V1 (dialogue.camera, звук выключен) \u00b7 A1 "
                                       u"(1: dialogue.interviewer, 2: dialogue.guest) \u00b7 A2 (music)"_s;
+        // The usual Final Cut sync clip holds the recorder under the camera's clip.
+        QTest::newRow("FCPXML: the recorder synced under its camera")
+            << u"two-system.fcpxml"_s << false
+            << u"Tracks: V1 (dialogue.camera, partly switched off) \u00b7 A1 (1: dialogue.interviewer, "
+               u"2: dialogue.guest, channel 1, channel 2)"_s
+            << u"Дорожки: V1 (dialogue.camera, частично выключено) \u00b7 A1 (1: dialogue.interviewer, "
+               u"2: dialogue.guest, канал 1, канал 2)"_s;
         QTest::newRow("XMEML: a disabled track")
             << u"client-two-system.xml"_s << false << xmemlEnglish << xmemlRussian;
         QTest::newRow("FCPXML: a sync clip with its camera's role off")
