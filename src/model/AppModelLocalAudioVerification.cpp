@@ -26,6 +26,12 @@ void logWithPath(const char *message, const QUrl &fileURL)
     qCDebug(lcApp, "%s path=%s", message, qUtf8Printable(fileURL.toLocalFile()));
 }
 
+bool isSameLocalFile(const QUrl &a, const QUrl &b)
+{
+    return a.isLocalFile() && b.isLocalFile() &&
+           QDir::cleanPath(a.toLocalFile()) == QDir::cleanPath(b.toLocalFile());
+}
+
 // Anything at the path, a dangling link included.
 bool pathExists(const QUrl &fileURL)
 {
@@ -321,7 +327,15 @@ bool AppModel::restoreVerifiedLocalAudio(const LocalAudioVerificationRun &run,
         ExactLocalAudioWaveformIdentity{run.projectID, run.fileID, standardizedFileURL(run.fileURL),
                                         *binding.artifactSizeBytes, *binding.artifactSHA256},
     };
-    publishMaterials([fact](ProjectMaterialsState::Draft &draft) { applyLocalAudioFact(draft, fact); });
+    publishMaterials([fact](ProjectMaterialsState::Draft &draft) {
+        LocalAudioFact applied = fact;
+        // The file already playing here was neither restored nor downloaded by this check: it keeps
+        // what was known of where it came from (mixed here, or downloaded).
+        if (const LocalAudioMixdownArtifact *current = draft.mixdown.readyArtifact();
+            current && isSameLocalFile(current->outputURL, applied.mixdown.readyArtifact()->outputURL))
+            applied.provenance = draft.localProvenance;
+        applyLocalAudioFact(draft, applied);
+    });
     qCDebug(lcApp, "local audio binding restored path=%s", qUtf8Printable(run.fileURL.toLocalFile()));
     return true;
 }

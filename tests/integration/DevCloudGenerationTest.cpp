@@ -4,6 +4,7 @@
 #include "SyncHttpClient.h"
 #include "support/TestRegistry.h"
 
+#include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -194,31 +195,64 @@ private slots:
         QCOMPARE(http_->get(fileUrl(u"/stories"_s)).array().size(), before);
     }
 
-    // The wanted length against the speech there is: a long film of a minute's talk warns.
+    // The wanted length against the speech there is. A long film of a minute's talk is cut to the talk
+    // (the material is the limit, not the pool); a pool that the settings cut below half the talk warns,
+    // with the share of it the guests speak.
     void poolWarning_data()
     {
         QTest::addColumn<QString>("length");
-        QTest::addColumn<bool>("warns");
-        QTest::newRow("short") << u"short"_s << false;
-        QTest::newRow("episode") << u"episodelength"_s << true;
+        QTest::addColumn<bool>("oneVoice");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("short") << u"short"_s << false << u"none"_s;
+        QTest::newRow("episode") << u"episodelength"_s << false << u"clamp"_s;
+        QTest::newRow("episode of the quieter voice") << u"episodelength"_s << true << u"pool"_s;
     }
 
     void poolWarning()
     {
         QFETCH(QString, length);
-        QFETCH(bool, warns);
-        const auto events = generate(body({{u"film_length"_s, length}}));
+        QFETCH(bool, oneVoice);
+        QFETCH(QString, expected);
+        QHash<QString, double> spoken;
+        double total = 0;
+        for (const auto &value : segments_) {
+            const auto segment = value.toObject();
+            const double seconds = segment[u"end_time"_s].toDouble() - segment[u"start_time"_s].toDouble();
+            spoken[segment[u"speaker"_s].toString()] += seconds;
+            total += seconds;
+        }
+        QJsonObject changes{{u"film_length"_s, length}};
+        QString voice;
+        if (oneVoice) {
+            for (auto it = spoken.cbegin(); it != spoken.cend(); ++it)
+                if (voice.isEmpty() || it.value() < spoken[voice])
+                    voice = it.key();
+            QVERIFY2(spoken[voice] < total / 2, "the fixture's quieter voice speaks less than half the talk");
+            changes.insert(u"include_speakers"_s, QJsonArray{voice});
+        }
+        const auto events = generate(body(changes));
         const auto warnings = ofType(events, u"pool_warning"_s);
-        QCOMPARE(warnings.size(), warns ? 1 : 0);
+        QCOMPARE(warnings.size(), expected == u"pool" ? 1 : 0);
         const auto made = story(events);
         QVERIFY(!made.isEmpty());
-        QCOMPARE(made.contains(u"degradation_meta"_s), warns);
-        if (warns) {
+        QCOMPARE(made.contains(u"degradation_meta"_s), expected != u"none");
+        const auto meta = made[u"degradation_meta"_s].toObject();
+        if (expected == u"clamp") {
+            const auto clamped = meta[u"target_seconds_clamped"_s].toObject();
+            QCOMPARE(clamped[u"requested"_s].toDouble(), 1500.0);
+            QVERIFY(qAbs(clamped[u"available"_s].toDouble() - total) < 0.01);
+            QCOMPARE(clamped[u"reason"_s].toString(), u"insufficient_material"_s);
+            QVERIFY(!meta.contains(u"pool_health"_s));
+        }
+        if (expected == u"pool") {
             QCOMPARE(warnings[0][u"code"_s].toString(), u"critical_pool_health"_s);
-            const double share = warnings[0][u"public_voice_share"_s].toDouble();
-            QVERIFY(share > 0 && share <= 1);
-            QCOMPARE(made[u"degradation_meta"_s][u"pool_health"_s][u"reason"_s].toString(),
-                     u"critical_pool_health"_s);
+            const double share = voice == u"SPEAKER_00" ? 0 : 1;
+            QCOMPARE(warnings[0][u"public_voice_share"_s].toDouble(), share);
+            QCOMPARE(meta[u"pool_health"_s][u"reason"_s].toString(), u"critical_pool_health"_s);
+            QVERIFY(qAbs(meta[u"pool_health"_s][u"usable_seconds"_s].toDouble() - spoken[voice]) < 0.01);
+            QCOMPARE(meta[u"pool_health"_s][u"pool_report"_s][u"role_shares"_s][u"public"_s].toDouble(),
+                     share);
+            QVERIFY(!meta.contains(u"target_seconds_clamped"_s));
         }
     }
 

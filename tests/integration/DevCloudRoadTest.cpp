@@ -259,8 +259,9 @@ private slots:
                  qPrintable(thinking));
         QVERIFY2(thinking.endsWith(u" minute: From the garage to the first guests."_s), qPrintable(thinking));
         QCOMPARE(reading.all<Event::StoryPlan>().size(), 1);
-        // A minute's film asked of well under a minute of speech.
-        QCOMPARE(reading.all<Event::PoolWarning>().size(), 1);
+        // A minute's film asked of well under a minute of speech: the wanted length is cut to the speech
+        // there is, which is no critically small pool.
+        QVERIFY(reading.all<Event::PoolWarning>().isEmpty());
         const auto beats = reading.all<Event::Beat>();
         QVERIFY(beats.size() >= 3);
         const auto *done = reading.events.last().as<Event::Done>();
@@ -270,6 +271,13 @@ private slots:
         const auto detail = value(storyDetail(client_, project_, audioFile_, story_, token_, {}));
         QCOMPARE(detail.title, u"Garage"_s);
         QCOMPARE(detail.beats.size(), beats.size());
+        QVERIFY(detail.quality.degradation);
+        QVERIFY(!detail.quality.degradation->poolHealth);
+        const auto &clamped = detail.quality.degradation->targetSecondsClamped;
+        QVERIFY(clamped);
+        QCOMPARE(clamped->from, 60.0);
+        QVERIFY(clamped->to > 0 && clamped->to < 60);
+        QVERIFY(clamped->limitedByMaterial);
         for (const auto &beat : detail.beats) {
             const auto *segment = segmentAt(beat.startTime, beat.endTime);
             QVERIFY(segment);

@@ -257,6 +257,31 @@ private Q_SLOTS:
         QCOMPARE(stored(), std::optional(bound(3)));
     }
 
+    // Verifying the mix that already plays here (just mixed, or downloaded earlier) restores nothing:
+    // the card must not say it was restored.
+    void theMixAlreadyPlayingKeepsWhereItCameFrom_data()
+    {
+        QTest::addColumn<MaterialsLocalAudioProvenance>("before");
+        QTest::newRow("mixed here") << MaterialsLocalAudioProvenance::unknown;
+        QTest::newRow("downloaded") << MaterialsLocalAudioProvenance::downloadedFromCloud;
+    }
+
+    void theMixAlreadyPlayingKeepsWhereItCameFrom()
+    {
+        QFETCH(MaterialsLocalAudioProvenance, before);
+        writeMix();
+        store(bound(5));
+        arrangeReadyMix(fileF, true);
+        Access::materials(*model_).localProvenance = before;
+
+        QVERIFY(verify());
+        const ProjectMaterialsState &m = model_->materials();
+        QVERIFY(m.mixdown.readyArtifact());
+        QCOMPARE(m.mixdown.readyArtifact()->outputURL, mixURL());
+        QCOMPARE(m.download, ProjectAudioDownloadState::ready(fileF));
+        QCOMPARE(m.localProvenance, before);
+    }
+
     void anUnusableFileInvalidatesPlayback_data()
     {
         QTest::addColumn<FileDamage>("damage");

@@ -217,8 +217,18 @@ void fail(GenerationPlan &plan, const QString &code, QJsonObject members = {})
     plan.error = members;
 }
 
-// A pool of less than half the wanted speech: a warning on the stream and on the story.
-void notePoolHealth(GenerationPlan &plan, const QJsonArray &pool, double target)
+double speechOf(const QJsonArray &segments)
+{
+    double seconds = 0;
+    for (const auto &value : segments)
+        seconds += lengthOf(value.toObject());
+    return seconds;
+}
+
+// Less than half the wanted speech. Where the material itself is that short, the wanted length is cut to
+// what there is; where the settings left out most of the material, the pool is critically small: a
+// warning on the stream and on the story, with the share of it the guests speak.
+void notePoolHealth(GenerationPlan &plan, const QJsonArray &pool, const QJsonArray &material, double target)
 {
     double usable = 0, guest = 0;
     for (const auto &value : pool) {
@@ -229,6 +239,16 @@ void notePoolHealth(GenerationPlan &plan, const QJsonArray &pool, double target)
     }
     if (usable >= target * criticalPoolShare)
         return;
+    if (usable >= speechOf(material) * criticalPoolShare) {
+        plan.degradation = {
+            {QStringLiteral("triggered"), true},
+            {QStringLiteral("target_seconds_clamped"),
+             QJsonObject{{QStringLiteral("requested"), target},
+                         {QStringLiteral("available"), usable},
+                         {QStringLiteral("reason"), QStringLiteral("insufficient_material")}}},
+        };
+        return;
+    }
     const double share = usable > 0 ? std::clamp(guest / usable, 0.0, 1.0) : 0.0;
     plan.events.push_back({QStringLiteral("pool_warning"),
                            {{QStringLiteral("code"), QStringLiteral("critical_pool_health")},
@@ -518,7 +538,7 @@ GenerationPlan planStory(const QJsonObject &content, const QJsonObject &request)
         fail(plan, QStringLiteral("CONSTRAINTS_EMPTY_POOL"));
         return plan;
     }
-    notePoolHealth(plan, pool, target);
+    notePoolHealth(plan, pool, segments, target);
     plan.events.push_back({QStringLiteral("phase"), {{QStringLiteral("name"), QStringLiteral("retrieval")}}});
 
     // Choose: a strict plan is followed row by row; otherwise the best lines (plan rows, chosen
@@ -719,7 +739,7 @@ GenerationPlan planShort(const QJsonObject &content, const QJsonObject &request)
         fail(plan, QStringLiteral("CONSTRAINTS_EMPTY_POOL"));
         return plan;
     }
-    notePoolHealth(plan, pool, target);
+    notePoolHealth(plan, pool, segments, target);
     plan.events.push_back({QStringLiteral("phase"), {{QStringLiteral("name"), QStringLiteral("retrieval")}}});
     for (const auto i : chosen)
         plan.segments.append(segments[i]);

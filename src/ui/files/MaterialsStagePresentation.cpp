@@ -2,6 +2,7 @@
 
 #include "content/ProjectMaterialsPresence.h"
 #include "core/InternetDateTime.h"
+#include "core/RoundedWholeSeconds.h"
 #include "media/TimelinePreviewMixdown.h"
 #include "ui/files/AudioUploadLanguageOption.h"
 #include "ui/files/MaterialsStageTexts.h"
@@ -432,6 +433,13 @@ QString materialsPlaybackClockText(double seconds)
         return QStringLiteral("0:00");
     const auto whole = static_cast<long long>(std::floor(seconds));
     return QString::asprintf("%lld:%02lld", whole / 60, whole % 60);
+}
+
+QString materialsPlaybackDurationText(double seconds)
+{
+    const std::optional<qint64> whole =
+        roundedWholeSeconds(seconds, WholeSecondsRoundingRule::toNearestOrAwayFromZero);
+    return whole ? materialsPlaybackClockText(double(*whole)) : materialsPlaybackClockText(seconds);
 }
 
 QString materialsWaveformTintHex(TavlinTheme theme)

@@ -190,6 +190,9 @@ std::optional<double> materialsSeekTime(double fraction, double duration);
 // Whole seconds rounded down as "m:ss" (minutes unbounded); "0:00" for a time that is not finite or
 // negative.
 QString materialsPlaybackClockText(double seconds);
+// The player's length of the mix: like every length on the stage, to the nearest whole second (halves
+// away from zero), so the mix and its timeline read the same; "0:00" where the clock shows it.
+QString materialsPlaybackDurationText(double seconds);
 // The waveform tint of the theme.
 QString materialsWaveformTintHex(TavlinTheme theme);
 

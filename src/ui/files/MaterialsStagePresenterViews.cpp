@@ -584,7 +584,7 @@ QVariantMap MaterialsStagePresenter::player() const
         {QStringLiteral("buttonIcon"), playing ? QStringLiteral("pause.fill") : QStringLiteral("play.fill")},
         {QStringLiteral("timeText"), materialsPlaybackClockText(playback ? playback->currentTime() : 0) +
                                          QStringLiteral(" / ") +
-                                         materialsPlaybackClockText(playback ? playback->duration() : 0)},
+                                         materialsPlaybackDurationText(playback ? playback->duration() : 0)},
         {QStringLiteral("fill"),
          colorFromHex(playable && m_isPlayButtonPressed ? palette.border : palette.hover)},
         {QStringLiteral("outline"),

@@ -118,7 +118,7 @@ QString MaterialsTimelineOverviewCard::summaryText() const
     return model()->name + separator +
            countPhrase(qint64(model()->tracks.size()), CountPhraseKind::tracks, m_locale) + separator +
            countPhrase(clipCount, CountPhraseKind::clips, m_locale) + separator +
-           overviewTimeLabel(model()->duration);
+           overviewDurationLabel(model()->duration);
 }
 
 qreal MaterialsTimelineOverviewCard::canvasHeight() const

@@ -1,6 +1,7 @@
 #include "ui/files/MaterialsTimelineOverviewModel.h"
 
 #include "content/SequenceTimecode.h"
+#include "core/RoundedWholeSeconds.h"
 #include "media/SequenceTitle.h"
 
 #include <QHash>
@@ -237,6 +238,13 @@ QString overviewTimeLabel(double seconds)
     if (!std::isfinite(seconds) || seconds >= twoToThe63)
         return QStringLiteral("\u2014");
     return wholeSecondsLabel(qint64(std::floor(std::max(seconds, 0.0))));
+}
+
+QString overviewDurationLabel(double seconds)
+{
+    const std::optional<qint64> whole =
+        roundedWholeSeconds(std::max(seconds, 0.0), WholeSecondsRoundingRule::toNearestOrAwayFromZero);
+    return whole ? wholeSecondsLabel(*whole) : QStringLiteral("\u2014");
 }
 
 QString overviewPreciseTimeLabel(double seconds)

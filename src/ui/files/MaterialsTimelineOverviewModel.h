@@ -80,6 +80,9 @@ QString overviewTrackLabel(const MaterialsTimelineOverviewModel::Track &track);
 
 // "m:ss" or "h:mm:ss" of the whole seconds; "—" for a time out of range.
 QString overviewTimeLabel(double seconds);
+// A length, such as the sequence's, to the nearest whole second (halves away from zero), as every other
+// duration of the files stage is shown; a time on the ruler stays in the second it falls in.
+QString overviewDurationLabel(double seconds);
 // The whole-second label with milliseconds, "m:ss.mmm"; "—" for a time out of range.
 QString overviewPreciseTimeLabel(double seconds);
 // The ruler's label of a time on the axis: the sequence's clock, from its first timecode.

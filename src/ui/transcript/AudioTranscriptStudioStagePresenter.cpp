@@ -51,6 +51,7 @@ void AudioTranscriptStudioStagePresenter::setInputs(AudioTranscriptStudioStageIn
     const bool wasLoaded = isLoaded();
     const std::optional<QUuid> previousExpected = m_inputs.expectedFileID;
     const std::optional<AudioTranscript> previousTranscript = m_inputs.state.transcript;
+    const ApprovalKind previousApproval = m_inputs.approvalState.kind;
     m_inputs = std::move(inputs);
 
     const std::optional<AudioTranscript> current = currentTranscript();
@@ -59,6 +60,10 @@ void AudioTranscriptStudioStagePresenter::setInputs(AudioTranscriptStudioStageIn
     const bool fileChanged = previousExpected != m_inputs.expectedFileID;
     if (fileChanged)
         resetForFileChange();
+    if (fileChanged || m_inputs.approvalState.kind != ApprovalKind::approved)
+        m_approvedAfterReview = false;
+    else if (previousApproval == ApprovalKind::approving)
+        m_approvedAfterReview = true;
     if (isLoaded() && (!wasLoaded || fileChanged || previousTranscript != m_inputs.state.transcript))
         synchronizeModel();
     updateSheets();
@@ -290,7 +295,7 @@ QString AudioTranscriptStudioStagePresenter::badgeKind() const
 {
     if (model() && model()->phase == Phase::partial)
         return QStringLiteral("partial");
-    if (m_inputs.approvalState.kind == ApprovalKind::approved)
+    if (m_inputs.approvalState.kind == ApprovalKind::approved && m_approvedAfterReview)
         return QStringLiteral("approved");
     return {};
 }

@@ -475,6 +475,9 @@ private:
     qreal m_viewportHeight = defaultViewportHeight;
     qreal m_stageWidth = 0;
     bool m_reduceMotion = false;
+    // The approval of this file was published after the user approved it here: only then does the
+    // badge say the transcript was approved. One the service made itself was never reviewed.
+    bool m_approvedAfterReview = false;
     QPointer<TavlinUpdateSafetyEnvironment> m_updateSafety;
 
     AudioTranscriptStudioReadingState m_reading;

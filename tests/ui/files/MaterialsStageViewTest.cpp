@@ -1,7 +1,10 @@
 #include "platform/UserDefaults.h"
+#include "ui/files/MaterialsContinuitySurfaceModel.h"
 #include "ui/files/MaterialsStagePresenter.h"
 #include "ui/files/MaterialsTexts.h"
 #include "ui/files/MaterialsTimelineOverviewCatalog.h"
+#include "ui/files/MaterialsTimelineOverviewModel.h"
+#include "ui/files/MaterialsWorkflowPresentation.h"
 #include "ui/presentation/TavlinPresentationSettings.h"
 #include "ui/workspace/AudioWorkspacePresentationLifecycleOwner.h"
 #include "ui/workspace/AudioWorkspaceRouteController.h"
@@ -497,8 +500,52 @@ private Q_SLOTS:
         const MaterialsTimelineOverviewCatalog &texts = MaterialsTimelineOverviewCatalog::catalog(locale);
         QCOMPARE(note->property("text").toString(), found ? texts.noteSourcesFound : texts.note);
         const QString allFound = allSourcesFoundText(1, locale);
-        const QStringList chips = f.presenter->stepsPanel().value(QStringLiteral("completedChips")).toStringList();
+        const QStringList chips =
+            f.presenter->stepsPanel().value(QStringLiteral("completedChips")).toStringList();
         QCOMPARE(chips.contains(allFound), found);
+    }
+
+    // A 26.52 s sequence has one length on the stage: the overview's summary, the timeline's line, the
+    // mix estimate and the player's length all say 0:27, in both languages; a time on the ruler and
+    // the player's position stay in the second they fall in.
+    void theSequencesLengthReadsTheSameEverywhere_data()
+    {
+        QTest::addColumn<TavlinPresentationLocale>("locale");
+        QTest::newRow("en") << TavlinPresentationLocale::en;
+        QTest::newRow("ru") << TavlinPresentationLocale::ru;
+    }
+    void theSequencesLengthReadsTheSameEverywhere()
+    {
+        QFETCH(TavlinPresentationLocale, locale);
+        Fixture f;
+        f.settings.setLocale(locale);
+        MaterialsStageState state = loadedTimeline();
+        TimelinePreview preview = previewWithAudio();
+        preview.response.durationSeconds = 26.52;
+        preview.response.durationFrames = 663;
+        preview.response.clips[0].endFrames = 663;
+        state.currentTimelinePreview = preview;
+        state.timelineState = TimelinePreviewState::loaded(preview);
+        state.workspace.materials.timelineState = state.timelineState;
+        f.presenter->setState(state);
+        test::QuickViewWindow view(QSize(1000, 1600));
+        QVERIFY2(view.show("MaterialsStage", {{"presenter", QVariant::fromValue(f.presenter.get())}}, 960),
+                 qPrintable(view.error()));
+        QQuickItem *summary = nullptr;
+        QTRY_VERIFY((summary = view.item(QStringLiteral("materials-timeline-summary"))) &&
+                    summary->isVisible());
+        const QString shown = summary->property("text").toString();
+        QVERIFY2(shown.endsWith(QStringLiteral(" \u00b7 0:27")), qPrintable(shown));
+
+        ProjectTimelineSummarySnapshot cloud;
+        cloud.durationSeconds = 26.52;
+        cloud.framesPerSecond = 25;
+        QVERIFY(timelineSummaryLine(cloud, locale).startsWith(QStringLiteral("0:27 \u00b7 ")));
+        QVERIFY(
+            mixdownEstimateText(mixdownEstimate(preview.response), locale).contains(QStringLiteral("0:27")));
+        QCOMPARE(materialsPlaybackDurationText(26.52), QStringLiteral("0:27"));
+        QCOMPARE(materialsPlaybackClockText(26.52), QStringLiteral("0:26"));
+        QCOMPARE(overviewTimeLabel(26.52), QStringLiteral("0:26"));
     }
 
     void opensTheDetailsAndRunsTheStep()

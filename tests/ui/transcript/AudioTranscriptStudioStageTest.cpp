@@ -608,9 +608,8 @@ private Q_SLOTS:
             QCOMPARE(s.stage.approvalProgressText(), text);
         if (panel == u"blocked")
             QCOMPARE(s.stage.approvalBlockedText(), text);
-        QCOMPARE(s.stage.badgeKind(), kind == int(LegacyAudioApprovalState::Kind::approved)
-                                          ? QStringLiteral("approved")
-                                          : QString());
+        // An approval nobody reviewed here shows no badge.
+        QCOMPARE(s.stage.badgeKind(), QString());
     }
 
     void approvalReview()
@@ -652,6 +651,8 @@ private Q_SLOTS:
     {
         // A partial transcript shows only its own badge, even when approved.
         Stage s;
+        s.inputs.approvalState = LegacyAudioApprovalState::of(LegacyAudioApprovalState::Kind::approving);
+        s.load(stageTranscript());
         s.inputs.approvalState = LegacyAudioApprovalState::approved({});
         AudioTranscript partial = stageTranscript();
         partial.durationSeconds.reset();

@@ -11,6 +11,9 @@
 #include <QTest>
 #include <QtQml/qqmlextensionplugin.h>
 
+#include <algorithm>
+#include <functional>
+
 namespace audio_transcript_studio_stage_view_test {
 
 using namespace tavlin;
@@ -96,6 +99,49 @@ private Q_SLOTS:
         view.fixture.changeModel();
         QTRY_VERIFY(view.visible("legacy-audio-approval-refresh"));
         QVERIFY(!view.visible("legacy-audio-approval-review"));
+    }
+
+    // "Approved" says someone reviewed the transcript: a transcript the service approved by itself
+    // shows no such badge; after the user's approval it does, in both languages.
+    void theApprovedBadgeFollowsAReview_data()
+    {
+        QTest::addColumn<TavlinPresentationLocale>("locale");
+        QTest::addColumn<QString>("approved");
+        QTest::newRow("en") << TavlinPresentationLocale::en << QStringLiteral("Approved");
+        QTest::newRow("ru") << TavlinPresentationLocale::ru << QStringLiteral("Подтверждён");
+    }
+    void theApprovedBadgeFollowsAReview()
+    {
+        QFETCH(TavlinPresentationLocale, locale);
+        QFETCH(QString, approved);
+        HostView view;
+        QVERIFY2(view.shown, qPrintable(view.window.error()));
+        view.fixture.settings.setLocale(locale);
+        view.fixture.approvalState = LegacyAudioApprovalState::of(LegacyAudioApprovalState::Kind::checking);
+        view.fixture.changeModel();
+        view.fixture.approvalState = LegacyAudioApprovalState::approved({});
+        view.fixture.changeModel();
+        QTRY_VERIFY(view.visible("audio-transcript-summary"));
+        QVERIFY(!view.visible("legacy-audio-approval-approved"));
+        const std::function<bool(QQuickItem *)> shows = [&](QQuickItem *item) {
+            if (item->isVisible() && item->property("text").toString() == approved)
+                return true;
+            const QList<QQuickItem *> children = item->childItems();
+            return std::ranges::any_of(children, shows);
+        };
+        QVERIFY(!shows(view.window.root));
+
+        view.fixture.approvalState =
+            LegacyAudioApprovalState::of(LegacyAudioApprovalState::Kind::reviewRequired);
+        view.fixture.changeModel();
+        view.fixture.approvalState = LegacyAudioApprovalState::of(LegacyAudioApprovalState::Kind::approving);
+        view.fixture.changeModel();
+        view.fixture.approvalState = LegacyAudioApprovalState::approved({});
+        view.fixture.changeModel();
+        QTRY_VERIFY(view.visible("legacy-audio-approval-approved"));
+        QCOMPARE(
+            view.window.item(QStringLiteral("legacy-audio-approval-approved"))->property("text").toString(),
+            approved);
     }
 
     void statesAndPlayback()
