@@ -24,9 +24,9 @@ QCoro::Task<TranscriptEditResult> editWithoutActions()
 
 // The model's answer to an edit; cancelled once the actions are gone.
 template<class Request>
-QCoro::Task<TranscriptEditResult> editThrough(const StageActionsRef<TranscriptActions> &actions,
-                                              QCoro::Task<TranscriptEditResult> (TranscriptActions::*edit)(Request),
-                                              Request request)
+QCoro::Task<TranscriptEditResult>
+editThrough(const StageActionsRef<TranscriptActions> &actions,
+            QCoro::Task<TranscriptEditResult> (TranscriptActions::*edit)(Request), Request request)
 {
     TranscriptActions *target = actions.get();
     return target ? (target->*edit)(std::move(request)) : editWithoutActions();
