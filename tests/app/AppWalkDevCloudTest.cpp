@@ -7,7 +7,7 @@
 #include "support/TestPaths.h"
 #include "support/TestRegistry.h"
 #include "ui/common/MaterialsButtonControls.h"
-#include "ui/files/MaterialsStageHost.h"
+#include "ui/files/MaterialsHost.h"
 #include "ui/files/MaterialsStagePresenter.h"
 #include "ui/shell/ContentView.h"
 #include "ui/shell/ContentViewHosts.h"

@@ -12,7 +12,7 @@
 #include "support/TestRegistry.h"
 #include "ui/compose/ScenarioComposeStageHost.h"
 #include "ui/export/AudioExportStagePresenter.h"
-#include "ui/files/MaterialsStageHost.h"
+#include "ui/files/MaterialsHost.h"
 #include "ui/plan/AudioStoryPlanPendingPresenter.h"
 #include "ui/presentation/TavlinPresentationSettings.h"
 #include "ui/presentation/TavlinVersionsCatalog.h"
@@ -26,8 +26,8 @@
 #include "ui/settings/DesktopSettingsRuntime.h"
 #include "ui/shell/ContentView.h"
 #include "ui/shell/ContentViewHosts.h"
-#include "ui/transcript/AudioTranscriptStageHostPresenter.h"
 #include "ui/transcript/AudioTranscriptStudioStagePresenter.h"
+#include "ui/transcript/TranscriptHost.h"
 #include "ui/workspace/AudioWorkspacePresentationLifecycleOwner.h"
 #include "ui/workspace/AudioWorkspaceRouteController.h"
 #include "ui/workspace/TavlinWebsiteRoute.h"
@@ -270,7 +270,7 @@ struct Composition
         bindContentView(model, view);
         bindContentViewHosts(model, view);
         // Counts the files stage host's reads of the model: it asks for the identity on each.
-        view.hosts()->setMaterialsArtifactIdentityProvider([this](const MaterialsStageState &) {
+        view.hosts()->setMaterialsArtifactIdentityProvider([this] {
             ++materialsReads;
             return MaterialsAudioArtifactIdentity{};
         });
@@ -362,7 +362,7 @@ struct Evaluations
     explicit Evaluations(Composition &c, AudioWorkspaceStage shown = AudioWorkspaceStage::export_)
         : root(&c.view, &ContentView::changed),
           compose(c.view.hosts()->compose(), &ScenarioComposeStageHost::changed),
-          transcript(c.view.hosts()->transcript(), &AudioTranscriptStageHostPresenter::changed),
+          transcript(c.view.hosts()->transcript(), &TranscriptHost::changed),
           scriptsStage(c.view.hosts()->scripts() ? c.view.hosts()->scripts()->stage() : nullptr,
                        &AudioScriptsStageViewPresenter::changed),
           materialsStage(c.view.hosts()->materials() ? c.view.hosts()->materials()->presenter() : nullptr,
@@ -614,7 +614,7 @@ private Q_SLOTS:
         QSignalSpy composerProgress(&composer, &ScenarioComposer::progressChanged);
         QSignalSpy root(&c.view, &ContentView::changed);
         const Emissions compose(hosts.compose(), &ScenarioComposeStageHost::changed);
-        const Emissions transcript(hosts.transcript(), &AudioTranscriptStageHostPresenter::changed);
+        const Emissions transcript(hosts.transcript(), &TranscriptHost::changed);
         QSignalSpy scripts(stage, &AudioScriptsStageViewPresenter::changed);
         const int materialsReads = c.materialsReads;
         const int snapshotBuilds = c.snapshotBuilds;

@@ -3,6 +3,7 @@
 
 #include "engine/MaterialsAudioPlaybackOwner.h"
 #include "media/TimelinePreviewMixdown.h"
+#include "ui/common/FileDialogFolders.h"
 #include "ui/common/MaterialsAudioWaveform.h"
 #include "ui/files/ExistingAudioRecoveryButtonControl.h"
 #include "ui/files/ExistingAudioRecoveryCopy.h"
@@ -21,12 +22,6 @@ namespace {
 
 using Action = MaterialsWorkflowAction;
 
-template<class F, class... Args> void call(const F &operation, Args &&...args)
-{
-    if (operation)
-        operation(std::forward<Args>(args)...);
-}
-
 MaterialsButtonCoordinator *primaryButton(QObject *parent)
 {
     return new MaterialsButtonCoordinator(MaterialsPrimaryActionButton{}, parent);
@@ -35,8 +30,8 @@ MaterialsButtonCoordinator *primaryButton(QObject *parent)
 } // namespace
 
 MaterialsStagePresenter::MaterialsStagePresenter(MaterialsStageOwners owners,
-                                                 MaterialsStageOperations operations, QObject *parent)
-    : QObject(parent), m_owners(owners), m_operations(std::move(operations)),
+                                                 StageActionsRef<MaterialsActions> actions, QObject *parent)
+    : QObject(parent), m_owners(owners), m_actions(actions),
       m_overview(new MaterialsLocalTimelineOverviewPresenter(
           MaterialsLocalTimelineOverviewStore::defaultParse(), this)),
       m_primaryAction(primaryButton(this)), m_cloudPrimaryAction(primaryButton(this)),
@@ -187,9 +182,9 @@ void MaterialsStagePresenter::updateButtons()
 
     const MaterialsXMLReplacementTexts replacement =
         projectXMLReplacementTexts(m_state.projectXMLReplacementState.request, l);
-    m_replacementConfirm->update(button(replacement.confirmTitle,
-                                        QStringLiteral("audio-materials-xml-replacement-confirm"),
-                                        [ops = m_operations] { call(ops.confirmProjectXMLReplacement); }));
+    m_replacementConfirm->update(
+        button(replacement.confirmTitle, QStringLiteral("audio-materials-xml-replacement-confirm"),
+               [actions = m_actions] { actions.call(&MaterialsActions::confirmProjectXMLReplacement); }));
 
     m_detailsDisclosure->update(MaterialsDisclosureButtonControl{
         MaterialsStageTexts::of(l).details, QStringLiteral("audio-materials-details-disclosure"),
@@ -211,9 +206,9 @@ void MaterialsStagePresenter::updateButtons()
             if (self)
                 self->toggleMaterialsDiagnostics();
         }});
-    m_recoveryRetry->update({ExistingAudioRecoveryCopy::make(l).retry,
-                             QStringLiteral("existing-audio-recovery-retry"),
-                             [ops = m_operations] { call(ops.startExistingAudioRecovery); }});
+    m_recoveryRetry->update(
+        {ExistingAudioRecoveryCopy::make(l).retry, QStringLiteral("existing-audio-recovery-retry"),
+         [actions = m_actions] { actions.call(&MaterialsActions::startExistingAudioRecovery); }});
 }
 
 void MaterialsStagePresenter::updateRecoveryButtons()
@@ -234,8 +229,9 @@ void MaterialsStagePresenter::updateRecoveryButtons()
     for (qsizetype i = 0; i < candidates.size(); ++i) {
         const QUuid fileID = candidates[i].fileID;
         m_recoveryChoose[i]->update(
-            {choose, QStringLiteral("existing-audio-recovery-choose"),
-             [ops = m_operations, fileID] { call(ops.chooseExistingAudio, fileID); }});
+            {choose, QStringLiteral("existing-audio-recovery-choose"), [actions = m_actions, fileID] {
+                 actions.call(&MaterialsActions::chooseExistingAudio, fileID);
+             }});
     }
 }
 
@@ -249,12 +245,12 @@ void MaterialsStagePresenter::updateOverview()
         request.response = m_state.currentTimelinePreview->response;
     request.localXMLData = m_state.preparedProjectXML;
     const std::optional<PortableXMLArtifactRecord> record = m_state.portableXMLArtifact;
-    const auto open = m_operations.openPortableXMLArtifact;
     MaterialsLocalTimelineOverviewPresenter::Loader loader =
-        [record, open](std::stop_token) -> QCoro::Task<std::optional<QByteArray>> {
-        if (!record || !open)
+        [record, actions = m_actions](std::stop_token) -> QCoro::Task<std::optional<QByteArray>> {
+        MaterialsActions *target = actions.get();
+        if (!record || !target)
             co_return std::nullopt;
-        co_return co_await open(*record);
+        co_return co_await target->openPortableXMLArtifact(*record);
     };
     m_overview->setTimeline(std::move(request), std::move(loader));
     m_overview->setLocale(locale());
@@ -274,9 +270,10 @@ void MaterialsStagePresenter::reconnectTimeline()
 {
     if (!canRequestTimelineImportForCurrentProject(m_state, importOwnerState()))
         return;
-    if (!m_operations.beginTimelineChoice || !m_operations.beginTimelineChoice())
+    MaterialsActions *actions = m_actions.get();
+    if (!actions || !actions->beginTimelineChoice())
         return;
-    call(m_operations.beginMaterialsReconnect);
+    m_actions.call(&MaterialsActions::beginMaterialsReconnect);
     openTimelinePicker(true);
 }
 
@@ -303,22 +300,22 @@ void MaterialsStagePresenter::performMaterialsAction(MaterialsWorkflowAction act
     switch (action) {
     case Action::retryTimelinePreparation:
     case Action::uploadPreparedTimeline:
-        call(m_operations.uploadProjectXML);
+        m_actions.call(&MaterialsActions::uploadProjectXML);
         return;
     case Action::mixAudio:
     case Action::retryMixdown:
         if (preview)
-            call(m_operations.startTimelineAudioMixdown, *preview);
+            m_actions.call(&MaterialsActions::startTimelineAudioMixdown, *preview);
         return;
     case Action::startSpeechAnalysis:
     case Action::retryUpload:
         startLocalMixdownUpload(preview);
         return;
     case Action::resumeUpload:
-        call(m_operations.resumeAudioUpload);
+        m_actions.call(&MaterialsActions::resumeAudioUpload);
         return;
     case Action::retryProcessing:
-        call(m_operations.resetAudioUpload, true, true, false, true);
+        m_actions.call(&MaterialsActions::resetAudioUpload, true, true, false, true);
         startLocalMixdownUpload(preview);
         return;
     default:
@@ -332,34 +329,34 @@ void MaterialsStagePresenter::performMaterialsWorkflowAction(MaterialsWorkflowAc
     switch (action) {
     case Action::refreshProjectMaterials:
     case Action::refreshCloudAudio:
-        call(m_operations.refreshMaterialsFromServer);
+        m_actions.call(&MaterialsActions::refreshMaterialsFromServer);
         return;
     case Action::recoverExistingAudio:
-        call(m_operations.startExistingAudioRecovery);
+        m_actions.call(&MaterialsActions::startExistingAudioRecovery);
         return;
     case Action::showSignIn:
-        call(m_operations.returnToSignIn);
+        m_actions.call(&MaterialsActions::returnToSignIn);
         return;
     case Action::chooseMediaFolder:
     case Action::resolveAmbiguousLocalMatch:
         chooseMediaFolder();
         return;
     case Action::uploadPreparedTimeline:
-        call(m_operations.uploadProjectXML);
+        m_actions.call(&MaterialsActions::uploadProjectXML);
         return;
     case Action::mixAudio:
     case Action::retryMixdown:
         if (const TimelinePreview *preview = m_state.timelineState.loadedPreview())
-            call(m_operations.startTimelineAudioMixdown, *preview);
+            m_actions.call(&MaterialsActions::startTimelineAudioMixdown, *preview);
         return;
     case Action::downloadCloudAudio:
-        call(m_operations.startCanonicalAudioDownload);
+        m_actions.call(&MaterialsActions::startCanonicalAudioDownload);
         return;
     case Action::downloadPortableXML:
-        call(m_operations.startPortableXMLTokenRequest);
+        m_actions.call(&MaterialsActions::startPortableXMLTokenRequest);
         return;
     case Action::recoverLocalPlayback:
-        call(m_operations.startLocalAudioPlaybackRecovery);
+        m_actions.call(&MaterialsActions::startLocalAudioPlaybackRecovery);
         return;
     case Action::reconnectTimeline:
     case Action::reconnectChangedTimeline:
@@ -383,7 +380,7 @@ void MaterialsStagePresenter::startLocalMixdownUpload(const std::optional<Timeli
     if (!artifact || !m_state.selectedProjectID)
         return;
     const std::optional<double> frameRate = preview ? framesPerSecond(preview->response) : std::nullopt;
-    call(m_operations.startAudioUpload, *artifact, *m_state.selectedProjectID, frameRate);
+    m_actions.call(&MaterialsActions::startAudioUpload, *artifact, *m_state.selectedProjectID, frameRate);
 }
 
 bool MaterialsStagePresenter::handleTimelineDrop(const QList<QUrl> &urls)
@@ -395,10 +392,13 @@ bool MaterialsStagePresenter::handleTimelineDrop(const QList<QUrl> &urls)
     const TimelineDropValidation validation = owner.validator().validate(urls);
     if (validation.kind == TimelineDropValidation::Kind::accepted) {
         owner.setSubmissionPending(true);
-        call(m_operations.attachTimeline, validation.url);
+        // A dropped timeline is where its deliveries are saved, as one chosen in the open panel is.
+        if (m_actions && validation.url.isLocalFile())
+            FileDialogFolders::rememberTimeline(validation.url.toLocalFile());
+        m_actions.call(&MaterialsActions::attachTimeline, validation.url);
         return true;
     }
-    call(m_operations.rejectTimeline, text(validation.rejection, locale()));
+    m_actions.call(&MaterialsActions::rejectTimeline, text(validation.rejection, locale()));
     return false;
 }
 
@@ -409,7 +409,7 @@ void MaterialsStagePresenter::retryTimelineImport()
 
 void MaterialsStagePresenter::cancelTimelineImport()
 {
-    call(m_operations.cancelLocalTimelineSelection);
+    m_actions.call(&MaterialsActions::cancelLocalTimelineSelection);
 }
 
 void MaterialsStagePresenter::cancelCurrentStep()
@@ -418,13 +418,13 @@ void MaterialsStagePresenter::cancelCurrentStep()
         return;
     switch (m_workflow->presentation.phase.kind) {
     case MaterialsWorkflowPhase::Kind::locatingMedia:
-        call(m_operations.stopLocalMediaSearch);
+        m_actions.call(&MaterialsActions::stopLocalMediaSearch);
         return;
     case MaterialsWorkflowPhase::Kind::mixing:
-        call(m_operations.cancelLocalMixdown);
+        m_actions.call(&MaterialsActions::cancelLocalMixdown);
         return;
     case MaterialsWorkflowPhase::Kind::uploading:
-        call(m_operations.resetAudioUpload, true, true, false, true);
+        m_actions.call(&MaterialsActions::resetAudioUpload, true, true, false, true);
         return;
     default:
         return;
@@ -437,22 +437,22 @@ void MaterialsStagePresenter::selectUploadLanguage(int index)
         materialsLanguagePickerOptions(TavlinPresentationStrings::forLocale(locale()).materials);
     if (index < 0 || index >= options.size())
         return;
-    call(m_operations.selectAudioUploadLanguage, options[index].language);
+    m_actions.call(&MaterialsActions::selectAudioUploadLanguage, options[index].language);
 }
 
 void MaterialsStagePresenter::keepCurrentProjectXML()
 {
-    call(m_operations.keepCurrentProjectXML);
+    m_actions.call(&MaterialsActions::keepCurrentProjectXML);
 }
 
 void MaterialsStagePresenter::retryExistingAudioRecovery()
 {
-    call(m_operations.startExistingAudioRecovery);
+    m_actions.call(&MaterialsActions::startExistingAudioRecovery);
 }
 
 void MaterialsStagePresenter::cancelExistingAudioRecovery()
 {
-    call(m_operations.cancelExistingAudioRecovery, true);
+    m_actions.call(&MaterialsActions::cancelExistingAudioRecovery, true);
 }
 
 void MaterialsStagePresenter::restoreViewState(const MaterialsStageViewState &state)

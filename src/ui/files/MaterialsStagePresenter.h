@@ -2,6 +2,8 @@
 
 #include "core/OncePerTurn.h"
 #include "ui/common/MaterialsButtonControls.h"
+#include "ui/common/StageActionsRef.h"
+#include "ui/files/MaterialsActions.h"
 #include "ui/files/MaterialsStagePresentation.h"
 #include "ui/files/MaterialsStageState.h"
 #include "ui/workspace/TimelineImportButtonControl.h"
@@ -25,6 +27,7 @@ class ExistingAudioRecoveryButtonCoordinator;
 class MaterialsAudioPlaybackOwner;
 class MaterialsAudioWaveformCoordinator;
 class MaterialsLocalTimelineOverviewPresenter;
+class StageWindow;
 class TavlinPresentationSettings;
 class TimelineImportOwner;
 
@@ -47,6 +50,8 @@ struct MaterialsStageOwners
     AudioWorkspaceRouteController *route = nullptr;
     AudioWorkspacePresentationLifecycleOwner *workspacePresentation = nullptr;
     MaterialsAudioPlaybackOwner *playback = nullptr;
+    // The window's own facts for the stage's host; none leaves them to the stage's state.
+    StageWindow *window = nullptr;
 };
 
 // The add-folder action of the source media controls: the folder picker, allowed while no
@@ -132,8 +137,8 @@ class MaterialsStagePresenter : public QObject
     Q_PROPERTY(tavlin::MaterialsAudioWaveformCoordinator *previewWaveform READ previewWaveform CONSTANT)
 
 public:
-    // The owners must outlive the presenter.
-    MaterialsStagePresenter(MaterialsStageOwners owners, MaterialsStageOperations operations,
+    // The owners must outlive the presenter; the controls call the actions while they are reachable.
+    MaterialsStagePresenter(MaterialsStageOwners owners, StageActionsRef<MaterialsActions> actions,
                             QObject *parent = nullptr);
     ~MaterialsStagePresenter() override;
 
@@ -251,7 +256,7 @@ private:
     bool canPlay() const;
 
     MaterialsStageOwners m_owners;
-    MaterialsStageOperations m_operations;
+    StageActionsRef<MaterialsActions> m_actions;
     MaterialsStageState m_state;
     MaterialsContinuitySurfaceModel m_surface;
     std::optional<MaterialsWorkflowState> m_workflow;

@@ -1,8 +1,7 @@
 #pragma once
 
-// What the files stage reads of the application model, as one value, and the model operations its
-// controls call. The stage computes everything it shows from the value; the host fills it from its
-// source after every published change.
+// What the files stage reads of the application model, as one value. The stage computes everything it shows
+// from the value; the host fills it from its source after every published change.
 
 #include "content/AudioWorkspaceSnapshot.h"
 #include "content/LocalTimelineXMLReceipt.h"
@@ -28,7 +27,6 @@
 #include <QUuid>
 
 #include <cstdint>
-#include <functional>
 #include <optional>
 
 namespace tavlin {
@@ -79,40 +77,6 @@ struct MaterialsStageState
     MaterialsAudioArtifactIdentity audioArtifactIdentity;
 
     bool operator==(const MaterialsStageState &) const = default;
-};
-
-// The model operations behind the stage's controls. A missing operation does nothing.
-struct MaterialsStageOperations
-{
-    std::function<void()> refreshMaterialsFromServer;
-    std::function<void()> startExistingAudioRecovery;
-    std::function<void(bool resetState)> cancelExistingAudioRecovery;
-    std::function<void(QUuid fileID)> chooseExistingAudio;
-    std::function<void()> returnToSignIn;
-    std::function<void()> uploadProjectXML;
-    std::function<void()> confirmProjectXMLReplacement;
-    std::function<void()> keepCurrentProjectXML;
-    std::function<void(TimelinePreview)> startTimelineAudioMixdown;
-    std::function<void(LocalAudioMixdownArtifact, QUuid projectID, std::optional<double> frameRate)>
-        startAudioUpload;
-    std::function<void()> resumeAudioUpload;
-    // Stops a running upload and resets what depends on the project's cloud audio.
-    std::function<void(bool, bool, bool, bool)> resetAudioUpload;
-    std::function<void()> startCanonicalAudioDownload;
-    std::function<void()> startPortableXMLTokenRequest;
-    std::function<void()> startLocalAudioPlaybackRecovery;
-    // Opens the timeline choice of the selected project; false when it may not start now.
-    std::function<bool()> beginTimelineChoice;
-    // Prepares the reconnect of the selected project's timeline to its cloud audio.
-    std::function<void()> beginMaterialsReconnect;
-    std::function<void(QUrl)> attachTimeline;
-    std::function<void(QString message)> rejectTimeline;
-    std::function<void()> cancelLocalTimelineSelection;
-    std::function<void()> stopLocalMediaSearch;
-    std::function<void()> cancelLocalMixdown;
-    std::function<void(std::optional<AudioUploadLanguage>)> selectAudioUploadLanguage;
-    // The verified bytes of the project's portable XML artifact; nothing when it cannot be read.
-    std::function<QCoro::Task<std::optional<QByteArray>>(PortableXMLArtifactRecord)> openPortableXMLArtifact;
 };
 
 } // namespace tavlin

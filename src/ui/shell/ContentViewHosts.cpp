@@ -8,14 +8,14 @@
 #include "ui/common/TavlinUpdateSafetyEnvironment.h"
 #include "ui/compose/ScenarioComposeStageHost.h"
 #include "ui/export/AudioExportStagePresenter.h"
-#include "ui/files/MaterialsStageHost.h"
+#include "ui/files/MaterialsHost.h"
 #include "ui/home/WebsiteHomeViewPresenter.h"
 #include "ui/plan/AudioStoryPlanStudioFunctions.h"
 #include "ui/plan/AudioStoryPlanStudioStore.h"
 #include "ui/presentation/TavlinPresentationSettings.h"
 #include "ui/scripts/AudioScriptsStageHost.h"
 #include "ui/shell/ContentView.h"
-#include "ui/transcript/AudioTranscriptStageHostPresenter.h"
+#include "ui/transcript/TranscriptHost.h"
 #include "ui/workspace/AudioWorkspaceNextStepPresentation.h"
 #include "ui/workspace/AudioWorkspacePresentationLifecycleOwner.h"
 #include "ui/workspace/AudioWorkspaceRouteController.h"
@@ -25,52 +25,10 @@
 
 namespace tavlin {
 
-namespace {
-
-AudioTranscriptStageRootSource transcriptRootSource(ContentView &root)
-{
-    const QPointer<ContentView> self(&root);
-    AudioTranscriptStageRootSource source;
-    source.presentationSettings = root.presentationSettings();
-    source.transcriptAudioPlayback = root.transcriptAudioPlayback();
-    source.updateSafety = root.updateSafety();
-    source.workspaceSnapshot = [self] {
-        return self ? self->audioWorkspaceSnapshot() : AudioWorkspaceSnapshot{};
-    };
-    source.retryTranscriptPlayback = [self] {
-        if (self)
-            self->retryTranscriptPlayback();
-    };
-    source.presentSpeakerIdentity = [self] {
-        if (self)
-            self->setSpeakerIdentityPresented(true);
-    };
-    source.selectWorkspaceStage = [self](AudioWorkspaceStage stage) {
-        if (self)
-            self->selectWorkspaceStage(stage);
-    };
-    source.stageNavigation = [](const AudioWorkspaceSnapshot &snapshot,
-                                const TavlinWorkspaceCatalog &strings) {
-        const AudioWorkspaceStageNavigation navigation =
-            stageNavigation(AudioWorkspaceStage::transcript, snapshot, strings);
-        return AudioTranscriptStageFollowingStep{navigation.next, navigation.prerequisiteText};
-    };
-    source.nextStepTarget = [](const AudioWorkspaceSnapshot &snapshot) {
-        return nextStepTarget(snapshot, AudioWorkspaceStage::transcript);
-    };
-    return source;
-}
-
-} // namespace
-
 ContentViewHosts::ContentViewHosts(ContentView &rootView, ContentViewStageSeams seams)
     : QObject(&rootView), m_rootView(rootView), m_seams(seams)
 {
     const QPointer<ContentView> root(&rootView);
-    // The player's identity carries what only the window knows: whether the stage is on screen.
-    m_materialsArtifactIdentity = [root](const MaterialsStageState &) {
-        return root ? root->currentMaterialsAudioArtifactIdentity() : MaterialsAudioArtifactIdentity{};
-    };
 
     if (LiveWebsiteHomeController *controller = seams.home) {
         m_home = new WebsiteHomeViewPresenter(this);
@@ -107,8 +65,8 @@ ContentViewHosts::~ContentViewHosts()
     qDeleteAll(findChildren<AudioExportStagePresenter *>(Qt::FindDirectChildrenOnly));
     qDeleteAll(findChildren<AudioScriptsStageHost *>(Qt::FindDirectChildrenOnly));
     qDeleteAll(findChildren<ScenarioComposeStageHost *>(Qt::FindDirectChildrenOnly));
-    qDeleteAll(findChildren<AudioTranscriptStageHostPresenter *>(Qt::FindDirectChildrenOnly));
-    qDeleteAll(findChildren<MaterialsStageHost *>(Qt::FindDirectChildrenOnly));
+    qDeleteAll(findChildren<TranscriptHost *>(Qt::FindDirectChildrenOnly));
+    qDeleteAll(findChildren<MaterialsHost *>(Qt::FindDirectChildrenOnly));
 }
 
 AudioExportStagePresenter *ContentViewHosts::exportStage() const
@@ -116,12 +74,48 @@ AudioExportStagePresenter *ContentViewHosts::exportStage() const
     return m_exportStage;
 }
 
-void ContentViewHosts::setMaterialsArtifactIdentityProvider(
-    MaterialsStageHost::ArtifactIdentityProvider provider)
+void ContentViewHosts::setMaterialsArtifactIdentityProvider(MaterialsArtifactIdentityProvider provider)
 {
     m_materialsArtifactIdentity = std::move(provider);
     if (m_materials)
-        m_materials->setArtifactIdentityProvider(m_materialsArtifactIdentity);
+        m_materials->evaluate();
+}
+
+AudioWorkspaceSnapshot ContentViewHosts::audioWorkspaceSnapshot() const
+{
+    return m_rootView.audioWorkspaceSnapshot();
+}
+
+void ContentViewHosts::selectWorkspaceStage(AudioWorkspaceStage stage)
+{
+    m_rootView.selectWorkspaceStage(stage);
+}
+
+void ContentViewHosts::retryTranscriptPlayback()
+{
+    m_rootView.retryTranscriptPlayback();
+}
+
+void ContentViewHosts::presentSpeakerIdentity()
+{
+    m_rootView.setSpeakerIdentityPresented(true);
+}
+
+bool ContentViewHosts::canStartTimelineImport() const
+{
+    return m_rootView.canStartTimelineImport();
+}
+
+void ContentViewHosts::presentConnectors()
+{
+    m_rootView.setConnectorsPresented(true);
+}
+
+std::optional<MaterialsAudioArtifactIdentity> ContentViewHosts::materialsArtifactIdentity() const
+{
+    // The player's identity carries what only the window knows: whether the stage is on screen.
+    return m_materialsArtifactIdentity ? m_materialsArtifactIdentity()
+                                       : m_rootView.currentMaterialsAudioArtifactIdentity();
 }
 
 void ContentViewHosts::rootViewChanged()
@@ -143,7 +137,7 @@ void ContentViewHosts::rootViewChanged()
     if (stayed(m_transcript))
         m_transcript->requestEvaluation();
     if (stayed(m_materials))
-        m_materials->requestRefresh();
+        m_materials->requestEvaluation();
     if (stayed(m_exportStage))
         m_exportStage->requestEvaluation();
     const AudioWorkspaceSnapshot &shown = m_rootView.modelState().workspaceSnapshot;
@@ -213,13 +207,12 @@ void ContentViewHosts::updateMaterials(Retiring retiring)
     const bool changed = followShown(
         m_materials, showsStage(AudioWorkspaceStage::files), retiring == Retiring::retire, m_materialsView,
         shownProjectID(), [this](std::optional<MaterialsStageViewState> state) {
-            auto *host = new MaterialsStageHost(
+            auto *host = new MaterialsHost(
                 *m_seams.materials, *m_seams.materialsActions,
                 MaterialsStageOwners{m_rootView.presentationSettings(), m_rootView.timelineImportOwner(),
                                      m_rootView.workspaceRoute(), m_rootView.workspacePresentation(),
-                                     m_rootView.materialsAudioPlayback()},
+                                     m_rootView.materialsAudioPlayback(), this},
                 this);
-            host->setArtifactIdentityProvider(m_materialsArtifactIdentity);
             if (state)
                 host->restoreViewState(*state);
             return host;
@@ -233,8 +226,11 @@ void ContentViewHosts::updateTranscript(Retiring retiring)
     const bool changed = followShown(
         m_transcript, showsStage(AudioWorkspaceStage::transcript), retiring == Retiring::retire,
         m_transcriptView, shownProjectID(), [this](std::optional<AudioTranscriptStudioViewState> state) {
-            auto *host = new AudioTranscriptStageHostPresenter(
-                *m_seams.transcript, *m_seams.transcriptActions, transcriptRootSource(m_rootView), this);
+            auto *host = new TranscriptHost(*m_seams.transcript, *m_seams.transcriptActions,
+                                            TranscriptOwners{m_rootView.presentationSettings(),
+                                                             m_rootView.transcriptAudioPlayback(),
+                                                             m_rootView.updateSafety(), this},
+                                            this);
             if (state)
                 host->restoreViewState(*state);
             return host;

@@ -2,10 +2,11 @@
 
 #include "content/AudioWorkspaceStage.h"
 #include "ui/compose/ScenarioComposeStageHost.h"
-#include "ui/files/MaterialsStageHost.h"
+#include "ui/files/MaterialsHost.h"
 #include "ui/scripts/AudioScriptsStageHost.h"
-#include "ui/transcript/AudioTranscriptStageHostPresenter.h"
+#include "ui/transcript/TranscriptHost.h"
 #include "ui/workspace/ProjectStoryMemory.h"
+#include "ui/workspace/StageWindow.h"
 
 #include <QObject>
 #include <QPointer>
@@ -13,6 +14,7 @@
 #include <QtQmlIntegration/qqmlintegration.h>
 
 #include <array>
+#include <functional>
 #include <optional>
 #include <utility>
 
@@ -20,7 +22,7 @@ namespace tavlin {
 
 class AudioExportStagePresenter;
 class AudioScriptsStageHost;
-class AudioTranscriptStageHostPresenter;
+class TranscriptHost;
 class ComposeActions;
 class ComposeSource;
 class ContentView;
@@ -29,7 +31,7 @@ class ExportSource;
 class LiveWebsiteHomeController;
 class MaterialsActions;
 class MaterialsSource;
-class MaterialsStageHost;
+class MaterialsHost;
 class PlanActions;
 class PlanSource;
 class ScenarioComposeStageHost;
@@ -81,20 +83,20 @@ template<class State> struct ContentViewKeptViewState
 // the user left on a stage (search, filters, open panels and sheets, drafts) is kept here while its host
 // is gone and handed to the next host of the same project.
 // The seams it is given and the root view must outlive it; it is a child of the root view.
-class ContentViewHosts : public QObject
+class ContentViewHosts : public QObject, private StageWindow
 {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Made by the application for its root view")
     Q_MOC_INCLUDE("ui/export/AudioExportStagePresenter.h")
     Q_MOC_INCLUDE("ui/scripts/AudioScriptsStageHost.h")
-    Q_MOC_INCLUDE("ui/transcript/AudioTranscriptStageHostPresenter.h")
-    Q_MOC_INCLUDE("ui/files/MaterialsStageHost.h")
+    Q_MOC_INCLUDE("ui/transcript/TranscriptHost.h")
+    Q_MOC_INCLUDE("ui/files/MaterialsHost.h")
     Q_MOC_INCLUDE("ui/compose/ScenarioComposeStageHost.h")
     Q_MOC_INCLUDE("ui/home/WebsiteHomeViewPresenter.h")
     // Each stage's host is null unless the open project shows that stage.
-    Q_PROPERTY(tavlin::MaterialsStageHost *materials READ materials NOTIFY materialsChanged)
-    Q_PROPERTY(tavlin::AudioTranscriptStageHostPresenter *transcript READ transcript NOTIFY transcriptChanged)
+    Q_PROPERTY(tavlin::MaterialsHost *materials READ materials NOTIFY materialsChanged)
+    Q_PROPERTY(tavlin::TranscriptHost *transcript READ transcript NOTIFY transcriptChanged)
     Q_PROPERTY(tavlin::ScenarioComposeStageHost *compose READ compose NOTIFY composeChanged)
     Q_PROPERTY(tavlin::AudioScriptsStageHost *scripts READ scripts NOTIFY scriptsChanged)
     Q_PROPERTY(tavlin::AudioExportStagePresenter *exportStage READ exportStage NOTIFY exportStageChanged)
@@ -108,8 +110,8 @@ public:
     ContentViewHosts(ContentView &rootView, ContentViewStageSeams seams);
     ~ContentViewHosts() override;
 
-    MaterialsStageHost *materials() const { return m_materials; }
-    AudioTranscriptStageHostPresenter *transcript() const { return m_transcript; }
+    MaterialsHost *materials() const { return m_materials; }
+    TranscriptHost *transcript() const { return m_transcript; }
     ScenarioComposeStageHost *compose() const { return m_compose; }
     AudioScriptsStageHost *scripts() const { return m_scripts; }
     AudioExportStagePresenter *exportStage() const;
@@ -122,7 +124,8 @@ public:
 
     // The identity of the audio the files stage may play; by default what the root view knows of
     // the window. Every files host, this one and the next, takes it.
-    void setMaterialsArtifactIdentityProvider(MaterialsStageHost::ArtifactIdentityProvider provider);
+    using MaterialsArtifactIdentityProvider = std::function<MaterialsAudioArtifactIdentity()>;
+    void setMaterialsArtifactIdentityProvider(MaterialsArtifactIdentityProvider provider);
 
 Q_SIGNALS:
     void materialsChanged();
@@ -132,6 +135,15 @@ Q_SIGNALS:
     void exportStageChanged();
 
 private:
+    // The window as the stages' hosts see it: the root view's.
+    AudioWorkspaceSnapshot audioWorkspaceSnapshot() const override;
+    void selectWorkspaceStage(AudioWorkspaceStage stage) override;
+    void retryTranscriptPlayback() override;
+    void presentSpeakerIdentity() override;
+    bool canStartTimelineImport() const override;
+    void presentConnectors() override;
+    std::optional<MaterialsAudioArtifactIdentity> materialsArtifactIdentity() const override;
+
     // Takes the root view's current state into the hosts that read it.
     void rootViewChanged();
     bool showsStage(AudioWorkspaceStage stage) const;
@@ -150,9 +162,9 @@ private:
 
     ContentView &m_rootView;
     ContentViewStageSeams m_seams;
-    MaterialsStageHost::ArtifactIdentityProvider m_materialsArtifactIdentity;
-    QPointer<MaterialsStageHost> m_materials;
-    QPointer<AudioTranscriptStageHostPresenter> m_transcript;
+    MaterialsArtifactIdentityProvider m_materialsArtifactIdentity;
+    QPointer<MaterialsHost> m_materials;
+    QPointer<TranscriptHost> m_transcript;
     QPointer<ScenarioComposeStageHost> m_compose;
     QPointer<AudioScriptsStageHost> m_scripts;
     QPointer<AudioExportStagePresenter> m_exportStage;

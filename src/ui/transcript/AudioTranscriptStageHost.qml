@@ -5,7 +5,7 @@ import Tavlin.Ui.Transcript
 // of it, its viewport as tall as that space, and the stage's next-step button at the end of its dock.
 Item {
     id: root
-    required property AudioTranscriptStageHostPresenter host
+    required property TranscriptHost host
     // The desktop's reduce-motion choice.
     property bool reduceMotion: false
 

@@ -10,9 +10,10 @@ QString AudioTranscriptStageNextStepButton::stageLabel(AudioWorkspaceStage stage
     return workspaceStageLabel(strings, stage);
 }
 
-std::optional<AudioTranscriptStageNextStepButton> AudioTranscriptStageNextStepButton::make(
-    const AudioTranscriptStageFollowingStep &following, std::optional<AudioWorkspaceStage> recommended,
-    const TavlinWorkspaceCatalog &strings, std::function<void(AudioWorkspaceStage)> select)
+std::optional<AudioTranscriptStageNextStepButton>
+AudioTranscriptStageNextStepButton::make(const AudioTranscriptStageFollowingStep &following,
+                                         std::optional<AudioWorkspaceStage> recommended,
+                                         const TavlinWorkspaceCatalog &strings)
 {
     if (!following.stage)
         return std::nullopt;
@@ -23,14 +24,7 @@ std::optional<AudioTranscriptStageNextStepButton> AudioTranscriptStageNextStepBu
     button.title = recommended == AudioWorkspaceStage::compose ? strings.openGenerator : label;
     button.identifier = nextStepActionIdentifier(stage);
     button.helpText = following.prerequisiteText.value_or(label);
-    button.select = std::move(select);
     return button;
-}
-
-void AudioTranscriptStageNextStepButton::press() const
-{
-    if (isEnabled && select)
-        select(stage);
 }
 
 } // namespace tavlin

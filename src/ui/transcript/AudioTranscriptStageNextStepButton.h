@@ -5,7 +5,6 @@
 
 #include <QString>
 
-#include <functional>
 #include <optional>
 
 namespace tavlin {
@@ -32,27 +31,17 @@ struct AudioTranscriptStageNextStepButton
     bool fullWidth = false;
     bool isEnabled = true;
     bool isAccessibilityHidden = false;
-    std::function<void(AudioWorkspaceStage)> select;
 
-    // The action is left out.
-    bool operator==(const AudioTranscriptStageNextStepButton &other) const
-    {
-        return stage == other.stage && title == other.title && identifier == other.identifier &&
-               helpText == other.helpText && fullWidth == other.fullWidth && isEnabled == other.isEnabled &&
-               isAccessibilityHidden == other.isAccessibilityHidden;
-    }
+    bool operator==(const AudioTranscriptStageNextStepButton &) const = default;
 
     // None when there is no following stage. The title offers the story settings once the workspace
     // recommends the compose stage, and names the following stage before that.
     static std::optional<AudioTranscriptStageNextStepButton>
     make(const AudioTranscriptStageFollowingStep &following, std::optional<AudioWorkspaceStage> recommended,
-         const TavlinWorkspaceCatalog &strings, std::function<void(AudioWorkspaceStage)> select);
+         const TavlinWorkspaceCatalog &strings);
 
     // The workspace catalog's label of a stage.
     static QString stageLabel(AudioWorkspaceStage stage, const TavlinWorkspaceCatalog &strings);
-
-    // Selects the following stage.
-    void press() const;
 };
 
 } // namespace tavlin

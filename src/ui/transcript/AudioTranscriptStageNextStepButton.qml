@@ -7,7 +7,7 @@ import Tavlin.Ui.Transcript
 // there is none. Its help text names the prerequisite while the following stage is not reachable.
 Item {
     id: button
-    required property AudioTranscriptStageHostPresenter host
+    required property TranscriptHost host
 
     visible: button.host.hasNextStep
     implicitWidth: button.visible ? cta.implicitWidth : 0

@@ -6,6 +6,7 @@
 #include "ui/presentation/AudioStoryQuoteDiscoveryCopy.h"
 #include "ui/presentation/SpeakerColor.h"
 #include "ui/transcript/AudioTranscriptKeyboardShortcut.h"
+#include "ui/workspace/StageWindow.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -15,6 +16,21 @@
 namespace tavlin {
 
 namespace {
+
+QCoro::Task<TranscriptEditResult> editWithoutActions()
+{
+    co_return std::unexpected(AudioStoryMutationFailure::cancelled);
+}
+
+// The model's answer to an edit; cancelled once the actions are gone.
+template<class Request>
+QCoro::Task<TranscriptEditResult>
+editThrough(const StageActionsRef<TranscriptActions> &actions,
+            QCoro::Task<TranscriptEditResult> (TranscriptActions::*edit)(Request), Request request)
+{
+    TranscriptActions *target = actions.get();
+    return target ? (target->*edit)(std::move(request)) : editWithoutActions();
+}
 
 using Phase = AudioTranscriptStudioPhase;
 using StateKind = AudioTranscriptState::Kind;
@@ -44,6 +60,43 @@ AudioTranscriptStudioStagePresenter::AudioTranscriptStudioStagePresenter(
 }
 
 AudioTranscriptStudioStagePresenter::~AudioTranscriptStudioStagePresenter() = default;
+
+void AudioTranscriptStudioStagePresenter::bind(StageActionsRef<TranscriptActions> actions,
+                                               StageWindow *window)
+{
+    m_actions = actions;
+    m_window = window;
+}
+
+QCoro::Task<TranscriptEditResult>
+AudioTranscriptStudioStagePresenter::editTranscriptText(AudioTranscriptTextEditRequest request) const
+{
+    return editThrough(m_actions, &TranscriptActions::editTranscriptText, std::move(request));
+}
+
+QCoro::Task<TranscriptEditResult> AudioTranscriptStudioStagePresenter::reassignTranscriptSpeaker(
+    AudioTranscriptSpeakerEditRequest request) const
+{
+    return editThrough(m_actions, &TranscriptActions::reassignTranscriptSpeaker, std::move(request));
+}
+
+AudioTranscriptTextEditorStore::Write AudioTranscriptStudioStagePresenter::textWrite() const
+{
+    if (!offersEdits())
+        return {};
+    return [actions = m_actions](AudioTranscriptTextEditRequest request) {
+        return editThrough(actions, &TranscriptActions::editTranscriptText, std::move(request));
+    };
+}
+
+AudioTranscriptSpeakerEditorStore::Write AudioTranscriptStudioStagePresenter::speakerWrite() const
+{
+    if (!offersEdits())
+        return {};
+    return [actions = m_actions](AudioTranscriptSpeakerEditRequest request) {
+        return editThrough(actions, &TranscriptActions::reassignTranscriptSpeaker, std::move(request));
+    };
+}
 
 void AudioTranscriptStudioStagePresenter::setInputs(AudioTranscriptStudioStageInputs inputs)
 {
@@ -354,14 +407,12 @@ TextButtonControl AudioTranscriptStudioStagePresenter::approveControl() const
 
 void AudioTranscriptStudioStagePresenter::approveLegacyAudio()
 {
-    if (m_inputs.approveLegacyAudio)
-        m_inputs.approveLegacyAudio();
+    m_actions.call(&TranscriptActions::startLegacyAudioApproval);
 }
 
 void AudioTranscriptStudioStagePresenter::refreshLegacyAudioApproval()
 {
-    if (m_inputs.refreshLegacyAudioApproval)
-        m_inputs.refreshLegacyAudioApproval();
+    m_actions.call(&TranscriptActions::refreshLegacyAudioApprovalReview);
 }
 
 // Header actions, search and selection bar
@@ -493,8 +544,8 @@ void AudioTranscriptStudioStagePresenter::toggleSpeakerSelection()
 
 void AudioTranscriptStudioStagePresenter::reviewSpeakerIdentities()
 {
-    if (m_inputs.reviewSpeakerIdentities)
-        m_inputs.reviewSpeakerIdentities();
+    if (m_inputs.offersSpeakerIdentityReview && m_window)
+        m_window->presentSpeakerIdentity();
 }
 
 void AudioTranscriptStudioStagePresenter::chooseSpeakerFilterRow(int row)
@@ -526,7 +577,7 @@ void AudioTranscriptStudioStagePresenter::chooseSpeaker()
         return;
     if (m_reading.speakerSelection.source == current) {
         m_speakerEditor.begin(*current, m_reading.speakerSelection.ids);
-        presentSheet(m_speakerSheet, m_speakerEditor, m_inputs.reassignTranscriptSpeaker,
+        presentSheet(m_speakerSheet, m_speakerEditor, speakerWrite(),
                      &AudioTranscriptStudioStagePresenter::closeSpeakerEditor);
         return;
     }
@@ -566,7 +617,7 @@ void AudioTranscriptStudioStagePresenter::editQuote(const AudioTranscriptSegment
     if (!current)
         return;
     m_textEditor.begin(*current, segment.id);
-    presentSheet(m_textSheet, m_textEditor, m_inputs.editTranscriptText,
+    presentSheet(m_textSheet, m_textEditor, textWrite(),
                  &AudioTranscriptStudioStagePresenter::closeTextEditor);
 }
 
@@ -576,7 +627,7 @@ void AudioTranscriptStudioStagePresenter::reassignQuote(const AudioTranscriptSeg
     if (!current)
         return;
     m_speakerEditor.begin(*current, {segment.id});
-    presentSheet(m_speakerSheet, m_speakerEditor, m_inputs.reassignTranscriptSpeaker,
+    presentSheet(m_speakerSheet, m_speakerEditor, speakerWrite(),
                  &AudioTranscriptStudioStagePresenter::closeSpeakerEditor);
 }
 
@@ -604,8 +655,8 @@ void AudioTranscriptStudioStagePresenter::updateFeed()
     list.selectedID = m_reading.selectedSegmentID;
     list.isPlaying = isPlaying();
     list.isAvailable = isPlaybackAvailable();
-    list.canEdit = bool(m_inputs.editTranscriptText) && !isSelecting();
-    list.canReassign = bool(m_inputs.reassignTranscriptSpeaker) && !isSelecting();
+    list.canEdit = offersEdits() && !isSelecting();
+    list.canReassign = offersEdits() && !isSelecting();
     list.isSelecting = isSelecting();
     list.checkedIDs = m_reading.speakerSelection.ids;
     list.toggleSelection = [self](const QUuid &id) {
@@ -790,8 +841,8 @@ void AudioTranscriptStudioStagePresenter::returnToCurrentQuote()
 
 void AudioTranscriptStudioStagePresenter::retryPlayback()
 {
-    if (m_inputs.retryPlayback)
-        m_inputs.retryPlayback();
+    if (m_window)
+        m_window->retryTranscriptPlayback();
 }
 
 void AudioTranscriptStudioStagePresenter::seekToFraction(double fraction)

@@ -7,6 +7,7 @@
 #include "content/AudioTranscriptTextEditorStore.h"
 #include "content/LegacyAudioApprovalState.h"
 #include "ui/common/PropertyChangeRelay.h"
+#include "ui/common/StageActionsRef.h"
 #include "ui/common/TavlinUpdateSafetyEnvironment.h"
 #include "ui/common/TextButtonControl.h"
 #include "ui/presentation/LegacyAudioApprovalCopy.h"
@@ -22,6 +23,7 @@
 #include "ui/transcript/AudioTranscriptStudioReading.h"
 #include "ui/transcript/AudioTranscriptStudioStageCopy.h"
 #include "ui/transcript/AudioTranscriptTextEditorSheetPresenter.h"
+#include "ui/transcript/TranscriptActions.h"
 
 #include <QColor>
 #include <QObject>
@@ -32,15 +34,15 @@
 #include <QStringList>
 #include <QtQmlIntegration/qqmlintegration.h>
 
-#include <functional>
 #include <optional>
 
 namespace tavlin {
 
 class AudioTranscriptPlaybackOwner;
+class StageWindow;
 
-// What the host hands the transcript stage at each evaluation. An absent edit or review action
-// withdraws that offer from the stage.
+// What the host hands the transcript stage at each evaluation. An edit or review not offered is
+// withdrawn from the stage.
 struct AudioTranscriptStudioStageInputs
 {
     AudioTranscriptState state;
@@ -49,13 +51,11 @@ struct AudioTranscriptStudioStageInputs
     bool approvalRefreshInProgress = false;
     TavlinTranscriptCatalog strings = TavlinTranscriptCatalog::englishCatalog();
     LegacyAudioApprovalCopy approvalCopy{false};
-    std::function<void()> approveLegacyAudio;
-    std::function<void()> refreshLegacyAudioApproval;
-    std::function<void()> retryPlayback;
     AudioStoryRevisionGuardState revisionGuardState;
-    AudioTranscriptTextEditorStore::Write editTranscriptText;
-    AudioTranscriptSpeakerEditorStore::Write reassignTranscriptSpeaker;
-    std::function<void()> reviewSpeakerIdentities;
+    // The text and speaker edits, offered while the stage has its actions.
+    bool offersTranscriptEdits = true;
+    // The window's speaker identity review.
+    bool offersSpeakerIdentityReview = false;
 };
 
 // The transcript stage of an open project: which state it shows, the display model kept in step
@@ -199,6 +199,13 @@ public:
     // Runs the stage's change hooks in order: the quote selection follows the current transcript, a
     // change of the expected file closes the sheets, and the display model is synchronised.
     void setInputs(AudioTranscriptStudioStageInputs inputs);
+    // Before the first inputs: the stage's controls call the actions while they are reachable, and
+    // ask the window for its playback retry and speaker review; the window must outlive the presenter.
+    void bind(StageActionsRef<TranscriptActions> actions, StageWindow *window);
+    // The edits the sheets save through: the model's answer, cancelled once the actions are gone.
+    QCoro::Task<TranscriptEditResult> editTranscriptText(AudioTranscriptTextEditRequest request) const;
+    QCoro::Task<TranscriptEditResult>
+    reassignTranscriptSpeaker(AudioTranscriptSpeakerEditRequest request) const;
     // The reading of the model shown; none without one.
     std::optional<AudioTranscriptStudioViewState> viewState() const;
     // Takes up a reading of the same file, pruned to what the model still holds; another file's is
@@ -276,9 +283,9 @@ public:
     // 0 clears the filter; an index past the options changes nothing.
     void setSpeakerFilterIndex(int index);
     QString speakerPickerToolTip() const;
-    bool showsReviewIdentities() const { return bool(m_inputs.reviewSpeakerIdentities); }
+    bool showsReviewIdentities() const { return m_inputs.offersSpeakerIdentityReview; }
     TextButtonControl reviewIdentitiesControl() const;
-    bool showsSelectSpeakers() const { return bool(m_inputs.reassignTranscriptSpeaker); }
+    bool showsSelectSpeakers() const { return offersEdits(); }
     TextButtonControl selectSpeakersControl() const;
     qreal selectSpeakersWidth() const { return isRussian() ? 205 : 175; }
     bool showsSearchSummary() const { return !m_reading.searchQuery.isEmpty(); }
@@ -440,6 +447,10 @@ private:
     bool isRussian() const { return m_inputs.strings.locale == TavlinPresentationLocale::ru; }
     bool isLoaded() const;
     bool guardAllowsWrites() const;
+    bool offersEdits() const { return m_inputs.offersTranscriptEdits && m_actions.isBound(); }
+    // The sheets' saves over the actions; none while the edits are not offered.
+    AudioTranscriptTextEditorStore::Write textWrite() const;
+    AudioTranscriptSpeakerEditorStore::Write speakerWrite() const;
     std::optional<AudioTranscriptSegment> activeSegment() const;
     using Action = void (AudioTranscriptStudioStagePresenter::*)();
     // A dismissed sheet's presenter stays until the next presentation, so a view that is still
@@ -469,6 +480,8 @@ private:
     void publish();
 
     AudioTranscriptStudioStageInputs m_inputs;
+    StageActionsRef<TranscriptActions> m_actions;
+    StageWindow *m_window = nullptr;
     QPointer<AudioTranscriptPlaybackOwner> m_playback;
     double m_observedDuration = 0;
     TavlinTheme m_theme = TavlinTheme::light;

@@ -118,58 +118,77 @@ class MaterialsStageViewTest : public test::QmlTestCase
         TimelineImportOwner owner{true, std::make_unique<RecordingPanels>(&presented)};
         AudioWorkspaceRouteController route;
         AudioWorkspacePresentationLifecycleOwner lifecycle{TimelineDeliveryTarget::premiere};
-        QStringList calls;
-        bool choiceAllowed = true;
-        std::unique_ptr<MaterialsStagePresenter> presenter;
-
-        Fixture()
+        // The stage's actions, each recorded by its name; the source is their lifetime.
+        struct RecordingActions final : MaterialsActions
         {
-            MaterialsStageOperations ops;
-            const auto record = [this](QString name) {
-                return [this, name](auto &&...) { calls.append(name); };
-            };
-            ops.refreshMaterialsFromServer = record(QStringLiteral("refresh"));
-            ops.startExistingAudioRecovery = record(QStringLiteral("recover"));
-            ops.cancelExistingAudioRecovery = [this](bool reset) {
+            QStringList calls;
+            bool choiceAllowed = true;
+
+            void record(const QString &name) { calls.append(name); }
+            void refreshMaterialsFromServer() override { record(QStringLiteral("refresh")); }
+            void startExistingAudioRecovery() override { record(QStringLiteral("recover")); }
+            void cancelExistingAudioRecovery(bool reset) override
+            {
                 calls.append(QStringLiteral("cancelRecovery:") +
                              (reset ? QStringLiteral("true") : QStringLiteral("false")));
-            };
-            ops.chooseExistingAudio = [this](QUuid id) {
+            }
+            void chooseExistingAudio(QUuid id) override
+            {
                 calls.append(QStringLiteral("choose:") + id.toString());
-            };
-            ops.uploadProjectXML = record(QStringLiteral("uploadXML"));
-            ops.keepCurrentProjectXML = record(QStringLiteral("keepXML"));
-            ops.confirmProjectXMLReplacement = record(QStringLiteral("confirmXML"));
-            ops.startTimelineAudioMixdown = record(QStringLiteral("mix"));
-            ops.startAudioUpload = [this](LocalAudioMixdownArtifact, QUuid, std::optional<double> rate) {
+            }
+            void returnToSignIn() override {}
+            void uploadProjectXML() override { record(QStringLiteral("uploadXML")); }
+            void confirmProjectXMLReplacement() override { record(QStringLiteral("confirmXML")); }
+            void keepCurrentProjectXML() override { record(QStringLiteral("keepXML")); }
+            void startTimelineAudioMixdown(TimelinePreview) override { record(QStringLiteral("mix")); }
+            void startAudioUpload(LocalAudioMixdownArtifact, QUuid, std::optional<double> rate) override
+            {
                 calls.append(QStringLiteral("upload:") +
                              (rate ? QString::number(*rate) : QStringLiteral("none")));
-            };
-            ops.resetAudioUpload = [this](bool a, bool b, bool c, bool d) {
+            }
+            void resumeAudioUpload() override {}
+            void resetAudioUpload(bool a, bool b, bool c, bool d) override
+            {
                 calls.append(QStringLiteral("resetUpload:%1%2%3%4").arg(a).arg(b).arg(c).arg(d));
-            };
-            ops.startCanonicalAudioDownload = record(QStringLiteral("download"));
-            ops.beginTimelineChoice = [this] {
-                calls.append(QStringLiteral("beginChoice"));
+            }
+            void startCanonicalAudioDownload() override { record(QStringLiteral("download")); }
+            void startPortableXMLTokenRequest() override {}
+            void startLocalAudioPlaybackRecovery() override {}
+            bool beginTimelineChoice() override
+            {
+                record(QStringLiteral("beginChoice"));
                 return choiceAllowed;
-            };
-            ops.beginMaterialsReconnect = record(QStringLiteral("reconnect"));
-            ops.attachTimeline = [this](QUrl url) {
+            }
+            void beginMaterialsReconnect() override { record(QStringLiteral("reconnect")); }
+            void attachTimeline(QUrl url) override
+            {
                 calls.append(QStringLiteral("attach:") + url.fileName());
-            };
-            ops.rejectTimeline = [this](QString message) {
+            }
+            void rejectTimeline(QString message) override
+            {
                 calls.append(QStringLiteral("reject:") + message);
-            };
-            ops.cancelLocalTimelineSelection = record(QStringLiteral("cancelSelection"));
-            ops.stopLocalMediaSearch = record(QStringLiteral("stopSearch"));
-            ops.cancelLocalMixdown = record(QStringLiteral("cancelMix"));
-            ops.selectAudioUploadLanguage = [this](std::optional<AudioUploadLanguage> language) {
+            }
+            void cancelLocalTimelineSelection() override { record(QStringLiteral("cancelSelection")); }
+            void stopLocalMediaSearch() override { record(QStringLiteral("stopSearch")); }
+            void cancelLocalMixdown() override { record(QStringLiteral("cancelMix")); }
+            void selectAudioUploadLanguage(std::optional<AudioUploadLanguage> language) override
+            {
                 calls.append(QStringLiteral("language:") +
                              (language ? QString::number(int(*language)) : QStringLiteral("none")));
-            };
-            presenter = std::make_unique<MaterialsStagePresenter>(
-                MaterialsStageOwners{&settings, &owner, &route, &lifecycle, nullptr}, std::move(ops));
-        }
+            }
+            QCoro::Task<std::optional<QByteArray>> openPortableXMLArtifact(PortableXMLArtifactRecord) override
+            {
+                co_return std::nullopt;
+            }
+        };
+
+        QObject source;
+        RecordingActions actions;
+        QStringList &calls = actions.calls;
+        bool &choiceAllowed = actions.choiceAllowed;
+        std::unique_ptr<MaterialsStagePresenter> presenter = std::make_unique<MaterialsStagePresenter>(
+            MaterialsStageOwners{&settings, &owner, &route, &lifecycle, nullptr},
+            StageActionsRef<MaterialsActions>(source, actions));
     };
 
 private Q_SLOTS:

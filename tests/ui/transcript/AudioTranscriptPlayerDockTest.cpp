@@ -39,11 +39,13 @@ struct Stage
         AudioTranscriptStudioStageInputs inputs;
         inputs.state = AudioTranscriptState::loaded(transcript);
         inputs.expectedFileID = stageFile;
-        inputs.retryPlayback = [this] { ++retries; };
+        window.retries = &retries;
+        stage.bind({}, &window);
         stage.setInputs(inputs);
     }
 
     StagePlayback playback;
+    CountingWindow window;
     int retries = 0;
     AudioTranscriptStudioStagePresenter stage;
 };

@@ -6,8 +6,9 @@
 #include "platform/UserDefaults.h"
 #include "support/EventTurns.h"
 #include "support/FakeAudioPlayer.h"
+#include "support/FakeStageWindow.h"
 #include "ui/presentation/TavlinPresentationSettings.h"
-#include "ui/transcript/AudioTranscriptStageHostPresenter.h"
+#include "ui/transcript/TranscriptHost.h"
 
 #include <QFile>
 #include <QList>
@@ -101,6 +102,24 @@ inline QCoro::Task<TranscriptEditResult> failedWith(AudioStoryMutationFailure fa
     co_return std::unexpected(failure);
 }
 
+// A window that counts the stage's playback retries and speaker reviews.
+struct CountingWindow final : StageWindow
+{
+    int *reviews = nullptr;
+    int *retries = nullptr;
+
+    void retryTranscriptPlayback() override
+    {
+        if (retries)
+            ++*retries;
+    }
+    void presentSpeakerIdentity() override
+    {
+        if (reviews)
+            ++*reviews;
+    }
+};
+
 // The stage's seam and the root view's state, each changeable by the test; the host reads the seam
 // as it reads the application's.
 struct StageHostFixture
@@ -116,30 +135,27 @@ struct StageHostFixture
             return failedWith(AudioStoryMutationFailure::writeInProgress);
         };
 
-        AudioTranscriptStageRootSource root;
-        root.presentationSettings = &settings;
-        root.transcriptAudioPlayback = playback.owner.get();
-        root.workspaceSnapshot = [this] {
+        window.snapshot = [this] {
             AudioWorkspaceSnapshot snapshot;
             snapshot.audioFileID = audioFileID;
             return snapshot;
         };
-        root.retryTranscriptPlayback = [this] { ++retryGeneration; };
-        root.presentSpeakerIdentity = [this] { speakerIdentityPresented = true; };
-        root.selectWorkspaceStage = [this](AudioWorkspaceStage stage) { selected.append(stage); };
-        root.stageNavigation = [this](const AudioWorkspaceSnapshot &, const TavlinWorkspaceCatalog &strings) {
-            AudioTranscriptStageFollowingStep step{AudioWorkspaceStage::compose, std::nullopt};
+        window.navigation = [this](AudioWorkspaceStage, const AudioWorkspaceSnapshot &,
+                                   const TavlinWorkspaceCatalog &strings) {
+            AudioWorkspaceStageNavigation step{AudioWorkspaceStage::files, AudioWorkspaceStage::compose,
+                                               std::nullopt};
             if (!composeReachable)
                 step.prerequisiteText = strings.prerequisiteText(5);
             return step;
         };
-        root.nextStepTarget =
-            [this](const AudioWorkspaceSnapshot &snapshot) -> std::optional<AudioWorkspaceStage> {
+        window.recommended = [this](const AudioWorkspaceSnapshot &snapshot,
+                                    AudioWorkspaceStage) -> std::optional<AudioWorkspaceStage> {
             if (transcriptLoadedForAudio && snapshot.audioFileID)
                 return AudioWorkspaceStage::compose;
             return std::nullopt;
         };
-        host = std::make_unique<AudioTranscriptStageHostPresenter>(seam, seam, std::move(root));
+        host = std::make_unique<TranscriptHost>(
+            seam, seam, TranscriptOwners{&settings, playback.owner.get(), nullptr, &window});
     }
 
     // The model publishes a change; the host takes it at the end of the turn.
@@ -163,11 +179,12 @@ struct StageHostFixture
     bool transcriptLoadedForAudio = false;
     int &approvals = seam.approvals;
     int &refreshes = seam.refreshes;
-    quint64 retryGeneration = 0;
-    bool speakerIdentityPresented = false;
-    QList<AudioWorkspaceStage> selected;
+    FakeStageWindow window;
+    quint64 &retryGeneration = window.playbackRetries;
+    bool &speakerIdentityPresented = window.speakerIdentityPresented;
+    QList<AudioWorkspaceStage> &selected = window.selected;
     QList<AudioTranscriptTextEditRequest> &textRequests = seam.textRequests;
-    std::unique_ptr<AudioTranscriptStageHostPresenter> host;
+    std::unique_ptr<TranscriptHost> host;
 };
 
 } // namespace tavlin::test

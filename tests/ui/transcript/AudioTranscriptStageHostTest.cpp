@@ -1,7 +1,7 @@
 #include "AudioTranscriptStageFixtures.h"
 #include "support/TestRegistry.h"
 #include "ui/presentation/TavlinPresentationStrings.h"
-#include "ui/transcript/AudioTranscriptStageHostPresenter.h"
+#include "ui/transcript/TranscriptHost.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -74,9 +74,7 @@ private Q_SLOTS:
         seam->onTextEdit = [](AudioTranscriptTextEditRequest) {
             return failedWith(AudioStoryMutationFailure::conflict);
         };
-        AudioTranscriptStageRootSource root;
-        root.presentationSettings = &settings;
-        AudioTranscriptStageHostPresenter host(*seam, *seam, std::move(root));
+        TranscriptHost host(*seam, *seam, TranscriptOwners{&settings});
         QCOMPARE(host.stage()->inputs().state, seam->transcript);
 
         const int reads = seam->reads;
@@ -87,10 +85,10 @@ private Q_SLOTS:
         finishTurn();
         QCOMPARE(seam->reads, reads + 1);
 
-        const auto edit = host.stage()->inputs().editTranscriptText;
-        QVERIFY(edit);
-        const auto failure = [&edit]() -> std::optional<AudioStoryMutationFailure> {
-            const auto result = settled(edit({}));
+        AudioTranscriptStudioStagePresenter *const stage = host.stage();
+        QVERIFY(stage->showsSelectSpeakers());
+        const auto failure = [stage]() -> std::optional<AudioStoryMutationFailure> {
+            const auto result = settled(stage->editTranscriptText({}));
             if (!result || result->has_value())
                 return std::nullopt;
             return result->error();
@@ -117,7 +115,7 @@ private Q_SLOTS:
         QVERIFY(stage->speakerFilterIndex() == 1);
         const std::optional<QString> speaker = stage->reading().selectedSpeaker;
         QVERIFY(speaker);
-        QSignalSpy evaluated(h.host.get(), &AudioTranscriptStageHostPresenter::changed);
+        QSignalSpy evaluated(h.host.get(), &TranscriptHost::changed);
         h.host->retire();
         const int reads = h.seam.reads;
         h.changeModel();
@@ -128,15 +126,15 @@ private Q_SLOTS:
         QVERIFY(left);
         QCOMPARE(left->fileID, stageFile);
 
+        FakeStageWindow window;
+        window.snapshot = [] {
+            AudioWorkspaceSnapshot snapshot;
+            snapshot.audioFileID = stageFile;
+            return snapshot;
+        };
         const auto nextHost = [&] {
-            AudioTranscriptStageRootSource root;
-            root.presentationSettings = &h.settings;
-            root.workspaceSnapshot = [] {
-                AudioWorkspaceSnapshot snapshot;
-                snapshot.audioFileID = stageFile;
-                return snapshot;
-            };
-            return std::make_unique<AudioTranscriptStageHostPresenter>(h.seam, h.seam, std::move(root));
+            return std::make_unique<TranscriptHost>(h.seam, h.seam,
+                                                    TranscriptOwners{&h.settings, nullptr, nullptr, &window});
         };
         const auto next = nextHost();
         QCOMPARE(next->stage()->searchQuery(), QString());
@@ -202,15 +200,15 @@ private Q_SLOTS:
     void editsReturnTheModelsAnswer()
     {
         StageHostFixture h;
-        const AudioTranscriptStudioStageInputs inputs = h.host->stage()->inputs();
+        AudioTranscriptStudioStagePresenter *const stage = h.host->stage();
         AudioTranscriptTextEditRequest request{stageFile, stageTranscript().segments[0], QStringLiteral("Hi"),
                                                9};
-        const auto text = settled(inputs.editTranscriptText(request));
+        const auto text = settled(stage->editTranscriptText(request));
         QVERIFY(text);
         QCOMPARE(*text, TranscriptEditResult(std::unexpected(AudioStoryMutationFailure::conflict)));
         QCOMPARE(h.textRequests.size(), 1);
         QCOMPARE(h.textRequests[0].expectedMaterialRevision, 9);
-        const auto speaker = settled(inputs.reassignTranscriptSpeaker(AudioTranscriptSpeakerEditRequest{
+        const auto speaker = settled(stage->reassignTranscriptSpeaker(AudioTranscriptSpeakerEditRequest{
             stageFile, stageTranscript().segments[0], QStringLiteral("Bob"), 9, {}}));
         QVERIFY(speaker);
         QCOMPARE(*speaker, TranscriptEditResult(std::unexpected(AudioStoryMutationFailure::writeInProgress)));
@@ -261,7 +259,7 @@ private Q_SLOTS:
     void nextStepButtonWithoutAFollowingStage()
     {
         const auto none = AudioTranscriptStageNextStepButton::make(
-            {}, AudioWorkspaceStage::compose, TavlinPresentationStrings::english().workspace, {});
+            {}, AudioWorkspaceStage::compose, TavlinPresentationStrings::english().workspace);
         QVERIFY(!none);
         const auto &strings = TavlinPresentationStrings::english().workspace;
         QCOMPARE(AudioTranscriptStageNextStepButton::stageLabel(AudioWorkspaceStage::files, strings),
@@ -269,7 +267,7 @@ private Q_SLOTS:
         QCOMPARE(AudioTranscriptStageNextStepButton::stageLabel(AudioWorkspaceStage::export_, strings),
                  strings.sendToEdit);
         const auto toExport = AudioTranscriptStageNextStepButton::make(
-            {AudioWorkspaceStage::export_, std::nullopt}, std::nullopt, strings, {});
+            {AudioWorkspaceStage::export_, std::nullopt}, std::nullopt, strings);
         QCOMPARE(toExport->identifier, QStringLiteral("audio-workspace-next-step-export-button"));
         QCOMPARE(toExport->title, strings.sendToEdit);
     }

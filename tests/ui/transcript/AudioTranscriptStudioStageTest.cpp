@@ -40,12 +40,12 @@ struct Stage
     Stage()
     {
         inputs.revisionGuardState = available;
-        inputs.editTranscriptText = textWrite.write();
-        inputs.reassignTranscriptSpeaker = speakerWrite.write();
-        inputs.reviewSpeakerIdentities = [this] { ++reviews; };
-        inputs.approveLegacyAudio = [this] { ++approvals; };
-        inputs.refreshLegacyAudioApproval = [this] { ++refreshes; };
-        inputs.retryPlayback = [this] { ++retries; };
+        inputs.offersSpeakerIdentityReview = true;
+        actions.onTextEdit = textWrite.write();
+        actions.onSpeakerEdit = speakerWrite.write();
+        window.reviews = &reviews;
+        window.retries = &retries;
+        stage.bind(StageActionsRef<TranscriptActions>(actions, actions), &window);
         stage.setPlayback(playback.owner.get());
         stage.setStageWidth(1000);
     }
@@ -61,9 +61,11 @@ struct Stage
     StagePlayback playback;
     ScriptedTextWrite textWrite;
     ScriptedSpeakerWrite speakerWrite;
+    FakeTranscriptSeam actions;
+    CountingWindow window;
     int reviews = 0;
-    int approvals = 0;
-    int refreshes = 0;
+    int &approvals = actions.approvals;
+    int &refreshes = actions.refreshes;
     int retries = 0;
     AudioTranscriptStudioStageInputs inputs;
     AudioTranscriptStudioStagePresenter stage;
@@ -391,7 +393,7 @@ private Q_SLOTS:
         QVERIFY(s.stage.reviewIdentitiesControl().isEnabled);
 
         // Without a current transcript the toggle starts nothing, and a missing action hides its control.
-        s.inputs.reviewSpeakerIdentities = {};
+        s.inputs.offersSpeakerIdentityReview = false;
         s.load(stageTranscript(), otherStageFile);
         s.stage.toggleSpeakerSelection();
         QVERIFY(!s.stage.isSelecting());
@@ -564,8 +566,7 @@ private Q_SLOTS:
     void editorsWithoutActions()
     {
         Stage s;
-        s.inputs.editTranscriptText = {};
-        s.inputs.reassignTranscriptSpeaker = {};
+        s.inputs.offersTranscriptEdits = false;
         s.load(stageTranscript());
         QVERIFY(!s.stage.feedList().canEdit);
         QVERIFY(!s.stage.feedList().canReassign);

@@ -4,7 +4,7 @@
 #include "support/TestRegistry.h"
 #include "support/UiPluginImport.h"
 #include "ui/transcript/AudioTranscriptSegmentListPresenter.h"
-#include "ui/transcript/AudioTranscriptStageHostPresenter.h"
+#include "ui/transcript/TranscriptHost.h"
 
 #include <QQuickItem>
 #include <QSignalSpy>

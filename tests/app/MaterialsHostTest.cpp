@@ -1,4 +1,4 @@
-#include "ui/files/MaterialsStageHost.h"
+#include "ui/files/MaterialsHost.h"
 #include "app/AppModelMaterialsSeam.h"
 #include "model/AppModel.h"
 #include "platform/UserDefaults.h"
@@ -6,6 +6,7 @@
 #include "ui/files/MaterialsUnmixableSoundsReader.h"
 #include "ui/presentation/TavlinPresentationSettings.h"
 #include "ui/workspace/AudioWorkspaceRouteController.h"
+#include "ui/workspace/StageWindow.h"
 #include "ui/workspace/TimelineImportOwner.h"
 
 #include "support/EventTurns.h"
@@ -18,13 +19,13 @@
 
 #include <memory>
 
-namespace materials_stage_host_test {
+namespace materials_host_test {
 
 using namespace tavlin;
 
 // The files stage bound to its seam: over a fake, how the host reads and forwards; over the real
 // model, that what the model publishes reaches the stage and the stage's controls reach the model.
-class MaterialsStageHostTest : public QObject
+class MaterialsHostTest : public QObject
 {
     Q_OBJECT
 
@@ -36,14 +37,14 @@ class MaterialsStageHostTest : public QObject
         AudioWorkspaceRouteController route;
         AppModel model{AppModelDependencies{}};
         AppModelMaterialsSeam seam{&model};
-        std::unique_ptr<MaterialsStageHost> host;
+        std::unique_ptr<MaterialsHost> host;
         const QUuid project = QUuid::createUuid();
 
         Fixture()
         {
             model.setSessionState(SessionState::projects({}));
             model.setSelectedProjectID(project);
-            host = std::make_unique<MaterialsStageHost>(
+            host = std::make_unique<MaterialsHost>(
                 seam, seam, MaterialsStageOwners{&settings, &owner, &route, nullptr, nullptr});
         }
         MaterialsStagePresenter &presenter() { return *host->presenter(); }
@@ -57,14 +58,14 @@ class MaterialsStageHostTest : public QObject
         TimelineImportOwner owner{false, nullptr};
         AudioWorkspaceRouteController route;
         std::unique_ptr<test::FakeMaterialsSeam> seam = std::make_unique<test::FakeMaterialsSeam>();
-        std::unique_ptr<MaterialsStageHost> host;
+        std::unique_ptr<MaterialsHost> host;
         const QUuid project = QUuid::createUuid();
 
         FakeFixture()
         {
             seam->value.selectedProjectID = project;
             seam->value.sessionShowsProjects = true;
-            host = std::make_unique<MaterialsStageHost>(
+            host = std::make_unique<MaterialsHost>(
                 *seam, *seam, MaterialsStageOwners{&settings, &owner, &route, nullptr, nullptr});
         }
         MaterialsStagePresenter &presenter() { return *host->presenter(); }
@@ -77,11 +78,22 @@ private Q_SLOTS:
     {
         FakeFixture f;
         QCOMPARE(f.presenter().state().selectedProjectID, std::optional(f.project));
-        QList<std::optional<QUuid>> identityReads;
-        f.host->setArtifactIdentityProvider([&identityReads](const MaterialsStageState &state) {
-            identityReads.append(state.selectedProjectID);
-            return MaterialsAudioArtifactIdentity{};
-        });
+        // A window that names the identity, asked on each read.
+        struct IdentityWindow final : StageWindow
+        {
+            const test::FakeMaterialsSeam *seam;
+            mutable QList<std::optional<QUuid>> reads;
+            std::optional<MaterialsAudioArtifactIdentity> materialsArtifactIdentity() const override
+            {
+                reads.append(seam->value.selectedProjectID);
+                return MaterialsAudioArtifactIdentity{};
+            }
+        } window;
+        window.seam = f.seam.get();
+        const QList<std::optional<QUuid>> &identityReads = window.reads;
+        f.host = std::make_unique<MaterialsHost>(
+            *f.seam, *f.seam,
+            MaterialsStageOwners{&f.settings, &f.owner, &f.route, nullptr, nullptr, &window});
         const int reads = f.seam->reads;
 
         const QUuid other = QUuid::createUuid();
@@ -109,16 +121,16 @@ private Q_SLOTS:
         const QUuid other = QUuid::createUuid();
         f.seam->value.selectedProjectID = other;
         f.seam->publish();
-        f.host->requestRefresh();
+        f.host->requestEvaluation();
         test::finishTurn();
-        f.host->refresh();
+        f.host->evaluate();
         QCOMPARE(f.seam->reads, reads);
         QCOMPARE(f.presenter().state().selectedProjectID, std::optional(f.project));
         const MaterialsStageViewState left = f.host->viewState();
         QCOMPARE(left, (MaterialsStageViewState{true, true}));
 
-        MaterialsStageHost next(*f.seam, *f.seam,
-                                MaterialsStageOwners{&f.settings, &f.owner, &f.route, nullptr, nullptr});
+        MaterialsHost next(*f.seam, *f.seam,
+                           MaterialsStageOwners{&f.settings, &f.owner, &f.route, nullptr, nullptr});
         QCOMPARE(next.presenter()->state().selectedProjectID, std::optional(other));
         QCOMPARE(next.viewState(), MaterialsStageViewState{});
         next.restoreViewState(left);
@@ -141,7 +153,7 @@ private Q_SLOTS:
         f.seam.reset();
         f.presenter().selectUploadLanguage(3);
         QVERIFY(!f.presenter().handleTimelineDrop({QUrl::fromLocalFile(QStringLiteral("/tmp/clip.mov"))}));
-        f.host->refresh();
+        f.host->evaluate();
         QCOMPARE(f.presenter().state().selectedProjectID, std::optional(f.project));
     }
 
@@ -213,8 +225,8 @@ private Q_SLOTS:
     }
 };
 
-TAVLIN_TEST(MaterialsStageHostTest)
+TAVLIN_TEST(MaterialsHostTest)
 
-} // namespace materials_stage_host_test
+} // namespace materials_host_test
 
-#include "MaterialsStageHostTest.moc"
+#include "MaterialsHostTest.moc"

@@ -10,15 +10,13 @@
 #include <QPointer>
 #include <QtQmlIntegration/qqmlintegration.h>
 
-#include <functional>
-
 namespace tavlin {
 
 // Binds the files stage to the application: the presenter receives the source's state once per
 // event-loop turn in which the source published changes, and its controls call the actions while
 // the source is alive. The owners must outlive it. It exists while the stage is shown: what the user
 // opened on it is its view state, which the next host takes up.
-class MaterialsStageHost : public QObject
+class MaterialsHost : public QObject
 {
     Q_OBJECT
     QML_ELEMENT
@@ -26,22 +24,17 @@ class MaterialsStageHost : public QObject
     Q_PROPERTY(tavlin::MaterialsStagePresenter *presenter READ presenter CONSTANT)
 
 public:
-    // The identity of the audio the stage may play, from the state just read.
-    using ArtifactIdentityProvider =
-        std::function<MaterialsAudioArtifactIdentity(const MaterialsStageState &)>;
-
     // The actions live as long as the source (the application's and the tests' seams implement both
-    // in one object).
-    MaterialsStageHost(MaterialsSource &source, MaterialsActions &actions, MaterialsStageOwners owners,
-                       QObject *parent = nullptr);
+    // in one object). Without a window, or when the window names none, the audio identity is the one
+    // of a presented stage in an eligible window.
+    MaterialsHost(MaterialsSource &source, MaterialsActions &actions, MaterialsStageOwners owners,
+                  QObject *parent = nullptr);
 
     MaterialsStagePresenter *presenter() const { return m_presenter; }
-    // Without a provider the identity is built for a presented stage in an eligible window.
-    void setArtifactIdentityProvider(ArtifactIdentityProvider provider);
     // Reads the source again.
-    void refresh();
-    // One refresh on the next turn, however many are asked for during this one.
-    void requestRefresh();
+    void evaluate();
+    // One evaluation on the next turn, however many are asked for during this one.
+    void requestEvaluation();
     // The stage left the screen: the host reads nothing more.
     void retire();
 
@@ -50,8 +43,8 @@ public:
 
 private:
     QPointer<MaterialsSource> m_source;
+    StageWindow *m_window;
     MaterialsStagePresenter *m_presenter;
-    ArtifactIdentityProvider m_artifactIdentity;
     OncePerTurn m_turn;
     MaterialsUnmixableSoundsReader m_unmixableSounds;
     bool m_retired = false;

@@ -17,45 +17,31 @@
 #include <QString>
 #include <QtQmlIntegration/qqmlintegration.h>
 
-#include <functional>
 #include <optional>
 
 namespace tavlin {
 
 class AudioTranscriptPlaybackOwner;
+class StageWindow;
 class TavlinPresentationSettings;
 
-// What the host takes from the root view: its owners, its state and the workspace's answers about
-// the stages. Each closure is called on the main thread when the host evaluates or the stage asks.
-struct AudioTranscriptStageRootSource
+// The window's objects that the transcript stage reads and asks; they must outlive the host. Without
+// a window the stage has no snapshot, no playback retry, no speaker review and no next step to press.
+struct TranscriptOwners
 {
     TavlinPresentationSettings *presentationSettings = nullptr;
     AudioTranscriptPlaybackOwner *transcriptAudioPlayback = nullptr;
     TavlinUpdateSafetyEnvironment *updateSafety = nullptr;
-    // A fresh snapshot of the open project's workspace.
-    std::function<AudioWorkspaceSnapshot()> workspaceSnapshot;
-    // Counts the root view's transcript playback retry generation up by one.
-    std::function<void()> retryTranscriptPlayback;
-    // Presents the speaker identity review.
-    std::function<void()> presentSpeakerIdentity;
-    // The user's choice of a stage: selection origin explicit, then the stage.
-    std::function<void(AudioWorkspaceStage)> selectWorkspaceStage;
-    // The stage after the transcript stage in a snapshot, with the prerequisite text when it is not
-    // reachable yet.
-    std::function<AudioTranscriptStageFollowingStep(const AudioWorkspaceSnapshot &,
-                                                    const TavlinWorkspaceCatalog &)>
-        stageNavigation;
-    // The stage the workspace recommends after the transcript stage, or none.
-    std::function<std::optional<AudioWorkspaceStage>(const AudioWorkspaceSnapshot &)> nextStepTarget;
+    StageWindow *window = nullptr;
 };
 
 // The transcript stage's host: at every evaluation (a published change of its source, a theme or
-// locale change) it turns the source and the root view's state into the stage's inputs and its
+// locale change) it turns the source and the window's state into the stage's inputs and its
 // next-step button. It decides nothing beyond the locale's texts and whether speaker review is
-// offered; every write goes back through the actions unchanged, while the source is alive. It exists
+// offered; the stage's controls call the actions unchanged, while the source is alive. It exists
 // while the stage is shown; the reading of the transcript is its view state, which the next host takes
 // up. Main thread only.
-class AudioTranscriptStageHostPresenter : public QObject
+class TranscriptHost : public QObject
 {
     Q_OBJECT
     QML_ELEMENT
@@ -71,8 +57,8 @@ class AudioTranscriptStageHostPresenter : public QObject
 public:
     // The actions live as long as the source (the application's and the tests' seams implement both
     // in one object).
-    AudioTranscriptStageHostPresenter(TranscriptSource &source, TranscriptActions &actions,
-                                      AudioTranscriptStageRootSource root, QObject *parent = nullptr);
+    TranscriptHost(TranscriptSource &source, TranscriptActions &actions, TranscriptOwners owners,
+                   QObject *parent = nullptr);
 
     AudioTranscriptStudioStagePresenter *stage() const { return m_stage; }
     qreal viewportHeight() const { return m_stage->viewportHeight(); }
@@ -109,8 +95,7 @@ private:
     AudioWorkspaceSnapshot snapshot() const;
 
     QPointer<TranscriptSource> m_source;
-    TranscriptActions *m_actions;
-    AudioTranscriptStageRootSource m_root;
+    StageWindow *m_window;
     QPointer<TavlinPresentationSettings> m_settings;
     AudioTranscriptStudioStagePresenter *m_stage;
     std::optional<AudioTranscriptStageNextStepButton> m_nextStep;
