@@ -177,6 +177,19 @@ class AppNewUserDevCloudTest : public test::AppWindowTestCase
             u"the compose stage did not show its notes"_s);
     }
 
+    // Signed in to the project, its speakers named on the transcript stage: the transcript changed,
+    // so the generator needs it approved again.
+    RoadStepFailure nameTheSpeakers(TavlinApp &app, const QString &project)
+    {
+        if (RoadStepFailure failure = signInToProject(app, project); !failure.isEmpty())
+            return failure;
+        if (RoadStepFailure failure =
+                showStage(app, AudioWorkspaceStage::transcript, u"audio-workspace-transcript-stage"_s);
+            !failure.isEmpty())
+            return failure;
+        return test::confirmSpeakerNames(app, {u"Anna"_s, u"Tom"_s});
+    }
+
     // The open version's first beat moved down in edit mode and saved; the order it was saved in.
     RoadStepFailure moveFirstBeatAndSave(TavlinApp &app, QList<QUuid> *saved)
     {
@@ -341,10 +354,7 @@ private Q_SLOTS:
         const QString project = test::createTranscribedProject(*cloud_, u"Named voices"_s);
         QVERIFY(!project.isEmpty());
         auto app = launch();
-        QVERIFY_ROAD_STEP(signInToProject(*app, project));
-        QVERIFY_ROAD_STEP(
-            showStage(*app, AudioWorkspaceStage::transcript, u"audio-workspace-transcript-stage"_s));
-        QVERIFY_ROAD_STEP(test::confirmSpeakerNames(*app, {u"Anna"_s, u"Tom"_s}));
+        QVERIFY_ROAD_STEP(nameTheSpeakers(*app, project));
         // Named speakers change the transcript, which is approved again for the generator.
         QVERIFY_ROAD_STEP(test::approveForGeneration(*app));
         QVERIFY_ROAD_STEP(showCompose(*app));
@@ -384,10 +394,7 @@ private Q_SLOTS:
         const QString project = test::createTranscribedProject(*cloud_, u"Lost replies"_s);
         QVERIFY(!project.isEmpty());
         auto app = launch();
-        QVERIFY_ROAD_STEP(signInToProject(*app, project));
-        QVERIFY_ROAD_STEP(
-            showStage(*app, AudioWorkspaceStage::transcript, u"audio-workspace-transcript-stage"_s));
-        QVERIFY_ROAD_STEP(test::confirmSpeakerNames(*app, {u"Anna"_s, u"Tom"_s}));
+        QVERIFY_ROAD_STEP(nameTheSpeakers(*app, project));
         app->settings().setLocale(russian ? TavlinPresentationLocale::ru : TavlinPresentationLocale::en);
         test::finishTurn();
 
