@@ -173,7 +173,8 @@ std::unique_ptr<AppModel> makeLiveAppModel(const TavlinRuntimeIdentityPolicy &id
         factories.eventStreamTransport
             ? std::move(factories.eventStreamTransport)
             : std::make_shared<URLSessionEventStreamByteTransport>(factories.transferSession());
-    dependencies.audioShortGenerationAPI = std::make_shared<LiveAudioShortGenerationAPI>(eventStreamClient);
+    dependencies.audioShortGenerationAPI =
+        std::make_shared<LiveAudioShortGenerationAPI>(eventStreamClient, dependencies.audioStoriesAPI);
     auto scenarioGenerations = std::make_shared<LiveScenarioGenerationService>(std::move(eventStreamClient),
                                                                                dependencies.tokenStore);
     scenarioGenerations->storyVersions = dependencies.audioStoriesAPI;

@@ -17,6 +17,7 @@ public:
     QList<HTTPRequest> requests;
     qint64 lastLimit = -1;
     bool lastUnbounded = false;
+    QList<bool> unboundedSends; // of every request, in order
 
     void reply(int status, QByteArray body = {}, HTTPHeaderFields headers = {})
     {
@@ -33,6 +34,7 @@ public:
         requests.append(std::move(request));
         lastLimit = maximumBytes;
         lastUnbounded = unbounded;
+        unboundedSends.append(unbounded);
         if (outcomes.empty())
             co_return std::unexpected(HTTPTransportFailure::transport);
         HTTPSendResult outcome = outcomes.front();

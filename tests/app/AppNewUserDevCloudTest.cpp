@@ -6,6 +6,8 @@
 #include "support/QmlWarningGuard.h"
 #include "support/ScopedEnvironment.h"
 #include "support/TestRegistry.h"
+#include "ui/compose/AudioShortGenerationSheetCatalog.h"
+#include "ui/presentation/LegacyAudioApprovalCopy.h"
 #include "ui/shell/ContentView.h"
 #include "ui/workspace/AudioWorkspaceRouteController.h"
 
@@ -44,7 +46,8 @@ QString visibleText(TavlinApp &app, const QString &name)
 
 // What a new user meets in the first minutes with a project the service has transcribed: the
 // first edit of a new version, a search that finds nothing, notes and choices of two projects
-// across a restart, the studio's material after the speakers are named, and the role picker.
+// across a restart, the studio's material after the speakers are named, writes whose replies
+// were lost, and the role picker.
 class AppNewUserDevCloudTest : public test::AppWindowTestCase
 {
     Q_OBJECT
@@ -172,6 +175,19 @@ class AppNewUserDevCloudTest : public test::AppWindowTestCase
         return test::waitForStep(
             app, [&] { return notesOpen() && test::isShown(app, u"audio-studio-notes"_s); }, stepBound,
             u"the compose stage did not show its notes"_s);
+    }
+
+    // Signed in to the project, its speakers named on the transcript stage: the transcript changed,
+    // so the generator needs it approved again.
+    RoadStepFailure nameTheSpeakers(TavlinApp &app, const QString &project)
+    {
+        if (RoadStepFailure failure = signInToProject(app, project); !failure.isEmpty())
+            return failure;
+        if (RoadStepFailure failure =
+                showStage(app, AudioWorkspaceStage::transcript, u"audio-workspace-transcript-stage"_s);
+            !failure.isEmpty())
+            return failure;
+        return test::confirmSpeakerNames(app, {u"Anna"_s, u"Tom"_s});
     }
 
     // The open version's first beat moved down in edit mode and saved; the order it was saved in.
@@ -338,10 +354,7 @@ private Q_SLOTS:
         const QString project = test::createTranscribedProject(*cloud_, u"Named voices"_s);
         QVERIFY(!project.isEmpty());
         auto app = launch();
-        QVERIFY_ROAD_STEP(signInToProject(*app, project));
-        QVERIFY_ROAD_STEP(
-            showStage(*app, AudioWorkspaceStage::transcript, u"audio-workspace-transcript-stage"_s));
-        QVERIFY_ROAD_STEP(test::confirmSpeakerNames(*app, {u"Anna"_s, u"Tom"_s}));
+        QVERIFY_ROAD_STEP(nameTheSpeakers(*app, project));
         // Named speakers change the transcript, which is approved again for the generator.
         QVERIFY_ROAD_STEP(test::approveForGeneration(*app));
         QVERIFY_ROAD_STEP(showCompose(*app));
@@ -363,6 +376,94 @@ private Q_SLOTS:
         QVERIFY(!test::showsTextContaining(test::windowItem(*app, u"audio-studio-compose-stage"_s),
                                            u"SPEAKER_"_s));
         test::saveShot(*app, u"new-user-named-material"_s);
+        app->window()->close();
+    }
+
+    // Writes whose connection closes before one byte of their reply, though the service applied
+    // them: the transcript shows approved, not the service unavailable, and the Short opens among
+    // the versions instead of an unknown outcome. In either language.
+    void lostRepliesShowWhatTheServiceDidNewUser_data()
+    {
+        QTest::addColumn<bool>("russian");
+        QTest::newRow("English") << false;
+        QTest::newRow("Russian") << true;
+    }
+    void lostRepliesShowWhatTheServiceDidNewUser()
+    {
+        QFETCH(bool, russian);
+        const QString project = test::createTranscribedProject(*cloud_, u"Lost replies"_s);
+        QVERIFY(!project.isEmpty());
+        auto app = launch();
+        QVERIFY_ROAD_STEP(nameTheSpeakers(*app, project));
+        app->settings().setLocale(russian ? TavlinPresentationLocale::ru : TavlinPresentationLocale::en);
+        test::finishTurn();
+
+        // The named speakers changed the transcript: it is approved again, and the reply is lost.
+        QVERIFY(
+            cloud_->addFault(u"POST */legacy-audio-generator-inputs/approve"_s, u"applied-silent-drop"_s, 1));
+        QVERIFY_ROAD_STEP(test::clickWhenReady(*app, u"legacy-audio-approval-confirm"_s));
+        const LegacyAudioApprovalCopy copy(russian);
+        const QString unavailable = copy.message(LegacyAudioApprovalServiceError::of(
+            LegacyAudioApprovalServiceError::Kind::connectionUnavailable));
+        QVERIFY_ROAD_STEP(test::waitForStep(
+            *app,
+            [&] {
+                return test::isShown(*app, u"legacy-audio-approval-approved"_s) ||
+                       test::isShown(*app, u"legacy-audio-approval-blocked"_s);
+            },
+            stepBound, u"the approval ended neither approved nor blocked"_s));
+        test::finishTurn();
+        QVERIFY2(!test::showsTextContaining(app->window()->contentItem(), unavailable),
+                 "the service approved, but the window says it is unavailable");
+        QVERIFY(test::isShown(*app, u"legacy-audio-approval-approved"_s));
+        QVERIFY(!test::isShown(*app, u"legacy-audio-approval-review"_s));
+
+        // A Short whose request the service took before the connection closed.
+        QVERIFY_ROAD_STEP(showCompose(*app));
+        if (!test::isShown(*app, u"audio-studio-advanced-shorts"_s))
+            QVERIFY_ROAD_STEP(test::clickWhenReady(*app, u"audio-studio-fine-tuning-toggle"_s));
+        QVERIFY_ROAD_STEP(test::clickWhenReady(*app, u"audio-studio-advanced-shorts"_s));
+        QString moment;
+        const auto firstMoment = [&] {
+            const QStringList shown = test::shownItemNames(*app, u"audio-short-candidate-"_s);
+            moment = shown.value(0);
+            return !moment.isEmpty() && test::canClick(*app, moment);
+        };
+        QVERIFY_ROAD_STEP(test::waitForStep(
+            *app, [&] { return firstMoment() || test::canClick(*app, u"audio-studio-generate-shorts"_s); },
+            stepBound, u"the hook clips neither listed moments nor offered to collect them"_s));
+        if (moment.isEmpty())
+            QVERIFY(test::clickOn(*app, u"audio-studio-generate-shorts"_s));
+        QVERIFY_ROAD_STEP(
+            test::waitForStep(*app, firstMoment, stepBound, u"the hook clips offered no moment"_s));
+        QVERIFY(test::clickOn(*app, moment));
+        QVERIFY_ROAD_STEP(test::waitForStep(
+            *app, [&] { return test::isShown(*app, u"audio-short-sheet"_s); }, stepBound,
+            u"the Short sheet never opened"_s));
+        QVERIFY(cloud_->addFault(u"POST */generate-short-stream"_s, u"applied-silent-drop"_s, 1));
+        QVERIFY_ROAD_STEP(test::clickWhenReady(*app, u"audio-short-generate"_s));
+        const QString unknown = AudioShortGenerationSheetCatalog::catalog(
+                                    russian ? TavlinPresentationLocale::ru : TavlinPresentationLocale::en)
+                                    .unknownOutcome;
+        const RoadStepFailure opened = test::waitForStep(
+            *app,
+            [&] {
+                return (!test::isShown(*app, u"audio-short-sheet"_s) &&
+                        test::isShown(*app, u"audio-versions-workspace"_s)) ||
+                       test::showsTextContaining(app->window()->contentItem(), unknown);
+            },
+            stepBound, u"the made Short never opened in the versions"_s);
+        QVERIFY_ROAD_STEP(opened);
+        QVERIFY2(!test::showsTextContaining(app->window()->contentItem(), unknown),
+                 "the service made the Short, but the sheet says its outcome is unknown");
+        QVERIFY_ROAD_STEP(test::waitForStep(
+            *app,
+            [&] {
+                const auto detail = app->model().loadedStoryDetail();
+                return detail && detail->isShort;
+            },
+            stepBound, u"the versions did not open the made Short"_s));
+        test::saveShot(*app, russian ? u"new-user-lost-replies-ru"_s : u"new-user-lost-replies-en"_s);
         app->window()->close();
     }
 

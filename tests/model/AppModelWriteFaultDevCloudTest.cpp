@@ -609,6 +609,14 @@ Flow followingLostReply(Flow flow)
     return flow;
 }
 
+// A flow whose write, when the service may have applied it, reads what the service holds and
+// shows it.
+Flow readingAgain(Flow flow)
+{
+    flow.readsAgain = true;
+    return flow;
+}
+
 const QMap<QString, Flow> &flows()
 {
     static const QMap<QString, Flow> table{
@@ -731,69 +739,70 @@ const QMap<QString, Flow> &flows()
              return flow;
          }()},
         {QStringLiteral("legacy approval"),
-         Flow{QStringLiteral("POST */legacy-audio-generator-inputs/approve"),
-              // The user's earlier correction of the transcript leaves its approval behind and a
-              // review receipt on this computer.
-              [](Fixture &f) {
-                  f.legacyReview.reset();
-                  const QUuid last = f.segments.last();
-                  const auto edited = waited(
-                      editSegmentText(f.plain, f.project, f.file, last,
-                                      QStringLiteral("Closing line, take %1.").arg(f.row), f.token, {}));
-                  if (!edited ||
-                      !waited(f.client.transcriptReviewReceiptStore->recordReceipt(f.project, f.file)))
-                      return;
-                  const auto review =
-                      waited(legacyAudioApprovalReview(f.plain, f.project, f.file, f.token, {}));
-                  if (const auto *required =
-                          review ? review->template get<LegacyAudioApprovalReview::Required>() : nullptr)
-                      f.legacyReview = required->context;
-              },
-              [](Fixture &f, Side &side, int attempt) {
-                  using Kind = LegacyAudioApprovalState::Kind;
-                  const auto settled = [&] {
-                      return QTest::qWaitFor(
-                          [&] {
-                              const Kind kind = side.model->legacyAudioApprovalState().kind;
-                              return kind != Kind::approving && kind != Kind::checking &&
-                                     !side.model->legacyAudioApprovalRefreshInProgress();
-                          },
-                          10000);
-                  };
-                  if (attempt == 0) {
-                      if (!f.legacyReview)
-                          return Outcome{false, QStringLiteral("nothing to review")};
-                      AppModelLegacyApprovalTestAccess::setApprovalState(
-                          *side.model, LegacyAudioApprovalState::reviewRequired(*f.legacyReview));
-                  } else {
-                      // The approval panel's retry reads the review again.
-                      side.model->refreshLegacyAudioApproval();
+         readingAgain(
+             Flow{QStringLiteral("POST */legacy-audio-generator-inputs/approve"),
+                  // The user's earlier correction of the transcript leaves its approval behind and a
+                  // review receipt on this computer.
+                  [](Fixture &f) {
+                      f.legacyReview.reset();
+                      const QUuid last = f.segments.last();
+                      const auto edited = waited(
+                          editSegmentText(f.plain, f.project, f.file, last,
+                                          QStringLiteral("Closing line, take %1.").arg(f.row), f.token, {}));
+                      if (!edited ||
+                          !waited(f.client.transcriptReviewReceiptStore->recordReceipt(f.project, f.file)))
+                          return;
+                      const auto review =
+                          waited(legacyAudioApprovalReview(f.plain, f.project, f.file, f.token, {}));
+                      if (const auto *required =
+                              review ? review->template get<LegacyAudioApprovalReview::Required>() : nullptr)
+                          f.legacyReview = required->context;
+                  },
+                  [](Fixture &f, Side &side, int attempt) {
+                      using Kind = LegacyAudioApprovalState::Kind;
+                      const auto settled = [&] {
+                          return QTest::qWaitFor(
+                              [&] {
+                                  const Kind kind = side.model->legacyAudioApprovalState().kind;
+                                  return kind != Kind::approving && kind != Kind::checking &&
+                                         !side.model->legacyAudioApprovalRefreshInProgress();
+                              },
+                              10000);
+                      };
+                      if (attempt == 0) {
+                          if (!f.legacyReview)
+                              return Outcome{false, QStringLiteral("nothing to review")};
+                          AppModelLegacyApprovalTestAccess::setApprovalState(
+                              *side.model, LegacyAudioApprovalState::reviewRequired(*f.legacyReview));
+                      } else {
+                          // The approval panel's retry reads the review again.
+                          side.model->refreshLegacyAudioApproval();
+                          if (!settled())
+                              return Outcome{false, QStringLiteral("still checking")};
+                      }
+                      if (side.model->legacyAudioApprovalState().kind == Kind::reviewRequired)
+                          side.model->requestLegacyAudioApproval();
                       if (!settled())
-                          return Outcome{false, QStringLiteral("still checking")};
-                  }
-                  if (side.model->legacyAudioApprovalState().kind == Kind::reviewRequired)
-                      side.model->requestLegacyAudioApproval();
-                  if (!settled())
-                      return Outcome{false, QStringLiteral("still approving")};
-                  const auto &state = side.model->legacyAudioApprovalState();
-                  return state.kind == Kind::approved
-                             ? Outcome{true, QStringLiteral("approved")}
-                             : Outcome{false, QStringLiteral("approval state %1").arg(int(state.kind))};
-              },
-              [](const Fixture &, Census c) {
-                  c[QStringLiteral("approval")] = QStringLiteral("current");
-                  return c;
-              },
-              [](Fixture &, Side &side, const Census &c) {
-                  return c.value(QStringLiteral("approval")) == QStringLiteral("current") &&
-                         side.model->legacyAudioApprovalState().kind ==
-                             LegacyAudioApprovalState::Kind::approved;
-              },
-              [](Side &side) {
-                  const auto kind = side.model->legacyAudioApprovalState().kind;
-                  return kind == LegacyAudioApprovalState::Kind::blocked ||
-                         kind == LegacyAudioApprovalState::Kind::reviewRequired;
-              }}},
+                          return Outcome{false, QStringLiteral("still approving")};
+                      const auto &state = side.model->legacyAudioApprovalState();
+                      return state.kind == Kind::approved
+                                 ? Outcome{true, QStringLiteral("approved")}
+                                 : Outcome{false, QStringLiteral("approval state %1").arg(int(state.kind))};
+                  },
+                  [](const Fixture &, Census c) {
+                      c[QStringLiteral("approval")] = QStringLiteral("current");
+                      return c;
+                  },
+                  [](Fixture &, Side &side, const Census &c) {
+                      return c.value(QStringLiteral("approval")) == QStringLiteral("current") &&
+                             side.model->legacyAudioApprovalState().kind ==
+                                 LegacyAudioApprovalState::Kind::approved;
+                  },
+                  [](Side &side) {
+                      const auto kind = side.model->legacyAudioApprovalState().kind;
+                      return kind == LegacyAudioApprovalState::Kind::blocked ||
+                             kind == LegacyAudioApprovalState::Kind::reviewRequired;
+                  }})},
         {QStringLiteral("story generation"),
          Flow{QStringLiteral("POST */stories/generate-stream"),
               {},

@@ -10,13 +10,18 @@
 #include "core/Expected.h"
 
 #include <QCoro/QCoroTask>
+#include <QList>
 #include <QString>
 
+#include <chrono>
 #include <expected>
+#include <memory>
 #include <optional>
 #include <stop_token>
 
 namespace tavlin {
+
+class AudioStoriesAPI;
 
 // Why a Short stream could not be opened: the opening failures of a generation stream; a Short
 // opening never reports a ScenarioGenerationFailure of its own.
@@ -42,13 +47,26 @@ public:
 class LiveAudioShortGenerationAPI final : public AudioShortGenerationAPI
 {
 public:
-    explicit LiveAudioShortGenerationAPI(ScenarioEventStreamClient eventStreamClient);
+    explicit LiveAudioShortGenerationAPI(ScenarioEventStreamClient eventStreamClient,
+                                         std::shared_ptr<AudioStoriesAPI> storyVersions = nullptr);
 
+    // With story versions, a request whose connection closed before any reply is followed
+    // instead of reported lost, since the service may hold it: after each wait the versions are
+    // read again, a Short missing from those read before the request ends the stream as done,
+    // and otherwise the identical request is sent again to read the generation the service
+    // holds (a generation reported running is looked for after the next wait). An unreadable
+    // list, or every wait used up, ends with the first failure.
     QCoro::Task<AudioShortGenerationStreamResult> generateShortStream(AudioShortGenerationRequest request,
                                                                       std::optional<QString> token,
                                                                       std::stop_token stop) override;
 
     ScenarioEventStreamClient eventStreamClient;
+    // The file's story versions; none: a lost request fails as it happened.
+    std::shared_ptr<AudioStoriesAPI> storyVersions;
+    // The waits before each look at the versions after a lost request; their count bounds it.
+    QList<std::chrono::milliseconds> lostRequestWaits{std::chrono::milliseconds(250),
+                                                      std::chrono::milliseconds(750), std::chrono::seconds(2),
+                                                      std::chrono::seconds(4), std::chrono::seconds(8)};
 };
 
 // The wire body of a request: the optional keys only where they have a value, no title.

@@ -12,6 +12,8 @@
 
 #include <QSet>
 
+#include <algorithm>
+
 namespace tavlin {
 
 namespace {
@@ -131,6 +133,45 @@ QCoro::Task<LegacyAudioApprovalOutcome<Reply>> sendAndClassify(APIClient client,
 bool isApproved(const GeneratedAPI::WorkspaceApprovedSyncRun &run)
 {
     return run.reviewState == u"approved";
+}
+
+// An approval that failed this way may have been applied: its reply was lost, came from a failing
+// service, or could not be read.
+bool mayHaveApproved(const LegacyAudioApprovalFailure &failure)
+{
+    const LegacyAudioApprovalServiceError *error = failure.serviceError();
+    return error && (error->kind == Kind::connectionUnavailable || error->kind == Kind::invalidServerState);
+}
+
+// The approval the service holds for the context's file revision, read back after an approval
+// whose reply did not arrive: approved versions that are current are what the approval answers
+// with. None when they are not, or cannot be read.
+QCoro::Task<std::optional<ScenarioGenerationPins>>
+approvalReadBack(APIClient client, LegacyAudioApprovalContext context, QString token, std::stop_token stop)
+{
+    LinkedStopSource reads(stop);
+    auto filesRead = listProjectFiles(client, context.projectID, token, reads.get_token());
+    auto summaryRead = workspaceSummary(client, context.projectID, token, reads.get_token());
+    auto files = co_await std::move(filesRead);
+    if (!files) {
+        reads.request_stop();
+        co_await std::move(summaryRead);
+        co_return std::nullopt;
+    }
+    auto summary = co_await std::move(summaryRead);
+    if (!summary || summary->projectId != context.projectID)
+        co_return std::nullopt;
+    const auto file = std::ranges::find_if(
+        *files, [&](const GeneratedAPI::FileResponse &listed) { return listed.id == context.fileID; });
+    if (file == files->end() || file->projectId != context.projectID ||
+        file->contentRevision != context.contentRevision)
+        co_return std::nullopt;
+    const auto &run = summary->approvedSyncRun;
+    const auto &selects = summary->approvedAudioSelects;
+    if (!run || !selects || !isApproved(*run) || selects->outdated || selects->projectTranscriptRevision < 1)
+        co_return std::nullopt;
+    co_return ScenarioGenerationPins{run->id, selects->projectTranscriptId,
+                                     selects->projectTranscriptRevision, selects->id};
 }
 
 } // namespace
@@ -260,21 +301,33 @@ approveLegacyAudio(APIClient client, LegacyAudioApprovalContext context, QString
     auto request = buildRequest(client, approveEndpoint(), context.projectID, {}, *body, token);
     if (!request)
         co_return std::unexpected(request.error());
-    auto approval = co_await sendAndClassify<GeneratedAPI::ApprovalResponse>(client, std::move(*request),
-                                                                             std::move(stop));
-    if (!approval)
-        co_return std::unexpected(std::move(approval.error()));
-    if (approval->contractVersion != contractVersion || approval->sourceFileId != context.fileID ||
-        approval->sourceContentRevision != context.contentRevision || approval->projectTranscriptRevision < 1)
-        co_return std::unexpected(Kind::invalidServerState);
+    auto approval =
+        co_await sendAndClassify<GeneratedAPI::ApprovalResponse>(client, std::move(*request), stop);
+    std::optional<ScenarioGenerationPins> pins;
+    if (approval) {
+        if (approval->contractVersion != contractVersion || approval->sourceFileId != context.fileID ||
+            approval->sourceContentRevision != context.contentRevision ||
+            approval->projectTranscriptRevision < 1)
+            co_return std::unexpected(Kind::invalidServerState);
+        pins = ScenarioGenerationPins{approval->syncRunId, approval->projectTranscriptId,
+                                      approval->projectTranscriptRevision, approval->audioSelectsVersionId};
+    } else {
+        // The service is asked what it holds rather than told "approve" once more.
+        if (!mayHaveApproved(approval.error()) || stop.stop_requested())
+            co_return std::unexpected(std::move(approval.error()));
+        pins = co_await approvalReadBack(client, context, token, stop);
+        if (stop.stop_requested())
+            co_return std::unexpected(APICallError(cancelled));
+        if (!pins)
+            co_return std::unexpected(std::move(approval.error()));
+    }
 
     if (*current) {
         auto consumed = co_await store.consumeReceipt(**current);
         if (!consumed)
             co_return std::unexpected(consumed.error());
     }
-    co_return ScenarioGenerationPins{approval->syncRunId, approval->projectTranscriptId,
-                                     approval->projectTranscriptRevision, approval->audioSelectsVersionId};
+    co_return *pins;
 }
 
 QCoro::Task<LegacyAudioApprovalOutcome<LegacyAudioApprovalReview>>

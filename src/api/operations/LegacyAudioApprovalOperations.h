@@ -64,7 +64,9 @@ legacyAudioApprovalPreflight(APIClient client, LegacyAudioApprovalContext contex
                              std::stop_token stop);
 
 // Approves under the guards of a reviewed context: nothing is sent when the stored review
-// receipt changed since; after the service approved, the receipt is consumed.
+// receipt changed since; after the service approved, the receipt is consumed. When the reply is
+// lost or unreadable, the service's approval is read back: approved versions current for the
+// context's file revision count as the approval, and its failure stands otherwise.
 QCoro::Task<LegacyAudioApprovalOutcome<ScenarioGenerationPins>>
 approveLegacyAudio(APIClient client, LegacyAudioApprovalContext context, QString token, std::stop_token stop);
 

@@ -162,25 +162,6 @@ QCoro::Task<VersionsRead> readVersions(const LiveScenarioGenerationService &serv
                                           std::move(stop));
 }
 
-QSet<QUuid> versionIDs(const QList<AudioStorySummary> &versions)
-{
-    QSet<QUuid> ids;
-    ids.reserve(versions.size());
-    for (const AudioStorySummary &version : versions)
-        ids.insert(version.id);
-    return ids;
-}
-
-// The newest story version (the list comes newest first) that the file did not have before the
-// start; a Short is never a story generation's.
-const AudioStorySummary *versionMadeSince(const QList<AudioStorySummary> &versions, const QSet<QUuid> &before)
-{
-    const auto made = std::ranges::find_if(versions, [&](const AudioStorySummary &version) {
-        return !version.isShort && !before.contains(version.id);
-    });
-    return made == versions.end() ? nullptr : &*made;
-}
-
 // The end of a generation the service finished while no stream of ours was reading it.
 std::unique_ptr<ScenarioGenerationEvents> finishedEvents(const AudioStorySummary &version)
 {
@@ -224,7 +205,7 @@ QCoro::Task<ScenarioGenerationStreamResult> start(LiveScenarioGenerationService 
         if (!versions && versions.error().isCancelled())
             co_return serviceFailWith(cancelled);
         if (versions)
-            versionsBefore = versionIDs(*versions);
+            versionsBefore = storyVersionIDs(*versions);
         if (stop.stop_requested())
             co_return serviceFailWith(cancelled);
     }
@@ -276,7 +257,9 @@ QCoro::Task<ScenarioGenerationStreamResult> resume(LiveScenarioGenerationService
                 co_return serviceFailWith(cancelled);
             co_return serviceFailWith(ScenarioGenerationFailure::of(FailureKind::connection));
         }
-        if (const AudioStorySummary *made = versionMadeSince(*versions, *entry->unconfirmedStartVersions)) {
+        // A Short is never a story generation's.
+        if (const AudioStorySummary *made =
+                storyVersionMadeSince(*versions, *entry->unconfirmedStartVersions, false)) {
             service.registry->remove(continuation);
             co_return ScenarioGenerationStream{continuation, finishedEvents(*made)};
         }

@@ -252,4 +252,22 @@ LiveAudioQuotesAPI::fetchAudioQuotes(QUuid projectID, QUuid fileID, std::optiona
     return tavlin::fetchAudioQuotes(client_, projectID, fileID, std::move(token), std::move(stop));
 }
 
+QSet<QUuid> storyVersionIDs(const QList<AudioStorySummary> &versions)
+{
+    QSet<QUuid> ids;
+    ids.reserve(versions.size());
+    for (const AudioStorySummary &version : versions)
+        ids.insert(version.id);
+    return ids;
+}
+
+const AudioStorySummary *storyVersionMadeSince(const QList<AudioStorySummary> &versions,
+                                               const QSet<QUuid> &before, bool isShort)
+{
+    const auto made = std::ranges::find_if(versions, [&](const AudioStorySummary &version) {
+        return version.isShort == isShort && !before.contains(version.id);
+    });
+    return made == versions.end() ? nullptr : &*made;
+}
+
 } // namespace tavlin

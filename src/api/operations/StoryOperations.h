@@ -18,6 +18,7 @@
 #include <QCoro/QCoroTask>
 #include <QList>
 #include <QMap>
+#include <QSet>
 #include <QString>
 #include <QUuid>
 
@@ -48,6 +49,13 @@ QCoro::Task<APICallResult<NoReplyBody>> deleteIncludeOverride(APIClient client, 
 // mapping refuses, is refused as a whole.
 QCoro::Task<APICallOutcome<QList<AudioStorySummary>>> stories(APIClient client, QUuid projectID, QUuid fileID,
                                                               QString token, std::stop_token stop);
+
+// The identities of a file's versions, to tell later which versions are new.
+QSet<QUuid> storyVersionIDs(const QList<AudioStorySummary> &versions);
+// The newest version (the list comes newest first) missing from before, a Short or a story as
+// asked; none when there is none.
+const AudioStorySummary *storyVersionMadeSince(const QList<AudioStorySummary> &versions,
+                                               const QSet<QUuid> &before, bool isShort);
 
 // One story version with its beats in position order.
 QCoro::Task<APICallOutcome<AudioStoryDetail>> storyDetail(APIClient client, QUuid projectID, QUuid fileID,

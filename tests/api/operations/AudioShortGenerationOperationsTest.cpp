@@ -3,9 +3,11 @@
 
 #include "RawHTTPServer.h"
 #include "support/APIErrorText.h"
+#include "support/ScriptedStoryVersions.h"
 #include "support/TestRegistry.h"
 
 #include <QCoro/QCoroTask>
+#include <QElapsedTimer>
 #include <QTest>
 #include <QTimer>
 
@@ -69,6 +71,34 @@ QString describe(const AudioShortGenerationStreamResult &opened)
 
 using Change = std::function<void(AudioShortGenerationRequest &)>;
 
+using test::ScriptedStoryVersions;
+
+// The first requests meet a connection that closes before one byte of a reply; the later ones
+// pass to the real transport.
+class LosingTransport final : public APIEventStreamByteTransport
+{
+public:
+    LosingTransport(std::shared_ptr<APIEventStreamByteTransport> inner, int lost)
+        : inner_(std::move(inner)), lost_(lost)
+    {
+    }
+
+    QList<QByteArray> bodies; // of every request sent, in order
+
+    QCoro::Task<std::expected<APIEventStreamByteResponse, APIEventStreamFailure>>
+    bytes(HTTPRequest request, std::stop_token stop) override
+    {
+        bodies << request.body;
+        if (bodies.size() <= lost_)
+            co_return std::unexpected(APIEventStreamFailure::transport);
+        co_return co_await inner_->bytes(std::move(request), std::move(stop));
+    }
+
+private:
+    std::shared_ptr<APIEventStreamByteTransport> inner_;
+    int lost_;
+};
+
 } // namespace
 
 // The Short stream opening against a local server: what it sends, what it refuses, and the
@@ -85,10 +115,10 @@ class AudioShortGenerationOperationsTest : public QObject
         return LiveAudioShortGenerationAPI{ScenarioEventStreamClient{server.url(u"/api"_s), transport_, {}}};
     }
 
-    static AudioShortGenerationStreamResult open(LiveAudioShortGenerationAPI &api,
-                                                 AudioShortGenerationRequest request = audio_short_generation_operations_test::request(),
-                                                 std::optional<QString> token = u"tok-1"_s,
-                                                 std::stop_token stop = {})
+    static AudioShortGenerationStreamResult
+    open(LiveAudioShortGenerationAPI &api,
+         AudioShortGenerationRequest request = audio_short_generation_operations_test::request(),
+         std::optional<QString> token = u"tok-1"_s, std::stop_token stop = {})
     {
         return QCoro::waitFor(api.generateShortStream(std::move(request), std::move(token), stop));
     }
@@ -262,6 +292,101 @@ private Q_SLOTS:
         QCOMPARE(server.connections, 1);
         if (expected != u"events"_s && reply.contains("Content-Length: 10000"))
             QTRY_VERIFY(server.clientLeft); // the transfer was stopped
+    }
+
+    // A request whose connection closes before any reply may have reached the service. The
+    // versions read before it tell the Short it made apart; only while none shows is the same
+    // request sent again, to read the generation the service holds.
+    void aRequestLostBeforeAnyReply_data()
+    {
+        QTest::addColumn<int>("lost"); // requests met by a closing connection
+        QTest::addColumn<bool>("readableBefore");
+        QTest::addColumn<QList<AudioStorySummary>>("afterwards"); // empty: unreadable
+        QTest::addColumn<QString>("expected");
+        QTest::addColumn<int>("sent");
+        const AudioStorySummary kept =
+            ScriptedStoryVersions::version(ScriptedStoryVersions::keptVersion, fileID);
+        const AudioStorySummary made =
+            ScriptedStoryVersions::version(ScriptedStoryVersions::madeShort, fileID, true);
+        const AudioStorySummary story =
+            ScriptedStoryVersions::version(ScriptedStoryVersions::madeVersion, fileID);
+        QTest::newRow("the Short it made appeared")
+            << 1 << true << QList{made, kept} << u"done cccccccc-0000-4000-8000-000000000003 4"_s << 1;
+        QTest::newRow("nothing new: sent again") << 1 << true << QList{kept} << u"beat"_s << 2;
+        QTest::newRow("a new story is not the Short") << 1 << true << QList{story, kept} << u"beat"_s << 2;
+        QTest::newRow("lost once more, then read") << 2 << true << QList{kept} << u"beat"_s << 3;
+        QTest::newRow("unreadable versions: nothing is sent again")
+            << 1 << true << QList<AudioStorySummary>() << u"transport"_s << 1;
+        QTest::newRow("unreadable before: fails as it happened")
+            << 1 << false << QList{kept} << u"transport"_s << 1;
+        QTest::newRow("lost on every wait") << 99 << true << QList{kept} << u"transport"_s << 4;
+    }
+
+    void aRequestLostBeforeAnyReply()
+    {
+        QFETCH(int, lost);
+        QFETCH(bool, readableBefore);
+        QFETCH(QList<AudioStorySummary>, afterwards);
+        QFETCH(QString, expected);
+        QFETCH(int, sent);
+        auto versions = std::make_shared<ScriptedStoryVersions>();
+        const AudioStorySummary kept =
+            ScriptedStoryVersions::version(ScriptedStoryVersions::keptVersion, fileID);
+        if (readableBefore)
+            versions->answers.push_back(QList{kept});
+        else
+            versions->answers.push_back(std::unexpected(APICallError(APIError::transport)));
+        if (afterwards.isEmpty())
+            versions->answers.push_back(std::unexpected(APICallError(APIError::transport)));
+        else
+            versions->answers.push_back(afterwards);
+
+        test::RawHTTPServer server;
+        server.reply =
+            replyHead(200, "text/event-stream", "Connection: close\r\n\r\n") +
+            R"(data: {"type":"beat","position":0,"project_id":"0f8fad5b-d9cb-469f-a165-70867728950e"})"
+            "\n\n";
+        auto losing = std::make_shared<LosingTransport>(transport_, lost);
+        LiveAudioShortGenerationAPI shorts{ScenarioEventStreamClient{server.url(u"/api"_s), losing, {}},
+                                           versions};
+        shorts.lostRequestWaits = {std::chrono::milliseconds(1), std::chrono::milliseconds(1),
+                                   std::chrono::milliseconds(1)};
+        auto opened = open(shorts);
+        QString shown = describe(opened);
+        if (opened) {
+            const auto first = next(*opened);
+            QVERIFY(first && *first);
+            if (const auto *done = (*first)->as<ScenarioGenerationEvent::Done>())
+                shown = u"done %1 %2"_s.arg(done->storyID).arg(done->beatsCount);
+            else if ((*first)->as<ScenarioGenerationEvent::Beat>())
+                shown = u"beat"_s;
+        }
+        QCOMPARE(shown, expected);
+        QCOMPARE(losing->bodies.size(), sent);
+        for (const QByteArray &body : losing->bodies)
+            QCOMPARE(body, losing->bodies.first());
+        QCOMPARE(server.connections, sent > lost ? 1 : 0);
+    }
+
+    // A stop while the follow waits ends it with cancellation, and sends nothing more.
+    void stoppedWhileFollowingALostRequest()
+    {
+        auto versions = std::make_shared<ScriptedStoryVersions>();
+        versions->answers.push_back(
+            QList{ScriptedStoryVersions::version(ScriptedStoryVersions::keptVersion, fileID)});
+        test::RawHTTPServer server;
+        auto losing = std::make_shared<LosingTransport>(transport_, 1);
+        LiveAudioShortGenerationAPI shorts{ScenarioEventStreamClient{server.url(u"/api"_s), losing, {}},
+                                           versions};
+        shorts.lostRequestWaits = {std::chrono::seconds(30)};
+        std::stop_source stop;
+        QTimer::singleShot(50, [&] { stop.request_stop(); });
+        QElapsedTimer waited;
+        waited.start();
+        QCOMPARE(describe(open(shorts, request(), u"tok"_s, stop.get_token())), u"cancelled"_s);
+        QVERIFY(waited.elapsed() < 5000);
+        QCOMPARE(losing->bodies.size(), 1);
+        QCOMPARE(versions->reads, 1);
     }
 
     void cancelledWhileTheHeadIsOutstanding()

@@ -1,8 +1,10 @@
 #include "api/NetworkSession.h"
 #include "api/operations/AudioShortGenerationOperations.h"
+#include "api/operations/StoryOperations.h"
 #include "content/AudioShortGenerationStore.h"
 #include "session/VolatileTokenStore.h"
 
+#include "ClosingRelay.h"
 #include "DevCloudProcess.h"
 #include "SyncHttpClient.h"
 #include "support/DevCloudClient.h"
@@ -13,6 +15,7 @@
 #include <QJsonObject>
 #include <QTest>
 
+#include <algorithm>
 #include <memory>
 
 namespace dev_cloud_short_generation_test {
@@ -43,7 +46,30 @@ class DevCloudShortGenerationTest : public QObject
     std::shared_ptr<VolatileTokenStore> tokens_;
     std::unique_ptr<AudioShortGenerationStore> store_;
     AudioShortGenerationOwner owner_;
+    QString token_;
     QStringList confirmed_;
+    int row_ = 0;
+
+    // The Shorts the service holds for the file, once no generation of it runs any more.
+    std::optional<QList<QUuid>> settledShorts() const
+    {
+        const bool settled = QTest::qWaitFor(
+            [&] {
+                return std::ranges::none_of(cloud_->generations(), [](const QJsonObject &generation) {
+                    return generation[u"state"_s].toString() == u"running"_s;
+                });
+            },
+            generationTimeoutMs);
+        const auto listed = QCoro::waitFor(
+            stories(DevCloudClient::api(*cloud_), owner_.projectID, owner_.fileID, token_, {}));
+        if (!settled || !listed)
+            return std::nullopt;
+        QList<QUuid> shorts;
+        for (const AudioStorySummary &version : *listed)
+            if (version.isShort)
+                shorts << version.id;
+        return shorts;
+    }
 
     QJsonObject storyDetail(const QString &storyID) const
     {
@@ -111,6 +137,7 @@ private slots:
                                  QUuid(pins[u"audio_selects_version_id"_s].toString())};
         owner_.candidates = QList<JSONValue>(candidates->asArray()->begin(), candidates->asArray()->end());
 
+        token_ = QString::fromLatin1(token);
         tokens_ = std::make_shared<VolatileTokenStore>();
         QVERIFY(QCoro::waitFor(tokens_->save(QString::fromLatin1(token))).has_value());
         ScenarioEventStreamClient client = DevCloudClient::eventStreams(*cloud_);
@@ -166,6 +193,68 @@ private slots:
         QVERIFY(store_->hasUnknownOutcome());
         store_->generate(callbacks());
         QVERIFY(!store_->isGenerating());
+    }
+
+    // A request met by a closing connection makes at most one Short: where the store can follow
+    // what the service did it ends with that Short, and where it cannot it says the outcome is
+    // unknown; a Short the service does not hold is never reported.
+    void aRequestWhoseReplyIsLostMakesOneShort_data()
+    {
+        QTest::addColumn<QString>("fault");
+        QTest::addColumn<int>("made");
+        QTest::addColumn<bool>("created");
+        QTest::newRow("closed silently before applying") << u"silent-drop"_s << 1 << true;
+        QTest::newRow("closed silently after applying") << u"applied-silent-drop"_s << 1 << true;
+        QTest::newRow("closed by a relay after applying") << u"relay"_s << 1 << true;
+        QTest::newRow("a head, then closed after applying") << u"applied-drop"_s << 1 << false;
+        QTest::newRow("refused by a failing service") << u"503"_s << 0 << false;
+    }
+
+    void aRequestWhoseReplyIsLostMakesOneShort()
+    {
+        QFETCH(QString, fault);
+        QFETCH(int, made);
+        QFETCH(bool, created);
+        const auto before = settledShorts();
+        QVERIFY(before);
+
+        ScenarioEventStreamClient streams = DevCloudClient::eventStreams(*cloud_);
+        std::unique_ptr<ClosingRelay> relay;
+        if (fault == u"relay"_s) {
+            relay = ClosingRelay::forDevCloud(cloud_->caCertificatePath(), cloud_->sslConfiguration(),
+                                              quint16(cloud_->rootUrl().port()));
+            QVERIFY(relay);
+            relay->arm("POST */generate-short-stream");
+            streams.baseURL = relay->through(*streams.baseURL);
+        } else {
+            QVERIFY(cloud_->addFault(u"*/generate-short-stream"_s, fault, 1));
+        }
+        store_ = std::make_unique<AudioShortGenerationStore>(
+            std::make_shared<LiveAudioShortGenerationAPI>(
+                std::move(streams), std::make_shared<LiveAudioStoriesAPI>(DevCloudClient::api(*cloud_))),
+            tokens_);
+        const QList<AudioShortCandidate> candidates = AudioShortCandidate::candidates(owner_.candidates);
+        store_->select({owner_, candidates[row_ % candidates.size()], u"wedding"_s, {}});
+        // Each row asks for a Short of its own, never one the service still holds for an earlier row.
+        store_->setDurationSeconds(20 + ++row_);
+        QVERIFY(generateToTheEnd());
+        if (relay)
+            QCOMPARE(relay->cut().size(), 1);
+
+        const auto after = settledShorts();
+        QVERIFY(after);
+        QList<QUuid> added = *after;
+        added.removeIf([&](const QUuid &id) { return before->contains(id); });
+        QCOMPARE(added.size(), made);
+        if (created) {
+            QCOMPARE(store_->state(), State::created(added.first()));
+            QCOMPARE(confirmed_, QStringList{added.first().toString(QUuid::WithoutBraces)});
+        } else {
+            QCOMPARE(store_->state().kind, State::Kind::failed);
+            QVERIFY(store_->hasUnknownOutcome());
+            QVERIFY(!store_->canGenerate());
+            QVERIFY(confirmed_.isEmpty());
+        }
     }
 };
 

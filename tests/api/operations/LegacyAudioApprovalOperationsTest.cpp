@@ -637,7 +637,71 @@ private Q_SLOTS:
         transport_->reply(status, body);
         const auto result = approve(context(false));
         QCOMPARE(result ? u"ok"_s : describe(result.error()), outcome);
-        QVERIFY(transport_->lastUnbounded);
+        QVERIFY(transport_->unboundedSends.first());
+    }
+
+    // An approval whose reply was lost, failed on the service or could not be read may have been
+    // applied: the service's approval is read back. Approved versions current for the reviewed
+    // file revision are the approval, and the receipt is consumed as after a reply; anything
+    // else keeps the failure and the receipt.
+    void anApprovalWithoutAReplyIsReadBack_data()
+    {
+        QTest::addColumn<int>("status"); // of the approval's reply; 0: the connection was lost
+        QTest::addColumn<QByteArray>("files");
+        QTest::addColumn<int>("summaryStatus");
+        QTest::addColumn<QByteArray>("summary");
+        QTest::addColumn<QString>("outcome");
+        QTest::addColumn<int>("sent");
+        const QByteArray files = listOf({fileObject(otherFile), fileObject()});
+        const QByteArray approved = summary(syncRun(), selects(3));
+        QTest::newRow("lost, approved since") << 0 << files << 200 << approved << u"pins 3"_s << 3;
+        QTest::newRow("unreadable reply, approved since")
+            << 200 << files << 200 << approved << u"pins 3"_s << 3;
+        QTest::newRow("503, approved since") << 503 << files << 200 << approved << u"pins 3"_s << 3;
+        QTest::newRow("lost, still outdated")
+            << 0 << files << 200 << summary(syncRun(), selects(3, true)) << u"connectionUnavailable"_s << 3;
+        QTest::newRow("lost, nothing approved")
+            << 0 << files << 200 << summary() << u"connectionUnavailable"_s << 3;
+        QTest::newRow("lost, the run not approved")
+            << 0 << files << 200 << summary(syncRun("pending"), selects(3)) << u"connectionUnavailable"_s
+            << 3;
+        QTest::newRow("lost, the file's content changed since")
+            << 0 << listOf({fileObject(file, 5)}) << 200 << approved << u"connectionUnavailable"_s << 3;
+        QTest::newRow("lost, the file gone")
+            << 0 << listOf({fileObject(otherFile)}) << 200 << approved << u"connectionUnavailable"_s << 3;
+        QTest::newRow("lost, another project's summary")
+            << 0 << files << 200 << summary(syncRun(), selects(3), capabilities(true, true), otherProject)
+            << u"connectionUnavailable"_s << 3;
+        QTest::newRow("lost, the summary unreadable")
+            << 0 << files << 500 << approved << u"connectionUnavailable"_s << 3;
+        QTest::newRow("refused: nothing is read back")
+            << 409 << files << 200 << approved << u"staleState"_s << 1;
+    }
+    void anApprovalWithoutAReplyIsReadBack()
+    {
+        QFETCH(int, status);
+        QFETCH(QByteArray, files);
+        QFETCH(int, summaryStatus);
+        QFETCH(QByteArray, summary);
+        QFETCH(QString, outcome);
+        QFETCH(int, sent);
+        useStore({storedReceipt});
+        if (status == 0)
+            transport_->outcomes.push_back(std::unexpected(HTTPTransportFailure::transport));
+        else
+            transport_->reply(status, QByteArray("{}"));
+        transport_->reply(200, files);
+        transport_->reply(summaryStatus, summary);
+        const auto result = approve(context(true));
+        QCOMPARE(result ? u"pins %1"_s.arg(result->projectTranscriptRevision) : describe(result.error()),
+                 outcome);
+        if (result)
+            QCOMPARE(*result, (ScenarioGenerationPins{runID, transcriptID, 3, selectsID}));
+        QCOMPARE(transport_->requests.size(), sent);
+        QCOMPARE(transport_->requests.first().method, QByteArray("POST"));
+        for (const HTTPRequest &read : transport_->requests.mid(1))
+            QCOMPARE(read.method, QByteArray("GET"));
+        QCOMPARE(store_->receipts(), result ? QList<AudioTranscriptReviewReceipt>() : QList{storedReceipt});
     }
 
     void transportFailures_data()

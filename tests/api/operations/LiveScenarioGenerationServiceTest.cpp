@@ -6,6 +6,7 @@
 #include "session/VolatileTokenStore.h"
 
 #include "RawHTTPServer.h"
+#include "support/ScriptedStoryVersions.h"
 #include "support/TestRegistry.h"
 
 #include <QCoro/QCoroTask>
@@ -16,7 +17,6 @@
 #include <QCryptographicHash>
 
 #include <array>
-#include <deque>
 #include <memory>
 
 namespace live_scenario_generation_service_test {
@@ -147,52 +147,16 @@ QString describe(const ScenarioGenerationEvents::Next &next)
         failure);
 }
 
-// The file's story versions as the service lists them, one answer per read; the last answer
-// repeats. An empty answer list fails every read on the connection.
-class ScriptedStoryVersions final : public AudioStoriesAPI
-{
-public:
-    using Answer = APICallOutcome<QList<AudioStorySummary>>;
-
-    std::deque<Answer> answers;
-    int reads = 0;
-
-    QCoro::Task<Answer> stories(QUuid, QUuid, QString, std::stop_token) override
-    {
-        ++reads;
-        Answer answer =
-            answers.empty() ? Answer(std::unexpected(APICallError(APIError::transport))) : answers.front();
-        if (answers.size() > 1)
-            answers.pop_front();
-        co_return answer;
-    }
-    QCoro::Task<APICallOutcome<AudioStoryDetail>> storyDetail(QUuid, QUuid, QUuid, QString,
-                                                              std::stop_token) override
-    {
-        co_return std::unexpected(APICallError(APIError::transport));
-    }
-    QCoro::Task<APICallOutcome<AudioStoryAnalysisResult>> storyAnalysis(QUuid, QUuid, QUuid, QString,
-                                                                        std::stop_token) override
-    {
-        co_return std::unexpected(APICallError(APIError::transport));
-    }
-};
+using test::ScriptedStoryVersions;
 
 AudioStorySummary storyVersion(const char *id, bool isShort = false)
 {
-    AudioStorySummary version;
-    version.id = QUuid(QString::fromLatin1(id));
-    version.fileID = fileID;
-    version.title = u"Version"_s;
-    version.mode = u"emotional"_s;
-    version.beatsCount = 4;
-    version.isShort = isShort;
-    return version;
+    return ScriptedStoryVersions::version(id, fileID, isShort);
 }
 
-const char *const keptVersion = "aaaaaaaa-0000-4000-8000-000000000001";
-const char *const madeVersion = "bbbbbbbb-0000-4000-8000-000000000002";
-const char *const madeShort = "cccccccc-0000-4000-8000-000000000003";
+const char *const keptVersion = ScriptedStoryVersions::keptVersion;
+const char *const madeVersion = ScriptedStoryVersions::madeVersion;
+const char *const madeShort = ScriptedStoryVersions::madeShort;
 
 } // namespace
 
