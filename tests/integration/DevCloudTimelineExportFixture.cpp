@@ -23,6 +23,7 @@
 #include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QUrl>
 #include <QUuid>
 #include <QXmlStreamReader>
 
@@ -369,6 +370,57 @@ QHash<QString, double> mediumStarts(const QByteArray &document)
         }
     }
     return starts;
+}
+
+QList<ExportPiece> exportPieces(const test::EditorPlays &plays, const QJsonArray &beats)
+{
+    QList<ExportPiece> pieces;
+    qint64 frames = 0;
+    const Spans sounding = soundingSpans(plays.heard);
+    for (const auto &value : beats) {
+        const double start = value.toObject()[u"start_time"_s].toDouble();
+        const double end = value.toObject()[u"end_time"_s].toDouble();
+        for (const auto &[from, to] : sounding) {
+            const double a = std::max(from, start), b = std::min(to, end);
+            const qint64 length = std::llround(b * fps) - std::llround(a * fps);
+            if (!(b > a) || length < 1)
+                continue;
+            pieces.append({frames, frames + length, a});
+            frames += length;
+        }
+    }
+    return pieces;
+}
+
+QSet<QString> musicMedia(const QByteArray &document)
+{
+    const QList<ReadElement> elements = readElements(document);
+    QHash<QString, QString> files; // asset id: file name
+    for (qsizetype k = 0; k < elements.size(); ++k)
+        if (elements[k].name == u"asset"_s)
+            if (const qsizetype rep = childNamed(elements, k, u"media-rep"_s); rep >= 0)
+                files.insert(elements[k].attribute(u"id"_s),
+                             QFileInfo(QUrl(elements[rep].attribute(u"src"_s)).path()).fileName());
+    QSet<QString> music;
+    QSet<QString> other;
+    for (const ReadElement &element : elements) {
+        if (element.name != u"asset-clip"_s)
+            continue;
+        const QString role = element.attribute(u"audioRole"_s);
+        (role.startsWith(u"music"_s, Qt::CaseInsensitive) ? music : other)
+            .insert(files.value(element.attribute(u"ref"_s)));
+    }
+    return music - other;
+}
+
+QSet<QString> mediaHeardAt(const QList<test::PlayedStretch> &heard, double at, const QSet<QString> &leftOut)
+{
+    QSet<QString> media;
+    for (const test::PlayedStretch &stretch : heard)
+        if (stretch.at <= at && at < stretch.end)
+            media.insert(stretch.medium);
+    const QSet<QString> kept = media - leftOut;
+    return kept.isEmpty() ? media : kept;
 }
 
 QByteArray longEdit(qint64 frames, const QString &folder)

@@ -5,13 +5,20 @@
 #include "DevCloudProcess.h"
 #include "NarrativeTimelineChecks.h"
 #include "SyncHttpClient.h"
+#include "TimelineMixing.h"
+#include "api/operations/TimelineXMLOperations.h"
+#include "content/FCPXMLStructureValidator.h"
 #include "content/TimelineDeliveryTarget.h"
+#include "media/TimelineLocatorRederiver.h"
 #include "media/TimelineSanitizer.h"
 #include "support/EditorPlays.h"
 #include "support/TestPaths.h"
 
 #include <QByteArray>
+#include <QFile>
+#include <QFileInfo>
 #include <QHash>
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QList>
 #include <QObject>
@@ -179,6 +186,24 @@ QHash<QString, double> mediumStarts(const QByteArray &document);
 // medium comes back again and again at other points of itself.
 QByteArray longEdit(qint64 frames, const QString &folder);
 
+// The mix plays the sounding part of each beat one after the other, frame by frame: where a frame of
+// a story's saved timeline (no head or tail) stands in the mix.
+struct ExportPiece
+{
+    qint64 from = 0; // frames of the saved timeline
+    qint64 to = 0;
+    double mix = 0; // seconds of the mix at from
+};
+QList<ExportPiece> exportPieces(const test::EditorPlays &plays, const QJsonArray &beats);
+
+// The media a FCPXML timeline plays only under the editor's music roles, by file name: a story of
+// quotes leaves them out. None for an XMEML timeline, which names no roles.
+QSet<QString> musicMedia(const QByteArray &document);
+
+// The media the editor sounds at `at` seconds of the sequence, less those left out from under the
+// others.
+QSet<QString> mediaHeardAt(const QList<test::PlayedStretch> &heard, double at, const QSet<QString> &leftOut);
+
 // A stand-in with TLS and the project each test uploads to it.
 class DevCloudTimelineExportFixture : public QObject
 {
@@ -301,6 +326,54 @@ protected:
         xmlId_ = cloud_->uploadFile(token_, projectId_, QFileInfo(path).fileName(), u"application/xml"_s,
                                     sanitized->xml);
         QVERIFY(!xmlId_.isEmpty());
+    }
+
+    // A story of a structure's fixture over a mix of its length, saved for either format (no head
+    // or tail) and read back as the client reads any timeline.
+    struct StructureExport
+    {
+        std::optional<SanitizedTimeline> sanitized;
+        QJsonObject detail;
+        QJsonArray beats;
+        HttpResult reply;
+        std::optional<TimelinePreviewResponse> narrative;
+    };
+    void exportStructure(const test::EditorPlays &plays, bool finalCut, StructureExport &saved)
+    {
+        const QString path = test::editorPlaysPath(plays);
+        auto sanitized = defaultTimelineSanitizer().sanitize(path);
+        QVERIFY(sanitized);
+        saved.sanitized = std::move(*sanitized);
+        const QString mix = media_.filePath(u"mix-%1.m4a"_s.arg(QFileInfo(path).completeBaseName()));
+        if (!QFileInfo::exists(mix))
+            QVERIFY(
+                runBuiltFFmpeg({u"-f"_s, u"lavfi"_s, u"-i"_s, u"sine=f=440:d=%1"_s.arg(plays.durationSeconds),
+                                u"-c:a"_s, u"aac"_s, mix}));
+        QFile audio(mix);
+        QVERIFY(audio.open(QIODevice::ReadOnly));
+        projectId_ = cloud_->createProject(token_, u"Structures"_s);
+        fileId_ = cloud_->uploadFile(token_, projectId_, u"mix.m4a"_s, u"audio/mp4"_s, audio.readAll());
+        QVERIFY(!fileId_.isEmpty());
+        QVERIFY(cloud_->waitForProcessing(token_, projectId_, fileId_));
+        xmlId_ = cloud_->uploadFile(token_, projectId_, QFileInfo(path).fileName(), u"application/xml"_s,
+                                    saved.sanitized->xml);
+        QVERIFY(!xmlId_.isEmpty());
+        saved.detail = story();
+        saved.beats = saved.detail[u"beats"_s].toArray();
+        QVERIFY(!saved.beats.isEmpty());
+
+        const QString query =
+            u"buffer=0.0&fps=25.0&story_id=%1&xml_file_id=%2"_s.arg(saved.detail[u"id"_s].toString(), xmlId_);
+        saved.reply = finalCut ? get(u"/export/narrative-fcpxml"_s, query)
+                               : get(u"/export/narrative-xml"_s, query + u"&nle_target=premiere"_s);
+        QCOMPARE(saved.reply.status, 200);
+        const auto target = finalCut ? TimelineDeliveryTarget::finalCut : TimelineDeliveryTarget::premiere;
+        QVERIFY(isDeliverableTimeline(saved.reply.body, QString::fromUtf8(saved.reply.body), target));
+        QVERIFY(
+            TimelineLocatorRederiver::rehydrateLocators(saved.reply.body, saved.sanitized->locatorByAssetID));
+        QString problem;
+        saved.narrative = previewTimeline(*cloud_, token_, saved.reply.body, &problem);
+        QVERIFY2(saved.narrative, qPrintable(problem));
     }
 
     // Starts the stand-in, once for the test class.

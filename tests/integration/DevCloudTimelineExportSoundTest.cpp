@@ -40,18 +40,27 @@ class DevCloudTimelineExportSoundTest : public DevCloudTimelineExportFixture
 {
     Q_OBJECT
 
-private Q_SLOTS:
-    void initTestCase() { startCloud(); }
-
-    void exportsPlayWhatTheEditorPlays_data()
+private:
+    // A row for each structure whose fixture's name starts with one of `fixtures` (every one when
+    // none), saved for either format.
+    static void structureRows(const QStringList &fixtures = {})
     {
         QTest::addColumn<test::EditorPlays>("plays");
         QTest::addColumn<bool>("finalCut");
         for (const test::EditorPlays &plays : test::editorPlays()) {
+            if (!fixtures.isEmpty() && std::ranges::none_of(fixtures, [&](const QString &name) {
+                    return plays.fixture.startsWith(name);
+                }))
+                continue;
             QTest::newRow(qPrintable(plays.fixture + u" as FCPXML"_s)) << plays << true;
             QTest::newRow(qPrintable(plays.fixture + u" as XMEML"_s)) << plays << false;
         }
     }
+
+private Q_SLOTS:
+    void initTestCase() { startCloud(); }
+
+    void exportsPlayWhatTheEditorPlays_data() { structureRows(); }
 
     // A story of every structure, saved for either format: each piece of the saved timeline plays
     // the medium the editor sounds at the point of the mix it stands for, from the point the editor
@@ -60,64 +69,17 @@ private Q_SLOTS:
     {
         QFETCH(test::EditorPlays, plays);
         QFETCH(bool, finalCut);
+        StructureExport saved;
+        exportStructure(plays, finalCut, saved);
+        if (QTest::currentTestFailed())
+            return;
         const QString path = test::editorPlaysPath(plays);
-        const auto sanitized = defaultTimelineSanitizer().sanitize(path);
-        QVERIFY(sanitized);
-        const QString mix = media_.filePath(u"mix-%1.m4a"_s.arg(QFileInfo(path).completeBaseName()));
-        if (!QFileInfo::exists(mix))
-            QVERIFY(
-                runBuiltFFmpeg({u"-f"_s, u"lavfi"_s, u"-i"_s, u"sine=f=440:d=%1"_s.arg(plays.durationSeconds),
-                                u"-c:a"_s, u"aac"_s, mix}));
-        QFile audio(mix);
-        QVERIFY(audio.open(QIODevice::ReadOnly));
-        projectId_ = cloud_->createProject(token_, u"Structures"_s);
-        fileId_ = cloud_->uploadFile(token_, projectId_, u"mix.m4a"_s, u"audio/mp4"_s, audio.readAll());
-        QVERIFY(!fileId_.isEmpty());
-        QVERIFY(cloud_->waitForProcessing(token_, projectId_, fileId_));
-        xmlId_ = cloud_->uploadFile(token_, projectId_, QFileInfo(path).fileName(), u"application/xml"_s,
-                                    sanitized->xml);
-        QVERIFY(!xmlId_.isEmpty());
-        const auto detail = story();
-        const auto beats = detail[u"beats"_s].toArray();
-        QVERIFY(!beats.isEmpty());
-
-        const QString query =
-            u"buffer=0.0&fps=25.0&story_id=%1&xml_file_id=%2"_s.arg(detail[u"id"_s].toString(), xmlId_);
-        const auto reply = finalCut ? get(u"/export/narrative-fcpxml"_s, query)
-                                    : get(u"/export/narrative-xml"_s, query + u"&nle_target=premiere"_s);
-        QCOMPARE(reply.status, 200);
-        const auto target = finalCut ? TimelineDeliveryTarget::finalCut : TimelineDeliveryTarget::premiere;
-        QVERIFY(isDeliverableTimeline(reply.body, QString::fromUtf8(reply.body), target));
-        QVERIFY(TimelineLocatorRederiver::rehydrateLocators(reply.body, sanitized->locatorByAssetID));
-
-        // The saved timeline read back the way the client reads any timeline.
-        QString problem;
-        const auto narrative = previewTimeline(*cloud_, token_, reply.body, &problem);
-        QVERIFY2(narrative, qPrintable(problem));
-
-        // The mix plays the sounding part of each beat one after the other, frame by frame: where
-        // a second of the saved timeline stands in the mix.
-        struct Piece
-        {
-            qint64 from = 0; // frames of the saved timeline
-            qint64 to = 0;
-            double mix = 0; // seconds of the mix at from
-        };
-        QList<Piece> pieces;
-        qint64 frames = 0;
-        const Spans sounding = soundingSpans(plays.heard);
-        for (const auto &value : beats) {
-            const double start = value.toObject()[u"start_time"_s].toDouble();
-            const double end = value.toObject()[u"end_time"_s].toDouble();
-            for (const auto &[from, to] : sounding) {
-                const double a = std::max(from, start), b = std::min(to, end);
-                const qint64 length = std::llround(b * fps) - std::llround(a * fps);
-                if (!(b > a) || length < 1)
-                    continue;
-                pieces.append({frames, frames + length, a});
-                frames += length;
-            }
-        }
+        const std::optional<SanitizedTimeline> &sanitized = saved.sanitized;
+        const QJsonObject &detail = saved.detail;
+        const HttpResult &reply = saved.reply;
+        const std::optional<TimelinePreviewResponse> &narrative = saved.narrative;
+        // The mix plays the sounding part of each beat one after the other, frame by frame.
+        const QList<ExportPiece> pieces = exportPieces(plays, saved.beats);
         const auto mediumOf = [&](const QString &identity) {
             return QFileInfo(QUrl(sanitized->locatorByAssetID.value(identity)).path()).fileName();
         };
@@ -136,7 +98,7 @@ private Q_SLOTS:
                                       .arg(clip.startFrames);
             QVERIFY2(!starts.contains(start), qPrintable(start));
             starts.insert(start);
-            const auto piece = std::ranges::find_if(pieces, [&](const Piece &p) {
+            const auto piece = std::ranges::find_if(pieces, [&](const ExportPiece &p) {
                 return p.from <= clip.startFrames && clip.startFrames < p.to;
             });
             QVERIFY2(piece != pieces.end(),
@@ -176,6 +138,7 @@ private Q_SLOTS:
             heard += std::max<qint64>(0, to - std::max(from, reached));
             reached = std::max(reached, to);
         }
+        const qint64 frames = pieces.isEmpty() ? 0 : pieces.last().to;
         QCOMPARE(heard, frames);
         QVERIFY(heard > 0);
 
@@ -232,6 +195,56 @@ private Q_SLOTS:
         const bool anyRetimed =
             std::ranges::any_of(plays.heard, [](const test::PlayedStretch &s) { return s.speed != 1; });
         QVERIFY(!anyRetimed || retimed > 0);
+    }
+
+    void overlappingSoundIsHeardTogether_data() { structureRows({u"levels-duck."_s, u"documentary-df."_s}); }
+
+    // Where the editor hears clips together (a voice over a ducked bed, a J-cut's sound under the
+    // clip before it), the saved timeline sounds them together at every point of a beat: the media
+    // the editor sounds there, less the music a story of quotes leaves out from under the rest (an
+    // XMEML timeline names no music, so its bed stays).
+    void overlappingSoundIsHeardTogether()
+    {
+        QFETCH(test::EditorPlays, plays);
+        QFETCH(bool, finalCut);
+        StructureExport saved;
+        exportStructure(plays, finalCut, saved);
+        if (QTest::currentTestFailed())
+            return;
+        QFile source(test::editorPlaysPath(plays));
+        QVERIFY(source.open(QIODevice::ReadOnly));
+        const QSet<QString> leftOut = musicMedia(source.readAll());
+        const auto mediumOf = [&](const QString &identity) {
+            return QFileInfo(QUrl(saved.sanitized->locatorByAssetID.value(identity)).path()).fileName();
+        };
+        int together = 0;
+        int musicLeftOut = 0;
+        for (const ExportPiece &piece : exportPieces(plays, saved.beats)) {
+            // Two frames clear of every edge, of the piece and of what the editor plays.
+            for (qint64 f = piece.from + 2; f + 2 < piece.to; ++f) {
+                const double at = piece.mix + (double(f - piece.from) + 0.5) / fps;
+                if (std::ranges::any_of(plays.heard, [&](const test::PlayedStretch &s) {
+                        return std::abs(s.at - at) < 2.5 / fps || std::abs(s.end - at) < 2.5 / fps;
+                    }))
+                    continue;
+                QSet<QString> exported;
+                for (const TimelinePreviewClip &clip : saved.narrative->clips)
+                    if (clip.trackType == u"audio"_s && clip.sourceFile && clip.startFrames <= f &&
+                        f < clip.endFrames)
+                        exported.insert(mediumOf(*clip.sourceFile));
+                const QSet<QString> heard = mediaHeardAt(plays.heard, at, leftOut);
+                QVERIFY2(exported == heard,
+                         qPrintable(
+                             u"at %1 s of the mix the saved timeline sounds %2, the editor %3"_s.arg(at).arg(
+                                 QStringList(exported.values()).join(u", "_s),
+                                 QStringList(heard.values()).join(u", "_s))));
+                if (heard.size() > 1)
+                    ++together;
+                if (heard != mediaHeardAt(plays.heard, at, {}))
+                    ++musicLeftOut;
+            }
+        }
+        QVERIFY2(together > 0 || musicLeftOut > 0, "no beat is over clips the editor hears together");
     }
 
     void noSourceFramePlaysTwice_data()
@@ -455,7 +468,8 @@ private Q_SLOTS:
     // A beat over a clip the editor lowered or ducked sounds at that level in every export: a held
     // level as it is, a keyframed one with the keyframes inside the piece and the level at its ends
     // (the duck runs 0 dB at 2 s, -20 dB from 3 s to 7 s, 0 dB at 8 s; the beat takes 2.4 s to
-    // 7.6 s). A clip the editor left as recorded carries no level.
+    // 7.6 s, or in FCPXML, where a story leaves the music out from under the voice, 1.4 s to 2.8 s
+    // of the music alone). A clip the editor left as recorded carries no level.
     void exportsCarryTheEditorsLevels_data()
     {
         QTest::addColumn<QString>("fixture");
@@ -466,8 +480,11 @@ private Q_SLOTS:
         for (const QString &dialect : {u"fcpxml"_s, u"xml"_s}) {
             QTest::newRow(qPrintable(dialect + u": held"_s))
                 << u"levels-boost."_s + dialect << 4.4 << 7.6 << Spans{{0, 6}};
-            QTest::newRow(qPrintable(dialect + u": keyframed"_s))
-                << u"levels-duck."_s + dialect << 2.4 << 7.6 << duck;
+            if (dialect == u"fcpxml"_s)
+                QTest::newRow("fcpxml: keyframed")
+                    << u"levels-duck.fcpxml"_s << 1.4 << 2.8 << Spans{{0, 0}, {0.6, 0}, {1.4, -16}};
+            else
+                QTest::newRow("xml: keyframed") << u"levels-duck.xml"_s << 2.4 << 7.6 << duck;
             QTest::newRow(qPrintable(dialect + u": as recorded"_s))
                 << u"levels-boost."_s + dialect << 0.4 << 3.6 << Spans{};
         }

@@ -2,6 +2,7 @@
 #include "TimelineExportParts.h"
 
 #include <numeric>
+#include <ranges>
 #include <set>
 
 namespace tavlin::devcloud {
@@ -157,6 +158,37 @@ QList<qint64> channelsHeard(const Timeline &timeline, const MixedBySource &bySou
     return channels;
 }
 
+namespace {
+
+// The piece of a beat that a stretch of the mix plays, in frames; nothing when it holds no frame.
+std::optional<Cut> pieceOf(const Timeline &timeline, const Frames &frames, const MixedBySource &bySource,
+                           const SourceStretch &stretch, const ExportBeat &beat)
+{
+    const TimelineClip &clip = timeline.clips[stretch.clip];
+    const qint64 start = frames.count(stretch.mixStart);
+    qint64 length = frames.count(stretch.mixEnd) - start;
+    // Counted from the clip's own frames, so that neighbouring pieces of one clip stay exact.
+    const qint64 into = start - frames.count(clip.start);
+    const qint64 in = frames.count(clip.sourceIn) +
+                      (stretch.speed == 1 ? into : std::llround(double(into) * stretch.speed));
+    // A piece stops at the medium's last whole frame rather than asking for one past it.
+    const TimelineSource &source = timeline.sources[clip.source];
+    if (source.duration) {
+        const qint64 left = frames.whole(*source.duration) - in;
+        length =
+            std::min(length, stretch.speed == 1 ? left : qint64(std::floor(double(left) / stretch.speed)));
+    }
+    if (length < 1 || in < 0)
+        return std::nullopt;
+    Cut piece{&beat, false,         clip.source,
+              0,     length,        in,
+              start, stretch.speed, channelsHeard(timeline, bySource, stretch)};
+    piece.clip = stretch.clip;
+    return piece;
+}
+
+} // namespace
+
 std::vector<Cut> cutsOf(const Timeline &timeline, const NarrativeRequest &request, const Frames &frames)
 {
     const std::vector<qsizetype> mixed = mixedClips(timeline);
@@ -171,26 +203,9 @@ std::vector<Cut> cutsOf(const Timeline &timeline, const NarrativeRequest &reques
         const BeatRange &range = ranges[std::size_t(b)];
         std::vector<Cut> pieces;
         for (const SourceStretch &stretch :
-             clips.stretchesOf(frames.frame.times(range.from), frames.frame.times(range.to))) {
-            const TimelineClip &clip = timeline.clips[stretch.clip];
-            const qint64 start = frames.count(stretch.mixStart);
-            qint64 length = frames.count(stretch.mixEnd) - start;
-            // Counted from the clip's own frames, so that neighbouring pieces of one clip stay exact.
-            const qint64 into = start - frames.count(clip.start);
-            const qint64 in = frames.count(clip.sourceIn) +
-                              (stretch.speed == 1 ? into : std::llround(double(into) * stretch.speed));
-            // A piece stops at the medium's last whole frame rather than asking for one past it.
-            const TimelineSource &source = timeline.sources[clip.source];
-            if (source.duration) {
-                const qint64 left = frames.whole(*source.duration) - in;
-                length = std::min(
-                    length, stretch.speed == 1 ? left : qint64(std::floor(double(left) / stretch.speed)));
-            }
-            if (length < 1 || in < 0)
-                continue;
-            pieces.push_back(Cut{&beat, false, clip.source, 0, length, in, start, stretch.speed,
-                                 channelsHeard(timeline, bySource, stretch)});
-        }
+             clips.stretchesOf(frames.frame.times(range.from), frames.frame.times(range.to)))
+            if (auto piece = pieceOf(timeline, frames, bySource, stretch, beat))
+                pieces.push_back(std::move(*piece));
         // A sliver goes unless it holds most of the beat's words.
         const qint64 sliver = sliverFrames(frames);
         const auto isSliver = [&](const Cut &piece) {
@@ -210,9 +225,17 @@ std::vector<Cut> cutsOf(const Timeline &timeline, const NarrativeRequest &reques
             splitByPicture(pictures, frames, piece, parts);
         }
         throughTransitions(timeline, frames, range, parts);
+        // Each part sounds with the other clips the editor hears over it.
         for (Cut &part : parts) {
+            for (const SourceStretch &with :
+                 clips.soundingWith(part.clip, frames.frame.times(part.mixStart),
+                                    frames.frame.times(part.mixStart + part.length)))
+                if (auto sound = pieceOf(timeline, frames, bySource, with, beat))
+                    part.under.push_back(std::move(*sound));
             offset += part.lead;
             part.offset = offset;
+            for (Cut &sound : part.under)
+                sound.offset = offset + sound.mixStart - part.mixStart;
             offset += part.length + part.tail;
             cuts.push_back(std::move(part));
         }
@@ -237,14 +260,21 @@ std::vector<qsizetype> mixedClips(const Timeline &timeline)
     return audio.empty() ? video : audio;
 }
 
-MixedClips::MixedClips(const Timeline &timeline, const std::vector<qsizetype> &mixed)
-    : m_timeline(timeline), m_mixed(mixed)
+MixedClips::MixedClips(const Timeline &timeline, const std::vector<qsizetype> &mixed, Music music)
+    : m_timeline(timeline), m_mixed(mixed),
+      m_leaveOutMusic(music == Music::leftOut &&
+                      std::ranges::any_of(mixed, [&](qsizetype k) { return !timeline.clips[k].music; }))
 {
     for (std::size_t place = 0; place < m_mixed.size(); ++place) {
         const TimelineClip &clip = timeline.clips[m_mixed[place]];
         m_tracks.add(clip.trackIndex, clip.start, clip.end, qsizetype(place));
     }
     m_tracks.finish();
+}
+
+bool MixedClips::leftOut(qsizetype clip) const
+{
+    return m_leaveOutMusic && m_timeline.clips[clip].music;
 }
 
 std::vector<SourceStretch> MixedClips::stretchesOf(const Rational &from, const Rational &to) const
@@ -292,7 +322,9 @@ std::vector<SourceStretch> MixedClips::stretchesOf(const Rational &from, const R
             under.erase({clipAt(byEnd[ended]).trackIndex, byEnd[ended]});
         if (under.empty())
             continue;
-        const qsizetype chosen = m_mixed[std::size_t(under.begin()->second)];
+        const auto heard = std::ranges::find_if(
+            under, [&](const auto &entry) { return !leftOut(m_mixed[std::size_t(entry.second)]); });
+        const qsizetype chosen = m_mixed[std::size_t((heard == under.end() ? under.begin() : heard)->second)];
         const TimelineClip &clip = timeline.clips[chosen];
         if (!stretches.empty() && stretches.back().clip == chosen && stretches.back().mixEnd == start) {
             stretches.back().mixEnd = end;
@@ -302,6 +334,40 @@ std::vector<SourceStretch> MixedClips::stretchesOf(const Rational &from, const R
             {chosen, start, end, clip.sourceIn + playedLength(start - clip.start, clip.speed), clip.speed});
     }
     return stretches;
+}
+
+std::vector<SourceStretch> MixedClips::soundingWith(qsizetype clip, const Rational &from,
+                                                    const Rational &to) const
+{
+    const Timeline &timeline = m_timeline;
+    const TimelineClip &own = timeline.clips[clip];
+    std::vector<std::pair<qint64, qsizetype>> overlapping; // track, place
+    m_tracks.each(firstLane, lastLane, to, from, true,
+                  [&](qint64 track, qsizetype place) { overlapping.emplace_back(track, place); });
+    std::ranges::sort(overlapping);
+    const auto samePoint = [](const TimelineClip &a, const Rational &at, const TimelineClip &b) {
+        return a.source == b.source && std::abs((a.sourceIn + playedLength(at - a.start, a.speed) -
+                                                 (b.sourceIn + playedLength(at - b.start, b.speed)))
+                                                    .seconds()) <= 1e-3;
+    };
+    std::vector<SourceStretch> found;
+    for (const auto &[track, place] : overlapping) {
+        const qsizetype k = m_mixed[std::size_t(place)];
+        const TimelineClip &other = timeline.clips[k];
+        const Rational start = std::max(from, other.start);
+        const Rational end = std::min(to, other.end);
+        if (k == clip || leftOut(k) || !(start < end) || samePoint(other, start, own))
+            continue;
+        // Channels of one point of a medium on tracks of their own are one sound.
+        if (std::ranges::any_of(std::views::iota(std::size_t(0), found.size()), [&](std::size_t j) {
+                return found[j].mixStart == start && found[j].mixEnd == end &&
+                       samePoint(other, start, timeline.clips[found[j].clip]);
+            }))
+            continue;
+        found.push_back(
+            {k, start, end, other.sourceIn + playedLength(start - other.start, other.speed), other.speed});
+    }
+    return found;
 }
 
 } // namespace tavlin::devcloud

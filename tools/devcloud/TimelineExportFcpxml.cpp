@@ -149,6 +149,8 @@ QByteArray narrativeFcpxml(const Timeline &timeline, const NarrativeRequest &req
     for (const Cut &cut : cuts) {
         describe(cut.picture);
         describe(cut.source);
+        for (const Cut &sound : cut.under)
+            describe(sound.source);
     }
     // The effects of the transitions the pieces keep, each once.
     QHash<QString, QString> effectIds; // by uid
@@ -203,6 +205,53 @@ QByteArray narrativeFcpxml(const Timeline &timeline, const NarrativeRequest &req
         }
         xml.writeEndElement();
     };
+    // A piece's sound as an asset clip, left open for what it holds: on the spine, or connected to
+    // its parent at `offset` (in the parent's time) on `lane`.
+    const auto openSound = [&](const Cut &cut, const QString &offset, const QString &lane) {
+        const TimelineSource &source = timeline.sources[cut.source];
+        const Rational in = source.start + frames.frame.times(cut.in);
+        xml.writeStartElement(QStringLiteral("asset-clip"));
+        xml.writeAttribute(QStringLiteral("ref"), assetIds.value(cut.source));
+        if (!lane.isEmpty())
+            xml.writeAttribute(QStringLiteral("lane"), lane);
+        xml.writeAttribute(QStringLiteral("offset"), offset);
+        xml.writeAttribute(QStringLiteral("name"), source.name);
+        xml.writeAttribute(QStringLiteral("start"), in.text());
+        xml.writeAttribute(QStringLiteral("duration"), frames.time(cut.length));
+        xml.writeAttribute(QStringLiteral("tcFormat"), timecodeFormat(source));
+        writeTimeMap(xml, cut, in, frames);
+        if (const auto level = levels.over(cut.source, frames.frame.times(cut.mixStart).seconds(),
+                                           frames.frame.times(cut.mixStart + cut.length).seconds()))
+            writeFcpxmlLevel(xml, *level, in, cut.speed != 1);
+    };
+    // A piece that sounds some channels of its medium keeps the others switched off.
+    const auto writeChannels = [&](const Cut &cut) {
+        const TimelineSource &source = timeline.sources[cut.source];
+        if (cut.channels.isEmpty() || source.audioChannels <= 1 ||
+            std::ranges::all_of(std::views::iota(1, source.audioChannels + 1),
+                                [&](int channel) { return cut.channels.contains(channel); }))
+            return;
+        for (int channel = 1; channel <= source.audioChannels; ++channel) {
+            xml.writeEmptyElement(QStringLiteral("audio-channel-source"));
+            xml.writeAttribute(QStringLiteral("srcCh"), QString::number(channel));
+            // Each channel keeps the role the editor gave it (a guest's microphone its own).
+            if (const QString role = source.channelRoles.value(channel); !role.isEmpty())
+                xml.writeAttribute(QStringLiteral("role"), role);
+            if (!cut.channels.contains(channel))
+                xml.writeAttribute(QStringLiteral("active"), QStringLiteral("0"));
+        }
+    };
+    // The other sound the editor hears over a piece, connected below the spine's item from
+    // `firstLane` down, each at its own place in the item's time (from `itemIn` at the piece's start).
+    const auto writeUnder = [&](const Cut &cut, const Rational &itemIn, int firstLane) {
+        int lane = firstLane;
+        for (const Cut &sound : cut.under) {
+            openSound(sound, (itemIn + frames.frame.times(sound.offset - cut.offset)).text(),
+                      QString::number(lane--));
+            writeChannels(sound);
+            xml.writeEndElement();
+        }
+    };
     for (const Cut &cut : cuts) {
         const TimelineSource &source = timeline.sources[cut.source];
         const Rational in = source.start + frames.frame.times(cut.in);
@@ -226,22 +275,10 @@ QByteArray narrativeFcpxml(const Timeline &timeline, const NarrativeRequest &req
             xml.writeAttribute(QStringLiteral("srcEnable"), QStringLiteral("video"));
             xml.writeAttribute(QStringLiteral("tcFormat"), timecodeFormat(*picture));
         }
-        xml.writeStartElement(QStringLiteral("asset-clip"));
-        xml.writeAttribute(QStringLiteral("ref"), assetIds.value(cut.source));
-        if (picture)
-            xml.writeAttribute(QStringLiteral("lane"), QStringLiteral("-1"));
         // The spine counts from the sequence's first timecode; a connected clip from its parent's
         // start.
-        xml.writeAttribute(QStringLiteral("offset"),
-                           picture ? pictureIn.text() : frames.time(start.frame + cut.offset));
-        xml.writeAttribute(QStringLiteral("name"), source.name);
-        xml.writeAttribute(QStringLiteral("start"), in.text());
-        xml.writeAttribute(QStringLiteral("duration"), frames.time(cut.length));
-        xml.writeAttribute(QStringLiteral("tcFormat"), timecodeFormat(source));
-        writeTimeMap(xml, cut, in, frames);
-        if (const auto level = levels.over(cut.source, frames.frame.times(cut.mixStart).seconds(),
-                                           frames.frame.times(cut.mixStart + cut.length).seconds()))
-            writeFcpxmlLevel(xml, *level, in, cut.speed != 1);
+        openSound(cut, picture ? pictureIn.text() : frames.time(start.frame + cut.offset),
+                  picture ? QStringLiteral("-1") : QString());
         const auto marker = [&] {
             if (!cut.firstOfBeat)
                 return;
@@ -250,24 +287,14 @@ QByteArray narrativeFcpxml(const Timeline &timeline, const NarrativeRequest &req
             xml.writeAttribute(QStringLiteral("duration"), frames.frame.text());
             xml.writeAttribute(QStringLiteral("value"), markerText(*cut.beat));
         };
-        if (!picture)
+        if (!picture) {
+            writeUnder(cut, in, -1);
             marker();
-        // A piece that sounds some channels of its medium keeps the others switched off.
-        if (!cut.channels.isEmpty() && source.audioChannels > 1 &&
-            !std::ranges::all_of(std::views::iota(1, source.audioChannels + 1),
-                                 [&](int channel) { return cut.channels.contains(channel); })) {
-            for (int channel = 1; channel <= source.audioChannels; ++channel) {
-                xml.writeEmptyElement(QStringLiteral("audio-channel-source"));
-                xml.writeAttribute(QStringLiteral("srcCh"), QString::number(channel));
-                // Each channel keeps the role the editor gave it (a guest's microphone its own).
-                if (const QString role = source.channelRoles.value(channel); !role.isEmpty())
-                    xml.writeAttribute(QStringLiteral("role"), role);
-                if (!cut.channels.contains(channel))
-                    xml.writeAttribute(QStringLiteral("active"), QStringLiteral("0"));
-            }
         }
+        writeChannels(cut);
         xml.writeEndElement();
         if (picture) {
+            writeUnder(cut, pictureIn, -2);
             marker();
             xml.writeEndElement(); // the picture's asset-clip
         }

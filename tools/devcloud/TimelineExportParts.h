@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <vector>
 
 class QXmlStreamWriter;
@@ -145,6 +146,12 @@ struct Cut
     const TimelineTransition *transitionOut = nullptr;
     qint64 tailBefore = 0;
     qint64 tail = 0;
+
+    // Where the piece comes from in the uploaded timeline: into Timeline::clips.
+    qsizetype clip = -1;
+    // The other clips the editor hears over the piece, each a piece of its own within this one's
+    // frames and at its own place on the narrative's sequence.
+    std::vector<Cut> under{};
 
     qint64 end() const { return offset + length + tail; }
 

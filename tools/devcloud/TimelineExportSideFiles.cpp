@@ -31,8 +31,9 @@ QString soundChannels(const Timeline &timeline, const MixedBySource &bySource, c
 // recorder), every frame once.
 std::vector<Cut> picturesUnder(const Timeline &timeline, const QList<ExportBeat> &beats, const Frames &frames)
 {
+    // Music the story leaves out still shows its picture, if it has one.
     const std::vector<qsizetype> mixed = mixedClips(timeline);
-    const MixedClips clips(timeline, mixed);
+    const MixedClips clips(timeline, mixed, MixedClips::Music::kept);
     const Pictures pictures(timeline, frames);
     std::vector<Cut> shown;
     for (const ExportBeat &beat : beats) {
@@ -154,6 +155,15 @@ QByteArray markersEdl(const Timeline &timeline, const QString &title, const QLis
                 start.frame + frames.count(stretch.mixStart),
                 frames.count(stretch.mixEnd) - frames.count(stretch.mixStart), source.hasVideo, source.name,
                 beat, stretch.speed, soundChannels(timeline, bySource, stretch));
+            // The other sound the editor hears over it: sound events at the same record times.
+            for (const SourceStretch &with :
+                 clips.soundingWith(stretch.clip, stretch.mixStart, stretch.mixEnd)) {
+                const TimelineSource &sound = timeline.sources[timeline.clips[with.clip].source];
+                add(frames.count(sound.start + with.sourceIn), mediumDropFrame(sound, start.dropFrame, fps),
+                    start.frame + frames.count(with.mixStart),
+                    frames.count(with.mixEnd) - frames.count(with.mixStart), false, sound.name, beat,
+                    with.speed, soundChannels(timeline, bySource, with));
+            }
         }
     }
     return out.toUtf8();

@@ -65,18 +65,20 @@ QByteArray narrativeXmeml(const Timeline &timeline, const NarrativeRequest &requ
     };
     const bool picture = std::ranges::any_of(cuts, shows);
     QHash<qsizetype, int> fileNumbers;
+    const auto number = [&](qsizetype index) {
+        if (index >= 0 && !fileNumbers.contains(index))
+            fileNumbers.insert(index, int(fileNumbers.size()) + 1);
+    };
     for (const Cut &cut : cuts) {
-        for (const qsizetype index : {cut.picture, cut.source})
-            if (index >= 0 && !fileNumbers.contains(index))
-                fileNumbers.insert(index, int(fileNumbers.size()) + 1);
+        number(cut.picture);
+        number(cut.source);
+        for (const Cut &sound : cut.under)
+            number(sound.source);
     }
     // Each channel a piece sounds is a clip item of its own, the first channel's on the first sound
     // track, the second's on the second and so on, as the editor lays a stereo file out.
     constexpr qint64 mostSoundTracks = 16;
-    std::vector<QList<qint64>> heard;
-    heard.reserve(cuts.size());
-    qsizetype soundTracks = 1;
-    for (const Cut &cut : cuts) {
+    const auto channelsOf = [&](const Cut &cut) {
         QList<qint64> channels = cut.channels;
         if (channels.isEmpty()) {
             const qint64 all =
@@ -84,15 +86,38 @@ QByteArray narrativeXmeml(const Timeline &timeline, const NarrativeRequest &requ
             for (qint64 channel = 1; channel <= all; ++channel)
                 channels.append(channel);
         }
-        soundTracks = std::max(soundTracks, channels.size());
-        heard.push_back(std::move(channels));
+        return channels;
+    };
+    std::vector<QList<qint64>> heard;
+    heard.reserve(cuts.size());
+    qsizetype pieceTracks = 1;
+    for (const Cut &cut : cuts) {
+        heard.push_back(channelsOf(cut));
+        pieceTracks = std::max(pieceTracks, heard.back().size());
     }
+    // The other sound the editor hears over a piece goes on the tracks below the pieces' own, a
+    // channel on each: what sounds on each track over each piece, and which of its channels.
+    std::vector<std::vector<std::pair<const Cut *, qint64>>> sounds(cuts.size());
+    qsizetype soundTracks = pieceTracks;
+    for (std::size_t k = 0; k < cuts.size(); ++k) {
+        auto &onTracks = sounds[k];
+        for (const qint64 channel : heard[k])
+            onTracks.emplace_back(&cuts[k], channel);
+        onTracks.resize(std::size_t(pieceTracks), {nullptr, 0});
+        for (const Cut &sound : cuts[k].under)
+            for (const qint64 channel : channelsOf(sound))
+                onTracks.emplace_back(&sound, channel);
+        soundTracks = std::max(soundTracks, qsizetype(onTracks.size()));
+    }
+    const auto soundOn = [&](std::size_t k, std::size_t track) -> std::pair<const Cut *, qint64> {
+        return track < sounds[k].size() ? sounds[k][track] : std::pair<const Cut *, qint64>{nullptr, 0};
+    };
     // Where each piece's clip item of a sound track stands among that track's items, from 1.
     std::vector<std::vector<qint64>> placeOnTrack(std::size_t(soundTracks), std::vector<qint64>(cuts.size()));
     for (std::size_t track = 0; track < placeOnTrack.size(); ++track) {
         qint64 place = 0;
         for (std::size_t k = 0; k < cuts.size(); ++k)
-            placeOnTrack[track][k] = heard[k].size() > qsizetype(track) ? ++place : 0;
+            placeOnTrack[track][k] = soundOn(k, track).first ? ++place : 0;
     }
     const auto soundItemID = [](std::size_t k, std::size_t track) {
         return track == 0 ? QStringLiteral("clipitem-a%1").arg(k + 1)
@@ -168,21 +193,26 @@ QByteArray narrativeXmeml(const Timeline &timeline, const NarrativeRequest &requ
         }
         xml.writeEndElement(); // file
     };
-    // Whether a piece stands on a track: its picture (video) or one of its channels' sound.
+    // Whether a piece stands on a track: its picture (video), one of its channels' sound, or the
+    // sound of another clip heard over it.
     const auto onTrack = [&](std::size_t k, bool video, std::size_t track) {
-        return video ? shows(cuts[k]) : heard[k].size() > qsizetype(track);
+        return video ? shows(cuts[k]) : soundOn(k, track).first != nullptr;
+    };
+    // Whether the piece itself stands there: transitions are the pieces' own.
+    const auto pieceOn = [&](std::size_t k, bool video, std::size_t track) {
+        return video ? shows(cuts[k]) : soundOn(k, track).first == &cuts[k];
     };
     // Whether the transition into a piece plays on a track: one of the track's kind, between two
     // items of it or from nothing.
     const auto fadesIn = [&](std::size_t k, bool video, std::size_t track) {
         const Cut &cut = cuts[k];
         return cut.transitionIn && (video ? cut.transitionIn->video : cut.transitionIn->audio) &&
-               onTrack(k, video, track) && (cut.lead > 0 || (k > 0 && onTrack(k - 1, video, track)));
+               pieceOn(k, video, track) && (cut.lead > 0 || (k > 0 && pieceOn(k - 1, video, track)));
     };
     const auto fadesOut = [&](std::size_t k, bool video, std::size_t track) {
         const Cut &cut = cuts[k];
         return cut.transitionOut && (video ? cut.transitionOut->video : cut.transitionOut->audio) &&
-               onTrack(k, video, track);
+               pieceOn(k, video, track);
     };
     // What of its medium an item plays on past its end under the transition after it.
     const auto runsOn = [&](std::size_t k, bool video, std::size_t track) -> qint64 {
@@ -211,7 +241,7 @@ QByteArray narrativeXmeml(const Timeline &timeline, const NarrativeRequest &requ
     // A piece's clip item: its picture, or the sound of one of its channels (track counted from 0).
     // Beside a transition its start or end is -1, and its media run on under the transition.
     const auto writeItem = [&](std::size_t k, bool video, std::size_t track) {
-        const Cut &cut = cuts[k];
+        const Cut &cut = video ? cuts[k] : *soundOn(k, track).first;
         const bool apart = video && cut.picture >= 0;
         const qsizetype medium = apart ? cut.picture : cut.source;
         const TimelineSource &source = timeline.sources[medium];
@@ -260,7 +290,7 @@ QByteArray narrativeXmeml(const Timeline &timeline, const NarrativeRequest &requ
         if (!video) {
             xml.writeStartElement(QStringLiteral("sourcetrack"));
             xml.writeTextElement(QStringLiteral("mediatype"), QStringLiteral("audio"));
-            xml.writeTextElement(QStringLiteral("trackindex"), QString::number(heard[k][qsizetype(track)]));
+            xml.writeTextElement(QStringLiteral("trackindex"), QString::number(soundOn(k, track).second));
             xml.writeEndElement();
         }
         if (!apart)
