@@ -355,6 +355,9 @@ private Q_SLOTS:
             const double from = clock(times.value(0));
             const double to = clock(times.value(1));
             QVERIFY2(from >= previousEnd && to > from, qPrintable(cue.value(1)));
+            // Each on its frame to the millisecond, an hour into a drop-frame clock too.
+            for (const double time : {from, to})
+                QVERIFY2(std::abs(time * rate - std::round(time * rate)) < 0.02, qPrintable(cue.value(1)));
             previousEnd = to;
         }
     }

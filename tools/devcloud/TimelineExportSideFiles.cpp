@@ -287,8 +287,10 @@ QByteArray narrativeSubtitles(const Timeline &timeline, const NarrativeRequest &
         }
         return found;
     };
+    // Exactly where the frame falls, to the nearest millisecond: an NTSC rate written 29.97 would
+    // drift by milliseconds an hour.
     const auto clock = [&](qint64 frame) {
-        const qint64 ms = std::llround(double(start.frame + frame) / frames.fps * 1000);
+        const qint64 ms = frames.frame.times(start.frame + frame).count(Rational::of(1, 1000));
         return QString::asprintf("%02lld:%02lld:%02lld,%03lld", ms / 3'600'000, ms / 60'000 % 60,
                                  ms / 1000 % 60, ms % 1000);
     };
