@@ -80,14 +80,9 @@ const QStringList storiesNotAlwaysExported{};
 // Exports whose story is known not to reach the editor as the timeline plays it. None now.
 const QHash<QString, QString> knownExportFaults{};
 
-// Exports whose saved timelines are known to sound otherwise than the mix they quote. They carry
-// the editor's levels now, yet a beat there still sounds other media than the mix plays under it.
-const QString otherMediaHeard =
-    u"a beat of the story's timelines sounds other media than the mix plays under it"_s;
-const QHash<QString, QString> knownSoundFaults{
-    {u"fcpxml/TimelineWithSecondaryStoryline.fcpxml"_s, otherMediaHeard},
-    {u"structures/levels-duck.fcpxml"_s, otherMediaHeard},
-    {u"structures/levels-duck.xml"_s, otherMediaHeard}};
+// Exports whose saved timelines are known to sound otherwise than the mix they quote. None now:
+// keep it so.
+const QHash<QString, QString> knownSoundFaults{};
 
 // The small timelines of every structure an editor plays, beside the shared exports.
 const QString structuresFolder = u"structures/"_s;

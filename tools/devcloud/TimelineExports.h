@@ -92,19 +92,30 @@ private:
     std::map<qint64, Lane> m_lanes;
 };
 
-// The mixed clips by track, for the stretches of many spans of the mix.
+// The mixed clips by track, for the stretches of many spans of the mix. A story of quotes leaves
+// the editor's music out from under the other sound (the export stage says so); where music plays
+// alone, a stretch keeps it.
 class MixedClips
 {
 public:
-    MixedClips(const Timeline &timeline, const std::vector<qsizetype> &mixed);
+    enum class Music { leftOut, kept };
+
+    MixedClips(const Timeline &timeline, const std::vector<qsizetype> &mixed, Music music = Music::leftOut);
     // The stretches that [from, to) of the mix plays, in time order: where clips overlap, the one on
-    // the lowest track. Gaps of the mix give no stretch.
+    // the lowest track that is not music left out. Gaps of the mix give no stretch.
     std::vector<SourceStretch> stretchesOf(const Rational &from, const Rational &to) const;
+    // The other clips that sound over [from, to) with `clip` (a stretch's), each within the span, in
+    // track order: the editor hears them together (less the music left out). Another channel of the
+    // same point of clip's medium is clip's own sound, not another clip.
+    std::vector<SourceStretch> soundingWith(qsizetype clip, const Rational &from, const Rational &to) const;
 
 private:
+    bool leftOut(qsizetype clip) const;
+
     const Timeline &m_timeline;
     std::vector<qsizetype> m_mixed;
     Lanes<Rational> m_tracks; // items are places in m_mixed
+    bool m_leaveOutMusic = false;
 };
 
 // The export frame rate's own frame, as FCPXML writes it ("1001/30000s" for 29.97), and exactly.

@@ -89,6 +89,9 @@ struct TimelineClip
     std::optional<QString> channelType;
     double speed = 1;              // seconds of the medium played per second of the sequence
     bool unmappedMulticam = false; // a multicam clip whose sounding angle cannot be found
+    // FCPXML: it sounds only under the editor's music roles (a bed), which a story of quotes does
+    // not carry.
+    bool music = false;
     // The level the editor plays it at: (seconds of the sequence, decibels), held before the first
     // and after the last point, in straight lines between; none: as recorded.
     QList<std::pair<double, double>> level;

@@ -52,6 +52,28 @@ const QString defaultAudioRole = QStringLiteral("dialogue");
 
 constexpr double always = std::numeric_limits<double>::infinity();
 
+// The editor's music roles: "music" and its subroles.
+bool isMusicRole(QStringView role)
+{
+    role = role.trimmed();
+    return role.compare(u"music", Qt::CaseInsensitive) == 0 ||
+           role.startsWith(u"music.", Qt::CaseInsensitive);
+}
+
+// Whether a heard piece sounds a channel (none: all it plays) only under music roles.
+bool soundsMusicOnly(const Piece &piece, const std::optional<qint64> &channel)
+{
+    bool any = false;
+    for (const SoundPart &part : piece.parts) {
+        if (channel && !part.channels.isEmpty() && !part.channels.contains(int(*channel)))
+            continue;
+        if (!isMusicRole(part.role))
+            return false;
+        any = true;
+    }
+    return any;
+}
+
 // "1, 2": channels of the medium counted from 1; none when the text names no such list.
 QList<int> channelList(const std::optional<QString> &text)
 {
@@ -1117,6 +1139,7 @@ std::expected<Timeline, TimelineReadError> FCPXMLReading::read(const Node &root)
                                              : std::vector<std::optional<qint64>>{std::nullopt};
         for (const std::optional<qint64> &channel : channels) {
             clip.sourceTrack = channel;
+            clip.music = piece.heard && soundsMusicOnly(piece, channel);
             m_timeline.clips.append(clip);
         }
     }

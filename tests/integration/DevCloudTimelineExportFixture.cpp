@@ -1,0 +1,499 @@
+// What the tests of the stand-in's story exports share.
+#include "DevCloudTimelineExportFixture.h"
+
+#include "api/GeneratedAPITimeline.h"
+#include "api/RecordCoding.h"
+#include "api/operations/TimelineXMLOperations.h"
+#include "content/FCPXMLStructureValidator.h"
+#include "content/SequenceTimecode.h"
+#include "media/TimelineClipLevels.h"
+#include "media/TimelineLocatorRederiver.h"
+#include "media/TimelinePreviewMixdown.h"
+#include "media/TimelineSanitizer.h"
+#include "support/TestPaths.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QRegularExpression>
+#include <QSet>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QUrl>
+#include <QUuid>
+#include <QXmlStreamReader>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace dev_cloud_timeline_export_test {
+
+Spans soundingSpans(const QList<test::PlayedStretch> &heard)
+{
+    Spans spans;
+    for (const test::PlayedStretch &stretch : heard)
+        spans.append({stretch.at, stretch.end});
+    std::ranges::sort(spans);
+    Spans merged;
+    for (const auto &span : spans) {
+        if (!merged.isEmpty() && span.first <= merged.last().second)
+            merged.last().second = std::max(merged.last().second, span.second);
+        else
+            merged.append(span);
+    }
+    return merged;
+}
+
+QByteArray interviewTimeline(const Interview &shape, const InterviewCuts &cuts, const QString &folder)
+{
+    const QString guest = folder + u"/guest.wav"_s;
+    const QString host = folder + u"/host.wav"_s;
+    if (shape.dialect == u"fcpxml"_s) {
+        const auto asset = [&](const QString &id, const QString &name, const QString &path, qint64 samples) {
+            return u"<asset id=\"%1\" name=\"%2\" start=\"0s\" duration=\"%3/48000s\" hasVideo=\"0\" "
+                   u"hasAudio=\"1\" audioSources=\"1\" audioChannels=\"%5\" audioRate=\"48000\">"
+                   u"<media-rep kind=\"original-media\" src=\"file://%4\"/></asset>"_s.arg(id, name)
+                       .arg(samples)
+                       .arg(path)
+                       .arg(shape.stereo ? 2 : 1);
+        };
+        const auto clip = [&](const QString &ref, const QString &name, qint64 from, qint64 to, qint64 in) {
+            return u"<asset-clip ref=\"%1\" offset=\"%2\" name=\"%3\" start=\"%4\" duration=\"%5\"/>"_s.arg(
+                ref, shape.time(shape.startFrame() + from), name, shape.time(in), shape.time(to - from));
+        };
+        return (u"<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!DOCTYPE fcpxml>\n<fcpxml version=\"1.11\">"
+                u"<resources><format id=\"r1\" name=\"FFVideoFormat1080p30\" frameDuration=\"%1\" "
+                u"width=\"1920\" "
+                u"height=\"1080\"/>"_s.arg(shape.dropFrame ? u"1001/30000s"_s : u"1/30s"_s) +
+                asset(u"r2"_s, u"guest"_s, guest, cuts.guestSamples) +
+                asset(u"r3"_s, u"host"_s, host, cuts.hostSamples) +
+                u"</resources><library><event name=\"Interview\"><project name=\"Interview\"><sequence "
+                u"format=\"r1\" duration=\"%1\" tcStart=\"%2\" tcFormat=\"%3\" audioLayout=\"mono\" "
+                u"audioRate=\"48k\"><spine>"_s.arg(shape.time(cuts.end), shape.time(shape.startFrame()),
+                                                   shape.dropFrame ? u"DF"_s : u"NDF"_s) +
+                clip(u"r2"_s, u"guest"_s, 0, cuts.hostFrom, 0) +
+                clip(u"r3"_s, u"host"_s, cuts.hostFrom, cuts.guestAgainFrom, 0) +
+                clip(u"r2"_s, u"guest"_s, cuts.guestAgainFrom, cuts.end, cuts.guestAgainIn) +
+                u"</spine></sequence></project></event></library></fcpxml>\n"_s)
+            .toUtf8();
+    }
+    const QString rate = u"<rate><timebase>30</timebase><ntsc>%1</ntsc></rate>"_s.arg(
+        shape.dropFrame ? u"TRUE"_s : u"FALSE"_s);
+    const auto file = [&](int id, const QString &path, qint64 samples, bool described) {
+        if (!described)
+            return u"<file id=\"file-%1\"/>"_s.arg(id);
+        return u"<file id=\"file-%1\"><name>%2</name><pathurl>file://localhost%3</pathurl>%4<duration>%5"
+               u"</duration><media><audio><samplecharacteristics><depth>16</depth><samplerate>48000"
+               u"</samplerate></samplecharacteristics><channelcount>%6</channelcount></audio></media></file>"_s
+                   .arg(id)
+                   .arg(QFileInfo(path).fileName(), path, rate)
+                   .arg(qint64(std::ceil(double(samples) / 48000 * shape.fps())))
+                   .arg(shape.stereo ? 2 : 1);
+    };
+    int items = 0;
+    const auto clip = [&](int fileId, const QString &path, qint64 samples, bool described, qint64 from,
+                          qint64 to, qint64 in, int channel) {
+        return u"<clipitem id=\"clipitem-%1\"><name>%2</name>%3<start>%4</start><end>%5</end><in>%6</in>"
+               u"<out>%7</out>%8<sourcetrack><mediatype>audio</mediatype><trackindex>%9</trackindex>"
+               u"</sourcetrack></clipitem>"_s.arg(++items)
+                   .arg(QFileInfo(path).fileName(), rate)
+                   .arg(from)
+                   .arg(to)
+                   .arg(in)
+                   .arg(in + to - from)
+                   .arg(file(fileId, path, samples, described))
+                   .arg(channel);
+    };
+    QString tracks;
+    for (int channel = 1; channel <= (shape.stereo ? 2 : 1); ++channel)
+        tracks +=
+            u"<track>"_s + clip(1, guest, cuts.guestSamples, channel == 1, 0, cuts.hostFrom, 0, channel) +
+            clip(2, host, cuts.hostSamples, channel == 1, cuts.hostFrom, cuts.guestAgainFrom, 0, channel) +
+            clip(1, guest, cuts.guestSamples, false, cuts.guestAgainFrom, cuts.end, cuts.guestAgainIn,
+                 channel) +
+            u"</track>"_s;
+    return (u"<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!DOCTYPE xmeml>\n<xmeml version=\"5\"><sequence "
+            u"id=\"sequence-1\"><name>Interview</name><duration>%1</duration>"_s.arg(cuts.end) +
+            rate + u"<media><audio>"_s + tracks + u"</audio></media><timecode>"_s + rate +
+            u"<string>%1</string><frame>%2</frame><displayformat>%3</displayformat></timecode></sequence>"
+            u"</xmeml>\n"_s.arg(shape.dropFrame ? u"01:00:00;00"_s : u"01:00:00:00"_s)
+                .arg(shape.startFrame())
+                .arg(shape.dropFrame ? u"DF"_s : u"NDF"_s))
+        .toUtf8();
+}
+
+QList<Played> playedPieces(const QByteArray &document)
+{
+    QList<Played> pieces;
+    QXmlStreamReader xml(document);
+    QHash<QString, QString> mediumOf; // FCPXML asset id or XMEML file id to its locator
+    QHash<QString, double> assetStart;
+    QStringList open;
+    QString asset;
+    QString file;
+    Played item;
+    bool inItem = false;
+    const auto under = [&](std::initializer_list<QString> tail) {
+        if (open.size() < qsizetype(tail.size()))
+            return false;
+        qsizetype at = open.size() - qsizetype(tail.size());
+        for (const QString &step : tail) {
+            if (open[at++] != step)
+                return false;
+        }
+        return true;
+    };
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (xml.isEndElement()) {
+            if (xml.name() == u"clipitem" && inItem) {
+                item.medium = mediumOf.value(file, file);
+                pieces.append(item);
+                inItem = false;
+            }
+            open.removeLast();
+            continue;
+        }
+        if (!xml.isStartElement())
+            continue;
+        const QString name = xml.name().toString();
+        const auto attributes = xml.attributes();
+        if (name == u"asset") {
+            asset = attributes.value(u"id"_s).toString();
+            assetStart.insert(asset, rationalSeconds(attributes.value(u"start"_s).toString()).value_or(0));
+        } else if (name == u"media-rep") {
+            mediumOf.insert(asset, attributes.value(u"src"_s).toString());
+        } else if (name == u"asset-clip") {
+            const QString ref = attributes.value(u"ref"_s).toString();
+            const double from =
+                rationalSeconds(attributes.value(u"start"_s).toString()).value_or(0) - assetStart.value(ref);
+            const double length = rationalSeconds(attributes.value(u"duration"_s).toString()).value_or(0);
+            pieces.append({mediumOf.value(ref), from, from + length, false});
+        } else if (name == u"marker" && !inItem && !pieces.isEmpty() && under({u"asset-clip"_s})) {
+            pieces.last().opensBeat = true;
+        } else if (name == u"clipitem" && under({u"sequence"_s, u"media"_s, u"audio"_s, u"track"_s})) {
+            item = {};
+            inItem = true;
+        } else if (inItem && name == u"file" && under({u"clipitem"_s})) {
+            file = attributes.value(u"id"_s).toString();
+        } else if (inItem && name == u"pathurl") {
+            mediumOf.insert(file, xml.readElementText());
+            continue; // the reading closed the element
+        } else if (inItem && (name == u"in" || name == u"out") && under({u"clipitem"_s})) {
+            (name == u"in" ? item.from : item.to) = xml.readElementText().toDouble();
+            continue;
+        } else if (inItem && name == u"marker") {
+            item.opensBeat = true;
+        }
+        open.append(name);
+    }
+    return pieces;
+}
+
+QString repeatedSource(const QList<Played> &pieces, double tolerance)
+{
+    for (qsizetype i = 0; i < pieces.size(); ++i) {
+        for (qsizetype j = i + 1; j < pieces.size(); ++j) {
+            const Played &a = pieces[i];
+            const Played &b = pieces[j];
+            if (a.medium == b.medium && std::min(a.to, b.to) - std::max(a.from, b.from) > tolerance)
+                return u"pieces %1 (%2-%3) and %4 (%5-%6) of %7 overlap"_s.arg(i)
+                    .arg(a.from)
+                    .arg(a.to)
+                    .arg(j)
+                    .arg(b.from)
+                    .arg(b.to)
+                    .arg(a.medium);
+        }
+    }
+    return {};
+}
+
+QString elementText(const QByteArray &document, const QString &path)
+{
+    const QStringList steps = path.split(u'/');
+    QXmlStreamReader xml(document);
+    QStringList open;
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (xml.isStartElement()) {
+            open.append(xml.name().toString());
+            if (open == steps)
+                return xml.readElementText();
+        } else if (xml.isEndElement()) {
+            open.removeLast();
+        }
+    }
+    return {};
+}
+
+QString attributeOf(const QByteArray &document, const QString &element, const QString &attribute)
+{
+    QXmlStreamReader xml(document);
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (xml.isStartElement() && xml.name() == element)
+            return xml.attributes().value(attribute).toString();
+    }
+    return {};
+}
+
+QSet<int> channelsHeard(const QList<test::PlayedStretch> &heard, const QString &medium, double at, double in,
+                        double speed, double tolerance)
+{
+    QSet<int> channels;
+    for (const test::PlayedStretch &s : heard)
+        if ((medium.isEmpty() || s.medium == medium) && s.at <= at + tolerance && at < s.end &&
+            std::abs(s.in + (at - s.at) * s.speed - in) <= tolerance * std::max(1.0, s.speed) &&
+            std::abs(s.speed - speed) <= 0.03 * s.speed)
+            channels.insert(s.channel);
+    return channels;
+}
+
+bool heardAs(const QSet<int> &channels, int channel, qint64 channelsOfMedium)
+{
+    if (channel != 0)
+        return channels.contains(channel);
+    return channels.contains(0) || (channels.size() > 1 && channels.size() >= channelsOfMedium);
+}
+
+const QList<DocumentarySound> documentarySounds{
+    {0, 264, u"Cam A"_s, 107892, 15}, {264, 540, u"Cam B"_s, 215784, 6}, {540, 900, u"Cam A"_s, 107892, 400}};
+
+QByteArray documentaryTranscript()
+{
+    return R"([{"start_time":0,"end_time":8.5,"text":"We started before dawn, when the harbour was still dark.","speaker":"Guest"},
+               {"start_time":9.009,"end_time":17.5,"text":"Nobody on the boats wanted to talk to us at first.","speaker":"Host"},
+               {"start_time":18.018,"end_time":29.5,"text":"By the third week they were asking us to film them.","speaker":"Guest"}])";
+}
+
+QByteArray documentaryTranscriptWithReplies()
+{
+    return R"([{"start_time":0,"end_time":8.5,"text":"We started before dawn, when the harbour was still dark.","speaker":"Guest"},
+               {"start_time":8.6,"end_time":8.95,"text":"Right.","speaker":"Host"},
+               {"start_time":9.009,"end_time":17.6,"text":"Nobody on the boats wanted to talk to us at first.","speaker":"Host"},
+               {"start_time":18.018,"end_time":29.5,"text":"By the third week they were asking us to film them.","speaker":"Guest"}])";
+}
+
+QString dropFrameLabel(qint64 frame)
+{
+    return SequenceTimecode::text(SequenceTimecode::labelOf(frame, 30, true), true);
+}
+
+const DocumentarySound &documentarySoundAt(qint64 frame)
+{
+    const auto found =
+        std::ranges::find_if(documentarySounds, [&](const auto &sound) { return frame < sound.to; });
+    return found == documentarySounds.end() ? documentarySounds.last() : *found;
+}
+
+qint64 documentarySourceFrame(qint64 frame)
+{
+    const DocumentarySound &sound = documentarySoundAt(frame);
+    return sound.timecode + sound.in + frame - sound.from;
+}
+
+std::optional<qint64> ntscFrames(QStringView text)
+{
+    static const QRegularExpression rational(u"^(-?\\d+)(?:/(\\d+))?s$"_s);
+    const auto match = rational.match(text.toString());
+    if (!match.hasMatch())
+        return std::nullopt;
+    const __int128 scaled = __int128(match.captured(1).toLongLong()) * 30000;
+    const __int128 per = __int128(match.captured(2).isEmpty() ? 1 : match.captured(2).toLongLong()) * 1001;
+    if (per == 0 || scaled % per != 0)
+        return std::nullopt;
+    return qint64(scaled / per);
+}
+
+QList<ReadElement> readElements(const QByteArray &document)
+{
+    QList<ReadElement> elements;
+    QList<qsizetype> open;
+    QXmlStreamReader xml(document);
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (xml.isStartElement()) {
+            elements.append(
+                {xml.name().toString(), xml.attributes(), {}, open.isEmpty() ? -1 : open.last(), {}});
+            if (!open.isEmpty())
+                elements[open.last()].children.append(elements.size() - 1);
+            open.append(elements.size() - 1);
+        } else if (xml.isCharacters() && !open.isEmpty() && !xml.isWhitespace()) {
+            elements[open.last()].text += xml.text();
+        } else if (xml.isEndElement()) {
+            open.removeLast();
+        }
+    }
+    return elements;
+}
+
+QString childText(const QList<ReadElement> &elements, qsizetype element, const QString &name)
+{
+    for (const qsizetype child : elements[element].children)
+        if (elements[child].name == name)
+            return elements[child].text;
+    return {};
+}
+
+qsizetype childNamed(const QList<ReadElement> &elements, qsizetype element, const QString &name)
+{
+    for (const qsizetype child : elements[element].children)
+        if (elements[child].name == name)
+            return child;
+    return -1;
+}
+
+QHash<QString, double> mediumStarts(const QByteArray &document)
+{
+    const QList<ReadElement> elements = readElements(document);
+    QHash<QString, double> starts;
+    for (qsizetype k = 0; k < elements.size(); ++k) {
+        const ReadElement &element = elements[k];
+        if (element.name == u"asset"_s) {
+            starts.insert(element.attribute(u"name"_s),
+                          rationalSeconds(element.attribute(u"start"_s)).value_or(0));
+        } else if (const qsizetype timecode =
+                       element.name == u"file"_s ? childNamed(elements, k, u"timecode"_s) : -1;
+                   timecode >= 0) {
+            const qsizetype rate = childNamed(elements, timecode, u"rate"_s);
+            const double base = rate < 0 ? 25 : childText(elements, rate, u"timebase"_s).toDouble();
+            const bool ntsc = rate >= 0 && childText(elements, rate, u"ntsc"_s) == u"TRUE"_s;
+            starts.insert(childText(elements, k, u"name"_s),
+                          childText(elements, timecode, u"frame"_s).toDouble() /
+                              (ntsc ? base * 1000 / 1001 : base));
+        }
+    }
+    return starts;
+}
+
+QList<ExportPiece> exportPieces(const test::EditorPlays &plays, const QJsonArray &beats)
+{
+    QList<ExportPiece> pieces;
+    qint64 frames = 0;
+    const Spans sounding = soundingSpans(plays.heard);
+    for (const auto &value : beats) {
+        const double start = value.toObject()[u"start_time"_s].toDouble();
+        const double end = value.toObject()[u"end_time"_s].toDouble();
+        for (const auto &[from, to] : sounding) {
+            const double a = std::max(from, start), b = std::min(to, end);
+            const qint64 length = std::llround(b * fps) - std::llround(a * fps);
+            if (!(b > a) || length < 1)
+                continue;
+            pieces.append({frames, frames + length, a});
+            frames += length;
+        }
+    }
+    return pieces;
+}
+
+QSet<QString> musicMedia(const QByteArray &document)
+{
+    const QList<ReadElement> elements = readElements(document);
+    QHash<QString, QString> files; // asset id: file name
+    for (qsizetype k = 0; k < elements.size(); ++k)
+        if (elements[k].name == u"asset"_s)
+            if (const qsizetype rep = childNamed(elements, k, u"media-rep"_s); rep >= 0)
+                files.insert(elements[k].attribute(u"id"_s),
+                             QFileInfo(QUrl(elements[rep].attribute(u"src"_s)).path()).fileName());
+    QSet<QString> music;
+    QSet<QString> other;
+    for (const ReadElement &element : elements) {
+        if (element.name != u"asset-clip"_s)
+            continue;
+        const QString role = element.attribute(u"audioRole"_s);
+        (role.startsWith(u"music"_s, Qt::CaseInsensitive) ? music : other)
+            .insert(files.value(element.attribute(u"ref"_s)));
+    }
+    return music - other;
+}
+
+QSet<QString> mediaHeardAt(const QList<test::PlayedStretch> &heard, double at, const QSet<QString> &leftOut)
+{
+    QSet<QString> media;
+    for (const test::PlayedStretch &stretch : heard)
+        if (stretch.at <= at && at < stretch.end)
+            media.insert(stretch.medium);
+    const QSet<QString> kept = media - leftOut;
+    return kept.isEmpty() ? media : kept;
+}
+
+QByteArray longEdit(qint64 frames, const QString &folder)
+{
+    quint32 seed = 20261230;
+    const auto next = [&](int from, int to) {
+        seed = seed * 1664525u + 1013904223u;
+        return from + int((seed >> 8) % quint32(to - from + 1));
+    };
+    const QString rate = u"<rate><timebase>25</timebase><ntsc>FALSE</ntsc></rate>"_s;
+    constexpr qint64 mediumFrames = 200000;
+    QSet<int> described;
+    const auto file = [&](int id, const QString &name, bool picture) {
+        if (described.contains(id))
+            return u"<file id=\"file-%1\"/>"_s.arg(id);
+        described.insert(id);
+        return u"<file id=\"file-%1\"><name>%2</name><pathurl>file://localhost%3/%2</pathurl>%4<duration>%5"
+               u"</duration><media>%6<audio><samplecharacteristics><depth>16</depth><samplerate>48000"
+               u"</samplerate></samplecharacteristics><channelcount>2</channelcount></audio></media></file>"_s
+                   .arg(id)
+                   .arg(name, folder, rate)
+                   .arg(mediumFrames)
+                   .arg(picture ? u"<video><samplecharacteristics><width>1920</width><height>1080</height>"
+                                  u"</samplecharacteristics></video>"_s
+                                : QString());
+    };
+    int items = 0;
+    const auto clip = [&](int id, const QString &name, bool picture, qint64 from, qint64 to, qint64 in,
+                          int channel) {
+        return u"<clipitem id=\"clipitem-%1\"><name>%2</name>%3<start>%4</start><end>%5</end><in>%6</in>"
+               u"<out>%7</out>%8%9</clipitem>"_s.arg(++items)
+                   .arg(name, rate)
+                   .arg(from)
+                   .arg(to)
+                   .arg(in)
+                   .arg(in + to - from)
+                   .arg(file(id, name, picture),
+                        channel ? u"<sourcetrack><mediatype>audio</mediatype><trackindex>%1</trackindex>"
+                                  u"</sourcetrack>"_s.arg(channel)
+                                : QString());
+    };
+    QString cameras = u"<track>"_s;
+    for (qint64 at = 0; at < frames;) {
+        const qint64 to = std::min<qint64>(frames, at + next(40, 160));
+        const int camera = next(1, 4);
+        cameras += clip(camera, u"cam%1.mov"_s.arg(camera), true, at, to, next(0, 150000), 0);
+        at = to;
+    }
+    QString cutaways = u"<track>"_s;
+    for (qint64 at = next(50, 300); at + 150 < frames; at += next(50, 300)) {
+        const qint64 to = at + next(50, 150);
+        const int cutaway = next(5, 10);
+        cutaways += clip(cutaway, u"broll%1.mov"_s.arg(cutaway), true, at, to, next(0, 150000), 0);
+        at = to;
+    }
+    QString left = u"<track>"_s;
+    QString right = u"<track>"_s;
+    for (qint64 at = 0; at < frames;) {
+        const qint64 to = std::min<qint64>(frames, at + next(12, 68));
+        const int recorder = next(11, 13);
+        const qint64 in = next(0, 150000);
+        const QString name = u"rec%1.wav"_s.arg(recorder);
+        left += clip(recorder, name, false, at, to, in, 1);
+        right += clip(recorder, name, false, at, to, in, 2);
+        at = to;
+    }
+    return (u"<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!DOCTYPE xmeml>\n<xmeml version=\"5\"><sequence "
+            u"id=\"sequence-1\"><name>Long interview</name><duration>%1</duration>"_s.arg(frames) +
+            rate + u"<media><video>"_s + cameras + u"</track>"_s + cutaways + u"</track></video><audio>"_s +
+            left + u"</track>"_s + right + u"</track></audio></media><timecode>"_s + rate +
+            u"<string>01:00:00:00</string><frame>90000</frame><displayformat>NDF</displayformat>"
+            u"</timecode></sequence></xmeml>\n"_s)
+        .toUtf8();
+}
+
+} // namespace dev_cloud_timeline_export_test

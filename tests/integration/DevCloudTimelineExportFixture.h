@@ -1,0 +1,393 @@
+// What the tests of the stand-in's story exports share: the timelines they upload, the readings of
+// what an export plays, and a stand-in started once for a test class with a project over it.
+#pragma once
+
+#include "DevCloudProcess.h"
+#include "NarrativeTimelineChecks.h"
+#include "SyncHttpClient.h"
+#include "TimelineMixing.h"
+#include "api/operations/TimelineXMLOperations.h"
+#include "content/FCPXMLStructureValidator.h"
+#include "content/TimelineDeliveryTarget.h"
+#include "media/TimelineLocatorRederiver.h"
+#include "media/TimelineSanitizer.h"
+#include "support/EditorPlays.h"
+#include "support/TestPaths.h"
+
+#include <QByteArray>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QList>
+#include <QObject>
+#include <QSet>
+#include <QString>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QXmlStreamReader>
+
+#include <memory>
+#include <optional>
+
+namespace dev_cloud_timeline_export_test {
+
+using namespace tavlin;
+using namespace tavlin::test;
+using namespace Qt::StringLiterals;
+
+constexpr double fps = 25;
+constexpr double buffer = 0.5;
+
+// Stretches of the mix in time order.
+using Spans = QList<std::pair<double, double>>;
+
+// Where the mix sounds: the union of what the editor plays.
+Spans soundingSpans(const QList<test::PlayedStretch> &heard);
+
+// An interview as an editor cuts it, the guest's file used twice: the guest from the start of the
+// file, the host, then the guest again from 10 s into the same file. The sequence starts at
+// 01:00:00:00, at 30 frames a second non-drop or at 29.97 drop-frame; the media are mono sound
+// files without picture, the host's ending between two frames.
+struct Interview
+{
+    QString dialect;
+    bool dropFrame = false;
+    // Stereo files: one clip sounding both channels in FCPXML; in XMEML the editor's layout of a
+    // stereo file, a clip item for each channel on a track of its own.
+    bool stereo = false;
+
+    double fps() const { return dropFrame ? 30000.0 / 1001.0 : 30.0; }
+    qint64 startFrame() const { return dropFrame ? 107892 : 108000; }
+    QString time(qint64 frames) const
+    {
+        return dropFrame ? u"%1/30000s"_s.arg(frames * 1001) : u"%1/30s"_s.arg(frames);
+    }
+};
+
+// Clip edges in frames of the sequence, for a mix whose speech ends at `end` seconds.
+struct InterviewCuts
+{
+    qint64 hostFrom = 0;
+    qint64 guestAgainFrom = 0;
+    qint64 end = 0;
+    qint64 guestAgainIn = 0;
+    qint64 guestSamples = 0;
+    qint64 hostSamples = 0;
+
+    InterviewCuts(const Interview &shape, double speechEnd)
+    {
+        const double rate = shape.fps();
+        const double total = std::ceil(speechEnd) + 1;
+        // The guest's first clip ends where the second one starts in the file: no frame twice.
+        hostFrom = std::llround(std::min(10.0, std::floor(total * 0.4)) * rate);
+        guestAgainFrom = std::llround(std::floor(total * 0.75) * rate);
+        end = std::llround(total * rate);
+        guestAgainIn = std::llround(10 * rate);
+        const auto samples = [&](qint64 frames) { return qint64(std::ceil(double(frames) / rate * 48000)); };
+        guestSamples = samples(std::max(hostFrom, guestAgainIn + end - guestAgainFrom)) + 48000;
+        hostSamples = samples(guestAgainFrom - hostFrom) + 48000 + 613; // not a whole frame
+    }
+};
+
+QByteArray interviewTimeline(const Interview &shape, const InterviewCuts &cuts, const QString &folder);
+
+// One piece of a narrative export: a stretch of one medium, in seconds from its first sample.
+struct Played
+{
+    QString medium;
+    double from = 0;
+    double to = 0;
+    bool opensBeat = false;
+};
+
+// The pieces of a narrative export that make its sound, in order: FCPXML asset clips in seconds,
+// XMEML sound clip items in frames.
+QList<Played> playedPieces(const QByteArray &document);
+
+// Where two pieces of the same medium overlap; empty when no frame of a medium plays twice.
+QString repeatedSource(const QList<Played> &pieces, double tolerance);
+
+QString elementText(const QByteArray &document, const QString &path);
+
+QString attributeOf(const QByteArray &document, const QString &element, const QString &attribute);
+
+// The channels the editor sounds, at `at` seconds of the sequence, of a medium (any when empty)
+// played from `in` seconds of it at `speed`; 0 for all of them.
+QSet<int> channelsHeard(const QList<test::PlayedStretch> &heard, const QString &medium, double at, double in,
+                        double speed, double tolerance);
+
+// Whether a piece that sounds `channel` (0: all) of a medium of that many channels sounds what the
+// editor does: that channel, or all of them in one stretch or each on its own (a pair on two tracks).
+bool heardAs(const QSet<int> &channels, int channel, qint64 channelsOfMedium);
+
+// The documentary of structures/documentary-df.* at 29.97 drop frame from 10:00:00;00: the sound
+// each stretch of the sequence plays, in its frames, from a camera whose own timecode starts at
+// `timecode` (a frame count at 29.97 drop frame), `in` frames into it.
+struct DocumentarySound
+{
+    qint64 from = 0;
+    qint64 to = 0;
+    QString medium;
+    qint64 timecode = 0;
+    qint64 in = 0;
+};
+
+extern const QList<DocumentarySound> documentarySounds;
+constexpr qint64 documentaryStart = 1078920; // 10:00:00;00
+constexpr double documentaryRate = 30000.0 / 1001.0;
+
+// The documentary's transcript: each segment starts on a cut of the sequence.
+QByteArray documentaryTranscript();
+
+// The same with a short reply after the first segment and the second segment running on later:
+// words a story that leaves those two out does not quote, just after its first beat's words and
+// just before its last one's.
+QByteArray documentaryTranscriptWithReplies();
+
+QString dropFrameLabel(qint64 frame);
+
+const DocumentarySound &documentarySoundAt(qint64 frame);
+
+// The frame of its medium, in the medium's own timecode, that a frame of the sequence sounds.
+qint64 documentarySourceFrame(qint64 frame);
+
+// A FCPXML time in frames of 29.97; nothing when it is no whole number of them.
+std::optional<qint64> ntscFrames(QStringView text);
+
+// An element of a timeline as read: its name, attributes, text when it holds only text, and the
+// element it sits in.
+struct ReadElement
+{
+    QString name;
+    QXmlStreamAttributes attributes;
+    QString text;
+    qsizetype parent = -1;
+    QList<qsizetype> children;
+
+    QString attribute(const QString &key) const { return attributes.value(key).toString(); }
+};
+
+QList<ReadElement> readElements(const QByteArray &document);
+
+// The text of the first child of `element` named `name`.
+QString childText(const QList<ReadElement> &elements, qsizetype element, const QString &name);
+
+qsizetype childNamed(const QList<ReadElement> &elements, qsizetype element, const QString &name);
+
+// Where the time of each medium begins, by its name: a FCPXML asset's start, an XMEML file's own
+// timecode. An edit list's source times are the medium's own.
+QHash<QString, double> mediumStarts(const QByteArray &document);
+
+// A few hours of interview as an editor leaves it, at 25 frames a second from 01:00:00:00: three
+// stereo recorders cut over one another, each clip's two channels on two sound tracks; the picture
+// of four cameras over them and, now and then, a cutaway above that. Clip lengths vary and every
+// medium comes back again and again at other points of itself.
+QByteArray longEdit(qint64 frames, const QString &folder);
+
+// The mix plays the sounding part of each beat one after the other, frame by frame: where a frame of
+// a story's saved timeline (no head or tail) stands in the mix.
+struct ExportPiece
+{
+    qint64 from = 0; // frames of the saved timeline
+    qint64 to = 0;
+    double mix = 0; // seconds of the mix at from
+};
+QList<ExportPiece> exportPieces(const test::EditorPlays &plays, const QJsonArray &beats);
+
+// The media a FCPXML timeline plays only under the editor's music roles, by file name: a story of
+// quotes leaves them out. None for an XMEML timeline, which names no roles.
+QSet<QString> musicMedia(const QByteArray &document);
+
+// The media the editor sounds at `at` seconds of the sequence, less those left out from under the
+// others.
+QSet<QString> mediaHeardAt(const QList<test::PlayedStretch> &heard, double at, const QSet<QString> &leftOut);
+
+// A stand-in with TLS and the project each test uploads to it.
+class DevCloudTimelineExportFixture : public QObject
+{
+protected:
+    std::unique_ptr<DevCloudProcess> cloud_;
+    QByteArray token_;
+    QTemporaryDir media_;
+    QString projectId_;
+    QString fileId_;
+    QString xmlId_;
+    qint64 half_ = 0;
+    SanitizedTimeline sanitized_;
+
+    HttpResult get(const QString &path, const QString &query)
+    {
+        SyncHttpClient http(cloud_->sslConfiguration());
+        http.setBearerToken(token_);
+        QUrl url = cloud_->url(u"/projects/%1/files/%2"_s.arg(projectId_, fileId_) + path);
+        url.setQuery(query);
+        return http.get(url);
+    }
+    // A story generated for the project's file; a new file holds none of its own.
+    QJsonObject story(const QJsonObject &changes = {})
+    {
+        if (!cloud_->waitForProcessing(token_, projectId_, fileId_))
+            return {};
+        const QString id = cloud_->generateStory(token_, projectId_, fileId_, changes);
+        return id.isEmpty() ? QJsonObject() : get(u"/stories/"_s + id, {}).object();
+    }
+    double speechEnd()
+    {
+        double end = 0;
+        for (const auto &segment : get(u"/transcript"_s, {}).object()[u"segments"_s].toArray())
+            end = std::max(end, segment.toObject()[u"end_time"_s].toDouble());
+        return end;
+    }
+    // The interview, sanitised and uploaded as the client does; its clip edges.
+    std::optional<InterviewCuts> uploadInterview(const Interview &shape, const QString &language = u"en"_s)
+    {
+        projectId_ = cloud_->createProject(token_, u"Interview"_s);
+        fileId_ = cloud_->uploadFile(token_, projectId_, u"mix.m4a"_s, u"audio/mp4"_s, QByteArray(4096, 'i'),
+                                     {{u"language"_s, language}});
+        if (fileId_.isEmpty() || !cloud_->waitForProcessing(token_, projectId_, fileId_))
+            return std::nullopt;
+        const InterviewCuts cuts(shape, speechEnd());
+        const QString path =
+            media_.filePath(u"Interview."_s + (shape.dialect == u"fcpxml"_s ? u"fcpxml"_s : u"xml"_s));
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly))
+            return std::nullopt;
+        file.write(interviewTimeline(shape, cuts, media_.path()));
+        file.close();
+        const auto sanitized = defaultTimelineSanitizer().sanitize(path);
+        if (!sanitized)
+            return std::nullopt;
+        sanitized_ = *sanitized;
+        xmlId_ = cloud_->uploadFile(token_, projectId_, QFileInfo(path).fileName(), u"application/xml"_s,
+                                    sanitized_.xml);
+        if (xmlId_.isEmpty())
+            return std::nullopt;
+        return cuts;
+    }
+    HttpResult narrative(const QJsonObject &detail, TimelineDeliveryTarget target, double rate, double head)
+    {
+        QString query = u"buffer=%1&fps=%2&story_id=%3&xml_file_id=%4"_s.arg(head)
+                            .arg(rate, 0, 'g', 12)
+                            .arg(detail[u"id"_s].toString(), xmlId_);
+        if (target == TimelineDeliveryTarget::finalCut)
+            return get(u"/export/narrative-fcpxml"_s, query);
+        return get(u"/export/narrative-xml"_s,
+                   query + (target == TimelineDeliveryTarget::premiere ? u"&nle_target=premiere"_s
+                                                                       : u"&nle_target=davinci"_s));
+    }
+    // A project with a processed mix and the editor's timeline over it, uploaded as the client does.
+    void uploadProject(const QString &dialect)
+    {
+        projectId_ = cloud_->createProject(token_, u"Exports"_s);
+        fileId_ = cloud_->uploadFile(token_, projectId_, u"mix.m4a"_s, u"audio/mp4"_s, QByteArray(4096, 'e'));
+        QVERIFY(!fileId_.isEmpty());
+        double end = 0;
+        for (const auto &segment : get(u"/transcript"_s, {}).object()[u"segments"_s].toArray())
+            end = std::max(end, segment.toObject()[u"end_time"_s].toDouble());
+        half_ = qint64(std::ceil(end / 2)) + 1;
+
+        const QString path =
+            media_.filePath(u"Interview."_s + (dialect == u"fcpxml"_s ? u"fcpxml"_s : u"xml"_s));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(editorTimeline(dialect, media_.path(), half_));
+        file.close();
+        const auto sanitized = defaultTimelineSanitizer().sanitize(path);
+        QVERIFY2(sanitized,
+                 qPrintable(u"refused: %1"_s.arg(sanitized ? -1 : int(*sanitized.error().error()))));
+        sanitized_ = *sanitized;
+        QCOMPARE(sanitized_.locatorByAssetID.size(), 2);
+        xmlId_ = cloud_->uploadFile(token_, projectId_, QFileInfo(path).fileName(), u"application/xml"_s,
+                                    sanitized_.xml);
+        QVERIFY(!xmlId_.isEmpty());
+    }
+
+    // The documentary of structures/ (fixture names its dialect) over a mix of its length whose
+    // transcript is `transcript`, uploaded as the client does.
+    void uploadDocumentary(const QString &fixture, const QByteArray &transcript)
+    {
+        const QString path = fixturePath(u"timelines/structures/"_s + fixture);
+        const auto sanitized = defaultTimelineSanitizer().sanitize(path);
+        QVERIFY(sanitized);
+        const QString mix = media_.filePath(u"mix-documentary.m4a"_s);
+        if (!QFileInfo::exists(mix))
+            QVERIFY(runBuiltFFmpeg(
+                {u"-f"_s, u"lavfi"_s, u"-i"_s, u"sine=f=440:d=30.03"_s, u"-c:a"_s, u"aac"_s, mix}));
+        QFile audio(mix);
+        QVERIFY(audio.open(QIODevice::ReadOnly));
+        QVERIFY(cloud_->writeStateFile(u"fixtures/transcript.json"_s, transcript));
+        projectId_ = cloud_->createProject(token_, u"Documentary"_s);
+        fileId_ = cloud_->uploadFile(token_, projectId_, u"mix.m4a"_s, u"audio/mp4"_s, audio.readAll());
+        const bool processed = !fileId_.isEmpty() && cloud_->waitForProcessing(token_, projectId_, fileId_);
+        QFile::remove(cloud_->stateDir() + u"/fixtures/transcript.json"_s);
+        QVERIFY(processed);
+        xmlId_ = cloud_->uploadFile(token_, projectId_, QFileInfo(path).fileName(), u"application/xml"_s,
+                                    sanitized->xml);
+        QVERIFY(!xmlId_.isEmpty());
+    }
+
+    // A story of a structure's fixture over a mix of its length, saved for either format (no head
+    // or tail) and read back as the client reads any timeline.
+    struct StructureExport
+    {
+        std::optional<SanitizedTimeline> sanitized;
+        QJsonObject detail;
+        QJsonArray beats;
+        HttpResult reply;
+        std::optional<TimelinePreviewResponse> narrative;
+    };
+    void exportStructure(const test::EditorPlays &plays, bool finalCut, StructureExport &saved)
+    {
+        const QString path = test::editorPlaysPath(plays);
+        auto sanitized = defaultTimelineSanitizer().sanitize(path);
+        QVERIFY(sanitized);
+        saved.sanitized = std::move(*sanitized);
+        const QString mix = media_.filePath(u"mix-%1.m4a"_s.arg(QFileInfo(path).completeBaseName()));
+        if (!QFileInfo::exists(mix))
+            QVERIFY(
+                runBuiltFFmpeg({u"-f"_s, u"lavfi"_s, u"-i"_s, u"sine=f=440:d=%1"_s.arg(plays.durationSeconds),
+                                u"-c:a"_s, u"aac"_s, mix}));
+        QFile audio(mix);
+        QVERIFY(audio.open(QIODevice::ReadOnly));
+        projectId_ = cloud_->createProject(token_, u"Structures"_s);
+        fileId_ = cloud_->uploadFile(token_, projectId_, u"mix.m4a"_s, u"audio/mp4"_s, audio.readAll());
+        QVERIFY(!fileId_.isEmpty());
+        QVERIFY(cloud_->waitForProcessing(token_, projectId_, fileId_));
+        xmlId_ = cloud_->uploadFile(token_, projectId_, QFileInfo(path).fileName(), u"application/xml"_s,
+                                    saved.sanitized->xml);
+        QVERIFY(!xmlId_.isEmpty());
+        saved.detail = story();
+        saved.beats = saved.detail[u"beats"_s].toArray();
+        QVERIFY(!saved.beats.isEmpty());
+
+        const QString query =
+            u"buffer=0.0&fps=25.0&story_id=%1&xml_file_id=%2"_s.arg(saved.detail[u"id"_s].toString(), xmlId_);
+        saved.reply = finalCut ? get(u"/export/narrative-fcpxml"_s, query)
+                               : get(u"/export/narrative-xml"_s, query + u"&nle_target=premiere"_s);
+        QCOMPARE(saved.reply.status, 200);
+        const auto target = finalCut ? TimelineDeliveryTarget::finalCut : TimelineDeliveryTarget::premiere;
+        QVERIFY(isDeliverableTimeline(saved.reply.body, QString::fromUtf8(saved.reply.body), target));
+        QVERIFY(
+            TimelineLocatorRederiver::rehydrateLocators(saved.reply.body, saved.sanitized->locatorByAssetID));
+        QString problem;
+        saved.narrative = previewTimeline(*cloud_, token_, saved.reply.body, &problem);
+        QVERIFY2(saved.narrative, qPrintable(problem));
+    }
+
+    // Starts the stand-in, once for the test class.
+    void startCloud()
+    {
+        QVERIFY(media_.isValid());
+        DevCloudProcess::Options options;
+        options.tls = true;
+        options.jobReads = 0;
+        cloud_ = std::make_unique<DevCloudProcess>(options);
+        QVERIFY2(cloud_->start(), qPrintable(cloud_->errorString()));
+        token_ = cloud_->accessToken();
+        QVERIFY(!token_.isEmpty());
+    }
+};
+
+} // namespace dev_cloud_timeline_export_test

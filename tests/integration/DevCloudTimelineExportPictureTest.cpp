@@ -1,0 +1,563 @@
+// The picture of the stand-in service's story exports: transitions, a camera over a recorder,
+// stills and gaps, and split edits, as the editor shows them.
+#include "DevCloudTimelineExportFixture.h"
+#include "NarrativeTimelineChecks.h"
+#include "TimelineMixing.h"
+#include "api/GeneratedAPITimeline.h"
+#include "api/RecordCoding.h"
+#include "api/operations/TimelineXMLOperations.h"
+#include "content/FCPXMLStructureValidator.h"
+#include "content/SequenceTimecode.h"
+#include "media/TimelineClipLevels.h"
+#include "media/TimelineLocatorRederiver.h"
+#include "media/TimelinePreviewMixdown.h"
+#include "media/TimelineSanitizer.h"
+#include "support/EditorPlays.h"
+#include "support/TestPaths.h"
+#include "support/TestRegistry.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QRegularExpression>
+#include <QSet>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QUuid>
+#include <QXmlStreamReader>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace dev_cloud_timeline_export_test {
+
+class DevCloudTimelineExportPictureTest : public DevCloudTimelineExportFixture
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() { startCloud(); }
+
+    // A beat across a cross dissolve of 23.98 media in a 59.94 sequence (a second, centred on the
+    // edit point 5.005 s into the sequence): either export keeps the transition, and played the way
+    // the client plays any timeline, the first clip sounds on under it to its end, fading out, and
+    // the second from its start, 30 frames before its own first one, fading in.
+    void transitionsPlayOnUnderTheExports_data()
+    {
+        QTest::addColumn<bool>("finalCut");
+        QTest::newRow("fcpxml") << true;
+        QTest::newRow("xmeml") << false;
+    }
+
+    void transitionsPlayOnUnderTheExports()
+    {
+        QFETCH(bool, finalCut);
+        uploadDocumentary(
+            u"conform-dissolves.fcpxml"_s,
+            R"([{"start_time":3.0,"end_time":7.0,"text":"The first boats came in at six.","speaker":"Guest"},
+               {"start_time":21.0,"end_time":24.0,"text":"By noon the market was empty.","speaker":"Guest"}])");
+        if (QTest::currentTestFailed())
+            return;
+        const QString storyId = story()[u"id"_s].toString();
+        QVERIFY(!storyId.isEmpty());
+        const QString query = u"buffer=0&fps=59.94&story_id=%1&xml_file_id=%2"_s.arg(storyId, xmlId_);
+        const auto reply = finalCut ? get(u"/export/narrative-fcpxml"_s, query)
+                                    : get(u"/export/narrative-xml"_s, query + u"&nle_target=premiere"_s);
+        QCOMPARE(reply.status, 200);
+        const auto elements = readElements(reply.body);
+        if (finalCut) {
+            const auto transition = std::ranges::find(elements, u"transition"_s, &ReadElement::name);
+            QVERIFY(transition != elements.end());
+            const qsizetype audio = childNamed(elements, transition - elements.begin(), u"filter-audio"_s);
+            QVERIFY(audio >= 0);
+            QVERIFY(std::ranges::any_of(elements, [&](const ReadElement &effect) {
+                return effect.name == u"effect"_s &&
+                       effect.attribute(u"id"_s) == elements[audio].attribute(u"ref"_s) &&
+                       effect.attribute(u"uid"_s) == u"FFAudioTransition"_s;
+            }));
+        } else {
+            QVERIFY(std::ranges::any_of(elements, [&](const ReadElement &item) {
+                return item.name == u"transitionitem"_s && elements[item.parent].name == u"track"_s &&
+                       elements[elements[item.parent].parent].name == u"audio"_s;
+            }));
+        }
+
+        QString problem;
+        const auto narrative = previewTimeline(*cloud_, token_, reply.body, &problem);
+        QVERIFY2(narrative, qPrintable(problem));
+        auto plan = audioMixdownClips(*narrative);
+        QVERIFY(plan);
+        *plan = withClipLevels(std::move(*plan), timelineLevels(reply.body));
+        const double frame = 1001 / 60000.0;
+        // The beat starts on frame 180 of the sequence, 3.003 s, so the edit is 120 frames into it.
+        const auto near = [&](qint64 milliseconds, double seconds) {
+            return std::abs(double(milliseconds) / 1000 - seconds) <= 1.5 * frame;
+        };
+        const auto first = std::ranges::find_if(*plan, [&](const TimelineAudioMixdownClip &clip) {
+            return near(clip.offsetMilliseconds, 13.013);
+        });
+        const auto second = std::ranges::find_if(*plan, [&](const TimelineAudioMixdownClip &clip) {
+            return near(clip.offsetMilliseconds, 30.03 - 30 * frame);
+        });
+        QVERIFY(first != plan->end() && second != plan->end());
+        QVERIFY(near(first->startMilliseconds, 0));
+        QVERIFY2(near(first->startMilliseconds + first->durationMilliseconds, 150 * frame),
+                 qPrintable(QString::number(first->durationMilliseconds)));
+        QVERIFY2(near(second->startMilliseconds, 90 * frame),
+                 qPrintable(QString::number(second->startMilliseconds)));
+        QVERIFY(near(first->level.fadeOutMilliseconds, 60 * frame));
+        QVERIFY(near(second->level.fadeInMilliseconds, 60 * frame));
+        QCOMPARE(first->assetID, second->assetID);
+    }
+
+    // A two-system interview: the camera's picture over the recorder's sound. Every export holds
+    // both, in sync by their own timecodes (the recorder rolled before the camera), and each piece
+    // of a recorder whose channels the editor split sounds one channel of it.
+    void twoSystemExportsKeepThePicture_data()
+    {
+        QTest::addColumn<QString>("fixture");
+        QTest::addColumn<QString>("fps");
+        QTest::addColumn<qint64>("cameraTimecode");
+        QTest::addColumn<qint64>("recorderTimecode");
+        QTest::addColumn<bool>("splitChannels");
+        // 11:22:33:00 and 11:22:32:00 at 25 fps.
+        QTest::newRow("fcpxml") << u"two-system.fcpxml"_s << u"25"_s << qint64(1023825) << qint64(1023800)
+                                << true;
+        QTest::newRow("xmeml") << u"two-system.xml"_s << u"25"_s << qint64(1023825) << qint64(1023800)
+                               << true;
+        // A sync clip inside a compound used twice, at 29.97 over media counted drop-frame:
+        // 10:00:00;00 and two seconds before it.
+        QTest::newRow("fcpxml, sync clip in a compound")
+            << u"compound-sync-ndf.fcpxml"_s << u"29.97"_s << qint64(1078920) << qint64(1078860) << false;
+    }
+
+    void twoSystemExportsKeepThePicture()
+    {
+        QFETCH(QString, fixture);
+        QFETCH(QString, fps);
+        QFETCH(qint64, cameraTimecode);
+        QFETCH(qint64, recorderTimecode);
+        QFETCH(bool, splitChannels);
+        const QString path = fixturePath(u"timelines/structures/"_s + fixture);
+        const auto sanitized = defaultTimelineSanitizer().sanitize(path);
+        QVERIFY(sanitized);
+        const auto played = std::ranges::find(test::editorPlays(), fixture, &test::EditorPlays::fixture);
+        QVERIFY(played != test::editorPlays().end());
+        const QString mix = media_.filePath(u"mix-%1.m4a"_s.arg(QFileInfo(path).completeBaseName()));
+        if (!QFileInfo::exists(mix))
+            QVERIFY(runBuiltFFmpeg({u"-f"_s, u"lavfi"_s, u"-i"_s,
+                                    u"sine=f=440:d=%1"_s.arg(played->durationSeconds), u"-c:a"_s, u"aac"_s,
+                                    mix}));
+        QFile audio(mix);
+        QVERIFY(audio.open(QIODevice::ReadOnly));
+        projectId_ = cloud_->createProject(token_, u"Two system"_s);
+        fileId_ = cloud_->uploadFile(token_, projectId_, u"mix.m4a"_s, u"audio/mp4"_s, audio.readAll());
+        QVERIFY(!fileId_.isEmpty() && cloud_->waitForProcessing(token_, projectId_, fileId_));
+        xmlId_ = cloud_->uploadFile(token_, projectId_, QFileInfo(path).fileName(), u"application/xml"_s,
+                                    sanitized->xml);
+        QVERIFY(!xmlId_.isEmpty());
+        const QString storyId = story()[u"id"_s].toString();
+        QVERIFY(!storyId.isEmpty());
+        const QString query = u"buffer=0.5&fps=%1&story_id=%2&xml_file_id=%3"_s.arg(fps, storyId, xmlId_);
+        const double rate = played->timebase / (played->ntsc ? 1.001 : 1.0);
+        const bool twoSystem = fixture.startsWith(u"two-system"_s);
+        const auto framesOf = [&](const QString &text) {
+            return std::llround(rationalSeconds(text).value_or(-1) * rate);
+        };
+
+        // Final Cut: the camera's picture on the spine, its sound off, the recorder connected at the
+        // same timecode with one channel on.
+        const auto fcpxml = readElements(get(u"/export/narrative-fcpxml"_s, query).body);
+        QHash<QString, qsizetype> assets;
+        for (qsizetype k = 0; k < fcpxml.size(); ++k)
+            if (fcpxml[k].name == u"asset"_s)
+                assets.insert(fcpxml[k].attribute(u"id"_s), k);
+        int recorded = 0;
+        int compound = 0;
+        for (qsizetype k = 0; k < fcpxml.size(); ++k) {
+            const ReadElement &clip = fcpxml[k];
+            if (clip.name != u"asset-clip"_s)
+                continue;
+            const ReadElement &asset = fcpxml[assets.value(clip.attribute(u"ref"_s))];
+            if (asset.attribute(u"name"_s).startsWith(u"Cam"_s)) {
+                QCOMPARE(framesOf(asset.attribute(u"start"_s)), cameraTimecode);
+                QCOMPARE(clip.attribute(u"srcEnable"_s), u"video"_s);
+                QCOMPARE(fcpxml[clip.parent].name, u"spine"_s);
+                continue;
+            }
+            QVERIFY2(asset.attribute(u"name"_s).startsWith(u"Lav"_s), qPrintable(asset.attribute(u"name"_s)));
+            QCOMPARE(framesOf(asset.attribute(u"start"_s)), recorderTimecode);
+            const ReadElement &picture = fcpxml[clip.parent];
+            QCOMPARE(picture.name, u"asset-clip"_s);
+            QCOMPARE(clip.attribute(u"lane"_s), u"-1"_s);
+            QCOMPARE(framesOf(clip.attribute(u"offset"_s)), framesOf(picture.attribute(u"start"_s)));
+            QCOMPARE(framesOf(clip.attribute(u"start"_s)), framesOf(picture.attribute(u"start"_s)));
+            // One channel on; from Final Cut each with the role the editor gave it.
+            QStringList active;
+            for (const qsizetype channel : clip.children)
+                if (fcpxml[channel].name == u"audio-channel-source"_s &&
+                    fcpxml[channel].attribute(u"active"_s) != u"0"_s)
+                    active.append(fcpxml[channel].attribute(u"srcCh"_s) + u' ' +
+                                  fcpxml[channel].attribute(u"role"_s));
+            QCOMPARE(active.size(), splitChannels ? 1 : 0);
+            if (splitChannels && fixture.endsWith(u".fcpxml"_s))
+                QVERIFY2(active.front() == u"1 dialogue.interviewer"_s ||
+                             active.front() == u"2 dialogue.guest"_s,
+                         qPrintable(active.front()));
+            // The two-system interview's compound, trimmed at both ends, plays from the recorder's
+            // 47th second on: the guest alone, under the camera at the same timecode.
+            if (twoSystem && framesOf(clip.attribute(u"start"_s)) >= recorderTimecode + 47 * 25) {
+                QVERIFY2(active.front().startsWith(u"2"_s), qPrintable(active.front()));
+                ++compound;
+            }
+            ++recorded;
+        }
+        QVERIFY(recorded > 0);
+        QVERIFY(!twoSystem || compound > 0);
+
+        // XMEML: the camera on V1, each picture at the timecode of the sound it is linked to.
+        const auto xmeml =
+            readElements(get(u"/export/narrative-xml"_s, query + u"&nle_target=premiere"_s).body);
+        QHash<QString, qint64> timecodes; // file id to its own timecode
+        QHash<QString, QString> names;
+        for (qsizetype k = 0; k < xmeml.size(); ++k)
+            if (xmeml[k].name == u"file"_s && childNamed(xmeml, k, u"name"_s) >= 0) {
+                const qsizetype timecode = childNamed(xmeml, k, u"timecode"_s);
+                QVERIFY(timecode >= 0);
+                timecodes.insert(xmeml[k].attribute(u"id"_s),
+                                 childText(xmeml, timecode, u"frame"_s).toLongLong());
+                names.insert(xmeml[k].attribute(u"id"_s), childText(xmeml, k, u"name"_s));
+            }
+        QHash<QString, qint64> pictureAt; // by start on the sequence
+        QHash<QString, qint64> soundAt;
+        for (qsizetype k = 0; k < xmeml.size(); ++k) {
+            if (xmeml[k].name != u"clipitem"_s)
+                continue;
+            const QString file = xmeml[childNamed(xmeml, k, u"file"_s)].attribute(u"id"_s);
+            const bool video = xmeml[xmeml[xmeml[k].parent].parent].name == u"video"_s;
+            QVERIFY(names.value(file).startsWith(video ? u"Cam"_s : u"Lav"_s));
+            (video ? pictureAt : soundAt)
+                .insert(childText(xmeml, k, u"start"_s),
+                        timecodes.value(file) + childText(xmeml, k, u"in"_s).toLongLong());
+        }
+        QVERIFY(!pictureAt.isEmpty());
+        for (auto it = pictureAt.cbegin(); it != pictureAt.cend(); ++it)
+            QCOMPARE(soundAt.value(it.key(), -1), it.value());
+
+        // The edit list: a picture event of the camera beside each sound event of the recorder, at
+        // the same source timecode.
+        const QStringList lines =
+            QString::fromUtf8(
+                get(u"/export/markers"_s, u"fps=%1&format=edl&story_id=%2"_s.arg(fps, storyId)).body)
+                .split(u'\n');
+        QHash<QString, QString> pictureSource; // record in to source in
+        QHash<QString, QString> soundSource;
+        for (qsizetype k = 0; k + 1 < lines.size(); ++k) {
+            const QStringList fields = lines[k].split(u' ', Qt::SkipEmptyParts);
+            if (fields.size() != 8)
+                continue;
+            const bool picture = fields[2] == u"V"_s;
+            QVERIFY2(lines[k + 1].contains(picture ? u": Cam"_s : u": Lav"_s), qPrintable(lines[k + 1]));
+            (picture ? pictureSource : soundSource).insert(fields[6], fields[4]);
+        }
+        QVERIFY(!pictureSource.isEmpty());
+        QCOMPARE(pictureSource, soundSource);
+
+        // The two-system interview's flags file: every title lies over the camera's picture at the
+        // frame the editor showed under it (the question, the answer, the trimmed compound), the
+        // recorder nowhere.
+        if (!twoSystem)
+            return;
+        const auto flags =
+            readElements(get(u"/export/markers"_s, u"fps=25&format=fcpx-titles&story_id="_s + storyId).body);
+        QHash<QString, QString> flagAssets;
+        for (const ReadElement &element : flags)
+            if (element.name == u"asset"_s)
+                flagAssets.insert(element.attribute(u"id"_s), element.attribute(u"name"_s));
+        constexpr qint64 sequenceStart = 89750; // 00:59:50:00
+        const auto cameraAt = [](qint64 frame) {
+            return frame + (frame < 250 ? 1023925 : frame < 500 ? 1024175 : 1024475);
+        };
+        QList<std::pair<qint64, qint64>> shown;
+        for (const ReadElement &element : flags) {
+            if (element.name != u"asset-clip"_s)
+                continue;
+            QVERIFY(flagAssets.value(element.attribute(u"ref"_s)).startsWith(u"Cam"_s));
+            QCOMPARE(element.attribute(u"srcEnable"_s), u"video"_s);
+            QCOMPARE(element.attribute(u"lane"_s), u"1"_s);
+            const qint64 from = framesOf(element.attribute(u"offset"_s)) - sequenceStart;
+            const qint64 to = from + framesOf(element.attribute(u"duration"_s));
+            QVERIFY2(from >= 0 && (from < 250) == (to <= 250) && (from < 500) == (to <= 500),
+                     qPrintable(u"%1..%2"_s.arg(from).arg(to)));
+            QCOMPARE(framesOf(element.attribute(u"start"_s)), cameraAt(from));
+            shown.append({from, to});
+        }
+        std::ranges::sort(shown);
+        int titles = 0;
+        for (const ReadElement &element : flags) {
+            if (element.name != u"title"_s)
+                continue;
+            ++titles;
+            QCOMPARE(element.attribute(u"lane"_s), u"2"_s);
+            qint64 covered = framesOf(element.attribute(u"offset"_s)) - sequenceStart;
+            const qint64 end = covered + framesOf(element.attribute(u"duration"_s));
+            for (const auto &[from, to] : shown)
+                if (from <= covered && to > covered)
+                    covered = to;
+            QVERIFY2(covered >= end, qPrintable(element.attribute(u"name"_s)));
+        }
+        QVERIFY(titles > 0);
+    }
+
+    // A beat's picture as the editor had it over the recorder's guest channel: the camera synced to
+    // it, then a gap, then a still photo, with one beat across the gap and the photo. Every export
+    // shows the same picture over each stretch of sound: nothing over the gap, the photo over the
+    // rest, never the camera or another stretch's picture in their place.
+    void stillsAndGapsKeepTheirPicture_data()
+    {
+        QTest::addColumn<QString>("fixture");
+        QTest::newRow("fcpxml") << u"two-system-stills.fcpxml"_s;
+        QTest::newRow("xmeml") << u"two-system-stills.xml"_s;
+    }
+
+    void stillsAndGapsKeepTheirPicture()
+    {
+        QFETCH(QString, fixture);
+        uploadDocumentary(fixture,
+                          R"([{"start_time":1,"end_time":9,"text":"We met at the harbour.","speaker":"Host"},
+            {"start_time":10.5,"end_time":12.5,"text":"It was before dawn.","speaker":"Guest"},
+            {"start_time":13,"end_time":17,"text":"The boats were still out at sea.","speaker":"Guest"},
+            {"start_time":17.5,"end_time":19.5,"text":"This is the only photo of it.","speaker":"Guest"}])");
+        if (QTest::currentTestFailed())
+            return;
+        const QString storyId = story()[u"id"_s].toString();
+        QVERIFY(!storyId.isEmpty());
+        const QString query = u"buffer=0&fps=25&story_id=%1&xml_file_id=%2"_s.arg(storyId, xmlId_);
+        const auto frames25 = [](const QString &text) {
+            return std::llround(rationalSeconds(text).value_or(-1) * 25);
+        };
+        // A medium by its name without the file's extension, as either dialect names it.
+        const auto medium = [](const QString &name) { return QFileInfo(name).completeBaseName(); };
+        // What the editor shows from each frame of the sequence: the camera at its own timecode,
+        // nothing, the photo.
+        const auto expected = [](qint64 frame) {
+            return frame < 250 ? u"Cam"_s : frame < 375 ? QString() : u"Harbour photo"_s;
+        };
+        constexpr qint64 cameraOffset = 1023925; // the camera's own timecode at the sequence's first frame
+        // The frame of the sequence that a frame of the recorder's own timecode sounds.
+        const auto recorded = [](qint64 timecode) {
+            return timecode < 1024175 ? timecode - 1023925 : timecode - 1024175;
+        };
+        struct Shown
+        {
+            qint64 from = 0; // frames of the sequence
+            qint64 to = 0;
+            QString medium; // empty: nothing shown
+            qint64 timecode = 0;
+        };
+        const auto check = [&](const QList<Shown> &shown, bool gapsListed, const QString &what) {
+            QSet<QString> seen;
+            for (const Shown &piece : shown) {
+                const QString where =
+                    u"%1: %2..%3 %4"_s.arg(what).arg(piece.from).arg(piece.to).arg(piece.medium);
+                QVERIFY2(piece.from >= 0 && piece.to <= 500 && piece.to > piece.from, qPrintable(where));
+                QVERIFY2(expected(piece.from) == piece.medium && expected(piece.to - 1) == piece.medium,
+                         qPrintable(where));
+                if (piece.medium == u"Cam"_s)
+                    QVERIFY2(piece.timecode == cameraOffset + piece.from, qPrintable(where));
+                seen.insert(piece.medium);
+            }
+            QVERIFY2(seen.contains(u"Cam"_s) && seen.contains(u"Harbour photo"_s), qPrintable(what));
+            QVERIFY2(seen.contains(QString()) == gapsListed, qPrintable(what));
+        };
+
+        // Final Cut: each stretch of the recorder, on the spine or connected below its picture.
+        {
+            const auto fcpxml = readElements(get(u"/export/narrative-fcpxml"_s, query).body);
+            QHash<QString, QString> assets;
+            for (const ReadElement &element : fcpxml)
+                if (element.name == u"asset"_s)
+                    assets.insert(element.attribute(u"id"_s), medium(element.attribute(u"name"_s)));
+            QList<Shown> shown;
+            for (const ReadElement &clip : fcpxml) {
+                if (clip.name != u"asset-clip"_s || assets.value(clip.attribute(u"ref"_s)) != u"Lav"_s)
+                    continue;
+                const qint64 from = recorded(frames25(clip.attribute(u"start"_s)));
+                Shown piece{from, from + frames25(clip.attribute(u"duration"_s)), {}, 0};
+                const ReadElement &parent = fcpxml[clip.parent];
+                if (parent.name == u"asset-clip"_s) {
+                    piece.medium = assets.value(parent.attribute(u"ref"_s));
+                    piece.timecode = frames25(parent.attribute(u"start"_s));
+                    QCOMPARE(frames25(parent.attribute(u"duration"_s)), piece.to - piece.from);
+                }
+                shown.append(piece);
+            }
+            check(shown, true, u"FCPXML"_s);
+            // The still keeps a format without frames of its own.
+            for (const ReadElement &element : fcpxml)
+                if (element.name == u"asset"_s && medium(element.attribute(u"name"_s)) == u"Harbour photo"_s)
+                    for (const ReadElement &format : fcpxml)
+                        if (format.name == u"format"_s &&
+                            format.attribute(u"id"_s) == element.attribute(u"format"_s))
+                            QVERIFY(format.attribute(u"frameDuration"_s).isEmpty());
+        }
+        // XMEML: each sound clip item, and the picture clip item beside it on V1.
+        {
+            const auto xmeml =
+                readElements(get(u"/export/narrative-xml"_s, query + u"&nle_target=premiere"_s).body);
+            QHash<QString, std::pair<QString, qint64>> files; // id to name and own timecode
+            for (qsizetype k = 0; k < xmeml.size(); ++k)
+                if (xmeml[k].name == u"file"_s && childNamed(xmeml, k, u"name"_s) >= 0) {
+                    const qsizetype timecode = childNamed(xmeml, k, u"timecode"_s);
+                    files.insert(xmeml[k].attribute(u"id"_s),
+                                 {medium(childText(xmeml, k, u"name"_s)),
+                                  timecode < 0 ? 0 : childText(xmeml, timecode, u"frame"_s).toLongLong()});
+                }
+            QHash<QString, std::tuple<QString, qint64, qint64>> pictures; // by start: name, timecode, length
+            QList<std::tuple<QString, qint64, qint64>> sounds;            // start, timecode, length
+            for (qsizetype k = 0; k < xmeml.size(); ++k) {
+                if (xmeml[k].name != u"clipitem"_s)
+                    continue;
+                const auto [name, timecode] =
+                    files.value(xmeml[childNamed(xmeml, k, u"file"_s)].attribute(u"id"_s));
+                const qint64 at = timecode + childText(xmeml, k, u"in"_s).toLongLong();
+                const qint64 length =
+                    childText(xmeml, k, u"end"_s).toLongLong() - childText(xmeml, k, u"start"_s).toLongLong();
+                if (xmeml[xmeml[xmeml[k].parent].parent].name == u"video"_s) {
+                    pictures.insert(childText(xmeml, k, u"start"_s), {name, at, length});
+                    if (name == u"Harbour photo"_s)
+                        QCOMPARE(childText(xmeml, k, u"stillframe"_s), u"TRUE"_s);
+                } else {
+                    QCOMPARE(name, u"Lav"_s);
+                    sounds.append({childText(xmeml, k, u"start"_s), at, length});
+                }
+            }
+            QList<Shown> shown;
+            for (const auto &[start, timecode, length] : sounds) {
+                Shown piece{recorded(timecode), recorded(timecode) + length, {}, 0};
+                if (const auto picture = pictures.constFind(start); picture != pictures.cend()) {
+                    piece.medium = std::get<0>(*picture);
+                    piece.timecode = std::get<1>(*picture);
+                    QCOMPARE(std::get<2>(*picture), length);
+                }
+                shown.append(piece);
+            }
+            check(shown, true, u"XMEML"_s);
+        }
+        // The edit list's picture events and the flags file's pictures, at their places on the
+        // sequence; neither shows anything over the gap.
+        {
+            constexpr qint64 sequenceStart = 89750; // 00:59:50:00
+            const auto frameOf = [](const QString &code) -> qint64 {
+                const QStringList parts = code.split(u':');
+                if (parts.size() != 4)
+                    return -1;
+                const qint64 seconds =
+                    (parts[0].toLongLong() * 60 + parts[1].toLongLong()) * 60 + parts[2].toLongLong();
+                return seconds * 25 + parts[3].toLongLong();
+            };
+            const QStringList lines =
+                QString::fromUtf8(get(u"/export/markers"_s, u"fps=25&format=edl&story_id="_s + storyId).body)
+                    .split(u'\n');
+            QList<Shown> shown;
+            for (qsizetype k = 0; k + 1 < lines.size(); ++k) {
+                const QStringList fields = lines[k].split(u' ', Qt::SkipEmptyParts);
+                if (fields.size() != 8 || fields[2] != u"V"_s)
+                    continue;
+                const qint64 from = frameOf(fields[6]) - sequenceStart;
+                shown.append({from, frameOf(fields[7]) - sequenceStart,
+                              medium(lines[k + 1].section(u": "_s, 1).trimmed()), frameOf(fields[4])});
+            }
+            check(shown, false, u"EDL"_s);
+
+            const auto flags = readElements(
+                get(u"/export/markers"_s, u"fps=25&format=fcpx-titles&story_id="_s + storyId).body);
+            QHash<QString, QString> assets;
+            for (const ReadElement &element : flags)
+                if (element.name == u"asset"_s)
+                    assets.insert(element.attribute(u"id"_s), medium(element.attribute(u"name"_s)));
+            shown.clear();
+            for (const ReadElement &clip : flags)
+                if (clip.name == u"asset-clip"_s) {
+                    const qint64 from = frames25(clip.attribute(u"offset"_s)) - sequenceStart;
+                    shown.append({from, from + frames25(clip.attribute(u"duration"_s)),
+                                  assets.value(clip.attribute(u"ref"_s)),
+                                  frames25(clip.attribute(u"start"_s))});
+                }
+            check(shown, false, u"flags"_s);
+        }
+    }
+
+    // Split edits of one camera, its picture and its sound cut at different frames: over the whole
+    // story the saved XMEML shows the frame of the camera the editor shows at that point of the mix.
+    void splitEditsKeepTheEditorsPicture()
+    {
+        const QString path = fixturePath(u"timelines/structures/xmeml-50-reuse.xml"_s);
+        const auto sanitized = defaultTimelineSanitizer().sanitize(path);
+        QVERIFY(sanitized);
+        const QString mix = media_.filePath(u"mix-xmeml-50-reuse.m4a"_s);
+        if (!QFileInfo::exists(mix))
+            QVERIFY(runBuiltFFmpeg(
+                {u"-f"_s, u"lavfi"_s, u"-i"_s, u"sine=f=440:d=15"_s, u"-c:a"_s, u"aac"_s, mix}));
+        QFile audio(mix);
+        QVERIFY(audio.open(QIODevice::ReadOnly));
+        projectId_ = cloud_->createProject(token_, u"Split edits"_s);
+        fileId_ = cloud_->uploadFile(token_, projectId_, u"mix.m4a"_s, u"audio/mp4"_s, audio.readAll());
+        QVERIFY(!fileId_.isEmpty() && cloud_->waitForProcessing(token_, projectId_, fileId_));
+        xmlId_ = cloud_->uploadFile(token_, projectId_, QFileInfo(path).fileName(), u"application/xml"_s,
+                                    sanitized->xml);
+        QVERIFY(!xmlId_.isEmpty());
+        const auto detail = story();
+        const auto beats = detail[u"beats"_s].toArray();
+        // The beats quote the whole mix, so the story's frames are the mix's.
+        QVERIFY(!beats.isEmpty() && beats.first().toObject()[u"start_time"_s].toDouble() == 0);
+        QCOMPARE(beats.last().toObject()[u"end_time"_s].toDouble(), 15.0);
+        const auto reply = get(u"/export/narrative-xml"_s,
+                               u"buffer=0.0&fps=50.0&story_id=%1&xml_file_id=%2&nle_target=premiere"_s.arg(
+                                   detail[u"id"_s].toString(), xmlId_));
+        QCOMPARE(reply.status, 200);
+
+        // The picture the editor shows: [from, to) of the sequence from frame in of the camera.
+        struct Shown
+        {
+            qint64 from, to, in;
+        };
+        const QList<Shown> shown{{0, 250, 500}, {250, 500, 1500}, {500, 750, 2600}};
+        const auto editorFrame = [&](qint64 at) {
+            const auto found = std::ranges::find_if(shown, [&](const Shown &s) { return at < s.to; });
+            return found->in + at - found->from;
+        };
+        const auto xmeml = readElements(reply.body);
+        QStringList wrong;
+        qint64 covered = 0;
+        for (qsizetype k = 0; k < xmeml.size(); ++k) {
+            if (xmeml[k].name != u"clipitem"_s || xmeml[xmeml[xmeml[k].parent].parent].name != u"video"_s)
+                continue;
+            const qint64 start = childText(xmeml, k, u"start"_s).toLongLong();
+            const qint64 end = childText(xmeml, k, u"end"_s).toLongLong();
+            const qint64 in = childText(xmeml, k, u"in"_s).toLongLong();
+            covered += end - start;
+            for (const qint64 at : {start, end - 1})
+                if (in + at - start != editorFrame(at))
+                    wrong.append(u"frame %1 shows %2, the editor %3"_s.arg(at)
+                                     .arg(in + at - start)
+                                     .arg(editorFrame(at)));
+        }
+        QCOMPARE(covered, 750);
+        QEXPECT_FAIL("",
+                     "the story's pieces follow the sound's cuts, and a piece shows its sound's own picture",
+                     Continue);
+        QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(u"; "_s)));
+    }
+};
+
+TAVLIN_TEST(DevCloudTimelineExportPictureTest)
+
+} // namespace dev_cloud_timeline_export_test
+
+#include "DevCloudTimelineExportPictureTest.moc"

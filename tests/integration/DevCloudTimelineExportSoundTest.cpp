@@ -1,0 +1,543 @@
+// The sound of the stand-in service's story exports: what the editor plays under each beat, each
+// medium's frames once, its channels and its levels.
+#include "DevCloudTimelineExportFixture.h"
+#include "NarrativeTimelineChecks.h"
+#include "TimelineMixing.h"
+#include "api/GeneratedAPITimeline.h"
+#include "api/RecordCoding.h"
+#include "api/operations/TimelineXMLOperations.h"
+#include "content/FCPXMLStructureValidator.h"
+#include "content/SequenceTimecode.h"
+#include "media/TimelineClipLevels.h"
+#include "media/TimelineLocatorRederiver.h"
+#include "media/TimelinePreviewMixdown.h"
+#include "media/TimelineSanitizer.h"
+#include "support/EditorPlays.h"
+#include "support/TestPaths.h"
+#include "support/TestRegistry.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QRegularExpression>
+#include <QSet>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QUuid>
+#include <QXmlStreamReader>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace dev_cloud_timeline_export_test {
+
+class DevCloudTimelineExportSoundTest : public DevCloudTimelineExportFixture
+{
+    Q_OBJECT
+
+private:
+    // A row for each structure whose fixture's name starts with one of `fixtures` (every one when
+    // none), saved for either format.
+    static void structureRows(const QStringList &fixtures = {})
+    {
+        QTest::addColumn<test::EditorPlays>("plays");
+        QTest::addColumn<bool>("finalCut");
+        for (const test::EditorPlays &plays : test::editorPlays()) {
+            if (!fixtures.isEmpty() && std::ranges::none_of(fixtures, [&](const QString &name) {
+                    return plays.fixture.startsWith(name);
+                }))
+                continue;
+            QTest::newRow(qPrintable(plays.fixture + u" as FCPXML"_s)) << plays << true;
+            QTest::newRow(qPrintable(plays.fixture + u" as XMEML"_s)) << plays << false;
+        }
+    }
+
+private Q_SLOTS:
+    void initTestCase() { startCloud(); }
+
+    void exportsPlayWhatTheEditorPlays_data() { structureRows(); }
+
+    // A story of every structure, saved for either format: each piece of the saved timeline plays
+    // the medium the editor sounds at the point of the mix it stands for, from the point the editor
+    // plays and at its speed, and the pieces cover exactly the sounding part of every beat.
+    void exportsPlayWhatTheEditorPlays()
+    {
+        QFETCH(test::EditorPlays, plays);
+        QFETCH(bool, finalCut);
+        StructureExport saved;
+        exportStructure(plays, finalCut, saved);
+        if (QTest::currentTestFailed())
+            return;
+        const QString path = test::editorPlaysPath(plays);
+        const std::optional<SanitizedTimeline> &sanitized = saved.sanitized;
+        const QJsonObject &detail = saved.detail;
+        const HttpResult &reply = saved.reply;
+        const std::optional<TimelinePreviewResponse> &narrative = saved.narrative;
+        // The mix plays the sounding part of each beat one after the other, frame by frame.
+        const QList<ExportPiece> pieces = exportPieces(plays, saved.beats);
+        const auto mediumOf = [&](const QString &identity) {
+            return QFileInfo(QUrl(sanitized->locatorByAssetID.value(identity)).path()).fileName();
+        };
+        const double tolerance = 1.5 / fps;
+        // A medium's channels may sound side by side, a clip for each (on two tracks, or on one):
+        // the frames heard are those any clip sounds, and every clip plays what the editor plays.
+        // No channel of a medium sounds twice from one frame.
+        std::vector<std::pair<qint64, qint64>> sounded;
+        QSet<QString> starts;
+        for (const TimelinePreviewClip &clip : narrative->clips) {
+            if (clip.trackType != u"audio"_s || !clip.sourceFile)
+                continue;
+            sounded.emplace_back(clip.startFrames, clip.endFrames);
+            const QString start = u"%1 %2 %3"_s.arg(*clip.sourceFile)
+                                      .arg(clip.sourceTrackIndex.value_or(0))
+                                      .arg(clip.startFrames);
+            QVERIFY2(!starts.contains(start), qPrintable(start));
+            starts.insert(start);
+            const auto piece = std::ranges::find_if(pieces, [&](const ExportPiece &p) {
+                return p.from <= clip.startFrames && clip.startFrames < p.to;
+            });
+            QVERIFY2(piece != pieces.end(),
+                     qPrintable(u"a piece at frame %1 beyond the beats"_s.arg(clip.startFrames)));
+            const double at = piece->mix + double(clip.startFrames - piece->from) / fps;
+            const double speed =
+                double(clip.outFrames - clip.inFrames) / double(clip.endFrames - clip.startFrames);
+            const QString medium = mediumOf(*clip.sourceFile);
+            const auto file = std::ranges::find(narrative->sourceFiles, *clip.sourceFile,
+                                                &TimelinePreviewSourceFile::fileID);
+            QVERIFY(file != narrative->sourceFiles.end());
+            const int channel = test::soundedChannel(clip.sourceTrackIndex, file->audioChannelCount);
+            const QSet<int> channels =
+                channelsHeard(plays.heard, medium, at, clip.inFrames / fps, speed, tolerance);
+            const bool played =
+                finalCut ? heardAs(channels, channel, file->audioChannelCount) : !channels.isEmpty();
+            // Never a frame past the end of its medium.
+            QVERIFY(file->durationFrames);
+            QVERIFY2(clip.outFrames <= *file->durationFrames,
+                     qPrintable(u"%1 plays to frame %2 of %3"_s.arg(medium)
+                                    .arg(clip.outFrames)
+                                    .arg(*file->durationFrames)));
+            QVERIFY2(
+                played,
+                qPrintable(
+                    u"the piece at %1 s of the mix plays %2 from %3 s at %4 times its speed, channel %5"_s
+                        .arg(at)
+                        .arg(medium)
+                        .arg(clip.inFrames / fps)
+                        .arg(speed)
+                        .arg(channel)));
+        }
+        std::ranges::sort(sounded);
+        qint64 heard = 0;
+        qint64 reached = std::numeric_limits<qint64>::min();
+        for (const auto &[from, to] : sounded) {
+            heard += std::max<qint64>(0, to - std::max(from, reached));
+            reached = std::max(reached, to);
+        }
+        const qint64 frames = pieces.isEmpty() ? 0 : pieces.last().to;
+        QCOMPARE(heard, frames);
+        QVERIFY(heard > 0);
+
+        // The edit list of the same story: each event's source starts where the editor plays the
+        // medium at its record time, and a retimed one says its speed on a motion line.
+        if (!finalCut)
+            return;
+        const auto edl =
+            get(u"/export/markers"_s, u"fps=25.0&format=edl&story_id=%1"_s.arg(detail[u"id"_s].toString()));
+        QCOMPARE(edl.status, 200);
+        const double sequenceStart =
+            rationalSeconds(attributeOf(reply.body, u"sequence"_s, u"tcStart"_s)).value_or(0);
+        const auto seconds = [&](const QString &code) {
+            const QStringList parts = code.split(u':');
+            return (parts[0].toInt() * 3600 + parts[1].toInt() * 60 + parts[2].toInt()) +
+                   parts[3].toInt() / fps;
+        };
+        static const QRegularExpression eventLine(
+            uR"(^\d{3}  AX       (AA|A2|A)(?:/V)? +C        (\S+) (\S+) (\S+) (\S+)$)"_s);
+        static const QRegularExpression motionLine(uR"(^M2   AX       (\d{3}\.\d)                (\S+)$)"_s);
+        const QStringList lines = QString::fromUtf8(edl.body).split(u'\n');
+        QFile original(path);
+        QVERIFY(original.open(QIODevice::ReadOnly));
+        const QHash<QString, double> origins = mediumStarts(original.readAll());
+        const QString clipName = u"* FROM CLIP NAME: "_s;
+        int retimed = 0;
+        for (qsizetype k = 0; k < lines.size(); ++k) {
+            const auto event = eventLine.match(lines[k]);
+            if (!event.hasMatch())
+                continue;
+            const qsizetype named = lines.value(k + 1).startsWith(clipName) ? k + 1 : k + 2;
+            const double sourceIn =
+                seconds(event.captured(2)) - origins.value(lines.value(named).mid(clipName.size()), 0);
+            const double at = seconds(event.captured(4)) - sequenceStart;
+            // "AA": the medium's sound as it is; "A" or "A2": that channel alone.
+            const int channel = event.captured(1) == u"AA"_s ? 0 : event.captured(1) == u"A"_s ? 1 : 2;
+            double speed = 1;
+            if (const auto motion = motionLine.match(lines.value(k + 1)); motion.hasMatch()) {
+                speed = motion.captured(1).toDouble() / fps;
+                QCOMPARE(motion.captured(2), event.captured(2));
+                ++retimed;
+            } else {
+                QVERIFY2(!lines.value(k + 1).startsWith(u"M2"_s), qPrintable(lines.value(k + 1)));
+            }
+            const bool sounding = std::ranges::any_of(plays.heard, [&](const test::PlayedStretch &s) {
+                return s.at <= at + tolerance && at < s.end - tolerance;
+            });
+            if (!sounding) // a beat over a stretch the mix leaves silent names the mix itself
+                continue;
+            const bool played =
+                heardAs(channelsHeard(plays.heard, {}, at, sourceIn, speed, tolerance), channel, 2);
+            QVERIFY2(played, qPrintable(lines[k] + u" / "_s + lines.value(k + 1)));
+        }
+        const bool anyRetimed =
+            std::ranges::any_of(plays.heard, [](const test::PlayedStretch &s) { return s.speed != 1; });
+        QVERIFY(!anyRetimed || retimed > 0);
+    }
+
+    void overlappingSoundIsHeardTogether_data() { structureRows({u"levels-duck."_s, u"documentary-df."_s}); }
+
+    // Where the editor hears clips together (a voice over a ducked bed, a J-cut's sound under the
+    // clip before it), the saved timeline sounds them together at every point of a beat: the media
+    // the editor sounds there, less the music a story of quotes leaves out from under the rest (an
+    // XMEML timeline names no music, so its bed stays).
+    void overlappingSoundIsHeardTogether()
+    {
+        QFETCH(test::EditorPlays, plays);
+        QFETCH(bool, finalCut);
+        StructureExport saved;
+        exportStructure(plays, finalCut, saved);
+        if (QTest::currentTestFailed())
+            return;
+        QFile source(test::editorPlaysPath(plays));
+        QVERIFY(source.open(QIODevice::ReadOnly));
+        const QSet<QString> leftOut = musicMedia(source.readAll());
+        const auto mediumOf = [&](const QString &identity) {
+            return QFileInfo(QUrl(saved.sanitized->locatorByAssetID.value(identity)).path()).fileName();
+        };
+        int together = 0;
+        int musicLeftOut = 0;
+        for (const ExportPiece &piece : exportPieces(plays, saved.beats)) {
+            // Two frames clear of every edge, of the piece and of what the editor plays.
+            for (qint64 f = piece.from + 2; f + 2 < piece.to; ++f) {
+                const double at = piece.mix + (double(f - piece.from) + 0.5) / fps;
+                if (std::ranges::any_of(plays.heard, [&](const test::PlayedStretch &s) {
+                        return std::abs(s.at - at) < 2.5 / fps || std::abs(s.end - at) < 2.5 / fps;
+                    }))
+                    continue;
+                QSet<QString> exported;
+                for (const TimelinePreviewClip &clip : saved.narrative->clips)
+                    if (clip.trackType == u"audio"_s && clip.sourceFile && clip.startFrames <= f &&
+                        f < clip.endFrames)
+                        exported.insert(mediumOf(*clip.sourceFile));
+                const QSet<QString> heard = mediaHeardAt(plays.heard, at, leftOut);
+                QVERIFY2(exported == heard,
+                         qPrintable(
+                             u"at %1 s of the mix the saved timeline sounds %2, the editor %3"_s.arg(at).arg(
+                                 QStringList(exported.values()).join(u", "_s),
+                                 QStringList(heard.values()).join(u", "_s))));
+                if (heard.size() > 1)
+                    ++together;
+                if (heard != mediaHeardAt(plays.heard, at, {}))
+                    ++musicLeftOut;
+            }
+        }
+        QVERIFY2(together > 0 || musicLeftOut > 0, "no beat is over clips the editor hears together");
+    }
+
+    void noSourceFramePlaysTwice_data()
+    {
+        QTest::addColumn<QString>("dialect");
+        QTest::addColumn<int>("target");
+        QTest::addColumn<double>("head");
+        for (const QString &dialect : {u"fcpxml"_s, u"xmeml"_s}) {
+            for (const double head : {0.5, 2.0}) {
+                const QString suffix = u" at %1 s"_s.arg(head);
+                QTest::newRow(qPrintable(dialect + u" to the first editor"_s + suffix))
+                    << dialect << int(TimelineDeliveryTarget::finalCut) << head;
+                QTest::newRow(qPrintable(dialect + u" to the second editor"_s + suffix))
+                    << dialect << int(TimelineDeliveryTarget::premiere) << head;
+                QTest::newRow(qPrintable(dialect + u" to the third editor"_s + suffix))
+                    << dialect << int(TimelineDeliveryTarget::resolve) << head;
+            }
+        }
+    }
+
+    // Neighbouring beats' heads and tails meet without overlap, and no sliver of a few frames of
+    // another clip is written at a beat's edge.
+    void noSourceFramePlaysTwice()
+    {
+        QFETCH(QString, dialect);
+        QFETCH(int, target);
+        QFETCH(double, head);
+        const Interview shape{dialect, false};
+        QVERIFY(uploadInterview(shape));
+        const auto detail = story({{u"target_seconds"_s, 50}});
+        const auto beats = detail[u"beats"_s].toArray();
+        // The case only shows something when two beats lie closer in the mix than two buffers.
+        QList<std::pair<double, double>> spans;
+        for (const auto &beat : beats)
+            spans.append({beat[u"start_time"_s].toDouble(), beat[u"end_time"_s].toDouble()});
+        std::ranges::sort(spans);
+        bool close = false;
+        for (qsizetype k = 1; k < spans.size(); ++k)
+            close = close || spans[k].first - spans[k - 1].second < 2 * head;
+        QVERIFY2(close, "no two beats are neighbours in the mix");
+
+        const auto deliveryTarget = TimelineDeliveryTarget(target);
+        const auto reply = narrative(detail, deliveryTarget, shape.fps(), head);
+        QCOMPARE(reply.status, 200);
+        const bool finalCut = deliveryTarget == TimelineDeliveryTarget::finalCut;
+        const QList<Played> pieces = playedPieces(reply.body);
+        QVERIFY(pieces.size() >= beats.size());
+        const double frame = finalCut ? 1 / shape.fps() : 1;
+        const QString repeated = repeatedSource(pieces, frame / 100);
+        QVERIFY2(repeated.isEmpty(), qPrintable(repeated));
+        for (const Played &piece : pieces)
+            QVERIFY2(piece.to - piece.from >= 8 * frame - frame / 100,
+                     qPrintable(u"a sliver of %1 frames"_s.arg((piece.to - piece.from) / frame)));
+    }
+
+    void audioOnlySourcesGiveSoundOnlyTimelines_data()
+    {
+        QTest::addColumn<QString>("dialect");
+        QTest::newRow("fcpxml") << u"fcpxml"_s;
+        QTest::newRow("xmeml") << u"xmeml"_s;
+    }
+
+    // Mono sound files without picture: no video track in either XML, which the client's check
+    // takes, a mono layout, and no asset longer than its file.
+    void audioOnlySourcesGiveSoundOnlyTimelines()
+    {
+        QFETCH(QString, dialect);
+        const Interview shape{dialect, false};
+        const auto cuts = uploadInterview(shape);
+        QVERIFY(cuts);
+        const auto detail = story();
+        for (const auto target : {TimelineDeliveryTarget::premiere, TimelineDeliveryTarget::resolve}) {
+            const auto xmeml = narrative(detail, target, shape.fps(), buffer);
+            QCOMPARE(xmeml.status, 200);
+            QVERIFY2(!xmeml.body.contains("<video"), xmeml.body.left(2000).constData());
+            const QString fault =
+                narrativeExportFault(xmeml.body, target, sanitized_.locatorByAssetID, media_.path());
+            QVERIFY2(fault.isEmpty(), qPrintable(fault));
+        }
+        const auto fcpxml = narrative(detail, TimelineDeliveryTarget::finalCut, shape.fps(), buffer);
+        QCOMPARE(fcpxml.status, 200);
+        const QString fault = narrativeExportFault(fcpxml.body, TimelineDeliveryTarget::finalCut,
+                                                   sanitized_.locatorByAssetID, media_.path());
+        QVERIFY2(fault.isEmpty(), qPrintable(fault));
+        QCOMPARE(attributeOf(fcpxml.body, u"sequence"_s, u"audioLayout"_s), u"mono"_s);
+        if (dialect != u"fcpxml"_s)
+            return; // an XMEML file's length is a count of frames, so it has no exact length to keep
+        QXmlStreamReader xml(fcpxml.body);
+        int assets = 0;
+        while (!xml.atEnd()) {
+            xml.readNext();
+            if (!xml.isStartElement() || xml.name() != u"asset")
+                continue;
+            ++assets;
+            const bool host = xml.attributes().value(u"name"_s) == u"host";
+            const double media = double(host ? cuts->hostSamples : cuts->guestSamples) / 48000;
+            const auto duration = rationalSeconds(xml.attributes().value(u"duration"_s).toString());
+            QVERIFY(duration);
+            QVERIFY2(*duration <= media + 1e-9 && *duration > media - 1 / shape.fps(),
+                     qPrintable(u"%1 s for a file of %2 s"_s.arg(*duration).arg(media)));
+        }
+        QCOMPARE(assets, 2);
+    }
+
+    void stereoSourcesSoundBothChannels_data()
+    {
+        QTest::addColumn<QString>("dialect");
+        QTest::newRow("fcpxml") << u"fcpxml"_s;
+        QTest::newRow("xmeml") << u"xmeml"_s;
+    }
+
+    // Stereo files the editor hears whole, whether one clip sounds both channels or a clip item on
+    // each of two tracks sounds one: every piece of a sound XML export sounds both channels, a clip
+    // item for each on a track of its own and at the same point, and FCPXML switches neither off.
+    void stereoSourcesSoundBothChannels()
+    {
+        QFETCH(QString, dialect);
+        const Interview shape{dialect, false, true};
+        QVERIFY(uploadInterview(shape));
+        const auto detail = story();
+        for (const auto target : {TimelineDeliveryTarget::premiere, TimelineDeliveryTarget::resolve}) {
+            const auto xmeml = narrative(detail, target, shape.fps(), buffer);
+            QCOMPARE(xmeml.status, 200);
+            const QString fault =
+                narrativeExportFault(xmeml.body, target, sanitized_.locatorByAssetID, media_.path());
+            QVERIFY2(fault.isEmpty(), qPrintable(fault));
+            // Each piece, as where it stands and what it plays, with the channels it sounds on the
+            // sound tracks in order.
+            QMap<QString, QList<int>> channelsOfPiece;
+            QXmlStreamReader xml(xmeml.body);
+            QStringList open;
+            QString piece;
+            int track = 0, channel = 0;
+            while (!xml.atEnd()) {
+                xml.readNext();
+                if (xml.isEndElement()) {
+                    if (xml.name() == u"clipitem"_s && open.contains(u"audio"_s)) {
+                        QCOMPARE(channelsOfPiece[piece].size() + 1, track);
+                        channelsOfPiece[piece].append(channel);
+                        piece.clear();
+                    }
+                    open.removeLast();
+                    continue;
+                }
+                if (!xml.isStartElement())
+                    continue;
+                const QString name = xml.name().toString();
+                const bool inItem = open.contains(u"clipitem"_s) && open.contains(u"audio"_s);
+                if (name == u"track"_s && open.endsWith(u"audio"_s))
+                    ++track;
+                if (inItem && open.last() == u"clipitem"_s &&
+                    (name == u"start"_s || name == u"end"_s || name == u"in"_s || name == u"out"_s)) {
+                    piece += name + u'=' + xml.readElementText() + u' ';
+                    continue;
+                }
+                if (inItem && name == u"trackindex"_s && open.last() == u"sourcetrack"_s) {
+                    channel = xml.readElementText().toInt();
+                    continue;
+                }
+                open.append(name);
+            }
+            QVERIFY(!channelsOfPiece.isEmpty());
+            for (auto it = channelsOfPiece.cbegin(); it != channelsOfPiece.cend(); ++it)
+                QVERIFY2(it.value() == (QList<int>{1, 2}), qPrintable(it.key()));
+        }
+        const auto fcpxml = narrative(detail, TimelineDeliveryTarget::finalCut, shape.fps(), buffer);
+        QCOMPARE(fcpxml.status, 200);
+        QVERIFY(fcpxml.body.contains("<asset-clip"));
+        QVERIFY2(!fcpxml.body.contains("active=\"0\""), fcpxml.body.left(3000).constData());
+    }
+
+    // Heads and tails stop where speech the story does not quote begins or ends, never inside the
+    // beat's own words: the first beat's tail ends where the reply after it starts (frame 258, not
+    // half a second on past the J-cut), the last beat's head starts where the left-out segment
+    // ends (frame 527, not 525).
+    void handlesStopShortOfUnquotedSpeech()
+    {
+        uploadDocumentary(u"documentary-df.fcpxml"_s, documentaryTranscriptWithReplies());
+        if (QTest::currentTestFailed())
+            return;
+        const QString storyId = story()[u"id"_s].toString();
+        QVERIFY(!storyId.isEmpty());
+        // The story quotes the first and the last segment only.
+        SyncHttpClient http(cloud_->sslConfiguration());
+        http.setBearerToken(token_);
+        QJsonObject detail = get(u"/stories/"_s + storyId, {}).object();
+        for (const auto &value : detail[u"beats"_s].toArray()) {
+            const auto beat = value.toObject();
+            const double start = beat[u"start_time"_s].toDouble();
+            if (start > 0.1 && start < 18)
+                QCOMPARE(http.send("DELETE",
+                                   cloud_->url(u"/projects/%1/files/%2/stories/%3/beats/%4"_s.arg(
+                                       projectId_, fileId_, storyId, beat[u"id"_s].toString())),
+                                   {}, {})
+                             .status,
+                         200);
+        }
+        detail = get(u"/stories/"_s + storyId, {}).object();
+        QList<qint64> firsts;
+        for (const auto &value : detail[u"beats"_s].toArray())
+            firsts.append(std::llround(value.toObject()[u"start_time"_s].toDouble() * documentaryRate));
+        QCOMPARE(firsts, (QList<qint64>{0, 540}));
+
+        const auto fcpxml =
+            get(u"/export/narrative-fcpxml"_s,
+                u"buffer=0.5&fps=%1&story_id=%2&xml_file_id=%3"_s.arg(documentaryRate, 0, 'g', 12)
+                    .arg(storyId, xmlId_));
+        QCOMPARE(fcpxml.status, 200);
+        const auto story = readElements(fcpxml.body);
+        QList<std::pair<qint64, qint64>> marked; // story offset and source frame of each beat's first clip
+        for (qsizetype k = 0; k < story.size(); ++k)
+            if (story[k].name == u"asset-clip"_s && childNamed(story, k, u"marker"_s) >= 0)
+                marked.append({*ntscFrames(story[k].attribute(u"offset"_s)) - documentaryStart,
+                               *ntscFrames(story[k].attribute(u"start"_s))});
+        QCOMPARE(marked.size(), 2);
+        const auto expectedMarks = QList<std::pair<qint64, qint64>>{{0, documentarySourceFrame(0)},
+                                                                    {258, documentarySourceFrame(527)}};
+        QCOMPARE(marked, expectedMarks);
+    }
+
+    // A beat over a clip the editor lowered or ducked sounds at that level in every export: a held
+    // level as it is, a keyframed one with the keyframes inside the piece and the level at its ends
+    // (the duck runs 0 dB at 2 s, -20 dB from 3 s to 7 s, 0 dB at 8 s; the beat takes 2.4 s to
+    // 7.6 s, or in FCPXML, where a story leaves the music out from under the voice, 1.4 s to 2.8 s
+    // of the music alone). A clip the editor left as recorded carries no level.
+    void exportsCarryTheEditorsLevels_data()
+    {
+        QTest::addColumn<QString>("fixture");
+        QTest::addColumn<double>("from");
+        QTest::addColumn<double>("to");
+        QTest::addColumn<Spans>("level"); // seconds of the export, decibels; none: as recorded
+        const Spans duck{{0, -8}, {0.6, -20}, {4.6, -20}, {5.2, -8}};
+        for (const QString &dialect : {u"fcpxml"_s, u"xml"_s}) {
+            QTest::newRow(qPrintable(dialect + u": held"_s))
+                << u"levels-boost."_s + dialect << 4.4 << 7.6 << Spans{{0, 6}};
+            if (dialect == u"fcpxml"_s)
+                QTest::newRow("fcpxml: keyframed")
+                    << u"levels-duck.fcpxml"_s << 1.4 << 2.8 << Spans{{0, 0}, {0.6, 0}, {1.4, -16}};
+            else
+                QTest::newRow("xml: keyframed") << u"levels-duck.xml"_s << 2.4 << 7.6 << duck;
+            QTest::newRow(qPrintable(dialect + u": as recorded"_s))
+                << u"levels-boost."_s + dialect << 0.4 << 3.6 << Spans{};
+        }
+    }
+
+    void exportsCarryTheEditorsLevels()
+    {
+        QFETCH(QString, fixture);
+        QFETCH(double, from);
+        QFETCH(double, to);
+        QFETCH(Spans, level);
+        uploadDocumentary(fixture,
+                          u"[{\"start_time\":%1,\"end_time\":%2,\"text\":\"The tide turns at noon.\","
+                          u"\"speaker\":\"Guest\"}]"_s.arg(from)
+                              .arg(to)
+                              .toUtf8());
+        if (QTest::currentTestFailed())
+            return;
+        const QString storyId = story()[u"id"_s].toString();
+        QVERIFY(!storyId.isEmpty());
+        const QString query = u"buffer=0&fps=25&story_id=%1&xml_file_id=%2"_s.arg(storyId, xmlId_);
+        for (const bool finalCut : {true, false}) {
+            const auto reply = finalCut ? get(u"/export/narrative-fcpxml"_s, query)
+                                        : get(u"/export/narrative-xml"_s, query + u"&nle_target=premiere"_s);
+            QCOMPARE(reply.status, 200);
+            const QByteArray written = finalCut ? "adjust-volume" : "audiolevels";
+            QCOMPARE(reply.body.contains(written), !level.isEmpty());
+            QList<TimelineClipLevel> read;
+            for (const TimelineClipLevel &clip : timelineLevels(reply.body).clips)
+                if (!clip.curves.isEmpty())
+                    read.append(clip);
+            if (level.isEmpty()) {
+                QVERIFY(read.isEmpty());
+                continue;
+            }
+            QCOMPARE(read.size(), 1);
+            QCOMPARE(read.front().curves.size(), 1);
+            const TimelineLevelCurve &curve = read.front().curves.front();
+            QCOMPARE(curve.size(), level.size());
+            for (qsizetype k = 0; k < curve.size(); ++k) {
+                const QString point = u"%1 at %2 s: %3 dB at %4 s"_s.arg(finalCut ? u"fcpxml"_s : u"xmeml"_s)
+                                          .arg(level[k].first)
+                                          .arg(curve[k].second)
+                                          .arg(curve[k].first);
+                QVERIFY2(std::abs(curve[k].first - level[k].first) < 0.021, qPrintable(point));
+                QVERIFY2(std::abs(curve[k].second - level[k].second) < 0.05, qPrintable(point));
+            }
+        }
+    }
+};
+
+TAVLIN_TEST(DevCloudTimelineExportSoundTest)
+
+} // namespace dev_cloud_timeline_export_test
+
+#include "DevCloudTimelineExportSoundTest.moc"

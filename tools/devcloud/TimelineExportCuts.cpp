@@ -1,0 +1,373 @@
+// Which stretches of which clips a story's beats are cut into.
+#include "TimelineExportParts.h"
+
+#include <numeric>
+#include <ranges>
+#include <set>
+
+namespace tavlin::devcloud {
+
+namespace exports {
+
+namespace {
+
+// The stretches of speech, in frames of the mix, that no beat quotes: the segments less every
+// beat's words. A stretch never holds a frame of a beat's words, so one that starts before a beat's
+// words also ends before them.
+std::vector<std::pair<qint64, qint64>> unquotedSpeech(const NarrativeRequest &request, const Frames &frames,
+                                                      const std::vector<BeatRange> &ranges)
+{
+    std::vector<std::pair<qint64, qint64>> quoted;
+    for (const BeatRange &range : ranges) {
+        if (range.wordsTo > range.wordsFrom)
+            quoted.emplace_back(range.wordsFrom, range.wordsTo);
+    }
+    std::ranges::sort(quoted);
+    std::vector<std::pair<qint64, qint64>> merged;
+    for (const auto &span : quoted) {
+        if (!merged.empty() && span.first <= merged.back().second)
+            merged.back().second = std::max(merged.back().second, span.second);
+        else
+            merged.push_back(span);
+    }
+    std::vector<std::pair<qint64, qint64>> left;
+    for (const auto &[start, end] : request.speech) {
+        qint64 from = frames.count(start);
+        const qint64 to = frames.count(end);
+        // The quoted spans that reach into the segment, in order.
+        auto at = std::ranges::upper_bound(merged, from, {}, [](const auto &span) { return span.second; });
+        for (; from < to && at != merged.end() && at->first < to; ++at) {
+            if (at->first > from)
+                left.emplace_back(from, at->first);
+            from = std::max(from, at->second);
+        }
+        if (from < to)
+            left.emplace_back(from, to);
+    }
+    return left;
+}
+
+// Buffers never make a frame of the mix play twice: where two beats' buffers would overlap, the
+// two meet halfway between their words; words that overlap keep no buffer between them.
+std::vector<BeatRange> beatRanges(const Timeline &timeline, const NarrativeRequest &request,
+                                  const Frames &frames)
+{
+    std::vector<BeatRange> ranges;
+    const Rational buffer = Rational::nearest(request.buffer, Rational::of(1, 1000));
+    for (const ExportBeat &beat : request.beats) {
+        BeatRange range;
+        range.wordsFrom = std::max<qint64>(0, frames.count(beat.start));
+        range.wordsTo = std::max(range.wordsFrom, frames.count(beat.end));
+        const qint64 last = std::max(frames.count(timeline.duration), range.wordsTo);
+        // Times first, then frames: a buffer that is no whole number of frames does not grow.
+        range.from = std::min(range.wordsFrom, std::max<qint64>(0, frames.count(beat.start - buffer)));
+        range.to = std::max(range.wordsTo, std::min(last, frames.count(beat.end + buffer)));
+        ranges.push_back(range);
+    }
+    // Nor do they bring in words nobody chose: a head starts after the unquoted speech before the
+    // beat's words, a tail ends where the next unquoted speech begins.
+    const auto unquoted = unquotedSpeech(request, frames, ranges);
+    std::vector<qint64> ends;
+    std::vector<qint64> starts;
+    for (const auto &[from, to] : unquoted) {
+        starts.push_back(from);
+        ends.push_back(to);
+    }
+    std::ranges::sort(starts);
+    std::ranges::sort(ends);
+    for (BeatRange &range : ranges) {
+        if (auto end = std::ranges::upper_bound(ends, range.wordsFrom);
+            end != ends.begin() && *--end > range.from)
+            range.from = *end;
+        if (auto start = std::ranges::lower_bound(starts, range.wordsTo);
+            start != starts.end() && *start < range.to)
+            range.to = *start;
+    }
+    // A head only ever shrinks from here on, so no range reaches further before its words than
+    // the longest head now: a range whose words start that far past another's end cannot meet it,
+    // nor can any after it in the order of words.
+    qint64 longestHead = 0;
+    for (const BeatRange &range : ranges)
+        longestHead = std::max(longestHead, range.wordsFrom - range.from);
+    std::vector<std::size_t> order(ranges.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::ranges::stable_sort(order, {}, [&](std::size_t k) { return ranges[k].wordsFrom; });
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        for (std::size_t j = i + 1; j < order.size(); ++j) {
+            BeatRange &early = ranges[order[i]];
+            BeatRange &late = ranges[order[j]];
+            if (late.wordsFrom - longestHead >= early.to)
+                break;
+            if (early.to <= late.from || late.to <= early.from)
+                continue;
+            if (early.wordsTo <= late.wordsFrom) {
+                const qint64 meet = (early.wordsTo + late.wordsFrom) / 2;
+                early.to = std::min(early.to, meet);
+                late.from = std::max(late.from, meet);
+            } else {
+                early.to = std::min(early.to, std::max(early.wordsTo, late.from));
+                late.from = std::max(late.from, std::min(late.wordsFrom, early.to));
+            }
+        }
+    }
+    return ranges;
+}
+
+// A piece at a beat's edge shorter than this is a sliver of another clip, and is left out.
+qint64 sliverFrames(const Frames &frames)
+{
+    return std::max<qint64>(3, qint64(std::ceil(frames.fps / 4)));
+}
+
+} // namespace
+
+MixedBySource mixedBySource(const Timeline &timeline, const std::vector<qsizetype> &mixed)
+{
+    MixedBySource bySource;
+    for (const qsizetype k : mixed) {
+        const TimelineClip &clip = timeline.clips[k];
+        bySource[clip.source].add(clip.trackIndex, clip.start, clip.end, k);
+    }
+    for (Lanes<Rational> &lanes : bySource)
+        lanes.finish();
+    return bySource;
+}
+
+QList<qint64> channelsHeard(const Timeline &timeline, const MixedBySource &bySource,
+                            const SourceStretch &stretch)
+{
+    const auto lanes = bySource.constFind(timeline.clips[stretch.clip].source);
+    if (lanes == bySource.cend())
+        return {};
+    QList<qint64> channels;
+    bool whole = false;
+    lanes->each(firstLane, lastLane, stretch.mixStart, stretch.mixEnd, false, [&](qint64, qsizetype k) {
+        const TimelineClip &clip = timeline.clips[k];
+        if (std::abs(
+                (clip.sourceIn + playedLength(stretch.mixStart - clip.start, clip.speed) - stretch.sourceIn)
+                    .seconds()) > 1e-3)
+            return;
+        if (!clip.sourceTrack)
+            whole = true;
+        else if (!channels.contains(*clip.sourceTrack))
+            channels.append(*clip.sourceTrack);
+    });
+    if (whole)
+        return {};
+    std::ranges::sort(channels);
+    return channels;
+}
+
+namespace {
+
+// The piece of a beat that a stretch of the mix plays, in frames; nothing when it holds no frame.
+std::optional<Cut> pieceOf(const Timeline &timeline, const Frames &frames, const MixedBySource &bySource,
+                           const SourceStretch &stretch, const ExportBeat &beat)
+{
+    const TimelineClip &clip = timeline.clips[stretch.clip];
+    const qint64 start = frames.count(stretch.mixStart);
+    qint64 length = frames.count(stretch.mixEnd) - start;
+    // Counted from the clip's own frames, so that neighbouring pieces of one clip stay exact.
+    const qint64 into = start - frames.count(clip.start);
+    const qint64 in = frames.count(clip.sourceIn) +
+                      (stretch.speed == 1 ? into : std::llround(double(into) * stretch.speed));
+    // A piece stops at the medium's last whole frame rather than asking for one past it.
+    const TimelineSource &source = timeline.sources[clip.source];
+    if (source.duration) {
+        const qint64 left = frames.whole(*source.duration) - in;
+        length =
+            std::min(length, stretch.speed == 1 ? left : qint64(std::floor(double(left) / stretch.speed)));
+    }
+    if (length < 1 || in < 0)
+        return std::nullopt;
+    Cut piece{&beat, false,         clip.source,
+              0,     length,        in,
+              start, stretch.speed, channelsHeard(timeline, bySource, stretch)};
+    piece.clip = stretch.clip;
+    return piece;
+}
+
+} // namespace
+
+std::vector<Cut> cutsOf(const Timeline &timeline, const NarrativeRequest &request, const Frames &frames)
+{
+    const std::vector<qsizetype> mixed = mixedClips(timeline);
+    const MixedClips clips(timeline, mixed);
+    const MixedBySource bySource = mixedBySource(timeline, mixed);
+    const Pictures pictures(timeline, frames);
+    const std::vector<BeatRange> ranges = beatRanges(timeline, request, frames);
+    std::vector<Cut> cuts;
+    qint64 offset = 0;
+    for (qsizetype b = 0; b < request.beats.size(); ++b) {
+        const ExportBeat &beat = request.beats[b];
+        const BeatRange &range = ranges[std::size_t(b)];
+        std::vector<Cut> pieces;
+        for (const SourceStretch &stretch :
+             clips.stretchesOf(frames.frame.times(range.from), frames.frame.times(range.to)))
+            if (auto piece = pieceOf(timeline, frames, bySource, stretch, beat))
+                pieces.push_back(std::move(*piece));
+        // A sliver goes unless it holds most of the beat's words.
+        const qint64 sliver = sliverFrames(frames);
+        const auto isSliver = [&](const Cut &piece) {
+            const qint64 words = std::min(piece.mixStart + piece.length, range.wordsTo) -
+                                 std::max(piece.mixStart, range.wordsFrom);
+            return piece.length < sliver && 2 * words <= range.wordsTo - range.wordsFrom;
+        };
+        while (pieces.size() > 1 && isSliver(pieces.back()))
+            pieces.pop_back();
+        while (pieces.size() > 1 && isSliver(pieces.front()))
+            pieces.erase(pieces.begin());
+        // Then each goes where the picture over it changes (a camera, a gap, a still), and the
+        // transitions the editor plays are laid between the parts.
+        std::vector<Cut> parts;
+        for (Cut &piece : pieces) {
+            piece.firstOfBeat = &piece == &pieces.front();
+            splitByPicture(pictures, frames, piece, parts);
+        }
+        throughTransitions(timeline, frames, range, parts);
+        // Each part sounds with the other clips the editor hears over it.
+        for (Cut &part : parts) {
+            for (const SourceStretch &with :
+                 clips.soundingWith(part.clip, frames.frame.times(part.mixStart),
+                                    frames.frame.times(part.mixStart + part.length)))
+                if (auto sound = pieceOf(timeline, frames, bySource, with, beat))
+                    part.under.push_back(std::move(*sound));
+            offset += part.lead;
+            part.offset = offset;
+            for (Cut &sound : part.under)
+                sound.offset = offset + sound.mixStart - part.mixStart;
+            offset += part.length + part.tail;
+            cuts.push_back(std::move(part));
+        }
+    }
+    return cuts;
+}
+
+} // namespace exports
+
+using namespace exports;
+
+std::vector<qsizetype> mixedClips(const Timeline &timeline)
+{
+    std::vector<qsizetype> audio;
+    std::vector<qsizetype> video;
+    for (qsizetype k = 0; k < timeline.clips.size(); ++k) {
+        const TimelineClip &clip = timeline.clips[k];
+        if (clip.source < 0)
+            continue;
+        (clip.trackType == u"audio" ? audio : video).push_back(k);
+    }
+    return audio.empty() ? video : audio;
+}
+
+MixedClips::MixedClips(const Timeline &timeline, const std::vector<qsizetype> &mixed, Music music)
+    : m_timeline(timeline), m_mixed(mixed),
+      m_leaveOutMusic(music == Music::leftOut &&
+                      std::ranges::any_of(mixed, [&](qsizetype k) { return !timeline.clips[k].music; }))
+{
+    for (std::size_t place = 0; place < m_mixed.size(); ++place) {
+        const TimelineClip &clip = timeline.clips[m_mixed[place]];
+        m_tracks.add(clip.trackIndex, clip.start, clip.end, qsizetype(place));
+    }
+    m_tracks.finish();
+}
+
+bool MixedClips::leftOut(qsizetype clip) const
+{
+    return m_leaveOutMusic && m_timeline.clips[clip].music;
+}
+
+std::vector<SourceStretch> MixedClips::stretchesOf(const Rational &from, const Rational &to) const
+{
+    const Timeline &timeline = m_timeline;
+    // The clip boundaries inside the span cut it into pieces; each piece plays its lowest clip,
+    // the first of the mix among those on one track.
+    std::vector<qsizetype> overlapping; // places in the mix's clips
+    m_tracks.each(firstLane, lastLane, to, from, true,
+                  [&](qint64, qsizetype place) { overlapping.push_back(place); });
+    std::ranges::sort(overlapping);
+    const auto clipAt = [&](qsizetype place) -> const TimelineClip & {
+        return timeline.clips[m_mixed[std::size_t(place)]];
+    };
+    std::vector<Rational> cuts{from, to};
+    for (const qsizetype place : overlapping) {
+        const TimelineClip &clip = clipAt(place);
+        for (const Rational &edge : {clip.start, clip.end}) {
+            if (edge > from && edge < to)
+                cuts.push_back(edge);
+        }
+    }
+    std::sort(cuts.begin(), cuts.end());
+    cuts.erase(std::unique(cuts.begin(), cuts.end()), cuts.end());
+    // No clip edge lies inside a piece: a clip under its start is under all of it. The pieces are
+    // swept in order with the clips under each, lowest first; an empty clip is under none.
+    std::vector<qsizetype> byStart;
+    for (const qsizetype place : overlapping) {
+        if (clipAt(place).start < clipAt(place).end)
+            byStart.push_back(place);
+    }
+    std::vector<qsizetype> byEnd = byStart;
+    std::ranges::stable_sort(byStart, {}, [&](qsizetype place) { return clipAt(place).start; });
+    std::ranges::stable_sort(byEnd, {}, [&](qsizetype place) { return clipAt(place).end; });
+    std::set<std::pair<qint64, qsizetype>> under; // track, place
+    std::size_t started = 0;
+    std::size_t ended = 0;
+    std::vector<SourceStretch> stretches;
+    for (std::size_t piece = 0; piece + 1 < cuts.size(); ++piece) {
+        const Rational &start = cuts[piece];
+        const Rational &end = cuts[piece + 1];
+        for (; started < byStart.size() && clipAt(byStart[started]).start <= start; ++started)
+            under.emplace(clipAt(byStart[started]).trackIndex, byStart[started]);
+        for (; ended < byEnd.size() && clipAt(byEnd[ended]).end <= start; ++ended)
+            under.erase({clipAt(byEnd[ended]).trackIndex, byEnd[ended]});
+        if (under.empty())
+            continue;
+        const auto heard = std::ranges::find_if(
+            under, [&](const auto &entry) { return !leftOut(m_mixed[std::size_t(entry.second)]); });
+        const qsizetype chosen = m_mixed[std::size_t((heard == under.end() ? under.begin() : heard)->second)];
+        const TimelineClip &clip = timeline.clips[chosen];
+        if (!stretches.empty() && stretches.back().clip == chosen && stretches.back().mixEnd == start) {
+            stretches.back().mixEnd = end;
+            continue;
+        }
+        stretches.push_back(
+            {chosen, start, end, clip.sourceIn + playedLength(start - clip.start, clip.speed), clip.speed});
+    }
+    return stretches;
+}
+
+std::vector<SourceStretch> MixedClips::soundingWith(qsizetype clip, const Rational &from,
+                                                    const Rational &to) const
+{
+    const Timeline &timeline = m_timeline;
+    const TimelineClip &own = timeline.clips[clip];
+    std::vector<std::pair<qint64, qsizetype>> overlapping; // track, place
+    m_tracks.each(firstLane, lastLane, to, from, true,
+                  [&](qint64 track, qsizetype place) { overlapping.emplace_back(track, place); });
+    std::ranges::sort(overlapping);
+    const auto samePoint = [](const TimelineClip &a, const Rational &at, const TimelineClip &b) {
+        return a.source == b.source && std::abs((a.sourceIn + playedLength(at - a.start, a.speed) -
+                                                 (b.sourceIn + playedLength(at - b.start, b.speed)))
+                                                    .seconds()) <= 1e-3;
+    };
+    std::vector<SourceStretch> found;
+    for (const auto &[track, place] : overlapping) {
+        const qsizetype k = m_mixed[std::size_t(place)];
+        const TimelineClip &other = timeline.clips[k];
+        const Rational start = std::max(from, other.start);
+        const Rational end = std::min(to, other.end);
+        if (k == clip || leftOut(k) || !(start < end) || samePoint(other, start, own))
+            continue;
+        // Channels of one point of a medium on tracks of their own are one sound.
+        if (std::ranges::any_of(std::views::iota(std::size_t(0), found.size()), [&](std::size_t j) {
+                return found[j].mixStart == start && found[j].mixEnd == end &&
+                       samePoint(other, start, timeline.clips[found[j].clip]);
+            }))
+            continue;
+        found.push_back(
+            {k, start, end, other.sourceIn + playedLength(start - other.start, other.speed), other.speed});
+    }
+    return found;
+}
+
+} // namespace tavlin::devcloud

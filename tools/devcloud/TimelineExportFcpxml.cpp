@@ -1,0 +1,311 @@
+// The story as an FCPXML project cut from the uploaded timeline's clips.
+#include "TimelineExportParts.h"
+
+#include "TimelineExportLevels.h"
+
+#include <QXmlStreamWriter>
+
+#include <ranges>
+
+namespace tavlin::devcloud {
+
+namespace exports {
+
+void writeTimeMap(QXmlStreamWriter &xml, const Cut &cut, const Rational &start, const Frames &frames)
+{
+    if (cut.speed == 1)
+        return;
+    xml.writeStartElement(QStringLiteral("timeMap"));
+    for (const auto &[time, value] :
+         {std::pair{start, start}, std::pair{start + frames.frame.times(cut.length),
+                                             start + frames.frame.times(cut.sourceLength())}}) {
+        xml.writeEmptyElement(QStringLiteral("timept"));
+        xml.writeAttribute(QStringLiteral("time"), time.text());
+        xml.writeAttribute(QStringLiteral("value"), value.text());
+        xml.writeAttribute(QStringLiteral("interp"), QStringLiteral("linear"));
+    }
+    xml.writeEndElement();
+}
+
+void startFcpxml(QXmlStreamWriter &xml)
+{
+    xml.setAutoFormatting(true);
+    xml.writeStartDocument();
+    xml.writeDTD(QStringLiteral("<!DOCTYPE fcpxml>"));
+    xml.writeStartElement(QStringLiteral("fcpxml"));
+    xml.writeAttribute(QStringLiteral("version"), QStringLiteral("1.11"));
+}
+
+void writeFormat(QXmlStreamWriter &xml, const QString &id, const QString &name, const QString &frameDuration,
+                 int width, int height)
+{
+    xml.writeEmptyElement(QStringLiteral("format"));
+    xml.writeAttribute(QStringLiteral("id"), id);
+    if (!name.isEmpty())
+        xml.writeAttribute(QStringLiteral("name"), name);
+    if (!frameDuration.isEmpty())
+        xml.writeAttribute(QStringLiteral("frameDuration"), frameDuration);
+    xml.writeAttribute(QStringLiteral("width"), QString::number(width));
+    xml.writeAttribute(QStringLiteral("height"), QString::number(height));
+}
+
+void writeSequenceFormat(QXmlStreamWriter &xml, const Timeline &timeline, const Frames &frames)
+{
+    const bool same = std::abs(timeline.fps - frames.fps) < 0.001 && !timeline.frameDuration.isEmpty();
+    writeFormat(xml, QStringLiteral("r1"), same ? timeline.formatName : QString(),
+                same ? timeline.frameDuration : frames.frame.text(), timeline.width, timeline.height);
+}
+
+void writeAsset(QXmlStreamWriter &xml, const Timeline &timeline, qsizetype index, const QString &format,
+                const QString &id, const Frames &frames)
+{
+    const TimelineSource &source = timeline.sources[index];
+    // A still keeps a format without frames.
+    writeFormat(xml, format, source.formatName,
+                source.still                     ? QString()
+                : source.frameDuration.isEmpty() ? frames.frame.text()
+                                                 : source.frameDuration,
+                source.width.value_or(timeline.width), source.height.value_or(timeline.height));
+    xml.writeStartElement(QStringLiteral("asset"));
+    xml.writeAttribute(QStringLiteral("id"), id);
+    xml.writeAttribute(QStringLiteral("name"), source.name);
+    if (!source.uid.isEmpty())
+        xml.writeAttribute(QStringLiteral("uid"), source.uid);
+    xml.writeAttribute(QStringLiteral("start"), source.start.text());
+    if (source.duration)
+        xml.writeAttribute(QStringLiteral("duration"), mediaDuration(timeline, source, frames));
+    xml.writeAttribute(QStringLiteral("hasVideo"),
+                       source.hasVideo ? QStringLiteral("1") : QStringLiteral("0"));
+    xml.writeAttribute(QStringLiteral("format"), format);
+    xml.writeAttribute(QStringLiteral("hasAudio"),
+                       source.hasAudio ? QStringLiteral("1") : QStringLiteral("0"));
+    if (source.hasVideo)
+        xml.writeAttribute(QStringLiteral("videoSources"), QStringLiteral("1"));
+    if (source.hasAudio) {
+        xml.writeAttribute(QStringLiteral("audioSources"), QStringLiteral("1"));
+        xml.writeAttribute(QStringLiteral("audioChannels"),
+                           QString::number(std::max(1, source.audioChannels)));
+        xml.writeAttribute(QStringLiteral("audioRate"),
+                           QString::number(source.audioRate > 0 ? source.audioRate : 48000));
+    }
+    xml.writeEmptyElement(QStringLiteral("media-rep"));
+    xml.writeAttribute(QStringLiteral("kind"), QStringLiteral("original-media"));
+    xml.writeAttribute(QStringLiteral("src"), source.identity);
+    xml.writeEndElement(); // asset
+}
+
+void openProject(QXmlStreamWriter &xml, const QString &title, qint64 durationFrames, const Frames &frames,
+                 const SequenceStart &start, const QString &layout)
+{
+    xml.writeStartElement(QStringLiteral("library"));
+    xml.writeStartElement(QStringLiteral("event"));
+    xml.writeAttribute(QStringLiteral("name"), title);
+    xml.writeStartElement(QStringLiteral("project"));
+    xml.writeAttribute(QStringLiteral("name"), title);
+    xml.writeStartElement(QStringLiteral("sequence"));
+    xml.writeAttribute(QStringLiteral("format"), QStringLiteral("r1"));
+    xml.writeAttribute(QStringLiteral("duration"), frames.time(durationFrames));
+    xml.writeAttribute(QStringLiteral("tcStart"), frames.time(start.frame));
+    xml.writeAttribute(QStringLiteral("tcFormat"),
+                       start.dropFrame ? QStringLiteral("DF") : QStringLiteral("NDF"));
+    xml.writeAttribute(QStringLiteral("audioLayout"), layout);
+    xml.writeAttribute(QStringLiteral("audioRate"), QStringLiteral("48k"));
+    xml.writeStartElement(QStringLiteral("spine"));
+}
+
+void closeProject(QXmlStreamWriter &xml)
+{
+    for (int k = 0; k < 5; ++k) // spine, sequence, project, event, library
+        xml.writeEndElement();
+    xml.writeEndElement(); // fcpxml
+    xml.writeEndDocument();
+}
+
+} // namespace exports
+
+using namespace exports;
+
+QByteArray narrativeFcpxml(const Timeline &timeline, const NarrativeRequest &request)
+{
+    const Frames frames(request.fps);
+    const SequenceStart start(timeline, frames);
+    const std::vector<Cut> cuts = cutsOf(timeline, request, frames);
+    const ClipLevels levels(timeline);
+    QHash<qsizetype, QString> assetIds;
+    std::vector<qsizetype> played;
+    QByteArray out;
+    QXmlStreamWriter xml(&out);
+    startFcpxml(xml);
+    xml.writeStartElement(QStringLiteral("resources"));
+    writeSequenceFormat(xml, timeline, frames);
+    const auto describe = [&](qsizetype index) {
+        if (index < 0 || assetIds.contains(index))
+            return;
+        const QString id = QStringLiteral("r%1").arg(3 + 2 * assetIds.size());
+        writeAsset(xml, timeline, index, QStringLiteral("r%1").arg(2 + 2 * assetIds.size()), id, frames);
+        assetIds.insert(index, id);
+        played.push_back(index);
+    };
+    for (const Cut &cut : cuts) {
+        describe(cut.picture);
+        describe(cut.source);
+        for (const Cut &sound : cut.under)
+            describe(sound.source);
+    }
+    // The effects of the transitions the pieces keep, each once.
+    QHash<QString, QString> effectIds; // by uid
+    const auto describeEffect = [&](const std::optional<TimelineEffect> &effect) {
+        if (!effect || effectIds.contains(effect->uid))
+            return;
+        const QString id = QStringLiteral("r%1").arg(2 + 2 * assetIds.size() + effectIds.size());
+        effectIds.insert(effect->uid, id);
+        xml.writeEmptyElement(QStringLiteral("effect"));
+        xml.writeAttribute(QStringLiteral("id"), id);
+        if (!effect->name.isEmpty())
+            xml.writeAttribute(QStringLiteral("name"), effect->name);
+        xml.writeAttribute(QStringLiteral("uid"), effect->uid);
+    };
+    for (const Cut &cut : cuts) {
+        for (const TimelineTransition *transition : {cut.transitionIn, cut.transitionOut}) {
+            if (transition) {
+                describeEffect(transition->video);
+                describeEffect(transition->audio);
+            }
+        }
+    }
+    xml.writeEndElement(); // resources
+
+    const qint64 total = cuts.empty() ? 0 : cuts.back().end();
+    openProject(xml, request.title, total, frames, start, audioLayout(timeline, played));
+    const auto timecodeFormat = [&](const TimelineSource &source) {
+        return mediumDropFrame(source, start.dropFrame, frames.fps) ? QStringLiteral("DF")
+                                                                    : QStringLiteral("NDF");
+    };
+    const auto writeGap = [&](qint64 at, qint64 length) {
+        xml.writeEmptyElement(QStringLiteral("gap"));
+        xml.writeAttribute(QStringLiteral("name"), QStringLiteral("Gap"));
+        xml.writeAttribute(QStringLiteral("offset"), frames.time(start.frame + at));
+        xml.writeAttribute(QStringLiteral("duration"), frames.time(length));
+    };
+    const auto writeTransition = [&](const TimelineTransition &transition, qint64 at, qint64 length) {
+        xml.writeStartElement(QStringLiteral("transition"));
+        const std::optional<TimelineEffect> &named = transition.video ? transition.video : transition.audio;
+        if (!named->name.isEmpty())
+            xml.writeAttribute(QStringLiteral("name"), named->name);
+        xml.writeAttribute(QStringLiteral("offset"), frames.time(start.frame + at));
+        xml.writeAttribute(QStringLiteral("duration"), frames.time(length));
+        for (const auto &[element, effect] : {std::pair{QStringLiteral("filter-video"), &transition.video},
+                                              std::pair{QStringLiteral("filter-audio"), &transition.audio}}) {
+            if (!*effect)
+                continue;
+            xml.writeEmptyElement(element);
+            xml.writeAttribute(QStringLiteral("ref"), effectIds.value((*effect)->uid));
+            if (!(*effect)->name.isEmpty())
+                xml.writeAttribute(QStringLiteral("name"), (*effect)->name);
+        }
+        xml.writeEndElement();
+    };
+    // A piece's sound as an asset clip, left open for what it holds: on the spine, or connected to
+    // its parent at `offset` (in the parent's time) on `lane`.
+    const auto openSound = [&](const Cut &cut, const QString &offset, const QString &lane) {
+        const TimelineSource &source = timeline.sources[cut.source];
+        const Rational in = source.start + frames.frame.times(cut.in);
+        xml.writeStartElement(QStringLiteral("asset-clip"));
+        xml.writeAttribute(QStringLiteral("ref"), assetIds.value(cut.source));
+        if (!lane.isEmpty())
+            xml.writeAttribute(QStringLiteral("lane"), lane);
+        xml.writeAttribute(QStringLiteral("offset"), offset);
+        xml.writeAttribute(QStringLiteral("name"), source.name);
+        xml.writeAttribute(QStringLiteral("start"), in.text());
+        xml.writeAttribute(QStringLiteral("duration"), frames.time(cut.length));
+        xml.writeAttribute(QStringLiteral("tcFormat"), timecodeFormat(source));
+        writeTimeMap(xml, cut, in, frames);
+        if (const auto level = levels.over(cut.source, frames.frame.times(cut.mixStart).seconds(),
+                                           frames.frame.times(cut.mixStart + cut.length).seconds()))
+            writeFcpxmlLevel(xml, *level, in, cut.speed != 1);
+    };
+    // A piece that sounds some channels of its medium keeps the others switched off.
+    const auto writeChannels = [&](const Cut &cut) {
+        const TimelineSource &source = timeline.sources[cut.source];
+        if (cut.channels.isEmpty() || source.audioChannels <= 1 ||
+            std::ranges::all_of(std::views::iota(1, source.audioChannels + 1),
+                                [&](int channel) { return cut.channels.contains(channel); }))
+            return;
+        for (int channel = 1; channel <= source.audioChannels; ++channel) {
+            xml.writeEmptyElement(QStringLiteral("audio-channel-source"));
+            xml.writeAttribute(QStringLiteral("srcCh"), QString::number(channel));
+            // Each channel keeps the role the editor gave it (a guest's microphone its own).
+            if (const QString role = source.channelRoles.value(channel); !role.isEmpty())
+                xml.writeAttribute(QStringLiteral("role"), role);
+            if (!cut.channels.contains(channel))
+                xml.writeAttribute(QStringLiteral("active"), QStringLiteral("0"));
+        }
+    };
+    // The other sound the editor hears over a piece, connected below the spine's item from
+    // `firstLane` down, each at its own place in the item's time (from `itemIn` at the piece's start).
+    const auto writeUnder = [&](const Cut &cut, const Rational &itemIn, int firstLane) {
+        int lane = firstLane;
+        for (const Cut &sound : cut.under) {
+            openSound(sound, (itemIn + frames.frame.times(sound.offset - cut.offset)).text(),
+                      QString::number(lane--));
+            writeChannels(sound);
+            xml.writeEndElement();
+        }
+    };
+    for (const Cut &cut : cuts) {
+        const TimelineSource &source = timeline.sources[cut.source];
+        const Rational in = source.start + frames.frame.times(cut.in);
+        if (cut.transitionIn) {
+            if (cut.lead > 0)
+                writeGap(cut.offset - cut.lead, cut.lead);
+            writeTransition(*cut.transitionIn, cut.offset - cut.fadeBefore, cut.fadeBefore + cut.fadeAfter);
+        }
+        // A piece whose picture comes from another medium: that medium's picture on the spine and
+        // the sound connected below it at its sync, as the editor synced them.
+        const TimelineSource *picture = cut.picture >= 0 ? &timeline.sources[cut.picture] : nullptr;
+        const Rational pictureIn = picture ? picture->start + frames.frame.times(cut.pictureIn) : Rational{};
+        const Rational markedIn = picture ? pictureIn : in;
+        if (picture) {
+            xml.writeStartElement(QStringLiteral("asset-clip"));
+            xml.writeAttribute(QStringLiteral("ref"), assetIds.value(cut.picture));
+            xml.writeAttribute(QStringLiteral("offset"), frames.time(start.frame + cut.offset));
+            xml.writeAttribute(QStringLiteral("name"), picture->name);
+            xml.writeAttribute(QStringLiteral("start"), pictureIn.text());
+            xml.writeAttribute(QStringLiteral("duration"), frames.time(cut.length));
+            xml.writeAttribute(QStringLiteral("srcEnable"), QStringLiteral("video"));
+            xml.writeAttribute(QStringLiteral("tcFormat"), timecodeFormat(*picture));
+        }
+        // The spine counts from the sequence's first timecode; a connected clip from its parent's
+        // start.
+        openSound(cut, picture ? pictureIn.text() : frames.time(start.frame + cut.offset),
+                  picture ? QStringLiteral("-1") : QString());
+        const auto marker = [&] {
+            if (!cut.firstOfBeat)
+                return;
+            xml.writeEmptyElement(QStringLiteral("marker"));
+            xml.writeAttribute(QStringLiteral("start"), markedIn.text());
+            xml.writeAttribute(QStringLiteral("duration"), frames.frame.text());
+            xml.writeAttribute(QStringLiteral("value"), markerText(*cut.beat));
+        };
+        if (!picture) {
+            writeUnder(cut, in, -1);
+            marker();
+        }
+        writeChannels(cut);
+        xml.writeEndElement();
+        if (picture) {
+            writeUnder(cut, pictureIn, -2);
+            marker();
+            xml.writeEndElement(); // the picture's asset-clip
+        }
+        if (cut.transitionOut) {
+            writeTransition(*cut.transitionOut, cut.offset + cut.length - cut.tailBefore,
+                            cut.tailBefore + cut.tail);
+            writeGap(cut.offset + cut.length, cut.tail);
+        }
+    }
+    closeProject(xml);
+    return out;
+}
+
+} // namespace tavlin::devcloud

@@ -1,0 +1,88 @@
+// The export's frames, timecodes and the texts every export writes alike.
+#include "TimelineExportParts.h"
+
+namespace tavlin::devcloud {
+
+namespace exports {
+
+Rational playedLength(const Rational &elapsed, double speed)
+{
+    return speed == 1 ? elapsed : Rational::nearest(elapsed.seconds() * speed, Rational::of(1, 1'000'000));
+}
+
+bool isNtscRate(double fps)
+{
+    return std::abs(fps - std::round(fps)) > 0.001;
+}
+
+bool countsDropFrame(double fps)
+{
+    const qint64 base = std::lround(fps);
+    return isNtscRate(fps) && (base == 30 || base == 60);
+}
+
+bool mediumDropFrame(const TimelineSource &source, bool sequenceDropFrame, double fps)
+{
+    return countsDropFrame(fps) && source.dropFrame.value_or(sequenceDropFrame);
+}
+
+QString xmemlTimecodeText(qint64 frame, double fps, bool dropFrame)
+{
+    QString text = Timecode::ofFrame(frame, fps, dropFrame).text(dropFrame);
+    if (dropFrame)
+        text.replace(u':', u';');
+    return text;
+}
+
+QString audioLayout(const Timeline &timeline, const std::vector<qsizetype> &sources)
+{
+    bool any = false;
+    for (const qsizetype index : sources) {
+        const TimelineSource &source = timeline.sources[index];
+        if (!source.hasAudio)
+            continue;
+        if (source.audioChannels != 1)
+            return QStringLiteral("stereo");
+        any = true;
+    }
+    return any ? QStringLiteral("mono") : QStringLiteral("stereo");
+}
+
+QString mediaDuration(const Timeline &timeline, const TimelineSource &source, const Frames &frames)
+{
+    const Rational length = *source.duration;
+    if (timeline.dialect == TimelineDialect::fcpxml || source.still)
+        return length.text();
+    if (source.hasAudio && source.audioRate > 0)
+        return Rational::of(length.wholeCount(Rational::of(1, source.audioRate)), source.audioRate).text();
+    return frames.time(frames.whole(length));
+}
+
+QString markerText(const ExportBeat &beat)
+{
+    QString text = beat.text.simplified();
+    if (!beat.speaker.isEmpty())
+        text = beat.speaker + QStringLiteral(": ") + text;
+    return text.left(1000);
+}
+
+} // namespace exports
+
+using namespace exports;
+
+QString frameDurationText(double fps)
+{
+    const qint64 base = std::lround(fps);
+    if (isNtscRate(fps) && std::abs(fps - double(base) * 1000.0 / 1001.0) < 0.01)
+        return QStringLiteral("1001/%1s").arg(base * 1000);
+    if (std::abs(fps - double(base)) < 0.001)
+        return QStringLiteral("1/%1s").arg(base);
+    return QStringLiteral("%1/%2s").arg(1000).arg(std::llround(fps * 1000));
+}
+
+Rational exportFrame(double fps)
+{
+    return Rational::parse(frameDurationText(fps)).value_or(Rational{1, 25});
+}
+
+} // namespace tavlin::devcloud

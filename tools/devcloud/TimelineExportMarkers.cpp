@@ -1,0 +1,196 @@
+// The uploaded timeline itself, with a marker for every beat.
+#include "TimelineExportParts.h"
+
+#include <libxml/parser.h>
+#include <libxml/tree.h>
+
+#include <memory>
+
+namespace tavlin::devcloud {
+
+using namespace exports;
+
+namespace {
+
+struct DocumentDeleter
+{
+    void operator()(xmlDoc *document) const { xmlFreeDoc(document); }
+};
+
+xmlNodePtr child(xmlNodePtr node, const char *name)
+{
+    for (xmlNodePtr each = node ? node->children : nullptr; each; each = each->next) {
+        if (each->type == XML_ELEMENT_NODE && xmlStrEqual(each->name, BAD_CAST name))
+            return each;
+    }
+    return nullptr;
+}
+
+xmlNodePtr firstDescendant(xmlNodePtr node, const char *name, const char *stopAt)
+{
+    for (xmlNodePtr each = node ? node->children : nullptr; each; each = each->next) {
+        if (each->type != XML_ELEMENT_NODE)
+            continue;
+        if (xmlStrEqual(each->name, BAD_CAST name))
+            return each;
+        if (stopAt && xmlStrEqual(each->name, BAD_CAST stopAt))
+            continue;
+        if (xmlNodePtr found = firstDescendant(each, name, stopAt))
+            return found;
+    }
+    return nullptr;
+}
+
+std::optional<QString> property(xmlNodePtr node, const char *name)
+{
+    xmlChar *value = xmlGetProp(node, BAD_CAST name);
+    if (!value)
+        return std::nullopt;
+    QString text = QString::fromUtf8(reinterpret_cast<const char *>(value));
+    xmlFree(value);
+    return text;
+}
+
+QByteArray utf8(const QString &text)
+{
+    return text.toUtf8();
+}
+
+// Before the first child that must come after markers, so the document keeps to its grammar.
+void insertMarker(xmlNodePtr item, xmlNodePtr marker)
+{
+    for (xmlNodePtr each = item->children; each; each = each->next) {
+        if (each->type != XML_ELEMENT_NODE)
+            continue;
+        const QByteArray name(reinterpret_cast<const char *>(each->name));
+        if (name.startsWith("filter-") || name == "metadata" || name == "audio-channel-source" ||
+            name == "audio-role-source" || name == "sync-source") {
+            xmlAddPrevSibling(each, marker);
+            return;
+        }
+    }
+    xmlAddChild(item, marker);
+}
+
+} // namespace
+
+std::expected<QByteArray, QString> annotatedTimeline(const QByteArray &uploaded, const Timeline &timeline,
+                                                     const QList<ExportBeat> &beats)
+{
+    // The bytes have passed the reader's screening; the tree is read the same way: no network,
+    // no entities, no document type.
+    std::unique_ptr<xmlDoc, DocumentDeleter> document(
+        xmlReadMemory(uploaded.constData(), int(uploaded.size()), "timeline.xml", nullptr,
+                      XML_PARSE_NONET | XML_PARSE_NOWARNING | XML_PARSE_NOERROR));
+    if (!document)
+        return std::unexpected(QStringLiteral("The uploaded timeline cannot be read."));
+    xmlNodePtr root = xmlDocGetRootElement(document.get());
+    const Frames frames(timeline.frame);
+    if (timeline.dialect == TimelineDialect::xmeml) {
+        xmlNodePtr sequence = firstDescendant(root, "sequence", "clipitem");
+        if (!sequence)
+            return std::unexpected(QStringLiteral("The uploaded timeline has no sequence."));
+        xmlNodePtr media = child(sequence, "media");
+        for (const ExportBeat &beat : beats) {
+            xmlNodePtr marker = xmlNewNode(nullptr, BAD_CAST "marker");
+            xmlNewTextChild(marker, nullptr, BAD_CAST "name",
+                            BAD_CAST utf8(QStringLiteral("Beat %1").arg(beat.position + 1)).constData());
+            xmlNewTextChild(marker, nullptr, BAD_CAST "comment", BAD_CAST utf8(markerText(beat)).constData());
+            xmlNewTextChild(marker, nullptr, BAD_CAST "in",
+                            BAD_CAST QByteArray::number(frames.count(beat.start)).constData());
+            xmlNewTextChild(marker, nullptr, BAD_CAST "out",
+                            BAD_CAST QByteArray::number(frames.count(beat.end)).constData());
+            if (media)
+                xmlAddPrevSibling(media, marker);
+            else
+                xmlAddChild(sequence, marker);
+        }
+    } else {
+        // A marker on the primary storyline's item under each beat's start, in that item's time.
+        xmlNodePtr spine = nullptr;
+        for (xmlNodePtr project = firstDescendant(root, "project", "resources"); project && !spine;
+             project = nullptr)
+            spine = child(child(project, "sequence"), "spine");
+        if (!spine)
+            return std::unexpected(QStringLiteral("The uploaded timeline has no sequence."));
+        const Rational &frame = timeline.frame;
+        struct Item
+        {
+            xmlNodePtr node;
+            Rational from; // on the sequence, from its first frame
+            Rational to;
+            Rational start;
+        };
+        const auto time = [](const std::optional<QString> &text) {
+            return text.and_then([](const QString &t) { return Rational::parse(t); });
+        };
+        // An asset clip without a start of its own starts where its asset does.
+        QHash<QString, Rational> assetStarts;
+        for (xmlNodePtr each = child(root, "resources") ? child(root, "resources")->children : nullptr; each;
+             each = each->next) {
+            if (each->type == XML_ELEMENT_NODE && xmlStrEqual(each->name, BAD_CAST "asset"))
+                if (const auto id = property(each, "id"))
+                    assetStarts.insert(*id, time(property(each, "start")).value_or(Rational{}));
+        }
+        std::vector<Item> items;
+        Rational running = timeline.origin;
+        for (xmlNodePtr each = spine->children; each; each = each->next) {
+            if (each->type != XML_ELEMENT_NODE || xmlStrEqual(each->name, BAD_CAST "transition"))
+                continue;
+            // An audition plays its active pick, its first clip: the marker goes there.
+            xmlNodePtr item = each;
+            if (xmlStrEqual(each->name, BAD_CAST "audition"))
+                for (item = each->children; item && item->type != XML_ELEMENT_NODE; item = item->next) {
+                }
+            if (!item)
+                continue;
+            const auto duration = time(property(item, "duration"));
+            if (!duration)
+                continue;
+            const Rational offset = time(property(each, "offset"))
+                                        .or_else([&] { return time(property(item, "offset")); })
+                                        .value_or(running);
+            const Rational start =
+                time(property(item, "start"))
+                    .value_or(xmlStrEqual(item->name, BAD_CAST "asset-clip")
+                                  ? assetStarts.value(property(item, "ref").value_or(QString()))
+                                  : Rational{});
+            items.push_back({item, offset - timeline.origin, offset - timeline.origin + *duration, start});
+            running = offset + *duration;
+        }
+        // The first item in the document's order under a time.
+        Lanes<Rational> spans;
+        for (std::size_t k = 0; k < items.size(); ++k)
+            spans.add(0, items[k].from, items[k].to, qsizetype(k));
+        spans.finish();
+        for (const ExportBeat &beat : beats) {
+            std::optional<std::size_t> under;
+            spans.each(0, 0, beat.start, beat.start, false, [&](qint64, qsizetype k) {
+                if (beat.start < items[std::size_t(k)].to)
+                    under = std::min(under.value_or(std::size_t(k)), std::size_t(k));
+            });
+            if (!under)
+                continue;
+            const auto found = items.begin() + qsizetype(*under);
+            // On the clip under the beat's first frame, and within it: a beat that runs on into the
+            // next clip is marked up to this one's end.
+            const qint64 into = frames.count(beat.start) - frames.count(found->from);
+            const qint64 length = std::max<qint64>(
+                1, std::min(frames.count(beat.end), frames.count(found->to)) - frames.count(beat.start));
+            xmlNodePtr marker = xmlNewNode(nullptr, BAD_CAST "marker");
+            xmlNewProp(marker, BAD_CAST "start",
+                       BAD_CAST utf8((found->start + frame.times(into)).text()).constData());
+            xmlNewProp(marker, BAD_CAST "duration", BAD_CAST utf8(frame.times(length).text()).constData());
+            xmlNewProp(marker, BAD_CAST "value", BAD_CAST utf8(markerText(beat)).constData());
+            insertMarker(found->node, marker);
+        }
+    }
+    xmlChar *bytes = nullptr;
+    int size = 0;
+    xmlDocDumpMemoryEnc(document.get(), &bytes, &size, "UTF-8");
+    QByteArray result(reinterpret_cast<const char *>(bytes), size);
+    xmlFree(bytes);
+    return result;
+}
+
+} // namespace tavlin::devcloud

@@ -1,0 +1,254 @@
+#pragma once
+
+#include "TimelineExports.h"
+
+#include <QHash>
+#include <QList>
+#include <QString>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <optional>
+#include <vector>
+
+class QXmlStreamWriter;
+
+// What the story's exports share: the export's frames and timecodes, the pieces a story is cut
+// into, and the picture over them.
+namespace tavlin::devcloud::exports {
+
+// The export's frame and its counts of frames.
+struct Frames
+{
+    double fps = 25;
+    Rational frame{1, 25};
+
+    explicit Frames(double rate) : fps(rate), frame(exportFrame(rate)) {}
+    explicit Frames(const Rational &exact) : fps(1.0 / exact.seconds()), frame(exact) {}
+    // The frame a time falls nearest to, and the whole frames a length holds.
+    qint64 count(const Rational &time) const { return time.count(frame); }
+    qint64 whole(const Rational &length) const { return length.wholeCount(frame); }
+    QString time(qint64 frames) const { return frame.times(frames).text(); }
+};
+
+// How far into a medium a stretch of the sequence reaches, played at speed.
+Rational playedLength(const Rational &elapsed, double speed);
+
+bool isNtscRate(double fps);
+
+// Drop-frame timecode exists for the NTSC rates of 30 and 60 frames a second.
+bool countsDropFrame(double fps);
+
+// A timecode as an editor reads it. A drop-frame count skips the first numbers of every minute
+// but each tenth, so the label keeps pace with the clock.
+struct Timecode
+{
+    qint64 hours = 0;
+    qint64 minutes = 0;
+    qint64 seconds = 0;
+    qint64 frames = 0;
+
+    static Timecode ofFrame(qint64 frame, double fps, bool dropFrame)
+    {
+        const qint64 base = std::max<qint64>(1, std::lround(fps));
+        frame = std::max<qint64>(0, frame);
+        if (dropFrame && countsDropFrame(fps)) {
+            const qint64 dropped = base / 15;
+            const qint64 perTenMinutes = base * 600 - dropped * 9;
+            const qint64 perMinute = base * 60 - dropped;
+            const qint64 tens = frame / perTenMinutes;
+            const qint64 rest = frame % perTenMinutes;
+            frame += dropped * 9 * tens + (rest > dropped ? dropped * ((rest - dropped) / perMinute) : 0);
+        }
+        return {frame / (base * 3600), frame / (base * 60) % 60, frame / base % 60, frame % base};
+    }
+    qint64 frame(double fps, bool dropFrame) const
+    {
+        const qint64 base = std::max<qint64>(1, std::lround(fps));
+        const qint64 totalMinutes = hours * 60 + minutes;
+        qint64 count = (totalMinutes * 60 + seconds) * base + std::min(frames, base - 1);
+        if (dropFrame && countsDropFrame(fps))
+            count -= base / 15 * (totalMinutes - totalMinutes / 10);
+        return count;
+    }
+    // Hours wrap at a day, as a timecode does.
+    QString text(bool dropFrame) const
+    {
+        return QString::asprintf("%02lld:%02lld:%02lld%c%02lld", hours % 24, minutes, seconds,
+                                 dropFrame ? ';' : ':', frames);
+    }
+};
+
+// Whether a medium's own timecode counts drop-frame at the export's rate: as the timeline says it
+// does, else as the sequence counts.
+bool mediumDropFrame(const TimelineSource &source, bool sequenceDropFrame, double fps);
+
+// A timecode as XMEML writes it: a drop-frame one with semicolons throughout ("10;00;00;00").
+QString xmemlTimecodeText(qint64 frame, double fps, bool dropFrame);
+
+// Where an export's sequence starts: the uploaded sequence's first timecode, kept as the same
+// label at the export's rate, and whether it counts drop-frame.
+struct SequenceStart
+{
+    qint64 frame = 0; // at the export's rate
+    bool dropFrame = false;
+
+    SequenceStart(const Timeline &timeline, const Frames &frames)
+        : dropFrame(timeline.dropFrame && countsDropFrame(frames.fps))
+    {
+        const bool sourceDrop = timeline.dropFrame && countsDropFrame(timeline.fps);
+        Timecode label = Timecode::ofFrame(timeline.frames(timeline.origin), timeline.fps, sourceDrop);
+        const qint64 from = std::max<qint64>(1, std::lround(timeline.fps));
+        const qint64 to = std::max<qint64>(1, std::lround(frames.fps));
+        if (from != to)
+            label.frames = label.frames * to / from;
+        frame = label.frame(frames.fps, dropFrame);
+    }
+    QString text(qint64 offset, double fps) const
+    {
+        return Timecode::ofFrame(frame + offset, fps, dropFrame).text(dropFrame);
+    }
+};
+
+// The sequence's channel layout: mono when every medium it plays holds one channel.
+QString audioLayout(const Timeline &timeline, const std::vector<qsizetype> &sources);
+
+// A medium's length: as FCPXML declared it, else never past its end, in its own samples when it
+// has sound, else in whole frames of the export.
+QString mediaDuration(const Timeline &timeline, const TimelineSource &source, const Frames &frames);
+
+// One piece of the narrative: a stretch of one clip of the uploaded timeline, at its place.
+struct Cut
+{
+    const ExportBeat *beat = nullptr;
+    bool firstOfBeat = false;
+    qsizetype source = -1;
+    qint64 offset = 0; // frames on the narrative's sequence, from its first frame
+    qint64 length = 0;
+    qint64 in = 0;       // frames into the medium
+    qint64 mixStart = 0; // frames into the mix
+    double speed = 1;    // of the medium, as the uploaded timeline plays it
+    // The channels of the medium the piece sounds, in order; none: the medium's sound as it is.
+    QList<qint64> channels;
+    // The picture the editor shows over the piece when it comes from another medium than its sound
+    // (a camera over a recorder's sound): that medium and its frame at the piece's start.
+    qsizetype picture = -1;
+    qint64 pictureIn = 0;
+    // A transition the editor plays into the piece: `fadeBefore` frames of it before the piece's
+    // start, over the piece before it or over `lead` frames of nothing, and `fadeAfter` frames of
+    // the piece; the media on either side run on under it.
+    const TimelineTransition *transitionIn = nullptr;
+    qint64 lead = 0;
+    qint64 fadeBefore = 0;
+    qint64 fadeAfter = 0;
+    // One out of the piece into nothing: `tailBefore` frames of the piece, then `tail` of nothing.
+    const TimelineTransition *transitionOut = nullptr;
+    qint64 tailBefore = 0;
+    qint64 tail = 0;
+
+    // Where the piece comes from in the uploaded timeline: into Timeline::clips.
+    qsizetype clip = -1;
+    // The other clips the editor hears over the piece, each a piece of its own within this one's
+    // frames and at its own place on the narrative's sequence.
+    std::vector<Cut> under{};
+
+    qint64 end() const { return offset + length + tail; }
+
+    // Frames of the medium the piece takes.
+    qint64 sourceLength() const
+    {
+        return speed == 1 ? length : std::max<qint64>(1, std::llround(double(length) * speed));
+    }
+};
+
+// What of the mix a beat plays, in frames: its words, and around them the head and tail that the
+// neighbouring beats leave it.
+struct BeatRange
+{
+    qint64 wordsFrom = 0;
+    qint64 wordsTo = 0;
+    qint64 from = 0;
+    qint64 to = 0;
+};
+
+// The mixed clips of each medium, by track.
+using MixedBySource = QHash<qsizetype, Lanes<Rational>>;
+
+MixedBySource mixedBySource(const Timeline &timeline, const std::vector<qsizetype> &mixed);
+
+constexpr qint64 firstLane = std::numeric_limits<qint64>::min();
+constexpr qint64 lastLane = std::numeric_limits<qint64>::max();
+
+// The channels of its medium a stretch sounds, in order: those of the clips that play the same
+// point of the medium over it, each sounding one channel (a stereo file laid out as two tracks);
+// none when one of them sounds the medium as it is.
+QList<qint64> channelsHeard(const Timeline &timeline, const MixedBySource &bySource,
+                            const SourceStretch &stretch);
+
+// The picture clips that can show over a sound, at their speed of one, in frames by track.
+struct Pictures
+{
+    const Timeline &timeline;
+    Rational frame;
+    Lanes<qint64> tracks;
+
+    Pictures(const Timeline &of, const Frames &frames) : timeline(of), frame(frames.frame)
+    {
+        for (qsizetype k = 0; k < timeline.clips.size(); ++k) {
+            const TimelineClip &clip = timeline.clips[k];
+            if (clip.trackType == u"video" && clip.source >= 0 && timeline.sources[clip.source].hasVideo &&
+                clip.speed == 1)
+                tracks.add(clip.trackIndex, frames.count(clip.start), frames.count(clip.end), k);
+        }
+        tracks.finish();
+    }
+};
+
+// One stretch of frames of the mix and the picture clip the editor shows over it, if any.
+struct PictureSpan
+{
+    qint64 from = 0;
+    qint64 length = 0;
+    const TimelineClip *shown = nullptr;
+};
+
+// The pictures of other media than the sound's that the editor shows over [from, from + length)
+// frames of the mix, in time order and covering it whole: at each frame the picture clip on the
+// lowest track, the first there; none where a gap shows nothing, and one span with none when the
+// sound's medium has a picture of its own.
+std::vector<PictureSpan> picturesOver(const Pictures &pictures, qsizetype sound, qint64 from, qint64 length);
+
+// A piece cut where the picture over it changes, each part with the picture it shows.
+void splitByPicture(const Pictures &pictures, const Frames &frames, const Cut &piece, std::vector<Cut> &out);
+
+// The transitions the editor plays inside a beat's pieces, each where the piece's medium is what
+// its storyline's item plays: between two pieces, the media run on under it as far as they reach
+// and the beat allows; from or to nothing heard, the stretch it fades from or to comes along.
+void throughTransitions(const Timeline &timeline, const Frames &frames, const BeatRange &range,
+                        std::vector<Cut> &pieces);
+
+// The pieces of the narrative timeline of a request, in the story's order.
+std::vector<Cut> cutsOf(const Timeline &timeline, const NarrativeRequest &request, const Frames &frames);
+
+// A beat's marker text: its speaker and its words.
+QString markerText(const ExportBeat &beat);
+
+// A piece played faster or slower than its medium keeps the uploaded timeline's speed: the clip's
+// own time runs from its start, the medium's from the same point at that speed.
+void writeTimeMap(QXmlStreamWriter &xml, const Cut &cut, const Rational &start, const Frames &frames);
+
+// The pieces of an FCPXML document that the narrative and the titles timeline share.
+void startFcpxml(QXmlStreamWriter &xml);
+void writeFormat(QXmlStreamWriter &xml, const QString &id, const QString &name, const QString &frameDuration,
+                 int width, int height);
+// The sequence's format: the uploaded one when its rate is the export's, else one of that rate.
+void writeSequenceFormat(QXmlStreamWriter &xml, const Timeline &timeline, const Frames &frames);
+// A medium as an FCPXML asset, with a format of its own.
+void writeAsset(QXmlStreamWriter &xml, const Timeline &timeline, qsizetype index, const QString &format,
+                const QString &id, const Frames &frames);
+void openProject(QXmlStreamWriter &xml, const QString &title, qint64 durationFrames, const Frames &frames,
+                 const SequenceStart &start, const QString &layout);
+void closeProject(QXmlStreamWriter &xml);
+
+} // namespace tavlin::devcloud::exports

@@ -1,0 +1,149 @@
+// The picture the editor shows over a story's pieces, and the transitions it plays between them.
+#include "TimelineExportParts.h"
+
+namespace tavlin::devcloud {
+
+namespace exports {
+
+std::vector<PictureSpan> picturesOver(const Pictures &pictures, qsizetype sound, qint64 from, qint64 length)
+{
+    const qint64 to = from + length;
+    std::vector<std::pair<qint64, qsizetype>> over; // track, clip
+    if (!pictures.timeline.sources[sound].hasVideo)
+        pictures.tracks.each(firstLane, lastLane, to, from, true,
+                             [&](qint64 track, qsizetype k) { over.emplace_back(track, k); });
+    if (over.empty())
+        return {{from, length, nullptr}};
+    std::ranges::sort(over);
+    const Rational &frame = pictures.frame;
+    const auto startOf = [&](qsizetype k) { return pictures.timeline.clips[k].start.count(frame); };
+    const auto endOf = [&](qsizetype k) { return pictures.timeline.clips[k].end.count(frame); };
+    std::vector<qint64> edges{from, to};
+    for (const auto &[track, k] : over)
+        for (const qint64 edge : {startOf(k), endOf(k)})
+            if (edge > from && edge < to)
+                edges.push_back(edge);
+    std::ranges::sort(edges);
+    edges.erase(std::unique(edges.begin(), edges.end()), edges.end());
+    std::vector<PictureSpan> spans;
+    for (std::size_t e = 0; e + 1 < edges.size(); ++e) {
+        const TimelineClip *shown = nullptr;
+        for (const auto &[track, k] : over)
+            if (startOf(k) <= edges[e] && endOf(k) >= edges[e + 1]) {
+                shown = &pictures.timeline.clips[k];
+                break;
+            }
+        if (!spans.empty() && spans.back().shown == shown)
+            spans.back().length += edges[e + 1] - edges[e];
+        else
+            spans.push_back({edges[e], edges[e + 1] - edges[e], shown});
+    }
+    return spans;
+}
+
+void splitByPicture(const Pictures &pictures, const Frames &frames, const Cut &piece, std::vector<Cut> &out)
+{
+    for (const PictureSpan &span : picturesOver(pictures, piece.source, piece.mixStart, piece.length)) {
+        Cut part = piece;
+        const qint64 into = span.from - piece.mixStart;
+        part.firstOfBeat = piece.firstOfBeat && into == 0;
+        part.mixStart = span.from;
+        part.length = span.length;
+        part.in = piece.in + (piece.speed == 1 ? into : std::llround(double(into) * piece.speed));
+        if (span.shown) {
+            part.picture = span.shown->source;
+            part.pictureIn = frames.count(span.shown->sourceIn) + span.from - frames.count(span.shown->start);
+        }
+        out.push_back(std::move(part));
+    }
+}
+
+namespace {
+
+// Frames of a piece's medium left after the piece, as far as the medium is known to reach.
+qint64 framesAfter(const Timeline &timeline, const Frames &frames, const Cut &piece, qint64 wanted)
+{
+    const TimelineSource &source = timeline.sources[piece.source];
+    return source.duration ? std::min(wanted, frames.whole(*source.duration) - piece.in - piece.length)
+                           : wanted;
+}
+
+} // namespace
+
+void throughTransitions(const Timeline &timeline, const Frames &frames, const BeatRange &range,
+                        std::vector<Cut> &pieces)
+{
+    const auto &transitions = timeline.transitions;
+    if (transitions.isEmpty())
+        return;
+    const auto plain = [&](const Cut &piece) { return piece.speed == 1 && piece.picture < 0; };
+    const auto keyOf = [&](const Cut &piece) { return timeline.sources[piece.source].key; };
+    // Each transition with its sound whose edit point is that frame, until visit says it is the one.
+    const auto eachAt = [&](qint64 edit, auto &&visit) {
+        auto at = std::ranges::lower_bound(transitions, edit, {},
+                                           [&](const TimelineTransition &t) { return frames.count(t.edit); });
+        for (; at != transitions.end() && frames.count(at->edit) == edit; ++at)
+            if (at->audio && visit(*at))
+                return;
+    };
+    for (std::size_t k = 0; k < pieces.size(); ++k) {
+        Cut &piece = pieces[k];
+        if (!plain(piece))
+            continue;
+        const qint64 start = piece.mixStart;
+        const qint64 end = piece.mixStart + piece.length;
+        Cut *before = k > 0 ? &pieces[k - 1] : nullptr;
+        const bool adjacent = before && before->mixStart + before->length == start;
+        // Nothing before the piece that the beat holds and the piece before does not fade into.
+        const qint64 earliest = before ? before->mixStart + before->length + before->tail : range.from;
+        const qint64 latest = k + 1 < pieces.size() ? pieces[k + 1].mixStart : range.to;
+        eachAt(start, [&](const TimelineTransition &t) {
+            if (!t.after.contains(keyOf(piece)))
+                return false;
+            const qint64 reach = std::min(frames.count(t.end) - start, piece.length);
+            qint64 back = std::min(start - frames.count(t.start), piece.in);
+            if (adjacent) {
+                // Between two pieces of the storyline: the one before runs on under it.
+                if (!plain(*before) || !t.before.contains(keyOf(*before)))
+                    return false;
+                const qint64 on = framesAfter(timeline, frames, *before, reach);
+                // Never over the transition into the piece before.
+                back = std::min(back, before->length - before->fadeAfter);
+                if (back + on < 1)
+                    return false;
+                piece.fadeBefore = back;
+                piece.fadeAfter = on;
+            } else {
+                // From nothing heard (a gap, a picture without sound, what the beat leaves out): the
+                // stretch of it that the beat holds before the piece.
+                back = std::min(back, start - earliest);
+                if (back < 1 || reach < 1)
+                    return false;
+                piece.lead = back;
+                piece.fadeBefore = back;
+                piece.fadeAfter = reach;
+            }
+            piece.transitionIn = &t;
+            return true;
+        });
+        if (latest == end && k + 1 < pieces.size())
+            continue; // into the next piece, if at all, as that piece's transition
+        eachAt(end, [&](const TimelineTransition &t) {
+            if (!t.before.contains(keyOf(piece)))
+                return false;
+            const qint64 on =
+                framesAfter(timeline, frames, piece, std::min(frames.count(t.end) - end, latest - end));
+            const qint64 back = std::min(end - frames.count(t.start), piece.length - piece.fadeAfter);
+            if (on < 1 || back < 0)
+                return false;
+            piece.transitionOut = &t;
+            piece.tailBefore = back;
+            piece.tail = on;
+            return true;
+        });
+    }
+}
+
+} // namespace exports
+
+} // namespace tavlin::devcloud

@@ -1,0 +1,348 @@
+// The side files of a story: the edit list, the titles timeline, captions and the beats as text.
+#include "TimelineExportParts.h"
+
+#include <QXmlStreamWriter>
+
+#include <numeric>
+#include <span>
+
+namespace tavlin::devcloud {
+
+using namespace exports;
+
+namespace {
+
+// The sound channels of an edit list event: "A" or "A2" where the stretch sounds only that channel
+// of its medium (its other channels switched off, or listed apart as the same point of the medium on
+// other tracks), else "AA".
+QString soundChannels(const Timeline &timeline, const MixedBySource &bySource, const SourceStretch &stretch)
+{
+    const int mediumChannels = timeline.sources[timeline.clips[stretch.clip].source].audioChannels;
+    const QList<qint64> channels = channelsHeard(timeline, bySource, stretch);
+    if (channels.size() != 1 || mediumChannels == 1)
+        return QStringLiteral("AA");
+    if (channels.front() == 1)
+        return QStringLiteral("A");
+    return channels.front() == 2 ? QStringLiteral("A2") : QStringLiteral("AA");
+}
+
+// The picture the editor shows under the beats, in frames of the uploaded sequence: each stretch's
+// own medium where it has picture, else the picture synced over its sound (a camera over a
+// recorder), every frame once.
+std::vector<Cut> picturesUnder(const Timeline &timeline, const QList<ExportBeat> &beats, const Frames &frames)
+{
+    // Music the story leaves out still shows its picture, if it has one.
+    const std::vector<qsizetype> mixed = mixedClips(timeline);
+    const MixedClips clips(timeline, mixed, MixedClips::Music::kept);
+    const Pictures pictures(timeline, frames);
+    std::vector<Cut> shown;
+    for (const ExportBeat &beat : beats) {
+        for (const SourceStretch &stretch : clips.stretchesOf(beat.start, beat.end)) {
+            const TimelineClip &clip = timeline.clips[stretch.clip];
+            Cut piece;
+            piece.offset = frames.count(stretch.mixStart);
+            piece.length = frames.count(stretch.mixEnd) - piece.offset;
+            if (timeline.sources[clip.source].hasVideo) {
+                const qint64 into = piece.offset - frames.count(clip.start);
+                piece.source = clip.source;
+                piece.in = frames.count(clip.sourceIn) +
+                           (stretch.speed == 1 ? into : std::llround(double(into) * stretch.speed));
+                piece.speed = stretch.speed;
+                if (piece.length > 0 && piece.in >= 0)
+                    shown.push_back(piece);
+                continue;
+            }
+            for (const PictureSpan &span : picturesOver(pictures, clip.source, piece.offset, piece.length)) {
+                if (!span.shown)
+                    continue;
+                Cut picture;
+                picture.source = span.shown->source;
+                picture.offset = span.from;
+                picture.length = span.length;
+                picture.in = frames.count(span.shown->sourceIn) + span.from - frames.count(span.shown->start);
+                if (picture.in >= 0)
+                    shown.push_back(picture);
+            }
+        }
+    }
+    std::ranges::stable_sort(shown, {}, &Cut::offset);
+    std::vector<Cut> kept;
+    for (Cut piece : shown) {
+        if (!kept.empty()) {
+            const qint64 reached = kept.back().offset + kept.back().length;
+            const qint64 seen = std::min(piece.length, reached - piece.offset);
+            if (seen >= piece.length)
+                continue;
+            if (seen > 0) {
+                piece.in += piece.speed == 1 ? seen : std::llround(double(seen) * piece.speed);
+                piece.offset += seen;
+                piece.length -= seen;
+            }
+        }
+        kept.push_back(piece);
+    }
+    return kept;
+}
+
+} // namespace
+
+QByteArray markersEdl(const Timeline &timeline, const QString &title, const QList<ExportBeat> &beats,
+                      double fps, const QString &mixName)
+{
+    // Record times are the uploaded sequence's own timecodes, each time read as its nearest frame,
+    // as every other export reads it.
+    const Frames frames(fps);
+    const SequenceStart start(timeline, frames);
+    const std::vector<qsizetype> mixed = mixedClips(timeline);
+    const MixedClips clips(timeline, mixed);
+    const MixedBySource bySource = mixedBySource(timeline, mixed);
+    const Pictures pictures(timeline, frames);
+    const auto code = [&](qint64 frame) {
+        return Timecode::ofFrame(frame, fps, start.dropFrame).text(start.dropFrame);
+    };
+    QString out = QStringLiteral("TITLE: %1\nFCM: %2\n\n")
+                      .arg(title.simplified().left(70),
+                           start.dropFrame ? QStringLiteral("DROP FRAME") : QStringLiteral("NON-DROP FRAME"));
+    int event = 0;
+    const auto sourceCode = [&](qint64 frame, bool drop) {
+        return Timecode::ofFrame(frame, fps, drop).text(drop);
+    };
+    // Source times in the medium's own timecode, counted as the medium counts it.
+    const auto add = [&](qint64 sourceIn, bool sourceDrop, qint64 recordIn, qint64 length, bool picture,
+                         const QString &name, const ExportBeat &beat, double speed, const QString &sound) {
+        if (length < 1 || event >= 999)
+            return;
+        out += QStringLiteral("%1  AX       %2  C        %3 %4 %5 %6\n")
+                   .arg(++event, 3, 10, QLatin1Char('0'))
+                   .arg((!picture          ? sound
+                         : sound.isEmpty() ? QStringLiteral("V")
+                                           : sound + QStringLiteral("/V"))
+                            .leftJustified(4))
+                   .arg(sourceCode(sourceIn, sourceDrop), sourceCode(sourceIn + length, sourceDrop),
+                        code(recordIn), code(recordIn + length));
+        // A retimed stretch: its source runs at this many frames a second from its in point, while
+        // the event's source times keep the record's length, as edit lists write motion.
+        if (speed != 1)
+            out += QStringLiteral("M2   AX       %1                %2\n")
+                       .arg(QString::asprintf("%05.1f", speed * fps), sourceCode(sourceIn, sourceDrop));
+        out += QStringLiteral("* FROM CLIP NAME: %1\n").arg(name);
+        out += QStringLiteral("* COMMENT: %1\n\n").arg(markerText(beat).left(200));
+    };
+    for (const ExportBeat &beat : beats) {
+        const auto stretches = clips.stretchesOf(beat.start, beat.end);
+        if (stretches.empty()) {
+            const qint64 record = start.frame + frames.count(beat.start);
+            add(record, start.dropFrame, record, frames.count(beat.end) - frames.count(beat.start), false,
+                mixName, beat, 1, QStringLiteral("AA"));
+            continue;
+        }
+        for (const SourceStretch &stretch : stretches) {
+            const qsizetype medium = timeline.clips[stretch.clip].source;
+            const TimelineSource &source = timeline.sources[medium];
+            // The picture of a sound that has none of its own: an event of the picture's reel.
+            const qint64 from = frames.count(stretch.mixStart);
+            const qint64 length = frames.count(stretch.mixEnd) - from;
+            for (const PictureSpan &span : picturesOver(pictures, medium, from, length)) {
+                if (!span.shown)
+                    continue;
+                const TimelineSource &picture = timeline.sources[span.shown->source];
+                add(frames.count(picture.start + span.shown->sourceIn) + span.from -
+                        frames.count(span.shown->start),
+                    mediumDropFrame(picture, start.dropFrame, fps), start.frame + span.from, span.length,
+                    true, picture.name, beat, 1, QString());
+            }
+            add(frames.count(source.start + stretch.sourceIn), mediumDropFrame(source, start.dropFrame, fps),
+                start.frame + frames.count(stretch.mixStart),
+                frames.count(stretch.mixEnd) - frames.count(stretch.mixStart), source.hasVideo, source.name,
+                beat, stretch.speed, soundChannels(timeline, bySource, stretch));
+            // The other sound the editor hears over it: sound events at the same record times.
+            for (const SourceStretch &with :
+                 clips.soundingWith(stretch.clip, stretch.mixStart, stretch.mixEnd)) {
+                const TimelineSource &sound = timeline.sources[timeline.clips[with.clip].source];
+                add(frames.count(sound.start + with.sourceIn), mediumDropFrame(sound, start.dropFrame, fps),
+                    start.frame + frames.count(with.mixStart),
+                    frames.count(with.mixEnd) - frames.count(with.mixStart), false, sound.name, beat,
+                    with.speed, soundChannels(timeline, bySource, with));
+            }
+        }
+    }
+    return out.toUtf8();
+}
+
+QByteArray titlesFcpxml(const Timeline &timeline, const QString &title, const QList<ExportBeat> &beats,
+                        double fps)
+{
+    const Frames frames(fps);
+    const SequenceStart start(timeline, frames);
+    qint64 total = frames.count(timeline.duration);
+    for (const ExportBeat &beat : beats)
+        total = std::max(total, frames.count(beat.end));
+    std::vector<qsizetype> sources(std::size_t(timeline.sources.size()));
+    std::iota(sources.begin(), sources.end(), 0);
+    const std::vector<Cut> pictures = picturesUnder(timeline, beats, frames);
+    QByteArray out;
+    QXmlStreamWriter xml(&out);
+    startFcpxml(xml);
+    xml.writeStartElement(QStringLiteral("resources"));
+    writeSequenceFormat(xml, timeline, frames);
+    xml.writeEmptyElement(QStringLiteral("effect"));
+    xml.writeAttribute(QStringLiteral("id"), QStringLiteral("r2"));
+    xml.writeAttribute(QStringLiteral("name"), QStringLiteral("Basic Title"));
+    xml.writeAttribute(
+        QStringLiteral("uid"),
+        QStringLiteral(
+            ".../Titles.localized/Bumper:Opener.localized/Basic Title.localized/Basic Title.moti"));
+    QHash<qsizetype, QString> assetIds;
+    for (const Cut &picture : pictures) {
+        if (assetIds.contains(picture.source))
+            continue;
+        const QString id = QStringLiteral("r%1").arg(4 + 2 * assetIds.size());
+        writeAsset(xml, timeline, picture.source, QStringLiteral("r%1").arg(3 + 2 * assetIds.size()), id,
+                   frames);
+        assetIds.insert(picture.source, id);
+    }
+    xml.writeEndElement(); // resources
+    openProject(xml, title, std::max<qint64>(1, total), frames, start, audioLayout(timeline, sources));
+    // The gap starts at the sequence's first timecode, and its titles in its own time.
+    xml.writeStartElement(QStringLiteral("gap"));
+    xml.writeAttribute(QStringLiteral("name"), QStringLiteral("Gap"));
+    xml.writeAttribute(QStringLiteral("offset"), frames.time(start.frame));
+    xml.writeAttribute(QStringLiteral("start"), frames.time(start.frame));
+    xml.writeAttribute(QStringLiteral("duration"), frames.time(std::max<qint64>(1, total)));
+    // The titles lie over the picture under them, which is connected to the gap as the editor showed it.
+    for (const Cut &picture : pictures) {
+        const TimelineSource &source = timeline.sources[picture.source];
+        const Rational in = source.start + frames.frame.times(picture.in);
+        xml.writeStartElement(QStringLiteral("asset-clip"));
+        xml.writeAttribute(QStringLiteral("ref"), assetIds.value(picture.source));
+        xml.writeAttribute(QStringLiteral("lane"), QStringLiteral("1"));
+        xml.writeAttribute(QStringLiteral("offset"), frames.time(start.frame + picture.offset));
+        xml.writeAttribute(QStringLiteral("name"), source.name);
+        xml.writeAttribute(QStringLiteral("start"), in.text());
+        xml.writeAttribute(QStringLiteral("duration"), frames.time(picture.length));
+        xml.writeAttribute(QStringLiteral("srcEnable"), QStringLiteral("video"));
+        xml.writeAttribute(QStringLiteral("tcFormat"), mediumDropFrame(source, start.dropFrame, frames.fps)
+                                                           ? QStringLiteral("DF")
+                                                           : QStringLiteral("NDF"));
+        writeTimeMap(xml, picture, in, frames);
+        xml.writeEndElement();
+    }
+    const QString titleLane = pictures.empty() ? QStringLiteral("1") : QStringLiteral("2");
+    int index = 0;
+    for (const ExportBeat &beat : beats) {
+        const qint64 from = frames.count(beat.start);
+        const qint64 length = std::max<qint64>(1, frames.count(beat.end) - from);
+        const QString style = QStringLiteral("ts%1").arg(++index);
+        xml.writeStartElement(QStringLiteral("title"));
+        xml.writeAttribute(QStringLiteral("ref"), QStringLiteral("r2"));
+        xml.writeAttribute(QStringLiteral("lane"), titleLane);
+        xml.writeAttribute(QStringLiteral("offset"), frames.time(start.frame + from));
+        xml.writeAttribute(QStringLiteral("name"), markerText(beat).left(80));
+        xml.writeAttribute(QStringLiteral("start"), QStringLiteral("0s"));
+        xml.writeAttribute(QStringLiteral("duration"), frames.time(length));
+        xml.writeStartElement(QStringLiteral("text"));
+        xml.writeStartElement(QStringLiteral("text-style"));
+        xml.writeAttribute(QStringLiteral("ref"), style);
+        xml.writeCharacters(beat.text.simplified());
+        xml.writeEndElement();
+        xml.writeEndElement(); // text
+        xml.writeStartElement(QStringLiteral("text-style-def"));
+        xml.writeAttribute(QStringLiteral("id"), style);
+        xml.writeEmptyElement(QStringLiteral("text-style"));
+        xml.writeAttribute(QStringLiteral("font"), QStringLiteral("Helvetica"));
+        xml.writeAttribute(QStringLiteral("fontSize"), QStringLiteral("63"));
+        xml.writeAttribute(QStringLiteral("fontColor"), QStringLiteral("1 1 1 1"));
+        xml.writeAttribute(QStringLiteral("alignment"), QStringLiteral("center"));
+        xml.writeEndElement(); // text-style-def
+        xml.writeEndElement(); // title
+    }
+    xml.writeEndElement(); // gap
+    closeProject(xml);
+    return out;
+}
+
+QByteArray narrativeSubtitles(const Timeline &timeline, const NarrativeRequest &request)
+{
+    const Frames frames(request.fps);
+    const SequenceStart start(timeline, frames);
+    const std::vector<Cut> cuts = cutsOf(timeline, request, frames);
+    // A beat's pieces follow one another.
+    QHash<const ExportBeat *, std::pair<std::size_t, std::size_t>> piecesOf;
+    for (std::size_t k = 0; k < cuts.size(); ++k) {
+        auto &pieces = piecesOf[cuts[k].beat];
+        if (pieces.second == 0)
+            pieces.first = k;
+        pieces.second = k + 1;
+    }
+    // Where a frame of the mix lands on the narrative, within the pieces of its own beat.
+    const auto placed = [&](const ExportBeat &beat, qint64 mix, bool end) -> std::optional<qint64> {
+        std::optional<qint64> found;
+        const auto [first, last] = piecesOf.value(&beat);
+        for (const Cut &cut : std::span(cuts).subspan(first, last - first)) {
+            const qint64 from = cut.mixStart;
+            const qint64 to = cut.mixStart + cut.length;
+            if (end ? mix <= to : mix < to)
+                return cut.offset + std::clamp(mix, from, to) - from;
+            found = cut.offset + cut.length;
+        }
+        return found;
+    };
+    // Exactly where the frame falls, to the nearest millisecond: an NTSC rate written 29.97 would
+    // drift by milliseconds an hour.
+    const auto clock = [&](qint64 frame) {
+        const qint64 ms = frames.frame.times(start.frame + frame).count(Rational::of(1, 1000));
+        return QString::asprintf("%02lld:%02lld:%02lld,%03lld", ms / 3'600'000, ms / 60'000 % 60,
+                                 ms / 1000 % 60, ms % 1000);
+    };
+    QString out;
+    int index = 0;
+    for (const ExportBeat &beat : request.beats) {
+        const auto from = placed(beat, frames.count(beat.start), false);
+        const auto to = placed(beat, frames.count(beat.end), true);
+        if (!from || !to || *to <= *from)
+            continue;
+        out += QStringLiteral("%1\n%2 --> %3\n%4\n\n").arg(++index).arg(clock(*from), clock(*to), beat.text);
+    }
+    return out.toUtf8();
+}
+
+QByteArray beatsText(const Timeline &timeline, const QList<ExportBeat> &beats, double fps)
+{
+    const Frames frames(fps);
+    const SequenceStart start(timeline, frames);
+    const QString rate = QString::number(std::round(fps * 100) / 100, 'g', 6);
+    const QString counting =
+        start.dropFrame ? QStringLiteral("drop frame") : QStringLiteral("non-drop frame");
+    // Say what the times are: places on the uploaded sequence (the source), not on the story's cut.
+    QString out =
+        timeline.sequenceName
+            ? QStringLiteral("Source positions: timecode of the sequence \"%1\" (%2 fps, %3)\n")
+                  .arg(timeline.sequenceName->simplified(), rate, counting)
+            : QStringLiteral("Source positions: timecode of the mix (%1 fps, %2)\n").arg(rate, counting);
+    for (const ExportBeat &beat : beats)
+        out += QStringLiteral("%1 %2: %3\n")
+                   .arg(start.text(frames.count(beat.start), fps), beat.speaker, beat.text);
+    return out.toUtf8();
+}
+
+Timeline mixTimeline(const QString &name, double duration, double fps)
+{
+    Timeline timeline;
+    timeline.fps = fps;
+    timeline.frame = exportFrame(fps);
+    timeline.frameDuration = timeline.frame.text();
+    timeline.duration = Rational::nearest(duration, timeline.frame);
+    TimelineSource source;
+    source.name = name;
+    source.hasAudio = true;
+    timeline.sources.append(source);
+    TimelineClip clip;
+    clip.name = name;
+    clip.trackType = QStringLiteral("audio");
+    clip.end = timeline.duration;
+    clip.source = 0;
+    timeline.clips.append(clip);
+    return timeline;
+}
+
+} // namespace tavlin::devcloud

@@ -1,0 +1,362 @@
+// The story as an XMEML sequence cut from the uploaded timeline's clips.
+#include "TimelineExportParts.h"
+
+#include "TimelineExportLevels.h"
+
+#include <QXmlStreamWriter>
+
+namespace tavlin::devcloud {
+
+using namespace exports;
+
+namespace {
+
+// The same in XMEML: a time remap effect at the speed in percent; in and out are the medium's frames.
+void writeSpeedEffect(QXmlStreamWriter &xml, const Cut &cut)
+{
+    if (cut.speed == 1)
+        return;
+    const auto parameter = [&](const QString &id, const QString &value) {
+        xml.writeStartElement(QStringLiteral("parameter"));
+        xml.writeAttribute(QStringLiteral("authoringApp"), QStringLiteral("PremierePro"));
+        xml.writeTextElement(QStringLiteral("parameterid"), id);
+        xml.writeTextElement(QStringLiteral("name"), id);
+        xml.writeTextElement(QStringLiteral("value"), value);
+        xml.writeEndElement();
+    };
+    xml.writeStartElement(QStringLiteral("filter"));
+    xml.writeStartElement(QStringLiteral("effect"));
+    xml.writeTextElement(QStringLiteral("name"), QStringLiteral("Time Remap"));
+    xml.writeTextElement(QStringLiteral("effectid"), QStringLiteral("timeremap"));
+    xml.writeTextElement(QStringLiteral("effectcategory"), QStringLiteral("motion"));
+    xml.writeTextElement(QStringLiteral("effecttype"), QStringLiteral("motion"));
+    xml.writeTextElement(QStringLiteral("mediatype"), QStringLiteral("video"));
+    parameter(QStringLiteral("variablespeed"), QStringLiteral("0"));
+    parameter(QStringLiteral("speed"),
+              QString::number(100.0 * double(cut.sourceLength()) / double(cut.length), 'g', 10));
+    parameter(QStringLiteral("reverse"), QStringLiteral("FALSE"));
+    parameter(QStringLiteral("frameblending"), QStringLiteral("FALSE"));
+    xml.writeEndElement(); // effect
+    xml.writeEndElement(); // filter
+}
+
+void writeRate(QXmlStreamWriter &xml, double fps)
+{
+    xml.writeStartElement(QStringLiteral("rate"));
+    xml.writeTextElement(QStringLiteral("timebase"), QString::number(std::lround(fps)));
+    xml.writeTextElement(QStringLiteral("ntsc"),
+                         isNtscRate(fps) ? QStringLiteral("TRUE") : QStringLiteral("FALSE"));
+    xml.writeEndElement();
+}
+
+} // namespace
+
+QByteArray narrativeXmeml(const Timeline &timeline, const NarrativeRequest &request, bool premiere)
+{
+    const Frames frames(request.fps);
+    const SequenceStart start(timeline, frames);
+    const std::vector<Cut> cuts = cutsOf(timeline, request, frames);
+    const ClipLevels levels(timeline);
+    const qint64 total = cuts.empty() ? 0 : cuts.back().end();
+    // Picture only for the media that hold it: an interview of sound files gives no video track.
+    // A piece's picture: its own medium's, or another medium's that the editor shows over it.
+    const auto shows = [&](const Cut &cut) {
+        return cut.picture >= 0 || timeline.sources[cut.source].hasVideo;
+    };
+    const bool picture = std::ranges::any_of(cuts, shows);
+    QHash<qsizetype, int> fileNumbers;
+    const auto number = [&](qsizetype index) {
+        if (index >= 0 && !fileNumbers.contains(index))
+            fileNumbers.insert(index, int(fileNumbers.size()) + 1);
+    };
+    for (const Cut &cut : cuts) {
+        number(cut.picture);
+        number(cut.source);
+        for (const Cut &sound : cut.under)
+            number(sound.source);
+    }
+    // Each channel a piece sounds is a clip item of its own, the first channel's on the first sound
+    // track, the second's on the second and so on, as the editor lays a stereo file out.
+    constexpr qint64 mostSoundTracks = 16;
+    const auto channelsOf = [&](const Cut &cut) {
+        QList<qint64> channels = cut.channels;
+        if (channels.isEmpty()) {
+            const qint64 all =
+                std::clamp<qint64>(timeline.sources[cut.source].audioChannels, 1, mostSoundTracks);
+            for (qint64 channel = 1; channel <= all; ++channel)
+                channels.append(channel);
+        }
+        return channels;
+    };
+    std::vector<QList<qint64>> heard;
+    heard.reserve(cuts.size());
+    qsizetype pieceTracks = 1;
+    for (const Cut &cut : cuts) {
+        heard.push_back(channelsOf(cut));
+        pieceTracks = std::max(pieceTracks, heard.back().size());
+    }
+    // The other sound the editor hears over a piece goes on the tracks below the pieces' own, a
+    // channel on each: what sounds on each track over each piece, and which of its channels.
+    std::vector<std::vector<std::pair<const Cut *, qint64>>> sounds(cuts.size());
+    qsizetype soundTracks = pieceTracks;
+    for (std::size_t k = 0; k < cuts.size(); ++k) {
+        auto &onTracks = sounds[k];
+        for (const qint64 channel : heard[k])
+            onTracks.emplace_back(&cuts[k], channel);
+        onTracks.resize(std::size_t(pieceTracks), {nullptr, 0});
+        for (const Cut &sound : cuts[k].under)
+            for (const qint64 channel : channelsOf(sound))
+                onTracks.emplace_back(&sound, channel);
+        soundTracks = std::max(soundTracks, qsizetype(onTracks.size()));
+    }
+    const auto soundOn = [&](std::size_t k, std::size_t track) -> std::pair<const Cut *, qint64> {
+        return track < sounds[k].size() ? sounds[k][track] : std::pair<const Cut *, qint64>{nullptr, 0};
+    };
+    // Where each piece's clip item of a sound track stands among that track's items, from 1.
+    std::vector<std::vector<qint64>> placeOnTrack(std::size_t(soundTracks), std::vector<qint64>(cuts.size()));
+    for (std::size_t track = 0; track < placeOnTrack.size(); ++track) {
+        qint64 place = 0;
+        for (std::size_t k = 0; k < cuts.size(); ++k)
+            placeOnTrack[track][k] = soundOn(k, track).first ? ++place : 0;
+    }
+    const auto soundItemID = [](std::size_t k, std::size_t track) {
+        return track == 0 ? QStringLiteral("clipitem-a%1").arg(k + 1)
+                          : QStringLiteral("clipitem-a%1-%2").arg(k + 1).arg(track + 1);
+    };
+
+    QByteArray out;
+    QXmlStreamWriter xml(&out);
+    xml.setAutoFormatting(true);
+    xml.writeStartDocument();
+    xml.writeDTD(QStringLiteral("<!DOCTYPE xmeml>"));
+    xml.writeStartElement(QStringLiteral("xmeml"));
+    xml.writeAttribute(QStringLiteral("version"), QStringLiteral("4"));
+    xml.writeStartElement(QStringLiteral("sequence"));
+    xml.writeAttribute(QStringLiteral("id"), QStringLiteral("sequence-1"));
+    xml.writeTextElement(QStringLiteral("name"), request.title);
+    xml.writeTextElement(QStringLiteral("duration"), QString::number(total));
+    writeRate(xml, frames.fps);
+    xml.writeStartElement(QStringLiteral("media"));
+
+    QHash<qsizetype, bool> described;
+    const auto writeFile = [&](qsizetype sourceIndex) {
+        const TimelineSource &source = timeline.sources[sourceIndex];
+        xml.writeStartElement(QStringLiteral("file"));
+        xml.writeAttribute(QStringLiteral("id"),
+                           QStringLiteral("file-%1").arg(fileNumbers.value(sourceIndex)));
+        if (!described.value(sourceIndex)) {
+            described.insert(sourceIndex, true);
+            xml.writeTextElement(QStringLiteral("name"), source.name);
+            xml.writeTextElement(QStringLiteral("pathurl"), source.identity);
+            writeRate(xml, frames.fps);
+            if (source.duration)
+                xml.writeTextElement(QStringLiteral("duration"),
+                                     QString::number(frames.count(*source.duration)));
+            // The medium's own timecode, so that a relink or a conform finds the same frames.
+            if (source.start > Rational{} || source.timecodeFrame) {
+                const bool drop = mediumDropFrame(source, start.dropFrame, frames.fps);
+                const qint64 first = frames.count(source.start);
+                xml.writeStartElement(QStringLiteral("timecode"));
+                writeRate(xml, frames.fps);
+                xml.writeTextElement(QStringLiteral("string"), xmemlTimecodeText(first, frames.fps, drop));
+                xml.writeTextElement(QStringLiteral("frame"), QString::number(first));
+                xml.writeTextElement(QStringLiteral("displayformat"),
+                                     drop ? QStringLiteral("DF") : QStringLiteral("NDF"));
+                xml.writeEndElement();
+            }
+            xml.writeStartElement(QStringLiteral("media"));
+            if (source.hasVideo) {
+                xml.writeStartElement(QStringLiteral("video"));
+                xml.writeStartElement(QStringLiteral("samplecharacteristics"));
+                writeRate(xml, frames.fps);
+                xml.writeTextElement(QStringLiteral("width"),
+                                     QString::number(source.width.value_or(timeline.width)));
+                xml.writeTextElement(QStringLiteral("height"),
+                                     QString::number(source.height.value_or(timeline.height)));
+                xml.writeEndElement();
+                xml.writeEndElement();
+            }
+            // A picture without sound (a still, a camera recorded silent) has no sound to link.
+            if (source.hasAudio || !source.hasVideo) {
+                xml.writeStartElement(QStringLiteral("audio"));
+                xml.writeStartElement(QStringLiteral("samplecharacteristics"));
+                xml.writeTextElement(QStringLiteral("depth"),
+                                     QString::number(source.audioDepth > 0 ? source.audioDepth : 16));
+                xml.writeTextElement(QStringLiteral("samplerate"),
+                                     QString::number(source.audioRate > 0 ? source.audioRate : 48000));
+                xml.writeEndElement();
+                xml.writeTextElement(QStringLiteral("channelcount"),
+                                     QString::number(std::max(1, source.audioChannels)));
+                xml.writeEndElement(); // audio
+            }
+            xml.writeEndElement(); // media
+        }
+        xml.writeEndElement(); // file
+    };
+    // Whether a piece stands on a track: its picture (video), one of its channels' sound, or the
+    // sound of another clip heard over it.
+    const auto onTrack = [&](std::size_t k, bool video, std::size_t track) {
+        return video ? shows(cuts[k]) : soundOn(k, track).first != nullptr;
+    };
+    // Whether the piece itself stands there: transitions are the pieces' own.
+    const auto pieceOn = [&](std::size_t k, bool video, std::size_t track) {
+        return video ? shows(cuts[k]) : soundOn(k, track).first == &cuts[k];
+    };
+    // Whether the transition into a piece plays on a track: one of the track's kind, between two
+    // items of it or from nothing.
+    const auto fadesIn = [&](std::size_t k, bool video, std::size_t track) {
+        const Cut &cut = cuts[k];
+        return cut.transitionIn && (video ? cut.transitionIn->video : cut.transitionIn->audio) &&
+               pieceOn(k, video, track) && (cut.lead > 0 || (k > 0 && pieceOn(k - 1, video, track)));
+    };
+    const auto fadesOut = [&](std::size_t k, bool video, std::size_t track) {
+        const Cut &cut = cuts[k];
+        return cut.transitionOut && (video ? cut.transitionOut->video : cut.transitionOut->audio) &&
+               pieceOn(k, video, track);
+    };
+    // What of its medium an item plays on past its end under the transition after it.
+    const auto runsOn = [&](std::size_t k, bool video, std::size_t track) -> qint64 {
+        if (k + 1 < cuts.size() && cuts[k + 1].lead == 0 && fadesIn(k + 1, video, track))
+            return cuts[k + 1].fadeAfter;
+        return fadesOut(k, video, track) ? cuts[k].tail : 0;
+    };
+    const auto writeTransitionItem = [&](bool video, qint64 from, qint64 to, const QString &alignment) {
+        xml.writeStartElement(QStringLiteral("transitionitem"));
+        xml.writeTextElement(QStringLiteral("start"), QString::number(from));
+        xml.writeTextElement(QStringLiteral("end"), QString::number(to));
+        xml.writeTextElement(QStringLiteral("alignment"), alignment);
+        writeRate(xml, frames.fps);
+        xml.writeStartElement(QStringLiteral("effect"));
+        xml.writeTextElement(QStringLiteral("name"),
+                             video ? QStringLiteral("Cross Dissolve") : QStringLiteral("Cross Fade (0dB)"));
+        xml.writeTextElement(QStringLiteral("effectid"), video ? QStringLiteral("Cross Dissolve")
+                                                               : QStringLiteral("KGAudioTransCrossFade0dB"));
+        xml.writeTextElement(QStringLiteral("effectcategory"), QStringLiteral("Dissolve"));
+        xml.writeTextElement(QStringLiteral("effecttype"), QStringLiteral("transition"));
+        xml.writeTextElement(QStringLiteral("mediatype"),
+                             video ? QStringLiteral("video") : QStringLiteral("audio"));
+        xml.writeEndElement(); // effect
+        xml.writeEndElement(); // transitionitem
+    };
+    // A piece's clip item: its picture, or the sound of one of its channels (track counted from 0).
+    // Beside a transition its start or end is -1, and its media run on under the transition.
+    const auto writeItem = [&](std::size_t k, bool video, std::size_t track) {
+        const Cut &cut = video ? cuts[k] : *soundOn(k, track).first;
+        const bool apart = video && cut.picture >= 0;
+        const qsizetype medium = apart ? cut.picture : cut.source;
+        const TimelineSource &source = timeline.sources[medium];
+        const qint64 back = fadesIn(k, video, track) ? cut.fadeBefore : 0;
+        const qint64 on = runsOn(k, video, track);
+        const qint64 first = apart ? cut.pictureIn : cut.in;
+        const qint64 in = first - back;
+        const qint64 out = (apart ? cut.pictureIn + cut.length : cut.in + cut.sourceLength()) + on;
+        xml.writeStartElement(QStringLiteral("clipitem"));
+        xml.writeAttribute(QStringLiteral("id"),
+                           video ? QStringLiteral("clipitem-v%1").arg(k + 1) : soundItemID(k, track));
+        // Picture and sound of two media that the editor synced are one merged master clip.
+        xml.writeTextElement(QStringLiteral("masterclipid"),
+                             cut.picture >= 0
+                                 ? QStringLiteral("masterclip-%1-%2")
+                                       .arg(fileNumbers.value(cut.picture))
+                                       .arg(fileNumbers.value(cut.source))
+                                 : QStringLiteral("masterclip-%1").arg(fileNumbers.value(medium)));
+        xml.writeTextElement(QStringLiteral("name"), source.name);
+        xml.writeTextElement(QStringLiteral("enabled"), QStringLiteral("TRUE"));
+        // A still lasts as long as its clip item uses it.
+        xml.writeTextElement(
+            QStringLiteral("duration"),
+            QString::number(source.duration && !source.still ? frames.count(*source.duration) : out));
+        writeRate(xml, frames.fps);
+        xml.writeTextElement(QStringLiteral("start"),
+                             back > 0 ? QStringLiteral("-1") : QString::number(cut.offset));
+        xml.writeTextElement(QStringLiteral("end"),
+                             on > 0 ? QStringLiteral("-1") : QString::number(cut.offset + cut.length));
+        xml.writeTextElement(QStringLiteral("in"), QString::number(in));
+        xml.writeTextElement(QStringLiteral("out"), QString::number(out));
+        if (source.still)
+            xml.writeTextElement(QStringLiteral("stillframe"), QStringLiteral("TRUE"));
+        writeFile(medium);
+        if (video && premiere) {
+            for (std::size_t sound = 0; sound < std::size_t(heard[k].size()); ++sound) {
+                xml.writeStartElement(QStringLiteral("link"));
+                xml.writeAttribute(QStringLiteral("linkclipref"), soundItemID(k, sound));
+                xml.writeTextElement(QStringLiteral("mediatype"), QStringLiteral("audio"));
+                xml.writeTextElement(QStringLiteral("trackindex"), QString::number(sound + 1));
+                xml.writeTextElement(QStringLiteral("clipindex"), QString::number(placeOnTrack[sound][k]));
+                xml.writeTextElement(QStringLiteral("groupindex"), QStringLiteral("1"));
+                xml.writeEndElement();
+            }
+        }
+        if (!video) {
+            xml.writeStartElement(QStringLiteral("sourcetrack"));
+            xml.writeTextElement(QStringLiteral("mediatype"), QStringLiteral("audio"));
+            xml.writeTextElement(QStringLiteral("trackindex"), QString::number(soundOn(k, track).second));
+            xml.writeEndElement();
+        }
+        if (!apart)
+            writeSpeedEffect(xml, cut);
+        if (!video)
+            if (const auto level = levels.over(cut.source, frames.frame.times(cut.mixStart).seconds(),
+                                               frames.frame.times(cut.mixStart + cut.length).seconds()))
+                writeXmemlLevel(xml, *level, cut.in, frames.frame.seconds(), cut.speed != 1);
+        // A beat's marker once, on its picture and on its first channel's sound.
+        if (cut.firstOfBeat && track == 0) {
+            xml.writeStartElement(QStringLiteral("marker"));
+            xml.writeTextElement(QStringLiteral("name"),
+                                 QStringLiteral("Beat %1").arg(cut.beat->position + 1));
+            xml.writeTextElement(QStringLiteral("comment"), markerText(*cut.beat));
+            xml.writeTextElement(QStringLiteral("in"), QString::number(first));
+            xml.writeTextElement(QStringLiteral("out"), QStringLiteral("-1"));
+            xml.writeEndElement();
+        }
+        xml.writeEndElement(); // clipitem
+    };
+
+    for (const bool video : {true, false}) {
+        if (video && !picture)
+            continue;
+        xml.writeStartElement(video ? QStringLiteral("video") : QStringLiteral("audio"));
+        if (video) {
+            xml.writeStartElement(QStringLiteral("format"));
+            xml.writeStartElement(QStringLiteral("samplecharacteristics"));
+            writeRate(xml, frames.fps);
+            xml.writeTextElement(QStringLiteral("width"), QString::number(timeline.width));
+            xml.writeTextElement(QStringLiteral("height"), QString::number(timeline.height));
+            xml.writeEndElement();
+            xml.writeEndElement();
+        }
+        for (std::size_t track = 0; track < (video ? 1 : std::size_t(soundTracks)); ++track) {
+            xml.writeStartElement(QStringLiteral("track"));
+            for (std::size_t k = 0; k < cuts.size(); ++k) {
+                if (!onTrack(k, video, track))
+                    continue;
+                const Cut &cut = cuts[k];
+                if (fadesIn(k, video, track))
+                    writeTransitionItem(video, cut.offset - cut.fadeBefore, cut.offset + cut.fadeAfter,
+                                        cut.lead > 0 ? QStringLiteral("start-black")
+                                                     : QStringLiteral("center"));
+                writeItem(k, video, track);
+                if (fadesOut(k, video, track))
+                    writeTransitionItem(video, cut.offset + cut.length - cut.tailBefore,
+                                        cut.offset + cut.length + cut.tail, QStringLiteral("end-black"));
+            }
+            xml.writeEndElement(); // track
+        }
+        xml.writeEndElement(); // video or audio
+    }
+    xml.writeEndElement(); // media
+    xml.writeStartElement(QStringLiteral("timecode"));
+    writeRate(xml, frames.fps);
+    xml.writeTextElement(QStringLiteral("string"),
+                         xmemlTimecodeText(start.frame, frames.fps, start.dropFrame));
+    xml.writeTextElement(QStringLiteral("frame"), QString::number(start.frame));
+    xml.writeTextElement(QStringLiteral("displayformat"),
+                         start.dropFrame ? QStringLiteral("DF") : QStringLiteral("NDF"));
+    xml.writeEndElement(); // timecode
+    xml.writeEndElement(); // sequence
+    xml.writeEndElement(); // xmeml
+    xml.writeEndDocument();
+    return out;
+}
+
+} // namespace tavlin::devcloud
