@@ -835,18 +835,21 @@ qint64 FCPXMLReading::sourceInFrames(const Node &node, const Node *asset) const
     return secondsToFrames(std::max(0.0, into), m_rate).value_or(0);
 }
 
+// Where an item starts in its own time; 0 when it does not say.
+Result<double> startOf(const Node &node)
+{
+    const std::optional<QString> start = node.attribute(u"start");
+    return start ? timeSeconds(*start) : Result<double>(0.0);
+}
+
 // What is connected to the clips of a sync clip's own storyline: a recorder synced under its
 // camera, with the channels and roles the editor set on it. It runs as long as its camera clip but
 // is seen only while the sync clip plays.
 Result<void> FCPXMLReading::readStorylineConnected(const Node &syncClip, double offset, double end)
 {
-    double syncStart = 0;
-    if (const std::optional<QString> start = syncClip.attribute(u"start")) {
-        const auto seconds = timeSeconds(*start);
-        if (!seconds)
-            return std::unexpected(seconds.error());
-        syncStart = *seconds;
-    }
+    const auto syncStart = startOf(syncClip);
+    if (!syncStart)
+        return std::unexpected(syncStart.error());
     const auto outerWindow = m_window;
     m_window = outerWindow ? std::pair{std::max(offset, outerWindow->first), std::min(end, outerWindow->second)}
                            : std::pair{offset, end};
@@ -862,7 +865,7 @@ Result<void> FCPXMLReading::readStorylineConnected(const Node &syncClip, double 
             read = std::unexpected(childOffset.error());
             break;
         }
-        read = readConnected(child, offset + *childOffset - syncStart);
+        read = readConnected(child, offset + *childOffset - *syncStart);
         if (!read)
             break;
     }
@@ -872,13 +875,9 @@ Result<void> FCPXMLReading::readStorylineConnected(const Node &syncClip, double 
 
 Result<void> FCPXMLReading::readConnected(const Node &node, double offset)
 {
-    double parentStart = 0;
-    if (const std::optional<QString> start = node.attribute(u"start")) {
-        const auto seconds = timeSeconds(*start);
-        if (!seconds)
-            return std::unexpected(seconds.error());
-        parentStart = *seconds;
-    }
+    const auto parentStart = startOf(node);
+    if (!parentStart)
+        return std::unexpected(parentStart.error());
     for (const Node &child : node.children) {
         if (!isClipKind(child.name) && child.name != u"audition")
             continue;
@@ -897,7 +896,7 @@ Result<void> FCPXMLReading::readConnected(const Node &node, double offset)
         const Node *item = child.name == u"audition" ? activePick(child) : &child;
         if (!item)
             return std::unexpected(Failure::ambiguous);
-        if (const auto read = readItem(*item, *lane, offset + *childOffset - parentStart); !read)
+        if (const auto read = readItem(*item, *lane, offset + *childOffset - *parentStart); !read)
             return read;
     }
     return {};
