@@ -81,6 +81,7 @@ ColumnLayout {
     AudioVersionsStoryDetail {
         visible: column.content === "storyDetail"
         Layout.fillWidth: true
+        availableWidth: column.width
         stage: column.stage
     }
 }

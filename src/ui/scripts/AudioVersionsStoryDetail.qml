@@ -13,6 +13,8 @@ import Tavlin.Ui.Presentation
 ColumnLayout {
     id: detail
     required property AudioScriptsStageViewPresenter stage
+    // The width the column gives, which a row wider than it must not push out.
+    property real availableWidth: detail.width
 
     readonly property color ink: detail.stage.inkColor
     readonly property color secondary: Theme.secondaryText
@@ -43,7 +45,7 @@ ColumnLayout {
     // Header: the title block beside the tools, or above them when the column is narrow.
     GridLayout {
         id: header
-        readonly property bool fits: titleBlock.implicitWidth + 8 + tools.implicitWidth + 10 <= detail.width
+        readonly property bool fits: titleBlock.implicitWidth + 8 + tools.implicitWidth + 10 <= detail.availableWidth
         visible: detail.stage.detailSection === "content"
         Layout.fillWidth: true
         columns: header.fits ? 2 : 1
@@ -175,6 +177,7 @@ ColumnLayout {
     // The tools row: edit entry, "Discover more" and the analysis, above the plan panel.
     AudioVersionsStoryTools {
         visible: detail.stage.detailSection === "content"
+        availableWidth: detail.availableWidth
         stage: detail.stage
     }
     Repeater {

@@ -6,16 +6,25 @@ import Tavlin.Ui.Scripts
 import Tavlin.Ui.Presentation
 
 // The tools of a version's detail: the edit-mode entry with the write's progress, "Discover more",
-// which appends a quote found in the transcript, and the script analysis.
-RowLayout {
+// which appends a quote found in the transcript, and the script analysis, which moves onto a row of
+// its own when one row would run past `availableWidth`.
+GridLayout {
     id: tools
     required property AudioScriptsStageViewPresenter stage
+    property real availableWidth: Infinity
 
     readonly property color ink: tools.stage.inkColor
     readonly property color secondary: Theme.secondaryText
+    readonly property real oneRowWidth: (editEntry.visible ? editEntry.implicitWidth + 8 : 0) +
+                                        discover.implicitWidth +
+                                        (analysisButton.visible ? 8 + 8 + 8 + analysisButton.implicitWidth : 0)
+    readonly property bool fitsOneRow: tools.oneRowWidth <= tools.availableWidth
 
-    spacing: 8
+    columns: tools.fitsOneRow ? 4 : 2
+    columnSpacing: 8
+    rowSpacing: 8
     RowLayout {
+        id: editEntry
         visible: tools.stage.showsEditEntry
         spacing: 8
         AudioVersionsPillButton {
@@ -37,6 +46,7 @@ RowLayout {
         }
     }
     Item {
+        id: discover
         implicitWidth: discoverText.implicitWidth + 18
         implicitHeight: discoverText.implicitHeight + 10
         Rectangle {
@@ -64,12 +74,14 @@ RowLayout {
         }
     }
     Item {
-        visible: tools.stage.showsAnalysisButton
+        visible: tools.stage.showsAnalysisButton && tools.fitsOneRow
         implicitWidth: 8
     }
     Rectangle {
         id: analysisButton
         visible: tools.stage.showsAnalysisButton
+        // On a row of its own it starts the row.
+        Layout.columnSpan: tools.fitsOneRow ? 1 : 2
         implicitWidth: analysisRow.implicitWidth + 28
         implicitHeight: 34
         radius: 8
