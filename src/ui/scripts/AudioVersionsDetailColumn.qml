@@ -81,7 +81,6 @@ ColumnLayout {
     AudioVersionsStoryDetail {
         visible: column.content === "storyDetail"
         Layout.fillWidth: true
-        availableWidth: column.width
         stage: column.stage
     }
 }

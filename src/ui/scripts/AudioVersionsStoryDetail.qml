@@ -13,8 +13,6 @@ import Tavlin.Ui.Presentation
 ColumnLayout {
     id: detail
     required property AudioScriptsStageViewPresenter stage
-    // The width the column gives, which a row wider than it must not push out.
-    property real availableWidth: detail.width
 
     readonly property color ink: detail.stage.inkColor
     readonly property color secondary: Theme.secondaryText
@@ -45,7 +43,7 @@ ColumnLayout {
     // Header: the title block beside the tools, or above them when the column is narrow.
     GridLayout {
         id: header
-        readonly property bool fits: titleBlock.implicitWidth + 8 + tools.implicitWidth + 10 <= detail.availableWidth
+        readonly property bool fits: titleBlock.implicitWidth + 8 + tools.implicitWidth + 10 <= detail.width
         visible: detail.stage.detailSection === "content"
         Layout.fillWidth: true
         columns: header.fits ? 2 : 1
@@ -177,7 +175,9 @@ ColumnLayout {
     // The tools row: edit entry, "Discover more" and the analysis, above the plan panel.
     AudioVersionsStoryTools {
         visible: detail.stage.detailSection === "content"
-        availableWidth: detail.availableWidth
+        // As wide as the column, never wider: the tools wrap into it.
+        Layout.fillWidth: true
+        Layout.preferredWidth: 0
         stage: detail.stage
     }
     Repeater {
