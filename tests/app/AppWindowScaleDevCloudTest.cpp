@@ -123,6 +123,35 @@ class AppWindowScaleDevCloudTest : public test::AppWindowTestCase
         return app;
     }
 
+    // The transcribed project with its version, open on the stage at the smallest size; none on failure.
+    std::unique_ptr<TavlinApp> storyProjectAtTheSmallestSize(const QString &locale, AudioWorkspaceStage stage)
+    {
+        auto app = signedInAtTheSmallestSize(locale);
+        if (!app || !QTest::qWaitFor([&] { return app->window()->size() == app->window()->minimumSize(); }))
+            return nullptr;
+        ContentView &root = app->rootView();
+        root.openWebsiteProject(QUuid::fromString(storyProjectID_));
+        if (!QTest::qWaitFor([&] { return root.isRouteProjectResolved(); }, 15000) ||
+            !QTest::qWaitFor([&] { return root.audioWorkspaceSnapshot().audioFileID.has_value(); }, 15000))
+            return nullptr;
+        root.workspaceRoute()->selectExplicitly(stage);
+        return app;
+    }
+
+    // On the scripts stage: the version chosen and its beats shown; what went wrong, empty when nothing did.
+    QString chooseTheVersion(TavlinApp &app)
+    {
+        if (!QTest::qWaitFor([&] { return test::isShown(app, u"audio-versions-loaded"_s); }, 15000))
+            return u"the versions did not load"_s;
+        if (const test::RoadStepFailure chosen =
+                test::clickWhenReady(app, u"audio-versions-story-"_s + storyID_);
+            !chosen.isEmpty())
+            return chosen;
+        if (!QTest::qWaitFor([&] { return test::isShown(app, u"audio-versions-beats"_s); }, 15000))
+            return u"the version's beats are not shown"_s;
+        return {};
+    }
+
 private Q_SLOTS:
     void initTestCase()
     {
@@ -212,20 +241,11 @@ private Q_SLOTS:
     // quote's context readable above the buttons once scrolled to its end.
     void theQuoteSheetsKeepTheirActionsInViewScale()
     {
-        auto app = signedInAtTheSmallestSize(u"en"_s);
+        auto app = storyProjectAtTheSmallestSize(u"en"_s, AudioWorkspaceStage::scripts);
         QVERIFY(app);
-        ContentView &root = app->rootView();
         QQuickWindow *window = app->window();
-        QTRY_COMPARE(window->size(), window->minimumSize());
-        root.openWebsiteProject(QUuid::fromString(storyProjectID_));
-        QTRY_VERIFY_WITH_TIMEOUT(root.isRouteProjectResolved(), 15000);
-        QTRY_VERIFY_WITH_TIMEOUT(root.audioWorkspaceSnapshot().audioFileID.has_value(), 15000);
-        root.workspaceRoute()->selectExplicitly(AudioWorkspaceStage::scripts);
-        QTRY_VERIFY_WITH_TIMEOUT(test::isShown(*app, u"audio-versions-loaded"_s), 15000);
-        const test::RoadStepFailure chosen =
-            test::clickWhenReady(*app, u"audio-versions-story-"_s + storyID_);
+        const QString chosen = chooseTheVersion(*app);
         QVERIFY2(chosen.isEmpty(), qPrintable(chosen));
-        QTRY_VERIFY_WITH_TIMEOUT(test::isShown(*app, u"audio-versions-beats"_s), 15000);
 
         QVERIFY(test::clickOn(*app, u"audio-story-quote-append"_s));
         QTRY_VERIFY_WITH_TIMEOUT(test::isShown(*app, u"audio-story-quote-results"_s), 15000);
@@ -296,20 +316,11 @@ private Q_SLOTS:
     void theVersionsColumnFitsTheSmallestWindowScale()
     {
         QFETCH(QString, locale);
-        auto app = signedInAtTheSmallestSize(locale);
+        auto app = storyProjectAtTheSmallestSize(locale, AudioWorkspaceStage::scripts);
         QVERIFY(app);
-        ContentView &root = app->rootView();
         QQuickWindow *window = app->window();
-        QTRY_COMPARE(window->size(), window->minimumSize());
-        root.openWebsiteProject(QUuid::fromString(storyProjectID_));
-        QTRY_VERIFY_WITH_TIMEOUT(root.isRouteProjectResolved(), 15000);
-        QTRY_VERIFY_WITH_TIMEOUT(root.audioWorkspaceSnapshot().audioFileID.has_value(), 15000);
-        root.workspaceRoute()->selectExplicitly(AudioWorkspaceStage::scripts);
-        QTRY_VERIFY_WITH_TIMEOUT(test::isShown(*app, u"audio-versions-loaded"_s), 15000);
-        const test::RoadStepFailure chosen =
-            test::clickWhenReady(*app, u"audio-versions-story-"_s + storyID_);
+        const QString chosen = chooseTheVersion(*app);
         QVERIFY2(chosen.isEmpty(), qPrintable(chosen));
-        QTRY_VERIFY_WITH_TIMEOUT(test::isShown(*app, u"audio-versions-beats"_s), 15000);
         QTest::qWait(200); // the column's layout settles
 
         const qreal right = window->width();
@@ -337,15 +348,9 @@ private Q_SLOTS:
     // quote.
     void theTranscriptShowsSeveralQuotesScale()
     {
-        auto app = signedInAtTheSmallestSize(u"en"_s);
+        auto app = storyProjectAtTheSmallestSize(u"en"_s, AudioWorkspaceStage::transcript);
         QVERIFY(app);
-        ContentView &root = app->rootView();
         QQuickWindow *window = app->window();
-        QTRY_COMPARE(window->size(), window->minimumSize());
-        root.openWebsiteProject(QUuid::fromString(storyProjectID_));
-        QTRY_VERIFY_WITH_TIMEOUT(root.isRouteProjectResolved(), 15000);
-        QTRY_VERIFY_WITH_TIMEOUT(root.audioWorkspaceSnapshot().audioFileID.has_value(), 15000);
-        root.workspaceRoute()->selectExplicitly(AudioWorkspaceStage::transcript);
         QTRY_VERIFY_WITH_TIMEOUT(test::isShown(*app, u"audio-transcript-list"_s), 15000);
         QQuickItem *list = test::windowItem(*app, u"audio-transcript-list"_s);
         QTRY_VERIFY_WITH_TIMEOUT(list->property("count").toInt() >= 3, 15000);
