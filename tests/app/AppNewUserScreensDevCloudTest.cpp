@@ -256,11 +256,12 @@ private Q_SLOTS:
         QVERIFY(test::hoverOver(*app, u"audio-studio-generate"_s));
         QTRY_VERIFY_WITH_TIMEOUT(shownToolTips(*app).contains(u"Create script"_s), 5000);
         QVERIFY(test::clickOn(*app, u"audio-studio-generate"_s));
-        QTRY_VERIFY_WITH_TIMEOUT(!shownToolTips(*app).isEmpty() &&
-                                     !shownToolTips(*app).contains(u"Create script"_s),
-                                 roadStepBound);
-        // Up for its reading time, and no longer, while the pointer rests.
-        QTRY_VERIFY_WITH_TIMEOUT(shownToolTips(*app).isEmpty(), 15000);
+        // The controls that the click brings under the resting pointer (the bar's, with "Select a
+        // script and an available editor target first.") bring up no tool tip of their own: the user
+        // pointed at none of them.
+        QTRY_VERIFY_WITH_TIMEOUT(test::isShown(*app, u"audio-versions-pending-item"_s), roadStepBound);
+        QTest::qWait(2000);
+        QVERIFY2(shownToolTips(*app).isEmpty(), qPrintable(shownToolTips(*app).join(u", "_s)));
         // Gone too once the script is ready, however the bar changed under the pointer.
         QTRY_VERIFY_WITH_TIMEOUT(!test::isShown(*app, u"audio-versions-pending-item"_s), roadLongStepBound);
         QTest::qWait(1500); // the bar's last change under the pointer may bring its tool tip up again

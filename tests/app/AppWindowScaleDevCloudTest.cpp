@@ -123,6 +123,35 @@ class AppWindowScaleDevCloudTest : public test::AppWindowTestCase
         return app;
     }
 
+    // The transcribed project with its version, open on the stage at the smallest size; none on failure.
+    std::unique_ptr<TavlinApp> storyProjectAtTheSmallestSize(const QString &locale, AudioWorkspaceStage stage)
+    {
+        auto app = signedInAtTheSmallestSize(locale);
+        if (!app || !QTest::qWaitFor([&] { return app->window()->size() == app->window()->minimumSize(); }))
+            return nullptr;
+        ContentView &root = app->rootView();
+        root.openWebsiteProject(QUuid::fromString(storyProjectID_));
+        if (!QTest::qWaitFor([&] { return root.isRouteProjectResolved(); }, 15000) ||
+            !QTest::qWaitFor([&] { return root.audioWorkspaceSnapshot().audioFileID.has_value(); }, 15000))
+            return nullptr;
+        root.workspaceRoute()->selectExplicitly(stage);
+        return app;
+    }
+
+    // On the scripts stage: the version chosen and its beats shown; what went wrong, empty when nothing did.
+    QString chooseTheVersion(TavlinApp &app)
+    {
+        if (!QTest::qWaitFor([&] { return test::isShown(app, u"audio-versions-loaded"_s); }, 15000))
+            return u"the versions did not load"_s;
+        if (const test::RoadStepFailure chosen =
+                test::clickWhenReady(app, u"audio-versions-story-"_s + storyID_);
+            !chosen.isEmpty())
+            return chosen;
+        if (!QTest::qWaitFor([&] { return test::isShown(app, u"audio-versions-beats"_s); }, 15000))
+            return u"the version's beats are not shown"_s;
+        return {};
+    }
+
 private Q_SLOTS:
     void initTestCase()
     {
@@ -212,20 +241,11 @@ private Q_SLOTS:
     // quote's context readable above the buttons once scrolled to its end.
     void theQuoteSheetsKeepTheirActionsInViewScale()
     {
-        auto app = signedInAtTheSmallestSize(u"en"_s);
+        auto app = storyProjectAtTheSmallestSize(u"en"_s, AudioWorkspaceStage::scripts);
         QVERIFY(app);
-        ContentView &root = app->rootView();
         QQuickWindow *window = app->window();
-        QTRY_COMPARE(window->size(), window->minimumSize());
-        root.openWebsiteProject(QUuid::fromString(storyProjectID_));
-        QTRY_VERIFY_WITH_TIMEOUT(root.isRouteProjectResolved(), 15000);
-        QTRY_VERIFY_WITH_TIMEOUT(root.audioWorkspaceSnapshot().audioFileID.has_value(), 15000);
-        root.workspaceRoute()->selectExplicitly(AudioWorkspaceStage::scripts);
-        QTRY_VERIFY_WITH_TIMEOUT(test::isShown(*app, u"audio-versions-loaded"_s), 15000);
-        const test::RoadStepFailure chosen =
-            test::clickWhenReady(*app, u"audio-versions-story-"_s + storyID_);
+        const QString chosen = chooseTheVersion(*app);
         QVERIFY2(chosen.isEmpty(), qPrintable(chosen));
-        QTRY_VERIFY_WITH_TIMEOUT(test::isShown(*app, u"audio-versions-beats"_s), 15000);
 
         QVERIFY(test::clickOn(*app, u"audio-story-quote-append"_s));
         QTRY_VERIFY_WITH_TIMEOUT(test::isShown(*app, u"audio-story-quote-results"_s), 15000);
@@ -280,6 +300,77 @@ private Q_SLOTS:
         QVERIFY2(analysisProblems.isEmpty(), qPrintable(analysisProblems.join(u"\n"_s)));
         QTest::keyClick(window, Qt::Key_Escape);
         QTRY_VERIFY(!test::isShown(*app, u"audio-story-analysis-sheet"_s));
+        window->close();
+    }
+
+    // At the smallest size, in both languages, the version's detail column ends inside the window: its
+    // title, the cards and timeline switch, the analysis button and the beats are whole where they are
+    // shown, never cut at the right edge.
+    void theVersionsColumnFitsTheSmallestWindowScale_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::newRow("English") << u"en"_s;
+        QTest::newRow("Russian") << u"ru"_s;
+    }
+
+    void theVersionsColumnFitsTheSmallestWindowScale()
+    {
+        QFETCH(QString, locale);
+        auto app = storyProjectAtTheSmallestSize(locale, AudioWorkspaceStage::scripts);
+        QVERIFY(app);
+        QQuickWindow *window = app->window();
+        const QString chosen = chooseTheVersion(*app);
+        QVERIFY2(chosen.isEmpty(), qPrintable(chosen));
+        QTest::qWait(200); // the column's layout settles
+
+        const qreal right = window->width();
+        QStringList problems;
+        for (const QString &name :
+             {u"audio-versions-view-mode"_s, u"audio-story-analysis-open"_s, u"audio-story-quote-append"_s,
+              u"audio-versions-beats"_s, u"audio-versions-workspace"_s}) {
+            QQuickItem *item = test::windowItem(*app, name);
+            if (!item || !item->isVisible()) {
+                problems.append(name + u" is not shown"_s);
+                continue;
+            }
+            const QRectF frame = frameInWindow(item);
+            const QRectF shown = visibleFrameInWindow(item);
+            if (frame.right() > right + 0.5 || (shown.width() > 0 && shown.width() < frame.width() - 1))
+                problems.append(name + u" lies at "_s + describe(frame) + u", shown "_s + describe(shown) +
+                                u" in a window "_s + QString::number(right) + u" wide"_s);
+        }
+        QVERIFY2(problems.isEmpty(), qPrintable(problems.join(u"\n"_s)));
+        window->close();
+    }
+
+    // At the smallest size the transcript reads as a list: with the audio's status line and the
+    // session notice taking their rows too, the player leaves the feed room for more than one whole
+    // quote.
+    void theTranscriptShowsSeveralQuotesScale()
+    {
+        auto app = storyProjectAtTheSmallestSize(u"en"_s, AudioWorkspaceStage::transcript);
+        QVERIFY(app);
+        QQuickWindow *window = app->window();
+        QTRY_VERIFY_WITH_TIMEOUT(test::isShown(*app, u"audio-transcript-list"_s), 15000);
+        QQuickItem *list = test::windowItem(*app, u"audio-transcript-list"_s);
+        QTRY_VERIFY_WITH_TIMEOUT(list->property("count").toInt() >= 3, 15000);
+        QTest::qWait(300); // the stage's layout settles
+
+        const QRectF feed = visibleFrameInWindow(list);
+        auto *rows = list->property("contentItem").value<QQuickItem *>();
+        QVERIFY(rows);
+        int whole = 0;
+        for (QQuickItem *row : rows->childItems()) {
+            const QRectF frame = frameInWindow(row);
+            if (row->isVisible() && row->width() > feed.width() / 2 &&
+                feed.adjusted(-0.5, -0.5, 0.5, 0.5).contains(frame))
+                ++whole;
+        }
+        QQuickItem *dock = test::windowItem(*app, u"audio-transcript-player"_s);
+        QVERIFY(dock);
+        QVERIFY2(whole >= 2, qPrintable(u"%1 whole quotes in a feed of "_s.arg(whole) + describe(feed) +
+                                        u" over a player of "_s + describe(frameInWindow(dock)) +
+                                        u" in a window "_s + QString::number(window->height()) + u" high"_s));
         window->close();
     }
 };

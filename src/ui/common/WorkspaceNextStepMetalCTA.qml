@@ -13,6 +13,7 @@ Item {
     property bool isEnabled: true
     property bool isAccessibilityHidden: false
     property bool reducesMotion: false
+    property real buttonHeight: 42
     // The hover tooltip, which the button's own hit layer shows.
     property string helpText: ""
     signal action
@@ -41,7 +42,7 @@ Item {
         isEnabled: cta.isEnabled
         metricsTextSize: 15
         metricsHorizontalPadding: 24
-        metricsHeight: 42
+        metricsHeight: cta.buttonHeight
         metricsCornerRadius: 10
         isAccessibilityHidden: cta.isAccessibilityHidden
         reducesMotion: cta.reducesMotion

@@ -198,10 +198,9 @@ QString ScenarioXMLTimelineLayout::trackLabel(const QString &key)
     else
         prefix = leadingGraphemes(kind, 1).toString().toUpper();
 
+    // Track numbers arrive counted from 1, as the files stage shows them; nothing reads below 1.
     const std::optional<qint64> value = parseTrackNumber(number);
-    // Unsigned, so that the largest index still reads one more.
-    const quint64 shown = value ? quint64(std::max<qint64>(*value, 0)) + 1 : 1;
-    return prefix + QString::number(shown);
+    return prefix + QString::number(value ? std::max<qint64>(*value, 1) : 1);
 }
 
 ScenarioXMLTimelineFrameRange ScenarioXMLTimelineLayout::fitRange() const

@@ -90,9 +90,10 @@ public:
     // Entry i: the largest end frame among clips 0 through i.
     const QList<qint64> &prefixMaximumEndFrame() const { return m_prefixMaximumEndFrame; }
 
-    // The track type as stored, ":" and the track index: "video:0".
+    // The track type as stored, ":" and the track index: "video:1".
     static QString trackKey(const TimelinePreviewClip &clip);
-    // "V1", "A2", "T1"; the whole key upper-cased when it does not read as kind and number.
+    // "V1", "A2", "T1": the track's own number, 1 for one below 1 or unreadable; the whole key
+    // upper-cased when it does not read as kind and number.
     static QString trackLabel(const QString &key);
     // The row of a clip's track; 0 for a clip of another layout.
     int row(const TimelinePreviewClip &clip) const { return m_rowByTrack.value(trackKey(clip), 0); }

@@ -40,14 +40,36 @@ void ScenarioXMLTimelineRuler::paint(QPainter *painter)
         draw(*painter, card()->viewport(), size(), card()->colors().dark);
 }
 
+QFont ScenarioXMLTimelineRuler::labelFont()
+{
+    QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    font.setPixelSize(8);
+    font.setWeight(QFont::Medium);
+    return font;
+}
+
+QRectF ScenarioXMLTimelineRuler::labelRect(const QString &label, double x, QSizeF size,
+                                           const QFontMetricsF &metrics)
+{
+    // Centred under its tick, but kept inside the strip so the last label is not cut off.
+    const double width = metrics.horizontalAdvance(label);
+    const double left = std::clamp(x - width / 2, 0.0, std::max(size.width() - width, 0.0));
+    return {left, size.height() - 1 - metrics.height(), width, metrics.height()};
+}
+
+QLineF ScenarioXMLTimelineRuler::tickLine(double x, QSizeF size, const QFontMetricsF &metrics)
+{
+    // The tick stands above its label, never through it.
+    const double labelTop = size.height() - 1 - metrics.height();
+    return {QPointF(x, 1), QPointF(x, std::max(labelTop - 1, 1.0))};
+}
+
 void ScenarioXMLTimelineRuler::draw(QPainter &painter, const ScenarioXMLTimelineViewport &viewport,
                                     QSizeF size, bool dark)
 {
     const QColor secondary =
         ScenarioGenerationColors::make(dark ? TavlinTheme::dark : TavlinTheme::light).secondaryText;
-    QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-    font.setPixelSize(8);
-    font.setWeight(QFont::Medium);
+    const QFont font = labelFont();
     painter.setFont(font);
     const QFontMetricsF metrics(font);
     painter.setRenderHint(QPainter::Antialiasing);
@@ -56,13 +78,11 @@ void ScenarioXMLTimelineRuler::draw(QPainter &painter, const ScenarioXMLTimeline
     for (const qint64 tick : viewport.rulerTickFrames()) {
         const double x = tickX(viewport, tick, size.width());
         painter.setPen(tickPen);
-        painter.drawLine(QPointF(x, 1), QPointF(x, size.height() - 5));
-        // Centred under its tick, but kept inside the strip so the last label is not cut off.
+        painter.drawLine(tickLine(x, size, metrics));
         const QString label = viewport.rulerTickLabel(tick);
-        const double labelWidth = metrics.horizontalAdvance(label);
-        const double left = std::clamp(x - labelWidth / 2, 0.0, std::max(size.width() - labelWidth, 0.0));
+        const QRectF box = labelRect(label, x, size, metrics);
         painter.setPen(labelColor);
-        painter.drawText(QPointF(left, size.height() - 1 - metrics.descent()), label);
+        painter.drawText(QPointF(box.left(), box.bottom() - metrics.descent()), label);
     }
 }
 

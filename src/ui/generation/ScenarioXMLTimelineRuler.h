@@ -2,8 +2,12 @@
 
 #include "ui/generation/ScenarioXMLTimelineCardItem.h"
 
+#include <QFont>
+#include <QFontMetricsF>
+#include <QLineF>
 #include <QPointer>
 #include <QQuickPaintedItem>
+#include <QRectF>
 #include <QString>
 #include <QtQmlIntegration/qqmlintegration.h>
 
@@ -23,6 +27,11 @@ public:
     static double tickX(const ScenarioXMLTimelineViewport &viewport, qint64 frame, double width);
     // The five tick labels joined with ", ".
     static QString accessibilityValue(const ScenarioXMLTimelineViewport &viewport);
+
+    // The labels' face, and where a tick's line and its label lie in a strip of `size`.
+    static QFont labelFont();
+    static QRectF labelRect(const QString &label, double x, QSizeF size, const QFontMetricsF &metrics);
+    static QLineF tickLine(double x, QSizeF size, const QFontMetricsF &metrics);
 
     void paint(QPainter *painter) override;
     static void draw(QPainter &painter, const ScenarioXMLTimelineViewport &viewport, QSizeF size, bool dark);

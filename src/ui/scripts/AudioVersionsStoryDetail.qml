@@ -175,6 +175,9 @@ ColumnLayout {
     // The tools row: edit entry, "Discover more" and the analysis, above the plan panel.
     AudioVersionsStoryTools {
         visible: detail.stage.detailSection === "content"
+        // As wide as the column, never wider: the tools wrap into it.
+        Layout.fillWidth: true
+        Layout.preferredWidth: 0
         stage: detail.stage
     }
     Repeater {

@@ -6,8 +6,9 @@ import Tavlin.Ui.Scripts
 import Tavlin.Ui.Presentation
 
 // The tools of a version's detail: the edit-mode entry with the write's progress, "Discover more",
-// which appends a quote found in the transcript, and the script analysis.
-RowLayout {
+// which appends a quote found in the transcript, and the script analysis. They wrap onto another
+// row where the column is too narrow for one; each sits centred in a row as tall as the analysis.
+Flow {
     id: tools
     required property AudioScriptsStageViewPresenter stage
 
@@ -15,57 +16,64 @@ RowLayout {
     readonly property color secondary: Theme.secondaryText
 
     spacing: 8
-    RowLayout {
+    Item {
         visible: tools.stage.showsEditEntry
-        spacing: 8
-        AudioVersionsPillButton {
-            title: tools.stage.editText
-            identifier: "audio-story-edit"
-            symbol: "arrow.up.arrow.down"
-            isEnabled: tools.stage.editEnabled
-            inkColor: tools.ink
-            secondaryColor: tools.secondary
-            onActivated: tools.stage.beginBeatEdit()
-        }
-        BusyIndicator {
-            objectName: "audio-story-mutation-progress"
-            Accessible.name: objectName
-            visible: tools.stage.mutationInFlight
-            running: visible
-            implicitWidth: 16
-            implicitHeight: 16
+        implicitWidth: editEntry.implicitWidth
+        implicitHeight: 34
+        RowLayout {
+            id: editEntry
+            anchors.verticalCenter: parent.verticalCenter
+            spacing: 8
+            AudioVersionsPillButton {
+                title: tools.stage.editText
+                identifier: "audio-story-edit"
+                symbol: "arrow.up.arrow.down"
+                isEnabled: tools.stage.editEnabled
+                inkColor: tools.ink
+                secondaryColor: tools.secondary
+                onActivated: tools.stage.beginBeatEdit()
+            }
+            BusyIndicator {
+                objectName: "audio-story-mutation-progress"
+                Accessible.name: objectName
+                visible: tools.stage.mutationInFlight
+                running: visible
+                implicitWidth: 16
+                implicitHeight: 16
+            }
         }
     }
     Item {
         implicitWidth: discoverText.implicitWidth + 18
-        implicitHeight: discoverText.implicitHeight + 10
-        Rectangle {
-            anchors.fill: parent
-            radius: 7
-            color: Qt.rgba(tools.ink.r, tools.ink.g, tools.ink.b, tools.stage.canMutateStory ? 0.08 : 0.03)
+        implicitHeight: 34
+        Item {
+            anchors.verticalCenter: parent.verticalCenter
+            width: parent.width
+            height: discoverText.implicitHeight + 10
+            Rectangle {
+                anchors.fill: parent
+                radius: 7
+                color: Qt.rgba(tools.ink.r, tools.ink.g, tools.ink.b, tools.stage.canMutateStory ? 0.08 : 0.03)
+            }
+            Text {
+                id: discoverText
+                anchors.centerIn: parent
+                text: tools.stage.discoverMoreText
+                color: tools.stage.canMutateStory ? tools.ink : tools.secondary
+                font.pixelSize: 12
+                font.weight: Font.Medium
+                Accessible.ignored: true
+            }
+            AudioWorkspaceHitControl {
+                anchors.fill: parent
+                title: tools.stage.discoverMoreText
+                identifier: "audio-story-quote-append"
+                isEnabled: tools.stage.canMutateStory
+                requestsFocus: tools.stage.discoverMoreRequestsFocus
+                onFocusReported: tools.stage.clearAppendFocusRequest()
+                onActivated: tools.stage.discoverMoreQuotes()
+            }
         }
-        Text {
-            id: discoverText
-            anchors.centerIn: parent
-            text: tools.stage.discoverMoreText
-            color: tools.stage.canMutateStory ? tools.ink : tools.secondary
-            font.pixelSize: 12
-            font.weight: Font.Medium
-            Accessible.ignored: true
-        }
-        AudioWorkspaceHitControl {
-            anchors.fill: parent
-            title: tools.stage.discoverMoreText
-            identifier: "audio-story-quote-append"
-            isEnabled: tools.stage.canMutateStory
-            requestsFocus: tools.stage.discoverMoreRequestsFocus
-            onFocusReported: tools.stage.clearAppendFocusRequest()
-            onActivated: tools.stage.discoverMoreQuotes()
-        }
-    }
-    Item {
-        visible: tools.stage.showsAnalysisButton
-        implicitWidth: 8
     }
     Rectangle {
         id: analysisButton
@@ -75,8 +83,7 @@ RowLayout {
         radius: 8
         color: Qt.rgba(tools.stage.accentColor.r, tools.stage.accentColor.g, tools.stage.accentColor.b, 0.12)
         border.width: 1
-        border.color: Qt.rgba(tools.stage.accentColor.r, tools.stage.accentColor.g,
-                              tools.stage.accentColor.b, 0.5)
+        border.color: Qt.rgba(tools.stage.accentColor.r, tools.stage.accentColor.g, tools.stage.accentColor.b, 0.5)
         readonly property color tint: tools.stage.theme === "dark" ? tools.stage.accentColor : "#97442e"
         Row {
             id: analysisRow

@@ -253,8 +253,18 @@ ApplicationWindow {
         id: toolTipOwner
         readonly property var shared: toolTipOwner.ToolTip.toolTip
     }
+    // Nor does one come up under a pointer that has rested since a click: a sheet or a menu that
+    // closed, or a control that appeared where the pointer was, is not a control the user pointed at.
+    ToolTipPointerGate {
+        id: toolTipGate
+        window: window
+    }
     Connections {
         target: toolTipOwner.shared
+        function onVisibleChanged() {
+            if (toolTipOwner.shared.visible && !toolTipGate.pointerMovedSinceClick)
+                toolTipOwner.shared.close()
+        }
         function onOpened() {
             toolTipExpiry.interval = TavlinToolTipTiming.readingTime(toolTipOwner.shared.text)
             toolTipExpiry.restart()

@@ -15,7 +15,9 @@ double AudioTranscriptPlayerDock::waveformHeight(double viewportHeight)
         return 96;
     if (viewportHeight >= 580)
         return 80;
-    return 64;
+    if (!isCompact(viewportHeight))
+        return 64;
+    return 24;
 }
 
 QList<float> AudioTranscriptPlayerDock::waveformBuckets(const QList<float> &peaks, double width)

@@ -28,7 +28,12 @@ struct AudioTranscriptPlayerDock
     static constexpr double playheadWidth = 2;
     static constexpr double skipSeconds = 15;
 
-    // 96 points from a viewport of 760, 80 from 580, 64 below.
+    // Below this viewport height the dock is compact: a thin waveform and tighter rows, so the feed
+    // above it still shows a few quotes in the smallest window.
+    static constexpr double compactViewportHeight = 440;
+    static bool isCompact(double viewportHeight) { return viewportHeight < compactViewportHeight; }
+
+    // 96 points from a viewport of 760, 80 from 580, 64 from 440, 24 below.
     static double waveformHeight(double viewportHeight);
 
     // The peaks folded into at most 240 bars and at most one per 8 points of `width`, each the

@@ -17,7 +17,9 @@ Rectangle {
     Accessible.role: Accessible.Grouping
     Accessible.name: objectName
     Accessible.description: dock.stage.shortcutsHint
-    implicitHeight: column.implicitHeight + 16
+    // Tighter in a short stage, where every row the dock gives back goes to the feed.
+    readonly property real padding: dock.stage.isDockCompact ? 6 : 8
+    implicitHeight: column.implicitHeight + 2 * dock.padding
     radius: 12
     color: Theme.surface
     border.width: 1
@@ -42,10 +44,10 @@ Rectangle {
 
     Column {
         id: column
-        x: 8
-        y: 8
-        width: dock.width - 16
-        spacing: 6
+        x: dock.padding
+        y: dock.padding
+        width: dock.width - 2 * dock.padding
+        spacing: dock.stage.isDockCompact ? 4 : 6
 
         Item {
             id: waveform
@@ -165,8 +167,10 @@ Rectangle {
             readonly property string kind: dock.stage.audioStatus
             visible: status.kind.length > 0
             width: parent.width
-            height: status.visible ? Math.max(loading.implicitHeight, retry.implicitHeight,
-                                              unavailable.implicitHeight) : 0
+            // As tall as the line it shows.
+            height: !status.visible ? 0
+                    : status.kind === "loading" ? loading.implicitHeight
+                    : status.kind === "unavailable" ? unavailable.implicitHeight : retry.implicitHeight
 
             AudioTranscriptProgressRow {
                 id: loading

@@ -26,6 +26,8 @@ Item {
         fullWidth: false
         isEnabled: true
         isAccessibilityHidden: false
+        // In a compact dock, as tall as the transport buttons beside it.
+        buttonHeight: button.host.stage.isDockCompact ? 34 : 42
         onAction: button.host.pressNextStep()
     }
 }

@@ -153,6 +153,7 @@ class AudioTranscriptStudioStagePresenter : public QObject
     Q_PROPERTY(tavlin::AudioTranscriptSegmentListPresenter *feed READ feed CONSTANT)
 
     Q_PROPERTY(qreal waveformHeight READ waveformHeight NOTIFY geometryChanged)
+    Q_PROPERTY(bool isDockCompact READ isDockCompact NOTIFY geometryChanged)
     Q_PROPERTY(bool hasWaveformBars READ hasWaveformBars NOTIFY hasWaveformBarsChanged)
     Q_PROPERTY(double playbackProgress READ playbackProgress NOTIFY playbackTimeChanged)
     Q_PROPERTY(QString timeReadout READ timeReadout NOTIFY playbackTimeChanged)
@@ -299,6 +300,7 @@ public:
     QString speakerFiltersHint() const;
 
     qreal waveformHeight() const { return AudioTranscriptPlayerDock::waveformHeight(m_viewportHeight); }
+    bool isDockCompact() const { return AudioTranscriptPlayerDock::isCompact(m_viewportHeight); }
     bool hasWaveformBars() const;
     double playbackProgress() const;
     QString timeReadout() const;

@@ -202,6 +202,47 @@ private Q_SLOTS:
         QCOMPARE(ScenarioXMLTimelineRuler::tickX(viewport, viewport.rulerTickFrames().back(), 300), 300.0);
         QCOMPARE(ScenarioXMLTimelineRuler::accessibilityValue(viewport), u"0.0s, 2.4s, 4.8s, 7.2s, 9.6s");
     }
+
+    // Each tick ends above its label, which lies whole inside the strip; at the card's 20 points the
+    // tick is still a visible line, and it is drawn where the geometry says.
+    void rulerTicksStandAboveTheirLabels_data()
+    {
+        QTest::addColumn<double>("height");
+        QTest::newRow("the card's strip") << 20.0;
+        QTest::newRow("taller") << 28.0;
+        QTest::newRow("lower") << 16.0;
+    }
+    void rulerTicksStandAboveTheirLabels()
+    {
+        QFETCH(double, height);
+        const ScenarioXMLTimelineViewport viewport(layout(240, {}), 1);
+        const QSizeF size(300, height);
+        const QFontMetricsF metrics(ScenarioXMLTimelineRuler::labelFont());
+        for (const qint64 tick : viewport.rulerTickFrames()) {
+            const double x = ScenarioXMLTimelineRuler::tickX(viewport, tick, size.width());
+            const QLineF line = ScenarioXMLTimelineRuler::tickLine(x, size, metrics);
+            const QRectF label =
+                ScenarioXMLTimelineRuler::labelRect(viewport.rulerTickLabel(tick), x, size, metrics);
+            QVERIFY2(
+                std::max(line.y1(), line.y2()) < label.top(),
+                qPrintable(u"the tick at %1 reaches %2, its label starts at %3"_s.arg(x).arg(line.y2()).arg(
+                    label.top())));
+            QVERIFY(label.left() >= 0 && label.right() <= size.width() + 0.01);
+            QVERIFY(label.bottom() <= height);
+            if (height >= 20)
+                QVERIFY(line.y2() - line.y1() >= 4);
+        }
+
+        QImage image(size.toSize(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        ScenarioXMLTimelineRuler::draw(painter, viewport, size, false);
+        painter.end();
+        const qint64 middle = viewport.rulerTickFrames()[2];
+        const double x = ScenarioXMLTimelineRuler::tickX(viewport, middle, size.width());
+        const QLineF line = ScenarioXMLTimelineRuler::tickLine(x, size, metrics);
+        QVERIFY(qAlpha(image.pixel(int(x), int((line.y1() + line.y2()) / 2))) > 0);
+    }
 };
 
 TAVLIN_TEST(ScenarioXMLTimelineCanvasTest)

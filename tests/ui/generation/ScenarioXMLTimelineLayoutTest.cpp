@@ -52,15 +52,15 @@ private Q_SLOTS:
     {
         // Same start: the audio clip sorts first by plain type order, yet the video track is row 0.
         const ScenarioXMLTimelineLayout layout(response(
-            {clip(0, u"video"_s, 1, 0, 50), clip(1, u"audio"_s, 0, 0, 40), clip(2, u"video"_s, 0, 40, 90),
-             clip(3, u"Title"_s, 0, 90, 100), clip(4, u"effects"_s, 2, 40, 60)},
+            {clip(0, u"video"_s, 2, 0, 50), clip(1, u"audio"_s, 1, 0, 40), clip(2, u"video"_s, 1, 40, 90),
+             clip(3, u"Title"_s, 1, 90, 100), clip(4, u"effects"_s, 3, 40, 60)},
             100));
         QCOMPARE(indicesOf(layout.clips()), (QList<qint64>{1, 0, 4, 2, 3}));
         QCOMPARE(layout.cutFrames(), (QList<qint64>{0, 40, 90})); // shared starts and ends add no cut
         QCOMPARE(layout.trackKeys(),
-                 (QStringList{u"video:0"_s, u"video:1"_s, u"audio:0"_s, u"effects:2"_s, u"Title:0"_s}));
+                 (QStringList{u"video:1"_s, u"video:2"_s, u"audio:1"_s, u"effects:3"_s, u"Title:1"_s}));
         QCOMPARE(layout.trackLabels(), (QStringList{u"V1"_s, u"V2"_s, u"A1"_s, u"E3"_s, u"T1"_s}));
-        QCOMPARE(layout.rowByTrack().value(u"audio:0"_s), 2);
+        QCOMPARE(layout.rowByTrack().value(u"audio:1"_s), 2);
         QCOMPARE(layout.prefixMaximumEndFrame(), (QList<qint64>{40, 50, 60, 90, 100}));
         QCOMPARE(layout.nextCutFrame(40), std::optional<qint64>(90));
         QCOMPARE(layout.nextCutFrame(-1), std::optional<qint64>(0));
@@ -78,13 +78,17 @@ private Q_SLOTS:
         QTest::addColumn<QString>("label");
         QTest::newRow("negative index") << u"Audio:-3"_s << u"A1"_s;
         QTest::newRow("not a number") << u"video:x"_s << u"V1"_s;
-        QTest::newRow("plus sign") << u"video:+4"_s << u"V5"_s;
+        // Track numbers are counted from 1 already: the label shows them as they are.
+        QTest::newRow("first audio track") << u"audio:1"_s << u"A1"_s;
+        QTest::newRow("second audio track") << u"audio:2"_s << u"A2"_s;
+        QTest::newRow("zero") << u"video:0"_s << u"V1"_s;
+        QTest::newRow("plus sign") << u"video:+4"_s << u"V4"_s;
         QTest::newRow("no colon") << u"subtitles"_s << u"SUBTITLES"_s;
         QTest::newRow("nothing after the colon") << u"video:"_s << u"VIDEO:"_s;
         QTest::newRow("first colon only") << u"a:b:c"_s << u"A1"_s;
         QTest::newRow("leading colons dropped") << u"::3"_s << u"::3"_s;
-        QTest::newRow("other kind, first character") << u"éffet:1"_s << u"É2"_s;
-        QTest::newRow("largest index") << u"video:9223372036854775807"_s << u"V9223372036854775808"_s;
+        QTest::newRow("other kind, first character") << u"éffet:1"_s << u"É1"_s;
+        QTest::newRow("largest index") << u"video:9223372036854775807"_s << u"V9223372036854775807"_s;
         QTest::newRow("beyond the integer range") << u"video:9223372036854775808"_s << u"V1"_s;
     }
     void trackLabels()

@@ -60,6 +60,10 @@ private Q_SLOTS:
     {
         QTest::addColumn<double>("viewport");
         QTest::addColumn<double>("height");
+        // The smallest window leaves the stage about 335 points: a thin waveform there.
+        QTest::newRow("335") << 335.0 << 24.0;
+        QTest::newRow("439.5") << 439.5 << 24.0;
+        QTest::newRow("440") << 440.0 << 64.0;
         QTest::newRow("579.5") << 579.5 << 64.0;
         QTest::newRow("580") << 580.0 << 80.0;
         QTest::newRow("759") << 759.0 << 80.0;
