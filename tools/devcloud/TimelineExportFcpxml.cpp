@@ -203,9 +203,14 @@ QByteArray narrativeFcpxml(const Timeline &timeline, const NarrativeRequest &req
         }
         xml.writeEndElement();
     };
+    // In a timeline with picture, a sound over nothing seen hangs below a gap, as the editor has it.
+    const bool showsPicture = std::ranges::any_of(
+        cuts, [&](const Cut &cut) { return cut.picture >= 0 || timeline.sources[cut.source].hasVideo; });
     for (const Cut &cut : cuts) {
         const TimelineSource &source = timeline.sources[cut.source];
         const Rational in = source.start + frames.frame.times(cut.in);
+        const bool overGap = showsPicture && cut.picture < 0 && !source.hasVideo && !cut.transitionIn &&
+                             !cut.transitionOut;
         if (cut.transitionIn) {
             if (cut.lead > 0)
                 writeGap(cut.offset - cut.lead, cut.lead);
@@ -226,9 +231,16 @@ QByteArray narrativeFcpxml(const Timeline &timeline, const NarrativeRequest &req
             xml.writeAttribute(QStringLiteral("srcEnable"), QStringLiteral("video"));
             xml.writeAttribute(QStringLiteral("tcFormat"), timecodeFormat(*picture));
         }
+        if (overGap) {
+            xml.writeStartElement(QStringLiteral("gap"));
+            xml.writeAttribute(QStringLiteral("name"), QStringLiteral("Gap"));
+            xml.writeAttribute(QStringLiteral("offset"), frames.time(start.frame + cut.offset));
+            xml.writeAttribute(QStringLiteral("start"), frames.time(start.frame + cut.offset));
+            xml.writeAttribute(QStringLiteral("duration"), frames.time(cut.length));
+        }
         xml.writeStartElement(QStringLiteral("asset-clip"));
         xml.writeAttribute(QStringLiteral("ref"), assetIds.value(cut.source));
-        if (picture)
+        if (picture || overGap)
             xml.writeAttribute(QStringLiteral("lane"), QStringLiteral("-1"));
         // The spine counts from the sequence's first timecode; a connected clip from its parent's
         // start.
@@ -238,6 +250,9 @@ QByteArray narrativeFcpxml(const Timeline &timeline, const NarrativeRequest &req
         xml.writeAttribute(QStringLiteral("start"), in.text());
         xml.writeAttribute(QStringLiteral("duration"), frames.time(cut.length));
         xml.writeAttribute(QStringLiteral("tcFormat"), timecodeFormat(source));
+        // Under another frame of its own camera (a split edit) the sound is heard, not seen.
+        if (picture && source.hasVideo)
+            xml.writeAttribute(QStringLiteral("srcEnable"), QStringLiteral("audio"));
         writeTimeMap(xml, cut, in, frames);
         if (const auto level = levels.over(cut.source, frames.frame.times(cut.mixStart).seconds(),
                                            frames.frame.times(cut.mixStart + cut.length).seconds()))
@@ -271,6 +286,8 @@ QByteArray narrativeFcpxml(const Timeline &timeline, const NarrativeRequest &req
             marker();
             xml.writeEndElement(); // the picture's asset-clip
         }
+        if (overGap)
+            xml.writeEndElement(); // gap
         if (cut.transitionOut) {
             writeTransition(*cut.transitionOut, cut.offset + cut.length - cut.tailBefore,
                             cut.tailBefore + cut.tail);
