@@ -177,11 +177,14 @@ private Q_SLOTS:
             // lists the camera's picture over it beside that sound.
             static const QHash<QString, int> soundingThroughMore{{u"SyncClip.fcpxml"_s, 1},
                                                                  {u"SyncClipRoles.fcpxml"_s, 1}};
+            // A clip that plays a nested sequence shows each picture the sequence cuts to, where the
+            // overview draws the clip once: premiere_example.xml's nested sequence holds two.
+            static const QHash<QString, int> showingThroughMore{{u"premiere_example.xml"_s, 1}};
             // The editor plays no disabled clip or track, so the service leaves those clips out.
             static const QHash<QString, int> disabledLeftOut{{u"premiere_enable_property.xml"_s, 5}};
             const QString name = QFileInfo(path).fileName();
-            QCOMPARE(response->clips.size(),
-                     overview->clips.size() + soundingThroughMore.value(name) - disabledLeftOut.value(name));
+            QCOMPARE(response->clips.size(), overview->clips.size() + soundingThroughMore.value(name) +
+                                                 showingThroughMore.value(name) - disabledLeftOut.value(name));
             if (disabledLeftOut.contains(name))
                 QVERIFY(response->parseWarnings.contains(
                     u"%1 disabled clips are left out."_s.arg(disabledLeftOut.value(name))));
