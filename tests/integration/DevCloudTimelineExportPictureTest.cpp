@@ -36,6 +36,20 @@
 
 namespace dev_cloud_timeline_export_test {
 
+namespace {
+
+// The frame a non-drop-frame timecode ("01:02:03:04") names; -1 when it is none.
+qint64 nonDropFrame(const QString &code, qint64 fps)
+{
+    const QStringList parts = code.split(u':');
+    if (parts.size() != 4)
+        return -1;
+    const qint64 seconds = (parts[0].toLongLong() * 60 + parts[1].toLongLong()) * 60 + parts[2].toLongLong();
+    return seconds * fps + parts[3].toLongLong();
+}
+
+} // namespace
+
 class DevCloudTimelineExportPictureTest : public DevCloudTimelineExportFixture
 {
     Q_OBJECT
@@ -166,7 +180,8 @@ private Q_SLOTS:
                               .arg(clip.offsetMilliseconds)
                               .arg(clip.level.fadeInMilliseconds)
                               .arg(clip.level.fadeOutMilliseconds));
-        QCOMPARE(played, (QStringList{u"0..3000 from 7000, in 0 out 2000"_s, u"1000..4000 from 9000, in 2000 out 0"_s}));
+        QCOMPARE(played, (QStringList{u"0..3000 from 7000, in 0 out 2000"_s,
+                                      u"1000..4000 from 9000, in 2000 out 0"_s}));
     }
 
     // A two-system interview: the camera's picture over the recorder's sound. Every export holds
@@ -512,14 +527,7 @@ private Q_SLOTS:
         // sequence; neither shows anything over the gap.
         {
             constexpr qint64 sequenceStart = 89750; // 00:59:50:00
-            const auto frameOf = [](const QString &code) -> qint64 {
-                const QStringList parts = code.split(u':');
-                if (parts.size() != 4)
-                    return -1;
-                const qint64 seconds =
-                    (parts[0].toLongLong() * 60 + parts[1].toLongLong()) * 60 + parts[2].toLongLong();
-                return seconds * 25 + parts[3].toLongLong();
-            };
+            const auto frameOf = [](const QString &code) { return nonDropFrame(code, 25); };
             const QStringList lines =
                 QString::fromUtf8(get(u"/export/markers"_s, u"fps=25&format=edl&story_id="_s + storyId).body)
                     .split(u'\n');
@@ -605,6 +613,9 @@ private Q_SLOTS:
             QVERIFY2(covered == 750, qPrintable(u"%1 covers %2 frames"_s.arg(what).arg(covered)));
             QVERIFY2(wrong.isEmpty(), qPrintable(what + u": "_s + wrong.join(u"; "_s)));
         };
+        const auto frames50 = [](const QString &text) {
+            return std::llround(rationalSeconds(text).value_or(-1) * 50);
+        };
         constexpr qint64 sequenceStart = 3600000; // 20:00:00:00 at 50 frames a second
         constexpr qint64 cameraStart = 1306131;   // the camera's own 07:15:22:31
 
@@ -614,8 +625,7 @@ private Q_SLOTS:
             const auto xmeml = readElements(reply.body);
             QList<Shown> shown;
             for (qsizetype k = 0; k < xmeml.size(); ++k) {
-                if (xmeml[k].name != u"clipitem"_s ||
-                    xmeml[xmeml[xmeml[k].parent].parent].name != u"video"_s)
+                if (xmeml[k].name != u"clipitem"_s || xmeml[xmeml[xmeml[k].parent].parent].name != u"video"_s)
                     continue;
                 const qint64 start = childText(xmeml, k, u"start"_s).toLongLong();
                 shown.append({start, childText(xmeml, k, u"end"_s).toLongLong(),
@@ -628,9 +638,6 @@ private Q_SLOTS:
             const auto reply = get(u"/export/narrative-fcpxml"_s, query);
             QCOMPARE(reply.status, 200);
             const auto fcpxml = readElements(reply.body);
-            const auto frames50 = [](const QString &text) {
-                return std::llround(rationalSeconds(text).value_or(-1) * 50);
-            };
             QList<Shown> shown;
             for (const ReadElement &clip : fcpxml)
                 if (clip.name == u"asset-clip"_s && fcpxml[clip.parent].name == u"spine"_s) {
@@ -642,14 +649,7 @@ private Q_SLOTS:
         }
         // The edit list's picture events and the flags file's pictures.
         {
-            const auto frameOf = [](const QString &code) -> qint64 {
-                const QStringList parts = code.split(u':');
-                if (parts.size() != 4)
-                    return -1;
-                const qint64 seconds =
-                    (parts[0].toLongLong() * 60 + parts[1].toLongLong()) * 60 + parts[2].toLongLong();
-                return seconds * 50 + parts[3].toLongLong();
-            };
+            const auto frameOf = [](const QString &code) { return nonDropFrame(code, 50); };
             const QStringList lines =
                 QString::fromUtf8(get(u"/export/markers"_s, u"fps=50&format=edl&story_id="_s + storyId).body)
                     .split(u'\n');
@@ -665,9 +665,6 @@ private Q_SLOTS:
 
             const auto flags = readElements(
                 get(u"/export/markers"_s, u"fps=50&format=fcpx-titles&story_id="_s + storyId).body);
-            const auto frames50 = [](const QString &text) {
-                return std::llround(rationalSeconds(text).value_or(-1) * 50);
-            };
             shown.clear();
             for (const ReadElement &clip : flags)
                 if (clip.name == u"asset-clip"_s) {

@@ -184,7 +184,8 @@ private Q_SLOTS:
             static const QHash<QString, int> disabledLeftOut{{u"premiere_enable_property.xml"_s, 5}};
             const QString name = QFileInfo(path).fileName();
             QCOMPARE(response->clips.size(), overview->clips.size() + soundingThroughMore.value(name) +
-                                                 showingThroughMore.value(name) - disabledLeftOut.value(name));
+                                                 showingThroughMore.value(name) -
+                                                 disabledLeftOut.value(name));
             if (disabledLeftOut.contains(name))
                 QVERIFY(response->parseWarnings.contains(
                     u"%1 disabled clips are left out."_s.arg(disabledLeftOut.value(name))));

@@ -209,8 +209,8 @@ QByteArray narrativeFcpxml(const Timeline &timeline, const NarrativeRequest &req
     for (const Cut &cut : cuts) {
         const TimelineSource &source = timeline.sources[cut.source];
         const Rational in = source.start + frames.frame.times(cut.in);
-        const bool overGap = showsPicture && cut.picture < 0 && !source.hasVideo && !cut.transitionIn &&
-                             !cut.transitionOut;
+        const bool overGap =
+            showsPicture && cut.picture < 0 && !source.hasVideo && !cut.transitionIn && !cut.transitionOut;
         if (cut.transitionIn) {
             if (cut.lead > 0)
                 writeGap(cut.offset - cut.lead, cut.lead);

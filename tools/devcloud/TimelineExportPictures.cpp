@@ -37,9 +37,10 @@ std::vector<PictureSpan> picturesOver(const Pictures &pictures, qsizetype sound,
                 break;
             }
         // The sound's own medium at the sound's own frame is no split: the two show as one.
-        const bool own = hasOwn && (shown < 0 || (timeline.clips[shown].source == sound &&
-                                                  timeline.clips[shown].sourceIn.count(frame) - startOf(shown) ==
-                                                      in - from));
+        const bool own =
+            hasOwn &&
+            (shown < 0 || (timeline.clips[shown].source == sound &&
+                           timeline.clips[shown].sourceIn.count(frame) - startOf(shown) == in - from));
         const TimelineClip *picture = own || shown < 0 ? nullptr : &timeline.clips[shown];
         if (!spans.empty() && spans.back().shown == picture && spans.back().own == own)
             spans.back().length += edges[e + 1] - edges[e];

@@ -157,8 +157,8 @@ QByteArray markersEdl(const Timeline &timeline, const QString &title, const QLis
                 const TimelineSource &picture = timeline.sources[span.shown->source];
                 add(frames.count(picture.start + span.shown->sourceIn) + span.from -
                         frames.count(span.shown->start),
-                    mediumDropFrame(picture, start.dropFrame, fps), start.frame + span.from, span.length, true,
-                    picture.name, beat, 1, QString());
+                    mediumDropFrame(picture, start.dropFrame, fps), start.frame + span.from, span.length,
+                    true, picture.name, beat, 1, QString());
             };
             if (!source.hasVideo || std::ranges::all_of(spans, &PictureSpan::own)) {
                 for (const PictureSpan &span : spans)

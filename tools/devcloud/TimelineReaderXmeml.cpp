@@ -280,7 +280,8 @@ void XMEMLReading::readTransitions(const Node &track, bool video, const QHash<qs
         const Node &item = track.children[std::size_t(k)];
         const auto first = integer(item.textAt({u"start"}));
         const auto last = integer(item.textAt({u"end"}));
-        if (!first || !last || *first < 0 || *last <= *first || double(*last) * frame.seconds() > maximumSeconds)
+        if (!first || !last || *first < 0 || *last <= *first ||
+            double(*last) * frame.seconds() > maximumSeconds)
             continue;
         const Rational from = frame.times(*first);
         const Rational to = frame.times(*last);
@@ -350,7 +351,8 @@ void mergeTransitions(QList<TimelineTransition> &transitions)
             continue;
         }
         TimelineTransition &kept = merged.back();
-        for (const auto &[into, from] : {std::pair{&kept.before, &each.before}, std::pair{&kept.after, &each.after}})
+        for (const auto &[into, from] :
+             {std::pair{&kept.before, &each.before}, std::pair{&kept.after, &each.after}})
             for (const QString &key : *from)
                 if (!into->contains(key))
                     into->append(key);
