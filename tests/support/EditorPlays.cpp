@@ -189,9 +189,10 @@ const QList<EditorPlays> &editorPlays()
         // lowered by 10 dB (XMEML: levels of 2, 0.5 and 0.316).
         {u"levels-boost.fcpxml"_s, u"Boosted clip"_s, 25, 14, levelsBoost, {}, 4},
         {u"levels-boost.xml"_s, u"Boosted clip"_s, 25, 14, levelsBoost, {}, 4},
-        // A crossfade between two clips (XMEML lays both over all of it, its alignment centred).
+        // A crossfade between two clips (XMEML lays both over all of it, its alignment centred, and
+        // the overview draws them so).
         {u"levels-crossfade.fcpxml"_s, u"Crossfade"_s, 25, 8, crossfade, {}, 2, false, false},
-        {u"levels-crossfade.xml"_s, u"Crossfade"_s, 25, 8, crossfade, {}, 2, false, false},
+        {u"levels-crossfade.xml"_s, u"Crossfade"_s, 25, 8, crossfade, {}, 2},
         // A documentary at 29.97 drop frame from 10:00:00;00 over two cameras whose own timecode
         // starts at an hour and at two: the first camera's sound cut six frames before its picture,
         // the second's J-cut sound in from its sixth frame, the first camera used again, and a
