@@ -138,7 +138,10 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("fixture");
         QTest::addColumn<bool>("finalCut");
-        for (const QString &fixture : {u"levels-crossfade.fcpxml"_s, u"levels-crossfade.xml"_s})
+        // xmeml-dissolve.xml: the same cut of two cameras, a dissolve on V1 beside the crossfade on
+        // A1; the exports keep both as one transition.
+        for (const QString &fixture :
+             {u"levels-crossfade.fcpxml"_s, u"levels-crossfade.xml"_s, u"xmeml-dissolve.xml"_s})
             for (const bool finalCut : {true, false})
                 QTest::newRow(qPrintable(fixture + (finalCut ? u" to fcpxml"_s : u" to xmeml"_s)))
                     << fixture << finalCut;
@@ -160,12 +163,20 @@ private Q_SLOTS:
                                     : get(u"/export/narrative-xml"_s, query + u"&nle_target=premiere"_s);
         QCOMPARE(reply.status, 200);
         const auto elements = readElements(reply.body);
-        QVERIFY(std::ranges::any_of(elements, [&](const ReadElement &element) {
-            if (finalCut)
-                return element.name == u"filter-audio"_s && elements[element.parent].name == u"transition"_s;
-            return element.name == u"transitionitem"_s && elements[element.parent].name == u"track"_s &&
-                   elements[elements[element.parent].parent].name == u"audio"_s;
-        }));
+        const auto transitionOf = [&](const QString &kind) {
+            return std::ranges::any_of(elements, [&](const ReadElement &element) {
+                if (finalCut)
+                    return element.name == u"filter-"_s + kind &&
+                           elements[element.parent].name == u"transition"_s;
+                return element.name == u"transitionitem"_s && elements[element.parent].name == u"track"_s &&
+                       elements[elements[element.parent].parent].name == kind;
+            });
+        };
+        QVERIFY(transitionOf(u"audio"_s));
+        if (fixture == u"xmeml-dissolve.xml"_s)
+            QVERIFY(transitionOf(u"video"_s));
+        if (finalCut)
+            QCOMPARE(std::ranges::count(elements, u"transition"_s, &ReadElement::name), 1);
 
         QString problem;
         const auto narrative = previewTimeline(*cloud_, token_, reply.body, &problem);

@@ -193,6 +193,14 @@ const QList<EditorPlays> &editorPlays()
         // the overview draws them so).
         {u"levels-crossfade.fcpxml"_s, u"Crossfade"_s, 25, 8, crossfade, {}, 2, false, false},
         {u"levels-crossfade.xml"_s, u"Crossfade"_s, 25, 8, crossfade, {}, 2},
+        // The same cut of two cameras in XMEML, a dissolve on V1 beside the crossfade on A1.
+        {u"xmeml-dissolve.xml"_s,
+         u"Dissolve"_s,
+         25,
+         8,
+         {{u"first.mov"_s, 0, 5, 5}, {u"second.mov"_s, 3, 8, 9}},
+         {},
+         4},
         // A documentary at 29.97 drop frame from 10:00:00;00 over two cameras whose own timecode
         // starts at an hour and at two: the first camera's sound cut six frames before its picture,
         // the second's J-cut sound in from its sixth frame, the first camera used again, and a
