@@ -36,6 +36,20 @@
 
 namespace dev_cloud_timeline_export_test {
 
+namespace {
+
+// The frame a non-drop-frame timecode ("01:02:03:04") names; -1 when it is none.
+qint64 nonDropFrame(const QString &code, qint64 fps)
+{
+    const QStringList parts = code.split(u':');
+    if (parts.size() != 4)
+        return -1;
+    const qint64 seconds = (parts[0].toLongLong() * 60 + parts[1].toLongLong()) * 60 + parts[2].toLongLong();
+    return seconds * fps + parts[3].toLongLong();
+}
+
+} // namespace
+
 class DevCloudTimelineExportPictureTest : public DevCloudTimelineExportFixture
 {
     Q_OBJECT
@@ -113,6 +127,72 @@ private Q_SLOTS:
         QVERIFY(near(first->level.fadeOutMilliseconds, 60 * frame));
         QVERIFY(near(second->level.fadeInMilliseconds, 60 * frame));
         QCOMPARE(first->assetID, second->assetID);
+    }
+
+    // A beat across a crossfade (2 s, centred on the edit point at 4 s): from either dialect of the
+    // same cut each export keeps the transition, and played back the first clip sounds on to its end
+    // (5 s of the sequence, 10 s of its medium) fading out, the second from its start (3 s, 9 s of
+    // its medium) fading in. XMEML lays both clips over all of the transition and says where they
+    // meet by its alignment.
+    void crossfadesOfEitherDialectPlayOnUnderTheExports_data()
+    {
+        QTest::addColumn<QString>("fixture");
+        QTest::addColumn<bool>("finalCut");
+        // xmeml-dissolve.xml: the same cut of two cameras, a dissolve on V1 beside the crossfade on
+        // A1; the exports keep both as one transition.
+        for (const QString &fixture :
+             {u"levels-crossfade.fcpxml"_s, u"levels-crossfade.xml"_s, u"xmeml-dissolve.xml"_s})
+            for (const bool finalCut : {true, false})
+                QTest::newRow(qPrintable(fixture + (finalCut ? u" to fcpxml"_s : u" to xmeml"_s)))
+                    << fixture << finalCut;
+    }
+
+    void crossfadesOfEitherDialectPlayOnUnderTheExports()
+    {
+        QFETCH(QString, fixture);
+        QFETCH(bool, finalCut);
+        uploadDocumentary(
+            fixture,
+            R"([{"start_time":2.0,"end_time":6.0,"text":"The nets came in at dawn.","speaker":"Guest"}])");
+        if (QTest::currentTestFailed())
+            return;
+        const QString storyId = story()[u"id"_s].toString();
+        QVERIFY(!storyId.isEmpty());
+        const QString query = u"buffer=0&fps=25&story_id=%1&xml_file_id=%2"_s.arg(storyId, xmlId_);
+        const auto reply = finalCut ? get(u"/export/narrative-fcpxml"_s, query)
+                                    : get(u"/export/narrative-xml"_s, query + u"&nle_target=premiere"_s);
+        QCOMPARE(reply.status, 200);
+        const auto elements = readElements(reply.body);
+        const auto transitionOf = [&](const QString &kind) {
+            return std::ranges::any_of(elements, [&](const ReadElement &element) {
+                if (finalCut)
+                    return element.name == u"filter-"_s + kind &&
+                           elements[element.parent].name == u"transition"_s;
+                return element.name == u"transitionitem"_s && elements[element.parent].name == u"track"_s &&
+                       elements[elements[element.parent].parent].name == kind;
+            });
+        };
+        QVERIFY(transitionOf(u"audio"_s));
+        if (fixture == u"xmeml-dissolve.xml"_s)
+            QVERIFY(transitionOf(u"video"_s));
+        if (finalCut)
+            QCOMPARE(std::ranges::count(elements, u"transition"_s, &ReadElement::name), 1);
+
+        QString problem;
+        const auto narrative = previewTimeline(*cloud_, token_, reply.body, &problem);
+        QVERIFY2(narrative, qPrintable(problem));
+        auto plan = audioMixdownClips(*narrative);
+        QVERIFY(plan);
+        *plan = withClipLevels(std::move(*plan), timelineLevels(reply.body));
+        QStringList played;
+        for (const TimelineAudioMixdownClip &clip : *plan)
+            played.append(u"%1..%2 from %3, in %4 out %5"_s.arg(clip.startMilliseconds)
+                              .arg(clip.startMilliseconds + clip.durationMilliseconds)
+                              .arg(clip.offsetMilliseconds)
+                              .arg(clip.level.fadeInMilliseconds)
+                              .arg(clip.level.fadeOutMilliseconds));
+        QCOMPARE(played, (QStringList{u"0..3000 from 7000, in 0 out 2000"_s,
+                                      u"1000..4000 from 9000, in 2000 out 0"_s}));
     }
 
     // A two-system interview: the camera's picture over the recorder's sound. Every export holds
@@ -376,7 +456,8 @@ private Q_SLOTS:
             QVERIFY2(seen.contains(QString()) == gapsListed, qPrintable(what));
         };
 
-        // Final Cut: each stretch of the recorder, on the spine or connected below its picture.
+        // Final Cut: each stretch of the recorder connected below its picture, or below a gap where
+        // nothing shows, as the editor lays a sound over nothing seen.
         {
             const auto fcpxml = readElements(get(u"/export/narrative-fcpxml"_s, query).body);
             QHash<QString, QString> assets;
@@ -394,6 +475,10 @@ private Q_SLOTS:
                     piece.medium = assets.value(parent.attribute(u"ref"_s));
                     piece.timecode = frames25(parent.attribute(u"start"_s));
                     QCOMPARE(frames25(parent.attribute(u"duration"_s)), piece.to - piece.from);
+                } else {
+                    QCOMPARE(parent.name, u"gap"_s);
+                    QCOMPARE(frames25(parent.attribute(u"duration"_s)), piece.to - piece.from);
+                    QCOMPARE(clip.attribute(u"offset"_s), parent.attribute(u"start"_s));
                 }
                 shown.append(piece);
             }
@@ -453,14 +538,7 @@ private Q_SLOTS:
         // sequence; neither shows anything over the gap.
         {
             constexpr qint64 sequenceStart = 89750; // 00:59:50:00
-            const auto frameOf = [](const QString &code) -> qint64 {
-                const QStringList parts = code.split(u':');
-                if (parts.size() != 4)
-                    return -1;
-                const qint64 seconds =
-                    (parts[0].toLongLong() * 60 + parts[1].toLongLong()) * 60 + parts[2].toLongLong();
-                return seconds * 25 + parts[3].toLongLong();
-            };
+            const auto frameOf = [](const QString &code) { return nonDropFrame(code, 25); };
             const QStringList lines =
                 QString::fromUtf8(get(u"/export/markers"_s, u"fps=25&format=edl&story_id="_s + storyId).body)
                     .split(u'\n');
@@ -494,7 +572,8 @@ private Q_SLOTS:
     }
 
     // Split edits of one camera, its picture and its sound cut at different frames: over the whole
-    // story the saved XMEML shows the frame of the camera the editor shows at that point of the mix.
+    // story every export (both XMEMLs, the Final Cut timeline, the edit list's picture events and
+    // the flags file) shows the frame of the camera the editor shows at that point of the mix.
     void splitEditsKeepTheEditorsPicture()
     {
         const QString path = fixturePath(u"timelines/structures/xmeml-50-reuse.xml"_s);
@@ -517,42 +596,95 @@ private Q_SLOTS:
         // The beats quote the whole mix, so the story's frames are the mix's.
         QVERIFY(!beats.isEmpty() && beats.first().toObject()[u"start_time"_s].toDouble() == 0);
         QCOMPARE(beats.last().toObject()[u"end_time"_s].toDouble(), 15.0);
-        const auto reply = get(u"/export/narrative-xml"_s,
-                               u"buffer=0.0&fps=50.0&story_id=%1&xml_file_id=%2&nle_target=premiere"_s.arg(
-                                   detail[u"id"_s].toString(), xmlId_));
-        QCOMPARE(reply.status, 200);
+        const QString storyId = detail[u"id"_s].toString();
+        const QString query = u"buffer=0.0&fps=50.0&story_id=%1&xml_file_id=%2"_s.arg(storyId, xmlId_);
 
         // The picture the editor shows: [from, to) of the sequence from frame in of the camera.
         struct Shown
         {
             qint64 from, to, in;
         };
-        const QList<Shown> shown{{0, 250, 500}, {250, 500, 1500}, {500, 750, 2600}};
+        const QList<Shown> editor{{0, 250, 500}, {250, 500, 1500}, {500, 750, 2600}};
         const auto editorFrame = [&](qint64 at) {
-            const auto found = std::ranges::find_if(shown, [&](const Shown &s) { return at < s.to; });
-            return found->in + at - found->from;
+            const auto found = std::ranges::find_if(editor, [&](const Shown &s) { return at < s.to; });
+            return found == editor.end() ? -1 : found->in + at - found->from;
         };
-        const auto xmeml = readElements(reply.body);
-        QStringList wrong;
-        qint64 covered = 0;
-        for (qsizetype k = 0; k < xmeml.size(); ++k) {
-            if (xmeml[k].name != u"clipitem"_s || xmeml[xmeml[xmeml[k].parent].parent].name != u"video"_s)
-                continue;
-            const qint64 start = childText(xmeml, k, u"start"_s).toLongLong();
-            const qint64 end = childText(xmeml, k, u"end"_s).toLongLong();
-            const qint64 in = childText(xmeml, k, u"in"_s).toLongLong();
-            covered += end - start;
-            for (const qint64 at : {start, end - 1})
-                if (in + at - start != editorFrame(at))
-                    wrong.append(u"frame %1 shows %2, the editor %3"_s.arg(at)
-                                     .arg(in + at - start)
-                                     .arg(editorFrame(at)));
+        // Each export's pictures cover the story once, each frame the editor's.
+        const auto check = [&](const QList<Shown> &shown, const QString &what) {
+            QStringList wrong;
+            qint64 covered = 0;
+            for (const Shown &piece : shown) {
+                covered += piece.to - piece.from;
+                for (const qint64 at : {piece.from, piece.to - 1})
+                    if (piece.in + at - piece.from != editorFrame(at))
+                        wrong.append(u"frame %1 shows %2, the editor %3"_s.arg(at)
+                                         .arg(piece.in + at - piece.from)
+                                         .arg(editorFrame(at)));
+            }
+            QVERIFY2(covered == 750, qPrintable(u"%1 covers %2 frames"_s.arg(what).arg(covered)));
+            QVERIFY2(wrong.isEmpty(), qPrintable(what + u": "_s + wrong.join(u"; "_s)));
+        };
+        const auto frames50 = [](const QString &text) {
+            return std::llround(rationalSeconds(text).value_or(-1) * 50);
+        };
+        constexpr qint64 sequenceStart = 3600000; // 20:00:00:00 at 50 frames a second
+        constexpr qint64 cameraStart = 1306131;   // the camera's own 07:15:22:31
+
+        for (const QString &target : {u"premiere"_s, u"davinci"_s}) {
+            const auto reply = get(u"/export/narrative-xml"_s, query + u"&nle_target="_s + target);
+            QCOMPARE(reply.status, 200);
+            const auto xmeml = readElements(reply.body);
+            QList<Shown> shown;
+            for (qsizetype k = 0; k < xmeml.size(); ++k) {
+                if (xmeml[k].name != u"clipitem"_s || xmeml[xmeml[xmeml[k].parent].parent].name != u"video"_s)
+                    continue;
+                const qint64 start = childText(xmeml, k, u"start"_s).toLongLong();
+                shown.append({start, childText(xmeml, k, u"end"_s).toLongLong(),
+                              childText(xmeml, k, u"in"_s).toLongLong()});
+            }
+            check(shown, u"XMEML for "_s + target);
         }
-        QCOMPARE(covered, 750);
-        QEXPECT_FAIL("",
-                     "the story's pieces follow the sound's cuts, and a piece shows its sound's own picture",
-                     Continue);
-        QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(u"; "_s)));
+        // Final Cut: the camera on the spine, its picture alone where the sound is another frame.
+        {
+            const auto reply = get(u"/export/narrative-fcpxml"_s, query);
+            QCOMPARE(reply.status, 200);
+            const auto fcpxml = readElements(reply.body);
+            QList<Shown> shown;
+            for (const ReadElement &clip : fcpxml)
+                if (clip.name == u"asset-clip"_s && fcpxml[clip.parent].name == u"spine"_s) {
+                    const qint64 from = frames50(clip.attribute(u"offset"_s)) - sequenceStart;
+                    shown.append({from, from + frames50(clip.attribute(u"duration"_s)),
+                                  frames50(clip.attribute(u"start"_s)) - cameraStart});
+                }
+            check(shown, u"FCPXML"_s);
+        }
+        // The edit list's picture events and the flags file's pictures.
+        {
+            const auto frameOf = [](const QString &code) { return nonDropFrame(code, 50); };
+            const QStringList lines =
+                QString::fromUtf8(get(u"/export/markers"_s, u"fps=50&format=edl&story_id="_s + storyId).body)
+                    .split(u'\n');
+            QList<Shown> shown;
+            for (const QString &line : lines) {
+                const QStringList fields = line.split(u' ', Qt::SkipEmptyParts);
+                if (fields.size() != 8 || !fields[2].endsWith(u'V'))
+                    continue;
+                shown.append({frameOf(fields[6]) - sequenceStart, frameOf(fields[7]) - sequenceStart,
+                              frameOf(fields[4]) - cameraStart});
+            }
+            check(shown, u"EDL"_s);
+
+            const auto flags = readElements(
+                get(u"/export/markers"_s, u"fps=50&format=fcpx-titles&story_id="_s + storyId).body);
+            shown.clear();
+            for (const ReadElement &clip : flags)
+                if (clip.name == u"asset-clip"_s) {
+                    const qint64 from = frames50(clip.attribute(u"offset"_s)) - sequenceStart;
+                    shown.append({from, from + frames50(clip.attribute(u"duration"_s)),
+                                  frames50(clip.attribute(u"start"_s)) - cameraStart});
+                }
+            check(shown, u"flags"_s);
+        }
     }
 };
 

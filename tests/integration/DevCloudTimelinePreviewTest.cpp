@@ -171,17 +171,19 @@ private Q_SLOTS:
             QCOMPARE(response->sequenceName, overview->sequenceName);
             QCOMPARE(response->timebase, overview->timebase);
             QCOMPARE(response->durationFrames, overview->durationFrames);
-            // A clip that sounds through several media (a sync clip with separate sound, a
-            // compound clip of several clips) is listed once for each. SyncClip.fcpxml's sync clips
-            // switch their camera's role off: each sounds its separate sound alone, and the service
-            // lists the camera's picture over it beside that sound.
-            static const QHash<QString, int> soundingThroughMore{{u"SyncClip.fcpxml"_s, 1},
-                                                                 {u"SyncClipRoles.fcpxml"_s, 1}};
+            // A clip that sounds through several media is listed once for each. The overview draws
+            // a sync clip's separate sound as its own clip too (SyncClip.fcpxml and
+            // SyncClipRoles.fcpxml hold it under their camera), so no shared export is left here.
+            static const QHash<QString, int> soundingThroughMore{};
+            // A clip that plays a nested sequence shows each picture the sequence cuts to, where the
+            // overview draws the clip once: premiere_example.xml's nested sequence holds two.
+            static const QHash<QString, int> showingThroughMore{{u"premiere_example.xml"_s, 1}};
             // The editor plays no disabled clip or track, so the service leaves those clips out.
             static const QHash<QString, int> disabledLeftOut{{u"premiere_enable_property.xml"_s, 5}};
             const QString name = QFileInfo(path).fileName();
-            QCOMPARE(response->clips.size(),
-                     overview->clips.size() + soundingThroughMore.value(name) - disabledLeftOut.value(name));
+            QCOMPARE(response->clips.size(), overview->clips.size() + soundingThroughMore.value(name) +
+                                                 showingThroughMore.value(name) -
+                                                 disabledLeftOut.value(name));
             if (disabledLeftOut.contains(name))
                 QVERIFY(response->parseWarnings.contains(
                     u"%1 disabled clips are left out."_s.arg(disabledLeftOut.value(name))));
@@ -439,6 +441,25 @@ private Q_SLOTS:
 <clipitem id="c2"><name>two</name><start>-1</start><end>120</end><in>0</in><out>70</out><file id="f1"/></clipitem>
 </track></audio></media></sequence></xmeml>)")
             << QStringList{u"asset://F1 0..60 in 10 channel 2"_s, u"asset://F1 50..120 in 0"_s};
+        QTest::newRow("XMEML nested sequences show every picture they hold")
+            << QByteArray(R"(<?xml version="1.0"?><!DOCTYPE xmeml><xmeml version="4"><sequence><name>S</name>
+<rate><timebase>25</timebase><ntsc>FALSE</ntsc></rate><media><video><track>
+<clipitem id="n1"><name>nest</name><start>0</start><end>80</end><in>20</in><out>100</out>
+<sequence id="inner"><name>Inner</name><rate><timebase>25</timebase><ntsc>FALSE</ntsc></rate><media><video><track>
+<clipitem id="i1"><name>a</name><start>0</start><end>50</end><in>10</in><out>60</out>
+<file id="f1"><name>a.mov</name><pathurl>asset://A</pathurl><duration>500</duration>
+<media><video><samplecharacteristics><width>1920</width></samplecharacteristics></video></media></file></clipitem>
+<clipitem id="i2"><name>b</name><start>50</start><end>100</end><in>200</in><out>250</out>
+<file id="f2"><name>b.mov</name><pathurl>asset://B</pathurl><duration>500</duration>
+<media><video><samplecharacteristics><width>1920</width></samplecharacteristics></video></media></file></clipitem>
+</track></video></media></sequence></clipitem>
+</track></video><audio><track>
+<clipitem id="s1"><name>voice</name><start>0</start><end>80</end><in>0</in><out>80</out>
+<file id="f3"><name>voice.wav</name><pathurl>asset://C</pathurl><duration>500</duration>
+<media><audio><channelcount>1</channelcount></audio></media></file></clipitem>
+</track></audio></media></sequence></xmeml>)")
+            << QStringList{u"video asset://A 0..30 in 30"_s, u"video asset://B 30..80 in 200"_s,
+                           u"asset://C 0..80 in 0"_s};
     }
 
     void readsWhatTheMixNeeds()

@@ -21,6 +21,9 @@ const QList<EditorPlays> &editorPlays()
                                                   {u"voice.wav"_s, 4, 8, 10, 1, 0, {{4, 6}}},
                                                   {u"effects.wav"_s, 8, 12, 2, 1, 0, {{8, -6}}},
                                                   {u"voice.wav"_s, 12, 14, 20, 1, 0, {{12, -10}}}};
+    // Two voices crossfaded over two seconds about the edit at 4 s: the first sounds on to the
+    // transition's end, the second from its start.
+    static const QList<PlayedStretch> crossfade{{u"first.wav"_s, 0, 5, 5}, {u"second.wav"_s, 3, 8, 9}};
     // The documentary at 29.97 drop frame, as either dialect plays it.
     constexpr double frame = 1001 / 30000.0;
     static const QList<PlayedStretch> documentary{
@@ -186,6 +189,18 @@ const QList<EditorPlays> &editorPlays()
         // lowered by 10 dB (XMEML: levels of 2, 0.5 and 0.316).
         {u"levels-boost.fcpxml"_s, u"Boosted clip"_s, 25, 14, levelsBoost, {}, 4},
         {u"levels-boost.xml"_s, u"Boosted clip"_s, 25, 14, levelsBoost, {}, 4},
+        // A crossfade between two clips (XMEML lays both over all of it, its alignment centred, and
+        // the overview draws them so).
+        {u"levels-crossfade.fcpxml"_s, u"Crossfade"_s, 25, 8, crossfade, {}, 2, false, false},
+        {u"levels-crossfade.xml"_s, u"Crossfade"_s, 25, 8, crossfade, {}, 2},
+        // The same cut of two cameras in XMEML, a dissolve on V1 beside the crossfade on A1.
+        {u"xmeml-dissolve.xml"_s,
+         u"Dissolve"_s,
+         25,
+         8,
+         {{u"first.mov"_s, 0, 5, 5}, {u"second.mov"_s, 3, 8, 9}},
+         {},
+         4},
         // A documentary at 29.97 drop frame from 10:00:00;00 over two cameras whose own timecode
         // starts at an hour and at two: the first camera's sound cut six frames before its picture,
         // the second's J-cut sound in from its sixth frame, the first camera used again, and a

@@ -207,7 +207,8 @@ QByteArray narrativeFcpxml(const Timeline &timeline, const NarrativeRequest &req
     };
     // A piece's sound as an asset clip, left open for what it holds: on the spine, or connected to
     // its parent at `offset` (in the parent's time) on `lane`.
-    const auto openSound = [&](const Cut &cut, const QString &offset, const QString &lane) {
+    // Under another frame of its own camera (a split edit) the sound is heard, not seen.
+    const auto openSound = [&](const Cut &cut, const QString &offset, const QString &lane, bool heardOnly) {
         const TimelineSource &source = timeline.sources[cut.source];
         const Rational in = source.start + frames.frame.times(cut.in);
         xml.writeStartElement(QStringLiteral("asset-clip"));
@@ -219,6 +220,8 @@ QByteArray narrativeFcpxml(const Timeline &timeline, const NarrativeRequest &req
         xml.writeAttribute(QStringLiteral("start"), in.text());
         xml.writeAttribute(QStringLiteral("duration"), frames.time(cut.length));
         xml.writeAttribute(QStringLiteral("tcFormat"), timecodeFormat(source));
+        if (heardOnly)
+            xml.writeAttribute(QStringLiteral("srcEnable"), QStringLiteral("audio"));
         writeTimeMap(xml, cut, in, frames);
         if (const auto level = levels.over(cut.source, frames.frame.times(cut.mixStart).seconds(),
                                            frames.frame.times(cut.mixStart + cut.length).seconds()))
@@ -247,14 +250,19 @@ QByteArray narrativeFcpxml(const Timeline &timeline, const NarrativeRequest &req
         int lane = firstLane;
         for (const Cut &sound : cut.under) {
             openSound(sound, (itemIn + frames.frame.times(sound.offset - cut.offset)).text(),
-                      QString::number(lane--));
+                      QString::number(lane--), false);
             writeChannels(sound);
             xml.writeEndElement();
         }
     };
+    // In a timeline with picture, a sound over nothing seen hangs below a gap, as the editor has it.
+    const bool showsPicture = std::ranges::any_of(
+        cuts, [&](const Cut &cut) { return cut.picture >= 0 || timeline.sources[cut.source].hasVideo; });
     for (const Cut &cut : cuts) {
         const TimelineSource &source = timeline.sources[cut.source];
         const Rational in = source.start + frames.frame.times(cut.in);
+        const bool overGap =
+            showsPicture && cut.picture < 0 && !source.hasVideo && !cut.transitionIn && !cut.transitionOut;
         if (cut.transitionIn) {
             if (cut.lead > 0)
                 writeGap(cut.offset - cut.lead, cut.lead);
@@ -275,10 +283,17 @@ QByteArray narrativeFcpxml(const Timeline &timeline, const NarrativeRequest &req
             xml.writeAttribute(QStringLiteral("srcEnable"), QStringLiteral("video"));
             xml.writeAttribute(QStringLiteral("tcFormat"), timecodeFormat(*picture));
         }
+        if (overGap) {
+            xml.writeStartElement(QStringLiteral("gap"));
+            xml.writeAttribute(QStringLiteral("name"), QStringLiteral("Gap"));
+            xml.writeAttribute(QStringLiteral("offset"), frames.time(start.frame + cut.offset));
+            xml.writeAttribute(QStringLiteral("start"), frames.time(start.frame + cut.offset));
+            xml.writeAttribute(QStringLiteral("duration"), frames.time(cut.length));
+        }
         // The spine counts from the sequence's first timecode; a connected clip from its parent's
         // start.
         openSound(cut, picture ? pictureIn.text() : frames.time(start.frame + cut.offset),
-                  picture ? QStringLiteral("-1") : QString());
+                  picture || overGap ? QStringLiteral("-1") : QString(), picture && source.hasVideo);
         const auto marker = [&] {
             if (!cut.firstOfBeat)
                 return;
@@ -288,7 +303,8 @@ QByteArray narrativeFcpxml(const Timeline &timeline, const NarrativeRequest &req
             xml.writeAttribute(QStringLiteral("value"), markerText(*cut.beat));
         };
         if (!picture) {
-            writeUnder(cut, in, -1);
+            if (!overGap)
+                writeUnder(cut, in, -1);
             marker();
         }
         writeChannels(cut);
@@ -297,6 +313,11 @@ QByteArray narrativeFcpxml(const Timeline &timeline, const NarrativeRequest &req
             writeUnder(cut, pictureIn, -2);
             marker();
             xml.writeEndElement(); // the picture's asset-clip
+        }
+        if (overGap) {
+            // What else is heard there hangs below the gap too, under the sound.
+            writeUnder(cut, frames.frame.times(start.frame + cut.offset), -2);
+            xml.writeEndElement(); // gap
         }
         if (cut.transitionOut) {
             writeTransition(*cut.transitionOut, cut.offset + cut.length - cut.tailBefore,

@@ -205,19 +205,24 @@ struct Pictures
     }
 };
 
-// One stretch of frames of the mix and the picture clip the editor shows over it, if any.
+// One stretch of frames of the mix and the picture the editor shows over it: the sound's own
+// medium in sync with it (`own`), another picture clip (`shown`), or nothing.
 struct PictureSpan
 {
     qint64 from = 0;
     qint64 length = 0;
     const TimelineClip *shown = nullptr;
+    bool own = false;
 };
 
-// The pictures of other media than the sound's that the editor shows over [from, from + length)
-// frames of the mix, in time order and covering it whole: at each frame the picture clip on the
-// lowest track, the first there; none where a gap shows nothing, and one span with none when the
-// sound's medium has a picture of its own.
-std::vector<PictureSpan> picturesOver(const Pictures &pictures, qsizetype sound, qint64 from, qint64 length);
+// The pictures the editor shows over [from, from + length) frames of the mix, whose sound plays its
+// medium from frame `in` at `speed`, in time order and covering it whole: at each frame the picture
+// clip on the lowest track, the first there. A sound with a picture of its own shows it where no
+// other is listed over it (FCPXML lists a clip's picture with its sound) and where the one listed
+// is its own in sync; elsewhere, as at a split edit, the picture listed. A sound without one shows
+// nothing where a gap is.
+std::vector<PictureSpan> picturesOver(const Pictures &pictures, qsizetype sound, qint64 in, double speed,
+                                      qint64 from, qint64 length);
 
 // A piece cut where the picture over it changes, each part with the picture it shows.
 void splitByPicture(const Pictures &pictures, const Frames &frames, const Cut &piece, std::vector<Cut> &out);

@@ -5,19 +5,22 @@ namespace tavlin::devcloud {
 
 namespace exports {
 
-std::vector<PictureSpan> picturesOver(const Pictures &pictures, qsizetype sound, qint64 from, qint64 length)
+std::vector<PictureSpan> picturesOver(const Pictures &pictures, qsizetype sound, qint64 in, double speed,
+                                      qint64 from, qint64 length)
 {
+    const Timeline &timeline = pictures.timeline;
+    const bool hasOwn = timeline.sources[sound].hasVideo;
     const qint64 to = from + length;
     std::vector<std::pair<qint64, qsizetype>> over; // track, clip
-    if (!pictures.timeline.sources[sound].hasVideo)
+    if (!hasOwn || (timeline.picturesListed && speed == 1))
         pictures.tracks.each(firstLane, lastLane, to, from, true,
                              [&](qint64 track, qsizetype k) { over.emplace_back(track, k); });
     if (over.empty())
-        return {{from, length, nullptr}};
+        return {{from, length, nullptr, hasOwn}};
     std::ranges::sort(over);
     const Rational &frame = pictures.frame;
-    const auto startOf = [&](qsizetype k) { return pictures.timeline.clips[k].start.count(frame); };
-    const auto endOf = [&](qsizetype k) { return pictures.timeline.clips[k].end.count(frame); };
+    const auto startOf = [&](qsizetype k) { return timeline.clips[k].start.count(frame); };
+    const auto endOf = [&](qsizetype k) { return timeline.clips[k].end.count(frame); };
     std::vector<qint64> edges{from, to};
     for (const auto &[track, k] : over)
         for (const qint64 edge : {startOf(k), endOf(k)})
@@ -27,23 +30,30 @@ std::vector<PictureSpan> picturesOver(const Pictures &pictures, qsizetype sound,
     edges.erase(std::unique(edges.begin(), edges.end()), edges.end());
     std::vector<PictureSpan> spans;
     for (std::size_t e = 0; e + 1 < edges.size(); ++e) {
-        const TimelineClip *shown = nullptr;
+        qsizetype shown = -1;
         for (const auto &[track, k] : over)
             if (startOf(k) <= edges[e] && endOf(k) >= edges[e + 1]) {
-                shown = &pictures.timeline.clips[k];
+                shown = k;
                 break;
             }
-        if (!spans.empty() && spans.back().shown == shown)
+        // The sound's own medium at the sound's own frame is no split: the two show as one.
+        const bool own =
+            hasOwn &&
+            (shown < 0 || (timeline.clips[shown].source == sound &&
+                           timeline.clips[shown].sourceIn.count(frame) - startOf(shown) == in - from));
+        const TimelineClip *picture = own || shown < 0 ? nullptr : &timeline.clips[shown];
+        if (!spans.empty() && spans.back().shown == picture && spans.back().own == own)
             spans.back().length += edges[e + 1] - edges[e];
         else
-            spans.push_back({edges[e], edges[e + 1] - edges[e], shown});
+            spans.push_back({edges[e], edges[e + 1] - edges[e], picture, own});
     }
     return spans;
 }
 
 void splitByPicture(const Pictures &pictures, const Frames &frames, const Cut &piece, std::vector<Cut> &out)
 {
-    for (const PictureSpan &span : picturesOver(pictures, piece.source, piece.mixStart, piece.length)) {
+    for (const PictureSpan &span :
+         picturesOver(pictures, piece.source, piece.in, piece.speed, piece.mixStart, piece.length)) {
         Cut part = piece;
         const qint64 into = span.from - piece.mixStart;
         part.firstOfBeat = piece.firstOfBeat && into == 0;

@@ -42,17 +42,23 @@ std::vector<Cut> picturesUnder(const Timeline &timeline, const QList<ExportBeat>
             Cut piece;
             piece.offset = frames.count(stretch.mixStart);
             piece.length = frames.count(stretch.mixEnd) - piece.offset;
-            if (timeline.sources[clip.source].hasVideo) {
-                const qint64 into = piece.offset - frames.count(clip.start);
-                piece.source = clip.source;
-                piece.in = frames.count(clip.sourceIn) +
-                           (stretch.speed == 1 ? into : std::llround(double(into) * stretch.speed));
-                piece.speed = stretch.speed;
-                if (piece.length > 0 && piece.in >= 0)
-                    shown.push_back(piece);
-                continue;
-            }
-            for (const PictureSpan &span : picturesOver(pictures, clip.source, piece.offset, piece.length)) {
+            const qint64 into = piece.offset - frames.count(clip.start);
+            const qint64 in = frames.count(clip.sourceIn) +
+                              (stretch.speed == 1 ? into : std::llround(double(into) * stretch.speed));
+            for (const PictureSpan &span :
+                 picturesOver(pictures, clip.source, in, stretch.speed, piece.offset, piece.length)) {
+                if (span.own) {
+                    Cut own = piece;
+                    const qint64 later = span.from - piece.offset;
+                    own.source = clip.source;
+                    own.offset = span.from;
+                    own.length = span.length;
+                    own.in = in + (stretch.speed == 1 ? later : std::llround(double(later) * stretch.speed));
+                    own.speed = stretch.speed;
+                    if (own.length > 0 && own.in >= 0)
+                        shown.push_back(own);
+                    continue;
+                }
                 if (!span.shown)
                     continue;
                 Cut picture;
@@ -139,22 +145,37 @@ QByteArray markersEdl(const Timeline &timeline, const QString &title, const QLis
         for (const SourceStretch &stretch : stretches) {
             const qsizetype medium = timeline.clips[stretch.clip].source;
             const TimelineSource &source = timeline.sources[medium];
-            // The picture of a sound that has none of its own: an event of the picture's reel.
             const qint64 from = frames.count(stretch.mixStart);
             const qint64 length = frames.count(stretch.mixEnd) - from;
-            for (const PictureSpan &span : picturesOver(pictures, medium, from, length)) {
-                if (!span.shown)
-                    continue;
+            const qint64 sourceIn = frames.count(source.start + stretch.sourceIn);
+            const bool sourceDrop = mediumDropFrame(source, start.dropFrame, fps);
+            const QString channels = soundChannels(timeline, bySource, stretch);
+            const auto spans =
+                picturesOver(pictures, medium, frames.count(stretch.sourceIn), stretch.speed, from, length);
+            // The picture the editor shows apart from the sound (a camera over a recorder, the other
+            // side of a split edit): an event of the picture's reel.
+            const auto pictureEvent = [&](const PictureSpan &span) {
                 const TimelineSource &picture = timeline.sources[span.shown->source];
                 add(frames.count(picture.start + span.shown->sourceIn) + span.from -
                         frames.count(span.shown->start),
                     mediumDropFrame(picture, start.dropFrame, fps), start.frame + span.from, span.length,
                     true, picture.name, beat, 1, QString());
+            };
+            if (!source.hasVideo || std::ranges::all_of(spans, &PictureSpan::own)) {
+                for (const PictureSpan &span : spans)
+                    if (span.shown)
+                        pictureEvent(span);
+                add(sourceIn, sourceDrop, start.frame + from, length, source.hasVideo, source.name, beat,
+                    stretch.speed, channels);
+            } else {
+                // Where the sound's own picture shows, one event of both; elsewhere the sound alone.
+                for (const PictureSpan &span : spans) {
+                    if (span.shown)
+                        pictureEvent(span);
+                    add(sourceIn + span.from - from, sourceDrop, start.frame + span.from, span.length,
+                        span.own, source.name, beat, 1, channels);
+                }
             }
-            add(frames.count(source.start + stretch.sourceIn), mediumDropFrame(source, start.dropFrame, fps),
-                start.frame + frames.count(stretch.mixStart),
-                frames.count(stretch.mixEnd) - frames.count(stretch.mixStart), source.hasVideo, source.name,
-                beat, stretch.speed, soundChannels(timeline, bySource, stretch));
             // The other sound the editor hears over it: sound events at the same record times.
             for (const SourceStretch &with :
                  clips.soundingWith(stretch.clip, stretch.mixStart, stretch.mixEnd)) {

@@ -255,7 +255,7 @@ QByteArray narrativeXmeml(const Timeline &timeline, const NarrativeRequest &requ
                            video ? QStringLiteral("clipitem-v%1").arg(k + 1) : soundItemID(k, track));
         // Picture and sound of two media that the editor synced are one merged master clip.
         xml.writeTextElement(QStringLiteral("masterclipid"),
-                             cut.picture >= 0
+                             cut.picture >= 0 && cut.picture != cut.source
                                  ? QStringLiteral("masterclip-%1-%2")
                                        .arg(fileNumbers.value(cut.picture))
                                        .arg(fileNumbers.value(cut.source))

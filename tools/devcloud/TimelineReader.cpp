@@ -362,9 +362,11 @@ QJsonObject previewRecord(const Timeline &timeline)
     QJsonArray clips;
     for (const TimelineClip &clip : timeline.clips) {
         const TimelineSource *source = clip.source >= 0 ? &timeline.sources[clip.source] : nullptr;
-        const qint64 start = timeline.frames(clip.start);
-        const qint64 end = std::max(start + 1, timeline.frames(clip.end));
-        const qint64 in = timeline.frames(clip.sourceIn);
+        const TimelineClip::Listed listed =
+            clip.listed.value_or(TimelineClip::Listed{clip.start, clip.end, clip.sourceIn});
+        const qint64 start = timeline.frames(listed.start);
+        const qint64 end = std::max(start + 1, timeline.frames(listed.end));
+        const qint64 in = timeline.frames(listed.sourceIn);
         const qint64 sourceLength =
             source && source->duration ? timeline.frames(*source->duration) : end - start;
         clips.append(QJsonObject{

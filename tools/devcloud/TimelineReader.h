@@ -95,6 +95,16 @@ struct TimelineClip
     // The level the editor plays it at: (seconds of the sequence, decibels), held before the first
     // and after the last point, in straight lines between; none: as recorded.
     QList<std::pair<double, double>> level;
+    // Where the document lists the clip when that is not where it plays: XMEML lays the clips
+    // either side of a transition over all of it, and they are cut at its edit point here. The
+    // preview lists them as the document does.
+    struct Listed
+    {
+        Rational start;
+        Rational end;
+        Rational sourceIn;
+    };
+    std::optional<Listed> listed;
 };
 
 // An effect a transition applies, as the timeline's resources name it.
@@ -141,6 +151,9 @@ struct Timeline
     QList<TimelineClip> clips;
     QList<TimelineSource> sources;
     QList<TimelineTransition> transitions; // in sequence order
+    // Whether the clips list every picture the editor shows (XMEML: its video tracks), or only
+    // those shown apart from their sound (FCPXML lists a clip's picture with its sound).
+    bool picturesListed = false;
     QStringList warnings;
     // Clips whose sound the editor plays in a way no mix can (backwards, at a varying speed): their
     // sound is left out.

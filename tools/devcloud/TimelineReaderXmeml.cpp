@@ -99,6 +99,10 @@ private:
     // items of its kind (of its source track, for sound) that fall within its in and out points.
     std::vector<TimelineClip> nestedClips(const Node &item, const QString &kind, const TimelineClip &outer,
                                           qint64 in, qint64 out, int nesting);
+    // The transitions of a track (its children at `at`), between or beside the clips its clip
+    // items became (`placed`: by the item's place in the track).
+    void readTransitions(const Node &track, bool video, const QHash<qsizetype, qsizetype> &placed,
+                         const std::vector<qsizetype> &at);
 
     QHash<QString, const Node *> m_files;
     QHash<QString, const Node *> m_sequences;
@@ -255,9 +259,115 @@ std::vector<TimelineClip> XMEMLReading::nestedClips(const Node &item, const QStr
     return found;
 }
 
+void XMEMLReading::readTransitions(const Node &track, bool video, const QHash<qsizetype, qsizetype> &placed,
+                                   const std::vector<qsizetype> &at)
+{
+    const Rational &frame = m_timeline.frame;
+    // The clip of the nearest clip item on one side, if it became one clip of a medium.
+    const auto besideOf = [&](qsizetype k, qsizetype step) -> TimelineClip * {
+        for (qsizetype j = k + step; j >= 0 && j < qsizetype(track.children.size()); j += step) {
+            const QString &name = track.children[std::size_t(j)].name;
+            if (name == u"transitionitem")
+                return nullptr;
+            if (name == u"clipitem") {
+                const auto clip = placed.constFind(j);
+                return clip == placed.constEnd() ? nullptr : &m_timeline.clips[*clip];
+            }
+        }
+        return nullptr;
+    };
+    for (const qsizetype k : at) {
+        const Node &item = track.children[std::size_t(k)];
+        const auto first = integer(item.textAt({u"start"}));
+        const auto last = integer(item.textAt({u"end"}));
+        if (!first || !last || *first < 0 || *last <= *first ||
+            double(*last) * frame.seconds() > maximumSeconds)
+            continue;
+        const Rational from = frame.times(*first);
+        const Rational to = frame.times(*last);
+        const QString alignment = item.textAt({u"alignment"}).value_or(u"center"_qs).toLower();
+        TimelineClip *before = besideOf(k, -1);
+        TimelineClip *after = besideOf(k, 1);
+        // A fade from or to black has a clip on one side only; either must reach into the transition.
+        if (alignment == u"start-black" || (before && before->end <= from))
+            before = nullptr;
+        if (alignment == u"end-black" || (after && after->start >= to))
+            after = nullptr;
+        if (!before && !after)
+            continue;
+        // Where the two clips meet inside it is the edit point; clips laid over all of it meet where
+        // its alignment says.
+        Rational edit = frame.times(*first + (*last - *first) / 2);
+        if (before && after && before->end == after->start && before->end >= from && before->end <= to)
+            edit = before->end;
+        else if (alignment == u"start" || alignment == u"start-black")
+            edit = from;
+        else if (alignment == u"end" || alignment == u"end-black")
+            edit = to;
+        const auto keepListed = [](TimelineClip &clip) {
+            if (!clip.listed)
+                clip.listed = TimelineClip::Listed{clip.start, clip.end, clip.sourceIn};
+        };
+        if (before && before->start < edit && before->end > edit) {
+            keepListed(*before);
+            before->end = edit;
+        }
+        if (after && after->start < edit && after->end > edit) {
+            keepListed(*after);
+            const Rational played = edit - after->start;
+            after->sourceIn =
+                after->speed == 1
+                    ? after->sourceIn + played
+                    : Rational::nearest(after->sourceIn.seconds() + played.seconds() * after->speed,
+                                        mediumGrain(m_timeline, m_timeline.sources[after->source]));
+            after->start = edit;
+        }
+        TimelineTransition transition;
+        transition.start = from;
+        transition.end = to;
+        transition.edit = edit;
+        if (before)
+            transition.before.append(m_timeline.sources[before->source].key);
+        if (after)
+            transition.after.append(m_timeline.sources[after->source].key);
+        // Any transition of a picture track plays as a dissolve, of a sound track as a crossfade:
+        // the effects every editor has.
+        (video ? transition.video : transition.audio) =
+            video ? TimelineEffect{u"Cross Dissolve"_qs, u"FxPlug:4731E73A-8DAC-4113-9A30-AE85B1761265"_qs}
+                  : TimelineEffect{u"Audio Crossfade"_qs, u"FFAudioTransition"_qs};
+        m_timeline.transitions.append(std::move(transition));
+    }
+}
+
+// The transitions in sequence order, those of a picture and its sound at the same place as one.
+void mergeTransitions(QList<TimelineTransition> &transitions)
+{
+    const auto place = [](const TimelineTransition &t) { return std::tuple(t.edit, t.start, t.end); };
+    std::ranges::stable_sort(transitions, {}, place);
+    QList<TimelineTransition> merged;
+    for (TimelineTransition &each : transitions) {
+        if (merged.isEmpty() || place(merged.back()) != place(each)) {
+            merged.append(std::move(each));
+            continue;
+        }
+        TimelineTransition &kept = merged.back();
+        for (const auto &[into, from] :
+             {std::pair{&kept.before, &each.before}, std::pair{&kept.after, &each.after}})
+            for (const QString &key : *from)
+                if (!into->contains(key))
+                    into->append(key);
+        if (!kept.video)
+            kept.video = each.video;
+        if (!kept.audio)
+            kept.audio = each.audio;
+    }
+    transitions = std::move(merged);
+}
+
 std::expected<Timeline, TimelineReadError> XMEMLReading::read(const Node &root)
 {
     m_timeline.dialect = TimelineDialect::xmeml;
+    m_timeline.picturesListed = true;
     m_timeline.version = root.attribute(u"version").value_or(QString());
     std::vector<const Node *> sequences;
     const auto search = [&](auto &&self, const Node &node) -> void {
@@ -358,8 +468,12 @@ std::expected<Timeline, TimelineReadError> XMEMLReading::read(const Node &root)
                 continue;
             ++trackIndex;
             const bool trackEnabled = track.textAt({u"enabled"}).value_or(u"TRUE"_qs).toUpper() != u"FALSE";
+            QHash<qsizetype, qsizetype> placed; // the clip each clip item of a medium became
+            std::vector<qsizetype> transitions;
             for (qsizetype k = 0; k < qsizetype(track.children.size()); ++k) {
                 const Node &item = track.children[std::size_t(k)];
+                if (item.name == u"transitionitem" && trackEnabled)
+                    transitions.push_back(k);
                 if (item.name != u"clipitem")
                     continue;
                 if (m_timeline.clips.size() >= timelineMaximumClips)
@@ -454,8 +568,6 @@ std::expected<Timeline, TimelineReadError> XMEMLReading::read(const Node &root)
                 if (clip.source < 0 && item.child(u"sequence")) {
                     const qint64 from = std::max<qint64>(0, in.value_or(0));
                     auto inner = nestedClips(item, kind, clip, from, from + (*end - *start), 0);
-                    if (kind == u"video" && inner.size() > 1)
-                        inner.resize(1); // one picture stands for the nested sequence
                     if (m_nestedWork > timelineMaximumElements)
                         return failure(
                             QStringLiteral("The timeline's nested sequences are too large to read."));
@@ -468,10 +580,14 @@ std::expected<Timeline, TimelineReadError> XMEMLReading::read(const Node &root)
                         continue;
                     ++nested;
                 }
+                if (clip.source >= 0)
+                    placed.insert(k, m_timeline.clips.size());
                 m_timeline.clips.append(std::move(clip));
             }
+            readTransitions(track, kind == u"video", placed, transitions);
         }
     }
+    mergeTransitions(m_timeline.transitions);
     if (unplaced > 0)
         m_timeline.warnings.append(
             QStringLiteral("%1 clips have no place on the sequence and are left out.").arg(unplaced));
