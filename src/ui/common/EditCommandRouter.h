@@ -1,4 +1,5 @@
 #pragma once
+#include "core/PublishedValue.h"
 
 #include <QList>
 #include <QMetaObject>
@@ -71,13 +72,13 @@ class EditCommandRouter : public QObject
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QQuickWindow *window READ window WRITE setWindow NOTIFY windowChanged)
-    Q_PROPERTY(bool canUndo READ canUndo NOTIFY changed)
-    Q_PROPERTY(bool canRedo READ canRedo NOTIFY changed)
-    Q_PROPERTY(bool canCut READ canCut NOTIFY changed)
-    Q_PROPERTY(bool canCopy READ canCopy NOTIFY changed)
-    Q_PROPERTY(bool canPaste READ canPaste NOTIFY changed)
-    Q_PROPERTY(bool canSelectAll READ canSelectAll NOTIFY changed)
-    Q_PROPERTY(QQuickItem *editor READ editor NOTIFY changed)
+    Q_PROPERTY(bool canUndo READ canUndo NOTIFY canUndoChanged)
+    Q_PROPERTY(bool canRedo READ canRedo NOTIFY canRedoChanged)
+    Q_PROPERTY(bool canCut READ canCut NOTIFY canCutChanged)
+    Q_PROPERTY(bool canCopy READ canCopy NOTIFY canCopyChanged)
+    Q_PROPERTY(bool canPaste READ canPaste NOTIFY canPasteChanged)
+    Q_PROPERTY(bool canSelectAll READ canSelectAll NOTIFY canSelectAllChanged)
+    Q_PROPERTY(QQuickItem *editor READ editor NOTIFY editorChanged)
 
 public:
     explicit EditCommandRouter(QObject *parent = nullptr);
@@ -105,9 +106,32 @@ public:
     // Targets announce themselves as they appear, go away or change.
     static void targetsChanged();
 
+private:
+    // Emits the notify signal of each property whose value differs from the one its bindings
+    // last heard of, then changed().
+    void publishChanges();
+    struct PublishedValues
+    {
+        PublishedValue<bool> canUndo;
+        PublishedValue<bool> canRedo;
+        PublishedValue<bool> canCut;
+        PublishedValue<bool> canCopy;
+        PublishedValue<bool> canPaste;
+        PublishedValue<bool> canSelectAll;
+        PublishedValue<QQuickItem *> editor;
+    };
+    PublishedValues m_published;
+
 Q_SIGNALS:
     void windowChanged();
     void changed();
+    void canUndoChanged();
+    void canRedoChanged();
+    void canCutChanged();
+    void canCopyChanged();
+    void canPasteChanged();
+    void canSelectAllChanged();
+    void editorChanged();
 
 private Q_SLOTS:
     void rememberSelection();
