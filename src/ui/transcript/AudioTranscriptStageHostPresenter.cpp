@@ -43,7 +43,7 @@ void AudioTranscriptStageHostPresenter::setViewportHeight(qreal height)
     if (m_stage->viewportHeight() == height)
         return;
     m_stage->setViewportHeight(height);
-    Q_EMIT changed();
+    publishChanges();
 }
 
 TavlinPresentationLocale AudioTranscriptStageHostPresenter::locale() const
@@ -136,13 +136,28 @@ void AudioTranscriptStageHostPresenter::evaluate()
     m_stage->setTheme(theme());
     m_stage->setInputs(stageInputs());
     m_nextStep = makeNextStepButton();
-    Q_EMIT changed();
+    publishChanges();
 }
 
 void AudioTranscriptStageHostPresenter::pressNextStep()
 {
     if (m_nextStep)
         m_nextStep->press();
+}
+
+void AudioTranscriptStageHostPresenter::publishChanges()
+{
+    if (m_published.viewportHeight.update(viewportHeight()))
+        Q_EMIT viewportHeightChanged();
+    if (m_published.hasNextStep.update(hasNextStep()))
+        Q_EMIT hasNextStepChanged();
+    if (m_published.nextStepTitle.update(nextStepTitle()))
+        Q_EMIT nextStepTitleChanged();
+    if (m_published.nextStepIdentifier.update(nextStepIdentifier()))
+        Q_EMIT nextStepIdentifierChanged();
+    if (m_published.nextStepHelpText.update(nextStepHelpText()))
+        Q_EMIT nextStepHelpTextChanged();
+    Q_EMIT changed();
 }
 
 } // namespace tavlin
