@@ -22,6 +22,14 @@ public:
         return true;
     }
 
+    // Takes a value that its bindings heard of from a signal emitted elsewhere, so that update() does
+    // not tell them again.
+    template<class U> void hold(U &&value)
+    {
+        if constexpr (std::equality_comparable<T>)
+            m_value.emplace(std::forward<U>(value));
+    }
+
 private:
     std::optional<T> m_value;
 };

@@ -39,6 +39,20 @@ private Q_SLOTS:
         QVERIFY(map.update(QVariantMap{{QStringLiteral("a"), 2}}));
     }
 
+    void aHeldValueIsNotToldAgain()
+    {
+        // A value announced on its own signal: the next update with it is not due, a later change is.
+        PublishedValue<int> position;
+        QVERIFY(position.update(1));
+        position.hold(2);
+        QVERIFY(!position.update(2));
+        QVERIFY(position.update(3));
+
+        PublishedValue<Opaque> opaque;
+        opaque.hold(Opaque{1});
+        QVERIFY(opaque.update(Opaque{1}));
+    }
+
     void aValueThatCannotBeComparedIsAlwaysDue()
     {
         PublishedValue<Opaque> opaque;

@@ -160,14 +160,14 @@ void EditCommandRouter::watchEditor(QQuickItem *editor)
         m_selectionStart = m_selectionEnd = 0;
         if (editor) {
             const QMetaObject *meta = editor->metaObject();
-            const QMetaMethod changedSignal = metaObject()->method(metaObject()->indexOfSignal("changed()"));
+            const QMetaMethod publish = metaObject()->method(metaObject()->indexOfSlot("publishChanges()"));
             const QMetaMethod remember =
                 metaObject()->method(metaObject()->indexOfMethod("rememberSelection()"));
             for (const char *name : {"canUndo", "canRedo", "canPaste", "readOnly", "enabled", "text",
                                      "selectionStart", "selectionEnd", "echoMode"}) {
                 const QMetaProperty property = meta->property(meta->indexOfProperty(name));
                 if (property.hasNotifySignal())
-                    m_editorConnections.append(connect(editor, property.notifySignal(), this, changedSignal));
+                    m_editorConnections.append(connect(editor, property.notifySignal(), this, publish));
             }
             for (const char *name : {"selectionStart", "selectionEnd"}) {
                 const QMetaProperty property = meta->property(meta->indexOfProperty(name));

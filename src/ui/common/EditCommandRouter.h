@@ -1,4 +1,5 @@
 #pragma once
+
 #include "core/PublishedValue.h"
 
 #include <QList>
@@ -107,9 +108,6 @@ public:
     static void targetsChanged();
 
 private:
-    // Emits the notify signal of each property whose value differs from the one its bindings
-    // last heard of, then changed().
-    void publishChanges();
     struct PublishedValues
     {
         PublishedValue<bool> canUndo;
@@ -135,6 +133,9 @@ Q_SIGNALS:
 
 private Q_SLOTS:
     void rememberSelection();
+    // Emits the notify signal of each property whose value differs from the one its bindings
+    // last heard of, then changed(). A slot, as the watched editor's own signals reach it.
+    void publishChanges();
 
 private:
     void focusItemChanged();

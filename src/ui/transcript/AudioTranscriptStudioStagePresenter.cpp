@@ -104,6 +104,7 @@ void AudioTranscriptStudioStagePresenter::setPlayback(AudioTranscriptPlaybackOwn
                 &AudioTranscriptStudioStagePresenter::playbackTimeMoved);
     }
     playbackChanged();
+    holdPlaybackTime();
     Q_EMIT playbackTimeChanged();
 }
 
@@ -126,6 +127,7 @@ void AudioTranscriptStudioStagePresenter::setViewportHeight(qreal height)
     if (m_viewportHeight == height)
         return;
     m_viewportHeight = height;
+    holdGeometry();
     Q_EMIT geometryChanged();
 }
 
@@ -134,6 +136,7 @@ void AudioTranscriptStudioStagePresenter::setStageWidth(qreal width)
     if (m_stageWidth == width)
         return;
     m_stageWidth = width;
+    holdGeometry();
     Q_EMIT geometryChanged();
 }
 
@@ -844,6 +847,7 @@ void AudioTranscriptStudioStagePresenter::playbackChanged()
 void AudioTranscriptStudioStagePresenter::playbackTimeMoved()
 {
     updateFeed();
+    holdPlaybackTime();
     Q_EMIT playbackTimeChanged();
     Q_EMIT waveformChanged();
 }
@@ -867,6 +871,7 @@ void AudioTranscriptStudioStagePresenter::presentSheet(SheetSlot<Sheet> &slot, S
                                 }},
                                this);
         slot.sheet->setThemeRawValue(rawValue(m_theme));
+        holdSheets();
         Q_EMIT sheetsChanged();
     }
     publish();
@@ -883,6 +888,7 @@ void AudioTranscriptStudioStagePresenter::dismissSheet(SheetSlot<Sheet> &slot, S
             slot.retired->deleteLater();
         slot.retired = slot.sheet;
         slot.sheet = nullptr;
+        holdSheets();
         Q_EMIT sheetsChanged();
     }
     store.reset();
@@ -1122,6 +1128,28 @@ void AudioTranscriptStudioStagePresenter::publishChanges()
     if (m_published.blocksOperation.update(blocksOperation()))
         Q_EMIT blocksOperationChanged();
     Q_EMIT changed();
+}
+
+void AudioTranscriptStudioStagePresenter::holdPlaybackTime()
+{
+    m_published.playbackProgress.hold(playbackProgress());
+    m_published.timeReadout.hold(timeReadout());
+    m_published.waveformValueDescription.hold(waveformValueDescription());
+}
+
+void AudioTranscriptStudioStagePresenter::holdGeometry()
+{
+    m_published.viewportHeight.hold(viewportHeight());
+    m_published.stageWidth.hold(stageWidth());
+    m_published.isWide.hold(isWide());
+    m_published.searchFieldWidth.hold(searchFieldWidth());
+    m_published.waveformHeight.hold(waveformHeight());
+}
+
+void AudioTranscriptStudioStagePresenter::holdSheets()
+{
+    m_published.textEditorSheet.hold(textEditorSheet());
+    m_published.speakerEditorSheet.hold(speakerEditorSheet());
 }
 
 } // namespace tavlin

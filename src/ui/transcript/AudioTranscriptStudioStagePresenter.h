@@ -360,6 +360,10 @@ private:
     // Emits the notify signal of each property whose value differs from the one its bindings
     // last heard of, then changed().
     void publishChanges();
+    // The values that the signals this presenter emits outside publishChanges() tell their bindings.
+    void holdPlaybackTime();
+    void holdGeometry();
+    void holdSheets();
     struct PublishedValues
     {
         PublishedValue<qreal> viewportHeight;
