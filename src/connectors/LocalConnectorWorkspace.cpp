@@ -255,37 +255,37 @@ LocalConnectorWorkspace::LocalConnectorWorkspace(
 void LocalConnectorWorkspace::setRegistrations(QList<LocalConnectorRegistration> value)
 {
     m_state.registrations = std::move(value);
-    emit changed();
+    publishChanges();
 }
 
 void LocalConnectorWorkspace::setIncoming(QList<LocalConnectorRequest> value)
 {
     m_incoming = std::move(value);
-    emit changed();
+    publishChanges();
 }
 
 void LocalConnectorWorkspace::setSent(QList<LocalConnectorRequest> value)
 {
     m_state.sent = std::move(value);
-    emit changed();
+    publishChanges();
 }
 
 void LocalConnectorWorkspace::setReceiptStates(LocalConnectorTextMap value)
 {
     m_receiptStates = std::move(value);
-    emit changed();
+    publishChanges();
 }
 
 void LocalConnectorWorkspace::setBusy(bool value)
 {
     m_busy = value;
-    emit changed();
+    publishChanges();
 }
 
 void LocalConnectorWorkspace::setMessage(std::optional<QString> value)
 {
     putMessage(std::move(value));
-    emit changed();
+    publishChanges();
 }
 
 void LocalConnectorWorkspace::putMessage(std::optional<QString> text)
@@ -297,31 +297,31 @@ void LocalConnectorWorkspace::putMessage(std::optional<QString> text)
 void LocalConnectorWorkspace::setInstallations(LocalConnectorInstallations value)
 {
     m_installations = std::move(value);
-    emit changed();
+    publishChanges();
 }
 
 void LocalConnectorWorkspace::setConnected(LocalConnectorHeartbeats value)
 {
     m_connected = std::move(value);
-    emit changed();
+    publishChanges();
 }
 
 void LocalConnectorWorkspace::setInstallationRequested(LocalConnectorHostSet value)
 {
     m_installationRequested = std::move(value);
-    emit changed();
+    publishChanges();
 }
 
 void LocalConnectorWorkspace::setLastSeen(LocalConnectorHostSeconds value)
 {
     m_lastSeen = std::move(value);
-    emit changed();
+    publishChanges();
 }
 
 void LocalConnectorWorkspace::setConnectionFailures(LocalConnectorHostTexts value)
 {
     m_connectionFailures = std::move(value);
-    emit changed();
+    publishChanges();
 }
 
 void LocalConnectorWorkspace::loadConnectorState()
@@ -335,7 +335,7 @@ void LocalConnectorWorkspace::loadConnectorState()
     m_loaded = true;
     if (load.failure)
         putMessage(load.failure->description);
-    emit changed();
+    publishChanges();
 }
 
 std::optional<QString>
@@ -454,7 +454,7 @@ LocalConnectorWorkspaceResult<void> LocalConnectorWorkspace::connectManagedFolde
     m_lastSeen.remove(host);
     m_connectionFailures.remove(host);
     m_challenges.remove(host);
-    emit changed();
+    publishChanges();
     return {};
 }
 
@@ -532,7 +532,7 @@ LocalConnectorWorkspace::connectFolder(const QString &folder, LocalConnectorHost
     m_state.registrations.removeIf(
         [host](const LocalConnectorRegistration &existing) { return existing.connection.host == host; });
     m_state.registrations.append(registration);
-    emit changed();
+    publishChanges();
 
     if (auto persisted = persistConnectorState(); !persisted)
         return persisted;
@@ -613,6 +613,33 @@ QCoro::Task<void> LocalConnectorWorkspace::installEditorConnector(LocalConnector
     putMessage(std::nullopt);
     refreshInstallations();
     setBusy(false);
+}
+
+void LocalConnectorWorkspace::publishChanges()
+{
+    if (m_published.registrations.update(registrations()))
+        Q_EMIT registrationsChanged();
+    if (m_published.incoming.update(incoming()))
+        Q_EMIT incomingChanged();
+    if (m_published.sent.update(sent()))
+        Q_EMIT sentChanged();
+    if (m_published.receiptStates.update(receiptStates()))
+        Q_EMIT receiptStatesChanged();
+    if (m_published.busy.update(busy()))
+        Q_EMIT busyChanged();
+    if (m_published.message.update(message()))
+        Q_EMIT messageChanged();
+    if (m_published.installations.update(installations()))
+        Q_EMIT installationsChanged();
+    if (m_published.connected.update(connected()))
+        Q_EMIT connectedChanged();
+    if (m_published.installationRequested.update(installationRequested()))
+        Q_EMIT installationRequestedChanged();
+    if (m_published.lastSeen.update(lastSeen()))
+        Q_EMIT lastSeenChanged();
+    if (m_published.connectionFailures.update(connectionFailures()))
+        Q_EMIT connectionFailuresChanged();
+    Q_EMIT changed();
 }
 
 } // namespace tavlin

@@ -17,6 +17,7 @@
 #include "content/AudioWorkspaceExportOperationIdentity.h"
 #include "content/FCPXMLDeliveryPayload.h"
 #include "core/Expected.h"
+#include "core/PublishedValue.h"
 #include "platform/SecurityScopedBookmarkClient.h"
 
 #include <QCoro/QCoroTask>
@@ -99,17 +100,21 @@ std::optional<QString> standardConnectorGroupContainer();
 class LocalConnectorWorkspace final : public QObject
 {
     Q_OBJECT
-    Q_PROPERTY(QList<tavlin::LocalConnectorRegistration> registrations READ registrations NOTIFY changed)
-    Q_PROPERTY(QList<tavlin::LocalConnectorRequest> incoming READ incoming NOTIFY changed)
-    Q_PROPERTY(QList<tavlin::LocalConnectorRequest> sent READ sent NOTIFY changed)
-    Q_PROPERTY(tavlin::LocalConnectorTextMap receiptStates READ receiptStates NOTIFY changed)
-    Q_PROPERTY(bool busy READ busy NOTIFY changed)
-    Q_PROPERTY(tavlin::LocalConnectorOptionalText message READ message NOTIFY changed)
-    Q_PROPERTY(tavlin::LocalConnectorInstallations installations READ installations NOTIFY changed)
-    Q_PROPERTY(tavlin::LocalConnectorHeartbeats connected READ connected NOTIFY changed)
-    Q_PROPERTY(tavlin::LocalConnectorHostSet installationRequested READ installationRequested NOTIFY changed)
-    Q_PROPERTY(tavlin::LocalConnectorHostSeconds lastSeen READ lastSeen NOTIFY changed)
-    Q_PROPERTY(tavlin::LocalConnectorHostTexts connectionFailures READ connectionFailures NOTIFY changed)
+    Q_PROPERTY(QList<tavlin::LocalConnectorRegistration> registrations READ registrations NOTIFY
+                   registrationsChanged)
+    Q_PROPERTY(QList<tavlin::LocalConnectorRequest> incoming READ incoming NOTIFY incomingChanged)
+    Q_PROPERTY(QList<tavlin::LocalConnectorRequest> sent READ sent NOTIFY sentChanged)
+    Q_PROPERTY(tavlin::LocalConnectorTextMap receiptStates READ receiptStates NOTIFY receiptStatesChanged)
+    Q_PROPERTY(bool busy READ busy NOTIFY busyChanged)
+    Q_PROPERTY(tavlin::LocalConnectorOptionalText message READ message NOTIFY messageChanged)
+    Q_PROPERTY(
+        tavlin::LocalConnectorInstallations installations READ installations NOTIFY installationsChanged)
+    Q_PROPERTY(tavlin::LocalConnectorHeartbeats connected READ connected NOTIFY connectedChanged)
+    Q_PROPERTY(tavlin::LocalConnectorHostSet installationRequested READ installationRequested NOTIFY
+                   installationRequestedChanged)
+    Q_PROPERTY(tavlin::LocalConnectorHostSeconds lastSeen READ lastSeen NOTIFY lastSeenChanged)
+    Q_PROPERTY(tavlin::LocalConnectorHostTexts connectionFailures READ connectionFailures NOTIFY
+                   connectionFailuresChanged)
 
 public:
     using Clock = std::function<std::int64_t()>;
@@ -248,8 +253,39 @@ public:
     // Writes "registrations.json", "bindings.json" and "outgoing.json", stopping at the first failure.
     LocalConnectorWorkspaceResult<void> persistConnectorState();
 
+private:
+    // Emits the notify signal of each property whose value differs from the one its bindings
+    // last heard of, then changed().
+    void publishChanges();
+    struct PublishedValues
+    {
+        PublishedValue<QList<tavlin::LocalConnectorRegistration>> registrations;
+        PublishedValue<QList<tavlin::LocalConnectorRequest>> incoming;
+        PublishedValue<QList<tavlin::LocalConnectorRequest>> sent;
+        PublishedValue<tavlin::LocalConnectorTextMap> receiptStates;
+        PublishedValue<bool> busy;
+        PublishedValue<tavlin::LocalConnectorOptionalText> message;
+        PublishedValue<tavlin::LocalConnectorInstallations> installations;
+        PublishedValue<tavlin::LocalConnectorHeartbeats> connected;
+        PublishedValue<tavlin::LocalConnectorHostSet> installationRequested;
+        PublishedValue<tavlin::LocalConnectorHostSeconds> lastSeen;
+        PublishedValue<tavlin::LocalConnectorHostTexts> connectionFailures;
+    };
+    PublishedValues m_published;
+
 signals:
     void changed();
+    void registrationsChanged();
+    void incomingChanged();
+    void sentChanged();
+    void receiptStatesChanged();
+    void busyChanged();
+    void messageChanged();
+    void installationsChanged();
+    void connectedChanged();
+    void installationRequestedChanged();
+    void lastSeenChanged();
+    void connectionFailuresChanged();
 
 private:
     void recordInstallFailure(LocalConnectorHost host, const QString &text);

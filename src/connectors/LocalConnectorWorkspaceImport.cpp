@@ -80,7 +80,7 @@ QCoro::Task<void> LocalConnectorWorkspace::importIncomingTimeline(
         co_return;
     }
     m_incoming.removeIf([&](const LocalConnectorRequest &each) { return each.jobID == request.jobID; });
-    emit changed();
+    publishChanges();
 
     bool imported = false;
     if (importReceivedFile) {

@@ -300,7 +300,7 @@ QCoro::Task<void> LocalConnectorWorkspace::refresh(bool quiet, std::stop_token s
             const LocalConnectorHost host = registration.connection.host;
             m_connected.remove(host);
             m_connectionFailures.insert(host, connectionFailure());
-            emit changed();
+            publishChanges();
             ++failures;
             continue;
         }

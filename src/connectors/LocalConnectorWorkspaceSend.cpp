@@ -113,7 +113,7 @@ QCoro::Task<void> LocalConnectorWorkspace::sendTimelineToEditor(
             break;
         }
         m_receiptStates.insert(each->jobID, receipt->state);
-        emit changed();
+        publishChanges();
         if (receipt->state == ExchangeLayout::imported) {
             fail(alreadyImportedText);
             co_return;
@@ -171,7 +171,7 @@ QCoro::Task<void> LocalConnectorWorkspace::sendTimelineToEditor(
     }
 
     m_state.sent.append(request);
-    emit changed();
+    publishChanges();
     if (const LocalConnectorWorkspaceResult<void> persisted = persistConnectorState(); !persisted) {
         m_state.sent.removeIf([&](const LocalConnectorRequest &each) { return each.jobID == request.jobID; });
         fail(persisted.error().description());

@@ -50,7 +50,7 @@ void AudioExportController::resetExportState()
     m_deliveryOutcome.reset();
     m_staleSourceKind.reset();
     m_staleSourceOwner.reset();
-    emit changed();
+    publishChanges();
 }
 
 QCoro::Task<AudioExportSettingsLoadOutcome> AudioExportController::loadSettings(QUuid projectID)
@@ -137,7 +137,7 @@ void AudioExportController::publishSettingsWriteFailure(std::optional<QUuid> pro
     if (m_settingsWriteFailureProjectID == projectID)
         return;
     m_settingsWriteFailureProjectID = projectID;
-    emit changed();
+    publishChanges();
 }
 
 void AudioExportController::setOperationState(AudioExportOperationState state)
@@ -145,7 +145,7 @@ void AudioExportController::setOperationState(AudioExportOperationState state)
     if (m_operationState == state)
         return;
     m_operationState = std::move(state);
-    emit changed();
+    publishChanges();
 }
 
 void AudioExportController::setDeliveryOutcome(std::optional<AudioExportLocalDeliveryOutcome> outcome)
@@ -153,7 +153,7 @@ void AudioExportController::setDeliveryOutcome(std::optional<AudioExportLocalDel
     if (m_deliveryOutcome == outcome)
         return;
     m_deliveryOutcome = outcome;
-    emit changed();
+    publishChanges();
 }
 
 void AudioExportController::setStaleSource(std::optional<AudioExportAdditionalFile> kind,
@@ -163,7 +163,7 @@ void AudioExportController::setStaleSource(std::optional<AudioExportAdditionalFi
         return;
     m_staleSourceKind = kind;
     m_staleSourceOwner = owner;
-    emit changed();
+    publishChanges();
 }
 
 QCoro::Task<void> AudioExportController::deliverAdditionalFile(
@@ -284,7 +284,7 @@ QCoro::Task<std::optional<AudioExportDeliveryPayload>> AudioExportController::lo
     m_deliveryOutcome.reset();
     m_staleSourceKind.reset();
     m_staleSourceOwner.reset();
-    emit changed();
+    publishChanges();
 
     const LoadFailure failed{LoadFailure::Kind::other, {}};
     const LoadFailure cancellation{LoadFailure::Kind::cancelled, {}};
@@ -408,6 +408,15 @@ bool AudioExportController::beginDelivery(const AudioExportDeliveryPayload &payl
         return false;
     setOperationState(AudioExportOperationState::delivering(payload));
     return true;
+}
+
+void AudioExportController::publishChanges()
+{
+    if (m_published.isIdle.update(isIdle()))
+        Q_EMIT isIdleChanged();
+    if (m_published.hasSettingsWriteFailure.update(hasSettingsWriteFailure()))
+        Q_EMIT hasSettingsWriteFailureChanged();
+    Q_EMIT changed();
 }
 
 } // namespace tavlin

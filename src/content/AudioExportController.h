@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/Expected.h"
+#include "core/PublishedValue.h"
 #include "core/TaskLauncher.h"
 
 #include "content/AudioExportControllerState.h"
@@ -50,8 +51,9 @@ using AudioExportLocatorRederivation =
 class AudioExportController : public QObject
 {
     Q_OBJECT
-    Q_PROPERTY(bool isIdle READ isIdle NOTIFY changed)
-    Q_PROPERTY(bool hasSettingsWriteFailure READ hasSettingsWriteFailure NOTIFY changed)
+    Q_PROPERTY(bool isIdle READ isIdle NOTIFY isIdleChanged)
+    Q_PROPERTY(
+        bool hasSettingsWriteFailure READ hasSettingsWriteFailure NOTIFY hasSettingsWriteFailureChanged)
 
 public:
     // Without an api export settings are not configured: loads report notConfigured and saves
@@ -108,8 +110,21 @@ public:
     // Starts a new side-file load's generation and returns it.
     std::uint64_t advanceExportGeneration() { return ++m_exportGeneration; }
 
+private:
+    // Emits the notify signal of each property whose value differs from the one its bindings
+    // last heard of, then changed().
+    void publishChanges();
+    struct PublishedValues
+    {
+        PublishedValue<bool> isIdle;
+        PublishedValue<bool> hasSettingsWriteFailure;
+    };
+    PublishedValues m_published;
+
 signals:
     void changed();
+    void isIdleChanged();
+    void hasSettingsWriteFailureChanged();
 
 private:
     static QCoro::Task<void> runSettingsWrites(QPointer<AudioExportController> self,

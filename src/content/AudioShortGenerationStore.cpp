@@ -106,7 +106,7 @@ void AudioShortGenerationStore::setDurationSeconds(qint64 seconds)
     if (m_durationSeconds == seconds)
         return;
     m_durationSeconds = seconds;
-    Q_EMIT changed();
+    publishChanges();
 }
 
 void AudioShortGenerationStore::setExcludedSpeakers(QSet<QString> speakers)
@@ -114,7 +114,7 @@ void AudioShortGenerationStore::setExcludedSpeakers(QSet<QString> speakers)
     if (m_excludedSpeakers == speakers)
         return;
     m_excludedSpeakers = std::move(speakers);
-    Q_EMIT changed();
+    publishChanges();
 }
 
 void AudioShortGenerationStore::setDirection(const QString &direction)
@@ -122,13 +122,13 @@ void AudioShortGenerationStore::setDirection(const QString &direction)
     if (m_direction == direction)
         return;
     m_direction = direction;
-    Q_EMIT changed();
+    publishChanges();
 }
 
 void AudioShortGenerationStore::setState(State state)
 {
     m_state = std::move(state);
-    Q_EMIT changed();
+    publishChanges();
 }
 
 bool AudioShortGenerationStore::isGenerating() const
@@ -175,7 +175,7 @@ void AudioShortGenerationStore::reset()
     m_receivedBeats = 0;
     m_excludedSpeakers.clear();
     m_direction.clear();
-    Q_EMIT changed();
+    publishChanges();
 }
 
 void AudioShortGenerationStore::invalidate()
@@ -203,7 +203,7 @@ void AudioShortGenerationStore::select(const AudioShortGenerationSelection &sele
         m_state = State::failed(FailureKind::incompatibleResponse);
     }
     m_durationSeconds = selection.candidate.suggestedDuration;
-    Q_EMIT changed();
+    publishChanges();
 }
 
 void AudioShortGenerationStore::reconcile(const std::optional<AudioShortGenerationOwner> &owner)
@@ -324,7 +324,7 @@ QCoro::Task<void> AudioShortGenerationStore::runGeneration(QPointer<AudioShortGe
 
     // From here the moment counts as sent.
     self->m_attempts.append(Attempt{run->selection, std::nullopt});
-    Q_EMIT self->changed();
+    self->publishChanges();
 
     std::optional<QUuid> learned;
     {
@@ -353,7 +353,7 @@ QCoro::Task<void> AudioShortGenerationStore::runGeneration(QPointer<AudioShortGe
                 const qint64 received = qint64(beat->position) + 1;
                 if (received > self->m_receivedBeats) {
                     self->m_receivedBeats = received;
-                    Q_EMIT self->changed();
+                    self->publishChanges();
                 }
             } else if (const auto *error = event.as<ScenarioGenerationEvent::Error>()) {
                 const FailureKind kind = error->failure.kind;
@@ -377,7 +377,7 @@ QCoro::Task<void> AudioShortGenerationStore::runGeneration(QPointer<AudioShortGe
                 self->m_completedStoryID = storyID;
                 if (const std::optional<qsizetype> index = self->attemptIndex(run->selection))
                     self->m_attempts[*index].storyID = storyID;
-                Q_EMIT self->changed();
+                self->publishChanges();
                 if (done->beatsCount <= 0) {
                     fail(ScenarioGenerationFailure::of(FailureKind::incompatibleResponse));
                     co_return;
@@ -396,6 +396,25 @@ QCoro::Task<void> AudioShortGenerationStore::runGeneration(QPointer<AudioShortGe
     self->setState(State::verifying());
     QCoro::Task<void> confirming = confirm(*learned);
     co_await std::move(confirming);
+}
+
+void AudioShortGenerationStore::publishChanges()
+{
+    if (m_published.hasSelection.update(hasSelection()))
+        Q_EMIT hasSelectionChanged();
+    if (m_published.durationSeconds.update(durationSeconds()))
+        Q_EMIT durationSecondsChanged();
+    if (m_published.direction.update(direction()))
+        Q_EMIT directionChanged();
+    if (m_published.receivedBeats.update(receivedBeats()))
+        Q_EMIT receivedBeatsChanged();
+    if (m_published.isGenerating.update(isGenerating()))
+        Q_EMIT isGeneratingChanged();
+    if (m_published.hasUnknownOutcome.update(hasUnknownOutcome()))
+        Q_EMIT hasUnknownOutcomeChanged();
+    if (m_published.canGenerate.update(canGenerate()))
+        Q_EMIT canGenerateChanged();
+    Q_EMIT changed();
 }
 
 } // namespace tavlin

@@ -2,6 +2,7 @@
 
 #include "content/AudioShortGeneration.h"
 #include "content/ScenarioGenerationFailure.h"
+#include "core/PublishedValue.h"
 #include "core/TaskLauncher.h"
 
 #include <QList>
@@ -28,13 +29,14 @@ class TokenStore;
 class AudioShortGenerationStore : public QObject
 {
     Q_OBJECT
-    Q_PROPERTY(bool hasSelection READ hasSelection NOTIFY changed)
-    Q_PROPERTY(qint64 durationSeconds READ durationSeconds WRITE setDurationSeconds NOTIFY changed)
-    Q_PROPERTY(QString direction READ direction WRITE setDirection NOTIFY changed)
-    Q_PROPERTY(qint64 receivedBeats READ receivedBeats NOTIFY changed)
-    Q_PROPERTY(bool isGenerating READ isGenerating NOTIFY changed)
-    Q_PROPERTY(bool hasUnknownOutcome READ hasUnknownOutcome NOTIFY changed)
-    Q_PROPERTY(bool canGenerate READ canGenerate NOTIFY changed)
+    Q_PROPERTY(bool hasSelection READ hasSelection NOTIFY hasSelectionChanged)
+    Q_PROPERTY(
+        qint64 durationSeconds READ durationSeconds WRITE setDurationSeconds NOTIFY durationSecondsChanged)
+    Q_PROPERTY(QString direction READ direction WRITE setDirection NOTIFY directionChanged)
+    Q_PROPERTY(qint64 receivedBeats READ receivedBeats NOTIFY receivedBeatsChanged)
+    Q_PROPERTY(bool isGenerating READ isGenerating NOTIFY isGeneratingChanged)
+    Q_PROPERTY(bool hasUnknownOutcome READ hasUnknownOutcome NOTIFY hasUnknownOutcomeChanged)
+    Q_PROPERTY(bool canGenerate READ canGenerate NOTIFY canGenerateChanged)
 
 public:
     // The phase of the current run.
@@ -110,8 +112,31 @@ public:
     // moment's story, only asks the model to confirm it.
     void generate(AudioShortGenerationCallbacks callbacks);
 
+private:
+    // Emits the notify signal of each property whose value differs from the one its bindings
+    // last heard of, then changed().
+    void publishChanges();
+    struct PublishedValues
+    {
+        PublishedValue<bool> hasSelection;
+        PublishedValue<qint64> durationSeconds;
+        PublishedValue<QString> direction;
+        PublishedValue<qint64> receivedBeats;
+        PublishedValue<bool> isGenerating;
+        PublishedValue<bool> hasUnknownOutcome;
+        PublishedValue<bool> canGenerate;
+    };
+    PublishedValues m_published;
+
 Q_SIGNALS:
     void changed();
+    void hasSelectionChanged();
+    void durationSecondsChanged();
+    void directionChanged();
+    void receivedBeatsChanged();
+    void isGeneratingChanged();
+    void hasUnknownOutcomeChanged();
+    void canGenerateChanged();
 
 private:
     struct Run;

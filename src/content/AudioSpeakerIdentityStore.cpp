@@ -160,7 +160,7 @@ QCoro::Task<> AudioSpeakerIdentityStore::load(AudioSpeakerIdentityContext contex
     m_isBusy = true;
     std::stop_source readStop;
     m_cancelRead = readStop;
-    Q_EMIT changed();
+    publishChanges();
 
     if (!actions.read) {
         setFailure(Failure::unavailable);
@@ -199,7 +199,7 @@ QCoro::Task<> AudioSpeakerIdentityStore::identify(AudioSpeakerIdentityActions ac
     m_isBusy = true;
     std::stop_source readStop;
     m_cancelRead = readStop;
-    Q_EMIT changed();
+    publishChanges();
 
     const AudioSpeakerIdentityContext context = *m_context;
     const qint64 sourceRevision = m_snapshot->sourceRevision;
@@ -244,7 +244,7 @@ QCoro::Task<> AudioSpeakerIdentityStore::identify(AudioSpeakerIdentityActions ac
             draft.note = *proposal.context;
     }
     m_proposals = std::move(*result);
-    Q_EMIT changed();
+    publishChanges();
     finish(token);
 }
 
@@ -262,13 +262,13 @@ QCoro::Task<bool> AudioSpeakerIdentityStore::save(AudioSpeakerIdentityActions::S
     m_failure.reset();
     m_isBusy = true;
     m_isSaving = true;
-    Q_EMIT changed();
+    publishChanges();
 
     const auto end = [this](std::optional<Failure> failure) {
         m_failure = failure;
         m_isBusy = false;
         m_isSaving = false;
-        Q_EMIT changed();
+        publishChanges();
     };
     if (!action) {
         end(Failure::unavailable);
@@ -307,7 +307,7 @@ void AudioSpeakerIdentityStore::discardChanges()
     for (const AudioSpeakerIdentity &speaker : m_snapshot->speakers)
         m_drafts.insert(speaker.id, baselineDraft(speaker));
     m_proposals.reset();
-    Q_EMIT changed();
+    publishChanges();
 }
 
 void AudioSpeakerIdentityStore::reset()
@@ -321,7 +321,7 @@ void AudioSpeakerIdentityStore::reset()
     m_proposals.reset();
     m_drafts.clear();
     m_failure.reset();
-    Q_EMIT changed();
+    publishChanges();
 }
 
 void AudioSpeakerIdentityStore::updateDraft(const QUuid &speakerID,
@@ -336,7 +336,7 @@ void AudioSpeakerIdentityStore::updateDraft(const QUuid &speakerID,
     AudioSpeakerIdentityDraft copy = *found;
     change(copy);
     *found = std::move(copy);
-    Q_EMIT changed();
+    publishChanges();
 }
 
 void AudioSpeakerIdentityStore::setName(const QString &name, const QUuid &speakerID)
@@ -393,7 +393,7 @@ void AudioSpeakerIdentityStore::finish(const QUuid &token)
         return;
     m_isBusy = false;
     m_cancelRead.reset();
-    Q_EMIT changed();
+    publishChanges();
 }
 
 void AudioSpeakerIdentityStore::applyEnvelope(AudioSpeakerIdentityEnvelope envelope)
@@ -402,13 +402,13 @@ void AudioSpeakerIdentityStore::applyEnvelope(AudioSpeakerIdentityEnvelope envel
     for (const AudioSpeakerIdentity &speaker : envelope.speakers)
         m_drafts.insert(speaker.id, baselineDraft(speaker));
     m_snapshot = std::move(envelope);
-    Q_EMIT changed();
+    publishChanges();
 }
 
 void AudioSpeakerIdentityStore::setFailure(std::optional<Failure> failure)
 {
     m_failure = failure;
-    Q_EMIT changed();
+    publishChanges();
 }
 
 void AudioSpeakerIdentityStore::clearTransientFailure()
@@ -422,6 +422,27 @@ void AudioSpeakerIdentityStore::cancelRunningRead()
     // Dropped before the request: a read that resumes inside it sees no handle to cancel.
     if (auto source = std::exchange(m_cancelRead, std::nullopt))
         source->request_stop();
+}
+
+void AudioSpeakerIdentityStore::publishChanges()
+{
+    if (m_published.isBusy.update(isBusy()))
+        Q_EMIT isBusyChanged();
+    if (m_published.isSaving.update(isSaving()))
+        Q_EMIT isSavingChanged();
+    if (m_published.canEdit.update(canEdit()))
+        Q_EMIT canEditChanged();
+    if (m_published.canSave.update(canSave()))
+        Q_EMIT canSaveChanged();
+    if (m_published.hasUnsavedChanges.update(hasUnsavedChanges()))
+        Q_EMIT hasUnsavedChangesChanged();
+    if (m_published.hasSnapshot.update(hasSnapshot()))
+        Q_EMIT hasSnapshotChanged();
+    if (m_published.hasProposals.update(hasProposals()))
+        Q_EMIT hasProposalsChanged();
+    if (m_published.failure.update(failureValue()))
+        Q_EMIT failureChanged();
+    Q_EMIT changed();
 }
 
 } // namespace tavlin

@@ -3,6 +3,7 @@
 #include "core/Expected.h"
 
 #include "content/AudioSpeakerIdentity.h"
+#include "core/PublishedValue.h"
 
 #include <QCoro/QCoroTask>
 #include <QHash>
@@ -30,15 +31,15 @@ namespace tavlin {
 class AudioSpeakerIdentityStore : public QObject
 {
     Q_OBJECT
-    Q_PROPERTY(bool isBusy READ isBusy NOTIFY changed)
-    Q_PROPERTY(bool isSaving READ isSaving NOTIFY changed)
-    Q_PROPERTY(bool canEdit READ canEdit NOTIFY changed)
-    Q_PROPERTY(bool canSave READ canSave NOTIFY changed)
-    Q_PROPERTY(bool hasUnsavedChanges READ hasUnsavedChanges NOTIFY changed)
-    Q_PROPERTY(bool hasSnapshot READ hasSnapshot NOTIFY changed)
-    Q_PROPERTY(bool hasProposals READ hasProposals NOTIFY changed)
+    Q_PROPERTY(bool isBusy READ isBusy NOTIFY isBusyChanged)
+    Q_PROPERTY(bool isSaving READ isSaving NOTIFY isSavingChanged)
+    Q_PROPERTY(bool canEdit READ canEdit NOTIFY canEditChanged)
+    Q_PROPERTY(bool canSave READ canSave NOTIFY canSaveChanged)
+    Q_PROPERTY(bool hasUnsavedChanges READ hasUnsavedChanges NOTIFY hasUnsavedChangesChanged)
+    Q_PROPERTY(bool hasSnapshot READ hasSnapshot NOTIFY hasSnapshotChanged)
+    Q_PROPERTY(bool hasProposals READ hasProposals NOTIFY hasProposalsChanged)
     // Null when absent, else the Failure's integer value.
-    Q_PROPERTY(QVariant failure READ failureValue NOTIFY changed)
+    Q_PROPERTY(QVariant failure READ failureValue NOTIFY failureChanged)
 
 public:
     // Why the last operation failed. writeInProgress and guardUnavailable are transient: editing
@@ -107,8 +108,33 @@ public:
     Q_INVOKABLE void setDraftNote(const QString &speakerID, const QString &note);
     Q_INVOKABLE void toggleDraftFlag(const QString &speakerID, int flag);
 
+private:
+    // Emits the notify signal of each property whose value differs from the one its bindings
+    // last heard of, then changed().
+    void publishChanges();
+    struct PublishedValues
+    {
+        PublishedValue<bool> isBusy;
+        PublishedValue<bool> isSaving;
+        PublishedValue<bool> canEdit;
+        PublishedValue<bool> canSave;
+        PublishedValue<bool> hasUnsavedChanges;
+        PublishedValue<bool> hasSnapshot;
+        PublishedValue<bool> hasProposals;
+        PublishedValue<QVariant> failure;
+    };
+    PublishedValues m_published;
+
 Q_SIGNALS:
     void changed();
+    void isBusyChanged();
+    void isSavingChanged();
+    void canEditChanged();
+    void canSaveChanged();
+    void hasUnsavedChangesChanged();
+    void hasSnapshotChanged();
+    void hasProposalsChanged();
+    void failureChanged();
 
 private:
     void finish(const QUuid &token);

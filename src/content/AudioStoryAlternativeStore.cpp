@@ -33,7 +33,7 @@ void AudioStoryAlternativeStore::setHint(const QString &hint)
     if (hint == m_hint)
         return;
     m_hint = hint;
-    Q_EMIT changed();
+    publishChanges();
 }
 
 QVariant AudioStoryAlternativeStore::failureValue() const
@@ -53,7 +53,7 @@ void AudioStoryAlternativeStore::reset()
     m_beatID.reset();
     m_storyEvidence.reset();
     m_observedDuringApply.reset();
-    Q_EMIT changed();
+    publishChanges();
 }
 
 void AudioStoryAlternativeStore::markStale()
@@ -64,7 +64,7 @@ void AudioStoryAlternativeStore::markStale()
     m_isSearching = false;
     m_isApplying = false;
     m_observedDuringApply.reset();
-    Q_EMIT changed();
+    publishChanges();
 }
 
 void AudioStoryAlternativeStore::begin(const AudioStoryDetail &story, const QUuid &beatID)
@@ -76,7 +76,7 @@ void AudioStoryAlternativeStore::begin(const AudioStoryDetail &story, const QUui
         return;
     m_beatID = beatID;
     m_storyEvidence = story;
-    Q_EMIT changed();
+    publishChanges();
 }
 
 void AudioStoryAlternativeStore::observe(const AudioStoryDetail &story)
@@ -102,7 +102,7 @@ QCoro::Task<void> AudioStoryAlternativeStore::search(AudioStoryDetail story, Sea
     m_isSearching = true;
     m_candidate.reset();
     m_failure.reset();
-    Q_EMIT changed();
+    publishChanges();
 
     QPointer<AudioStoryAlternativeStore> self(this);
     auto pending = search(story.fileID, story.id, *m_beatID, m_hint);
@@ -115,7 +115,7 @@ QCoro::Task<void> AudioStoryAlternativeStore::search(AudioStoryDetail story, Sea
         m_candidate = std::move(*result);
     else
         m_failure = result.error();
-    Q_EMIT changed();
+    publishChanges();
 }
 
 QCoro::Task<bool> AudioStoryAlternativeStore::apply(AudioStoryDetail story, Write write)
@@ -129,7 +129,7 @@ QCoro::Task<bool> AudioStoryAlternativeStore::apply(AudioStoryDetail story, Writ
     m_isApplying = true;
     m_observedDuringApply.reset();
     m_failure.reset();
-    Q_EMIT changed();
+    publishChanges();
 
     QPointer<AudioStoryAlternativeStore> self(this);
     auto pending =
@@ -146,25 +146,42 @@ QCoro::Task<bool> AudioStoryAlternativeStore::apply(AudioStoryDetail story, Writ
         if (result.error() == AudioStoryMutationFailure::conflict || (observed && !(*observed == story)))
             markStale();
         else
-            Q_EMIT changed();
+            publishChanges();
         co_return false;
     }
 
     if (const AudioStoryDetail *detail = committedDetail(*result)) {
         if (sameStory(*detail, story) && (!observed || *observed == *detail)) {
             m_storyEvidence = *detail;
-            Q_EMIT changed();
+            publishChanges();
             co_return true;
         }
         markStale();
         co_return false;
     }
     if (!observed || *observed == story) {
-        Q_EMIT changed();
+        publishChanges();
         co_return true;
     }
     markStale();
     co_return false;
+}
+
+void AudioStoryAlternativeStore::publishChanges()
+{
+    if (m_published.hint.update(hint()))
+        Q_EMIT hintChanged();
+    if (m_published.hasCandidate.update(hasCandidate()))
+        Q_EMIT hasCandidateChanged();
+    if (m_published.isSearching.update(isSearching()))
+        Q_EMIT isSearchingChanged();
+    if (m_published.isApplying.update(isApplying()))
+        Q_EMIT isApplyingChanged();
+    if (m_published.isStale.update(isStale()))
+        Q_EMIT isStaleChanged();
+    if (m_published.failure.update(failureValue()))
+        Q_EMIT failureChanged();
+    Q_EMIT changed();
 }
 
 } // namespace tavlin

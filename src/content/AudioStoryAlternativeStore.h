@@ -7,6 +7,7 @@
 #include "content/AudioStoryMutation.h"
 #include "content/AudioStoryMutationFailure.h"
 #include "content/AudioStoryMutationSuccess.h"
+#include "core/PublishedValue.h"
 
 #include <QCoro/QCoroTask>
 #include <QObject>
@@ -28,13 +29,13 @@ namespace tavlin {
 class AudioStoryAlternativeStore : public QObject
 {
     Q_OBJECT
-    Q_PROPERTY(QString hint READ hint WRITE setHint NOTIFY changed)
-    Q_PROPERTY(bool hasCandidate READ hasCandidate NOTIFY changed)
-    Q_PROPERTY(bool isSearching READ isSearching NOTIFY changed)
-    Q_PROPERTY(bool isApplying READ isApplying NOTIFY changed)
-    Q_PROPERTY(bool isStale READ isStale NOTIFY changed)
+    Q_PROPERTY(QString hint READ hint WRITE setHint NOTIFY hintChanged)
+    Q_PROPERTY(bool hasCandidate READ hasCandidate NOTIFY hasCandidateChanged)
+    Q_PROPERTY(bool isSearching READ isSearching NOTIFY isSearchingChanged)
+    Q_PROPERTY(bool isApplying READ isApplying NOTIFY isApplyingChanged)
+    Q_PROPERTY(bool isStale READ isStale NOTIFY isStaleChanged)
     // Null when absent, else the failure's integer value.
-    Q_PROPERTY(QVariant failure READ failureValue NOTIFY changed)
+    Q_PROPERTY(QVariant failure READ failureValue NOTIFY failureChanged)
 
 public:
     using SearchResult = std::expected<AudioStoryAlternativeCandidate, AudioStoryMutationFailure>;
@@ -72,8 +73,29 @@ public:
     // True when the replacement was committed for the beat the store was opened on.
     QCoro::Task<bool> apply(AudioStoryDetail story, Write write);
 
+private:
+    // Emits the notify signal of each property whose value differs from the one its bindings
+    // last heard of, then changed().
+    void publishChanges();
+    struct PublishedValues
+    {
+        PublishedValue<QString> hint;
+        PublishedValue<bool> hasCandidate;
+        PublishedValue<bool> isSearching;
+        PublishedValue<bool> isApplying;
+        PublishedValue<bool> isStale;
+        PublishedValue<QVariant> failure;
+    };
+    PublishedValues m_published;
+
 Q_SIGNALS:
     void changed();
+    void hintChanged();
+    void hasCandidateChanged();
+    void isSearchingChanged();
+    void isApplyingChanged();
+    void isStaleChanged();
+    void failureChanged();
 
 private:
     void markStale();

@@ -93,7 +93,7 @@ public:
     ~Publication()
     {
         if (--m_store.m_publicationDepth == 0 && snapshot() != m_before)
-            Q_EMIT m_store.changed();
+            m_store.publishChanges();
     }
     Publication(const Publication &) = delete;
     Publication &operator=(const Publication &) = delete;
@@ -550,6 +550,27 @@ bool AudioStoryQuoteDiscoveryStore::isValidTarget(const AudioStoryQuoteEditInten
         return insertionIndex(insert->beforeBeatID, story).has_value();
     const QUuid beatID = std::get<AudioStoryQuoteEditIntent::Replace>(intent.value).beatID;
     return std::ranges::any_of(story.beats, [&](const AudioStoryBeat &beat) { return beat.id == beatID; });
+}
+
+void AudioStoryQuoteDiscoveryStore::publishChanges()
+{
+    if (m_published.query.update(query()))
+        Q_EMIT queryChanged();
+    if (m_published.matchCount.update(matchCount()))
+        Q_EMIT matchCountChanged();
+    if (m_published.selectedQuoteIDText.update(selectedQuoteIDText()))
+        Q_EMIT selectedQuoteIDTextChanged();
+    if (m_published.phase.update(phaseValue()))
+        Q_EMIT phaseChanged();
+    if (m_published.feedback.update(feedbackValue()))
+        Q_EMIT feedbackChanged();
+    if (m_published.isSubmitting.update(isSubmitting()))
+        Q_EMIT isSubmittingChanged();
+    if (m_published.requiresConflictAcknowledgement.update(requiresConflictAcknowledgement()))
+        Q_EMIT requiresConflictAcknowledgementChanged();
+    if (m_published.canSubmit.update(canSubmit()))
+        Q_EMIT canSubmitChanged();
+    Q_EMIT changed();
 }
 
 } // namespace tavlin

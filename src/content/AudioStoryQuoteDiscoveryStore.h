@@ -11,6 +11,7 @@
 #include "content/AudioStoryMutationSuccess.h"
 #include "content/AudioStoryQuoteDiscoveryTypes.h"
 #include "content/AudioTranscript.h"
+#include "core/PublishedValue.h"
 
 #include <QCoro/QCoroTask>
 #include <QHash>
@@ -34,16 +35,17 @@ namespace tavlin {
 class AudioStoryQuoteDiscoveryStore : public QObject
 {
     Q_OBJECT
-    Q_PROPERTY(QString query READ query WRITE setQuery NOTIFY changed)
-    Q_PROPERTY(qsizetype matchCount READ matchCount NOTIFY changed)
+    Q_PROPERTY(QString query READ query WRITE setQuery NOTIFY queryChanged)
+    Q_PROPERTY(qsizetype matchCount READ matchCount NOTIFY matchCountChanged)
     // Upper-case canonical text; empty without a selection.
-    Q_PROPERTY(QString selectedQuoteIDText READ selectedQuoteIDText NOTIFY changed)
-    Q_PROPERTY(int phase READ phaseValue NOTIFY changed)
+    Q_PROPERTY(QString selectedQuoteIDText READ selectedQuoteIDText NOTIFY selectedQuoteIDTextChanged)
+    Q_PROPERTY(int phase READ phaseValue NOTIFY phaseChanged)
     // Null when absent, else the case's integer value.
-    Q_PROPERTY(QVariant feedback READ feedbackValue NOTIFY changed)
-    Q_PROPERTY(bool isSubmitting READ isSubmitting NOTIFY changed)
-    Q_PROPERTY(bool requiresConflictAcknowledgement READ requiresConflictAcknowledgement NOTIFY changed)
-    Q_PROPERTY(bool canSubmit READ canSubmit NOTIFY changed)
+    Q_PROPERTY(QVariant feedback READ feedbackValue NOTIFY feedbackChanged)
+    Q_PROPERTY(bool isSubmitting READ isSubmitting NOTIFY isSubmittingChanged)
+    Q_PROPERTY(bool requiresConflictAcknowledgement READ requiresConflictAcknowledgement NOTIFY
+                   requiresConflictAcknowledgementChanged)
+    Q_PROPERTY(bool canSubmit READ canSubmit NOTIFY canSubmitChanged)
 
 public:
     using WriteResult = std::expected<AudioStoryMutationSuccess, AudioStoryMutationFailure>;
@@ -104,8 +106,33 @@ public:
                                                 const AudioStoryDetail &story);
     static bool isValidTarget(const AudioStoryQuoteEditIntent &intent, const AudioStoryDetail &story);
 
+private:
+    // Emits the notify signal of each property whose value differs from the one its bindings
+    // last heard of, then changed().
+    void publishChanges();
+    struct PublishedValues
+    {
+        PublishedValue<QString> query;
+        PublishedValue<qsizetype> matchCount;
+        PublishedValue<QString> selectedQuoteIDText;
+        PublishedValue<int> phase;
+        PublishedValue<QVariant> feedback;
+        PublishedValue<bool> isSubmitting;
+        PublishedValue<bool> requiresConflictAcknowledgement;
+        PublishedValue<bool> canSubmit;
+    };
+    PublishedValues m_published;
+
 Q_SIGNALS:
     void changed();
+    void queryChanged();
+    void matchCountChanged();
+    void selectedQuoteIDTextChanged();
+    void phaseChanged();
+    void feedbackChanged();
+    void isSubmittingChanged();
+    void requiresConflictAcknowledgementChanged();
+    void canSubmitChanged();
 
 private:
     class Publication;

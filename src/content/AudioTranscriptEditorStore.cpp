@@ -26,7 +26,7 @@ void AudioTranscriptEditorStore::reset()
     m_originalSegment.reset();
     m_observedDuringSave.reset();
     clearEdit();
-    Q_EMIT changed();
+    publishChanges();
 }
 
 void AudioTranscriptEditorStore::markStale()
@@ -35,7 +35,7 @@ void AudioTranscriptEditorStore::markStale()
     m_isSaving = false;
     m_isStale = true;
     m_observedDuringSave.reset();
-    Q_EMIT changed();
+    publishChanges();
 }
 
 void AudioTranscriptEditorStore::open(const AudioTranscript &transcript,
@@ -75,7 +75,7 @@ QCoro::Task<bool> AudioTranscriptEditorStore::saveEdit(
     m_isSaving = true;
     m_failure.reset();
     m_observedDuringSave.reset();
-    Q_EMIT changed();
+    publishChanges();
 
     QPointer<AudioTranscriptEditorStore> self(this);
     auto pending = send(guard.revision);
@@ -92,7 +92,7 @@ QCoro::Task<bool> AudioTranscriptEditorStore::saveEdit(
             (observed && !(*observed == *m_originalTranscript)))
             markStale();
         else
-            Q_EMIT changed();
+            publishChanges();
         co_return false;
     }
 
@@ -107,8 +107,21 @@ QCoro::Task<bool> AudioTranscriptEditorStore::saveEdit(
     }
     m_originalTranscript = updated;
     m_originalSegment = std::move(adopted);
-    Q_EMIT changed();
+    publishChanges();
     co_return true;
+}
+
+void AudioTranscriptEditorStore::publishChanges()
+{
+    if (m_published.isSaving.update(isSaving()))
+        Q_EMIT isSavingChanged();
+    if (m_published.isStale.update(isStale()))
+        Q_EMIT isStaleChanged();
+    if (m_published.failure.update(failureValue()))
+        Q_EMIT failureChanged();
+    if (m_published.hasUnsavedChanges.update(hasUnsavedChanges()))
+        Q_EMIT hasUnsavedChangesChanged();
+    Q_EMIT changed();
 }
 
 } // namespace tavlin

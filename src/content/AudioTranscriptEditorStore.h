@@ -5,6 +5,7 @@
 #include "content/AppModelRefreshStates.h"
 #include "content/AudioStoryMutationFailure.h"
 #include "content/AudioTranscript.h"
+#include "core/PublishedValue.h"
 
 #include <QCoro/QCoroTask>
 #include <QObject>
@@ -24,11 +25,11 @@ namespace tavlin {
 class AudioTranscriptEditorStore : public QObject
 {
     Q_OBJECT
-    Q_PROPERTY(bool isSaving READ isSaving NOTIFY changed)
-    Q_PROPERTY(bool isStale READ isStale NOTIFY changed)
+    Q_PROPERTY(bool isSaving READ isSaving NOTIFY isSavingChanged)
+    Q_PROPERTY(bool isStale READ isStale NOTIFY isStaleChanged)
     // Null when absent, else the failure's integer value.
-    Q_PROPERTY(QVariant failure READ failureValue NOTIFY changed)
-    Q_PROPERTY(bool hasUnsavedChanges READ hasUnsavedChanges NOTIFY changed)
+    Q_PROPERTY(QVariant failure READ failureValue NOTIFY failureChanged)
+    Q_PROPERTY(bool hasUnsavedChanges READ hasUnsavedChanges NOTIFY hasUnsavedChangesChanged)
 
 public:
     using WriteResult = std::expected<AudioTranscript, AudioStoryMutationFailure>;
@@ -50,8 +51,27 @@ public:
     void markStale();
     void observe(const std::optional<AudioTranscript> &transcript);
 
+protected:
+    // Emits the notify signal of each property whose value differs from the one its bindings
+    // last heard of, then changed(); a subclass publishes its own properties first.
+    virtual void publishChanges();
+
+private:
+    struct PublishedValues
+    {
+        PublishedValue<bool> isSaving;
+        PublishedValue<bool> isStale;
+        PublishedValue<QVariant> failure;
+        PublishedValue<bool> hasUnsavedChanges;
+    };
+    PublishedValues m_published;
+
 Q_SIGNALS:
     void changed();
+    void isSavingChanged();
+    void isStaleChanged();
+    void failureChanged();
+    void hasUnsavedChangesChanged();
 
 protected:
     explicit AudioTranscriptEditorStore(QObject *parent);

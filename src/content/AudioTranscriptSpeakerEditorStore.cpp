@@ -15,7 +15,7 @@ AudioTranscriptSpeakerEditorStore::AudioTranscriptSpeakerEditorStore(QObject *pa
 void AudioTranscriptSpeakerEditorStore::setTargetSpeaker(const QString &targetSpeaker)
 {
     m_targetSpeaker = targetSpeaker;
-    Q_EMIT changed();
+    publishChanges();
 }
 
 bool AudioTranscriptSpeakerEditorStore::hasValidTargetName() const
@@ -69,7 +69,7 @@ void AudioTranscriptSpeakerEditorStore::begin(const AudioTranscript &transcript,
     if (labels.size() == 1)
         setTargetSpeaker(labels.first());
     else
-        Q_EMIT changed();
+        publishChanges();
 }
 
 QCoro::Task<bool> AudioTranscriptSpeakerEditorStore::save(std::optional<AudioTranscript> transcript,
@@ -103,6 +103,13 @@ QCoro::Task<bool> AudioTranscriptSpeakerEditorStore::save(std::optional<AudioTra
     };
     return saveEdit(std::move(transcript), guard, hasValidTargetName() && changesSpeaker() && write,
                     std::move(send), std::move(adopt));
+}
+
+void AudioTranscriptSpeakerEditorStore::publishChanges()
+{
+    if (m_published.targetSpeaker.update(targetSpeaker()))
+        Q_EMIT targetSpeakerChanged();
+    AudioTranscriptEditorStore::publishChanges();
 }
 
 } // namespace tavlin

@@ -2,6 +2,7 @@
 
 #include "content/AudioTranscriptEditorStore.h"
 #include "content/AudioTranscriptSpeakerEditRequest.h"
+#include "core/PublishedValue.h"
 
 #include <QList>
 #include <QSet>
@@ -16,7 +17,7 @@ namespace tavlin {
 class AudioTranscriptSpeakerEditorStore : public AudioTranscriptEditorStore
 {
     Q_OBJECT
-    Q_PROPERTY(QString targetSpeaker READ targetSpeaker WRITE setTargetSpeaker NOTIFY changed)
+    Q_PROPERTY(QString targetSpeaker READ targetSpeaker WRITE setTargetSpeaker NOTIFY targetSpeakerChanged)
 
 public:
     using Write = std::function<QCoro::Task<WriteResult>(AudioTranscriptSpeakerEditRequest)>;
@@ -45,6 +46,19 @@ protected:
 private:
     QString m_targetSpeaker;
     QList<AudioTranscriptSegment> m_originalSegments;
+
+private:
+    // Emits the notify signal of each property whose value differs from the one its bindings
+    // last heard of, then changed().
+    void publishChanges() override;
+    struct PublishedValues
+    {
+        PublishedValue<QString> targetSpeaker;
+    };
+    PublishedValues m_published;
+
+Q_SIGNALS:
+    void targetSpeakerChanged();
 };
 
 } // namespace tavlin

@@ -14,7 +14,7 @@ void AudioTranscriptTextEditorStore::setText(const QString &text)
     if (text == m_text)
         return;
     m_text = text;
-    Q_EMIT changed();
+    publishChanges();
 }
 
 bool AudioTranscriptTextEditorStore::isTextValid() const
@@ -37,7 +37,7 @@ void AudioTranscriptTextEditorStore::begin(const AudioTranscript &transcript, co
         return;
     open(transcript, *found);
     m_text = found->text;
-    Q_EMIT changed();
+    publishChanges();
 }
 
 QCoro::Task<bool> AudioTranscriptTextEditorStore::save(std::optional<AudioTranscript> transcript,
@@ -61,6 +61,17 @@ QCoro::Task<bool> AudioTranscriptTextEditorStore::save(std::optional<AudioTransc
     };
     return saveEdit(std::move(transcript), guard, isTextValid() && hasChanges() && write, std::move(send),
                     std::move(adopt));
+}
+
+void AudioTranscriptTextEditorStore::publishChanges()
+{
+    if (m_published.text.update(text()))
+        Q_EMIT textChanged();
+    if (m_published.isTextValid.update(isTextValid()))
+        Q_EMIT isTextValidChanged();
+    if (m_published.hasChanges.update(hasChanges()))
+        Q_EMIT hasChangesChanged();
+    AudioTranscriptEditorStore::publishChanges();
 }
 
 } // namespace tavlin

@@ -2,6 +2,7 @@
 
 #include "content/AudioTranscriptEditorStore.h"
 #include "content/AudioTranscriptTextEditRequest.h"
+#include "core/PublishedValue.h"
 
 #include <QString>
 #include <QUuid>
@@ -14,9 +15,9 @@ namespace tavlin {
 class AudioTranscriptTextEditorStore : public AudioTranscriptEditorStore
 {
     Q_OBJECT
-    Q_PROPERTY(QString text READ text WRITE setText NOTIFY changed)
-    Q_PROPERTY(bool isTextValid READ isTextValid NOTIFY changed)
-    Q_PROPERTY(bool hasChanges READ hasChanges NOTIFY changed)
+    Q_PROPERTY(QString text READ text WRITE setText NOTIFY textChanged)
+    Q_PROPERTY(bool isTextValid READ isTextValid NOTIFY isTextValidChanged)
+    Q_PROPERTY(bool hasChanges READ hasChanges NOTIFY hasChangesChanged)
 
 public:
     using Write = std::function<QCoro::Task<WriteResult>(AudioTranscriptTextEditRequest)>;
@@ -44,6 +45,23 @@ protected:
 
 private:
     QString m_text;
+
+private:
+    // Emits the notify signal of each property whose value differs from the one its bindings
+    // last heard of, then changed().
+    void publishChanges() override;
+    struct PublishedValues
+    {
+        PublishedValue<QString> text;
+        PublishedValue<bool> isTextValid;
+        PublishedValue<bool> hasChanges;
+    };
+    PublishedValues m_published;
+
+Q_SIGNALS:
+    void textChanged();
+    void isTextValidChanged();
+    void hasChangesChanged();
 };
 
 } // namespace tavlin

@@ -56,4 +56,11 @@ void AudioTranscriptPlaybackOwner::didResetPlayback()
     publish(m_speed, 1.0f);
 }
 
+void AudioTranscriptPlaybackOwner::publishChanges()
+{
+    if (m_published.speed.update(speed()))
+        Q_EMIT speedChanged();
+    LocalAudioPlaybackOwner::publishChanges();
+}
+
 } // namespace tavlin

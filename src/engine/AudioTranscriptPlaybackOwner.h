@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/PublishedValue.h"
 #include "engine/AudioTranscriptPlaybackState.h"
 #include "engine/AudioTranscriptPlaying.h"
 #include "engine/LocalAudioPlaybackOwner.h"
@@ -16,7 +17,7 @@ class AudioTranscriptPlaybackOwner
     : public LocalAudioPlaybackOwnerOver<AudioTranscriptPlaybackOwner, AudioTranscriptPlayerFactory>
 {
     Q_OBJECT
-    Q_PROPERTY(float speed READ speed NOTIFY changed)
+    Q_PROPERTY(float speed READ speed NOTIFY speedChanged)
 
 public:
     static constexpr std::array<float, 4> speedSteps{1.0f, 1.25f, 1.5f, 2.0f};
@@ -54,6 +55,19 @@ protected:
 
 private:
     float m_speed = 1.0f;
+
+private:
+    // Emits the notify signal of each property whose value differs from the one its bindings
+    // last heard of, then changed().
+    void publishChanges() override;
+    struct PublishedValues
+    {
+        PublishedValue<float> speed;
+    };
+    PublishedValues m_published;
+
+Q_SIGNALS:
+    void speedChanged();
 };
 
 using AudioTranscriptPlaybackLoadState = AudioTranscriptPlaybackOwner::LoadState;

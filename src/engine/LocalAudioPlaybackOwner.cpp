@@ -431,4 +431,21 @@ void LocalAudioPlaybackOwner::setCurrentTime(double value)
     Q_EMIT currentTimeChanged();
 }
 
+void LocalAudioPlaybackOwner::publishChanges()
+{
+    if (m_published.waveformPeaks.update(waveformPeaks()))
+        Q_EMIT waveformPeaksChanged();
+    if (m_published.duration.update(duration()))
+        Q_EMIT durationChanged();
+    if (m_published.isPlaying.update(isPlaying()))
+        Q_EMIT isPlayingChanged();
+    if (m_published.isAvailable.update(isAvailable()))
+        Q_EMIT isAvailableChanged();
+    if (m_published.isLoading.update(isLoading()))
+        Q_EMIT isLoadingChanged();
+    if (m_published.loadState.update(loadState()))
+        Q_EMIT loadStateChanged();
+    Q_EMIT changed();
+}
+
 } // namespace tavlin

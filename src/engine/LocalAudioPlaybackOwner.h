@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/Cancellation.h"
+#include "core/PublishedValue.h"
 #include "core/TaskLauncher.h"
 #include "engine/AudioPlaybackScheduler.h"
 #include "engine/AudioPlaybackTransitionPolicy.h"
@@ -47,13 +48,13 @@ struct LocalAudioPlaybackTraits
 class LocalAudioPlaybackOwner : public QObject
 {
     Q_OBJECT
-    Q_PROPERTY(QList<float> waveformPeaks READ waveformPeaks NOTIFY changed)
+    Q_PROPERTY(QList<float> waveformPeaks READ waveformPeaks NOTIFY waveformPeaksChanged)
     Q_PROPERTY(double currentTime READ currentTime NOTIFY currentTimeChanged)
-    Q_PROPERTY(double duration READ duration NOTIFY changed)
-    Q_PROPERTY(bool isPlaying READ isPlaying NOTIFY changed)
-    Q_PROPERTY(bool isAvailable READ isAvailable NOTIFY changed)
-    Q_PROPERTY(bool isLoading READ isLoading NOTIFY changed)
-    Q_PROPERTY(LoadState loadState READ loadState NOTIFY changed)
+    Q_PROPERTY(double duration READ duration NOTIFY durationChanged)
+    Q_PROPERTY(bool isPlaying READ isPlaying NOTIFY isPlayingChanged)
+    Q_PROPERTY(bool isAvailable READ isAvailable NOTIFY isAvailableChanged)
+    Q_PROPERTY(bool isLoading READ isLoading NOTIFY isLoadingChanged)
+    Q_PROPERTY(LoadState loadState READ loadState NOTIFY loadStateChanged)
 
 public:
     enum class LoadState { idle, loading, available, interrupted, failed };
@@ -96,8 +97,31 @@ public:
     bool hasPreparationTask() const { return m_preparationTask.has_value(); }
     bool hasProgressTask() const { return m_progressTask.has_value(); }
 
+protected:
+    // Emits the notify signal of each property whose value differs from the one its bindings
+    // last heard of, then changed(); a subclass publishes its own properties first.
+    virtual void publishChanges();
+
+private:
+    struct PublishedValues
+    {
+        PublishedValue<QList<float>> waveformPeaks;
+        PublishedValue<double> duration;
+        PublishedValue<bool> isPlaying;
+        PublishedValue<bool> isAvailable;
+        PublishedValue<bool> isLoading;
+        PublishedValue<LoadState> loadState;
+    };
+    PublishedValues m_published;
+
 Q_SIGNALS:
     void changed();
+    void waveformPeaksChanged();
+    void durationChanged();
+    void isPlayingChanged();
+    void isAvailableChanged();
+    void isLoadingChanged();
+    void loadStateChanged();
     // The play position changes many times a second while playing.
     void currentTimeChanged();
 
@@ -149,7 +173,7 @@ protected:
         if (field == value)
             return;
         field = std::move(value);
-        Q_EMIT changed();
+        publishChanges();
     }
 
 private:

@@ -23,7 +23,7 @@ AudioScrubberCoordinator::AudioScrubberCoordinator(AudioScrubberControl control,
 void AudioScrubberCoordinator::update(AudioScrubberControl control)
 {
     m_control = std::move(control);
-    Q_EMIT changed();
+    publishChanges();
 }
 
 void AudioScrubberCoordinator::seek(double sliderValue, bool sliderIsEnabled) const
@@ -32,6 +32,23 @@ void AudioScrubberCoordinator::seek(double sliderValue, bool sliderIsEnabled) co
         return;
     const std::function<void(double)> onSeek = m_control.onSeek;
     onSeek(sliderValue);
+}
+
+void AudioScrubberCoordinator::publishChanges()
+{
+    if (m_published.identifier.update(identifier()))
+        Q_EMIT identifierChanged();
+    if (m_published.maximum.update(maximum()))
+        Q_EMIT maximumChanged();
+    if (m_published.shownValue.update(shownValue()))
+        Q_EMIT shownValueChanged();
+    if (m_published.isEnabled.update(isEnabled()))
+        Q_EMIT isEnabledChanged();
+    if (m_published.accessibilityLabel.update(accessibilityLabel()))
+        Q_EMIT accessibilityLabelChanged();
+    if (m_published.accessibilityValueDescription.update(accessibilityValueDescription()))
+        Q_EMIT accessibilityValueDescriptionChanged();
+    Q_EMIT changed();
 }
 
 } // namespace tavlin

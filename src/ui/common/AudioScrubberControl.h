@@ -1,4 +1,5 @@
 #pragma once
+#include "core/PublishedValue.h"
 
 #include <QObject>
 #include <QString>
@@ -34,12 +35,13 @@ class AudioScrubberCoordinator : public QObject
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Created by the view that shows the scrubber")
-    Q_PROPERTY(QString identifier READ identifier NOTIFY changed)
-    Q_PROPERTY(double maximum READ maximum NOTIFY changed)
-    Q_PROPERTY(double shownValue READ shownValue NOTIFY changed)
-    Q_PROPERTY(bool isEnabled READ isEnabled NOTIFY changed)
-    Q_PROPERTY(QString accessibilityLabel READ accessibilityLabel NOTIFY changed)
-    Q_PROPERTY(QString accessibilityValueDescription READ accessibilityValueDescription NOTIFY changed)
+    Q_PROPERTY(QString identifier READ identifier NOTIFY identifierChanged)
+    Q_PROPERTY(double maximum READ maximum NOTIFY maximumChanged)
+    Q_PROPERTY(double shownValue READ shownValue NOTIFY shownValueChanged)
+    Q_PROPERTY(bool isEnabled READ isEnabled NOTIFY isEnabledChanged)
+    Q_PROPERTY(QString accessibilityLabel READ accessibilityLabel NOTIFY accessibilityLabelChanged)
+    Q_PROPERTY(QString accessibilityValueDescription READ accessibilityValueDescription NOTIFY
+                   accessibilityValueDescriptionChanged)
 
 public:
     explicit AudioScrubberCoordinator(AudioScrubberControl control = {}, QObject *parent = nullptr);
@@ -57,8 +59,29 @@ public:
     // The slider's action with its current value.
     Q_INVOKABLE void seek(double sliderValue, bool sliderIsEnabled) const;
 
+private:
+    // Emits the notify signal of each property whose value differs from the one its bindings
+    // last heard of, then changed().
+    void publishChanges();
+    struct PublishedValues
+    {
+        PublishedValue<QString> identifier;
+        PublishedValue<double> maximum;
+        PublishedValue<double> shownValue;
+        PublishedValue<bool> isEnabled;
+        PublishedValue<QString> accessibilityLabel;
+        PublishedValue<QString> accessibilityValueDescription;
+    };
+    PublishedValues m_published;
+
 Q_SIGNALS:
     void changed();
+    void identifierChanged();
+    void maximumChanged();
+    void shownValueChanged();
+    void isEnabledChanged();
+    void accessibilityLabelChanged();
+    void accessibilityValueDescriptionChanged();
 
 private:
     AudioScrubberControl m_control;

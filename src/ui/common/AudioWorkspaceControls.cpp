@@ -236,4 +236,34 @@ void AudioWorkspaceSelectionRevealAnchor::reveal()
     Q_EMIT revealed();
 }
 
+AudioWorkspaceHitControlState::AudioWorkspaceHitControlState(QObject *parent) : QObject(parent)
+{
+    // The inputs are written by the view without a setter; the values derived from them follow.
+    connect(this, &AudioWorkspaceHitControlState::isEnabledChanged, this,
+            &AudioWorkspaceHitControlState::publishChanges);
+    connect(this, &AudioWorkspaceHitControlState::isSelectedChanged, this,
+            &AudioWorkspaceHitControlState::publishChanges);
+    connect(this, &AudioWorkspaceHitControlState::accessibilityValueDescriptionChanged, this,
+            &AudioWorkspaceHitControlState::publishChanges);
+    connect(this, &AudioWorkspaceHitControlState::isAccessibilityHiddenChanged, this,
+            &AudioWorkspaceHitControlState::publishChanges);
+    connect(this, &AudioWorkspaceHitControlState::keyEquivalentChanged, this,
+            &AudioWorkspaceHitControlState::publishChanges);
+    connect(this, &AudioWorkspaceHitControlState::keyModifiersChanged, this,
+            &AudioWorkspaceHitControlState::publishChanges);
+}
+
+void AudioWorkspaceHitControlState::publishChanges()
+{
+    if (m_published.buttonEnabled.update(buttonEnabled()))
+        Q_EMIT buttonEnabledChanged();
+    if (m_published.checked.update(checked()))
+        Q_EMIT checkedChanged();
+    if (m_published.accessibilityValue.update(accessibilityValue()))
+        Q_EMIT accessibilityValueChanged();
+    if (m_published.shortcut.update(shortcut()))
+        Q_EMIT shortcutChanged();
+    Q_EMIT changed();
+}
+
 } // namespace tavlin

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/PublishedValue.h"
 #include "ui/common/AudioWorkspaceLayouts.h"
 
 #include <QObject>
@@ -32,19 +33,20 @@ class AudioWorkspaceHitControlState : public QObject
 {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(bool isEnabled MEMBER m_isEnabled NOTIFY changed)
-    Q_PROPERTY(QVariant isSelected MEMBER m_isSelected NOTIFY changed)
-    Q_PROPERTY(QString accessibilityValueDescription MEMBER m_valueDescription NOTIFY changed)
-    Q_PROPERTY(bool isAccessibilityHidden MEMBER m_isAccessibilityHidden NOTIFY changed)
-    Q_PROPERTY(QString keyEquivalent MEMBER m_keyEquivalent NOTIFY changed)
-    Q_PROPERTY(int keyModifiers MEMBER m_keyModifiers NOTIFY changed)
-    Q_PROPERTY(bool buttonEnabled READ buttonEnabled NOTIFY changed)
-    Q_PROPERTY(bool checked READ checked NOTIFY changed)
-    Q_PROPERTY(QVariant accessibilityValue READ accessibilityValue NOTIFY changed)
-    Q_PROPERTY(QString shortcut READ shortcut NOTIFY changed)
+    Q_PROPERTY(bool isEnabled MEMBER m_isEnabled NOTIFY isEnabledChanged)
+    Q_PROPERTY(QVariant isSelected MEMBER m_isSelected NOTIFY isSelectedChanged)
+    Q_PROPERTY(QString accessibilityValueDescription MEMBER m_valueDescription NOTIFY
+                   accessibilityValueDescriptionChanged)
+    Q_PROPERTY(bool isAccessibilityHidden MEMBER m_isAccessibilityHidden NOTIFY isAccessibilityHiddenChanged)
+    Q_PROPERTY(QString keyEquivalent MEMBER m_keyEquivalent NOTIFY keyEquivalentChanged)
+    Q_PROPERTY(int keyModifiers MEMBER m_keyModifiers NOTIFY keyModifiersChanged)
+    Q_PROPERTY(bool buttonEnabled READ buttonEnabled NOTIFY buttonEnabledChanged)
+    Q_PROPERTY(bool checked READ checked NOTIFY checkedChanged)
+    Q_PROPERTY(QVariant accessibilityValue READ accessibilityValue NOTIFY accessibilityValueChanged)
+    Q_PROPERTY(QString shortcut READ shortcut NOTIFY shortcutChanged)
 
 public:
-    using QObject::QObject;
+    explicit AudioWorkspaceHitControlState(QObject *parent = nullptr);
 
     bool buttonEnabled() const { return m_isEnabled && !m_isAccessibilityHidden; }
     bool checked() const { return m_isSelected.metaType().id() == QMetaType::Bool && m_isSelected.toBool(); }
@@ -58,8 +60,31 @@ public:
     // Whether a focus request may be honoured now.
     Q_INVOKABLE bool mayTakeFocus(QQuickItem *button) const;
 
+private:
+    // Emits the notify signal of each property whose value differs from the one its bindings
+    // last heard of, then changed().
+    void publishChanges();
+    struct PublishedValues
+    {
+        PublishedValue<bool> buttonEnabled;
+        PublishedValue<bool> checked;
+        PublishedValue<QVariant> accessibilityValue;
+        PublishedValue<QString> shortcut;
+    };
+    PublishedValues m_published;
+
 Q_SIGNALS:
     void changed();
+    void isEnabledChanged();
+    void isSelectedChanged();
+    void accessibilityValueDescriptionChanged();
+    void isAccessibilityHiddenChanged();
+    void keyEquivalentChanged();
+    void keyModifiersChanged();
+    void buttonEnabledChanged();
+    void checkedChanged();
+    void accessibilityValueChanged();
+    void shortcutChanged();
 
 private:
     bool m_isEnabled = true;

@@ -124,7 +124,7 @@ void EditCommandRouter::targetsChanged()
 {
     for (const QPointer<EditCommandRouter> &router : std::as_const(routers())) {
         if (router)
-            Q_EMIT router->changed();
+            router->publishChanges();
     }
 }
 
@@ -160,14 +160,14 @@ void EditCommandRouter::watchEditor(QQuickItem *editor)
         m_selectionStart = m_selectionEnd = 0;
         if (editor) {
             const QMetaObject *meta = editor->metaObject();
-            const QMetaMethod changedSignal = metaObject()->method(metaObject()->indexOfSignal("changed()"));
+            const QMetaMethod publish = metaObject()->method(metaObject()->indexOfSlot("publishChanges()"));
             const QMetaMethod remember =
                 metaObject()->method(metaObject()->indexOfMethod("rememberSelection()"));
             for (const char *name : {"canUndo", "canRedo", "canPaste", "readOnly", "enabled", "text",
                                      "selectionStart", "selectionEnd", "echoMode"}) {
                 const QMetaProperty property = meta->property(meta->indexOfProperty(name));
                 if (property.hasNotifySignal())
-                    m_editorConnections.append(connect(editor, property.notifySignal(), this, changedSignal));
+                    m_editorConnections.append(connect(editor, property.notifySignal(), this, publish));
             }
             for (const char *name : {"selectionStart", "selectionEnd"}) {
                 const QMetaProperty property = meta->property(meta->indexOfProperty(name));
@@ -179,7 +179,7 @@ void EditCommandRouter::watchEditor(QQuickItem *editor)
             rememberSelection();
         }
     }
-    Q_EMIT changed();
+    publishChanges();
 }
 
 void EditCommandRouter::rememberSelection()
@@ -322,6 +322,25 @@ QString KeySequenceText::nativeText(const QVariant &shortcut)
     else if (shortcut.canConvert<QKeySequence>())
         sequence = shortcut.value<QKeySequence>();
     return sequence.toString(QKeySequence::NativeText);
+}
+
+void EditCommandRouter::publishChanges()
+{
+    if (m_published.canUndo.update(canUndo()))
+        Q_EMIT canUndoChanged();
+    if (m_published.canRedo.update(canRedo()))
+        Q_EMIT canRedoChanged();
+    if (m_published.canCut.update(canCut()))
+        Q_EMIT canCutChanged();
+    if (m_published.canCopy.update(canCopy()))
+        Q_EMIT canCopyChanged();
+    if (m_published.canPaste.update(canPaste()))
+        Q_EMIT canPasteChanged();
+    if (m_published.canSelectAll.update(canSelectAll()))
+        Q_EMIT canSelectAllChanged();
+    if (m_published.editor.update(editor()))
+        Q_EMIT editorChanged();
+    Q_EMIT changed();
 }
 
 } // namespace tavlin

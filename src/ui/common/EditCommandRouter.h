@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/PublishedValue.h"
+
 #include <QList>
 #include <QMetaObject>
 #include <QObject>
@@ -71,13 +73,13 @@ class EditCommandRouter : public QObject
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QQuickWindow *window READ window WRITE setWindow NOTIFY windowChanged)
-    Q_PROPERTY(bool canUndo READ canUndo NOTIFY changed)
-    Q_PROPERTY(bool canRedo READ canRedo NOTIFY changed)
-    Q_PROPERTY(bool canCut READ canCut NOTIFY changed)
-    Q_PROPERTY(bool canCopy READ canCopy NOTIFY changed)
-    Q_PROPERTY(bool canPaste READ canPaste NOTIFY changed)
-    Q_PROPERTY(bool canSelectAll READ canSelectAll NOTIFY changed)
-    Q_PROPERTY(QQuickItem *editor READ editor NOTIFY changed)
+    Q_PROPERTY(bool canUndo READ canUndo NOTIFY canUndoChanged)
+    Q_PROPERTY(bool canRedo READ canRedo NOTIFY canRedoChanged)
+    Q_PROPERTY(bool canCut READ canCut NOTIFY canCutChanged)
+    Q_PROPERTY(bool canCopy READ canCopy NOTIFY canCopyChanged)
+    Q_PROPERTY(bool canPaste READ canPaste NOTIFY canPasteChanged)
+    Q_PROPERTY(bool canSelectAll READ canSelectAll NOTIFY canSelectAllChanged)
+    Q_PROPERTY(QQuickItem *editor READ editor NOTIFY editorChanged)
 
 public:
     explicit EditCommandRouter(QObject *parent = nullptr);
@@ -105,12 +107,35 @@ public:
     // Targets announce themselves as they appear, go away or change.
     static void targetsChanged();
 
+private:
+    struct PublishedValues
+    {
+        PublishedValue<bool> canUndo;
+        PublishedValue<bool> canRedo;
+        PublishedValue<bool> canCut;
+        PublishedValue<bool> canCopy;
+        PublishedValue<bool> canPaste;
+        PublishedValue<bool> canSelectAll;
+        PublishedValue<QQuickItem *> editor;
+    };
+    PublishedValues m_published;
+
 Q_SIGNALS:
     void windowChanged();
     void changed();
+    void canUndoChanged();
+    void canRedoChanged();
+    void canCutChanged();
+    void canCopyChanged();
+    void canPasteChanged();
+    void canSelectAllChanged();
+    void editorChanged();
 
 private Q_SLOTS:
     void rememberSelection();
+    // Emits the notify signal of each property whose value differs from the one its bindings
+    // last heard of, then changed(). A slot, as the watched editor's own signals reach it.
+    void publishChanges();
 
 private:
     void focusItemChanged();

@@ -127,7 +127,7 @@ QColor MaterialsAudioWaveformCoordinator::playheadColor() const
 void MaterialsAudioWaveformCoordinator::update(MaterialsAudioWaveform waveform)
 {
     m_waveform = std::move(waveform);
-    Q_EMIT changed();
+    publishChanges();
 }
 
 QRectF MaterialsAudioWaveformCoordinator::playheadFrame(double progress, qreal width, qreal height) const
@@ -255,6 +255,27 @@ void MaterialsAudioWaveformSeekView::commit(double fraction)
 {
     setValue(fraction);
     Q_EMIT seek(fraction);
+}
+
+void MaterialsAudioWaveformCoordinator::publishChanges()
+{
+    if (m_published.hasBars.update(hasBars()))
+        Q_EMIT hasBarsChanged();
+    if (m_published.progress.update(progress()))
+        Q_EMIT progressChanged();
+    if (m_published.isEnabled.update(isEnabled()))
+        Q_EMIT isEnabledChanged();
+    if (m_published.accessibilityLabel.update(accessibilityLabel()))
+        Q_EMIT accessibilityLabelChanged();
+    if (m_published.canvas.update(canvas()))
+        Q_EMIT canvasChanged();
+    if (m_published.frameColor.update(frameColor()))
+        Q_EMIT frameColorChanged();
+    if (m_published.placeholderColor.update(placeholderColor()))
+        Q_EMIT placeholderColorChanged();
+    if (m_published.playheadColor.update(playheadColor()))
+        Q_EMIT playheadColorChanged();
+    Q_EMIT changed();
 }
 
 } // namespace tavlin

@@ -1,4 +1,5 @@
 #pragma once
+#include "core/PublishedValue.h"
 
 #include <QColor>
 #include <QList>
@@ -63,14 +64,14 @@ class MaterialsAudioWaveformCoordinator : public QObject
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Created by the view that shows the waveform")
-    Q_PROPERTY(bool hasBars READ hasBars NOTIFY changed)
-    Q_PROPERTY(double progress READ progress NOTIFY changed)
-    Q_PROPERTY(bool isEnabled READ isEnabled NOTIFY changed)
-    Q_PROPERTY(QString accessibilityLabel READ accessibilityLabel NOTIFY changed)
-    Q_PROPERTY(QColor canvas READ canvas NOTIFY changed)
-    Q_PROPERTY(QColor frameColor READ frameColor NOTIFY changed)
-    Q_PROPERTY(QColor placeholderColor READ placeholderColor NOTIFY changed)
-    Q_PROPERTY(QColor playheadColor READ playheadColor NOTIFY changed)
+    Q_PROPERTY(bool hasBars READ hasBars NOTIFY hasBarsChanged)
+    Q_PROPERTY(double progress READ progress NOTIFY progressChanged)
+    Q_PROPERTY(bool isEnabled READ isEnabled NOTIFY isEnabledChanged)
+    Q_PROPERTY(QString accessibilityLabel READ accessibilityLabel NOTIFY accessibilityLabelChanged)
+    Q_PROPERTY(QColor canvas READ canvas NOTIFY canvasChanged)
+    Q_PROPERTY(QColor frameColor READ frameColor NOTIFY frameColorChanged)
+    Q_PROPERTY(QColor placeholderColor READ placeholderColor NOTIFY placeholderColorChanged)
+    Q_PROPERTY(QColor playheadColor READ playheadColor NOTIFY playheadColorChanged)
 
 public:
     explicit MaterialsAudioWaveformCoordinator(MaterialsAudioWaveform waveform = {},
@@ -92,8 +93,33 @@ public:
     // The seek surface's report; passed on while the latest value has a callback.
     Q_INVOKABLE void seek(double fraction) const;
 
+private:
+    // Emits the notify signal of each property whose value differs from the one its bindings
+    // last heard of, then changed().
+    void publishChanges();
+    struct PublishedValues
+    {
+        PublishedValue<bool> hasBars;
+        PublishedValue<double> progress;
+        PublishedValue<bool> isEnabled;
+        PublishedValue<QString> accessibilityLabel;
+        PublishedValue<QColor> canvas;
+        PublishedValue<QColor> frameColor;
+        PublishedValue<QColor> placeholderColor;
+        PublishedValue<QColor> playheadColor;
+    };
+    PublishedValues m_published;
+
 Q_SIGNALS:
     void changed();
+    void hasBarsChanged();
+    void progressChanged();
+    void isEnabledChanged();
+    void accessibilityLabelChanged();
+    void canvasChanged();
+    void frameColorChanged();
+    void placeholderColorChanged();
+    void playheadColorChanged();
 
 private:
     MaterialsAudioWaveform m_waveform;

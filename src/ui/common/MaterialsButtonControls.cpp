@@ -113,7 +113,7 @@ QColor MaterialsButtonCoordinator::bezelColor() const
 void MaterialsButtonCoordinator::update(Control parent)
 {
     m_parent = std::move(parent);
-    Q_EMIT changed();
+    publishChanges();
 }
 
 void MaterialsButtonCoordinator::invoke(bool senderIsEnabled) const
@@ -137,6 +137,38 @@ void MaterialsLocalAudioAccessibilityMarkerCoordinator::update(MaterialsLocalAud
     if (m_marker == marker)
         return;
     m_marker = std::move(marker);
+    publishChanges();
+}
+
+void MaterialsLocalAudioAccessibilityMarkerCoordinator::publishChanges()
+{
+    if (m_published.identifier.update(identifier()))
+        Q_EMIT identifierChanged();
+    if (m_published.label.update(label()))
+        Q_EMIT labelChanged();
+    if (m_published.accessibilityValue.update(accessibilityValue()))
+        Q_EMIT accessibilityValueChanged();
+    Q_EMIT changed();
+}
+
+void MaterialsButtonCoordinator::publishChanges()
+{
+    if (m_published.title.update(title()))
+        Q_EMIT titleChanged();
+    if (m_published.identifier.update(identifier()))
+        Q_EMIT identifierChanged();
+    if (m_published.accessibilityLabel.update(accessibilityLabel()))
+        Q_EMIT accessibilityLabelChanged();
+    if (m_published.accessibilityValue.update(accessibilityValue()))
+        Q_EMIT accessibilityValueChanged();
+    if (m_published.toolTip.update(toolTip()))
+        Q_EMIT toolTipChanged();
+    if (m_published.isEnabled.update(isEnabled()))
+        Q_EMIT isEnabledChanged();
+    if (m_published.titleColor.update(titleColor()))
+        Q_EMIT titleColorChanged();
+    if (m_published.bezelColor.update(bezelColor()))
+        Q_EMIT bezelColorChanged();
     Q_EMIT changed();
 }
 

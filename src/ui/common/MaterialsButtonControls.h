@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/PublishedValue.h"
 #include "ui/presentation/TavlinThemePalette.h"
 
 #include <QColor>
@@ -82,15 +83,15 @@ class MaterialsButtonCoordinator : public QObject
     QML_ELEMENT
     QML_UNCREATABLE("Created by the panel that shows the button")
     // The shown title (with its arrow where the button has one).
-    Q_PROPERTY(QString title READ title NOTIFY changed)
-    Q_PROPERTY(QString identifier READ identifier NOTIFY changed)
+    Q_PROPERTY(QString title READ title NOTIFY titleChanged)
+    Q_PROPERTY(QString identifier READ identifier NOTIFY identifierChanged)
     // The title without arrows; also the tool tip where the button has one.
-    Q_PROPERTY(QString accessibilityLabel READ accessibilityLabel NOTIFY changed)
-    Q_PROPERTY(QString accessibilityValue READ accessibilityValue NOTIFY changed)
-    Q_PROPERTY(QString toolTip READ toolTip NOTIFY changed)
-    Q_PROPERTY(bool isEnabled READ isEnabled NOTIFY changed)
-    Q_PROPERTY(QColor titleColor READ titleColor NOTIFY changed)
-    Q_PROPERTY(QColor bezelColor READ bezelColor NOTIFY changed)
+    Q_PROPERTY(QString accessibilityLabel READ accessibilityLabel NOTIFY accessibilityLabelChanged)
+    Q_PROPERTY(QString accessibilityValue READ accessibilityValue NOTIFY accessibilityValueChanged)
+    Q_PROPERTY(QString toolTip READ toolTip NOTIFY toolTipChanged)
+    Q_PROPERTY(bool isEnabled READ isEnabled NOTIFY isEnabledChanged)
+    Q_PROPERTY(QColor titleColor READ titleColor NOTIFY titleColorChanged)
+    Q_PROPERTY(QColor bezelColor READ bezelColor NOTIFY bezelColorChanged)
 
 public:
     using Control = std::variant<MaterialsDiagnosticsButtonControl, MaterialsDisclosureButtonControl,
@@ -115,8 +116,33 @@ public:
 
     Q_INVOKABLE void invoke(bool senderIsEnabled) const;
 
+private:
+    // Emits the notify signal of each property whose value differs from the one its bindings
+    // last heard of, then changed().
+    void publishChanges();
+    struct PublishedValues
+    {
+        PublishedValue<QString> title;
+        PublishedValue<QString> identifier;
+        PublishedValue<QString> accessibilityLabel;
+        PublishedValue<QString> accessibilityValue;
+        PublishedValue<QString> toolTip;
+        PublishedValue<bool> isEnabled;
+        PublishedValue<QColor> titleColor;
+        PublishedValue<QColor> bezelColor;
+    };
+    PublishedValues m_published;
+
 Q_SIGNALS:
     void changed();
+    void titleChanged();
+    void identifierChanged();
+    void accessibilityLabelChanged();
+    void accessibilityValueChanged();
+    void toolTipChanged();
+    void isEnabledChanged();
+    void titleColorChanged();
+    void bezelColorChanged();
 
 private:
     Control m_parent;
@@ -128,9 +154,9 @@ class MaterialsLocalAudioAccessibilityMarkerCoordinator : public QObject
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Created by the panel that shows the marker")
-    Q_PROPERTY(QString identifier READ identifier NOTIFY changed)
-    Q_PROPERTY(QString label READ label NOTIFY changed)
-    Q_PROPERTY(QString accessibilityValue READ accessibilityValue NOTIFY changed)
+    Q_PROPERTY(QString identifier READ identifier NOTIFY identifierChanged)
+    Q_PROPERTY(QString label READ label NOTIFY labelChanged)
+    Q_PROPERTY(QString accessibilityValue READ accessibilityValue NOTIFY accessibilityValueChanged)
 
 public:
     explicit MaterialsLocalAudioAccessibilityMarkerCoordinator(
@@ -143,8 +169,23 @@ public:
 
     void update(MaterialsLocalAudioAccessibilityMarker marker);
 
+private:
+    // Emits the notify signal of each property whose value differs from the one its bindings
+    // last heard of, then changed().
+    void publishChanges();
+    struct PublishedValues
+    {
+        PublishedValue<QString> identifier;
+        PublishedValue<QString> label;
+        PublishedValue<QString> accessibilityValue;
+    };
+    PublishedValues m_published;
+
 Q_SIGNALS:
     void changed();
+    void identifierChanged();
+    void labelChanged();
+    void accessibilityValueChanged();
 
 private:
     MaterialsLocalAudioAccessibilityMarker m_marker;

@@ -34,7 +34,7 @@ void AudioShortGenerationCandidatesPanelPresenter::setCandidates(QList<AudioShor
     if (m_candidates == candidates)
         return;
     m_candidates = std::move(candidates);
-    Q_EMIT changed();
+    publishChanges();
 }
 
 void AudioShortGenerationCandidatesPanelPresenter::setEnabled(bool enabled)
@@ -42,7 +42,7 @@ void AudioShortGenerationCandidatesPanelPresenter::setEnabled(bool enabled)
     if (m_isEnabled == enabled)
         return;
     m_isEnabled = enabled;
-    Q_EMIT changed();
+    publishChanges();
 }
 
 void AudioShortGenerationCandidatesPanelPresenter::setLocale(TavlinPresentationLocale locale)
@@ -50,7 +50,7 @@ void AudioShortGenerationCandidatesPanelPresenter::setLocale(TavlinPresentationL
     if (m_locale == locale)
         return;
     m_locale = locale;
-    Q_EMIT changed();
+    publishChanges();
 }
 
 void AudioShortGenerationCandidatesPanelPresenter::setLocaleRawValue(const QString &locale)
@@ -85,6 +85,17 @@ void AudioShortGenerationCandidatesPanelPresenter::select(qint64 id)
             return;
         }
     }
+}
+
+void AudioShortGenerationCandidatesPanelPresenter::publishChanges()
+{
+    if (m_published.locale.update(localeRawValue()))
+        Q_EMIT localeChanged();
+    if (m_published.isEnabled.update(isEnabled()))
+        Q_EMIT isEnabledChanged();
+    if (m_published.rows.update(rowMaps()))
+        Q_EMIT rowsChanged();
+    Q_EMIT changed();
 }
 
 } // namespace tavlin

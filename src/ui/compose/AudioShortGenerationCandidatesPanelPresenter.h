@@ -1,6 +1,7 @@
 #pragma once
 
 #include "content/AudioShortGeneration.h"
+#include "core/PublishedValue.h"
 #include "ui/presentation/TavlinPresentationLocale.h"
 #include "ui/presentation/TavlinTheme.h"
 #include "ui/presentation/TavlinThemePalette.h"
@@ -38,11 +39,11 @@ class AudioShortGenerationCandidatesPanelPresenter : public QObject
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("built by the compose stage")
-    Q_PROPERTY(QString locale READ localeRawValue WRITE setLocaleRawValue NOTIFY changed)
-    Q_PROPERTY(bool isEnabled READ isEnabled NOTIFY changed)
+    Q_PROPERTY(QString locale READ localeRawValue WRITE setLocaleRawValue NOTIFY localeChanged)
+    Q_PROPERTY(bool isEnabled READ isEnabled NOTIFY isEnabledChanged)
     // One map per row: "id", "hasSpeaker", "speaker", "text", "hasCategory", "category",
     // "buttonTitle", "identifier".
-    Q_PROPERTY(QVariantList rows READ rowMaps NOTIFY changed)
+    Q_PROPERTY(QVariantList rows READ rowMaps NOTIFY rowsChanged)
 
 public:
     using Select = std::function<void(const AudioShortCandidate &)>;
@@ -66,8 +67,23 @@ public:
     // Calls select with the candidate of that id while the panel is enabled.
     Q_INVOKABLE void select(qint64 id);
 
+private:
+    // Emits the notify signal of each property whose value differs from the one its bindings
+    // last heard of, then changed().
+    void publishChanges();
+    struct PublishedValues
+    {
+        PublishedValue<QString> locale;
+        PublishedValue<bool> isEnabled;
+        PublishedValue<QVariantList> rows;
+    };
+    PublishedValues m_published;
+
 Q_SIGNALS:
     void changed();
+    void localeChanged();
+    void isEnabledChanged();
+    void rowsChanged();
 
 private:
     QList<AudioShortCandidate> m_candidates;

@@ -45,9 +45,18 @@ bool AudioShortGenerationHostPresenter::blocksGeneratorDraft() const
 void AudioShortGenerationHostPresenter::storeChanged()
 {
     const AudioShortGenerationStore::State previous = std::exchange(m_lastState, m_store->state());
-    Q_EMIT changed();
+    publishChanges();
     if (audioShortGenerationReportsCreated(previous, m_lastState) && m_created)
         m_created();
+}
+
+void AudioShortGenerationHostPresenter::publishChanges()
+{
+    if (m_published.blocksOperation.update(blocksOperation()))
+        Q_EMIT blocksOperationChanged();
+    if (m_published.blocksGeneratorDraft.update(blocksGeneratorDraft()))
+        Q_EMIT blocksGeneratorDraftChanged();
+    Q_EMIT changed();
 }
 
 } // namespace tavlin

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "content/AudioShortGenerationStore.h"
+#include "core/PublishedValue.h"
 #include "ui/common/TavlinUpdateSafetyEnvironment.h"
 #include "ui/compose/AudioShortGenerationSheetPresenter.h"
 #include "ui/presentation/TavlinPresentationLocale.h"
@@ -30,8 +31,8 @@ class AudioShortGenerationHostPresenter : public QObject
     QML_UNCREATABLE("built by the root view")
     Q_PROPERTY(tavlin::AudioShortGenerationSheetPresenter *sheet READ sheet CONSTANT)
     Q_PROPERTY(tavlin::TavlinUpdateSafetyEnvironment *updateSafety READ updateSafety CONSTANT)
-    Q_PROPERTY(bool blocksOperation READ blocksOperation NOTIFY changed)
-    Q_PROPERTY(bool blocksGeneratorDraft READ blocksGeneratorDraft NOTIFY changed)
+    Q_PROPERTY(bool blocksOperation READ blocksOperation NOTIFY blocksOperationChanged)
+    Q_PROPERTY(bool blocksGeneratorDraft READ blocksGeneratorDraft NOTIFY blocksGeneratorDraftChanged)
 
 public:
     using Action = AudioShortGenerationSheetPresenter::Action;
@@ -49,8 +50,21 @@ public:
     bool blocksOperation() const;
     bool blocksGeneratorDraft() const;
 
+private:
+    // Emits the notify signal of each property whose value differs from the one its bindings
+    // last heard of, then changed().
+    void publishChanges();
+    struct PublishedValues
+    {
+        PublishedValue<bool> blocksOperation;
+        PublishedValue<bool> blocksGeneratorDraft;
+    };
+    PublishedValues m_published;
+
 Q_SIGNALS:
     void changed();
+    void blocksOperationChanged();
+    void blocksGeneratorDraftChanged();
 
 private:
     void storeChanged();

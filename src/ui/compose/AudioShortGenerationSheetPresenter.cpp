@@ -35,7 +35,7 @@ void AudioShortGenerationSheetPresenter::refresh()
     m_shown = presentAudioShortGenerationSheet(m_store ? AudioShortGenerationSheetValues::of(*m_store)
                                                        : AudioShortGenerationSheetValues{},
                                                m_locale);
-    Q_EMIT changed();
+    publishChanges();
 }
 
 void AudioShortGenerationSheetPresenter::setLocale(TavlinPresentationLocale locale)
@@ -123,6 +123,63 @@ void AudioShortGenerationSheetPresenter::disappear()
         return;
     if (m_store)
         m_store->reset();
+}
+
+void AudioShortGenerationSheetPresenter::publishChanges()
+{
+    if (m_published.locale.update(localeRawValue()))
+        Q_EMIT localeChanged();
+    if (m_published.titleText.update(titleText()))
+        Q_EMIT titleTextChanged();
+    if (m_published.cancelText.update(cancelText()))
+        Q_EMIT cancelTextChanged();
+    if (m_published.primaryTitle.update(primaryTitle()))
+        Q_EMIT primaryTitleChanged();
+    if (m_published.primaryEnabled.update(primaryEnabled()))
+        Q_EMIT primaryEnabledChanged();
+    if (m_published.showsSelection.update(showsSelection()))
+        Q_EMIT showsSelectionChanged();
+    if (m_published.hasMomentSpeaker.update(hasMomentSpeaker()))
+        Q_EMIT hasMomentSpeakerChanged();
+    if (m_published.momentSpeaker.update(momentSpeaker()))
+        Q_EMIT momentSpeakerChanged();
+    if (m_published.momentText.update(momentText()))
+        Q_EMIT momentTextChanged();
+    if (m_published.locked.update(locked()))
+        Q_EMIT lockedChanged();
+    if (m_published.durationLabel.update(durationLabel()))
+        Q_EMIT durationLabelChanged();
+    if (m_published.durationValueText.update(durationValueText()))
+        Q_EMIT durationValueTextChanged();
+    if (m_published.durationAccessibilityLabel.update(durationAccessibilityLabel()))
+        Q_EMIT durationAccessibilityLabelChanged();
+    if (m_published.durationPosition.update(durationPosition()))
+        Q_EMIT durationPositionChanged();
+    if (m_published.showsSpeakers.update(showsSpeakers()))
+        Q_EMIT showsSpeakersChanged();
+    if (m_published.excludeHeading.update(excludeHeading()))
+        Q_EMIT excludeHeadingChanged();
+    if (m_published.speakers.update(speakers()))
+        Q_EMIT speakersChanged();
+    if (m_published.directionHeading.update(directionHeading()))
+        Q_EMIT directionHeadingChanged();
+    if (m_published.directionPlaceholder.update(directionPlaceholder()))
+        Q_EMIT directionPlaceholderChanged();
+    if (m_published.direction.update(direction()))
+        Q_EMIT directionChanged();
+    if (m_published.hasTypedDirection.update(hasTypedDirection()))
+        Q_EMIT hasTypedDirectionChanged();
+    if (m_published.showsProgress.update(showsProgress()))
+        Q_EMIT showsProgressChanged();
+    if (m_published.progressText.update(progressText()))
+        Q_EMIT progressTextChanged();
+    if (m_published.fragmentsText.update(fragmentsText()))
+        Q_EMIT fragmentsTextChanged();
+    if (m_published.cancelNote.update(cancelNote()))
+        Q_EMIT cancelNoteChanged();
+    if (m_published.noteText.update(noteText()))
+        Q_EMIT noteTextChanged();
+    Q_EMIT changed();
 }
 
 } // namespace tavlin

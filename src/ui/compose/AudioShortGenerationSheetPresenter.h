@@ -1,6 +1,7 @@
 #pragma once
 
 #include "content/AudioShortGenerationStore.h"
+#include "core/PublishedValue.h"
 #include "ui/compose/AudioShortGenerationSheetPresentation.h"
 #include "ui/presentation/TavlinPresentationLocale.h"
 #include "ui/presentation/TavlinTheme.h"
@@ -24,38 +25,39 @@ class AudioShortGenerationSheetPresenter : public QObject
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("built by the Short host")
-    Q_PROPERTY(QString locale READ localeRawValue WRITE setLocaleRawValue NOTIFY changed)
+    Q_PROPERTY(QString locale READ localeRawValue WRITE setLocaleRawValue NOTIFY localeChanged)
 
-    Q_PROPERTY(QString titleText READ titleText NOTIFY changed)
-    Q_PROPERTY(QString cancelText READ cancelText NOTIFY changed)
-    Q_PROPERTY(QString primaryTitle READ primaryTitle NOTIFY changed)
-    Q_PROPERTY(bool primaryEnabled READ primaryEnabled NOTIFY changed)
+    Q_PROPERTY(QString titleText READ titleText NOTIFY titleTextChanged)
+    Q_PROPERTY(QString cancelText READ cancelText NOTIFY cancelTextChanged)
+    Q_PROPERTY(QString primaryTitle READ primaryTitle NOTIFY primaryTitleChanged)
+    Q_PROPERTY(bool primaryEnabled READ primaryEnabled NOTIFY primaryEnabledChanged)
 
-    Q_PROPERTY(bool showsSelection READ showsSelection NOTIFY changed)
-    Q_PROPERTY(bool hasMomentSpeaker READ hasMomentSpeaker NOTIFY changed)
-    Q_PROPERTY(QString momentSpeaker READ momentSpeaker NOTIFY changed)
-    Q_PROPERTY(QString momentText READ momentText NOTIFY changed)
-    Q_PROPERTY(bool locked READ locked NOTIFY changed)
-    Q_PROPERTY(QString durationLabel READ durationLabel NOTIFY changed)
-    Q_PROPERTY(QString durationValueText READ durationValueText NOTIFY changed)
-    Q_PROPERTY(QString durationAccessibilityLabel READ durationAccessibilityLabel NOTIFY changed)
+    Q_PROPERTY(bool showsSelection READ showsSelection NOTIFY showsSelectionChanged)
+    Q_PROPERTY(bool hasMomentSpeaker READ hasMomentSpeaker NOTIFY hasMomentSpeakerChanged)
+    Q_PROPERTY(QString momentSpeaker READ momentSpeaker NOTIFY momentSpeakerChanged)
+    Q_PROPERTY(QString momentText READ momentText NOTIFY momentTextChanged)
+    Q_PROPERTY(bool locked READ locked NOTIFY lockedChanged)
+    Q_PROPERTY(QString durationLabel READ durationLabel NOTIFY durationLabelChanged)
+    Q_PROPERTY(QString durationValueText READ durationValueText NOTIFY durationValueTextChanged)
+    Q_PROPERTY(QString durationAccessibilityLabel READ durationAccessibilityLabel NOTIFY
+                   durationAccessibilityLabelChanged)
     // The slider's position: the stored whole number of seconds.
-    Q_PROPERTY(double durationPosition READ durationPosition NOTIFY changed)
-    Q_PROPERTY(bool showsSpeakers READ showsSpeakers NOTIFY changed)
-    Q_PROPERTY(QString excludeHeading READ excludeHeading NOTIFY changed)
+    Q_PROPERTY(double durationPosition READ durationPosition NOTIFY durationPositionChanged)
+    Q_PROPERTY(bool showsSpeakers READ showsSpeakers NOTIFY showsSpeakersChanged)
+    Q_PROPERTY(QString excludeHeading READ excludeHeading NOTIFY excludeHeadingChanged)
     // One map per speaker, in the selection's order: "name", "isOn".
-    Q_PROPERTY(QVariantList speakers READ speakers NOTIFY changed)
-    Q_PROPERTY(QString directionHeading READ directionHeading NOTIFY changed)
-    Q_PROPERTY(QString directionPlaceholder READ directionPlaceholder NOTIFY changed)
-    Q_PROPERTY(QString direction READ direction WRITE setDirection NOTIFY changed)
+    Q_PROPERTY(QVariantList speakers READ speakers NOTIFY speakersChanged)
+    Q_PROPERTY(QString directionHeading READ directionHeading NOTIFY directionHeadingChanged)
+    Q_PROPERTY(QString directionPlaceholder READ directionPlaceholder NOTIFY directionPlaceholderChanged)
+    Q_PROPERTY(QString direction READ direction WRITE setDirection NOTIFY directionChanged)
     // A direction is typed and not sent yet: closing the sheet would lose it.
-    Q_PROPERTY(bool hasTypedDirection READ hasTypedDirection NOTIFY changed)
+    Q_PROPERTY(bool hasTypedDirection READ hasTypedDirection NOTIFY hasTypedDirectionChanged)
 
-    Q_PROPERTY(bool showsProgress READ showsProgress NOTIFY changed)
-    Q_PROPERTY(QString progressText READ progressText NOTIFY changed)
-    Q_PROPERTY(QString fragmentsText READ fragmentsText NOTIFY changed)
-    Q_PROPERTY(QString cancelNote READ cancelNote NOTIFY changed)
-    Q_PROPERTY(QString noteText READ noteText NOTIFY changed)
+    Q_PROPERTY(bool showsProgress READ showsProgress NOTIFY showsProgressChanged)
+    Q_PROPERTY(QString progressText READ progressText NOTIFY progressTextChanged)
+    Q_PROPERTY(QString fragmentsText READ fragmentsText NOTIFY fragmentsTextChanged)
+    Q_PROPERTY(QString cancelNote READ cancelNote NOTIFY cancelNoteChanged)
+    Q_PROPERTY(QString noteText READ noteText NOTIFY noteTextChanged)
 
 public:
     using Action = std::function<void()>;
@@ -114,8 +116,69 @@ public:
     // Leaving the screen, for any reason, resets the store; nothing when it was not shown.
     Q_INVOKABLE void disappear();
 
+private:
+    // Emits the notify signal of each property whose value differs from the one its bindings
+    // last heard of, then changed().
+    void publishChanges();
+    struct PublishedValues
+    {
+        PublishedValue<QString> locale;
+        PublishedValue<QString> titleText;
+        PublishedValue<QString> cancelText;
+        PublishedValue<QString> primaryTitle;
+        PublishedValue<bool> primaryEnabled;
+        PublishedValue<bool> showsSelection;
+        PublishedValue<bool> hasMomentSpeaker;
+        PublishedValue<QString> momentSpeaker;
+        PublishedValue<QString> momentText;
+        PublishedValue<bool> locked;
+        PublishedValue<QString> durationLabel;
+        PublishedValue<QString> durationValueText;
+        PublishedValue<QString> durationAccessibilityLabel;
+        PublishedValue<double> durationPosition;
+        PublishedValue<bool> showsSpeakers;
+        PublishedValue<QString> excludeHeading;
+        PublishedValue<QVariantList> speakers;
+        PublishedValue<QString> directionHeading;
+        PublishedValue<QString> directionPlaceholder;
+        PublishedValue<QString> direction;
+        PublishedValue<bool> hasTypedDirection;
+        PublishedValue<bool> showsProgress;
+        PublishedValue<QString> progressText;
+        PublishedValue<QString> fragmentsText;
+        PublishedValue<QString> cancelNote;
+        PublishedValue<QString> noteText;
+    };
+    PublishedValues m_published;
+
 Q_SIGNALS:
     void changed();
+    void localeChanged();
+    void titleTextChanged();
+    void cancelTextChanged();
+    void primaryTitleChanged();
+    void primaryEnabledChanged();
+    void showsSelectionChanged();
+    void hasMomentSpeakerChanged();
+    void momentSpeakerChanged();
+    void momentTextChanged();
+    void lockedChanged();
+    void durationLabelChanged();
+    void durationValueTextChanged();
+    void durationAccessibilityLabelChanged();
+    void durationPositionChanged();
+    void showsSpeakersChanged();
+    void excludeHeadingChanged();
+    void speakersChanged();
+    void directionHeadingChanged();
+    void directionPlaceholderChanged();
+    void directionChanged();
+    void hasTypedDirectionChanged();
+    void showsProgressChanged();
+    void progressTextChanged();
+    void fragmentsTextChanged();
+    void cancelNoteChanged();
+    void noteTextChanged();
 
 private:
     void refresh();

@@ -122,7 +122,10 @@ ScenarioComposeActionBarPresenter::ScenarioComposeActionBarPresenter(ScenarioCom
         connect(m_composer, &ScenarioComposer::progressChanged, this, [this] { m_turn.request(); });
     }
     refresh();
-    m_relay.follow(this, &ScenarioComposeActionBarPresenter::changed);
+    {
+        const QSignalBlocker quiet(this);
+        publishChanges();
+    }
 }
 
 void ScenarioComposeActionBarPresenter::setInputs(ScenarioComposeActionBarInputs inputs)
@@ -136,7 +139,7 @@ void ScenarioComposeActionBarPresenter::refresh()
     m_turn.markRun();
     if (m_composer)
         m_values = composeActionBarValues(*m_composer, m_inputs);
-    Q_EMIT changed();
+    publishChanges();
 }
 
 QColor ScenarioComposeActionBarPresenter::hairline() const
@@ -190,6 +193,57 @@ void ScenarioComposeActionBarPresenter::showVersions()
 {
     if (m_values.showsVersions && m_inputs.showVersions)
         std::function<void()>(m_inputs.showVersions)(); // a copy: the call may replace the inputs
+}
+
+void ScenarioComposeActionBarPresenter::publishChanges()
+{
+    if (m_published.hairline.update(hairline()))
+        Q_EMIT hairlineChanged();
+    if (m_published.barBackground.update(barBackground()))
+        Q_EMIT barBackgroundChanged();
+    if (m_published.barMaterial.update(barMaterial()))
+        Q_EMIT barMaterialChanged();
+    if (m_published.isAccessibilityHidden.update(isAccessibilityHidden()))
+        Q_EMIT isAccessibilityHiddenChanged();
+    if (m_published.summary.update(summary()))
+        Q_EMIT summaryChanged();
+    if (m_published.planNotice.update(planNotice()))
+        Q_EMIT planNoticeChanged();
+    if (m_published.hasPlanNotice.update(hasPlanNotice()))
+        Q_EMIT hasPlanNoticeChanged();
+    if (m_published.notices.update(notices()))
+        Q_EMIT noticesChanged();
+    if (m_published.showsHint.update(showsHint()))
+        Q_EMIT showsHintChanged();
+    if (m_published.generateNote.update(generateNote()))
+        Q_EMIT generateNoteChanged();
+    if (m_published.generateCancel.update(generateCancel()))
+        Q_EMIT generateCancelChanged();
+    if (m_published.showsVersions.update(showsVersions()))
+        Q_EMIT showsVersionsChanged();
+    if (m_published.versionsTitle.update(versionsTitle()))
+        Q_EMIT versionsTitleChanged();
+    if (m_published.showsRetry.update(showsRetry()))
+        Q_EMIT showsRetryChanged();
+    if (m_published.retryTitle.update(retryTitle()))
+        Q_EMIT retryTitleChanged();
+    if (m_published.retryEnabled.update(retryEnabled()))
+        Q_EMIT retryEnabledChanged();
+    if (m_published.retryAccessibilityLabel.update(retryAccessibilityLabel()))
+        Q_EMIT retryAccessibilityLabelChanged();
+    if (m_published.generateTitle.update(generateTitle()))
+        Q_EMIT generateTitleChanged();
+    if (m_published.generateEnabled.update(generateEnabled()))
+        Q_EMIT generateEnabledChanged();
+    if (m_published.generateAccessibilityLabel.update(generateAccessibilityLabel()))
+        Q_EMIT generateAccessibilityLabelChanged();
+    if (m_published.showsCancel.update(showsCancel()))
+        Q_EMIT showsCancelChanged();
+    if (m_published.cancelTitle.update(cancelTitle()))
+        Q_EMIT cancelTitleChanged();
+    if (m_published.cancelAccessibilityLabel.update(cancelAccessibilityLabel()))
+        Q_EMIT cancelAccessibilityLabelChanged();
+    Q_EMIT changed();
 }
 
 } // namespace tavlin

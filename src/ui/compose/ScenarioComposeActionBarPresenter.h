@@ -2,7 +2,7 @@
 
 #include "content/ScenarioComposer.h"
 #include "core/OncePerTurn.h"
-#include "ui/common/PropertyChangeRelay.h"
+#include "core/PublishedValue.h"
 #include "ui/compose/ScenarioNoticeProductView.h"
 #include "ui/presentation/TavlinPresentationLocale.h"
 #include "ui/presentation/TavlinStudioCatalog.h"
@@ -139,6 +139,38 @@ public:
     Q_INVOKABLE void cancel();
     Q_INVOKABLE void showVersions();
 
+private:
+    // Emits the notify signal of each property whose value differs from the one its bindings
+    // last heard of, then changed().
+    void publishChanges();
+    struct PublishedValues
+    {
+        PublishedValue<QColor> hairline;
+        PublishedValue<QColor> barBackground;
+        PublishedValue<QColor> barMaterial;
+        PublishedValue<bool> isAccessibilityHidden;
+        PublishedValue<QString> summary;
+        PublishedValue<QString> planNotice;
+        PublishedValue<bool> hasPlanNotice;
+        PublishedValue<QVariantList> notices;
+        PublishedValue<bool> showsHint;
+        PublishedValue<QString> generateNote;
+        PublishedValue<QString> generateCancel;
+        PublishedValue<bool> showsVersions;
+        PublishedValue<QString> versionsTitle;
+        PublishedValue<bool> showsRetry;
+        PublishedValue<QString> retryTitle;
+        PublishedValue<bool> retryEnabled;
+        PublishedValue<QString> retryAccessibilityLabel;
+        PublishedValue<QString> generateTitle;
+        PublishedValue<bool> generateEnabled;
+        PublishedValue<QString> generateAccessibilityLabel;
+        PublishedValue<bool> showsCancel;
+        PublishedValue<QString> cancelTitle;
+        PublishedValue<QString> cancelAccessibilityLabel;
+    };
+    PublishedValues m_published;
+
 Q_SIGNALS:
     // After every evaluation; each property notifies on its own signal, only when its value changed.
     void changed();
@@ -174,7 +206,6 @@ private:
     ScenarioComposeActionBarValues m_values;
     // The composer's changes reach the bar once per turn.
     OncePerTurn m_turn;
-    PropertyChangeRelay m_relay;
 };
 
 } // namespace tavlin

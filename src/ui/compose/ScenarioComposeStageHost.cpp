@@ -155,7 +155,7 @@ void ScenarioComposeStageHost::setNextStepBarHeight(double height)
     if (qFuzzyCompare(m_nextStepBarHeight + 1, height + 1))
         return;
     m_nextStepBarHeight = height;
-    Q_EMIT changed();
+    publishChanges();
 }
 
 void ScenarioComposeStageHost::setActionBarHeight(double height)
@@ -360,7 +360,7 @@ void ScenarioComposeStageHost::reevaluate()
         updateActionBar();
     } while (m_evaluateAgain);
     m_evaluating = false;
-    Q_EMIT changed();
+    publishChanges();
 }
 
 void ScenarioComposeStageHost::updatePanelButtons()
@@ -515,6 +515,29 @@ void ScenarioComposeStageHost::updateActionBar()
         return;
     }
     m_actionBar->setInputs(std::move(inputs));
+}
+
+void ScenarioComposeStageHost::publishChanges()
+{
+    if (m_published.content.update(content()))
+        Q_EMIT contentChanged();
+    if (m_published.panel.update(panel()))
+        Q_EMIT panelChanged();
+    if (m_published.panelBackground.update(panelBackground()))
+        Q_EMIT panelBackgroundChanged();
+    if (m_published.panelOutline.update(panelOutline()))
+        Q_EMIT panelOutlineChanged();
+    if (m_published.panelText.update(panelText()))
+        Q_EMIT panelTextChanged();
+    if (m_published.panelSecondaryText.update(panelSecondaryText()))
+        Q_EMIT panelSecondaryTextChanged();
+    if (m_published.stage.update(stage()))
+        Q_EMIT stageChanged();
+    if (m_published.actionBar.update(actionBar()))
+        Q_EMIT actionBarChanged();
+    if (m_published.nextStepBarHeight.update(nextStepBarHeight()))
+        Q_EMIT nextStepBarHeightChanged();
+    Q_EMIT changed();
 }
 
 } // namespace tavlin

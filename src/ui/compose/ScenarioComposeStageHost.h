@@ -5,6 +5,7 @@
 #include "content/AudioShortGeneration.h"
 #include "content/AudioWorkspaceSnapshot.h"
 #include "core/OncePerTurn.h"
+#include "core/PublishedValue.h"
 #include "ui/common/MaterialsButtonControls.h"
 #include "ui/compose/ComposeActions.h"
 #include "ui/compose/ComposeSource.h"
@@ -69,21 +70,22 @@ class ScenarioComposeStageHost : public QObject
     Q_MOC_INCLUDE("ui/compose/ScenarioComposeActionBarPresenter.h")
     Q_MOC_INCLUDE("ui/compose/ScenarioComposeStageViewPresenter.h")
     // "localApproval", "availability" or "stage".
-    Q_PROPERTY(QString content READ content NOTIFY changed)
+    Q_PROPERTY(QString content READ content NOTIFY contentChanged)
     // The panel of the first two: "title", "message", "showsProgress", "showsOpenTranscript",
     // "showsRetry", "showsRecheck".
-    Q_PROPERTY(QVariantMap panel READ panel NOTIFY changed)
-    Q_PROPERTY(QColor panelBackground READ panelBackground NOTIFY changed)
-    Q_PROPERTY(QColor panelOutline READ panelOutline NOTIFY changed)
-    Q_PROPERTY(QColor panelText READ panelText NOTIFY changed)
-    Q_PROPERTY(QColor panelSecondaryText READ panelSecondaryText NOTIFY changed)
+    Q_PROPERTY(QVariantMap panel READ panel NOTIFY panelChanged)
+    Q_PROPERTY(QColor panelBackground READ panelBackground NOTIFY panelBackgroundChanged)
+    Q_PROPERTY(QColor panelOutline READ panelOutline NOTIFY panelOutlineChanged)
+    Q_PROPERTY(QColor panelText READ panelText NOTIFY panelTextChanged)
+    Q_PROPERTY(QColor panelSecondaryText READ panelSecondaryText NOTIFY panelSecondaryTextChanged)
     Q_PROPERTY(tavlin::MaterialsButtonCoordinator *openTranscriptButton READ openTranscriptButton CONSTANT)
     Q_PROPERTY(tavlin::MaterialsButtonCoordinator *retryButton READ retryButton CONSTANT)
     Q_PROPERTY(tavlin::MaterialsButtonCoordinator *recheckButton READ recheckButton CONSTANT)
-    Q_PROPERTY(tavlin::ScenarioComposeStageViewPresenter *stage READ stage NOTIFY changed)
-    Q_PROPERTY(tavlin::ScenarioComposeActionBarPresenter *actionBar READ actionBar NOTIFY changed)
+    Q_PROPERTY(tavlin::ScenarioComposeStageViewPresenter *stage READ stage NOTIFY stageChanged)
+    Q_PROPERTY(tavlin::ScenarioComposeActionBarPresenter *actionBar READ actionBar NOTIFY actionBarChanged)
     // The workspace next-step bar's height; the action bar stands right above it.
-    Q_PROPERTY(double nextStepBarHeight READ nextStepBarHeight WRITE setNextStepBarHeight NOTIFY changed)
+    Q_PROPERTY(double nextStepBarHeight READ nextStepBarHeight WRITE setNextStepBarHeight NOTIFY
+                   nextStepBarHeightChanged)
     // The action bar's measured height, for the stage shell.
     Q_PROPERTY(
         double actionBarHeight READ actionBarHeight WRITE setActionBarHeight NOTIFY actionBarHeightChanged)
@@ -161,8 +163,35 @@ public:
 public Q_SLOTS:
     void reevaluate();
 
+private:
+    // Emits the notify signal of each property whose value differs from the one its bindings
+    // last heard of, then changed().
+    void publishChanges();
+    struct PublishedValues
+    {
+        PublishedValue<QString> content;
+        PublishedValue<QVariantMap> panel;
+        PublishedValue<QColor> panelBackground;
+        PublishedValue<QColor> panelOutline;
+        PublishedValue<QColor> panelText;
+        PublishedValue<QColor> panelSecondaryText;
+        PublishedValue<tavlin::ScenarioComposeStageViewPresenter *> stage;
+        PublishedValue<tavlin::ScenarioComposeActionBarPresenter *> actionBar;
+        PublishedValue<double> nextStepBarHeight;
+    };
+    PublishedValues m_published;
+
 Q_SIGNALS:
     void changed();
+    void contentChanged();
+    void panelChanged();
+    void panelBackgroundChanged();
+    void panelOutlineChanged();
+    void panelTextChanged();
+    void panelSecondaryTextChanged();
+    void stageChanged();
+    void actionBarChanged();
+    void nextStepBarHeightChanged();
     void actionBarHeightChanged();
 
 private:

@@ -52,7 +52,10 @@ ScenarioComposeStageViewPresenter::ScenarioComposeStageViewPresenter(ScenarioCom
     if (m_planStore)
         connect(m_planStore, &AudioStoryPlanStudioStore::changed, this, requestRefresh);
     refresh();
-    m_relay.follow(this, &ScenarioComposeStageViewPresenter::changed);
+    {
+        const QSignalBlocker quiet(this);
+        publishChanges();
+    }
 }
 
 void ScenarioComposeStageViewPresenter::setInputs(ScenarioComposeStageInputs inputs)
@@ -128,7 +131,7 @@ void ScenarioComposeStageViewPresenter::refresh()
     m_candidatesPanel->setCandidates(tuning.hookClips.candidates);
     m_candidatesPanel->setEnabled(tuning.hookClips.candidatesEnabled);
     m_candidatesPanel->setLocale(s.locale);
-    Q_EMIT changed();
+    publishChanges();
 }
 
 void ScenarioComposeStageViewPresenter::setView(const ScenarioComposeStageState &view)
@@ -226,6 +229,63 @@ void ScenarioComposeStageViewPresenter::candidateChosen(const AudioShortCandidat
         return;
     const std::function<void(const AudioShortCandidate &)> choose = m_inputs.onGenerateShortCandidate;
     choose(candidate);
+}
+
+void ScenarioComposeStageViewPresenter::publishChanges()
+{
+    if (m_published.warningBackground.update(warningBackground()))
+        Q_EMIT warningBackgroundChanged();
+    if (m_published.stateCardBackground.update(stateCardBackground()))
+        Q_EMIT stateCardBackgroundChanged();
+    if (m_published.stateCardOutline.update(stateCardOutline()))
+        Q_EMIT stateCardOutlineChanged();
+    if (m_published.orange.update(orange()))
+        Q_EMIT orangeChanged();
+    if (m_published.isAccessibilityHidden.update(isAccessibilityHidden()))
+        Q_EMIT isAccessibilityHiddenChanged();
+    if (m_published.status.update(status()))
+        Q_EMIT statusChanged();
+    if (m_published.showsRecommendation.update(showsRecommendation()))
+        Q_EMIT showsRecommendationChanged();
+    if (m_published.recommendation.update(recommendation()))
+        Q_EMIT recommendationChanged();
+    if (m_published.columns.update(columns()))
+        Q_EMIT columnsChanged();
+    if (m_published.parameters.update(parameters()))
+        Q_EMIT parametersChanged();
+    if (m_published.counters.update(counters()))
+        Q_EMIT countersChanged();
+    if (m_published.tabs.update(tabs()))
+        Q_EMIT tabsChanged();
+    if (m_published.materialTab.update(materialTab()))
+        Q_EMIT materialTabChanged();
+    if (m_published.themes.update(themes()))
+        Q_EMIT themesChanged();
+    if (m_published.motifs.update(motifs()))
+        Q_EMIT motifsChanged();
+    if (m_published.speakers.update(speakers()))
+        Q_EMIT speakersChanged();
+    if (m_published.hasMoments.update(hasMoments()))
+        Q_EMIT hasMomentsChanged();
+    if (m_published.moments.update(moments()))
+        Q_EMIT momentsChanged();
+    if (m_published.fineTuning.update(fineTuning()))
+        Q_EMIT fineTuningChanged();
+    if (m_published.storyPlan.update(storyPlan()))
+        Q_EMIT storyPlanChanged();
+    if (m_published.hasStoryPlan.update(hasStoryPlan()))
+        Q_EMIT hasStoryPlanChanged();
+    if (m_published.workspaceWidth.update(workspaceWidth()))
+        Q_EMIT workspaceWidthChanged();
+    if (m_published.pickerOpen.update(pickerOpen()))
+        Q_EMIT pickerOpenChanged();
+    if (m_published.pickerTexts.update(pickerTexts()))
+        Q_EMIT pickerTextsChanged();
+    if (m_published.momentQuery.update(momentQuery()))
+        Q_EMIT momentQueryChanged();
+    if (m_published.pickerEnabled.update(pickerEnabled()))
+        Q_EMIT pickerEnabledChanged();
+    Q_EMIT changed();
 }
 
 } // namespace tavlin

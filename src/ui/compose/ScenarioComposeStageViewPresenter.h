@@ -2,7 +2,7 @@
 
 #include "content/AudioShortGeneration.h"
 #include "core/OncePerTurn.h"
-#include "ui/common/PropertyChangeRelay.h"
+#include "core/PublishedValue.h"
 #include "ui/compose/AudioShortGenerationCandidatesPanelPresenter.h"
 #include "ui/compose/ScenarioComposeMomentsSection.h"
 #include "ui/compose/ScenarioComposeStageSnapshot.h"
@@ -185,6 +185,41 @@ public:
     // A material tab's button took or lost keyboard focus.
     Q_INVOKABLE void tabFocusChanged(const QString &tab, bool focused);
 
+private:
+    // Emits the notify signal of each property whose value differs from the one its bindings
+    // last heard of, then changed().
+    void publishChanges();
+    struct PublishedValues
+    {
+        PublishedValue<QColor> warningBackground;
+        PublishedValue<QColor> stateCardBackground;
+        PublishedValue<QColor> stateCardOutline;
+        PublishedValue<QColor> orange;
+        PublishedValue<bool> isAccessibilityHidden;
+        PublishedValue<QVariantMap> status;
+        PublishedValue<bool> showsRecommendation;
+        PublishedValue<QVariantMap> recommendation;
+        PublishedValue<QVariantMap> columns;
+        PublishedValue<QVariantMap> parameters;
+        PublishedValue<QVariantList> counters;
+        PublishedValue<QVariantList> tabs;
+        PublishedValue<QString> materialTab;
+        PublishedValue<QVariantMap> themes;
+        PublishedValue<QVariantMap> motifs;
+        PublishedValue<QVariantMap> speakers;
+        PublishedValue<bool> hasMoments;
+        PublishedValue<QVariantMap> moments;
+        PublishedValue<QVariantMap> fineTuning;
+        PublishedValue<tavlin::AudioStoryPlanStudioViewPresenter *> storyPlan;
+        PublishedValue<bool> hasStoryPlan;
+        PublishedValue<double> workspaceWidth;
+        PublishedValue<bool> pickerOpen;
+        PublishedValue<QVariantMap> pickerTexts;
+        PublishedValue<QString> momentQuery;
+        PublishedValue<bool> pickerEnabled;
+    };
+    PublishedValues m_published;
+
 Q_SIGNALS:
     // After every evaluation; each property notifies on its own signal, only when its value changed.
     void changed();
@@ -250,7 +285,6 @@ private:
     QVariantMap m_pickerTexts;
     // The composer's and the plan store's changes reach the stage once per turn.
     OncePerTurn m_turn;
-    PropertyChangeRelay m_relay;
 };
 
 } // namespace tavlin

@@ -151,7 +151,7 @@ void AudioExportStagePresenter::evaluate()
     } while (m_evaluateAgain);
     m_evaluating = false;
     refreshPresentation(values);
-    Q_EMIT changed();
+    publishChanges();
 }
 
 void AudioExportStagePresenter::retire()
@@ -362,6 +362,29 @@ void AudioExportStagePresenter::exportSavedAdditionalVersion()
     if (const AudioExportController *controller = m_context.source->audioExport();
         controller && controller->staleSourceKind())
         startAdditionalFileDelivery(m_context, *controller->staleSourceKind(), true);
+}
+
+void AudioExportStagePresenter::publishChanges()
+{
+    if (m_published.isDark.update(isDark()))
+        Q_EMIT isDarkChanged();
+    if (m_published.storySelection.update(storySelection()))
+        Q_EMIT storySelectionChanged();
+    if (m_published.showsSourceMedia.update(showsSourceMedia()))
+        Q_EMIT showsSourceMediaChanged();
+    if (m_published.sourceMedia.update(sourceMedia()))
+        Q_EMIT sourceMediaChanged();
+    if (m_published.timecodes.update(timecodes()))
+        Q_EMIT timecodesChanged();
+    if (m_published.musicBedNotice.update(musicBedNotice()))
+        Q_EMIT musicBedNoticeChanged();
+    if (m_published.settingsPanel.update(settingsPanel()))
+        Q_EMIT settingsPanelChanged();
+    if (m_published.summary.update(summary()))
+        Q_EMIT summaryChanged();
+    if (m_published.additionalFiles.update(additionalFiles()))
+        Q_EMIT additionalFilesChanged();
+    Q_EMIT changed();
 }
 
 } // namespace tavlin

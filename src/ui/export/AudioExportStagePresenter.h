@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/OncePerTurn.h"
+#include "core/PublishedValue.h"
 #include "core/TaskLauncher.h"
 #include "ui/export/AudioExportAdditionalFiles.h"
 #include "ui/export/AudioExportSettingsPanel.h"
@@ -33,18 +34,20 @@ class AudioExportStagePresenter : public QObject
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("made by the workspace for the export stage")
-    Q_PROPERTY(bool isDark READ isDark NOTIFY changed)
+    Q_PROPERTY(bool isDark READ isDark NOTIFY isDarkChanged)
+    Q_PROPERTY(tavlin::AudioExportStorySelectionPresentation storySelection READ storySelection NOTIFY
+                   storySelectionChanged)
+    Q_PROPERTY(bool showsSourceMedia READ showsSourceMedia NOTIFY showsSourceMediaChanged)
     Q_PROPERTY(
-        tavlin::AudioExportStorySelectionPresentation storySelection READ storySelection NOTIFY changed)
-    Q_PROPERTY(bool showsSourceMedia READ showsSourceMedia NOTIFY changed)
-    Q_PROPERTY(tavlin::AudioExportSourceMediaPresentation sourceMedia READ sourceMedia NOTIFY changed)
-    Q_PROPERTY(tavlin::AudioExportTimecodesPresentation timecodes READ timecodes NOTIFY changed)
+        tavlin::AudioExportSourceMediaPresentation sourceMedia READ sourceMedia NOTIFY sourceMediaChanged)
+    Q_PROPERTY(tavlin::AudioExportTimecodesPresentation timecodes READ timecodes NOTIFY timecodesChanged)
     Q_PROPERTY(tavlin::AudioExportTimecodeRowListModel *timecodeRows READ timecodeRows CONSTANT)
-    Q_PROPERTY(QString musicBedNotice READ musicBedNotice NOTIFY changed)
-    Q_PROPERTY(tavlin::AudioExportSettingsPanelPresentation settingsPanel READ settingsPanel NOTIFY changed)
-    Q_PROPERTY(tavlin::AudioExportSummaryPresentation summary READ summary NOTIFY changed)
-    Q_PROPERTY(
-        tavlin::AudioExportAdditionalFilesPresentation additionalFiles READ additionalFiles NOTIFY changed)
+    Q_PROPERTY(QString musicBedNotice READ musicBedNotice NOTIFY musicBedNoticeChanged)
+    Q_PROPERTY(tavlin::AudioExportSettingsPanelPresentation settingsPanel READ settingsPanel NOTIFY
+                   settingsPanelChanged)
+    Q_PROPERTY(tavlin::AudioExportSummaryPresentation summary READ summary NOTIFY summaryChanged)
+    Q_PROPERTY(tavlin::AudioExportAdditionalFilesPresentation additionalFiles READ additionalFiles NOTIFY
+                   additionalFilesChanged)
 
 public:
     // The context's missing panels, opener and file opening are the desktop's.
@@ -99,8 +102,35 @@ public:
     Q_INVOKABLE void deliverAdditionalFile(const QString &kind);
     Q_INVOKABLE void exportSavedAdditionalVersion();
 
+private:
+    // Emits the notify signal of each property whose value differs from the one its bindings
+    // last heard of, then changed().
+    void publishChanges();
+    struct PublishedValues
+    {
+        PublishedValue<bool> isDark;
+        PublishedValue<tavlin::AudioExportStorySelectionPresentation> storySelection;
+        PublishedValue<bool> showsSourceMedia;
+        PublishedValue<tavlin::AudioExportSourceMediaPresentation> sourceMedia;
+        PublishedValue<tavlin::AudioExportTimecodesPresentation> timecodes;
+        PublishedValue<QString> musicBedNotice;
+        PublishedValue<tavlin::AudioExportSettingsPanelPresentation> settingsPanel;
+        PublishedValue<tavlin::AudioExportSummaryPresentation> summary;
+        PublishedValue<tavlin::AudioExportAdditionalFilesPresentation> additionalFiles;
+    };
+    PublishedValues m_published;
+
 Q_SIGNALS:
     void changed();
+    void isDarkChanged();
+    void storySelectionChanged();
+    void showsSourceMediaChanged();
+    void sourceMediaChanged();
+    void timecodesChanged();
+    void musicBedNoticeChanged();
+    void settingsPanelChanged();
+    void summaryChanged();
+    void additionalFilesChanged();
 
 private:
     void evaluate();

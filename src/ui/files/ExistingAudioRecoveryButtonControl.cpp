@@ -20,7 +20,7 @@ void ExistingAudioRecoveryButtonCoordinator::update(ExistingAudioRecoveryButtonC
     const bool shownChanged = control.title != m_control.title || control.identifier != m_control.identifier;
     m_control = std::move(control);
     if (shownChanged)
-        Q_EMIT changed();
+        publishChanges();
 }
 
 void ExistingAudioRecoveryButtonCoordinator::performAction(bool senderIsEnabled) const
@@ -40,6 +40,15 @@ qreal ExistingAudioRecoveryButtonCoordinator::intrinsicWidth(qreal standardWidth
 qreal ExistingAudioRecoveryButtonCoordinator::intrinsicHeight(qreal standardHeight) const
 {
     return ExistingAudioRecoveryButtonControl::intrinsicContentSize({0, standardHeight}).height();
+}
+
+void ExistingAudioRecoveryButtonCoordinator::publishChanges()
+{
+    if (m_published.title.update(title()))
+        Q_EMIT titleChanged();
+    if (m_published.identifier.update(identifier()))
+        Q_EMIT identifierChanged();
+    Q_EMIT changed();
 }
 
 } // namespace tavlin

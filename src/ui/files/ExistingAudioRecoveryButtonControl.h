@@ -1,4 +1,5 @@
 #pragma once
+#include "core/PublishedValue.h"
 
 #include <QObject>
 #include <QSizeF>
@@ -31,8 +32,8 @@ class ExistingAudioRecoveryButtonCoordinator : public QObject
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Created by the panel that shows the button")
-    Q_PROPERTY(QString title READ title NOTIFY changed)
-    Q_PROPERTY(QString identifier READ identifier NOTIFY changed)
+    Q_PROPERTY(QString title READ title NOTIFY titleChanged)
+    Q_PROPERTY(QString identifier READ identifier NOTIFY identifierChanged)
 
 public:
     explicit ExistingAudioRecoveryButtonCoordinator(ExistingAudioRecoveryButtonControl control = {},
@@ -48,8 +49,21 @@ public:
     Q_INVOKABLE qreal intrinsicWidth(qreal standardWidth) const;
     Q_INVOKABLE qreal intrinsicHeight(qreal standardHeight) const;
 
+private:
+    // Emits the notify signal of each property whose value differs from the one its bindings
+    // last heard of, then changed().
+    void publishChanges();
+    struct PublishedValues
+    {
+        PublishedValue<QString> title;
+        PublishedValue<QString> identifier;
+    };
+    PublishedValues m_published;
+
 Q_SIGNALS:
     void changed();
+    void titleChanged();
+    void identifierChanged();
 
 private:
     ExistingAudioRecoveryButtonControl m_control;

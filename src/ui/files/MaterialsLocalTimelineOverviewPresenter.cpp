@@ -9,7 +9,7 @@ MaterialsLocalTimelineOverviewPresenter::MaterialsLocalTimelineOverviewPresenter
     : QObject(parent), m_store(std::move(parse))
 {
     connect(&m_store, &MaterialsLocalTimelineOverviewStore::changed, this,
-            &MaterialsLocalTimelineOverviewPresenter::changed);
+            &MaterialsLocalTimelineOverviewPresenter::publishChanges);
 }
 
 MaterialsLocalTimelineOverviewPresenter::~MaterialsLocalTimelineOverviewPresenter()
@@ -24,7 +24,7 @@ void MaterialsLocalTimelineOverviewPresenter::setTimeline(MaterialsLocalTimeline
     if (m_request == request)
         return;
     m_request = std::move(request);
-    Q_EMIT changed();
+    publishChanges();
     if (m_onScreen)
         startLoad();
 }
@@ -34,7 +34,7 @@ void MaterialsLocalTimelineOverviewPresenter::setLocale(TavlinPresentationLocale
     if (m_locale == locale)
         return;
     m_locale = locale;
-    Q_EMIT changed();
+    publishChanges();
 }
 
 void MaterialsLocalTimelineOverviewPresenter::setSourcesFound(bool found)
@@ -42,7 +42,7 @@ void MaterialsLocalTimelineOverviewPresenter::setSourcesFound(bool found)
     if (m_sourcesFound == found)
         return;
     m_sourcesFound = found;
-    Q_EMIT changed();
+    publishChanges();
 }
 
 void MaterialsLocalTimelineOverviewPresenter::setTheme(TavlinTheme theme)
@@ -50,7 +50,7 @@ void MaterialsLocalTimelineOverviewPresenter::setTheme(TavlinTheme theme)
     if (m_theme == theme)
         return;
     m_theme = theme;
-    Q_EMIT changed();
+    publishChanges();
 }
 
 void MaterialsLocalTimelineOverviewPresenter::appear()
@@ -108,6 +108,33 @@ QString MaterialsLocalTimelineOverviewPresenter::unavailableText() const
 QColor MaterialsLocalTimelineOverviewPresenter::secondaryText() const
 {
     return colorFromHex(TavlinThemePalette::palette(m_theme).secondaryText);
+}
+
+void MaterialsLocalTimelineOverviewPresenter::publishChanges()
+{
+    if (m_published.locale.update(localeRawValue()))
+        Q_EMIT localeChanged();
+    if (m_published.theme.update(themeRawValue()))
+        Q_EMIT themeChanged();
+    if (m_published.sourcesFound.update(sourcesFound()))
+        Q_EMIT sourcesFoundChanged();
+    if (m_published.identity.update(identity()))
+        Q_EMIT identityChanged();
+    if (m_published.showsOverview.update(showsOverview()))
+        Q_EMIT showsOverviewChanged();
+    if (m_published.showsLoading.update(showsLoading()))
+        Q_EMIT showsLoadingChanged();
+    if (m_published.showsUnavailable.update(showsUnavailable()))
+        Q_EMIT showsUnavailableChanged();
+    if (m_published.overviewResponse.update(overviewResponse()))
+        Q_EMIT overviewResponseChanged();
+    if (m_published.loadingText.update(loadingText()))
+        Q_EMIT loadingTextChanged();
+    if (m_published.unavailableText.update(unavailableText()))
+        Q_EMIT unavailableTextChanged();
+    if (m_published.secondaryText.update(secondaryText()))
+        Q_EMIT secondaryTextChanged();
+    Q_EMIT changed();
 }
 
 } // namespace tavlin

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/PublishedValue.h"
 #include "core/TaskLauncher.h"
 #include "ui/files/MaterialsLocalTimelineOverviewStore.h"
 #include "ui/files/MaterialsTimelineOverviewResponse.h"
@@ -34,18 +35,18 @@ class MaterialsLocalTimelineOverviewPresenter : public QObject
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Created by the materials stage")
-    Q_PROPERTY(QString locale READ localeRawValue NOTIFY changed)
-    Q_PROPERTY(QString theme READ themeRawValue NOTIFY changed)
-    Q_PROPERTY(bool sourcesFound READ sourcesFound NOTIFY changed)
-    Q_PROPERTY(QString identity READ identity NOTIFY changed)
-    Q_PROPERTY(bool showsOverview READ showsOverview NOTIFY changed)
-    Q_PROPERTY(bool showsLoading READ showsLoading NOTIFY changed)
-    Q_PROPERTY(bool showsUnavailable READ showsUnavailable NOTIFY changed)
-    Q_PROPERTY(
-        tavlin::MaterialsTimelineOverviewResponse overviewResponse READ overviewResponse NOTIFY changed)
-    Q_PROPERTY(QString loadingText READ loadingText NOTIFY changed)
-    Q_PROPERTY(QString unavailableText READ unavailableText NOTIFY changed)
-    Q_PROPERTY(QColor secondaryText READ secondaryText NOTIFY changed)
+    Q_PROPERTY(QString locale READ localeRawValue NOTIFY localeChanged)
+    Q_PROPERTY(QString theme READ themeRawValue NOTIFY themeChanged)
+    Q_PROPERTY(bool sourcesFound READ sourcesFound NOTIFY sourcesFoundChanged)
+    Q_PROPERTY(QString identity READ identity NOTIFY identityChanged)
+    Q_PROPERTY(bool showsOverview READ showsOverview NOTIFY showsOverviewChanged)
+    Q_PROPERTY(bool showsLoading READ showsLoading NOTIFY showsLoadingChanged)
+    Q_PROPERTY(bool showsUnavailable READ showsUnavailable NOTIFY showsUnavailableChanged)
+    Q_PROPERTY(tavlin::MaterialsTimelineOverviewResponse overviewResponse READ overviewResponse NOTIFY
+                   overviewResponseChanged)
+    Q_PROPERTY(QString loadingText READ loadingText NOTIFY loadingTextChanged)
+    Q_PROPERTY(QString unavailableText READ unavailableText NOTIFY unavailableTextChanged)
+    Q_PROPERTY(QColor secondaryText READ secondaryText NOTIFY secondaryTextChanged)
 
 public:
     using Loader = MaterialsLocalTimelineOverviewStore::Loader;
@@ -80,8 +81,39 @@ public:
     QString unavailableText() const;
     QColor secondaryText() const;
 
+private:
+    // Emits the notify signal of each property whose value differs from the one its bindings
+    // last heard of, then changed().
+    void publishChanges();
+    struct PublishedValues
+    {
+        PublishedValue<QString> locale;
+        PublishedValue<QString> theme;
+        PublishedValue<bool> sourcesFound;
+        PublishedValue<QString> identity;
+        PublishedValue<bool> showsOverview;
+        PublishedValue<bool> showsLoading;
+        PublishedValue<bool> showsUnavailable;
+        PublishedValue<tavlin::MaterialsTimelineOverviewResponse> overviewResponse;
+        PublishedValue<QString> loadingText;
+        PublishedValue<QString> unavailableText;
+        PublishedValue<QColor> secondaryText;
+    };
+    PublishedValues m_published;
+
 Q_SIGNALS:
     void changed();
+    void localeChanged();
+    void themeChanged();
+    void sourcesFoundChanged();
+    void identityChanged();
+    void showsOverviewChanged();
+    void showsLoadingChanged();
+    void showsUnavailableChanged();
+    void overviewResponseChanged();
+    void loadingTextChanged();
+    void unavailableTextChanged();
+    void secondaryTextChanged();
 
 private:
     bool isOwnState() const { return m_store.identity() == m_request.identity; }

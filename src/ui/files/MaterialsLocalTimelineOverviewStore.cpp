@@ -41,7 +41,7 @@ void MaterialsLocalTimelineOverviewStore::publish(std::optional<TimelinePreviewR
     m_response = std::move(response);
     m_isLoading = isLoading;
     m_isUnavailable = isUnavailable;
-    Q_EMIT changed();
+    publishChanges();
 }
 
 QCoro::Task<void> MaterialsLocalTimelineOverviewStore::load(std::optional<TimelinePreviewResponse> response,
@@ -146,6 +146,17 @@ void MaterialsLocalTimelineOverviewStore::cancel()
     cancelWork();
     m_identity.reset();
     publish(std::nullopt, false, false);
+}
+
+void MaterialsLocalTimelineOverviewStore::publishChanges()
+{
+    if (m_published.response.update(responseValue()))
+        Q_EMIT responseChanged();
+    if (m_published.isLoading.update(isLoading()))
+        Q_EMIT isLoadingChanged();
+    if (m_published.isUnavailable.update(isUnavailable()))
+        Q_EMIT isUnavailableChanged();
+    Q_EMIT changed();
 }
 
 } // namespace tavlin

@@ -2,6 +2,7 @@
 
 #include "api/TimelinePreviewResponse.h"
 #include "core/Expected.h"
+#include "core/PublishedValue.h"
 #include "media/MaterialsLocalXMLOverviewParser.h"
 #include "ui/files/MaterialsTimelineOverviewResponse.h"
 
@@ -26,9 +27,9 @@ namespace tavlin {
 class MaterialsLocalTimelineOverviewStore : public QObject
 {
     Q_OBJECT
-    Q_PROPERTY(tavlin::MaterialsTimelineOverviewResponse response READ responseValue NOTIFY changed)
-    Q_PROPERTY(bool isLoading READ isLoading NOTIFY changed)
-    Q_PROPERTY(bool isUnavailable READ isUnavailable NOTIFY changed)
+    Q_PROPERTY(tavlin::MaterialsTimelineOverviewResponse response READ responseValue NOTIFY responseChanged)
+    Q_PROPERTY(bool isLoading READ isLoading NOTIFY isLoadingChanged)
+    Q_PROPERTY(bool isUnavailable READ isUnavailable NOTIFY isUnavailableChanged)
 
 public:
     using ParseResult = std::expected<TimelinePreviewResponse, MaterialsLocalXMLOverviewParser::ParseError>;
@@ -55,8 +56,23 @@ public:
     // Drops all state of the current request.
     void cancel();
 
+private:
+    // Emits the notify signal of each property whose value differs from the one its bindings
+    // last heard of, then changed().
+    void publishChanges();
+    struct PublishedValues
+    {
+        PublishedValue<tavlin::MaterialsTimelineOverviewResponse> response;
+        PublishedValue<bool> isLoading;
+        PublishedValue<bool> isUnavailable;
+    };
+    PublishedValues m_published;
+
 Q_SIGNALS:
     void changed();
+    void responseChanged();
+    void isLoadingChanged();
+    void isUnavailableChanged();
 
 private:
     void publish(std::optional<TimelinePreviewResponse> response, bool isLoading, bool isUnavailable);

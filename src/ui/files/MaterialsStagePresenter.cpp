@@ -123,7 +123,7 @@ void MaterialsStagePresenter::rebuild()
     updateButtons();
     updateRecoveryButtons();
     updateOverview();
-    Q_EMIT changed();
+    publishChanges();
     rebuildPlayback();
 }
 
@@ -554,6 +554,69 @@ void MaterialsStagePresenter::rebuildPlayback()
     m_cloudWaveform->update(waveform);
     m_previewWaveform->update(waveform);
     Q_EMIT playbackChanged();
+}
+
+void MaterialsStagePresenter::publishChanges()
+{
+    if (m_published.tints.update(tints()))
+        Q_EMIT tintsChanged();
+    if (m_published.title.update(title()))
+        Q_EMIT titleChanged();
+    if (m_published.stageDescription.update(stageDescription()))
+        Q_EMIT stageDescriptionChanged();
+    if (m_published.section.update(sectionName()))
+        Q_EMIT sectionChanged();
+    if (m_published.canStartTimelineImport.update(canStartTimelineImport()))
+        Q_EMIT canStartTimelineImportChanged();
+    if (m_published.importContent.update(importContent()))
+        Q_EMIT importContentChanged();
+    if (m_published.chooseTimelineButton.update(chooseTimelineButton()))
+        Q_EMIT chooseTimelineButtonChanged();
+    if (m_published.cancelImportButton.update(cancelImportButton()))
+        Q_EMIT cancelImportButtonChanged();
+    if (m_published.errorRetryButton.update(errorRetryButton()))
+        Q_EMIT errorRetryButtonChanged();
+    if (m_published.replaceTimelineButton.update(replaceTimelineButton()))
+        Q_EMIT replaceTimelineButtonChanged();
+    if (m_published.localOperation.update(localOperation()))
+        Q_EMIT localOperationChanged();
+    if (m_published.showsOverview.update(showsOverview()))
+        Q_EMIT showsOverviewChanged();
+    if (m_published.locationFacts.update(locationFacts()))
+        Q_EMIT locationFactsChanged();
+    if (m_published.locationFactsLabel.update(locationFactsLabel()))
+        Q_EMIT locationFactsLabelChanged();
+    if (m_published.syncSummary.update(syncSummary()))
+        Q_EMIT syncSummaryChanged();
+    if (m_published.showsSelectionRow.update(showsSelectionRow()))
+        Q_EMIT showsSelectionRowChanged();
+    if (m_published.selectionCard.update(selectionCard()))
+        Q_EMIT selectionCardChanged();
+    if (m_published.peerCards.update(peerCards()))
+        Q_EMIT peerCardsChanged();
+    if (m_published.showsCurrentStep.update(showsCurrentStep()))
+        Q_EMIT showsCurrentStepChanged();
+    if (m_published.currentStep.update(currentStep()))
+        Q_EMIT currentStepChanged();
+    if (m_published.languageOptions.update(languageOptions()))
+        Q_EMIT languageOptionsChanged();
+    if (m_published.languageIndex.update(languageIndex()))
+        Q_EMIT languageIndexChanged();
+    if (m_published.replacement.update(replacement()))
+        Q_EMIT replacementChanged();
+    if (m_published.recovery.update(recovery()))
+        Q_EMIT recoveryChanged();
+    if (m_published.recoveryChooseButtons.update(recoveryChooseButtons()))
+        Q_EMIT recoveryChooseButtonsChanged();
+    if (m_published.showsCloudPlayer.update(showsCloudPlayer()))
+        Q_EMIT showsCloudPlayerChanged();
+    if (m_published.showsCloudAction.update(showsCloudAction()))
+        Q_EMIT showsCloudActionChanged();
+    if (m_published.stepsPanel.update(stepsPanel()))
+        Q_EMIT stepsPanelChanged();
+    if (m_published.timelineFacts.update(timelineFacts()))
+        Q_EMIT timelineFactsChanged();
+    Q_EMIT changed();
 }
 
 } // namespace tavlin

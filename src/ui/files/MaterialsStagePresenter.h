@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/OncePerTurn.h"
+#include "core/PublishedValue.h"
 #include "ui/common/MaterialsButtonControls.h"
 #include "ui/common/StageActionsRef.h"
 #include "ui/files/MaterialsActions.h"
@@ -76,45 +77,48 @@ class MaterialsStagePresenter : public QObject
 
     Q_PROPERTY(tavlin::TavlinPresentationSettings *settings READ settings CONSTANT)
     // Colours of the theme that the stage uses beyond the shared palette colours.
-    Q_PROPERTY(QVariantMap tints READ tints NOTIFY changed)
-    Q_PROPERTY(QString title READ title NOTIFY changed)
-    Q_PROPERTY(QString stageDescription READ stageDescription NOTIFY changed)
+    Q_PROPERTY(QVariantMap tints READ tints NOTIFY tintsChanged)
+    Q_PROPERTY(QString title READ title NOTIFY titleChanged)
+    Q_PROPERTY(QString stageDescription READ stageDescription NOTIFY stageDescriptionChanged)
     // "workflow", "localOperation", "empty", "loading", "loaded" or "error".
-    Q_PROPERTY(QString section READ sectionName NOTIFY changed)
-    Q_PROPERTY(bool canStartTimelineImport READ canStartTimelineImport NOTIFY changed)
-    Q_PROPERTY(QVariantMap importContent READ importContent NOTIFY changed)
-    Q_PROPERTY(
-        tavlin::TimelineImportButtonControl chooseTimelineButton READ chooseTimelineButton NOTIFY changed)
-    Q_PROPERTY(tavlin::TimelineImportButtonControl cancelImportButton READ cancelImportButton NOTIFY changed)
-    Q_PROPERTY(tavlin::TimelineImportButtonControl errorRetryButton READ errorRetryButton NOTIFY changed)
-    Q_PROPERTY(
-        tavlin::TimelineImportButtonControl replaceTimelineButton READ replaceTimelineButton NOTIFY changed)
+    Q_PROPERTY(QString section READ sectionName NOTIFY sectionChanged)
+    Q_PROPERTY(bool canStartTimelineImport READ canStartTimelineImport NOTIFY canStartTimelineImportChanged)
+    Q_PROPERTY(QVariantMap importContent READ importContent NOTIFY importContentChanged)
+    Q_PROPERTY(tavlin::TimelineImportButtonControl chooseTimelineButton READ chooseTimelineButton NOTIFY
+                   chooseTimelineButtonChanged)
+    Q_PROPERTY(tavlin::TimelineImportButtonControl cancelImportButton READ cancelImportButton NOTIFY
+                   cancelImportButtonChanged)
+    Q_PROPERTY(tavlin::TimelineImportButtonControl errorRetryButton READ errorRetryButton NOTIFY
+                   errorRetryButtonChanged)
+    Q_PROPERTY(tavlin::TimelineImportButtonControl replaceTimelineButton READ replaceTimelineButton NOTIFY
+                   replaceTimelineButtonChanged)
     // {text, isBusy}: the local XML operation of the stage root, empty when none runs.
-    Q_PROPERTY(QVariantMap localOperation READ localOperation NOTIFY changed)
-    Q_PROPERTY(bool showsOverview READ showsOverview NOTIFY changed)
+    Q_PROPERTY(QVariantMap localOperation READ localOperation NOTIFY localOperationChanged)
+    Q_PROPERTY(bool showsOverview READ showsOverview NOTIFY showsOverviewChanged)
     Q_PROPERTY(tavlin::MaterialsLocalTimelineOverviewPresenter *overview READ overview CONSTANT)
 
     // The materials workflow.
-    Q_PROPERTY(QVariantList locationFacts READ locationFacts NOTIFY changed)
-    Q_PROPERTY(QString locationFactsLabel READ locationFactsLabel NOTIFY changed)
-    Q_PROPERTY(QVariantMap syncSummary READ syncSummary NOTIFY changed)
-    Q_PROPERTY(bool showsSelectionRow READ showsSelectionRow NOTIFY changed)
-    Q_PROPERTY(QVariantMap selectionCard READ selectionCard NOTIFY changed)
-    Q_PROPERTY(QVariantList peerCards READ peerCards NOTIFY changed)
-    Q_PROPERTY(bool showsCurrentStep READ showsCurrentStep NOTIFY changed)
-    Q_PROPERTY(QVariantMap currentStep READ currentStep NOTIFY changed)
-    Q_PROPERTY(QVariantList languageOptions READ languageOptions NOTIFY changed)
-    Q_PROPERTY(int languageIndex READ languageIndex NOTIFY changed)
-    Q_PROPERTY(QVariantMap replacement READ replacement NOTIFY changed)
-    Q_PROPERTY(QVariantMap recovery READ recovery NOTIFY changed)
+    Q_PROPERTY(QVariantList locationFacts READ locationFacts NOTIFY locationFactsChanged)
+    Q_PROPERTY(QString locationFactsLabel READ locationFactsLabel NOTIFY locationFactsLabelChanged)
+    Q_PROPERTY(QVariantMap syncSummary READ syncSummary NOTIFY syncSummaryChanged)
+    Q_PROPERTY(bool showsSelectionRow READ showsSelectionRow NOTIFY showsSelectionRowChanged)
+    Q_PROPERTY(QVariantMap selectionCard READ selectionCard NOTIFY selectionCardChanged)
+    Q_PROPERTY(QVariantList peerCards READ peerCards NOTIFY peerCardsChanged)
+    Q_PROPERTY(bool showsCurrentStep READ showsCurrentStep NOTIFY showsCurrentStepChanged)
+    Q_PROPERTY(QVariantMap currentStep READ currentStep NOTIFY currentStepChanged)
+    Q_PROPERTY(QVariantList languageOptions READ languageOptions NOTIFY languageOptionsChanged)
+    Q_PROPERTY(int languageIndex READ languageIndex NOTIFY languageIndexChanged)
+    Q_PROPERTY(QVariantMap replacement READ replacement NOTIFY replacementChanged)
+    Q_PROPERTY(QVariantMap recovery READ recovery NOTIFY recoveryChanged)
     // One choose button per candidate, in list order.
-    Q_PROPERTY(QVariantList recoveryChooseButtons READ recoveryChooseButtons NOTIFY changed)
-    Q_PROPERTY(bool showsCloudPlayer READ showsCloudPlayer NOTIFY changed)
-    Q_PROPERTY(bool showsCloudAction READ showsCloudAction NOTIFY changed)
+    Q_PROPERTY(
+        QVariantList recoveryChooseButtons READ recoveryChooseButtons NOTIFY recoveryChooseButtonsChanged)
+    Q_PROPERTY(bool showsCloudPlayer READ showsCloudPlayer NOTIFY showsCloudPlayerChanged)
+    Q_PROPERTY(bool showsCloudAction READ showsCloudAction NOTIFY showsCloudActionChanged)
 
     // The steps panel of a loaded timeline.
-    Q_PROPERTY(QVariantMap stepsPanel READ stepsPanel NOTIFY changed)
-    Q_PROPERTY(QVariantMap timelineFacts READ timelineFacts NOTIFY changed)
+    Q_PROPERTY(QVariantMap stepsPanel READ stepsPanel NOTIFY stepsPanelChanged)
+    Q_PROPERTY(QVariantMap timelineFacts READ timelineFacts NOTIFY timelineFactsChanged)
 
     // The player.
     Q_PROPERTY(QVariantMap player READ player NOTIFY playbackChanged)
@@ -239,8 +243,75 @@ public:
     Q_INVOKABLE void setPlayButtonPressed(bool pressed);
     Q_INVOKABLE void resetPlayButtonInteraction();
 
+private:
+    // Emits the notify signal of each property whose value differs from the one its bindings
+    // last heard of, then changed().
+    void publishChanges();
+    struct PublishedValues
+    {
+        PublishedValue<QVariantMap> tints;
+        PublishedValue<QString> title;
+        PublishedValue<QString> stageDescription;
+        PublishedValue<QString> section;
+        PublishedValue<bool> canStartTimelineImport;
+        PublishedValue<QVariantMap> importContent;
+        PublishedValue<tavlin::TimelineImportButtonControl> chooseTimelineButton;
+        PublishedValue<tavlin::TimelineImportButtonControl> cancelImportButton;
+        PublishedValue<tavlin::TimelineImportButtonControl> errorRetryButton;
+        PublishedValue<tavlin::TimelineImportButtonControl> replaceTimelineButton;
+        PublishedValue<QVariantMap> localOperation;
+        PublishedValue<bool> showsOverview;
+        PublishedValue<QVariantList> locationFacts;
+        PublishedValue<QString> locationFactsLabel;
+        PublishedValue<QVariantMap> syncSummary;
+        PublishedValue<bool> showsSelectionRow;
+        PublishedValue<QVariantMap> selectionCard;
+        PublishedValue<QVariantList> peerCards;
+        PublishedValue<bool> showsCurrentStep;
+        PublishedValue<QVariantMap> currentStep;
+        PublishedValue<QVariantList> languageOptions;
+        PublishedValue<int> languageIndex;
+        PublishedValue<QVariantMap> replacement;
+        PublishedValue<QVariantMap> recovery;
+        PublishedValue<QVariantList> recoveryChooseButtons;
+        PublishedValue<bool> showsCloudPlayer;
+        PublishedValue<bool> showsCloudAction;
+        PublishedValue<QVariantMap> stepsPanel;
+        PublishedValue<QVariantMap> timelineFacts;
+    };
+    PublishedValues m_published;
+
 Q_SIGNALS:
     void changed();
+    void tintsChanged();
+    void titleChanged();
+    void stageDescriptionChanged();
+    void sectionChanged();
+    void canStartTimelineImportChanged();
+    void importContentChanged();
+    void chooseTimelineButtonChanged();
+    void cancelImportButtonChanged();
+    void errorRetryButtonChanged();
+    void replaceTimelineButtonChanged();
+    void localOperationChanged();
+    void showsOverviewChanged();
+    void locationFactsChanged();
+    void locationFactsLabelChanged();
+    void syncSummaryChanged();
+    void showsSelectionRowChanged();
+    void selectionCardChanged();
+    void peerCardsChanged();
+    void showsCurrentStepChanged();
+    void currentStepChanged();
+    void languageOptionsChanged();
+    void languageIndexChanged();
+    void replacementChanged();
+    void recoveryChanged();
+    void recoveryChooseButtonsChanged();
+    void showsCloudPlayerChanged();
+    void showsCloudActionChanged();
+    void stepsPanelChanged();
+    void timelineFactsChanged();
     void playbackChanged();
 
 private:

@@ -26,7 +26,7 @@ void MaterialsTimelineOverviewCard::setResponse(const MaterialsTimelineOverviewR
         response.response ? MaterialsTimelineOverviewModel::make(*response.response) : std::nullopt;
     m_selected.reset();
     m_zoom = 1;
-    Q_EMIT changed();
+    publishChanges();
 }
 
 void MaterialsTimelineOverviewCard::setSourcesFound(bool found)
@@ -34,7 +34,7 @@ void MaterialsTimelineOverviewCard::setSourcesFound(bool found)
     if (m_sourcesFound == found)
         return;
     m_sourcesFound = found;
-    Q_EMIT changed();
+    publishChanges();
 }
 
 void MaterialsTimelineOverviewCard::setLocaleRawValue(const QString &locale)
@@ -45,7 +45,7 @@ void MaterialsTimelineOverviewCard::setLocaleRawValue(const QString &locale)
     if (m_locale == chosen)
         return;
     m_locale = chosen;
-    Q_EMIT changed();
+    publishChanges();
 }
 
 void MaterialsTimelineOverviewCard::setThemeRawValue(const QString &theme)
@@ -54,7 +54,7 @@ void MaterialsTimelineOverviewCard::setThemeRawValue(const QString &theme)
     if (m_theme == chosen)
         return;
     m_theme = chosen;
-    Q_EMIT changed();
+    publishChanges();
 }
 
 QColor MaterialsTimelineOverviewCard::noticeColor()
@@ -68,7 +68,7 @@ void MaterialsTimelineOverviewCard::setZoom(int zoom)
         std::find(std::begin(zoomFactors), std::end(zoomFactors), zoom) == std::end(zoomFactors))
         return;
     m_zoom = zoom;
-    Q_EMIT changed();
+    publishChanges();
 }
 
 int MaterialsTimelineOverviewCard::zoomIndex() const
@@ -104,7 +104,7 @@ void MaterialsTimelineOverviewCard::select(int clipID)
     if (clip == m_selected)
         return;
     m_selected = std::move(clip);
-    Q_EMIT changed();
+    publishChanges();
 }
 
 QString MaterialsTimelineOverviewCard::summaryText() const
@@ -222,6 +222,57 @@ QString MaterialsTimelineOverviewCard::omittedText() const
 QString MaterialsTimelineOverviewCard::unavailableText() const
 {
     return m_response.isPresent() ? texts().noTimeScale : texts().noStructure;
+}
+
+void MaterialsTimelineOverviewCard::publishChanges()
+{
+    if (m_published.response.update(response()))
+        Q_EMIT responseChanged();
+    if (m_published.locale.update(localeRawValue()))
+        Q_EMIT localeChanged();
+    if (m_published.theme.update(themeRawValue()))
+        Q_EMIT themeChanged();
+    if (m_published.ru.update(ru()))
+        Q_EMIT ruChanged();
+    if (m_published.sourcesFound.update(sourcesFound()))
+        Q_EMIT sourcesFoundChanged();
+    if (m_published.model.update(modelValue()))
+        Q_EMIT modelChanged();
+    if (m_published.hasModel.update(hasModel()))
+        Q_EMIT hasModelChanged();
+    if (m_published.zoom.update(zoom()))
+        Q_EMIT zoomChanged();
+    if (m_published.zoomIndex.update(zoomIndex()))
+        Q_EMIT zoomIndexChanged();
+    if (m_published.zoomOptions.update(zoomOptions()))
+        Q_EMIT zoomOptionsChanged();
+    if (m_published.selectedID.update(selectedIDValue()))
+        Q_EMIT selectedIDChanged();
+    if (m_published.hasSelection.update(hasSelection()))
+        Q_EMIT hasSelectionChanged();
+    if (m_published.titleText.update(titleText()))
+        Q_EMIT titleTextChanged();
+    if (m_published.zoomTitle.update(zoomTitle()))
+        Q_EMIT zoomTitleChanged();
+    if (m_published.summaryText.update(summaryText()))
+        Q_EMIT summaryTextChanged();
+    if (m_published.tracksText.update(tracksText()))
+        Q_EMIT tracksTextChanged();
+    if (m_published.canvasHeight.update(canvasHeight()))
+        Q_EMIT canvasHeightChanged();
+    if (m_published.selectionName.update(selectionName()))
+        Q_EMIT selectionNameChanged();
+    if (m_published.selectionRange.update(selectionRange()))
+        Q_EMIT selectionRangeChanged();
+    if (m_published.hintText.update(hintText()))
+        Q_EMIT hintTextChanged();
+    if (m_published.noteText.update(noteText()))
+        Q_EMIT noteTextChanged();
+    if (m_published.omittedText.update(omittedText()))
+        Q_EMIT omittedTextChanged();
+    if (m_published.unavailableText.update(unavailableText()))
+        Q_EMIT unavailableTextChanged();
+    Q_EMIT changed();
 }
 
 } // namespace tavlin

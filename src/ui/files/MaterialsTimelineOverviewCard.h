@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/PublishedValue.h"
 #include "ui/files/MaterialsTimelineOverviewCatalog.h"
 #include "ui/files/MaterialsTimelineOverviewModelValue.h"
 #include "ui/files/MaterialsTimelineOverviewResponse.h"
@@ -23,32 +24,32 @@ class MaterialsTimelineOverviewCard : public QObject
 {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(
-        tavlin::MaterialsTimelineOverviewResponse response READ response WRITE setResponse NOTIFY changed)
-    Q_PROPERTY(QString locale READ localeRawValue WRITE setLocaleRawValue NOTIFY changed)
-    Q_PROPERTY(QString theme READ themeRawValue WRITE setThemeRawValue NOTIFY changed)
-    Q_PROPERTY(bool ru READ ru NOTIFY changed)
+    Q_PROPERTY(tavlin::MaterialsTimelineOverviewResponse response READ response WRITE setResponse NOTIFY
+                   responseChanged)
+    Q_PROPERTY(QString locale READ localeRawValue WRITE setLocaleRawValue NOTIFY localeChanged)
+    Q_PROPERTY(QString theme READ themeRawValue WRITE setThemeRawValue NOTIFY themeChanged)
+    Q_PROPERTY(bool ru READ ru NOTIFY ruChanged)
     // Every source of the timeline was found on this computer (the files stage says so beside it).
-    Q_PROPERTY(bool sourcesFound READ sourcesFound WRITE setSourcesFound NOTIFY changed)
+    Q_PROPERTY(bool sourcesFound READ sourcesFound WRITE setSourcesFound NOTIFY sourcesFoundChanged)
     Q_PROPERTY(QColor noticeColor READ noticeColor CONSTANT)
-    Q_PROPERTY(tavlin::MaterialsTimelineOverviewModelValue model READ modelValue NOTIFY changed)
-    Q_PROPERTY(bool hasModel READ hasModel NOTIFY changed)
-    Q_PROPERTY(int zoom READ zoom WRITE setZoom NOTIFY changed)
-    Q_PROPERTY(int zoomIndex READ zoomIndex WRITE setZoomIndex NOTIFY changed)
-    Q_PROPERTY(QStringList zoomOptions READ zoomOptions NOTIFY changed)
-    Q_PROPERTY(int selectedID READ selectedIDValue NOTIFY changed)
-    Q_PROPERTY(bool hasSelection READ hasSelection NOTIFY changed)
-    Q_PROPERTY(QString titleText READ titleText NOTIFY changed)
-    Q_PROPERTY(QString zoomTitle READ zoomTitle NOTIFY changed)
-    Q_PROPERTY(QString summaryText READ summaryText NOTIFY changed)
-    Q_PROPERTY(QString tracksText READ tracksText NOTIFY changed)
-    Q_PROPERTY(qreal canvasHeight READ canvasHeight NOTIFY changed)
-    Q_PROPERTY(QString selectionName READ selectionName NOTIFY changed)
-    Q_PROPERTY(QString selectionRange READ selectionRange NOTIFY changed)
-    Q_PROPERTY(QString hintText READ hintText NOTIFY changed)
-    Q_PROPERTY(QString noteText READ noteText NOTIFY changed)
-    Q_PROPERTY(QString omittedText READ omittedText NOTIFY changed)
-    Q_PROPERTY(QString unavailableText READ unavailableText NOTIFY changed)
+    Q_PROPERTY(tavlin::MaterialsTimelineOverviewModelValue model READ modelValue NOTIFY modelChanged)
+    Q_PROPERTY(bool hasModel READ hasModel NOTIFY hasModelChanged)
+    Q_PROPERTY(int zoom READ zoom WRITE setZoom NOTIFY zoomChanged)
+    Q_PROPERTY(int zoomIndex READ zoomIndex WRITE setZoomIndex NOTIFY zoomIndexChanged)
+    Q_PROPERTY(QStringList zoomOptions READ zoomOptions NOTIFY zoomOptionsChanged)
+    Q_PROPERTY(int selectedID READ selectedIDValue NOTIFY selectedIDChanged)
+    Q_PROPERTY(bool hasSelection READ hasSelection NOTIFY hasSelectionChanged)
+    Q_PROPERTY(QString titleText READ titleText NOTIFY titleTextChanged)
+    Q_PROPERTY(QString zoomTitle READ zoomTitle NOTIFY zoomTitleChanged)
+    Q_PROPERTY(QString summaryText READ summaryText NOTIFY summaryTextChanged)
+    Q_PROPERTY(QString tracksText READ tracksText NOTIFY tracksTextChanged)
+    Q_PROPERTY(qreal canvasHeight READ canvasHeight NOTIFY canvasHeightChanged)
+    Q_PROPERTY(QString selectionName READ selectionName NOTIFY selectionNameChanged)
+    Q_PROPERTY(QString selectionRange READ selectionRange NOTIFY selectionRangeChanged)
+    Q_PROPERTY(QString hintText READ hintText NOTIFY hintTextChanged)
+    Q_PROPERTY(QString noteText READ noteText NOTIFY noteTextChanged)
+    Q_PROPERTY(QString omittedText READ omittedText NOTIFY omittedTextChanged)
+    Q_PROPERTY(QString unavailableText READ unavailableText NOTIFY unavailableTextChanged)
 
 public:
     explicit MaterialsTimelineOverviewCard(QObject *parent = nullptr);
@@ -97,8 +98,63 @@ public:
     QString omittedText() const; // empty when no clip was left out
     QString unavailableText() const;
 
+private:
+    // Emits the notify signal of each property whose value differs from the one its bindings
+    // last heard of, then changed().
+    void publishChanges();
+    struct PublishedValues
+    {
+        PublishedValue<tavlin::MaterialsTimelineOverviewResponse> response;
+        PublishedValue<QString> locale;
+        PublishedValue<QString> theme;
+        PublishedValue<bool> ru;
+        PublishedValue<bool> sourcesFound;
+        PublishedValue<tavlin::MaterialsTimelineOverviewModelValue> model;
+        PublishedValue<bool> hasModel;
+        PublishedValue<int> zoom;
+        PublishedValue<int> zoomIndex;
+        PublishedValue<QStringList> zoomOptions;
+        PublishedValue<int> selectedID;
+        PublishedValue<bool> hasSelection;
+        PublishedValue<QString> titleText;
+        PublishedValue<QString> zoomTitle;
+        PublishedValue<QString> summaryText;
+        PublishedValue<QString> tracksText;
+        PublishedValue<qreal> canvasHeight;
+        PublishedValue<QString> selectionName;
+        PublishedValue<QString> selectionRange;
+        PublishedValue<QString> hintText;
+        PublishedValue<QString> noteText;
+        PublishedValue<QString> omittedText;
+        PublishedValue<QString> unavailableText;
+    };
+    PublishedValues m_published;
+
 Q_SIGNALS:
     void changed();
+    void responseChanged();
+    void localeChanged();
+    void themeChanged();
+    void ruChanged();
+    void sourcesFoundChanged();
+    void modelChanged();
+    void hasModelChanged();
+    void zoomChanged();
+    void zoomIndexChanged();
+    void zoomOptionsChanged();
+    void selectedIDChanged();
+    void hasSelectionChanged();
+    void titleTextChanged();
+    void zoomTitleChanged();
+    void summaryTextChanged();
+    void tracksTextChanged();
+    void canvasHeightChanged();
+    void selectionNameChanged();
+    void selectionRangeChanged();
+    void hintTextChanged();
+    void noteTextChanged();
+    void omittedTextChanged();
+    void unavailableTextChanged();
 
 private:
     const MaterialsTimelineOverviewCatalog &texts() const;

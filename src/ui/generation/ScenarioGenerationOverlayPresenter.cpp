@@ -75,7 +75,10 @@ ScenarioGenerationOverlayPresenter::ScenarioGenerationOverlayPresenter(ScenarioG
     connect(&m_thoughts, &ScenarioGenerationThoughtQueuePresenter::changed, this,
             &ScenarioGenerationOverlayPresenter::relayQueueChange);
     sync();
-    m_relay.follow(this, &ScenarioGenerationOverlayPresenter::changed);
+    {
+        const QSignalBlocker quiet(this);
+        publishChanges();
+    }
 }
 
 void ScenarioGenerationOverlayPresenter::setOverlay(ScenarioGenerationOverlay overlay)
@@ -130,7 +133,7 @@ void ScenarioGenerationOverlayPresenter::relayQueueChange()
         this,
         [this] {
             m_queueChangePending = false;
-            emit changed();
+            publishChanges();
         },
         Qt::QueuedConnection);
 }
@@ -177,7 +180,7 @@ void ScenarioGenerationOverlayPresenter::sync()
     } else {
         m_showsCard = false;
     }
-    Q_EMIT changed();
+    publishChanges();
 }
 
 double ScenarioGenerationOverlayPresenter::reveal() const
@@ -275,6 +278,73 @@ void ScenarioGenerationOverlayPresenter::cancel()
         return;
     const ScenarioGenerationOverlay::Action action = m_overlay.cancel;
     action();
+}
+
+void ScenarioGenerationOverlayPresenter::publishChanges()
+{
+    if (m_published.reduceMotion.update(reduceMotion()))
+        Q_EMIT reduceMotionChanged();
+    if (m_published.theme.update(themeRawValue()))
+        Q_EMIT themeChanged();
+    if (m_published.colors.update(colors()))
+        Q_EMIT colorsChanged();
+    if (m_published.locale.update(localeRawValue()))
+        Q_EMIT localeChanged();
+    if (m_published.isSettled.update(isSettled()))
+        Q_EMIT isSettledChanged();
+    if (m_published.effectiveReduceMotion.update(effectiveReduceMotion()))
+        Q_EMIT effectiveReduceMotionChanged();
+    if (m_published.animatesChanges.update(animatesChanges()))
+        Q_EMIT animatesChangesChanged();
+    if (m_published.pulseFrame.update(pulseFrame()))
+        Q_EMIT pulseFrameChanged();
+    if (m_published.badgeText.update(badgeText()))
+        Q_EMIT badgeTextChanged();
+    if (m_published.badgeIdentifier.update(badgeIdentifier()))
+        Q_EMIT badgeIdentifierChanged();
+    if (m_published.stageText.update(stageText()))
+        Q_EMIT stageTextChanged();
+    if (m_published.activityHeading.update(activityHeading()))
+        Q_EMIT activityHeadingChanged();
+    if (m_published.activityAccessibilityLabel.update(activityAccessibilityLabel()))
+        Q_EMIT activityAccessibilityLabelChanged();
+    if (m_published.showsPoolWarning.update(showsPoolWarning()))
+        Q_EMIT showsPoolWarningChanged();
+    if (m_published.poolWarningText.update(poolWarningText()))
+        Q_EMIT poolWarningTextChanged();
+    if (m_published.showsModelNotes.update(showsModelNotes()))
+        Q_EMIT showsModelNotesChanged();
+    if (m_published.showsStopMessage.update(showsStopMessage()))
+        Q_EMIT showsStopMessageChanged();
+    if (m_published.stopMessage.update(stopMessage()))
+        Q_EMIT stopMessageChanged();
+    if (m_published.showsSupportDetail.update(showsSupportDetail()))
+        Q_EMIT showsSupportDetailChanged();
+    if (m_published.supportDetail.update(supportDetail()))
+        Q_EMIT supportDetailChanged();
+    if (m_published.showsBeatCount.update(showsBeatCount()))
+        Q_EMIT showsBeatCountChanged();
+    if (m_published.beatCountText.update(beatCountText()))
+        Q_EMIT beatCountTextChanged();
+    if (m_published.actionKind.update(actionKind()))
+        Q_EMIT actionKindChanged();
+    if (m_published.retryTitle.update(retryTitle()))
+        Q_EMIT retryTitleChanged();
+    if (m_published.retryEnabled.update(retryEnabled()))
+        Q_EMIT retryEnabledChanged();
+    if (m_published.cancelTitle.update(cancelTitle()))
+        Q_EMIT cancelTitleChanged();
+    if (m_published.showsTimelineCard.update(showsTimelineCard()))
+        Q_EMIT showsTimelineCardChanged();
+    if (m_published.timelineCard.update(timelineCard()))
+        Q_EMIT timelineCardChanged();
+    if (m_published.showsTimelineUnavailable.update(showsTimelineUnavailable()))
+        Q_EMIT showsTimelineUnavailableChanged();
+    if (m_published.unavailableTitle.update(unavailableTitle()))
+        Q_EMIT unavailableTitleChanged();
+    if (m_published.unavailableExplanation.update(unavailableExplanation()))
+        Q_EMIT unavailableExplanationChanged();
+    Q_EMIT changed();
 }
 
 } // namespace tavlin

@@ -2,8 +2,8 @@
 
 #include "content/ScenarioGenerationProgress.h"
 #include "content/ScenarioGenerationThoughtLifecycle.h"
+#include "core/PublishedValue.h"
 #include "media/TimelinePreviewState.h"
-#include "ui/common/PropertyChangeRelay.h"
 #include "ui/generation/ScenarioGenerationColors.h"
 #include "ui/generation/ScenarioGenerationRowListModel.h"
 #include "ui/generation/ScenarioGenerationThoughtQueuePresenter.h"
@@ -170,6 +170,46 @@ public:
     Q_INVOKABLE void retry();
     Q_INVOKABLE void cancel();
 
+private:
+    // Emits the notify signal of each property whose value differs from the one its bindings
+    // last heard of, then changed().
+    void publishChanges();
+    struct PublishedValues
+    {
+        PublishedValue<bool> reduceMotion;
+        PublishedValue<QString> theme;
+        PublishedValue<tavlin::ScenarioGenerationColors> colors;
+        PublishedValue<QString> locale;
+        PublishedValue<bool> isSettled;
+        PublishedValue<bool> effectiveReduceMotion;
+        PublishedValue<bool> animatesChanges;
+        PublishedValue<QString> pulseFrame;
+        PublishedValue<QString> badgeText;
+        PublishedValue<QString> badgeIdentifier;
+        PublishedValue<QString> stageText;
+        PublishedValue<QString> activityHeading;
+        PublishedValue<QString> activityAccessibilityLabel;
+        PublishedValue<bool> showsPoolWarning;
+        PublishedValue<QString> poolWarningText;
+        PublishedValue<bool> showsModelNotes;
+        PublishedValue<bool> showsStopMessage;
+        PublishedValue<QString> stopMessage;
+        PublishedValue<bool> showsSupportDetail;
+        PublishedValue<QString> supportDetail;
+        PublishedValue<bool> showsBeatCount;
+        PublishedValue<QString> beatCountText;
+        PublishedValue<QString> actionKind;
+        PublishedValue<QString> retryTitle;
+        PublishedValue<bool> retryEnabled;
+        PublishedValue<QString> cancelTitle;
+        PublishedValue<bool> showsTimelineCard;
+        PublishedValue<tavlin::ScenarioXMLTimelineCardPresenter *> timelineCard;
+        PublishedValue<bool> showsTimelineUnavailable;
+        PublishedValue<QString> unavailableTitle;
+        PublishedValue<QString> unavailableExplanation;
+    };
+    PublishedValues m_published;
+
 Q_SIGNALS:
     // After every evaluation; each property notifies on its own signal, only when its value changed.
     void changed();
@@ -220,7 +260,6 @@ private:
     QPointer<ScenarioXMLTimelineCardPresenter> m_card;
     bool m_showsCard = false;
     bool m_queueChangePending = false;
-    PropertyChangeRelay m_relay;
 };
 
 } // namespace tavlin

@@ -35,7 +35,7 @@ void ScenarioGenerationThoughtQueuePresenter::setTitle(const QString &title)
     if (title == m_title)
         return;
     m_title = title;
-    Q_EMIT changed();
+    publishChanges();
 }
 
 void ScenarioGenerationThoughtQueuePresenter::setReduceMotion(bool reduceMotion)
@@ -45,7 +45,7 @@ void ScenarioGenerationThoughtQueuePresenter::setReduceMotion(bool reduceMotion)
     m_reduceMotion = reduceMotion;
     if (m_isShown)
         feed();
-    Q_EMIT changed();
+    publishChanges();
 }
 
 void ScenarioGenerationThoughtQueuePresenter::setTheme(TavlinTheme theme)
@@ -53,7 +53,7 @@ void ScenarioGenerationThoughtQueuePresenter::setTheme(TavlinTheme theme)
     if (theme == m_theme)
         return;
     m_theme = theme;
-    Q_EMIT changed();
+    publishChanges();
 }
 
 void ScenarioGenerationThoughtQueuePresenter::appear()
@@ -87,7 +87,7 @@ void ScenarioGenerationThoughtQueuePresenter::refreshRows()
         }
     }
     m_rows.setRows(rows);
-    Q_EMIT changed();
+    publishChanges();
 }
 
 QString ScenarioGenerationThoughtQueuePresenter::accessibilityLabel() const
@@ -96,6 +96,21 @@ QString ScenarioGenerationThoughtQueuePresenter::accessibilityLabel() const
     for (const ScenarioGenerationRowListModel::Row &row : m_rows.rows())
         parts.append(row.text);
     return parts.join(u", ");
+}
+
+void ScenarioGenerationThoughtQueuePresenter::publishChanges()
+{
+    if (m_published.heading.update(heading()))
+        Q_EMIT headingChanged();
+    if (m_published.reduceMotion.update(reduceMotion()))
+        Q_EMIT reduceMotionChanged();
+    if (m_published.theme.update(themeRawValue()))
+        Q_EMIT themeChanged();
+    if (m_published.colors.update(colors()))
+        Q_EMIT colorsChanged();
+    if (m_published.accessibilityLabel.update(accessibilityLabel()))
+        Q_EMIT accessibilityLabelChanged();
+    Q_EMIT changed();
 }
 
 } // namespace tavlin

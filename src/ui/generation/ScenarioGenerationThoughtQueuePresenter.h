@@ -1,6 +1,7 @@
 #pragma once
 
 #include "content/ScenarioGenerationThoughtLifecycle.h"
+#include "core/PublishedValue.h"
 #include "ui/generation/ScenarioGenerationColors.h"
 #include "ui/generation/ScenarioGenerationRowListModel.h"
 #include "ui/presentation/TavlinTheme.h"
@@ -24,12 +25,12 @@ class ScenarioGenerationThoughtQueuePresenter : public QObject
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("built by the generation status card")
-    Q_PROPERTY(QString heading READ heading NOTIFY changed)
-    Q_PROPERTY(bool reduceMotion READ reduceMotion NOTIFY changed)
-    Q_PROPERTY(QString theme READ themeRawValue NOTIFY changed)
-    Q_PROPERTY(tavlin::ScenarioGenerationColors colors READ colors NOTIFY changed)
+    Q_PROPERTY(QString heading READ heading NOTIFY headingChanged)
+    Q_PROPERTY(bool reduceMotion READ reduceMotion NOTIFY reduceMotionChanged)
+    Q_PROPERTY(QString theme READ themeRawValue NOTIFY themeChanged)
+    Q_PROPERTY(tavlin::ScenarioGenerationColors colors READ colors NOTIFY colorsChanged)
     Q_PROPERTY(tavlin::ScenarioGenerationRowListModel *rows READ rowModel CONSTANT)
-    Q_PROPERTY(QString accessibilityLabel READ accessibilityLabel NOTIFY changed)
+    Q_PROPERTY(QString accessibilityLabel READ accessibilityLabel NOTIFY accessibilityLabelChanged)
 
 public:
     // The store outlives the queue view; a null store shows the heading alone.
@@ -65,8 +66,27 @@ public:
     Q_INVOKABLE void appear();
     Q_INVOKABLE void disappear() { m_isShown = false; }
 
+private:
+    // Emits the notify signal of each property whose value differs from the one its bindings
+    // last heard of, then changed().
+    void publishChanges();
+    struct PublishedValues
+    {
+        PublishedValue<QString> heading;
+        PublishedValue<bool> reduceMotion;
+        PublishedValue<QString> theme;
+        PublishedValue<tavlin::ScenarioGenerationColors> colors;
+        PublishedValue<QString> accessibilityLabel;
+    };
+    PublishedValues m_published;
+
 Q_SIGNALS:
     void changed();
+    void headingChanged();
+    void reduceMotionChanged();
+    void themeChanged();
+    void colorsChanged();
+    void accessibilityLabelChanged();
 
 private:
     void feed();

@@ -57,7 +57,7 @@ void ScenarioXMLTimelineCardPresenter::setReveal(double reveal)
         return;
     m_reveal = reveal;
     m_content.reveal = reveal;
-    Q_EMIT changed();
+    publishChanges();
 }
 
 void ScenarioXMLTimelineCardPresenter::setAnimatesChanges(bool animates)
@@ -65,7 +65,7 @@ void ScenarioXMLTimelineCardPresenter::setAnimatesChanges(bool animates)
     if (animates == m_animatesChanges)
         return;
     m_animatesChanges = animates;
-    Q_EMIT changed();
+    publishChanges();
 }
 
 void ScenarioXMLTimelineCardPresenter::setStrings(TavlinStudioCatalog strings)
@@ -73,7 +73,7 @@ void ScenarioXMLTimelineCardPresenter::setStrings(TavlinStudioCatalog strings)
     if (strings == m_strings)
         return;
     m_strings = std::move(strings);
-    Q_EMIT changed();
+    publishChanges();
 }
 
 void ScenarioXMLTimelineCardPresenter::setTheme(TavlinTheme theme)
@@ -81,7 +81,7 @@ void ScenarioXMLTimelineCardPresenter::setTheme(TavlinTheme theme)
     if (theme == m_theme)
         return;
     m_theme = theme;
-    Q_EMIT changed();
+    publishChanges();
 }
 
 void ScenarioXMLTimelineCardPresenter::setThemeRawValue(const QString &theme)
@@ -121,13 +121,13 @@ void ScenarioXMLTimelineCardPresenter::refresh()
     const ScenarioXMLTimelineFrameRange window = m_content.viewport.frameRange;
     m_content.incisions = m_layout.beatIncisions(m_progress.beats, window);
     m_highlightedCount = m_layout.coveredClipCount(m_progress.beats, window);
-    Q_EMIT changed();
+    publishChanges();
 }
 
 void ScenarioXMLTimelineCardPresenter::toggleExpanded()
 {
     m_isExpanded = !m_isExpanded;
-    Q_EMIT changed();
+    publishChanges();
 }
 
 void ScenarioXMLTimelineCardPresenter::fit()
@@ -265,6 +265,73 @@ QString ScenarioXMLTimelineCardPresenter::durationText() const
 QString ScenarioXMLTimelineCardPresenter::statusText() const
 {
     return generationStatusText(m_progress, m_strings);
+}
+
+void ScenarioXMLTimelineCardPresenter::publishChanges()
+{
+    if (m_published.theme.update(themeRawValue()))
+        Q_EMIT themeChanged();
+    if (m_published.colors.update(colors()))
+        Q_EMIT colorsChanged();
+    if (m_published.animatesChanges.update(animatesChanges()))
+        Q_EMIT animatesChangesChanged();
+    if (m_published.titleText.update(titleText()))
+        Q_EMIT titleTextChanged();
+    if (m_published.isExpanded.update(isExpanded()))
+        Q_EMIT isExpandedChanged();
+    if (m_published.toggleText.update(toggleText()))
+        Q_EMIT toggleTextChanged();
+    if (m_published.fitTitle.update(fitTitle()))
+        Q_EMIT fitTitleChanged();
+    if (m_published.fitAccessibilityLabel.update(fitAccessibilityLabel()))
+        Q_EMIT fitAccessibilityLabelChanged();
+    if (m_published.zoomOutAccessibilityLabel.update(zoomOutAccessibilityLabel()))
+        Q_EMIT zoomOutAccessibilityLabelChanged();
+    if (m_published.zoomInAccessibilityLabel.update(zoomInAccessibilityLabel()))
+        Q_EMIT zoomInAccessibilityLabelChanged();
+    if (m_published.previousCutAccessibilityLabel.update(previousCutAccessibilityLabel()))
+        Q_EMIT previousCutAccessibilityLabelChanged();
+    if (m_published.nextCutAccessibilityLabel.update(nextCutAccessibilityLabel()))
+        Q_EMIT nextCutAccessibilityLabelChanged();
+    if (m_published.canZoomOut.update(canZoomOut()))
+        Q_EMIT canZoomOutChanged();
+    if (m_published.canZoomIn.update(canZoomIn()))
+        Q_EMIT canZoomInChanged();
+    if (m_published.canStepToPreviousCut.update(canStepToPreviousCut()))
+        Q_EMIT canStepToPreviousCutChanged();
+    if (m_published.canStepToNextCut.update(canStepToNextCut()))
+        Q_EMIT canStepToNextCutChanged();
+    if (m_published.zoomLabel.update(zoomLabel()))
+        Q_EMIT zoomLabelChanged();
+    if (m_published.rangeLabel.update(rangeLabel()))
+        Q_EMIT rangeLabelChanged();
+    if (m_published.rulerAccessibilityValue.update(rulerAccessibilityValue()))
+        Q_EMIT rulerAccessibilityValueChanged();
+    if (m_published.clipsText.update(clipsText()))
+        Q_EMIT clipsTextChanged();
+    if (m_published.showsBeatCounts.update(showsBeatCounts()))
+        Q_EMIT showsBeatCountsChanged();
+    if (m_published.highlightedText.update(highlightedText()))
+        Q_EMIT highlightedTextChanged();
+    if (m_published.evidenceText.update(evidenceText()))
+        Q_EMIT evidenceTextChanged();
+    if (m_published.contentHeight.update(contentHeight()))
+        Q_EMIT contentHeightChanged();
+    if (m_published.canvasAreaHeight.update(canvasAreaHeight()))
+        Q_EMIT canvasAreaHeightChanged();
+    if (m_published.showsScrollIndicators.update(showsScrollIndicators()))
+        Q_EMIT showsScrollIndicatorsChanged();
+    if (m_published.accessibilitySummary.update(accessibilitySummary()))
+        Q_EMIT accessibilitySummaryChanged();
+    if (m_published.canvasAccessibilityValue.update(canvasAccessibilityValue()))
+        Q_EMIT canvasAccessibilityValueChanged();
+    if (m_published.dialectText.update(dialectText()))
+        Q_EMIT dialectTextChanged();
+    if (m_published.durationText.update(durationText()))
+        Q_EMIT durationTextChanged();
+    if (m_published.statusText.update(statusText()))
+        Q_EMIT statusTextChanged();
+    Q_EMIT changed();
 }
 
 } // namespace tavlin

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "content/ScenarioGenerationProgress.h"
+#include "core/PublishedValue.h"
 #include "media/TimelinePreviewState.h"
 #include "ui/generation/ScenarioGenerationColors.h"
 #include "ui/generation/ScenarioXMLTimelineDrawing.h"
@@ -25,40 +26,46 @@ class ScenarioXMLTimelineCardPresenter : public QObject
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("built by the generation overlay")
-    Q_PROPERTY(QString theme READ themeRawValue WRITE setThemeRawValue NOTIFY changed)
-    Q_PROPERTY(tavlin::ScenarioGenerationColors colors READ colors NOTIFY changed)
-    Q_PROPERTY(bool animatesChanges READ animatesChanges NOTIFY changed)
-    Q_PROPERTY(QString titleText READ titleText NOTIFY changed)
-    Q_PROPERTY(bool isExpanded READ isExpanded NOTIFY changed)
-    Q_PROPERTY(QString toggleText READ toggleText NOTIFY changed)
+    Q_PROPERTY(QString theme READ themeRawValue WRITE setThemeRawValue NOTIFY themeChanged)
+    Q_PROPERTY(tavlin::ScenarioGenerationColors colors READ colors NOTIFY colorsChanged)
+    Q_PROPERTY(bool animatesChanges READ animatesChanges NOTIFY animatesChangesChanged)
+    Q_PROPERTY(QString titleText READ titleText NOTIFY titleTextChanged)
+    Q_PROPERTY(bool isExpanded READ isExpanded NOTIFY isExpandedChanged)
+    Q_PROPERTY(QString toggleText READ toggleText NOTIFY toggleTextChanged)
 
-    Q_PROPERTY(QString fitTitle READ fitTitle NOTIFY changed)
-    Q_PROPERTY(QString fitAccessibilityLabel READ fitAccessibilityLabel NOTIFY changed)
-    Q_PROPERTY(QString zoomOutAccessibilityLabel READ zoomOutAccessibilityLabel NOTIFY changed)
-    Q_PROPERTY(QString zoomInAccessibilityLabel READ zoomInAccessibilityLabel NOTIFY changed)
-    Q_PROPERTY(QString previousCutAccessibilityLabel READ previousCutAccessibilityLabel NOTIFY changed)
-    Q_PROPERTY(QString nextCutAccessibilityLabel READ nextCutAccessibilityLabel NOTIFY changed)
-    Q_PROPERTY(bool canZoomOut READ canZoomOut NOTIFY changed)
-    Q_PROPERTY(bool canZoomIn READ canZoomIn NOTIFY changed)
-    Q_PROPERTY(bool canStepToPreviousCut READ canStepToPreviousCut NOTIFY changed)
-    Q_PROPERTY(bool canStepToNextCut READ canStepToNextCut NOTIFY changed)
-    Q_PROPERTY(QString zoomLabel READ zoomLabel NOTIFY changed)
-    Q_PROPERTY(QString rangeLabel READ rangeLabel NOTIFY changed)
+    Q_PROPERTY(QString fitTitle READ fitTitle NOTIFY fitTitleChanged)
+    Q_PROPERTY(QString fitAccessibilityLabel READ fitAccessibilityLabel NOTIFY fitAccessibilityLabelChanged)
+    Q_PROPERTY(QString zoomOutAccessibilityLabel READ zoomOutAccessibilityLabel NOTIFY
+                   zoomOutAccessibilityLabelChanged)
+    Q_PROPERTY(
+        QString zoomInAccessibilityLabel READ zoomInAccessibilityLabel NOTIFY zoomInAccessibilityLabelChanged)
+    Q_PROPERTY(QString previousCutAccessibilityLabel READ previousCutAccessibilityLabel NOTIFY
+                   previousCutAccessibilityLabelChanged)
+    Q_PROPERTY(QString nextCutAccessibilityLabel READ nextCutAccessibilityLabel NOTIFY
+                   nextCutAccessibilityLabelChanged)
+    Q_PROPERTY(bool canZoomOut READ canZoomOut NOTIFY canZoomOutChanged)
+    Q_PROPERTY(bool canZoomIn READ canZoomIn NOTIFY canZoomInChanged)
+    Q_PROPERTY(bool canStepToPreviousCut READ canStepToPreviousCut NOTIFY canStepToPreviousCutChanged)
+    Q_PROPERTY(bool canStepToNextCut READ canStepToNextCut NOTIFY canStepToNextCutChanged)
+    Q_PROPERTY(QString zoomLabel READ zoomLabel NOTIFY zoomLabelChanged)
+    Q_PROPERTY(QString rangeLabel READ rangeLabel NOTIFY rangeLabelChanged)
 
     Q_PROPERTY(QString rulerAccessibilityLabel READ rulerAccessibilityLabel CONSTANT)
-    Q_PROPERTY(QString rulerAccessibilityValue READ rulerAccessibilityValue NOTIFY changed)
-    Q_PROPERTY(QString clipsText READ clipsText NOTIFY changed)
-    Q_PROPERTY(bool showsBeatCounts READ showsBeatCounts NOTIFY changed)
-    Q_PROPERTY(QString highlightedText READ highlightedText NOTIFY changed)
-    Q_PROPERTY(QString evidenceText READ evidenceText NOTIFY changed)
-    Q_PROPERTY(qreal contentHeight READ contentHeight NOTIFY changed)
-    Q_PROPERTY(qreal canvasAreaHeight READ canvasAreaHeight NOTIFY changed)
-    Q_PROPERTY(bool showsScrollIndicators READ showsScrollIndicators NOTIFY changed)
-    Q_PROPERTY(QString accessibilitySummary READ accessibilitySummary NOTIFY changed)
-    Q_PROPERTY(QString canvasAccessibilityValue READ canvasAccessibilityValue NOTIFY changed)
-    Q_PROPERTY(QString dialectText READ dialectText NOTIFY changed)
-    Q_PROPERTY(QString durationText READ durationText NOTIFY changed)
-    Q_PROPERTY(QString statusText READ statusText NOTIFY changed)
+    Q_PROPERTY(
+        QString rulerAccessibilityValue READ rulerAccessibilityValue NOTIFY rulerAccessibilityValueChanged)
+    Q_PROPERTY(QString clipsText READ clipsText NOTIFY clipsTextChanged)
+    Q_PROPERTY(bool showsBeatCounts READ showsBeatCounts NOTIFY showsBeatCountsChanged)
+    Q_PROPERTY(QString highlightedText READ highlightedText NOTIFY highlightedTextChanged)
+    Q_PROPERTY(QString evidenceText READ evidenceText NOTIFY evidenceTextChanged)
+    Q_PROPERTY(qreal contentHeight READ contentHeight NOTIFY contentHeightChanged)
+    Q_PROPERTY(qreal canvasAreaHeight READ canvasAreaHeight NOTIFY canvasAreaHeightChanged)
+    Q_PROPERTY(bool showsScrollIndicators READ showsScrollIndicators NOTIFY showsScrollIndicatorsChanged)
+    Q_PROPERTY(QString accessibilitySummary READ accessibilitySummary NOTIFY accessibilitySummaryChanged)
+    Q_PROPERTY(
+        QString canvasAccessibilityValue READ canvasAccessibilityValue NOTIFY canvasAccessibilityValueChanged)
+    Q_PROPERTY(QString dialectText READ dialectText NOTIFY dialectTextChanged)
+    Q_PROPERTY(QString durationText READ durationText NOTIFY durationTextChanged)
+    Q_PROPERTY(QString statusText READ statusText NOTIFY statusTextChanged)
 
 public:
     static constexpr double followZoom = 1.5;
@@ -144,8 +151,79 @@ public:
     // Coming back on screen takes the exact beats received so far as followed.
     Q_INVOKABLE void appear();
 
+private:
+    // Emits the notify signal of each property whose value differs from the one its bindings
+    // last heard of, then changed().
+    void publishChanges();
+    struct PublishedValues
+    {
+        PublishedValue<QString> theme;
+        PublishedValue<tavlin::ScenarioGenerationColors> colors;
+        PublishedValue<bool> animatesChanges;
+        PublishedValue<QString> titleText;
+        PublishedValue<bool> isExpanded;
+        PublishedValue<QString> toggleText;
+        PublishedValue<QString> fitTitle;
+        PublishedValue<QString> fitAccessibilityLabel;
+        PublishedValue<QString> zoomOutAccessibilityLabel;
+        PublishedValue<QString> zoomInAccessibilityLabel;
+        PublishedValue<QString> previousCutAccessibilityLabel;
+        PublishedValue<QString> nextCutAccessibilityLabel;
+        PublishedValue<bool> canZoomOut;
+        PublishedValue<bool> canZoomIn;
+        PublishedValue<bool> canStepToPreviousCut;
+        PublishedValue<bool> canStepToNextCut;
+        PublishedValue<QString> zoomLabel;
+        PublishedValue<QString> rangeLabel;
+        PublishedValue<QString> rulerAccessibilityValue;
+        PublishedValue<QString> clipsText;
+        PublishedValue<bool> showsBeatCounts;
+        PublishedValue<QString> highlightedText;
+        PublishedValue<QString> evidenceText;
+        PublishedValue<qreal> contentHeight;
+        PublishedValue<qreal> canvasAreaHeight;
+        PublishedValue<bool> showsScrollIndicators;
+        PublishedValue<QString> accessibilitySummary;
+        PublishedValue<QString> canvasAccessibilityValue;
+        PublishedValue<QString> dialectText;
+        PublishedValue<QString> durationText;
+        PublishedValue<QString> statusText;
+    };
+    PublishedValues m_published;
+
 Q_SIGNALS:
     void changed();
+    void themeChanged();
+    void colorsChanged();
+    void animatesChangesChanged();
+    void titleTextChanged();
+    void isExpandedChanged();
+    void toggleTextChanged();
+    void fitTitleChanged();
+    void fitAccessibilityLabelChanged();
+    void zoomOutAccessibilityLabelChanged();
+    void zoomInAccessibilityLabelChanged();
+    void previousCutAccessibilityLabelChanged();
+    void nextCutAccessibilityLabelChanged();
+    void canZoomOutChanged();
+    void canZoomInChanged();
+    void canStepToPreviousCutChanged();
+    void canStepToNextCutChanged();
+    void zoomLabelChanged();
+    void rangeLabelChanged();
+    void rulerAccessibilityValueChanged();
+    void clipsTextChanged();
+    void showsBeatCountsChanged();
+    void highlightedTextChanged();
+    void evidenceTextChanged();
+    void contentHeightChanged();
+    void canvasAreaHeightChanged();
+    void showsScrollIndicatorsChanged();
+    void accessibilitySummaryChanged();
+    void canvasAccessibilityValueChanged();
+    void dialectTextChanged();
+    void durationTextChanged();
+    void statusTextChanged();
 
 private:
     bool ru() const { return m_strings.locale == TavlinPresentationLocale::ru; }

@@ -283,7 +283,7 @@ void WebsiteHelpScreenPresenter::publish()
     m_publishedGuideID = m_selectedGuideID;
     m_publishedSupportEntry = supportEntry;
     m_contentChanged = false;
-    Q_EMIT changed();
+    publishChanges();
     if (listsDiffer)
         Q_EMIT listsChanged();
     if (contentsDiffer)
@@ -567,6 +567,85 @@ QVariantMap WebsiteHelpScreenPresenter::nextGuideEntry() const
     if (!next)
         return {};
     return {{u"id"_s, next->id}, {u"title"_s, nextGuideTitle(*next)}};
+}
+
+void WebsiteHelpScreenPresenter::publishChanges()
+{
+    if (m_published.locale.update(locale()))
+        Q_EMIT localeChanged();
+    if (m_published.theme.update(theme()))
+        Q_EMIT themeChanged();
+    if (m_published.handoffOwner.update(handoffOwnerObject()))
+        Q_EMIT handoffOwnerChanged();
+    if (m_published.reduceMotion.update(reduceMotion()))
+        Q_EMIT reduceMotionChanged();
+    if (m_published.handoffFailureScrollTarget.update(handoffFailureScrollTarget()))
+        Q_EMIT handoffFailureScrollTargetChanged();
+    if (m_published.query.update(query()))
+        Q_EMIT queryChanged();
+    if (m_published.selectedCategory.update(selectedCategoryRawValue()))
+        Q_EMIT selectedCategoryChanged();
+    if (m_published.expandedFAQID.update(expandedFAQIDText()))
+        Q_EMIT expandedFAQIDChanged();
+    if (m_published.isReading.update(isReading()))
+        Q_EMIT isReadingChanged();
+    if (m_published.selectedGuideID.update(selectedGuideIDText()))
+        Q_EMIT selectedGuideIDChanged();
+    if (m_published.selectedSectionID.update(selectedSectionIDText()))
+        Q_EMIT selectedSectionIDChanged();
+    if (m_published.contentsExpanded.update(contentsExpanded()))
+        Q_EMIT contentsExpandedChanged();
+    if (m_published.helpUsesRussian.update(helpUsesRussian()))
+        Q_EMIT helpUsesRussianChanged();
+    if (m_published.title.update(title()))
+        Q_EMIT titleChanged();
+    if (m_published.subtitle.update(subtitle()))
+        Q_EMIT subtitleChanged();
+    if (m_published.searchPlaceholder.update(searchPlaceholder()))
+        Q_EMIT searchPlaceholderChanged();
+    if (m_published.backTitle.update(backTitle()))
+        Q_EMIT backTitleChanged();
+    if (m_published.contentsLabel.update(contentsLabel()))
+        Q_EMIT contentsLabelChanged();
+    if (m_published.contentsHeading.update(contentsHeading()))
+        Q_EMIT contentsHeadingChanged();
+    if (m_published.guidesText.update(guidesText()))
+        Q_EMIT guidesTextChanged();
+    if (m_published.readGuideText.update(readGuideText()))
+        Q_EMIT readGuideTextChanged();
+    if (m_published.noResultsText.update(noResultsText()))
+        Q_EMIT noResultsTextChanged();
+    if (m_published.faqTitle.update(faqTitle()))
+        Q_EMIT faqTitleChanged();
+    if (m_published.supportTitle.update(supportTitle()))
+        Q_EMIT supportTitleChanged();
+    if (m_published.supportDescription.update(supportDescription()))
+        Q_EMIT supportDescriptionChanged();
+    if (m_published.emailSupportTitle.update(emailSupportTitle()))
+        Q_EMIT emailSupportTitleChanged();
+    if (m_published.telegramConnectTitle.update(telegramConnectTitle()))
+        Q_EMIT telegramConnectTitleChanged();
+    if (m_published.handoffFailureBody.update(handoffFailureBody()))
+        Q_EMIT handoffFailureBodyChanged();
+    if (m_published.retryHandoffTitle.update(retryHandoffTitle()))
+        Q_EMIT retryHandoffTitleChanged();
+    if (m_published.isFiltering.update(isFiltering()))
+        Q_EMIT isFilteringChanged();
+    if (m_published.showsEmptyState.update(showsEmptyState()))
+        Q_EMIT showsEmptyStateChanged();
+    if (m_published.emptyStateText.update(emptyStateText()))
+        Q_EMIT emptyStateTextChanged();
+    if (m_published.hasSelectedGuide.update(hasSelectedGuide()))
+        Q_EMIT hasSelectedGuideChanged();
+    if (m_published.hasHandoffFailure.update(hasHandoffFailure()))
+        Q_EMIT hasHandoffFailureChanged();
+    if (m_published.errorColor.update(errorColor()))
+        Q_EMIT errorColorChanged();
+    if (m_published.errorTint.update(errorTint()))
+        Q_EMIT errorTintChanged();
+    if (m_published.supportTextColor.update(supportTextColor()))
+        Q_EMIT supportTextColorChanged();
+    Q_EMIT changed();
 }
 
 } // namespace tavlin

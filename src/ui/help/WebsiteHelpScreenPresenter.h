@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/PublishedValue.h"
 #include "ui/common/WebsiteHandoffOwner.h"
 #include "ui/help/WebsiteHelpControls.h"
 #include "ui/presentation/TavlinHelpCatalog.h"
@@ -67,59 +68,61 @@ class WebsiteHelpScreenPresenter : public QObject
     QML_ELEMENT
 
     // Inputs.
-    Q_PROPERTY(QString locale READ locale WRITE setLocale NOTIFY changed)
-    Q_PROPERTY(QString theme READ theme WRITE setTheme NOTIFY changed)
-    Q_PROPERTY(QObject *handoffOwner READ handoffOwnerObject WRITE setHandoffOwnerObject NOTIFY changed)
-    Q_PROPERTY(bool reduceMotion READ reduceMotion WRITE setReduceMotion NOTIFY changed)
+    Q_PROPERTY(QString locale READ locale WRITE setLocale NOTIFY localeChanged)
+    Q_PROPERTY(QString theme READ theme WRITE setTheme NOTIFY themeChanged)
+    Q_PROPERTY(
+        QObject *handoffOwner READ handoffOwnerObject WRITE setHandoffOwnerObject NOTIFY handoffOwnerChanged)
+    Q_PROPERTY(bool reduceMotion READ reduceMotion WRITE setReduceMotion NOTIFY reduceMotionChanged)
     Q_PROPERTY(QString handoffFailureScrollTarget READ handoffFailureScrollTarget WRITE
-                   setHandoffFailureScrollTarget NOTIFY changed)
+                   setHandoffFailureScrollTarget NOTIFY handoffFailureScrollTargetChanged)
 
     // State.
-    Q_PROPERTY(QString query READ query WRITE setQuery NOTIFY changed)
+    Q_PROPERTY(QString query READ query WRITE setQuery NOTIFY queryChanged)
+    Q_PROPERTY(QString selectedCategory READ selectedCategoryRawValue WRITE setCategoryRawValue NOTIFY
+                   selectedCategoryChanged)
+    Q_PROPERTY(QString expandedFAQID READ expandedFAQIDText NOTIFY expandedFAQIDChanged)
+    Q_PROPERTY(bool isReading READ isReading NOTIFY isReadingChanged)
+    Q_PROPERTY(QString selectedGuideID READ selectedGuideIDText NOTIFY selectedGuideIDChanged)
+    Q_PROPERTY(QString selectedSectionID READ selectedSectionIDText NOTIFY selectedSectionIDChanged)
     Q_PROPERTY(
-        QString selectedCategory READ selectedCategoryRawValue WRITE setCategoryRawValue NOTIFY changed)
-    Q_PROPERTY(QString expandedFAQID READ expandedFAQIDText NOTIFY changed)
-    Q_PROPERTY(bool isReading READ isReading NOTIFY changed)
-    Q_PROPERTY(QString selectedGuideID READ selectedGuideIDText NOTIFY changed)
-    Q_PROPERTY(QString selectedSectionID READ selectedSectionIDText NOTIFY changed)
-    Q_PROPERTY(bool contentsExpanded READ contentsExpanded WRITE setContentsExpanded NOTIFY changed)
+        bool contentsExpanded READ contentsExpanded WRITE setContentsExpanded NOTIFY contentsExpandedChanged)
 
     // Texts.
-    Q_PROPERTY(bool helpUsesRussian READ helpUsesRussian NOTIFY changed)
-    Q_PROPERTY(QString title READ title NOTIFY changed)
-    Q_PROPERTY(QString subtitle READ subtitle NOTIFY changed)
-    Q_PROPERTY(QString searchPlaceholder READ searchPlaceholder NOTIFY changed)
-    Q_PROPERTY(QString backTitle READ backTitle NOTIFY changed)
-    Q_PROPERTY(QString contentsLabel READ contentsLabel NOTIFY changed)
-    Q_PROPERTY(QString contentsHeading READ contentsHeading NOTIFY changed)
-    Q_PROPERTY(QString guidesText READ guidesText NOTIFY changed)
-    Q_PROPERTY(QString readGuideText READ readGuideText NOTIFY changed)
-    Q_PROPERTY(QString noResultsText READ noResultsText NOTIFY changed)
-    Q_PROPERTY(QString faqTitle READ faqTitle NOTIFY changed)
-    Q_PROPERTY(QString supportTitle READ supportTitle NOTIFY changed)
-    Q_PROPERTY(QString supportDescription READ supportDescription NOTIFY changed)
-    Q_PROPERTY(QString emailSupportTitle READ emailSupportTitle NOTIFY changed)
-    Q_PROPERTY(QString telegramConnectTitle READ telegramConnectTitle NOTIFY changed)
-    Q_PROPERTY(QString handoffFailureBody READ handoffFailureBody NOTIFY changed)
-    Q_PROPERTY(QString retryHandoffTitle READ retryHandoffTitle NOTIFY changed)
+    Q_PROPERTY(bool helpUsesRussian READ helpUsesRussian NOTIFY helpUsesRussianChanged)
+    Q_PROPERTY(QString title READ title NOTIFY titleChanged)
+    Q_PROPERTY(QString subtitle READ subtitle NOTIFY subtitleChanged)
+    Q_PROPERTY(QString searchPlaceholder READ searchPlaceholder NOTIFY searchPlaceholderChanged)
+    Q_PROPERTY(QString backTitle READ backTitle NOTIFY backTitleChanged)
+    Q_PROPERTY(QString contentsLabel READ contentsLabel NOTIFY contentsLabelChanged)
+    Q_PROPERTY(QString contentsHeading READ contentsHeading NOTIFY contentsHeadingChanged)
+    Q_PROPERTY(QString guidesText READ guidesText NOTIFY guidesTextChanged)
+    Q_PROPERTY(QString readGuideText READ readGuideText NOTIFY readGuideTextChanged)
+    Q_PROPERTY(QString noResultsText READ noResultsText NOTIFY noResultsTextChanged)
+    Q_PROPERTY(QString faqTitle READ faqTitle NOTIFY faqTitleChanged)
+    Q_PROPERTY(QString supportTitle READ supportTitle NOTIFY supportTitleChanged)
+    Q_PROPERTY(QString supportDescription READ supportDescription NOTIFY supportDescriptionChanged)
+    Q_PROPERTY(QString emailSupportTitle READ emailSupportTitle NOTIFY emailSupportTitleChanged)
+    Q_PROPERTY(QString telegramConnectTitle READ telegramConnectTitle NOTIFY telegramConnectTitleChanged)
+    Q_PROPERTY(QString handoffFailureBody READ handoffFailureBody NOTIFY handoffFailureBodyChanged)
+    Q_PROPERTY(QString retryHandoffTitle READ retryHandoffTitle NOTIFY retryHandoffTitleChanged)
 
     // Derived.
-    Q_PROPERTY(bool isFiltering READ isFiltering NOTIFY changed)
-    Q_PROPERTY(bool showsEmptyState READ showsEmptyState NOTIFY changed)
-    Q_PROPERTY(QString emptyStateText READ emptyStateText NOTIFY changed)
+    Q_PROPERTY(bool isFiltering READ isFiltering NOTIFY isFilteringChanged)
+    Q_PROPERTY(bool showsEmptyState READ showsEmptyState NOTIFY showsEmptyStateChanged)
+    Q_PROPERTY(QString emptyStateText READ emptyStateText NOTIFY emptyStateTextChanged)
     Q_PROPERTY(QVariantList filteredGuides READ filteredGuideList NOTIFY listsChanged)
     Q_PROPERTY(QVariantList filteredFAQs READ filteredFAQList NOTIFY listsChanged)
     Q_PROPERTY(QVariantList supportGuides READ supportGuideList NOTIFY listsChanged)
     Q_PROPERTY(QVariantList contentsEntries READ contentsEntries NOTIFY contentsChanged)
-    Q_PROPERTY(bool hasSelectedGuide READ hasSelectedGuide NOTIFY changed)
+    Q_PROPERTY(bool hasSelectedGuide READ hasSelectedGuide NOTIFY hasSelectedGuideChanged)
     Q_PROPERTY(QVariantMap selectedGuidePage READ selectedGuidePage NOTIFY guideChanged)
     Q_PROPERTY(QVariant nextGuide READ nextGuideValue NOTIFY guideChanged)
-    Q_PROPERTY(bool hasHandoffFailure READ hasHandoffFailure NOTIFY changed)
+    Q_PROPERTY(bool hasHandoffFailure READ hasHandoffFailure NOTIFY hasHandoffFailureChanged)
 
     // Colours the shared control palette does not carry.
-    Q_PROPERTY(QColor errorColor READ errorColor NOTIFY changed)
-    Q_PROPERTY(QColor errorTint READ errorTint NOTIFY changed)
-    Q_PROPERTY(QColor supportTextColor READ supportTextColor NOTIFY changed)
+    Q_PROPERTY(QColor errorColor READ errorColor NOTIFY errorColorChanged)
+    Q_PROPERTY(QColor errorTint READ errorTint NOTIFY errorTintChanged)
+    Q_PROPERTY(QColor supportTextColor READ supportTextColor NOTIFY supportTextColorChanged)
 
 public:
     using HandoffOwner = WebsiteHandoffOwner<TavlinWebsiteHandoff>;
@@ -265,8 +268,91 @@ public:
     }
     Q_INVOKABLE static int gridColumns(qreal width) { return WebsiteHelpScreenLayout::gridColumns(width); }
 
+private:
+    // Emits the notify signal of each property whose value differs from the one its bindings
+    // last heard of, then changed().
+    void publishChanges();
+    struct PublishedValues
+    {
+        PublishedValue<QString> locale;
+        PublishedValue<QString> theme;
+        PublishedValue<QObject *> handoffOwner;
+        PublishedValue<bool> reduceMotion;
+        PublishedValue<QString> handoffFailureScrollTarget;
+        PublishedValue<QString> query;
+        PublishedValue<QString> selectedCategory;
+        PublishedValue<QString> expandedFAQID;
+        PublishedValue<bool> isReading;
+        PublishedValue<QString> selectedGuideID;
+        PublishedValue<QString> selectedSectionID;
+        PublishedValue<bool> contentsExpanded;
+        PublishedValue<bool> helpUsesRussian;
+        PublishedValue<QString> title;
+        PublishedValue<QString> subtitle;
+        PublishedValue<QString> searchPlaceholder;
+        PublishedValue<QString> backTitle;
+        PublishedValue<QString> contentsLabel;
+        PublishedValue<QString> contentsHeading;
+        PublishedValue<QString> guidesText;
+        PublishedValue<QString> readGuideText;
+        PublishedValue<QString> noResultsText;
+        PublishedValue<QString> faqTitle;
+        PublishedValue<QString> supportTitle;
+        PublishedValue<QString> supportDescription;
+        PublishedValue<QString> emailSupportTitle;
+        PublishedValue<QString> telegramConnectTitle;
+        PublishedValue<QString> handoffFailureBody;
+        PublishedValue<QString> retryHandoffTitle;
+        PublishedValue<bool> isFiltering;
+        PublishedValue<bool> showsEmptyState;
+        PublishedValue<QString> emptyStateText;
+        PublishedValue<bool> hasSelectedGuide;
+        PublishedValue<bool> hasHandoffFailure;
+        PublishedValue<QColor> errorColor;
+        PublishedValue<QColor> errorTint;
+        PublishedValue<QColor> supportTextColor;
+    };
+    PublishedValues m_published;
+
 Q_SIGNALS:
     void changed();
+    void localeChanged();
+    void themeChanged();
+    void handoffOwnerChanged();
+    void reduceMotionChanged();
+    void handoffFailureScrollTargetChanged();
+    void queryChanged();
+    void selectedCategoryChanged();
+    void expandedFAQIDChanged();
+    void isReadingChanged();
+    void selectedGuideIDChanged();
+    void selectedSectionIDChanged();
+    void contentsExpandedChanged();
+    void helpUsesRussianChanged();
+    void titleChanged();
+    void subtitleChanged();
+    void searchPlaceholderChanged();
+    void backTitleChanged();
+    void contentsLabelChanged();
+    void contentsHeadingChanged();
+    void guidesTextChanged();
+    void readGuideTextChanged();
+    void noResultsTextChanged();
+    void faqTitleChanged();
+    void supportTitleChanged();
+    void supportDescriptionChanged();
+    void emailSupportTitleChanged();
+    void telegramConnectTitleChanged();
+    void handoffFailureBodyChanged();
+    void retryHandoffTitleChanged();
+    void isFilteringChanged();
+    void showsEmptyStateChanged();
+    void emptyStateTextChanged();
+    void hasSelectedGuideChanged();
+    void hasHandoffFailureChanged();
+    void errorColorChanged();
+    void errorTintChanged();
+    void supportTextColorChanged();
     // The lists change apart from the rest, so that views do not rebuild their rows on every change.
     void listsChanged();
     void contentsChanged();

@@ -60,9 +60,9 @@ DesktopEmailVerificationBannerPresenter::DesktopEmailVerificationBannerPresenter
     m_tick.setInterval(DesktopEmailVerificationBanner::tickMilliseconds);
     connect(&m_tick, &QTimer::timeout, this, &DesktopEmailVerificationBannerPresenter::tick);
     connect(&m_settings, &TavlinPresentationSettings::localeChanged, this,
-            &DesktopEmailVerificationBannerPresenter::changed);
+            &DesktopEmailVerificationBannerPresenter::publishChanges);
     connect(&m_settings, &TavlinPresentationSettings::themeChanged, this,
-            &DesktopEmailVerificationBannerPresenter::changed);
+            &DesktopEmailVerificationBannerPresenter::publishChanges);
 }
 
 DesktopEmailVerificationBannerPresenter::~DesktopEmailVerificationBannerPresenter() = default;
@@ -75,7 +75,7 @@ void DesktopEmailVerificationBannerPresenter::setAccountUser(
         return;
     m_isPresented = presented;
     applyPresence();
-    Q_EMIT changed();
+    publishChanges();
 }
 
 void DesktopEmailVerificationBannerPresenter::setRequest(const DesktopEmailVerificationRequest &request)
@@ -84,7 +84,7 @@ void DesktopEmailVerificationBannerPresenter::setRequest(const DesktopEmailVerif
         return;
     m_request = request;
     m_now = m_clock();
-    Q_EMIT changed();
+    publishChanges();
 }
 
 DesktopEmailVerificationBanner DesktopEmailVerificationBannerPresenter::shown() const
@@ -132,7 +132,7 @@ void DesktopEmailVerificationBannerPresenter::tick()
     const bool wasEnabled = isResendEnabled();
     m_now = m_clock();
     if (isResendEnabled() != wasEnabled)
-        Q_EMIT changed();
+        publishChanges();
 }
 
 void DesktopEmailVerificationBannerPresenter::resend()
@@ -154,6 +154,33 @@ void DesktopEmailVerificationBannerPresenter::applyPresence()
     } else {
         m_tick.stop();
     }
+}
+
+void DesktopEmailVerificationBannerPresenter::publishChanges()
+{
+    if (m_published.isPresented.update(isPresented()))
+        Q_EMIT isPresentedChanged();
+    if (m_published.title.update(title()))
+        Q_EMIT titleChanged();
+    if (m_published.detail.update(detail()))
+        Q_EMIT detailChanged();
+    if (m_published.resendTitle.update(resendTitle()))
+        Q_EMIT resendTitleChanged();
+    if (m_published.showsProgress.update(showsProgress()))
+        Q_EMIT showsProgressChanged();
+    if (m_published.isResendEnabled.update(isResendEnabled()))
+        Q_EMIT isResendEnabledChanged();
+    if (m_published.accentColor.update(accentColor()))
+        Q_EMIT accentColorChanged();
+    if (m_published.fillColor.update(fillColor()))
+        Q_EMIT fillColorChanged();
+    if (m_published.strokeColor.update(strokeColor()))
+        Q_EMIT strokeColorChanged();
+    if (m_published.titleColor.update(titleColor()))
+        Q_EMIT titleColorChanged();
+    if (m_published.detailColor.update(detailColor()))
+        Q_EMIT detailColorChanged();
+    Q_EMIT changed();
 }
 
 } // namespace tavlin

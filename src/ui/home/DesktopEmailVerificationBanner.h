@@ -1,6 +1,7 @@
 #pragma once
 
 #include "api/GeneratedAPIAccount.h"
+#include "core/PublishedValue.h"
 #include "model/DesktopEmailVerificationRequest.h"
 #include "ui/presentation/TavlinPresentationLocale.h"
 
@@ -56,17 +57,17 @@ class DesktopEmailVerificationBannerPresenter : public QObject
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Created by the home page's host")
-    Q_PROPERTY(bool isPresented READ isPresented NOTIFY changed)
-    Q_PROPERTY(QString title READ title NOTIFY changed)
-    Q_PROPERTY(QString detail READ detail NOTIFY changed)
-    Q_PROPERTY(QString resendTitle READ resendTitle NOTIFY changed)
-    Q_PROPERTY(bool showsProgress READ showsProgress NOTIFY changed)
-    Q_PROPERTY(bool isResendEnabled READ isResendEnabled NOTIFY changed)
-    Q_PROPERTY(QColor accentColor READ accentColor NOTIFY changed)
-    Q_PROPERTY(QColor fillColor READ fillColor NOTIFY changed)
-    Q_PROPERTY(QColor strokeColor READ strokeColor NOTIFY changed)
-    Q_PROPERTY(QColor titleColor READ titleColor NOTIFY changed)
-    Q_PROPERTY(QColor detailColor READ detailColor NOTIFY changed)
+    Q_PROPERTY(bool isPresented READ isPresented NOTIFY isPresentedChanged)
+    Q_PROPERTY(QString title READ title NOTIFY titleChanged)
+    Q_PROPERTY(QString detail READ detail NOTIFY detailChanged)
+    Q_PROPERTY(QString resendTitle READ resendTitle NOTIFY resendTitleChanged)
+    Q_PROPERTY(bool showsProgress READ showsProgress NOTIFY showsProgressChanged)
+    Q_PROPERTY(bool isResendEnabled READ isResendEnabled NOTIFY isResendEnabledChanged)
+    Q_PROPERTY(QColor accentColor READ accentColor NOTIFY accentColorChanged)
+    Q_PROPERTY(QColor fillColor READ fillColor NOTIFY fillColorChanged)
+    Q_PROPERTY(QColor strokeColor READ strokeColor NOTIFY strokeColorChanged)
+    Q_PROPERTY(QColor titleColor READ titleColor NOTIFY titleColorChanged)
+    Q_PROPERTY(QColor detailColor READ detailColor NOTIFY detailColorChanged)
 
 public:
     using Clock = std::function<QDateTime()>;
@@ -102,8 +103,39 @@ public:
     // The button: starts the model's resend with the clock's time, while the button is enabled.
     Q_INVOKABLE void resend();
 
+private:
+    // Emits the notify signal of each property whose value differs from the one its bindings
+    // last heard of, then changed().
+    void publishChanges();
+    struct PublishedValues
+    {
+        PublishedValue<bool> isPresented;
+        PublishedValue<QString> title;
+        PublishedValue<QString> detail;
+        PublishedValue<QString> resendTitle;
+        PublishedValue<bool> showsProgress;
+        PublishedValue<bool> isResendEnabled;
+        PublishedValue<QColor> accentColor;
+        PublishedValue<QColor> fillColor;
+        PublishedValue<QColor> strokeColor;
+        PublishedValue<QColor> titleColor;
+        PublishedValue<QColor> detailColor;
+    };
+    PublishedValues m_published;
+
 Q_SIGNALS:
     void changed();
+    void isPresentedChanged();
+    void titleChanged();
+    void detailChanged();
+    void resendTitleChanged();
+    void showsProgressChanged();
+    void isResendEnabledChanged();
+    void accentColorChanged();
+    void fillColorChanged();
+    void strokeColorChanged();
+    void titleColorChanged();
+    void detailColorChanged();
 
 private:
     DesktopEmailVerificationBanner shown() const;

@@ -127,7 +127,7 @@ template<class T> void ProjectCreationOverlayPresenter::assign(T &field, T value
     if (field == value)
         return;
     field = std::move(value);
-    Q_EMIT changed();
+    publishChanges();
 }
 
 void ProjectCreationOverlayPresenter::setLocale(const QString &locale)
@@ -185,7 +185,7 @@ void ProjectCreationOverlayPresenter::setStateKind(const QString &kind)
     if (state.kind == m_state.kind)
         return;
     m_state = state;
-    Q_EMIT changed();
+    publishChanges();
 }
 
 QString ProjectCreationOverlayPresenter::failure() const
@@ -200,7 +200,7 @@ void ProjectCreationOverlayPresenter::setFailure(const QString &failure)
     if (value == m_state.failure)
         return;
     m_state.failure = value;
-    Q_EMIT changed();
+    publishChanges();
 }
 
 void ProjectCreationOverlayPresenter::setState(const ProjectCreationState &state)
@@ -209,7 +209,7 @@ void ProjectCreationOverlayPresenter::setState(const ProjectCreationState &state
         return;
     m_state.kind = state.kind;
     m_state.failure = state.failure;
-    Q_EMIT changed();
+    publishChanges();
 }
 
 bool ProjectCreationOverlayPresenter::canSubmit() const
@@ -264,6 +264,59 @@ QVariantList ProjectCreationOverlayPresenter::typeRows() const
                         {QStringLiteral("selected"), m_selectedType == type}});
     }
     return rows;
+}
+
+void ProjectCreationOverlayPresenter::publishChanges()
+{
+    if (m_published.locale.update(locale()))
+        Q_EMIT localeChanged();
+    if (m_published.theme.update(theme()))
+        Q_EMIT themeChanged();
+    if (m_published.hostWidth.update(hostWidth()))
+        Q_EMIT hostWidthChanged();
+    if (m_published.hostHeight.update(hostHeight()))
+        Q_EMIT hostHeightChanged();
+    if (m_published.title.update(title()))
+        Q_EMIT titleChanged();
+    if (m_published.keyPeopleInput.update(keyPeopleInput()))
+        Q_EMIT keyPeopleInputChanged();
+    if (m_published.selectedType.update(selectedType()))
+        Q_EMIT selectedTypeChanged();
+    if (m_published.stateKind.update(stateKind()))
+        Q_EMIT stateKindChanged();
+    if (m_published.failure.update(failure()))
+        Q_EMIT failureChanged();
+    if (m_published.dialogWidth.update(dialogWidth()))
+        Q_EMIT dialogWidthChanged();
+    if (m_published.dialogHeight.update(dialogHeight()))
+        Q_EMIT dialogHeightChanged();
+    if (m_published.typeColumns.update(typeColumns()))
+        Q_EMIT typeColumnsChanged();
+    if (m_published.showsScrollIndicators.update(showsScrollIndicators()))
+        Q_EMIT showsScrollIndicatorsChanged();
+    if (m_published.busy.update(busy()))
+        Q_EMIT busyChanged();
+    if (m_published.canSubmit.update(canSubmit()))
+        Q_EMIT canSubmitChanged();
+    if (m_published.hasTypedInput.update(hasTypedInput()))
+        Q_EMIT hasTypedInputChanged();
+    if (m_published.submitTitle.update(submitTitle()))
+        Q_EMIT submitTitleChanged();
+    if (m_published.keyPeopleLabel.update(keyPeopleLabel()))
+        Q_EMIT keyPeopleLabelChanged();
+    if (m_published.keyPeoplePlaceholder.update(keyPeoplePlaceholder()))
+        Q_EMIT keyPeoplePlaceholderChanged();
+    if (m_published.keyPeopleHint.update(keyPeopleHint()))
+        Q_EMIT keyPeopleHintChanged();
+    if (m_published.showsError.update(showsError()))
+        Q_EMIT showsErrorChanged();
+    if (m_published.errorMessage.update(errorMessage()))
+        Q_EMIT errorMessageChanged();
+    if (m_published.texts.update(texts()))
+        Q_EMIT textsChanged();
+    if (m_published.typeRows.update(typeRows()))
+        Q_EMIT typeRowsChanged();
+    Q_EMIT changed();
 }
 
 } // namespace tavlin

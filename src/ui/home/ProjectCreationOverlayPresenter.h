@@ -1,6 +1,7 @@
 #pragma once
 
 #include "api/AudioProjectType.h"
+#include "core/PublishedValue.h"
 #include "model/ProjectCreationState.h"
 #include "ui/presentation/TavlinProjectCreationCatalog.h"
 #include "ui/presentation/TavlinThemePalette.h"
@@ -80,36 +81,37 @@ class ProjectCreationOverlayPresenter : public QObject
     QML_ELEMENT
 
     // Inputs.
-    Q_PROPERTY(QString locale READ locale WRITE setLocale NOTIFY changed)
-    Q_PROPERTY(QString theme READ theme WRITE setTheme NOTIFY changed)
-    Q_PROPERTY(qreal hostWidth READ hostWidth WRITE setHostWidth NOTIFY changed)
-    Q_PROPERTY(qreal hostHeight READ hostHeight WRITE setHostHeight NOTIFY changed)
-    Q_PROPERTY(QString title READ title WRITE setTitle NOTIFY changed)
-    Q_PROPERTY(QString keyPeopleInput READ keyPeopleInput WRITE setKeyPeopleInput NOTIFY changed)
+    Q_PROPERTY(QString locale READ locale WRITE setLocale NOTIFY localeChanged)
+    Q_PROPERTY(QString theme READ theme WRITE setTheme NOTIFY themeChanged)
+    Q_PROPERTY(qreal hostWidth READ hostWidth WRITE setHostWidth NOTIFY hostWidthChanged)
+    Q_PROPERTY(qreal hostHeight READ hostHeight WRITE setHostHeight NOTIFY hostHeightChanged)
+    Q_PROPERTY(QString title READ title WRITE setTitle NOTIFY titleChanged)
+    Q_PROPERTY(
+        QString keyPeopleInput READ keyPeopleInput WRITE setKeyPeopleInput NOTIFY keyPeopleInputChanged)
     // A type's raw value; empty for none.
-    Q_PROPERTY(QString selectedType READ selectedType WRITE setSelectedType NOTIFY changed)
-    Q_PROPERTY(QString stateKind READ stateKind WRITE setStateKind NOTIFY changed)
-    Q_PROPERTY(QString failure READ failure WRITE setFailure NOTIFY changed)
+    Q_PROPERTY(QString selectedType READ selectedType WRITE setSelectedType NOTIFY selectedTypeChanged)
+    Q_PROPERTY(QString stateKind READ stateKind WRITE setStateKind NOTIFY stateKindChanged)
+    Q_PROPERTY(QString failure READ failure WRITE setFailure NOTIFY failureChanged)
 
     // Derived.
-    Q_PROPERTY(qreal dialogWidth READ dialogWidth NOTIFY changed)
-    Q_PROPERTY(qreal dialogHeight READ dialogHeight NOTIFY changed)
-    Q_PROPERTY(int typeColumns READ typeColumns NOTIFY changed)
-    Q_PROPERTY(bool showsScrollIndicators READ showsScrollIndicators NOTIFY changed)
-    Q_PROPERTY(bool busy READ busy NOTIFY changed)
-    Q_PROPERTY(bool canSubmit READ canSubmit NOTIFY changed)
+    Q_PROPERTY(qreal dialogWidth READ dialogWidth NOTIFY dialogWidthChanged)
+    Q_PROPERTY(qreal dialogHeight READ dialogHeight NOTIFY dialogHeightChanged)
+    Q_PROPERTY(int typeColumns READ typeColumns NOTIFY typeColumnsChanged)
+    Q_PROPERTY(bool showsScrollIndicators READ showsScrollIndicators NOTIFY showsScrollIndicatorsChanged)
+    Q_PROPERTY(bool busy READ busy NOTIFY busyChanged)
+    Q_PROPERTY(bool canSubmit READ canSubmit NOTIFY canSubmitChanged)
     // Something typed that closing the dialog would throw away.
-    Q_PROPERTY(bool hasTypedInput READ hasTypedInput NOTIFY changed)
-    Q_PROPERTY(QString submitTitle READ submitTitle NOTIFY changed)
-    Q_PROPERTY(QString keyPeopleLabel READ keyPeopleLabel NOTIFY changed)
-    Q_PROPERTY(QString keyPeoplePlaceholder READ keyPeoplePlaceholder NOTIFY changed)
-    Q_PROPERTY(QString keyPeopleHint READ keyPeopleHint NOTIFY changed)
-    Q_PROPERTY(bool showsError READ showsError NOTIFY changed)
-    Q_PROPERTY(QString errorMessage READ errorMessage NOTIFY changed)
-    Q_PROPERTY(tavlin::ProjectCreationTexts texts READ texts NOTIFY changed)
+    Q_PROPERTY(bool hasTypedInput READ hasTypedInput NOTIFY hasTypedInputChanged)
+    Q_PROPERTY(QString submitTitle READ submitTitle NOTIFY submitTitleChanged)
+    Q_PROPERTY(QString keyPeopleLabel READ keyPeopleLabel NOTIFY keyPeopleLabelChanged)
+    Q_PROPERTY(QString keyPeoplePlaceholder READ keyPeoplePlaceholder NOTIFY keyPeoplePlaceholderChanged)
+    Q_PROPERTY(QString keyPeopleHint READ keyPeopleHint NOTIFY keyPeopleHintChanged)
+    Q_PROPERTY(bool showsError READ showsError NOTIFY showsErrorChanged)
+    Q_PROPERTY(QString errorMessage READ errorMessage NOTIFY errorMessageChanged)
+    Q_PROPERTY(tavlin::ProjectCreationTexts texts READ texts NOTIFY textsChanged)
     // One map per type in declared order: type, label, description, icon, identifier, nextIdentifier,
     // selected.
-    Q_PROPERTY(QVariantList typeRows READ typeRows NOTIFY changed)
+    Q_PROPERTY(QVariantList typeRows READ typeRows NOTIFY typeRowsChanged)
 
 public:
     explicit ProjectCreationOverlayPresenter(QObject *parent = nullptr);
@@ -158,8 +160,65 @@ public:
     ProjectCreationTexts texts() const;
     QVariantList typeRows() const;
 
+private:
+    // Emits the notify signal of each property whose value differs from the one its bindings
+    // last heard of, then changed().
+    void publishChanges();
+    struct PublishedValues
+    {
+        PublishedValue<QString> locale;
+        PublishedValue<QString> theme;
+        PublishedValue<qreal> hostWidth;
+        PublishedValue<qreal> hostHeight;
+        PublishedValue<QString> title;
+        PublishedValue<QString> keyPeopleInput;
+        PublishedValue<QString> selectedType;
+        PublishedValue<QString> stateKind;
+        PublishedValue<QString> failure;
+        PublishedValue<qreal> dialogWidth;
+        PublishedValue<qreal> dialogHeight;
+        PublishedValue<int> typeColumns;
+        PublishedValue<bool> showsScrollIndicators;
+        PublishedValue<bool> busy;
+        PublishedValue<bool> canSubmit;
+        PublishedValue<bool> hasTypedInput;
+        PublishedValue<QString> submitTitle;
+        PublishedValue<QString> keyPeopleLabel;
+        PublishedValue<QString> keyPeoplePlaceholder;
+        PublishedValue<QString> keyPeopleHint;
+        PublishedValue<bool> showsError;
+        PublishedValue<QString> errorMessage;
+        PublishedValue<tavlin::ProjectCreationTexts> texts;
+        PublishedValue<QVariantList> typeRows;
+    };
+    PublishedValues m_published;
+
 Q_SIGNALS:
     void changed();
+    void localeChanged();
+    void themeChanged();
+    void hostWidthChanged();
+    void hostHeightChanged();
+    void titleChanged();
+    void keyPeopleInputChanged();
+    void selectedTypeChanged();
+    void stateKindChanged();
+    void failureChanged();
+    void dialogWidthChanged();
+    void dialogHeightChanged();
+    void typeColumnsChanged();
+    void showsScrollIndicatorsChanged();
+    void busyChanged();
+    void canSubmitChanged();
+    void hasTypedInputChanged();
+    void submitTitleChanged();
+    void keyPeopleLabelChanged();
+    void keyPeoplePlaceholderChanged();
+    void keyPeopleHintChanged();
+    void showsErrorChanged();
+    void errorMessageChanged();
+    void textsChanged();
+    void typeRowsChanged();
 
 private:
     template<class T> void assign(T &field, T value);

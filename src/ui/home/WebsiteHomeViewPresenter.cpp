@@ -83,7 +83,7 @@ void WebsiteHomeViewPresenter::setCanCreateProject(bool canCreate)
     if (canCreate == m_canCreateProject)
         return;
     m_canCreateProject = canCreate;
-    Q_EMIT changed();
+    publishChanges();
 }
 
 void WebsiteHomeViewPresenter::setActions(WebsiteHomeViewActions actions)
@@ -108,7 +108,7 @@ void WebsiteHomeViewPresenter::setClock(Clock clock)
 void WebsiteHomeViewPresenter::refresh()
 {
     rebuildRows();
-    Q_EMIT changed();
+    publishChanges();
 }
 
 bool WebsiteHomeViewPresenter::isProjectDeletionRunning() const
@@ -195,7 +195,7 @@ void WebsiteHomeViewPresenter::setFolderName(const QString &name)
     if (name == m_folderName)
         return;
     m_folderName = name;
-    Q_EMIT changed();
+    publishChanges();
 }
 
 bool WebsiteHomeViewPresenter::canSaveFolderName() const
@@ -563,6 +563,101 @@ void WebsiteHomeViewPresenter::dismissFailureAlert()
     if (!running || running->kind != WebsiteHomeMutation::Kind::resolveProject)
         m_activationRequest.reset();
     refresh();
+}
+
+void WebsiteHomeViewPresenter::publishChanges()
+{
+    if (m_published.locale.update(locale()))
+        Q_EMIT localeChanged();
+    if (m_published.theme.update(theme()))
+        Q_EMIT themeChanged();
+    if (m_published.canCreateProject.update(canCreateProject()))
+        Q_EMIT canCreateProjectChanged();
+    if (m_published.hasController.update(hasController()))
+        Q_EMIT hasControllerChanged();
+    if (m_published.pageState.update(pageState()))
+        Q_EMIT pageStateChanged();
+    if (m_published.pageFailureText.update(pageFailureText()))
+        Q_EMIT pageFailureTextChanged();
+    if (m_published.texts.update(texts()))
+        Q_EMIT textsChanged();
+    if (m_published.warningBackground.update(warningBackground()))
+        Q_EMIT warningBackgroundChanged();
+    if (m_published.showsGreeting.update(showsGreeting()))
+        Q_EMIT showsGreetingChanged();
+    if (m_published.greetingText.update(greetingText()))
+        Q_EMIT greetingTextChanged();
+    if (m_published.chipsState.update(chipsState()))
+        Q_EMIT chipsStateChanged();
+    if (m_published.chips.update(chips()))
+        Q_EMIT chipsChanged();
+    if (m_published.railState.update(railState()))
+        Q_EMIT railStateChanged();
+    if (m_published.railFailureText.update(railFailureText()))
+        Q_EMIT railFailureTextChanged();
+    if (m_published.fixedFolders.update(fixedFolders()))
+        Q_EMIT fixedFoldersChanged();
+    if (m_published.isCreatingFolder.update(isCreatingFolder()))
+        Q_EMIT isCreatingFolderChanged();
+    if (m_published.folderName.update(folderName()))
+        Q_EMIT folderNameChanged();
+    if (m_published.canSaveFolderName.update(canSaveFolderName()))
+        Q_EMIT canSaveFolderNameChanged();
+    if (m_published.folderEditorIcon.update(folderEditorIcon()))
+        Q_EMIT folderEditorIconChanged();
+    if (m_published.folderEditorSaveTitle.update(folderEditorSaveTitle()))
+        Q_EMIT folderEditorSaveTitleChanged();
+    if (m_published.panelState.update(panelState()))
+        Q_EMIT panelStateChanged();
+    if (m_published.panelFailureText.update(panelFailureText()))
+        Q_EMIT panelFailureTextChanged();
+    if (m_published.staleIdentifier.update(staleIdentifier()))
+        Q_EMIT staleIdentifierChanged();
+    if (m_published.hasVisibleProjects.update(hasVisibleProjects()))
+        Q_EMIT hasVisibleProjectsChanged();
+    if (m_published.showsEmptyMessage.update(showsEmptyMessage()))
+        Q_EMIT showsEmptyMessageChanged();
+    if (m_published.emptyTitle.update(emptyTitle()))
+        Q_EMIT emptyTitleChanged();
+    if (m_published.emptySubtitle.update(emptySubtitle()))
+        Q_EMIT emptySubtitleChanged();
+    if (m_published.query.update(query()))
+        Q_EMIT queryChanged();
+    if (m_published.sort.update(sort()))
+        Q_EMIT sortChanged();
+    if (m_published.layout.update(layout()))
+        Q_EMIT layoutChanged();
+    if (m_published.dashboardSectionState.update(dashboardSectionState()))
+        Q_EMIT dashboardSectionStateChanged();
+    if (m_published.dashboardFailureText.update(dashboardFailureText()))
+        Q_EMIT dashboardFailureTextChanged();
+    if (m_published.showsWorkflow.update(showsWorkflow()))
+        Q_EMIT showsWorkflowChanged();
+    if (m_published.workflowTiles.update(workflowTiles()))
+        Q_EMIT workflowTilesChanged();
+    if (m_published.showsFeedPanels.update(showsFeedPanels()))
+        Q_EMIT showsFeedPanelsChanged();
+    if (m_published.showsDeletionConfirmation.update(showsDeletionConfirmation()))
+        Q_EMIT showsDeletionConfirmationChanged();
+    if (m_published.deletionTitle.update(deletionTitle()))
+        Q_EMIT deletionTitleChanged();
+    if (m_published.deletionMessage.update(deletionMessage()))
+        Q_EMIT deletionMessageChanged();
+    if (m_published.showsFailureAlert.update(showsFailureAlert()))
+        Q_EMIT showsFailureAlertChanged();
+    if (m_published.failureAlertTitle.update(failureAlertTitle()))
+        Q_EMIT failureAlertTitleChanged();
+    if (m_published.failureAlertOffersRetry.update(failureAlertOffersRetry()))
+        Q_EMIT failureAlertOffersRetryChanged();
+    if (m_published.hasUnsavedFolderName.update(hasUnsavedFolderName()))
+        Q_EMIT hasUnsavedFolderNameChanged();
+    if (m_published.isOperationRunning.update(isOperationRunning()))
+        Q_EMIT isOperationRunningChanged();
+    if (m_published.restingCardLook.update(restingCardLook()))
+        Q_EMIT restingCardLookChanged();
+    if (m_published.hoveredCardLook.update(hoveredCardLook()))
+        Q_EMIT hoveredCardLookChanged();
+    Q_EMIT changed();
 }
 
 } // namespace tavlin

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/Expected.h"
+#include "core/PublishedValue.h"
 #include "core/TaskLauncher.h"
 #include "model/LiveWebsiteHomeController.h"
 #include "model/WebsiteHomeFailure.h"
@@ -84,72 +85,74 @@ class WebsiteHomeViewPresenter : public QObject
     Q_MOC_INCLUDE("ui/home/WebsiteHomeRowListModel.h")
 
     // Inputs.
-    Q_PROPERTY(QString locale READ locale WRITE setLocale NOTIFY changed)
-    Q_PROPERTY(QString theme READ theme WRITE setTheme NOTIFY changed)
-    Q_PROPERTY(bool canCreateProject READ canCreateProject NOTIFY changed)
+    Q_PROPERTY(QString locale READ locale WRITE setLocale NOTIFY localeChanged)
+    Q_PROPERTY(QString theme READ theme WRITE setTheme NOTIFY themeChanged)
+    Q_PROPERTY(bool canCreateProject READ canCreateProject NOTIFY canCreateProjectChanged)
 
     // The page.
-    Q_PROPERTY(bool hasController READ hasController NOTIFY changed)
+    Q_PROPERTY(bool hasController READ hasController NOTIFY hasControllerChanged)
     // "loading", "failed", "noProjects" or "loaded".
-    Q_PROPERTY(QString pageState READ pageState NOTIFY changed)
-    Q_PROPERTY(QString pageFailureText READ pageFailureText NOTIFY changed)
-    Q_PROPERTY(tavlin::WebsiteHomeTexts texts READ texts NOTIFY changed)
-    Q_PROPERTY(QColor warningBackground READ warningBackground NOTIFY changed)
+    Q_PROPERTY(QString pageState READ pageState NOTIFY pageStateChanged)
+    Q_PROPERTY(QString pageFailureText READ pageFailureText NOTIFY pageFailureTextChanged)
+    Q_PROPERTY(tavlin::WebsiteHomeTexts texts READ texts NOTIFY textsChanged)
+    Q_PROPERTY(QColor warningBackground READ warningBackground NOTIFY warningBackgroundChanged)
 
     // Header and type chips.
-    Q_PROPERTY(bool showsGreeting READ showsGreeting NOTIFY changed)
-    Q_PROPERTY(QString greetingText READ greetingText NOTIFY changed)
+    Q_PROPERTY(bool showsGreeting READ showsGreeting NOTIFY showsGreetingChanged)
+    Q_PROPERTY(QString greetingText READ greetingText NOTIFY greetingTextChanged)
     // "chips", "skeleton" or "none".
-    Q_PROPERTY(QString chipsState READ chipsState NOTIFY changed)
-    Q_PROPERTY(QVariantList chips READ chips NOTIFY changed)
+    Q_PROPERTY(QString chipsState READ chipsState NOTIFY chipsStateChanged)
+    Q_PROPERTY(QVariantList chips READ chips NOTIFY chipsChanged)
 
     // Folders rail.
     // "loaded", "failed" or "skeleton".
-    Q_PROPERTY(QString railState READ railState NOTIFY changed)
-    Q_PROPERTY(QString railFailureText READ railFailureText NOTIFY changed)
-    Q_PROPERTY(QVariantList fixedFolders READ fixedFolders NOTIFY changed)
+    Q_PROPERTY(QString railState READ railState NOTIFY railStateChanged)
+    Q_PROPERTY(QString railFailureText READ railFailureText NOTIFY railFailureTextChanged)
+    Q_PROPERTY(QVariantList fixedFolders READ fixedFolders NOTIFY fixedFoldersChanged)
     Q_PROPERTY(tavlin::WebsiteHomeRowListModel *customFolders READ customFolders CONSTANT)
-    Q_PROPERTY(bool isCreatingFolder READ isCreatingFolder NOTIFY changed)
-    Q_PROPERTY(QString folderName READ folderName WRITE setFolderName NOTIFY changed)
-    Q_PROPERTY(bool canSaveFolderName READ canSaveFolderName NOTIFY changed)
-    Q_PROPERTY(QString folderEditorIcon READ folderEditorIcon NOTIFY changed)
-    Q_PROPERTY(QString folderEditorSaveTitle READ folderEditorSaveTitle NOTIFY changed)
+    Q_PROPERTY(bool isCreatingFolder READ isCreatingFolder NOTIFY isCreatingFolderChanged)
+    Q_PROPERTY(QString folderName READ folderName WRITE setFolderName NOTIFY folderNameChanged)
+    Q_PROPERTY(bool canSaveFolderName READ canSaveFolderName NOTIFY canSaveFolderNameChanged)
+    Q_PROPERTY(QString folderEditorIcon READ folderEditorIcon NOTIFY folderEditorIconChanged)
+    Q_PROPERTY(QString folderEditorSaveTitle READ folderEditorSaveTitle NOTIFY folderEditorSaveTitleChanged)
 
     // Projects panel.
     // "content", "stale", "failed" or "skeleton".
-    Q_PROPERTY(QString panelState READ panelState NOTIFY changed)
-    Q_PROPERTY(QString panelFailureText READ panelFailureText NOTIFY changed)
-    Q_PROPERTY(QString staleIdentifier READ staleIdentifier NOTIFY changed)
-    Q_PROPERTY(bool hasVisibleProjects READ hasVisibleProjects NOTIFY changed)
-    Q_PROPERTY(bool showsEmptyMessage READ showsEmptyMessage NOTIFY changed)
-    Q_PROPERTY(QString emptyTitle READ emptyTitle NOTIFY changed)
-    Q_PROPERTY(QString emptySubtitle READ emptySubtitle NOTIFY changed)
+    Q_PROPERTY(QString panelState READ panelState NOTIFY panelStateChanged)
+    Q_PROPERTY(QString panelFailureText READ panelFailureText NOTIFY panelFailureTextChanged)
+    Q_PROPERTY(QString staleIdentifier READ staleIdentifier NOTIFY staleIdentifierChanged)
+    Q_PROPERTY(bool hasVisibleProjects READ hasVisibleProjects NOTIFY hasVisibleProjectsChanged)
+    Q_PROPERTY(bool showsEmptyMessage READ showsEmptyMessage NOTIFY showsEmptyMessageChanged)
+    Q_PROPERTY(QString emptyTitle READ emptyTitle NOTIFY emptyTitleChanged)
+    Q_PROPERTY(QString emptySubtitle READ emptySubtitle NOTIFY emptySubtitleChanged)
     Q_PROPERTY(tavlin::WebsiteHomeRowListModel *projects READ projects CONSTANT)
-    Q_PROPERTY(QString query READ query WRITE setQuery NOTIFY changed)
+    Q_PROPERTY(QString query READ query WRITE setQuery NOTIFY queryChanged)
     // "created" or "name".
-    Q_PROPERTY(QString sort READ sort WRITE setSort NOTIFY changed)
+    Q_PROPERTY(QString sort READ sort WRITE setSort NOTIFY sortChanged)
     // "grid" or "list".
-    Q_PROPERTY(QString layout READ layout WRITE setLayout NOTIFY changed)
+    Q_PROPERTY(QString layout READ layout WRITE setLayout NOTIFY layoutChanged)
 
     // Dashboard.
     // "loaded", "failed" or "skeleton".
-    Q_PROPERTY(QString dashboardSectionState READ dashboardSectionState NOTIFY changed)
-    Q_PROPERTY(QString dashboardFailureText READ dashboardFailureText NOTIFY changed)
-    Q_PROPERTY(bool showsWorkflow READ showsWorkflow NOTIFY changed)
-    Q_PROPERTY(QVariantList workflowTiles READ workflowTiles NOTIFY changed)
-    Q_PROPERTY(bool showsFeedPanels READ showsFeedPanels NOTIFY changed)
+    Q_PROPERTY(QString dashboardSectionState READ dashboardSectionState NOTIFY dashboardSectionStateChanged)
+    Q_PROPERTY(QString dashboardFailureText READ dashboardFailureText NOTIFY dashboardFailureTextChanged)
+    Q_PROPERTY(bool showsWorkflow READ showsWorkflow NOTIFY showsWorkflowChanged)
+    Q_PROPERTY(QVariantList workflowTiles READ workflowTiles NOTIFY workflowTilesChanged)
+    Q_PROPERTY(bool showsFeedPanels READ showsFeedPanels NOTIFY showsFeedPanelsChanged)
     Q_PROPERTY(tavlin::WebsiteHomeRowListModel *activityRows READ activityRows CONSTANT)
     Q_PROPERTY(tavlin::WebsiteHomeRowListModel *attentionRows READ attentionRows CONSTANT)
 
     // Alerts and update blockers.
-    Q_PROPERTY(bool showsDeletionConfirmation READ showsDeletionConfirmation NOTIFY changed)
-    Q_PROPERTY(QString deletionTitle READ deletionTitle NOTIFY changed)
-    Q_PROPERTY(QString deletionMessage READ deletionMessage NOTIFY changed)
-    Q_PROPERTY(bool showsFailureAlert READ showsFailureAlert NOTIFY changed)
-    Q_PROPERTY(QString failureAlertTitle READ failureAlertTitle NOTIFY changed)
-    Q_PROPERTY(bool failureAlertOffersRetry READ failureAlertOffersRetry NOTIFY changed)
-    Q_PROPERTY(bool hasUnsavedFolderName READ hasUnsavedFolderName NOTIFY changed)
-    Q_PROPERTY(bool isOperationRunning READ isOperationRunning NOTIFY changed)
+    Q_PROPERTY(
+        bool showsDeletionConfirmation READ showsDeletionConfirmation NOTIFY showsDeletionConfirmationChanged)
+    Q_PROPERTY(QString deletionTitle READ deletionTitle NOTIFY deletionTitleChanged)
+    Q_PROPERTY(QString deletionMessage READ deletionMessage NOTIFY deletionMessageChanged)
+    Q_PROPERTY(bool showsFailureAlert READ showsFailureAlert NOTIFY showsFailureAlertChanged)
+    Q_PROPERTY(QString failureAlertTitle READ failureAlertTitle NOTIFY failureAlertTitleChanged)
+    Q_PROPERTY(
+        bool failureAlertOffersRetry READ failureAlertOffersRetry NOTIFY failureAlertOffersRetryChanged)
+    Q_PROPERTY(bool hasUnsavedFolderName READ hasUnsavedFolderName NOTIFY hasUnsavedFolderNameChanged)
+    Q_PROPERTY(bool isOperationRunning READ isOperationRunning NOTIFY isOperationRunningChanged)
 
 public:
     using Clock = std::function<QDateTime()>;
@@ -246,10 +249,10 @@ public:
 
     Q_INVOKABLE tavlin::WebsiteHomeLayoutMetrics layoutMetrics(qreal measuredWidth) const;
     // A card's surface at rest and under the pointer; properties, so that cards follow a theme change.
-    Q_PROPERTY(
-        tavlin::TavlinWebsiteProjectCardVisualState restingCardLook READ restingCardLook NOTIFY changed)
-    Q_PROPERTY(
-        tavlin::TavlinWebsiteProjectCardVisualState hoveredCardLook READ hoveredCardLook NOTIFY changed)
+    Q_PROPERTY(tavlin::TavlinWebsiteProjectCardVisualState restingCardLook READ restingCardLook NOTIFY
+                   restingCardLookChanged)
+    Q_PROPERTY(tavlin::TavlinWebsiteProjectCardVisualState hoveredCardLook READ hoveredCardLook NOTIFY
+                   hoveredCardLookChanged)
     TavlinWebsiteProjectCardVisualState restingCardLook() const;
     TavlinWebsiteProjectCardVisualState hoveredCardLook() const;
 
@@ -285,8 +288,107 @@ public:
     // The running project deletion, for tests that wait for its end.
     const std::optional<TaskHandle> &projectMutationTask() const { return m_projectMutationTask; }
 
+private:
+    // Emits the notify signal of each property whose value differs from the one its bindings
+    // last heard of, then changed().
+    void publishChanges();
+    struct PublishedValues
+    {
+        PublishedValue<QString> locale;
+        PublishedValue<QString> theme;
+        PublishedValue<bool> canCreateProject;
+        PublishedValue<bool> hasController;
+        PublishedValue<QString> pageState;
+        PublishedValue<QString> pageFailureText;
+        PublishedValue<tavlin::WebsiteHomeTexts> texts;
+        PublishedValue<QColor> warningBackground;
+        PublishedValue<bool> showsGreeting;
+        PublishedValue<QString> greetingText;
+        PublishedValue<QString> chipsState;
+        PublishedValue<QVariantList> chips;
+        PublishedValue<QString> railState;
+        PublishedValue<QString> railFailureText;
+        PublishedValue<QVariantList> fixedFolders;
+        PublishedValue<bool> isCreatingFolder;
+        PublishedValue<QString> folderName;
+        PublishedValue<bool> canSaveFolderName;
+        PublishedValue<QString> folderEditorIcon;
+        PublishedValue<QString> folderEditorSaveTitle;
+        PublishedValue<QString> panelState;
+        PublishedValue<QString> panelFailureText;
+        PublishedValue<QString> staleIdentifier;
+        PublishedValue<bool> hasVisibleProjects;
+        PublishedValue<bool> showsEmptyMessage;
+        PublishedValue<QString> emptyTitle;
+        PublishedValue<QString> emptySubtitle;
+        PublishedValue<QString> query;
+        PublishedValue<QString> sort;
+        PublishedValue<QString> layout;
+        PublishedValue<QString> dashboardSectionState;
+        PublishedValue<QString> dashboardFailureText;
+        PublishedValue<bool> showsWorkflow;
+        PublishedValue<QVariantList> workflowTiles;
+        PublishedValue<bool> showsFeedPanels;
+        PublishedValue<bool> showsDeletionConfirmation;
+        PublishedValue<QString> deletionTitle;
+        PublishedValue<QString> deletionMessage;
+        PublishedValue<bool> showsFailureAlert;
+        PublishedValue<QString> failureAlertTitle;
+        PublishedValue<bool> failureAlertOffersRetry;
+        PublishedValue<bool> hasUnsavedFolderName;
+        PublishedValue<bool> isOperationRunning;
+        PublishedValue<tavlin::TavlinWebsiteProjectCardVisualState> restingCardLook;
+        PublishedValue<tavlin::TavlinWebsiteProjectCardVisualState> hoveredCardLook;
+    };
+    PublishedValues m_published;
+
 Q_SIGNALS:
     void changed();
+    void localeChanged();
+    void themeChanged();
+    void canCreateProjectChanged();
+    void hasControllerChanged();
+    void pageStateChanged();
+    void pageFailureTextChanged();
+    void textsChanged();
+    void warningBackgroundChanged();
+    void showsGreetingChanged();
+    void greetingTextChanged();
+    void chipsStateChanged();
+    void chipsChanged();
+    void railStateChanged();
+    void railFailureTextChanged();
+    void fixedFoldersChanged();
+    void isCreatingFolderChanged();
+    void folderNameChanged();
+    void canSaveFolderNameChanged();
+    void folderEditorIconChanged();
+    void folderEditorSaveTitleChanged();
+    void panelStateChanged();
+    void panelFailureTextChanged();
+    void staleIdentifierChanged();
+    void hasVisibleProjectsChanged();
+    void showsEmptyMessageChanged();
+    void emptyTitleChanged();
+    void emptySubtitleChanged();
+    void queryChanged();
+    void sortChanged();
+    void layoutChanged();
+    void dashboardSectionStateChanged();
+    void dashboardFailureTextChanged();
+    void showsWorkflowChanged();
+    void workflowTilesChanged();
+    void showsFeedPanelsChanged();
+    void showsDeletionConfirmationChanged();
+    void deletionTitleChanged();
+    void deletionMessageChanged();
+    void showsFailureAlertChanged();
+    void failureAlertTitleChanged();
+    void failureAlertOffersRetryChanged();
+    void hasUnsavedFolderNameChanged();
+    void isOperationRunningChanged();
+    void restingCardLookChanged();
+    void hoveredCardLookChanged();
 
 private:
     void refresh();

@@ -8,7 +8,10 @@ AudioStoryPlanPendingPresenter::AudioStoryPlanPendingPresenter(TavlinPresentatio
                                                                QObject *parent)
     : QObject(parent), m_locale(locale)
 {
-    m_relay.follow(this, &AudioStoryPlanPendingPresenter::changed);
+    {
+        const QSignalBlocker quiet(this);
+        publishChanges();
+    }
 }
 
 void AudioStoryPlanPendingPresenter::setProgress(const ScenarioGenerationProgress &progress)
@@ -24,7 +27,7 @@ void AudioStoryPlanPendingPresenter::setPlan(QList<GeneratedAPI::StoryPlanStream
     m_items = std::move(items);
     m_beats = std::move(beats);
     refreshRows();
-    Q_EMIT changed();
+    publishChanges();
 }
 
 void AudioStoryPlanPendingPresenter::setLocale(TavlinPresentationLocale locale)
@@ -33,7 +36,7 @@ void AudioStoryPlanPendingPresenter::setLocale(TavlinPresentationLocale locale)
         return;
     m_locale = locale;
     refreshRows();
-    Q_EMIT changed();
+    publishChanges();
 }
 
 void AudioStoryPlanPendingPresenter::setLocaleRawValue(const QString &locale)
@@ -47,7 +50,7 @@ void AudioStoryPlanPendingPresenter::setExpanded(bool expanded)
         return;
     m_expanded = expanded;
     refreshRows();
-    Q_EMIT changed();
+    publishChanges();
 }
 
 QString AudioStoryPlanPendingPresenter::toggleDescription() const
@@ -59,6 +62,27 @@ void AudioStoryPlanPendingPresenter::refreshRows()
 {
     if (m_expanded)
         m_rows.setRows(storyPlanPendingRows(m_items, m_beats, m_locale));
+}
+
+void AudioStoryPlanPendingPresenter::publishChanges()
+{
+    if (m_published.locale.update(localeRawValue()))
+        Q_EMIT localeChanged();
+    if (m_published.expanded.update(expanded()))
+        Q_EMIT expandedChanged();
+    if (m_published.hasItems.update(hasItems()))
+        Q_EMIT hasItemsChanged();
+    if (m_published.titleText.update(titleText()))
+        Q_EMIT titleTextChanged();
+    if (m_published.countText.update(countText()))
+        Q_EMIT countTextChanged();
+    if (m_published.expansionText.update(expansionText()))
+        Q_EMIT expansionTextChanged();
+    if (m_published.toggleDescription.update(toggleDescription()))
+        Q_EMIT toggleDescriptionChanged();
+    if (m_published.contentHeight.update(contentHeight()))
+        Q_EMIT contentHeightChanged();
+    Q_EMIT changed();
 }
 
 } // namespace tavlin

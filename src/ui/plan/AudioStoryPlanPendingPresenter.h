@@ -2,7 +2,7 @@
 
 #include "api/GeneratedAPIPlans.h"
 #include "content/ScenarioGenerationProgress.h"
-#include "ui/common/PropertyChangeRelay.h"
+#include "core/PublishedValue.h"
 #include "ui/plan/AudioStoryPlanPending.h"
 #include "ui/plan/AudioStoryPlanPendingRowListModel.h"
 #include "ui/presentation/TavlinPresentationLocale.h"
@@ -61,6 +61,23 @@ public:
     // Current while the list is open; the closed list does not keep its rows up to date.
     AudioStoryPlanPendingRowListModel *rows() { return &m_rows; }
 
+private:
+    // Emits the notify signal of each property whose value differs from the one its bindings
+    // last heard of, then changed().
+    void publishChanges();
+    struct PublishedValues
+    {
+        PublishedValue<QString> locale;
+        PublishedValue<bool> expanded;
+        PublishedValue<bool> hasItems;
+        PublishedValue<QString> titleText;
+        PublishedValue<QString> countText;
+        PublishedValue<QString> expansionText;
+        PublishedValue<QString> toggleDescription;
+        PublishedValue<double> contentHeight;
+    };
+    PublishedValues m_published;
+
 Q_SIGNALS:
     // After every evaluation; each property notifies on its own signal, only when its value changed.
     void changed();
@@ -85,7 +102,6 @@ private:
     TavlinPresentationLocale m_locale;
     bool m_expanded = false;
     AudioStoryPlanPendingRowListModel m_rows;
-    PropertyChangeRelay m_relay;
 };
 
 } // namespace tavlin

@@ -125,7 +125,7 @@ void AudioStoryPlanStudioStore::clearForRebind()
     m_failed = false;
     m_conflicted = false;
     m_unresolvedWrite = false;
-    Q_EMIT changed();
+    publishChanges();
 }
 
 void AudioStoryPlanStudioStore::bind(const AudioGeneratorPlanOwner &owner)
@@ -160,13 +160,13 @@ void AudioStoryPlanStudioStore::cancel()
     m_isLoading = false;
     m_isSaving = false;
     if (running)
-        Q_EMIT changed();
+        publishChanges();
 }
 
 void AudioStoryPlanStudioStore::setPreview(Preview preview)
 {
     m_preview = std::move(preview);
-    Q_EMIT changed();
+    publishChanges();
 }
 
 void AudioStoryPlanStudioStore::setLoading(bool loading)
@@ -174,7 +174,7 @@ void AudioStoryPlanStudioStore::setLoading(bool loading)
     if (m_isLoading == loading)
         return;
     m_isLoading = loading;
-    Q_EMIT changed();
+    publishChanges();
 }
 
 void AudioStoryPlanStudioStore::setSaving(bool saving)
@@ -182,7 +182,7 @@ void AudioStoryPlanStudioStore::setSaving(bool saving)
     if (m_isSaving == saving)
         return;
     m_isSaving = saving;
-    Q_EMIT changed();
+    publishChanges();
 }
 
 void AudioStoryPlanStudioStore::loadIfNeeded(Load load)
@@ -212,7 +212,7 @@ QCoro::Task<void> AudioStoryPlanStudioStore::load(Load load, std::stop_token sto
     m_isLoading = true;
     m_failed = false;
     m_conflicted = false;
-    Q_EMIT changed();
+    publishChanges();
 
     const EitherStop loadStop(stop, m_epochStop.get_token());
     const auto isCurrent = [&] { return self && self->m_epoch == epoch; };
@@ -230,7 +230,7 @@ QCoro::Task<void> AudioStoryPlanStudioStore::load(Load load, std::stop_token sto
         if (!error.isCancelled())
             m_failed = true;
         m_isLoading = false;
-        Q_EMIT changed();
+        publishChanges();
     };
 
     QCoro::Task<AudioStoryPlanPreviewResult> reading = load(false, loadStop.token());
@@ -259,13 +259,13 @@ QCoro::Task<void> AudioStoryPlanStudioStore::load(Load load, std::stop_token sto
         if (isTerminalStatus(status)) {
             m_unresolvedWrite = false;
             m_isLoading = false;
-            Q_EMIT changed();
+            publishChanges();
             co_return;
         }
         if (!isPendingStatus(status) || polls == pollLimit) {
             m_failed = true;
             m_isLoading = false;
-            Q_EMIT changed();
+            publishChanges();
             co_return;
         }
         QCoro::Task<Cancellable<void>> pausing = sleepFor(m_pollInterval, loadStop.token());
@@ -311,7 +311,7 @@ QCoro::Task<void> AudioStoryPlanStudioStore::save(Request request, Load load, Sa
     m_unresolvedWrite = true;
     m_failed = false;
     m_conflicted = false;
-    Q_EMIT changed();
+    publishChanges();
 
     // A write once sent is not abandoned with the epoch: only the caller's task stops it.
     QCoro::Task<AudioStoryPlanPreviewResult> sending = save(std::move(request), revision, stop);
@@ -322,7 +322,7 @@ QCoro::Task<void> AudioStoryPlanStudioStore::save(Request request, Load load, Sa
         m_conflicted = isConflict(reply.error());
         m_failed = !m_conflicted;
         m_isSaving = false;
-        Q_EMIT changed();
+        publishChanges();
         co_return;
     }
     if (stop.stop_requested()) {
@@ -427,6 +427,29 @@ QCoro::Task<void> AudioStoryPlanStudioStore::add(QUuid segmentID, Load load, Sav
     }
     QCoro::Task<void> saving = this->save(std::move(request), std::move(load), std::move(save), stop);
     co_await std::move(saving);
+}
+
+void AudioStoryPlanStudioStore::publishChanges()
+{
+    if (m_published.hasPreview.update(hasPreview()))
+        Q_EMIT hasPreviewChanged();
+    if (m_published.previewStatus.update(previewStatus()))
+        Q_EMIT previewStatusChanged();
+    if (m_published.isLoading.update(isLoading()))
+        Q_EMIT isLoadingChanged();
+    if (m_published.isSaving.update(isSaving()))
+        Q_EMIT isSavingChanged();
+    if (m_published.failed.update(failed()))
+        Q_EMIT failedChanged();
+    if (m_published.conflicted.update(conflicted()))
+        Q_EMIT conflictedChanged();
+    if (m_published.unresolvedWrite.update(unresolvedWrite()))
+        Q_EMIT unresolvedWriteChanged();
+    if (m_published.canEdit.update(canEdit()))
+        Q_EMIT canEditChanged();
+    if (m_published.isBuilding.update(isBuilding()))
+        Q_EMIT isBuildingChanged();
+    Q_EMIT changed();
 }
 
 } // namespace tavlin

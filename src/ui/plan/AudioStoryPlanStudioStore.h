@@ -2,6 +2,7 @@
 
 #include "api/GeneratedAPIPlans.h"
 #include "core/Expected.h"
+#include "core/PublishedValue.h"
 #include "core/TaskLauncher.h"
 #include "model/AppModelRevisionGuarded.h"
 #include "ui/plan/AudioGeneratorPlanOwner.h"
@@ -43,15 +44,15 @@ using AudioStoryPlanSave = std::function<QCoro::Task<AudioStoryPlanPreviewResult
 class AudioStoryPlanStudioStore : public QObject
 {
     Q_OBJECT
-    Q_PROPERTY(bool hasPreview READ hasPreview NOTIFY changed)
-    Q_PROPERTY(QString previewStatus READ previewStatus NOTIFY changed)
-    Q_PROPERTY(bool isLoading READ isLoading NOTIFY changed)
-    Q_PROPERTY(bool isSaving READ isSaving NOTIFY changed)
-    Q_PROPERTY(bool failed READ failed NOTIFY changed)
-    Q_PROPERTY(bool conflicted READ conflicted NOTIFY changed)
-    Q_PROPERTY(bool unresolvedWrite READ unresolvedWrite NOTIFY changed)
-    Q_PROPERTY(bool canEdit READ canEdit NOTIFY changed)
-    Q_PROPERTY(bool isBuilding READ isBuilding NOTIFY changed)
+    Q_PROPERTY(bool hasPreview READ hasPreview NOTIFY hasPreviewChanged)
+    Q_PROPERTY(QString previewStatus READ previewStatus NOTIFY previewStatusChanged)
+    Q_PROPERTY(bool isLoading READ isLoading NOTIFY isLoadingChanged)
+    Q_PROPERTY(bool isSaving READ isSaving NOTIFY isSavingChanged)
+    Q_PROPERTY(bool failed READ failed NOTIFY failedChanged)
+    Q_PROPERTY(bool conflicted READ conflicted NOTIFY conflictedChanged)
+    Q_PROPERTY(bool unresolvedWrite READ unresolvedWrite NOTIFY unresolvedWriteChanged)
+    Q_PROPERTY(bool canEdit READ canEdit NOTIFY canEditChanged)
+    Q_PROPERTY(bool isBuilding READ isBuilding NOTIFY isBuildingChanged)
 
 public:
     using Preview = GeneratedAPI::StoryPlanPreviewResponse;
@@ -136,8 +137,35 @@ public:
     // Adds a moment of the transcript to the plan, or restores it when the plan holds it removed.
     QCoro::Task<void> add(QUuid segmentID, Load load, Save save, std::stop_token stop = {});
 
+private:
+    // Emits the notify signal of each property whose value differs from the one its bindings
+    // last heard of, then changed().
+    void publishChanges();
+    struct PublishedValues
+    {
+        PublishedValue<bool> hasPreview;
+        PublishedValue<QString> previewStatus;
+        PublishedValue<bool> isLoading;
+        PublishedValue<bool> isSaving;
+        PublishedValue<bool> failed;
+        PublishedValue<bool> conflicted;
+        PublishedValue<bool> unresolvedWrite;
+        PublishedValue<bool> canEdit;
+        PublishedValue<bool> isBuilding;
+    };
+    PublishedValues m_published;
+
 Q_SIGNALS:
     void changed();
+    void hasPreviewChanged();
+    void previewStatusChanged();
+    void isLoadingChanged();
+    void isSavingChanged();
+    void failedChanged();
+    void conflictedChanged();
+    void unresolvedWriteChanged();
+    void canEditChanged();
+    void isBuildingChanged();
 
 private:
     void clearForRebind();

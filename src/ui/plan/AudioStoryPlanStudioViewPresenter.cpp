@@ -486,6 +486,79 @@ void AudioStoryPlanStudioViewPresenter::refresh()
     m_rows.setRows(m_manualOnly ? QList<AudioStoryPlanStudioRow>() : audioStoryPlanStudioRows(input));
     m_results.setResults(showsSearch() ? audioStoryPlanSearchResults(m_segments, input.preview, m_state.query)
                                        : QList<AudioTranscriptSegment>());
+    publishChanges();
+}
+
+void AudioStoryPlanStudioViewPresenter::publishChanges()
+{
+    if (m_published.locale.update(localeRawValue()))
+        Q_EMIT localeChanged();
+    if (m_published.theme.update(themeRawValue()))
+        Q_EMIT themeChanged();
+    if (m_published.infoForeground.update(infoForeground()))
+        Q_EMIT infoForegroundChanged();
+    if (m_published.infoBackground.update(infoBackground()))
+        Q_EMIT infoBackgroundChanged();
+    if (m_published.accentColor.update(accentColor()))
+        Q_EMIT accentColorChanged();
+    if (m_published.bannerColor.update(bannerColor()))
+        Q_EMIT bannerColorChanged();
+    if (m_published.titleText.update(titleText()))
+        Q_EMIT titleTextChanged();
+    if (m_published.countText.update(countText()))
+        Q_EMIT countTextChanged();
+    if (m_published.busy.update(busy()))
+        Q_EMIT busyChanged();
+    if (m_published.editable.update(editable()))
+        Q_EMIT editableChanged();
+    if (m_published.narrow.update(narrow()))
+        Q_EMIT narrowChanged();
+    if (m_published.availableWidth.update(availableWidth()))
+        Q_EMIT availableWidthChanged();
+    if (m_published.showsModeControl.update(showsModeControl()))
+        Q_EMIT showsModeControlChanged();
+    if (m_published.mode.update(mode()))
+        Q_EMIT modeChanged();
+    if (m_published.modeLabel.update(modeLabel()))
+        Q_EMIT modeLabelChanged();
+    if (m_published.modeHelp.update(modeHelp()))
+        Q_EMIT modeHelpChanged();
+    if (m_published.modeOffText.update(modeOffText()))
+        Q_EMIT modeOffTextChanged();
+    if (m_published.modeGuideText.update(modeGuideText()))
+        Q_EMIT modeGuideTextChanged();
+    if (m_published.modeStrictText.update(modeStrictText()))
+        Q_EMIT modeStrictTextChanged();
+    if (m_published.manualOnly.update(manualOnly()))
+        Q_EMIT manualOnlyChanged();
+    if (m_published.manualOnlyText.update(manualOnlyText()))
+        Q_EMIT manualOnlyTextChanged();
+    if (m_published.statusKind.update(statusKind()))
+        Q_EMIT statusKindChanged();
+    if (m_published.statusText.update(statusText()))
+        Q_EMIT statusTextChanged();
+    if (m_published.refreshText.update(refreshText()))
+        Q_EMIT refreshTextChanged();
+    if (m_published.showsAddRow.update(showsAddRow()))
+        Q_EMIT showsAddRowChanged();
+    if (m_published.hintText.update(hintText()))
+        Q_EMIT hintTextChanged();
+    if (m_published.addMomentText.update(addMomentText()))
+        Q_EMIT addMomentTextChanged();
+    if (m_published.addMomentEnabled.update(addMomentEnabled()))
+        Q_EMIT addMomentEnabledChanged();
+    if (m_published.showsSearch.update(showsSearch()))
+        Q_EMIT showsSearchChanged();
+    if (m_published.searchPlaceholder.update(searchPlaceholder()))
+        Q_EMIT searchPlaceholderChanged();
+    if (m_published.query.update(query()))
+        Q_EMIT queryChanged();
+    if (m_published.moveUpText.update(moveUpText()))
+        Q_EMIT moveUpTextChanged();
+    if (m_published.moveDownText.update(moveDownText()))
+        Q_EMIT moveDownTextChanged();
+    if (m_published.moveHereText.update(moveHereText()))
+        Q_EMIT moveHereTextChanged();
     Q_EMIT changed();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "content/AudioTranscript.h"
+#include "core/PublishedValue.h"
 #include "core/TaskLauncher.h"
 #include "ui/plan/AudioStoryPlanStudioCatalog.h"
 #include "ui/plan/AudioStoryPlanStudioRows.h"
@@ -33,41 +34,41 @@ class AudioStoryPlanStudioViewPresenter : public QObject
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("built by the compose host")
-    Q_PROPERTY(QString locale READ localeRawValue WRITE setLocaleRawValue NOTIFY changed)
-    Q_PROPERTY(QString theme READ themeRawValue WRITE setThemeRawValue NOTIFY changed)
-    Q_PROPERTY(QColor infoForeground READ infoForeground NOTIFY changed)
-    Q_PROPERTY(QColor infoBackground READ infoBackground NOTIFY changed)
-    Q_PROPERTY(QColor accentColor READ accentColor NOTIFY changed)
-    Q_PROPERTY(QColor bannerColor READ bannerColor NOTIFY changed)
+    Q_PROPERTY(QString locale READ localeRawValue WRITE setLocaleRawValue NOTIFY localeChanged)
+    Q_PROPERTY(QString theme READ themeRawValue WRITE setThemeRawValue NOTIFY themeChanged)
+    Q_PROPERTY(QColor infoForeground READ infoForeground NOTIFY infoForegroundChanged)
+    Q_PROPERTY(QColor infoBackground READ infoBackground NOTIFY infoBackgroundChanged)
+    Q_PROPERTY(QColor accentColor READ accentColor NOTIFY accentColorChanged)
+    Q_PROPERTY(QColor bannerColor READ bannerColor NOTIFY bannerColorChanged)
     Q_PROPERTY(QColor destinationColor READ destinationColor CONSTANT)
-    Q_PROPERTY(QString titleText READ titleText NOTIFY changed)
-    Q_PROPERTY(QString countText READ countText NOTIFY changed)
-    Q_PROPERTY(bool busy READ busy NOTIFY changed)
-    Q_PROPERTY(bool editable READ editable NOTIFY changed)
-    Q_PROPERTY(bool narrow READ narrow NOTIFY changed)
-    Q_PROPERTY(double availableWidth READ availableWidth WRITE setAvailableWidth NOTIFY changed)
-    Q_PROPERTY(bool showsModeControl READ showsModeControl NOTIFY changed)
-    Q_PROPERTY(QString mode READ mode NOTIFY changed)
-    Q_PROPERTY(QString modeLabel READ modeLabel NOTIFY changed)
-    Q_PROPERTY(QString modeHelp READ modeHelp NOTIFY changed)
-    Q_PROPERTY(QString modeOffText READ modeOffText NOTIFY changed)
-    Q_PROPERTY(QString modeGuideText READ modeGuideText NOTIFY changed)
-    Q_PROPERTY(QString modeStrictText READ modeStrictText NOTIFY changed)
-    Q_PROPERTY(bool manualOnly READ manualOnly NOTIFY changed)
-    Q_PROPERTY(QString manualOnlyText READ manualOnlyText NOTIFY changed)
-    Q_PROPERTY(QString statusKind READ statusKind NOTIFY changed)
-    Q_PROPERTY(QString statusText READ statusText NOTIFY changed)
-    Q_PROPERTY(QString refreshText READ refreshText NOTIFY changed)
-    Q_PROPERTY(bool showsAddRow READ showsAddRow NOTIFY changed)
-    Q_PROPERTY(QString hintText READ hintText NOTIFY changed)
-    Q_PROPERTY(QString addMomentText READ addMomentText NOTIFY changed)
-    Q_PROPERTY(bool addMomentEnabled READ addMomentEnabled NOTIFY changed)
-    Q_PROPERTY(bool showsSearch READ showsSearch NOTIFY changed)
-    Q_PROPERTY(QString searchPlaceholder READ searchPlaceholder NOTIFY changed)
-    Q_PROPERTY(QString query READ query WRITE setQuery NOTIFY changed)
-    Q_PROPERTY(QString moveUpText READ moveUpText NOTIFY changed)
-    Q_PROPERTY(QString moveDownText READ moveDownText NOTIFY changed)
-    Q_PROPERTY(QString moveHereText READ moveHereText NOTIFY changed)
+    Q_PROPERTY(QString titleText READ titleText NOTIFY titleTextChanged)
+    Q_PROPERTY(QString countText READ countText NOTIFY countTextChanged)
+    Q_PROPERTY(bool busy READ busy NOTIFY busyChanged)
+    Q_PROPERTY(bool editable READ editable NOTIFY editableChanged)
+    Q_PROPERTY(bool narrow READ narrow NOTIFY narrowChanged)
+    Q_PROPERTY(double availableWidth READ availableWidth WRITE setAvailableWidth NOTIFY availableWidthChanged)
+    Q_PROPERTY(bool showsModeControl READ showsModeControl NOTIFY showsModeControlChanged)
+    Q_PROPERTY(QString mode READ mode NOTIFY modeChanged)
+    Q_PROPERTY(QString modeLabel READ modeLabel NOTIFY modeLabelChanged)
+    Q_PROPERTY(QString modeHelp READ modeHelp NOTIFY modeHelpChanged)
+    Q_PROPERTY(QString modeOffText READ modeOffText NOTIFY modeOffTextChanged)
+    Q_PROPERTY(QString modeGuideText READ modeGuideText NOTIFY modeGuideTextChanged)
+    Q_PROPERTY(QString modeStrictText READ modeStrictText NOTIFY modeStrictTextChanged)
+    Q_PROPERTY(bool manualOnly READ manualOnly NOTIFY manualOnlyChanged)
+    Q_PROPERTY(QString manualOnlyText READ manualOnlyText NOTIFY manualOnlyTextChanged)
+    Q_PROPERTY(QString statusKind READ statusKind NOTIFY statusKindChanged)
+    Q_PROPERTY(QString statusText READ statusText NOTIFY statusTextChanged)
+    Q_PROPERTY(QString refreshText READ refreshText NOTIFY refreshTextChanged)
+    Q_PROPERTY(bool showsAddRow READ showsAddRow NOTIFY showsAddRowChanged)
+    Q_PROPERTY(QString hintText READ hintText NOTIFY hintTextChanged)
+    Q_PROPERTY(QString addMomentText READ addMomentText NOTIFY addMomentTextChanged)
+    Q_PROPERTY(bool addMomentEnabled READ addMomentEnabled NOTIFY addMomentEnabledChanged)
+    Q_PROPERTY(bool showsSearch READ showsSearch NOTIFY showsSearchChanged)
+    Q_PROPERTY(QString searchPlaceholder READ searchPlaceholder NOTIFY searchPlaceholderChanged)
+    Q_PROPERTY(QString query READ query WRITE setQuery NOTIFY queryChanged)
+    Q_PROPERTY(QString moveUpText READ moveUpText NOTIFY moveUpTextChanged)
+    Q_PROPERTY(QString moveDownText READ moveDownText NOTIFY moveDownTextChanged)
+    Q_PROPERTY(QString moveHereText READ moveHereText NOTIFY moveHereTextChanged)
     Q_PROPERTY(tavlin::AudioStoryPlanStudioRowsModel *rows READ rows CONSTANT)
     Q_PROPERTY(tavlin::AudioStoryPlanStudioSearchModel *results READ results CONSTANT)
 
@@ -187,8 +188,85 @@ public:
     void toggleInclusion(const Item &item);
     void add(const QUuid &segmentID);
 
+private:
+    // Emits the notify signal of each property whose value differs from the one its bindings
+    // last heard of, then changed().
+    void publishChanges();
+    struct PublishedValues
+    {
+        PublishedValue<QString> locale;
+        PublishedValue<QString> theme;
+        PublishedValue<QColor> infoForeground;
+        PublishedValue<QColor> infoBackground;
+        PublishedValue<QColor> accentColor;
+        PublishedValue<QColor> bannerColor;
+        PublishedValue<QString> titleText;
+        PublishedValue<QString> countText;
+        PublishedValue<bool> busy;
+        PublishedValue<bool> editable;
+        PublishedValue<bool> narrow;
+        PublishedValue<double> availableWidth;
+        PublishedValue<bool> showsModeControl;
+        PublishedValue<QString> mode;
+        PublishedValue<QString> modeLabel;
+        PublishedValue<QString> modeHelp;
+        PublishedValue<QString> modeOffText;
+        PublishedValue<QString> modeGuideText;
+        PublishedValue<QString> modeStrictText;
+        PublishedValue<bool> manualOnly;
+        PublishedValue<QString> manualOnlyText;
+        PublishedValue<QString> statusKind;
+        PublishedValue<QString> statusText;
+        PublishedValue<QString> refreshText;
+        PublishedValue<bool> showsAddRow;
+        PublishedValue<QString> hintText;
+        PublishedValue<QString> addMomentText;
+        PublishedValue<bool> addMomentEnabled;
+        PublishedValue<bool> showsSearch;
+        PublishedValue<QString> searchPlaceholder;
+        PublishedValue<QString> query;
+        PublishedValue<QString> moveUpText;
+        PublishedValue<QString> moveDownText;
+        PublishedValue<QString> moveHereText;
+    };
+    PublishedValues m_published;
+
 Q_SIGNALS:
     void changed();
+    void localeChanged();
+    void themeChanged();
+    void infoForegroundChanged();
+    void infoBackgroundChanged();
+    void accentColorChanged();
+    void bannerColorChanged();
+    void titleTextChanged();
+    void countTextChanged();
+    void busyChanged();
+    void editableChanged();
+    void narrowChanged();
+    void availableWidthChanged();
+    void showsModeControlChanged();
+    void modeChanged();
+    void modeLabelChanged();
+    void modeHelpChanged();
+    void modeOffTextChanged();
+    void modeGuideTextChanged();
+    void modeStrictTextChanged();
+    void manualOnlyChanged();
+    void manualOnlyTextChanged();
+    void statusKindChanged();
+    void statusTextChanged();
+    void refreshTextChanged();
+    void showsAddRowChanged();
+    void hintTextChanged();
+    void addMomentTextChanged();
+    void addMomentEnabledChanged();
+    void showsSearchChanged();
+    void searchPlaceholderChanged();
+    void queryChanged();
+    void moveUpTextChanged();
+    void moveDownTextChanged();
+    void moveHereTextChanged();
 
 private:
     const AudioStoryPlanStudioCatalog &texts() const

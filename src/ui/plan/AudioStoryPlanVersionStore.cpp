@@ -39,7 +39,7 @@ void AudioStoryPlanVersionStore::bind(QUuid storyID)
     m_dropsFailed = false;
     m_writeFailed = false;
     m_conflict = false;
-    Q_EMIT changed();
+    publishChanges();
 }
 
 void AudioStoryPlanVersionStore::invalidate()
@@ -52,7 +52,7 @@ void AudioStoryPlanVersionStore::invalidate()
     m_dropsLoading = false;
     m_isWriting = false;
     if (wasActive)
-        Q_EMIT changed();
+        publishChanges();
 }
 
 QCoro::Task<void> AudioStoryPlanVersionStore::loadPlan(PlanLoader loader, std::stop_token stop)
@@ -65,7 +65,7 @@ QCoro::Task<void> AudioStoryPlanVersionStore::loadPlan(PlanLoader loader, std::s
     m_isLoading = true;
     m_loadFailed = false;
     m_planUnavailable = false;
-    Q_EMIT changed();
+    publishChanges();
 
     QPointer<AudioStoryPlanVersionStore> self(this);
     QCoro::Task<std::expected<GeneratedAPI::StoryPlanResponse, Failure>> read = loader(stop);
@@ -87,7 +87,7 @@ QCoro::Task<void> AudioStoryPlanVersionStore::loadPlan(PlanLoader loader, std::s
             m_plan.reset();
     }
     m_isLoading = false;
-    Q_EMIT changed();
+    publishChanges();
 }
 
 QCoro::Task<void> AudioStoryPlanVersionStore::loadDrops(DropsLoader loader, bool force, std::stop_token stop)
@@ -102,7 +102,7 @@ QCoro::Task<void> AudioStoryPlanVersionStore::loadDrops(DropsLoader loader, bool
     m_dropsLoading = true;
     m_dropsFailed = false;
     m_dropsUnavailable = false;
-    Q_EMIT changed();
+    publishChanges();
 
     QPointer<AudioStoryPlanVersionStore> self(this);
     QCoro::Task<std::expected<GeneratedAPI::PreLlmDropsResponse, Failure>> read = loader(stop);
@@ -120,7 +120,7 @@ QCoro::Task<void> AudioStoryPlanVersionStore::loadDrops(DropsLoader loader, bool
             m_drops.reset();
     }
     m_dropsLoading = false;
-    Q_EMIT changed();
+    publishChanges();
 }
 
 QCoro::Task<bool> AudioStoryPlanVersionStore::performWrite(WriteAction action, std::stop_token stop)
@@ -131,7 +131,7 @@ QCoro::Task<bool> AudioStoryPlanVersionStore::performWrite(WriteAction action, s
     m_isWriting = true;
     m_writeFailed = false;
     m_conflict = false;
-    Q_EMIT changed();
+    publishChanges();
 
     QPointer<AudioStoryPlanVersionStore> self(this);
     QCoro::Task<std::expected<void, Failure>> write = action(stop);
@@ -141,14 +141,41 @@ QCoro::Task<bool> AudioStoryPlanVersionStore::performWrite(WriteAction action, s
 
     m_isWriting = false;
     if (result) {
-        Q_EMIT changed();
+        publishChanges();
         co_return !stop.stop_requested();
     }
     // A cancelled write may or may not have reached the service: it counts as failed, not retried.
     m_conflict = isConflict(result.error());
     m_writeFailed = !m_conflict;
-    Q_EMIT changed();
+    publishChanges();
     co_return false;
+}
+
+void AudioStoryPlanVersionStore::publishChanges()
+{
+    if (m_published.hasPlan.update(hasPlan()))
+        Q_EMIT hasPlanChanged();
+    if (m_published.hasDrops.update(hasDrops()))
+        Q_EMIT hasDropsChanged();
+    if (m_published.isLoading.update(isLoading()))
+        Q_EMIT isLoadingChanged();
+    if (m_published.dropsLoading.update(dropsLoading()))
+        Q_EMIT dropsLoadingChanged();
+    if (m_published.isWriting.update(isWriting()))
+        Q_EMIT isWritingChanged();
+    if (m_published.planUnavailable.update(planUnavailable()))
+        Q_EMIT planUnavailableChanged();
+    if (m_published.dropsUnavailable.update(dropsUnavailable()))
+        Q_EMIT dropsUnavailableChanged();
+    if (m_published.loadFailed.update(loadFailed()))
+        Q_EMIT loadFailedChanged();
+    if (m_published.dropsFailed.update(dropsFailed()))
+        Q_EMIT dropsFailedChanged();
+    if (m_published.writeFailed.update(writeFailed()))
+        Q_EMIT writeFailedChanged();
+    if (m_published.conflict.update(conflict()))
+        Q_EMIT conflictChanged();
+    Q_EMIT changed();
 }
 
 } // namespace tavlin

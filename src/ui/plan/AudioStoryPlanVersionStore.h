@@ -3,6 +3,7 @@
 #include "api/GeneratedAPIGeneration.h"
 #include "api/GeneratedAPIPlans.h"
 #include "core/Expected.h"
+#include "core/PublishedValue.h"
 #include "model/AppModelRevisionGuarded.h"
 
 #include <QObject>
@@ -29,17 +30,17 @@ class AudioStoryPlanVersionStore : public QObject
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("built by the version plan view")
-    Q_PROPERTY(bool hasPlan READ hasPlan NOTIFY changed)
-    Q_PROPERTY(bool hasDrops READ hasDrops NOTIFY changed)
-    Q_PROPERTY(bool isLoading READ isLoading NOTIFY changed)
-    Q_PROPERTY(bool dropsLoading READ dropsLoading NOTIFY changed)
-    Q_PROPERTY(bool isWriting READ isWriting NOTIFY changed)
-    Q_PROPERTY(bool planUnavailable READ planUnavailable NOTIFY changed)
-    Q_PROPERTY(bool dropsUnavailable READ dropsUnavailable NOTIFY changed)
-    Q_PROPERTY(bool loadFailed READ loadFailed NOTIFY changed)
-    Q_PROPERTY(bool dropsFailed READ dropsFailed NOTIFY changed)
-    Q_PROPERTY(bool writeFailed READ writeFailed NOTIFY changed)
-    Q_PROPERTY(bool conflict READ conflict NOTIFY changed)
+    Q_PROPERTY(bool hasPlan READ hasPlan NOTIFY hasPlanChanged)
+    Q_PROPERTY(bool hasDrops READ hasDrops NOTIFY hasDropsChanged)
+    Q_PROPERTY(bool isLoading READ isLoading NOTIFY isLoadingChanged)
+    Q_PROPERTY(bool dropsLoading READ dropsLoading NOTIFY dropsLoadingChanged)
+    Q_PROPERTY(bool isWriting READ isWriting NOTIFY isWritingChanged)
+    Q_PROPERTY(bool planUnavailable READ planUnavailable NOTIFY planUnavailableChanged)
+    Q_PROPERTY(bool dropsUnavailable READ dropsUnavailable NOTIFY dropsUnavailableChanged)
+    Q_PROPERTY(bool loadFailed READ loadFailed NOTIFY loadFailedChanged)
+    Q_PROPERTY(bool dropsFailed READ dropsFailed NOTIFY dropsFailedChanged)
+    Q_PROPERTY(bool writeFailed READ writeFailed NOTIFY writeFailedChanged)
+    Q_PROPERTY(bool conflict READ conflict NOTIFY conflictChanged)
 
 public:
     // A read or write failure as the model's plan calls report it. A task cancellation is
@@ -100,8 +101,39 @@ public:
     // documents again, as a write never edits them here.
     QCoro::Task<bool> performWrite(WriteAction action, std::stop_token stop = {});
 
+private:
+    // Emits the notify signal of each property whose value differs from the one its bindings
+    // last heard of, then changed().
+    void publishChanges();
+    struct PublishedValues
+    {
+        PublishedValue<bool> hasPlan;
+        PublishedValue<bool> hasDrops;
+        PublishedValue<bool> isLoading;
+        PublishedValue<bool> dropsLoading;
+        PublishedValue<bool> isWriting;
+        PublishedValue<bool> planUnavailable;
+        PublishedValue<bool> dropsUnavailable;
+        PublishedValue<bool> loadFailed;
+        PublishedValue<bool> dropsFailed;
+        PublishedValue<bool> writeFailed;
+        PublishedValue<bool> conflict;
+    };
+    PublishedValues m_published;
+
 Q_SIGNALS:
     void changed();
+    void hasPlanChanged();
+    void hasDropsChanged();
+    void isLoadingChanged();
+    void dropsLoadingChanged();
+    void isWritingChanged();
+    void planUnavailableChanged();
+    void dropsUnavailableChanged();
+    void loadFailedChanged();
+    void dropsFailedChanged();
+    void writeFailedChanged();
+    void conflictChanged();
 
 private:
     std::optional<GeneratedAPI::StoryPlanResponse> m_plan;

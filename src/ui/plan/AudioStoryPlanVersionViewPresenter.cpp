@@ -140,7 +140,7 @@ void AudioStoryPlanVersionViewPresenter::setStory(AudioStoryDetail story)
     const bool otherVersion = story.id != m_story.id;
     m_story = std::move(story);
     refresh();
-    Q_EMIT changed();
+    publishChanges();
     if (!m_appeared)
         return;
     // Another version binds the store afresh; an edited one reads its plan again.
@@ -156,7 +156,7 @@ void AudioStoryPlanVersionViewPresenter::setSegments(QList<AudioTranscriptSegmen
         return;
     m_segments = std::move(segments);
     refreshRows();
-    Q_EMIT changed();
+    publishChanges();
 }
 
 void AudioStoryPlanVersionViewPresenter::setWritesEnabled(bool enabled)
@@ -164,7 +164,7 @@ void AudioStoryPlanVersionViewPresenter::setWritesEnabled(bool enabled)
     if (enabled == m_writesEnabled)
         return;
     m_writesEnabled = enabled;
-    Q_EMIT changed();
+    publishChanges();
     // Writes coming back is the moment to leave a conflict behind or fetch a plan that is missing.
     if (enabled && m_appeared && (m_store.conflict() || !m_store.plan()))
         startPlanRead();
@@ -176,7 +176,7 @@ void AudioStoryPlanVersionViewPresenter::setLocale(TavlinPresentationLocale loca
         return;
     m_locale = locale;
     refresh();
-    Q_EMIT changed();
+    publishChanges();
 }
 
 void AudioStoryPlanVersionViewPresenter::setLocaleRawValue(const QString &locale)
@@ -260,7 +260,7 @@ void AudioStoryPlanVersionViewPresenter::storeChanged()
     if (m_appeared && m_store.plan() != m_reportedPlan)
         reportPlan(m_store.plan());
     refresh();
-    Q_EMIT changed();
+    publishChanges();
 }
 
 void AudioStoryPlanVersionViewPresenter::refresh()
@@ -355,7 +355,7 @@ void AudioStoryPlanVersionViewPresenter::setPlanExpanded(bool expanded)
     if (expanded == m_planExpanded)
         return;
     m_planExpanded = expanded;
-    Q_EMIT changed();
+    publishChanges();
 }
 
 void AudioStoryPlanVersionViewPresenter::toggleMoment(const QString &itemID)
@@ -365,7 +365,7 @@ void AudioStoryPlanVersionViewPresenter::toggleMoment(const QString &itemID)
     else
         m_expandedMoment = itemID;
     refreshRows();
-    Q_EMIT changed();
+    publishChanges();
 }
 
 QString AudioStoryPlanVersionViewPresenter::coverageText() const
@@ -445,14 +445,14 @@ void AudioStoryPlanVersionViewPresenter::setExclusionsPresented(bool presented)
                            [store = QPointer(&m_store), loadDrops = m_functions.loadDrops](
                                std::stop_token stop) { return readDrops(store, loadDrops, false, stop); });
     }
-    Q_EMIT changed();
+    publishChanges();
 }
 
 void AudioStoryPlanVersionViewPresenter::selectDropReason(const QString &key)
 {
     m_selectedDropReason = key;
     refreshJournal();
-    Q_EMIT changed();
+    publishChanges();
 }
 
 std::optional<AudioStoryDropGroup> AudioStoryPlanVersionViewPresenter::selectedDropGroup() const
@@ -539,6 +539,67 @@ void AudioStoryPlanVersionViewPresenter::toggleIncludeOverride(QUuid segmentID,
                        QCoro::Task<void> journal = store->loadDrops(loadDrops, true);
                        co_await std::move(journal);
                    });
+}
+
+void AudioStoryPlanVersionViewPresenter::publishChanges()
+{
+    if (m_published.locale.update(localeRawValue()))
+        Q_EMIT localeChanged();
+    if (m_published.writesEnabled.update(writesEnabled()))
+        Q_EMIT writesEnabledChanged();
+    if (m_published.canWrite.update(canWrite()))
+        Q_EMIT canWriteChanged();
+    if (m_published.planExpanded.update(planExpanded()))
+        Q_EMIT planExpandedChanged();
+    if (m_published.expandedMoment.update(expandedMomentText()))
+        Q_EMIT expandedMomentChanged();
+    if (m_published.titleText.update(titleText()))
+        Q_EMIT titleTextChanged();
+    if (m_published.coverageText.update(coverageText()))
+        Q_EMIT coverageTextChanged();
+    if (m_published.toggleValueText.update(toggleValueText()))
+        Q_EMIT toggleValueTextChanged();
+    if (m_published.exclusionsButtonText.update(exclusionsButtonText()))
+        Q_EMIT exclusionsButtonTextChanged();
+    if (m_published.loadFailureText.update(loadFailureText()))
+        Q_EMIT loadFailureTextChanged();
+    if (m_published.refreshPlanText.update(refreshPlanText()))
+        Q_EMIT refreshPlanTextChanged();
+    if (m_published.unavailableText.update(unavailableText()))
+        Q_EMIT unavailableTextChanged();
+    if (m_published.noPlanText.update(noPlanText()))
+        Q_EMIT noPlanTextChanged();
+    if (m_published.savingText.update(savingText()))
+        Q_EMIT savingTextChanged();
+    if (m_published.statusText.update(statusText()))
+        Q_EMIT statusTextChanged();
+    if (m_published.exclusionsPresented.update(exclusionsPresented()))
+        Q_EMIT exclusionsPresentedChanged();
+    if (m_published.selectedDropReason.update(selectedDropReasonText()))
+        Q_EMIT selectedDropReasonChanged();
+    if (m_published.selectedDropKey.update(selectedDropKey()))
+        Q_EMIT selectedDropKeyChanged();
+    if (m_published.journalTitleText.update(journalTitleText()))
+        Q_EMIT journalTitleTextChanged();
+    if (m_published.journalCountText.update(journalCountText()))
+        Q_EMIT journalCountTextChanged();
+    if (m_published.closeText.update(closeText()))
+        Q_EMIT closeTextChanged();
+    if (m_published.journalHintText.update(journalHintText()))
+        Q_EMIT journalHintTextChanged();
+    if (m_published.scopeNoteText.update(scopeNoteText()))
+        Q_EMIT scopeNoteTextChanged();
+    if (m_published.dropsFailureText.update(dropsFailureText()))
+        Q_EMIT dropsFailureTextChanged();
+    if (m_published.retryText.update(retryText()))
+        Q_EMIT retryTextChanged();
+    if (m_published.dropsUnavailableText.update(dropsUnavailableText()))
+        Q_EMIT dropsUnavailableTextChanged();
+    if (m_published.emptyJournalText.update(emptyJournalText()))
+        Q_EMIT emptyJournalTextChanged();
+    if (m_published.truncatedText.update(truncatedText()))
+        Q_EMIT truncatedTextChanged();
+    Q_EMIT changed();
 }
 
 } // namespace tavlin

@@ -4,6 +4,7 @@
 #include "content/AudioStoryMutationFailure.h"
 #include "content/AudioTranscript.h"
 #include "core/Expected.h"
+#include "core/PublishedValue.h"
 #include "core/TaskLauncher.h"
 #include "model/AudioStoryPlanActions.h"
 #include "ui/plan/AudioStoryPlanExclusions.h"
@@ -61,40 +62,41 @@ class AudioStoryPlanVersionViewPresenter : public QObject
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("built by the scripts stage")
-    Q_PROPERTY(QString locale READ localeRawValue WRITE setLocaleRawValue NOTIFY changed)
+    Q_PROPERTY(QString locale READ localeRawValue WRITE setLocaleRawValue NOTIFY localeChanged)
     Q_PROPERTY(QColor accentColor READ accentColor CONSTANT)
     Q_PROPERTY(QColor problemColor READ problemColor CONSTANT)
     Q_PROPERTY(tavlin::AudioStoryPlanVersionStore *store READ store CONSTANT)
-    Q_PROPERTY(bool writesEnabled READ writesEnabled NOTIFY changed)
-    Q_PROPERTY(bool canWrite READ canWrite NOTIFY changed)
+    Q_PROPERTY(bool writesEnabled READ writesEnabled NOTIFY writesEnabledChanged)
+    Q_PROPERTY(bool canWrite READ canWrite NOTIFY canWriteChanged)
     // The section.
-    Q_PROPERTY(bool planExpanded READ planExpanded WRITE setPlanExpanded NOTIFY changed)
-    Q_PROPERTY(QString expandedMoment READ expandedMomentText NOTIFY changed)
-    Q_PROPERTY(QString titleText READ titleText NOTIFY changed)
-    Q_PROPERTY(QString coverageText READ coverageText NOTIFY changed)
-    Q_PROPERTY(QString toggleValueText READ toggleValueText NOTIFY changed)
-    Q_PROPERTY(QString exclusionsButtonText READ exclusionsButtonText NOTIFY changed)
-    Q_PROPERTY(QString loadFailureText READ loadFailureText NOTIFY changed)
-    Q_PROPERTY(QString refreshPlanText READ refreshPlanText NOTIFY changed)
-    Q_PROPERTY(QString unavailableText READ unavailableText NOTIFY changed)
-    Q_PROPERTY(QString noPlanText READ noPlanText NOTIFY changed)
-    Q_PROPERTY(QString savingText READ savingText NOTIFY changed)
-    Q_PROPERTY(QString statusText READ statusText NOTIFY changed)
+    Q_PROPERTY(bool planExpanded READ planExpanded WRITE setPlanExpanded NOTIFY planExpandedChanged)
+    Q_PROPERTY(QString expandedMoment READ expandedMomentText NOTIFY expandedMomentChanged)
+    Q_PROPERTY(QString titleText READ titleText NOTIFY titleTextChanged)
+    Q_PROPERTY(QString coverageText READ coverageText NOTIFY coverageTextChanged)
+    Q_PROPERTY(QString toggleValueText READ toggleValueText NOTIFY toggleValueTextChanged)
+    Q_PROPERTY(QString exclusionsButtonText READ exclusionsButtonText NOTIFY exclusionsButtonTextChanged)
+    Q_PROPERTY(QString loadFailureText READ loadFailureText NOTIFY loadFailureTextChanged)
+    Q_PROPERTY(QString refreshPlanText READ refreshPlanText NOTIFY refreshPlanTextChanged)
+    Q_PROPERTY(QString unavailableText READ unavailableText NOTIFY unavailableTextChanged)
+    Q_PROPERTY(QString noPlanText READ noPlanText NOTIFY noPlanTextChanged)
+    Q_PROPERTY(QString savingText READ savingText NOTIFY savingTextChanged)
+    Q_PROPERTY(QString statusText READ statusText NOTIFY statusTextChanged)
     Q_PROPERTY(tavlin::AudioStoryPlanVersionRowListModel *rows READ rows CONSTANT)
     // The journal sheet.
-    Q_PROPERTY(bool exclusionsPresented READ exclusionsPresented WRITE setExclusionsPresented NOTIFY changed)
-    Q_PROPERTY(QString selectedDropReason READ selectedDropReasonText NOTIFY changed)
-    Q_PROPERTY(QString selectedDropKey READ selectedDropKey NOTIFY changed)
-    Q_PROPERTY(QString journalTitleText READ journalTitleText NOTIFY changed)
-    Q_PROPERTY(QString journalCountText READ journalCountText NOTIFY changed)
-    Q_PROPERTY(QString closeText READ closeText NOTIFY changed)
-    Q_PROPERTY(QString journalHintText READ journalHintText NOTIFY changed)
-    Q_PROPERTY(QString scopeNoteText READ scopeNoteText NOTIFY changed)
-    Q_PROPERTY(QString dropsFailureText READ dropsFailureText NOTIFY changed)
-    Q_PROPERTY(QString retryText READ retryText NOTIFY changed)
-    Q_PROPERTY(QString dropsUnavailableText READ dropsUnavailableText NOTIFY changed)
-    Q_PROPERTY(QString emptyJournalText READ emptyJournalText NOTIFY changed)
-    Q_PROPERTY(QString truncatedText READ truncatedText NOTIFY changed)
+    Q_PROPERTY(bool exclusionsPresented READ exclusionsPresented WRITE setExclusionsPresented NOTIFY
+                   exclusionsPresentedChanged)
+    Q_PROPERTY(QString selectedDropReason READ selectedDropReasonText NOTIFY selectedDropReasonChanged)
+    Q_PROPERTY(QString selectedDropKey READ selectedDropKey NOTIFY selectedDropKeyChanged)
+    Q_PROPERTY(QString journalTitleText READ journalTitleText NOTIFY journalTitleTextChanged)
+    Q_PROPERTY(QString journalCountText READ journalCountText NOTIFY journalCountTextChanged)
+    Q_PROPERTY(QString closeText READ closeText NOTIFY closeTextChanged)
+    Q_PROPERTY(QString journalHintText READ journalHintText NOTIFY journalHintTextChanged)
+    Q_PROPERTY(QString scopeNoteText READ scopeNoteText NOTIFY scopeNoteTextChanged)
+    Q_PROPERTY(QString dropsFailureText READ dropsFailureText NOTIFY dropsFailureTextChanged)
+    Q_PROPERTY(QString retryText READ retryText NOTIFY retryTextChanged)
+    Q_PROPERTY(QString dropsUnavailableText READ dropsUnavailableText NOTIFY dropsUnavailableTextChanged)
+    Q_PROPERTY(QString emptyJournalText READ emptyJournalText NOTIFY emptyJournalTextChanged)
+    Q_PROPERTY(QString truncatedText READ truncatedText NOTIFY truncatedTextChanged)
     Q_PROPERTY(tavlin::AudioStoryPlanVersionRowListModel *chips READ chips CONSTANT)
     Q_PROPERTY(tavlin::AudioStoryPlanVersionRowListModel *records READ records CONSTANT)
 
@@ -185,8 +187,73 @@ public:
     // while the sheet is shown or a journal is held. Returns at once.
     void toggleIncludeOverride(QUuid segmentID, std::optional<QString> sourceReasonKey, bool isActive);
 
+private:
+    // Emits the notify signal of each property whose value differs from the one its bindings
+    // last heard of, then changed().
+    void publishChanges();
+    struct PublishedValues
+    {
+        PublishedValue<QString> locale;
+        PublishedValue<bool> writesEnabled;
+        PublishedValue<bool> canWrite;
+        PublishedValue<bool> planExpanded;
+        PublishedValue<QString> expandedMoment;
+        PublishedValue<QString> titleText;
+        PublishedValue<QString> coverageText;
+        PublishedValue<QString> toggleValueText;
+        PublishedValue<QString> exclusionsButtonText;
+        PublishedValue<QString> loadFailureText;
+        PublishedValue<QString> refreshPlanText;
+        PublishedValue<QString> unavailableText;
+        PublishedValue<QString> noPlanText;
+        PublishedValue<QString> savingText;
+        PublishedValue<QString> statusText;
+        PublishedValue<bool> exclusionsPresented;
+        PublishedValue<QString> selectedDropReason;
+        PublishedValue<QString> selectedDropKey;
+        PublishedValue<QString> journalTitleText;
+        PublishedValue<QString> journalCountText;
+        PublishedValue<QString> closeText;
+        PublishedValue<QString> journalHintText;
+        PublishedValue<QString> scopeNoteText;
+        PublishedValue<QString> dropsFailureText;
+        PublishedValue<QString> retryText;
+        PublishedValue<QString> dropsUnavailableText;
+        PublishedValue<QString> emptyJournalText;
+        PublishedValue<QString> truncatedText;
+    };
+    PublishedValues m_published;
+
 Q_SIGNALS:
     void changed();
+    void localeChanged();
+    void writesEnabledChanged();
+    void canWriteChanged();
+    void planExpandedChanged();
+    void expandedMomentChanged();
+    void titleTextChanged();
+    void coverageTextChanged();
+    void toggleValueTextChanged();
+    void exclusionsButtonTextChanged();
+    void loadFailureTextChanged();
+    void refreshPlanTextChanged();
+    void unavailableTextChanged();
+    void noPlanTextChanged();
+    void savingTextChanged();
+    void statusTextChanged();
+    void exclusionsPresentedChanged();
+    void selectedDropReasonChanged();
+    void selectedDropKeyChanged();
+    void journalTitleTextChanged();
+    void journalCountTextChanged();
+    void closeTextChanged();
+    void journalHintTextChanged();
+    void scopeNoteTextChanged();
+    void dropsFailureTextChanged();
+    void retryTextChanged();
+    void dropsUnavailableTextChanged();
+    void emptyJournalTextChanged();
+    void truncatedTextChanged();
 
 private:
     const AudioStoryPlanVersionCatalog &texts() const

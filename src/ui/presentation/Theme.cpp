@@ -62,7 +62,7 @@ void Theme::setCurrent(TavlinTheme theme)
     // A copy: a view that reacts may create or end an engine's instance.
     const QList<Theme *> instances = state.instances;
     for (Theme *instance : instances)
-        Q_EMIT instance->changed();
+        instance->publishChanges();
 }
 
 void Theme::follow(TavlinPresentationSettings *settings)
@@ -81,6 +81,51 @@ void Theme::follow(TavlinPresentationSettings *settings)
     state.destroyedConnection =
         QObject::connect(settings, &QObject::destroyed, [] { setCurrent(TavlinTheme::light); });
     setCurrent(settings->theme());
+}
+
+void Theme::publishChanges()
+{
+    if (m_published.theme.update(themeRawValue()))
+        Q_EMIT themeChanged();
+    if (m_published.isDark.update(isDark()))
+        Q_EMIT isDarkChanged();
+    if (m_published.colors.update(colors()))
+        Q_EMIT colorsChanged();
+    if (m_published.canvas.update(canvas()))
+        Q_EMIT canvasChanged();
+    if (m_published.surface.update(surface()))
+        Q_EMIT surfaceChanged();
+    if (m_published.hover.update(hover()))
+        Q_EMIT hoverChanged();
+    if (m_published.border.update(border()))
+        Q_EMIT borderChanged();
+    if (m_published.strongBorder.update(strongBorder()))
+        Q_EMIT strongBorderChanged();
+    if (m_published.primaryText.update(primaryText()))
+        Q_EMIT primaryTextChanged();
+    if (m_published.secondaryText.update(secondaryText()))
+        Q_EMIT secondaryTextChanged();
+    if (m_published.tertiaryText.update(tertiaryText()))
+        Q_EMIT tertiaryTextChanged();
+    if (m_published.placeholderText.update(placeholderText()))
+        Q_EMIT placeholderTextChanged();
+    if (m_published.knockout.update(knockout()))
+        Q_EMIT knockoutChanged();
+    if (m_published.knockoutText.update(knockoutText()))
+        Q_EMIT knockoutTextChanged();
+    if (m_published.successForeground.update(successForeground()))
+        Q_EMIT successForegroundChanged();
+    if (m_published.warningForeground.update(warningForeground()))
+        Q_EMIT warningForegroundChanged();
+    if (m_published.errorForeground.update(errorForeground()))
+        Q_EMIT errorForegroundChanged();
+    if (m_published.errorBackground.update(errorBackground()))
+        Q_EMIT errorBackgroundChanged();
+    if (m_published.fieldError.update(fieldError()))
+        Q_EMIT fieldErrorChanged();
+    if (m_published.controlHandle.update(controlHandle()))
+        Q_EMIT controlHandleChanged();
+    Q_EMIT changed();
 }
 
 } // namespace tavlin

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/PublishedValue.h"
 #include "ui/presentation/TavlinTheme.h"
 #include "ui/presentation/TavlinThemePalette.h"
 
@@ -24,26 +25,26 @@ class Theme : public QObject
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON
-    Q_PROPERTY(QString theme READ themeRawValue NOTIFY changed)
-    Q_PROPERTY(bool isDark READ isDark NOTIFY changed)
-    Q_PROPERTY(tavlin::TavlinPaletteColors colors READ colors NOTIFY changed)
-    Q_PROPERTY(QColor canvas READ canvas NOTIFY changed)
-    Q_PROPERTY(QColor surface READ surface NOTIFY changed)
-    Q_PROPERTY(QColor hover READ hover NOTIFY changed)
-    Q_PROPERTY(QColor border READ border NOTIFY changed)
-    Q_PROPERTY(QColor strongBorder READ strongBorder NOTIFY changed)
-    Q_PROPERTY(QColor primaryText READ primaryText NOTIFY changed)
-    Q_PROPERTY(QColor secondaryText READ secondaryText NOTIFY changed)
-    Q_PROPERTY(QColor tertiaryText READ tertiaryText NOTIFY changed)
-    Q_PROPERTY(QColor placeholderText READ placeholderText NOTIFY changed)
-    Q_PROPERTY(QColor knockout READ knockout NOTIFY changed)
-    Q_PROPERTY(QColor knockoutText READ knockoutText NOTIFY changed)
-    Q_PROPERTY(QColor successForeground READ successForeground NOTIFY changed)
-    Q_PROPERTY(QColor warningForeground READ warningForeground NOTIFY changed)
-    Q_PROPERTY(QColor errorForeground READ errorForeground NOTIFY changed)
-    Q_PROPERTY(QColor errorBackground READ errorBackground NOTIFY changed)
-    Q_PROPERTY(QColor fieldError READ fieldError NOTIFY changed)
-    Q_PROPERTY(QColor controlHandle READ controlHandle NOTIFY changed)
+    Q_PROPERTY(QString theme READ themeRawValue NOTIFY themeChanged)
+    Q_PROPERTY(bool isDark READ isDark NOTIFY isDarkChanged)
+    Q_PROPERTY(tavlin::TavlinPaletteColors colors READ colors NOTIFY colorsChanged)
+    Q_PROPERTY(QColor canvas READ canvas NOTIFY canvasChanged)
+    Q_PROPERTY(QColor surface READ surface NOTIFY surfaceChanged)
+    Q_PROPERTY(QColor hover READ hover NOTIFY hoverChanged)
+    Q_PROPERTY(QColor border READ border NOTIFY borderChanged)
+    Q_PROPERTY(QColor strongBorder READ strongBorder NOTIFY strongBorderChanged)
+    Q_PROPERTY(QColor primaryText READ primaryText NOTIFY primaryTextChanged)
+    Q_PROPERTY(QColor secondaryText READ secondaryText NOTIFY secondaryTextChanged)
+    Q_PROPERTY(QColor tertiaryText READ tertiaryText NOTIFY tertiaryTextChanged)
+    Q_PROPERTY(QColor placeholderText READ placeholderText NOTIFY placeholderTextChanged)
+    Q_PROPERTY(QColor knockout READ knockout NOTIFY knockoutChanged)
+    Q_PROPERTY(QColor knockoutText READ knockoutText NOTIFY knockoutTextChanged)
+    Q_PROPERTY(QColor successForeground READ successForeground NOTIFY successForegroundChanged)
+    Q_PROPERTY(QColor warningForeground READ warningForeground NOTIFY warningForegroundChanged)
+    Q_PROPERTY(QColor errorForeground READ errorForeground NOTIFY errorForegroundChanged)
+    Q_PROPERTY(QColor errorBackground READ errorBackground NOTIFY errorBackgroundChanged)
+    Q_PROPERTY(QColor fieldError READ fieldError NOTIFY fieldErrorChanged)
+    Q_PROPERTY(QColor controlHandle READ controlHandle NOTIFY controlHandleChanged)
 
 public:
     explicit Theme(QObject *parent = nullptr);
@@ -82,8 +83,57 @@ public:
     QColor fieldError() const { return currentColors().fieldError; }
     QColor controlHandle() const { return currentColors().controlHandle; }
 
+private:
+    // Emits the notify signal of each property whose value differs from the one its bindings
+    // last heard of, then changed().
+    void publishChanges();
+    struct PublishedValues
+    {
+        PublishedValue<QString> theme;
+        PublishedValue<bool> isDark;
+        PublishedValue<tavlin::TavlinPaletteColors> colors;
+        PublishedValue<QColor> canvas;
+        PublishedValue<QColor> surface;
+        PublishedValue<QColor> hover;
+        PublishedValue<QColor> border;
+        PublishedValue<QColor> strongBorder;
+        PublishedValue<QColor> primaryText;
+        PublishedValue<QColor> secondaryText;
+        PublishedValue<QColor> tertiaryText;
+        PublishedValue<QColor> placeholderText;
+        PublishedValue<QColor> knockout;
+        PublishedValue<QColor> knockoutText;
+        PublishedValue<QColor> successForeground;
+        PublishedValue<QColor> warningForeground;
+        PublishedValue<QColor> errorForeground;
+        PublishedValue<QColor> errorBackground;
+        PublishedValue<QColor> fieldError;
+        PublishedValue<QColor> controlHandle;
+    };
+    PublishedValues m_published;
+
 Q_SIGNALS:
     void changed();
+    void themeChanged();
+    void isDarkChanged();
+    void colorsChanged();
+    void canvasChanged();
+    void surfaceChanged();
+    void hoverChanged();
+    void borderChanged();
+    void strongBorderChanged();
+    void primaryTextChanged();
+    void secondaryTextChanged();
+    void tertiaryTextChanged();
+    void placeholderTextChanged();
+    void knockoutChanged();
+    void knockoutTextChanged();
+    void successForegroundChanged();
+    void warningForegroundChanged();
+    void errorForegroundChanged();
+    void errorBackgroundChanged();
+    void fieldErrorChanged();
+    void controlHandleChanged();
 };
 
 // Sets the process's theme for a scope and puts the one before back at its end (tests, one-off renders).

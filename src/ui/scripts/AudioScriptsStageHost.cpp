@@ -144,7 +144,16 @@ void AudioScriptsStageHost::evaluate()
         m_stage->setInputs(std::move(inputs));
     }
     if (hintChanged)
-        Q_EMIT changed();
+        publishChanges();
+}
+
+void AudioScriptsStageHost::publishChanges()
+{
+    if (m_published.showsHint.update(showsHint()))
+        Q_EMIT showsHintChanged();
+    if (m_published.hintText.update(hintText()))
+        Q_EMIT hintTextChanged();
+    Q_EMIT changed();
 }
 
 } // namespace tavlin

@@ -2,6 +2,7 @@
 
 #include "content/AudioVersionsStagePresentationIdentity.h"
 #include "core/OncePerTurn.h"
+#include "core/PublishedValue.h"
 #include "ui/scripts/AudioScriptsStageHostReading.h"
 #include "ui/scripts/AudioScriptsStageViewPresenter.h"
 #include "ui/scripts/ScriptsActions.h"
@@ -43,8 +44,8 @@ class AudioScriptsStageHost : public QObject
     QML_ELEMENT
     QML_UNCREATABLE("built by the root view")
     Q_PROPERTY(tavlin::AudioScriptsStageViewPresenter *stage READ stage NOTIFY stageChanged)
-    Q_PROPERTY(bool showsHint READ showsHint NOTIFY changed)
-    Q_PROPERTY(QString hintText READ hintText NOTIFY changed)
+    Q_PROPERTY(bool showsHint READ showsHint NOTIFY showsHintChanged)
+    Q_PROPERTY(QString hintText READ hintText NOTIFY hintTextChanged)
     // The version the stage shows or loads, empty when none: the page starts at its top for another one.
     Q_PROPERTY(QString shownStoryID READ shownStoryID NOTIFY stageChanged)
 
@@ -75,8 +76,21 @@ public:
     // The stage's closures over the operations; the retry tests its rule again when it runs.
     AudioScriptsStageActions makeActions() const;
 
+private:
+    // Emits the notify signal of each property whose value differs from the one its bindings
+    // last heard of, then changed().
+    void publishChanges();
+    struct PublishedValues
+    {
+        PublishedValue<bool> showsHint;
+        PublishedValue<QString> hintText;
+    };
+    PublishedValues m_published;
+
 Q_SIGNALS:
     void changed();
+    void showsHintChanged();
+    void hintTextChanged();
     void stageChanged();
 
 private:

@@ -108,7 +108,10 @@ AudioScriptsStageViewPresenter::AudioScriptsStageViewPresenter(AudioScriptsStage
     connect(&m_arcInteraction, &AudioStoryArcInteractionStore::highlightedBeatIDChanged, this,
             &AudioScriptsStageViewPresenter::publish);
     publish();
-    m_relay.follow(this, &AudioScriptsStageViewPresenter::changed);
+    {
+        const QSignalBlocker quiet(this);
+        publishChanges();
+    }
 }
 
 AudioScriptsStageViewPresenter::~AudioScriptsStageViewPresenter()
@@ -556,7 +559,7 @@ void AudioScriptsStageViewPresenter::publish()
             break;
     }
     m_publishing = false;
-    Q_EMIT changed();
+    publishChanges();
 }
 
 void AudioScriptsStageViewPresenter::refreshChildren()
@@ -617,6 +620,215 @@ void AudioScriptsStageViewPresenter::refreshChildren()
     refreshPlanView(detail);
     refreshPreviewPanel(detail);
     refreshSheets(detail);
+}
+
+void AudioScriptsStageViewPresenter::publishChanges()
+{
+    if (m_published.theme.update(themeRawValue()))
+        Q_EMIT themeChanged();
+    if (m_published.locale.update(localeRawValue()))
+        Q_EMIT localeChanged();
+    if (m_published.reduceMotion.update(reduceMotion()))
+        Q_EMIT reduceMotionChanged();
+    if (m_published.viewportHeight.update(viewportHeight()))
+        Q_EMIT viewportHeightChanged();
+    if (m_published.inkColor.update(inkColor()))
+        Q_EMIT inkColorChanged();
+    if (m_published.accentColor.update(accentColor()))
+        Q_EMIT accentColorChanged();
+    if (m_published.noticeColor.update(noticeColor()))
+        Q_EMIT noticeColorChanged();
+    if (m_published.blocksUnsavedEdits.update(blocksUnsavedEdits()))
+        Q_EMIT blocksUnsavedEditsChanged();
+    if (m_published.blocksOperation.update(blocksOperation()))
+        Q_EMIT blocksOperationChanged();
+    if (m_published.showsDescription.update(showsDescription()))
+        Q_EMIT showsDescriptionChanged();
+    if (m_published.descriptionText.update(descriptionText()))
+        Q_EMIT descriptionTextChanged();
+    if (m_published.mainArea.update(mainAreaRawValue()))
+        Q_EMIT mainAreaChanged();
+    if (m_published.detailContent.update(detailContentRawValue()))
+        Q_EMIT detailContentChanged();
+    if (m_published.animationKey.update(presentationAnimationKey()))
+        Q_EMIT animationKeyChanged();
+    if (m_published.animatesPresentation.update(animatesPresentation()))
+        Q_EMIT animatesPresentationChanged();
+    if (m_published.revealsSelectedBeat.update(revealsSelectedBeat()))
+        Q_EMIT revealsSelectedBeatChanged();
+    if (m_published.idleText.update(idleText()))
+        Q_EMIT idleTextChanged();
+    if (m_published.createScriptText.update(createScriptText()))
+        Q_EMIT createScriptTextChanged();
+    if (m_published.noScriptsText.update(noScriptsText()))
+        Q_EMIT noScriptsTextChanged();
+    if (m_published.noScriptsDescription.update(noScriptsDescription()))
+        Q_EMIT noScriptsDescriptionChanged();
+    if (m_published.loadingScriptsText.update(loadingScriptsText()))
+        Q_EMIT loadingScriptsTextChanged();
+    if (m_published.unavailableText.update(unavailableText()))
+        Q_EMIT unavailableTextChanged();
+    if (m_published.loadingBeatsText.update(loadingBeatsText()))
+        Q_EMIT loadingBeatsTextChanged();
+    if (m_published.selectScriptText.update(selectScriptText()))
+        Q_EMIT selectScriptTextChanged();
+    if (m_published.noBeatsText.update(noBeatsText()))
+        Q_EMIT noBeatsTextChanged();
+    if (m_published.revisionNotice.update(revisionNotice()))
+        Q_EMIT revisionNoticeChanged();
+    if (m_published.revisionNoticeIdentifier.update(revisionNoticeIdentifier()))
+        Q_EMIT revisionNoticeIdentifierChanged();
+    if (m_published.revisionNoticeTitle.update(revisionNoticeTitle()))
+        Q_EMIT revisionNoticeTitleChanged();
+    if (m_published.revisionNoticeBody.update(revisionNoticeBody()))
+        Q_EMIT revisionNoticeBodyChanged();
+    if (m_published.revisionNoticeAction.update(revisionNoticeAction()))
+        Q_EMIT revisionNoticeActionChanged();
+    if (m_published.recoveringText.update(recoveringText()))
+        Q_EMIT recoveringTextChanged();
+    if (m_published.mutationFailureMessage.update(mutationFailureMessageText()))
+        Q_EMIT mutationFailureMessageChanged();
+    if (m_published.showsKeptBeatEdit.update(showsKeptBeatEdit()))
+        Q_EMIT showsKeptBeatEditChanged();
+    if (m_published.canReapplyBeatEdit.update(canReapplyBeatEdit()))
+        Q_EMIT canReapplyBeatEditChanged();
+    if (m_published.keptEditTitle.update(keptEditTitle()))
+        Q_EMIT keptEditTitleChanged();
+    if (m_published.keptEditBody.update(keptEditBody()))
+        Q_EMIT keptEditBodyChanged();
+    if (m_published.reapplyEditText.update(reapplyEditText()))
+        Q_EMIT reapplyEditTextChanged();
+    if (m_published.discardKeptEditText.update(discardKeptEditText()))
+        Q_EMIT discardKeptEditTextChanged();
+    if (m_published.completionNotice.update(completionNotice()))
+        Q_EMIT completionNoticeChanged();
+    if (m_published.completionRefreshingText.update(completionRefreshingText()))
+        Q_EMIT completionRefreshingTextChanged();
+    if (m_published.completionRetryableTitle.update(completionRetryableTitle()))
+        Q_EMIT completionRetryableTitleChanged();
+    if (m_published.completionRetryableBody.update(completionRetryableBody()))
+        Q_EMIT completionRetryableBodyChanged();
+    if (m_published.completionRetryableAction.update(completionRetryableAction()))
+        Q_EMIT completionRetryableActionChanged();
+    if (m_published.planView.update(planView()))
+        Q_EMIT planViewChanged();
+    if (m_published.previewPanel.update(previewPanel()))
+        Q_EMIT previewPanelChanged();
+    if (m_published.detailSection.update(detailSection()))
+        Q_EMIT detailSectionChanged();
+    if (m_published.beatsBlock.update(beatsBlock()))
+        Q_EMIT beatsBlockChanged();
+    if (m_published.storyTitle.update(storyTitle()))
+        Q_EMIT storyTitleChanged();
+    if (m_published.storySubtitle.update(storySubtitle()))
+        Q_EMIT storySubtitleChanged();
+    if (m_published.audioPreviewText.update(audioPreviewText()))
+        Q_EMIT audioPreviewTextChanged();
+    if (m_published.audioPreviewEnabled.update(audioPreviewEnabled()))
+        Q_EMIT audioPreviewEnabledChanged();
+    if (m_published.isAudioPreviewPresented.update(isAudioPreviewPresented()))
+        Q_EMIT isAudioPreviewPresentedChanged();
+    if (m_published.viewMode.update(viewModeRawValue()))
+        Q_EMIT viewModeChanged();
+    if (m_published.cardsText.update(cardsText()))
+        Q_EMIT cardsTextChanged();
+    if (m_published.timelineText.update(timelineText()))
+        Q_EMIT timelineTextChanged();
+    if (m_published.showsEditEntry.update(showsEditEntry()))
+        Q_EMIT showsEditEntryChanged();
+    if (m_published.editText.update(editText()))
+        Q_EMIT editTextChanged();
+    if (m_published.editEnabled.update(editEnabled()))
+        Q_EMIT editEnabledChanged();
+    if (m_published.mutationInFlight.update(mutationInFlight()))
+        Q_EMIT mutationInFlightChanged();
+    if (m_published.canMutateStory.update(canMutateStory()))
+        Q_EMIT canMutateStoryChanged();
+    if (m_published.discoverMoreText.update(discoverMoreText()))
+        Q_EMIT discoverMoreTextChanged();
+    if (m_published.discoverMoreRequestsFocus.update(discoverMoreRequestsFocus()))
+        Q_EMIT discoverMoreRequestsFocusChanged();
+    if (m_published.showsAnalysisButton.update(canShowAnalysis()))
+        Q_EMIT showsAnalysisButtonChanged();
+    if (m_published.analysisButtonText.update(analysisButtonText()))
+        Q_EMIT analysisButtonTextChanged();
+    if (m_published.showsPlanView.update(showsPlanView()))
+        Q_EMIT showsPlanViewChanged();
+    if (m_published.showsPreviewPanel.update(showsPreviewPanel()))
+        Q_EMIT showsPreviewPanelChanged();
+    if (m_published.qualityBanners.update(qualityBanners()))
+        Q_EMIT qualityBannersChanged();
+    if (m_published.bannerForeground.update(bannerForeground()))
+        Q_EMIT bannerForegroundChanged();
+    if (m_published.bannerFill.update(bannerFill()))
+        Q_EMIT bannerFillChanged();
+    if (m_published.beatListHeight.update(beatListHeightValue()))
+        Q_EMIT beatListHeightChanged();
+    if (m_published.editHint.update(editHint()))
+        Q_EMIT editHintChanged();
+    if (m_published.moveUpText.update(moveUpText()))
+        Q_EMIT moveUpTextChanged();
+    if (m_published.moveDownText.update(moveDownText()))
+        Q_EMIT moveDownTextChanged();
+    if (m_published.removeSegmentText.update(removeSegmentText()))
+        Q_EMIT removeSegmentTextChanged();
+    if (m_published.undoText.update(undoText()))
+        Q_EMIT undoTextChanged();
+    if (m_published.redoText.update(redoText()))
+        Q_EMIT redoTextChanged();
+    if (m_published.saveChangesText.update(saveChangesText()))
+        Q_EMIT saveChangesTextChanged();
+    if (m_published.cancelText.update(cancelText()))
+        Q_EMIT cancelTextChanged();
+    if (m_published.canUndo.update(canUndo()))
+        Q_EMIT canUndoChanged();
+    if (m_published.canRedo.update(canRedo()))
+        Q_EMIT canRedoChanged();
+    if (m_published.canSaveBeatEdit.update(canSaveBeatEdit()))
+        Q_EMIT canSaveBeatEditChanged();
+    if (m_published.hasBeatEdits.update(hasBeatEdits()))
+        Q_EMIT hasBeatEditsChanged();
+    if (m_published.isAnalysisPresented.update(isAnalysisPresented()))
+        Q_EMIT isAnalysisPresentedChanged();
+    if (m_published.analysisHasStory.update(analysisHasStory()))
+        Q_EMIT analysisHasStoryChanged();
+    if (m_published.analysisSheetTitle.update(analysisSheetTitle()))
+        Q_EMIT analysisSheetTitleChanged();
+    if (m_published.closeText.update(closeText()))
+        Q_EMIT closeTextChanged();
+    if (m_published.isQuoteDiscoveryPresented.update(isQuoteDiscoveryPresented()))
+        Q_EMIT isQuoteDiscoveryPresentedChanged();
+    if (m_published.quoteDiscoverySheet.update(quoteDiscoverySheet()))
+        Q_EMIT quoteDiscoverySheetChanged();
+    if (m_published.quoteDiscoveryUnavailableSheet.update(quoteDiscoveryUnavailableSheet()))
+        Q_EMIT quoteDiscoveryUnavailableSheetChanged();
+    if (m_published.isAlternativePresented.update(isAlternativePresented()))
+        Q_EMIT isAlternativePresentedChanged();
+    if (m_published.alternativeSheet.update(alternativeSheet()))
+        Q_EMIT alternativeSheetChanged();
+    if (m_published.isRenamePresented.update(isRenameDialogPresented()))
+        Q_EMIT isRenamePresentedChanged();
+    if (m_published.renameTitle.update(renameTitle()))
+        Q_EMIT renameTitleChanged();
+    if (m_published.storyTitleDraft.update(storyTitleDraft()))
+        Q_EMIT storyTitleDraftChanged();
+    if (m_published.titlePlaceholder.update(titlePlaceholder()))
+        Q_EMIT titlePlaceholderChanged();
+    if (m_published.canSaveStoryTitle.update(canSaveStoryTitle()))
+        Q_EMIT canSaveStoryTitleChanged();
+    if (m_published.hasStoryTitleEdits.update(hasStoryTitleEdits()))
+        Q_EMIT hasStoryTitleEditsChanged();
+    if (m_published.isDeletePresented.update(isDeleteDialogPresented()))
+        Q_EMIT isDeletePresentedChanged();
+    if (m_published.deleteTitle.update(deleteTitle()))
+        Q_EMIT deleteTitleChanged();
+    if (m_published.deleteMessage.update(storyDeleteMessage()))
+        Q_EMIT deleteMessageChanged();
+    if (m_published.deleteText.update(deleteText()))
+        Q_EMIT deleteTextChanged();
+    if (m_published.deleteCancelEnabled.update(deleteCancelEnabled()))
+        Q_EMIT deleteCancelEnabledChanged();
+    Q_EMIT changed();
 }
 
 } // namespace tavlin

@@ -11,9 +11,9 @@
 #include "content/ScenarioComposer.h"
 #include "content/ScenarioGenerationFailureDiagnostic.h"
 #include "content/ScenarioGenerationThoughtLifecycle.h"
+#include "core/PublishedValue.h"
 #include "media/TimelinePreviewState.h"
 #include "model/AudioStoryPlanActions.h"
-#include "ui/common/PropertyChangeRelay.h"
 #include "ui/common/TavlinUpdateSafetyEnvironment.h"
 #include "ui/plan/AudioStoryPlanVersionViewPresenter.h"
 #include "ui/presentation/TavlinStudioCatalog.h"
@@ -596,6 +596,118 @@ public:
     QString deleteText() const { return texts().deleteAction; }
     bool deleteCancelEnabled() const { return !m_mutationInFlight; }
 
+private:
+    // Emits the notify signal of each property whose value differs from the one its bindings
+    // last heard of, then changed().
+    void publishChanges();
+    struct PublishedValues
+    {
+        PublishedValue<QString> theme;
+        PublishedValue<QString> locale;
+        PublishedValue<bool> reduceMotion;
+        PublishedValue<qreal> viewportHeight;
+        PublishedValue<QColor> inkColor;
+        PublishedValue<QColor> accentColor;
+        PublishedValue<QColor> noticeColor;
+        PublishedValue<bool> blocksUnsavedEdits;
+        PublishedValue<bool> blocksOperation;
+        PublishedValue<bool> showsDescription;
+        PublishedValue<QString> descriptionText;
+        PublishedValue<QString> mainArea;
+        PublishedValue<QString> detailContent;
+        PublishedValue<QString> animationKey;
+        PublishedValue<bool> animatesPresentation;
+        PublishedValue<bool> revealsSelectedBeat;
+        PublishedValue<QString> idleText;
+        PublishedValue<QString> createScriptText;
+        PublishedValue<QString> noScriptsText;
+        PublishedValue<QString> noScriptsDescription;
+        PublishedValue<QString> loadingScriptsText;
+        PublishedValue<QString> unavailableText;
+        PublishedValue<QString> loadingBeatsText;
+        PublishedValue<QString> selectScriptText;
+        PublishedValue<QString> noBeatsText;
+        PublishedValue<QString> revisionNotice;
+        PublishedValue<QString> revisionNoticeIdentifier;
+        PublishedValue<QString> revisionNoticeTitle;
+        PublishedValue<QString> revisionNoticeBody;
+        PublishedValue<QString> revisionNoticeAction;
+        PublishedValue<QString> recoveringText;
+        PublishedValue<QString> mutationFailureMessage;
+        PublishedValue<bool> showsKeptBeatEdit;
+        PublishedValue<bool> canReapplyBeatEdit;
+        PublishedValue<QString> keptEditTitle;
+        PublishedValue<QString> keptEditBody;
+        PublishedValue<QString> reapplyEditText;
+        PublishedValue<QString> discardKeptEditText;
+        PublishedValue<QString> completionNotice;
+        PublishedValue<QString> completionRefreshingText;
+        PublishedValue<QString> completionRetryableTitle;
+        PublishedValue<QString> completionRetryableBody;
+        PublishedValue<QString> completionRetryableAction;
+        PublishedValue<tavlin::AudioStoryPlanVersionViewPresenter *> planView;
+        PublishedValue<tavlin::AudioStoryPreviewPanelPresenter *> previewPanel;
+        PublishedValue<QString> detailSection;
+        PublishedValue<QString> beatsBlock;
+        PublishedValue<QString> storyTitle;
+        PublishedValue<QString> storySubtitle;
+        PublishedValue<QString> audioPreviewText;
+        PublishedValue<bool> audioPreviewEnabled;
+        PublishedValue<bool> isAudioPreviewPresented;
+        PublishedValue<QString> viewMode;
+        PublishedValue<QString> cardsText;
+        PublishedValue<QString> timelineText;
+        PublishedValue<bool> showsEditEntry;
+        PublishedValue<QString> editText;
+        PublishedValue<bool> editEnabled;
+        PublishedValue<bool> mutationInFlight;
+        PublishedValue<bool> canMutateStory;
+        PublishedValue<QString> discoverMoreText;
+        PublishedValue<bool> discoverMoreRequestsFocus;
+        PublishedValue<bool> showsAnalysisButton;
+        PublishedValue<QString> analysisButtonText;
+        PublishedValue<bool> showsPlanView;
+        PublishedValue<bool> showsPreviewPanel;
+        PublishedValue<QVariantList> qualityBanners;
+        PublishedValue<QColor> bannerForeground;
+        PublishedValue<QColor> bannerFill;
+        PublishedValue<qreal> beatListHeight;
+        PublishedValue<QString> editHint;
+        PublishedValue<QString> moveUpText;
+        PublishedValue<QString> moveDownText;
+        PublishedValue<QString> removeSegmentText;
+        PublishedValue<QString> undoText;
+        PublishedValue<QString> redoText;
+        PublishedValue<QString> saveChangesText;
+        PublishedValue<QString> cancelText;
+        PublishedValue<bool> canUndo;
+        PublishedValue<bool> canRedo;
+        PublishedValue<bool> canSaveBeatEdit;
+        PublishedValue<bool> hasBeatEdits;
+        PublishedValue<bool> isAnalysisPresented;
+        PublishedValue<bool> analysisHasStory;
+        PublishedValue<QString> analysisSheetTitle;
+        PublishedValue<QString> closeText;
+        PublishedValue<bool> isQuoteDiscoveryPresented;
+        PublishedValue<tavlin::AudioStoryQuoteDiscoverySheetPresenter *> quoteDiscoverySheet;
+        PublishedValue<tavlin::AudioStoryQuoteDiscoveryUnavailableSheetPresenter *>
+            quoteDiscoveryUnavailableSheet;
+        PublishedValue<bool> isAlternativePresented;
+        PublishedValue<tavlin::AudioStoryAlternativeSheetPresenter *> alternativeSheet;
+        PublishedValue<bool> isRenamePresented;
+        PublishedValue<QString> renameTitle;
+        PublishedValue<QString> storyTitleDraft;
+        PublishedValue<QString> titlePlaceholder;
+        PublishedValue<bool> canSaveStoryTitle;
+        PublishedValue<bool> hasStoryTitleEdits;
+        PublishedValue<bool> isDeletePresented;
+        PublishedValue<QString> deleteTitle;
+        PublishedValue<QString> deleteMessage;
+        PublishedValue<QString> deleteText;
+        PublishedValue<bool> deleteCancelEnabled;
+    };
+    PublishedValues m_published;
+
 Q_SIGNALS:
     // After every evaluation; each property notifies on its own signal, only when its value changed.
     void changed();
@@ -804,7 +916,6 @@ private:
     AudioStoryQuoteDiscoveryUnavailableSheetPresenter *m_quoteDiscoveryUnavailableSheet = nullptr;
     AudioStoryAlternativeSheetPresenter *m_alternativeSheet = nullptr;
     QHash<QByteArray, QObject *> m_retired;
-    PropertyChangeRelay m_relay;
 };
 
 QString rawValue(AudioScriptsStageViewPresenter::ViewMode mode);

@@ -27,7 +27,7 @@ AudioStoryAlternativeSheetPresenter::AudioStoryAlternativeSheetPresenter(
 {
     if (m_store)
         connect(m_store, &AudioStoryAlternativeStore::changed, this,
-                &AudioStoryAlternativeSheetPresenter::changed);
+                &AudioStoryAlternativeSheetPresenter::publishChanges);
 }
 
 void AudioStoryAlternativeSheetPresenter::setStory(AudioStoryDetail story)
@@ -37,19 +37,19 @@ void AudioStoryAlternativeSheetPresenter::setStory(AudioStoryDetail story)
     m_story = std::move(story);
     if (m_store)
         m_store->observe(m_story);
-    Q_EMIT changed();
+    publishChanges();
 }
 
 void AudioStoryAlternativeSheetPresenter::setRevisionGuardState(AudioStoryRevisionGuardState state)
 {
     m_revisionGuardState = state;
-    Q_EMIT changed();
+    publishChanges();
 }
 
 void AudioStoryAlternativeSheetPresenter::setLocale(TavlinPresentationLocale locale)
 {
     m_locale = locale;
-    Q_EMIT changed();
+    publishChanges();
 }
 
 void AudioStoryAlternativeSheetPresenter::setLocaleRawValue(const QString &locale)
@@ -182,6 +182,55 @@ void AudioStoryAlternativeSheetPresenter::close()
 {
     if (m_close)
         m_close();
+}
+
+void AudioStoryAlternativeSheetPresenter::publishChanges()
+{
+    if (m_published.locale.update(localeRawValue()))
+        Q_EMIT localeChanged();
+    if (m_published.titleText.update(titleText()))
+        Q_EMIT titleTextChanged();
+    if (m_published.beatText.update(beatText()))
+        Q_EMIT beatTextChanged();
+    if (m_published.descriptionText.update(descriptionText()))
+        Q_EMIT descriptionTextChanged();
+    if (m_published.hintPlaceholder.update(hintPlaceholder()))
+        Q_EMIT hintPlaceholderChanged();
+    if (m_published.hint.update(hint()))
+        Q_EMIT hintChanged();
+    if (m_published.hintEditable.update(hintEditable()))
+        Q_EMIT hintEditableChanged();
+    if (m_published.hasTypedHint.update(hasTypedHint()))
+        Q_EMIT hasTypedHintChanged();
+    if (m_published.findText.update(findText()))
+        Q_EMIT findTextChanged();
+    if (m_published.findEnabled.update(findEnabled()))
+        Q_EMIT findEnabledChanged();
+    if (m_published.isSearching.update(isSearching()))
+        Q_EMIT isSearchingChanged();
+    if (m_published.searchingText.update(searchingText()))
+        Q_EMIT searchingTextChanged();
+    if (m_published.hasCandidate.update(hasCandidate()))
+        Q_EMIT hasCandidateChanged();
+    if (m_published.speakerText.update(speakerText()))
+        Q_EMIT speakerTextChanged();
+    if (m_published.timeRangeText.update(timeRangeText()))
+        Q_EMIT timeRangeTextChanged();
+    if (m_published.candidateText.update(candidateText()))
+        Q_EMIT candidateTextChanged();
+    if (m_published.explanationText.update(explanationText()))
+        Q_EMIT explanationTextChanged();
+    if (m_published.replaceText.update(replaceText()))
+        Q_EMIT replaceTextChanged();
+    if (m_published.replaceEnabled.update(replaceEnabled()))
+        Q_EMIT replaceEnabledChanged();
+    if (m_published.staleText.update(staleText()))
+        Q_EMIT staleTextChanged();
+    if (m_published.failureText.update(failureText()))
+        Q_EMIT failureTextChanged();
+    if (m_published.closeText.update(closeText()))
+        Q_EMIT closeTextChanged();
+    Q_EMIT changed();
 }
 
 } // namespace tavlin

@@ -3,6 +3,7 @@
 #include "content/AppModelRefreshStates.h"
 #include "content/AudioStoryAlternativeStore.h"
 #include "content/AudioStoryDetail.h"
+#include "core/PublishedValue.h"
 #include "ui/presentation/TavlinPresentationLocale.h"
 #include "ui/presentation/TavlinTheme.h"
 #include "ui/presentation/TavlinThemePalette.h"
@@ -31,30 +32,30 @@ class AudioStoryAlternativeSheetPresenter : public QObject
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("built by the scripts stage")
-    Q_PROPERTY(QString locale READ localeRawValue WRITE setLocaleRawValue NOTIFY changed)
+    Q_PROPERTY(QString locale READ localeRawValue WRITE setLocaleRawValue NOTIFY localeChanged)
     Q_PROPERTY(QColor accentColor READ accentColor CONSTANT)
-    Q_PROPERTY(QString titleText READ titleText NOTIFY changed)
-    Q_PROPERTY(QString beatText READ beatText NOTIFY changed)
-    Q_PROPERTY(QString descriptionText READ descriptionText NOTIFY changed)
-    Q_PROPERTY(QString hintPlaceholder READ hintPlaceholder NOTIFY changed)
-    Q_PROPERTY(QString hint READ hint WRITE setHint NOTIFY changed)
-    Q_PROPERTY(bool hintEditable READ hintEditable NOTIFY changed)
+    Q_PROPERTY(QString titleText READ titleText NOTIFY titleTextChanged)
+    Q_PROPERTY(QString beatText READ beatText NOTIFY beatTextChanged)
+    Q_PROPERTY(QString descriptionText READ descriptionText NOTIFY descriptionTextChanged)
+    Q_PROPERTY(QString hintPlaceholder READ hintPlaceholder NOTIFY hintPlaceholderChanged)
+    Q_PROPERTY(QString hint READ hint WRITE setHint NOTIFY hintChanged)
+    Q_PROPERTY(bool hintEditable READ hintEditable NOTIFY hintEditableChanged)
     // A hint is typed: closing the sheet would lose it.
-    Q_PROPERTY(bool hasTypedHint READ hasTypedHint NOTIFY changed)
-    Q_PROPERTY(QString findText READ findText NOTIFY changed)
-    Q_PROPERTY(bool findEnabled READ findEnabled NOTIFY changed)
-    Q_PROPERTY(bool isSearching READ isSearching NOTIFY changed)
-    Q_PROPERTY(QString searchingText READ searchingText NOTIFY changed)
-    Q_PROPERTY(bool hasCandidate READ hasCandidate NOTIFY changed)
-    Q_PROPERTY(QString speakerText READ speakerText NOTIFY changed)
-    Q_PROPERTY(QString timeRangeText READ timeRangeText NOTIFY changed)
-    Q_PROPERTY(QString candidateText READ candidateText NOTIFY changed)
-    Q_PROPERTY(QString explanationText READ explanationText NOTIFY changed)
-    Q_PROPERTY(QString replaceText READ replaceText NOTIFY changed)
-    Q_PROPERTY(bool replaceEnabled READ replaceEnabled NOTIFY changed)
-    Q_PROPERTY(QString staleText READ staleText NOTIFY changed)
-    Q_PROPERTY(QString failureText READ failureText NOTIFY changed)
-    Q_PROPERTY(QString closeText READ closeText NOTIFY changed)
+    Q_PROPERTY(bool hasTypedHint READ hasTypedHint NOTIFY hasTypedHintChanged)
+    Q_PROPERTY(QString findText READ findText NOTIFY findTextChanged)
+    Q_PROPERTY(bool findEnabled READ findEnabled NOTIFY findEnabledChanged)
+    Q_PROPERTY(bool isSearching READ isSearching NOTIFY isSearchingChanged)
+    Q_PROPERTY(QString searchingText READ searchingText NOTIFY searchingTextChanged)
+    Q_PROPERTY(bool hasCandidate READ hasCandidate NOTIFY hasCandidateChanged)
+    Q_PROPERTY(QString speakerText READ speakerText NOTIFY speakerTextChanged)
+    Q_PROPERTY(QString timeRangeText READ timeRangeText NOTIFY timeRangeTextChanged)
+    Q_PROPERTY(QString candidateText READ candidateText NOTIFY candidateTextChanged)
+    Q_PROPERTY(QString explanationText READ explanationText NOTIFY explanationTextChanged)
+    Q_PROPERTY(QString replaceText READ replaceText NOTIFY replaceTextChanged)
+    Q_PROPERTY(bool replaceEnabled READ replaceEnabled NOTIFY replaceEnabledChanged)
+    Q_PROPERTY(QString staleText READ staleText NOTIFY staleTextChanged)
+    Q_PROPERTY(QString failureText READ failureText NOTIFY failureTextChanged)
+    Q_PROPERTY(QString closeText READ closeText NOTIFY closeTextChanged)
 
 public:
     using Close = std::function<void()>;
@@ -104,8 +105,61 @@ public:
     Q_INVOKABLE void replace();
     Q_INVOKABLE void close();
 
+private:
+    // Emits the notify signal of each property whose value differs from the one its bindings
+    // last heard of, then changed().
+    void publishChanges();
+    struct PublishedValues
+    {
+        PublishedValue<QString> locale;
+        PublishedValue<QString> titleText;
+        PublishedValue<QString> beatText;
+        PublishedValue<QString> descriptionText;
+        PublishedValue<QString> hintPlaceholder;
+        PublishedValue<QString> hint;
+        PublishedValue<bool> hintEditable;
+        PublishedValue<bool> hasTypedHint;
+        PublishedValue<QString> findText;
+        PublishedValue<bool> findEnabled;
+        PublishedValue<bool> isSearching;
+        PublishedValue<QString> searchingText;
+        PublishedValue<bool> hasCandidate;
+        PublishedValue<QString> speakerText;
+        PublishedValue<QString> timeRangeText;
+        PublishedValue<QString> candidateText;
+        PublishedValue<QString> explanationText;
+        PublishedValue<QString> replaceText;
+        PublishedValue<bool> replaceEnabled;
+        PublishedValue<QString> staleText;
+        PublishedValue<QString> failureText;
+        PublishedValue<QString> closeText;
+    };
+    PublishedValues m_published;
+
 Q_SIGNALS:
     void changed();
+    void localeChanged();
+    void titleTextChanged();
+    void beatTextChanged();
+    void descriptionTextChanged();
+    void hintPlaceholderChanged();
+    void hintChanged();
+    void hintEditableChanged();
+    void hasTypedHintChanged();
+    void findTextChanged();
+    void findEnabledChanged();
+    void isSearchingChanged();
+    void searchingTextChanged();
+    void hasCandidateChanged();
+    void speakerTextChanged();
+    void timeRangeTextChanged();
+    void candidateTextChanged();
+    void explanationTextChanged();
+    void replaceTextChanged();
+    void replaceEnabledChanged();
+    void staleTextChanged();
+    void failureTextChanged();
+    void closeTextChanged();
 
 private:
     const AudioStoryAlternativeCatalog &texts() const;

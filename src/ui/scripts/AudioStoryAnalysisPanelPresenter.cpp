@@ -27,7 +27,7 @@ void AudioStoryAnalysisPanelPresenter::setState(AudioStoryAnalysisState state)
     if (state == m_state)
         return;
     m_state = std::move(state);
-    Q_EMIT changed();
+    publishChanges();
 }
 
 void AudioStoryAnalysisPanelPresenter::setStoryID(QUuid storyID)
@@ -35,7 +35,7 @@ void AudioStoryAnalysisPanelPresenter::setStoryID(QUuid storyID)
     if (storyID == m_storyID)
         return;
     m_storyID = storyID;
-    Q_EMIT changed();
+    publishChanges();
 }
 
 void AudioStoryAnalysisPanelPresenter::setStrings(TavlinVersionsCatalog strings)
@@ -43,7 +43,7 @@ void AudioStoryAnalysisPanelPresenter::setStrings(TavlinVersionsCatalog strings)
     if (strings == m_strings)
         return;
     m_strings = std::move(strings);
-    Q_EMIT changed();
+    publishChanges();
 }
 
 void AudioStoryAnalysisPanelPresenter::setThemeRawValue(const QString &theme)
@@ -52,7 +52,7 @@ void AudioStoryAnalysisPanelPresenter::setThemeRawValue(const QString &theme)
     if (value == m_theme)
         return;
     m_theme = value;
-    Q_EMIT changed();
+    publishChanges();
 }
 
 QColor AudioStoryAnalysisPanelPresenter::accentColor() const
@@ -174,13 +174,52 @@ void AudioStoryAnalysisPanelPresenter::toggleExpanded()
     if (!showsToggle())
         return;
     m_isExpanded = !m_isExpanded;
-    Q_EMIT changed();
+    publishChanges();
 }
 
 void AudioStoryAnalysisPanelPresenter::retry()
 {
     if (m_retry)
         m_retry();
+}
+
+void AudioStoryAnalysisPanelPresenter::publishChanges()
+{
+    if (m_published.theme.update(themeRawValue()))
+        Q_EMIT themeChanged();
+    if (m_published.accentColor.update(accentColor()))
+        Q_EMIT accentColorChanged();
+    if (m_published.isExpanded.update(isExpanded()))
+        Q_EMIT isExpandedChanged();
+    if (m_published.titleText.update(titleText()))
+        Q_EMIT titleTextChanged();
+    if (m_published.showsToggle.update(showsToggle()))
+        Q_EMIT showsToggleChanged();
+    if (m_published.toggleText.update(toggleText()))
+        Q_EMIT toggleTextChanged();
+    if (m_published.toggleSymbol.update(toggleSymbol()))
+        Q_EMIT toggleSymbolChanged();
+    if (m_published.content.update(content()))
+        Q_EMIT contentChanged();
+    if (m_published.statusText.update(statusText()))
+        Q_EMIT statusTextChanged();
+    if (m_published.retryText.update(retryText()))
+        Q_EMIT retryTextChanged();
+    if (m_published.summaryText.update(summaryText()))
+        Q_EMIT summaryTextChanged();
+    if (m_published.strengthsTitle.update(strengthsTitle()))
+        Q_EMIT strengthsTitleChanged();
+    if (m_published.strengthsText.update(strengthsText()))
+        Q_EMIT strengthsTextChanged();
+    if (m_published.hasSuggestions.update(hasSuggestions()))
+        Q_EMIT hasSuggestionsChanged();
+    if (m_published.suggestionsTitle.update(suggestionsTitle()))
+        Q_EMIT suggestionsTitleChanged();
+    if (m_published.suggestionsText.update(suggestionsText()))
+        Q_EMIT suggestionsTextChanged();
+    if (m_published.noImprovementsText.update(noImprovementsText()))
+        Q_EMIT noImprovementsTextChanged();
+    Q_EMIT changed();
 }
 
 } // namespace tavlin

@@ -50,7 +50,7 @@ void AudioStoryArcDeckPresenter::setSpeakerPalette(const std::optional<SpeakerPa
     if (m_speakerPalette == palette)
         return;
     m_speakerPalette = palette;
-    Q_EMIT changed();
+    publishChanges();
 }
 
 SpeakerPalette AudioStoryArcDeckPresenter::speakerPalette() const
@@ -64,7 +64,7 @@ void AudioStoryArcDeckPresenter::setModel(const AudioStoryArcModel &model)
         return;
     const bool idsChanged = pointIDs(m_model) != pointIDs(model);
     m_model = model;
-    Q_EMIT changed();
+    publishChanges();
     if (idsChanged)
         Q_EMIT pointIDsChanged();
 }
@@ -74,7 +74,7 @@ void AudioStoryArcDeckPresenter::setStrings(const TavlinVersionsCatalog &strings
     if (m_strings == strings)
         return;
     m_strings = strings;
-    Q_EMIT changed();
+    publishChanges();
 }
 
 void AudioStoryArcDeckPresenter::setSelectedBeatID(const std::optional<QUuid> &beatID)
@@ -82,7 +82,7 @@ void AudioStoryArcDeckPresenter::setSelectedBeatID(const std::optional<QUuid> &b
     if (m_selectedBeatID == beatID)
         return;
     m_selectedBeatID = beatID;
-    Q_EMIT changed();
+    publishChanges();
 }
 
 void AudioStoryArcDeckPresenter::setHighlightedBeatID(const std::optional<QUuid> &beatID)
@@ -90,7 +90,7 @@ void AudioStoryArcDeckPresenter::setHighlightedBeatID(const std::optional<QUuid>
     if (m_highlightedBeatID == beatID)
         return;
     m_highlightedBeatID = beatID;
-    Q_EMIT changed();
+    publishChanges();
 }
 
 void AudioStoryArcDeckPresenter::setThemeRawValue(const QString &theme)
@@ -99,7 +99,7 @@ void AudioStoryArcDeckPresenter::setThemeRawValue(const QString &theme)
     if (m_theme == value)
         return;
     m_theme = value;
-    Q_EMIT changed();
+    publishChanges();
 }
 
 void AudioStoryArcDeckPresenter::setReduceMotion(bool reduceMotion)
@@ -107,7 +107,7 @@ void AudioStoryArcDeckPresenter::setReduceMotion(bool reduceMotion)
     if (m_reduceMotion == reduceMotion)
         return;
     m_reduceMotion = reduceMotion;
-    Q_EMIT changed();
+    publishChanges();
 }
 
 void AudioStoryArcDeckPresenter::setChartWidth(qreal width)
@@ -116,7 +116,7 @@ void AudioStoryArcDeckPresenter::setChartWidth(qreal width)
     if (qFuzzyCompare(m_chartWidth + 1, width + 1))
         return;
     m_chartWidth = width;
-    Q_EMIT changed();
+    publishChanges();
 }
 
 QColor AudioStoryArcDeckPresenter::titleColor() const
@@ -326,6 +326,53 @@ void AudioStoryArcCurveView::refresh()
 void AudioStoryArcCurveView::paint(QPainter *painter)
 {
     m_curve.draw(*painter);
+}
+
+void AudioStoryArcDeckPresenter::publishChanges()
+{
+    if (m_published.theme.update(themeRawValue()))
+        Q_EMIT themeChanged();
+    if (m_published.reduceMotion.update(reduceMotion()))
+        Q_EMIT reduceMotionChanged();
+    if (m_published.chartWidth.update(chartWidth()))
+        Q_EMIT chartWidthChanged();
+    if (m_published.titleColor.update(titleColor()))
+        Q_EMIT titleColorChanged();
+    if (m_published.mutedColor.update(mutedColor()))
+        Q_EMIT mutedColorChanged();
+    if (m_published.isNeutral.update(isNeutral()))
+        Q_EMIT isNeutralChanged();
+    if (m_published.titleText.update(titleText()))
+        Q_EMIT titleTextChanged();
+    if (m_published.countText.update(countText()))
+        Q_EMIT countTextChanged();
+    if (m_published.peakText.update(peakText()))
+        Q_EMIT peakTextChanged();
+    if (m_published.calmText.update(calmText()))
+        Q_EMIT calmTextChanged();
+    if (m_published.neutralText.update(neutralText()))
+        Q_EMIT neutralTextChanged();
+    if (m_published.baselineY.update(baselineY()))
+        Q_EMIT baselineYChanged();
+    if (m_published.plotWidth.update(plotWidth()))
+        Q_EMIT plotWidthChanged();
+    if (m_published.beats.update(beats()))
+        Q_EMIT beatsChanged();
+    if (m_published.bands.update(bands()))
+        Q_EMIT bandsChanged();
+    if (m_published.acts.update(acts()))
+        Q_EMIT actsChanged();
+    if (m_published.roleLegend.update(roleLegend()))
+        Q_EMIT roleLegendChanged();
+    if (m_published.speakerLegend.update(speakerLegend()))
+        Q_EMIT speakerLegendChanged();
+    if (m_published.omittedSpeakersText.update(omittedSpeakersText()))
+        Q_EMIT omittedSpeakersTextChanged();
+    if (m_published.callout.update(callout()))
+        Q_EMIT calloutChanged();
+    if (m_published.animatesReveal.update(animatesReveal()))
+        Q_EMIT animatesRevealChanged();
+    Q_EMIT changed();
 }
 
 } // namespace tavlin

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "content/AudioStoryArcModel.h"
+#include "core/PublishedValue.h"
 #include "ui/presentation/AudioStoryArcVersionsCatalog.h"
 #include "ui/presentation/SpeakerColor.h"
 #include "ui/presentation/TavlinTheme.h"
@@ -29,29 +30,29 @@ class AudioStoryArcDeckPresenter : public QObject
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("built by the scripts stage")
-    Q_PROPERTY(QString theme READ themeRawValue WRITE setThemeRawValue NOTIFY changed)
-    Q_PROPERTY(bool reduceMotion READ reduceMotion WRITE setReduceMotion NOTIFY changed)
+    Q_PROPERTY(QString theme READ themeRawValue WRITE setThemeRawValue NOTIFY themeChanged)
+    Q_PROPERTY(bool reduceMotion READ reduceMotion WRITE setReduceMotion NOTIFY reduceMotionChanged)
     // The width the chart area was given by its row.
-    Q_PROPERTY(qreal chartWidth READ chartWidth WRITE setChartWidth NOTIFY changed)
-    Q_PROPERTY(QColor titleColor READ titleColor NOTIFY changed)
-    Q_PROPERTY(QColor mutedColor READ mutedColor NOTIFY changed)
-    Q_PROPERTY(bool isNeutral READ isNeutral NOTIFY changed)
-    Q_PROPERTY(QString titleText READ titleText NOTIFY changed)
-    Q_PROPERTY(QString countText READ countText NOTIFY changed)
-    Q_PROPERTY(QString peakText READ peakText NOTIFY changed)
-    Q_PROPERTY(QString calmText READ calmText NOTIFY changed)
-    Q_PROPERTY(QString neutralText READ neutralText NOTIFY changed)
-    Q_PROPERTY(qreal baselineY READ baselineY NOTIFY changed)
-    Q_PROPERTY(qreal plotWidth READ plotWidth NOTIFY changed)
-    Q_PROPERTY(QVariantList beats READ beats NOTIFY changed)
-    Q_PROPERTY(QVariantList bands READ bands NOTIFY changed)
-    Q_PROPERTY(QVariantList acts READ acts NOTIFY changed)
-    Q_PROPERTY(QVariantList roleLegend READ roleLegend NOTIFY changed)
-    Q_PROPERTY(QVariantList speakerLegend READ speakerLegend NOTIFY changed)
-    Q_PROPERTY(QString omittedSpeakersText READ omittedSpeakersText NOTIFY changed)
+    Q_PROPERTY(qreal chartWidth READ chartWidth WRITE setChartWidth NOTIFY chartWidthChanged)
+    Q_PROPERTY(QColor titleColor READ titleColor NOTIFY titleColorChanged)
+    Q_PROPERTY(QColor mutedColor READ mutedColor NOTIFY mutedColorChanged)
+    Q_PROPERTY(bool isNeutral READ isNeutral NOTIFY isNeutralChanged)
+    Q_PROPERTY(QString titleText READ titleText NOTIFY titleTextChanged)
+    Q_PROPERTY(QString countText READ countText NOTIFY countTextChanged)
+    Q_PROPERTY(QString peakText READ peakText NOTIFY peakTextChanged)
+    Q_PROPERTY(QString calmText READ calmText NOTIFY calmTextChanged)
+    Q_PROPERTY(QString neutralText READ neutralText NOTIFY neutralTextChanged)
+    Q_PROPERTY(qreal baselineY READ baselineY NOTIFY baselineYChanged)
+    Q_PROPERTY(qreal plotWidth READ plotWidth NOTIFY plotWidthChanged)
+    Q_PROPERTY(QVariantList beats READ beats NOTIFY beatsChanged)
+    Q_PROPERTY(QVariantList bands READ bands NOTIFY bandsChanged)
+    Q_PROPERTY(QVariantList acts READ acts NOTIFY actsChanged)
+    Q_PROPERTY(QVariantList roleLegend READ roleLegend NOTIFY roleLegendChanged)
+    Q_PROPERTY(QVariantList speakerLegend READ speakerLegend NOTIFY speakerLegendChanged)
+    Q_PROPERTY(QString omittedSpeakersText READ omittedSpeakersText NOTIFY omittedSpeakersTextChanged)
     // Empty when no shown beat is highlighted; else x, number, speaker, role, roleColor, text, score.
-    Q_PROPERTY(QVariantMap callout READ callout NOTIFY changed)
-    Q_PROPERTY(bool animatesReveal READ animatesReveal NOTIFY changed)
+    Q_PROPERTY(QVariantMap callout READ callout NOTIFY calloutChanged)
+    Q_PROPERTY(bool animatesReveal READ animatesReveal NOTIFY animatesRevealChanged)
 
 public:
     using BeatFlag = std::function<void(const QUuid &beatID, bool flag)>;
@@ -111,8 +112,59 @@ public:
     Q_INVOKABLE void reportHover(const QString &beatID, bool isHovering);
     Q_INVOKABLE void reportFocus(const QString &beatID, bool isFocused);
 
+private:
+    // Emits the notify signal of each property whose value differs from the one its bindings
+    // last heard of, then changed().
+    void publishChanges();
+    struct PublishedValues
+    {
+        PublishedValue<QString> theme;
+        PublishedValue<bool> reduceMotion;
+        PublishedValue<qreal> chartWidth;
+        PublishedValue<QColor> titleColor;
+        PublishedValue<QColor> mutedColor;
+        PublishedValue<bool> isNeutral;
+        PublishedValue<QString> titleText;
+        PublishedValue<QString> countText;
+        PublishedValue<QString> peakText;
+        PublishedValue<QString> calmText;
+        PublishedValue<QString> neutralText;
+        PublishedValue<qreal> baselineY;
+        PublishedValue<qreal> plotWidth;
+        PublishedValue<QVariantList> beats;
+        PublishedValue<QVariantList> bands;
+        PublishedValue<QVariantList> acts;
+        PublishedValue<QVariantList> roleLegend;
+        PublishedValue<QVariantList> speakerLegend;
+        PublishedValue<QString> omittedSpeakersText;
+        PublishedValue<QVariantMap> callout;
+        PublishedValue<bool> animatesReveal;
+    };
+    PublishedValues m_published;
+
 Q_SIGNALS:
     void changed();
+    void themeChanged();
+    void reduceMotionChanged();
+    void chartWidthChanged();
+    void titleColorChanged();
+    void mutedColorChanged();
+    void isNeutralChanged();
+    void titleTextChanged();
+    void countTextChanged();
+    void peakTextChanged();
+    void calmTextChanged();
+    void neutralTextChanged();
+    void baselineYChanged();
+    void plotWidthChanged();
+    void beatsChanged();
+    void bandsChanged();
+    void actsChanged();
+    void roleLegendChanged();
+    void speakerLegendChanged();
+    void omittedSpeakersTextChanged();
+    void calloutChanged();
+    void animatesRevealChanged();
     // The list of the points' beat ids changed: the view restarts its reveal.
     void pointIDsChanged();
 

@@ -70,7 +70,10 @@ QHash<int, QByteArray> AudioStoryPendingArcPointListModel::roleNames() const
 
 AudioStoryPendingArcGraphPresenter::AudioStoryPendingArcGraphPresenter(QObject *parent) : QObject(parent)
 {
-    m_relay.follow(this, &AudioStoryPendingArcGraphPresenter::changed);
+    {
+        const QSignalBlocker quiet(this);
+        publishChanges();
+    }
 }
 
 void AudioStoryPendingArcGraphPresenter::setProgress(const ScenarioGenerationProgress &progress)
@@ -98,7 +101,7 @@ void AudioStoryPendingArcGraphPresenter::setReduceMotionOverride(std::optional<b
     if (m_reduceMotionOverride == reduceMotionOverride)
         return;
     m_reduceMotionOverride = reduceMotionOverride;
-    Q_EMIT changed();
+    publishChanges();
 }
 
 void AudioStoryPendingArcGraphPresenter::setThemeRawValue(const QString &theme)
@@ -107,7 +110,7 @@ void AudioStoryPendingArcGraphPresenter::setThemeRawValue(const QString &theme)
     if (m_theme == value)
         return;
     m_theme = value;
-    Q_EMIT changed();
+    publishChanges();
 }
 
 void AudioStoryPendingArcGraphPresenter::setReduceMotion(bool reduceMotion)
@@ -115,7 +118,7 @@ void AudioStoryPendingArcGraphPresenter::setReduceMotion(bool reduceMotion)
     if (m_reduceMotion == reduceMotion)
         return;
     m_reduceMotion = reduceMotion;
-    Q_EMIT changed();
+    publishChanges();
 }
 
 void AudioStoryPendingArcGraphPresenter::setIsActiveGeneration(bool isActive)
@@ -123,7 +126,7 @@ void AudioStoryPendingArcGraphPresenter::setIsActiveGeneration(bool isActive)
     if (m_isActiveGeneration == isActive)
         return;
     m_isActiveGeneration = isActive;
-    Q_EMIT changed();
+    publishChanges();
 }
 
 void AudioStoryPendingArcGraphPresenter::setGraphWidth(qreal width)
@@ -173,7 +176,7 @@ void AudioStoryPendingArcGraphPresenter::relayout()
     for (const AudioStoryArcPendingPoint &point : m_layout.points)
         rows.append({point.position, ScenarioPendingArcGraph::place(point, graphSize())});
     m_points.setRows(rows);
-    Q_EMIT changed();
+    publishChanges();
     Q_EMIT layoutChanged();
 }
 
@@ -257,6 +260,33 @@ void AudioStoryPendingArcWaveView::paint(QPainter *painter)
     painter->setPen(pen);
     painter->setBrush(Qt::NoBrush);
     painter->drawPath(path);
+}
+
+void AudioStoryPendingArcGraphPresenter::publishChanges()
+{
+    if (m_published.theme.update(themeRawValue()))
+        Q_EMIT themeChanged();
+    if (m_published.reduceMotion.update(reduceMotion()))
+        Q_EMIT reduceMotionChanged();
+    if (m_published.isActiveGeneration.update(isActiveGeneration()))
+        Q_EMIT isActiveGenerationChanged();
+    if (m_published.graphWidth.update(graphWidth()))
+        Q_EMIT graphWidthChanged();
+    if (m_published.showsSearchMarkers.update(showsSearchMarkers()))
+        Q_EMIT showsSearchMarkersChanged();
+    if (m_published.markerPhase.update(markerPhaseRawValue()))
+        Q_EMIT markerPhaseChanged();
+    if (m_published.markerLabel.update(markerLabel()))
+        Q_EMIT markerLabelChanged();
+    if (m_published.markersReduceMotion.update(markersReduceMotion()))
+        Q_EMIT markersReduceMotionChanged();
+    if (m_published.markersAnimate.update(markersAnimate()))
+        Q_EMIT markersAnimateChanged();
+    if (m_published.waveOpacity.update(waveOpacity()))
+        Q_EMIT waveOpacityChanged();
+    if (m_published.dotsAnimate.update(dotsAnimate()))
+        Q_EMIT dotsAnimateChanged();
+    Q_EMIT changed();
 }
 
 } // namespace tavlin

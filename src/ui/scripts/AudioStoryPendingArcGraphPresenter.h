@@ -1,7 +1,7 @@
 #pragma once
 
 #include "content/ScenarioGenerationProgress.h"
-#include "ui/common/PropertyChangeRelay.h"
+#include "core/PublishedValue.h"
 #include "ui/presentation/TavlinTheme.h"
 #include "ui/presentation/TavlinThemePalette.h"
 #include "ui/scripts/AudioStoryPendingArcGraph.h"
@@ -121,6 +121,26 @@ public:
     // The marker cycle of this moment.
     Q_INVOKABLE qreal currentCycle() const;
 
+private:
+    // Emits the notify signal of each property whose value differs from the one its bindings
+    // last heard of, then changed().
+    void publishChanges();
+    struct PublishedValues
+    {
+        PublishedValue<QString> theme;
+        PublishedValue<bool> reduceMotion;
+        PublishedValue<bool> isActiveGeneration;
+        PublishedValue<qreal> graphWidth;
+        PublishedValue<bool> showsSearchMarkers;
+        PublishedValue<QString> markerPhase;
+        PublishedValue<QString> markerLabel;
+        PublishedValue<bool> markersReduceMotion;
+        PublishedValue<bool> markersAnimate;
+        PublishedValue<qreal> waveOpacity;
+        PublishedValue<bool> dotsAnimate;
+    };
+    PublishedValues m_published;
+
 Q_SIGNALS:
     // After every evaluation; each property notifies on its own signal, only when its value changed.
     void changed();
@@ -150,7 +170,6 @@ private:
     qreal m_graphWidth = 0;
     AudioStoryArcPendingLayout m_layout;
     AudioStoryPendingArcPointListModel m_points;
-    PropertyChangeRelay m_relay;
 };
 
 // The grid, the baseline and the curve of the pending arc; repaints when they change.

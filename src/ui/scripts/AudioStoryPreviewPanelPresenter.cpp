@@ -72,7 +72,10 @@ AudioStoryPreviewPanelPresenter::AudioStoryPreviewPanelPresenter(
     : QObject(parent), m_story(std::move(story)), m_playback(std::move(playback)),
       m_strings(std::move(strings)), m_close(std::move(close))
 {
-    m_relay.follow(this, &AudioStoryPreviewPanelPresenter::changed);
+    {
+        const QSignalBlocker quiet(this);
+        publishChanges();
+    }
 }
 
 AudioStoryPreviewPanelPresenter::~AudioStoryPreviewPanelPresenter()
@@ -111,7 +114,7 @@ void AudioStoryPreviewPanelPresenter::setStory(AudioStoryDetail story)
     m_story = std::move(story);
     if (identityChanged || beatIDs() != previousIDs)
         findActiveBeat();
-    Q_EMIT changed();
+    publishChanges();
 }
 
 void AudioStoryPreviewPanelPresenter::setStrings(TavlinVersionsCatalog strings)
@@ -119,7 +122,7 @@ void AudioStoryPreviewPanelPresenter::setStrings(TavlinVersionsCatalog strings)
     if (strings == m_strings)
         return;
     m_strings = std::move(strings);
-    Q_EMIT changed();
+    publishChanges();
 }
 
 void AudioStoryPreviewPanelPresenter::setThemeRawValue(const QString &theme)
@@ -128,7 +131,7 @@ void AudioStoryPreviewPanelPresenter::setThemeRawValue(const QString &theme)
     if (value == m_theme)
         return;
     m_theme = value;
-    Q_EMIT changed();
+    publishChanges();
 }
 
 QColor AudioStoryPreviewPanelPresenter::accentColor() const
@@ -217,7 +220,7 @@ void AudioStoryPreviewPanelPresenter::appear()
         m_activeBeatIndex = 0;
         m_startsAtBeat = true;
     }
-    Q_EMIT changed();
+    publishChanges();
 }
 
 void AudioStoryPreviewPanelPresenter::disappear()
@@ -234,7 +237,7 @@ void AudioStoryPreviewPanelPresenter::stepBeat(int delta)
     if (m_playback)
         m_playback->seek(m_story.beats[m_activeBeatIndex].startTime);
     m_startsAtBeat = false;
-    Q_EMIT changed();
+    publishChanges();
 }
 
 void AudioStoryPreviewPanelPresenter::skip(double seconds)
@@ -246,7 +249,7 @@ void AudioStoryPreviewPanelPresenter::skip(double seconds)
         std::min(std::max(m_playback->currentTime() + seconds, beat.startTime), beat.endTime - beatEndMargin);
     m_playback->seek(target);
     m_startsAtBeat = false;
-    Q_EMIT changed();
+    publishChanges();
 }
 
 void AudioStoryPreviewPanelPresenter::playPause()
@@ -260,14 +263,14 @@ void AudioStoryPreviewPanelPresenter::playPause()
         m_playback->seek(beat.startTime);
     m_startsAtBeat = false;
     m_playback->play();
-    Q_EMIT changed();
+    publishChanges();
 }
 
 void AudioStoryPreviewPanelPresenter::cycleSpeed()
 {
     if (m_playback)
         m_playback->cycleSpeed();
-    Q_EMIT changed();
+    publishChanges();
 }
 
 void AudioStoryPreviewPanelPresenter::close()
@@ -280,7 +283,7 @@ void AudioStoryPreviewPanelPresenter::close()
 
 void AudioStoryPreviewPanelPresenter::playbackPublished()
 {
-    Q_EMIT changed();
+    publishChanges();
 }
 
 void AudioStoryPreviewPanelPresenter::positionPublished()
@@ -297,6 +300,35 @@ void AudioStoryPreviewPanelPresenter::positionPublished()
             }
         }
     }
+    publishChanges();
+}
+
+void AudioStoryPreviewPanelPresenter::publishChanges()
+{
+    if (m_published.theme.update(themeRawValue()))
+        Q_EMIT themeChanged();
+    if (m_published.accentColor.update(accentColor()))
+        Q_EMIT accentColorChanged();
+    if (m_published.titleText.update(titleText()))
+        Q_EMIT titleTextChanged();
+    if (m_published.closeText.update(closeText()))
+        Q_EMIT closeTextChanged();
+    if (m_published.body.update(body()))
+        Q_EMIT bodyChanged();
+    if (m_published.loadingText.update(loadingText()))
+        Q_EMIT loadingTextChanged();
+    if (m_published.unavailableText.update(unavailableText()))
+        Q_EMIT unavailableTextChanged();
+    if (m_published.beatText.update(beatText()))
+        Q_EMIT beatTextChanged();
+    if (m_published.playSymbol.update(playSymbol()))
+        Q_EMIT playSymbolChanged();
+    if (m_published.speedText.update(speedText()))
+        Q_EMIT speedTextChanged();
+    if (m_published.positionText.update(positionText()))
+        Q_EMIT positionTextChanged();
+    if (m_published.activeBeatIndex.update(activeBeatIndex()))
+        Q_EMIT activeBeatIndexChanged();
     Q_EMIT changed();
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "content/AudioStoryDetail.h"
-#include "ui/common/PropertyChangeRelay.h"
+#include "core/PublishedValue.h"
 #include "ui/presentation/TavlinTheme.h"
 #include "ui/presentation/TavlinThemePalette.h"
 #include "ui/presentation/TavlinVersionsCatalog.h"
@@ -116,6 +116,27 @@ public:
     void playbackPublished();
     void positionPublished();
 
+private:
+    // Emits the notify signal of each property whose value differs from the one its bindings
+    // last heard of, then changed().
+    void publishChanges();
+    struct PublishedValues
+    {
+        PublishedValue<QString> theme;
+        PublishedValue<QColor> accentColor;
+        PublishedValue<QString> titleText;
+        PublishedValue<QString> closeText;
+        PublishedValue<QString> body;
+        PublishedValue<QString> loadingText;
+        PublishedValue<QString> unavailableText;
+        PublishedValue<QString> beatText;
+        PublishedValue<QString> playSymbol;
+        PublishedValue<QString> speedText;
+        PublishedValue<QString> positionText;
+        PublishedValue<int> activeBeatIndex;
+    };
+    PublishedValues m_published;
+
 Q_SIGNALS:
     // After every evaluation; each property notifies on its own signal, only when its value changed.
     void changed();
@@ -146,7 +167,6 @@ private:
     TavlinTheme m_theme = TavlinTheme::light;
     QMetaObject::Connection m_ownerChanged;
     QMetaObject::Connection m_ownerTimeChanged;
-    PropertyChangeRelay m_relay;
 };
 
 } // namespace tavlin

@@ -25,7 +25,7 @@ AudioStoryQuoteDiscoverySheetPresenter::AudioStoryQuoteDiscoverySheetPresenter(
 {
     if (m_store)
         connect(m_store, &AudioStoryQuoteDiscoveryStore::changed, this,
-                &AudioStoryQuoteDiscoverySheetPresenter::changed);
+                &AudioStoryQuoteDiscoverySheetPresenter::publishChanges);
 }
 
 void AudioStoryQuoteDiscoverySheetPresenter::setQuotesState(AudioQuotesState state)
@@ -43,7 +43,7 @@ void AudioStoryQuoteDiscoverySheetPresenter::setStory(AudioStoryDetail story)
     if (story == m_story)
         return;
     m_story = std::move(story);
-    Q_EMIT changed();
+    publishChanges();
 }
 
 void AudioStoryQuoteDiscoverySheetPresenter::setRevisionGuardState(AudioStoryRevisionGuardState state)
@@ -51,7 +51,7 @@ void AudioStoryQuoteDiscoverySheetPresenter::setRevisionGuardState(AudioStoryRev
     if (state == m_revisionGuardState)
         return;
     m_revisionGuardState = state;
-    Q_EMIT changed();
+    publishChanges();
 }
 
 void AudioStoryQuoteDiscoverySheetPresenter::setCopy(AudioStoryQuoteDiscoveryCopy copy)
@@ -59,7 +59,7 @@ void AudioStoryQuoteDiscoverySheetPresenter::setCopy(AudioStoryQuoteDiscoveryCop
     if (copy == m_copy)
         return;
     m_copy = copy;
-    Q_EMIT changed();
+    publishChanges();
 }
 
 void AudioStoryQuoteDiscoverySheetPresenter::setLocaleRawValue(const QString &locale)
@@ -326,13 +326,93 @@ AudioStoryQuoteDiscoveryUnavailableSheetPresenter::AudioStoryQuoteDiscoveryUnava
 void AudioStoryQuoteDiscoveryUnavailableSheetPresenter::setCopy(AudioStoryQuoteDiscoveryCopy copy)
 {
     m_copy = copy;
-    Q_EMIT changed();
+    publishChanges();
 }
 
 void AudioStoryQuoteDiscoveryUnavailableSheetPresenter::cancel()
 {
     if (m_cancel)
         m_cancel();
+}
+
+void AudioStoryQuoteDiscoveryUnavailableSheetPresenter::publishChanges()
+{
+    if (m_published.titleText.update(titleText()))
+        Q_EMIT titleTextChanged();
+    if (m_published.messageText.update(messageText()))
+        Q_EMIT messageTextChanged();
+    if (m_published.cancelText.update(cancelText()))
+        Q_EMIT cancelTextChanged();
+    Q_EMIT changed();
+}
+
+void AudioStoryQuoteDiscoverySheetPresenter::publishChanges()
+{
+    if (m_published.locale.update(localeRawValue()))
+        Q_EMIT localeChanged();
+    if (m_published.titleText.update(titleText()))
+        Q_EMIT titleTextChanged();
+    if (m_published.destinationLabel.update(destinationLabel()))
+        Q_EMIT destinationLabelChanged();
+    if (m_published.destinationLabels.update(destinationLabels()))
+        Q_EMIT destinationLabelsChanged();
+    if (m_published.destinationIndex.update(destinationIndex()))
+        Q_EMIT destinationIndexChanged();
+    if (m_published.destinationEnabled.update(destinationEnabled()))
+        Q_EMIT destinationEnabledChanged();
+    if (m_published.hintText.update(hintText()))
+        Q_EMIT hintTextChanged();
+    if (m_published.searchPlaceholder.update(searchPlaceholder()))
+        Q_EMIT searchPlaceholderChanged();
+    if (m_published.query.update(query()))
+        Q_EMIT queryChanged();
+    if (m_published.hasTypedQuery.update(hasTypedQuery()))
+        Q_EMIT hasTypedQueryChanged();
+    if (m_published.phaseArea.update(phaseArea()))
+        Q_EMIT phaseAreaChanged();
+    if (m_published.loadingText.update(loadingText()))
+        Q_EMIT loadingTextChanged();
+    if (m_published.stateText.update(stateText()))
+        Q_EMIT stateTextChanged();
+    if (m_published.stateSymbol.update(stateSymbol()))
+        Q_EMIT stateSymbolChanged();
+    if (m_published.stateIsWarning.update(stateIsWarning()))
+        Q_EMIT stateIsWarningChanged();
+    if (m_published.rows.update(rows()))
+        Q_EMIT rowsChanged();
+    if (m_published.selectedRow.update(selectedRow()))
+        Q_EMIT selectedRowChanged();
+    if (m_published.hasContext.update(hasContext()))
+        Q_EMIT hasContextChanged();
+    if (m_published.contextHeading.update(contextHeading()))
+        Q_EMIT contextHeadingChanged();
+    if (m_published.beforeLabel.update(beforeLabel()))
+        Q_EMIT beforeLabelChanged();
+    if (m_published.beforeText.update(beforeText()))
+        Q_EMIT beforeTextChanged();
+    if (m_published.hasBefore.update(hasBefore()))
+        Q_EMIT hasBeforeChanged();
+    if (m_published.contextQuoteText.update(contextQuoteText()))
+        Q_EMIT contextQuoteTextChanged();
+    if (m_published.afterLabel.update(afterLabel()))
+        Q_EMIT afterLabelChanged();
+    if (m_published.afterText.update(afterText()))
+        Q_EMIT afterTextChanged();
+    if (m_published.hasAfter.update(hasAfter()))
+        Q_EMIT hasAfterChanged();
+    if (m_published.feedbackText.update(feedbackText()))
+        Q_EMIT feedbackTextChanged();
+    if (m_published.cancelText.update(cancelText()))
+        Q_EMIT cancelTextChanged();
+    if (m_published.showsAcknowledge.update(showsAcknowledge()))
+        Q_EMIT showsAcknowledgeChanged();
+    if (m_published.acknowledgeText.update(acknowledgeText()))
+        Q_EMIT acknowledgeTextChanged();
+    if (m_published.commitText.update(commitText()))
+        Q_EMIT commitTextChanged();
+    if (m_published.commitEnabled.update(commitEnabled()))
+        Q_EMIT commitEnabledChanged();
+    Q_EMIT changed();
 }
 
 } // namespace tavlin

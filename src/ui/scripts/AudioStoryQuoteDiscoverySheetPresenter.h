@@ -4,6 +4,7 @@
 #include "content/AppModelRefreshStates.h"
 #include "content/AudioStoryDetail.h"
 #include "content/AudioStoryQuoteDiscoveryStore.h"
+#include "core/PublishedValue.h"
 #include "ui/presentation/AudioStoryQuoteDiscoveryCopy.h"
 #include "ui/presentation/TavlinTheme.h"
 #include "ui/presentation/TavlinThemePalette.h"
@@ -29,41 +30,41 @@ class AudioStoryQuoteDiscoverySheetPresenter : public QObject
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("built by the scripts stage")
-    Q_PROPERTY(QString locale READ localeRawValue WRITE setLocaleRawValue NOTIFY changed)
+    Q_PROPERTY(QString locale READ localeRawValue WRITE setLocaleRawValue NOTIFY localeChanged)
     Q_PROPERTY(QColor accentColor READ accentColor CONSTANT)
     Q_PROPERTY(QColor warningColor READ warningColor CONSTANT)
-    Q_PROPERTY(QString titleText READ titleText NOTIFY changed)
-    Q_PROPERTY(QString destinationLabel READ destinationLabel NOTIFY changed)
-    Q_PROPERTY(QStringList destinationLabels READ destinationLabels NOTIFY changed)
-    Q_PROPERTY(int destinationIndex READ destinationIndex NOTIFY changed)
-    Q_PROPERTY(bool destinationEnabled READ destinationEnabled NOTIFY changed)
-    Q_PROPERTY(QString hintText READ hintText NOTIFY changed)
-    Q_PROPERTY(QString searchPlaceholder READ searchPlaceholder NOTIFY changed)
-    Q_PROPERTY(QString query READ query WRITE setQuery NOTIFY changed)
+    Q_PROPERTY(QString titleText READ titleText NOTIFY titleTextChanged)
+    Q_PROPERTY(QString destinationLabel READ destinationLabel NOTIFY destinationLabelChanged)
+    Q_PROPERTY(QStringList destinationLabels READ destinationLabels NOTIFY destinationLabelsChanged)
+    Q_PROPERTY(int destinationIndex READ destinationIndex NOTIFY destinationIndexChanged)
+    Q_PROPERTY(bool destinationEnabled READ destinationEnabled NOTIFY destinationEnabledChanged)
+    Q_PROPERTY(QString hintText READ hintText NOTIFY hintTextChanged)
+    Q_PROPERTY(QString searchPlaceholder READ searchPlaceholder NOTIFY searchPlaceholderChanged)
+    Q_PROPERTY(QString query READ query WRITE setQuery NOTIFY queryChanged)
     // A search is typed: closing the sheet would lose it.
-    Q_PROPERTY(bool hasTypedQuery READ hasTypedQuery NOTIFY changed)
-    Q_PROPERTY(QString phaseArea READ phaseArea NOTIFY changed)
-    Q_PROPERTY(QString loadingText READ loadingText NOTIFY changed)
-    Q_PROPERTY(QString stateText READ stateText NOTIFY changed)
-    Q_PROPERTY(QString stateSymbol READ stateSymbol NOTIFY changed)
-    Q_PROPERTY(bool stateIsWarning READ stateIsWarning NOTIFY changed)
-    Q_PROPERTY(QVariantList rows READ rows NOTIFY changed)
-    Q_PROPERTY(int selectedRow READ selectedRow NOTIFY changed)
-    Q_PROPERTY(bool hasContext READ hasContext NOTIFY changed)
-    Q_PROPERTY(QString contextHeading READ contextHeading NOTIFY changed)
-    Q_PROPERTY(QString beforeLabel READ beforeLabel NOTIFY changed)
-    Q_PROPERTY(QString beforeText READ beforeText NOTIFY changed)
-    Q_PROPERTY(bool hasBefore READ hasBefore NOTIFY changed)
-    Q_PROPERTY(QString contextQuoteText READ contextQuoteText NOTIFY changed)
-    Q_PROPERTY(QString afterLabel READ afterLabel NOTIFY changed)
-    Q_PROPERTY(QString afterText READ afterText NOTIFY changed)
-    Q_PROPERTY(bool hasAfter READ hasAfter NOTIFY changed)
-    Q_PROPERTY(QString feedbackText READ feedbackText NOTIFY changed)
-    Q_PROPERTY(QString cancelText READ cancelText NOTIFY changed)
-    Q_PROPERTY(bool showsAcknowledge READ showsAcknowledge NOTIFY changed)
-    Q_PROPERTY(QString acknowledgeText READ acknowledgeText NOTIFY changed)
-    Q_PROPERTY(QString commitText READ commitText NOTIFY changed)
-    Q_PROPERTY(bool commitEnabled READ commitEnabled NOTIFY changed)
+    Q_PROPERTY(bool hasTypedQuery READ hasTypedQuery NOTIFY hasTypedQueryChanged)
+    Q_PROPERTY(QString phaseArea READ phaseArea NOTIFY phaseAreaChanged)
+    Q_PROPERTY(QString loadingText READ loadingText NOTIFY loadingTextChanged)
+    Q_PROPERTY(QString stateText READ stateText NOTIFY stateTextChanged)
+    Q_PROPERTY(QString stateSymbol READ stateSymbol NOTIFY stateSymbolChanged)
+    Q_PROPERTY(bool stateIsWarning READ stateIsWarning NOTIFY stateIsWarningChanged)
+    Q_PROPERTY(QVariantList rows READ rows NOTIFY rowsChanged)
+    Q_PROPERTY(int selectedRow READ selectedRow NOTIFY selectedRowChanged)
+    Q_PROPERTY(bool hasContext READ hasContext NOTIFY hasContextChanged)
+    Q_PROPERTY(QString contextHeading READ contextHeading NOTIFY contextHeadingChanged)
+    Q_PROPERTY(QString beforeLabel READ beforeLabel NOTIFY beforeLabelChanged)
+    Q_PROPERTY(QString beforeText READ beforeText NOTIFY beforeTextChanged)
+    Q_PROPERTY(bool hasBefore READ hasBefore NOTIFY hasBeforeChanged)
+    Q_PROPERTY(QString contextQuoteText READ contextQuoteText NOTIFY contextQuoteTextChanged)
+    Q_PROPERTY(QString afterLabel READ afterLabel NOTIFY afterLabelChanged)
+    Q_PROPERTY(QString afterText READ afterText NOTIFY afterTextChanged)
+    Q_PROPERTY(bool hasAfter READ hasAfter NOTIFY hasAfterChanged)
+    Q_PROPERTY(QString feedbackText READ feedbackText NOTIFY feedbackTextChanged)
+    Q_PROPERTY(QString cancelText READ cancelText NOTIFY cancelTextChanged)
+    Q_PROPERTY(bool showsAcknowledge READ showsAcknowledge NOTIFY showsAcknowledgeChanged)
+    Q_PROPERTY(QString acknowledgeText READ acknowledgeText NOTIFY acknowledgeTextChanged)
+    Q_PROPERTY(QString commitText READ commitText NOTIFY commitTextChanged)
+    Q_PROPERTY(bool commitEnabled READ commitEnabled NOTIFY commitEnabledChanged)
 
 public:
     using Action = std::function<void()>;
@@ -139,8 +140,81 @@ public:
     // Starts the write with the inputs as they stand now; a committed write tells the host.
     Q_INVOKABLE void commit();
 
+private:
+    // Emits the notify signal of each property whose value differs from the one its bindings
+    // last heard of, then changed().
+    void publishChanges();
+    struct PublishedValues
+    {
+        PublishedValue<QString> locale;
+        PublishedValue<QString> titleText;
+        PublishedValue<QString> destinationLabel;
+        PublishedValue<QStringList> destinationLabels;
+        PublishedValue<int> destinationIndex;
+        PublishedValue<bool> destinationEnabled;
+        PublishedValue<QString> hintText;
+        PublishedValue<QString> searchPlaceholder;
+        PublishedValue<QString> query;
+        PublishedValue<bool> hasTypedQuery;
+        PublishedValue<QString> phaseArea;
+        PublishedValue<QString> loadingText;
+        PublishedValue<QString> stateText;
+        PublishedValue<QString> stateSymbol;
+        PublishedValue<bool> stateIsWarning;
+        PublishedValue<QVariantList> rows;
+        PublishedValue<int> selectedRow;
+        PublishedValue<bool> hasContext;
+        PublishedValue<QString> contextHeading;
+        PublishedValue<QString> beforeLabel;
+        PublishedValue<QString> beforeText;
+        PublishedValue<bool> hasBefore;
+        PublishedValue<QString> contextQuoteText;
+        PublishedValue<QString> afterLabel;
+        PublishedValue<QString> afterText;
+        PublishedValue<bool> hasAfter;
+        PublishedValue<QString> feedbackText;
+        PublishedValue<QString> cancelText;
+        PublishedValue<bool> showsAcknowledge;
+        PublishedValue<QString> acknowledgeText;
+        PublishedValue<QString> commitText;
+        PublishedValue<bool> commitEnabled;
+    };
+    PublishedValues m_published;
+
 Q_SIGNALS:
     void changed();
+    void localeChanged();
+    void titleTextChanged();
+    void destinationLabelChanged();
+    void destinationLabelsChanged();
+    void destinationIndexChanged();
+    void destinationEnabledChanged();
+    void hintTextChanged();
+    void searchPlaceholderChanged();
+    void queryChanged();
+    void hasTypedQueryChanged();
+    void phaseAreaChanged();
+    void loadingTextChanged();
+    void stateTextChanged();
+    void stateSymbolChanged();
+    void stateIsWarningChanged();
+    void rowsChanged();
+    void selectedRowChanged();
+    void hasContextChanged();
+    void contextHeadingChanged();
+    void beforeLabelChanged();
+    void beforeTextChanged();
+    void hasBeforeChanged();
+    void contextQuoteTextChanged();
+    void afterLabelChanged();
+    void afterTextChanged();
+    void hasAfterChanged();
+    void feedbackTextChanged();
+    void cancelTextChanged();
+    void showsAcknowledgeChanged();
+    void acknowledgeTextChanged();
+    void commitTextChanged();
+    void commitEnabledChanged();
 
 private:
     QPointer<AudioStoryQuoteDiscoveryStore> m_store;
@@ -162,9 +236,9 @@ class AudioStoryQuoteDiscoveryUnavailableSheetPresenter : public QObject
     QML_ELEMENT
     QML_UNCREATABLE("built by the scripts stage")
     Q_PROPERTY(QColor warningColor READ warningColor CONSTANT)
-    Q_PROPERTY(QString titleText READ titleText NOTIFY changed)
-    Q_PROPERTY(QString messageText READ messageText NOTIFY changed)
-    Q_PROPERTY(QString cancelText READ cancelText NOTIFY changed)
+    Q_PROPERTY(QString titleText READ titleText NOTIFY titleTextChanged)
+    Q_PROPERTY(QString messageText READ messageText NOTIFY messageTextChanged)
+    Q_PROPERTY(QString cancelText READ cancelText NOTIFY cancelTextChanged)
 
 public:
     AudioStoryQuoteDiscoveryUnavailableSheetPresenter(AudioStoryQuoteDiscoveryCopy copy,
@@ -179,8 +253,23 @@ public:
 
     Q_INVOKABLE void cancel();
 
+private:
+    // Emits the notify signal of each property whose value differs from the one its bindings
+    // last heard of, then changed().
+    void publishChanges();
+    struct PublishedValues
+    {
+        PublishedValue<QString> titleText;
+        PublishedValue<QString> messageText;
+        PublishedValue<QString> cancelText;
+    };
+    PublishedValues m_published;
+
 Q_SIGNALS:
     void changed();
+    void titleTextChanged();
+    void messageTextChanged();
+    void cancelTextChanged();
 
 private:
     AudioStoryQuoteDiscoveryCopy m_copy;

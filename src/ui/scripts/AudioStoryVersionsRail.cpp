@@ -111,7 +111,10 @@ AudioStoryVersionsRailPresenter::AudioStoryVersionsRailPresenter(Actions actions
 {
     m_values.strings = TavlinVersionsCatalog::forLocale(TavlinPresentationLocale::en);
     rebuild();
-    m_relay.follow(this, &AudioStoryVersionsRailPresenter::changed);
+    {
+        const QSignalBlocker quiet(this);
+        publishChanges();
+    }
 }
 
 void AudioStoryVersionsRailPresenter::setValues(const AudioStoryVersionsRailValues &values)
@@ -143,7 +146,7 @@ void AudioStoryVersionsRailPresenter::rebuild()
         rows.append(std::move(row));
     }
     m_cards.setRows(std::move(rows));
-    Q_EMIT changed();
+    publishChanges();
 }
 
 void AudioStoryVersionsRailPresenter::setThemeRawValue(const QString &theme)
@@ -152,7 +155,7 @@ void AudioStoryVersionsRailPresenter::setThemeRawValue(const QString &theme)
     if (value == m_theme)
         return;
     m_theme = value;
-    Q_EMIT changed();
+    publishChanges();
 }
 
 QColor AudioStoryVersionsRailPresenter::inkColor() const
@@ -276,6 +279,61 @@ void AudioStoryVersionsRailPresenter::performAction(const QString &storyID, cons
         if (m_actions.deleteStory)
             m_actions.deleteStory(*found);
     }
+}
+
+void AudioStoryVersionsRailPresenter::publishChanges()
+{
+    if (m_published.theme.update(themeRawValue()))
+        Q_EMIT themeChanged();
+    if (m_published.inkColor.update(inkColor()))
+        Q_EMIT inkColorChanged();
+    if (m_published.accentColor.update(accentColor()))
+        Q_EMIT accentColorChanged();
+    if (m_published.accentWashColor.update(accentWashColor()))
+        Q_EMIT accentWashColorChanged();
+    if (m_published.selectedChipText.update(selectedChipText()))
+        Q_EMIT selectedChipTextChanged();
+    if (m_published.selectedChipBackground.update(selectedChipBackground()))
+        Q_EMIT selectedChipBackgroundChanged();
+    if (m_published.headerText.update(headerText()))
+        Q_EMIT headerTextChanged();
+    if (m_published.newScriptText.update(newScriptText()))
+        Q_EMIT newScriptTextChanged();
+    if (m_published.searchPlaceholder.update(searchPlaceholder()))
+        Q_EMIT searchPlaceholderChanged();
+    if (m_published.query.update(query()))
+        Q_EMIT queryChanged();
+    if (m_published.kindFilter.update(kindFilterRawValue()))
+        Q_EMIT kindFilterChanged();
+    if (m_published.filters.update(filters()))
+        Q_EMIT filtersChanged();
+    if (m_published.isGenerating.update(isGenerating()))
+        Q_EMIT isGeneratingChanged();
+    if (m_published.pendingTitle.update(pendingTitle()))
+        Q_EMIT pendingTitleChanged();
+    if (m_published.pendingProgressText.update(pendingProgressText()))
+        Q_EMIT pendingProgressTextChanged();
+    if (m_published.generatingText.update(generatingText()))
+        Q_EMIT generatingTextChanged();
+    if (m_published.showsEmptyFilter.update(showsEmptyFilter()))
+        Q_EMIT showsEmptyFilterChanged();
+    if (m_published.emptyFilterText.update(emptyFilterText()))
+        Q_EMIT emptyFilterTextChanged();
+    if (m_published.writeControlsEnabled.update(writeControlsEnabled()))
+        Q_EMIT writeControlsEnabledChanged();
+    if (m_published.actionsTitle.update(actionsTitle()))
+        Q_EMIT actionsTitleChanged();
+    if (m_published.renameTitle.update(renameTitle()))
+        Q_EMIT renameTitleChanged();
+    if (m_published.deleteTitle.update(deleteTitle()))
+        Q_EMIT deleteTitleChanged();
+    if (m_published.idleCardRecipe.update(idleCardRecipe()))
+        Q_EMIT idleCardRecipeChanged();
+    if (m_published.hoveredCardRecipe.update(hoveredCardRecipe()))
+        Q_EMIT hoveredCardRecipeChanged();
+    if (m_published.selectedCardRecipe.update(selectedCardRecipe()))
+        Q_EMIT selectedCardRecipeChanged();
+    Q_EMIT changed();
 }
 
 } // namespace tavlin

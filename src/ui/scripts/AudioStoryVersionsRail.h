@@ -1,8 +1,8 @@
 #pragma once
 
 #include "content/AudioStorySummary.h"
+#include "core/PublishedValue.h"
 #include "ui/common/KeyedRowListModel.h"
-#include "ui/common/PropertyChangeRelay.h"
 #include "ui/presentation/TavlinTheme.h"
 #include "ui/presentation/TavlinThemePalette.h"
 #include "ui/presentation/TavlinVersionsCatalog.h"
@@ -209,6 +209,40 @@ public:
     // A menu item of a card: its represented object names the action; anything else does nothing.
     Q_INVOKABLE void performAction(const QString &storyID, const QString &representedObject);
 
+private:
+    // Emits the notify signal of each property whose value differs from the one its bindings
+    // last heard of, then changed().
+    void publishChanges();
+    struct PublishedValues
+    {
+        PublishedValue<QString> theme;
+        PublishedValue<QColor> inkColor;
+        PublishedValue<QColor> accentColor;
+        PublishedValue<QColor> accentWashColor;
+        PublishedValue<QColor> selectedChipText;
+        PublishedValue<QColor> selectedChipBackground;
+        PublishedValue<QString> headerText;
+        PublishedValue<QString> newScriptText;
+        PublishedValue<QString> searchPlaceholder;
+        PublishedValue<QString> query;
+        PublishedValue<QString> kindFilter;
+        PublishedValue<QVariantList> filters;
+        PublishedValue<bool> isGenerating;
+        PublishedValue<QString> pendingTitle;
+        PublishedValue<QString> pendingProgressText;
+        PublishedValue<QString> generatingText;
+        PublishedValue<bool> showsEmptyFilter;
+        PublishedValue<QString> emptyFilterText;
+        PublishedValue<bool> writeControlsEnabled;
+        PublishedValue<QString> actionsTitle;
+        PublishedValue<QString> renameTitle;
+        PublishedValue<QString> deleteTitle;
+        PublishedValue<tavlin::AudioVersionsCardVisualRecipe> idleCardRecipe;
+        PublishedValue<tavlin::AudioVersionsCardVisualRecipe> hoveredCardRecipe;
+        PublishedValue<tavlin::AudioVersionsCardVisualRecipe> selectedCardRecipe;
+    };
+    PublishedValues m_published;
+
 Q_SIGNALS:
     // After every evaluation; each property notifies on its own signal, only when its value changed.
     void changed();
@@ -252,7 +286,6 @@ private:
     TavlinTheme m_theme = TavlinTheme::light;
     AudioStoryVersionCardListModel m_cards;
     qsizetype m_buildCount = 0;
-    PropertyChangeRelay m_relay;
 };
 
 } // namespace tavlin

@@ -115,7 +115,10 @@ AudioVersionsGenerationDockPresenter::AudioVersionsGenerationDockPresenter(
     : QObject(parent), m_cancel(std::move(cancelGeneration)), m_retry(std::move(retryGeneration)),
       m_thoughts(thoughts), m_arcGraph(this), m_plan(TavlinPresentationLocale::en, this), m_fragments(this)
 {
-    m_relay.follow(this, &AudioVersionsGenerationDockPresenter::changed);
+    {
+        const QSignalBlocker quiet(this);
+        publishChanges();
+    }
 }
 
 void AudioVersionsGenerationDockPresenter::setActions(std::function<void()> cancelGeneration,
@@ -129,7 +132,7 @@ void AudioVersionsGenerationDockPresenter::setValues(const Values &values)
 {
     m_values = values;
     if (!isShown()) {
-        Q_EMIT changed();
+        publishChanges();
         return;
     }
     const ScenarioGenerationProgress progress = shownProgress();
@@ -143,7 +146,7 @@ void AudioVersionsGenerationDockPresenter::setValues(const Values &values)
     m_plan.setPlan(progress.storyPlanItems, progress.beats);
     m_fragments.update(values.transcriptState, progress, values.expectedFileID, values.locale);
     m_fragments.setIsActiveGeneration(isRunning());
-    Q_EMIT changed();
+    publishChanges();
 }
 
 void AudioVersionsGenerationDockPresenter::setThemeRawValue(const QString &theme)
@@ -154,7 +157,7 @@ void AudioVersionsGenerationDockPresenter::setThemeRawValue(const QString &theme
     if (value == m_theme)
         return;
     m_theme = value;
-    Q_EMIT changed();
+    publishChanges();
 }
 
 void AudioVersionsGenerationDockPresenter::setReduceMotion(bool reduceMotion)
@@ -246,6 +249,41 @@ void AudioVersionsGenerationDockPresenter::retry()
 {
     if (m_values.canRetryGeneration && m_retry)
         m_retry();
+}
+
+void AudioVersionsGenerationDockPresenter::publishChanges()
+{
+    if (m_published.theme.update(themeRawValue()))
+        Q_EMIT themeChanged();
+    if (m_published.isShown.update(isShown()))
+        Q_EMIT isShownChanged();
+    if (m_published.isRunning.update(isRunning()))
+        Q_EMIT isRunningChanged();
+    if (m_published.usesOverlay.update(usesOverlay()))
+        Q_EMIT usesOverlayChanged();
+    if (m_published.frameLabel.update(frameLabel()))
+        Q_EMIT frameLabelChanged();
+    if (m_published.progressText.update(progressText()))
+        Q_EMIT progressTextChanged();
+    if (m_published.cancelText.update(cancelText()))
+        Q_EMIT cancelTextChanged();
+    if (m_published.terminalText.update(terminalText()))
+        Q_EMIT terminalTextChanged();
+    if (m_published.retryTitle.update(retryTitleText()))
+        Q_EMIT retryTitleChanged();
+    if (m_published.offersRetry.update(offersRetry()))
+        Q_EMIT offersRetryChanged();
+    if (m_published.retryEnabled.update(retryEnabled()))
+        Q_EMIT retryEnabledChanged();
+    if (m_published.settlesThoughtsImmediately.update(settlesThoughtsImmediately()))
+        Q_EMIT settlesThoughtsImmediatelyChanged();
+    if (m_published.thoughtLifecycleStore.update(thoughtLifecycleStoreObject()))
+        Q_EMIT thoughtLifecycleStoreChanged();
+    if (m_published.arcTitle.update(arcTitle()))
+        Q_EMIT arcTitleChanged();
+    if (m_published.arcStatusText.update(arcStatusText()))
+        Q_EMIT arcStatusTextChanged();
+    Q_EMIT changed();
 }
 
 } // namespace tavlin

@@ -5,8 +5,8 @@
 #include "content/ScenarioGenerationFailureDiagnostic.h"
 #include "content/ScenarioGenerationProgress.h"
 #include "content/ScenarioGenerationThoughtLifecycle.h"
+#include "core/PublishedValue.h"
 #include "media/TimelinePreviewState.h"
-#include "ui/common/PropertyChangeRelay.h"
 #include "ui/plan/AudioStoryPlanPendingPresenter.h"
 #include "ui/presentation/TavlinPresentationLocale.h"
 #include "ui/presentation/TavlinStudioCatalog.h"
@@ -176,6 +176,30 @@ public:
     Q_INVOKABLE void cancel();
     Q_INVOKABLE void retry();
 
+private:
+    // Emits the notify signal of each property whose value differs from the one its bindings
+    // last heard of, then changed().
+    void publishChanges();
+    struct PublishedValues
+    {
+        PublishedValue<QString> theme;
+        PublishedValue<bool> isShown;
+        PublishedValue<bool> isRunning;
+        PublishedValue<bool> usesOverlay;
+        PublishedValue<QString> frameLabel;
+        PublishedValue<QString> progressText;
+        PublishedValue<QString> cancelText;
+        PublishedValue<QString> terminalText;
+        PublishedValue<QString> retryTitle;
+        PublishedValue<bool> offersRetry;
+        PublishedValue<bool> retryEnabled;
+        PublishedValue<bool> settlesThoughtsImmediately;
+        PublishedValue<QObject *> thoughtLifecycleStore;
+        PublishedValue<QString> arcTitle;
+        PublishedValue<QString> arcStatusText;
+    };
+    PublishedValues m_published;
+
 Q_SIGNALS:
     // After every change of the values; each property notifies on its own signal, only when its
     // value changed.
@@ -205,7 +229,6 @@ private:
     AudioStoryPendingArcGraphPresenter m_arcGraph;
     AudioStoryPlanPendingPresenter m_plan;
     ScenarioReceivedFragmentsSurfacePresenter m_fragments;
-    PropertyChangeRelay m_relay;
 };
 
 } // namespace tavlin

@@ -253,7 +253,10 @@ QHash<int, QByteArray> ScenarioReceivedFragmentListModel::roleNames() const
 ScenarioReceivedFragmentsSurfacePresenter::ScenarioReceivedFragmentsSurfacePresenter(QObject *parent)
     : QObject(parent), m_rows(this)
 {
-    m_relay.follow(this, &ScenarioReceivedFragmentsSurfacePresenter::changed);
+    {
+        const QSignalBlocker quiet(this);
+        publishChanges();
+    }
 }
 
 void ScenarioReceivedFragmentsSurfacePresenter::update(const AudioTranscriptState &transcriptState,
@@ -277,7 +280,7 @@ void ScenarioReceivedFragmentsSurfacePresenter::update(const AudioTranscriptStat
     m_rows.setSelections(m_content.selections);
     const std::optional<QString> last =
         m_rows.selections().isEmpty() ? std::nullopt : std::optional(m_rows.selections().last().id());
-    Q_EMIT changed();
+    publishChanges();
     if (m_listShown && last != previousLast && last && last != m_lastAutoScrolledID)
         scrollToLastRow();
 }
@@ -319,7 +322,7 @@ void ScenarioReceivedFragmentsSurfacePresenter::setThemeRawValue(const QString &
     if (value == m_theme)
         return;
     m_theme = value;
-    Q_EMIT changed();
+    publishChanges();
 }
 
 void ScenarioReceivedFragmentsSurfacePresenter::setIsActiveGeneration(bool isActive)
@@ -327,7 +330,7 @@ void ScenarioReceivedFragmentsSurfacePresenter::setIsActiveGeneration(bool isAct
     if (isActive == m_isActiveGeneration)
         return;
     m_isActiveGeneration = isActive;
-    Q_EMIT changed();
+    publishChanges();
 }
 
 void ScenarioReceivedFragmentsSurfacePresenter::setReduceMotion(bool reduceMotion)
@@ -335,7 +338,7 @@ void ScenarioReceivedFragmentsSurfacePresenter::setReduceMotion(bool reduceMotio
     if (reduceMotion == m_reduceMotion)
         return;
     m_reduceMotion = reduceMotion;
-    Q_EMIT changed();
+    publishChanges();
 }
 
 QColor ScenarioReceivedFragmentsSurfacePresenter::accentColor() const
@@ -351,6 +354,25 @@ QString ScenarioReceivedFragmentsSurfacePresenter::searchingText() const
 QString ScenarioReceivedFragmentsSurfacePresenter::headerText() const
 {
     return AudioVersionsStageCatalog::catalog(m_locale).receivedSelections;
+}
+
+void ScenarioReceivedFragmentsSurfacePresenter::publishChanges()
+{
+    if (m_published.theme.update(themeRawValue()))
+        Q_EMIT themeChanged();
+    if (m_published.reduceMotion.update(reduceMotion()))
+        Q_EMIT reduceMotionChanged();
+    if (m_published.accentColor.update(accentColor()))
+        Q_EMIT accentColorChanged();
+    if (m_published.content.update(contentRawValue()))
+        Q_EMIT contentChanged();
+    if (m_published.searchingText.update(searchingText()))
+        Q_EMIT searchingTextChanged();
+    if (m_published.headerText.update(headerText()))
+        Q_EMIT headerTextChanged();
+    if (m_published.count.update(count()))
+        Q_EMIT countChanged();
+    Q_EMIT changed();
 }
 
 } // namespace tavlin

@@ -3,7 +3,7 @@
 #include "content/AppModelContentStates.h"
 #include "content/ScenarioGenerationProgress.h"
 #include "content/ScenarioPendingArcPresentation.h"
-#include "ui/common/PropertyChangeRelay.h"
+#include "core/PublishedValue.h"
 #include "ui/presentation/TavlinPresentationLocale.h"
 #include "ui/presentation/TavlinTheme.h"
 #include "ui/presentation/TavlinThemePalette.h"
@@ -157,6 +157,22 @@ public:
     // The list came on screen; later its last row may change. Both may ask for a scroll.
     Q_INVOKABLE void listShown();
 
+private:
+    // Emits the notify signal of each property whose value differs from the one its bindings
+    // last heard of, then changed().
+    void publishChanges();
+    struct PublishedValues
+    {
+        PublishedValue<QString> theme;
+        PublishedValue<bool> reduceMotion;
+        PublishedValue<QColor> accentColor;
+        PublishedValue<QString> content;
+        PublishedValue<QString> searchingText;
+        PublishedValue<QString> headerText;
+        PublishedValue<int> count;
+    };
+    PublishedValues m_published;
+
 Q_SIGNALS:
     // After every evaluation; each property notifies on its own signal, only when its value changed.
     void changed();
@@ -183,7 +199,6 @@ private:
     TavlinTheme m_theme = TavlinTheme::light;
     bool m_reduceMotion = false;
     bool m_isActiveGeneration = true;
-    PropertyChangeRelay m_relay;
 };
 
 } // namespace tavlin

@@ -30,9 +30,11 @@ SessionAreaPresenter::SessionAreaPresenter(TavlinPresentationSettings &settings,
         opener = [open = m_actions.openWebsiteURL](const QUrl &address) { return open(address); };
     m_authWebsiteHandoff = new AuthWebsiteHandoffOwner({}, std::move(opener), this);
     connect(m_authWebsiteHandoff, &WebsiteHandoffNotifier::failureChanged, this,
-            &SessionAreaPresenter::changed);
-    connect(&m_settings, &TavlinPresentationSettings::localeChanged, this, &SessionAreaPresenter::changed);
-    connect(&m_settings, &TavlinPresentationSettings::themeChanged, this, &SessionAreaPresenter::changed);
+            &SessionAreaPresenter::publishChanges);
+    connect(&m_settings, &TavlinPresentationSettings::localeChanged, this,
+            &SessionAreaPresenter::publishChanges);
+    connect(&m_settings, &TavlinPresentationSettings::themeChanged, this,
+            &SessionAreaPresenter::publishChanges);
 }
 
 SessionAreaPresenter::~SessionAreaPresenter() = default;
@@ -46,7 +48,7 @@ void SessionAreaPresenter::setSessionState(SessionState state)
     const bool shown = isSignInFormShown();
     if (wasShown && !shown)
         resetInitialSignInFocus();
-    Q_EMIT changed();
+    publishChanges();
     if (!wasShown && shown)
         applyInitialSignInFocus();
 }
@@ -56,7 +58,7 @@ void SessionAreaPresenter::setSessionTokenPersistence(SessionTokenPersistence pe
     if (persistence == m_sessionTokenPersistence)
         return;
     m_sessionTokenPersistence = persistence;
-    Q_EMIT changed();
+    publishChanges();
 }
 
 void SessionAreaPresenter::setSessionTokenKeychainLost(bool lost)
@@ -64,14 +66,14 @@ void SessionAreaPresenter::setSessionTokenKeychainLost(bool lost)
     if (lost == m_sessionTokenKeychainLost)
         return;
     m_sessionTokenKeychainLost = lost;
-    Q_EMIT changed();
+    publishChanges();
 }
 
 void SessionAreaPresenter::setUnavailableRecoveryPersistence(const std::set<RecoveryPersistenceOwner> &owners)
 {
     if (owners.empty() != !m_hasUnavailableRecoveryPersistence) {
         m_hasUnavailableRecoveryPersistence = !owners.empty();
-        Q_EMIT changed();
+        publishChanges();
     }
 }
 
@@ -80,7 +82,7 @@ void SessionAreaPresenter::setEngineState(EngineState state)
     if (state == m_engineState)
         return;
     m_engineState = std::move(state);
-    Q_EMIT changed();
+    publishChanges();
 }
 
 SessionAreaScreen SessionAreaPresenter::screen() const
@@ -145,7 +147,7 @@ void SessionAreaPresenter::setEmail(const QString &email)
         return;
     m_email = email;
     m_signInEmailError.reset();
-    Q_EMIT changed();
+    publishChanges();
 }
 
 void SessionAreaPresenter::setPassword(const QString &password)
@@ -154,7 +156,7 @@ void SessionAreaPresenter::setPassword(const QString &password)
         return;
     m_password = password;
     m_signInPasswordError.reset();
-    Q_EMIT changed();
+    publishChanges();
 }
 
 QString SessionAreaPresenter::emailErrorText() const
@@ -281,13 +283,13 @@ void SessionAreaPresenter::submitSignIn()
     m_signInEmailError = validation.emailError;
     m_signInPasswordError = validation.passwordError;
     if (validation.emailError || validation.passwordError) {
-        Q_EMIT changed();
+        publishChanges();
         setSignInFocus(validation.emailError ? SignInFocusField::email : SignInFocusField::password);
         return;
     }
     const QString password = std::exchange(m_password, QString());
     m_isLoginInFlight = true;
-    Q_EMIT changed();
+    publishChanges();
     setSignInFocus(std::nullopt);
 
     auto signIn = m_actions.signIn;
@@ -307,7 +309,7 @@ void SessionAreaPresenter::finishSignIn()
     m_isLoginInFlight = false;
     if (wasShown && !isSignInFormShown())
         resetInitialSignInFocus();
-    Q_EMIT changed();
+    publishChanges();
     if (m_sessionState.is<SessionState::SignedOut>())
         setSignInFocusLater(SignInFocusField::password);
 }
@@ -409,6 +411,63 @@ void SessionAreaPresenter::setSignInFocusLater(SignInFocusField focus)
         if (isSignInFormShown() && !m_isLoginInFlight)
             setSignInFocus(focus);
     });
+}
+
+void SessionAreaPresenter::publishChanges()
+{
+    if (m_published.screen.update(screenName()))
+        Q_EMIT screenChanged();
+    if (m_published.isSignInFormShown.update(isSignInFormShown()))
+        Q_EMIT isSignInFormShownChanged();
+    if (m_published.authCatalog.update(authCatalog()))
+        Q_EMIT authCatalogChanged();
+    if (m_published.themeToggleLabel.update(themeToggleLabel()))
+        Q_EMIT themeToggleLabelChanged();
+    if (m_published.themeToggleSymbol.update(themeToggleSymbol()))
+        Q_EMIT themeToggleSymbolChanged();
+    if (m_published.localeToggleLabel.update(localeToggleLabel()))
+        Q_EMIT localeToggleLabelChanged();
+    if (m_published.email.update(email()))
+        Q_EMIT emailChanged();
+    if (m_published.password.update(password()))
+        Q_EMIT passwordChanged();
+    if (m_published.emailErrorText.update(emailErrorText()))
+        Q_EMIT emailErrorTextChanged();
+    if (m_published.passwordErrorText.update(passwordErrorText()))
+        Q_EMIT passwordErrorTextChanged();
+    if (m_published.messageText.update(messageText()))
+        Q_EMIT messageTextChanged();
+    if (m_published.handoffFailureText.update(handoffFailureText()))
+        Q_EMIT handoffFailureTextChanged();
+    if (m_published.isLoginInFlight.update(isLoginInFlight()))
+        Q_EMIT isLoginInFlightChanged();
+    if (m_published.submitTitle.update(submitTitle()))
+        Q_EMIT submitTitleChanged();
+    if (m_published.connectingText.update(connectingText()))
+        Q_EMIT connectingTextChanged();
+    if (m_published.gateSymbol.update(gateSymbol()))
+        Q_EMIT gateSymbolChanged();
+    if (m_published.gateTitle.update(gateTitle()))
+        Q_EMIT gateTitleChanged();
+    if (m_published.gateBody.update(gateBody()))
+        Q_EMIT gateBodyChanged();
+    if (m_published.gateButtonTitle.update(gateButtonTitle()))
+        Q_EMIT gateButtonTitleChanged();
+    if (m_published.showsTemporarySessionNotice.update(showsTemporarySessionNotice()))
+        Q_EMIT showsTemporarySessionNoticeChanged();
+    if (m_published.temporarySessionNoticeText.update(temporarySessionNoticeText()))
+        Q_EMIT temporarySessionNoticeTextChanged();
+    if (m_published.showsRecoveryNotice.update(showsRecoveryNotice()))
+        Q_EMIT showsRecoveryNoticeChanged();
+    if (m_published.recoveryNoticeText.update(recoveryNoticeText()))
+        Q_EMIT recoveryNoticeTextChanged();
+    if (m_published.showsLegacyEngineFooter.update(showsLegacyEngineFooter()))
+        Q_EMIT showsLegacyEngineFooterChanged();
+    if (m_published.engineStatus.update(engineStatusName()))
+        Q_EMIT engineStatusChanged();
+    if (m_published.engineStatusText.update(engineStatusText()))
+        Q_EMIT engineStatusTextChanged();
+    Q_EMIT changed();
 }
 
 } // namespace tavlin

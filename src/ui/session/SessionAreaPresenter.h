@@ -1,6 +1,7 @@
 #pragma once
 
 #include "api/TavlinRuntimeIdentity.h"
+#include "core/PublishedValue.h"
 #include "model/AppModelStates.h"
 #include "session/SessionState.h"
 #include "ui/common/TavlinAuthWebsiteHandoff.h"
@@ -33,37 +34,40 @@ class SessionAreaPresenter : public QObject
     QML_ELEMENT
     QML_UNCREATABLE("Created by the application")
 
-    Q_PROPERTY(QString screen READ screenName NOTIFY changed)
-    Q_PROPERTY(bool isSignInFormShown READ isSignInFormShown NOTIFY changed)
-    Q_PROPERTY(tavlin::TavlinAuthCatalog authCatalog READ authCatalog NOTIFY changed)
-    Q_PROPERTY(QString themeToggleLabel READ themeToggleLabel NOTIFY changed)
-    Q_PROPERTY(QString themeToggleSymbol READ themeToggleSymbol NOTIFY changed)
-    Q_PROPERTY(QString localeToggleLabel READ localeToggleLabel NOTIFY changed)
+    Q_PROPERTY(QString screen READ screenName NOTIFY screenChanged)
+    Q_PROPERTY(bool isSignInFormShown READ isSignInFormShown NOTIFY isSignInFormShownChanged)
+    Q_PROPERTY(tavlin::TavlinAuthCatalog authCatalog READ authCatalog NOTIFY authCatalogChanged)
+    Q_PROPERTY(QString themeToggleLabel READ themeToggleLabel NOTIFY themeToggleLabelChanged)
+    Q_PROPERTY(QString themeToggleSymbol READ themeToggleSymbol NOTIFY themeToggleSymbolChanged)
+    Q_PROPERTY(QString localeToggleLabel READ localeToggleLabel NOTIFY localeToggleLabelChanged)
 
-    Q_PROPERTY(QString email READ email WRITE setEmail NOTIFY changed)
-    Q_PROPERTY(QString password READ password WRITE setPassword NOTIFY changed)
-    Q_PROPERTY(QString emailErrorText READ emailErrorText NOTIFY changed)
-    Q_PROPERTY(QString passwordErrorText READ passwordErrorText NOTIFY changed)
-    Q_PROPERTY(QString messageText READ messageText NOTIFY changed)
-    Q_PROPERTY(QString handoffFailureText READ handoffFailureText NOTIFY changed)
-    Q_PROPERTY(bool isLoginInFlight READ isLoginInFlight NOTIFY changed)
-    Q_PROPERTY(QString submitTitle READ submitTitle NOTIFY changed)
+    Q_PROPERTY(QString email READ email WRITE setEmail NOTIFY emailChanged)
+    Q_PROPERTY(QString password READ password WRITE setPassword NOTIFY passwordChanged)
+    Q_PROPERTY(QString emailErrorText READ emailErrorText NOTIFY emailErrorTextChanged)
+    Q_PROPERTY(QString passwordErrorText READ passwordErrorText NOTIFY passwordErrorTextChanged)
+    Q_PROPERTY(QString messageText READ messageText NOTIFY messageTextChanged)
+    Q_PROPERTY(QString handoffFailureText READ handoffFailureText NOTIFY handoffFailureTextChanged)
+    Q_PROPERTY(bool isLoginInFlight READ isLoginInFlight NOTIFY isLoginInFlightChanged)
+    Q_PROPERTY(QString submitTitle READ submitTitle NOTIFY submitTitleChanged)
     Q_PROPERTY(QString signInFocus READ signInFocusName NOTIFY signInFocusChanged)
     Q_PROPERTY(QString focusMarkerIdentifier READ focusMarkerIdentifier NOTIFY signInFocusChanged)
 
-    Q_PROPERTY(QString connectingText READ connectingText NOTIFY changed)
-    Q_PROPERTY(QString gateSymbol READ gateSymbol NOTIFY changed)
-    Q_PROPERTY(QString gateTitle READ gateTitle NOTIFY changed)
-    Q_PROPERTY(QString gateBody READ gateBody NOTIFY changed)
-    Q_PROPERTY(QString gateButtonTitle READ gateButtonTitle NOTIFY changed)
+    Q_PROPERTY(QString connectingText READ connectingText NOTIFY connectingTextChanged)
+    Q_PROPERTY(QString gateSymbol READ gateSymbol NOTIFY gateSymbolChanged)
+    Q_PROPERTY(QString gateTitle READ gateTitle NOTIFY gateTitleChanged)
+    Q_PROPERTY(QString gateBody READ gateBody NOTIFY gateBodyChanged)
+    Q_PROPERTY(QString gateButtonTitle READ gateButtonTitle NOTIFY gateButtonTitleChanged)
 
-    Q_PROPERTY(bool showsTemporarySessionNotice READ showsTemporarySessionNotice NOTIFY changed)
-    Q_PROPERTY(QString temporarySessionNoticeText READ temporarySessionNoticeText NOTIFY changed)
-    Q_PROPERTY(bool showsRecoveryNotice READ showsRecoveryNotice NOTIFY changed)
-    Q_PROPERTY(QString recoveryNoticeText READ recoveryNoticeText NOTIFY changed)
-    Q_PROPERTY(bool showsLegacyEngineFooter READ showsLegacyEngineFooter NOTIFY changed)
-    Q_PROPERTY(QString engineStatus READ engineStatusName NOTIFY changed)
-    Q_PROPERTY(QString engineStatusText READ engineStatusText NOTIFY changed)
+    Q_PROPERTY(bool showsTemporarySessionNotice READ showsTemporarySessionNotice NOTIFY
+                   showsTemporarySessionNoticeChanged)
+    Q_PROPERTY(QString temporarySessionNoticeText READ temporarySessionNoticeText NOTIFY
+                   temporarySessionNoticeTextChanged)
+    Q_PROPERTY(bool showsRecoveryNotice READ showsRecoveryNotice NOTIFY showsRecoveryNoticeChanged)
+    Q_PROPERTY(QString recoveryNoticeText READ recoveryNoticeText NOTIFY recoveryNoticeTextChanged)
+    Q_PROPERTY(
+        bool showsLegacyEngineFooter READ showsLegacyEngineFooter NOTIFY showsLegacyEngineFooterChanged)
+    Q_PROPERTY(QString engineStatus READ engineStatusName NOTIFY engineStatusChanged)
+    Q_PROPERTY(QString engineStatusText READ engineStatusText NOTIFY engineStatusTextChanged)
 
 public:
     // settings must outlive the presenter.
@@ -142,8 +146,69 @@ public:
     void offlineSessionAction(bool canRetrySession);
     void signOutFromGate();
 
+private:
+    // Emits the notify signal of each property whose value differs from the one its bindings
+    // last heard of, then changed().
+    void publishChanges();
+    struct PublishedValues
+    {
+        PublishedValue<QString> screen;
+        PublishedValue<bool> isSignInFormShown;
+        PublishedValue<tavlin::TavlinAuthCatalog> authCatalog;
+        PublishedValue<QString> themeToggleLabel;
+        PublishedValue<QString> themeToggleSymbol;
+        PublishedValue<QString> localeToggleLabel;
+        PublishedValue<QString> email;
+        PublishedValue<QString> password;
+        PublishedValue<QString> emailErrorText;
+        PublishedValue<QString> passwordErrorText;
+        PublishedValue<QString> messageText;
+        PublishedValue<QString> handoffFailureText;
+        PublishedValue<bool> isLoginInFlight;
+        PublishedValue<QString> submitTitle;
+        PublishedValue<QString> connectingText;
+        PublishedValue<QString> gateSymbol;
+        PublishedValue<QString> gateTitle;
+        PublishedValue<QString> gateBody;
+        PublishedValue<QString> gateButtonTitle;
+        PublishedValue<bool> showsTemporarySessionNotice;
+        PublishedValue<QString> temporarySessionNoticeText;
+        PublishedValue<bool> showsRecoveryNotice;
+        PublishedValue<QString> recoveryNoticeText;
+        PublishedValue<bool> showsLegacyEngineFooter;
+        PublishedValue<QString> engineStatus;
+        PublishedValue<QString> engineStatusText;
+    };
+    PublishedValues m_published;
+
 Q_SIGNALS:
     void changed();
+    void screenChanged();
+    void isSignInFormShownChanged();
+    void authCatalogChanged();
+    void themeToggleLabelChanged();
+    void themeToggleSymbolChanged();
+    void localeToggleLabelChanged();
+    void emailChanged();
+    void passwordChanged();
+    void emailErrorTextChanged();
+    void passwordErrorTextChanged();
+    void messageTextChanged();
+    void handoffFailureTextChanged();
+    void isLoginInFlightChanged();
+    void submitTitleChanged();
+    void connectingTextChanged();
+    void gateSymbolChanged();
+    void gateTitleChanged();
+    void gateBodyChanged();
+    void gateButtonTitleChanged();
+    void showsTemporarySessionNoticeChanged();
+    void temporarySessionNoticeTextChanged();
+    void showsRecoveryNoticeChanged();
+    void recoveryNoticeTextChanged();
+    void showsLegacyEngineFooterChanged();
+    void engineStatusChanged();
+    void engineStatusTextChanged();
     void signInFocusChanged();
 
 private:

@@ -144,6 +144,23 @@ void DesktopConnectorSheetPresenter::rebuild()
     for (TimelineDeliveryTarget target : allTimelineDeliveryTargets)
         installButton(target)->update(
             {texts.connectorInstallUnavailable, installIdentifier(target), false, {}, std::nullopt, {}});
+    publishChanges();
+}
+
+void DesktopConnectorSheetPresenter::publishChanges()
+{
+    if (m_published.runtime.update(runtime()))
+        Q_EMIT runtimeChanged();
+    if (m_published.settings.update(settings()))
+        Q_EMIT settingsChanged();
+    if (m_published.title.update(title()))
+        Q_EMIT titleChanged();
+    if (m_published.description.update(description()))
+        Q_EMIT descriptionChanged();
+    if (m_published.instructions.update(instructions()))
+        Q_EMIT instructionsChanged();
+    if (m_published.rows.update(rows()))
+        Q_EMIT rowsChanged();
     Q_EMIT changed();
 }
 

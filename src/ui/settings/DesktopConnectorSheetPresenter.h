@@ -2,6 +2,7 @@
 
 #include "content/DesktopEditorConnector.h"
 #include "content/TimelineDeliveryTarget.h"
+#include "core/PublishedValue.h"
 #include "ui/presentation/TavlinPresentationSettings.h"
 #include "ui/presentation/TavlinThemePalette.h"
 #include "ui/settings/DesktopSettingsNativeButton.h"
@@ -33,13 +34,14 @@ class DesktopConnectorSheetPresenter : public QObject
 {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(tavlin::DesktopSettingsRuntime *runtime READ runtime WRITE setRuntime NOTIFY changed)
-    Q_PROPERTY(tavlin::TavlinPresentationSettings *settings READ settings WRITE setSettings NOTIFY changed)
-    Q_PROPERTY(QString title READ title NOTIFY changed)
-    Q_PROPERTY(QString description READ description NOTIFY changed)
-    Q_PROPERTY(QString instructions READ instructions NOTIFY changed)
+    Q_PROPERTY(tavlin::DesktopSettingsRuntime *runtime READ runtime WRITE setRuntime NOTIFY runtimeChanged)
+    Q_PROPERTY(
+        tavlin::TavlinPresentationSettings *settings READ settings WRITE setSettings NOTIFY settingsChanged)
+    Q_PROPERTY(QString title READ title NOTIFY titleChanged)
+    Q_PROPERTY(QString description READ description NOTIFY descriptionChanged)
+    Q_PROPERTY(QString instructions READ instructions NOTIFY instructionsChanged)
     // Maps {identifier, editorName, statusLine, guidance, installButton}.
-    Q_PROPERTY(QVariantList rows READ rows NOTIFY changed)
+    Q_PROPERTY(QVariantList rows READ rows NOTIFY rowsChanged)
     Q_PROPERTY(tavlin::DesktopSettingsNativeButtonCoordinator *refreshButton READ refreshButton CONSTANT)
     Q_PROPERTY(tavlin::DesktopSettingsNativeButtonCoordinator *closeButton READ closeButton CONSTANT)
 
@@ -66,8 +68,29 @@ public:
     // Lowers the runtime's flag, then asks the host to close the sheet.
     Q_INVOKABLE void close();
 
+private:
+    // Emits the notify signal of each property whose value differs from the one its bindings
+    // last heard of, then changed().
+    void publishChanges();
+    struct PublishedValues
+    {
+        PublishedValue<tavlin::DesktopSettingsRuntime *> runtime;
+        PublishedValue<tavlin::TavlinPresentationSettings *> settings;
+        PublishedValue<QString> title;
+        PublishedValue<QString> description;
+        PublishedValue<QString> instructions;
+        PublishedValue<QVariantList> rows;
+    };
+    PublishedValues m_published;
+
 Q_SIGNALS:
     void changed();
+    void runtimeChanged();
+    void settingsChanged();
+    void titleChanged();
+    void descriptionChanged();
+    void instructionsChanged();
+    void rowsChanged();
     void dismissRequested();
 
 private:

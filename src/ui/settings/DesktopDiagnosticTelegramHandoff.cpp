@@ -54,7 +54,7 @@ QCoro::Task<void> DesktopDiagnosticTelegramHandoff::prepare(DesktopProblemReport
     m_generation = generation;
     m_isPreparing = true;
     m_failure.reset();
-    Q_EMIT changed();
+    publishChanges();
 
     const QByteArray data = encodeProblemReport(manifest);
     const QPointer<DesktopDiagnosticTelegramHandoff> self(this);
@@ -79,7 +79,7 @@ QCoro::Task<void> DesktopDiagnosticTelegramHandoff::prepare(DesktopProblemReport
         m_failure = Failure::preparation;
     }
     m_isPreparing = false;
-    Q_EMIT changed();
+    publishChanges();
 }
 
 void DesktopDiagnosticTelegramHandoff::openSupportChat()
@@ -105,7 +105,7 @@ void DesktopDiagnosticTelegramHandoff::reset()
     m_preparedFile.reset();
     m_failure = wasPreparing ? std::optional(Failure::preparation) : std::nullopt;
     m_isPreparing = false;
-    Q_EMIT changed();
+    publishChanges();
 }
 
 void DesktopDiagnosticTelegramHandoff::revealPreparedFile()
@@ -151,7 +151,7 @@ void DesktopDiagnosticTelegramHandoff::setFailure(std::optional<Failure> failure
     if (failure == m_failure)
         return;
     m_failure = failure;
-    Q_EMIT changed();
+    publishChanges();
 }
 
 void DesktopDiagnosticTelegramHandoff::setPreparing(bool preparing)
@@ -159,6 +159,19 @@ void DesktopDiagnosticTelegramHandoff::setPreparing(bool preparing)
     if (preparing == m_isPreparing)
         return;
     m_isPreparing = preparing;
+    publishChanges();
+}
+
+void DesktopDiagnosticTelegramHandoff::publishChanges()
+{
+    if (m_published.preparedFile.update(preparedFileURL()))
+        Q_EMIT preparedFileChanged();
+    if (m_published.hasPreparedFile.update(hasPreparedFile()))
+        Q_EMIT hasPreparedFileChanged();
+    if (m_published.isPreparing.update(isPreparing()))
+        Q_EMIT isPreparingChanged();
+    if (m_published.failureKind.update(failureKind()))
+        Q_EMIT failureKindChanged();
     Q_EMIT changed();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "content/DesktopProblemReportManifest.h"
+#include "core/PublishedValue.h"
 
 #include <QByteArray>
 #include <QObject>
@@ -24,10 +25,10 @@ namespace tavlin {
 class DesktopDiagnosticTelegramHandoff : public QObject
 {
     Q_OBJECT
-    Q_PROPERTY(QUrl preparedFile READ preparedFileURL NOTIFY changed)
-    Q_PROPERTY(bool hasPreparedFile READ hasPreparedFile NOTIFY changed)
-    Q_PROPERTY(bool isPreparing READ isPreparing NOTIFY changed)
-    Q_PROPERTY(QString failureKind READ failureKind NOTIFY changed)
+    Q_PROPERTY(QUrl preparedFile READ preparedFileURL NOTIFY preparedFileChanged)
+    Q_PROPERTY(bool hasPreparedFile READ hasPreparedFile NOTIFY hasPreparedFileChanged)
+    Q_PROPERTY(bool isPreparing READ isPreparing NOTIFY isPreparingChanged)
+    Q_PROPERTY(QString failureKind READ failureKind NOTIFY failureKindChanged)
 
 public:
     enum class Failure { preparation, opening };
@@ -77,8 +78,25 @@ public:
 
     static constexpr QStringView proposedFileName = u"tavlin-diagnostics.json";
 
+private:
+    // Emits the notify signal of each property whose value differs from the one its bindings
+    // last heard of, then changed().
+    void publishChanges();
+    struct PublishedValues
+    {
+        PublishedValue<QUrl> preparedFile;
+        PublishedValue<bool> hasPreparedFile;
+        PublishedValue<bool> isPreparing;
+        PublishedValue<QString> failureKind;
+    };
+    PublishedValues m_published;
+
 Q_SIGNALS:
     void changed();
+    void preparedFileChanged();
+    void hasPreparedFileChanged();
+    void isPreparingChanged();
+    void failureKindChanged();
 
 private:
     void setFailure(std::optional<Failure> failure);

@@ -50,7 +50,7 @@ void DesktopProblemReportPresenter::setRuntime(DesktopSettingsRuntime *runtime)
     if (runtime) {
         m_watchedManifest = runtime->reportManifest();
         connect(runtime, &DesktopSettingsRuntime::changed, this,
-                &DesktopProblemReportPresenter::runtimeChanged);
+                &DesktopProblemReportPresenter::runtimeStateChanged);
     }
     rebuild();
 }
@@ -221,7 +221,7 @@ void DesktopProblemReportPresenter::linkTelegram()
     m_telegram->openTelegramSupportSettings();
 }
 
-void DesktopProblemReportPresenter::runtimeChanged()
+void DesktopProblemReportPresenter::runtimeStateChanged()
 {
     // A file saved for an earlier content no longer matches the report.
     const DesktopProblemReportManifest manifest = m_runtime->reportManifest();
@@ -253,6 +253,57 @@ void DesktopProblemReportPresenter::rebuild()
                       std::nullopt, [this] { cancel(); }});
     m_send->update({sendTitle(), QStringLiteral("settings-report-send"), canSend(), nativeButtonReturnKey,
                     std::nullopt, [this] { send(); }});
+    publishChanges();
+}
+
+void DesktopProblemReportPresenter::publishChanges()
+{
+    if (m_published.runtime.update(runtime()))
+        Q_EMIT runtimeChanged();
+    if (m_published.settings.update(settings()))
+        Q_EMIT settingsChanged();
+    if (m_published.usesTelegram.update(usesTelegram()))
+        Q_EMIT usesTelegramChanged();
+    if (m_published.title.update(title()))
+        Q_EMIT titleChanged();
+    if (m_published.channelLabel.update(channelLabel()))
+        Q_EMIT channelLabelChanged();
+    if (m_published.emailChannelTitle.update(emailChannelTitle()))
+        Q_EMIT emailChannelTitleChanged();
+    if (m_published.telegramChannelTitle.update(telegramChannelTitle()))
+        Q_EMIT telegramChannelTitleChanged();
+    if (m_published.explanation.update(explanation()))
+        Q_EMIT explanationChanged();
+    if (m_published.descriptionPlaceholder.update(descriptionPlaceholder()))
+        Q_EMIT descriptionPlaceholderChanged();
+    if (m_published.showsPlaceholder.update(showsPlaceholder()))
+        Q_EMIT showsPlaceholderChanged();
+    if (m_published.disclosureHeading.update(disclosureHeading()))
+        Q_EMIT disclosureHeadingChanged();
+    if (m_published.includesApp.update(includesApp()))
+        Q_EMIT includesAppChanged();
+    if (m_published.includesConnectors.update(includesConnectors()))
+        Q_EMIT includesConnectorsChanged();
+    if (m_published.includesAudioLoop.update(includesAudioLoop()))
+        Q_EMIT includesAudioLoopChanged();
+    if (m_published.showsAudioLoop.update(showsAudioLoop()))
+        Q_EMIT showsAudioLoopChanged();
+    if (m_published.includesTimelineTitle.update(includesTimelineTitle()))
+        Q_EMIT includesTimelineTitleChanged();
+    if (m_published.showsTimelineToggle.update(showsTimelineToggle()))
+        Q_EMIT showsTimelineToggleChanged();
+    if (m_published.privacyNote.update(privacyNote()))
+        Q_EMIT privacyNoteChanged();
+    if (m_published.showsTelegramRow.update(usesTelegram()))
+        Q_EMIT showsTelegramRowChanged();
+    if (m_published.showsShowFile.update(showsShowFile()))
+        Q_EMIT showsShowFileChanged();
+    if (m_published.sizeLine.update(sizeLine()))
+        Q_EMIT sizeLineChanged();
+    if (m_published.statusLine.update(statusLine()))
+        Q_EMIT statusLineChanged();
+    if (m_published.statusKind.update(statusKind()))
+        Q_EMIT statusKindChanged();
     Q_EMIT changed();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "content/DesktopProblemReportManifest.h"
+#include "core/PublishedValue.h"
 #include "ui/presentation/TavlinPresentationSettings.h"
 #include "ui/presentation/TavlinThemePalette.h"
 #include "ui/settings/DesktopDiagnosticTelegramHandoff.h"
@@ -28,31 +29,33 @@ class DesktopProblemReportPresenter : public QObject
 {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(tavlin::DesktopSettingsRuntime *runtime READ runtime WRITE setRuntime NOTIFY changed)
-    Q_PROPERTY(tavlin::TavlinPresentationSettings *settings READ settings WRITE setSettings NOTIFY changed)
-    Q_PROPERTY(bool usesTelegram READ usesTelegram WRITE setUsesTelegram NOTIFY changed)
-    Q_PROPERTY(QString title READ title NOTIFY changed)
-    Q_PROPERTY(QString channelLabel READ channelLabel NOTIFY changed)
-    Q_PROPERTY(QString emailChannelTitle READ emailChannelTitle NOTIFY changed)
-    Q_PROPERTY(QString telegramChannelTitle READ telegramChannelTitle NOTIFY changed)
-    Q_PROPERTY(QString explanation READ explanation NOTIFY changed)
-    Q_PROPERTY(QString descriptionPlaceholder READ descriptionPlaceholder NOTIFY changed)
-    Q_PROPERTY(bool showsPlaceholder READ showsPlaceholder NOTIFY changed)
-    Q_PROPERTY(QString disclosureHeading READ disclosureHeading NOTIFY changed)
-    Q_PROPERTY(QString includesApp READ includesApp NOTIFY changed)
-    Q_PROPERTY(QString includesConnectors READ includesConnectors NOTIFY changed)
-    Q_PROPERTY(QString includesAudioLoop READ includesAudioLoop NOTIFY changed)
-    Q_PROPERTY(bool showsAudioLoop READ showsAudioLoop NOTIFY changed)
-    Q_PROPERTY(QString includesTimelineTitle READ includesTimelineTitle NOTIFY changed)
-    Q_PROPERTY(bool showsTimelineToggle READ showsTimelineToggle NOTIFY changed)
-    Q_PROPERTY(QString privacyNote READ privacyNote NOTIFY changed)
-    Q_PROPERTY(bool showsTelegramRow READ usesTelegram NOTIFY changed)
-    Q_PROPERTY(bool showsShowFile READ showsShowFile NOTIFY changed)
-    Q_PROPERTY(QString sizeLine READ sizeLine NOTIFY changed)
+    Q_PROPERTY(tavlin::DesktopSettingsRuntime *runtime READ runtime WRITE setRuntime NOTIFY runtimeChanged)
+    Q_PROPERTY(
+        tavlin::TavlinPresentationSettings *settings READ settings WRITE setSettings NOTIFY settingsChanged)
+    Q_PROPERTY(bool usesTelegram READ usesTelegram WRITE setUsesTelegram NOTIFY usesTelegramChanged)
+    Q_PROPERTY(QString title READ title NOTIFY titleChanged)
+    Q_PROPERTY(QString channelLabel READ channelLabel NOTIFY channelLabelChanged)
+    Q_PROPERTY(QString emailChannelTitle READ emailChannelTitle NOTIFY emailChannelTitleChanged)
+    Q_PROPERTY(QString telegramChannelTitle READ telegramChannelTitle NOTIFY telegramChannelTitleChanged)
+    Q_PROPERTY(QString explanation READ explanation NOTIFY explanationChanged)
+    Q_PROPERTY(
+        QString descriptionPlaceholder READ descriptionPlaceholder NOTIFY descriptionPlaceholderChanged)
+    Q_PROPERTY(bool showsPlaceholder READ showsPlaceholder NOTIFY showsPlaceholderChanged)
+    Q_PROPERTY(QString disclosureHeading READ disclosureHeading NOTIFY disclosureHeadingChanged)
+    Q_PROPERTY(QString includesApp READ includesApp NOTIFY includesAppChanged)
+    Q_PROPERTY(QString includesConnectors READ includesConnectors NOTIFY includesConnectorsChanged)
+    Q_PROPERTY(QString includesAudioLoop READ includesAudioLoop NOTIFY includesAudioLoopChanged)
+    Q_PROPERTY(bool showsAudioLoop READ showsAudioLoop NOTIFY showsAudioLoopChanged)
+    Q_PROPERTY(QString includesTimelineTitle READ includesTimelineTitle NOTIFY includesTimelineTitleChanged)
+    Q_PROPERTY(bool showsTimelineToggle READ showsTimelineToggle NOTIFY showsTimelineToggleChanged)
+    Q_PROPERTY(QString privacyNote READ privacyNote NOTIFY privacyNoteChanged)
+    Q_PROPERTY(bool showsTelegramRow READ usesTelegram NOTIFY showsTelegramRowChanged)
+    Q_PROPERTY(bool showsShowFile READ showsShowFile NOTIFY showsShowFileChanged)
+    Q_PROPERTY(QString sizeLine READ sizeLine NOTIFY sizeLineChanged)
     // Empty when there is nothing to say.
-    Q_PROPERTY(QString statusLine READ statusLine NOTIFY changed)
+    Q_PROPERTY(QString statusLine READ statusLine NOTIFY statusLineChanged)
     // "email", "telegram" or empty: which of the two status lines shows.
-    Q_PROPERTY(QString statusKind READ statusKind NOTIFY changed)
+    Q_PROPERTY(QString statusKind READ statusKind NOTIFY statusKindChanged)
     Q_PROPERTY(tavlin::DesktopSettingsNativeButtonCoordinator *showFileButton READ showFileButton CONSTANT)
     Q_PROPERTY(
         tavlin::DesktopSettingsNativeButtonCoordinator *linkTelegramButton READ linkTelegramButton CONSTANT)
@@ -111,13 +114,68 @@ public:
     Q_INVOKABLE void showFile();
     Q_INVOKABLE void linkTelegram();
 
+private:
+    // Emits the notify signal of each property whose value differs from the one its bindings
+    // last heard of, then changed().
+    void publishChanges();
+    struct PublishedValues
+    {
+        PublishedValue<tavlin::DesktopSettingsRuntime *> runtime;
+        PublishedValue<tavlin::TavlinPresentationSettings *> settings;
+        PublishedValue<bool> usesTelegram;
+        PublishedValue<QString> title;
+        PublishedValue<QString> channelLabel;
+        PublishedValue<QString> emailChannelTitle;
+        PublishedValue<QString> telegramChannelTitle;
+        PublishedValue<QString> explanation;
+        PublishedValue<QString> descriptionPlaceholder;
+        PublishedValue<bool> showsPlaceholder;
+        PublishedValue<QString> disclosureHeading;
+        PublishedValue<QString> includesApp;
+        PublishedValue<QString> includesConnectors;
+        PublishedValue<QString> includesAudioLoop;
+        PublishedValue<bool> showsAudioLoop;
+        PublishedValue<QString> includesTimelineTitle;
+        PublishedValue<bool> showsTimelineToggle;
+        PublishedValue<QString> privacyNote;
+        PublishedValue<bool> showsTelegramRow;
+        PublishedValue<bool> showsShowFile;
+        PublishedValue<QString> sizeLine;
+        PublishedValue<QString> statusLine;
+        PublishedValue<QString> statusKind;
+    };
+    PublishedValues m_published;
+
 Q_SIGNALS:
     void changed();
+    void runtimeChanged();
+    void settingsChanged();
+    void usesTelegramChanged();
+    void titleChanged();
+    void channelLabelChanged();
+    void emailChannelTitleChanged();
+    void telegramChannelTitleChanged();
+    void explanationChanged();
+    void descriptionPlaceholderChanged();
+    void showsPlaceholderChanged();
+    void disclosureHeadingChanged();
+    void includesAppChanged();
+    void includesConnectorsChanged();
+    void includesAudioLoopChanged();
+    void showsAudioLoopChanged();
+    void includesTimelineTitleChanged();
+    void showsTimelineToggleChanged();
+    void privacyNoteChanged();
+    void showsTelegramRowChanged();
+    void showsShowFileChanged();
+    void sizeLineChanged();
+    void statusLineChanged();
+    void statusKindChanged();
     // The host closes the sheet.
     void dismissRequested();
 
 private:
-    void runtimeChanged();
+    void runtimeStateChanged();
     void rebuild();
 
     QPointer<DesktopSettingsRuntime> m_runtime;

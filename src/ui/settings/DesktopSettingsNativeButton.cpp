@@ -41,7 +41,7 @@ void DesktopSettingsNativeButtonCoordinator::update(DesktopSettingsNativeButton 
     applyEnabledState();
     connectNextKeyView(true);
     if (differs)
-        Q_EMIT changed();
+        publishChanges();
 }
 
 void DesktopSettingsNativeButtonCoordinator::attach(QQuickItem *item)
@@ -110,6 +110,19 @@ bool DesktopSettingsNativeButtonCoordinator::searchNextKeyView()
     if (found)
         m_nextKeyView = found;
     return found != nullptr;
+}
+
+void DesktopSettingsNativeButtonCoordinator::publishChanges()
+{
+    if (m_published.title.update(title()))
+        Q_EMIT titleChanged();
+    if (m_published.identifier.update(identifier()))
+        Q_EMIT identifierChanged();
+    if (m_published.allowsInteraction.update(allowsInteraction()))
+        Q_EMIT allowsInteractionChanged();
+    if (m_published.keySequences.update(keySequenceList()))
+        Q_EMIT keySequencesChanged();
+    Q_EMIT changed();
 }
 
 } // namespace tavlin

@@ -1,4 +1,5 @@
 #pragma once
+#include "core/PublishedValue.h"
 
 #include <QObject>
 #include <QPointer>
@@ -53,10 +54,10 @@ class DesktopSettingsNativeButtonCoordinator : public QObject
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Created by the sheet that shows the button")
-    Q_PROPERTY(QString title READ title NOTIFY changed)
-    Q_PROPERTY(QString identifier READ identifier NOTIFY changed)
-    Q_PROPERTY(bool allowsInteraction READ allowsInteraction NOTIFY changed)
-    Q_PROPERTY(QVariantList keySequences READ keySequenceList NOTIFY changed)
+    Q_PROPERTY(QString title READ title NOTIFY titleChanged)
+    Q_PROPERTY(QString identifier READ identifier NOTIFY identifierChanged)
+    Q_PROPERTY(bool allowsInteraction READ allowsInteraction NOTIFY allowsInteractionChanged)
+    Q_PROPERTY(QVariantList keySequences READ keySequenceList NOTIFY keySequencesChanged)
 
 public:
     explicit DesktopSettingsNativeButtonCoordinator(DesktopSettingsNativeButton button = {},
@@ -90,8 +91,25 @@ public:
     // so the ordinary focus chain goes on.
     Q_INVOKABLE bool focusNextKeyView();
 
+private:
+    // Emits the notify signal of each property whose value differs from the one its bindings
+    // last heard of, then changed().
+    void publishChanges();
+    struct PublishedValues
+    {
+        PublishedValue<QString> title;
+        PublishedValue<QString> identifier;
+        PublishedValue<bool> allowsInteraction;
+        PublishedValue<QVariantList> keySequences;
+    };
+    PublishedValues m_published;
+
 Q_SIGNALS:
     void changed();
+    void titleChanged();
+    void identifierChanged();
+    void allowsInteractionChanged();
+    void keySequencesChanged();
 
 private:
     void applyEnabledState();

@@ -243,7 +243,7 @@ void DesktopSettingsRuntime::setConnectorSheetPresented(bool presented)
     if (m_isConnectorSheetPresented == presented)
         return;
     m_isConnectorSheetPresented = presented;
-    Q_EMIT changed();
+    publishChanges();
 }
 
 void DesktopSettingsRuntime::setReportPresented(bool presented)
@@ -251,7 +251,7 @@ void DesktopSettingsRuntime::setReportPresented(bool presented)
     if (m_isReportPresented == presented)
         return;
     m_isReportPresented = presented;
-    Q_EMIT changed();
+    publishChanges();
 }
 
 void DesktopSettingsRuntime::setReportDescription(const QString &text)
@@ -259,7 +259,7 @@ void DesktopSettingsRuntime::setReportDescription(const QString &text)
     if (m_reportDescription == text)
         return;
     m_reportDescription = text;
-    Q_EMIT changed();
+    publishChanges();
 }
 
 void DesktopSettingsRuntime::setIncludesTimeline(bool included)
@@ -267,7 +267,7 @@ void DesktopSettingsRuntime::setIncludesTimeline(bool included)
     if (m_includesTimeline == included)
         return;
     m_includesTimeline = included;
-    Q_EMIT changed();
+    publishChanges();
 }
 
 void DesktopSettingsRuntime::refreshConnectors()
@@ -278,7 +278,7 @@ void DesktopSettingsRuntime::refreshConnectors()
     if (detected == m_connectors)
         return;
     m_connectors = std::move(detected);
-    Q_EMIT changed();
+    publishChanges();
 }
 
 void DesktopSettingsRuntime::updateReportContext(bool hasOpenProject,
@@ -294,7 +294,7 @@ void DesktopSettingsRuntime::updateReportContext(bool hasOpenProject,
         return;
     m_reportContext = std::move(context);
     m_includesTimeline = includesTimeline;
-    Q_EMIT changed();
+    publishChanges();
 }
 
 void DesktopSettingsRuntime::presentReport()
@@ -304,7 +304,7 @@ void DesktopSettingsRuntime::presentReport()
     m_reportSendFailed = false;
     m_includesTimeline = m_reportContext.sanitizedTimelineSummary.has_value();
     m_isReportPresented = true;
-    Q_EMIT changed();
+    publishChanges();
 }
 
 void DesktopSettingsRuntime::dismissReport()
@@ -312,7 +312,7 @@ void DesktopSettingsRuntime::dismissReport()
     m_isReportPresented = false;
     m_reportDescription.clear();
     m_reportSendFailed = false;
-    Q_EMIT changed();
+    publishChanges();
 }
 
 DesktopProblemReportManifest DesktopSettingsRuntime::reportManifest() const
@@ -332,7 +332,7 @@ bool DesktopSettingsRuntime::sendReport()
 {
     if (!m_reportSender) {
         m_reportSendFailed = true;
-        Q_EMIT changed();
+        publishChanges();
         return false;
     }
     const QByteArray report = encodeProblemReport(reportManifest());
@@ -346,7 +346,7 @@ bool DesktopSettingsRuntime::sendReport()
         m_isReportPresented = false;
         m_reportDescription.clear();
     }
-    Q_EMIT changed();
+    publishChanges();
     return sent;
 }
 
@@ -380,7 +380,7 @@ void DesktopSettingsRuntime::setUpdateState(DesktopUpdateState state)
     if (m_updateState == state)
         return;
     m_updateState = std::move(state);
-    Q_EMIT changed();
+    publishChanges();
 }
 
 QVariantList DesktopSettingsRuntime::connectorItems() const
@@ -407,6 +407,31 @@ QVariantMap DesktopSettingsRuntime::reportContextItem() const
             {u"recentErrors"_s, eventRawValues(m_reportContext.recentErrors)},
             {u"sanitizedTimelineSummary"_s, raw(m_reportContext.sanitizedTimelineSummary)},
             {u"audioState"_s, raw(m_reportContext.audioState)}};
+}
+
+void DesktopSettingsRuntime::publishChanges()
+{
+    if (m_published.isConnectorSheetPresented.update(isConnectorSheetPresented()))
+        Q_EMIT isConnectorSheetPresentedChanged();
+    if (m_published.isReportPresented.update(isReportPresented()))
+        Q_EMIT isReportPresentedChanged();
+    if (m_published.reportDescription.update(reportDescription()))
+        Q_EMIT reportDescriptionChanged();
+    if (m_published.includesTimeline.update(includesTimeline()))
+        Q_EMIT includesTimelineChanged();
+    if (m_published.reportSendFailed.update(reportSendFailed()))
+        Q_EMIT reportSendFailedChanged();
+    if (m_published.connectors.update(connectorItems()))
+        Q_EMIT connectorsChanged();
+    if (m_published.updateState.update(updateStateItem()))
+        Q_EMIT updateStateChanged();
+    if (m_published.isCheckingForUpdates.update(isCheckingForUpdates()))
+        Q_EMIT isCheckingForUpdatesChanged();
+    if (m_published.reportContext.update(reportContextItem()))
+        Q_EMIT reportContextChanged();
+    if (m_published.reportByteCount.update(reportByteCount()))
+        Q_EMIT reportByteCountChanged();
+    Q_EMIT changed();
 }
 
 } // namespace tavlin

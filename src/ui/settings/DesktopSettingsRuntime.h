@@ -5,6 +5,7 @@
 #include "content/DesktopProblemDiagnostics.h"
 #include "content/DesktopProblemReportManifest.h"
 #include "core/Expected.h"
+#include "core/PublishedValue.h"
 #include "media/AudioUploadFailure.h"
 
 #include <QByteArray>
@@ -118,22 +119,25 @@ class DesktopSettingsRuntime : public QObject
     QML_ELEMENT
     QML_UNCREATABLE("Created once per window by the root view")
     Q_PROPERTY(bool isConnectorSheetPresented READ isConnectorSheetPresented WRITE setConnectorSheetPresented
-                   NOTIFY changed)
-    Q_PROPERTY(bool isReportPresented READ isReportPresented WRITE setReportPresented NOTIFY changed)
-    Q_PROPERTY(QString reportDescription READ reportDescription WRITE setReportDescription NOTIFY changed)
-    Q_PROPERTY(bool includesTimeline READ includesTimeline WRITE setIncludesTimeline NOTIFY changed)
-    Q_PROPERTY(bool reportSendFailed READ reportSendFailed NOTIFY changed)
+                   NOTIFY isConnectorSheetPresentedChanged)
+    Q_PROPERTY(bool isReportPresented READ isReportPresented WRITE setReportPresented NOTIFY
+                   isReportPresentedChanged)
+    Q_PROPERTY(QString reportDescription READ reportDescription WRITE setReportDescription NOTIFY
+                   reportDescriptionChanged)
+    Q_PROPERTY(
+        bool includesTimeline READ includesTimeline WRITE setIncludesTimeline NOTIFY includesTimelineChanged)
+    Q_PROPERTY(bool reportSendFailed READ reportSendFailed NOTIFY reportSendFailedChanged)
     // Maps {target, status, version}: "finalCut" / "premiere" / "resolve" and "installed",
     // "applicationNotInstalled", "connectorNotInstalled" or "unknown".
-    Q_PROPERTY(QVariantList connectors READ connectorItems NOTIFY changed)
+    Q_PROPERTY(QVariantList connectors READ connectorItems NOTIFY connectorsChanged)
     // A map {kind, version, downloadURL}.
-    Q_PROPERTY(QVariantMap updateState READ updateStateItem NOTIFY changed)
-    Q_PROPERTY(bool isCheckingForUpdates READ isCheckingForUpdates NOTIFY changed)
+    Q_PROPERTY(QVariantMap updateState READ updateStateItem NOTIFY updateStateChanged)
+    Q_PROPERTY(bool isCheckingForUpdates READ isCheckingForUpdates NOTIFY isCheckingForUpdatesChanged)
     // A map {recentLogs, recentErrors, sanitizedTimelineSummary, audioState} of raw values; an
     // absent value is an empty text.
-    Q_PROPERTY(QVariantMap reportContext READ reportContextItem NOTIFY changed)
+    Q_PROPERTY(QVariantMap reportContext READ reportContextItem NOTIFY reportContextChanged)
     Q_PROPERTY(QString appVersion READ appVersion CONSTANT)
-    Q_PROPERTY(int reportByteCount READ reportByteCount NOTIFY changed)
+    Q_PROPERTY(int reportByteCount READ reportByteCount NOTIFY reportByteCountChanged)
 
 public:
     // The live runtime: the system's detector, no update check, reports sent by mail.
@@ -179,8 +183,37 @@ public:
     // Runs the update check when there is one; not guarded against a second call.
     QCoro::Task<void> refreshUpdateState(std::stop_token stop = {});
 
+private:
+    // Emits the notify signal of each property whose value differs from the one its bindings
+    // last heard of, then changed().
+    void publishChanges();
+    struct PublishedValues
+    {
+        PublishedValue<bool> isConnectorSheetPresented;
+        PublishedValue<bool> isReportPresented;
+        PublishedValue<QString> reportDescription;
+        PublishedValue<bool> includesTimeline;
+        PublishedValue<bool> reportSendFailed;
+        PublishedValue<QVariantList> connectors;
+        PublishedValue<QVariantMap> updateState;
+        PublishedValue<bool> isCheckingForUpdates;
+        PublishedValue<QVariantMap> reportContext;
+        PublishedValue<int> reportByteCount;
+    };
+    PublishedValues m_published;
+
 Q_SIGNALS:
     void changed();
+    void isConnectorSheetPresentedChanged();
+    void isReportPresentedChanged();
+    void reportDescriptionChanged();
+    void includesTimelineChanged();
+    void reportSendFailedChanged();
+    void connectorsChanged();
+    void updateStateChanged();
+    void isCheckingForUpdatesChanged();
+    void reportContextChanged();
+    void reportByteCountChanged();
 
 private:
     QVariantList connectorItems() const;

@@ -26,7 +26,7 @@ LocalConnectorWorkspaceViewPresenter::LocalConnectorWorkspaceViewPresenter(Local
 {
     if (m_workspace)
         connect(m_workspace, &LocalConnectorWorkspace::changed, this,
-                &LocalConnectorWorkspaceViewPresenter::changed);
+                &LocalConnectorWorkspaceViewPresenter::publishChanges);
     m_tick.setInterval(tickMilliseconds);
     connect(&m_tick, &QTimer::timeout, this, &LocalConnectorWorkspaceViewPresenter::tick);
     m_tick.start();
@@ -42,7 +42,7 @@ void LocalConnectorWorkspaceViewPresenter::setProjectName(std::optional<QString>
     if (projectName == m_inputs.projectName)
         return;
     m_inputs.projectName = std::move(projectName);
-    Q_EMIT changed();
+    publishChanges();
 }
 
 void LocalConnectorWorkspaceViewPresenter::setProjects(QList<ConnectorReceivingProject> projects)
@@ -50,7 +50,7 @@ void LocalConnectorWorkspaceViewPresenter::setProjects(QList<ConnectorReceivingP
     if (projects == m_inputs.projects)
         return;
     m_inputs.projects = std::move(projects);
-    Q_EMIT changed();
+    publishChanges();
 }
 
 void LocalConnectorWorkspaceViewPresenter::setSelectedProject(std::optional<QUuid> selectedProject)
@@ -58,7 +58,7 @@ void LocalConnectorWorkspaceViewPresenter::setSelectedProject(std::optional<QUui
     if (selectedProject == m_inputs.selectedProject)
         return;
     m_inputs.selectedProject = selectedProject;
-    Q_EMIT changed();
+    publishChanges();
 }
 
 void LocalConnectorWorkspaceViewPresenter::setCanReceive(bool canReceive)
@@ -66,13 +66,13 @@ void LocalConnectorWorkspaceViewPresenter::setCanReceive(bool canReceive)
     if (canReceive == m_inputs.canReceive)
         return;
     m_inputs.canReceive = canReceive;
-    Q_EMIT changed();
+    publishChanges();
 }
 
 void LocalConnectorWorkspaceViewPresenter::setCreateProject(std::optional<CreateProject> createProject)
 {
     m_inputs.createProject = std::move(createProject);
-    Q_EMIT changed();
+    publishChanges();
 }
 
 void LocalConnectorWorkspaceViewPresenter::setLocale(TavlinPresentationLocale locale)
@@ -80,7 +80,7 @@ void LocalConnectorWorkspaceViewPresenter::setLocale(TavlinPresentationLocale lo
     if (locale == m_inputs.locale)
         return;
     m_inputs.locale = locale;
-    Q_EMIT changed();
+    publishChanges();
 }
 
 void LocalConnectorWorkspaceViewPresenter::setTheme(TavlinTheme theme)
@@ -88,7 +88,7 @@ void LocalConnectorWorkspaceViewPresenter::setTheme(TavlinTheme theme)
     if (theme == m_theme)
         return;
     m_theme = theme;
-    Q_EMIT changed();
+    publishChanges();
 }
 
 void LocalConnectorWorkspaceViewPresenter::setThemeRawValue(const QString &theme)
@@ -416,19 +416,19 @@ void LocalConnectorWorkspaceViewPresenter::createProject(const QString &jobID)
 void LocalConnectorWorkspaceViewPresenter::toggleExistingDestination(const QString &jobID)
 {
     m_choice = tavlin::toggleExistingDestination(m_choice, jobID);
-    Q_EMIT changed();
+    publishChanges();
 }
 
 void LocalConnectorWorkspaceViewPresenter::chooseReceivingProject(int index)
 {
     if (index <= 0 || index > m_inputs.projects.size()) {
         m_choice.explicitlySelectedProject = std::nullopt;
-        Q_EMIT changed();
+        publishChanges();
         return;
     }
     const QUuid chosen = m_inputs.projects.at(index - 1).id;
     m_choice.explicitlySelectedProject = chosen;
-    Q_EMIT changed();
+    publishChanges();
     if (m_inputs.selectProject)
         m_inputs.selectProject(chosen);
 }
@@ -453,6 +453,53 @@ void LocalConnectorWorkspaceViewPresenter::close()
 
 void LocalConnectorWorkspaceViewPresenter::tick()
 {
+    publishChanges();
+}
+
+void LocalConnectorWorkspaceViewPresenter::publishChanges()
+{
+    if (m_published.locale.update(localeRawValue()))
+        Q_EMIT localeChanged();
+    if (m_published.theme.update(themeRawValue()))
+        Q_EMIT themeChanged();
+    if (m_published.secondaryStyle.update(secondaryStyle()))
+        Q_EMIT secondaryStyleChanged();
+    if (m_published.warningColor.update(warningColor()))
+        Q_EMIT warningColorChanged();
+    if (m_published.incomingFill.update(incomingFill()))
+        Q_EMIT incomingFillChanged();
+    if (m_published.incomingBorder.update(incomingBorder()))
+        Q_EMIT incomingBorderChanged();
+    if (m_published.titleText.update(titleText()))
+        Q_EMIT titleTextChanged();
+    if (m_published.subtitleText.update(subtitleText()))
+        Q_EMIT subtitleTextChanged();
+    if (m_published.otherEditorsText.update(otherEditorsText()))
+        Q_EMIT otherEditorsTextChanged();
+    if (m_published.deliveryHeading.update(deliveryHeading()))
+        Q_EMIT deliveryHeadingChanged();
+    if (m_published.footerNote.update(footerNote()))
+        Q_EMIT footerNoteChanged();
+    if (m_published.doneTitle.update(doneTitle()))
+        Q_EMIT doneTitleChanged();
+    if (m_published.busy.update(busy()))
+        Q_EMIT busyChanged();
+    if (m_published.refreshControl.update(refreshControl()))
+        Q_EMIT refreshControlChanged();
+    if (m_published.incomingCards.update(incomingCardValues()))
+        Q_EMIT incomingCardsChanged();
+    if (m_published.editorCards.update(editorCardValues()))
+        Q_EMIT editorCardsChanged();
+    if (m_published.missingEditors.update(missingEditorValues()))
+        Q_EMIT missingEditorsChanged();
+    if (m_published.deliveries.update(deliveryValues()))
+        Q_EMIT deliveriesChanged();
+    if (m_published.messageText.update(messageText()))
+        Q_EMIT messageTextChanged();
+    if (m_published.editorsFound.update(editorsFound()))
+        Q_EMIT editorsFoundChanged();
+    if (m_published.hasIncoming.update(hasIncoming()))
+        Q_EMIT hasIncomingChanged();
     Q_EMIT changed();
 }
 

@@ -2,6 +2,7 @@
 
 #include "connectors/ConnectorReceivingProject.h"
 #include "connectors/LocalConnectorRequest.h"
+#include "core/PublishedValue.h"
 #include "core/TaskLauncher.h"
 #include "ui/common/TextButtonControl.h"
 #include "ui/presentation/TavlinPresentationLocale.h"
@@ -36,27 +37,27 @@ class LocalConnectorWorkspaceViewPresenter : public QObject
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("built by the root view for each presentation of the connector sheet")
-    Q_PROPERTY(QString locale READ localeRawValue NOTIFY changed)
-    Q_PROPERTY(QString theme READ themeRawValue WRITE setThemeRawValue NOTIFY changed)
-    Q_PROPERTY(QColor secondaryStyle READ secondaryStyle NOTIFY changed)
-    Q_PROPERTY(QColor warningColor READ warningColor NOTIFY changed)
-    Q_PROPERTY(QColor incomingFill READ incomingFill NOTIFY changed)
-    Q_PROPERTY(QColor incomingBorder READ incomingBorder NOTIFY changed)
-    Q_PROPERTY(QString titleText READ titleText NOTIFY changed)
-    Q_PROPERTY(QString subtitleText READ subtitleText NOTIFY changed)
-    Q_PROPERTY(QString otherEditorsText READ otherEditorsText NOTIFY changed)
-    Q_PROPERTY(QString deliveryHeading READ deliveryHeading NOTIFY changed)
-    Q_PROPERTY(QString footerNote READ footerNote NOTIFY changed)
-    Q_PROPERTY(QString doneTitle READ doneTitle NOTIFY changed)
-    Q_PROPERTY(bool busy READ busy NOTIFY changed)
-    Q_PROPERTY(tavlin::TextButtonControl refreshControl READ refreshControl NOTIFY changed)
-    Q_PROPERTY(QVariantList incomingCards READ incomingCardValues NOTIFY changed)
-    Q_PROPERTY(QVariantList editorCards READ editorCardValues NOTIFY changed)
-    Q_PROPERTY(QVariantList missingEditors READ missingEditorValues NOTIFY changed)
-    Q_PROPERTY(QVariantList deliveries READ deliveryValues NOTIFY changed)
-    Q_PROPERTY(QString messageText READ messageText NOTIFY changed)
-    Q_PROPERTY(int editorsFound READ editorsFound NOTIFY changed)
-    Q_PROPERTY(bool hasIncoming READ hasIncoming NOTIFY changed)
+    Q_PROPERTY(QString locale READ localeRawValue NOTIFY localeChanged)
+    Q_PROPERTY(QString theme READ themeRawValue WRITE setThemeRawValue NOTIFY themeChanged)
+    Q_PROPERTY(QColor secondaryStyle READ secondaryStyle NOTIFY secondaryStyleChanged)
+    Q_PROPERTY(QColor warningColor READ warningColor NOTIFY warningColorChanged)
+    Q_PROPERTY(QColor incomingFill READ incomingFill NOTIFY incomingFillChanged)
+    Q_PROPERTY(QColor incomingBorder READ incomingBorder NOTIFY incomingBorderChanged)
+    Q_PROPERTY(QString titleText READ titleText NOTIFY titleTextChanged)
+    Q_PROPERTY(QString subtitleText READ subtitleText NOTIFY subtitleTextChanged)
+    Q_PROPERTY(QString otherEditorsText READ otherEditorsText NOTIFY otherEditorsTextChanged)
+    Q_PROPERTY(QString deliveryHeading READ deliveryHeading NOTIFY deliveryHeadingChanged)
+    Q_PROPERTY(QString footerNote READ footerNote NOTIFY footerNoteChanged)
+    Q_PROPERTY(QString doneTitle READ doneTitle NOTIFY doneTitleChanged)
+    Q_PROPERTY(bool busy READ busy NOTIFY busyChanged)
+    Q_PROPERTY(tavlin::TextButtonControl refreshControl READ refreshControl NOTIFY refreshControlChanged)
+    Q_PROPERTY(QVariantList incomingCards READ incomingCardValues NOTIFY incomingCardsChanged)
+    Q_PROPERTY(QVariantList editorCards READ editorCardValues NOTIFY editorCardsChanged)
+    Q_PROPERTY(QVariantList missingEditors READ missingEditorValues NOTIFY missingEditorsChanged)
+    Q_PROPERTY(QVariantList deliveries READ deliveryValues NOTIFY deliveriesChanged)
+    Q_PROPERTY(QString messageText READ messageText NOTIFY messageTextChanged)
+    Q_PROPERTY(int editorsFound READ editorsFound NOTIFY editorsFoundChanged)
+    Q_PROPERTY(bool hasIncoming READ hasIncoming NOTIFY hasIncomingChanged)
 
 public:
     using SelectProject = std::function<void(QUuid)>;
@@ -144,8 +145,59 @@ public:
     // Re-evaluates the editor cards at the current time.
     Q_INVOKABLE void tick();
 
+private:
+    // Emits the notify signal of each property whose value differs from the one its bindings
+    // last heard of, then changed().
+    void publishChanges();
+    struct PublishedValues
+    {
+        PublishedValue<QString> locale;
+        PublishedValue<QString> theme;
+        PublishedValue<QColor> secondaryStyle;
+        PublishedValue<QColor> warningColor;
+        PublishedValue<QColor> incomingFill;
+        PublishedValue<QColor> incomingBorder;
+        PublishedValue<QString> titleText;
+        PublishedValue<QString> subtitleText;
+        PublishedValue<QString> otherEditorsText;
+        PublishedValue<QString> deliveryHeading;
+        PublishedValue<QString> footerNote;
+        PublishedValue<QString> doneTitle;
+        PublishedValue<bool> busy;
+        PublishedValue<tavlin::TextButtonControl> refreshControl;
+        PublishedValue<QVariantList> incomingCards;
+        PublishedValue<QVariantList> editorCards;
+        PublishedValue<QVariantList> missingEditors;
+        PublishedValue<QVariantList> deliveries;
+        PublishedValue<QString> messageText;
+        PublishedValue<int> editorsFound;
+        PublishedValue<bool> hasIncoming;
+    };
+    PublishedValues m_published;
+
 Q_SIGNALS:
     void changed();
+    void localeChanged();
+    void themeChanged();
+    void secondaryStyleChanged();
+    void warningColorChanged();
+    void incomingFillChanged();
+    void incomingBorderChanged();
+    void titleTextChanged();
+    void subtitleTextChanged();
+    void otherEditorsTextChanged();
+    void deliveryHeadingChanged();
+    void footerNoteChanged();
+    void doneTitleChanged();
+    void busyChanged();
+    void refreshControlChanged();
+    void incomingCardsChanged();
+    void editorCardsChanged();
+    void missingEditorsChanged();
+    void deliveriesChanged();
+    void messageTextChanged();
+    void editorsFoundChanged();
+    void hasIncomingChanged();
 
 private:
     const LocalConnectorWorkspaceViewCatalog &texts() const

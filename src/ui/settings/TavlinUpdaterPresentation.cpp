@@ -9,7 +9,7 @@ TavlinUpdaterPresentation::TavlinUpdaterPresentation(TavlinPresentationSettings 
     : QObject(parent), m_settings(settings), m_actions(std::move(actions))
 {
     connect(&m_settings, &TavlinPresentationSettings::localeChanged, this,
-            &TavlinUpdaterPresentation::changed);
+            &TavlinUpdaterPresentation::publishChanges);
 }
 
 void TavlinUpdaterPresentation::setValues(TavlinUpdaterPresentationValues values)
@@ -17,7 +17,7 @@ void TavlinUpdaterPresentation::setValues(TavlinUpdaterPresentationValues values
     if (values == m_values)
         return;
     m_values = std::move(values);
-    Q_EMIT changed();
+    publishChanges();
 }
 
 TavlinPresentationLocale TavlinUpdaterPresentation::locale() const
@@ -57,6 +57,33 @@ void TavlinUpdaterPresentation::resumeInstallation()
 {
     if (m_actions.resumeInstallation)
         m_actions.resumeInstallation();
+}
+
+void TavlinUpdaterPresentation::publishChanges()
+{
+    if (m_published.statusText.update(statusText()))
+        Q_EMIT statusTextChanged();
+    if (m_published.languageRelaunchNotice.update(languageRelaunchNotice()))
+        Q_EMIT languageRelaunchNoticeChanged();
+    if (m_published.hasLanguageRelaunchNotice.update(hasLanguageRelaunchNotice()))
+        Q_EMIT hasLanguageRelaunchNoticeChanged();
+    if (m_published.canCheckForUpdates.update(canCheckForUpdates()))
+        Q_EMIT canCheckForUpdatesChanged();
+    if (m_published.hasPendingGeneratorDraft.update(hasPendingGeneratorDraft()))
+        Q_EMIT hasPendingGeneratorDraftChanged();
+    if (m_published.isWaitingForRelaunch.update(isWaitingForRelaunch()))
+        Q_EMIT isWaitingForRelaunchChanged();
+    if (m_published.canContinueUpdate.update(canContinueUpdate()))
+        Q_EMIT canContinueUpdateChanged();
+    if (m_published.checkForUpdatesTitle.update(checkForUpdatesTitle()))
+        Q_EMIT checkForUpdatesTitleChanged();
+    if (m_published.discardGeneratorDraftTitle.update(discardGeneratorDraftTitle()))
+        Q_EMIT discardGeneratorDraftTitleChanged();
+    if (m_published.waitingTitle.update(waitingTitle()))
+        Q_EMIT waitingTitleChanged();
+    if (m_published.continueUpdateTitle.update(continueUpdateTitle()))
+        Q_EMIT continueUpdateTitleChanged();
+    Q_EMIT changed();
 }
 
 } // namespace tavlin

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/PublishedValue.h"
 #include "ui/presentation/TavlinPresentationLocale.h"
 #include "ui/settings/TavlinUpdateCatalog.h"
 
@@ -41,17 +42,21 @@ class TavlinUpdaterPresentation : public QObject
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Created by the application")
-    Q_PROPERTY(QString statusText READ statusText NOTIFY changed)
-    Q_PROPERTY(QString languageRelaunchNotice READ languageRelaunchNotice NOTIFY changed)
-    Q_PROPERTY(bool hasLanguageRelaunchNotice READ hasLanguageRelaunchNotice NOTIFY changed)
-    Q_PROPERTY(bool canCheckForUpdates READ canCheckForUpdates NOTIFY changed)
-    Q_PROPERTY(bool hasPendingGeneratorDraft READ hasPendingGeneratorDraft NOTIFY changed)
-    Q_PROPERTY(bool isWaitingForRelaunch READ isWaitingForRelaunch NOTIFY changed)
-    Q_PROPERTY(bool canContinueUpdate READ canContinueUpdate NOTIFY changed)
-    Q_PROPERTY(QString checkForUpdatesTitle READ checkForUpdatesTitle NOTIFY changed)
-    Q_PROPERTY(QString discardGeneratorDraftTitle READ discardGeneratorDraftTitle NOTIFY changed)
-    Q_PROPERTY(QString waitingTitle READ waitingTitle NOTIFY changed)
-    Q_PROPERTY(QString continueUpdateTitle READ continueUpdateTitle NOTIFY changed)
+    Q_PROPERTY(QString statusText READ statusText NOTIFY statusTextChanged)
+    Q_PROPERTY(
+        QString languageRelaunchNotice READ languageRelaunchNotice NOTIFY languageRelaunchNoticeChanged)
+    Q_PROPERTY(
+        bool hasLanguageRelaunchNotice READ hasLanguageRelaunchNotice NOTIFY hasLanguageRelaunchNoticeChanged)
+    Q_PROPERTY(bool canCheckForUpdates READ canCheckForUpdates NOTIFY canCheckForUpdatesChanged)
+    Q_PROPERTY(
+        bool hasPendingGeneratorDraft READ hasPendingGeneratorDraft NOTIFY hasPendingGeneratorDraftChanged)
+    Q_PROPERTY(bool isWaitingForRelaunch READ isWaitingForRelaunch NOTIFY isWaitingForRelaunchChanged)
+    Q_PROPERTY(bool canContinueUpdate READ canContinueUpdate NOTIFY canContinueUpdateChanged)
+    Q_PROPERTY(QString checkForUpdatesTitle READ checkForUpdatesTitle NOTIFY checkForUpdatesTitleChanged)
+    Q_PROPERTY(QString discardGeneratorDraftTitle READ discardGeneratorDraftTitle NOTIFY
+                   discardGeneratorDraftTitleChanged)
+    Q_PROPERTY(QString waitingTitle READ waitingTitle NOTIFY waitingTitleChanged)
+    Q_PROPERTY(QString continueUpdateTitle READ continueUpdateTitle NOTIFY continueUpdateTitleChanged)
 
 public:
     // settings must outlive this object.
@@ -77,8 +82,39 @@ public:
     Q_INVOKABLE void discardGeneratorDraft();
     Q_INVOKABLE void resumeInstallation();
 
+private:
+    // Emits the notify signal of each property whose value differs from the one its bindings
+    // last heard of, then changed().
+    void publishChanges();
+    struct PublishedValues
+    {
+        PublishedValue<QString> statusText;
+        PublishedValue<QString> languageRelaunchNotice;
+        PublishedValue<bool> hasLanguageRelaunchNotice;
+        PublishedValue<bool> canCheckForUpdates;
+        PublishedValue<bool> hasPendingGeneratorDraft;
+        PublishedValue<bool> isWaitingForRelaunch;
+        PublishedValue<bool> canContinueUpdate;
+        PublishedValue<QString> checkForUpdatesTitle;
+        PublishedValue<QString> discardGeneratorDraftTitle;
+        PublishedValue<QString> waitingTitle;
+        PublishedValue<QString> continueUpdateTitle;
+    };
+    PublishedValues m_published;
+
 Q_SIGNALS:
     void changed();
+    void statusTextChanged();
+    void languageRelaunchNoticeChanged();
+    void hasLanguageRelaunchNoticeChanged();
+    void canCheckForUpdatesChanged();
+    void hasPendingGeneratorDraftChanged();
+    void isWaitingForRelaunchChanged();
+    void canContinueUpdateChanged();
+    void checkForUpdatesTitleChanged();
+    void discardGeneratorDraftTitleChanged();
+    void waitingTitleChanged();
+    void continueUpdateTitleChanged();
 
 private:
     TavlinPresentationLocale locale() const;

@@ -72,7 +72,7 @@ WebsiteSettingsViewPresenter::WebsiteSettingsViewPresenter(QObject *parent)
     : QObject(parent), m_ownHandoffOwner(new SettingsWebsiteHandoffOwner({}, {}, this))
 {
     connect(m_ownHandoffOwner, &WebsiteHandoffNotifier::failureChanged, this,
-            &WebsiteSettingsViewPresenter::changed);
+            &WebsiteSettingsViewPresenter::publishChanges);
 }
 
 WebsiteSettingsViewPresenter::~WebsiteSettingsViewPresenter()
@@ -82,9 +82,9 @@ WebsiteSettingsViewPresenter::~WebsiteSettingsViewPresenter()
 
 void WebsiteSettingsViewPresenter::setSettings(TavlinPresentationSettings *settings)
 {
-    if (!followPresentationSettings(this, m_settings, settings, &WebsiteSettingsViewPresenter::changed))
+    if (!followPresentationSettings(this, m_settings, settings, &WebsiteSettingsViewPresenter::publishChanges))
         return;
-    Q_EMIT changed();
+    publishChanges();
 }
 
 void WebsiteSettingsViewPresenter::setDesktopRuntime(DesktopSettingsRuntime *runtime)
@@ -95,8 +95,9 @@ void WebsiteSettingsViewPresenter::setDesktopRuntime(DesktopSettingsRuntime *run
         disconnect(m_runtime, nullptr, this, nullptr);
     m_runtime = runtime;
     if (runtime)
-        connect(runtime, &DesktopSettingsRuntime::changed, this, &WebsiteSettingsViewPresenter::changed);
-    Q_EMIT changed();
+        connect(runtime, &DesktopSettingsRuntime::changed, this,
+                &WebsiteSettingsViewPresenter::publishChanges);
+    publishChanges();
 }
 
 SettingsWebsiteHandoffOwner &WebsiteSettingsViewPresenter::handoffOwner() const
@@ -118,11 +119,11 @@ void WebsiteSettingsViewPresenter::setHandoffOwnerObject(QObject *owner)
     m_handoffOwner = owner;
     if (owner) {
         connect(static_cast<WebsiteHandoffNotifier *>(dynamic_cast<SettingsWebsiteHandoffOwner *>(owner)),
-                &WebsiteHandoffNotifier::failureChanged, this, &WebsiteSettingsViewPresenter::changed);
+                &WebsiteHandoffNotifier::failureChanged, this, &WebsiteSettingsViewPresenter::publishChanges);
         // A page that forgets its owner goes back to its own.
-        connect(owner, &QObject::destroyed, this, &WebsiteSettingsViewPresenter::changed);
+        connect(owner, &QObject::destroyed, this, &WebsiteSettingsViewPresenter::publishChanges);
     }
-    Q_EMIT changed();
+    publishChanges();
 }
 
 void WebsiteSettingsViewPresenter::setUpdater(TavlinUpdaterPresentation *updater)
@@ -130,7 +131,7 @@ void WebsiteSettingsViewPresenter::setUpdater(TavlinUpdaterPresentation *updater
     if (m_updater == updater)
         return;
     m_updater = updater;
-    Q_EMIT changed();
+    publishChanges();
 }
 
 void WebsiteSettingsViewPresenter::setHasOpenProject(bool open)
@@ -138,7 +139,7 @@ void WebsiteSettingsViewPresenter::setHasOpenProject(bool open)
     if (m_hasOpenProject == open)
         return;
     m_hasOpenProject = open;
-    Q_EMIT changed();
+    publishChanges();
 }
 
 void WebsiteSettingsViewPresenter::setAudioUploadFailure(const QString &reason)
@@ -146,7 +147,7 @@ void WebsiteSettingsViewPresenter::setAudioUploadFailure(const QString &reason)
     if (m_audioUploadFailure == reason)
         return;
     m_audioUploadFailure = reason;
-    Q_EMIT changed();
+    publishChanges();
 }
 
 void WebsiteSettingsViewPresenter::setHasConnectorOpener(bool has)
@@ -154,7 +155,7 @@ void WebsiteSettingsViewPresenter::setHasConnectorOpener(bool has)
     if (m_hasConnectorOpener == has)
         return;
     m_hasConnectorOpener = has;
-    Q_EMIT changed();
+    publishChanges();
 }
 
 TavlinPresentationLocale WebsiteSettingsViewPresenter::locale() const
@@ -392,6 +393,85 @@ void WebsiteSettingsViewPresenter::retryFailedHandoff()
 void WebsiteSettingsViewPresenter::signOut()
 {
     Q_EMIT signOutRequested();
+}
+
+void WebsiteSettingsViewPresenter::publishChanges()
+{
+    if (m_published.settings.update(settings()))
+        Q_EMIT settingsChanged();
+    if (m_published.desktopRuntime.update(desktopRuntime()))
+        Q_EMIT desktopRuntimeChanged();
+    if (m_published.handoffOwner.update(handoffOwnerObject()))
+        Q_EMIT handoffOwnerChanged();
+    if (m_published.updater.update(updater()))
+        Q_EMIT updaterChanged();
+    if (m_published.hasUpdater.update(hasUpdater()))
+        Q_EMIT hasUpdaterChanged();
+    if (m_published.hasOpenProject.update(hasOpenProject()))
+        Q_EMIT hasOpenProjectChanged();
+    if (m_published.audioUploadFailure.update(audioUploadFailure()))
+        Q_EMIT audioUploadFailureChanged();
+    if (m_published.hasConnectorOpener.update(hasConnectorOpener()))
+        Q_EMIT hasConnectorOpenerChanged();
+    if (m_published.title.update(title()))
+        Q_EMIT titleChanged();
+    if (m_published.description.update(description()))
+        Q_EMIT descriptionChanged();
+    if (m_published.hasHandoffFailure.update(hasHandoffFailure()))
+        Q_EMIT hasHandoffFailureChanged();
+    if (m_published.handoffFailureTitle.update(currentHandoffFailureTitle()))
+        Q_EMIT handoffFailureTitleChanged();
+    if (m_published.handoffFailureBody.update(handoffFailureBody()))
+        Q_EMIT handoffFailureBodyChanged();
+    if (m_published.handoffFailureBorder.update(handoffFailureBorder()))
+        Q_EMIT handoffFailureBorderChanged();
+    if (m_published.retryControl.update(retryControl()))
+        Q_EMIT retryControlChanged();
+    if (m_published.preferencesTitle.update(preferencesTitle()))
+        Q_EMIT preferencesTitleChanged();
+    if (m_published.themeLabel.update(themeLabel()))
+        Q_EMIT themeLabelChanged();
+    if (m_published.languageLabel.update(languageLabel()))
+        Q_EMIT languageLabelChanged();
+    if (m_published.lightThemeControl.update(lightThemeControl()))
+        Q_EMIT lightThemeControlChanged();
+    if (m_published.darkThemeControl.update(darkThemeControl()))
+        Q_EMIT darkThemeControlChanged();
+    if (m_published.englishControl.update(englishControl()))
+        Q_EMIT englishControlChanged();
+    if (m_published.russianControl.update(russianControl()))
+        Q_EMIT russianControlChanged();
+    if (m_published.connectorsTitle.update(connectorsTitle()))
+        Q_EMIT connectorsTitleChanged();
+    if (m_published.connectorsText.update(connectorsText()))
+        Q_EMIT connectorsTextChanged();
+    if (m_published.connectEditorControl.update(connectEditorControl()))
+        Q_EMIT connectEditorControlChanged();
+    if (m_published.accountTitle.update(accountTitle()))
+        Q_EMIT accountTitleChanged();
+    if (m_published.accountHeadline.update(accountHeadline()))
+        Q_EMIT accountHeadlineChanged();
+    if (m_published.accountLine.update(accountLine()))
+        Q_EMIT accountLineChanged();
+    if (m_published.manageAccountControl.update(manageAccountControl()))
+        Q_EMIT manageAccountControlChanged();
+    if (m_published.signOutControl.update(signOutControl()))
+        Q_EMIT signOutControlChanged();
+    if (m_published.servicesTitle.update(servicesTitle()))
+        Q_EMIT servicesTitleChanged();
+    if (m_published.serviceRows.update(serviceRows()))
+        Q_EMIT serviceRowsChanged();
+    if (m_published.aboutTitle.update(aboutTitle()))
+        Q_EMIT aboutTitleChanged();
+    if (m_published.versionLine.update(versionLine()))
+        Q_EMIT versionLineChanged();
+    if (m_published.updateStatusText.update(updateStatusText()))
+        Q_EMIT updateStatusTextChanged();
+    if (m_published.checkForUpdatesControl.update(checkForUpdatesControl()))
+        Q_EMIT checkForUpdatesControlChanged();
+    if (m_published.reportControl.update(reportControl()))
+        Q_EMIT reportControlChanged();
+    Q_EMIT changed();
 }
 
 } // namespace tavlin

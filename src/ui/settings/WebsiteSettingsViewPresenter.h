@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/PublishedValue.h"
 #include "media/AudioUploadFailure.h"
 #include "ui/common/TextButtonControl.h"
 #include "ui/common/WebsiteHandoffOwner.h"
@@ -38,52 +39,61 @@ class WebsiteSettingsViewPresenter : public QObject
 {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(tavlin::TavlinPresentationSettings *settings READ settings WRITE setSettings NOTIFY changed)
+    Q_PROPERTY(
+        tavlin::TavlinPresentationSettings *settings READ settings WRITE setSettings NOTIFY settingsChanged)
     Q_PROPERTY(tavlin::DesktopSettingsRuntime *desktopRuntime READ desktopRuntime WRITE setDesktopRuntime
-                   NOTIFY changed)
+                   NOTIFY desktopRuntimeChanged)
     // A settings hand-off owner of the root view; without one the page keeps its own.
-    Q_PROPERTY(QObject *handoffOwner READ handoffOwnerObject WRITE setHandoffOwnerObject NOTIFY changed)
-    Q_PROPERTY(tavlin::TavlinUpdaterPresentation *updater READ updater WRITE setUpdater NOTIFY changed)
-    Q_PROPERTY(bool hasUpdater READ hasUpdater NOTIFY changed)
-    Q_PROPERTY(bool hasOpenProject READ hasOpenProject WRITE setHasOpenProject NOTIFY changed)
+    Q_PROPERTY(
+        QObject *handoffOwner READ handoffOwnerObject WRITE setHandoffOwnerObject NOTIFY handoffOwnerChanged)
+    Q_PROPERTY(tavlin::TavlinUpdaterPresentation *updater READ updater WRITE setUpdater NOTIFY updaterChanged)
+    Q_PROPERTY(bool hasUpdater READ hasUpdater NOTIFY hasUpdaterChanged)
+    Q_PROPERTY(bool hasOpenProject READ hasOpenProject WRITE setHasOpenProject NOTIFY hasOpenProjectChanged)
     // A reason's name, empty without a failure.
-    Q_PROPERTY(QString audioUploadFailure READ audioUploadFailure WRITE setAudioUploadFailure NOTIFY changed)
-    Q_PROPERTY(bool hasConnectorOpener READ hasConnectorOpener WRITE setHasConnectorOpener NOTIFY changed)
+    Q_PROPERTY(QString audioUploadFailure READ audioUploadFailure WRITE setAudioUploadFailure NOTIFY
+                   audioUploadFailureChanged)
+    Q_PROPERTY(bool hasConnectorOpener READ hasConnectorOpener WRITE setHasConnectorOpener NOTIFY
+                   hasConnectorOpenerChanged)
 
-    Q_PROPERTY(QString title READ title NOTIFY changed)
-    Q_PROPERTY(QString description READ description NOTIFY changed)
-    Q_PROPERTY(bool hasHandoffFailure READ hasHandoffFailure NOTIFY changed)
-    Q_PROPERTY(QString handoffFailureTitle READ currentHandoffFailureTitle NOTIFY changed)
-    Q_PROPERTY(QString handoffFailureBody READ handoffFailureBody NOTIFY changed)
-    Q_PROPERTY(QColor handoffFailureBorder READ handoffFailureBorder NOTIFY changed)
-    Q_PROPERTY(tavlin::TextButtonControl retryControl READ retryControl NOTIFY changed)
+    Q_PROPERTY(QString title READ title NOTIFY titleChanged)
+    Q_PROPERTY(QString description READ description NOTIFY descriptionChanged)
+    Q_PROPERTY(bool hasHandoffFailure READ hasHandoffFailure NOTIFY hasHandoffFailureChanged)
+    Q_PROPERTY(QString handoffFailureTitle READ currentHandoffFailureTitle NOTIFY handoffFailureTitleChanged)
+    Q_PROPERTY(QString handoffFailureBody READ handoffFailureBody NOTIFY handoffFailureBodyChanged)
+    Q_PROPERTY(QColor handoffFailureBorder READ handoffFailureBorder NOTIFY handoffFailureBorderChanged)
+    Q_PROPERTY(tavlin::TextButtonControl retryControl READ retryControl NOTIFY retryControlChanged)
 
-    Q_PROPERTY(QString preferencesTitle READ preferencesTitle NOTIFY changed)
-    Q_PROPERTY(QString themeLabel READ themeLabel NOTIFY changed)
-    Q_PROPERTY(QString languageLabel READ languageLabel NOTIFY changed)
-    Q_PROPERTY(tavlin::TextButtonControl lightThemeControl READ lightThemeControl NOTIFY changed)
-    Q_PROPERTY(tavlin::TextButtonControl darkThemeControl READ darkThemeControl NOTIFY changed)
-    Q_PROPERTY(tavlin::TextButtonControl englishControl READ englishControl NOTIFY changed)
-    Q_PROPERTY(tavlin::TextButtonControl russianControl READ russianControl NOTIFY changed)
+    Q_PROPERTY(QString preferencesTitle READ preferencesTitle NOTIFY preferencesTitleChanged)
+    Q_PROPERTY(QString themeLabel READ themeLabel NOTIFY themeLabelChanged)
+    Q_PROPERTY(QString languageLabel READ languageLabel NOTIFY languageLabelChanged)
+    Q_PROPERTY(
+        tavlin::TextButtonControl lightThemeControl READ lightThemeControl NOTIFY lightThemeControlChanged)
+    Q_PROPERTY(
+        tavlin::TextButtonControl darkThemeControl READ darkThemeControl NOTIFY darkThemeControlChanged)
+    Q_PROPERTY(tavlin::TextButtonControl englishControl READ englishControl NOTIFY englishControlChanged)
+    Q_PROPERTY(tavlin::TextButtonControl russianControl READ russianControl NOTIFY russianControlChanged)
 
-    Q_PROPERTY(QString connectorsTitle READ connectorsTitle NOTIFY changed)
-    Q_PROPERTY(QString connectorsText READ connectorsText NOTIFY changed)
-    Q_PROPERTY(tavlin::TextButtonControl connectEditorControl READ connectEditorControl NOTIFY changed)
+    Q_PROPERTY(QString connectorsTitle READ connectorsTitle NOTIFY connectorsTitleChanged)
+    Q_PROPERTY(QString connectorsText READ connectorsText NOTIFY connectorsTextChanged)
+    Q_PROPERTY(tavlin::TextButtonControl connectEditorControl READ connectEditorControl NOTIFY
+                   connectEditorControlChanged)
 
-    Q_PROPERTY(QString accountTitle READ accountTitle NOTIFY changed)
-    Q_PROPERTY(QString accountHeadline READ accountHeadline NOTIFY changed)
-    Q_PROPERTY(QString accountLine READ accountLine NOTIFY changed)
-    Q_PROPERTY(tavlin::TextButtonControl manageAccountControl READ manageAccountControl NOTIFY changed)
-    Q_PROPERTY(tavlin::TextButtonControl signOutControl READ signOutControl NOTIFY changed)
-    Q_PROPERTY(QString servicesTitle READ servicesTitle NOTIFY changed)
+    Q_PROPERTY(QString accountTitle READ accountTitle NOTIFY accountTitleChanged)
+    Q_PROPERTY(QString accountHeadline READ accountHeadline NOTIFY accountHeadlineChanged)
+    Q_PROPERTY(QString accountLine READ accountLine NOTIFY accountLineChanged)
+    Q_PROPERTY(tavlin::TextButtonControl manageAccountControl READ manageAccountControl NOTIFY
+                   manageAccountControlChanged)
+    Q_PROPERTY(tavlin::TextButtonControl signOutControl READ signOutControl NOTIFY signOutControlChanged)
+    Q_PROPERTY(QString servicesTitle READ servicesTitle NOTIFY servicesTitleChanged)
     // Maps {role, title, line, markerIdentifier, page, control}.
-    Q_PROPERTY(QVariantList serviceRows READ serviceRows NOTIFY changed)
+    Q_PROPERTY(QVariantList serviceRows READ serviceRows NOTIFY serviceRowsChanged)
 
-    Q_PROPERTY(QString aboutTitle READ aboutTitle NOTIFY changed)
-    Q_PROPERTY(QString versionLine READ versionLine NOTIFY changed)
-    Q_PROPERTY(QString updateStatusText READ updateStatusText NOTIFY changed)
-    Q_PROPERTY(tavlin::TextButtonControl checkForUpdatesControl READ checkForUpdatesControl NOTIFY changed)
-    Q_PROPERTY(tavlin::TextButtonControl reportControl READ reportControl NOTIFY changed)
+    Q_PROPERTY(QString aboutTitle READ aboutTitle NOTIFY aboutTitleChanged)
+    Q_PROPERTY(QString versionLine READ versionLine NOTIFY versionLineChanged)
+    Q_PROPERTY(QString updateStatusText READ updateStatusText NOTIFY updateStatusTextChanged)
+    Q_PROPERTY(tavlin::TextButtonControl checkForUpdatesControl READ checkForUpdatesControl NOTIFY
+                   checkForUpdatesControlChanged)
+    Q_PROPERTY(tavlin::TextButtonControl reportControl READ reportControl NOTIFY reportControlChanged)
 
 public:
     static constexpr qreal largestColumnWidth = 1040;
@@ -174,8 +184,91 @@ public:
     Q_INVOKABLE void retryFailedHandoff();
     Q_INVOKABLE void signOut();
 
+private:
+    // Emits the notify signal of each property whose value differs from the one its bindings
+    // last heard of, then changed().
+    void publishChanges();
+    struct PublishedValues
+    {
+        PublishedValue<tavlin::TavlinPresentationSettings *> settings;
+        PublishedValue<tavlin::DesktopSettingsRuntime *> desktopRuntime;
+        PublishedValue<QObject *> handoffOwner;
+        PublishedValue<tavlin::TavlinUpdaterPresentation *> updater;
+        PublishedValue<bool> hasUpdater;
+        PublishedValue<bool> hasOpenProject;
+        PublishedValue<QString> audioUploadFailure;
+        PublishedValue<bool> hasConnectorOpener;
+        PublishedValue<QString> title;
+        PublishedValue<QString> description;
+        PublishedValue<bool> hasHandoffFailure;
+        PublishedValue<QString> handoffFailureTitle;
+        PublishedValue<QString> handoffFailureBody;
+        PublishedValue<QColor> handoffFailureBorder;
+        PublishedValue<tavlin::TextButtonControl> retryControl;
+        PublishedValue<QString> preferencesTitle;
+        PublishedValue<QString> themeLabel;
+        PublishedValue<QString> languageLabel;
+        PublishedValue<tavlin::TextButtonControl> lightThemeControl;
+        PublishedValue<tavlin::TextButtonControl> darkThemeControl;
+        PublishedValue<tavlin::TextButtonControl> englishControl;
+        PublishedValue<tavlin::TextButtonControl> russianControl;
+        PublishedValue<QString> connectorsTitle;
+        PublishedValue<QString> connectorsText;
+        PublishedValue<tavlin::TextButtonControl> connectEditorControl;
+        PublishedValue<QString> accountTitle;
+        PublishedValue<QString> accountHeadline;
+        PublishedValue<QString> accountLine;
+        PublishedValue<tavlin::TextButtonControl> manageAccountControl;
+        PublishedValue<tavlin::TextButtonControl> signOutControl;
+        PublishedValue<QString> servicesTitle;
+        PublishedValue<QVariantList> serviceRows;
+        PublishedValue<QString> aboutTitle;
+        PublishedValue<QString> versionLine;
+        PublishedValue<QString> updateStatusText;
+        PublishedValue<tavlin::TextButtonControl> checkForUpdatesControl;
+        PublishedValue<tavlin::TextButtonControl> reportControl;
+    };
+    PublishedValues m_published;
+
 Q_SIGNALS:
     void changed();
+    void settingsChanged();
+    void desktopRuntimeChanged();
+    void handoffOwnerChanged();
+    void updaterChanged();
+    void hasUpdaterChanged();
+    void hasOpenProjectChanged();
+    void audioUploadFailureChanged();
+    void hasConnectorOpenerChanged();
+    void titleChanged();
+    void descriptionChanged();
+    void hasHandoffFailureChanged();
+    void handoffFailureTitleChanged();
+    void handoffFailureBodyChanged();
+    void handoffFailureBorderChanged();
+    void retryControlChanged();
+    void preferencesTitleChanged();
+    void themeLabelChanged();
+    void languageLabelChanged();
+    void lightThemeControlChanged();
+    void darkThemeControlChanged();
+    void englishControlChanged();
+    void russianControlChanged();
+    void connectorsTitleChanged();
+    void connectorsTextChanged();
+    void connectEditorControlChanged();
+    void accountTitleChanged();
+    void accountHeadlineChanged();
+    void accountLineChanged();
+    void manageAccountControlChanged();
+    void signOutControlChanged();
+    void servicesTitleChanged();
+    void serviceRowsChanged();
+    void aboutTitleChanged();
+    void versionLineChanged();
+    void updateStatusTextChanged();
+    void checkForUpdatesControlChanged();
+    void reportControlChanged();
     void openConnectorsRequested();
     void signOutRequested();
 

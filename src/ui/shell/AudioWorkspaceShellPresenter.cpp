@@ -55,7 +55,7 @@ void AudioWorkspaceShellPresenter::refresh()
     if (values == m_values)
         return;
     m_values = std::move(values);
-    Q_EMIT changed();
+    publishChanges();
 }
 
 void AudioWorkspaceShellPresenter::refreshHeader()
@@ -110,6 +110,29 @@ QString AudioWorkspaceShellPresenter::ownerMarkerIdentifier(const QString &stage
 {
     const auto parsed = audioWorkspaceStageFromRawValue(stage);
     return parsed ? workspaceOwnerMarkerIdentifier(*parsed, suffix) : QString();
+}
+
+void AudioWorkspaceShellPresenter::publishChanges()
+{
+    if (m_published.selectedStage.update(selectedStage()))
+        Q_EMIT selectedStageChanged();
+    if (m_published.showsNextStepBar.update(showsNextStepBar()))
+        Q_EMIT showsNextStepBarChanged();
+    if (m_published.showsComposeActionBar.update(showsComposeActionBar()))
+        Q_EMIT showsComposeActionBarChanged();
+    if (m_published.nextStepBar.update(nextStepBar()))
+        Q_EMIT nextStepBarChanged();
+    if (m_published.hasTranscriptHint.update(hasTranscriptHint()))
+        Q_EMIT hasTranscriptHintChanged();
+    if (m_published.transcriptHint.update(transcriptHint()))
+        Q_EMIT transcriptHintChanged();
+    if (m_published.isTimelineDropTargeted.update(isTimelineDropTargeted()))
+        Q_EMIT isTimelineDropTargetedChanged();
+    if (m_published.hasGenerationProblem.update(hasGenerationProblem()))
+        Q_EMIT hasGenerationProblemChanged();
+    if (m_published.reducesMotion.update(reducesMotion()))
+        Q_EMIT reducesMotionChanged();
+    Q_EMIT changed();
 }
 
 } // namespace tavlin

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/PublishedValue.h"
 #include "ui/workspace/AudioWorkspaceNextStepBar.h"
 
 #include <QList>
@@ -35,20 +36,21 @@ class AudioWorkspaceShellPresenter : public QObject
     Q_PROPERTY(tavlin::WebsiteAudioProjectHeaderPresenter *header READ header NOTIFY headerChanged)
     Q_PROPERTY(QString projectID READ projectIDText NOTIFY headerChanged)
     // The stage body the canvas shows: "files", "transcript", "compose", "scripts" or "export".
-    Q_PROPERTY(QString selectedStage READ selectedStage NOTIFY changed)
-    Q_PROPERTY(bool showsNextStepBar READ showsNextStepBar NOTIFY changed)
-    Q_PROPERTY(bool showsComposeActionBar READ showsComposeActionBar NOTIFY changed)
-    Q_PROPERTY(tavlin::AudioWorkspaceNextStepBarContent nextStepBar READ nextStepBar NOTIFY changed)
-    Q_PROPERTY(bool hasTranscriptHint READ hasTranscriptHint NOTIFY changed)
-    Q_PROPERTY(QString transcriptHint READ transcriptHint NOTIFY changed)
+    Q_PROPERTY(QString selectedStage READ selectedStage NOTIFY selectedStageChanged)
+    Q_PROPERTY(bool showsNextStepBar READ showsNextStepBar NOTIFY showsNextStepBarChanged)
+    Q_PROPERTY(bool showsComposeActionBar READ showsComposeActionBar NOTIFY showsComposeActionBarChanged)
+    Q_PROPERTY(
+        tavlin::AudioWorkspaceNextStepBarContent nextStepBar READ nextStepBar NOTIFY nextStepBarChanged)
+    Q_PROPERTY(bool hasTranscriptHint READ hasTranscriptHint NOTIFY hasTranscriptHintChanged)
+    Q_PROPERTY(QString transcriptHint READ transcriptHint NOTIFY transcriptHintChanged)
     // Under every scrolling stage body: the bars' measured heights and 20 points.
     Q_PROPERTY(qreal bottomInset READ bottomInset NOTIFY barsChanged)
     // The compose action bar keeps this much room above the canvas's bottom edge.
     Q_PROPERTY(qreal nextStepBarHeight READ nextStepBarHeight NOTIFY barsChanged)
-    Q_PROPERTY(bool isTimelineDropTargeted READ isTimelineDropTargeted NOTIFY changed)
+    Q_PROPERTY(bool isTimelineDropTargeted READ isTimelineDropTargeted NOTIFY isTimelineDropTargetedChanged)
     // True while a story generation is interrupted or failed.
-    Q_PROPERTY(bool hasGenerationProblem READ hasGenerationProblem NOTIFY changed)
-    Q_PROPERTY(bool reducesMotion READ reducesMotion NOTIFY changed)
+    Q_PROPERTY(bool hasGenerationProblem READ hasGenerationProblem NOTIFY hasGenerationProblemChanged)
+    Q_PROPERTY(bool reducesMotion READ reducesMotion NOTIFY reducesMotionChanged)
 
 public:
     explicit AudioWorkspaceShellPresenter(ContentView &rootView);
@@ -83,8 +85,35 @@ public:
     // Takes the root view's current state.
     void refresh();
 
+private:
+    // Emits the notify signal of each property whose value differs from the one its bindings
+    // last heard of, then changed().
+    void publishChanges();
+    struct PublishedValues
+    {
+        PublishedValue<QString> selectedStage;
+        PublishedValue<bool> showsNextStepBar;
+        PublishedValue<bool> showsComposeActionBar;
+        PublishedValue<tavlin::AudioWorkspaceNextStepBarContent> nextStepBar;
+        PublishedValue<bool> hasTranscriptHint;
+        PublishedValue<QString> transcriptHint;
+        PublishedValue<bool> isTimelineDropTargeted;
+        PublishedValue<bool> hasGenerationProblem;
+        PublishedValue<bool> reducesMotion;
+    };
+    PublishedValues m_published;
+
 Q_SIGNALS:
     void changed();
+    void selectedStageChanged();
+    void showsNextStepBarChanged();
+    void showsComposeActionBarChanged();
+    void nextStepBarChanged();
+    void hasTranscriptHintChanged();
+    void transcriptHintChanged();
+    void isTimelineDropTargetedChanged();
+    void hasGenerationProblemChanged();
+    void reducesMotionChanged();
     void headerChanged();
     // The measured bars changed the room they take; on a signal of its own, so that a bar reporting
     // its height while it is laid out does not re-evaluate what shows it.

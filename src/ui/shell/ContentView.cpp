@@ -489,7 +489,7 @@ TavlinUpdaterPresentation *ContentView::updaterPresentation() const
 void ContentView::setUpdaterPresentation(TavlinUpdaterPresentation *updater)
 {
     m_updaterPresentation = updater;
-    Q_EMIT changed();
+    publishChanges();
 }
 
 QVariantList ContentView::makeHomeFallbackProjects() const
@@ -580,6 +580,83 @@ QString ContentView::sessionTaskKey() const
 {
     return QString::number(m_model.sessionGeneration) +
            (isSignedIn() ? QStringLiteral(":true") : QStringLiteral(":false"));
+}
+
+void ContentView::publishChanges()
+{
+    if (m_published.isSignedIn.update(isSignedIn()))
+        Q_EMIT isSignedInChanged();
+    if (m_published.screen.update(screenName()))
+        Q_EMIT screenChanged();
+    if (m_published.colorScheme.update(colorScheme()))
+        Q_EMIT colorSchemeChanged();
+    if (m_published.reducesMotion.update(reducesMotion()))
+        Q_EMIT reducesMotionChanged();
+    if (m_published.updateSafety.update(updateSafety()))
+        Q_EMIT updateSafetyChanged();
+    if (m_published.isConnectorsPresented.update(isConnectorsPresented()))
+        Q_EMIT isConnectorsPresentedChanged();
+    if (m_published.connectorSheet.update(connectorSheet()))
+        Q_EMIT connectorSheetChanged();
+    if (m_published.isSpeakerIdentityPresented.update(isSpeakerIdentityPresented()))
+        Q_EMIT isSpeakerIdentityPresentedChanged();
+    if (m_published.speakerIdentitySheet.update(speakerIdentitySheet()))
+        Q_EMIT speakerIdentitySheetChanged();
+    if (m_published.isShortGeneratorPresented.update(isShortGeneratorPresented()))
+        Q_EMIT isShortGeneratorPresentedChanged();
+    if (m_published.shortGeneratorSheet.update(shortGeneratorSheet()))
+        Q_EMIT shortGeneratorSheetChanged();
+    if (m_published.isProjectCreationPresented.update(isProjectCreationPresented()))
+        Q_EMIT isProjectCreationPresentedChanged();
+    if (m_published.projectTitleDraft.update(projectTitleDraft()))
+        Q_EMIT projectTitleDraftChanged();
+    if (m_published.projectKeyPeopleDraft.update(projectKeyPeopleDraft()))
+        Q_EMIT projectKeyPeopleDraftChanged();
+    if (m_published.selectedProjectType.update(selectedProjectTypeRawValue()))
+        Q_EMIT selectedProjectTypeChanged();
+    if (m_published.hasUnsavedProjectCreationDraft.update(hasUnsavedProjectCreationDraft()))
+        Q_EMIT hasUnsavedProjectCreationDraftChanged();
+    if (m_published.projectCreationStateKind.update(projectCreationStateKind()))
+        Q_EMIT projectCreationStateKindChanged();
+    if (m_published.projectCreationFailure.update(projectCreationFailure()))
+        Q_EMIT projectCreationFailureChanged();
+    if (m_published.hasWebsiteHome.update(hasWebsiteHome()))
+        Q_EMIT hasWebsiteHomeChanged();
+    if (m_published.showsEmailVerificationBanner.update(showsEmailVerificationBanner()))
+        Q_EMIT showsEmailVerificationBannerChanged();
+    if (m_published.canCreateProject.update(canCreateProject()))
+        Q_EMIT canCreateProjectChanged();
+    if (m_published.homeEmptyTitle.update(homeEmptyTitle()))
+        Q_EMIT homeEmptyTitleChanged();
+    if (m_published.updaterPresentation.update(updaterPresentation()))
+        Q_EMIT updaterPresentationChanged();
+    if (m_published.homeEmptyMessage.update(homeEmptyMessage()))
+        Q_EMIT homeEmptyMessageChanged();
+    if (m_published.homeNewProjectTitle.update(homeNewProjectTitle()))
+        Q_EMIT homeNewProjectTitleChanged();
+    if (m_published.hasOpenProject.update(hasOpenProject()))
+        Q_EMIT hasOpenProjectChanged();
+    if (m_published.audioUploadFailureReason.update(audioUploadFailureReason()))
+        Q_EMIT audioUploadFailureReasonChanged();
+    if (m_published.isRouteProjectResolved.update(isRouteProjectResolved()))
+        Q_EMIT isRouteProjectResolvedChanged();
+    if (m_published.unresolvedProjectTitle.update(unresolvedProjectTitle()))
+        Q_EMIT unresolvedProjectTitleChanged();
+    if (m_published.unresolvedProjectMessage.update(unresolvedProjectMessage()))
+        Q_EMIT unresolvedProjectMessageChanged();
+    if (m_published.backHomeTitle.update(backHomeTitle()))
+        Q_EMIT backHomeTitleChanged();
+    if (m_published.exportMode.update(exportModeRawValue()))
+        Q_EMIT exportModeChanged();
+    if (m_published.sendsExportToConnector.update(sendsExportToConnector()))
+        Q_EMIT sendsExportToConnectorChanged();
+    if (m_published.exportDestinationSelection.update(exportDestinationSelectionRawValue()))
+        Q_EMIT exportDestinationSelectionChanged();
+    if (m_published.copiedAllExportTimecodes.update(copiedAllExportTimecodes()))
+        Q_EMIT copiedAllExportTimecodesChanged();
+    if (m_published.isTimelineDropTargeted.update(isTimelineDropTargeted()))
+        Q_EMIT isTimelineDropTargetedChanged();
+    Q_EMIT changed();
 }
 
 } // namespace tavlin

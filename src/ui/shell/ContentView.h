@@ -13,6 +13,7 @@
 #include "content/TimelineDelivery.h"
 #include "content/TranscriptAudioArtifactIdentity.h"
 #include "content/TranscriptPlaybackTaskIdentity.h"
+#include "core/PublishedValue.h"
 #include "core/TaskLauncher.h"
 #include "engine/LocalAudioPlaybackPresentationIdentity.h"
 #include "media/AudioUploadFailure.h"
@@ -199,12 +200,12 @@ class ContentView : public QObject
     Q_MOC_INCLUDE("ui/common/TavlinUpdateSafetyEnvironment.h")
     Q_MOC_INCLUDE("ui/settings/TavlinUpdaterPresentation.h")
     Q_MOC_INCLUDE("ui/workspace/TimelineImportOwner.h")
-    Q_PROPERTY(bool isSignedIn READ isSignedIn NOTIFY changed)
+    Q_PROPERTY(bool isSignedIn READ isSignedIn NOTIFY isSignedInChanged)
     // "websiteShell" or "sessionGate".
-    Q_PROPERTY(QString screen READ screenName NOTIFY changed)
+    Q_PROPERTY(QString screen READ screenName NOTIFY screenChanged)
     // "dark" or "light".
-    Q_PROPERTY(QString colorScheme READ colorScheme NOTIFY changed)
-    Q_PROPERTY(bool reducesMotion READ reducesMotion NOTIFY changed)
+    Q_PROPERTY(QString colorScheme READ colorScheme NOTIFY colorSchemeChanged)
+    Q_PROPERTY(bool reducesMotion READ reducesMotion NOTIFY reducesMotionChanged)
     Q_PROPERTY(tavlin::SessionAreaPresenter *sessionArea READ sessionArea CONSTANT)
     Q_PROPERTY(tavlin::TavlinPresentationSettings *presentationSettings READ presentationSettings CONSTANT)
     Q_PROPERTY(tavlin::TavlinWebsiteRouteController *websiteRoute READ websiteRoute CONSTANT)
@@ -228,7 +229,8 @@ class ContentView : public QObject
     Q_PROPERTY(tavlin::AudioWorkspacePlaybackLifetimeOwner *playbackLifetime READ playbackLifetime CONSTANT)
     // The window monitor that keeps playback eligibility current is placed only when this holds.
     Q_PROPERTY(bool observesMaterialsWindowLifecycle READ observesMaterialsWindowLifecycle CONSTANT)
-    Q_PROPERTY(tavlin::TavlinUpdateSafetyEnvironment *updateSafety READ updateSafety NOTIFY changed)
+    Q_PROPERTY(
+        tavlin::TavlinUpdateSafetyEnvironment *updateSafety READ updateSafety NOTIFY updateSafetyChanged)
     // The website hand-offs of the settings and help pages; neither sees the other's failures.
     Q_PROPERTY(QObject *settingsWebsiteHandoff READ settingsWebsiteHandoffObject CONSTANT)
     Q_PROPERTY(QObject *helpWebsiteHandoff READ helpWebsiteHandoffObject CONSTANT)
@@ -236,70 +238,82 @@ class ContentView : public QObject
     Q_PROPERTY(int minimumHeight READ minimumHeight CONSTANT)
 
     // The sheets; each presenter exists while its sheet is shown.
-    Q_PROPERTY(
-        bool isConnectorsPresented READ isConnectorsPresented WRITE setConnectorsPresented NOTIFY changed)
-    Q_PROPERTY(
-        tavlin::LocalConnectorWorkspaceViewPresenter *connectorSheet READ connectorSheet NOTIFY changed)
+    Q_PROPERTY(bool isConnectorsPresented READ isConnectorsPresented WRITE setConnectorsPresented NOTIFY
+                   isConnectorsPresentedChanged)
+    Q_PROPERTY(tavlin::LocalConnectorWorkspaceViewPresenter *connectorSheet READ connectorSheet NOTIFY
+                   connectorSheetChanged)
     Q_PROPERTY(bool isSpeakerIdentityPresented READ isSpeakerIdentityPresented WRITE
-                   setSpeakerIdentityPresented NOTIFY changed)
+                   setSpeakerIdentityPresented NOTIFY isSpeakerIdentityPresentedChanged)
     Q_PROPERTY(tavlin::AudioSpeakerIdentitySheetPresenter *speakerIdentitySheet READ speakerIdentitySheet
-                   NOTIFY changed)
+                   NOTIFY speakerIdentitySheetChanged)
     Q_PROPERTY(bool isShortGeneratorPresented READ isShortGeneratorPresented WRITE setShortGeneratorPresented
-                   NOTIFY changed)
+                   NOTIFY isShortGeneratorPresentedChanged)
     Q_PROPERTY(tavlin::AudioShortGenerationHostPresenter *shortGeneratorSheet READ shortGeneratorSheet NOTIFY
-                   changed)
+                   shortGeneratorSheetChanged)
 
     // The new-project dialog.
-    Q_PROPERTY(bool isProjectCreationPresented READ isProjectCreationPresented NOTIFY changed)
-    Q_PROPERTY(QString projectTitleDraft READ projectTitleDraft WRITE setProjectTitleDraft NOTIFY changed)
+    Q_PROPERTY(bool isProjectCreationPresented READ isProjectCreationPresented NOTIFY
+                   isProjectCreationPresentedChanged)
+    Q_PROPERTY(QString projectTitleDraft READ projectTitleDraft WRITE setProjectTitleDraft NOTIFY
+                   projectTitleDraftChanged)
     Q_PROPERTY(QString projectKeyPeopleDraft READ projectKeyPeopleDraft WRITE setProjectKeyPeopleDraft NOTIFY
-                   changed)
+                   projectKeyPeopleDraftChanged)
     // A project type's raw value, or empty.
     Q_PROPERTY(QString selectedProjectType READ selectedProjectTypeRawValue WRITE
-                   setSelectedProjectTypeRawValue NOTIFY changed)
-    Q_PROPERTY(bool hasUnsavedProjectCreationDraft READ hasUnsavedProjectCreationDraft NOTIFY changed)
+                   setSelectedProjectTypeRawValue NOTIFY selectedProjectTypeChanged)
+    Q_PROPERTY(bool hasUnsavedProjectCreationDraft READ hasUnsavedProjectCreationDraft NOTIFY
+                   hasUnsavedProjectCreationDraftChanged)
     // The model's creation: "idle", "creating", "created" or "failed", and the failure's raw value.
-    Q_PROPERTY(QString projectCreationStateKind READ projectCreationStateKind NOTIFY changed)
-    Q_PROPERTY(QString projectCreationFailure READ projectCreationFailure NOTIFY changed)
+    Q_PROPERTY(
+        QString projectCreationStateKind READ projectCreationStateKind NOTIFY projectCreationStateKindChanged)
+    Q_PROPERTY(
+        QString projectCreationFailure READ projectCreationFailure NOTIFY projectCreationFailureChanged)
 
     // The home route.
-    Q_PROPERTY(bool hasWebsiteHome READ hasWebsiteHome NOTIFY changed)
-    Q_PROPERTY(bool showsEmailVerificationBanner READ showsEmailVerificationBanner NOTIFY changed)
+    Q_PROPERTY(bool hasWebsiteHome READ hasWebsiteHome NOTIFY hasWebsiteHomeChanged)
+    Q_PROPERTY(bool showsEmailVerificationBanner READ showsEmailVerificationBanner NOTIFY
+                   showsEmailVerificationBannerChanged)
     Q_PROPERTY(tavlin::DesktopEmailVerificationBannerPresenter *emailVerificationBanner READ
                    emailVerificationBanner CONSTANT)
-    Q_PROPERTY(bool canCreateProject READ canCreateProject NOTIFY changed)
+    Q_PROPERTY(bool canCreateProject READ canCreateProject NOTIFY canCreateProjectChanged)
     // Home fallback entries: {"identifier", "title", "projectID"} in the session's order.
     Q_PROPERTY(QVariantList homeFallbackProjects READ homeFallbackProjects NOTIFY homeFallbackProjectsChanged)
-    Q_PROPERTY(QString homeEmptyTitle READ homeEmptyTitle NOTIFY changed)
-    Q_PROPERTY(tavlin::TavlinUpdaterPresentation *updaterPresentation READ updaterPresentation NOTIFY changed)
-    Q_PROPERTY(QString homeEmptyMessage READ homeEmptyMessage NOTIFY changed)
-    Q_PROPERTY(QString homeNewProjectTitle READ homeNewProjectTitle NOTIFY changed)
+    Q_PROPERTY(QString homeEmptyTitle READ homeEmptyTitle NOTIFY homeEmptyTitleChanged)
+    Q_PROPERTY(tavlin::TavlinUpdaterPresentation *updaterPresentation READ updaterPresentation NOTIFY
+                   updaterPresentationChanged)
+    Q_PROPERTY(QString homeEmptyMessage READ homeEmptyMessage NOTIFY homeEmptyMessageChanged)
+    Q_PROPERTY(QString homeNewProjectTitle READ homeNewProjectTitle NOTIFY homeNewProjectTitleChanged)
 
     // The settings route.
-    Q_PROPERTY(bool hasOpenProject READ hasOpenProject NOTIFY changed)
+    Q_PROPERTY(bool hasOpenProject READ hasOpenProject NOTIFY hasOpenProjectChanged)
     // The reason of the open project's audio upload failure ("connectionUnavailable", ...); empty for none.
-    Q_PROPERTY(QString audioUploadFailureReason READ audioUploadFailureReason NOTIFY changed)
+    Q_PROPERTY(
+        QString audioUploadFailureReason READ audioUploadFailureReason NOTIFY audioUploadFailureReasonChanged)
 
     // The project route.
     // The route names a project the root view can find.
-    Q_PROPERTY(bool isRouteProjectResolved READ isRouteProjectResolved NOTIFY changed)
-    Q_PROPERTY(QString unresolvedProjectTitle READ unresolvedProjectTitle NOTIFY changed)
-    Q_PROPERTY(QString unresolvedProjectMessage READ unresolvedProjectMessage NOTIFY changed)
-    Q_PROPERTY(QString backHomeTitle READ backHomeTitle NOTIFY changed)
+    Q_PROPERTY(bool isRouteProjectResolved READ isRouteProjectResolved NOTIFY isRouteProjectResolvedChanged)
+    Q_PROPERTY(
+        QString unresolvedProjectTitle READ unresolvedProjectTitle NOTIFY unresolvedProjectTitleChanged)
+    Q_PROPERTY(
+        QString unresolvedProjectMessage READ unresolvedProjectMessage NOTIFY unresolvedProjectMessageChanged)
+    Q_PROPERTY(QString backHomeTitle READ backHomeTitle NOTIFY backHomeTitleChanged)
 
     // The export stage's view state.
     // "montage" or "timecodes".
-    Q_PROPERTY(QString exportMode READ exportModeRawValue WRITE setExportModeRawValue NOTIFY changed)
+    Q_PROPERTY(
+        QString exportMode READ exportModeRawValue WRITE setExportModeRawValue NOTIFY exportModeChanged)
     Q_PROPERTY(bool sendsExportToConnector READ sendsExportToConnector WRITE setSendsExportToConnector NOTIFY
-                   changed)
+                   sendsExportToConnectorChanged)
     // The chosen editor's raw value, or empty while the stage asks for one.
-    Q_PROPERTY(QString exportDestinationSelection READ exportDestinationSelectionRawValue NOTIFY changed)
+    Q_PROPERTY(QString exportDestinationSelection READ exportDestinationSelectionRawValue NOTIFY
+                   exportDestinationSelectionChanged)
     Q_PROPERTY(bool copiedAllExportTimecodes READ copiedAllExportTimecodes WRITE setCopiedAllExportTimecodes
-                   NOTIFY changed)
+                   NOTIFY copiedAllExportTimecodesChanged)
 
     // The files stage's view state.
-    Q_PROPERTY(
-        bool isTimelineDropTargeted READ isTimelineDropTargeted WRITE setTimelineDropTargeted NOTIFY changed)
+    Q_PROPERTY(bool isTimelineDropTargeted READ isTimelineDropTargeted WRITE setTimelineDropTargeted NOTIFY
+                   isTimelineDropTargetedChanged)
 
 public:
     // sessionArea (and its settings) must outlive the root view. initialRoute is used only when no route
@@ -583,8 +597,89 @@ public:
     void setUpdaterPresentation(TavlinUpdaterPresentation *updater);
     TavlinUpdaterPresentation *updaterPresentation() const;
 
+private:
+    // Emits the notify signal of each property whose value differs from the one its bindings
+    // last heard of, then changed().
+    void publishChanges();
+    struct PublishedValues
+    {
+        PublishedValue<bool> isSignedIn;
+        PublishedValue<QString> screen;
+        PublishedValue<QString> colorScheme;
+        PublishedValue<bool> reducesMotion;
+        PublishedValue<tavlin::TavlinUpdateSafetyEnvironment *> updateSafety;
+        PublishedValue<bool> isConnectorsPresented;
+        PublishedValue<tavlin::LocalConnectorWorkspaceViewPresenter *> connectorSheet;
+        PublishedValue<bool> isSpeakerIdentityPresented;
+        PublishedValue<tavlin::AudioSpeakerIdentitySheetPresenter *> speakerIdentitySheet;
+        PublishedValue<bool> isShortGeneratorPresented;
+        PublishedValue<tavlin::AudioShortGenerationHostPresenter *> shortGeneratorSheet;
+        PublishedValue<bool> isProjectCreationPresented;
+        PublishedValue<QString> projectTitleDraft;
+        PublishedValue<QString> projectKeyPeopleDraft;
+        PublishedValue<QString> selectedProjectType;
+        PublishedValue<bool> hasUnsavedProjectCreationDraft;
+        PublishedValue<QString> projectCreationStateKind;
+        PublishedValue<QString> projectCreationFailure;
+        PublishedValue<bool> hasWebsiteHome;
+        PublishedValue<bool> showsEmailVerificationBanner;
+        PublishedValue<bool> canCreateProject;
+        PublishedValue<QString> homeEmptyTitle;
+        PublishedValue<tavlin::TavlinUpdaterPresentation *> updaterPresentation;
+        PublishedValue<QString> homeEmptyMessage;
+        PublishedValue<QString> homeNewProjectTitle;
+        PublishedValue<bool> hasOpenProject;
+        PublishedValue<QString> audioUploadFailureReason;
+        PublishedValue<bool> isRouteProjectResolved;
+        PublishedValue<QString> unresolvedProjectTitle;
+        PublishedValue<QString> unresolvedProjectMessage;
+        PublishedValue<QString> backHomeTitle;
+        PublishedValue<QString> exportMode;
+        PublishedValue<bool> sendsExportToConnector;
+        PublishedValue<QString> exportDestinationSelection;
+        PublishedValue<bool> copiedAllExportTimecodes;
+        PublishedValue<bool> isTimelineDropTargeted;
+    };
+    PublishedValues m_published;
+
 Q_SIGNALS:
     void changed();
+    void isSignedInChanged();
+    void screenChanged();
+    void colorSchemeChanged();
+    void reducesMotionChanged();
+    void updateSafetyChanged();
+    void isConnectorsPresentedChanged();
+    void connectorSheetChanged();
+    void isSpeakerIdentityPresentedChanged();
+    void speakerIdentitySheetChanged();
+    void isShortGeneratorPresentedChanged();
+    void shortGeneratorSheetChanged();
+    void isProjectCreationPresentedChanged();
+    void projectTitleDraftChanged();
+    void projectKeyPeopleDraftChanged();
+    void selectedProjectTypeChanged();
+    void hasUnsavedProjectCreationDraftChanged();
+    void projectCreationStateKindChanged();
+    void projectCreationFailureChanged();
+    void hasWebsiteHomeChanged();
+    void showsEmailVerificationBannerChanged();
+    void canCreateProjectChanged();
+    void homeEmptyTitleChanged();
+    void updaterPresentationChanged();
+    void homeEmptyMessageChanged();
+    void homeNewProjectTitleChanged();
+    void hasOpenProjectChanged();
+    void audioUploadFailureReasonChanged();
+    void isRouteProjectResolvedChanged();
+    void unresolvedProjectTitleChanged();
+    void unresolvedProjectMessageChanged();
+    void backHomeTitleChanged();
+    void exportModeChanged();
+    void sendsExportToConnectorChanged();
+    void exportDestinationSelectionChanged();
+    void copiedAllExportTimecodesChanged();
+    void isTimelineDropTargetedChanged();
     // Only when the entries themselves change, so that the list keeps its items across other changes.
     void homeFallbackProjectsChanged();
     void hostsChanged();

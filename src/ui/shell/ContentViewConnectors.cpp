@@ -96,7 +96,7 @@ void ContentView::setConnectorsPresented(bool presented)
 {
     if (presented == m_isConnectorsPresented) {
         if (presented)
-            Q_EMIT changed();
+            publishChanges();
         return;
     }
     m_isConnectorsPresented = presented;

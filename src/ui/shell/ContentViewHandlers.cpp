@@ -113,7 +113,7 @@ void ContentView::evaluate()
         m_hosts->makeShownHosts();
     if (m_workspaceShell)
         m_workspaceShell->refresh();
-    Q_EMIT changed();
+    publishChanges();
 }
 
 void ContentView::runChangeHandlers()
@@ -208,7 +208,7 @@ void ContentView::setUpdater(std::optional<ContentViewUpdater> updater)
             });
     if (m_isShown && m_projectCreationDraftScope)
         m_projectCreationDraftScope->shown();
-    Q_EMIT changed();
+    publishChanges();
 }
 
 void ContentView::appear()

@@ -177,10 +177,10 @@ TavlinPresentationSettings *TavlinWebsiteShellPresenter::settings() const
 
 void TavlinWebsiteShellPresenter::setSettings(TavlinPresentationSettings *settings)
 {
-    if (!followPresentationSettings(this, m_settings, settings, &TavlinWebsiteShellPresenter::changed))
+    if (!followPresentationSettings(this, m_settings, settings, &TavlinWebsiteShellPresenter::publishChanges))
         return;
     Q_EMIT settingsChanged();
-    Q_EMIT changed();
+    publishChanges();
 }
 
 void TavlinWebsiteShellPresenter::setHasConnectors(bool hasConnectors)
@@ -188,7 +188,7 @@ void TavlinWebsiteShellPresenter::setHasConnectors(bool hasConnectors)
     if (m_hasConnectors == hasConnectors)
         return;
     m_hasConnectors = hasConnectors;
-    Q_EMIT changed();
+    publishChanges();
 }
 
 void TavlinWebsiteShellPresenter::setActiveDestination(
@@ -197,7 +197,7 @@ void TavlinWebsiteShellPresenter::setActiveDestination(
     if (m_activeDestination == destination)
         return;
     m_activeDestination = destination;
-    Q_EMIT changed();
+    publishChanges();
 }
 
 QString TavlinWebsiteShellPresenter::activeDestinationText() const
@@ -315,7 +315,7 @@ void TavlinWebsiteShellPresenter::setState(const TavlinWebsiteSidebarTransientSt
     if (m_state == state)
         return;
     m_state = state;
-    Q_EMIT changed();
+    publishChanges();
 }
 
 void TavlinWebsiteShellPresenter::runOwnAction(TavlinWebsiteSidebarRowAction action)
@@ -348,6 +348,35 @@ void TavlinWebsiteShellPresenter::runOwnAction(TavlinWebsiteSidebarRowAction act
         Q_EMIT signOutRequested();
         break;
     }
+}
+
+void TavlinWebsiteShellPresenter::publishChanges()
+{
+    if (m_published.hasConnectors.update(hasConnectors()))
+        Q_EMIT hasConnectorsChanged();
+    if (m_published.activeDestination.update(activeDestinationText()))
+        Q_EMIT activeDestinationChanged();
+    if (m_published.sidebarSurfaceHovered.update(sidebarSurfaceHovered()))
+        Q_EMIT sidebarSurfaceHoveredChanged();
+    if (m_published.isSidebarExpanded.update(isSidebarExpanded()))
+        Q_EMIT isSidebarExpandedChanged();
+    if (m_published.sidebarWidth.update(sidebarWidth()))
+        Q_EMIT sidebarWidthChanged();
+    if (m_published.hoveredRowIdentifier.update(hoveredRowIdentifierText()))
+        Q_EMIT hoveredRowIdentifierChanged();
+    if (m_published.logoRow.update(logoRow()))
+        Q_EMIT logoRowChanged();
+    if (m_published.navigationRows.update(navigationRows()))
+        Q_EMIT navigationRowsChanged();
+    if (m_published.rowsByIdentifier.update(rowsByIdentifier()))
+        Q_EMIT rowsByIdentifierChanged();
+    if (m_published.bottomRows.update(bottomRows()))
+        Q_EMIT bottomRowsChanged();
+    if (m_published.shadowOpacity.update(shadowOpacity()))
+        Q_EMIT shadowOpacityChanged();
+    if (m_published.labelOpacity.update(labelOpacity()))
+        Q_EMIT labelOpacityChanged();
+    Q_EMIT changed();
 }
 
 } // namespace tavlin

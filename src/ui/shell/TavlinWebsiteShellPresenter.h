@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/PublishedValue.h"
 #include "ui/presentation/TavlinPresentationLocale.h"
 #include "ui/presentation/TavlinTheme.h"
 #include "ui/presentation/TavlinThemePalette.h"
@@ -123,24 +124,24 @@ class TavlinWebsiteShellPresenter : public QObject
     QML_ELEMENT
     Q_PROPERTY(
         tavlin::TavlinPresentationSettings *settings READ settings WRITE setSettings NOTIFY settingsChanged)
-    Q_PROPERTY(bool hasConnectors READ hasConnectors WRITE setHasConnectors NOTIFY changed)
+    Q_PROPERTY(bool hasConnectors READ hasConnectors WRITE setHasConnectors NOTIFY hasConnectorsChanged)
     // A destination's raw value; empty while a project is open.
-    Q_PROPERTY(
-        QString activeDestination READ activeDestinationText WRITE setActiveDestinationText NOTIFY changed)
-    Q_PROPERTY(
-        bool sidebarSurfaceHovered READ sidebarSurfaceHovered WRITE setSidebarSurfaceHovered NOTIFY changed)
-    Q_PROPERTY(bool isSidebarExpanded READ isSidebarExpanded NOTIFY changed)
-    Q_PROPERTY(qreal sidebarWidth READ sidebarWidth NOTIFY changed)
-    Q_PROPERTY(QString hoveredRowIdentifier READ hoveredRowIdentifierText NOTIFY changed)
+    Q_PROPERTY(QString activeDestination READ activeDestinationText WRITE setActiveDestinationText NOTIFY
+                   activeDestinationChanged)
+    Q_PROPERTY(bool sidebarSurfaceHovered READ sidebarSurfaceHovered WRITE setSidebarSurfaceHovered NOTIFY
+                   sidebarSurfaceHoveredChanged)
+    Q_PROPERTY(bool isSidebarExpanded READ isSidebarExpanded NOTIFY isSidebarExpandedChanged)
+    Q_PROPERTY(qreal sidebarWidth READ sidebarWidth NOTIFY sidebarWidthChanged)
+    Q_PROPERTY(QString hoveredRowIdentifier READ hoveredRowIdentifierText NOTIFY hoveredRowIdentifierChanged)
     // Rows as maps: title, icon, identifier, emphasis, baseFillHex, backgroundHex, backgroundOpacity,
     // foregroundHex, foreground (a colour), preservesActionFocus.
-    Q_PROPERTY(QVariantMap logoRow READ logoRow NOTIFY changed)
-    Q_PROPERTY(QVariantList navigationRows READ navigationRows NOTIFY changed)
+    Q_PROPERTY(QVariantMap logoRow READ logoRow NOTIFY logoRowChanged)
+    Q_PROPERTY(QVariantList navigationRows READ navigationRows NOTIFY navigationRowsChanged)
     // Every row by its identifier, the connectors row included whether offered or not.
-    Q_PROPERTY(QVariantMap rowsByIdentifier READ rowsByIdentifier NOTIFY changed)
-    Q_PROPERTY(QVariantList bottomRows READ bottomRows NOTIFY changed)
-    Q_PROPERTY(qreal shadowOpacity READ shadowOpacity NOTIFY changed)
-    Q_PROPERTY(qreal labelOpacity READ labelOpacity NOTIFY changed)
+    Q_PROPERTY(QVariantMap rowsByIdentifier READ rowsByIdentifier NOTIFY rowsByIdentifierChanged)
+    Q_PROPERTY(QVariantList bottomRows READ bottomRows NOTIFY bottomRowsChanged)
+    Q_PROPERTY(qreal shadowOpacity READ shadowOpacity NOTIFY shadowOpacityChanged)
+    Q_PROPERTY(qreal labelOpacity READ labelOpacity NOTIFY labelOpacityChanged)
 
 public:
     explicit TavlinWebsiteShellPresenter(QObject *parent = nullptr);
@@ -189,8 +190,41 @@ public:
     // The settings label of the locale's navigation texts followed by "…".
     static QString settingsCommandTitle(TavlinPresentationLocale locale);
 
+private:
+    // Emits the notify signal of each property whose value differs from the one its bindings
+    // last heard of, then changed().
+    void publishChanges();
+    struct PublishedValues
+    {
+        PublishedValue<bool> hasConnectors;
+        PublishedValue<QString> activeDestination;
+        PublishedValue<bool> sidebarSurfaceHovered;
+        PublishedValue<bool> isSidebarExpanded;
+        PublishedValue<qreal> sidebarWidth;
+        PublishedValue<QString> hoveredRowIdentifier;
+        PublishedValue<QVariantMap> logoRow;
+        PublishedValue<QVariantList> navigationRows;
+        PublishedValue<QVariantMap> rowsByIdentifier;
+        PublishedValue<QVariantList> bottomRows;
+        PublishedValue<qreal> shadowOpacity;
+        PublishedValue<qreal> labelOpacity;
+    };
+    PublishedValues m_published;
+
 Q_SIGNALS:
     void changed();
+    void hasConnectorsChanged();
+    void activeDestinationChanged();
+    void sidebarSurfaceHoveredChanged();
+    void isSidebarExpandedChanged();
+    void sidebarWidthChanged();
+    void hoveredRowIdentifierChanged();
+    void logoRowChanged();
+    void navigationRowsChanged();
+    void rowsByIdentifierChanged();
+    void bottomRowsChanged();
+    void shadowOpacityChanged();
+    void labelOpacityChanged();
     void settingsChanged();
     // Own actions of the rows that reach outside the shell.
     void navigateRequested(const QString &destination);

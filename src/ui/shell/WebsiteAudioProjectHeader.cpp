@@ -361,7 +361,60 @@ void WebsiteAudioProjectHeaderPresenter::refresh()
     m_titleField->update(WebsiteProjectTitleFieldControl{
         m_titleEditor, QStringLiteral("audio-project-title-editor"), h.palette, !m_isSaving,
         h.isAccessibilityHidden, [this] { commit(); }, [this] { cancelEditing(); }});
-    emit changed();
+    publishChanges();
+}
+
+void WebsiteAudioProjectHeaderPresenter::publishChanges()
+{
+    if (m_published.displayedTitle.update(displayedTitle()))
+        Q_EMIT displayedTitleChanged();
+    if (m_published.createdText.update(createdText()))
+        Q_EMIT createdTextChanged();
+    if (m_published.isEditing.update(isEditing()))
+        Q_EMIT isEditingChanged();
+    if (m_published.isSaving.update(isSaving()))
+        Q_EMIT isSavingChanged();
+    if (m_published.showsOptions.update(showsOptions()))
+        Q_EMIT showsOptionsChanged();
+    if (m_published.showsDeleteConfirmation.update(showsDeleteConfirmation()))
+        Q_EMIT showsDeleteConfirmationChanged();
+    if (m_published.hasFailure.update(hasFailure()))
+        Q_EMIT hasFailureChanged();
+    if (m_published.failureText.update(failureText()))
+        Q_EMIT failureTextChanged();
+    if (m_published.isAccessibilityHidden.update(isAccessibilityHidden()))
+        Q_EMIT isAccessibilityHiddenChanged();
+    if (m_published.canRename.update(canRename()))
+        Q_EMIT canRenameChanged();
+    if (m_published.canDelete.update(canDelete()))
+        Q_EMIT canDeleteChanged();
+    if (m_published.hasUnsavedEdits.update(hasUnsavedEdits()))
+        Q_EMIT hasUnsavedEditsChanged();
+    if (m_published.hasLocationBadge.update(hasLocationBadge()))
+        Q_EMIT hasLocationBadgeChanged();
+    if (m_published.badgeTitle.update(badgeTitle()))
+        Q_EMIT badgeTitleChanged();
+    if (m_published.badgeAccessibilityLabel.update(badgeAccessibilityLabel()))
+        Q_EMIT badgeAccessibilityLabelChanged();
+    if (m_published.badgeSymbol.update(badgeSymbol()))
+        Q_EMIT badgeSymbolChanged();
+    if (m_published.deleteTitle.update(deleteTitle()))
+        Q_EMIT deleteTitleChanged();
+    if (m_published.deleteMessage.update(deleteMessage()))
+        Q_EMIT deleteMessageChanged();
+    if (m_published.primaryText.update(primaryText()))
+        Q_EMIT primaryTextChanged();
+    if (m_published.secondaryText.update(secondaryText()))
+        Q_EMIT secondaryTextChanged();
+    if (m_published.tertiaryText.update(tertiaryText()))
+        Q_EMIT tertiaryTextChanged();
+    if (m_published.elevated.update(elevated()))
+        Q_EMIT elevatedChanged();
+    if (m_published.border.update(border()))
+        Q_EMIT borderChanged();
+    if (m_published.errorForeground.update(errorForeground()))
+        Q_EMIT errorForegroundChanged();
+    Q_EMIT changed();
 }
 
 } // namespace tavlin

@@ -2,6 +2,7 @@
 
 #include "api/GeneratedAPIAccount.h"
 #include "core/Expected.h"
+#include "core/PublishedValue.h"
 #include "core/TaskLauncher.h"
 #include "model/WebsiteHomeFailure.h"
 #include "ui/files/MaterialsLocationBadge.h"
@@ -65,30 +66,32 @@ class WebsiteAudioProjectHeaderPresenter : public QObject
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Created by the root view for an open project")
-    Q_PROPERTY(QString displayedTitle READ displayedTitle NOTIFY changed)
-    Q_PROPERTY(QString createdText READ createdText NOTIFY changed)
-    Q_PROPERTY(bool isEditing READ isEditing NOTIFY changed)
-    Q_PROPERTY(bool isSaving READ isSaving NOTIFY changed)
-    Q_PROPERTY(bool showsOptions READ showsOptions NOTIFY changed)
-    Q_PROPERTY(bool showsDeleteConfirmation READ showsDeleteConfirmation NOTIFY changed)
-    Q_PROPERTY(bool hasFailure READ hasFailure NOTIFY changed)
-    Q_PROPERTY(QString failureText READ failureText NOTIFY changed)
-    Q_PROPERTY(bool isAccessibilityHidden READ isAccessibilityHidden NOTIFY changed)
-    Q_PROPERTY(bool canRename READ canRename NOTIFY changed)
-    Q_PROPERTY(bool canDelete READ canDelete NOTIFY changed)
-    Q_PROPERTY(bool hasUnsavedEdits READ hasUnsavedEdits NOTIFY changed)
-    Q_PROPERTY(bool hasLocationBadge READ hasLocationBadge NOTIFY changed)
-    Q_PROPERTY(QString badgeTitle READ badgeTitle NOTIFY changed)
-    Q_PROPERTY(QString badgeAccessibilityLabel READ badgeAccessibilityLabel NOTIFY changed)
-    Q_PROPERTY(QString badgeSymbol READ badgeSymbol NOTIFY changed)
-    Q_PROPERTY(QString deleteTitle READ deleteTitle NOTIFY changed)
-    Q_PROPERTY(QString deleteMessage READ deleteMessage NOTIFY changed)
-    Q_PROPERTY(QColor primaryText READ primaryText NOTIFY changed)
-    Q_PROPERTY(QColor secondaryText READ secondaryText NOTIFY changed)
-    Q_PROPERTY(QColor tertiaryText READ tertiaryText NOTIFY changed)
-    Q_PROPERTY(QColor elevated READ elevated NOTIFY changed)
-    Q_PROPERTY(QColor border READ border NOTIFY changed)
-    Q_PROPERTY(QColor errorForeground READ errorForeground NOTIFY changed)
+    Q_PROPERTY(QString displayedTitle READ displayedTitle NOTIFY displayedTitleChanged)
+    Q_PROPERTY(QString createdText READ createdText NOTIFY createdTextChanged)
+    Q_PROPERTY(bool isEditing READ isEditing NOTIFY isEditingChanged)
+    Q_PROPERTY(bool isSaving READ isSaving NOTIFY isSavingChanged)
+    Q_PROPERTY(bool showsOptions READ showsOptions NOTIFY showsOptionsChanged)
+    Q_PROPERTY(
+        bool showsDeleteConfirmation READ showsDeleteConfirmation NOTIFY showsDeleteConfirmationChanged)
+    Q_PROPERTY(bool hasFailure READ hasFailure NOTIFY hasFailureChanged)
+    Q_PROPERTY(QString failureText READ failureText NOTIFY failureTextChanged)
+    Q_PROPERTY(bool isAccessibilityHidden READ isAccessibilityHidden NOTIFY isAccessibilityHiddenChanged)
+    Q_PROPERTY(bool canRename READ canRename NOTIFY canRenameChanged)
+    Q_PROPERTY(bool canDelete READ canDelete NOTIFY canDeleteChanged)
+    Q_PROPERTY(bool hasUnsavedEdits READ hasUnsavedEdits NOTIFY hasUnsavedEditsChanged)
+    Q_PROPERTY(bool hasLocationBadge READ hasLocationBadge NOTIFY hasLocationBadgeChanged)
+    Q_PROPERTY(QString badgeTitle READ badgeTitle NOTIFY badgeTitleChanged)
+    Q_PROPERTY(
+        QString badgeAccessibilityLabel READ badgeAccessibilityLabel NOTIFY badgeAccessibilityLabelChanged)
+    Q_PROPERTY(QString badgeSymbol READ badgeSymbol NOTIFY badgeSymbolChanged)
+    Q_PROPERTY(QString deleteTitle READ deleteTitle NOTIFY deleteTitleChanged)
+    Q_PROPERTY(QString deleteMessage READ deleteMessage NOTIFY deleteMessageChanged)
+    Q_PROPERTY(QColor primaryText READ primaryText NOTIFY primaryTextChanged)
+    Q_PROPERTY(QColor secondaryText READ secondaryText NOTIFY secondaryTextChanged)
+    Q_PROPERTY(QColor tertiaryText READ tertiaryText NOTIFY tertiaryTextChanged)
+    Q_PROPERTY(QColor elevated READ elevated NOTIFY elevatedChanged)
+    Q_PROPERTY(QColor border READ border NOTIFY borderChanged)
+    Q_PROPERTY(QColor errorForeground READ errorForeground NOTIFY errorForegroundChanged)
     Q_PROPERTY(tavlin::WebsiteProjectTitleEditorModel *titleEditor READ titleEditor CONSTANT)
     Q_PROPERTY(tavlin::WebsiteProjectTitleFieldCoordinator *titleField READ titleField CONSTANT)
     Q_PROPERTY(tavlin::WebsiteProjectHeaderButtonCoordinator *backButton READ backButton CONSTANT)
@@ -169,8 +172,65 @@ public:
     Q_INVOKABLE void confirmDeletion();
     Q_INVOKABLE void cancelMutation();
 
+private:
+    // Emits the notify signal of each property whose value differs from the one its bindings
+    // last heard of, then changed().
+    void publishChanges();
+    struct PublishedValues
+    {
+        PublishedValue<QString> displayedTitle;
+        PublishedValue<QString> createdText;
+        PublishedValue<bool> isEditing;
+        PublishedValue<bool> isSaving;
+        PublishedValue<bool> showsOptions;
+        PublishedValue<bool> showsDeleteConfirmation;
+        PublishedValue<bool> hasFailure;
+        PublishedValue<QString> failureText;
+        PublishedValue<bool> isAccessibilityHidden;
+        PublishedValue<bool> canRename;
+        PublishedValue<bool> canDelete;
+        PublishedValue<bool> hasUnsavedEdits;
+        PublishedValue<bool> hasLocationBadge;
+        PublishedValue<QString> badgeTitle;
+        PublishedValue<QString> badgeAccessibilityLabel;
+        PublishedValue<QString> badgeSymbol;
+        PublishedValue<QString> deleteTitle;
+        PublishedValue<QString> deleteMessage;
+        PublishedValue<QColor> primaryText;
+        PublishedValue<QColor> secondaryText;
+        PublishedValue<QColor> tertiaryText;
+        PublishedValue<QColor> elevated;
+        PublishedValue<QColor> border;
+        PublishedValue<QColor> errorForeground;
+    };
+    PublishedValues m_published;
+
 Q_SIGNALS:
     void changed();
+    void displayedTitleChanged();
+    void createdTextChanged();
+    void isEditingChanged();
+    void isSavingChanged();
+    void showsOptionsChanged();
+    void showsDeleteConfirmationChanged();
+    void hasFailureChanged();
+    void failureTextChanged();
+    void isAccessibilityHiddenChanged();
+    void canRenameChanged();
+    void canDeleteChanged();
+    void hasUnsavedEditsChanged();
+    void hasLocationBadgeChanged();
+    void badgeTitleChanged();
+    void badgeAccessibilityLabelChanged();
+    void badgeSymbolChanged();
+    void deleteTitleChanged();
+    void deleteMessageChanged();
+    void primaryTextChanged();
+    void secondaryTextChanged();
+    void tertiaryTextChanged();
+    void elevatedChanged();
+    void borderChanged();
+    void errorForegroundChanged();
 
 private:
     void startRename(QString title);

@@ -103,7 +103,7 @@ void WebsiteProjectHeaderButtonCoordinator::update(WebsiteProjectHeaderButtonCon
     const bool same = control == m_parent;
     m_parent = std::move(control);
     if (!same)
-        emit changed();
+        publishChanges();
     if (m_parent.isAccessibilityHidden && !wasBlocked)
         emit focusReleaseRequested();
     if (m_parent.focusRequest > m_appliedFocusRequest) {
@@ -131,6 +131,41 @@ qreal WebsiteProjectHeaderButtonCoordinator::navigationWidth(qreal titleWidth) c
 qreal WebsiteProjectHeaderButtonCoordinator::navigationHeight(qreal titleHeight) const
 {
     return navigationIntrinsicSize({0, titleHeight}).height();
+}
+
+void WebsiteProjectHeaderButtonCoordinator::publishChanges()
+{
+    if (m_published.title.update(title()))
+        Q_EMIT titleChanged();
+    if (m_published.identifier.update(identifier()))
+        Q_EMIT identifierChanged();
+    if (m_published.iconRole.update(iconRole()))
+        Q_EMIT iconRoleChanged();
+    if (m_published.style.update(style()))
+        Q_EMIT styleChanged();
+    if (m_published.isNavigation.update(isNavigation()))
+        Q_EMIT isNavigationChanged();
+    if (m_published.showsTitle.update(showsTitle()))
+        Q_EMIT showsTitleChanged();
+    if (m_published.enabled.update(enabled()))
+        Q_EMIT enabledChanged();
+    if (m_published.blocked.update(blocked()))
+        Q_EMIT blockedChanged();
+    if (m_published.keyEquivalent.update(keyEquivalent()))
+        Q_EMIT keyEquivalentChanged();
+    if (m_published.toolTip.update(toolTip()))
+        Q_EMIT toolTipChanged();
+    if (m_published.fontSize.update(fontSize()))
+        Q_EMIT fontSizeChanged();
+    if (m_published.foreground.update(foreground()))
+        Q_EMIT foregroundChanged();
+    if (m_published.background.update(background()))
+        Q_EMIT backgroundChanged();
+    if (m_published.hoverForeground.update(hoverForeground()))
+        Q_EMIT hoverForegroundChanged();
+    if (m_published.hoverBackground.update(hoverBackground()))
+        Q_EMIT hoverBackgroundChanged();
+    Q_EMIT changed();
 }
 
 } // namespace tavlin

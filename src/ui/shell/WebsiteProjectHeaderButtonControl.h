@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/PublishedValue.h"
 #include "ui/presentation/TavlinTheme.h"
 #include "ui/presentation/TavlinThemePalette.h"
 #include "ui/presentation/TavlinWebsiteIconRole.h"
@@ -89,21 +90,21 @@ class WebsiteProjectHeaderButtonCoordinator : public QObject
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Created by the header that shows the button")
-    Q_PROPERTY(QString title READ title NOTIFY changed)
-    Q_PROPERTY(QString identifier READ identifier NOTIFY changed)
-    Q_PROPERTY(QString iconRole READ iconRole NOTIFY changed)
-    Q_PROPERTY(QString style READ style NOTIFY changed)
-    Q_PROPERTY(bool isNavigation READ isNavigation NOTIFY changed)
-    Q_PROPERTY(bool showsTitle READ showsTitle NOTIFY changed)
-    Q_PROPERTY(bool enabled READ enabled NOTIFY changed)
-    Q_PROPERTY(bool blocked READ blocked NOTIFY changed)
-    Q_PROPERTY(QString keyEquivalent READ keyEquivalent NOTIFY changed)
-    Q_PROPERTY(QString toolTip READ toolTip NOTIFY changed)
-    Q_PROPERTY(qreal fontSize READ fontSize NOTIFY changed)
-    Q_PROPERTY(QColor foreground READ foreground NOTIFY changed)
-    Q_PROPERTY(QColor background READ background NOTIFY changed)
-    Q_PROPERTY(QColor hoverForeground READ hoverForeground NOTIFY changed)
-    Q_PROPERTY(QColor hoverBackground READ hoverBackground NOTIFY changed)
+    Q_PROPERTY(QString title READ title NOTIFY titleChanged)
+    Q_PROPERTY(QString identifier READ identifier NOTIFY identifierChanged)
+    Q_PROPERTY(QString iconRole READ iconRole NOTIFY iconRoleChanged)
+    Q_PROPERTY(QString style READ style NOTIFY styleChanged)
+    Q_PROPERTY(bool isNavigation READ isNavigation NOTIFY isNavigationChanged)
+    Q_PROPERTY(bool showsTitle READ showsTitle NOTIFY showsTitleChanged)
+    Q_PROPERTY(bool enabled READ enabled NOTIFY enabledChanged)
+    Q_PROPERTY(bool blocked READ blocked NOTIFY blockedChanged)
+    Q_PROPERTY(QString keyEquivalent READ keyEquivalent NOTIFY keyEquivalentChanged)
+    Q_PROPERTY(QString toolTip READ toolTip NOTIFY toolTipChanged)
+    Q_PROPERTY(qreal fontSize READ fontSize NOTIFY fontSizeChanged)
+    Q_PROPERTY(QColor foreground READ foreground NOTIFY foregroundChanged)
+    Q_PROPERTY(QColor background READ background NOTIFY backgroundChanged)
+    Q_PROPERTY(QColor hoverForeground READ hoverForeground NOTIFY hoverForegroundChanged)
+    Q_PROPERTY(QColor hoverBackground READ hoverBackground NOTIFY hoverBackgroundChanged)
 
 public:
     explicit WebsiteProjectHeaderButtonCoordinator(WebsiteProjectHeaderButtonControl control = {},
@@ -141,8 +142,47 @@ public:
     Q_INVOKABLE qreal navigationWidth(qreal titleWidth) const;
     Q_INVOKABLE qreal navigationHeight(qreal titleHeight) const;
 
+private:
+    // Emits the notify signal of each property whose value differs from the one its bindings
+    // last heard of, then changed().
+    void publishChanges();
+    struct PublishedValues
+    {
+        PublishedValue<QString> title;
+        PublishedValue<QString> identifier;
+        PublishedValue<QString> iconRole;
+        PublishedValue<QString> style;
+        PublishedValue<bool> isNavigation;
+        PublishedValue<bool> showsTitle;
+        PublishedValue<bool> enabled;
+        PublishedValue<bool> blocked;
+        PublishedValue<QString> keyEquivalent;
+        PublishedValue<QString> toolTip;
+        PublishedValue<qreal> fontSize;
+        PublishedValue<QColor> foreground;
+        PublishedValue<QColor> background;
+        PublishedValue<QColor> hoverForeground;
+        PublishedValue<QColor> hoverBackground;
+    };
+    PublishedValues m_published;
+
 Q_SIGNALS:
     void changed();
+    void titleChanged();
+    void identifierChanged();
+    void iconRoleChanged();
+    void styleChanged();
+    void isNavigationChanged();
+    void showsTitleChanged();
+    void enabledChanged();
+    void blockedChanged();
+    void keyEquivalentChanged();
+    void toolTipChanged();
+    void fontSizeChanged();
+    void foregroundChanged();
+    void backgroundChanged();
+    void hoverForegroundChanged();
+    void hoverBackgroundChanged();
     // Take keyboard focus now when still enabled.
     void focusRequested();
     // Give up keyboard focus if held.

@@ -44,7 +44,7 @@ void WebsiteProjectTitleFieldCoordinator::update(WebsiteProjectTitleFieldControl
     m_parent = std::move(control);
     if (m_parent.isAccessibilityHidden && m_fieldHasFocus)
         m_restoresFocusAfterModal = true;
-    emit changed();
+    publishChanges();
     if (m_parent.isAccessibilityHidden && m_fieldHasFocus && !wasBlocked)
         emit focusReleaseRequested();
     if (!m_parent.isAccessibilityHidden && m_restoresFocusAfterModal) {
@@ -81,6 +81,25 @@ bool WebsiteProjectTitleFieldCoordinator::cancelOperation()
     if (const auto cancel = m_parent.cancel)
         cancel();
     return true;
+}
+
+void WebsiteProjectTitleFieldCoordinator::publishChanges()
+{
+    if (m_published.identifier.update(identifier()))
+        Q_EMIT identifierChanged();
+    if (m_published.enabled.update(enabled()))
+        Q_EMIT enabledChanged();
+    if (m_published.selectable.update(selectable()))
+        Q_EMIT selectableChanged();
+    if (m_published.blocked.update(blocked()))
+        Q_EMIT blockedChanged();
+    if (m_published.background.update(background()))
+        Q_EMIT backgroundChanged();
+    if (m_published.textColor.update(textColor()))
+        Q_EMIT textColorChanged();
+    if (m_published.borderColor.update(borderColor()))
+        Q_EMIT borderColorChanged();
+    Q_EMIT changed();
 }
 
 } // namespace tavlin

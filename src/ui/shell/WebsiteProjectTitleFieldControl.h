@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/PublishedValue.h"
 #include "ui/presentation/TavlinTheme.h"
 #include "ui/presentation/TavlinThemePalette.h"
 
@@ -62,13 +63,13 @@ class WebsiteProjectTitleFieldCoordinator : public QObject
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Created by the header that shows the field")
-    Q_PROPERTY(QString identifier READ identifier NOTIFY changed)
-    Q_PROPERTY(bool enabled READ enabled NOTIFY changed)
-    Q_PROPERTY(bool selectable READ selectable NOTIFY changed)
-    Q_PROPERTY(bool blocked READ blocked NOTIFY changed)
-    Q_PROPERTY(QColor background READ background NOTIFY changed)
-    Q_PROPERTY(QColor textColor READ textColor NOTIFY changed)
-    Q_PROPERTY(QColor borderColor READ borderColor NOTIFY changed)
+    Q_PROPERTY(QString identifier READ identifier NOTIFY identifierChanged)
+    Q_PROPERTY(bool enabled READ enabled NOTIFY enabledChanged)
+    Q_PROPERTY(bool selectable READ selectable NOTIFY selectableChanged)
+    Q_PROPERTY(bool blocked READ blocked NOTIFY blockedChanged)
+    Q_PROPERTY(QColor background READ background NOTIFY backgroundChanged)
+    Q_PROPERTY(QColor textColor READ textColor NOTIFY textColorChanged)
+    Q_PROPERTY(QColor borderColor READ borderColor NOTIFY borderColorChanged)
 
 public:
     explicit WebsiteProjectTitleFieldCoordinator(WebsiteProjectTitleFieldControl control = {},
@@ -100,8 +101,31 @@ public:
     // Escape.
     Q_INVOKABLE bool cancelOperation();
 
+private:
+    // Emits the notify signal of each property whose value differs from the one its bindings
+    // last heard of, then changed().
+    void publishChanges();
+    struct PublishedValues
+    {
+        PublishedValue<QString> identifier;
+        PublishedValue<bool> enabled;
+        PublishedValue<bool> selectable;
+        PublishedValue<bool> blocked;
+        PublishedValue<QColor> background;
+        PublishedValue<QColor> textColor;
+        PublishedValue<QColor> borderColor;
+    };
+    PublishedValues m_published;
+
 Q_SIGNALS:
     void changed();
+    void identifierChanged();
+    void enabledChanged();
+    void selectableChanged();
+    void blockedChanged();
+    void backgroundChanged();
+    void textColorChanged();
+    void borderColorChanged();
     // Give up keyboard focus: the header is covered.
     void focusReleaseRequested();
     // Take keyboard focus back when still enabled.

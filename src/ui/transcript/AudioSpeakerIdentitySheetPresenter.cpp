@@ -273,6 +273,83 @@ void AudioSpeakerIdentitySheetPresenter::refresh()
     m_hasPendingChange =
         std::ranges::any_of(rows, [](const AudioSpeakerIdentityRow &row) { return row.changesPending; });
     m_rows->setRows(std::move(rows), m_expandedNotes);
+    publishChanges();
+}
+
+void AudioSpeakerIdentitySheetPresenter::publishChanges()
+{
+    if (m_published.locale.update(localeRawValue()))
+        Q_EMIT localeChanged();
+    if (m_published.headingText.update(headingText()))
+        Q_EMIT headingTextChanged();
+    if (m_published.closeText.update(closeText()))
+        Q_EMIT closeTextChanged();
+    if (m_published.closeEnabled.update(closeEnabled()))
+        Q_EMIT closeEnabledChanged();
+    if (m_published.introText.update(introText()))
+        Q_EMIT introTextChanged();
+    if (m_published.isBusy.update(isBusy()))
+        Q_EMIT isBusyChanged();
+    if (m_published.isSaving.update(isSaving()))
+        Q_EMIT isSavingChanged();
+    if (m_published.busyText.update(busyText()))
+        Q_EMIT busyTextChanged();
+    if (m_published.failureText.update(failureText()))
+        Q_EMIT failureTextChanged();
+    if (m_published.showsReload.update(showsReload()))
+        Q_EMIT showsReloadChanged();
+    if (m_published.reloadTitle.update(reloadTitle()))
+        Q_EMIT reloadTitleChanged();
+    if (m_published.canEdit.update(canEdit()))
+        Q_EMIT canEditChanged();
+    if (m_published.showsNoSpeakers.update(showsNoSpeakers()))
+        Q_EMIT showsNoSpeakersChanged();
+    if (m_published.noSpeakersText.update(noSpeakersText()))
+        Q_EMIT noSpeakersTextChanged();
+    if (m_published.showsProposalNotes.update(showsProposalNotes()))
+        Q_EMIT showsProposalNotesChanged();
+    if (m_published.proposalIntro.update(proposalIntro()))
+        Q_EMIT proposalIntroChanged();
+    if (m_published.proposalEntries.update(proposalEntries()))
+        Q_EMIT proposalEntriesChanged();
+    if (m_published.summaryText.update(summaryText()))
+        Q_EMIT summaryTextChanged();
+    if (m_published.identifyTitle.update(identifyTitle()))
+        Q_EMIT identifyTitleChanged();
+    if (m_published.identifyHelp.update(identifyHelp()))
+        Q_EMIT identifyHelpChanged();
+    if (m_published.identifyEnabled.update(identifyEnabled()))
+        Q_EMIT identifyEnabledChanged();
+    if (m_published.hasUnsavedChanges.update(hasUnsavedChanges()))
+        Q_EMIT hasUnsavedChangesChanged();
+    if (m_published.discardTitle.update(discardTitle()))
+        Q_EMIT discardTitleChanged();
+    if (m_published.saveTitle.update(saveTitle()))
+        Q_EMIT saveTitleChanged();
+    if (m_published.saveHelp.update(saveHelp()))
+        Q_EMIT saveHelpChanged();
+    if (m_published.canSave.update(canSave()))
+        Q_EMIT canSaveChanged();
+    if (m_published.nameLabel.update(nameLabel()))
+        Q_EMIT nameLabelChanged();
+    if (m_published.namePlaceholder.update(namePlaceholder()))
+        Q_EMIT namePlaceholderChanged();
+    if (m_published.roleLabel.update(roleLabel()))
+        Q_EMIT roleLabelChanged();
+    if (m_published.notePlaceholder.update(notePlaceholder()))
+        Q_EMIT notePlaceholderChanged();
+    if (m_published.aiSuggestionText.update(aiSuggestionText()))
+        Q_EMIT aiSuggestionTextChanged();
+    if (m_published.suggestionContextTitle.update(suggestionContextTitle()))
+        Q_EMIT suggestionContextTitleChanged();
+    if (m_published.changesSelectedText.update(changesSelectedText()))
+        Q_EMIT changesSelectedTextChanged();
+    if (m_published.changesPendingText.update(changesPendingText()))
+        Q_EMIT changesPendingTextChanged();
+    if (m_published.blocksUnsavedEdits.update(hasUnsavedChanges()))
+        Q_EMIT blocksUnsavedEditsChanged();
+    if (m_published.blocksOperation.update(isSaving()))
+        Q_EMIT blocksOperationChanged();
     Q_EMIT changed();
 }
 

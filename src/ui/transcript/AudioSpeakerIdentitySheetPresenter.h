@@ -2,6 +2,7 @@
 
 #include "content/AudioSpeakerIdentity.h"
 #include "content/AudioSpeakerIdentityStore.h"
+#include "core/PublishedValue.h"
 #include "core/TaskLauncher.h"
 #include "ui/common/TavlinUpdateSafetyEnvironment.h"
 #include "ui/presentation/TavlinPresentationLocale.h"
@@ -32,50 +33,51 @@ class AudioSpeakerIdentitySheetPresenter : public QObject
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("built by the root view")
-    Q_PROPERTY(QString locale READ localeRawValue WRITE setLocaleRawValue NOTIFY changed)
+    Q_PROPERTY(QString locale READ localeRawValue WRITE setLocaleRawValue NOTIFY localeChanged)
     Q_PROPERTY(QColor noticeColor READ noticeColor CONSTANT)
     Q_PROPERTY(tavlin::AudioSpeakerIdentityRowListModel *rows READ rows CONSTANT)
     Q_PROPERTY(tavlin::TavlinUpdateSafetyEnvironment *updateSafety READ updateSafety CONSTANT)
 
-    Q_PROPERTY(QString headingText READ headingText NOTIFY changed)
-    Q_PROPERTY(QString closeText READ closeText NOTIFY changed)
-    Q_PROPERTY(bool closeEnabled READ closeEnabled NOTIFY changed)
-    Q_PROPERTY(QString introText READ introText NOTIFY changed)
-    Q_PROPERTY(bool isBusy READ isBusy NOTIFY changed)
-    Q_PROPERTY(bool isSaving READ isSaving NOTIFY changed)
-    Q_PROPERTY(QString busyText READ busyText NOTIFY changed)
-    Q_PROPERTY(QString failureText READ failureText NOTIFY changed)
-    Q_PROPERTY(bool showsReload READ showsReload NOTIFY changed)
-    Q_PROPERTY(QString reloadTitle READ reloadTitle NOTIFY changed)
-    Q_PROPERTY(bool canEdit READ canEdit NOTIFY changed)
-    Q_PROPERTY(bool showsNoSpeakers READ showsNoSpeakers NOTIFY changed)
-    Q_PROPERTY(QString noSpeakersText READ noSpeakersText NOTIFY changed)
-    Q_PROPERTY(bool showsProposalNotes READ showsProposalNotes NOTIFY changed)
-    Q_PROPERTY(QString proposalIntro READ proposalIntro NOTIFY changed)
-    Q_PROPERTY(QVariantList proposalEntries READ proposalEntries NOTIFY changed)
-    Q_PROPERTY(QString summaryText READ summaryText NOTIFY changed)
-    Q_PROPERTY(QString identifyTitle READ identifyTitle NOTIFY changed)
-    Q_PROPERTY(QString identifyHelp READ identifyHelp NOTIFY changed)
-    Q_PROPERTY(bool identifyEnabled READ identifyEnabled NOTIFY changed)
-    Q_PROPERTY(bool hasUnsavedChanges READ hasUnsavedChanges NOTIFY changed)
-    Q_PROPERTY(QString discardTitle READ discardTitle NOTIFY changed)
-    Q_PROPERTY(QString saveTitle READ saveTitle NOTIFY changed)
-    Q_PROPERTY(QString saveHelp READ saveHelp NOTIFY changed)
-    Q_PROPERTY(bool canSave READ canSave NOTIFY changed)
+    Q_PROPERTY(QString headingText READ headingText NOTIFY headingTextChanged)
+    Q_PROPERTY(QString closeText READ closeText NOTIFY closeTextChanged)
+    Q_PROPERTY(bool closeEnabled READ closeEnabled NOTIFY closeEnabledChanged)
+    Q_PROPERTY(QString introText READ introText NOTIFY introTextChanged)
+    Q_PROPERTY(bool isBusy READ isBusy NOTIFY isBusyChanged)
+    Q_PROPERTY(bool isSaving READ isSaving NOTIFY isSavingChanged)
+    Q_PROPERTY(QString busyText READ busyText NOTIFY busyTextChanged)
+    Q_PROPERTY(QString failureText READ failureText NOTIFY failureTextChanged)
+    Q_PROPERTY(bool showsReload READ showsReload NOTIFY showsReloadChanged)
+    Q_PROPERTY(QString reloadTitle READ reloadTitle NOTIFY reloadTitleChanged)
+    Q_PROPERTY(bool canEdit READ canEdit NOTIFY canEditChanged)
+    Q_PROPERTY(bool showsNoSpeakers READ showsNoSpeakers NOTIFY showsNoSpeakersChanged)
+    Q_PROPERTY(QString noSpeakersText READ noSpeakersText NOTIFY noSpeakersTextChanged)
+    Q_PROPERTY(bool showsProposalNotes READ showsProposalNotes NOTIFY showsProposalNotesChanged)
+    Q_PROPERTY(QString proposalIntro READ proposalIntro NOTIFY proposalIntroChanged)
+    Q_PROPERTY(QVariantList proposalEntries READ proposalEntries NOTIFY proposalEntriesChanged)
+    Q_PROPERTY(QString summaryText READ summaryText NOTIFY summaryTextChanged)
+    Q_PROPERTY(QString identifyTitle READ identifyTitle NOTIFY identifyTitleChanged)
+    Q_PROPERTY(QString identifyHelp READ identifyHelp NOTIFY identifyHelpChanged)
+    Q_PROPERTY(bool identifyEnabled READ identifyEnabled NOTIFY identifyEnabledChanged)
+    Q_PROPERTY(bool hasUnsavedChanges READ hasUnsavedChanges NOTIFY hasUnsavedChangesChanged)
+    Q_PROPERTY(QString discardTitle READ discardTitle NOTIFY discardTitleChanged)
+    Q_PROPERTY(QString saveTitle READ saveTitle NOTIFY saveTitleChanged)
+    Q_PROPERTY(QString saveHelp READ saveHelp NOTIFY saveHelpChanged)
+    Q_PROPERTY(bool canSave READ canSave NOTIFY canSaveChanged)
 
     // The row texts that do not depend on a speaker.
-    Q_PROPERTY(QString nameLabel READ nameLabel NOTIFY changed)
-    Q_PROPERTY(QString namePlaceholder READ namePlaceholder NOTIFY changed)
-    Q_PROPERTY(QString roleLabel READ roleLabel NOTIFY changed)
-    Q_PROPERTY(QString notePlaceholder READ notePlaceholder NOTIFY changed)
-    Q_PROPERTY(QString aiSuggestionText READ aiSuggestionText NOTIFY changed)
-    Q_PROPERTY(QString suggestionContextTitle READ suggestionContextTitle NOTIFY changed)
-    Q_PROPERTY(QString changesSelectedText READ changesSelectedText NOTIFY changed)
-    Q_PROPERTY(QString changesPendingText READ changesPendingText NOTIFY changed)
+    Q_PROPERTY(QString nameLabel READ nameLabel NOTIFY nameLabelChanged)
+    Q_PROPERTY(QString namePlaceholder READ namePlaceholder NOTIFY namePlaceholderChanged)
+    Q_PROPERTY(QString roleLabel READ roleLabel NOTIFY roleLabelChanged)
+    Q_PROPERTY(QString notePlaceholder READ notePlaceholder NOTIFY notePlaceholderChanged)
+    Q_PROPERTY(QString aiSuggestionText READ aiSuggestionText NOTIFY aiSuggestionTextChanged)
+    Q_PROPERTY(
+        QString suggestionContextTitle READ suggestionContextTitle NOTIFY suggestionContextTitleChanged)
+    Q_PROPERTY(QString changesSelectedText READ changesSelectedText NOTIFY changesSelectedTextChanged)
+    Q_PROPERTY(QString changesPendingText READ changesPendingText NOTIFY changesPendingTextChanged)
 
     // The update blockers the sheet holds while shown.
-    Q_PROPERTY(bool blocksUnsavedEdits READ hasUnsavedChanges NOTIFY changed)
-    Q_PROPERTY(bool blocksOperation READ isSaving NOTIFY changed)
+    Q_PROPERTY(bool blocksUnsavedEdits READ hasUnsavedChanges NOTIFY blocksUnsavedEditsChanged)
+    Q_PROPERTY(bool blocksOperation READ isSaving NOTIFY blocksOperationChanged)
 
 public:
     using Close = std::function<void()>;
@@ -157,8 +159,89 @@ public:
     Q_INVOKABLE void toggle(const QString &speakerID, int field);
     Q_INVOKABLE void setNoteExpanded(const QString &speakerID, bool expanded);
 
+private:
+    // Emits the notify signal of each property whose value differs from the one its bindings
+    // last heard of, then changed().
+    void publishChanges();
+    struct PublishedValues
+    {
+        PublishedValue<QString> locale;
+        PublishedValue<QString> headingText;
+        PublishedValue<QString> closeText;
+        PublishedValue<bool> closeEnabled;
+        PublishedValue<QString> introText;
+        PublishedValue<bool> isBusy;
+        PublishedValue<bool> isSaving;
+        PublishedValue<QString> busyText;
+        PublishedValue<QString> failureText;
+        PublishedValue<bool> showsReload;
+        PublishedValue<QString> reloadTitle;
+        PublishedValue<bool> canEdit;
+        PublishedValue<bool> showsNoSpeakers;
+        PublishedValue<QString> noSpeakersText;
+        PublishedValue<bool> showsProposalNotes;
+        PublishedValue<QString> proposalIntro;
+        PublishedValue<QVariantList> proposalEntries;
+        PublishedValue<QString> summaryText;
+        PublishedValue<QString> identifyTitle;
+        PublishedValue<QString> identifyHelp;
+        PublishedValue<bool> identifyEnabled;
+        PublishedValue<bool> hasUnsavedChanges;
+        PublishedValue<QString> discardTitle;
+        PublishedValue<QString> saveTitle;
+        PublishedValue<QString> saveHelp;
+        PublishedValue<bool> canSave;
+        PublishedValue<QString> nameLabel;
+        PublishedValue<QString> namePlaceholder;
+        PublishedValue<QString> roleLabel;
+        PublishedValue<QString> notePlaceholder;
+        PublishedValue<QString> aiSuggestionText;
+        PublishedValue<QString> suggestionContextTitle;
+        PublishedValue<QString> changesSelectedText;
+        PublishedValue<QString> changesPendingText;
+        PublishedValue<bool> blocksUnsavedEdits;
+        PublishedValue<bool> blocksOperation;
+    };
+    PublishedValues m_published;
+
 Q_SIGNALS:
     void changed();
+    void localeChanged();
+    void headingTextChanged();
+    void closeTextChanged();
+    void closeEnabledChanged();
+    void introTextChanged();
+    void isBusyChanged();
+    void isSavingChanged();
+    void busyTextChanged();
+    void failureTextChanged();
+    void showsReloadChanged();
+    void reloadTitleChanged();
+    void canEditChanged();
+    void showsNoSpeakersChanged();
+    void noSpeakersTextChanged();
+    void showsProposalNotesChanged();
+    void proposalIntroChanged();
+    void proposalEntriesChanged();
+    void summaryTextChanged();
+    void identifyTitleChanged();
+    void identifyHelpChanged();
+    void identifyEnabledChanged();
+    void hasUnsavedChangesChanged();
+    void discardTitleChanged();
+    void saveTitleChanged();
+    void saveHelpChanged();
+    void canSaveChanged();
+    void nameLabelChanged();
+    void namePlaceholderChanged();
+    void roleLabelChanged();
+    void notePlaceholderChanged();
+    void aiSuggestionTextChanged();
+    void suggestionContextTitleChanged();
+    void changesSelectedTextChanged();
+    void changesPendingTextChanged();
+    void blocksUnsavedEditsChanged();
+    void blocksOperationChanged();
 
 private:
     const AudioSpeakerIdentityCatalog &texts() const

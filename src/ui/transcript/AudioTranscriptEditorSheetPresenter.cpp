@@ -13,7 +13,7 @@ AudioTranscriptEditorSheetPresenter::AudioTranscriptEditorSheetPresenter(AudioTr
 {
     if (m_store)
         connect(m_store, &AudioTranscriptEditorStore::changed, this,
-                &AudioTranscriptEditorSheetPresenter::changed);
+                &AudioTranscriptEditorSheetPresenter::publishChanges);
 }
 
 void AudioTranscriptEditorSheetPresenter::setTranscript(std::optional<AudioTranscript> transcript)
@@ -23,19 +23,19 @@ void AudioTranscriptEditorSheetPresenter::setTranscript(std::optional<AudioTrans
     m_transcript = std::move(transcript);
     if (m_store)
         m_store->observe(m_transcript);
-    Q_EMIT changed();
+    publishChanges();
 }
 
 void AudioTranscriptEditorSheetPresenter::setRevisionGuardState(AudioStoryRevisionGuardState state)
 {
     m_revisionGuardState = state;
-    Q_EMIT changed();
+    publishChanges();
 }
 
 void AudioTranscriptEditorSheetPresenter::setLocale(TavlinPresentationLocale locale)
 {
     m_locale = locale;
-    Q_EMIT changed();
+    publishChanges();
 }
 
 void AudioTranscriptEditorSheetPresenter::setLocaleRawValue(const QString &locale)
@@ -46,7 +46,7 @@ void AudioTranscriptEditorSheetPresenter::setLocaleRawValue(const QString &local
 void AudioTranscriptEditorSheetPresenter::setThemeRawValue(const QString &theme)
 {
     m_theme = themeFromRawValue(theme).value_or(TavlinTheme::light);
-    Q_EMIT changed();
+    publishChanges();
 }
 
 QColor AudioTranscriptEditorSheetPresenter::problemColor()
@@ -86,6 +86,21 @@ void AudioTranscriptEditorSheetPresenter::startSave(const char *name)
                    if (confirmed && close)
                        close();
                });
+}
+
+void AudioTranscriptEditorSheetPresenter::publishChanges()
+{
+    if (m_published.locale.update(localeRawValue()))
+        Q_EMIT localeChanged();
+    if (m_published.theme.update(themeRawValue()))
+        Q_EMIT themeChanged();
+    if (m_published.isSaving.update(isSaving()))
+        Q_EMIT isSavingChanged();
+    if (m_published.staleText.update(staleText()))
+        Q_EMIT staleTextChanged();
+    if (m_published.failureText.update(failureText()))
+        Q_EMIT failureTextChanged();
+    Q_EMIT changed();
 }
 
 } // namespace tavlin

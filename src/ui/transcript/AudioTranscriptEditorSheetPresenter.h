@@ -3,6 +3,7 @@
 #include "content/AppModelRefreshStates.h"
 #include "content/AudioTranscript.h"
 #include "content/AudioTranscriptEditorStore.h"
+#include "core/PublishedValue.h"
 #include "ui/presentation/TavlinPresentationLocale.h"
 #include "ui/presentation/TavlinTheme.h"
 #include "ui/presentation/TavlinThemePalette.h"
@@ -26,12 +27,12 @@ class AudioTranscriptEditorSheetPresenter : public QObject
 {
     Q_OBJECT
     QML_ANONYMOUS
-    Q_PROPERTY(QString locale READ localeRawValue WRITE setLocaleRawValue NOTIFY changed)
-    Q_PROPERTY(QString theme READ themeRawValue WRITE setThemeRawValue NOTIFY changed)
+    Q_PROPERTY(QString locale READ localeRawValue WRITE setLocaleRawValue NOTIFY localeChanged)
+    Q_PROPERTY(QString theme READ themeRawValue WRITE setThemeRawValue NOTIFY themeChanged)
     Q_PROPERTY(QColor problemColor READ problemColor CONSTANT)
-    Q_PROPERTY(bool isSaving READ isSaving NOTIFY changed)
-    Q_PROPERTY(QString staleText READ staleText NOTIFY changed)
-    Q_PROPERTY(QString failureText READ failureText NOTIFY changed)
+    Q_PROPERTY(bool isSaving READ isSaving NOTIFY isSavingChanged)
+    Q_PROPERTY(QString staleText READ staleText NOTIFY staleTextChanged)
+    Q_PROPERTY(QString failureText READ failureText NOTIFY failureTextChanged)
 
 public:
     using Close = std::function<void()>;
@@ -62,8 +63,29 @@ public:
     QString staleText() const;   // empty unless the store is stale
     QString failureText() const; // empty when stale or without a failure
 
+protected:
+    // Emits the notify signal of each property whose value differs from the one its bindings
+    // last heard of, then changed(); a subclass publishes its own properties first.
+    virtual void publishChanges();
+
+private:
+    struct PublishedValues
+    {
+        PublishedValue<QString> locale;
+        PublishedValue<QString> theme;
+        PublishedValue<bool> isSaving;
+        PublishedValue<QString> staleText;
+        PublishedValue<QString> failureText;
+    };
+    PublishedValues m_published;
+
 Q_SIGNALS:
     void changed();
+    void localeChanged();
+    void themeChanged();
+    void isSavingChanged();
+    void staleTextChanged();
+    void failureTextChanged();
 
 protected:
     using Save = std::function<QCoro::Task<bool>(std::optional<AudioTranscript> transcript,

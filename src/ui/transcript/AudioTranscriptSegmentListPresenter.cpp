@@ -20,7 +20,7 @@ void AudioTranscriptSegmentListPresenter::setList(const AudioTranscriptSegmentLi
         return;
     redrawRows(previous);
     updateReveal();
-    Q_EMIT changed();
+    publishChanges();
 }
 
 void AudioTranscriptSegmentListPresenter::redrawRows(const AudioTranscriptSegmentList &previous)
@@ -85,7 +85,7 @@ void AudioTranscriptSegmentListPresenter::setTheme(TavlinTheme theme)
         return;
     m_theme = theme;
     m_rows.setRows(m_list.rows(m_theme), true);
-    Q_EMIT changed();
+    publishChanges();
 }
 
 void AudioTranscriptSegmentListPresenter::setThemeRawValue(const QString &theme)
@@ -153,6 +153,17 @@ void AudioTranscriptSegmentListPresenter::reveal(quint64 serial)
         return;
     if (const std::optional<int> row = rowOf(request->targetID))
         Q_EMIT revealRow(*row, !m_list.reducesMotion());
+}
+
+void AudioTranscriptSegmentListPresenter::publishChanges()
+{
+    if (m_published.theme.update(themeRawValue()))
+        Q_EMIT themeChanged();
+    if (m_published.isEmpty.update(isEmpty()))
+        Q_EMIT isEmptyChanged();
+    if (m_published.emptyText.update(emptyText()))
+        Q_EMIT emptyTextChanged();
+    Q_EMIT changed();
 }
 
 } // namespace tavlin

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/PublishedValue.h"
 #include "ui/presentation/TavlinTheme.h"
 #include "ui/presentation/TavlinThemePalette.h"
 #include "ui/transcript/AudioTranscriptRowListModel.h"
@@ -23,9 +24,9 @@ class AudioTranscriptSegmentListPresenter : public QObject
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QObject *rows READ rowObject CONSTANT)
-    Q_PROPERTY(QString theme READ themeRawValue WRITE setThemeRawValue NOTIFY changed)
-    Q_PROPERTY(bool isEmpty READ isEmpty NOTIFY changed)
-    Q_PROPERTY(QString emptyText READ emptyText NOTIFY changed)
+    Q_PROPERTY(QString theme READ themeRawValue WRITE setThemeRawValue NOTIFY themeChanged)
+    Q_PROPERTY(bool isEmpty READ isEmpty NOTIFY isEmptyChanged)
+    Q_PROPERTY(QString emptyText READ emptyText NOTIFY emptyTextChanged)
     Q_PROPERTY(QString feedIdentifier READ feedIdentifier CONSTANT)
     Q_PROPERTY(QString viewportIdentifier READ viewportIdentifier CONSTANT)
 
@@ -58,8 +59,23 @@ public:
     Q_INVOKABLE void edit(int row);
     Q_INVOKABLE void reportManualScroll();
 
+private:
+    // Emits the notify signal of each property whose value differs from the one its bindings
+    // last heard of, then changed().
+    void publishChanges();
+    struct PublishedValues
+    {
+        PublishedValue<QString> theme;
+        PublishedValue<bool> isEmpty;
+        PublishedValue<QString> emptyText;
+    };
+    PublishedValues m_published;
+
 Q_SIGNALS:
     void changed();
+    void themeChanged();
+    void isEmptyChanged();
+    void emptyTextChanged();
     // Centre this row, animated unless motion is reduced.
     void revealRow(int row, bool animated);
 

@@ -80,7 +80,7 @@ void AudioTranscriptSpeakerEditorSheetPresenter::setUseNewName(bool useNewName)
         return;
     m_useNewName = useNewName;
     setTargetSpeaker(QString());
-    Q_EMIT changed();
+    publishChanges();
 }
 
 QString AudioTranscriptSpeakerEditorSheetPresenter::targetSpeaker() const
@@ -144,6 +144,47 @@ void AudioTranscriptSpeakerEditorSheetPresenter::escape()
 {
     if (!isSaving() && close())
         close()();
+}
+
+void AudioTranscriptSpeakerEditorSheetPresenter::publishChanges()
+{
+    if (m_published.titleText.update(titleText()))
+        Q_EMIT titleTextChanged();
+    if (m_published.countText.update(countText()))
+        Q_EMIT countTextChanged();
+    if (m_published.modeLabel.update(modeLabel()))
+        Q_EMIT modeLabelChanged();
+    if (m_published.modeTitles.update(modeTitles()))
+        Q_EMIT modeTitlesChanged();
+    if (m_published.namePlaceholder.update(namePlaceholder()))
+        Q_EMIT namePlaceholderChanged();
+    if (m_published.pickerLabel.update(pickerLabel()))
+        Q_EMIT pickerLabelChanged();
+    if (m_published.speakerChoices.update(speakerChoices()))
+        Q_EMIT speakerChoicesChanged();
+    if (m_published.speakerIndex.update(speakerIndex()))
+        Q_EMIT speakerIndexChanged();
+    if (m_published.noteText.update(noteText()))
+        Q_EMIT noteTextChanged();
+    if (m_published.segmentTexts.update(segmentTexts()))
+        Q_EMIT segmentTextsChanged();
+    if (m_published.previewHeight.update(previewHeight()))
+        Q_EMIT previewHeightChanged();
+    if (m_published.useNewName.update(useNewName()))
+        Q_EMIT useNewNameChanged();
+    if (m_published.targetSpeaker.update(targetSpeaker()))
+        Q_EMIT targetSpeakerChanged();
+    if (m_published.hasTypedName.update(hasTypedName()))
+        Q_EMIT hasTypedNameChanged();
+    if (m_published.reassignEnabled.update(reassignEnabled()))
+        Q_EMIT reassignEnabledChanged();
+    if (m_published.nameTooLongText.update(nameTooLongText()))
+        Q_EMIT nameTooLongTextChanged();
+    if (m_published.cancelControl.update(cancelControl()))
+        Q_EMIT cancelControlChanged();
+    if (m_published.saveControl.update(saveControl()))
+        Q_EMIT saveControlChanged();
+    AudioTranscriptEditorSheetPresenter::publishChanges();
 }
 
 } // namespace tavlin

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "content/AudioTranscriptSpeakerEditorStore.h"
+#include "core/PublishedValue.h"
 #include "ui/common/TextButtonControl.h"
 #include "ui/transcript/AudioTranscriptEditorSheetPresenter.h"
 #include "ui/transcript/AudioTranscriptSpeakerEditorCatalog.h"
@@ -18,25 +19,25 @@ class AudioTranscriptSpeakerEditorSheetPresenter : public tavlin::AudioTranscrip
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("built by the transcript stage")
-    Q_PROPERTY(QString titleText READ titleText NOTIFY changed)
-    Q_PROPERTY(QString countText READ countText NOTIFY changed)
-    Q_PROPERTY(QString modeLabel READ modeLabel NOTIFY changed)
-    Q_PROPERTY(QStringList modeTitles READ modeTitles NOTIFY changed)
-    Q_PROPERTY(QString namePlaceholder READ namePlaceholder NOTIFY changed)
-    Q_PROPERTY(QString pickerLabel READ pickerLabel NOTIFY changed)
-    Q_PROPERTY(QStringList speakerChoices READ speakerChoices NOTIFY changed)
-    Q_PROPERTY(int speakerIndex READ speakerIndex WRITE setSpeakerIndex NOTIFY changed)
-    Q_PROPERTY(QString noteText READ noteText NOTIFY changed)
-    Q_PROPERTY(QStringList segmentTexts READ segmentTexts NOTIFY changed)
-    Q_PROPERTY(qreal previewHeight READ previewHeight NOTIFY changed)
-    Q_PROPERTY(bool useNewName READ useNewName WRITE setUseNewName NOTIFY changed)
-    Q_PROPERTY(QString targetSpeaker READ targetSpeaker WRITE setTargetSpeaker NOTIFY changed)
+    Q_PROPERTY(QString titleText READ titleText NOTIFY titleTextChanged)
+    Q_PROPERTY(QString countText READ countText NOTIFY countTextChanged)
+    Q_PROPERTY(QString modeLabel READ modeLabel NOTIFY modeLabelChanged)
+    Q_PROPERTY(QStringList modeTitles READ modeTitles NOTIFY modeTitlesChanged)
+    Q_PROPERTY(QString namePlaceholder READ namePlaceholder NOTIFY namePlaceholderChanged)
+    Q_PROPERTY(QString pickerLabel READ pickerLabel NOTIFY pickerLabelChanged)
+    Q_PROPERTY(QStringList speakerChoices READ speakerChoices NOTIFY speakerChoicesChanged)
+    Q_PROPERTY(int speakerIndex READ speakerIndex WRITE setSpeakerIndex NOTIFY speakerIndexChanged)
+    Q_PROPERTY(QString noteText READ noteText NOTIFY noteTextChanged)
+    Q_PROPERTY(QStringList segmentTexts READ segmentTexts NOTIFY segmentTextsChanged)
+    Q_PROPERTY(qreal previewHeight READ previewHeight NOTIFY previewHeightChanged)
+    Q_PROPERTY(bool useNewName READ useNewName WRITE setUseNewName NOTIFY useNewNameChanged)
+    Q_PROPERTY(QString targetSpeaker READ targetSpeaker WRITE setTargetSpeaker NOTIFY targetSpeakerChanged)
     // A new speaker name was typed: dismissing the sheet would lose it.
-    Q_PROPERTY(bool hasTypedName READ hasTypedName NOTIFY changed)
-    Q_PROPERTY(bool reassignEnabled READ reassignEnabled NOTIFY changed)
-    Q_PROPERTY(QString nameTooLongText READ nameTooLongText NOTIFY changed)
-    Q_PROPERTY(tavlin::TextButtonControl cancelControl READ cancelControl NOTIFY changed)
-    Q_PROPERTY(tavlin::TextButtonControl saveControl READ saveControl NOTIFY changed)
+    Q_PROPERTY(bool hasTypedName READ hasTypedName NOTIFY hasTypedNameChanged)
+    Q_PROPERTY(bool reassignEnabled READ reassignEnabled NOTIFY reassignEnabledChanged)
+    Q_PROPERTY(QString nameTooLongText READ nameTooLongText NOTIFY nameTooLongTextChanged)
+    Q_PROPERTY(tavlin::TextButtonControl cancelControl READ cancelControl NOTIFY cancelControlChanged)
+    Q_PROPERTY(tavlin::TextButtonControl saveControl READ saveControl NOTIFY saveControlChanged)
 
 public:
     AudioTranscriptSpeakerEditorSheetPresenter(AudioTranscriptSpeakerEditorStore *store,
@@ -88,6 +89,53 @@ private:
     QStringList speakerNames() const;
 
     bool m_useNewName = false;
+
+private:
+    // Emits the notify signal of each property whose value differs from the one its bindings
+    // last heard of, then changed().
+    void publishChanges() override;
+    struct PublishedValues
+    {
+        PublishedValue<QString> titleText;
+        PublishedValue<QString> countText;
+        PublishedValue<QString> modeLabel;
+        PublishedValue<QStringList> modeTitles;
+        PublishedValue<QString> namePlaceholder;
+        PublishedValue<QString> pickerLabel;
+        PublishedValue<QStringList> speakerChoices;
+        PublishedValue<int> speakerIndex;
+        PublishedValue<QString> noteText;
+        PublishedValue<QStringList> segmentTexts;
+        PublishedValue<qreal> previewHeight;
+        PublishedValue<bool> useNewName;
+        PublishedValue<QString> targetSpeaker;
+        PublishedValue<bool> hasTypedName;
+        PublishedValue<bool> reassignEnabled;
+        PublishedValue<QString> nameTooLongText;
+        PublishedValue<tavlin::TextButtonControl> cancelControl;
+        PublishedValue<tavlin::TextButtonControl> saveControl;
+    };
+    PublishedValues m_published;
+
+Q_SIGNALS:
+    void titleTextChanged();
+    void countTextChanged();
+    void modeLabelChanged();
+    void modeTitlesChanged();
+    void namePlaceholderChanged();
+    void pickerLabelChanged();
+    void speakerChoicesChanged();
+    void speakerIndexChanged();
+    void noteTextChanged();
+    void segmentTextsChanged();
+    void previewHeightChanged();
+    void useNewNameChanged();
+    void targetSpeakerChanged();
+    void hasTypedNameChanged();
+    void reassignEnabledChanged();
+    void nameTooLongTextChanged();
+    void cancelControlChanged();
+    void saveControlChanged();
 };
 
 } // namespace tavlin

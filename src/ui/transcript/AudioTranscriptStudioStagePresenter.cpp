@@ -50,13 +50,16 @@ AudioTranscriptStudioStagePresenter::AudioTranscriptStudioStagePresenter(
 {
     // The editors' working copies decide the update blockers.
     connect(&m_textEditor, &AudioTranscriptTextEditorStore::changed, this,
-            &AudioTranscriptStudioStagePresenter::changed);
+            &AudioTranscriptStudioStagePresenter::publishChanges);
     connect(&m_speakerEditor, &AudioTranscriptSpeakerEditorStore::changed, this,
-            &AudioTranscriptStudioStagePresenter::changed);
+            &AudioTranscriptStudioStagePresenter::publishChanges);
     connect(&m_modelStore, &AudioTranscriptStudioModelStore::modelChanged, this,
             &AudioTranscriptStudioStagePresenter::waveformChanged);
     publish();
-    m_relay.follow(this, &AudioTranscriptStudioStagePresenter::changed);
+    {
+        const QSignalBlocker quiet(this);
+        publishChanges();
+    }
 }
 
 AudioTranscriptStudioStagePresenter::~AudioTranscriptStudioStagePresenter() = default;
@@ -159,6 +162,7 @@ void AudioTranscriptStudioStagePresenter::setPlayback(AudioTranscriptPlaybackOwn
                 &AudioTranscriptStudioStagePresenter::playbackTimeMoved);
     }
     playbackChanged();
+    holdPlaybackTime();
     Q_EMIT playbackTimeChanged();
 }
 
@@ -181,6 +185,7 @@ void AudioTranscriptStudioStagePresenter::setViewportHeight(qreal height)
     if (m_viewportHeight == height)
         return;
     m_viewportHeight = height;
+    holdGeometry();
     Q_EMIT geometryChanged();
 }
 
@@ -189,6 +194,7 @@ void AudioTranscriptStudioStagePresenter::setStageWidth(qreal width)
     if (m_stageWidth == width)
         return;
     m_stageWidth = width;
+    holdGeometry();
     Q_EMIT geometryChanged();
 }
 
@@ -897,6 +903,7 @@ void AudioTranscriptStudioStagePresenter::playbackChanged()
 void AudioTranscriptStudioStagePresenter::playbackTimeMoved()
 {
     updateFeed();
+    holdPlaybackTime();
     Q_EMIT playbackTimeChanged();
     Q_EMIT waveformChanged();
 }
@@ -920,6 +927,7 @@ void AudioTranscriptStudioStagePresenter::presentSheet(SheetSlot<Sheet> &slot, S
                                 }},
                                this);
         slot.sheet->setThemeRawValue(rawValue(m_theme));
+        holdSheets();
         Q_EMIT sheetsChanged();
     }
     publish();
@@ -936,6 +944,7 @@ void AudioTranscriptStudioStagePresenter::dismissSheet(SheetSlot<Sheet> &slot, S
             slot.retired->deleteLater();
         slot.retired = slot.sheet;
         slot.sheet = nullptr;
+        holdSheets();
         Q_EMIT sheetsChanged();
     }
     store.reset();
@@ -990,7 +999,7 @@ void AudioTranscriptStudioStagePresenter::publish()
 {
     updateFeed();
     updateFilterRows();
-    Q_EMIT changed();
+    publishChanges();
 }
 
 // Waveform bars
@@ -1027,6 +1036,176 @@ void AudioTranscriptWaveformBars::paint(QPainter *painter)
         color.setAlphaF(float(color.alphaF() * bar.opacity));
         painter->fillPath(capsule, color);
     }
+}
+
+void AudioTranscriptStudioStagePresenter::publishChanges()
+{
+    if (m_published.viewportHeight.update(viewportHeight()) | m_published.stageWidth.update(stageWidth()) |
+        m_published.isWide.update(isWide()) | m_published.searchFieldWidth.update(searchFieldWidth()) |
+        m_published.waveformHeight.update(waveformHeight()))
+        Q_EMIT geometryChanged();
+    if (m_published.theme.update(themeRawValue()))
+        Q_EMIT themeChanged();
+    if (m_published.reduceMotion.update(reduceMotion()))
+        Q_EMIT reduceMotionChanged();
+    if (m_published.quaternaryColor.update(quaternaryColor()))
+        Q_EMIT quaternaryColorChanged();
+    if (m_published.controlBackgroundColor.update(controlBackgroundColor()))
+        Q_EMIT controlBackgroundColorChanged();
+    if (m_published.cautionColor.update(cautionColor()))
+        Q_EMIT cautionColorChanged();
+    if (m_published.cautionFillColor.update(cautionFillColor()))
+        Q_EMIT cautionFillColorChanged();
+    if (m_published.selectionBarColor.update(selectionBarColor()))
+        Q_EMIT selectionBarColorChanged();
+    if (m_published.content.update(content()))
+        Q_EMIT contentChanged();
+    if (m_published.messageText.update(messageText()))
+        Q_EMIT messageTextChanged();
+    if (m_published.messageSymbol.update(messageSymbol()))
+        Q_EMIT messageSymbolChanged();
+    if (m_published.loadingText.update(loadingText()))
+        Q_EMIT loadingTextChanged();
+    if (m_published.buildingText.update(buildingText()))
+        Q_EMIT buildingTextChanged();
+    if (m_published.modelFileKey.update(modelFileKey()))
+        Q_EMIT modelFileKeyChanged();
+    if (m_published.summaryTitle.update(summaryTitle()))
+        Q_EMIT summaryTitleChanged();
+    if (m_published.summaryCounts.update(summaryCounts()))
+        Q_EMIT summaryCountsChanged();
+    if (m_published.badgeKind.update(badgeKind()))
+        Q_EMIT badgeKindChanged();
+    if (m_published.badgeText.update(badgeText()))
+        Q_EMIT badgeTextChanged();
+    if (m_published.badgeToolTip.update(badgeToolTip()))
+        Q_EMIT badgeToolTipChanged();
+    if (m_published.approvalPanel.update(approvalPanel()))
+        Q_EMIT approvalPanelChanged();
+    if (m_published.approvalProgressText.update(approvalProgressText()))
+        Q_EMIT approvalProgressTextChanged();
+    if (m_published.approvalBlockedText.update(approvalBlockedText()))
+        Q_EMIT approvalBlockedTextChanged();
+    if (m_published.approvalRefreshInProgress.update(approvalRefreshInProgress()))
+        Q_EMIT approvalRefreshInProgressChanged();
+    if (m_published.approvalRefreshTitle.update(approvalRefreshTitle()))
+        Q_EMIT approvalRefreshTitleChanged();
+    if (m_published.reviewTitle.update(reviewTitle()))
+        Q_EMIT reviewTitleChanged();
+    if (m_published.reviewExplanation.update(reviewExplanation()))
+        Q_EMIT reviewExplanationChanged();
+    if (m_published.approveControl.update(approveControl()))
+        Q_EMIT approveControlChanged();
+    if (m_published.approveControlWidth.update(approveControlWidth()))
+        Q_EMIT approveControlWidthChanged();
+    if (m_published.searchQuery.update(searchQuery()))
+        Q_EMIT searchQueryChanged();
+    if (m_published.searchPlaceholder.update(searchPlaceholder()))
+        Q_EMIT searchPlaceholderChanged();
+    if (m_published.speakersTitle.update(speakersTitle()))
+        Q_EMIT speakersTitleChanged();
+    if (m_published.speakerFilterOptions.update(speakerFilterOptions()))
+        Q_EMIT speakerFilterOptionsChanged();
+    if (m_published.speakerFilterIndex.update(speakerFilterIndex()))
+        Q_EMIT speakerFilterIndexChanged();
+    if (m_published.speakerPickerToolTip.update(speakerPickerToolTip()))
+        Q_EMIT speakerPickerToolTipChanged();
+    if (m_published.showsReviewIdentities.update(showsReviewIdentities()))
+        Q_EMIT showsReviewIdentitiesChanged();
+    if (m_published.reviewIdentitiesControl.update(reviewIdentitiesControl()))
+        Q_EMIT reviewIdentitiesControlChanged();
+    if (m_published.showsSelectSpeakers.update(showsSelectSpeakers()))
+        Q_EMIT showsSelectSpeakersChanged();
+    if (m_published.selectSpeakersControl.update(selectSpeakersControl()))
+        Q_EMIT selectSpeakersControlChanged();
+    if (m_published.selectSpeakersWidth.update(selectSpeakersWidth()))
+        Q_EMIT selectSpeakersWidthChanged();
+    if (m_published.showsSearchSummary.update(showsSearchSummary()))
+        Q_EMIT showsSearchSummaryChanged();
+    if (m_published.searchSummaryText.update(searchSummaryText()))
+        Q_EMIT searchSummaryTextChanged();
+    if (m_published.isSelecting.update(isSelecting()))
+        Q_EMIT isSelectingChanged();
+    if (m_published.selectionCountText.update(selectionCountText()))
+        Q_EMIT selectionCountTextChanged();
+    if (m_published.selectVisibleControl.update(selectVisibleControl()))
+        Q_EMIT selectVisibleControlChanged();
+    if (m_published.selectionCancelControl.update(selectionCancelControl()))
+        Q_EMIT selectionCancelControlChanged();
+    if (m_published.selectionContinueControl.update(selectionContinueControl()))
+        Q_EMIT selectionContinueControlChanged();
+    if (m_published.speakerFiltersHint.update(speakerFiltersHint()))
+        Q_EMIT speakerFiltersHintChanged();
+    if (m_published.hasWaveformBars.update(hasWaveformBars()))
+        Q_EMIT hasWaveformBarsChanged();
+    if (m_published.playbackProgress.update(playbackProgress()) |
+        m_published.timeReadout.update(timeReadout()) |
+        m_published.waveformValueDescription.update(waveformValueDescription()))
+        Q_EMIT playbackTimeChanged();
+    if (m_published.waveformSeekLabel.update(waveformSeekLabel()))
+        Q_EMIT waveformSeekLabelChanged();
+    if (m_published.isPlaybackAvailable.update(isPlaybackAvailable()))
+        Q_EMIT isPlaybackAvailableChanged();
+    if (m_published.playPauseTitle.update(playPauseTitle()))
+        Q_EMIT playPauseTitleChanged();
+    if (m_published.playPauseTextColor.update(playPauseTextColor()))
+        Q_EMIT playPauseTextColorChanged();
+    if (m_published.playPauseFillColor.update(playPauseFillColor()))
+        Q_EMIT playPauseFillColorChanged();
+    if (m_published.skipBackTitle.update(skipBackTitle()))
+        Q_EMIT skipBackTitleChanged();
+    if (m_published.skipBackToolTip.update(skipBackToolTip()))
+        Q_EMIT skipBackToolTipChanged();
+    if (m_published.skipForwardTitle.update(skipForwardTitle()))
+        Q_EMIT skipForwardTitleChanged();
+    if (m_published.skipForwardToolTip.update(skipForwardToolTip()))
+        Q_EMIT skipForwardToolTipChanged();
+    if (m_published.speedTitle.update(speedTitle()))
+        Q_EMIT speedTitleChanged();
+    if (m_published.showsReturnToCurrentQuote.update(showsReturnToCurrentQuote()))
+        Q_EMIT showsReturnToCurrentQuoteChanged();
+    if (m_published.returnTitle.update(returnTitle()))
+        Q_EMIT returnTitleChanged();
+    if (m_published.audioStatus.update(audioStatus()))
+        Q_EMIT audioStatusChanged();
+    if (m_published.audioStatusText.update(audioStatusText()))
+        Q_EMIT audioStatusTextChanged();
+    if (m_published.retryAudioTitle.update(retryAudioTitle()))
+        Q_EMIT retryAudioTitleChanged();
+    if (m_published.shortcutsHint.update(shortcutsHint()))
+        Q_EMIT shortcutsHintChanged();
+    if (m_published.shortcutsEnabled.update(shortcutsEnabled()))
+        Q_EMIT shortcutsEnabledChanged();
+    if (m_published.textEditorSheet.update(textEditorSheet()) |
+        m_published.speakerEditorSheet.update(speakerEditorSheet()))
+        Q_EMIT sheetsChanged();
+    if (m_published.blocksUnsavedEdits.update(blocksUnsavedEdits()))
+        Q_EMIT blocksUnsavedEditsChanged();
+    if (m_published.blocksOperation.update(blocksOperation()))
+        Q_EMIT blocksOperationChanged();
+    Q_EMIT changed();
+}
+
+void AudioTranscriptStudioStagePresenter::holdPlaybackTime()
+{
+    m_published.playbackProgress.hold(playbackProgress());
+    m_published.timeReadout.hold(timeReadout());
+    m_published.waveformValueDescription.hold(waveformValueDescription());
+}
+
+void AudioTranscriptStudioStagePresenter::holdGeometry()
+{
+    m_published.viewportHeight.hold(viewportHeight());
+    m_published.stageWidth.hold(stageWidth());
+    m_published.isWide.hold(isWide());
+    m_published.searchFieldWidth.hold(searchFieldWidth());
+    m_published.waveformHeight.hold(waveformHeight());
+}
+
+void AudioTranscriptStudioStagePresenter::holdSheets()
+{
+    m_published.textEditorSheet.hold(textEditorSheet());
+    m_published.speakerEditorSheet.hold(speakerEditorSheet());
 }
 
 } // namespace tavlin

@@ -6,7 +6,7 @@
 #include "content/AudioTranscriptStudioModelStore.h"
 #include "content/AudioTranscriptTextEditorStore.h"
 #include "content/LegacyAudioApprovalState.h"
-#include "ui/common/PropertyChangeRelay.h"
+#include "core/PublishedValue.h"
 #include "ui/common/StageActionsRef.h"
 #include "ui/common/TavlinUpdateSafetyEnvironment.h"
 #include "ui/common/TextButtonControl.h"
@@ -365,6 +365,95 @@ public:
     Q_INVOKABLE void closeTextEditor();
     Q_INVOKABLE void closeSpeakerEditor();
 
+private:
+    // Emits the notify signal of each property whose value differs from the one its bindings
+    // last heard of, then changed().
+    void publishChanges();
+    // The values that the signals this presenter emits outside publishChanges() tell their bindings.
+    void holdPlaybackTime();
+    void holdGeometry();
+    void holdSheets();
+    struct PublishedValues
+    {
+        PublishedValue<qreal> viewportHeight;
+        PublishedValue<qreal> stageWidth;
+        PublishedValue<QString> theme;
+        PublishedValue<bool> reduceMotion;
+        PublishedValue<QColor> quaternaryColor;
+        PublishedValue<QColor> controlBackgroundColor;
+        PublishedValue<QColor> cautionColor;
+        PublishedValue<QColor> cautionFillColor;
+        PublishedValue<QColor> selectionBarColor;
+        PublishedValue<QString> content;
+        PublishedValue<QString> messageText;
+        PublishedValue<QString> messageSymbol;
+        PublishedValue<QString> loadingText;
+        PublishedValue<QString> buildingText;
+        PublishedValue<QString> modelFileKey;
+        PublishedValue<QString> summaryTitle;
+        PublishedValue<QString> summaryCounts;
+        PublishedValue<QString> badgeKind;
+        PublishedValue<QString> badgeText;
+        PublishedValue<QString> badgeToolTip;
+        PublishedValue<QString> approvalPanel;
+        PublishedValue<QString> approvalProgressText;
+        PublishedValue<QString> approvalBlockedText;
+        PublishedValue<bool> approvalRefreshInProgress;
+        PublishedValue<QString> approvalRefreshTitle;
+        PublishedValue<QString> reviewTitle;
+        PublishedValue<QString> reviewExplanation;
+        PublishedValue<tavlin::TextButtonControl> approveControl;
+        PublishedValue<qreal> approveControlWidth;
+        PublishedValue<bool> isWide;
+        PublishedValue<QString> searchQuery;
+        PublishedValue<QString> searchPlaceholder;
+        PublishedValue<qreal> searchFieldWidth;
+        PublishedValue<QString> speakersTitle;
+        PublishedValue<QStringList> speakerFilterOptions;
+        PublishedValue<int> speakerFilterIndex;
+        PublishedValue<QString> speakerPickerToolTip;
+        PublishedValue<bool> showsReviewIdentities;
+        PublishedValue<tavlin::TextButtonControl> reviewIdentitiesControl;
+        PublishedValue<bool> showsSelectSpeakers;
+        PublishedValue<tavlin::TextButtonControl> selectSpeakersControl;
+        PublishedValue<qreal> selectSpeakersWidth;
+        PublishedValue<bool> showsSearchSummary;
+        PublishedValue<QString> searchSummaryText;
+        PublishedValue<bool> isSelecting;
+        PublishedValue<QString> selectionCountText;
+        PublishedValue<tavlin::TextButtonControl> selectVisibleControl;
+        PublishedValue<tavlin::TextButtonControl> selectionCancelControl;
+        PublishedValue<tavlin::TextButtonControl> selectionContinueControl;
+        PublishedValue<QString> speakerFiltersHint;
+        PublishedValue<qreal> waveformHeight;
+        PublishedValue<bool> hasWaveformBars;
+        PublishedValue<double> playbackProgress;
+        PublishedValue<QString> timeReadout;
+        PublishedValue<QString> waveformValueDescription;
+        PublishedValue<QString> waveformSeekLabel;
+        PublishedValue<bool> isPlaybackAvailable;
+        PublishedValue<QString> playPauseTitle;
+        PublishedValue<QColor> playPauseTextColor;
+        PublishedValue<QColor> playPauseFillColor;
+        PublishedValue<QString> skipBackTitle;
+        PublishedValue<QString> skipBackToolTip;
+        PublishedValue<QString> skipForwardTitle;
+        PublishedValue<QString> skipForwardToolTip;
+        PublishedValue<QString> speedTitle;
+        PublishedValue<bool> showsReturnToCurrentQuote;
+        PublishedValue<QString> returnTitle;
+        PublishedValue<QString> audioStatus;
+        PublishedValue<QString> audioStatusText;
+        PublishedValue<QString> retryAudioTitle;
+        PublishedValue<QString> shortcutsHint;
+        PublishedValue<bool> shortcutsEnabled;
+        PublishedValue<tavlin::AudioTranscriptTextEditorSheetPresenter *> textEditorSheet;
+        PublishedValue<tavlin::AudioTranscriptSpeakerEditorSheetPresenter *> speakerEditorSheet;
+        PublishedValue<bool> blocksUnsavedEdits;
+        PublishedValue<bool> blocksOperation;
+    };
+    PublishedValues m_published;
+
 Q_SIGNALS:
     // After every evaluation; each property notifies on its own signal, only when its value changed.
     void changed();
@@ -510,7 +599,6 @@ private:
     mutable qsizetype m_barSpeakersCount = -1;
     mutable qsizetype m_barSpeakersBuild = -1;
     mutable QList<std::optional<QString>> m_barSpeakers;
-    PropertyChangeRelay m_relay;
 };
 
 // The player dock's waveform bars, drawn from the stage at its own size and again whenever the

@@ -85,4 +85,31 @@ void AudioTranscriptTextEditorSheetPresenter::cancel()
         close()();
 }
 
+void AudioTranscriptTextEditorSheetPresenter::publishChanges()
+{
+    if (m_published.editorBorderColor.update(editorBorderColor()))
+        Q_EMIT editorBorderColorChanged();
+    if (m_published.titleText.update(titleText()))
+        Q_EMIT titleTextChanged();
+    if (m_published.speakerText.update(speakerText()))
+        Q_EMIT speakerTextChanged();
+    if (m_published.text.update(text()))
+        Q_EMIT textChanged();
+    if (m_published.editorEnabled.update(editorEnabled()))
+        Q_EMIT editorEnabledChanged();
+    if (m_published.invalidText.update(invalidText()))
+        Q_EMIT invalidTextChanged();
+    if (m_published.savingText.update(savingText()))
+        Q_EMIT savingTextChanged();
+    if (m_published.cancelText.update(cancelText()))
+        Q_EMIT cancelTextChanged();
+    if (m_published.saveText.update(saveText()))
+        Q_EMIT saveTextChanged();
+    if (m_published.saveEnabled.update(saveEnabled()))
+        Q_EMIT saveEnabledChanged();
+    if (m_published.hasTextEdits.update(hasTextEdits()))
+        Q_EMIT hasTextEditsChanged();
+    AudioTranscriptEditorSheetPresenter::publishChanges();
+}
+
 } // namespace tavlin

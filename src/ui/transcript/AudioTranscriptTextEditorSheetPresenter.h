@@ -1,6 +1,7 @@
 #pragma once
 
 #include "content/AudioTranscriptTextEditorStore.h"
+#include "core/PublishedValue.h"
 #include "ui/transcript/AudioTranscriptEditorSheetPresenter.h"
 #include "ui/transcript/AudioTranscriptTextEditorCatalog.h"
 
@@ -18,18 +19,18 @@ class AudioTranscriptTextEditorSheetPresenter : public tavlin::AudioTranscriptEd
     QML_UNCREATABLE("built by the transcript stage")
     Q_PROPERTY(QColor saveTint READ saveTint CONSTANT)
     Q_PROPERTY(QColor saveTitleColor READ saveTitleColor CONSTANT)
-    Q_PROPERTY(QColor editorBorderColor READ editorBorderColor NOTIFY changed)
-    Q_PROPERTY(QString titleText READ titleText NOTIFY changed)
-    Q_PROPERTY(QString speakerText READ speakerText NOTIFY changed)
-    Q_PROPERTY(QString text READ text WRITE setText NOTIFY changed)
-    Q_PROPERTY(bool editorEnabled READ editorEnabled NOTIFY changed)
-    Q_PROPERTY(QString invalidText READ invalidText NOTIFY changed)
-    Q_PROPERTY(QString savingText READ savingText NOTIFY changed)
-    Q_PROPERTY(QString cancelText READ cancelText NOTIFY changed)
-    Q_PROPERTY(QString saveText READ saveText NOTIFY changed)
-    Q_PROPERTY(bool saveEnabled READ saveEnabled NOTIFY changed)
+    Q_PROPERTY(QColor editorBorderColor READ editorBorderColor NOTIFY editorBorderColorChanged)
+    Q_PROPERTY(QString titleText READ titleText NOTIFY titleTextChanged)
+    Q_PROPERTY(QString speakerText READ speakerText NOTIFY speakerTextChanged)
+    Q_PROPERTY(QString text READ text WRITE setText NOTIFY textChanged)
+    Q_PROPERTY(bool editorEnabled READ editorEnabled NOTIFY editorEnabledChanged)
+    Q_PROPERTY(QString invalidText READ invalidText NOTIFY invalidTextChanged)
+    Q_PROPERTY(QString savingText READ savingText NOTIFY savingTextChanged)
+    Q_PROPERTY(QString cancelText READ cancelText NOTIFY cancelTextChanged)
+    Q_PROPERTY(QString saveText READ saveText NOTIFY saveTextChanged)
+    Q_PROPERTY(bool saveEnabled READ saveEnabled NOTIFY saveEnabledChanged)
     // The text was edited: dismissing the sheet would lose the edit.
-    Q_PROPERTY(bool hasTextEdits READ hasTextEdits NOTIFY changed)
+    Q_PROPERTY(bool hasTextEdits READ hasTextEdits NOTIFY hasTextEditsChanged)
 
 public:
     static constexpr qreal minimumWidth = 520;
@@ -66,6 +67,39 @@ public:
 private:
     const AudioTranscriptTextEditorCatalog &texts() const;
     AudioTranscriptTextEditorStore *store() const { return editorStore<AudioTranscriptTextEditorStore>(); }
+
+private:
+    // Emits the notify signal of each property whose value differs from the one its bindings
+    // last heard of, then changed().
+    void publishChanges() override;
+    struct PublishedValues
+    {
+        PublishedValue<QColor> editorBorderColor;
+        PublishedValue<QString> titleText;
+        PublishedValue<QString> speakerText;
+        PublishedValue<QString> text;
+        PublishedValue<bool> editorEnabled;
+        PublishedValue<QString> invalidText;
+        PublishedValue<QString> savingText;
+        PublishedValue<QString> cancelText;
+        PublishedValue<QString> saveText;
+        PublishedValue<bool> saveEnabled;
+        PublishedValue<bool> hasTextEdits;
+    };
+    PublishedValues m_published;
+
+Q_SIGNALS:
+    void editorBorderColorChanged();
+    void titleTextChanged();
+    void speakerTextChanged();
+    void textChanged();
+    void editorEnabledChanged();
+    void invalidTextChanged();
+    void savingTextChanged();
+    void cancelTextChanged();
+    void saveTextChanged();
+    void saveEnabledChanged();
+    void hasTextEditsChanged();
 };
 
 } // namespace tavlin

@@ -31,7 +31,7 @@ void TranscriptHost::setViewportHeight(qreal height)
     if (m_stage->viewportHeight() == height)
         return;
     m_stage->setViewportHeight(height);
-    Q_EMIT changed();
+    publishChanges();
 }
 
 TavlinPresentationLocale TranscriptHost::locale() const
@@ -105,13 +105,28 @@ void TranscriptHost::evaluate()
     m_stage->setTheme(theme());
     m_stage->setInputs(stageInputs());
     m_nextStep = makeNextStepButton();
-    Q_EMIT changed();
+    publishChanges();
 }
 
 void TranscriptHost::pressNextStep()
 {
     if (m_nextStep && m_nextStep->isEnabled && m_window)
         m_window->selectWorkspaceStage(m_nextStep->stage);
+}
+
+void TranscriptHost::publishChanges()
+{
+    if (m_published.viewportHeight.update(viewportHeight()))
+        Q_EMIT viewportHeightChanged();
+    if (m_published.hasNextStep.update(hasNextStep()))
+        Q_EMIT hasNextStepChanged();
+    if (m_published.nextStepTitle.update(nextStepTitle()))
+        Q_EMIT nextStepTitleChanged();
+    if (m_published.nextStepIdentifier.update(nextStepIdentifier()))
+        Q_EMIT nextStepIdentifierChanged();
+    if (m_published.nextStepHelpText.update(nextStepHelpText()))
+        Q_EMIT nextStepHelpTextChanged();
+    Q_EMIT changed();
 }
 
 } // namespace tavlin

@@ -5,6 +5,7 @@
 #include "content/AudioWorkspaceSnapshot.h"
 #include "content/AudioWorkspaceStage.h"
 #include "core/OncePerTurn.h"
+#include "core/PublishedValue.h"
 #include "ui/common/TavlinUpdateSafetyEnvironment.h"
 #include "ui/presentation/TavlinWorkspaceCatalog.h"
 #include "ui/transcript/AudioTranscriptStageNextStepButton.h"
@@ -48,11 +49,11 @@ class TranscriptHost : public QObject
     QML_UNCREATABLE("built by the root view")
     Q_PROPERTY(tavlin::AudioTranscriptStudioStagePresenter *stage READ stage CONSTANT)
     // The height the stage's container offers.
-    Q_PROPERTY(qreal viewportHeight READ viewportHeight WRITE setViewportHeight NOTIFY changed)
-    Q_PROPERTY(bool hasNextStep READ hasNextStep NOTIFY changed)
-    Q_PROPERTY(QString nextStepTitle READ nextStepTitle NOTIFY changed)
-    Q_PROPERTY(QString nextStepIdentifier READ nextStepIdentifier NOTIFY changed)
-    Q_PROPERTY(QString nextStepHelpText READ nextStepHelpText NOTIFY changed)
+    Q_PROPERTY(qreal viewportHeight READ viewportHeight WRITE setViewportHeight NOTIFY viewportHeightChanged)
+    Q_PROPERTY(bool hasNextStep READ hasNextStep NOTIFY hasNextStepChanged)
+    Q_PROPERTY(QString nextStepTitle READ nextStepTitle NOTIFY nextStepTitleChanged)
+    Q_PROPERTY(QString nextStepIdentifier READ nextStepIdentifier NOTIFY nextStepIdentifierChanged)
+    Q_PROPERTY(QString nextStepHelpText READ nextStepHelpText NOTIFY nextStepHelpTextChanged)
 
 public:
     // The actions live as long as the source (the application's and the tests' seams implement both
@@ -86,8 +87,27 @@ public:
     void restoreViewState(const std::optional<AudioTranscriptStudioViewState> &state);
     Q_INVOKABLE void pressNextStep();
 
+private:
+    // Emits the notify signal of each property whose value differs from the one its bindings
+    // last heard of, then changed().
+    void publishChanges();
+    struct PublishedValues
+    {
+        PublishedValue<qreal> viewportHeight;
+        PublishedValue<bool> hasNextStep;
+        PublishedValue<QString> nextStepTitle;
+        PublishedValue<QString> nextStepIdentifier;
+        PublishedValue<QString> nextStepHelpText;
+    };
+    PublishedValues m_published;
+
 Q_SIGNALS:
     void changed();
+    void viewportHeightChanged();
+    void hasNextStepChanged();
+    void nextStepTitleChanged();
+    void nextStepIdentifierChanged();
+    void nextStepHelpTextChanged();
 
 private:
     TavlinPresentationLocale locale() const;

@@ -18,6 +18,13 @@ void AudioWorkspacePlaybackLifetimeOwner::terminate()
         m_materialsPlayback->deactivate();
     if (m_transcriptPlayback)
         m_transcriptPlayback->cancelPreparation();
+    publishChanges();
+}
+
+void AudioWorkspacePlaybackLifetimeOwner::publishChanges()
+{
+    if (m_published.isTerminated.update(isTerminated()))
+        Q_EMIT isTerminatedChanged();
     Q_EMIT changed();
 }
 

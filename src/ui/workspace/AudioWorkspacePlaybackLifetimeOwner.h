@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/PublishedValue.h"
 #include "engine/AudioTranscriptPlaybackOwner.h"
 #include "engine/MaterialsAudioPlaybackOwner.h"
 
@@ -15,7 +16,7 @@ class AudioWorkspacePlaybackLifetimeOwner : public QObject
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Owned by the main window")
-    Q_PROPERTY(bool isTerminated READ isTerminated NOTIFY changed)
+    Q_PROPERTY(bool isTerminated READ isTerminated NOTIFY isTerminatedChanged)
 
 public:
     AudioWorkspacePlaybackLifetimeOwner(MaterialsAudioPlaybackOwner *materialsPlayback,
@@ -29,8 +30,19 @@ public:
     // Ends both players' playback once, when the window closes; later calls do nothing.
     Q_INVOKABLE void terminate();
 
+private:
+    // Emits the notify signal of each property whose value differs from the one its bindings
+    // last heard of, then changed().
+    void publishChanges();
+    struct PublishedValues
+    {
+        PublishedValue<bool> isTerminated;
+    };
+    PublishedValues m_published;
+
 Q_SIGNALS:
     void changed();
+    void isTerminatedChanged();
 
 private:
     const QPointer<MaterialsAudioPlaybackOwner> m_materialsPlayback;

@@ -227,7 +227,7 @@ void AudioWorkspacePresentationLifecycleOwner::selectDeliveryTarget(TimelineDeli
     if (target == m_selectedDeliveryTarget)
         return;
     m_selectedDeliveryTarget = target;
-    emit changed();
+    publishChanges();
     clearDeliveryStatus();
 }
 
@@ -298,45 +298,62 @@ QVariant AudioWorkspacePresentationLifecycleOwner::selectedExportFPSValue() cons
 void AudioWorkspacePresentationLifecycleOwner::setScenarioAdvancedExpanded(bool expanded)
 {
     m_isScenarioAdvancedExpanded = expanded;
-    emit changed();
+    publishChanges();
 }
 
 void AudioWorkspacePresentationLifecycleOwner::setMaterialsDiagnosticsExpanded(bool expanded)
 {
     m_isMaterialsDiagnosticsExpanded = expanded;
-    emit changed();
+    publishChanges();
 }
 
 void AudioWorkspacePresentationLifecycleOwner::setSelectedExportFPS(std::optional<double> rate)
 {
     m_selectedExportFPS = rate;
-    emit changed();
+    publishChanges();
 }
 
 void AudioWorkspacePresentationLifecycleOwner::setSelectedExportBuffer(double buffer)
 {
     m_selectedExportBuffer = buffer;
-    emit changed();
+    publishChanges();
 }
 
 void AudioWorkspacePresentationLifecycleOwner::setActiveDeliveryIdentity(
     std::optional<AudioWorkspaceExportOperationIdentity> identity)
 {
     m_activeDeliveryIdentity = std::move(identity);
-    emit changed();
+    publishChanges();
 }
 
 void AudioWorkspacePresentationLifecycleOwner::setDeliveryMessage(std::optional<QString> message)
 {
     m_deliveryMessage = std::move(message);
-    emit changed();
+    publishChanges();
 }
 
 void AudioWorkspacePresentationLifecycleOwner::setDeliveryReceipt(
     std::optional<AudioWorkspaceDeliveryReceipt> receipt)
 {
     m_deliveryReceipt = std::move(receipt);
-    emit changed();
+    publishChanges();
+}
+
+void AudioWorkspacePresentationLifecycleOwner::publishChanges()
+{
+    if (m_published.selectedDeliveryTarget.update(selectedDeliveryTargetRawValue()))
+        Q_EMIT selectedDeliveryTargetChanged();
+    if (m_published.selectedExportFPS.update(selectedExportFPSValue()))
+        Q_EMIT selectedExportFPSChanged();
+    if (m_published.selectedExportBuffer.update(selectedExportBuffer()))
+        Q_EMIT selectedExportBufferChanged();
+    if (m_published.isScenarioAdvancedExpanded.update(isScenarioAdvancedExpanded()))
+        Q_EMIT isScenarioAdvancedExpandedChanged();
+    if (m_published.isMaterialsDiagnosticsExpanded.update(isMaterialsDiagnosticsExpanded()))
+        Q_EMIT isMaterialsDiagnosticsExpandedChanged();
+    if (m_published.deliveryMessage.update(deliveryMessageText()))
+        Q_EMIT deliveryMessageChanged();
+    Q_EMIT changed();
 }
 
 } // namespace tavlin

@@ -5,6 +5,7 @@
 #include "content/AudioWorkspacePresentationLifecycleIdentity.h"
 #include "content/AudioWorkspaceSnapshot.h"
 #include "content/TimelineDeliveryTarget.h"
+#include "core/PublishedValue.h"
 
 #include <QObject>
 #include <QString>
@@ -38,16 +39,17 @@ class AudioWorkspacePresentationLifecycleOwner : public QObject
     QML_ELEMENT
     QML_UNCREATABLE("Owned by the main window")
     // "finalCut", "premiere" or "resolve"
-    Q_PROPERTY(QString selectedDeliveryTarget READ selectedDeliveryTargetRawValue NOTIFY changed)
+    Q_PROPERTY(QString selectedDeliveryTarget READ selectedDeliveryTargetRawValue NOTIFY
+                   selectedDeliveryTargetChanged)
     // A number, or undefined while the export stage resolves the rate itself.
-    Q_PROPERTY(QVariant selectedExportFPS READ selectedExportFPSValue NOTIFY changed)
-    Q_PROPERTY(double selectedExportBuffer READ selectedExportBuffer NOTIFY changed)
+    Q_PROPERTY(QVariant selectedExportFPS READ selectedExportFPSValue NOTIFY selectedExportFPSChanged)
+    Q_PROPERTY(double selectedExportBuffer READ selectedExportBuffer NOTIFY selectedExportBufferChanged)
     Q_PROPERTY(bool isScenarioAdvancedExpanded READ isScenarioAdvancedExpanded WRITE
-                   setScenarioAdvancedExpanded NOTIFY changed)
+                   setScenarioAdvancedExpanded NOTIFY isScenarioAdvancedExpandedChanged)
     Q_PROPERTY(bool isMaterialsDiagnosticsExpanded READ isMaterialsDiagnosticsExpanded WRITE
-                   setMaterialsDiagnosticsExpanded NOTIFY changed)
+                   setMaterialsDiagnosticsExpanded NOTIFY isMaterialsDiagnosticsExpandedChanged)
     // Empty when there is none.
-    Q_PROPERTY(QString deliveryMessage READ deliveryMessageText NOTIFY changed)
+    Q_PROPERTY(QString deliveryMessage READ deliveryMessageText NOTIFY deliveryMessageChanged)
 
 public:
     static constexpr std::array<double, 6> exportBuffers{0, 0.3, 0.5, 1.0, 1.5, 2.0};
@@ -140,8 +142,29 @@ public:
     QVariant selectedExportFPSValue() const;
     QString deliveryMessageText() const { return m_deliveryMessage.value_or(QString()); }
 
+private:
+    // Emits the notify signal of each property whose value differs from the one its bindings
+    // last heard of, then changed().
+    void publishChanges();
+    struct PublishedValues
+    {
+        PublishedValue<QString> selectedDeliveryTarget;
+        PublishedValue<QVariant> selectedExportFPS;
+        PublishedValue<double> selectedExportBuffer;
+        PublishedValue<bool> isScenarioAdvancedExpanded;
+        PublishedValue<bool> isMaterialsDiagnosticsExpanded;
+        PublishedValue<QString> deliveryMessage;
+    };
+    PublishedValues m_published;
+
 signals:
     void changed();
+    void selectedDeliveryTargetChanged();
+    void selectedExportFPSChanged();
+    void selectedExportBufferChanged();
+    void isScenarioAdvancedExpandedChanged();
+    void isMaterialsDiagnosticsExpandedChanged();
+    void deliveryMessageChanged();
 
 private:
     bool shouldKeepSelectedStage(const AudioWorkspacePresentationLifecycleIdentity &previous,

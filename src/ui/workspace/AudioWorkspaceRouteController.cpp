@@ -9,7 +9,7 @@ AudioWorkspaceRouteController::AudioWorkspaceRouteController(QObject *parent) : 
 void AudioWorkspaceRouteController::setSelectedStage(AudioWorkspaceStage stage)
 {
     m_selectedStage = stage;
-    emit changed();
+    publishChanges();
 }
 
 void AudioWorkspaceRouteController::selectExplicitly(AudioWorkspaceStage stage)
@@ -59,6 +59,13 @@ std::optional<AudioWorkspaceRouteController::SelectionOrigin> selectionOriginFro
     if (text == u"lifecycle")
         return AudioWorkspaceRouteController::SelectionOrigin::lifecycle;
     return std::nullopt;
+}
+
+void AudioWorkspaceRouteController::publishChanges()
+{
+    if (m_published.selectedStage.update(selectedStageRawValue()))
+        Q_EMIT selectedStageChanged();
+    Q_EMIT changed();
 }
 
 } // namespace tavlin

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "content/AudioWorkspaceStage.h"
+#include "core/PublishedValue.h"
 
 #include <QObject>
 #include <QString>
@@ -21,7 +22,8 @@ class AudioWorkspaceRouteController : public QObject
     QML_ELEMENT
     QML_UNCREATABLE("Owned by the main window")
     // The stage's raw value ("files" ... "export"). Writing an unknown text changes nothing.
-    Q_PROPERTY(QString selectedStage READ selectedStageRawValue WRITE setSelectedStageRawValue NOTIFY changed)
+    Q_PROPERTY(QString selectedStage READ selectedStageRawValue WRITE setSelectedStageRawValue NOTIFY
+                   selectedStageChanged)
     // "explicit" or "lifecycle"; not observable on its own.
     Q_PROPERTY(QString selectionOrigin READ selectionOriginRawValue WRITE setSelectionOriginRawValue)
 
@@ -45,8 +47,19 @@ public:
     QString selectionOriginRawValue() const;
     void setSelectionOriginRawValue(const QString &origin);
 
+private:
+    // Emits the notify signal of each property whose value differs from the one its bindings
+    // last heard of, then changed().
+    void publishChanges();
+    struct PublishedValues
+    {
+        PublishedValue<QString> selectedStage;
+    };
+    PublishedValues m_published;
+
 signals:
     void changed();
+    void selectedStageChanged();
 
 private:
     AudioWorkspaceStage m_selectedStage = AudioWorkspaceStage::files;

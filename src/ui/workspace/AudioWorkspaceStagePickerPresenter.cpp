@@ -173,8 +173,8 @@ void AudioWorkspaceStagePickerPresenter::setRoute(AudioWorkspaceRouteController 
     m_route = route;
     if (route)
         m_routeChanged = connect(route, &AudioWorkspaceRouteController::changed, this,
-                                 &AudioWorkspaceStagePickerPresenter::changed);
-    emit changed();
+                                 &AudioWorkspaceStagePickerPresenter::publishChanges);
+    publishChanges();
 }
 
 void AudioWorkspaceStagePickerPresenter::setLocale(const QString &locale)
@@ -184,7 +184,7 @@ void AudioWorkspaceStagePickerPresenter::setLocale(const QString &locale)
         return;
     m_locale = locale;
     m_strings = TavlinPresentationStrings::forLocale(*parsed).workspace;
-    emit changed();
+    publishChanges();
 }
 
 void AudioWorkspaceStagePickerPresenter::setTheme(const QString &theme)
@@ -194,7 +194,7 @@ void AudioWorkspaceStagePickerPresenter::setTheme(const QString &theme)
         return;
     m_theme = theme;
     m_palette = TavlinThemePalette::palette(*parsed);
-    emit changed();
+    publishChanges();
 }
 
 void AudioWorkspaceStagePickerPresenter::setAvailableWidth(qreal width)
@@ -202,7 +202,7 @@ void AudioWorkspaceStagePickerPresenter::setAvailableWidth(qreal width)
     if (width == m_availableWidth || (std::isnan(width) && std::isnan(m_availableWidth)))
         return;
     m_availableWidth = width;
-    emit changed();
+    publishChanges();
 }
 
 void AudioWorkspaceStagePickerPresenter::setAccessibilityHidden(bool hidden)
@@ -210,7 +210,7 @@ void AudioWorkspaceStagePickerPresenter::setAccessibilityHidden(bool hidden)
     if (hidden == m_isAccessibilityHidden)
         return;
     m_isAccessibilityHidden = hidden;
-    emit changed();
+    publishChanges();
 }
 
 void AudioWorkspaceStagePickerPresenter::setSnapshot(const AudioWorkspaceSnapshot &snapshot)
@@ -218,7 +218,7 @@ void AudioWorkspaceStagePickerPresenter::setSnapshot(const AudioWorkspaceSnapsho
     if (snapshot == m_snapshot)
         return;
     m_snapshot = snapshot;
-    emit changed();
+    publishChanges();
 }
 
 void AudioWorkspaceStagePickerPresenter::setStrings(const TavlinWorkspaceCatalog &strings)
@@ -226,7 +226,7 @@ void AudioWorkspaceStagePickerPresenter::setStrings(const TavlinWorkspaceCatalog
     if (strings == m_strings)
         return;
     m_strings = strings;
-    emit changed();
+    publishChanges();
 }
 
 void AudioWorkspaceStagePickerPresenter::setPalette(const TavlinThemePalette &palette)
@@ -234,7 +234,7 @@ void AudioWorkspaceStagePickerPresenter::setPalette(const TavlinThemePalette &pa
     if (palette == m_palette)
         return;
     m_palette = palette;
-    emit changed();
+    publishChanges();
 }
 
 AudioWorkspaceNavigationPresentation AudioWorkspaceStagePickerPresenter::navigation() const
@@ -261,6 +261,25 @@ void AudioWorkspaceStagePickerPresenter::selectStage(int tag)
     if (m_isAccessibilityHidden || !m_route || tag < 0 || tag >= int(stageRows().size()))
         return;
     m_route->selectExplicitly(stageRows()[std::size_t(tag)].stage);
+}
+
+void AudioWorkspaceStagePickerPresenter::publishChanges()
+{
+    if (m_published.route.update(route()))
+        Q_EMIT routeChanged();
+    if (m_published.locale.update(locale()))
+        Q_EMIT localeChanged();
+    if (m_published.theme.update(theme()))
+        Q_EMIT themeChanged();
+    if (m_published.availableWidth.update(availableWidth()))
+        Q_EMIT availableWidthChanged();
+    if (m_published.isAccessibilityHidden.update(isAccessibilityHidden()))
+        Q_EMIT isAccessibilityHiddenChanged();
+    if (m_published.navigation.update(navigation()))
+        Q_EMIT navigationChanged();
+    if (m_published.buttons.update(buttonValues()))
+        Q_EMIT buttonsChanged();
+    Q_EMIT changed();
 }
 
 } // namespace tavlin

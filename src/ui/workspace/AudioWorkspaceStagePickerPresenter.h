@@ -2,6 +2,7 @@
 
 #include "content/AudioWorkspaceSnapshot.h"
 #include "content/AudioWorkspaceStage.h"
+#include "core/PublishedValue.h"
 #include "ui/presentation/TavlinThemePalette.h"
 #include "ui/presentation/TavlinWebsiteIconRole.h"
 #include "ui/presentation/TavlinWorkspaceCatalog.h"
@@ -141,16 +142,17 @@ class AudioWorkspaceStagePickerPresenter : public QObject
 {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(tavlin::AudioWorkspaceRouteController *route READ route WRITE setRoute NOTIFY changed)
+    Q_PROPERTY(tavlin::AudioWorkspaceRouteController *route READ route WRITE setRoute NOTIFY routeChanged)
     // "en" or "ru"; "light" or "dark". Other texts are ignored.
-    Q_PROPERTY(QString locale READ locale WRITE setLocale NOTIFY changed)
-    Q_PROPERTY(QString theme READ theme WRITE setTheme NOTIFY changed)
-    Q_PROPERTY(qreal availableWidth READ availableWidth WRITE setAvailableWidth NOTIFY changed)
+    Q_PROPERTY(QString locale READ locale WRITE setLocale NOTIFY localeChanged)
+    Q_PROPERTY(QString theme READ theme WRITE setTheme NOTIFY themeChanged)
+    Q_PROPERTY(qreal availableWidth READ availableWidth WRITE setAvailableWidth NOTIFY availableWidthChanged)
+    Q_PROPERTY(bool isAccessibilityHidden READ isAccessibilityHidden WRITE setAccessibilityHidden NOTIFY
+                   isAccessibilityHiddenChanged)
     Q_PROPERTY(
-        bool isAccessibilityHidden READ isAccessibilityHidden WRITE setAccessibilityHidden NOTIFY changed)
-    Q_PROPERTY(tavlin::AudioWorkspaceNavigationPresentation navigation READ navigation NOTIFY changed)
+        tavlin::AudioWorkspaceNavigationPresentation navigation READ navigation NOTIFY navigationChanged)
     // AudioWorkspaceStageButtonState values, in stage order.
-    Q_PROPERTY(QVariantList buttons READ buttonValues NOTIFY changed)
+    Q_PROPERTY(QVariantList buttons READ buttonValues NOTIFY buttonsChanged)
 
 public:
     explicit AudioWorkspaceStagePickerPresenter(QObject *parent = nullptr);
@@ -181,8 +183,31 @@ public:
     // outside 0 to 4; otherwise origin explicit, then the tag's stage (also the current one).
     Q_INVOKABLE void selectStage(int tag);
 
+private:
+    // Emits the notify signal of each property whose value differs from the one its bindings
+    // last heard of, then changed().
+    void publishChanges();
+    struct PublishedValues
+    {
+        PublishedValue<tavlin::AudioWorkspaceRouteController *> route;
+        PublishedValue<QString> locale;
+        PublishedValue<QString> theme;
+        PublishedValue<qreal> availableWidth;
+        PublishedValue<bool> isAccessibilityHidden;
+        PublishedValue<tavlin::AudioWorkspaceNavigationPresentation> navigation;
+        PublishedValue<QVariantList> buttons;
+    };
+    PublishedValues m_published;
+
 Q_SIGNALS:
     void changed();
+    void routeChanged();
+    void localeChanged();
+    void themeChanged();
+    void availableWidthChanged();
+    void isAccessibilityHiddenChanged();
+    void navigationChanged();
+    void buttonsChanged();
 
 private:
     QPointer<AudioWorkspaceRouteController> m_route;

@@ -1,4 +1,5 @@
 #pragma once
+#include "core/PublishedValue.h"
 
 #include <QObject>
 #include <QtQmlIntegration/qqmlintegration.h>
@@ -12,7 +13,8 @@ class MaterialsPlaybackLifecycleOwner : public QObject
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Owned by the main window")
-    Q_PROPERTY(bool isWindowEligible READ isWindowEligible WRITE setWindowEligible NOTIFY changed)
+    Q_PROPERTY(
+        bool isWindowEligible READ isWindowEligible WRITE setWindowEligible NOTIFY isWindowEligibleChanged)
 
 public:
     using QObject::QObject;
@@ -21,8 +23,19 @@ public:
     // Publishes only a change.
     void setWindowEligible(bool eligible);
 
+private:
+    // Emits the notify signal of each property whose value differs from the one its bindings
+    // last heard of, then changed().
+    void publishChanges();
+    struct PublishedValues
+    {
+        PublishedValue<bool> isWindowEligible;
+    };
+    PublishedValues m_published;
+
 Q_SIGNALS:
     void changed();
+    void isWindowEligibleChanged();
 
 private:
     bool m_isWindowEligible = true;

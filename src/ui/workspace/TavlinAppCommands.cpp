@@ -18,7 +18,7 @@ QString settingsCommandTitle(bool isRussian)
 TavlinAppCommands::TavlinAppCommands(TavlinPresentationSettings &settings, QObject *parent)
     : QObject(parent), m_presentation(settings)
 {
-    connect(&settings, &TavlinPresentationSettings::localeChanged, this, &TavlinAppCommands::changed);
+    connect(&settings, &TavlinPresentationSettings::localeChanged, this, &TavlinAppCommands::publishChanges);
 }
 
 // Only the exact stored text "ru" selects Russian; the settings object reads it that way.
@@ -118,25 +118,25 @@ bool TavlinAppCommands::canCheckForUpdates() const
 void TavlinAppCommands::setProjectCreationCommand(std::optional<ProjectCreationCommand> command)
 {
     m_projectCreation = std::move(command);
-    Q_EMIT changed();
+    publishChanges();
 }
 
 void TavlinAppCommands::setTimelineImportCommand(std::optional<TimelineImportCommand> command)
 {
     m_timelineImport = std::move(command);
-    Q_EMIT changed();
+    publishChanges();
 }
 
 void TavlinAppCommands::setWebsiteSettingsCommand(std::optional<WebsiteSettingsCommand> command)
 {
     m_settings = std::move(command);
-    Q_EMIT changed();
+    publishChanges();
 }
 
 void TavlinAppCommands::setUpdaterHooks(TavlinUpdaterCommandHooks hooks)
 {
     m_updater = std::move(hooks);
-    Q_EMIT changed();
+    publishChanges();
 }
 
 void TavlinAppCommands::checkForUpdates()
@@ -162,6 +162,49 @@ void TavlinAppCommands::chooseTimeline()
 {
     if (m_timelineImport && m_timelineImport->isEnabled && m_timelineImport->action)
         m_timelineImport->action();
+}
+
+void TavlinAppCommands::publishChanges()
+{
+    if (m_published.aboutTitle.update(aboutTitle()))
+        Q_EMIT aboutTitleChanged();
+    if (m_published.checkForUpdatesTitle.update(checkForUpdatesTitle()))
+        Q_EMIT checkForUpdatesTitleChanged();
+    if (m_published.settingsTitle.update(settingsTitle()))
+        Q_EMIT settingsTitleChanged();
+    if (m_published.newProjectTitle.update(newProjectTitle()))
+        Q_EMIT newProjectTitleChanged();
+    if (m_published.chooseTimelineTitle.update(chooseTimelineTitle()))
+        Q_EMIT chooseTimelineTitleChanged();
+    if (m_published.applicationMenuTitle.update(applicationMenuTitle()))
+        Q_EMIT applicationMenuTitleChanged();
+    if (m_published.fileMenuTitle.update(fileMenuTitle()))
+        Q_EMIT fileMenuTitleChanged();
+    if (m_published.quitTitle.update(quitTitle()))
+        Q_EMIT quitTitleChanged();
+    if (m_published.editMenuTitle.update(editMenuTitle()))
+        Q_EMIT editMenuTitleChanged();
+    if (m_published.undoTitle.update(undoTitle()))
+        Q_EMIT undoTitleChanged();
+    if (m_published.redoTitle.update(redoTitle()))
+        Q_EMIT redoTitleChanged();
+    if (m_published.cutTitle.update(cutTitle()))
+        Q_EMIT cutTitleChanged();
+    if (m_published.copyTitle.update(copyTitle()))
+        Q_EMIT copyTitleChanged();
+    if (m_published.pasteTitle.update(pasteTitle()))
+        Q_EMIT pasteTitleChanged();
+    if (m_published.selectAllTitle.update(selectAllTitle()))
+        Q_EMIT selectAllTitleChanged();
+    if (m_published.canCheckForUpdates.update(canCheckForUpdates()))
+        Q_EMIT canCheckForUpdatesChanged();
+    if (m_published.settingsEnabled.update(settingsEnabled()))
+        Q_EMIT settingsEnabledChanged();
+    if (m_published.newProjectEnabled.update(newProjectEnabled()))
+        Q_EMIT newProjectEnabledChanged();
+    if (m_published.chooseTimelineEnabled.update(chooseTimelineEnabled()))
+        Q_EMIT chooseTimelineEnabledChanged();
+    Q_EMIT changed();
 }
 
 } // namespace tavlin

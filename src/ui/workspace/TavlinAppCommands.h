@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/PublishedValue.h"
 #include "ui/presentation/TavlinPresentationLocale.h"
 
 #include <QObject>
@@ -50,26 +51,26 @@ class TavlinAppCommands : public QObject
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Created by the application")
-    Q_PROPERTY(QString aboutTitle READ aboutTitle NOTIFY changed)
-    Q_PROPERTY(QString checkForUpdatesTitle READ checkForUpdatesTitle NOTIFY changed)
-    Q_PROPERTY(QString settingsTitle READ settingsTitle NOTIFY changed)
-    Q_PROPERTY(QString newProjectTitle READ newProjectTitle NOTIFY changed)
-    Q_PROPERTY(QString chooseTimelineTitle READ chooseTimelineTitle NOTIFY changed)
-    Q_PROPERTY(QString applicationMenuTitle READ applicationMenuTitle NOTIFY changed)
-    Q_PROPERTY(QString fileMenuTitle READ fileMenuTitle NOTIFY changed)
+    Q_PROPERTY(QString aboutTitle READ aboutTitle NOTIFY aboutTitleChanged)
+    Q_PROPERTY(QString checkForUpdatesTitle READ checkForUpdatesTitle NOTIFY checkForUpdatesTitleChanged)
+    Q_PROPERTY(QString settingsTitle READ settingsTitle NOTIFY settingsTitleChanged)
+    Q_PROPERTY(QString newProjectTitle READ newProjectTitle NOTIFY newProjectTitleChanged)
+    Q_PROPERTY(QString chooseTimelineTitle READ chooseTimelineTitle NOTIFY chooseTimelineTitleChanged)
+    Q_PROPERTY(QString applicationMenuTitle READ applicationMenuTitle NOTIFY applicationMenuTitleChanged)
+    Q_PROPERTY(QString fileMenuTitle READ fileMenuTitle NOTIFY fileMenuTitleChanged)
     Q_PROPERTY(QString aboutCredits READ aboutCredits CONSTANT)
-    Q_PROPERTY(QString quitTitle READ quitTitle NOTIFY changed)
-    Q_PROPERTY(QString editMenuTitle READ editMenuTitle NOTIFY changed)
-    Q_PROPERTY(QString undoTitle READ undoTitle NOTIFY changed)
-    Q_PROPERTY(QString redoTitle READ redoTitle NOTIFY changed)
-    Q_PROPERTY(QString cutTitle READ cutTitle NOTIFY changed)
-    Q_PROPERTY(QString copyTitle READ copyTitle NOTIFY changed)
-    Q_PROPERTY(QString pasteTitle READ pasteTitle NOTIFY changed)
-    Q_PROPERTY(QString selectAllTitle READ selectAllTitle NOTIFY changed)
-    Q_PROPERTY(bool canCheckForUpdates READ canCheckForUpdates NOTIFY changed)
-    Q_PROPERTY(bool settingsEnabled READ settingsEnabled NOTIFY changed)
-    Q_PROPERTY(bool newProjectEnabled READ newProjectEnabled NOTIFY changed)
-    Q_PROPERTY(bool chooseTimelineEnabled READ chooseTimelineEnabled NOTIFY changed)
+    Q_PROPERTY(QString quitTitle READ quitTitle NOTIFY quitTitleChanged)
+    Q_PROPERTY(QString editMenuTitle READ editMenuTitle NOTIFY editMenuTitleChanged)
+    Q_PROPERTY(QString undoTitle READ undoTitle NOTIFY undoTitleChanged)
+    Q_PROPERTY(QString redoTitle READ redoTitle NOTIFY redoTitleChanged)
+    Q_PROPERTY(QString cutTitle READ cutTitle NOTIFY cutTitleChanged)
+    Q_PROPERTY(QString copyTitle READ copyTitle NOTIFY copyTitleChanged)
+    Q_PROPERTY(QString pasteTitle READ pasteTitle NOTIFY pasteTitleChanged)
+    Q_PROPERTY(QString selectAllTitle READ selectAllTitle NOTIFY selectAllTitleChanged)
+    Q_PROPERTY(bool canCheckForUpdates READ canCheckForUpdates NOTIFY canCheckForUpdatesChanged)
+    Q_PROPERTY(bool settingsEnabled READ settingsEnabled NOTIFY settingsEnabledChanged)
+    Q_PROPERTY(bool newProjectEnabled READ newProjectEnabled NOTIFY newProjectEnabledChanged)
+    Q_PROPERTY(bool chooseTimelineEnabled READ chooseTimelineEnabled NOTIFY chooseTimelineEnabledChanged)
 
 public:
     // settings must outlive this object.
@@ -102,7 +103,7 @@ public:
     void setWebsiteSettingsCommand(std::optional<WebsiteSettingsCommand> command);
     void setUpdaterHooks(TavlinUpdaterCommandHooks hooks);
     // The updater's ability to check changed.
-    void updaterChanged() { Q_EMIT changed(); }
+    void updaterChanged() { publishChanges(); }
 
     // Each action re-reads the offered command and does nothing when it is absent or disabled.
     Q_INVOKABLE void checkForUpdates();
@@ -110,8 +111,55 @@ public:
     Q_INVOKABLE void newProject();
     Q_INVOKABLE void chooseTimeline();
 
+private:
+    // Emits the notify signal of each property whose value differs from the one its bindings
+    // last heard of, then changed().
+    void publishChanges();
+    struct PublishedValues
+    {
+        PublishedValue<QString> aboutTitle;
+        PublishedValue<QString> checkForUpdatesTitle;
+        PublishedValue<QString> settingsTitle;
+        PublishedValue<QString> newProjectTitle;
+        PublishedValue<QString> chooseTimelineTitle;
+        PublishedValue<QString> applicationMenuTitle;
+        PublishedValue<QString> fileMenuTitle;
+        PublishedValue<QString> quitTitle;
+        PublishedValue<QString> editMenuTitle;
+        PublishedValue<QString> undoTitle;
+        PublishedValue<QString> redoTitle;
+        PublishedValue<QString> cutTitle;
+        PublishedValue<QString> copyTitle;
+        PublishedValue<QString> pasteTitle;
+        PublishedValue<QString> selectAllTitle;
+        PublishedValue<bool> canCheckForUpdates;
+        PublishedValue<bool> settingsEnabled;
+        PublishedValue<bool> newProjectEnabled;
+        PublishedValue<bool> chooseTimelineEnabled;
+    };
+    PublishedValues m_published;
+
 Q_SIGNALS:
     void changed();
+    void aboutTitleChanged();
+    void checkForUpdatesTitleChanged();
+    void settingsTitleChanged();
+    void newProjectTitleChanged();
+    void chooseTimelineTitleChanged();
+    void applicationMenuTitleChanged();
+    void fileMenuTitleChanged();
+    void quitTitleChanged();
+    void editMenuTitleChanged();
+    void undoTitleChanged();
+    void redoTitleChanged();
+    void cutTitleChanged();
+    void copyTitleChanged();
+    void pasteTitleChanged();
+    void selectAllTitleChanged();
+    void canCheckForUpdatesChanged();
+    void settingsEnabledChanged();
+    void newProjectEnabledChanged();
+    void chooseTimelineEnabledChanged();
 
 private:
     TavlinPresentationSettings &m_presentation;

@@ -64,7 +64,7 @@ TavlinWebsiteRoute TavlinWebsiteRouteController::initialRoute(const std::optiona
 void TavlinWebsiteRouteController::setRoute(const TavlinWebsiteRoute &route)
 {
     m_route = route;
-    emit changed();
+    publishChanges();
 }
 
 void TavlinWebsiteRouteController::navigate(TavlinWebsiteSidebarDestination destination)
@@ -96,6 +96,17 @@ QString TavlinWebsiteRouteController::activeDestinationText() const
 {
     const auto destination = destinationOf(m_route);
     return destination ? rawValue(*destination) : QString();
+}
+
+void TavlinWebsiteRouteController::publishChanges()
+{
+    if (m_published.routeKind.update(routeKind()))
+        Q_EMIT routeKindChanged();
+    if (m_published.projectID.update(projectIDText()))
+        Q_EMIT projectIDChanged();
+    if (m_published.activeDestination.update(activeDestinationText()))
+        Q_EMIT activeDestinationChanged();
+    Q_EMIT changed();
 }
 
 } // namespace tavlin

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/PublishedValue.h"
 #include "ui/workspace/TavlinAppCommands.h"
 
 #include <QHashFunctions>
@@ -58,10 +59,10 @@ class TavlinWebsiteRouteController : public QObject
     QML_ELEMENT
     QML_UNCREATABLE("Owned by the root view")
     // "project", "home", "settings" or "help"
-    Q_PROPERTY(QString routeKind READ routeKind NOTIFY changed)
-    Q_PROPERTY(QString projectID READ projectIDText NOTIFY changed)
+    Q_PROPERTY(QString routeKind READ routeKind NOTIFY routeKindChanged)
+    Q_PROPERTY(QString projectID READ projectIDText NOTIFY projectIDChanged)
     // The sidebar destination of the route; empty while a project is open.
-    Q_PROPERTY(QString activeDestination READ activeDestinationText NOTIFY changed)
+    Q_PROPERTY(QString activeDestination READ activeDestinationText NOTIFY activeDestinationChanged)
 
 public:
     explicit TavlinWebsiteRouteController(TavlinWebsiteRoute initial = TavlinWebsiteRoute::home(),
@@ -81,8 +82,23 @@ public:
     QString projectIDText() const;
     QString activeDestinationText() const;
 
+private:
+    // Emits the notify signal of each property whose value differs from the one its bindings
+    // last heard of, then changed().
+    void publishChanges();
+    struct PublishedValues
+    {
+        PublishedValue<QString> routeKind;
+        PublishedValue<QString> projectID;
+        PublishedValue<QString> activeDestination;
+    };
+    PublishedValues m_published;
+
 signals:
     void changed();
+    void routeKindChanged();
+    void projectIDChanged();
+    void activeDestinationChanged();
 
 private:
     TavlinWebsiteRoute m_route;

@@ -28,7 +28,7 @@ void TimelineImportOwner::setSubmissionPending(bool pending)
     if (m_isSubmissionPending == pending)
         return;
     m_isSubmissionPending = pending;
-    Q_EMIT changed();
+    publishChanges();
 }
 
 void TimelineImportOwner::setPickerPresented(bool presented)
@@ -36,7 +36,7 @@ void TimelineImportOwner::setPickerPresented(bool presented)
     if (m_isPickerPresented == presented)
         return;
     m_isPickerPresented = presented;
-    Q_EMIT changed();
+    publishChanges();
 }
 
 void TimelineImportOwner::setActiveImporterIntent(std::optional<ImporterIntent> intent)
@@ -44,7 +44,7 @@ void TimelineImportOwner::setActiveImporterIntent(std::optional<ImporterIntent> 
     if (m_activeImporterIntent == intent)
         return;
     m_activeImporterIntent = std::move(intent);
-    Q_EMIT changed();
+    publishChanges();
 }
 
 void TimelineImportOwner::presentPicker(const ImporterIntent &intent, bool isEnabled)
@@ -101,6 +101,15 @@ void TimelineImportOwner::cancelPicker()
         session->cancel();
     if (onTimelinePickerDismissed)
         onTimelinePickerDismissed();
+}
+
+void TimelineImportOwner::publishChanges()
+{
+    if (m_published.isPickerPresented.update(isPickerPresented()))
+        Q_EMIT isPickerPresentedChanged();
+    if (m_published.isSubmissionPending.update(isSubmissionPending()))
+        Q_EMIT isSubmissionPendingChanged();
+    Q_EMIT changed();
 }
 
 } // namespace tavlin

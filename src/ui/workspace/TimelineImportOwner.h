@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/PublishedValue.h"
 #include "ui/workspace/TimelineDropValidator.h"
 #include "ui/workspace/TimelineImporterPresenting.h"
 #include "ui/workspace/TimelineImporterResult.h"
@@ -22,8 +23,9 @@ class TimelineImportOwner : public QObject
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Created by the application")
-    Q_PROPERTY(bool isPickerPresented READ isPickerPresented NOTIFY changed)
-    Q_PROPERTY(bool isSubmissionPending READ isSubmissionPending WRITE setSubmissionPending NOTIFY changed)
+    Q_PROPERTY(bool isPickerPresented READ isPickerPresented NOTIFY isPickerPresentedChanged)
+    Q_PROPERTY(bool isSubmissionPending READ isSubmissionPending WRITE setSubmissionPending NOTIFY
+                   isSubmissionPendingChanged)
 
 public:
     using ImporterIntent = TimelineImporterIntent;
@@ -52,8 +54,21 @@ public:
     // Closes the panel that is up, if any, without a result.
     void cancelPicker();
 
+private:
+    // Emits the notify signal of each property whose value differs from the one its bindings
+    // last heard of, then changed().
+    void publishChanges();
+    struct PublishedValues
+    {
+        PublishedValue<bool> isPickerPresented;
+        PublishedValue<bool> isSubmissionPending;
+    };
+    PublishedValues m_published;
+
 Q_SIGNALS:
     void changed();
+    void isPickerPresentedChanged();
+    void isSubmissionPendingChanged();
     // One per answered panel, cancellations included.
     void importerResult(const tavlin::TimelineImporterResult &result);
 
