@@ -720,20 +720,19 @@ Result<void> FCPXMLReading::readItem(const Node &node, qint64 lane, double offse
             return std::unexpected(Failure::ambiguous);
     }
     const double end = offset + *duration;
+    if (!std::isfinite(offset) || !(*duration > 0) || !std::isfinite(end))
+        return std::unexpected(Failure::invalidTime);
     // Inside a sync clip an item is seen only while the sync clip plays: a recorder synced under
     // its camera may start before the sequence does.
     double shownFrom = offset;
     double shownTo = end;
     if (m_window) {
-        if (!std::isfinite(offset) || !(*duration > 0) || !std::isfinite(end))
-            return std::unexpected(Failure::invalidTime);
         shownFrom = std::max(offset, m_window->first);
         shownTo = std::min(end, m_window->second);
         if (!(shownTo > shownFrom))
             return {};
     }
-    if (!(shownFrom >= 0) || !std::isfinite(shownFrom) || !(*duration > 0) || !std::isfinite(shownTo) ||
-        shownTo > maximumSeconds)
+    if (!(shownFrom >= 0) || shownTo > maximumSeconds)
         return std::unexpected(Failure::invalidTime);
     m_latestEnd = std::max(m_latestEnd, shownTo);
 
