@@ -71,6 +71,8 @@ struct StoryRoad
     QString knownFault;
     // Why the saved timelines are known to sound otherwise than the mix; empty when they are not.
     QString knownSoundFault;
+    // Where the timeline's clips start and end, in seconds of its mix.
+    QList<double> cuts;
 };
 
 // Exports whose story does not always reach the export stage's save panel; they walk to the transcript
@@ -289,7 +291,7 @@ class FixtureRoadDevCloudTest : public test::QmlTestCase
             if (!story.knownSoundFault.isEmpty())
                 QEXPECT_FAIL("", qPrintable(story.knownSoundFault), Abort);
             const QString unheard = test::soundFault(original, test::decodeMono(exportedMix), quoted, speech,
-                                                     shownBuffer(app), story.media.size(), &checked);
+                                                     shownBuffer(app), story.media.size(), story.cuts, &checked);
             QVERIFY2(unheard.isEmpty(), qPrintable(editor.name + u": "_s + unheard));
             QVERIFY2(checked > 0, qPrintable(editor.name + u": no point of the export could be compared"_s));
             qInfo().noquote() << editor.name << u"plays what the beats quote at"_s << checked << u"points"_s;
@@ -445,10 +447,16 @@ private Q_SLOTS:
         const QString chosen = row + u'/' + QFileInfo(source).fileName();
         QVERIFY(copyTree(source, chosen));
 
-        const StoryRoad story{media, mediaFolder, row + u"/Saved"_s, timeline.endsWith(u".xml"_s),
-                              knownExportFaults.value(timeline), knownSoundFaults.value(timeline)};
+        StoryRoad story{media, mediaFolder, row + u"/Saved"_s, timeline.endsWith(u".xml"_s),
+                        knownExportFaults.value(timeline), knownSoundFaults.value(timeline), {}};
         QVERIFY(QDir().mkpath(story.savedFolder));
         const bool storyRoad = !unmixable && !storiesNotAlwaysExported.contains(timeline);
+        if (storyRoad) {
+            QString problem;
+            const auto cuts = test::timelineCuts(*cloud_, cloud_->accessToken(), document, &problem);
+            QVERIFY2(cuts, qPrintable(u"the service cannot read the timeline's cuts: "_s + problem));
+            story.cuts = *cuts;
+        }
         walkTheRoad(projects_.value(timeline), chosen, mediaFolder, unmixable, storyRoad ? &story : nullptr,
                     notMixableIn(timeline));
     }

@@ -10,6 +10,8 @@
 #include <QHash>
 #include <QSet>
 #include <QUrl>
+
+#include <algorithm>
 #include <QXmlStreamReader>
 
 #include <algorithm>
@@ -363,7 +365,7 @@ QString exportedTimelineFault(const QByteArray &document, TimelineDeliveryTarget
 
 QString soundFault(const std::vector<float> &original, const std::vector<float> &exported,
                    const QList<QuotedStretch> &beats, const QList<QuotedStretch> &speech, double buffer,
-                   qsizetype mediaCount, int *checked)
+                   qsizetype mediaCount, const QList<double> &cuts, int *checked)
 {
     const QList<double> frequencies = mediaToneFrequencies(mediaCount);
     const double mixEnd = double(original.size()) / mixAnalysisRate;
@@ -483,8 +485,23 @@ QString soundFault(const std::vector<float> &original, const std::vector<float> 
             beatAt += stretch.end - stretch.start;
     }
     beatAt += drift;
+    // What slivers at the beats' edges may leave out beyond the moves heard above: from each edge of
+    // a beat's stretch to the nearest cut inside it, where that is a sliver's length or less.
+    QList<double> sortedCuts = cuts;
+    std::ranges::sort(sortedCuts);
+    double slivers = 0;
+    for (const QuotedStretch &range : ranges) {
+        const auto first = std::ranges::upper_bound(sortedCuts, range.start);
+        if (first != sortedCuts.end() && *first < range.end && *first - range.start <= longestSliver)
+            slivers += *first - range.start;
+        const auto last = std::ranges::lower_bound(sortedCuts, range.end);
+        if (last != sortedCuts.begin() && *std::prev(last) > range.start &&
+            range.end - *std::prev(last) <= longestSliver)
+            slivers += range.end - *std::prev(last);
+    }
     const double exportedLength = double(exported.size()) / mixAnalysisRate;
-    if (std::abs(exportedLength - beatAt) > 0.1 + 0.05 * beats.size())
+    const double slack = 0.1 + 0.05 * beats.size();
+    if (exportedLength > beatAt + slack || exportedLength < beatAt - slivers - slack)
         return u"the exported mix lasts %1 s, the quoted stretches %2 s"_s.arg(exportedLength).arg(beatAt);
     return {};
 }

@@ -31,11 +31,13 @@ struct QuotedStretch
 // beat takes its stretch with buffer seconds of head and tail, within the mix, shortened where a
 // neighbouring beat's head or tail meets it or where they would reach speech (the transcript's
 // segments) that no beat quotes, and leaves out the mix's silent gaps; a sliver of
-// another clip left out at a beat's edge may move what follows by up to a third of a second. mediaCount is
-// the number of media writeMedia wrote. checked receives the number of points compared. Empty when it holds,
+// another clip left out at a beat's edge may move what follows by up to a third of a second, and
+// shortens the export by what lies between the beat's edge and a cut of the original (cuts: where
+// its clips start and end, in seconds of the mix) no further in than that. mediaCount is the number
+// of media writeMedia wrote. checked receives the number of points compared. Empty when it holds,
 // else what failed.
 QString soundFault(const std::vector<float> &original, const std::vector<float> &exported,
                    const QList<QuotedStretch> &beats, const QList<QuotedStretch> &speech, double buffer,
-                   qsizetype mediaCount, int *checked);
+                   qsizetype mediaCount, const QList<double> &cuts, int *checked);
 
 } // namespace tavlin::test

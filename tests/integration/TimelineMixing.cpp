@@ -95,6 +95,30 @@ bool mixWithEngine(const QList<LocalMixdownInput> &inputs, const QString &output
     return true;
 }
 
+std::optional<QList<double>> timelineCuts(DevCloudProcess &cloud, const QByteArray &token, const QString &timeline,
+                                          QString *problem)
+{
+    const auto sanitized = defaultTimelineSanitizer().sanitize(timeline);
+    if (!sanitized) {
+        *problem = u"the timeline does not clean"_s;
+        return std::nullopt;
+    }
+    const auto preview = previewTimeline(cloud, token, sanitized->xml, problem);
+    if (!preview)
+        return std::nullopt;
+    const double fps = preview->fps.value_or(double(preview->timebase) * (preview->ntsc ? 1000.0 / 1001 : 1));
+    if (!(fps > 0)) {
+        *problem = u"the preview names no frame rate"_s;
+        return std::nullopt;
+    }
+    QList<double> cuts;
+    for (const TimelinePreviewClip &clip : preview->clips) {
+        cuts.append(double(clip.startFrames) / fps);
+        cuts.append(double(clip.endFrames) / fps);
+    }
+    return cuts;
+}
+
 bool mixTimelineFile(DevCloudProcess &cloud, const QByteArray &token, const QString &timeline,
                      const QString &output, QString *problem)
 {

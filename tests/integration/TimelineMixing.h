@@ -30,6 +30,11 @@ bool mixWithEngine(const QList<LocalMixdownInput> &inputs, const QString &output
 bool mixTimelineFile(DevCloudProcess &cloud, const QByteArray &token, const QString &timeline,
                      const QString &output, QString *problem);
 
+// Where a timeline file's clips start and end, in seconds from its first frame, as the service
+// reads the cleaned timeline; none when it cannot be read.
+std::optional<QList<double>> timelineCuts(DevCloudProcess &cloud, const QByteArray &token, const QString &timeline,
+                                          QString *problem);
+
 // A sound file decoded to mono samples at mixAnalysisRate; empty when it cannot be.
 std::vector<float> decodeMono(const QString &path);
 
