@@ -157,7 +157,7 @@ private Q_SLOTS:
                    parts[3].toInt() / fps;
         };
         static const QRegularExpression eventLine(
-            uR"(^\d{3}  AX       (AA|A2|A)(?:/V)? +C        (\S+) (\S+) (\S+) (\S+)$)"_s);
+            uR"(^\d{3}  AX       (AA|A2|A|NONE)(?:/V)? +C        (\S+) (\S+) (\S+) (\S+)$)"_s);
         static const QRegularExpression motionLine(uR"(^M2   AX       (\d{3}\.\d)                (\S+)$)"_s);
         const QStringList lines = QString::fromUtf8(edl.body).split(u'\n');
         QFile original(path);
@@ -169,12 +169,17 @@ private Q_SLOTS:
             const auto event = eventLine.match(lines[k]);
             if (!event.hasMatch())
                 continue;
-            const qsizetype named = lines.value(k + 1).startsWith(clipName) ? k + 1 : k + 2;
+            qsizetype named = k + 1;
+            while (named < lines.size() && !lines[named].startsWith(clipName))
+                ++named;
             const double sourceIn =
                 seconds(event.captured(2)) - origins.value(lines.value(named).mid(clipName.size()), 0);
             const double at = seconds(event.captured(4)) - sequenceStart;
-            // "AA": the medium's sound as it is; "A" or "A2": that channel alone.
-            const int channel = event.captured(1) == u"AA"_s ? 0 : event.captured(1) == u"A"_s ? 1 : 2;
+            // "AA": the medium's sound as it is; "A" or "A2": that channel alone; "NONE": sound laid on
+            // channels 3 and 4, named on its own line.
+            const int channel = event.captured(1) == u"AA"_s || event.captured(1) == u"NONE"_s ? 0
+                                : event.captured(1) == u"A"_s                                  ? 1
+                                                                                               : 2;
             double speed = 1;
             if (const auto motion = motionLine.match(lines.value(k + 1)); motion.hasMatch()) {
                 speed = motion.captured(1).toDouble() / fps;
@@ -245,6 +250,47 @@ private Q_SLOTS:
             }
         }
         QVERIFY2(together > 0 || musicLeftOut > 0, "no beat is over clips the editor hears together");
+
+        // The edit list lays what sounds together on channels of its own: no two events at the same
+        // record time share a record channel, or a conform would lay the bed over the voice.
+        if (!finalCut)
+            return;
+        const auto edl = get(u"/export/markers"_s,
+                             u"fps=%1&format=edl&story_id=%2"_s.arg(fps).arg(saved.detail[u"id"_s].toString()));
+        QCOMPARE(edl.status, 200);
+        static const QRegularExpression eventLine(
+            uR"(^\d{3}  AX       (AA|A2|A|NONE|V)(/V)? +C        \S+ \S+ (\S+) (\S+)$)"_s);
+        const QStringList lines = QString::fromUtf8(edl.body).split(u'\n');
+        struct Recorded
+        {
+            QString code;
+            QString to;
+            QSet<int> channels;
+            QString line;
+        };
+        QList<Recorded> events;
+        for (qsizetype k = 0; k < lines.size(); ++k) {
+            const auto event = eventLine.match(lines[k]);
+            if (!event.hasMatch())
+                continue;
+            const QString field = event.captured(1);
+            QSet<int> channels = field == u"A"_s    ? QSet<int>{1}
+                                 : field == u"A2"_s ? QSet<int>{2}
+                                 : field == u"AA"_s ? QSet<int>{1, 2}
+                                                    : QSet<int>{};
+            for (qsizetype n = k + 1; n < lines.size() && !lines[n].isEmpty() && !lines[n].startsWith(u'*'); ++n)
+                if (lines[n].startsWith(u"AUD"_s))
+                    for (const QString &number : lines[n].mid(3).split(u' ', Qt::SkipEmptyParts))
+                        channels.insert(number.toInt());
+            QVERIFY2(field != u"NONE"_s || !channels.isEmpty(), qPrintable(lines[k]));
+            events.append({event.captured(3), event.captured(4), channels, lines[k]});
+        }
+        // Timecodes of one list compare as text.
+        for (qsizetype i = 0; i < events.size(); ++i)
+            for (qsizetype j = i + 1; j < events.size(); ++j)
+                if (events[i].code < events[j].to && events[j].code < events[i].to)
+                    QVERIFY2(!events[i].channels.intersects(events[j].channels),
+                             qPrintable(events[i].line + u" / "_s + events[j].line));
     }
 
     void noSourceFramePlaysTwice_data()

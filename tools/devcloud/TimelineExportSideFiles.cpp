@@ -26,6 +26,14 @@ QString soundChannels(const Timeline &timeline, const MixedBySource &bySource, c
     return channels.front() == 2 ? QStringLiteral("A2") : QStringLiteral("AA");
 }
 
+// Sound heard over a beat's own sound goes to channels 3 and 4 of the record, which an edit list
+// names on a line of its own after an event of no other channel ("NONE"), so that a conform lays
+// it beside the voice instead of over it: "AUD  3" for one channel, "AUD  3    4" for both.
+QString layeredChannels(const QString &channels)
+{
+    return channels == u"AA" ? QStringLiteral("AUD  3    4") : QStringLiteral("AUD  3");
+}
+
 // The picture the editor shows under the beats, in frames of the uploaded sequence: each stretch's
 // own medium where it has picture, else the picture synced over its sound (a camera over a
 // recorder), every frame once.
@@ -115,7 +123,8 @@ QByteArray markersEdl(const Timeline &timeline, const QString &title, const QLis
     };
     // Source times in the medium's own timecode, counted as the medium counts it.
     const auto add = [&](qint64 sourceIn, bool sourceDrop, qint64 recordIn, qint64 length, bool picture,
-                         const QString &name, const ExportBeat &beat, double speed, const QString &sound) {
+                         const QString &name, const ExportBeat &beat, double speed, const QString &sound,
+                         const QString &audioNote = QString()) {
         if (length < 1 || event >= 999)
             return;
         out += QStringLiteral("%1  AX       %2  C        %3 %4 %5 %6\n")
@@ -131,6 +140,8 @@ QByteArray markersEdl(const Timeline &timeline, const QString &title, const QLis
         if (speed != 1)
             out += QStringLiteral("M2   AX       %1                %2\n")
                        .arg(QString::asprintf("%05.1f", speed * fps), sourceCode(sourceIn, sourceDrop));
+        if (!audioNote.isEmpty())
+            out += audioNote + u'\n';
         out += QStringLiteral("* FROM CLIP NAME: %1\n").arg(name);
         out += QStringLiteral("* COMMENT: %1\n\n").arg(markerText(beat).left(200));
     };
@@ -183,7 +194,8 @@ QByteArray markersEdl(const Timeline &timeline, const QString &title, const QLis
                 add(frames.count(sound.start + with.sourceIn), mediumDropFrame(sound, start.dropFrame, fps),
                     start.frame + frames.count(with.mixStart),
                     frames.count(with.mixEnd) - frames.count(with.mixStart), false, sound.name, beat,
-                    with.speed, soundChannels(timeline, bySource, with));
+                    with.speed, QStringLiteral("NONE"),
+                    layeredChannels(soundChannels(timeline, bySource, with)));
             }
         }
     }
