@@ -258,13 +258,10 @@ void ContentView::rebuildSpeakerIdentitySheet()
     AudioSpeakerIdentityActions actions;
     if (m_actions.speakerIdentityActions)
         actions = m_actions.speakerIdentityActions();
-    m_speakerIdentitySheet = new AudioSpeakerIdentitySheetPresenter(
-        *m_model.speakerIdentityContext, std::move(actions), locale(),
-        [self = QPointer(this)] {
-            if (self)
-                self->setSpeakerIdentityPresented(false);
-        },
-        updateSafety(), this);
+    m_speakerIdentitySheet = new AudioSpeakerIdentitySheetPresenter(*m_model.speakerIdentityContext,
+                                                                    std::move(actions), locale(), updateSafety(), this);
+    connect(m_speakerIdentitySheet, &AudioSpeakerIdentitySheetPresenter::closeRequested, this,
+            [this] { setSpeakerIdentityPresented(false); });
 }
 
 void ContentView::setShortGeneratorPresented(bool presented)

@@ -4,13 +4,40 @@
 
 namespace tavlin {
 
-AudioTranscriptSpeakerEditorSheetPresenter::AudioTranscriptSpeakerEditorSheetPresenter(
-    AudioTranscriptSpeakerEditorStore *store, AudioTranscriptSpeakerEditorStore::Write save, Opening opening,
-    QObject *parent)
-    : AudioTranscriptEditorSheetPresenter(
-          store, editing<AudioTranscriptSpeakerEditorCatalog>(store, std::move(save)), std::move(opening),
-          parent)
+namespace {
+
+QCoro::Task<bool> saveReassignment(QPointer<AudioTranscriptEditorStore> store,
+                              std::optional<AudioTranscript> transcript, AudioStoryRevisionGuardState guard,
+                              StageActionsRef<TranscriptActions> actions)
 {
+    const QPointer<AudioTranscriptSpeakerEditorStore> speakers(
+        static_cast<AudioTranscriptSpeakerEditorStore *>(store.data()));
+    if (!speakers)
+        co_return false;
+    const AudioTranscriptSpeakerEditorStore::Write write = [actions](AudioTranscriptSpeakerEditRequest request) {
+        return reassignTranscriptSpeaker(actions, std::move(request));
+    };
+    co_return co_await speakers->save(std::move(transcript), guard, write);
+}
+
+} // namespace
+
+AudioTranscriptSpeakerEditorSheetPresenter::AudioTranscriptSpeakerEditorSheetPresenter(
+    AudioTranscriptSpeakerEditorStore *store, StageActionsRef<TranscriptActions> actions, Opening opening,
+    QObject *parent)
+    : AudioTranscriptEditorSheetPresenter(store, std::move(actions), std::move(opening), parent)
+{
+}
+
+QString AudioTranscriptSpeakerEditorSheetPresenter::staleNote(TavlinPresentationLocale locale) const
+{
+    return AudioTranscriptSpeakerEditorCatalog::catalog(locale).stale;
+}
+
+QString AudioTranscriptSpeakerEditorSheetPresenter::failureNote(TavlinPresentationLocale locale,
+                                                                AudioStoryMutationFailure failure) const
+{
+    return AudioTranscriptSpeakerEditorCatalog::catalog(locale).failureText(failure);
 }
 
 const AudioTranscriptSpeakerEditorCatalog &AudioTranscriptSpeakerEditorSheetPresenter::texts() const
@@ -114,7 +141,11 @@ TextButtonControl AudioTranscriptSpeakerEditorSheetPresenter::cancelControl() co
     control.isEnabled = !isSaving();
     control.palette = TavlinThemePalette::palette(theme());
     control.showsBorder = true;
-    control.action = close();
+    // The control is a value the view holds; pressing it asks this sheet to close.
+    control.action = [self = QPointer(const_cast<AudioTranscriptSpeakerEditorSheetPresenter *>(this))] {
+        if (self)
+            self->requestClose();
+    };
     return control;
 }
 
@@ -132,7 +163,7 @@ TextButtonControl AudioTranscriptSpeakerEditorSheetPresenter::saveControl() cons
 
 void AudioTranscriptSpeakerEditorSheetPresenter::reassign()
 {
-    startSave("reassign speaker");
+    startSave("reassign speaker", &saveReassignment);
 }
 
 void AudioTranscriptSpeakerEditorSheetPresenter::cancel()
@@ -142,8 +173,8 @@ void AudioTranscriptSpeakerEditorSheetPresenter::cancel()
 
 void AudioTranscriptSpeakerEditorSheetPresenter::escape()
 {
-    if (!isSaving() && close())
-        close()();
+    if (!isSaving())
+        requestClose();
 }
 
 void AudioTranscriptSpeakerEditorSheetPresenter::publishChanges()

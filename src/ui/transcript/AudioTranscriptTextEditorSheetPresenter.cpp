@@ -4,13 +4,38 @@
 
 namespace tavlin {
 
-AudioTranscriptTextEditorSheetPresenter::AudioTranscriptTextEditorSheetPresenter(
-    AudioTranscriptTextEditorStore *store, AudioTranscriptTextEditorStore::Write save, Opening opening,
-    QObject *parent)
-    : AudioTranscriptEditorSheetPresenter(store,
-                                          editing<AudioTranscriptTextEditorCatalog>(store, std::move(save)),
-                                          std::move(opening), parent)
+namespace {
+
+QCoro::Task<bool> saveEditedText(QPointer<AudioTranscriptEditorStore> store, std::optional<AudioTranscript> transcript,
+                           AudioStoryRevisionGuardState guard, StageActionsRef<TranscriptActions> actions)
 {
+    const QPointer<AudioTranscriptTextEditorStore> text(static_cast<AudioTranscriptTextEditorStore *>(store.data()));
+    if (!text)
+        co_return false;
+    const AudioTranscriptTextEditorStore::Write write = [actions](AudioTranscriptTextEditRequest request) {
+        return editTranscriptText(actions, std::move(request));
+    };
+    co_return co_await text->save(std::move(transcript), guard, write);
+}
+
+} // namespace
+
+AudioTranscriptTextEditorSheetPresenter::AudioTranscriptTextEditorSheetPresenter(
+    AudioTranscriptTextEditorStore *store, StageActionsRef<TranscriptActions> actions, Opening opening,
+    QObject *parent)
+    : AudioTranscriptEditorSheetPresenter(store, std::move(actions), std::move(opening), parent)
+{
+}
+
+QString AudioTranscriptTextEditorSheetPresenter::staleNote(TavlinPresentationLocale locale) const
+{
+    return AudioTranscriptTextEditorCatalog::catalog(locale).stale;
+}
+
+QString AudioTranscriptTextEditorSheetPresenter::failureNote(TavlinPresentationLocale locale,
+                                                             AudioStoryMutationFailure failure) const
+{
+    return AudioTranscriptTextEditorCatalog::catalog(locale).failureText(failure);
 }
 
 QColor AudioTranscriptTextEditorSheetPresenter::saveTint()
@@ -76,13 +101,12 @@ bool AudioTranscriptTextEditorSheetPresenter::hasTextEdits() const
 
 void AudioTranscriptTextEditorSheetPresenter::save()
 {
-    startSave("save transcript text");
+    startSave("save transcript text", &saveEditedText);
 }
 
 void AudioTranscriptTextEditorSheetPresenter::cancel()
 {
-    if (close())
-        close()();
+    requestClose();
 }
 
 void AudioTranscriptTextEditorSheetPresenter::publishChanges()
