@@ -89,7 +89,7 @@ private Q_SLOTS:
 
         QVERIFY(world.panel->requests.isEmpty());
         QVERIFY(!world.presentation.deliveryMessage());
-        QCOMPARE(world.sheetsPresented, 0);
+        QCOMPARE(world.window.connectorPresentations, 0);
     }
 
     void savesOpensAndRecordsTheDelivery_data()
@@ -236,7 +236,7 @@ private Q_SLOTS:
         world.deliver();
         QCOMPARE(world.presentation.deliveryMessage(), std::optional(connectorSourceXMLMissingText(true)));
         QVERIFY(!world.presentation.deliveryReceipt());
-        QCOMPARE(world.sheetsPresented, 0);
+        QCOMPARE(world.window.connectorPresentations, 0);
         QVERIFY(world.panel->requests.isEmpty());
     }
 
@@ -260,7 +260,7 @@ private Q_SLOTS:
         world.connectors.setRefreshInProgress(false);
         QCoro::waitFor(std::move(delivery));
 
-        QCOMPARE(world.sheetsPresented, storyChanges ? 0 : 1);
+        QCOMPARE(world.window.connectorPresentations, storyChanges ? 0 : 1);
         // No editor job filled this project, so a current send ends with the workspace's refusal.
         QCOMPARE(world.connectors.message().has_value(), !storyChanges);
         QVERIFY(!world.connectors.busy());
