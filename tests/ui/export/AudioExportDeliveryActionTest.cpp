@@ -267,6 +267,26 @@ private Q_SLOTS:
         QVERIFY(!world.presentation.deliveryMessage());
         QVERIFY(!world.presentation.activeDeliveryIdentity());
     }
+
+    // A send that outlives the window asks nothing more of it: no snapshot, no sheet.
+    void aConnectorSendOutlivingTheWindowLeavesItAlone()
+    {
+        DeliveryWorld world;
+        world.state.setSendsExportToConnector(true);
+        world.model.preparedSHA256 = u"abc"_s;
+        auto windowLifetime = std::make_unique<QObject>();
+        AudioExportStageContext context = world.context();
+        context.windowLifetime = windowLifetime.get();
+        world.connectors.setRefreshInProgress(true);
+        auto delivery = deliverTimeline(context, timelinePayload(Target::premiere), storyDetail(storyA));
+        windowLifetime.reset();
+        world.connectors.setRefreshInProgress(false);
+        QCoro::waitFor(std::move(delivery));
+
+        QCOMPARE(world.window.connectorPresentations, 0);
+        QVERIFY(!world.connectors.message().has_value());
+        QVERIFY(!world.connectors.busy());
+    }
 };
 
 TAVLIN_TEST(AudioExportDeliveryActionTest)
