@@ -111,7 +111,8 @@ std::optional<ExportOperationReading> AppModelExportSeam::exportOperation() cons
     if (!m_model)
         return std::nullopt;
     const AudioExportController &exports = m_model->audioExport();
-    return ExportOperationReading{exports.operationState(), exports.deliveryOutcome(), exports.staleSourceKind()};
+    return ExportOperationReading{exports.operationState(), exports.deliveryOutcome(),
+                                  exports.staleSourceKind()};
 }
 
 void AppModelExportSeam::ensureExportStorySelection(bool retry)
@@ -186,19 +187,20 @@ void AppModelExportSeam::saveExportSettings(QUuid projectID, AudioExportDestinat
         m_model->audioExport().saveSettings(projectID, destination, frameRate);
 }
 
-QCoro::Task<void> AppModelExportSeam::deliverAdditionalFile(
-    AudioExportAdditionalFile kind, AudioExportDeliveryOwner owner, bool allowStale, double fps,
-    AudioExportOwnerSource currentOwner, AudioExportDestinationChooser chooseDestination,
-    AudioExportPayloadWriter write, AudioExportFileOpener openDeliveredFile,
-    AudioExportLocatorRederivation rederiveLocators)
+QCoro::Task<void> AppModelExportSeam::deliverAdditionalFile(AudioExportAdditionalFile kind,
+                                                            AudioExportDeliveryOwner owner, bool allowStale,
+                                                            double fps, AudioExportOwnerSource currentOwner,
+                                                            AudioExportDestinationChooser chooseDestination,
+                                                            AudioExportPayloadWriter write,
+                                                            AudioExportFileOpener openDeliveredFile,
+                                                            AudioExportLocatorRederivation rederiveLocators)
 {
     const QPointer<AppModel> model = m_model;
     if (!model)
         co_return;
-    co_await model->audioExport().deliverAdditionalFile(kind, std::move(owner), allowStale, fps,
-                                                        std::move(currentOwner), std::move(chooseDestination),
-                                                        std::move(write), std::move(openDeliveredFile),
-                                                        std::move(rederiveLocators));
+    co_await model->audioExport().deliverAdditionalFile(
+        kind, std::move(owner), allowStale, fps, std::move(currentOwner), std::move(chooseDestination),
+        std::move(write), std::move(openDeliveredFile), std::move(rederiveLocators));
 }
 
 } // namespace tavlin

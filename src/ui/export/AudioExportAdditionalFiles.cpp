@@ -20,7 +20,8 @@ chooseAdditionalFileDestination(std::shared_ptr<AudioExportSavePanelPresenter> p
 }
 
 QCoro::Task<std::expected<QByteArray, ExportLocatorRederivationFailure>>
-rederiveAdditionalFileLocators(StageActionsRef<ExportActions> actions, QByteArray document, std::stop_token stop)
+rederiveAdditionalFileLocators(StageActionsRef<ExportActions> actions, QByteArray document,
+                               std::stop_token stop)
 {
     ExportActions *live = actions.get();
     if (!live)

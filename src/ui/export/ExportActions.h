@@ -41,12 +41,13 @@ public:
     // Superseded once the controller is gone.
     virtual QCoro::Task<AudioExportSettingsLoadOutcome> loadExportSettings(QUuid projectID) = 0;
     // Queues a write of the project's export settings.
-    virtual void saveExportSettings(QUuid projectID, AudioExportDestination destination, double frameRate) = 0;
+    virtual void saveExportSettings(QUuid projectID, AudioExportDestination destination,
+                                    double frameRate) = 0;
     // One side file through the export controller, with the stage's routines for choosing, writing,
     // opening and rederiving it; the controller publishes every result.
-    virtual QCoro::Task<void> deliverAdditionalFile(AudioExportAdditionalFile kind, AudioExportDeliveryOwner owner,
-                                                    bool allowStale, double fps,
-                                                    AudioExportOwnerSource currentOwner,
+    virtual QCoro::Task<void> deliverAdditionalFile(AudioExportAdditionalFile kind,
+                                                    AudioExportDeliveryOwner owner, bool allowStale,
+                                                    double fps, AudioExportOwnerSource currentOwner,
                                                     AudioExportDestinationChooser chooseDestination,
                                                     AudioExportPayloadWriter write,
                                                     AudioExportFileOpener openDeliveredFile,

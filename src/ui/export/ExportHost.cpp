@@ -89,10 +89,8 @@ ExportHost::ExportHost(ExportSource &source, ExportActions &actions, ExportOwner
     follow(m_context.connectors.data(), &LocalConnectorWorkspace::changed, request);
     follow(m_context.route.data(), &AudioWorkspaceRouteController::changed, request);
     follow(m_context.timelineImport.data(), &TimelineImportOwner::changed, request);
-    follow(m_context.settings.data(), &TavlinPresentationSettings::localeChanged,
-           &ExportHost::evaluate);
-    follow(m_context.settings.data(), &TavlinPresentationSettings::themeChanged,
-           &ExportHost::evaluate);
+    follow(m_context.settings.data(), &TavlinPresentationSettings::localeChanged, &ExportHost::evaluate);
+    follow(m_context.settings.data(), &TavlinPresentationSettings::themeChanged, &ExportHost::evaluate);
 
     // The change handlers react to changes only, never to the values the stage opens with.
     const AudioExportStageValues values = m_context.values();

@@ -22,13 +22,13 @@
 namespace tavlin {
 
 // The export stage's host, made over its source, its actions and the window's owners while the
-// route's stage is export and dropped when the user leaves it. While it lives it keeps a story version selected (the story
-// task), reads the open project's saved export settings (the settings task), forgets the export
-// choices when another project opens, and delivers a narrative timeline that becomes ready for the
-// chosen editor once by itself. Everything the views show is computed here from the context once
-// per event-loop turn in which the model, the export state or the window's owners changed, and at
-// once when the locale or the theme does; the views forward the user's actions to the invokables.
-// Main thread only.
+// route's stage is export and dropped when the user leaves it. While it lives it keeps a story
+// version selected (the story task), reads the open project's saved export settings (the settings
+// task), forgets the export choices when another project opens, and delivers a narrative timeline
+// that becomes ready for the chosen editor once by itself. Everything the views show is computed
+// here from the context once per event-loop turn in which the model, the export state or the
+// window's owners changed, and at once when the locale or the theme does; the views forward the
+// user's actions to the invokables. Main thread only.
 class ExportHost : public QObject
 {
     Q_OBJECT

@@ -258,8 +258,8 @@ void ContentView::rebuildSpeakerIdentitySheet()
     AudioSpeakerIdentityActions actions;
     if (m_actions.speakerIdentityActions)
         actions = m_actions.speakerIdentityActions();
-    m_speakerIdentitySheet = new AudioSpeakerIdentitySheetPresenter(*m_model.speakerIdentityContext,
-                                                                    std::move(actions), locale(), updateSafety(), this);
+    m_speakerIdentitySheet = new AudioSpeakerIdentitySheetPresenter(
+        *m_model.speakerIdentityContext, std::move(actions), locale(), updateSafety(), this);
     connect(m_speakerIdentitySheet, &AudioSpeakerIdentitySheetPresenter::closeRequested, this,
             [this] { setSpeakerIdentityPresented(false); });
 }

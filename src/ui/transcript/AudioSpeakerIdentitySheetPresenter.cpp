@@ -18,8 +18,7 @@ AudioSpeakerIdentitySheetPresenter::AudioSpeakerIdentitySheetPresenter(
     AudioSpeakerIdentityContext context, AudioSpeakerIdentityActions actions, TavlinPresentationLocale locale,
     TavlinUpdateSafetyEnvironment *updateSafety, QObject *parent)
     : QObject(parent), m_context(context), m_actions(std::move(actions)), m_locale(locale),
-      m_updateSafety(updateSafety),
-      m_store(std::make_shared<AudioSpeakerIdentityStore>()),
+      m_updateSafety(updateSafety), m_store(std::make_shared<AudioSpeakerIdentityStore>()),
       m_rows(new AudioSpeakerIdentityRowListModel(this))
 {
     connect(m_store.get(), &AudioSpeakerIdentityStore::changed, this,

@@ -30,8 +30,9 @@ QCoro::Task<TranscriptEditResult> reassignTranscriptSpeaker(StageActionsRef<Tran
 AudioTranscriptEditorSheetPresenter::AudioTranscriptEditorSheetPresenter(
     AudioTranscriptEditorStore *store, StageActionsRef<TranscriptActions> actions, Opening opening,
     QObject *parent)
-    : QObject(parent), m_store(store), m_actions(std::move(actions)), m_transcript(std::move(opening.transcript)),
-      m_revisionGuardState(opening.revisionGuardState), m_locale(opening.locale)
+    : QObject(parent), m_store(store), m_actions(std::move(actions)),
+      m_transcript(std::move(opening.transcript)), m_revisionGuardState(opening.revisionGuardState),
+      m_locale(opening.locale)
 {
     if (m_store)
         connect(m_store, &AudioTranscriptEditorStore::changed, this,

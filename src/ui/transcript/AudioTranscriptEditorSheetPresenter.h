@@ -92,10 +92,12 @@ protected:
     // that it runs on once the sheet is gone.
     using Save = QCoro::Task<bool> (*)(QPointer<AudioTranscriptEditorStore> store,
                                        std::optional<AudioTranscript> transcript,
-                                       AudioStoryRevisionGuardState guard, StageActionsRef<TranscriptActions> actions);
+                                       AudioStoryRevisionGuardState guard,
+                                       StageActionsRef<TranscriptActions> actions);
 
-    AudioTranscriptEditorSheetPresenter(AudioTranscriptEditorStore *store, StageActionsRef<TranscriptActions> actions,
-                                        Opening opening, QObject *parent);
+    AudioTranscriptEditorSheetPresenter(AudioTranscriptEditorStore *store,
+                                        StageActionsRef<TranscriptActions> actions, Opening opening,
+                                        QObject *parent);
 
     // How the sheet words the store's notes in a locale.
     virtual QString staleNote(TavlinPresentationLocale locale) const = 0;

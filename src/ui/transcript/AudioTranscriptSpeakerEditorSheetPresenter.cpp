@@ -7,16 +7,18 @@ namespace tavlin {
 namespace {
 
 QCoro::Task<bool> saveReassignment(QPointer<AudioTranscriptEditorStore> store,
-                              std::optional<AudioTranscript> transcript, AudioStoryRevisionGuardState guard,
-                              StageActionsRef<TranscriptActions> actions)
+                                   std::optional<AudioTranscript> transcript,
+                                   AudioStoryRevisionGuardState guard,
+                                   StageActionsRef<TranscriptActions> actions)
 {
     const QPointer<AudioTranscriptSpeakerEditorStore> speakers(
         static_cast<AudioTranscriptSpeakerEditorStore *>(store.data()));
     if (!speakers)
         co_return false;
-    const AudioTranscriptSpeakerEditorStore::Write write = [actions](AudioTranscriptSpeakerEditRequest request) {
-        return reassignTranscriptSpeaker(actions, std::move(request));
-    };
+    const AudioTranscriptSpeakerEditorStore::Write write =
+        [actions](AudioTranscriptSpeakerEditRequest request) {
+            return reassignTranscriptSpeaker(actions, std::move(request));
+        };
     co_return co_await speakers->save(std::move(transcript), guard, write);
 }
 

@@ -550,7 +550,8 @@ void AudioTranscriptStudioStagePresenter::chooseSpeaker()
         return;
     if (m_reading.speakerSelection.source == current) {
         m_speakerEditor.begin(*current, m_reading.speakerSelection.ids);
-        presentSheet(m_speakerSheet, m_speakerEditor, &AudioTranscriptStudioStagePresenter::closeSpeakerEditor);
+        presentSheet(m_speakerSheet, m_speakerEditor,
+                     &AudioTranscriptStudioStagePresenter::closeSpeakerEditor);
         return;
     }
     // The transcript changed since the quotes were chosen: the choice is dropped, not applied.

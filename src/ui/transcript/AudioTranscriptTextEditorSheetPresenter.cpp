@@ -6,10 +6,13 @@ namespace tavlin {
 
 namespace {
 
-QCoro::Task<bool> saveEditedText(QPointer<AudioTranscriptEditorStore> store, std::optional<AudioTranscript> transcript,
-                           AudioStoryRevisionGuardState guard, StageActionsRef<TranscriptActions> actions)
+QCoro::Task<bool> saveEditedText(QPointer<AudioTranscriptEditorStore> store,
+                                 std::optional<AudioTranscript> transcript,
+                                 AudioStoryRevisionGuardState guard,
+                                 StageActionsRef<TranscriptActions> actions)
 {
-    const QPointer<AudioTranscriptTextEditorStore> text(static_cast<AudioTranscriptTextEditorStore *>(store.data()));
+    const QPointer<AudioTranscriptTextEditorStore> text(
+        static_cast<AudioTranscriptTextEditorStore *>(store.data()));
     if (!text)
         co_return false;
     const AudioTranscriptTextEditorStore::Write write = [actions](AudioTranscriptTextEditRequest request) {

@@ -115,9 +115,9 @@ public:
                                             AudioExportFileOpener openDeliveredFile,
                                             AudioExportLocatorRederivation rederiveLocators) override
     {
-        return controller.deliverAdditionalFile(kind, std::move(owner), allowStale, fps, std::move(currentOwner),
-                                                std::move(chooseDestination), std::move(write),
-                                                std::move(openDeliveredFile), std::move(rederiveLocators));
+        return controller.deliverAdditionalFile(
+            kind, std::move(owner), allowStale, fps, std::move(currentOwner), std::move(chooseDestination),
+            std::move(write), std::move(openDeliveredFile), std::move(rederiveLocators));
     }
 
     std::uint64_t session = 1;

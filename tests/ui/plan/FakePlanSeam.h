@@ -158,11 +158,11 @@ inline void loadPreviewInto(AudioStoryPlanStudioStore &store, const FakePlanSeam
 {
     seam.replyToLoad(std::move(preview));
     auto done = std::make_shared<bool>(false);
-    store.perform([done, load = seam.load()](AudioStoryPlanStudioStore &s,
-                                             std::stop_token stop) -> QCoro::Task<void> {
-        co_await s.load(load, stop);
-        *done = true;
-    });
+    store.perform(
+        [done, load = seam.load()](AudioStoryPlanStudioStore &s, std::stop_token stop) -> QCoro::Task<void> {
+            co_await s.load(load, stop);
+            *done = true;
+        });
     if (!QTest::qWaitFor([done] { return *done; }, 2000))
         QTest::qFail("the plan preview did not load", __FILE__, __LINE__);
 }

@@ -151,7 +151,8 @@ struct Sheet
     explicit Sheet(TavlinPresentationLocale locale = TavlinPresentationLocale::en)
         : presenter(context, scripted.actions(), locale, &safety)
     {
-        QObject::connect(&presenter, &AudioSpeakerIdentitySheetPresenter::closeRequested, [this] { ++closes; });
+        QObject::connect(&presenter, &AudioSpeakerIdentitySheetPresenter::closeRequested,
+                         [this] { ++closes; });
     }
     AudioSpeakerIdentityStore &store() { return presenter.store(); }
     bool loaded()

@@ -1,5 +1,5 @@
-#include "content/ScriptedSpeakerWrite.h"
 #include "FakeTranscriptSeam.h"
+#include "content/ScriptedSpeakerWrite.h"
 #include "support/QmlWarningGuard.h"
 #include "support/QuickViewWindow.h"
 #include "support/TestRegistry.h"
@@ -65,7 +65,8 @@ struct Stage
         sheet = std::make_unique<AudioTranscriptSpeakerEditorSheetPresenter>(
             &store, StageActionsRef<TranscriptActions>(actions, actions),
             AudioTranscriptSpeakerEditorSheetPresenter::Opening{shown, available, locale});
-        QObject::connect(sheet.get(), &AudioTranscriptEditorSheetPresenter::closeRequested, [this] { ++closes; });
+        QObject::connect(sheet.get(), &AudioTranscriptEditorSheetPresenter::closeRequested,
+                         [this] { ++closes; });
     }
     AudioTranscript shown = transcript();
     AudioTranscriptSpeakerEditorStore store;

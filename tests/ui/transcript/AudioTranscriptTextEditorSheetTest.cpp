@@ -1,5 +1,5 @@
-#include "content/ScriptedTextWrite.h"
 #include "FakeTranscriptSeam.h"
+#include "content/ScriptedTextWrite.h"
 #include "support/QmlWarningGuard.h"
 #include "support/QuickItemSearch.h"
 #include "support/TestRegistry.h"
