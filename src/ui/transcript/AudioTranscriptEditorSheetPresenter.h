@@ -99,6 +99,21 @@ protected:
                                         StageActionsRef<TranscriptActions> actions, Opening opening,
                                         QObject *parent);
 
+    // The save of a sheet over a `Store`, whose writes go through the actions with `edit`.
+    template<class Store, auto edit>
+    static QCoro::Task<bool>
+    saveThrough(QPointer<AudioTranscriptEditorStore> store, std::optional<AudioTranscript> transcript,
+                AudioStoryRevisionGuardState guard, StageActionsRef<TranscriptActions> actions)
+    {
+        const QPointer<Store> editor(static_cast<Store *>(store.data()));
+        if (!editor)
+            co_return false;
+        const typename Store::Write write = [actions](auto request) {
+            return edit(actions, std::move(request));
+        };
+        co_return co_await editor->save(std::move(transcript), guard, write);
+    }
+
     // How the sheet words the store's notes in a locale.
     virtual QString staleNote(TavlinPresentationLocale locale) const = 0;
     virtual QString failureNote(TavlinPresentationLocale locale, AudioStoryMutationFailure failure) const = 0;

@@ -4,26 +4,6 @@
 
 namespace tavlin {
 
-namespace {
-
-QCoro::Task<bool> saveReassignment(QPointer<AudioTranscriptEditorStore> store,
-                                   std::optional<AudioTranscript> transcript,
-                                   AudioStoryRevisionGuardState guard,
-                                   StageActionsRef<TranscriptActions> actions)
-{
-    const QPointer<AudioTranscriptSpeakerEditorStore> speakers(
-        static_cast<AudioTranscriptSpeakerEditorStore *>(store.data()));
-    if (!speakers)
-        co_return false;
-    const AudioTranscriptSpeakerEditorStore::Write write =
-        [actions](AudioTranscriptSpeakerEditRequest request) {
-            return reassignTranscriptSpeaker(actions, std::move(request));
-        };
-    co_return co_await speakers->save(std::move(transcript), guard, write);
-}
-
-} // namespace
-
 AudioTranscriptSpeakerEditorSheetPresenter::AudioTranscriptSpeakerEditorSheetPresenter(
     AudioTranscriptSpeakerEditorStore *store, StageActionsRef<TranscriptActions> actions, Opening opening,
     QObject *parent)
@@ -165,7 +145,8 @@ TextButtonControl AudioTranscriptSpeakerEditorSheetPresenter::saveControl() cons
 
 void AudioTranscriptSpeakerEditorSheetPresenter::reassign()
 {
-    startSave("reassign speaker", &saveReassignment);
+    startSave("reassign speaker",
+              &saveThrough<AudioTranscriptSpeakerEditorStore, &reassignTranscriptSpeaker>);
 }
 
 void AudioTranscriptSpeakerEditorSheetPresenter::cancel()

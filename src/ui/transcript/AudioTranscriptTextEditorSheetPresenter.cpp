@@ -4,25 +4,6 @@
 
 namespace tavlin {
 
-namespace {
-
-QCoro::Task<bool> saveEditedText(QPointer<AudioTranscriptEditorStore> store,
-                                 std::optional<AudioTranscript> transcript,
-                                 AudioStoryRevisionGuardState guard,
-                                 StageActionsRef<TranscriptActions> actions)
-{
-    const QPointer<AudioTranscriptTextEditorStore> text(
-        static_cast<AudioTranscriptTextEditorStore *>(store.data()));
-    if (!text)
-        co_return false;
-    const AudioTranscriptTextEditorStore::Write write = [actions](AudioTranscriptTextEditRequest request) {
-        return editTranscriptText(actions, std::move(request));
-    };
-    co_return co_await text->save(std::move(transcript), guard, write);
-}
-
-} // namespace
-
 AudioTranscriptTextEditorSheetPresenter::AudioTranscriptTextEditorSheetPresenter(
     AudioTranscriptTextEditorStore *store, StageActionsRef<TranscriptActions> actions, Opening opening,
     QObject *parent)
@@ -104,7 +85,7 @@ bool AudioTranscriptTextEditorSheetPresenter::hasTextEdits() const
 
 void AudioTranscriptTextEditorSheetPresenter::save()
 {
-    startSave("save transcript text", &saveEditedText);
+    startSave("save transcript text", &saveThrough<AudioTranscriptTextEditorStore, &editTranscriptText>);
 }
 
 void AudioTranscriptTextEditorSheetPresenter::cancel()
