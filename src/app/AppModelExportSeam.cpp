@@ -106,9 +106,13 @@ QStringList AppModelExportSeam::localMusicBedTracks() const
         .value_or(QStringList{});
 }
 
-AudioExportController *AppModelExportSeam::audioExport() const
+std::optional<ExportOperationReading> AppModelExportSeam::exportOperation() const
 {
-    return m_model ? &m_model->audioExport() : nullptr;
+    if (!m_model)
+        return std::nullopt;
+    const AudioExportController &exports = m_model->audioExport();
+    return ExportOperationReading{exports.operationState(), exports.deliveryOutcome(),
+                                  exports.staleSourceKind()};
 }
 
 void AppModelExportSeam::ensureExportStorySelection(bool retry)
@@ -162,6 +166,41 @@ AppModelExportSeam::rederiveTimelineLocators(QByteArray document, std::stop_toke
         co_return std::unexpected(
             ExportLocatorRederivationFailure(TimelineLocatorRederivationError::sourceUnavailable));
     co_return co_await model->rederiveTimelineLocators(std::move(document), std::move(stop));
+}
+
+} // namespace tavlin
+
+namespace tavlin {
+
+QCoro::Task<AudioExportSettingsLoadOutcome> AppModelExportSeam::loadExportSettings(QUuid projectID)
+{
+    const QPointer<AppModel> model = m_model;
+    if (!model)
+        co_return AudioExportSettingsLoadOutcome::superseded();
+    co_return co_await model->audioExport().loadSettings(projectID);
+}
+
+void AppModelExportSeam::saveExportSettings(QUuid projectID, AudioExportDestination destination,
+                                            double frameRate)
+{
+    if (m_model)
+        m_model->audioExport().saveSettings(projectID, destination, frameRate);
+}
+
+QCoro::Task<void> AppModelExportSeam::deliverAdditionalFile(AudioExportAdditionalFile kind,
+                                                            AudioExportDeliveryOwner owner, bool allowStale,
+                                                            double fps, AudioExportOwnerSource currentOwner,
+                                                            AudioExportDestinationChooser chooseDestination,
+                                                            AudioExportPayloadWriter write,
+                                                            AudioExportFileOpener openDeliveredFile,
+                                                            AudioExportLocatorRederivation rederiveLocators)
+{
+    const QPointer<AppModel> model = m_model;
+    if (!model)
+        co_return;
+    co_await model->audioExport().deliverAdditionalFile(
+        kind, std::move(owner), allowStale, fps, std::move(currentOwner), std::move(chooseDestination),
+        std::move(write), std::move(openDeliveredFile), std::move(rederiveLocators));
 }
 
 } // namespace tavlin

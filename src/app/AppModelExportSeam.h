@@ -33,7 +33,7 @@ public:
     std::optional<QString> currentPreparedProjectXMLInputSHA256() const override;
     std::optional<SequenceTimecode> localSequenceStart() const override;
     QStringList localMusicBedTracks() const override;
-    AudioExportController *audioExport() const override;
+    std::optional<ExportOperationReading> exportOperation() const override;
 
     void ensureExportStorySelection(bool retry) override;
     void selectAudioStory(QUuid storyID) override;
@@ -46,6 +46,14 @@ public:
     bool beginMaterialsReconnect() override;
     QCoro::Task<std::expected<QByteArray, ExportLocatorRederivationFailure>>
     rederiveTimelineLocators(QByteArray document, std::stop_token stop) override;
+    QCoro::Task<AudioExportSettingsLoadOutcome> loadExportSettings(QUuid projectID) override;
+    void saveExportSettings(QUuid projectID, AudioExportDestination destination, double frameRate) override;
+    QCoro::Task<void> deliverAdditionalFile(AudioExportAdditionalFile kind, AudioExportDeliveryOwner owner,
+                                            bool allowStale, double fps, AudioExportOwnerSource currentOwner,
+                                            AudioExportDestinationChooser chooseDestination,
+                                            AudioExportPayloadWriter write,
+                                            AudioExportFileOpener openDeliveredFile,
+                                            AudioExportLocatorRederivation rederiveLocators) override;
 
 private:
     QPointer<AppModel> m_model;

@@ -65,7 +65,7 @@ private Q_SLOTS:
         QVERIFY(!transcript.hasSpeakerIdentityContext());
         QCOMPARE(exportSeam.selectedProjectID(), std::nullopt);
         QCOMPARE(exportSeam.sessionGeneration(), std::uint64_t(0));
-        QVERIFY(!exportSeam.audioExport());
+        QVERIFY(!exportSeam.exportOperation());
         QCOMPARE(exportSeam.localSequenceStart(), std::nullopt);
 
         materials.selectAudioUploadLanguage(AudioUploadLanguage::en);

@@ -11,7 +11,7 @@
 #include "support/FakeAudioPlayer.h"
 #include "support/TestRegistry.h"
 #include "ui/compose/ScenarioComposeStageHost.h"
-#include "ui/export/AudioExportStagePresenter.h"
+#include "ui/export/ExportHost.h"
 #include "ui/files/MaterialsHost.h"
 #include "ui/plan/AudioStoryPlanPendingPresenter.h"
 #include "ui/presentation/TavlinPresentationSettings.h"
@@ -369,7 +369,7 @@ struct Evaluations
                          &MaterialsStagePresenter::changed),
           materialsPlayback(c.view.hosts()->materials() ? c.view.hosts()->materials()->presenter() : nullptr,
                             &MaterialsStagePresenter::playbackChanged),
-          exportStage(c.view.hosts()->exportStage(), &AudioExportStagePresenter::changed), composition(c),
+          exportStage(c.view.hosts()->exportStage(), &ExportHost::changed), composition(c),
           reads(c.materialsReads), shown(shown)
     {
     }
@@ -477,9 +477,9 @@ private Q_SLOTS:
     void aLeftExportStageEvaluatesNothing()
     {
         Composition c;
-        const QPointer<AudioExportStagePresenter> stage = c.view.hosts()->exportStage();
+        const QPointer<ExportHost> stage = c.view.hosts()->exportStage();
         QVERIFY(stage);
-        QSignalSpy evaluated(stage.data(), &AudioExportStagePresenter::changed);
+        QSignalSpy evaluated(stage.data(), &ExportHost::changed);
 
         c.model.setSelectedAudioUploadLanguage(AudioUploadLanguage::en);
         c.view.workspaceRoute()->selectExplicitly(AudioWorkspaceStage::files);

@@ -94,8 +94,7 @@ private Q_SLOTS:
         const QByteArray choice("return russian ? QStringLiteral(\"Готово\") : QStringLiteral(\"Done\");");
         const QByteArray call("return localized(l, QStringLiteral(\"Done\"), QStringLiteral(\"Готово\"));");
         const QByteArray table("const Pair pairs[] = {{u\"done\", u\"Done\", u\"Готово\"}};");
-        QTest::newRow("a choice in a presenter")
-            << u"src/ui/export/AudioExportStagePresenter.cpp"_s << choice << 1;
+        QTest::newRow("a choice in a presenter") << u"src/ui/export/ExportHost.cpp"_s << choice << 1;
         QTest::newRow("a call in a presentation")
             << u"src/ui/files/MaterialsStagePresentation.cpp"_s << call << 1;
         QTest::newRow("a table in a header") << u"src/ui/plan/AudioStoryPlanExclusions.h"_s << table << 1;
@@ -108,9 +107,9 @@ private Q_SLOTS:
             << u"src/ui/presentation/TavlinPresentationStrings.cpp"_s << choice << 0;
         QTest::newRow("a name that only holds the word")
             << u"src/ui/presentation/TavlinCatalogRecords.h"_s << table << 1;
-        QTest::newRow("English only") << u"src/ui/export/AudioExportStagePresenter.cpp"_s
-                                      << QByteArray("return QStringLiteral(\"Done\");") << 0;
-        QTest::newRow("a comment") << u"src/ui/export/AudioExportStagePresenter.cpp"_s
+        QTest::newRow("English only")
+            << u"src/ui/export/ExportHost.cpp"_s << QByteArray("return QStringLiteral(\"Done\");") << 0;
+        QTest::newRow("a comment") << u"src/ui/export/ExportHost.cpp"_s
                                    << QByteArray("// shows \"Готово\" when done\nint x = 0;") << 0;
         QTest::newRow("outside the presentation") << u"src/companion/CompanionWindow.cpp"_s << choice << 0;
     }

@@ -3,6 +3,7 @@
 #include "ui/workspace/StageWindow.h"
 
 #include <QList>
+#include <QObject>
 
 #include <functional>
 
@@ -10,8 +11,8 @@ namespace tavlin::test {
 
 // A window for a stage's host: the snapshot, the workspace's answers and the artifact identity are
 // the test's (the workspace's own rules where it sets none); what the stage asks of the window is
-// counted.
-class FakeStageWindow final : public StageWindow
+// counted. It is an object, so that work outliving a stage can be told when the window is gone.
+class FakeStageWindow final : public QObject, public StageWindow
 {
 public:
     AudioWorkspaceSnapshot audioWorkspaceSnapshot() const override

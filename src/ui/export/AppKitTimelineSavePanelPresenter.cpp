@@ -4,14 +4,14 @@
 #include "ui/common/SaveFileDialog.h"
 
 #include <QApplication>
+#include <QPointer>
 
 #include <utility>
 
 namespace tavlin {
 
-AppKitTimelineSavePanelPresenter::AppKitTimelineSavePanelPresenter(std::function<void(QFileDialog *)> opened,
-                                                                   std::function<QDateTime()> now)
-    : m_opened(std::move(opened)), m_now(std::move(now))
+AppKitTimelineSavePanelPresenter::AppKitTimelineSavePanelPresenter(QDateTime stampedAt, QObject *parent)
+    : QObject(parent), m_stampedAt(std::move(stampedAt))
 {
 }
 
@@ -21,13 +21,18 @@ QCoro::Task<std::optional<QUrl>> AppKitTimelineSavePanelPresenter::choose(QStrin
     if (!qobject_cast<QApplication *>(QCoreApplication::instance()))
         co_return std::nullopt;
 
-    const QDateTime now = m_now ? m_now() : QDateTime::currentDateTimeUtc();
+    const QDateTime now = m_stampedAt.isValid() ? m_stampedAt : QDateTime::currentDateTimeUtc();
     const TimelineSavePanelConfiguration configuration =
         timelineSavePanelConfiguration(suggestedFilename, target, now);
 
     SaveFileDialogOptions options{configuration.proposedName, configuration.fileExtension,
                                   configuration.canCreateDirectories};
-    auto choosing = chooseSaveFile(std::move(options), m_opened);
+    const QPointer<AppKitTimelineSavePanelPresenter> self(this);
+    const auto opened = [self](QFileDialog *dialog) {
+        if (self)
+            Q_EMIT self->opened(dialog);
+    };
+    auto choosing = chooseSaveFile(std::move(options), opened);
     std::optional<QUrl> chosen = co_await std::move(choosing);
     co_return chosen;
 }

@@ -3,8 +3,7 @@
 #include "ui/export/TimelineSavePanelPresenting.h"
 
 #include <QDateTime>
-
-#include <functional>
+#include <QObject>
 
 class QFileDialog;
 
@@ -12,19 +11,23 @@ namespace tavlin {
 
 // The system save panel: a modeless QFileDialog proposing the timeline's save name at the current
 // time and offering only files with the target's extension. Without a QApplication it answers none.
-class AppKitTimelineSavePanelPresenter : public TimelineSavePanelPresenting
+class AppKitTimelineSavePanelPresenter : public QObject, public TimelineSavePanelPresenting
 {
+    Q_OBJECT
+
 public:
-    // `opened` sees each panel once it is shown (tests answer it there); `now` gives the time stamp.
-    explicit AppKitTimelineSavePanelPresenter(std::function<void(QFileDialog *)> opened = {},
-                                              std::function<QDateTime()> now = {});
+    // The save name is stamped with `stampedAt`, or with the time of each choice while it is invalid.
+    explicit AppKitTimelineSavePanelPresenter(QDateTime stampedAt = {}, QObject *parent = nullptr);
 
     QCoro::Task<std::optional<QUrl>> choose(QString suggestedFilename,
                                             TimelineDeliveryTarget target) override;
 
+Q_SIGNALS:
+    // Each panel once it is shown (tests answer it there).
+    void opened(QFileDialog *dialog);
+
 private:
-    std::function<void(QFileDialog *)> m_opened;
-    std::function<QDateTime()> m_now;
+    QDateTime m_stampedAt;
 };
 
 } // namespace tavlin

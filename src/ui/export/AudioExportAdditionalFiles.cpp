@@ -20,13 +20,14 @@ chooseAdditionalFileDestination(std::shared_ptr<AudioExportSavePanelPresenter> p
 }
 
 QCoro::Task<std::expected<QByteArray, ExportLocatorRederivationFailure>>
-rederiveAdditionalFileLocators(QPointer<ExportSource> source, ExportActions *actions, QByteArray document,
+rederiveAdditionalFileLocators(StageActionsRef<ExportActions> actions, QByteArray document,
                                std::stop_token stop)
 {
-    if (!source)
+    ExportActions *live = actions.get();
+    if (!live)
         co_return std::unexpected(
             ExportLocatorRederivationFailure(TimelineLocatorRederivationError::sourceUnavailable));
-    co_return co_await actions->rederiveTimelineLocators(std::move(document), std::move(stop));
+    co_return co_await live->rederiveTimelineLocators(std::move(document), std::move(stop));
 }
 
 } // namespace
@@ -67,12 +68,12 @@ std::optional<AudioExportDeliveryOwner> currentExportDeliveryOwner(const AudioEx
 }
 
 AudioExportAdditionalFilesPresentation additionalFilesSection(const AudioExportStageValues &values,
-                                                              const AudioExportController &controller,
+                                                              const ExportOperationReading &reading,
                                                               const TavlinExportCatalog &catalog,
                                                               bool russian)
 {
     using Kind = AudioExportOperationState::Kind;
-    const AudioExportOperationState &operation = controller.operationState();
+    const AudioExportOperationState &operation = reading.operation;
     const bool enabled = values.readiness.kind == AudioExportStoryReadiness::Kind::ready &&
                          !isExportWorkInFlight(operation, values.narrativeExport);
 
@@ -86,14 +87,14 @@ AudioExportAdditionalFilesPresentation additionalFilesSection(const AudioExportS
     section.note = additionalFilesNote(russian);
 
     if (operation.kind == Kind::failed) {
-        section.showsStaleNotice = controller.staleSourceKind().has_value();
+        section.showsStaleNotice = reading.staleSourceKind.has_value();
         section.showsFailure = !section.showsStaleNotice;
     }
     section.failureText = catalog.additionalDownloadFailed;
     section.staleText = additionalFilesStaleText(russian);
     section.staleButtonTitle = exportSavedVersionTitle(russian);
 
-    if (const std::optional<AudioExportLocalDeliveryOutcome> outcome = controller.deliveryOutcome()) {
+    if (const std::optional<AudioExportLocalDeliveryOutcome> outcome = reading.deliveryOutcome) {
         section.showsOutcome = true;
         section.outcomeSucceeded = *outcome == AudioExportLocalDeliveryOutcome::saved ||
                                    *outcome == AudioExportLocalDeliveryOutcome::savedAndOpened;
@@ -125,8 +126,8 @@ QCoro::Task<void> deliverAdditionalFile(AudioExportStageContext context, AudioEx
         co_return;
     const AudioExportStageValues values = context.values();
     const std::optional<AudioExportDeliveryOwner> owner = currentExportDeliveryOwner(values);
-    const QPointer<AudioExportController> controller = context.source->audioExport();
-    if (!owner || !controller)
+    ExportActions *actions = context.liveActions();
+    if (!owner || !actions || !context.source->exportOperation())
         co_return;
     const double fps = resolvedExportFrameRate(values).framesPerSecond;
 
@@ -143,14 +144,14 @@ QCoro::Task<void> deliverAdditionalFile(AudioExportStageContext context, AudioEx
     const AudioExportPayloadWriter write = [](AudioExportDeliveryPayload payload, QUrl destination) {
         return writeDeliveryPayload(std::move(payload), std::move(destination), {});
     };
-    const QPointer<ExportSource> source = context.source;
-    ExportActions *const actions = context.actions;
-    const AudioExportLocatorRederivation rederive = [source, actions](QByteArray document,
-                                                                      std::stop_token stop) {
-        return rederiveAdditionalFileLocators(source, actions, std::move(document), std::move(stop));
+    const StageActionsRef<ExportActions> actionsRef = context.actions;
+    const AudioExportLocatorRederivation rederive = [actionsRef](QByteArray document, std::stop_token stop) {
+        return rederiveAdditionalFileLocators(actionsRef, std::move(document), std::move(stop));
     };
-    co_await controller->deliverAdditionalFile(kind, *owner, allowStale, fps, currentOwner, choose, write,
-                                               context.openFile, rederive);
+    const std::shared_ptr<SideFileOpening> opener = context.sideFileOpener;
+    const AudioExportFileOpener open = [opener](const QUrl &file) { return opener && opener->open(file); };
+    co_await actions->deliverAdditionalFile(kind, *owner, allowStale, fps, currentOwner, choose, write, open,
+                                            rederive);
 }
 
 void startAdditionalFileDelivery(const AudioExportStageContext &context, AudioExportAdditionalFile kind,

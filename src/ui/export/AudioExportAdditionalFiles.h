@@ -88,7 +88,7 @@ public:
 };
 
 AudioExportAdditionalFilesPresentation additionalFilesSection(const AudioExportStageValues &values,
-                                                              const AudioExportController &controller,
+                                                              const ExportOperationReading &reading,
                                                               const TavlinExportCatalog &catalog,
                                                               bool russian);
 

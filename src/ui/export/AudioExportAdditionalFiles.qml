@@ -11,7 +11,7 @@ import Tavlin.Ui.Export
 // and the outcome of the last save.
 ColumnLayout {
     id: block
-    required property AudioExportStagePresenter presenter
+    required property ExportHost presenter
     readonly property audioExportAdditionalFiles files: block.presenter.additionalFiles
 
     spacing: 14

@@ -28,7 +28,7 @@ QCoro::Task<void> sendToConnector(AudioExportStageContext context, FCPXMLDeliver
     };
     const QPointer<LocalConnectorWorkspace> connectors = context.connectors;
     co_await connectors->sendTimelineToEditor(payload, identity, *sourceDigest, isCurrent);
-    if (context.isAlive() && identity.matches(context.currentSnapshot()) && context.presentConnectors)
+    if (context.isAlive() && identity.matches(context.currentSnapshot()))
         context.presentConnectors();
 }
 

@@ -11,7 +11,7 @@ import Tavlin.Ui.Export
 // reconnect the exact timeline, retry, or the recovery of a refusal; otherwise the disabled button.
 ColumnLayout {
     id: section
-    required property AudioExportStagePresenter presenter
+    required property ExportHost presenter
     readonly property audioExportSummary summary: section.presenter.summary
     readonly property bool isAction: section.summary.primaryKind === "action"
     readonly property string actionState: section.isAction ? section.summary.actionState : ""

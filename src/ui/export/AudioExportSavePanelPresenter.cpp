@@ -4,14 +4,11 @@
 #include "ui/common/SaveFileDialog.h"
 #include "ui/export/AudioExportTexts.h"
 
+#include <QPointer>
+
 #include <utility>
 
 namespace tavlin {
-
-AudioExportSavePanelPresenter::AudioExportSavePanelPresenter(std::function<void(QFileDialog *)> opened)
-    : m_opened(std::move(opened))
-{
-}
 
 QString sideFileSaveName(const AudioExportDeliveryPayload &payload, bool russian)
 {
@@ -30,11 +27,16 @@ QString sideFileSaveName(const AudioExportDeliveryPayload &payload, bool russian
 }
 
 QCoro::Task<std::optional<QUrl>> AudioExportSavePanelPresenter::choose(AudioExportDeliveryPayload payload,
-                                                                       bool russian) const
+                                                                       bool russian)
 {
     SaveFileDialogOptions options{sideFileSaveName(payload, russian),
                                   QString(sideFileExtension(payload.kind, payload.data)), true};
-    auto choosing = chooseSaveFile(std::move(options), m_opened);
+    const QPointer<AudioExportSavePanelPresenter> self(this);
+    const auto opened = [self](QFileDialog *dialog) {
+        if (self)
+            Q_EMIT self->opened(dialog);
+    };
+    auto choosing = chooseSaveFile(std::move(options), opened);
     std::optional<QUrl> chosen = co_await std::move(choosing);
     co_return chosen;
 }

@@ -2,11 +2,11 @@
 
 #include "content/AudioExportDeliveryPayload.h"
 
+#include <QObject>
 #include <QUrl>
 
 #include <QCoro/QCoroTask>
 
-#include <functional>
 #include <optional>
 
 class QFileDialog;
@@ -21,17 +21,19 @@ QString sideFileSaveName(const AudioExportDeliveryPayload &payload, bool russian
 // The save panel of a side file: a modeless QFileDialog that may create folders, starts with the
 // payload's sideFileSaveName and offers only files with its sideFileExtension. Without a
 // QApplication it answers none.
-class AudioExportSavePanelPresenter
+class AudioExportSavePanelPresenter : public QObject
 {
+    Q_OBJECT
+
 public:
-    // `opened` sees each panel once it is shown (tests answer it there).
-    explicit AudioExportSavePanelPresenter(std::function<void(QFileDialog *)> opened = {});
+    using QObject::QObject;
 
     // The chosen destination, or none when the user cancelled.
-    QCoro::Task<std::optional<QUrl>> choose(AudioExportDeliveryPayload payload, bool russian = false) const;
+    QCoro::Task<std::optional<QUrl>> choose(AudioExportDeliveryPayload payload, bool russian = false);
 
-private:
-    std::function<void(QFileDialog *)> m_opened;
+Q_SIGNALS:
+    // Each panel once it is shown (tests answer it there).
+    void opened(QFileDialog *dialog);
 };
 
 } // namespace tavlin

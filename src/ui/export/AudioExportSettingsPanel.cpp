@@ -101,8 +101,7 @@ void saveExportSettings(const AudioExportStageContext &context,
         }
     }
     const double rate = frameRate.value_or(resolvedExportFrameRate(context.values()).framesPerSecond);
-    if (AudioExportController *controller = context.source->audioExport())
-        controller->saveSettings(*project, written, rate);
+    context.actions.call(&ExportActions::saveExportSettings, *project, written, rate);
 }
 
 void selectExportFrameRate(const AudioExportStageContext &context, double frameRate)

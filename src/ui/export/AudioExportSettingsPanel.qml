@@ -11,7 +11,7 @@ import Tavlin.Ui.Export
 // and tail buffer pickers, which wait until an export can be prepared.
 ColumnLayout {
     id: panel
-    required property AudioExportStagePresenter presenter
+    required property ExportHost presenter
     readonly property audioExportSettingsPanel settings: panel.presenter.settingsPanel
 
     spacing: 20

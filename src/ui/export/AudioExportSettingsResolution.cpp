@@ -87,10 +87,10 @@ QCoro::Task<void> resolveExportSettings(AudioExportStageContext context, std::st
     const QUuid project = *selected;
     context.state->setExportSettingsResolution(Resolution::resolving(project));
 
-    const QPointer<AudioExportController> controller = context.source->audioExport();
-    if (!controller)
+    ExportActions *actions = context.liveActions();
+    if (!actions)
         co_return;
-    const Outcome outcome = co_await controller->loadSettings(project);
+    const Outcome outcome = co_await actions->loadExportSettings(project);
     if (!context.isAlive() || stop.stop_requested() || exportTaskIdentity(context) != identity ||
         context.selectedProjectID() != project)
         co_return;

@@ -8,7 +8,7 @@ import Tavlin.Ui.Export
 // export-only note, how many sources were found and the button that adds a media folder.
 Rectangle {
     id: card
-    required property AudioExportStagePresenter presenter
+    required property ExportHost presenter
     readonly property audioExportSourceMedia media: card.presenter.sourceMedia
 
     objectName: "audio-export-source-media"

@@ -12,7 +12,7 @@ import Tavlin.Ui.Export
 // comes from the presenter, which also receives every action.
 ColumnLayout {
     id: stage
-    required property AudioExportStagePresenter presenter
+    required property ExportHost presenter
     readonly property audioExportStorySelection selection: stage.presenter.storySelection
 
     objectName: "audio-export-loaded"

@@ -3,16 +3,27 @@
 #include "content/WorkspaceFCPXMLFileOpener.h"
 #include "media/TimelinePreviewMixdown.h"
 #include "ui/export/AppKitTimelineSavePanelPresenter.h"
+#include "ui/workspace/StageWindow.h"
 
 #include <QDesktopServices>
 
 namespace tavlin {
 
+namespace {
+
+class DesktopSideFileOpener final : public SideFileOpening
+{
+public:
+    bool open(const QUrl &file) override { return QDesktopServices::openUrl(file); }
+};
+
+} // namespace
+
 AudioExportStageContext AudioExportStageContext::withDesktopDefaults() const
 {
     AudioExportStageContext context = *this;
-    if (!context.openFile)
-        context.openFile = [](const QUrl &file) { return QDesktopServices::openUrl(file); };
+    if (!context.sideFileOpener)
+        context.sideFileOpener = std::make_shared<DesktopSideFileOpener>();
     if (!context.timelineSavePanel)
         context.timelineSavePanel = std::make_shared<AppKitTimelineSavePanelPresenter>();
     if (!context.additionalFileSavePanel)
@@ -22,6 +33,24 @@ AudioExportStageContext AudioExportStageContext::withDesktopDefaults() const
     if (!context.syncDirectory)
         context.syncDirectory = [](const QUrl &folder) { return tavlin::syncDirectory(folder); };
     return context;
+}
+
+AudioWorkspaceSnapshot AudioExportStageContext::currentSnapshot() const
+{
+    const StageWindow *shown = liveWindow();
+    return shown ? shown->audioWorkspaceSnapshot() : AudioWorkspaceSnapshot{};
+}
+
+bool AudioExportStageContext::canStartTimelineImport() const
+{
+    const StageWindow *shown = liveWindow();
+    return shown && shown->canStartTimelineImport();
+}
+
+void AudioExportStageContext::presentConnectors() const
+{
+    if (StageWindow *shown = liveWindow())
+        shown->presentConnectors();
 }
 
 TavlinPresentationLocale AudioExportStageContext::locale() const

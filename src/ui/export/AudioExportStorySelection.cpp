@@ -149,7 +149,7 @@ void selectExportStory(const AudioExportStageContext &context, int index)
     const AudioStoriesState stories = context.source->audioStoriesState();
     if (stories.kind != AudioStoriesState::Kind::loaded || index < 0 || index >= stories.stories.size())
         return;
-    context.actions->selectAudioStory(stories.stories.at(index).id);
+    context.actions.call(&ExportActions::selectAudioStory, stories.stories.at(index).id);
 }
 
 } // namespace tavlin

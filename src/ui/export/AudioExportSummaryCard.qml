@@ -11,7 +11,7 @@ import Tavlin.Ui.Export
 // still missing, and the primary action that follows the narrative export of the chosen story.
 Rectangle {
     id: card
-    required property AudioExportStagePresenter presenter
+    required property ExportHost presenter
     readonly property audioExportSummary summary: card.presenter.summary
 
     objectName: "audio-export-summary"

@@ -162,18 +162,18 @@ void prepareStoryExport(const AudioExportStageContext &context, QUuid storyID, T
         return;
     context.presentation->clearDeliveryStatus();
     const double fps = resolvedExportFrameRate(context.values()).framesPerSecond;
-    context.actions->exportNarrativeTimeline(storyID, target, fps,
-                                             context.presentation->selectedExportBuffer(), false, {});
+    context.actions.call(&ExportActions::exportNarrativeTimeline, storyID, target, fps,
+                         context.presentation->selectedExportBuffer(), false, QList<qint64>{});
 }
 
 void reconnectExportTimeline(const AudioExportStageContext &context)
 {
-    if (!context.isAlive() || !context.timelineImport || !context.canStartTimelineImport ||
-        !context.canStartTimelineImport())
+    if (!context.isAlive() || !context.timelineImport || !context.canStartTimelineImport())
         return;
-    if (!context.actions->beginTimelineChoice())
+    ExportActions *actions = context.liveActions();
+    if (!actions || !actions->beginTimelineChoice())
         return;
-    context.actions->beginMaterialsReconnect();
+    actions->beginMaterialsReconnect();
     context.timelineImport->presentPicker(TimelineImporterIntent::timeline(), true);
 }
 

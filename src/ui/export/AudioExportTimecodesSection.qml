@@ -11,7 +11,7 @@ import Tavlin.Ui.Export
 // OUT timecodes, each row with its own copy button. Empty while no story detail is loaded.
 ColumnLayout {
     id: block
-    required property AudioExportStagePresenter presenter
+    required property ExportHost presenter
     readonly property audioExportTimecodes timecodes: block.presenter.timecodes
 
     objectName: block.timecodes.isShown ? "audio-export-timecodes" : ""

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "content/AudioExportController.h"
 #include "content/ExportLocatorRederivationFailure.h"
 #include "content/TimelineDeliveryTarget.h"
 
@@ -36,6 +37,21 @@ public:
     virtual bool beginMaterialsReconnect() = 0;
     virtual QCoro::Task<std::expected<QByteArray, ExportLocatorRederivationFailure>>
     rederiveTimelineLocators(QByteArray document, std::stop_token stop) = 0;
+    // The project's saved export settings, as the export controller loads them; publishes nothing.
+    // Superseded once the controller is gone.
+    virtual QCoro::Task<AudioExportSettingsLoadOutcome> loadExportSettings(QUuid projectID) = 0;
+    // Queues a write of the project's export settings.
+    virtual void saveExportSettings(QUuid projectID, AudioExportDestination destination,
+                                    double frameRate) = 0;
+    // One side file through the export controller, with the stage's routines for choosing, writing,
+    // opening and rederiving it; the controller publishes every result.
+    virtual QCoro::Task<void> deliverAdditionalFile(AudioExportAdditionalFile kind,
+                                                    AudioExportDeliveryOwner owner, bool allowStale,
+                                                    double fps, AudioExportOwnerSource currentOwner,
+                                                    AudioExportDestinationChooser chooseDestination,
+                                                    AudioExportPayloadWriter write,
+                                                    AudioExportFileOpener openDeliveredFile,
+                                                    AudioExportLocatorRederivation rederiveLocators) = 0;
 };
 
 } // namespace tavlin

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "content/AppModelContentStates.h"
+#include "content/AudioExportControllerState.h"
 #include "content/ProjectMaterialsFacets.h"
 #include "content/SequenceTimecode.h"
 #include "media/LocalMediaReference.h"
@@ -18,10 +19,20 @@
 
 namespace tavlin {
 
-class AudioExportController;
+// The export controller's side-file operation as the stage reads it.
+struct ExportOperationReading
+{
+    AudioExportOperationState operation;
+    // The result of the last local save of a side file.
+    std::optional<AudioExportLocalDeliveryOutcome> deliveryOutcome;
+    // The kind of side file whose last load was refused for a stale source.
+    std::optional<AudioExportAdditionalFile> staleSourceKind;
+
+    bool operator==(const ExportOperationReading &) const = default;
+};
 
 // What the export stage reads of the application: the model's published state and its export
-// controller. The application's reads the central model; tests supply their own. Main thread only;
+// controller's. The application's reads the central model; tests supply their own. Main thread only;
 // `changed` follows every published change of the model and of its export controller.
 class ExportSource : public QObject
 {
@@ -53,7 +64,8 @@ public:
     // The audio tracks of the prepared project XML, as read on this machine, that carry the
     // editor's music ("A2"); empty until it has been read.
     virtual QStringList localMusicBedTracks() const { return {}; }
-    virtual AudioExportController *audioExport() const = 0;
+    // The side-file operation; none once the application's export controller is gone.
+    virtual std::optional<ExportOperationReading> exportOperation() const = 0;
 
 Q_SIGNALS:
     void changed();

@@ -259,12 +259,9 @@ void ContentView::rebuildSpeakerIdentitySheet()
     if (m_actions.speakerIdentityActions)
         actions = m_actions.speakerIdentityActions();
     m_speakerIdentitySheet = new AudioSpeakerIdentitySheetPresenter(
-        *m_model.speakerIdentityContext, std::move(actions), locale(),
-        [self = QPointer(this)] {
-            if (self)
-                self->setSpeakerIdentityPresented(false);
-        },
-        updateSafety(), this);
+        *m_model.speakerIdentityContext, std::move(actions), locale(), updateSafety(), this);
+    connect(m_speakerIdentitySheet, &AudioSpeakerIdentitySheetPresenter::closeRequested, this,
+            [this] { setSpeakerIdentityPresented(false); });
 }
 
 void ContentView::setShortGeneratorPresented(bool presented)

@@ -7,7 +7,7 @@
 #include "model/LiveWebsiteHomeController.h"
 #include "ui/common/TavlinUpdateSafetyEnvironment.h"
 #include "ui/compose/ScenarioComposeStageHost.h"
-#include "ui/export/AudioExportStagePresenter.h"
+#include "ui/export/ExportHost.h"
 #include "ui/files/MaterialsHost.h"
 #include "ui/home/WebsiteHomeViewPresenter.h"
 #include "ui/plan/AudioStoryPlanStudioFunctions.h"
@@ -62,14 +62,14 @@ ContentViewHosts::~ContentViewHosts()
 {
     // The hosts go first, retired ones too: the application's seams may be children of this object.
     delete m_exportStage;
-    qDeleteAll(findChildren<AudioExportStagePresenter *>(Qt::FindDirectChildrenOnly));
+    qDeleteAll(findChildren<ExportHost *>(Qt::FindDirectChildrenOnly));
     qDeleteAll(findChildren<AudioScriptsStageHost *>(Qt::FindDirectChildrenOnly));
     qDeleteAll(findChildren<ScenarioComposeStageHost *>(Qt::FindDirectChildrenOnly));
     qDeleteAll(findChildren<TranscriptHost *>(Qt::FindDirectChildrenOnly));
     qDeleteAll(findChildren<MaterialsHost *>(Qt::FindDirectChildrenOnly));
 }
 
-AudioExportStagePresenter *ContentViewHosts::exportStage() const
+ExportHost *ContentViewHosts::exportStage() const
 {
     return m_exportStage;
 }
@@ -299,23 +299,16 @@ void ContentViewHosts::updateExportStage(Retiring retiring)
         Q_EMIT exportStageChanged();
         return;
     }
-    const QPointer<ContentView> root(&m_rootView);
-    AudioExportStageContext context;
-    context.source = m_seams.exportSource;
-    context.actions = m_seams.exportActions;
-    context.state = m_rootView.exportState();
-    context.presentation = m_rootView.workspacePresentation();
-    context.connectors = m_rootView.connectors();
-    context.route = m_rootView.workspaceRoute();
-    context.timelineImport = m_rootView.timelineImportOwner();
-    context.settings = m_rootView.presentationSettings();
-    context.snapshot = [root] { return root ? root->audioWorkspaceSnapshot() : AudioWorkspaceSnapshot{}; };
-    context.canStartTimelineImport = [root] { return root && root->canStartTimelineImport(); };
-    context.presentConnectors = [root] {
-        if (root)
-            root->setConnectorsPresented(true);
-    };
-    m_exportStage = new AudioExportStagePresenter(std::move(context), this);
+    ExportOwners owners;
+    owners.state = m_rootView.exportState();
+    owners.presentation = m_rootView.workspacePresentation();
+    owners.connectors = m_rootView.connectors();
+    owners.route = m_rootView.workspaceRoute();
+    owners.timelineImport = m_rootView.timelineImportOwner();
+    owners.settings = m_rootView.presentationSettings();
+    owners.window = this;
+    owners.windowLifetime = this;
+    m_exportStage = new ExportHost(*m_seams.exportSource, *m_seams.exportActions, std::move(owners), this);
     Q_EMIT exportStageChanged();
 }
 

@@ -20,7 +20,7 @@
 
 namespace tavlin {
 
-class AudioExportStagePresenter;
+class ExportHost;
 class AudioScriptsStageHost;
 class TranscriptHost;
 class ComposeActions;
@@ -88,7 +88,7 @@ class ContentViewHosts : public QObject, private StageWindow
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Made by the application for its root view")
-    Q_MOC_INCLUDE("ui/export/AudioExportStagePresenter.h")
+    Q_MOC_INCLUDE("ui/export/ExportHost.h")
     Q_MOC_INCLUDE("ui/scripts/AudioScriptsStageHost.h")
     Q_MOC_INCLUDE("ui/transcript/TranscriptHost.h")
     Q_MOC_INCLUDE("ui/files/MaterialsHost.h")
@@ -99,7 +99,7 @@ class ContentViewHosts : public QObject, private StageWindow
     Q_PROPERTY(tavlin::TranscriptHost *transcript READ transcript NOTIFY transcriptChanged)
     Q_PROPERTY(tavlin::ScenarioComposeStageHost *compose READ compose NOTIFY composeChanged)
     Q_PROPERTY(tavlin::AudioScriptsStageHost *scripts READ scripts NOTIFY scriptsChanged)
-    Q_PROPERTY(tavlin::AudioExportStagePresenter *exportStage READ exportStage NOTIFY exportStageChanged)
+    Q_PROPERTY(tavlin::ExportHost *exportStage READ exportStage NOTIFY exportStageChanged)
     // Null when the model has no home dashboard.
     Q_PROPERTY(tavlin::WebsiteHomeViewPresenter *home READ home CONSTANT)
 
@@ -114,7 +114,7 @@ public:
     TranscriptHost *transcript() const { return m_transcript; }
     ScenarioComposeStageHost *compose() const { return m_compose; }
     AudioScriptsStageHost *scripts() const { return m_scripts; }
-    AudioExportStagePresenter *exportStage() const;
+    ExportHost *exportStage() const;
     WebsiteHomeViewPresenter *home() const { return m_home; }
 
     // Makes the hosts of the stages that came on screen; the root view asks before it refreshes its
@@ -167,7 +167,7 @@ private:
     QPointer<TranscriptHost> m_transcript;
     QPointer<ScenarioComposeStageHost> m_compose;
     QPointer<AudioScriptsStageHost> m_scripts;
-    QPointer<AudioExportStagePresenter> m_exportStage;
+    QPointer<ExportHost> m_exportStage;
     ContentViewKeptViewState<MaterialsStageViewState> m_materialsView;
     ContentViewKeptViewState<AudioTranscriptStudioViewState> m_transcriptView;
     ContentViewKeptViewState<ScenarioComposeStageHostViewState> m_composeView;

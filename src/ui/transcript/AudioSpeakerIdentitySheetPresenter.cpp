@@ -16,10 +16,9 @@ bool isTransient(AudioSpeakerIdentityStore::Failure failure)
 
 AudioSpeakerIdentitySheetPresenter::AudioSpeakerIdentitySheetPresenter(
     AudioSpeakerIdentityContext context, AudioSpeakerIdentityActions actions, TavlinPresentationLocale locale,
-    Close close, TavlinUpdateSafetyEnvironment *updateSafety, QObject *parent)
+    TavlinUpdateSafetyEnvironment *updateSafety, QObject *parent)
     : QObject(parent), m_context(context), m_actions(std::move(actions)), m_locale(locale),
-      m_close(std::move(close)), m_updateSafety(updateSafety),
-      m_store(std::make_shared<AudioSpeakerIdentityStore>()),
+      m_updateSafety(updateSafety), m_store(std::make_shared<AudioSpeakerIdentityStore>()),
       m_rows(new AudioSpeakerIdentityRowListModel(this))
 {
     connect(m_store.get(), &AudioSpeakerIdentityStore::changed, this,
@@ -167,9 +166,9 @@ void AudioSpeakerIdentitySheetPresenter::startLoad()
 
 void AudioSpeakerIdentitySheetPresenter::requestClose()
 {
-    if (isSaving() || !m_close)
+    if (isSaving())
         return;
-    m_close();
+    Q_EMIT closeRequested();
 }
 
 void AudioSpeakerIdentitySheetPresenter::reload()
@@ -208,8 +207,8 @@ void AudioSpeakerIdentitySheetPresenter::save()
          self = QPointer<AudioSpeakerIdentitySheetPresenter>(this)](std::stop_token) -> QCoro::Task<void> {
             const bool applied = co_await store->save(action);
             // Only the presentation that started the save closes on it.
-            if (applied && self && self->m_store == store && self->m_close)
-                self->m_close();
+            if (applied && self && self->m_store == store)
+                Q_EMIT self->closeRequested();
         });
 }
 

@@ -20,7 +20,6 @@
 #include <QVariantList>
 #include <QtQmlIntegration/qqmlintegration.h>
 
-#include <functional>
 #include <memory>
 
 namespace tavlin {
@@ -80,12 +79,11 @@ class AudioSpeakerIdentitySheetPresenter : public QObject
     Q_PROPERTY(bool blocksOperation READ isSaving NOTIFY blocksOperationChanged)
 
 public:
-    using Close = std::function<void()>;
-
-    // updateSafety may be null (no updater): then no blocker is registered.
+    // updateSafety may be null (no updater): then no blocker is registered. Whoever presents the sheet
+    // dismisses it on closeRequested().
     AudioSpeakerIdentitySheetPresenter(AudioSpeakerIdentityContext context,
                                        AudioSpeakerIdentityActions actions, TavlinPresentationLocale locale,
-                                       Close close, TavlinUpdateSafetyEnvironment *updateSafety = nullptr,
+                                       TavlinUpdateSafetyEnvironment *updateSafety = nullptr,
                                        QObject *parent = nullptr);
     ~AudioSpeakerIdentitySheetPresenter() override;
 
@@ -205,6 +203,8 @@ private:
     PublishedValues m_published;
 
 Q_SIGNALS:
+    // The user closed the sheet, or the save it started was applied.
+    void closeRequested();
     void changed();
     void localeChanged();
     void headingTextChanged();
@@ -254,7 +254,6 @@ private:
     AudioSpeakerIdentityContext m_context;
     AudioSpeakerIdentityActions m_actions;
     TavlinPresentationLocale m_locale;
-    Close m_close;
     QPointer<TavlinUpdateSafetyEnvironment> m_updateSafety;
     // Shared with the tasks the buttons start, which may outlive the sheet.
     std::shared_ptr<AudioSpeakerIdentityStore> m_store;

@@ -4,12 +4,35 @@
 
 namespace tavlin {
 
-AudioTranscriptEditorSheetPresenter::AudioTranscriptEditorSheetPresenter(AudioTranscriptEditorStore *store,
-                                                                         Editing editing, Opening opening,
-                                                                         QObject *parent)
-    : QObject(parent), m_store(store), m_transcript(std::move(opening.transcript)),
-      m_revisionGuardState(opening.revisionGuardState), m_locale(opening.locale),
-      m_editing(std::move(editing)), m_close(std::move(opening.close))
+namespace {
+
+QCoro::Task<TranscriptEditResult> editWithoutActions()
+{
+    co_return std::unexpected(AudioStoryMutationFailure::cancelled);
+}
+
+} // namespace
+
+QCoro::Task<TranscriptEditResult> editTranscriptText(StageActionsRef<TranscriptActions> actions,
+                                                     AudioTranscriptTextEditRequest request)
+{
+    TranscriptActions *target = actions.get();
+    return target ? target->editTranscriptText(std::move(request)) : editWithoutActions();
+}
+
+QCoro::Task<TranscriptEditResult> reassignTranscriptSpeaker(StageActionsRef<TranscriptActions> actions,
+                                                            AudioTranscriptSpeakerEditRequest request)
+{
+    TranscriptActions *target = actions.get();
+    return target ? target->reassignTranscriptSpeaker(std::move(request)) : editWithoutActions();
+}
+
+AudioTranscriptEditorSheetPresenter::AudioTranscriptEditorSheetPresenter(
+    AudioTranscriptEditorStore *store, StageActionsRef<TranscriptActions> actions, Opening opening,
+    QObject *parent)
+    : QObject(parent), m_store(store), m_actions(std::move(actions)),
+      m_transcript(std::move(opening.transcript)), m_revisionGuardState(opening.revisionGuardState),
+      m_locale(opening.locale)
 {
     if (m_store)
         connect(m_store, &AudioTranscriptEditorStore::changed, this,
@@ -61,30 +84,30 @@ bool AudioTranscriptEditorSheetPresenter::isSaving() const
 
 QString AudioTranscriptEditorSheetPresenter::staleText() const
 {
-    return m_store && m_store->isStale() ? m_editing.staleNote(m_locale) : QString();
+    return m_store && m_store->isStale() ? staleNote(m_locale) : QString();
 }
 
 QString AudioTranscriptEditorSheetPresenter::failureText() const
 {
     if (!m_store || m_store->isStale() || !m_store->failure())
         return QString();
-    return m_editing.failureNote(m_locale, *m_store->failure());
+    return failureNote(m_locale, *m_store->failure());
 }
 
-void AudioTranscriptEditorSheetPresenter::startSave(const char *name)
+void AudioTranscriptEditorSheetPresenter::startSave(const char *name, Save save)
 {
     if (!m_store)
         return;
     // Not cancelled with the sheet: after the stage's reset() the store drops the late result.
     launchTask(name,
-               [store = m_store, transcript = m_transcript, guard = m_revisionGuardState,
-                save = m_editing.save, close = m_close](std::stop_token) -> QCoro::Task<void> {
+               [store = m_store, transcript = m_transcript, guard = m_revisionGuardState, save,
+                actions = m_actions, self = QPointer(this)](std::stop_token) -> QCoro::Task<void> {
                    if (!store)
                        co_return;
-                   auto saving = save(transcript, guard);
+                   auto saving = save(store, transcript, guard, actions);
                    const bool confirmed = co_await std::move(saving);
-                   if (confirmed && close)
-                       close();
+                   if (confirmed && self)
+                       self->requestClose();
                });
 }
 

@@ -4,9 +4,11 @@
 #include "content/AudioTranscript.h"
 #include "content/AudioTranscriptEditorStore.h"
 #include "core/PublishedValue.h"
+#include "ui/common/StageActionsRef.h"
 #include "ui/presentation/TavlinPresentationLocale.h"
 #include "ui/presentation/TavlinTheme.h"
 #include "ui/presentation/TavlinThemePalette.h"
+#include "ui/transcript/TranscriptActions.h"
 
 #include <QColor>
 #include <QCoro/QCoroTask>
@@ -15,14 +17,13 @@
 #include <QString>
 #include <QtQmlIntegration/qqmlintegration.h>
 
-#include <functional>
 #include <optional>
 
 namespace tavlin {
 
 // What the transcript's editor sheets share over their stage's editor store: the transcript on
-// screen, the revision guard, the locale and theme, and the save that closes the sheet once the
-// store confirms it.
+// screen, the revision guard, the locale and theme, and the save through the stage's actions that
+// asks to close the sheet once the store confirms it. The save runs on after the sheet closes.
 class AudioTranscriptEditorSheetPresenter : public QObject
 {
     Q_OBJECT
@@ -35,15 +36,12 @@ class AudioTranscriptEditorSheetPresenter : public QObject
     Q_PROPERTY(QString failureText READ failureText NOTIFY failureTextChanged)
 
 public:
-    using Close = std::function<void()>;
-    // What a sheet opens on: the transcript on screen, the revision guard, the locale, and what
-    // closes it.
+    // What a sheet opens on: the transcript on screen, the revision guard and the locale.
     struct Opening
     {
         std::optional<AudioTranscript> transcript;
         AudioStoryRevisionGuardState revisionGuardState;
         TavlinPresentationLocale locale = TavlinPresentationLocale::en;
-        Close close;
     };
 
     // Passes a changed transcript on to the store.
@@ -86,51 +84,61 @@ Q_SIGNALS:
     void isSavingChanged();
     void staleTextChanged();
     void failureTextChanged();
+    // The user closed the sheet, or the store confirmed its save; whoever presents it dismisses it.
+    void closeRequested();
 
 protected:
-    using Save = std::function<QCoro::Task<bool>(std::optional<AudioTranscript> transcript,
-                                                 AudioStoryRevisionGuardState guard)>;
-    // What one sheet saves with and how it words the store's notes in a locale.
-    struct Editing
-    {
-        Save save;
-        std::function<QString(TavlinPresentationLocale)> staleNote;
-        std::function<QString(TavlinPresentationLocale, AudioStoryMutationFailure)> failureNote;
-    };
+    // One sheet's save: its store's, over what is saved, through the actions. A plain function, so
+    // that it runs on once the sheet is gone.
+    using Save = QCoro::Task<bool> (*)(QPointer<AudioTranscriptEditorStore> store,
+                                       std::optional<AudioTranscript> transcript,
+                                       AudioStoryRevisionGuardState guard,
+                                       StageActionsRef<TranscriptActions> actions);
 
-    // The editing of a sheet over `store` whose texts are a `Catalog`: its save sends through
-    // `write`, its notes are the catalog's stale and failure texts.
-    template<class Catalog, class Store> static Editing editing(Store *store, typename Store::Write write)
-    {
-        return {[store = QPointer(store), write = std::move(write)](std::optional<AudioTranscript> transcript,
-                                                                    AudioStoryRevisionGuardState guard) {
-                    return store->save(std::move(transcript), guard, write);
-                },
-                [](TavlinPresentationLocale locale) { return Catalog::catalog(locale).stale; },
-                [](TavlinPresentationLocale locale, AudioStoryMutationFailure failure) {
-                    return Catalog::catalog(locale).failureText(failure);
-                }};
-    }
-
-    AudioTranscriptEditorSheetPresenter(AudioTranscriptEditorStore *store, Editing editing, Opening opening,
+    AudioTranscriptEditorSheetPresenter(AudioTranscriptEditorStore *store,
+                                        StageActionsRef<TranscriptActions> actions, Opening opening,
                                         QObject *parent);
 
-    // Starts the store's save over the transcript on screen; a confirmed save closes the sheet.
-    void startSave(const char *name);
+    // The save of a sheet over a `Store`, whose writes go through the actions with `edit`.
+    template<class Store, auto edit>
+    static QCoro::Task<bool>
+    saveThrough(QPointer<AudioTranscriptEditorStore> store, std::optional<AudioTranscript> transcript,
+                AudioStoryRevisionGuardState guard, StageActionsRef<TranscriptActions> actions)
+    {
+        const QPointer<Store> editor(static_cast<Store *>(store.data()));
+        if (!editor)
+            co_return false;
+        const typename Store::Write write = [actions](auto request) {
+            return edit(actions, std::move(request));
+        };
+        co_return co_await editor->save(std::move(transcript), guard, write);
+    }
+
+    // How the sheet words the store's notes in a locale.
+    virtual QString staleNote(TavlinPresentationLocale locale) const = 0;
+    virtual QString failureNote(TavlinPresentationLocale locale, AudioStoryMutationFailure failure) const = 0;
+
+    // Starts the store's save over the transcript on screen; a confirmed save asks to close the sheet.
+    void startSave(const char *name, Save save);
+    void requestClose() { Q_EMIT closeRequested(); }
 
     template<class Store> Store *editorStore() const { return static_cast<Store *>(m_store.data()); }
     const AudioStoryRevisionGuardState &revisionGuardState() const { return m_revisionGuardState; }
     TavlinTheme theme() const { return m_theme; }
-    const Close &close() const { return m_close; }
 
 private:
     QPointer<AudioTranscriptEditorStore> m_store;
+    StageActionsRef<TranscriptActions> m_actions;
     std::optional<AudioTranscript> m_transcript;
     AudioStoryRevisionGuardState m_revisionGuardState;
     TavlinPresentationLocale m_locale;
     TavlinTheme m_theme = TavlinTheme::light;
-    Editing m_editing;
-    Close m_close;
 };
+
+// The actions' answer to a sheet's edit; cancelled once the actions are gone.
+QCoro::Task<TranscriptEditResult> editTranscriptText(StageActionsRef<TranscriptActions> actions,
+                                                     AudioTranscriptTextEditRequest request);
+QCoro::Task<TranscriptEditResult> reassignTranscriptSpeaker(StageActionsRef<TranscriptActions> actions,
+                                                            AudioTranscriptSpeakerEditRequest request);
 
 } // namespace tavlin

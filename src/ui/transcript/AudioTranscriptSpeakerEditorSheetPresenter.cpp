@@ -5,12 +5,21 @@
 namespace tavlin {
 
 AudioTranscriptSpeakerEditorSheetPresenter::AudioTranscriptSpeakerEditorSheetPresenter(
-    AudioTranscriptSpeakerEditorStore *store, AudioTranscriptSpeakerEditorStore::Write save, Opening opening,
+    AudioTranscriptSpeakerEditorStore *store, StageActionsRef<TranscriptActions> actions, Opening opening,
     QObject *parent)
-    : AudioTranscriptEditorSheetPresenter(
-          store, editing<AudioTranscriptSpeakerEditorCatalog>(store, std::move(save)), std::move(opening),
-          parent)
+    : AudioTranscriptEditorSheetPresenter(store, std::move(actions), std::move(opening), parent)
 {
+}
+
+QString AudioTranscriptSpeakerEditorSheetPresenter::staleNote(TavlinPresentationLocale locale) const
+{
+    return AudioTranscriptSpeakerEditorCatalog::catalog(locale).stale;
+}
+
+QString AudioTranscriptSpeakerEditorSheetPresenter::failureNote(TavlinPresentationLocale locale,
+                                                                AudioStoryMutationFailure failure) const
+{
+    return AudioTranscriptSpeakerEditorCatalog::catalog(locale).failureText(failure);
 }
 
 const AudioTranscriptSpeakerEditorCatalog &AudioTranscriptSpeakerEditorSheetPresenter::texts() const
@@ -114,7 +123,11 @@ TextButtonControl AudioTranscriptSpeakerEditorSheetPresenter::cancelControl() co
     control.isEnabled = !isSaving();
     control.palette = TavlinThemePalette::palette(theme());
     control.showsBorder = true;
-    control.action = close();
+    // The control is a value the view holds; pressing it asks this sheet to close.
+    control.action = [self = QPointer(const_cast<AudioTranscriptSpeakerEditorSheetPresenter *>(this))] {
+        if (self)
+            self->requestClose();
+    };
     return control;
 }
 
@@ -132,7 +145,8 @@ TextButtonControl AudioTranscriptSpeakerEditorSheetPresenter::saveControl() cons
 
 void AudioTranscriptSpeakerEditorSheetPresenter::reassign()
 {
-    startSave("reassign speaker");
+    startSave("reassign speaker",
+              &saveThrough<AudioTranscriptSpeakerEditorStore, &reassignTranscriptSpeaker>);
 }
 
 void AudioTranscriptSpeakerEditorSheetPresenter::cancel()
@@ -142,8 +156,8 @@ void AudioTranscriptSpeakerEditorSheetPresenter::cancel()
 
 void AudioTranscriptSpeakerEditorSheetPresenter::escape()
 {
-    if (!isSaving() && close())
-        close()();
+    if (!isSaving())
+        requestClose();
 }
 
 void AudioTranscriptSpeakerEditorSheetPresenter::publishChanges()

@@ -40,8 +40,9 @@ class AudioTranscriptSpeakerEditorSheetPresenter : public tavlin::AudioTranscrip
     Q_PROPERTY(tavlin::TextButtonControl saveControl READ saveControl NOTIFY saveControlChanged)
 
 public:
+    // Saves through the actions while they are reachable.
     AudioTranscriptSpeakerEditorSheetPresenter(AudioTranscriptSpeakerEditorStore *store,
-                                               AudioTranscriptSpeakerEditorStore::Write save, Opening opening,
+                                               StageActionsRef<TranscriptActions> actions, Opening opening,
                                                QObject *parent = nullptr);
 
     static constexpr qreal width = 560;
@@ -87,6 +88,8 @@ private:
         return editorStore<AudioTranscriptSpeakerEditorStore>();
     }
     QStringList speakerNames() const;
+    QString staleNote(TavlinPresentationLocale locale) const override;
+    QString failureNote(TavlinPresentationLocale locale, AudioStoryMutationFailure failure) const override;
 
     bool m_useNewName = false;
 

@@ -17,21 +17,6 @@ namespace tavlin {
 
 namespace {
 
-QCoro::Task<TranscriptEditResult> editWithoutActions()
-{
-    co_return std::unexpected(AudioStoryMutationFailure::cancelled);
-}
-
-// The model's answer to an edit; cancelled once the actions are gone.
-template<class Request>
-QCoro::Task<TranscriptEditResult>
-editThrough(const StageActionsRef<TranscriptActions> &actions,
-            QCoro::Task<TranscriptEditResult> (TranscriptActions::*edit)(Request), Request request)
-{
-    TranscriptActions *target = actions.get();
-    return target ? (target->*edit)(std::move(request)) : editWithoutActions();
-}
-
 using Phase = AudioTranscriptStudioPhase;
 using StateKind = AudioTranscriptState::Kind;
 using ApprovalKind = LegacyAudioApprovalState::Kind;
@@ -74,31 +59,13 @@ void AudioTranscriptStudioStagePresenter::bind(StageActionsRef<TranscriptActions
 QCoro::Task<TranscriptEditResult>
 AudioTranscriptStudioStagePresenter::editTranscriptText(AudioTranscriptTextEditRequest request) const
 {
-    return editThrough(m_actions, &TranscriptActions::editTranscriptText, std::move(request));
+    return tavlin::editTranscriptText(m_actions, std::move(request));
 }
 
 QCoro::Task<TranscriptEditResult> AudioTranscriptStudioStagePresenter::reassignTranscriptSpeaker(
     AudioTranscriptSpeakerEditRequest request) const
 {
-    return editThrough(m_actions, &TranscriptActions::reassignTranscriptSpeaker, std::move(request));
-}
-
-AudioTranscriptTextEditorStore::Write AudioTranscriptStudioStagePresenter::textWrite() const
-{
-    if (!offersEdits())
-        return {};
-    return [actions = m_actions](AudioTranscriptTextEditRequest request) {
-        return editThrough(actions, &TranscriptActions::editTranscriptText, std::move(request));
-    };
-}
-
-AudioTranscriptSpeakerEditorStore::Write AudioTranscriptStudioStagePresenter::speakerWrite() const
-{
-    if (!offersEdits())
-        return {};
-    return [actions = m_actions](AudioTranscriptSpeakerEditRequest request) {
-        return editThrough(actions, &TranscriptActions::reassignTranscriptSpeaker, std::move(request));
-    };
+    return tavlin::reassignTranscriptSpeaker(m_actions, std::move(request));
 }
 
 void AudioTranscriptStudioStagePresenter::setInputs(AudioTranscriptStudioStageInputs inputs)
@@ -583,7 +550,7 @@ void AudioTranscriptStudioStagePresenter::chooseSpeaker()
         return;
     if (m_reading.speakerSelection.source == current) {
         m_speakerEditor.begin(*current, m_reading.speakerSelection.ids);
-        presentSheet(m_speakerSheet, m_speakerEditor, speakerWrite(),
+        presentSheet(m_speakerSheet, m_speakerEditor,
                      &AudioTranscriptStudioStagePresenter::closeSpeakerEditor);
         return;
     }
@@ -623,8 +590,7 @@ void AudioTranscriptStudioStagePresenter::editQuote(const AudioTranscriptSegment
     if (!current)
         return;
     m_textEditor.begin(*current, segment.id);
-    presentSheet(m_textSheet, m_textEditor, textWrite(),
-                 &AudioTranscriptStudioStagePresenter::closeTextEditor);
+    presentSheet(m_textSheet, m_textEditor, &AudioTranscriptStudioStagePresenter::closeTextEditor);
 }
 
 void AudioTranscriptStudioStagePresenter::reassignQuote(const AudioTranscriptSegment &segment)
@@ -633,8 +599,7 @@ void AudioTranscriptStudioStagePresenter::reassignQuote(const AudioTranscriptSeg
     if (!current)
         return;
     m_speakerEditor.begin(*current, {segment.id});
-    presentSheet(m_speakerSheet, m_speakerEditor, speakerWrite(),
-                 &AudioTranscriptStudioStagePresenter::closeSpeakerEditor);
+    presentSheet(m_speakerSheet, m_speakerEditor, &AudioTranscriptStudioStagePresenter::closeSpeakerEditor);
 }
 
 void AudioTranscriptStudioStagePresenter::toggleQuote(const QUuid &id)
@@ -911,21 +876,15 @@ void AudioTranscriptStudioStagePresenter::playbackTimeMoved()
 // Sheets and update blockers
 
 template<class Sheet, class Store>
-void AudioTranscriptStudioStagePresenter::presentSheet(SheetSlot<Sheet> &slot, Store &store,
-                                                       const typename Store::Write &write, Action close)
+void AudioTranscriptStudioStagePresenter::presentSheet(SheetSlot<Sheet> &slot, Store &store, Action close)
 {
     slot.isPresented = true;
-    if (write && !slot.sheet) {
+    if (offersEdits() && !slot.sheet) {
         if (slot.retired)
             slot.retired->deleteLater();
-        const auto self = QPointer(this);
-        slot.sheet = new Sheet(&store, write,
-                               {currentTranscript(), m_inputs.revisionGuardState, strings().locale,
-                                [self, close] {
-                                    if (self)
-                                        (self.data()->*close)();
-                                }},
-                               this);
+        slot.sheet = new Sheet(&store, m_actions,
+                               {currentTranscript(), m_inputs.revisionGuardState, strings().locale}, this);
+        connect(slot.sheet, &AudioTranscriptEditorSheetPresenter::closeRequested, this, close);
         slot.sheet->setThemeRawValue(rawValue(m_theme));
         holdSheets();
         Q_EMIT sheetsChanged();

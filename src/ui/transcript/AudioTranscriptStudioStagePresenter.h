@@ -539,9 +539,6 @@ private:
     bool isLoaded() const;
     bool guardAllowsWrites() const;
     bool offersEdits() const { return m_inputs.offersTranscriptEdits && m_actions.isBound(); }
-    // The sheets' saves over the actions; none while the edits are not offered.
-    AudioTranscriptTextEditorStore::Write textWrite() const;
-    AudioTranscriptSpeakerEditorStore::Write speakerWrite() const;
     std::optional<AudioTranscriptSegment> activeSegment() const;
     using Action = void (AudioTranscriptStudioStagePresenter::*)();
     // A dismissed sheet's presenter stays until the next presentation, so a view that is still
@@ -558,7 +555,8 @@ private:
     void synchronizeModel();
     void resetForFileChange();
     template<class Sheet, class Store>
-    void presentSheet(SheetSlot<Sheet> &slot, Store &store, const typename Store::Write &write, Action close);
+    // Builds the sheet while the edits are offered; a sheet that asks to close is dismissed.
+    void presentSheet(SheetSlot<Sheet> &slot, Store &store, Action close);
     // Dismissal, however it happens, leaves the editor's working copy empty.
     template<class Sheet, class Store> void dismissSheet(SheetSlot<Sheet> &slot, Store &store);
     template<class Sheet> void updateSheet(Sheet *sheet, const std::optional<AudioTranscript> &current);

@@ -5,12 +5,21 @@
 namespace tavlin {
 
 AudioTranscriptTextEditorSheetPresenter::AudioTranscriptTextEditorSheetPresenter(
-    AudioTranscriptTextEditorStore *store, AudioTranscriptTextEditorStore::Write save, Opening opening,
+    AudioTranscriptTextEditorStore *store, StageActionsRef<TranscriptActions> actions, Opening opening,
     QObject *parent)
-    : AudioTranscriptEditorSheetPresenter(store,
-                                          editing<AudioTranscriptTextEditorCatalog>(store, std::move(save)),
-                                          std::move(opening), parent)
+    : AudioTranscriptEditorSheetPresenter(store, std::move(actions), std::move(opening), parent)
 {
+}
+
+QString AudioTranscriptTextEditorSheetPresenter::staleNote(TavlinPresentationLocale locale) const
+{
+    return AudioTranscriptTextEditorCatalog::catalog(locale).stale;
+}
+
+QString AudioTranscriptTextEditorSheetPresenter::failureNote(TavlinPresentationLocale locale,
+                                                             AudioStoryMutationFailure failure) const
+{
+    return AudioTranscriptTextEditorCatalog::catalog(locale).failureText(failure);
 }
 
 QColor AudioTranscriptTextEditorSheetPresenter::saveTint()
@@ -76,13 +85,12 @@ bool AudioTranscriptTextEditorSheetPresenter::hasTextEdits() const
 
 void AudioTranscriptTextEditorSheetPresenter::save()
 {
-    startSave("save transcript text");
+    startSave("save transcript text", &saveThrough<AudioTranscriptTextEditorStore, &editTranscriptText>);
 }
 
 void AudioTranscriptTextEditorSheetPresenter::cancel()
 {
-    if (close())
-        close()();
+    requestClose();
 }
 
 void AudioTranscriptTextEditorSheetPresenter::publishChanges()

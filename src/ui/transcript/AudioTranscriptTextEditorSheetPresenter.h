@@ -38,8 +38,9 @@ public:
     static constexpr qreal minimumHeight = 320;
     static constexpr qreal editorMinimumHeight = 180;
 
+    // Saves through the actions while they are reachable.
     AudioTranscriptTextEditorSheetPresenter(AudioTranscriptTextEditorStore *store,
-                                            AudioTranscriptTextEditorStore::Write save, Opening opening,
+                                            StageActionsRef<TranscriptActions> actions, Opening opening,
                                             QObject *parent = nullptr);
 
     static QColor saveTint();
@@ -67,6 +68,8 @@ public:
 private:
     const AudioTranscriptTextEditorCatalog &texts() const;
     AudioTranscriptTextEditorStore *store() const { return editorStore<AudioTranscriptTextEditorStore>(); }
+    QString staleNote(TavlinPresentationLocale locale) const override;
+    QString failureNote(TavlinPresentationLocale locale, AudioStoryMutationFailure failure) const override;
 
 private:
     // Emits the notify signal of each property whose value differs from the one its bindings

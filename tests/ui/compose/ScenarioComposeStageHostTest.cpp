@@ -11,7 +11,6 @@
 #include "ui/compose/ScenarioComposeActionBarPresenter.h"
 #include "ui/compose/ScenarioComposeStageViewPresenter.h"
 #include "ui/plan/AudioStoryPlanStudioViewPresenter.h"
-#include "ui/plan/FakeAudioStoryPlanService.h"
 #include "ui/plan/FakePlanSeam.h"
 #include "ui/presentation/LegacyAudioApprovalCopy.h"
 #include "ui/presentation/TavlinPresentationSettings.h"
@@ -27,7 +26,7 @@ namespace scenario_compose_stage_host_test {
 
 using namespace tavlin;
 using namespace tavlin::composertest;
-using tavlin::test::FakePlanService;
+using tavlin::test::FakePlanSeam;
 
 namespace {
 
@@ -107,14 +106,15 @@ GeneratedAPI::StoryPlanPreviewResponse readyPlan(QString mode = QStringLiteral("
 struct Host
 {
     ComposerFixture f;
-    FakePlanService plan;
+    test::FakePlanSeam planSeam;
     AudioStoryPlanStudioStore store;
     AudioWorkspaceRouteController route;
     AudioWorkspacePresentationLifecycleOwner presentation{TimelineDeliveryTarget::premiere};
     VolatileUserDefaults defaults;
     TavlinPresentationSettings settings{defaults, TavlinTheme::light};
     test::FakeComposeSeam compose;
-    test::FakePlanSeam planSeam;
+    // The seam's scripted plan functions answer its operations.
+    FakePlanSeam &plan = planSeam;
     AudioWorkspaceSnapshot &snapshot = compose.workspace;
     AudioStoryRevisionGuardState &guard = compose.guard;
     AudioTranscriptState &transcriptState = compose.transcript;
@@ -122,7 +122,7 @@ struct Host
     bool &shortOwner = compose.shortOwner;
     bool &selectionAnswer = compose.selectionAnswer;
     std::optional<bool> &presented = compose.presented;
-    QList<std::pair<QUuid, bool>> &loads = planSeam.loads;
+    QList<std::pair<QUuid, bool>> &loads = planSeam.loadCalls;
     QStringList calls;
     std::unique_ptr<ScenarioComposeStageHost> host;
 

@@ -11,7 +11,7 @@
 #include "ui/compose/ScenarioComposeStageViewPresenter.h"
 #include "ui/compose/ScenarioComposeStatusSection.h"
 #include "ui/compose/ScenarioComposeSummaryCounters.h"
-#include "ui/plan/FakeAudioStoryPlanService.h"
+#include "ui/plan/FakePlanSeam.h"
 #include "ui/presentation/TavlinPresentationStrings.h"
 
 #include <QSignalSpy>
@@ -22,7 +22,7 @@ namespace scenario_compose_stage_view_test {
 
 using namespace tavlin;
 using namespace tavlin::composertest;
-using tavlin::test::FakePlanService;
+using tavlin::test::FakePlanSeam;
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -113,7 +113,7 @@ GeneratedAPI::StoryPlanPreviewItemResponse planItem(const QUuid &segment, bool r
 struct Stage
 {
     ComposerFixture f;
-    FakePlanService plan;
+    FakePlanSeam plan;
     AudioStoryPlanStudioStore store;
     bool advancedExpanded = false;
     QList<AudioShortCandidate> chosen;

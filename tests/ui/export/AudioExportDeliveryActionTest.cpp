@@ -89,7 +89,7 @@ private Q_SLOTS:
 
         QVERIFY(world.panel->requests.isEmpty());
         QVERIFY(!world.presentation.deliveryMessage());
-        QCOMPARE(world.sheetsPresented, 0);
+        QCOMPARE(world.window.connectorPresentations, 0);
     }
 
     void savesOpensAndRecordsTheDelivery_data()
@@ -236,7 +236,7 @@ private Q_SLOTS:
         world.deliver();
         QCOMPARE(world.presentation.deliveryMessage(), std::optional(connectorSourceXMLMissingText(true)));
         QVERIFY(!world.presentation.deliveryReceipt());
-        QCOMPARE(world.sheetsPresented, 0);
+        QCOMPARE(world.window.connectorPresentations, 0);
         QVERIFY(world.panel->requests.isEmpty());
     }
 
@@ -260,12 +260,32 @@ private Q_SLOTS:
         world.connectors.setRefreshInProgress(false);
         QCoro::waitFor(std::move(delivery));
 
-        QCOMPARE(world.sheetsPresented, storyChanges ? 0 : 1);
+        QCOMPARE(world.window.connectorPresentations, storyChanges ? 0 : 1);
         // No editor job filled this project, so a current send ends with the workspace's refusal.
         QCOMPARE(world.connectors.message().has_value(), !storyChanges);
         QVERIFY(!world.connectors.busy());
         QVERIFY(!world.presentation.deliveryMessage());
         QVERIFY(!world.presentation.activeDeliveryIdentity());
+    }
+
+    // A send that outlives the window asks nothing more of it: no snapshot, no sheet.
+    void aConnectorSendOutlivingTheWindowLeavesItAlone()
+    {
+        DeliveryWorld world;
+        world.state.setSendsExportToConnector(true);
+        world.model.preparedSHA256 = u"abc"_s;
+        auto windowLifetime = std::make_unique<QObject>();
+        AudioExportStageContext context = world.context();
+        context.windowLifetime = windowLifetime.get();
+        world.connectors.setRefreshInProgress(true);
+        auto delivery = deliverTimeline(context, timelinePayload(Target::premiere), storyDetail(storyA));
+        windowLifetime.reset();
+        world.connectors.setRefreshInProgress(false);
+        QCoro::waitFor(std::move(delivery));
+
+        QCOMPARE(world.window.connectorPresentations, 0);
+        QVERIFY(!world.connectors.message().has_value());
+        QVERIFY(!world.connectors.busy());
     }
 };
 

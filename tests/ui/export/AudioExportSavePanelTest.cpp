@@ -31,7 +31,8 @@ private Q_SLOTS:
         bool readOnly = true;
         bool modeless = false;
         bool accept = true;
-        AudioExportSavePanelPresenter presenter([&](QFileDialog *dialog) {
+        AudioExportSavePanelPresenter presenter;
+        QObject::connect(&presenter, &AudioExportSavePanelPresenter::opened, [&](QFileDialog *dialog) {
             proposed = QFileInfo(dialog->selectedFiles().value(0)).fileName();
             filters = dialog->nameFilters();
             readOnly = dialog->testOption(QFileDialog::ReadOnly);
@@ -112,7 +113,8 @@ private Q_SLOTS:
         QString shown;
         QStringList filters;
         QString shownFolder;
-        AudioExportSavePanelPresenter presenter([&](QFileDialog *dialog) {
+        AudioExportSavePanelPresenter presenter;
+        QObject::connect(&presenter, &AudioExportSavePanelPresenter::opened, [&](QFileDialog *dialog) {
             shown = QFileInfo(dialog->selectedFiles().value(0)).fileName();
             filters = dialog->nameFilters();
             shownFolder = dialog->directory().absolutePath();

@@ -106,7 +106,7 @@ private Q_SLOTS:
         AudioExportStageContext context = world.context();
         if (!configured) {
             context.source = &unconfigured;
-            context.actions = &unconfigured;
+            context.actions = StageActionsRef<ExportActions>(unconfigured, unconfigured);
         }
         QCoro::waitFor(resolveExportSettings(context, {}));
 

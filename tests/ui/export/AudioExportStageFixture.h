@@ -8,6 +8,7 @@
 #include "connectors/LocalConnectorWorkspace.h"
 #include "content/FCPXMLDeliveryPayload.h"
 #include "platform/UserDefaults.h"
+#include "support/FakeStageWindow.h"
 #include "ui/export/AudioExportStageContext.h"
 #include "ui/presentation/TavlinPresentationSettings.h"
 #include "ui/workspace/AudioWorkspacePresentationLifecycleOwner.h"
@@ -151,6 +152,21 @@ Q_SIGNALS:
     void answered(QUrl chosen);
 };
 
+// Records the side files it is asked to open, and opens them.
+class RecordingSideFileOpener final : public SideFileOpening
+{
+public:
+    explicit RecordingSideFileOpener(QList<QUrl> &opened) : m_opened(opened) {}
+    bool open(const QUrl &file) override
+    {
+        m_opened.append(file);
+        return true;
+    }
+
+private:
+    QList<QUrl> &m_opened;
+};
+
 class RecordingFileOpener final : public FCPXMLFileOpening
 {
 public:
@@ -240,24 +256,22 @@ struct AudioExportStageWorld
                      std::nullopt, [] { return std::optional<QString>(); })
     {
         model.project = exportProject;
+        window.snapshot = [this] { return snapshot; };
+        window.timelineImportAllowed = true;
     }
 
     AudioExportStageContext context()
     {
         AudioExportStageContext c;
         c.source = &model;
-        c.actions = &model;
+        c.actions = StageActionsRef<ExportActions>(model, model);
         c.state = &state;
         c.presentation = &presentation;
         c.connectors = &connectors;
         c.settings = &settings;
-        c.snapshot = [this] { return snapshot; };
-        c.canStartTimelineImport = [this] { return canStartImport; };
-        c.presentConnectors = [this] { ++sheetsPresented; };
-        c.openFile = [this](const QUrl &file) {
-            openedFiles.append(file);
-            return true;
-        };
+        c.window = &window;
+        c.windowLifetime = &window;
+        c.sideFileOpener = std::make_shared<RecordingSideFileOpener>(openedFiles);
         c.timelineSavePanel = panel;
         c.fileOpener = opener;
         c.syncDirectory = [](const QUrl &) { return true; };
@@ -281,10 +295,9 @@ struct AudioExportStageWorld
     AudioWorkspacePresentationLifecycleOwner presentation{TimelineDeliveryTarget::premiere};
     LocalConnectorWorkspace connectors;
     AudioWorkspaceSnapshot snapshot;
+    FakeStageWindow window;
     std::shared_ptr<ScriptedSavePanel> panel = std::make_shared<ScriptedSavePanel>();
     std::shared_ptr<RecordingFileOpener> opener = std::make_shared<RecordingFileOpener>();
-    bool canStartImport = true;
-    int sheetsPresented = 0;
     QList<QUrl> openedFiles;
 };
 

@@ -6,7 +6,7 @@
 #include "support/TestPaths.h"
 #include "support/TestRegistry.h"
 #include "support/UiPluginImport.h"
-#include "ui/export/AudioExportStagePresenter.h"
+#include "ui/export/ExportHost.h"
 #include "ui/presentation/Theme.h"
 #include "ui/workspace/AudioWorkspaceRouteController.h"
 #include "ui/workspace/ProjectStoryMemory.h"
@@ -51,9 +51,9 @@ struct StageWorld : AudioExportStageWorld
         return c;
     }
 
-    AudioExportStagePresenter &open()
+    ExportHost &open()
     {
-        presenter = std::make_unique<AudioExportStagePresenter>(stageContext());
+        presenter = std::make_unique<ExportHost>(model, model, stageContext());
         settle();
         return *presenter;
     }
@@ -85,7 +85,7 @@ struct StageWorld : AudioExportStageWorld
 
     AudioWorkspaceRouteController route;
     TimelineImportOwner importOwner{false, nullptr};
-    std::unique_ptr<AudioExportStagePresenter> presenter;
+    std::unique_ptr<ExportHost> presenter;
 };
 
 // The service's preview of a 30 fps sequence, with or without its first timecode (non-drop).
@@ -213,7 +213,7 @@ private Q_SLOTS:
         world.exportAPI->holdSettings = true;
         world.readyToExport();
         world.presentation.selectExportBuffer(1.5);
-        AudioExportStagePresenter &stage = world.open();
+        ExportHost &stage = world.open();
         world.chooseEditor(Target::premiere);
         world.presentation.recordDelivery(u"Earlier"_s, std::nullopt);
         test::finishTurn();
@@ -243,7 +243,7 @@ private Q_SLOTS:
         StageWorld world;
         world.exportAPI->holdSettings = true;
         world.readyToExport();
-        AudioExportStagePresenter &stage = world.open();
+        ExportHost &stage = world.open();
         world.chooseEditor(Target::premiere);
         world.panel->answer = std::optional<QUrl>();
         world.publishExport(readyExport(storyA, Target::premiere));
@@ -265,7 +265,7 @@ private Q_SLOTS:
     void retryAndCreateStory()
     {
         StageWorld world;
-        AudioExportStagePresenter &stage = world.open();
+        ExportHost &stage = world.open();
         stage.retryStoryLoading();
         QCOMPARE(world.model.ensureCalls.last(), true);
         world.route.setSelectionOrigin(AudioWorkspaceRouteController::SelectionOrigin::lifecycle);
@@ -278,7 +278,7 @@ private Q_SLOTS:
     {
         StageWorld world;
         world.exportAPI->settingsAnswer = std::optional<AudioExportSettings>();
-        AudioExportStagePresenter &stage = world.open();
+        ExportHost &stage = world.open();
 
         stage.selectExportTarget(u"resolve"_s);
         QCOMPARE(world.presentation.selectedDeliveryTarget(), Target::resolve);
@@ -305,7 +305,7 @@ private Q_SLOTS:
         StageWorld world;
         world.readyToExport();
         world.exportAPI->fileAnswer = std::unexpected(APICallError(AudioExportStaleSource{storyA, 1, 2}));
-        AudioExportStagePresenter &stage = world.open();
+        ExportHost &stage = world.open();
 
         stage.deliverAdditionalFile(u"srt"_s);
         QVERIFY(QTest::qWaitFor([&] { return stage.additionalFiles().showsStaleNotice; }));
@@ -323,7 +323,7 @@ private Q_SLOTS:
     {
         StageWorld world;
         world.readyToExport();
-        AudioExportStagePresenter &stage = world.open();
+        ExportHost &stage = world.open();
         QClipboard *clipboard = QGuiApplication::clipboard();
 
         stage.copyAllTimecodes();
@@ -359,7 +359,7 @@ private Q_SLOTS:
         StageWorld world;
         world.readyToExport();
         world.model.timeline = TimelinePreviewState::loaded(previewAt30(108000));
-        AudioExportStagePresenter &stage = world.open();
+        ExportHost &stage = world.open();
         stage.setExportMode(u"timecodes"_s);
         test::finishTurn();
 
@@ -406,7 +406,7 @@ private Q_SLOTS:
         StageWorld world;
         world.settings.setLocale(locale);
         world.readyToExport();
-        AudioExportStagePresenter &stage = world.open();
+        ExportHost &stage = world.open();
         test::finishTurn();
         QuickViewWindow view(QSize(1000, 1600));
         QVERIFY2(view.show("AudioExportStage", {{u"presenter"_s, QVariant::fromValue(&stage)}}, 960),
@@ -459,7 +459,7 @@ private Q_SLOTS:
         world.readyToExport();
         world.model.timeline = TimelinePreviewState::loaded(previewAt30(previewStart));
         world.model.localStart = localStart;
-        AudioExportStagePresenter &stage = world.open();
+        ExportHost &stage = world.open();
         stage.setExportMode(u"timecodes"_s);
         test::finishTurn();
         QTEST(stage.timecodeRows()
@@ -492,7 +492,7 @@ private Q_SLOTS:
         world.readyToExport();
         world.model.localXML = file.readAll();
         world.settings.setLocale(russian ? TavlinPresentationLocale::ru : TavlinPresentationLocale::en);
-        AudioExportStagePresenter &stage = world.open();
+        ExportHost &stage = world.open();
         test::finishTurn();
         QCOMPARE(stage.musicBedNotice(), notice);
 
@@ -540,7 +540,7 @@ private Q_SLOTS:
             {ExportKind::loading, storyA, {}, {}},
             {ExportKind::failed, storyA, {}, {}}};
         world.model.narrative = states.at(state);
-        AudioExportStagePresenter &stage = world.open();
+        ExportHost &stage = world.open();
         world.chooseEditor(Target::premiere);
         if (state == 4)
             world.state.setExportDestinationSelection(
@@ -585,7 +585,7 @@ private Q_SLOTS:
         world.settings.setLocale(locale);
         world.readyToExport();
         world.model.narrative = readyExport(storyA, Target::premiere);
-        AudioExportStagePresenter &stage = world.open();
+        ExportHost &stage = world.open();
         world.chooseEditor(Target::premiere);
         test::finishTurn();
         QCOMPARE(stage.summary().actionState, u"ready"_s);
@@ -644,7 +644,7 @@ private Q_SLOTS:
         world.readyToExport();
         world.model.detail = loadedDetail(storyDetail(storyB));
         world.snapshot = exportSnapshot(storyB, Target::premiere);
-        AudioExportStagePresenter &stage = world.open();
+        ExportHost &stage = world.open();
         test::finishTurn();
         QuickViewWindow view(QSize(1000, 1600));
         QVERIFY2(view.show("AudioExportStage", {{u"presenter"_s, QVariant::fromValue(&stage)}}, 960),
@@ -700,7 +700,7 @@ private Q_SLOTS:
                                           AudioWorkspaceDeliveryReceipt{exportProject, exportAudio, storyA,
                                                                         Target::premiere,
                                                                         TimelineDeliveryOutcome::saved});
-        AudioExportStagePresenter &stage = world.open();
+        ExportHost &stage = world.open();
         test::finishTurn();
         QuickViewWindow view(QSize(1000, 1600));
         QVERIFY2(view.show("AudioExportStage", {{u"presenter"_s, QVariant::fromValue(&stage)}}, 960),

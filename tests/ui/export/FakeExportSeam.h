@@ -14,7 +14,8 @@
 namespace tavlin::test {
 
 // The export stage's reads as plain values the test sets; `publish()` announces a change. The
-// operations are recorded and change nothing unless a handler is set.
+// operations are recorded and change nothing unless a handler is set, but for the settings and
+// side-file work, which a real export controller over the test's service does.
 class FakeExportSeam final : public ExportSource, public ExportActions
 {
 public:
@@ -59,7 +60,11 @@ public:
         const auto read = MaterialsLocalXMLOverviewParser::parse(*localXML);
         return read ? musicBedTracks(*read) : QStringList{};
     }
-    AudioExportController *audioExport() const override { return &controller; }
+    std::optional<ExportOperationReading> exportOperation() const override
+    {
+        return ExportOperationReading{controller.operationState(), controller.deliveryOutcome(),
+                                      controller.staleSourceKind()};
+    }
 
     void ensureExportStorySelection(bool retry) override
     {
@@ -93,6 +98,26 @@ public:
     rederiveTimelineLocators(QByteArray document, std::stop_token) override
     {
         co_return document;
+    }
+    // The export controller's own settings and side-file work, over the service the test scripts.
+    QCoro::Task<AudioExportSettingsLoadOutcome> loadExportSettings(QUuid projectID) override
+    {
+        return controller.loadSettings(projectID);
+    }
+    void saveExportSettings(QUuid projectID, AudioExportDestination destination, double frameRate) override
+    {
+        controller.saveSettings(projectID, destination, frameRate);
+    }
+    QCoro::Task<void> deliverAdditionalFile(AudioExportAdditionalFile kind, AudioExportDeliveryOwner owner,
+                                            bool allowStale, double fps, AudioExportOwnerSource currentOwner,
+                                            AudioExportDestinationChooser chooseDestination,
+                                            AudioExportPayloadWriter write,
+                                            AudioExportFileOpener openDeliveredFile,
+                                            AudioExportLocatorRederivation rederiveLocators) override
+    {
+        return controller.deliverAdditionalFile(
+            kind, std::move(owner), allowStale, fps, std::move(currentOwner), std::move(chooseDestination),
+            std::move(write), std::move(openDeliveredFile), std::move(rederiveLocators));
     }
 
     std::uint64_t session = 1;

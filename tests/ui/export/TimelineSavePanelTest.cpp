@@ -32,22 +32,22 @@ private Q_SLOTS:
         bool saving = false;
         bool accept = true;
         AppKitTimelineSavePanelPresenter presenter(
-            [&](QFileDialog *dialog) {
-                proposed = QFileInfo(dialog->selectedFiles().value(0)).fileName();
-                filters = dialog->nameFilters();
-                suffix = dialog->defaultSuffix();
-                saving = dialog->acceptMode() == QFileDialog::AcceptSave && dialog->isVisible();
-                QTimer::singleShot(0, dialog, [&, dialog] {
-                    if (!accept) {
-                        dialog->reject();
-                        return;
-                    }
-                    dialog->setDirectory(folder.path());
-                    dialog->selectFile(folder.filePath(proposed));
-                    QMetaObject::invokeMethod(dialog, "accept");
-                });
-            },
-            [] { return QDateTime(QDate(2025, 1, 31), QTime(10, 20, 30), QTimeZone::utc()); });
+            QDateTime(QDate(2025, 1, 31), QTime(10, 20, 30), QTimeZone::utc()));
+        QObject::connect(&presenter, &AppKitTimelineSavePanelPresenter::opened, [&](QFileDialog *dialog) {
+            proposed = QFileInfo(dialog->selectedFiles().value(0)).fileName();
+            filters = dialog->nameFilters();
+            suffix = dialog->defaultSuffix();
+            saving = dialog->acceptMode() == QFileDialog::AcceptSave && dialog->isVisible();
+            QTimer::singleShot(0, dialog, [&, dialog] {
+                if (!accept) {
+                    dialog->reject();
+                    return;
+                }
+                dialog->setDirectory(folder.path());
+                dialog->selectFile(folder.filePath(proposed));
+                QMetaObject::invokeMethod(dialog, "accept");
+            });
+        });
 
         const auto chosen =
             QCoro::waitFor(presenter.choose(u"Story.FCPXML"_s, TimelineDeliveryTarget::finalCut));
@@ -107,7 +107,8 @@ private Q_SLOTS:
         existing.close();
         QString proposed;
         QString shownFolder;
-        AppKitTimelineSavePanelPresenter presenter([&](QFileDialog *dialog) {
+        AppKitTimelineSavePanelPresenter presenter;
+        QObject::connect(&presenter, &AppKitTimelineSavePanelPresenter::opened, [&](QFileDialog *dialog) {
             proposed = QFileInfo(dialog->selectedFiles().value(0)).fileName();
             shownFolder = dialog->directory().absolutePath();
             QTimer::singleShot(0, dialog, &QFileDialog::reject);

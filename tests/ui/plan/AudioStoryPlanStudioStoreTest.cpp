@@ -3,7 +3,7 @@
 #include "core/TaskLauncher.h"
 #include "support/TestRegistry.h"
 
-#include "FakeAudioStoryPlanService.h"
+#include "FakePlanSeam.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -20,7 +20,7 @@ namespace audio_story_plan_studio_store_test {
 using namespace tavlin;
 using namespace std::chrono_literals;
 
-using tavlin::test::FakePlanService;
+using tavlin::test::FakePlanSeam;
 
 namespace {
 
@@ -81,12 +81,12 @@ TaskHandle run(std::function<QCoro::Task<void>(std::stop_token)> body)
     return launchTask("test", std::move(body));
 }
 
-TaskHandle runLoad(Store &store, const FakePlanService &service)
+TaskHandle runLoad(Store &store, const FakePlanSeam &service)
 {
     return run([&store, load = service.load()](std::stop_token stop) { return store.load(load, stop); });
 }
 
-void loadReady(Store &store, const FakePlanService &service, Preview ready)
+void loadReady(Store &store, const FakePlanSeam &service, Preview ready)
 {
     service.replyToLoad(std::move(ready));
     TaskHandle loading = runLoad(store, service);
@@ -125,7 +125,7 @@ private Q_SLOTS:
     void bindingKeepsTheSameOwnerAndClearsAnother()
     {
         Store store;
-        const FakePlanService service;
+        const FakePlanSeam service;
         const AudioGeneratorPlanOwner owner{QUuid::createUuid(), a, 3};
         store.bind(owner);
         loadReady(store, service, plan());
@@ -167,7 +167,7 @@ private Q_SLOTS:
 
     void loadIfNeededStartsOnlyWhenNothingIsLoadedOrHappening()
     {
-        const FakePlanService service;
+        const FakePlanSeam service;
         Store store;
         // Twice before the task starts: its handle alone keeps the second from starting.
         store.loadIfNeeded(service.load());
@@ -197,7 +197,7 @@ private Q_SLOTS:
     void aFirstNoneBuildsOnceThenPolls()
     {
         Store store(1ms);
-        const FakePlanService service;
+        const FakePlanSeam service;
         QStringList shownAtEachCall;
         service.setOnLoad([&] { shownAtEachCall.append(store.previewStatus()); });
         for (const char *status : {"none", "none", "building", "building", "ready"})
@@ -214,7 +214,7 @@ private Q_SLOTS:
     void buildingThatNeverEndsFailsAfterThePollLimit()
     {
         Store store(1ms);
-        const FakePlanService service;
+        const FakePlanSeam service;
         for (int i = 0; i <= Store::pollLimit + 1; ++i) {
             Preview building = preview(QStringLiteral("building"));
             building.builtAt = QString::number(i);
@@ -254,7 +254,7 @@ private Q_SLOTS:
         QFETCH(QString, status);
         QFETCH(bool, failed);
         Store store;
-        const FakePlanService service;
+        const FakePlanSeam service;
         // A write left unconfirmed, then a failure that a load clears when it starts.
         loadReady(store, service, plan());
         service.failSave(APICallError(APIError::httpStatus(502)));
@@ -283,7 +283,7 @@ private Q_SLOTS:
     {
         for (const bool ownTask : {false, true}) {
             Store store(1h);
-            const FakePlanService service;
+            const FakePlanSeam service;
             service.replyToLoad(preview(QStringLiteral("building")));
             TaskHandle viewTask;
             if (ownTask)
@@ -308,7 +308,7 @@ private Q_SLOTS:
     {
         for (const bool withLoad : {true, false}) {
             Store store(1ms);
-            const FakePlanService service;
+            const FakePlanSeam service;
             loadReady(store, service, plan());
             service.replyToSave(preview(QStringLiteral("building")));
             TaskHandle saving = run([&](std::stop_token stop) {
@@ -355,7 +355,7 @@ private Q_SLOTS:
             APICallError(Cancelled{}),
         };
         Store store;
-        const FakePlanService service;
+        const FakePlanSeam service;
         loadReady(store, service, plan());
         service.failSave(errors[kind]);
         TaskHandle saving = run([&](std::stop_token stop) {
@@ -376,7 +376,7 @@ private Q_SLOTS:
 
     void editsNeedAnEditablePreview()
     {
-        const FakePlanService service;
+        const FakePlanSeam service;
         const auto toggle = [&](Store &store) {
             TaskHandle editing = run([&](std::stop_token stop) {
                 return store.toggleRemoved(item(a), service.load(), service.save(), stop);
@@ -471,7 +471,7 @@ private Q_SLOTS:
         };
         for (const Case &test : cases) {
             Store store;
-            const FakePlanService service;
+            const FakePlanSeam service;
             loadReady(store, service, test.preview);
             service.replyToSave(plan());
             TaskHandle editing =
@@ -518,7 +518,7 @@ private Q_SLOTS:
     void aStoreGoneWhileItsLoadWaitsEndsIt()
     {
         auto store = std::make_unique<Store>(1h);
-        const FakePlanService service;
+        const FakePlanSeam service;
         service.replyToLoad(preview(QStringLiteral("none")));
         TaskHandle loading = runLoad(*store, service);
         QTRY_COMPARE(service.loads().size(), qsizetype(2)); // waiting for the build request

@@ -4,7 +4,7 @@
 #include "support/TestRegistry.h"
 #include "support/UiPluginImport.h"
 
-#include "FakeAudioStoryPlanService.h"
+#include "FakePlanSeam.h"
 #include "ui/plan/AudioStoryPlanDragView.h"
 #include "ui/plan/AudioStoryPlanInclusionButton.h"
 #include "ui/plan/AudioStoryPlanStudioSearch.h"
@@ -28,7 +28,7 @@ namespace audio_story_plan_studio_view_test {
 using namespace tavlin;
 using namespace Qt::StringLiterals;
 
-using tavlin::test::FakePlanService;
+using tavlin::test::FakePlanSeam;
 
 namespace {
 
@@ -87,7 +87,7 @@ AudioTranscriptSegment segment(const QUuid &id, const QString &text, double star
 }
 
 // A store holding `preview`, loaded through the fake service.
-void loadInto(Store &store, const FakePlanService &service, Preview preview)
+void loadInto(Store &store, const FakePlanSeam &service, Preview preview)
 {
     service.replyToLoad(std::move(preview));
     bool done = false;
@@ -98,7 +98,7 @@ void loadInto(Store &store, const FakePlanService &service, Preview preview)
     QTRY_VERIFY(done);
 }
 
-Presenter::Configuration configuration(const FakePlanService &service,
+Presenter::Configuration configuration(const FakePlanSeam &service,
                                        QList<AudioTranscriptSegment> segments = {})
 {
     Presenter::Configuration made;
@@ -197,7 +197,7 @@ private Q_SLOTS:
 
     void rowValues()
     {
-        FakePlanService service;
+        FakePlanSeam service;
         Store store;
         loadInto(store, service, plan());
         Presenter presenter(&store, configuration(service));
@@ -301,7 +301,7 @@ private Q_SLOTS:
     {
         QFETCH(TavlinPresentationLocale, locale);
         QFETCH(QStringList, texts);
-        FakePlanService service;
+        FakePlanSeam service;
         Store store;
         Presenter::Configuration config = configuration(service);
         config.locale = locale;
@@ -354,7 +354,7 @@ private Q_SLOTS:
     // each sends one single-field update.
     void handlers()
     {
-        FakePlanService service;
+        FakePlanSeam service;
         Store store;
         loadInto(store, service, plan());
         Presenter presenter(&store, configuration(service));
@@ -428,7 +428,7 @@ private Q_SLOTS:
     // drag owner no longer reaches it.
     void heldState()
     {
-        FakePlanService service;
+        FakePlanSeam service;
         Store store;
         loadInto(store, service, plan());
         Presenter presenter(&store, configuration(service));
@@ -507,7 +507,7 @@ private Q_SLOTS:
 
     void addingAMoment()
     {
-        FakePlanService service;
+        FakePlanSeam service;
         Store store;
         loadInto(store, service, plan());
         const QUuid fresh = uuid(21);
@@ -557,7 +557,7 @@ private Q_SLOTS:
 
     void manualOnlyAndWrites()
     {
-        FakePlanService service;
+        FakePlanSeam service;
         Store store;
         Presenter::Configuration config = configuration(service);
         config.writesEnabled = false;
@@ -601,7 +601,7 @@ private Q_SLOTS:
     // the store when it goes away.
     void selfManaged()
     {
-        FakePlanService service;
+        FakePlanSeam service;
         Store store;
         Presenter::Configuration config = configuration(service);
         config.externallyManaged = false;
@@ -628,7 +628,7 @@ private Q_SLOTS:
 
     void view()
     {
-        FakePlanService service;
+        FakePlanSeam service;
         Store store;
         loadInto(store, service, plan());
         const QUuid fresh = uuid(21);

@@ -149,9 +149,10 @@ private:
 struct Sheet
 {
     explicit Sheet(TavlinPresentationLocale locale = TavlinPresentationLocale::en)
-        : presenter(
-              context, scripted.actions(), locale, [this] { ++closes; }, &safety)
+        : presenter(context, scripted.actions(), locale, &safety)
     {
+        QObject::connect(&presenter, &AudioSpeakerIdentitySheetPresenter::closeRequested,
+                         [this] { ++closes; });
     }
     AudioSpeakerIdentityStore &store() { return presenter.store(); }
     bool loaded()

@@ -1,3 +1,4 @@
+#include "FakeTranscriptSeam.h"
 #include "content/ScriptedSpeakerWrite.h"
 #include "support/QmlWarningGuard.h"
 #include "support/QuickViewWindow.h"
@@ -17,6 +18,7 @@
 namespace audio_transcript_speaker_editor_sheet_test {
 
 using namespace tavlin;
+using tavlin::test::FakeTranscriptSeam;
 using tavlin::test::ScriptedSpeakerWrite;
 
 namespace {
@@ -59,14 +61,17 @@ struct Stage
                    TavlinPresentationLocale locale = TavlinPresentationLocale::en)
     {
         store.begin(shown, pick(shown, selection));
+        actions.onSpeakerEdit = write.write();
         sheet = std::make_unique<AudioTranscriptSpeakerEditorSheetPresenter>(
-            &store, write.write(),
-            AudioTranscriptSpeakerEditorSheetPresenter::Opening{shown, available, locale,
-                                                                [this] { ++closes; }});
+            &store, StageActionsRef<TranscriptActions>(actions, actions),
+            AudioTranscriptSpeakerEditorSheetPresenter::Opening{shown, available, locale});
+        QObject::connect(sheet.get(), &AudioTranscriptEditorSheetPresenter::closeRequested,
+                         [this] { ++closes; });
     }
     AudioTranscript shown = transcript();
     AudioTranscriptSpeakerEditorStore store;
     ScriptedSpeakerWrite write;
+    FakeTranscriptSeam actions;
     int closes = 0;
     std::unique_ptr<AudioTranscriptSpeakerEditorSheetPresenter> sheet;
 };

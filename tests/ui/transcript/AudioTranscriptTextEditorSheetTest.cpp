@@ -1,3 +1,4 @@
+#include "FakeTranscriptSeam.h"
 #include "content/ScriptedTextWrite.h"
 #include "support/QmlWarningGuard.h"
 #include "support/QuickItemSearch.h"
@@ -18,6 +19,7 @@
 namespace audio_transcript_text_editor_sheet_test {
 
 using namespace tavlin;
+using tavlin::test::FakeTranscriptSeam;
 using tavlin::test::ScriptedTextWrite;
 using tavlin::test::withText;
 
@@ -46,16 +48,19 @@ struct Stage
     explicit Stage(TavlinPresentationLocale locale = TavlinPresentationLocale::en)
     {
         store.begin(shown, segmentID);
+        actions.onTextEdit = write.write();
         sheet = std::make_unique<AudioTranscriptTextEditorSheetPresenter>(
-            &store, write.write(),
-            AudioTranscriptTextEditorSheetPresenter::Opening{shown, available, locale, [this] {
-                                                                 ++closes;
-                                                                 store.reset();
-                                                             }});
+            &store, StageActionsRef<TranscriptActions>(actions, actions),
+            AudioTranscriptTextEditorSheetPresenter::Opening{shown, available, locale});
+        QObject::connect(sheet.get(), &AudioTranscriptEditorSheetPresenter::closeRequested, [this] {
+            ++closes;
+            store.reset();
+        });
     }
     AudioTranscript shown = transcript();
     AudioTranscriptTextEditorStore store;
     ScriptedTextWrite write;
+    FakeTranscriptSeam actions;
     int closes = 0;
     std::unique_ptr<AudioTranscriptTextEditorSheetPresenter> sheet;
 };

@@ -1,4 +1,4 @@
-#include "ui/export/AudioExportStagePresenter.h"
+#include "ui/export/ExportHost.h"
 #include "ui/export/AudioExportTexts.h"
 
 #include "connectors/LocalConnectorWorkspace.h"
@@ -50,20 +50,30 @@ std::optional<QUuid> rememberedStoryToShow(const ExportSource &source)
     return remembered;
 }
 
-QCoro::Task<void> runStoryTask(QPointer<ExportSource> source, ExportActions *actions, std::stop_token stop)
+QCoro::Task<void> runStoryTask(QPointer<ExportSource> source, StageActionsRef<ExportActions> actions,
+                               std::stop_token stop)
 {
     if (!source || stop.stop_requested())
         co_return;
     if (const std::optional<QUuid> remembered = rememberedStoryToShow(*source))
-        actions->selectAudioStory(*remembered);
+        actions.call(&ExportActions::selectAudioStory, *remembered);
     else
-        actions->ensureExportStorySelection(false);
+        actions.call(&ExportActions::ensureExportStorySelection, false);
+}
+
+AudioExportStageContext stageContext(ExportSource &source, ExportActions &actions, ExportOwners owners)
+{
+    AudioExportStageContext context;
+    static_cast<ExportOwners &>(context) = std::move(owners);
+    context.source = &source;
+    context.actions = StageActionsRef<ExportActions>(source, actions);
+    return context.withDesktopDefaults();
 }
 
 } // namespace
 
-AudioExportStagePresenter::AudioExportStagePresenter(AudioExportStageContext context, QObject *parent)
-    : QObject(parent), m_context(context.withDesktopDefaults()),
+ExportHost::ExportHost(ExportSource &source, ExportActions &actions, ExportOwners owners, QObject *parent)
+    : QObject(parent), m_context(stageContext(source, actions, std::move(owners))),
       m_timecodeRows(new AudioExportTimecodeRowListModel(this)), m_turn(this, [this] { evaluate(); })
 {
     const auto follow = [this]<class Source, class Signal, class Slot>(Source *source, Signal signal,
@@ -72,17 +82,15 @@ AudioExportStagePresenter::AudioExportStagePresenter(AudioExportStageContext con
             connect(source, signal, this, slot);
     };
     // A turn's changes of the model and of the owners that follow it are taken in one evaluation.
-    const auto request = &AudioExportStagePresenter::requestEvaluation;
+    const auto request = &ExportHost::requestEvaluation;
     follow(m_context.source.data(), &ExportSource::changed, request);
     follow(m_context.state.data(), &AudioExportStageState::changed, request);
     follow(m_context.presentation.data(), &AudioWorkspacePresentationLifecycleOwner::changed, request);
     follow(m_context.connectors.data(), &LocalConnectorWorkspace::changed, request);
     follow(m_context.route.data(), &AudioWorkspaceRouteController::changed, request);
     follow(m_context.timelineImport.data(), &TimelineImportOwner::changed, request);
-    follow(m_context.settings.data(), &TavlinPresentationSettings::localeChanged,
-           &AudioExportStagePresenter::evaluate);
-    follow(m_context.settings.data(), &TavlinPresentationSettings::themeChanged,
-           &AudioExportStagePresenter::evaluate);
+    follow(m_context.settings.data(), &TavlinPresentationSettings::localeChanged, &ExportHost::evaluate);
+    follow(m_context.settings.data(), &TavlinPresentationSettings::themeChanged, &ExportHost::evaluate);
 
     // The change handlers react to changes only, never to the values the stage opens with.
     const AudioExportStageValues values = m_context.values();
@@ -94,23 +102,23 @@ AudioExportStagePresenter::AudioExportStagePresenter(AudioExportStageContext con
     evaluate();
 }
 
-AudioExportStagePresenter::~AudioExportStagePresenter()
+ExportHost::~ExportHost()
 {
     m_storyTask.cancel();
     m_settingsTask.cancel();
 }
 
-TavlinTheme AudioExportStagePresenter::theme() const
+TavlinTheme ExportHost::theme() const
 {
     return m_context.settings ? m_context.settings->theme() : TavlinTheme::light;
 }
 
-bool AudioExportStagePresenter::isDark() const
+bool ExportHost::isDark() const
 {
     return theme() == TavlinTheme::dark;
 }
 
-void AudioExportStagePresenter::requestEvaluation()
+void ExportHost::requestEvaluation()
 {
     if (m_retired)
         return;
@@ -120,7 +128,7 @@ void AudioExportStagePresenter::requestEvaluation()
         m_turn.request();
 }
 
-void AudioExportStagePresenter::evaluate()
+void ExportHost::evaluate()
 {
     // A handler's own writes announce changes again; they are taken up by the running pass.
     if (m_evaluating) {
@@ -154,13 +162,13 @@ void AudioExportStagePresenter::evaluate()
     publishChanges();
 }
 
-void AudioExportStagePresenter::retire()
+void ExportHost::retire()
 {
     m_retired = true;
     m_turn.markRun();
 }
 
-void AudioExportStagePresenter::deliverReadyNarrativeExport(const AudioExportStageValues &values)
+void ExportHost::deliverReadyNarrativeExport(const AudioExportStageValues &values)
 {
     const FCPXMLDeliveryPayload *payload = values.readyPayload();
     const AudioStoryDetail *detail = values.loadedDetail();
@@ -171,7 +179,7 @@ void AudioExportStagePresenter::deliverReadyNarrativeExport(const AudioExportSta
     startTimelineDelivery(m_context, *payload, *detail);
 }
 
-void AudioExportStagePresenter::restartStoryTask(QString identity)
+void ExportHost::restartStoryTask(QString identity)
 {
     m_storyTaskIdentity = std::move(identity);
     m_storyTask.cancel();
@@ -182,7 +190,7 @@ void AudioExportStagePresenter::restartStoryTask(QString identity)
                        });
 }
 
-void AudioExportStagePresenter::restartSettingsTask(QString identity)
+void ExportHost::restartSettingsTask(QString identity)
 {
     m_settingsTaskIdentity = std::move(identity);
     m_settingsTask.cancel();
@@ -192,7 +200,7 @@ void AudioExportStagePresenter::restartSettingsTask(QString identity)
                                     });
 }
 
-void AudioExportStagePresenter::refreshPresentation(const AudioExportStageValues &values)
+void ExportHost::refreshPresentation(const AudioExportStageValues &values)
 {
     const TavlinPresentationStrings &strings = m_context.strings();
     const bool russian = m_context.isRussian();
@@ -220,45 +228,45 @@ void AudioExportStagePresenter::refreshPresentation(const AudioExportStageValues
     inputs.deliveryInFlight = m_context.presentation->activeDeliveryIdentity().has_value();
     inputs.deliveryMessage = m_context.presentation->deliveryMessage();
     inputs.deliveryReceipt = m_context.presentation->deliveryReceipt();
-    const AudioExportController *controller = m_context.source->audioExport();
-    if (controller)
-        inputs.additionalFileOperation = controller->operationState();
-    inputs.canStartTimelineImport = m_context.canStartTimelineImport && m_context.canStartTimelineImport();
+    const std::optional<ExportOperationReading> operation = m_context.source->exportOperation();
+    if (operation)
+        inputs.additionalFileOperation = operation->operation;
+    inputs.canStartTimelineImport = m_context.canStartTimelineImport();
     m_summary = exportSummary(values, inputs, strings.export_, russian);
 
-    m_additionalFiles = controller ? additionalFilesSection(values, *controller, strings.export_, russian)
-                                   : AudioExportAdditionalFilesPresentation{};
+    m_additionalFiles = operation ? additionalFilesSection(values, *operation, strings.export_, russian)
+                                  : AudioExportAdditionalFilesPresentation{};
 }
 
-void AudioExportStagePresenter::setExportMode(const QString &mode)
+void ExportHost::setExportMode(const QString &mode)
 {
     if (const std::optional<AudioExportMode> parsed = audioExportMode(mode); parsed && m_context.state)
         m_context.state->setExportMode(*parsed);
 }
 
-void AudioExportStagePresenter::selectExportStory(int index)
+void ExportHost::selectExportStory(int index)
 {
     tavlin::selectExportStory(m_context, index);
 }
 
-void AudioExportStagePresenter::retryStoryLoading()
+void ExportHost::retryStoryLoading()
 {
     if (ExportActions *actions = m_context.liveActions())
         actions->ensureExportStorySelection(true);
 }
 
-void AudioExportStagePresenter::createStory()
+void ExportHost::createStory()
 {
     if (m_context.route)
         m_context.route->selectExplicitly(AudioWorkspaceStage::compose);
 }
 
-void AudioExportStagePresenter::addMediaFolder()
+void ExportHost::addMediaFolder()
 {
     addExportMediaFolder(m_context);
 }
 
-void AudioExportStagePresenter::copyAllTimecodes()
+void ExportHost::copyAllTimecodes()
 {
     if (!m_context.isAlive())
         return;
@@ -267,39 +275,39 @@ void AudioExportStagePresenter::copyAllTimecodes()
         copyAllExportTimecodes(m_context, detail->beats);
 }
 
-void AudioExportStagePresenter::copyBeatTimecode(int row)
+void ExportHost::copyBeatTimecode(int row)
 {
     const QList<AudioStoryBeat> &beats = m_timecodeRows->beats();
     if (row >= 0 && row < beats.size())
         copyExportBeatTimecode(m_context, beats.at(row));
 }
 
-void AudioExportStagePresenter::selectExportTarget(const QString &target)
+void ExportHost::selectExportTarget(const QString &target)
 {
     if (const std::optional<TimelineDeliveryTarget> parsed = exportTargetFromRawValue(target))
         tavlin::selectExportTarget(m_context, *parsed);
 }
 
-void AudioExportStagePresenter::selectFrameRate(int index)
+void ExportHost::selectFrameRate(int index)
 {
     if (index >= 0 && std::size_t(index) < standardExportFrameRates.size())
         selectExportFrameRate(m_context, standardExportFrameRates[std::size_t(index)]);
 }
 
-void AudioExportStagePresenter::selectBuffer(int index)
+void ExportHost::selectBuffer(int index)
 {
     const auto &buffers = AudioWorkspacePresentationLifecycleOwner::exportBuffers;
     if (m_context.presentation && index >= 0 && std::size_t(index) < buffers.size())
         m_context.presentation->selectExportBuffer(buffers[std::size_t(index)]);
 }
 
-void AudioExportStagePresenter::setSendsExportToConnector(bool sends)
+void ExportHost::setSendsExportToConnector(bool sends)
 {
     if (m_context.state && m_summary.deliveryMethodEnabled)
         m_context.state->setSendsExportToConnector(sends);
 }
 
-void AudioExportStagePresenter::prepareExport()
+void ExportHost::prepareExport()
 {
     if (!m_context.isAlive())
         return;
@@ -314,13 +322,13 @@ void AudioExportStagePresenter::prepareExport()
         prepareStoryExport(m_context, detail->id, values.selectedDeliveryTarget);
 }
 
-void AudioExportStagePresenter::cancelPreparation()
+void ExportHost::cancelPreparation()
 {
     if (ExportActions *actions = m_context.liveActions())
         actions->resetNarrativeExport(true);
 }
 
-void AudioExportStagePresenter::deliverPreparedExport()
+void ExportHost::deliverPreparedExport()
 {
     if (!m_context.isAlive() || !m_summary.primaryEnabled || m_summary.actionState != u"ready")
         return;
@@ -331,12 +339,12 @@ void AudioExportStagePresenter::deliverPreparedExport()
         startTimelineDelivery(m_context, *payload, *detail);
 }
 
-void AudioExportStagePresenter::reconnectTimeline()
+void ExportHost::reconnectTimeline()
 {
     reconnectExportTimeline(m_context);
 }
 
-void AudioExportStagePresenter::retryRecovery()
+void ExportHost::retryRecovery()
 {
     if (!m_context.isAlive())
         return;
@@ -346,25 +354,26 @@ void AudioExportStagePresenter::retryRecovery()
     const AudioExportRecoveryPresentation recovery =
         AudioExportRecoveryPresentation::of(*state.failure, m_context.isRussian());
     if (!recovery.buttonTitle.isEmpty())
-        m_context.actions->retryNarrativeExport(recovery.exportSavedVersion, recovery.omitUnmappedFragments);
+        m_context.actions.call(&ExportActions::retryNarrativeExport, recovery.exportSavedVersion,
+                               recovery.omitUnmappedFragments);
 }
 
-void AudioExportStagePresenter::deliverAdditionalFile(const QString &kind)
+void ExportHost::deliverAdditionalFile(const QString &kind)
 {
     if (const std::optional<AudioExportAdditionalFile> parsed = audioExportAdditionalFile(kind))
         startAdditionalFileDelivery(m_context, *parsed, false);
 }
 
-void AudioExportStagePresenter::exportSavedAdditionalVersion()
+void ExportHost::exportSavedAdditionalVersion()
 {
     if (!m_context.source)
         return;
-    if (const AudioExportController *controller = m_context.source->audioExport();
-        controller && controller->staleSourceKind())
-        startAdditionalFileDelivery(m_context, *controller->staleSourceKind(), true);
+    if (const std::optional<ExportOperationReading> operation = m_context.source->exportOperation();
+        operation && operation->staleSourceKind)
+        startAdditionalFileDelivery(m_context, *operation->staleSourceKind, true);
 }
 
-void AudioExportStagePresenter::publishChanges()
+void ExportHost::publishChanges()
 {
     if (m_published.isDark.update(isDark()))
         Q_EMIT isDarkChanged();

@@ -21,15 +21,15 @@
 
 namespace tavlin {
 
-// The host of the export stage, made by the workspace while the route's stage is export and
-// dropped when the user leaves it. While it lives it keeps a story version selected (the story
-// task), reads the open project's saved export settings (the settings task), forgets the export
-// choices when another project opens, and delivers a narrative timeline that becomes ready for the
-// chosen editor once by itself. Everything the views show is computed here from the context once
-// per event-loop turn in which the model, the export state or the window's owners changed, and at
-// once when the locale or the theme does; the views forward the user's actions to the invokables.
-// Main thread only.
-class AudioExportStagePresenter : public QObject
+// The export stage's host, made over its source, its actions and the window's owners while the
+// route's stage is export and dropped when the user leaves it. While it lives it keeps a story
+// version selected (the story task), reads the open project's saved export settings (the settings
+// task), forgets the export choices when another project opens, and delivers a narrative timeline
+// that becomes ready for the chosen editor once by itself. Everything the views show is computed
+// here from the context once per event-loop turn in which the model, the export state or the
+// window's owners changed, and at once when the locale or the theme does; the views forward the
+// user's actions to the invokables. Main thread only.
+class ExportHost : public QObject
 {
     Q_OBJECT
     QML_ELEMENT
@@ -50,9 +50,10 @@ class AudioExportStagePresenter : public QObject
                    additionalFilesChanged)
 
 public:
-    // The context's missing panels, opener and file opening are the desktop's.
-    explicit AudioExportStagePresenter(AudioExportStageContext context, QObject *parent = nullptr);
-    ~AudioExportStagePresenter() override;
+    // The actions live as long as the source (the application's and the tests' seams implement both
+    // in one object). The owners' missing panels and openers are the desktop's.
+    ExportHost(ExportSource &source, ExportActions &actions, ExportOwners owners, QObject *parent = nullptr);
+    ~ExportHost() override;
 
     const AudioExportStageContext &context() const { return m_context; }
     bool isDark() const;
