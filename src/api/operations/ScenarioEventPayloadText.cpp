@@ -81,9 +81,18 @@ alignas(16) constexpr std::uint8_t secondHigh[16] = {
 } // namespace utf8check
 
 // Thirty-two bytes a step, on processors with AVX2 (the readings take it only there).
-__attribute__((target("avx2"))) const char *skipStringTextWide(const char *p, const char *end, bool &high,
-                                                               bool &escaped)
+__attribute__((target("avx2"))) const char *skipStringTextWide(const char *p, const char *end, bool &sawHigh,
+                                                               bool &sawEscape)
 {
+    // Local flags, written back on the way out: flags behind references would be stored and
+    // read back on every step.
+    bool high = sawHigh;
+    bool escaped = sawEscape;
+    const auto finished = [&](const char *at) {
+        sawHigh = high;
+        sawEscape = escaped;
+        return at;
+    };
     const __m256i quote = _mm256_set1_epi8('"');
     const __m256i backslash = _mm256_set1_epi8('\\');
     const __m256i space = _mm256_set1_epi8(0x20);
@@ -139,7 +148,7 @@ __attribute__((target("avx2"))) const char *skipStringTextWide(const char *p, co
                 previousHigh = false;
                 continue;
             }
-            return p + at;
+            return finished(p + at);
         }
         high = high || highs != 0;
         previousHigh = highs != 0;
@@ -156,7 +165,7 @@ __attribute__((target("avx2"))) const char *skipStringTextWide(const char *p, co
         if (p - (lead - 1) < length)
             p = lead - 1;
     }
-    return p;
+    return finished(p);
 }
 
 #else
@@ -290,50 +299,90 @@ Q_ALWAYS_INLINE const char *copyUpToBackslash(const char *p, const char *end, ch
 
 } // namespace
 
-qsizetype unescapeInto(QByteArrayView inner, char *const into)
+namespace {
+
+// What each escape of one letter stands for, by its letter; 0 for u and for every other byte.
+constexpr auto oneLetterEscapes = [] {
+    std::array<char, 256> table{};
+    table['"'] = '"';
+    table['\\'] = '\\';
+    table['/'] = '/';
+    table['b'] = '\b';
+    table['f'] = '\f';
+    table['n'] = '\n';
+    table['r'] = '\r';
+    table['t'] = '\t';
+    return table;
+}();
+
+// Writes what the escape at backslash (one the scan found valid) stands for at out; gives the
+// byte after it. Most escapes are of one letter, looked up rather than told apart one by one.
+Q_ALWAYS_INLINE const char *writeEscape(const char *backslash, char *&out)
 {
-    char *out = into;
-    const char *p = inner.data();
-    const char *const end = p + inner.size();
+    const auto letter = std::uint8_t(backslash[1]);
+    if (letter != 'u') {
+        *out++ = oneLetterEscapes[letter];
+        return backslash + 2;
+    }
+    const char *p = backslash + 2;
     const auto unit = [&p] {
         char32_t value = 0;
         for (int i = 0; i < 4; ++i)
             value = value * 16 + char32_t(hexDigitValue(*p++));
         return value;
     };
+    char32_t scalar = unit();
+    if (QChar::isHighSurrogate(scalar)) {
+        p += 2; // the low half's backslash and u, which the scan found there
+        scalar = QChar::surrogateToUcs4(char16_t(scalar), char16_t(unit()));
+    }
+    out = writeUTF8(out, scalar);
+    return p;
+}
+
+#if defined(__x86_64__) && defined(__GNUC__)
+// The runs between escapes copied thirty-two bytes a step as they are searched, on processors
+// with AVX2; gives where it stopped, with fewer than thirty-two bytes left. Each step writes its
+// thirty-two bytes whole: out never runs ahead of p, so never past the room the text has.
+__attribute__((target("avx2"))) const char *unescapeWide(const char *p, const char *end, char *&written)
+{
+    // A local cursor: one behind a reference would be read back after every store through it.
+    char *out = written;
+    const __m256i backslash = _mm256_set1_epi8('\\');
+    while (end - p >= 32) {
+        const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(p));
+        _mm256_storeu_si256(reinterpret_cast<__m256i *>(out), v);
+        const auto mask = unsigned(_mm256_movemask_epi8(_mm256_cmpeq_epi8(v, backslash)));
+        if (mask == 0) {
+            p += 32;
+            out += 32;
+            continue;
+        }
+        const int at = std::countr_zero(mask);
+        out += at;
+        p = writeEscape(p + at, out);
+    }
+    written = out;
+    return p;
+}
+#endif
+
+} // namespace
+
+qsizetype unescapeInto(QByteArrayView inner, char *const into)
+{
+    char *out = into;
+    const char *p = inner.data();
+    const char *const end = p + inner.size();
+#if defined(__x86_64__) && defined(__GNUC__)
+    if (ScenarioEventPayload::scansThirtyTwoBytes())
+        p = unescapeWide(p, end, out);
+#endif
     while (true) {
         const char *const backslash = copyUpToBackslash(p, end, out);
         if (backslash == end)
             break;
-        p = backslash + 2;
-        switch (const char c = backslash[1]) {
-        case 'b':
-            *out++ = '\b';
-            break;
-        case 'f':
-            *out++ = '\f';
-            break;
-        case 'n':
-            *out++ = '\n';
-            break;
-        case 'r':
-            *out++ = '\r';
-            break;
-        case 't':
-            *out++ = '\t';
-            break;
-        case 'u': {
-            char32_t scalar = unit();
-            if (QChar::isHighSurrogate(scalar)) {
-                p += 2; // the low half's backslash and u, which the scan found there
-                scalar = QChar::surrogateToUcs4(char16_t(scalar), char16_t(unit()));
-            }
-            out = writeUTF8(out, scalar);
-            break;
-        }
-        default: // a quote, a backslash or a slash
-            *out++ = c;
-        }
+        p = writeEscape(backslash, out);
     }
     return out - into;
 }
