@@ -80,6 +80,38 @@ alignas(16) constexpr std::uint8_t secondHigh[16] = {
     continuation80, continuation90, continuationA0, continuationA0, tooShort, tooShort, tooShort, tooShort};
 } // namespace utf8check
 
+// Where the escape at backslash ends, when it is one the JSON reader takes and lies whole before
+// end: a letter, or \u and four hex digits, a high surrogate's followed by its low one's. Null
+// otherwise, for the byte-at-a-time reading to judge.
+Q_ALWAYS_INLINE const char *escapeEnd(const char *backslash, const char *end)
+{
+    if (end - backslash < 2)
+        return nullptr;
+    if (backslash[1] != 'u')
+        return isOneLetterEscape(backslash[1]) ? backslash + 2 : nullptr;
+    const auto unitAt = [end](const char *at, char16_t &unit) {
+        if (end - at < 4)
+            return false;
+        int value = 0;
+        for (int i = 0; i < 4; ++i) {
+            const int digit = hexDigitValue(at[i]);
+            if (digit < 0)
+                return false;
+            value = value * 16 + digit;
+        }
+        unit = char16_t(value);
+        return true;
+    };
+    char16_t unit = 0;
+    if (!unitAt(backslash + 2, unit) || QChar::isLowSurrogate(unit))
+        return nullptr;
+    if (!QChar::isHighSurrogate(unit))
+        return backslash + 6;
+    if (end - backslash < 8 || backslash[6] != '\\' || backslash[7] != 'u')
+        return nullptr;
+    return unitAt(backslash + 8, unit) && QChar::isLowSurrogate(unit) ? backslash + 12 : nullptr;
+}
+
 // Thirty-two bytes a step, on processors with AVX2 (the readings take it only there).
 __attribute__((target("avx2"))) const char *skipStringTextWide(const char *p, const char *end, bool &sawHigh,
                                                                bool &sawEscape)
@@ -140,11 +172,11 @@ __attribute__((target("avx2"))) const char *skipStringTextWide(const char *p, co
         if (stops) {
             const int at = std::countr_zero(stops);
             high = high || (highs & (upTo >> 1)) != 0;
-            // An escape of one letter is taken on the way; any other stop ends the step.
-            if (p[at] == '\\' && end - (p + at) >= 2 && isOneLetterEscape(p[at + 1])) {
+            // An escape is taken on the way; any other stop ends the step.
+            if (const char *after = p[at] == '\\' ? escapeEnd(p + at, end) : nullptr) {
                 escaped = true;
-                p += at + 2;
-                previous = zero; // the letter is ASCII
+                p = after;
+                previous = zero; // an escape ends in ASCII
                 previousHigh = false;
                 continue;
             }
