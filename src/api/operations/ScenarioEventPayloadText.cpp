@@ -138,55 +138,62 @@ __attribute__((target("avx2"))) const char *skipStringTextWide(const char *p, co
         _mm256_broadcastsi128_si256(_mm_load_si128(reinterpret_cast<const __m128i *>(utf8check::secondHigh)));
     const char *const start = p;
     __m256i previous = zero; // the byte before the text is ASCII: a quote or an escape's last
-    bool previousHigh = false;
+    // Every step is checked, whether it holds bytes outside ASCII or not: a text that has some
+    // here and there would otherwise branch the wrong way on most of them. The errors of the
+    // steps without a stop, all inside the string, are gathered and tested where it ends.
+    __m256i wrongSoFar = zero;
+    __m256i highSoFar = zero;
     while (end - p >= 32) {
         const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(p));
         // Signed: bytes from 0x80 on are below a space, and below zero.
         const __m256i control = _mm256_andnot_si256(_mm256_cmpgt_epi8(zero, v), _mm256_cmpgt_epi8(space, v));
         const auto stops = unsigned(_mm256_movemask_epi8(_mm256_or_si256(
             _mm256_or_si256(_mm256_cmpeq_epi8(v, quote), _mm256_cmpeq_epi8(v, backslash)), control)));
-        const auto highs = unsigned(_mm256_movemask_epi8(v));
+        // Each byte with the one, two and three bytes before it.
+        const __m256i carried = _mm256_permute2x128_si256(previous, v, 0x21);
+        const __m256i prev1 = _mm256_alignr_epi8(v, carried, 15);
+        const __m256i prev2 = _mm256_alignr_epi8(v, carried, 14);
+        const __m256i prev3 = _mm256_alignr_epi8(v, carried, 13);
+        const __m256i special = _mm256_and_si256(
+            _mm256_and_si256(
+                _mm256_shuffle_epi8(firstHigh, _mm256_and_si256(_mm256_srli_epi16(prev1, 4), nibble)),
+                _mm256_shuffle_epi8(firstLow, _mm256_and_si256(prev1, nibble))),
+            _mm256_shuffle_epi8(secondHigh, _mm256_and_si256(_mm256_srli_epi16(v, 4), nibble)));
+        // A third or fourth byte of a sequence must be a continuation: two in a row there.
+        const __m256i third = _mm256_subs_epu8(prev2, _mm256_set1_epi8(char(0xE0 - 0x80)));
+        const __m256i fourth = _mm256_subs_epu8(prev3, _mm256_set1_epi8(char(0xF0 - 0x80)));
+        const __m256i due = _mm256_and_si256(_mm256_or_si256(third, fourth), _mm256_set1_epi8(char(0x80)));
+        const __m256i wrong = _mm256_xor_si256(due, special);
+        if (stops == 0) {
+            wrongSoFar = _mm256_or_si256(wrongSoFar, wrong);
+            highSoFar = _mm256_or_si256(highSoFar, v);
+            previous = v;
+            p += 32;
+            continue;
+        }
+        if (!_mm256_testz_si256(wrongSoFar, wrongSoFar))
+            return nullptr;
         // The bytes up to the stop (itself included: it ends any character before it).
-        const unsigned upTo = stops ? (stops & (0u - stops)) * 2 - 1 : ~0u;
-        if (highs != 0 || previousHigh) {
-            // Each byte with the one, two and three bytes before it.
-            const __m256i carried = _mm256_permute2x128_si256(previous, v, 0x21);
-            const __m256i prev1 = _mm256_alignr_epi8(v, carried, 15);
-            const __m256i prev2 = _mm256_alignr_epi8(v, carried, 14);
-            const __m256i prev3 = _mm256_alignr_epi8(v, carried, 13);
-            const __m256i special = _mm256_and_si256(
-                _mm256_and_si256(
-                    _mm256_shuffle_epi8(firstHigh, _mm256_and_si256(_mm256_srli_epi16(prev1, 4), nibble)),
-                    _mm256_shuffle_epi8(firstLow, _mm256_and_si256(prev1, nibble))),
-                _mm256_shuffle_epi8(secondHigh, _mm256_and_si256(_mm256_srli_epi16(v, 4), nibble)));
-            // A third or fourth byte of a sequence must be a continuation: two in a row there.
-            const __m256i third = _mm256_subs_epu8(prev2, _mm256_set1_epi8(char(0xE0 - 0x80)));
-            const __m256i fourth = _mm256_subs_epu8(prev3, _mm256_set1_epi8(char(0xF0 - 0x80)));
-            const __m256i due =
-                _mm256_and_si256(_mm256_or_si256(third, fourth), _mm256_set1_epi8(char(0x80)));
-            const __m256i wrong = _mm256_xor_si256(due, special);
-            const unsigned errors = ~unsigned(_mm256_movemask_epi8(_mm256_cmpeq_epi8(wrong, zero)));
-            if (errors & upTo)
-                return nullptr;
+        const unsigned upTo = (stops & (0u - stops)) * 2 - 1;
+        const unsigned errors = ~unsigned(_mm256_movemask_epi8(_mm256_cmpeq_epi8(wrong, zero)));
+        if (errors & upTo)
+            return nullptr;
+        const int at = std::countr_zero(stops);
+        const auto highs = unsigned(_mm256_movemask_epi8(v));
+        high = high || (highs & (upTo >> 1)) != 0 || _mm256_movemask_epi8(highSoFar) != 0;
+        highSoFar = zero;
+        // An escape is taken on the way; any other stop ends the step.
+        if (const char *after = p[at] == '\\' ? escapeEnd(p + at, end) : nullptr) {
+            escaped = true;
+            p = after;
+            previous = zero; // an escape ends in ASCII
+            continue;
         }
-        if (stops) {
-            const int at = std::countr_zero(stops);
-            high = high || (highs & (upTo >> 1)) != 0;
-            // An escape is taken on the way; any other stop ends the step.
-            if (const char *after = p[at] == '\\' ? escapeEnd(p + at, end) : nullptr) {
-                escaped = true;
-                p = after;
-                previous = zero; // an escape ends in ASCII
-                previousHigh = false;
-                continue;
-            }
-            return finished(p + at);
-        }
-        high = high || highs != 0;
-        previousHigh = highs != 0;
-        previous = v;
-        p += 32;
+        return finished(p + at);
     }
+    if (!_mm256_testz_si256(wrongSoFar, wrongSoFar))
+        return nullptr;
+    high = high || _mm256_movemask_epi8(highSoFar) != 0;
     // A character the last step cut is read again from its first byte.
     const char *lead = p;
     while (lead != start && p - lead < 3 && (std::uint8_t(lead[-1]) & 0xC0) == 0x80)
