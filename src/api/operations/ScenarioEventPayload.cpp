@@ -217,6 +217,30 @@ private:
         ++p; // the opening quote
         escaped = false;
         ascii = true;
+#if defined(__SSE2__)
+        // Most strings are short ASCII (labels, names, identifiers): a look at their first 48
+        // bytes in place finds their end, without the set-up of the long road.
+        if (m_end - p >= 48) {
+            const __m128i quote = _mm_set1_epi8('"');
+            const __m128i backslash = _mm_set1_epi8('\\');
+            const __m128i space = _mm_set1_epi8(0x20);
+            const auto special = [&](qsizetype at) {
+                const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + at));
+                // Signed: bytes from 0x80 on are below a space too.
+                return std::uint64_t(unsigned(_mm_movemask_epi8(
+                    _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, quote), _mm_cmpeq_epi8(v, backslash)),
+                                 _mm_cmplt_epi8(v, space)))));
+            };
+            const std::uint64_t stops = special(0) | special(16) << 16 | special(32) << 32;
+            if (stops != 0) {
+                const int at = std::countr_zero(stops);
+                if (p[at] == '"') {
+                    p += at + 1;
+                    return true;
+                }
+            }
+        }
+#endif
         while (true) {
             if (wide) {
                 bool high = false;
