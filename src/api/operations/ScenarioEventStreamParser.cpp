@@ -506,7 +506,6 @@ ScenarioEventStreamParser::validateIdentity(const ScenarioEventPayload &payload,
         {EventKey::projectTranscriptID, &expected.projectTranscriptID},
         {EventKey::audioSelectsVersionID, &expected.audioSelectsVersionID},
     };
-    static_assert(std::size(uuids) == std::tuple_size_v<decltype(confirmedIdentityTexts)>);
     constexpr EventKey revisionKey = EventKey::projectTranscriptRevision;
     // Members read against a shape that holds them as they were checked against this identity
     // (shapes are kept only while it holds).
@@ -521,15 +520,8 @@ ScenarioEventStreamParser::validateIdentity(const ScenarioEventPayload &payload,
         }
         return raw.has_value();
     };
-    // The same bytes as a member last found right are right again.
-    const auto confirmed = [&](EventKey key, const QByteArray &text) {
-        const std::optional<QByteArrayView> received = payload.flatText(key);
-        return received && !text.isEmpty() && equalPayloadBytes(*received, text);
-    };
-    for (std::size_t i = 0; i < std::size(uuids); ++i) {
-        const auto &[key, uuid] = uuids[i];
-        auto &[confirmedText, confirmedUUID] = confirmedIdentityTexts[i];
-        if (fromShape(key) || (confirmed(key, confirmedText) && confirmedUUID == *uuid))
+    for (const auto &[key, uuid] : uuids) {
+        if (fromShape(key))
             continue;
         const std::optional<ScenarioEventPayload::Raw> raw = payload.raw(key);
         const auto checked = present(raw);
@@ -542,12 +534,8 @@ ScenarioEventStreamParser::validateIdentity(const ScenarioEventPayload &payload,
             return malformed();
         if (*received != *uuid)
             return std::unexpected(ScenarioEventStreamError::identityMismatch);
-        confirmedText = raw->text.toByteArray();
-        confirmedUUID = *uuid;
     }
-    auto &[confirmedRevisionText, confirmedRevision] = confirmedRevisionTexts;
-    if (fromShape(revisionKey) || (confirmed(revisionKey, confirmedRevisionText) &&
-                                   confirmedRevision == expected.projectTranscriptRevision))
+    if (fromShape(revisionKey))
         return {};
     const std::optional<ScenarioEventPayload::Raw> revisionRaw = payload.raw(revisionKey);
     const auto revision = present(revisionRaw);
@@ -559,8 +547,6 @@ ScenarioEventStreamParser::validateIdentity(const ScenarioEventPayload &payload,
             return malformed();
         if (*received != expected.projectTranscriptRevision)
             return std::unexpected(ScenarioEventStreamError::identityMismatch);
-        confirmedRevisionText = revisionRaw->text.toByteArray();
-        confirmedRevision = *received;
     }
     return {};
 }

@@ -58,10 +58,6 @@ struct ScenarioEventStreamParser
     qint64 eventBytes = 0;
     qint64 totalBytes = 0;
     bool sawTerminal = false; // set by a done or error event, for the life of the stream
-    // The texts of the identity members last found equal to an expected UUID, in the order
-    // project, file, sync run, transcript, selects: the same bytes need no second reading.
-    mutable std::array<std::pair<QByteArray, QUuid>, 5> confirmedIdentityTexts;
-    mutable std::pair<QByteArray, qint64> confirmedRevisionTexts; // and of the transcript revision
     // The last few phase names and beat labels read, as the bytes their values stood in, with
     // what they gave: a member's value is a function of its bytes, so the same bytes give it
     // again, and a generation's phases and labels come from short lists.
