@@ -89,10 +89,10 @@ inline bool isOneLetterEscape(char c)
 
 // The first byte at or after p, inside a string, that is a quote, a backslash that does not start
 // an escape lying whole before end, or a control character, many bytes a step: the escapes are
-// passed over (and escaped set), and the bytes outside ASCII checked to be strict UTF-8 (as the scan reads
-// them a character at a time); null where they are not. Where few bytes are left, or the
-// processor cannot take the wide step, it stops at the start of the character it is in. high:
-// whether any byte outside ASCII came before it.
+// passed over (and escaped set), and the bytes outside ASCII checked to be strict UTF-8 (as the
+// scan reads them a character at a time); null where they are not. Where few bytes are left, or
+// the processor cannot take the wide step, it stops at the start of the character it is in.
+// high: whether any byte outside ASCII came before it.
 const char *skipStringTextWide(const char *p, const char *end, bool &high, bool &escaped);
 
 // A name's length with its first, middle and last characters in one word: names that differ in
