@@ -20,6 +20,100 @@
 
 namespace tavlin::payload_bytes {
 
+namespace {
+
+char *writeUTF8(char *out, char32_t scalar)
+{
+    if (scalar < 0x80) {
+        *out++ = char(scalar);
+    } else if (scalar < 0x800) {
+        *out++ = char(0xC0 | (scalar >> 6));
+        *out++ = char(0x80 | (scalar & 0x3F));
+    } else if (scalar < 0x10000) {
+        *out++ = char(0xE0 | (scalar >> 12));
+        *out++ = char(0x80 | ((scalar >> 6) & 0x3F));
+        *out++ = char(0x80 | (scalar & 0x3F));
+    } else {
+        *out++ = char(0xF0 | (scalar >> 18));
+        *out++ = char(0x80 | ((scalar >> 12) & 0x3F));
+        *out++ = char(0x80 | ((scalar >> 6) & 0x3F));
+        *out++ = char(0x80 | (scalar & 0x3F));
+    }
+    return out;
+}
+
+// Copies the bytes from p on to out up to the first backslash, or up to end; gives where it
+// stopped. The runs between escapes are short: they are copied sixteen bytes a step as they
+// are searched, which may write up to fifteen bytes past the run: out never runs ahead of p, so
+// never past as many bytes as there are in the text.
+Q_ALWAYS_INLINE const char *copyUpToBackslash(const char *p, const char *end, char *&out)
+{
+#if defined(__SSE2__)
+    const __m128i backslash = _mm_set1_epi8('\\');
+    while (end - p >= 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(out), v);
+        if (const int mask = _mm_movemask_epi8(_mm_cmpeq_epi8(v, backslash))) {
+            const int at = std::countr_zero(unsigned(mask));
+            out += at;
+            return p + at;
+        }
+        p += 16;
+        out += 16;
+    }
+#endif
+    while (p != end && *p != '\\')
+        *out++ = *p++;
+    return p;
+}
+
+// What each escape of one letter stands for, by its letter; 0 for u and for every other byte.
+constexpr auto oneLetterEscapes = [] {
+    std::array<char, 256> table{};
+    table['"'] = '"';
+    table['\\'] = '\\';
+    table['/'] = '/';
+    table['b'] = '\b';
+    table['f'] = '\f';
+    table['n'] = '\n';
+    table['r'] = '\r';
+    table['t'] = '\t';
+    return table;
+}();
+
+// Writes what the escape at backslash (one the scan found valid) stands for at out; gives the
+// byte after it. Most escapes are of one letter, looked up rather than told apart one by one.
+Q_ALWAYS_INLINE const char *writeEscape(const char *backslash, char *&out)
+{
+    const auto letter = std::uint8_t(backslash[1]);
+    if (letter != 'u') {
+        *out++ = oneLetterEscapes[letter];
+        return backslash + 2;
+    }
+    const char *p = backslash + 2;
+    const auto unit = [&p] {
+        char32_t value = 0;
+        for (int i = 0; i < 4; ++i)
+            value = value * 16 + char32_t(hexDigitValue(*p++));
+        return value;
+    };
+    char32_t scalar = unit();
+    if (QChar::isHighSurrogate(scalar)) {
+        p += 2; // the low half's backslash and u, which the scan found there
+        scalar = QChar::surrogateToUcs4(char16_t(scalar), char16_t(unit()));
+    }
+    out = writeUTF8(out, scalar);
+    return p;
+}
+
+} // namespace
+
+char *writeEscapeAt(const char *backslash, char *out)
+{
+    writeEscape(backslash, out);
+    return out;
+}
+
 #if defined(__x86_64__) && defined(__GNUC__)
 // The byte classes of the UTF-8 check below, each a bit: what a byte's high nibble, the previous
 // byte's high nibble and the previous byte's low nibble allow. A pair of bytes is wrong where all
@@ -112,10 +206,13 @@ Q_ALWAYS_INLINE const char *escapeEnd(const char *backslash, const char *end)
     return unitAt(backslash + 8, unit) && QChar::isLowSurrogate(unit) ? backslash + 12 : nullptr;
 }
 
-// Thirty-two bytes a step, on processors with AVX2 (the readings take it only there).
-__attribute__((target("avx2"))) const char *skipStringTextWide(const char *p, const char *end, bool &sawHigh,
-                                                               bool &sawEscape)
+// Thirty-two bytes a step, on processors with AVX2 (the readings take it only there); with Write,
+// the text written out at written as it is passed over.
+template<bool Write>
+__attribute__((target("avx2"), always_inline)) inline const char *
+scanStringTextWide(const char *p, const char *end, bool &sawHigh, bool &sawEscape, char *&written)
 {
+    char *out = written; // a local cursor, which the stores through it leave alone
     // Local flags, written back on the way out: flags behind references would be stored and
     // read back on every step.
     bool high = sawHigh;
@@ -123,6 +220,7 @@ __attribute__((target("avx2"))) const char *skipStringTextWide(const char *p, co
     const auto finished = [&](const char *at) {
         sawHigh = high;
         sawEscape = escaped;
+        written = out;
         return at;
     };
     const __m256i quote = _mm256_set1_epi8('"');
@@ -145,6 +243,8 @@ __attribute__((target("avx2"))) const char *skipStringTextWide(const char *p, co
     __m256i highSoFar = zero;
     while (end - p >= 32) {
         const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(p));
+        if constexpr (Write)
+            _mm256_storeu_si256(reinterpret_cast<__m256i *>(out), v);
         // Signed: bytes from 0x80 on are below a space, and below zero.
         const __m256i control = _mm256_andnot_si256(_mm256_cmpgt_epi8(zero, v), _mm256_cmpgt_epi8(space, v));
         const auto stops = unsigned(_mm256_movemask_epi8(_mm256_or_si256(
@@ -169,6 +269,8 @@ __attribute__((target("avx2"))) const char *skipStringTextWide(const char *p, co
             highSoFar = _mm256_or_si256(highSoFar, v);
             previous = v;
             p += 32;
+            if constexpr (Write)
+                out += 32;
             continue;
         }
         if (!_mm256_testz_si256(wrongSoFar, wrongSoFar))
@@ -183,8 +285,12 @@ __attribute__((target("avx2"))) const char *skipStringTextWide(const char *p, co
         high = high || (highs & (upTo >> 1)) != 0 || _mm256_movemask_epi8(highSoFar) != 0;
         highSoFar = zero;
         // An escape is taken on the way; any other stop ends the step.
+        if constexpr (Write)
+            out += at;
         if (const char *after = p[at] == '\\' ? escapeEnd(p + at, end) : nullptr) {
             escaped = true;
+            if constexpr (Write)
+                writeEscape(p + at, out);
             p = after;
             previous = zero; // an escape ends in ASCII
             continue;
@@ -201,14 +307,35 @@ __attribute__((target("avx2"))) const char *skipStringTextWide(const char *p, co
     if (lead != start && std::uint8_t(lead[-1]) >= 0xC0) {
         const auto first = std::uint8_t(lead[-1]);
         const qsizetype length = first >= 0xF0 ? 4 : first >= 0xE0 ? 3 : 2;
-        if (p - (lead - 1) < length)
+        if (p - (lead - 1) < length) {
+            if constexpr (Write)
+                out -= p - (lead - 1);
             p = lead - 1;
+        }
     }
     return finished(p);
 }
 
+__attribute__((target("avx2"))) const char *skipStringTextWide(const char *p, const char *end, bool &high,
+                                                               bool &escaped)
+{
+    char *none = nullptr;
+    return scanStringTextWide<false>(p, end, high, escaped, none);
+}
+
+__attribute__((target("avx2"))) const char *copyStringTextWide(const char *p, const char *end, bool &high,
+                                                               bool &escaped, char *&out)
+{
+    return scanStringTextWide<true>(p, end, high, escaped, out);
+}
+
 #else
 const char *skipStringTextWide(const char *p, const char *, bool &, bool &)
+{
+    return p;
+}
+
+const char *copyStringTextWide(const char *p, const char *, bool &, bool &, char *&)
 {
     return p;
 }
@@ -290,94 +417,6 @@ QByteArrayView trimmedUTF8Text(QByteArrayView text)
 }
 
 namespace {
-
-char *writeUTF8(char *out, char32_t scalar)
-{
-    if (scalar < 0x80) {
-        *out++ = char(scalar);
-    } else if (scalar < 0x800) {
-        *out++ = char(0xC0 | (scalar >> 6));
-        *out++ = char(0x80 | (scalar & 0x3F));
-    } else if (scalar < 0x10000) {
-        *out++ = char(0xE0 | (scalar >> 12));
-        *out++ = char(0x80 | ((scalar >> 6) & 0x3F));
-        *out++ = char(0x80 | (scalar & 0x3F));
-    } else {
-        *out++ = char(0xF0 | (scalar >> 18));
-        *out++ = char(0x80 | ((scalar >> 12) & 0x3F));
-        *out++ = char(0x80 | ((scalar >> 6) & 0x3F));
-        *out++ = char(0x80 | (scalar & 0x3F));
-    }
-    return out;
-}
-
-// Copies the bytes from p on to out up to the first backslash, or up to end; gives where it
-// stopped. The runs between escapes are short: they are copied sixteen bytes a step as they
-// are searched, which may write up to fifteen bytes past the run: out never runs ahead of p, so
-// never past as many bytes as there are in the text.
-Q_ALWAYS_INLINE const char *copyUpToBackslash(const char *p, const char *end, char *&out)
-{
-#if defined(__SSE2__)
-    const __m128i backslash = _mm_set1_epi8('\\');
-    while (end - p >= 16) {
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
-        _mm_storeu_si128(reinterpret_cast<__m128i *>(out), v);
-        if (const int mask = _mm_movemask_epi8(_mm_cmpeq_epi8(v, backslash))) {
-            const int at = std::countr_zero(unsigned(mask));
-            out += at;
-            return p + at;
-        }
-        p += 16;
-        out += 16;
-    }
-#endif
-    while (p != end && *p != '\\')
-        *out++ = *p++;
-    return p;
-}
-
-} // namespace
-
-namespace {
-
-// What each escape of one letter stands for, by its letter; 0 for u and for every other byte.
-constexpr auto oneLetterEscapes = [] {
-    std::array<char, 256> table{};
-    table['"'] = '"';
-    table['\\'] = '\\';
-    table['/'] = '/';
-    table['b'] = '\b';
-    table['f'] = '\f';
-    table['n'] = '\n';
-    table['r'] = '\r';
-    table['t'] = '\t';
-    return table;
-}();
-
-// Writes what the escape at backslash (one the scan found valid) stands for at out; gives the
-// byte after it. Most escapes are of one letter, looked up rather than told apart one by one.
-Q_ALWAYS_INLINE const char *writeEscape(const char *backslash, char *&out)
-{
-    const auto letter = std::uint8_t(backslash[1]);
-    if (letter != 'u') {
-        *out++ = oneLetterEscapes[letter];
-        return backslash + 2;
-    }
-    const char *p = backslash + 2;
-    const auto unit = [&p] {
-        char32_t value = 0;
-        for (int i = 0; i < 4; ++i)
-            value = value * 16 + char32_t(hexDigitValue(*p++));
-        return value;
-    };
-    char32_t scalar = unit();
-    if (QChar::isHighSurrogate(scalar)) {
-        p += 2; // the low half's backslash and u, which the scan found there
-        scalar = QChar::surrogateToUcs4(char16_t(scalar), char16_t(unit()));
-    }
-    out = writeUTF8(out, scalar);
-    return p;
-}
 
 #if defined(__x86_64__) && defined(__GNUC__)
 // The runs between escapes copied thirty-two bytes a step as they are searched, on processors

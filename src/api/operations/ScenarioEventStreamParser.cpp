@@ -2,6 +2,7 @@
 
 #include "api/RecordCoding.h"
 #include "api/TextPredicates.h"
+#include "api/operations/ScenarioEventPayloadBytes.h"
 #include "content/StoryPlanStreamValidation.h"
 
 #include <algorithm>
@@ -473,6 +474,14 @@ std::expected<std::optional<QString>, ScenarioEventStreamError> validatedEventLa
     return std::optional<QString>(label);
 }
 
+void ScenarioEventStreamParser::offerRoomForText(int kind)
+{
+    if (kind != int(EventType::thinking))
+        return;
+    char *const room = roomForUnescapedText(ScenarioEventPayload::maximumShapeBytes);
+    payload.offerRoomForText(EventKey::text, room, unescapedTexts.size() - unescapedTextsUsed);
+}
+
 void ScenarioEventStreamParser::resetEvent()
 {
     dataInPlace = {};
@@ -638,7 +647,15 @@ ScenarioEventStreamParser::decodeOfKind(int type, const QString *typeText, QByte
     }
     case EventType::thinking: {
         // The text stays the bytes it was sent as where it can: most thinking notes are long.
-        // One with escapes is written out beside the texts written out before it.
+        // One with escapes is written out beside the texts written out before it, most of them
+        // as the reading scanned it.
+        if (const QByteArrayView written = payload.writtenText(EventKey::text); written.data()) {
+            const QByteArrayView text = payload_bytes::trimmedUTF8Text(written);
+            if (text.isEmpty())
+                return std::nullopt;
+            useUnescapedText(text);
+            return eventOutcome(Event::Thinking{ScenarioEventText::slice(unescapedTexts, text)});
+        }
         bool unescaped = false;
         ScenarioEventPayload::TrimmedUTF8 text = payload.trimmedUTF8(EventKey::text, [&](qsizetype size) {
             unescaped = true;

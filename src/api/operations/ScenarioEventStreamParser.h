@@ -184,6 +184,10 @@ struct ScenarioEventStreamParser
     {
         unescapedTextsUsed = text.data() + text.size() - unescapedTextsData;
     }
+    // Before the payload is read against the shape of an event of kind (an EventType): a thinking
+    // note's text is written out from its escapes as it is scanned, into the free end of the
+    // block, which has room for the largest event a shape reads.
+    void offerRoomForText(int kind);
 
     // At the end of the body: the unterminated last line and the pending event, which must
     // leave the stream terminal (else missingTerminal, and nothing is returned).
