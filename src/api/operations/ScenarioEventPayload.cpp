@@ -11,6 +11,7 @@
 #include <cstring>
 #include <string_view>
 #include <type_traits>
+#include <utility>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -136,7 +137,8 @@ public:
     }
 
     const char *p;
-    bool wide = false; // strings scanned thirty-two bytes a step
+    bool wide = false;   // strings scanned thirty-two bytes a step
+    char *out = nullptr; // where strings are written out as they are scanned, if anywhere
     // Of the last string read: whether it held an escape, and whether only ASCII.
     bool escaped = false;
     bool ascii = true;
@@ -217,15 +219,49 @@ private:
         ++p; // the opening quote
         escaped = false;
         ascii = true;
+#if defined(__SSE2__)
+        // Most strings are short ASCII (labels, names, identifiers): a look at their first 48
+        // bytes in place finds their end, without the set-up of the long road.
+        if (m_end - p >= 48) {
+            const __m128i quote = _mm_set1_epi8('"');
+            const __m128i backslash = _mm_set1_epi8('\\');
+            const __m128i space = _mm_set1_epi8(0x20);
+            const auto special = [&](qsizetype at) {
+                const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + at));
+                // Signed: bytes from 0x80 on are below a space too.
+                return std::uint64_t(unsigned(_mm_movemask_epi8(
+                    _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, quote), _mm_cmpeq_epi8(v, backslash)),
+                                 _mm_cmplt_epi8(v, space)))));
+            };
+            const std::uint64_t stops = special(0) | special(16) << 16 | special(32) << 32;
+            if (stops != 0) {
+                const int at = std::countr_zero(stops);
+                if (p[at] == '"') {
+                    p += at + 1;
+                    return true;
+                }
+            }
+        }
+#endif
+        // What is passed over is written out as it stands, each escape as what it stands for.
+        const auto copied = [this](const char *from) {
+            if (out) {
+                std::memcpy(out, from, std::size_t(p - from));
+                out += p - from;
+            }
+        };
         while (true) {
             if (wide) {
                 bool high = false;
-                p = skipStringTextWide(p, m_end, high, escaped);
+                p = out ? copyStringTextWide(p, m_end, high, escaped, out)
+                        : skipStringTextWide(p, m_end, high, escaped);
                 if (!p)
                     return false;
                 ascii = ascii && !high;
             }
+            const char *const run = p;
             p = skipPlainText(p, m_end);
+            copied(run);
             if (p == m_end)
                 return false;
             const auto c = std::uint8_t(*p);
@@ -235,14 +271,19 @@ private:
             }
             if (c == '\\') {
                 escaped = true;
+                const char *const backslash = p;
                 if (!escape())
                     return false;
+                if (out)
+                    out = writeEscapeAt(backslash, out);
             } else if (c < 0x20) {
                 return false;
             } else {
                 ascii = false;
+                const char *const lead = p;
                 if (!multibyte())
                     return false;
+                copied(lead);
             }
         }
     }
@@ -424,6 +465,7 @@ Q_ALWAYS_INLINE qsizetype ScenarioEventPayload::nextQuote(qsizetype from) const
 
 void ScenarioEventPayload::clearMembers()
 {
+    m_written = {};
     m_count = -1;
     m_unfilled = 0;
     m_shape = nullptr;
@@ -806,6 +848,10 @@ qsizetype ScenarioEventPayload::readShaped(const Shape &shape, const char *start
         clearMembers();
         return notShaped;
     };
+    m_written = {};
+    // The room offered holds for this reading alone.
+    char *const room = std::exchange(m_writeRoom, nullptr);
+    const std::size_t writtenIndex = room ? shape.known[std::size_t(m_writeKey)] : 0;
     const char *const shaped = shape.bytes.constData();
     const bool wide = scansWide();
     std::array<qsizetype, maximumFlatMembers + 1> &shift = m_shift;
@@ -821,8 +867,23 @@ qsizetype ScenarioEventPayload::readShaped(const Shape &shape, const char *start
         p += around;
         FlatScanner scan(p, end);
         scan.wide = wide;
-        if (!scan.value())
+        if (index + 1u == writtenIndex && *p == '"') {
+            // Written out into the room as it is scanned, within as many bytes as the room holds
+            // (the text written is never longer than the bytes scanned): a longer string is
+            // scanned again, in all the bytes at hand.
+            FlatScanner writing(p, m_writeRoomBytes < end - p ? p + m_writeRoomBytes : end);
+            writing.wide = wide;
+            writing.out = room;
+            if (writing.value()) {
+                if (writing.escaped)
+                    m_written = QByteArrayView(room, writing.out - room);
+                scan = writing;
+            } else if (!scan.value()) {
+                return refused();
+            }
+        } else if (!scan.value()) {
             return refused();
+        }
         Slot &entry = m_slots[index];
         entry.key = QByteArrayView(start + member.keyAt + shift[piece], member.keySize);
         entry.keySignature = member.keySignature;

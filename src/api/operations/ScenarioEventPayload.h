@@ -287,6 +287,20 @@ public:
     // the reading of its payload gives them; notShaped (and no members) otherwise.
     static constexpr qsizetype notShaped = std::numeric_limits<qsizetype>::min();
     qsizetype readShaped(const Shape &shape, const char *start, const char *end);
+    // Offers the next readShaped bytes bytes at room to write the string of key out into, from its
+    // escapes, as it scans it; writtenText then views what it wrote there.
+    void offerRoomForText(EventKey key, char *room, qsizetype bytes)
+    {
+        m_writeKey = key;
+        m_writeRoom = bytes > 0 ? room : nullptr;
+        m_writeRoomBytes = bytes;
+    }
+    // The string of key written out from its escapes by the last reading, untrimmed; null where
+    // it was not (no room offered or not enough, or no escape in it).
+    QByteArrayView writtenText(EventKey key) const
+    {
+        return key == m_writeKey ? m_written : QByteArrayView();
+    }
     // Forgets a reading against a shape, before the shape changes or goes.
     void forgetShapedReading()
     {
@@ -402,6 +416,11 @@ private:
     const char *m_shapeStart = nullptr;
     std::array<qsizetype, maximumFlatMembers + 1> m_shift{};
     mutable std::uint32_t m_unfilled = 0;
+    // The room offered for the next reading against a shape, and what that reading wrote there.
+    EventKey m_writeKey = EventKey::text;
+    char *m_writeRoom = nullptr;
+    qsizetype m_writeRoomBytes = 0;
+    QByteArrayView m_written;
     // The slots of the known names, and of every other name by its signature (open addressing):
     // a slot's index plus one, 0 for none.
     std::array<std::uint8_t, eventKeyCount> m_known{};

@@ -87,13 +87,19 @@ inline bool isOneLetterEscape(char c)
     }
 }
 
-// The first byte at or after p, inside a string, that is a quote, a backslash that starts a \u
-// escape or a control character, many bytes a step: the escapes of one letter are passed over
-// (and escaped set), and the bytes outside ASCII checked to be strict UTF-8 (as the scan reads
-// them a character at a time); null where they are not. Where few bytes are left, or the
-// processor cannot take the wide step, it stops at the start of the character it is in. high:
-// whether any byte outside ASCII came before it.
+// The first byte at or after p, inside a string, that is a quote, a backslash that does not start
+// an escape lying whole before end, or a control character, many bytes a step: the escapes are
+// passed over (and escaped set), and the bytes outside ASCII checked to be strict UTF-8 (as the
+// scan reads them a character at a time); null where they are not. Where few bytes are left, or
+// the processor cannot take the wide step, it stops at the start of the character it is in.
+// high: whether any byte outside ASCII came before it.
 const char *skipStringTextWide(const char *p, const char *end, bool &high, bool &escaped);
+// The same, the text written out at out as it is passed over, each escape as what it stands for:
+// out moves on by the bytes written, never more than the bytes passed over.
+const char *copyStringTextWide(const char *p, const char *end, bool &high, bool &escaped, char *&out);
+// Writes what the escape at backslash, one the scan found valid, stands for at out; gives the
+// byte after what it wrote.
+char *writeEscapeAt(const char *backslash, char *out);
 
 // A name's length with its first, middle and last characters in one word: names that differ in
 // any of them never need comparing character for character. Takes bytes and UTF-16 units.

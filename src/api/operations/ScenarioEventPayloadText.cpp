@@ -20,6 +20,100 @@
 
 namespace tavlin::payload_bytes {
 
+namespace {
+
+char *writeUTF8(char *out, char32_t scalar)
+{
+    if (scalar < 0x80) {
+        *out++ = char(scalar);
+    } else if (scalar < 0x800) {
+        *out++ = char(0xC0 | (scalar >> 6));
+        *out++ = char(0x80 | (scalar & 0x3F));
+    } else if (scalar < 0x10000) {
+        *out++ = char(0xE0 | (scalar >> 12));
+        *out++ = char(0x80 | ((scalar >> 6) & 0x3F));
+        *out++ = char(0x80 | (scalar & 0x3F));
+    } else {
+        *out++ = char(0xF0 | (scalar >> 18));
+        *out++ = char(0x80 | ((scalar >> 12) & 0x3F));
+        *out++ = char(0x80 | ((scalar >> 6) & 0x3F));
+        *out++ = char(0x80 | (scalar & 0x3F));
+    }
+    return out;
+}
+
+// Copies the bytes from p on to out up to the first backslash, or up to end; gives where it
+// stopped. The runs between escapes are short: they are copied sixteen bytes a step as they
+// are searched, which may write up to fifteen bytes past the run: out never runs ahead of p, so
+// never past as many bytes as there are in the text.
+Q_ALWAYS_INLINE const char *copyUpToBackslash(const char *p, const char *end, char *&out)
+{
+#if defined(__SSE2__)
+    const __m128i backslash = _mm_set1_epi8('\\');
+    while (end - p >= 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(out), v);
+        if (const int mask = _mm_movemask_epi8(_mm_cmpeq_epi8(v, backslash))) {
+            const int at = std::countr_zero(unsigned(mask));
+            out += at;
+            return p + at;
+        }
+        p += 16;
+        out += 16;
+    }
+#endif
+    while (p != end && *p != '\\')
+        *out++ = *p++;
+    return p;
+}
+
+// What each escape of one letter stands for, by its letter; 0 for u and for every other byte.
+constexpr auto oneLetterEscapes = [] {
+    std::array<char, 256> table{};
+    table['"'] = '"';
+    table['\\'] = '\\';
+    table['/'] = '/';
+    table['b'] = '\b';
+    table['f'] = '\f';
+    table['n'] = '\n';
+    table['r'] = '\r';
+    table['t'] = '\t';
+    return table;
+}();
+
+// Writes what the escape at backslash (one the scan found valid) stands for at out; gives the
+// byte after it. Most escapes are of one letter, looked up rather than told apart one by one.
+Q_ALWAYS_INLINE const char *writeEscape(const char *backslash, char *&out)
+{
+    const auto letter = std::uint8_t(backslash[1]);
+    if (letter != 'u') {
+        *out++ = oneLetterEscapes[letter];
+        return backslash + 2;
+    }
+    const char *p = backslash + 2;
+    const auto unit = [&p] {
+        char32_t value = 0;
+        for (int i = 0; i < 4; ++i)
+            value = value * 16 + char32_t(hexDigitValue(*p++));
+        return value;
+    };
+    char32_t scalar = unit();
+    if (QChar::isHighSurrogate(scalar)) {
+        p += 2; // the low half's backslash and u, which the scan found there
+        scalar = QChar::surrogateToUcs4(char16_t(scalar), char16_t(unit()));
+    }
+    out = writeUTF8(out, scalar);
+    return p;
+}
+
+} // namespace
+
+char *writeEscapeAt(const char *backslash, char *out)
+{
+    writeEscape(backslash, out);
+    return out;
+}
+
 #if defined(__x86_64__) && defined(__GNUC__)
 // The byte classes of the UTF-8 check below, each a bit: what a byte's high nibble, the previous
 // byte's high nibble and the previous byte's low nibble allow. A pair of bytes is wrong where all
@@ -80,10 +174,55 @@ alignas(16) constexpr std::uint8_t secondHigh[16] = {
     continuation80, continuation90, continuationA0, continuationA0, tooShort, tooShort, tooShort, tooShort};
 } // namespace utf8check
 
-// Thirty-two bytes a step, on processors with AVX2 (the readings take it only there).
-__attribute__((target("avx2"))) const char *skipStringTextWide(const char *p, const char *end, bool &high,
-                                                               bool &escaped)
+// Where the escape at backslash ends, when it is one the JSON reader takes and lies whole before
+// end: a letter, or \u and four hex digits, a high surrogate's followed by its low one's. Null
+// otherwise, for the byte-at-a-time reading to judge.
+Q_ALWAYS_INLINE const char *escapeEnd(const char *backslash, const char *end)
 {
+    if (end - backslash < 2)
+        return nullptr;
+    if (backslash[1] != 'u')
+        return isOneLetterEscape(backslash[1]) ? backslash + 2 : nullptr;
+    const auto unitAt = [end](const char *at, char16_t &unit) {
+        if (end - at < 4)
+            return false;
+        int value = 0;
+        for (int i = 0; i < 4; ++i) {
+            const int digit = hexDigitValue(at[i]);
+            if (digit < 0)
+                return false;
+            value = value * 16 + digit;
+        }
+        unit = char16_t(value);
+        return true;
+    };
+    char16_t unit = 0;
+    if (!unitAt(backslash + 2, unit) || QChar::isLowSurrogate(unit))
+        return nullptr;
+    if (!QChar::isHighSurrogate(unit))
+        return backslash + 6;
+    if (end - backslash < 8 || backslash[6] != '\\' || backslash[7] != 'u')
+        return nullptr;
+    return unitAt(backslash + 8, unit) && QChar::isLowSurrogate(unit) ? backslash + 12 : nullptr;
+}
+
+// Thirty-two bytes a step, on processors with AVX2 (the readings take it only there); with Write,
+// the text written out at written as it is passed over.
+template<bool Write>
+__attribute__((target("avx2"), always_inline)) inline const char *
+scanStringTextWide(const char *p, const char *end, bool &sawHigh, bool &sawEscape, char *&written)
+{
+    char *out = written; // a local cursor, which the stores through it leave alone
+    // Local flags, written back on the way out: flags behind references would be stored and
+    // read back on every step.
+    bool high = sawHigh;
+    bool escaped = sawEscape;
+    const auto finished = [&](const char *at) {
+        sawHigh = high;
+        sawEscape = escaped;
+        written = out;
+        return at;
+    };
     const __m256i quote = _mm256_set1_epi8('"');
     const __m256i backslash = _mm256_set1_epi8('\\');
     const __m256i space = _mm256_set1_epi8(0x20);
@@ -97,55 +236,70 @@ __attribute__((target("avx2"))) const char *skipStringTextWide(const char *p, co
         _mm256_broadcastsi128_si256(_mm_load_si128(reinterpret_cast<const __m128i *>(utf8check::secondHigh)));
     const char *const start = p;
     __m256i previous = zero; // the byte before the text is ASCII: a quote or an escape's last
-    bool previousHigh = false;
+    // Every step is checked, whether it holds bytes outside ASCII or not: a text that has some
+    // here and there would otherwise branch the wrong way on most of them. The errors of the
+    // steps without a stop, all inside the string, are gathered and tested where it ends.
+    __m256i wrongSoFar = zero;
+    __m256i highSoFar = zero;
     while (end - p >= 32) {
         const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(p));
+        if constexpr (Write)
+            _mm256_storeu_si256(reinterpret_cast<__m256i *>(out), v);
         // Signed: bytes from 0x80 on are below a space, and below zero.
         const __m256i control = _mm256_andnot_si256(_mm256_cmpgt_epi8(zero, v), _mm256_cmpgt_epi8(space, v));
         const auto stops = unsigned(_mm256_movemask_epi8(_mm256_or_si256(
             _mm256_or_si256(_mm256_cmpeq_epi8(v, quote), _mm256_cmpeq_epi8(v, backslash)), control)));
-        const auto highs = unsigned(_mm256_movemask_epi8(v));
+        // Each byte with the one, two and three bytes before it.
+        const __m256i carried = _mm256_permute2x128_si256(previous, v, 0x21);
+        const __m256i prev1 = _mm256_alignr_epi8(v, carried, 15);
+        const __m256i prev2 = _mm256_alignr_epi8(v, carried, 14);
+        const __m256i prev3 = _mm256_alignr_epi8(v, carried, 13);
+        const __m256i special = _mm256_and_si256(
+            _mm256_and_si256(
+                _mm256_shuffle_epi8(firstHigh, _mm256_and_si256(_mm256_srli_epi16(prev1, 4), nibble)),
+                _mm256_shuffle_epi8(firstLow, _mm256_and_si256(prev1, nibble))),
+            _mm256_shuffle_epi8(secondHigh, _mm256_and_si256(_mm256_srli_epi16(v, 4), nibble)));
+        // A third or fourth byte of a sequence must be a continuation: two in a row there.
+        const __m256i third = _mm256_subs_epu8(prev2, _mm256_set1_epi8(char(0xE0 - 0x80)));
+        const __m256i fourth = _mm256_subs_epu8(prev3, _mm256_set1_epi8(char(0xF0 - 0x80)));
+        const __m256i due = _mm256_and_si256(_mm256_or_si256(third, fourth), _mm256_set1_epi8(char(0x80)));
+        const __m256i wrong = _mm256_xor_si256(due, special);
+        if (stops == 0) {
+            wrongSoFar = _mm256_or_si256(wrongSoFar, wrong);
+            highSoFar = _mm256_or_si256(highSoFar, v);
+            previous = v;
+            p += 32;
+            if constexpr (Write)
+                out += 32;
+            continue;
+        }
+        if (!_mm256_testz_si256(wrongSoFar, wrongSoFar))
+            return nullptr;
         // The bytes up to the stop (itself included: it ends any character before it).
-        const unsigned upTo = stops ? (stops & (0u - stops)) * 2 - 1 : ~0u;
-        if (highs != 0 || previousHigh) {
-            // Each byte with the one, two and three bytes before it.
-            const __m256i carried = _mm256_permute2x128_si256(previous, v, 0x21);
-            const __m256i prev1 = _mm256_alignr_epi8(v, carried, 15);
-            const __m256i prev2 = _mm256_alignr_epi8(v, carried, 14);
-            const __m256i prev3 = _mm256_alignr_epi8(v, carried, 13);
-            const __m256i special = _mm256_and_si256(
-                _mm256_and_si256(
-                    _mm256_shuffle_epi8(firstHigh, _mm256_and_si256(_mm256_srli_epi16(prev1, 4), nibble)),
-                    _mm256_shuffle_epi8(firstLow, _mm256_and_si256(prev1, nibble))),
-                _mm256_shuffle_epi8(secondHigh, _mm256_and_si256(_mm256_srli_epi16(v, 4), nibble)));
-            // A third or fourth byte of a sequence must be a continuation: two in a row there.
-            const __m256i third = _mm256_subs_epu8(prev2, _mm256_set1_epi8(char(0xE0 - 0x80)));
-            const __m256i fourth = _mm256_subs_epu8(prev3, _mm256_set1_epi8(char(0xF0 - 0x80)));
-            const __m256i due =
-                _mm256_and_si256(_mm256_or_si256(third, fourth), _mm256_set1_epi8(char(0x80)));
-            const __m256i wrong = _mm256_xor_si256(due, special);
-            const unsigned errors = ~unsigned(_mm256_movemask_epi8(_mm256_cmpeq_epi8(wrong, zero)));
-            if (errors & upTo)
-                return nullptr;
+        const unsigned upTo = (stops & (0u - stops)) * 2 - 1;
+        const unsigned errors = ~unsigned(_mm256_movemask_epi8(_mm256_cmpeq_epi8(wrong, zero)));
+        if (errors & upTo)
+            return nullptr;
+        const int at = std::countr_zero(stops);
+        const auto highs = unsigned(_mm256_movemask_epi8(v));
+        high = high || (highs & (upTo >> 1)) != 0 || _mm256_movemask_epi8(highSoFar) != 0;
+        highSoFar = zero;
+        // An escape is taken on the way; any other stop ends the step.
+        if constexpr (Write)
+            out += at;
+        if (const char *after = p[at] == '\\' ? escapeEnd(p + at, end) : nullptr) {
+            escaped = true;
+            if constexpr (Write)
+                writeEscape(p + at, out);
+            p = after;
+            previous = zero; // an escape ends in ASCII
+            continue;
         }
-        if (stops) {
-            const int at = std::countr_zero(stops);
-            high = high || (highs & (upTo >> 1)) != 0;
-            // An escape of one letter is taken on the way; any other stop ends the step.
-            if (p[at] == '\\' && end - (p + at) >= 2 && isOneLetterEscape(p[at + 1])) {
-                escaped = true;
-                p += at + 2;
-                previous = zero; // the letter is ASCII
-                previousHigh = false;
-                continue;
-            }
-            return p + at;
-        }
-        high = high || highs != 0;
-        previousHigh = highs != 0;
-        previous = v;
-        p += 32;
+        return finished(p + at);
     }
+    if (!_mm256_testz_si256(wrongSoFar, wrongSoFar))
+        return nullptr;
+    high = high || _mm256_movemask_epi8(highSoFar) != 0;
     // A character the last step cut is read again from its first byte.
     const char *lead = p;
     while (lead != start && p - lead < 3 && (std::uint8_t(lead[-1]) & 0xC0) == 0x80)
@@ -153,14 +307,35 @@ __attribute__((target("avx2"))) const char *skipStringTextWide(const char *p, co
     if (lead != start && std::uint8_t(lead[-1]) >= 0xC0) {
         const auto first = std::uint8_t(lead[-1]);
         const qsizetype length = first >= 0xF0 ? 4 : first >= 0xE0 ? 3 : 2;
-        if (p - (lead - 1) < length)
+        if (p - (lead - 1) < length) {
+            if constexpr (Write)
+                out -= p - (lead - 1);
             p = lead - 1;
+        }
     }
-    return p;
+    return finished(p);
+}
+
+__attribute__((target("avx2"))) const char *skipStringTextWide(const char *p, const char *end, bool &high,
+                                                               bool &escaped)
+{
+    char *none = nullptr;
+    return scanStringTextWide<false>(p, end, high, escaped, none);
+}
+
+__attribute__((target("avx2"))) const char *copyStringTextWide(const char *p, const char *end, bool &high,
+                                                               bool &escaped, char *&out)
+{
+    return scanStringTextWide<true>(p, end, high, escaped, out);
 }
 
 #else
 const char *skipStringTextWide(const char *p, const char *, bool &, bool &)
+{
+    return p;
+}
+
+const char *copyStringTextWide(const char *p, const char *, bool &, bool &, char *&)
 {
     return p;
 }
@@ -243,50 +418,32 @@ QByteArrayView trimmedUTF8Text(QByteArrayView text)
 
 namespace {
 
-char *writeUTF8(char *out, char32_t scalar)
+#if defined(__x86_64__) && defined(__GNUC__)
+// The runs between escapes copied thirty-two bytes a step as they are searched, on processors
+// with AVX2; gives where it stopped, with fewer than thirty-two bytes left. Each step writes its
+// thirty-two bytes whole: out never runs ahead of p, so never past the room the text has.
+__attribute__((target("avx2"))) const char *unescapeWide(const char *p, const char *end, char *&written)
 {
-    if (scalar < 0x80) {
-        *out++ = char(scalar);
-    } else if (scalar < 0x800) {
-        *out++ = char(0xC0 | (scalar >> 6));
-        *out++ = char(0x80 | (scalar & 0x3F));
-    } else if (scalar < 0x10000) {
-        *out++ = char(0xE0 | (scalar >> 12));
-        *out++ = char(0x80 | ((scalar >> 6) & 0x3F));
-        *out++ = char(0x80 | (scalar & 0x3F));
-    } else {
-        *out++ = char(0xF0 | (scalar >> 18));
-        *out++ = char(0x80 | ((scalar >> 12) & 0x3F));
-        *out++ = char(0x80 | ((scalar >> 6) & 0x3F));
-        *out++ = char(0x80 | (scalar & 0x3F));
-    }
-    return out;
-}
-
-// Copies the bytes from p on to out up to the first backslash, or up to end; gives where it
-// stopped. The runs between escapes are short: they are copied sixteen bytes a step as they
-// are searched, which may write up to fifteen bytes past the run: out never runs ahead of p, so
-// never past as many bytes as there are in the text.
-Q_ALWAYS_INLINE const char *copyUpToBackslash(const char *p, const char *end, char *&out)
-{
-#if defined(__SSE2__)
-    const __m128i backslash = _mm_set1_epi8('\\');
-    while (end - p >= 16) {
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
-        _mm_storeu_si128(reinterpret_cast<__m128i *>(out), v);
-        if (const int mask = _mm_movemask_epi8(_mm_cmpeq_epi8(v, backslash))) {
-            const int at = std::countr_zero(unsigned(mask));
-            out += at;
-            return p + at;
+    // A local cursor: one behind a reference would be read back after every store through it.
+    char *out = written;
+    const __m256i backslash = _mm256_set1_epi8('\\');
+    while (end - p >= 32) {
+        const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(p));
+        _mm256_storeu_si256(reinterpret_cast<__m256i *>(out), v);
+        const auto mask = unsigned(_mm256_movemask_epi8(_mm256_cmpeq_epi8(v, backslash)));
+        if (mask == 0) {
+            p += 32;
+            out += 32;
+            continue;
         }
-        p += 16;
-        out += 16;
+        const int at = std::countr_zero(mask);
+        out += at;
+        p = writeEscape(p + at, out);
     }
-#endif
-    while (p != end && *p != '\\')
-        *out++ = *p++;
+    written = out;
     return p;
 }
+#endif
 
 } // namespace
 
@@ -295,45 +452,15 @@ qsizetype unescapeInto(QByteArrayView inner, char *const into)
     char *out = into;
     const char *p = inner.data();
     const char *const end = p + inner.size();
-    const auto unit = [&p] {
-        char32_t value = 0;
-        for (int i = 0; i < 4; ++i)
-            value = value * 16 + char32_t(hexDigitValue(*p++));
-        return value;
-    };
+#if defined(__x86_64__) && defined(__GNUC__)
+    if (ScenarioEventPayload::scansThirtyTwoBytes())
+        p = unescapeWide(p, end, out);
+#endif
     while (true) {
         const char *const backslash = copyUpToBackslash(p, end, out);
         if (backslash == end)
             break;
-        p = backslash + 2;
-        switch (const char c = backslash[1]) {
-        case 'b':
-            *out++ = '\b';
-            break;
-        case 'f':
-            *out++ = '\f';
-            break;
-        case 'n':
-            *out++ = '\n';
-            break;
-        case 'r':
-            *out++ = '\r';
-            break;
-        case 't':
-            *out++ = '\t';
-            break;
-        case 'u': {
-            char32_t scalar = unit();
-            if (QChar::isHighSurrogate(scalar)) {
-                p += 2; // the low half's backslash and u, which the scan found there
-                scalar = QChar::surrogateToUcs4(char16_t(scalar), char16_t(unit()));
-            }
-            out = writeUTF8(out, scalar);
-            break;
-        }
-        default: // a quote, a backslash or a slash
-            *out++ = c;
-        }
+        p = writeEscape(backslash, out);
     }
     return out - into;
 }

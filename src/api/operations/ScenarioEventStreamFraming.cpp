@@ -179,6 +179,7 @@ qsizetype ScenarioEventStreamParser::takeShapedEvent(const char *start, const ch
         // Shapes are told apart by their first bytes, the event line's.
         if (!equalPayloadBytes(QByteArrayView(start, 16), QByteArrayView(shape.start.data(), 16)))
             continue;
+        offerRoomForText(shape.kind);
         const qsizetype longer = payload.readShaped(shape.payload, start, end);
         if (longer == ScenarioEventPayload::notShaped)
             continue;

@@ -2,6 +2,7 @@
 
 #include "api/RecordCoding.h"
 #include "api/TextPredicates.h"
+#include "api/operations/ScenarioEventPayloadBytes.h"
 #include "content/StoryPlanStreamValidation.h"
 
 #include <algorithm>
@@ -473,6 +474,14 @@ std::expected<std::optional<QString>, ScenarioEventStreamError> validatedEventLa
     return std::optional<QString>(label);
 }
 
+void ScenarioEventStreamParser::offerRoomForText(int kind)
+{
+    if (kind != int(EventType::thinking))
+        return;
+    char *const room = roomForUnescapedText(ScenarioEventPayload::maximumShapeBytes);
+    payload.offerRoomForText(EventKey::text, room, unescapedTexts.size() - unescapedTextsUsed);
+}
+
 void ScenarioEventStreamParser::resetEvent()
 {
     dataInPlace = {};
@@ -506,7 +515,6 @@ ScenarioEventStreamParser::validateIdentity(const ScenarioEventPayload &payload,
         {EventKey::projectTranscriptID, &expected.projectTranscriptID},
         {EventKey::audioSelectsVersionID, &expected.audioSelectsVersionID},
     };
-    static_assert(std::size(uuids) == std::tuple_size_v<decltype(confirmedIdentityTexts)>);
     constexpr EventKey revisionKey = EventKey::projectTranscriptRevision;
     // Members read against a shape that holds them as they were checked against this identity
     // (shapes are kept only while it holds).
@@ -521,15 +529,8 @@ ScenarioEventStreamParser::validateIdentity(const ScenarioEventPayload &payload,
         }
         return raw.has_value();
     };
-    // The same bytes as a member last found right are right again.
-    const auto confirmed = [&](EventKey key, const QByteArray &text) {
-        const std::optional<QByteArrayView> received = payload.flatText(key);
-        return received && !text.isEmpty() && equalPayloadBytes(*received, text);
-    };
-    for (std::size_t i = 0; i < std::size(uuids); ++i) {
-        const auto &[key, uuid] = uuids[i];
-        auto &[confirmedText, confirmedUUID] = confirmedIdentityTexts[i];
-        if (fromShape(key) || (confirmed(key, confirmedText) && confirmedUUID == *uuid))
+    for (const auto &[key, uuid] : uuids) {
+        if (fromShape(key))
             continue;
         const std::optional<ScenarioEventPayload::Raw> raw = payload.raw(key);
         const auto checked = present(raw);
@@ -542,12 +543,8 @@ ScenarioEventStreamParser::validateIdentity(const ScenarioEventPayload &payload,
             return malformed();
         if (*received != *uuid)
             return std::unexpected(ScenarioEventStreamError::identityMismatch);
-        confirmedText = raw->text.toByteArray();
-        confirmedUUID = *uuid;
     }
-    auto &[confirmedRevisionText, confirmedRevision] = confirmedRevisionTexts;
-    if (fromShape(revisionKey) || (confirmed(revisionKey, confirmedRevisionText) &&
-                                   confirmedRevision == expected.projectTranscriptRevision))
+    if (fromShape(revisionKey))
         return {};
     const std::optional<ScenarioEventPayload::Raw> revisionRaw = payload.raw(revisionKey);
     const auto revision = present(revisionRaw);
@@ -559,8 +556,6 @@ ScenarioEventStreamParser::validateIdentity(const ScenarioEventPayload &payload,
             return malformed();
         if (*received != expected.projectTranscriptRevision)
             return std::unexpected(ScenarioEventStreamError::identityMismatch);
-        confirmedRevisionText = revisionRaw->text.toByteArray();
-        confirmedRevision = *received;
     }
     return {};
 }
@@ -652,7 +647,15 @@ ScenarioEventStreamParser::decodeOfKind(int type, const QString *typeText, QByte
     }
     case EventType::thinking: {
         // The text stays the bytes it was sent as where it can: most thinking notes are long.
-        // One with escapes is written out beside the texts written out before it.
+        // One with escapes is written out beside the texts written out before it, most of them
+        // as the reading scanned it.
+        if (const QByteArrayView written = payload.writtenText(EventKey::text); written.data()) {
+            const QByteArrayView text = payload_bytes::trimmedUTF8Text(written);
+            if (text.isEmpty())
+                return std::nullopt;
+            useUnescapedText(text);
+            return eventOutcome(Event::Thinking{ScenarioEventText::slice(unescapedTexts, text)});
+        }
         bool unescaped = false;
         ScenarioEventPayload::TrimmedUTF8 text = payload.trimmedUTF8(EventKey::text, [&](qsizetype size) {
             unescaped = true;

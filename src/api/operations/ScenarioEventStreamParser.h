@@ -58,10 +58,6 @@ struct ScenarioEventStreamParser
     qint64 eventBytes = 0;
     qint64 totalBytes = 0;
     bool sawTerminal = false; // set by a done or error event, for the life of the stream
-    // The texts of the identity members last found equal to an expected UUID, in the order
-    // project, file, sync run, transcript, selects: the same bytes need no second reading.
-    mutable std::array<std::pair<QByteArray, QUuid>, 5> confirmedIdentityTexts;
-    mutable std::pair<QByteArray, qint64> confirmedRevisionTexts; // and of the transcript revision
     // The last few phase names and beat labels read, as the bytes their values stood in, with
     // what they gave: a member's value is a function of its bytes, so the same bytes give it
     // again, and a generation's phases and labels come from short lists.
@@ -188,6 +184,10 @@ struct ScenarioEventStreamParser
     {
         unescapedTextsUsed = text.data() + text.size() - unescapedTextsData;
     }
+    // Before the payload is read against the shape of an event of kind (an EventType): a thinking
+    // note's text is written out from its escapes as it is scanned, into the free end of the
+    // block, which has room for the largest event a shape reads.
+    void offerRoomForText(int kind);
 
     // At the end of the body: the unterminated last line and the pending event, which must
     // leave the stream terminal (else missingTerminal, and nothing is returned).

@@ -436,6 +436,63 @@ private Q_SLOTS:
         }
     }
 
+    // Texts are written out from their escapes many bytes a step: escapes close together, in
+    // runs, at either end and across every step's edge, among ASCII and Cyrillic, read on either
+    // width of scan, give the JSON reader's text, trimmed as it trims it.
+    void writesEscapesOutAsTheJSONReaderReadsThem()
+    {
+        struct Held
+        {
+            explicit Held(bool held) { ScenarioEventPayload::holdScansToSixteenBytes(held); }
+            ~Held() { ScenarioEventPayload::holdScansToSixteenBytes(false); }
+        };
+        const QByteArrayList pieces = {"\\\"",
+                                       "\\n",
+                                       "\\\\",
+                                       "\\/",
+                                       "\\t",
+                                       "\\b",
+                                       "\\f",
+                                       "\\r",
+                                       "\\u00e9",
+                                       "\\u2014",
+                                       "\\ud83c\\udfac",
+                                       "\\u0000",
+                                       "w",
+                                       "ж",
+                                       " ",
+                                       "—",
+                                       "abcdefgh",
+                                       "0123456789abcdef"};
+        QRandomGenerator random(20261230);
+        for (const bool held : {false, true}) {
+            const Held scans(held);
+            for (int round = 0; round < 3000; ++round) {
+                QByteArray inner;
+                for (int count = int(random.bounded(40)); count > 0; --count)
+                    inner += pieces[random.bounded(pieces.size())];
+                const QByteArray text = "{\"type\":\"thinking\",\"text\":\"" + inner + "\"}";
+                const std::expected<JSONValue, JSONError> parsed = JSONValue::fromJson(text);
+                QVERIFY(parsed && parsed->asObject());
+                const QString *expected = parsed->asObject()->at(u"text"_s).asString();
+                QVERIFY(expected);
+                ScenarioEventPayload payload;
+                QVERIFY(payload.read(text));
+                const QString problem = trimmedUTF8Mismatch(payload, EventKey::text, expected);
+                QVERIFY2(problem.isEmpty(), qPrintable(problem + u" of "_s + QString::fromUtf8(inner)));
+                // Written out into room of its own, as the stream reader writes thinking notes.
+                QByteArray room(inner.size(), '?');
+                const ScenarioEventPayload::TrimmedUTF8 written =
+                    payload.trimmedUTF8(EventKey::text, [&](qsizetype size) {
+                        return size <= room.size() ? room.data() : nullptr;
+                    });
+                const QByteArray read =
+                    written.inPlace.data() ? written.inPlace.toByteArray() : written.decoded;
+                QCOMPARE(read, expected->trimmed().toUtf8());
+            }
+        }
+    }
+
     // Random damage to real payloads: whatever is read as flat must match the parsed tree.
     void agreesOnDamagedPayloads()
     {

@@ -526,14 +526,20 @@ private Q_SLOTS:
         }
         body += namedDone;
         const ScenarioEventStreamLimits roomy{64 * 1024, 256 * 1024, 16 * 1024 * 1024};
-        for (const qsizetype blockSize : {qsizetype(1), qsizetype(7), qsizetype(200), body.size()}) {
-            const StreamReading read = readStream(body, blockSize, roomy, true, true);
-            QVERIFY2(!read.error, qPrintable(u"blocks of %1 bytes"_s.arg(blockSize)));
-            QCOMPARE(read.events.size(), expected.size() + 1);
-            for (qsizetype i = 0; i < expected.size(); ++i) {
-                const auto *thinking = read.events[i].as<ScenarioGenerationEvent::Thinking>();
-                QVERIFY2(thinking && thinking->text.utf8() == expected[i],
-                         qPrintable(u"note %1, blocks of %2 bytes"_s.arg(i).arg(blockSize)));
+        // The notes are written out as they are scanned, on either width of scan.
+        for (const bool held : {false, true}) {
+            const ScansHeld scans(held);
+            for (const qsizetype blockSize : {qsizetype(1), qsizetype(7), qsizetype(200), body.size()}) {
+                const StreamReading read = readStream(body, blockSize, roomy, true, true);
+                QVERIFY2(!read.error, qPrintable(u"blocks of %1 bytes"_s.arg(blockSize)));
+                QCOMPARE(read.events.size(), expected.size() + 1);
+                for (qsizetype i = 0; i < expected.size(); ++i) {
+                    const auto *thinking = read.events[i].as<ScenarioGenerationEvent::Thinking>();
+                    QVERIFY2(
+                        thinking && thinking->text.utf8() == expected[i],
+                        qPrintable(
+                            u"note %1, blocks of %2 bytes, scans held %3"_s.arg(i).arg(blockSize).arg(held)));
+                }
             }
         }
     }
