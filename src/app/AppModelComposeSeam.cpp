@@ -9,6 +9,9 @@ AppModelComposeSeam::AppModelComposeSeam(AppModel &model, ContentView *rootView,
     : ComposeSource(parent), m_model(&model), m_rootView(rootView)
 {
     connect(&model, &AppModel::changed, this, &ComposeSource::changed);
+    ScenarioComposer &composer = model.scenarioComposer();
+    connect(&composer, &ScenarioComposer::changed, this, &ComposeSource::composerChanged);
+    connect(&composer, &ScenarioComposer::progressChanged, this, &ComposeSource::composerProgressChanged);
 }
 
 AudioWorkspaceSnapshot AppModelComposeSeam::snapshot() const
@@ -48,9 +51,11 @@ bool AppModelComposeSeam::hasShortGenerationOwner() const
     return m_model && m_model->makeShortGenerationOwner().has_value();
 }
 
-ScenarioComposer *AppModelComposeSeam::composer() const
+std::optional<ComposerReading> AppModelComposeSeam::composer() const
 {
-    return m_model ? &m_model->scenarioComposer() : nullptr;
+    if (!m_model)
+        return std::nullopt;
+    return ComposerReading::of(m_model->scenarioComposer());
 }
 
 void AppModelComposeSeam::generateShortCandidates()
@@ -81,6 +86,48 @@ void AppModelComposeSeam::setShortGeneratorPresented(bool presented)
 {
     if (m_rootView)
         m_rootView->setShortGeneratorPresented(presented);
+}
+
+void AppModelComposeSeam::updateDraft(const ScenarioComposer::DraftMutation &mutation)
+{
+    if (m_model)
+        m_model->scenarioComposer().updateDraft(mutation);
+}
+
+void AppModelComposeSeam::normalizeDraft()
+{
+    if (m_model)
+        m_model->scenarioComposer().normalizeDraft();
+}
+
+void AppModelComposeSeam::toggleFocusArea(const QString &id)
+{
+    if (m_model)
+        m_model->scenarioComposer().toggleFocusArea(id);
+}
+
+void AppModelComposeSeam::toggleExclusion(const QString &id)
+{
+    if (m_model)
+        m_model->scenarioComposer().toggleExclusion(id);
+}
+
+void AppModelComposeSeam::generateStory()
+{
+    if (m_model)
+        m_model->scenarioComposer().generate();
+}
+
+void AppModelComposeSeam::retryStoryGeneration()
+{
+    if (m_model)
+        m_model->scenarioComposer().retryGeneration();
+}
+
+void AppModelComposeSeam::cancelStoryGeneration()
+{
+    if (m_model)
+        m_model->scenarioComposer().cancelGeneration();
 }
 
 } // namespace tavlin

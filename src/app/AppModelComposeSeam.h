@@ -11,7 +11,8 @@ class AppModel;
 class ContentView;
 
 // The compose stage's seam over the model and the window's root view, holding both weakly. The
-// snapshot is the root view's; without a root view, the model's own. `changed` follows the model.
+// snapshot is the root view's; without a root view, the model's own. `changed` follows the model, the
+// composer signals its composer.
 class AppModelComposeSeam final : public ComposeSource, public ComposeActions
 {
     Q_OBJECT
@@ -26,13 +27,20 @@ public:
     AudioStoryRevisionGuardState revisionGuardState() const override;
     AudioShortsGenerationState shortsGenerationState() const override;
     bool hasShortGenerationOwner() const override;
-    ScenarioComposer *composer() const override;
+    std::optional<ComposerReading> composer() const override;
 
     void generateShortCandidates() override;
     bool selectShortCandidate(const AudioShortCandidate &candidate) override;
     void refreshLegacyAudioApproval() override;
     void recheckGeneratorAvailability() override;
     void setShortGeneratorPresented(bool presented) override;
+    void updateDraft(const ScenarioComposer::DraftMutation &mutation) override;
+    void normalizeDraft() override;
+    void toggleFocusArea(const QString &id) override;
+    void toggleExclusion(const QString &id) override;
+    void generateStory() override;
+    void retryStoryGeneration() override;
+    void cancelStoryGeneration() override;
 
 private:
     QPointer<AppModel> m_model;

@@ -24,13 +24,13 @@ AppModelScriptsSeam::AppModelScriptsSeam(AppModel &model, TavlinPresentationSett
         connect(planStore, &AudioStoryPlanStudioStore::changed, this, &ScriptsSource::changed);
 }
 
-AudioScriptsStageHostReading AppModelScriptsSeam::readModel(const AppModel &model,
+ScriptsReading AppModelScriptsSeam::readModel(const AppModel &model,
                                                             const TavlinPresentationSettings &settings,
                                                             const AudioStoryPlanStudioStore *planStore)
 {
     const ScenarioComposer &composer = model.scenarioComposer();
     const AudioWorkspaceSnapshot snapshot = model.makeAudioWorkspaceSnapshot();
-    AudioScriptsStageHostReading reading;
+    ScriptsReading reading;
     reading.storiesState = model.audioStoriesState();
     reading.detailState = model.audioStoryDetailState();
     reading.completionRefreshState = model.audioStoryCompletionRefreshState();
@@ -56,7 +56,7 @@ AudioScriptsStageHostReading AppModelScriptsSeam::readModel(const AppModel &mode
     return reading;
 }
 
-AudioScriptsStageHostReading AppModelScriptsSeam::reading() const
+ScriptsReading AppModelScriptsSeam::reading() const
 {
     if (!m_model || !m_settings)
         return {};
@@ -74,15 +74,24 @@ void AppModelScriptsSeam::selectStory(QUuid storyID)
         m_model->selectAudioStory(storyID);
 }
 
-AudioScriptsStageActions::FindAlternative AppModelScriptsSeam::alternativeSearch()
+QCoro::Task<ScriptsActions::WriteResult> AppModelScriptsSeam::mutateStory(AudioStoryMutation mutation)
 {
-    return [model = m_model](QUuid fileID, QUuid storyID, QUuid beatID,
-                             QString hint) -> QCoro::Task<AudioStoryAlternativeStore::SearchResult> {
-        if (!model)
-            co_return std::unexpected(AudioStoryMutationFailure::cancelled);
-        auto finding = model->findStoryBeatAlternative(fileID, storyID, beatID, std::move(hint));
-        co_return co_await std::move(finding);
-    };
+    // The write holds the model weakly and outlives this seam.
+    const AudioStoryQuoteDiscoveryStore::Write write = m_storyWrite;
+    if (!write)
+        co_return std::unexpected(AudioStoryMutationFailure::cancelled);
+    auto writing = write(std::move(mutation));
+    co_return co_await std::move(writing);
+}
+
+QCoro::Task<ScriptsActions::SearchResult> AppModelScriptsSeam::findAlternative(QUuid fileID, QUuid storyID,
+                                                                               QUuid beatID, QString hint)
+{
+    const QPointer<AppModel> model = m_model;
+    if (!model)
+        co_return std::unexpected(AudioStoryMutationFailure::cancelled);
+    auto finding = model->findStoryBeatAlternative(fileID, storyID, beatID, std::move(hint));
+    co_return co_await std::move(finding);
 }
 
 void AppModelScriptsSeam::acknowledgeRevisionConflict()

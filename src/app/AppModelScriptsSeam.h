@@ -26,16 +26,18 @@ public:
                         QObject *parent = nullptr);
 
     // What the stage reads of the model and these owners.
-    static AudioScriptsStageHostReading readModel(const AppModel &model,
+    static ScriptsReading readModel(const AppModel &model,
                                                   const TavlinPresentationSettings &settings,
                                                   const AudioStoryPlanStudioStore *planStore);
 
-    AudioScriptsStageHostReading reading() const override;
+    ScriptsReading reading() const override;
     ScenarioGenerationThoughtLifecycleStore *thoughtLifecycleStore() const override;
 
     void selectStory(QUuid storyID) override;
-    AudioScriptsStageActions::Mutate storyWrite() override { return m_storyWrite; }
-    AudioScriptsStageActions::FindAlternative alternativeSearch() override;
+    bool writesStories() const override { return bool(m_storyWrite); }
+    QCoro::Task<WriteResult> mutateStory(AudioStoryMutation mutation) override;
+    bool searchesAlternatives() const override { return true; }
+    QCoro::Task<SearchResult> findAlternative(QUuid fileID, QUuid storyID, QUuid beatID, QString hint) override;
     std::optional<AudioStoryPlanActions> storyPlanActions() override { return m_storyPlanActions; }
     void acknowledgeRevisionConflict() override;
     void refreshRevision() override;
@@ -51,7 +53,7 @@ private:
     QPointer<AudioWorkspaceRouteController> m_route;
     QPointer<AudioStoryPlanStudioStore> m_planStore;
     // Made once: the model's closures hold it weakly.
-    AudioScriptsStageActions::Mutate m_storyWrite;
+    AudioStoryQuoteDiscoveryStore::Write m_storyWrite;
     AudioStoryPlanActions m_storyPlanActions;
     AudioStoryRefreshActions m_refresh;
 };

@@ -11,7 +11,7 @@
 #include "ui/compose/ScenarioComposeStageViewPresenter.h"
 #include "ui/files/MaterialsStagePresentation.h"
 #include "ui/presentation/TavlinPresentationSettings.h"
-#include "ui/scripts/AudioScriptsStageHost.h"
+#include "ui/scripts/ScriptsHost.h"
 #include "ui/scripts/AudioScriptsStageViewPresenter.h"
 #include "ui/scripts/AudioStoryArcDeckPresenter.h"
 #include "ui/session/SessionAreaPresenter.h"

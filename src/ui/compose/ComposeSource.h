@@ -4,6 +4,7 @@
 #include "content/AppModelRefreshStates.h"
 #include "content/AudioShortGeneration.h"
 #include "content/AudioWorkspaceSnapshot.h"
+#include "ui/compose/ComposerReading.h"
 
 #include <QObject>
 #include <QUuid>
@@ -13,10 +14,10 @@
 
 namespace tavlin {
 
-class ScenarioComposer;
-
 // What the compose stage reads of the application. The application's is AppModelComposeSeam; tests
-// supply their own. Main thread only; `changed` follows every published change of what it reads.
+// supply their own. Main thread only; `changed` follows every published change of what it reads but
+// the composer, whose changes come as `composerChanged` and, for a generation's progress alone,
+// `composerProgressChanged`.
 class ComposeSource : public QObject
 {
     Q_OBJECT
@@ -33,11 +34,13 @@ public:
     virtual AudioShortsGenerationState shortsGenerationState() const = 0;
     // Whether the application could name the owner of a Short for the current material.
     virtual bool hasShortGenerationOwner() const = 0;
-    // The story composer the stage edits and runs; it announces its own changes.
-    virtual ScenarioComposer *composer() const = 0;
+    // The story composer's published state; none without a composer.
+    virtual std::optional<ComposerReading> composer() const = 0;
 
 Q_SIGNALS:
     void changed();
+    void composerChanged();
+    void composerProgressChanged();
 };
 
 } // namespace tavlin

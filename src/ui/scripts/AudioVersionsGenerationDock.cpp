@@ -110,22 +110,14 @@ std::optional<QString> generationRetryTitle(bool canRetryGeneration, TavlinPrese
 }
 
 AudioVersionsGenerationDockPresenter::AudioVersionsGenerationDockPresenter(
-    std::function<void()> cancelGeneration, std::function<void()> retryGeneration,
     ScenarioGenerationThoughtLifecycleStore *thoughts, QObject *parent)
-    : QObject(parent), m_cancel(std::move(cancelGeneration)), m_retry(std::move(retryGeneration)),
-      m_thoughts(thoughts), m_arcGraph(this), m_plan(TavlinPresentationLocale::en, this), m_fragments(this)
+    : QObject(parent), m_thoughts(thoughts), m_arcGraph(this), m_plan(TavlinPresentationLocale::en, this),
+      m_fragments(this)
 {
     {
         const QSignalBlocker quiet(this);
         publishChanges();
     }
-}
-
-void AudioVersionsGenerationDockPresenter::setActions(std::function<void()> cancelGeneration,
-                                                      std::function<void()> retryGeneration)
-{
-    m_cancel = std::move(cancelGeneration);
-    m_retry = std::move(retryGeneration);
 }
 
 void AudioVersionsGenerationDockPresenter::setValues(const Values &values)
@@ -218,7 +210,6 @@ AudioVersionsGenerationOverlayInputs AudioVersionsGenerationDockPresenter::overl
     inputs.timeline = m_values.timeline;
     inputs.strings = m_values.generationStrings;
     inputs.thoughtLifecycleStore = m_thoughts;
-    inputs.cancel = m_cancel;
     return inputs;
 }
 
@@ -234,21 +225,19 @@ AudioVersionsFailureInspectionInputs AudioVersionsGenerationDockPresenter::failu
     inputs.retryTitle = generationRetryTitle(m_values.canRetryGeneration, m_values.locale);
     inputs.thoughtLifecycleStore = m_thoughts;
     inputs.retryEnabled = m_values.retryGenerationEnabled;
-    if (m_values.canRetryGeneration)
-        inputs.retry = m_retry;
+    inputs.offersRetry = m_values.canRetryGeneration;
     return inputs;
 }
 
 void AudioVersionsGenerationDockPresenter::cancel()
 {
-    if (m_cancel)
-        m_cancel();
+    Q_EMIT cancelRequested();
 }
 
 void AudioVersionsGenerationDockPresenter::retry()
 {
-    if (m_values.canRetryGeneration && m_retry)
-        m_retry();
+    if (m_values.canRetryGeneration)
+        Q_EMIT retryRequested();
 }
 
 void AudioVersionsGenerationDockPresenter::publishChanges()

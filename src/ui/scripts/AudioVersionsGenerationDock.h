@@ -21,7 +21,6 @@
 #include <QUuid>
 #include <QtQmlIntegration/qqmlintegration.h>
 
-#include <functional>
 #include <optional>
 
 namespace tavlin {
@@ -72,8 +71,7 @@ struct AudioVersionsGenerationOverlayInputs
     std::optional<QString> retryTitle;
     bool retryEnabled = true;
     ScenarioGenerationThoughtLifecycleStore *thoughtLifecycleStore = nullptr;
-    std::function<void()> retry; // none
-    std::function<void()> cancel;
+    bool offersRetry = false; // its retry and cancel are the dock's
 };
 
 // The inputs of the failure inspection of a stopped generation.
@@ -88,7 +86,7 @@ struct AudioVersionsFailureInspectionInputs
     std::optional<QString> retryTitle;
     ScenarioGenerationThoughtLifecycleStore *thoughtLifecycleStore = nullptr;
     bool retryEnabled = false;
-    std::function<void()> retry; // none when no retry is offered
+    bool offersRetry = false; // its retry is the dock's
 };
 
 // The generation dock of the detail column: the pending arc card, the streamed plan, the received
@@ -137,13 +135,11 @@ public:
         QString storyArcTitle;
     };
 
-    AudioVersionsGenerationDockPresenter(std::function<void()> cancelGeneration,
-                                         std::function<void()> retryGeneration,
-                                         ScenarioGenerationThoughtLifecycleStore *thoughts,
-                                         QObject *parent = nullptr);
+    // Cancel and retry are asked of the stage: cancelRequested(), retryRequested().
+    explicit AudioVersionsGenerationDockPresenter(ScenarioGenerationThoughtLifecycleStore *thoughts,
+                                                  QObject *parent = nullptr);
 
     void setValues(const Values &values);
-    void setActions(std::function<void()> cancelGeneration, std::function<void()> retryGeneration);
     QString themeRawValue() const { return rawValue(m_theme); }
     void setThemeRawValue(const QString &theme);
     void setReduceMotion(bool reduceMotion);
@@ -204,6 +200,8 @@ Q_SIGNALS:
     // After every change of the values; each property notifies on its own signal, only when its
     // value changed.
     void changed();
+    void cancelRequested();
+    void retryRequested();
     void themeChanged();
     void isShownChanged();
     void isRunningChanged();
@@ -222,8 +220,6 @@ Q_SIGNALS:
 
 private:
     Values m_values;
-    std::function<void()> m_cancel;
-    std::function<void()> m_retry;
     QPointer<ScenarioGenerationThoughtLifecycleStore> m_thoughts;
     TavlinTheme m_theme = TavlinTheme::light;
     AudioStoryPendingArcGraphPresenter m_arcGraph;

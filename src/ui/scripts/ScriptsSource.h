@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/scripts/AudioScriptsStageHostReading.h"
+#include "ui/scripts/ScriptsReading.h"
 
 #include <QObject>
 
@@ -18,7 +18,7 @@ class ScriptsSource : public QObject
 public:
     using QObject::QObject;
 
-    virtual AudioScriptsStageHostReading reading() const = 0;
+    virtual ScriptsReading reading() const = 0;
     // The thoughts of the composer's generations, kept across the stage's identities; may be null.
     virtual ScenarioGenerationThoughtLifecycleStore *thoughtLifecycleStore() const { return nullptr; }
 

@@ -4,17 +4,31 @@
 #include "ui/compose/ComposeSource.h"
 
 #include <QList>
+#include <QPointer>
 
 #include <functional>
 
 namespace tavlin::test {
 
 // The compose stage's seam as plain values the test sets; `publish()` announces a change. The
-// actions are recorded; a handler, when set, runs as the action does.
+// composer, when one is attached, is a real one: the seam reads it, relays its signals and runs the
+// composer's actions on it. The other actions are recorded; a handler, when set, runs as the action
+// does.
 class FakeComposeSeam final : public ComposeSource, public ComposeActions
 {
 public:
     void publish() { Q_EMIT changed(); }
+
+    void attachComposer(ScenarioComposer *composer)
+    {
+        if (scenarioComposer)
+            QObject::disconnect(scenarioComposer, nullptr, this, nullptr);
+        scenarioComposer = composer;
+        if (!composer)
+            return;
+        connect(composer, &ScenarioComposer::changed, this, &ComposeSource::composerChanged);
+        connect(composer, &ScenarioComposer::progressChanged, this, &ComposeSource::composerProgressChanged);
+    }
 
     AudioWorkspaceSnapshot snapshot() const override { return liveSnapshot ? liveSnapshot() : workspace; }
     std::optional<QUuid> selectedProjectID() const override { return snapshot().selectedProjectID; }
@@ -23,7 +37,15 @@ public:
     AudioStoryRevisionGuardState revisionGuardState() const override { return guard; }
     AudioShortsGenerationState shortsGenerationState() const override { return shorts; }
     bool hasShortGenerationOwner() const override { return shortOwner; }
-    ScenarioComposer *composer() const override { return scenarioComposer; }
+    std::optional<ComposerReading> composer() const override
+    {
+        if (!scenarioComposer)
+            return std::nullopt;
+        ComposerReading reading = ComposerReading::of(*scenarioComposer);
+        if (adjustReading)
+            adjustReading(reading);
+        return reading;
+    }
 
     void generateShortCandidates() override
     {
@@ -50,6 +72,45 @@ public:
     }
     void setShortGeneratorPresented(bool shown) override { presented = shown; }
 
+    void updateDraft(const ScenarioComposer::DraftMutation &mutation) override
+    {
+        if (scenarioComposer)
+            scenarioComposer->updateDraft(mutation);
+    }
+    void normalizeDraft() override
+    {
+        if (scenarioComposer)
+            scenarioComposer->normalizeDraft();
+    }
+    void toggleFocusArea(const QString &id) override
+    {
+        if (scenarioComposer)
+            scenarioComposer->toggleFocusArea(id);
+    }
+    void toggleExclusion(const QString &id) override
+    {
+        if (scenarioComposer)
+            scenarioComposer->toggleExclusion(id);
+    }
+    void generateStory() override
+    {
+        ++storyRuns;
+        if (scenarioComposer)
+            scenarioComposer->generate();
+    }
+    void retryStoryGeneration() override
+    {
+        ++storyRuns;
+        if (scenarioComposer)
+            scenarioComposer->retryGeneration();
+    }
+    void cancelStoryGeneration() override
+    {
+        ++cancellations;
+        if (scenarioComposer)
+            scenarioComposer->cancelGeneration();
+    }
+
     AudioWorkspaceSnapshot workspace;
     // When set, the snapshot is read from it (a window's) in place of `workspace`.
     std::function<AudioWorkspaceSnapshot()> liveSnapshot;
@@ -59,7 +120,9 @@ public:
     AudioShortsGenerationState shorts = AudioShortsGenerationState::idle;
     bool shortOwner = true;
     bool selectionAnswer = true;
-    ScenarioComposer *scenarioComposer = nullptr;
+    QPointer<ScenarioComposer> scenarioComposer;
+    // When set, adjusts what the seam reads of the composer.
+    std::function<void(ComposerReading &)> adjustReading;
 
     std::function<void()> onGenerateShorts;
     std::function<void()> onRefreshApproval;
@@ -67,6 +130,8 @@ public:
     int shortGenerations = 0;
     int approvalRefreshes = 0;
     int rechecks = 0;
+    int storyRuns = 0;
+    int cancellations = 0;
     QList<qint64> selectedCandidates;
     std::optional<bool> presented;
 };

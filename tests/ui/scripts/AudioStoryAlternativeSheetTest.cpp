@@ -74,8 +74,10 @@ struct Stage
     {
         store.begin(shown, beat);
         search.reply = candidate();
-        sheet = std::make_unique<AudioStoryAlternativeSheetPresenter>(
-            &store, shown, locale, available, search.search(), write.write(), [this] { ++closes; });
+        sheet = std::make_unique<AudioStoryAlternativeSheetPresenter>(&store, shown, locale, available,
+                                                                      search.search(), write.write());
+        QObject::connect(sheet.get(), &AudioStoryAlternativeSheetPresenter::closeRequested, sheet.get(),
+                         [this] { ++closes; });
     }
     // Finds the candidate through the sheet, as the Find button does.
     void findCandidate()

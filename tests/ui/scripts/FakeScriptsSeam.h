@@ -9,17 +9,26 @@ namespace tavlin::test {
 
 // The scripts stage's seam as a reading the test edits; `publish()` announces a change. The
 // actions are counted; the story write, the alternatives search and the plan actions are what the
-// test sets.
+// test sets (without a write the stage is read-only, without a search it falls back to quote
+// discovery).
 class FakeScriptsSeam final : public ScriptsSource, public ScriptsActions
 {
 public:
     void publish() { Q_EMIT changed(); }
 
-    AudioScriptsStageHostReading reading() const override { return values; }
+    ScriptsReading reading() const override { return values; }
 
     void selectStory(QUuid storyID) override { selected.append(storyID); }
-    AudioScriptsStageActions::Mutate storyWrite() override { return write; }
-    AudioScriptsStageActions::FindAlternative alternativeSearch() override { return findAlternative; }
+    bool writesStories() const override { return bool(write); }
+    QCoro::Task<WriteResult> mutateStory(AudioStoryMutation mutation) override
+    {
+        return write ? write(std::move(mutation)) : refused<WriteResult>();
+    }
+    bool searchesAlternatives() const override { return bool(search); }
+    QCoro::Task<SearchResult> findAlternative(QUuid fileID, QUuid storyID, QUuid beatID, QString hint) override
+    {
+        return search ? search(fileID, storyID, beatID, std::move(hint)) : refused<SearchResult>();
+    }
     std::optional<AudioStoryPlanActions> storyPlanActions() override { return planActions; }
     void acknowledgeRevisionConflict() override { ++acknowledgements; }
     void refreshRevision() override { ++revisionRefreshes; }
@@ -29,9 +38,9 @@ public:
     void cancelComposerGeneration() override { ++cancels; }
     void showComposeStage() override { ++composes; }
 
-    AudioScriptsStageHostReading values;
-    AudioScriptsStageActions::Mutate write;
-    AudioScriptsStageActions::FindAlternative findAlternative;
+    ScriptsReading values;
+    AudioStoryQuoteDiscoveryStore::Write write;
+    AudioStoryAlternativeStore::Search search;
     std::optional<AudioStoryPlanActions> planActions = AudioStoryPlanActions{};
 
     QList<QUuid> selected;
@@ -42,6 +51,12 @@ public:
     int retries = 0;
     int cancels = 0;
     int composes = 0;
+
+private:
+    template<class Result> static QCoro::Task<Result> refused()
+    {
+        co_return std::unexpected(AudioStoryMutationFailure::cancelled);
+    }
 };
 
 } // namespace tavlin::test

@@ -1,19 +1,11 @@
-#include "ui/scripts/AudioScriptsStageHost.h"
+#include "ui/scripts/ScriptsHost.h"
 
 #include "media/TimelinePreviewMixdown.h"
 #include "ui/presentation/TavlinPresentationStrings.h"
 
 namespace tavlin {
 
-bool scriptsRetryRuleHolds(const AudioScriptsStageHostReading &reading)
-{
-    using Kind = AudioStoryRevisionGuardState::Kind;
-    return reading.canRetryGeneration && reading.revisionGuardState.kind != Kind::writing &&
-           reading.revisionGuardState.kind != Kind::recovering && !reading.planIsSaving &&
-           !reading.planHasUnresolvedWrite;
-}
-
-AudioScriptsStageInputs scriptsStageInputs(const AudioScriptsStageHostReading &reading)
+AudioScriptsStageInputs scriptsStageInputs(const ScriptsReading &reading)
 {
     const TavlinPresentationStrings &strings = TavlinPresentationStrings::forLocale(reading.locale);
     AudioScriptsStageInputs inputs;
@@ -42,92 +34,58 @@ AudioScriptsStageInputs scriptsStageInputs(const AudioScriptsStageHostReading &r
     return inputs;
 }
 
-AudioScriptsStageHost::AudioScriptsStageHost(ScriptsSource &source, ScriptsActions &actions,
+ScriptsHost::ScriptsHost(ScriptsSource &source, ScriptsActions &actions,
                                              AudioScriptsStageOwners owners, QObject *parent)
-    : QObject(parent), m_source(&source), m_actions(&actions), m_owners(owners),
+    : QObject(parent), m_source(&source), m_actions(source, actions), m_owners(owners),
       m_turn(this, [this] { evaluate(); })
 {
     if (!m_owners.thoughtLifecycleStore)
         m_owners.thoughtLifecycleStore = source.thoughtLifecycleStore();
-    connect(&source, &ScriptsSource::changed, this, &AudioScriptsStageHost::requestEvaluation);
-    connect(&source, &ScriptsSource::localeChanged, this, &AudioScriptsStageHost::evaluate);
+    connect(&source, &ScriptsSource::changed, this, &ScriptsHost::requestEvaluation);
+    connect(&source, &ScriptsSource::localeChanged, this, &ScriptsHost::evaluate);
     evaluate();
 }
 
-void AudioScriptsStageHost::requestEvaluation()
+void ScriptsHost::requestEvaluation()
 {
     if (!m_retired)
         m_turn.request();
 }
 
-void AudioScriptsStageHost::retire()
+void ScriptsHost::retire()
 {
     m_retired = true;
     m_turn.markRun();
 }
 
-AudioScriptsStageHostViewState AudioScriptsStageHost::viewState() const
+ScriptsViewState ScriptsHost::viewState() const
 {
     return {m_identity, m_stage ? m_stage->viewState() : AudioScriptsStageViewPresenter::ViewState{}};
 }
 
-void AudioScriptsStageHost::restoreViewState(const AudioScriptsStageHostViewState &state)
+void ScriptsHost::restoreViewState(const ScriptsViewState &state)
 {
     if (m_stage && state.identity == m_identity)
         m_stage->restoreViewState(state.stage);
 }
 
-AudioScriptsStageHostReading AudioScriptsStageHost::read() const
+ScriptsReading ScriptsHost::read() const
 {
-    return m_source ? m_source->reading() : AudioScriptsStageHostReading{};
+    return m_source ? m_source->reading() : ScriptsReading{};
 }
 
-AudioScriptsStageActions AudioScriptsStageHost::makeActions() const
-{
-    // Each closure acts while the source lives; the actions go with it.
-    const QPointer<ScriptsSource> source = m_source;
-    ScriptsActions *const ops = m_actions;
-    const auto call = [source, ops](void (ScriptsActions::*operation)()) {
-        return [source, ops, operation] {
-            if (source)
-                (ops->*operation)();
-        };
-    };
-    AudioScriptsStageActions actions;
-    actions.createScript = call(&ScriptsActions::showComposeStage);
-    actions.retryGeneration = [source, ops] {
-        if (source && scriptsRetryRuleHolds(source->reading()))
-            ops->retryComposerGeneration();
-    };
-    actions.cancelGeneration = call(&ScriptsActions::cancelComposerGeneration);
-    actions.selectStory = [source, ops](QUuid storyID) {
-        if (source)
-            ops->selectStory(storyID);
-    };
-    if (source) {
-        actions.mutateStory = ops->storyWrite();
-        actions.findAlternative = ops->alternativeSearch();
-        actions.storyPlanActions = ops->storyPlanActions();
-    }
-    actions.acknowledgeRevisionConflict = call(&ScriptsActions::acknowledgeRevisionConflict);
-    actions.refreshRevision = call(&ScriptsActions::refreshRevision);
-    actions.retryAnalysis = call(&ScriptsActions::retryAnalysis);
-    actions.retryCompletionRefresh = call(&ScriptsActions::retryCompletionRefresh);
-    return actions;
-}
-
-QString AudioScriptsStageHost::shownStoryID() const
+QString ScriptsHost::shownStoryID() const
 {
     using Kind = AudioVersionsStagePresentationIdentity::Kind;
     return m_identity.kind == Kind::idle ? QString() : m_identity.storyID.toString(QUuid::WithoutBraces);
 }
 
-void AudioScriptsStageHost::evaluate()
+void ScriptsHost::evaluate()
 {
     m_turn.markRun();
     if (m_retired)
         return;
-    const AudioScriptsStageHostReading reading = read();
+    const ScriptsReading reading = read();
     AudioScriptsStageInputs inputs = scriptsStageInputs(reading);
     const AudioVersionsStagePresentationIdentity identity =
         AudioVersionsStagePresentationIdentity::of(inputs.detailState);
@@ -138,7 +96,7 @@ void AudioScriptsStageHost::evaluate()
         // previous one until it takes the new one; that one goes with the next change.
         delete std::exchange(m_retiredStage, m_stage);
         m_identity = identity;
-        m_stage = new AudioScriptsStageViewPresenter(std::move(inputs), makeActions(), m_owners, this);
+        m_stage = new AudioScriptsStageViewPresenter(m_source, m_actions, std::move(inputs), m_owners, this);
         Q_EMIT stageChanged();
     } else {
         m_stage->setInputs(std::move(inputs));
@@ -147,7 +105,7 @@ void AudioScriptsStageHost::evaluate()
         publishChanges();
 }
 
-void AudioScriptsStageHost::publishChanges()
+void ScriptsHost::publishChanges()
 {
     if (m_published.showsHint.update(showsHint()))
         Q_EMIT showsHintChanged();
