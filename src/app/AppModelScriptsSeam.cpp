@@ -20,6 +20,8 @@ AppModelScriptsSeam::AppModelScriptsSeam(AppModel &model, TavlinPresentationSett
     connect(&model.scenarioComposer(), &ScenarioComposer::changed, this, &ScriptsSource::changed);
     connect(&model.scenarioComposer(), &ScenarioComposer::progressChanged, this, &ScriptsSource::changed);
     connect(&settings, &TavlinPresentationSettings::localeChanged, this, &ScriptsSource::localeChanged);
+    connect(&model.scenarioComposer().generationThoughtLifecycleStore(), &ScenarioGenerationThoughtLifecycleStore::changed,
+            this, &ScriptsSource::thoughtsChanged);
     if (planStore)
         connect(planStore, &AudioStoryPlanStudioStore::changed, this, &ScriptsSource::changed);
 }
@@ -63,9 +65,28 @@ ScriptsReading AppModelScriptsSeam::reading() const
     return readModel(*m_model, *m_settings, m_planStore.data());
 }
 
-ScenarioGenerationThoughtLifecycleStore *AppModelScriptsSeam::thoughtLifecycleStore() const
+ScenarioGenerationThoughtLifecycleState AppModelScriptsSeam::thoughtLifecycle() const
 {
-    return m_model ? &m_model->scenarioComposer().generationThoughtLifecycleStore() : nullptr;
+    return m_model ? m_model->scenarioComposer().generationThoughtLifecycleStore().lifecycle()
+                   : ScenarioGenerationThoughtLifecycleState{};
+}
+
+void AppModelScriptsSeam::receiveThoughts(QStringList notes, bool settle)
+{
+    if (m_model)
+        m_model->scenarioComposer().generationThoughtLifecycleStore().receive(notes, settle);
+}
+
+void AppModelScriptsSeam::advanceThoughts(qint64 milliseconds)
+{
+    if (m_model)
+        m_model->scenarioComposer().generationThoughtLifecycleStore().advance(milliseconds);
+}
+
+void AppModelScriptsSeam::settleThoughts()
+{
+    if (m_model)
+        m_model->scenarioComposer().generationThoughtLifecycleStore().settleAndStop();
 }
 
 void AppModelScriptsSeam::selectStory(QUuid storyID)

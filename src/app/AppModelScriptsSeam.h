@@ -31,7 +31,7 @@ public:
                                                   const AudioStoryPlanStudioStore *planStore);
 
     ScriptsReading reading() const override;
-    ScenarioGenerationThoughtLifecycleStore *thoughtLifecycleStore() const override;
+    ScenarioGenerationThoughtLifecycleState thoughtLifecycle() const override;
 
     void selectStory(QUuid storyID) override;
     bool writesStories() const override { return bool(m_storyWrite); }
@@ -46,6 +46,9 @@ public:
     void retryComposerGeneration() override;
     void cancelComposerGeneration() override;
     void showComposeStage() override;
+    void receiveThoughts(QStringList notes, bool settle) override;
+    void advanceThoughts(qint64 milliseconds) override;
+    void settleThoughts() override;
 
 private:
     QPointer<AppModel> m_model;

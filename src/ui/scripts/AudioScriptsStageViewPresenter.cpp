@@ -96,7 +96,7 @@ AudioScriptsStageViewPresenter::AudioScriptsStageViewPresenter(ScriptsSource *so
             [this](const AudioStorySummary &story) { requestDelete(story); });
     connect(m_rail, &Rail::queryWritten, this, &AudioScriptsStageViewPresenter::setSearchQuery);
     connect(m_rail, &Rail::kindFilterWritten, this, &AudioScriptsStageViewPresenter::setKindFilter);
-    m_dock = new AudioVersionsGenerationDockPresenter(owners.thoughtLifecycleStore, this);
+    m_dock = new AudioVersionsGenerationDockPresenter(owners.thoughts, this);
     connect(m_dock, &AudioVersionsGenerationDockPresenter::cancelRequested, this,
             &AudioScriptsStageViewPresenter::cancelGeneration);
     connect(m_dock, &AudioVersionsGenerationDockPresenter::retryRequested, this,

@@ -110,7 +110,7 @@ std::optional<QString> generationRetryTitle(bool canRetryGeneration, TavlinPrese
 }
 
 AudioVersionsGenerationDockPresenter::AudioVersionsGenerationDockPresenter(
-    ScenarioGenerationThoughtLifecycleStore *thoughts, QObject *parent)
+    ScenarioGenerationThoughts *thoughts, QObject *parent)
     : QObject(parent), m_thoughts(thoughts), m_arcGraph(this), m_plan(TavlinPresentationLocale::en, this),
       m_fragments(this)
 {
@@ -209,7 +209,7 @@ AudioVersionsGenerationOverlayInputs AudioVersionsGenerationDockPresenter::overl
     inputs.progress = shownProgress();
     inputs.timeline = m_values.timeline;
     inputs.strings = m_values.generationStrings;
-    inputs.thoughtLifecycleStore = m_thoughts;
+    inputs.thoughts = m_thoughts;
     return inputs;
 }
 
@@ -223,7 +223,7 @@ AudioVersionsFailureInspectionInputs AudioVersionsGenerationDockPresenter::failu
     inputs.settlesThoughtsImmediately = settlesThoughtsImmediately();
     inputs.message = terminalText();
     inputs.retryTitle = generationRetryTitle(m_values.canRetryGeneration, m_values.locale);
-    inputs.thoughtLifecycleStore = m_thoughts;
+    inputs.thoughts = m_thoughts;
     inputs.retryEnabled = m_values.retryGenerationEnabled;
     inputs.offersRetry = m_values.canRetryGeneration;
     return inputs;
@@ -266,8 +266,8 @@ void AudioVersionsGenerationDockPresenter::publishChanges()
         Q_EMIT retryEnabledChanged();
     if (m_published.settlesThoughtsImmediately.update(settlesThoughtsImmediately()))
         Q_EMIT settlesThoughtsImmediatelyChanged();
-    if (m_published.thoughtLifecycleStore.update(thoughtLifecycleStoreObject()))
-        Q_EMIT thoughtLifecycleStoreChanged();
+    if (m_published.thoughts.update(thoughts()))
+        Q_EMIT thoughtsChanged();
     if (m_published.arcTitle.update(arcTitle()))
         Q_EMIT arcTitleChanged();
     if (m_published.arcStatusText.update(arcStatusText()))

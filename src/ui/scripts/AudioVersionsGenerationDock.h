@@ -7,6 +7,7 @@
 #include "content/ScenarioGenerationThoughtLifecycle.h"
 #include "core/PublishedValue.h"
 #include "media/TimelinePreviewState.h"
+#include "ui/generation/ScenarioGenerationThoughts.h"
 #include "ui/plan/AudioStoryPlanPendingPresenter.h"
 #include "ui/presentation/TavlinPresentationLocale.h"
 #include "ui/presentation/TavlinStudioCatalog.h"
@@ -70,7 +71,7 @@ struct AudioVersionsGenerationOverlayInputs
     std::optional<QString> settledSupportDetail;
     std::optional<QString> retryTitle;
     bool retryEnabled = true;
-    ScenarioGenerationThoughtLifecycleStore *thoughtLifecycleStore = nullptr;
+    ScenarioGenerationThoughts *thoughts = nullptr;
     bool offersRetry = false; // its retry and cancel are the dock's
 };
 
@@ -84,7 +85,7 @@ struct AudioVersionsFailureInspectionInputs
     bool settlesThoughtsImmediately = false;
     QString message;
     std::optional<QString> retryTitle;
-    ScenarioGenerationThoughtLifecycleStore *thoughtLifecycleStore = nullptr;
+    ScenarioGenerationThoughts *thoughts = nullptr;
     bool retryEnabled = false;
     bool offersRetry = false; // its retry is the dock's
 };
@@ -112,7 +113,7 @@ class AudioVersionsGenerationDockPresenter : public QObject
     Q_PROPERTY(bool settlesThoughtsImmediately READ settlesThoughtsImmediately NOTIFY
                    settlesThoughtsImmediatelyChanged)
     Q_PROPERTY(
-        QObject *thoughtLifecycleStore READ thoughtLifecycleStoreObject NOTIFY thoughtLifecycleStoreChanged)
+        tavlin::ScenarioGenerationThoughts *thoughts READ thoughts NOTIFY thoughtsChanged)
     Q_PROPERTY(QString arcTitle READ arcTitle NOTIFY arcTitleChanged)
     Q_PROPERTY(QString arcStatusText READ arcStatusText NOTIFY arcStatusTextChanged)
     Q_PROPERTY(tavlin::AudioStoryPendingArcGraphPresenter *arcGraph READ arcGraph CONSTANT)
@@ -136,7 +137,7 @@ public:
     };
 
     // Cancel and retry are asked of the stage: cancelRequested(), retryRequested().
-    explicit AudioVersionsGenerationDockPresenter(ScenarioGenerationThoughtLifecycleStore *thoughts,
+    explicit AudioVersionsGenerationDockPresenter(ScenarioGenerationThoughts *thoughts,
                                                   QObject *parent = nullptr);
 
     void setValues(const Values &values);
@@ -157,7 +158,7 @@ public:
     bool offersRetry() const { return m_values.canRetryGeneration; }
     bool retryEnabled() const { return m_values.retryGenerationEnabled; }
     bool settlesThoughtsImmediately() const;
-    QObject *thoughtLifecycleStoreObject() const { return m_thoughts; }
+    ScenarioGenerationThoughts *thoughts() const { return m_thoughts; }
     QString arcTitle() const { return m_values.storyArcTitle; }
     QString arcStatusText() const;
 
@@ -190,7 +191,7 @@ private:
         PublishedValue<bool> offersRetry;
         PublishedValue<bool> retryEnabled;
         PublishedValue<bool> settlesThoughtsImmediately;
-        PublishedValue<QObject *> thoughtLifecycleStore;
+        PublishedValue<ScenarioGenerationThoughts *> thoughts;
         PublishedValue<QString> arcTitle;
         PublishedValue<QString> arcStatusText;
     };
@@ -214,13 +215,13 @@ Q_SIGNALS:
     void offersRetryChanged();
     void retryEnabledChanged();
     void settlesThoughtsImmediatelyChanged();
-    void thoughtLifecycleStoreChanged();
+    void thoughtsChanged();
     void arcTitleChanged();
     void arcStatusTextChanged();
 
 private:
     Values m_values;
-    QPointer<ScenarioGenerationThoughtLifecycleStore> m_thoughts;
+    QPointer<ScenarioGenerationThoughts> m_thoughts;
     TavlinTheme m_theme = TavlinTheme::light;
     AudioStoryPendingArcGraphPresenter m_arcGraph;
     AudioStoryPlanPendingPresenter m_plan;

@@ -6,6 +6,7 @@
 
 #include <QCoro/QCoroTask>
 #include <QString>
+#include <QStringList>
 #include <QUuid>
 
 #include <optional>
@@ -42,6 +43,10 @@ public:
     virtual void cancelComposerGeneration() = 0;
     // An explicit move of the workspace to the compose stage.
     virtual void showComposeStage() = 0;
+    // The generation dock's feeding of the composer's thoughts with the model's notes.
+    virtual void receiveThoughts(QStringList notes, bool settle) = 0;
+    virtual void advanceThoughts(qint64 milliseconds) = 0;
+    virtual void settleThoughts() = 0;
 };
 
 } // namespace tavlin

@@ -1,6 +1,7 @@
 #include "ui/scripts/ScriptsHost.h"
 
 #include "media/TimelinePreviewMixdown.h"
+#include "ui/scripts/ScriptsThoughts.h"
 #include "ui/presentation/TavlinPresentationStrings.h"
 
 namespace tavlin {
@@ -39,8 +40,8 @@ ScriptsHost::ScriptsHost(ScriptsSource &source, ScriptsActions &actions,
     : QObject(parent), m_source(&source), m_actions(source, actions), m_owners(owners),
       m_turn(this, [this] { evaluate(); })
 {
-    if (!m_owners.thoughtLifecycleStore)
-        m_owners.thoughtLifecycleStore = source.thoughtLifecycleStore();
+    if (!m_owners.thoughts)
+        m_owners.thoughts = new ScriptsThoughts(source, m_actions, this);
     connect(&source, &ScriptsSource::changed, this, &ScriptsHost::requestEvaluation);
     connect(&source, &ScriptsSource::localeChanged, this, &ScriptsHost::evaluate);
     evaluate();

@@ -49,7 +49,7 @@ class ScriptsHost : public QObject
 
 public:
     // The actions live as long as the source (the application's and the tests' seams implement both
-    // in one object). The owners' thought store is the source's when the owners name none.
+    // in one object). The owners' thoughts are the source's when the owners name none.
     ScriptsHost(ScriptsSource &source, ScriptsActions &actions, AudioScriptsStageOwners owners,
                           QObject *parent = nullptr);
 

@@ -75,7 +75,7 @@ void AudioVersionsGenerationDockOverlay::sync()
         inspection.settlesThoughtsImmediately = inputs.settlesThoughtsImmediately;
         inspection.message = inputs.message;
         inspection.retryTitle = inputs.retryTitle;
-        inspection.thoughtLifecycleStore = inputs.thoughtLifecycleStore;
+        inspection.thoughts = inputs.thoughts;
         inspection.retryEnabled = inputs.retryEnabled;
         if (inputs.offersRetry)
             inspection.retry = retry;
@@ -84,7 +84,7 @@ void AudioVersionsGenerationDockOverlay::sync()
     }
     const AudioVersionsGenerationOverlayInputs inputs = m_dock->overlayInputs();
     ScenarioGenerationOverlay overlay = ScenarioGenerationOverlay::running(
-        inputs.progress, inputs.timeline, *inputs.strings, inputs.thoughtLifecycleStore, [dock] {
+        inputs.progress, inputs.timeline, *inputs.strings, inputs.thoughts, [dock] {
             if (dock)
                 dock->cancel();
         });

@@ -23,7 +23,7 @@
 #include <QTest>
 #include <QtQml/qqmlextensionplugin.h>
 
-namespace scenario_compose_stage_host_test {
+namespace compose_host_test {
 
 using namespace tavlin;
 using namespace tavlin::composertest;
@@ -725,6 +725,6 @@ private Q_SLOTS:
 
 TAVLIN_TEST(ComposeHostTest)
 
-} // namespace scenario_compose_stage_host_test
+} // namespace compose_host_test
 
 #include "ComposeHostTest.moc"

@@ -14,9 +14,16 @@ namespace tavlin::test {
 class FakeScriptsSeam final : public ScriptsSource, public ScriptsActions
 {
 public:
+    FakeScriptsSeam()
+    {
+        connect(&thoughts, &ScenarioGenerationThoughtLifecycleStore::changed, this,
+                &ScriptsSource::thoughtsChanged);
+    }
+
     void publish() { Q_EMIT changed(); }
 
     ScriptsReading reading() const override { return values; }
+    ScenarioGenerationThoughtLifecycleState thoughtLifecycle() const override { return thoughts.lifecycle(); }
 
     void selectStory(QUuid storyID) override { selected.append(storyID); }
     bool writesStories() const override { return bool(write); }
@@ -37,8 +44,13 @@ public:
     void retryComposerGeneration() override { ++retries; }
     void cancelComposerGeneration() override { ++cancels; }
     void showComposeStage() override { ++composes; }
+    void receiveThoughts(QStringList notes, bool settle) override { thoughts.receive(notes, settle); }
+    void advanceThoughts(qint64 milliseconds) override { thoughts.advance(milliseconds); }
+    void settleThoughts() override { thoughts.settleAndStop(); }
 
     ScriptsReading values;
+    // The composer's thoughts, as a store the test reads and writes.
+    ScenarioGenerationThoughtLifecycleStore thoughts;
     AudioStoryQuoteDiscoveryStore::Write write;
     AudioStoryAlternativeStore::Search search;
     std::optional<AudioStoryPlanActions> planActions = AudioStoryPlanActions{};

@@ -3,11 +3,13 @@
 #include "support/EventTurns.h"
 #include "support/TestRegistry.h"
 #include "ui/scripts/FakeScriptsSeam.h"
+#include "ui/scripts/AudioVersionsGenerationDock.h"
 
+#include <QPointer>
 #include <QSignalSpy>
 #include <QTest>
 
-namespace audio_scripts_stage_host_test {
+namespace scripts_host_test {
 
 using namespace tavlin;
 using namespace tavlin::test::scripts;
@@ -166,6 +168,36 @@ private Q_SLOTS:
         QVERIFY(inputs.generationTimeline && !inputs.targetFramerate);
     }
 
+    // The dock reads the composer's thoughts from the source and feeds them through the actions; a
+    // new stage identity keeps them, and once the source is gone they read empty and take no writes.
+    void theDockFeedsTheComposersThoughtsThroughTheSeam()
+    {
+        auto h = std::make_unique<Host>();
+        QPointer<ScenarioGenerationThoughts> thoughts = h->host->stage()->dock()->thoughts();
+        QVERIFY(thoughts);
+        QSignalSpy changes(thoughts.data(), &ScenarioGenerationThoughts::changed);
+        thoughts->receive({QStringLiteral("Reading the transcript")}, true);
+        QCOMPARE(h->seam.thoughts.lifecycle().queue.history.size(), 1);
+        QCOMPARE(thoughts->lifecycle(), h->seam.thoughts.lifecycle());
+        QVERIFY(!changes.isEmpty());
+
+        h->reading.detailState = loadedDetail(detail(2));
+        h->host->evaluate();
+        QCOMPARE(h->host->stage()->dock()->thoughts(), thoughts.data());
+        QCOMPARE(h->host->stage()->dock()->thoughts()->lifecycle().queue.history.size(), 1);
+
+        // The host goes before its seam in a window; here the seam goes first.
+        ScriptsHost *host = h->host.release();
+        h.reset();
+        QVERIFY(thoughts);
+        QCOMPARE(thoughts->lifecycle(), ScenarioGenerationThoughtLifecycleState{});
+        thoughts->receive({QStringLiteral("late")}, true);
+        thoughts->advance(500);
+        thoughts->settleAndStop();
+        delete host;
+        QVERIFY(!thoughts);
+    }
+
     void identityStartsTheStageAfresh()
     {
         Host h;
@@ -284,6 +316,6 @@ private Q_SLOTS:
 
 TAVLIN_TEST(ScriptsHostTest)
 
-} // namespace audio_scripts_stage_host_test
+} // namespace scripts_host_test
 
 #include "ScriptsHostTest.moc"
