@@ -1,24 +1,16 @@
 #include "app/AppModelComposeSeam.h"
 
 #include "model/AppModel.h"
-#include "ui/shell/ContentView.h"
 
 namespace tavlin {
 
-AppModelComposeSeam::AppModelComposeSeam(AppModel &model, ContentView *rootView, QObject *parent)
-    : ComposeSource(parent), m_model(&model), m_rootView(rootView)
+AppModelComposeSeam::AppModelComposeSeam(AppModel &model, QObject *parent)
+    : ComposeSource(parent), m_model(&model)
 {
     connect(&model, &AppModel::changed, this, &ComposeSource::changed);
     ScenarioComposer &composer = model.scenarioComposer();
     connect(&composer, &ScenarioComposer::changed, this, &ComposeSource::composerChanged);
     connect(&composer, &ScenarioComposer::progressChanged, this, &ComposeSource::composerProgressChanged);
-}
-
-AudioWorkspaceSnapshot AppModelComposeSeam::snapshot() const
-{
-    if (m_rootView)
-        return m_rootView->audioWorkspaceSnapshot();
-    return m_model ? m_model->makeAudioWorkspaceSnapshot() : AudioWorkspaceSnapshot{};
 }
 
 std::optional<QUuid> AppModelComposeSeam::selectedProjectID() const
@@ -80,12 +72,6 @@ void AppModelComposeSeam::recheckGeneratorAvailability()
     // The recheck runs as the authoritative materials refresh, which carries the recheck attempt.
     if (m_model)
         m_model->refreshStoryMaterialsAuthoritatively();
-}
-
-void AppModelComposeSeam::setShortGeneratorPresented(bool presented)
-{
-    if (m_rootView)
-        m_rootView->setShortGeneratorPresented(presented);
 }
 
 void AppModelComposeSeam::updateDraft(const ScenarioComposer::DraftMutation &mutation)

@@ -20,15 +20,15 @@ AppModelScriptsSeam::AppModelScriptsSeam(AppModel &model, TavlinPresentationSett
     connect(&model.scenarioComposer(), &ScenarioComposer::changed, this, &ScriptsSource::changed);
     connect(&model.scenarioComposer(), &ScenarioComposer::progressChanged, this, &ScriptsSource::changed);
     connect(&settings, &TavlinPresentationSettings::localeChanged, this, &ScriptsSource::localeChanged);
-    connect(&model.scenarioComposer().generationThoughtLifecycleStore(), &ScenarioGenerationThoughtLifecycleStore::changed,
-            this, &ScriptsSource::thoughtsChanged);
+    connect(&model.scenarioComposer().generationThoughtLifecycleStore(),
+            &ScenarioGenerationThoughtLifecycleStore::changed, this, &ScriptsSource::thoughtsChanged);
     if (planStore)
         connect(planStore, &AudioStoryPlanStudioStore::changed, this, &ScriptsSource::changed);
 }
 
 ScriptsReading AppModelScriptsSeam::readModel(const AppModel &model,
-                                                            const TavlinPresentationSettings &settings,
-                                                            const AudioStoryPlanStudioStore *planStore)
+                                              const TavlinPresentationSettings &settings,
+                                              const AudioStoryPlanStudioStore *planStore)
 {
     const ScenarioComposer &composer = model.scenarioComposer();
     const AudioWorkspaceSnapshot snapshot = model.makeAudioWorkspaceSnapshot();

@@ -26,9 +26,8 @@ public:
                         QObject *parent = nullptr);
 
     // What the stage reads of the model and these owners.
-    static ScriptsReading readModel(const AppModel &model,
-                                                  const TavlinPresentationSettings &settings,
-                                                  const AudioStoryPlanStudioStore *planStore);
+    static ScriptsReading readModel(const AppModel &model, const TavlinPresentationSettings &settings,
+                                    const AudioStoryPlanStudioStore *planStore);
 
     ScriptsReading reading() const override;
     ScenarioGenerationThoughtLifecycleState thoughtLifecycle() const override;
@@ -37,7 +36,8 @@ public:
     bool writesStories() const override { return bool(m_storyWrite); }
     QCoro::Task<WriteResult> mutateStory(AudioStoryMutation mutation) override;
     bool searchesAlternatives() const override { return true; }
-    QCoro::Task<SearchResult> findAlternative(QUuid fileID, QUuid storyID, QUuid beatID, QString hint) override;
+    QCoro::Task<SearchResult> findAlternative(QUuid fileID, QUuid storyID, QUuid beatID,
+                                              QString hint) override;
     std::optional<AudioStoryPlanActions> storyPlanActions() override { return m_storyPlanActions; }
     void acknowledgeRevisionConflict() override;
     void refreshRevision() override;

@@ -16,12 +16,12 @@
 #include "ui/plan/AudioStoryPlanPendingPresenter.h"
 #include "ui/presentation/TavlinPresentationSettings.h"
 #include "ui/presentation/TavlinVersionsCatalog.h"
-#include "ui/scripts/ScriptsHost.h"
 #include "ui/scripts/AudioScriptsStageViewPresenter.h"
 #include "ui/scripts/AudioStoryPendingArcGraphPresenter.h"
 #include "ui/scripts/AudioStoryVersionsRail.h"
 #include "ui/scripts/AudioVersionsGenerationDock.h"
 #include "ui/scripts/ScenarioReceivedFragments.h"
+#include "ui/scripts/ScriptsHost.h"
 #include "ui/session/SessionAreaPresenter.h"
 #include "ui/settings/DesktopSettingsRuntime.h"
 #include "ui/shell/ContentView.h"
@@ -360,8 +360,7 @@ const char *stageName(AudioWorkspaceStage stage)
 struct Evaluations
 {
     explicit Evaluations(Composition &c, AudioWorkspaceStage shown = AudioWorkspaceStage::export_)
-        : root(&c.view, &ContentView::changed),
-          compose(c.view.hosts()->compose(), &ComposeHost::changed),
+        : root(&c.view, &ContentView::changed), compose(c.view.hosts()->compose(), &ComposeHost::changed),
           transcript(c.view.hosts()->transcript(), &TranscriptHost::changed),
           scriptsStage(c.view.hosts()->scripts() ? c.view.hosts()->scripts()->stage() : nullptr,
                        &AudioScriptsStageViewPresenter::changed),

@@ -19,8 +19,8 @@ bool audioShortGenerationReportsCreated(const AudioShortGenerationStore::State &
 }
 
 AudioShortGenerationHostPresenter::AudioShortGenerationHostPresenter(
-    AudioShortGenerationStore *store, TavlinPresentationLocale locale, TavlinUpdateSafetyEnvironment *updateSafety,
-    QObject *parent)
+    AudioShortGenerationStore *store, TavlinPresentationLocale locale,
+    TavlinUpdateSafetyEnvironment *updateSafety, QObject *parent)
     : QObject(parent), m_store(store), m_sheet(new AudioShortGenerationSheetPresenter(store, locale, this)),
       m_updateSafety(updateSafety)
 {

@@ -10,7 +10,6 @@
 #include <QPointer>
 #include <QtQmlIntegration/qqmlintegration.h>
 
-
 namespace tavlin {
 
 // The update blockers the Short host holds while shown: a running generation blocks as an

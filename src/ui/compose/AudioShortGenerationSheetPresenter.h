@@ -13,7 +13,6 @@
 #include <QVariantList>
 #include <QtQmlIntegration/qqmlintegration.h>
 
-
 namespace tavlin {
 
 // What the Short sheet shows and does over the Shorts store. Everything shown follows the store;

@@ -21,8 +21,6 @@ public:
     virtual bool selectShortCandidate(const AudioShortCandidate &candidate) = 0;
     virtual void refreshLegacyAudioApproval() = 0;
     virtual void recheckGeneratorAvailability() = 0;
-    // Presents or dismisses the window's Short generator sheet.
-    virtual void setShortGeneratorPresented(bool presented) = 0;
 
     // The story composer's operations; the composer refuses what it may not do now.
     virtual void updateDraft(const ScenarioComposer::DraftMutation &mutation) = 0;

@@ -12,6 +12,7 @@
 #include "ui/presentation/TavlinPresentationStrings.h"
 #include "ui/workspace/AudioWorkspacePresentationLifecycleOwner.h"
 #include "ui/workspace/AudioWorkspaceRouteController.h"
+#include "ui/workspace/StageWindow.h"
 
 namespace tavlin {
 
@@ -34,12 +35,12 @@ MaterialsPrimaryActionButton panelButton(QString title, QString identifier, Tavl
 
 } // namespace
 
-ComposeHost::ComposeHost(ComposeSource &source, ComposeActions &actions,
-                                                   AudioStoryPlanOperations plan,
-                                                   ComposeOwners owners, QObject *parent)
+ComposeHost::ComposeHost(ComposeSource &source, ComposeActions &actions, AudioStoryPlanOperations plan,
+                         ComposeOwners owners, QObject *parent)
     : QObject(parent), m_source(&source), m_actions(source, actions), m_plan(std::move(plan)),
       m_generatorPlan(owners.generatorPlan), m_route(owners.workspaceRoute),
       m_presentation(owners.workspacePresentation), m_settings(owners.presentationSettings),
+      m_window(owners.window),
       m_openTranscriptButton(new MaterialsButtonCoordinator(MaterialsPrimaryActionButton{}, this)),
       m_retryButton(new MaterialsButtonCoordinator(MaterialsPrimaryActionButton{}, this)),
       m_recheckButton(new MaterialsButtonCoordinator(MaterialsPrimaryActionButton{}, this)),
@@ -48,19 +49,15 @@ ComposeHost::ComposeHost(ComposeSource &source, ComposeActions &actions,
     connect(&source, &ComposeSource::changed, this, &ComposeHost::requestEvaluation);
     connect(&source, &ComposeSource::composerChanged, this, &ComposeHost::requestEvaluation);
     if (m_generatorPlan)
-        connect(m_generatorPlan, &AudioStoryPlanStudioStore::changed, this,
-                &ComposeHost::requestEvaluation);
+        connect(m_generatorPlan, &AudioStoryPlanStudioStore::changed, this, &ComposeHost::requestEvaluation);
     if (m_route)
-        connect(m_route, &AudioWorkspaceRouteController::changed, this,
-                &ComposeHost::requestEvaluation);
+        connect(m_route, &AudioWorkspaceRouteController::changed, this, &ComposeHost::requestEvaluation);
     if (m_presentation)
         connect(m_presentation, &AudioWorkspacePresentationLifecycleOwner::changed, this,
                 &ComposeHost::requestEvaluation);
     if (m_settings) {
-        connect(m_settings, &TavlinPresentationSettings::localeChanged, this,
-                &ComposeHost::reevaluate);
-        connect(m_settings, &TavlinPresentationSettings::themeChanged, this,
-                &ComposeHost::reevaluate);
+        connect(m_settings, &TavlinPresentationSettings::localeChanged, this, &ComposeHost::reevaluate);
+        connect(m_settings, &TavlinPresentationSettings::themeChanged, this, &ComposeHost::reevaluate);
     }
     reevaluate();
 }
@@ -69,7 +66,7 @@ ComposeHost::~ComposeHost() = default;
 
 AudioWorkspaceSnapshot ComposeHost::snapshot() const
 {
-    return m_source ? m_source->snapshot() : AudioWorkspaceSnapshot{};
+    return m_window ? m_window->audioWorkspaceSnapshot() : AudioWorkspaceSnapshot{};
 }
 
 AudioStoryRevisionGuardState ComposeHost::revisionGuardState() const
@@ -180,7 +177,7 @@ bool ComposeHost::showsComposeActionBar() const
 {
     if (!m_route || m_route->selectedStage() != AudioWorkspaceStage::compose || !m_source)
         return false;
-    const AudioWorkspaceSnapshot snapshot = m_source->snapshot();
+    const AudioWorkspaceSnapshot snapshot = this->snapshot();
     return stageStatus(snapshot, AudioWorkspaceStage::compose).isReachable &&
            generatorProjection(snapshot).executionReady;
 }
@@ -225,7 +222,7 @@ AudioGeneratorPlanOwner ComposeHost::currentPlanOwner() const
     AudioGeneratorPlanOwner owner;
     if (m_source) {
         owner.projectID = m_source->selectedProjectID();
-        owner.fileID = m_source->snapshot().audioFileID;
+        owner.fileID = snapshot().audioFileID;
         owner.session = m_source->sessionGeneration();
     }
     return owner;
@@ -286,7 +283,7 @@ void ComposeHost::loadGeneratorPlanIfUsable()
     if (!m_generatorPlan || !m_route || m_route->selectedStage() != AudioWorkspaceStage::compose ||
         !planWritesEnabled() || !m_source)
         return;
-    const AudioWorkspaceSnapshot snapshot = m_source->snapshot();
+    const AudioWorkspaceSnapshot snapshot = this->snapshot();
     if (!snapshot.audioFileID || !generatorProjection(snapshot).executionReady)
         return;
     m_generatorPlan->loadIfNeeded(makeAudioStoryPlanFileFunctions(m_plan, *snapshot.audioFileID).load);
@@ -411,7 +408,7 @@ void ComposeHost::updateStage(const AudioWorkspaceSnapshot &snapshot)
     updateStoryPlan(snapshot);
     if (!m_stage) {
         m_stage = new ScenarioComposeStageViewPresenter(m_source, m_actions, m_generatorPlan, m_presentation,
-                                                        std::move(inputs), this);
+                                                        m_window, std::move(inputs), this);
         m_stage->setStoryPlan(m_storyPlan);
         return;
     }

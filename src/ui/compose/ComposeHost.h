@@ -33,15 +33,18 @@ class AudioWorkspacePresentationLifecycleOwner;
 class AudioWorkspaceRouteController;
 class ScenarioComposeActionBarPresenter;
 class ScenarioComposeStageViewPresenter;
+class StageWindow;
 class TavlinPresentationSettings;
 
-// The window's objects that the compose stage reads and writes; they must outlive the host.
+// The window's objects that the compose stage reads and writes; they must outlive the host. Without a
+// window the stage has no snapshot and presents no Short generator.
 struct ComposeOwners
 {
     AudioStoryPlanStudioStore *generatorPlan = nullptr;
     AudioWorkspaceRouteController *workspaceRoute = nullptr;
     AudioWorkspacePresentationLifecycleOwner *workspacePresentation = nullptr;
     TavlinPresentationSettings *presentationSettings = nullptr;
+    StageWindow *window = nullptr;
 };
 
 // What the user left on the compose stage: the story settings' own view state (notes, tabs, expanded
@@ -97,7 +100,7 @@ public:
     // The actions live as long as the source (the application's and the tests' seams implement both
     // in one object).
     ComposeHost(ComposeSource &source, ComposeActions &actions, AudioStoryPlanOperations plan,
-                             ComposeOwners owners, QObject *parent = nullptr);
+                ComposeOwners owners, QObject *parent = nullptr);
     ~ComposeHost() override;
 
     const ScenarioComposeStageBody &body() const { return m_body; }
@@ -219,6 +222,7 @@ private:
     QPointer<AudioWorkspaceRouteController> m_route;
     QPointer<AudioWorkspacePresentationLifecycleOwner> m_presentation;
     QPointer<TavlinPresentationSettings> m_settings;
+    StageWindow *m_window;
 
     ScenarioComposeStageBody m_body;
     MaterialsButtonCoordinator *m_openTranscriptButton;

@@ -3,7 +3,6 @@
 #include "content/AppModelContentStates.h"
 #include "content/AppModelRefreshStates.h"
 #include "content/AudioShortGeneration.h"
-#include "content/AudioWorkspaceSnapshot.h"
 #include "ui/compose/ComposerReading.h"
 
 #include <QObject>
@@ -25,8 +24,6 @@ class ComposeSource : public QObject
 public:
     using QObject::QObject;
 
-    // The window's workspace snapshot (the model's, with the window's own facts laid over it).
-    virtual AudioWorkspaceSnapshot snapshot() const = 0;
     virtual std::optional<QUuid> selectedProjectID() const = 0;
     virtual std::uint64_t sessionGeneration() const = 0;
     virtual AudioTranscriptState transcriptState() const = 0;

@@ -20,7 +20,7 @@ struct ComposerReading
 
     static ComposerReading of(const ScenarioComposer &composer)
     {
-        return {composer.draft(),          composer.state(),       composer.context(),
+        return {composer.draft(),           composer.state(),       composer.context(),
                 composer.materialSummary(), composer.canGenerate(), composer.canRetryGeneration()};
     }
 

@@ -62,7 +62,8 @@ void ScenarioComposeStageViewPresenter::toggleNotes()
 
 void ScenarioComposeStageViewPresenter::setWishes(const QString &wishes)
 {
-    if (const std::optional<ComposerReading> composer = this->composer(); composer && composer->draft.wishes == wishes)
+    if (const std::optional<ComposerReading> composer = this->composer();
+        composer && composer->draft.wishes == wishes)
         return;
     edit([wishes](ScenarioDraft &d) { d.wishes = wishes; });
 }

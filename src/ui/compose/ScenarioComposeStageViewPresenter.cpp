@@ -6,6 +6,7 @@
 #include "ui/compose/ScenarioComposeStatusSection.h"
 #include "ui/compose/ScenarioComposeSummaryCounters.h"
 #include "ui/workspace/AudioWorkspacePresentationLifecycleOwner.h"
+#include "ui/workspace/StageWindow.h"
 
 #include <QVariantList>
 
@@ -36,9 +37,10 @@ QCoro::Task<void> includeInPlan(QPointer<AudioStoryPlanStudioStore> store, QUuid
 
 ScenarioComposeStageViewPresenter::ScenarioComposeStageViewPresenter(
     ComposeSource *source, StageActionsRef<ComposeActions> actions, AudioStoryPlanStudioStore *planStore,
-    AudioWorkspacePresentationLifecycleOwner *presentation, ScenarioComposeStageInputs inputs, QObject *parent)
+    AudioWorkspacePresentationLifecycleOwner *presentation, StageWindow *window, ScenarioComposeStageInputs inputs,
+    QObject *parent)
     : QObject(parent), m_source(source), m_actions(actions), m_planStore(planStore),
-      m_presentation(presentation), m_inputs(std::move(inputs)), m_quoteIndex(m_inputs.transcript),
+      m_presentation(presentation), m_window(window), m_inputs(std::move(inputs)), m_quoteIndex(m_inputs.transcript),
       m_candidatesPanel(new AudioShortGenerationCandidatesPanelPresenter({}, m_inputs.locale, false, this)),
       m_turn(this, [this] { refresh(); })
 {
@@ -241,14 +243,16 @@ void ScenarioComposeStageViewPresenter::addSegmentToPlan(const QUuid &segmentID)
 
 void ScenarioComposeStageViewPresenter::chooseShortCandidate(const AudioShortCandidate &candidate)
 {
-    if (m_inputs.isAccessibilityHidden || !m_inputs.canGenerateShortCandidate || !m_inputs.offersShortCandidate)
+    if (m_inputs.isAccessibilityHidden || !m_inputs.canGenerateShortCandidate ||
+        !m_inputs.offersShortCandidate)
         return;
     ComposeActions *actions = m_actions.get();
     if (!actions)
         return;
     const bool presented = actions->selectShortCandidate(candidate);
     // The choice may have ended the application's side of the stage.
-    m_actions.call(&ComposeActions::setShortGeneratorPresented, presented);
+    if (m_actions && m_window)
+        m_window->presentShortGenerator(presented);
 }
 
 void ScenarioComposeStageViewPresenter::publishChanges()

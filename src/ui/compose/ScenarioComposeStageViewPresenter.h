@@ -25,6 +25,7 @@
 namespace tavlin {
 
 class AudioWorkspacePresentationLifecycleOwner;
+class StageWindow;
 
 // What the compose host hands the story settings stage each time it builds it.
 struct ScenarioComposeStageInputs
@@ -84,10 +85,11 @@ class ScenarioComposeStageViewPresenter : public QObject
     Q_PROPERTY(tavlin::ScenarioSourceQuotePickerModel *picker READ picker CONSTANT)
 
 public:
-    // Without a presentation owner the fine-tuning card stays closed.
+    // Without a presentation owner the fine-tuning card stays closed; without a window no Short
+    // generator is presented. Both must outlive the stage.
     ScenarioComposeStageViewPresenter(ComposeSource *source, StageActionsRef<ComposeActions> actions,
                                       AudioStoryPlanStudioStore *planStore,
-                                      AudioWorkspacePresentationLifecycleOwner *presentation,
+                                      AudioWorkspacePresentationLifecycleOwner *presentation, StageWindow *window,
                                       ScenarioComposeStageInputs inputs, QObject *parent = nullptr);
 
     void setInputs(ScenarioComposeStageInputs inputs);
@@ -181,8 +183,8 @@ public:
     Q_INVOKABLE void setFocusStrength(int strengthIndex);
     Q_INVOKABLE void toggleExclusion(const QString &id);
     Q_INVOKABLE void generateShorts();
-    // A Short candidate chosen: the application chooses its moment and presents the Short generator
-    // when it answers so. Only while the stage offers Short creation and may create one now.
+    // A Short candidate chosen: the application chooses its moment and the window presents the Short
+    // generator when the application answers so. Only while the stage offers Short creation and may create one now.
     void chooseShortCandidate(const AudioShortCandidate &candidate);
 
     // Summary counters.
@@ -274,6 +276,7 @@ private:
     StageActionsRef<ComposeActions> m_actions;
     QPointer<AudioStoryPlanStudioStore> m_planStore;
     QPointer<AudioWorkspacePresentationLifecycleOwner> m_presentation;
+    StageWindow *m_window;
     QPointer<AudioStoryPlanStudioViewPresenter> m_storyPlan;
     ScenarioComposeStageInputs m_inputs;
     ScenarioComposeStageState m_view;

@@ -20,9 +20,11 @@ template<class... F> struct Overloaded : F...
 
 } // namespace
 
-ScenarioGenerationOverlay ScenarioGenerationOverlay::running(
-    ScenarioGenerationProgress progress, std::optional<TimelinePreview> timeline, TavlinStudioCatalog strings,
-    ScenarioGenerationThoughts *thoughts, Action cancel)
+ScenarioGenerationOverlay ScenarioGenerationOverlay::running(ScenarioGenerationProgress progress,
+                                                             std::optional<TimelinePreview> timeline,
+                                                             TavlinStudioCatalog strings,
+                                                             ScenarioGenerationThoughts *thoughts,
+                                                             Action cancel)
 {
     ScenarioGenerationOverlay made;
     made.progress = std::move(progress);

@@ -50,8 +50,7 @@ struct ScenarioGenerationOverlay
     static ScenarioGenerationOverlay running(ScenarioGenerationProgress progress,
                                              std::optional<TimelinePreview> timeline,
                                              TavlinStudioCatalog strings,
-                                             ScenarioGenerationThoughts *thoughts,
-                                             Action cancel);
+                                             ScenarioGenerationThoughts *thoughts, Action cancel);
 };
 
 // The pulse frames of the running badge.

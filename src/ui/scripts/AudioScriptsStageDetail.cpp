@@ -296,7 +296,8 @@ void AudioScriptsStageViewPresenter::refreshPlanView(const std::optional<AudioSt
     ScriptsActions *actions = m_actions.get();
     const std::optional<AudioStoryPlanActions> planActions =
         actions ? actions->storyPlanActions() : std::nullopt;
-    const bool wanted = detail && planActions && writesStories() && detailSectionState() == DetailSection::content;
+    const bool wanted =
+        detail && planActions && writesStories() && detailSectionState() == DetailSection::content;
     if (m_planView && (!wanted || m_planView->story().id != detail->id)) {
         // Taken down: the view's disappearance cancels its reads.
         m_planView->disappear();
@@ -327,8 +328,7 @@ void AudioScriptsStageViewPresenter::refreshPlanView(const std::optional<AudioSt
         const AudioStoryDetail shown = *detail;
         m_planView = new AudioStoryPlanVersionViewPresenter(
             shown, m_inputs.strings.locale, segments, writesEnabled,
-            AudioStoryPlanVersionFunctions::bound(*planActions, fileID, storyID,
-                                                  std::move(insert)),
+            AudioStoryPlanVersionFunctions::bound(*planActions, fileID, storyID, std::move(insert)),
             [this, shown](const std::optional<GeneratedAPI::StoryPlanResponse> &plan) {
                 planChanged(shown, plan);
             },
@@ -364,8 +364,8 @@ void AudioScriptsStageViewPresenter::refreshPreviewPanel(const std::optional<Aud
     if (!wanted)
         return;
     if (!m_previewPanel) {
-        m_previewPanel = new AudioStoryPreviewPanelPresenter(*detail, AudioStoryPreviewPlayback::of(m_playback),
-                                                             m_inputs.strings, this);
+        m_previewPanel = new AudioStoryPreviewPanelPresenter(
+            *detail, AudioStoryPreviewPlayback::of(m_playback), m_inputs.strings, this);
         connect(m_previewPanel, &AudioStoryPreviewPanelPresenter::closeRequested, this,
                 [this] { setAudioPreviewPresented(false); });
         m_previewPanel->followOwner(m_playback);

@@ -127,9 +127,9 @@ void AudioScriptsStageViewPresenter::refreshSheets(const std::optional<AudioStor
     if (discovery) {
         if (!m_quoteDiscoverySheet) {
             using Sheet = AudioStoryQuoteDiscoverySheetPresenter;
-            m_quoteDiscoverySheet = new Sheet(&m_quoteDiscoveryStore, m_inputs.quotesState,
-                                              m_inputs.transcriptState, *detail, m_inputs.revisionGuardState,
-                                              copy, storyWrite(), this);
+            m_quoteDiscoverySheet =
+                new Sheet(&m_quoteDiscoveryStore, m_inputs.quotesState, m_inputs.transcriptState, *detail,
+                          m_inputs.revisionGuardState, copy, storyWrite(), this);
             connect(m_quoteDiscoverySheet, &Sheet::acknowledgeRevisionConflictRequested, this,
                     &AudioScriptsStageViewPresenter::acknowledgeRevisionConflict);
             connect(m_quoteDiscoverySheet, &Sheet::cancelRequested, this, close);
@@ -144,15 +144,15 @@ void AudioScriptsStageViewPresenter::refreshSheets(const std::optional<AudioStor
     }
     if (unavailable) {
         if (!m_quoteDiscoveryUnavailableSheet) {
-            m_quoteDiscoveryUnavailableSheet = new AudioStoryQuoteDiscoveryUnavailableSheetPresenter(copy, this);
-            connect(m_quoteDiscoveryUnavailableSheet, &AudioStoryQuoteDiscoveryUnavailableSheetPresenter::cancelRequested,
-                    this, close);
+            m_quoteDiscoveryUnavailableSheet =
+                new AudioStoryQuoteDiscoveryUnavailableSheetPresenter(copy, this);
+            connect(m_quoteDiscoveryUnavailableSheet,
+                    &AudioStoryQuoteDiscoveryUnavailableSheetPresenter::cancelRequested, this, close);
         } else
             m_quoteDiscoveryUnavailableSheet->setCopy(copy);
     }
 
-    const bool alternative =
-        m_isAlternativePresented && searchesAlternatives() && writesStories() && detail;
+    const bool alternative = m_isAlternativePresented && searchesAlternatives() && writesStories() && detail;
     if (m_alternativeSheet && !alternative) {
         retire("alternativeSheet", m_alternativeSheet);
         m_alternativeSheet = nullptr;

@@ -62,8 +62,9 @@ QCoro::Task<ScriptsActions::WriteResult> writeStory(StageActionsRef<ScriptsActio
     co_return co_await reached->mutateStory(std::move(mutation));
 }
 
-QCoro::Task<ScriptsActions::SearchResult> searchAlternative(StageActionsRef<ScriptsActions> actions, QUuid fileID,
-                                                            QUuid storyID, QUuid beatID, QString hint)
+QCoro::Task<ScriptsActions::SearchResult> searchAlternative(StageActionsRef<ScriptsActions> actions,
+                                                            QUuid fileID, QUuid storyID, QUuid beatID,
+                                                            QString hint)
 {
     ScriptsActions *reached = actions.get();
     if (!reached)
@@ -104,12 +105,14 @@ AudioScriptsStageViewPresenter::AudioScriptsStageViewPresenter(ScriptsSource *so
     m_arcDeck = new AudioStoryArcDeckPresenter(this);
     connect(m_arcDeck, &AudioStoryArcDeckPresenter::selectionWritten, this,
             [this](const QUuid &beatID) { setSelectedArcBeatID(beatID); });
-    connect(m_arcDeck, &AudioStoryArcDeckPresenter::chartHoverChanged, this, [this](const QUuid &beatID, bool isActive) {
-        arcInteractionChanged(beatID, isActive, AudioStoryArcInteractionStore::Slot::chartHover);
-    });
-    connect(m_arcDeck, &AudioStoryArcDeckPresenter::chartFocusChanged, this, [this](const QUuid &beatID, bool isActive) {
-        arcInteractionChanged(beatID, isActive, AudioStoryArcInteractionStore::Slot::chartFocus);
-    });
+    connect(m_arcDeck, &AudioStoryArcDeckPresenter::chartHoverChanged, this,
+            [this](const QUuid &beatID, bool isActive) {
+                arcInteractionChanged(beatID, isActive, AudioStoryArcInteractionStore::Slot::chartHover);
+            });
+    connect(m_arcDeck, &AudioStoryArcDeckPresenter::chartFocusChanged, this,
+            [this](const QUuid &beatID, bool isActive) {
+                arcInteractionChanged(beatID, isActive, AudioStoryArcInteractionStore::Slot::chartFocus);
+            });
     m_beatRows = new AudioVersionsBeatListModel(this);
     m_editorRows = new AudioStoryBeatEditorRowsModel(this);
     m_analysisPanel = new AudioStoryAnalysisPanelPresenter(
@@ -262,7 +265,9 @@ AudioStoryQuoteDiscoveryStore::Write AudioScriptsStageViewPresenter::storyWrite(
 {
     if (!writesStories())
         return {};
-    return [actions = m_actions](AudioStoryMutation mutation) { return writeStory(actions, std::move(mutation)); };
+    return [actions = m_actions](AudioStoryMutation mutation) {
+        return writeStory(actions, std::move(mutation));
+    };
 }
 
 AudioStoryAlternativeStore::Search AudioScriptsStageViewPresenter::alternativeSearch() const

@@ -94,7 +94,7 @@ struct AudioScriptsStageInputs
 struct AudioScriptsStageOwners
 {
     AudioTranscriptPlaybackOwner *playback = nullptr;
-    ScenarioGenerationThoughts *thoughts = nullptr; // the composer's, kept across identities
+    ScenarioGenerationThoughts *thoughts = nullptr;        // the composer's, kept across identities
     TavlinUpdateSafetyEnvironment *updateSafety = nullptr; // none: no update blocker is registered
 };
 

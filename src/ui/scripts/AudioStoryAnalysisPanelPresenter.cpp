@@ -14,9 +14,11 @@ const AudioVersionsStageCatalog &texts(const TavlinVersionsCatalog &strings)
 
 } // namespace
 
-AudioStoryAnalysisPanelPresenter::AudioStoryAnalysisPanelPresenter(
-    AudioStoryAnalysisState state, QUuid storyID, TavlinVersionsCatalog strings, bool isPresentedSeparately,
-    bool isExpanded, QObject *parent)
+AudioStoryAnalysisPanelPresenter::AudioStoryAnalysisPanelPresenter(AudioStoryAnalysisState state,
+                                                                   QUuid storyID,
+                                                                   TavlinVersionsCatalog strings,
+                                                                   bool isPresentedSeparately,
+                                                                   bool isExpanded, QObject *parent)
     : QObject(parent), m_state(std::move(state)), m_storyID(storyID), m_strings(std::move(strings)),
       m_isPresentedSeparately(isPresentedSeparately), m_isExpanded(isExpanded)
 {

@@ -12,7 +12,6 @@
 #include <QUuid>
 #include <QtQmlIntegration/qqmlintegration.h>
 
-
 namespace tavlin {
 
 // The service's written review of one version: inline as a collapsible card with its own header,

@@ -73,7 +73,8 @@ public:
                                            AudioTranscriptState transcriptState, AudioStoryDetail story,
                                            AudioStoryRevisionGuardState revisionGuardState,
                                            AudioStoryQuoteDiscoveryCopy copy,
-                                           AudioStoryQuoteDiscoveryStore::Write mutate, QObject *parent = nullptr);
+                                           AudioStoryQuoteDiscoveryStore::Write mutate,
+                                           QObject *parent = nullptr);
 
     // The host's later inputs; the store is not told, the host drives it.
     void setQuotesState(AudioQuotesState state);

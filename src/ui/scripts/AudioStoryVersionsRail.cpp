@@ -105,7 +105,8 @@ QHash<int, QByteArray> AudioStoryVersionCardListModel::roleNames() const
             {selectedRole, "selected"}};
 }
 
-AudioStoryVersionsRailPresenter::AudioStoryVersionsRailPresenter(std::optional<QDateTime> now, QObject *parent)
+AudioStoryVersionsRailPresenter::AudioStoryVersionsRailPresenter(std::optional<QDateTime> now,
+                                                                 QObject *parent)
     : QObject(parent), m_now(std::move(now)), m_cards(this)
 {
     m_values.strings = TavlinVersionsCatalog::forLocale(TavlinPresentationLocale::en);

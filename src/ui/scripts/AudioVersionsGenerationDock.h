@@ -112,8 +112,7 @@ class AudioVersionsGenerationDockPresenter : public QObject
     Q_PROPERTY(bool retryEnabled READ retryEnabled NOTIFY retryEnabledChanged)
     Q_PROPERTY(bool settlesThoughtsImmediately READ settlesThoughtsImmediately NOTIFY
                    settlesThoughtsImmediatelyChanged)
-    Q_PROPERTY(
-        tavlin::ScenarioGenerationThoughts *thoughts READ thoughts NOTIFY thoughtsChanged)
+    Q_PROPERTY(tavlin::ScenarioGenerationThoughts *thoughts READ thoughts NOTIFY thoughtsChanged)
     Q_PROPERTY(QString arcTitle READ arcTitle NOTIFY arcTitleChanged)
     Q_PROPERTY(QString arcStatusText READ arcStatusText NOTIFY arcStatusTextChanged)
     Q_PROPERTY(tavlin::AudioStoryPendingArcGraphPresenter *arcGraph READ arcGraph CONSTANT)

@@ -1,8 +1,8 @@
 #include "ui/scripts/ScriptsHost.h"
 
 #include "media/TimelinePreviewMixdown.h"
-#include "ui/scripts/ScriptsThoughts.h"
 #include "ui/presentation/TavlinPresentationStrings.h"
+#include "ui/scripts/ScriptsThoughts.h"
 
 namespace tavlin {
 
@@ -35,8 +35,8 @@ AudioScriptsStageInputs scriptsStageInputs(const ScriptsReading &reading)
     return inputs;
 }
 
-ScriptsHost::ScriptsHost(ScriptsSource &source, ScriptsActions &actions,
-                                             AudioScriptsStageOwners owners, QObject *parent)
+ScriptsHost::ScriptsHost(ScriptsSource &source, ScriptsActions &actions, AudioScriptsStageOwners owners,
+                         QObject *parent)
     : QObject(parent), m_source(&source), m_actions(source, actions), m_owners(owners),
       m_turn(this, [this] { evaluate(); })
 {

@@ -4,9 +4,9 @@
 #include "core/OncePerTurn.h"
 #include "core/PublishedValue.h"
 #include "ui/common/StageActionsRef.h"
-#include "ui/scripts/ScriptsReading.h"
 #include "ui/scripts/AudioScriptsStageViewPresenter.h"
 #include "ui/scripts/ScriptsActions.h"
+#include "ui/scripts/ScriptsReading.h"
 #include "ui/scripts/ScriptsSource.h"
 
 #include <QObject>
@@ -51,7 +51,7 @@ public:
     // The actions live as long as the source (the application's and the tests' seams implement both
     // in one object). The owners' thoughts are the source's when the owners name none.
     ScriptsHost(ScriptsSource &source, ScriptsActions &actions, AudioScriptsStageOwners owners,
-                          QObject *parent = nullptr);
+                QObject *parent = nullptr);
 
     // One evaluation.
     Q_INVOKABLE void evaluate();

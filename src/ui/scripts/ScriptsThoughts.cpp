@@ -2,7 +2,8 @@
 
 namespace tavlin {
 
-ScriptsThoughts::ScriptsThoughts(ScriptsSource &source, StageActionsRef<ScriptsActions> actions, QObject *parent)
+ScriptsThoughts::ScriptsThoughts(ScriptsSource &source, StageActionsRef<ScriptsActions> actions,
+                                 QObject *parent)
     : ScenarioGenerationThoughts(parent), m_source(&source), m_actions(actions)
 {
     connect(&source, &ScriptsSource::thoughtsChanged, this, &ScenarioGenerationThoughts::changed);

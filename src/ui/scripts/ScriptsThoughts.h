@@ -16,7 +16,8 @@ class ScriptsThoughts final : public ScenarioGenerationThoughts
     Q_OBJECT
 
 public:
-    ScriptsThoughts(ScriptsSource &source, StageActionsRef<ScriptsActions> actions, QObject *parent = nullptr);
+    ScriptsThoughts(ScriptsSource &source, StageActionsRef<ScriptsActions> actions,
+                    QObject *parent = nullptr);
 
     ScenarioGenerationThoughtLifecycleState lifecycle() const override;
     void receive(const QStringList &notes, bool settle) override;

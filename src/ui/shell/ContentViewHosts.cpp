@@ -111,6 +111,11 @@ void ContentViewHosts::presentConnectors()
     m_rootView.setConnectorsPresented(true);
 }
 
+void ContentViewHosts::presentShortGenerator(bool presented)
+{
+    m_rootView.setShortGeneratorPresented(presented);
+}
+
 std::optional<MaterialsAudioArtifactIdentity> ContentViewHosts::materialsArtifactIdentity() const
 {
     // The player's identity carries what only the window knows: whether the stage is on screen.
@@ -248,7 +253,7 @@ void ContentViewHosts::updateCompose(Retiring retiring)
                 *m_seams.compose, *m_seams.composeActions,
                 audioStoryPlanOperations(*m_seams.plan, *m_seams.planActions),
                 ComposeOwners{m_rootView.generatorPlan(), m_rootView.workspaceRoute(),
-                              m_rootView.workspacePresentation(), m_rootView.presentationSettings()},
+                              m_rootView.workspacePresentation(), m_rootView.presentationSettings(), this},
                 this);
             if (state)
                 host->restoreViewState(*state);
@@ -276,7 +281,8 @@ void ContentViewHosts::updateScripts(Retiring retiring)
         shownProjectID(), [this](std::optional<ScriptsViewState> state) {
             auto *host = new ScriptsHost(
                 *m_seams.scripts, *m_seams.scriptsActions,
-                {.playback = m_rootView.transcriptAudioPlayback(), .updateSafety = m_rootView.updateSafety()}, this);
+                {.playback = m_rootView.transcriptAudioPlayback(), .updateSafety = m_rootView.updateSafety()},
+                this);
             if (state)
                 host->restoreViewState(*state);
             return host;

@@ -142,6 +142,7 @@ private:
     void presentSpeakerIdentity() override;
     bool canStartTimelineImport() const override;
     void presentConnectors() override;
+    void presentShortGenerator(bool presented) override;
     std::optional<MaterialsAudioArtifactIdentity> materialsArtifactIdentity() const override;
 
     // Takes the root view's current state into the hosts that read it.

@@ -185,10 +185,11 @@ struct Host
 
     Host()
     {
-        QObject::connect(&presenter, &AudioShortGenerationHostPresenter::generateRequested, &presenter, [this] {
-            ++generates;
-            store.generate(model.callbacks());
-        });
+        QObject::connect(&presenter, &AudioShortGenerationHostPresenter::generateRequested, &presenter,
+                         [this] {
+                             ++generates;
+                             store.generate(model.callbacks());
+                         });
         QObject::connect(&presenter, &AudioShortGenerationHostPresenter::closeRequested, &presenter,
                          [this] { ++closes; });
         QObject::connect(&presenter, &AudioShortGenerationHostPresenter::created, &presenter,
@@ -433,8 +434,7 @@ private Q_SLOTS:
 
         // A row's button chooses its candidate, only while the panel is enabled.
         QList<AudioShortCandidate> chosen;
-        AudioShortGenerationCandidatesPanelPresenter panel(
-            candidates, TavlinPresentationLocale::en, false);
+        AudioShortGenerationCandidatesPanelPresenter panel(candidates, TavlinPresentationLocale::en, false);
         QObject::connect(&panel, &AudioShortGenerationCandidatesPanelPresenter::candidateSelected, &panel,
                          [&](const AudioShortCandidate &c) { chosen.append(c); });
         panel.select(2);
@@ -685,8 +685,8 @@ private Q_SLOTS:
         Host host;
         host.store.select(selection());
         QList<AudioShortCandidate> chosen;
-        AudioShortGenerationCandidatesPanelPresenter panel(
-            AudioShortCandidate::candidates(candidateList()), TavlinPresentationLocale::en, true);
+        AudioShortGenerationCandidatesPanelPresenter panel(AudioShortCandidate::candidates(candidateList()),
+                                                           TavlinPresentationLocale::en, true);
         QObject::connect(&panel, &AudioShortGenerationCandidatesPanelPresenter::candidateSelected, &panel,
                          [&](const AudioShortCandidate &c) { chosen.append(c); });
 

@@ -113,15 +113,16 @@ struct Host
     AudioWorkspacePresentationLifecycleOwner presentation{TimelineDeliveryTarget::premiere};
     VolatileUserDefaults defaults;
     TavlinPresentationSettings settings{defaults, TavlinTheme::light};
+    test::FakeComposeWindow window;
     test::FakeComposeSeam compose;
     test::FakePlanSeam planSeam;
-    AudioWorkspaceSnapshot &snapshot = compose.workspace;
+    AudioWorkspaceSnapshot &snapshot = window.workspace;
     AudioStoryRevisionGuardState &guard = compose.guard;
     AudioTranscriptState &transcriptState = compose.transcript;
     std::uint64_t &session = compose.session;
     bool &shortOwner = compose.shortOwner;
     bool &selectionAnswer = compose.selectionAnswer;
-    std::optional<bool> &presented = compose.presented;
+    std::optional<bool> &presented = window.presented;
     QList<std::pair<QUuid, bool>> &loads = planSeam.loads;
     QStringList calls;
     std::unique_ptr<ComposeHost> host;
@@ -131,6 +132,7 @@ struct Host
         snapshot = readySnapshot();
         guard = AudioStoryRevisionGuardState::available(projectA, 3);
         transcriptState = AudioTranscriptState::loaded(transcript());
+        compose.window = &window;
         compose.attachComposer(f.composer.get());
         compose.onGenerateShorts = [this] { calls.append(QStringLiteral("shorts")); };
         compose.onRefreshApproval = [this] {
@@ -156,9 +158,8 @@ struct Host
         };
         f->updateContext(contextOf());
         route.setSelectedStage(Stage::compose);
-        host = std::make_unique<ComposeHost>(
-            compose, compose, planOperations(),
-            ComposeOwners{&store, &route, &presentation, &settings});
+        host = std::make_unique<ComposeHost>(compose, compose, planOperations(),
+                                             ComposeOwners{&store, &route, &presentation, &settings, &window});
     }
 
     AudioStoryPlanOperations planOperations() { return audioStoryPlanOperations(planSeam, planSeam); }
@@ -166,9 +167,8 @@ struct Host
     // The host the stage gets when it comes on screen again, over the same seams and owners.
     std::unique_ptr<ComposeHost> nextHost()
     {
-        return std::make_unique<ComposeHost>(
-            compose, compose, planOperations(),
-            ComposeOwners{&store, &route, &presentation, &settings});
+        return std::make_unique<ComposeHost>(compose, compose, planOperations(),
+                                             ComposeOwners{&store, &route, &presentation, &settings, &window});
     }
 
     void change(Setup setup)

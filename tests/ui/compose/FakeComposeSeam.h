@@ -2,6 +2,7 @@
 
 #include "ui/compose/ComposeActions.h"
 #include "ui/compose/ComposeSource.h"
+#include "ui/workspace/StageWindow.h"
 
 #include <QList>
 #include <QPointer>
@@ -9,6 +10,18 @@
 #include <functional>
 
 namespace tavlin::test {
+
+// The window of the compose stage: a snapshot the test sets, and the Short generator's presentation
+// recorded.
+class FakeComposeWindow final : public StageWindow
+{
+public:
+    AudioWorkspaceSnapshot audioWorkspaceSnapshot() const override { return workspace; }
+    void presentShortGenerator(bool shown) override { presented = shown; }
+
+    AudioWorkspaceSnapshot workspace;
+    std::optional<bool> presented;
+};
 
 // The compose stage's seam as plain values the test sets; `publish()` announces a change. The
 // composer, when one is attached, is a real one: the seam reads it, relays its signals and runs the
@@ -30,8 +43,11 @@ public:
         connect(composer, &ScenarioComposer::progressChanged, this, &ComposeSource::composerProgressChanged);
     }
 
-    AudioWorkspaceSnapshot snapshot() const override { return liveSnapshot ? liveSnapshot() : workspace; }
-    std::optional<QUuid> selectedProjectID() const override { return snapshot().selectedProjectID; }
+    // The project of the window's snapshot, as the model's selection would be.
+    std::optional<QUuid> selectedProjectID() const override
+    {
+        return window ? window->workspace.selectedProjectID : std::nullopt;
+    }
     std::uint64_t sessionGeneration() const override { return session; }
     AudioTranscriptState transcriptState() const override { return transcript; }
     AudioStoryRevisionGuardState revisionGuardState() const override { return guard; }
@@ -70,7 +86,6 @@ public:
         if (onRecheck)
             onRecheck();
     }
-    void setShortGeneratorPresented(bool shown) override { presented = shown; }
 
     void updateDraft(const ScenarioComposer::DraftMutation &mutation) override
     {
@@ -111,9 +126,7 @@ public:
             scenarioComposer->cancelGeneration();
     }
 
-    AudioWorkspaceSnapshot workspace;
-    // When set, the snapshot is read from it (a window's) in place of `workspace`.
-    std::function<AudioWorkspaceSnapshot()> liveSnapshot;
+    const FakeComposeWindow *window = nullptr;
     std::uint64_t session = 1;
     AudioTranscriptState transcript;
     AudioStoryRevisionGuardState guard = AudioStoryRevisionGuardState::idle();
@@ -133,7 +146,7 @@ public:
     int storyRuns = 0;
     int cancellations = 0;
     QList<qint64> selectedCandidates;
-    std::optional<bool> presented;
 };
+
 
 } // namespace tavlin::test

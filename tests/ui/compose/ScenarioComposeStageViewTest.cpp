@@ -131,7 +131,7 @@ struct Stage
         f->updateMaterialSummary(std::move(material));
         compose.attachComposer(f.composer.get());
         presenter = std::make_unique<Presenter>(&compose, StageActionsRef<ComposeActions>(compose, compose),
-                                                &store, &presentation, inputs());
+                                                &store, &presentation, nullptr, inputs());
     }
 
     bool advancedExpanded() const { return presentation.isScenarioAdvancedExpanded(); }

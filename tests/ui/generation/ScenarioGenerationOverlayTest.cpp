@@ -3,9 +3,9 @@
 #include "support/QuickViewWindow.h"
 #include "support/TestRegistry.h"
 #include "support/UiPluginImport.h"
-#include "ui/generation/StoreThoughts.h"
 #include "ui/generation/ScenarioGenerationFailureInspection.h"
 #include "ui/generation/ScenarioGenerationOverlayPresenter.h"
+#include "ui/generation/StoreThoughts.h"
 #include "ui/presentation/TavlinDiscardChangesCatalog.h"
 
 #include <QQuickItem>

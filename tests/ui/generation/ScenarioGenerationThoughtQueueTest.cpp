@@ -2,8 +2,8 @@
 #include "support/QuickViewWindow.h"
 #include "support/TestRegistry.h"
 #include "support/UiPluginImport.h"
-#include "ui/generation/StoreThoughts.h"
 #include "ui/generation/ScenarioGenerationThoughtQueuePresenter.h"
+#include "ui/generation/StoreThoughts.h"
 
 #include <QQuickItem>
 #include <QSignalSpy>

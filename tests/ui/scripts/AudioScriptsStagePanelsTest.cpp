@@ -75,7 +75,8 @@ struct Preview
         : playback(std::make_shared<FakePlayback>()),
           panel(detail(beats), playback, TavlinVersionsCatalog::forLocale(TavlinPresentationLocale::en))
     {
-        QObject::connect(&panel, &AudioStoryPreviewPanelPresenter::closeRequested, &panel, [this] { ++closes; });
+        QObject::connect(&panel, &AudioStoryPreviewPanelPresenter::closeRequested, &panel,
+                         [this] { ++closes; });
     }
     std::shared_ptr<FakePlayback> playback;
     int closes = 0;
@@ -167,9 +168,10 @@ private Q_SLOTS:
         const TavlinVersionsCatalog strings = TavlinVersionsCatalog::forLocale(TavlinPresentationLocale::en);
         const AudioStoryAnalysisInsights insights{QStringLiteral("Warm."), QStringLiteral("Vows."),
                                                   std::nullopt};
-        AudioStoryAnalysisPanelPresenter sheet(AudioStoryAnalysisState::ready(storyB, insights), storyA, strings,
-                                               true);
-        QObject::connect(&sheet, &AudioStoryAnalysisPanelPresenter::retryRequested, &sheet, [&] { ++retries; });
+        AudioStoryAnalysisPanelPresenter sheet(AudioStoryAnalysisState::ready(storyB, insights), storyA,
+                                               strings, true);
+        QObject::connect(&sheet, &AudioStoryAnalysisPanelPresenter::retryRequested, &sheet,
+                         [&] { ++retries; });
         // Ready for another version: a sheet asks to load it; inline shows nothing and no toggle.
         QCOMPARE(sheet.content(), QStringLiteral("notLoaded"));
         QCOMPARE(sheet.statusText(), QStringLiteral("Analysis for this version has not loaded yet."));

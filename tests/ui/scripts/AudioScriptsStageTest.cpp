@@ -669,7 +669,8 @@ private Q_SLOTS:
         test::FakeScriptsSeam seam;
         test::ScriptedStoryWrite write;
         seam.write = write.write();
-        seam.search = [](QUuid, QUuid, QUuid, QString) -> QCoro::Task<AudioStoryAlternativeStore::SearchResult> {
+        seam.search = [](QUuid, QUuid, QUuid,
+                         QString) -> QCoro::Task<AudioStoryAlternativeStore::SearchResult> {
             co_return std::unexpected(AudioStoryMutationFailure::cancelled);
         };
         AudioScriptsStageViewPresenter alternative(&seam, StageActionsRef<ScriptsActions>(seam, seam),

@@ -335,7 +335,9 @@ private Q_SLOTS:
                              presenter.setSelectedBeatID(id);
                          });
         QObject::connect(&presenter, &AudioStoryArcDeckPresenter::chartFocusChanged, &presenter,
-                         [&](const QUuid &id, bool flag) { focus.append({id, flag}); });
+                         [&](const QUuid &id, bool flag) {
+                             focus.append({id, flag});
+                         });
 
         test::QuickViewWindow view({600, 400});
         {
@@ -364,7 +366,9 @@ private Q_SLOTS:
         // The pointer over the middle zone reports a hover of the middle beat.
         QList<std::pair<QUuid, bool>> hover;
         QObject::connect(&presenter, &AudioStoryArcDeckPresenter::chartHoverChanged, &presenter,
-                         [&](const QUuid &id, bool flag) { hover.append({id, flag}); });
+                         [&](const QUuid &id, bool flag) {
+                             hover.append({id, flag});
+                         });
         QQuickItem *middle = item(u"audio-story-arc-beat-1"_s);
         QTest::mouseMove(&view.window, middle->mapToScene({middle->width() / 2, 20}).toPoint());
         QTRY_VERIFY(!hover.isEmpty());

@@ -46,12 +46,14 @@ struct Rail
     {
         using Presenter = AudioStoryVersionsRailPresenter;
         QObject::connect(&rail, &Presenter::createScriptRequested, &rail, [this] { ++creates; });
-        QObject::connect(&rail, &Presenter::storySelected, &rail, [this](QUuid storyID) { selected.append(storyID); });
+        QObject::connect(&rail, &Presenter::storySelected, &rail,
+                         [this](QUuid storyID) { selected.append(storyID); });
         QObject::connect(&rail, &Presenter::renameRequested, &rail,
                          [this](const AudioStorySummary &s) { renamed.append(s.id); });
         QObject::connect(&rail, &Presenter::deleteRequested, &rail,
                          [this](const AudioStorySummary &s) { deleted.append(s.id); });
-        QObject::connect(&rail, &Presenter::queryWritten, &rail, [this](const QString &q) { queries.append(q); });
+        QObject::connect(&rail, &Presenter::queryWritten, &rail,
+                         [this](const QString &q) { queries.append(q); });
         QObject::connect(&rail, &Presenter::kindFilterWritten, &rail,
                          [this](AudioStoryKindFilter f) { filters.append(f); });
     }

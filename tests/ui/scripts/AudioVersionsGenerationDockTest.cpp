@@ -84,8 +84,10 @@ private Q_SLOTS:
         int retries = 0;
         int cancels = 0;
         AudioVersionsGenerationDockPresenter dock(nullptr);
-        QObject::connect(&dock, &AudioVersionsGenerationDockPresenter::cancelRequested, &dock, [&] { ++cancels; });
-        QObject::connect(&dock, &AudioVersionsGenerationDockPresenter::retryRequested, &dock, [&] { ++retries; });
+        QObject::connect(&dock, &AudioVersionsGenerationDockPresenter::cancelRequested, &dock,
+                         [&] { ++cancels; });
+        QObject::connect(&dock, &AudioVersionsGenerationDockPresenter::retryRequested, &dock,
+                         [&] { ++retries; });
         AudioVersionsGenerationDockPresenter::Values values;
         values.generationState = ScenarioComposerState::failed(std::nullopt);
         values.canRetryGeneration = true;

@@ -32,7 +32,8 @@ public:
         return write ? write(std::move(mutation)) : refused<WriteResult>();
     }
     bool searchesAlternatives() const override { return bool(search); }
-    QCoro::Task<SearchResult> findAlternative(QUuid fileID, QUuid storyID, QUuid beatID, QString hint) override
+    QCoro::Task<SearchResult> findAlternative(QUuid fileID, QUuid storyID, QUuid beatID,
+                                              QString hint) override
     {
         return search ? search(fileID, storyID, beatID, std::move(hint)) : refused<SearchResult>();
     }

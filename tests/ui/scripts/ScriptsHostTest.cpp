@@ -2,8 +2,8 @@
 #include "ScriptsStageFixtures.h"
 #include "support/EventTurns.h"
 #include "support/TestRegistry.h"
-#include "ui/scripts/FakeScriptsSeam.h"
 #include "ui/scripts/AudioVersionsGenerationDock.h"
+#include "ui/scripts/FakeScriptsSeam.h"
 
 #include <QPointer>
 #include <QSignalSpy>
