@@ -5,14 +5,12 @@
 #include "ui/plan/AudioStoryPlanStudioStore.h"
 #include "ui/presentation/TavlinPresentationSettings.h"
 #include "ui/presentation/TavlinPresentationStrings.h"
-#include "ui/workspace/AudioWorkspaceRouteController.h"
 
 namespace tavlin {
 
 AppModelScriptsSeam::AppModelScriptsSeam(AppModel &model, TavlinPresentationSettings &settings,
-                                         AudioWorkspaceRouteController &route,
                                          AudioStoryPlanStudioStore *planStore, QObject *parent)
-    : ScriptsSource(parent), m_model(&model), m_settings(&settings), m_route(&route), m_planStore(planStore),
+    : ScriptsSource(parent), m_model(&model), m_settings(&settings), m_planStore(planStore),
       m_storyWrite(model.makeStoryMutationWrite()), m_storyPlanActions(model.makeAudioStoryPlanActions()),
       m_refresh(model.makeAudioStoryRefreshActions())
 {
@@ -149,12 +147,6 @@ void AppModelScriptsSeam::cancelComposerGeneration()
 {
     if (m_model)
         m_model->scenarioComposer().cancelGeneration();
-}
-
-void AppModelScriptsSeam::showComposeStage()
-{
-    if (m_route)
-        m_route->selectExplicitly(AudioWorkspaceStage::compose);
 }
 
 } // namespace tavlin

@@ -10,20 +10,18 @@ namespace tavlin {
 
 class AppModel;
 class AudioStoryPlanStudioStore;
-class AudioWorkspaceRouteController;
 class TavlinPresentationSettings;
 
-// The scripts stage's seam over the model, its composer, the window's generator plan store, route
-// and presentation settings, holding each weakly. `changed` follows the model, its composer and the
-// plan store; `localeChanged` the settings. planStore may be null.
+// The scripts stage's seam over the model, its composer, the window's generator plan store and
+// presentation settings, holding each weakly. `changed` follows the model, its composer and the plan
+// store; `localeChanged` the settings; `thoughtsChanged` the composer's thoughts. planStore may be null.
 class AppModelScriptsSeam final : public ScriptsSource, public ScriptsActions
 {
     Q_OBJECT
 
 public:
     AppModelScriptsSeam(AppModel &model, TavlinPresentationSettings &settings,
-                        AudioWorkspaceRouteController &route, AudioStoryPlanStudioStore *planStore,
-                        QObject *parent = nullptr);
+                        AudioStoryPlanStudioStore *planStore, QObject *parent = nullptr);
 
     // What the stage reads of the model and these owners.
     static ScriptsReading readModel(const AppModel &model, const TavlinPresentationSettings &settings,
@@ -45,7 +43,6 @@ public:
     void retryCompletionRefresh() override;
     void retryComposerGeneration() override;
     void cancelComposerGeneration() override;
-    void showComposeStage() override;
     void receiveThoughts(QStringList notes, bool settle) override;
     void advanceThoughts(qint64 milliseconds) override;
     void settleThoughts() override;
@@ -53,7 +50,6 @@ public:
 private:
     QPointer<AppModel> m_model;
     QPointer<TavlinPresentationSettings> m_settings;
-    QPointer<AudioWorkspaceRouteController> m_route;
     QPointer<AudioStoryPlanStudioStore> m_planStore;
     // Made once: the model's closures hold it weakly.
     AudioStoryQuoteDiscoveryStore::Write m_storyWrite;

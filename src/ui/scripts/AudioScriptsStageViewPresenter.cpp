@@ -5,6 +5,7 @@
 #include "engine/AudioTranscriptPlaybackOwner.h"
 #include "ui/scripts/AudioStoryQualityBanners.h"
 #include "ui/scripts/AudioVersionsColors.h"
+#include "ui/workspace/StageWindow.h"
 
 #include <QMetaObject>
 
@@ -404,7 +405,9 @@ QString AudioScriptsStageViewPresenter::completionNotice() const
 
 void AudioScriptsStageViewPresenter::createScript()
 {
-    m_actions.call(&ScriptsActions::showComposeStage);
+    // A new script is made on the compose stage.
+    if (m_owners.window)
+        m_owners.window->selectWorkspaceStage(AudioWorkspaceStage::compose);
 }
 
 void AudioScriptsStageViewPresenter::retryGeneration()

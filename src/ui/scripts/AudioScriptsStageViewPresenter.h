@@ -52,6 +52,7 @@
 namespace tavlin {
 
 class AudioTranscriptPlaybackOwner;
+class StageWindow;
 
 // The loaded story detail whose rows the stage has built.
 struct AudioVersionsDetailMaterializationIdentity
@@ -90,9 +91,11 @@ struct AudioScriptsStageInputs
     bool retryGenerationEnabled = false;
 };
 
-// Owners the host keeps across stage identities.
+// Owners the host keeps across stage identities; they must outlive it. Without a window the stage
+// moves the workspace nowhere.
 struct AudioScriptsStageOwners
 {
+    StageWindow *window = nullptr;
     AudioTranscriptPlaybackOwner *playback = nullptr;
     ScenarioGenerationThoughts *thoughts = nullptr;        // the composer's, kept across identities
     TavlinUpdateSafetyEnvironment *updateSafety = nullptr; // none: no update blocker is registered

@@ -41,8 +41,6 @@ public:
     virtual void retryCompletionRefresh() = 0;
     virtual void retryComposerGeneration() = 0;
     virtual void cancelComposerGeneration() = 0;
-    // An explicit move of the workspace to the compose stage.
-    virtual void showComposeStage() = 0;
     // The generation dock's feeding of the composer's thoughts with the model's notes.
     virtual void receiveThoughts(QStringList notes, bool settle) = 0;
     virtual void advanceThoughts(qint64 milliseconds) = 0;

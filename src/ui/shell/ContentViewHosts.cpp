@@ -281,7 +281,9 @@ void ContentViewHosts::updateScripts(Retiring retiring)
         shownProjectID(), [this](std::optional<ScriptsViewState> state) {
             auto *host = new ScriptsHost(
                 *m_seams.scripts, *m_seams.scriptsActions,
-                {.playback = m_rootView.transcriptAudioPlayback(), .updateSafety = m_rootView.updateSafety()},
+                {.window = this,
+                 .playback = m_rootView.transcriptAudioPlayback(),
+                 .updateSafety = m_rootView.updateSafety()},
                 this);
             if (state)
                 host->restoreViewState(*state);

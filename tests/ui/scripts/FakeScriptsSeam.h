@@ -2,10 +2,24 @@
 
 #include "ui/scripts/ScriptsActions.h"
 #include "ui/scripts/ScriptsSource.h"
+#include "ui/workspace/StageWindow.h"
 
 #include <QList>
 
 namespace tavlin::test {
+
+// The window of the scripts stage: the stages it is asked to show, counted.
+class FakeScriptsWindow final : public StageWindow
+{
+public:
+    void selectWorkspaceStage(AudioWorkspaceStage stage) override
+    {
+        if (stage == AudioWorkspaceStage::compose)
+            ++composes;
+    }
+
+    int composes = 0;
+};
 
 // The scripts stage's seam as a reading the test edits; `publish()` announces a change. The
 // actions are counted; the story write, the alternatives search and the plan actions are what the
@@ -44,7 +58,6 @@ public:
     void retryCompletionRefresh() override { ++completionRetries; }
     void retryComposerGeneration() override { ++retries; }
     void cancelComposerGeneration() override { ++cancels; }
-    void showComposeStage() override { ++composes; }
     void receiveThoughts(QStringList notes, bool settle) override { thoughts.receive(notes, settle); }
     void advanceThoughts(qint64 milliseconds) override { thoughts.advance(milliseconds); }
     void settleThoughts() override { thoughts.settleAndStop(); }
@@ -63,7 +76,6 @@ public:
     int completionRetries = 0;
     int retries = 0;
     int cancels = 0;
-    int composes = 0;
 
 private:
     template<class Result> static QCoro::Task<Result> refused()

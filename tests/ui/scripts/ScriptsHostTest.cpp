@@ -36,15 +36,16 @@ struct Host
         reading.audioFileID = file;
         reading.revisionGuardState = available;
         seam.write = write.write();
-        host = std::make_unique<ScriptsHost>(seam, seam, AudioScriptsStageOwners{});
+        host = std::make_unique<ScriptsHost>(seam, seam, AudioScriptsStageOwners{.window = &window});
     }
 
+    test::FakeScriptsWindow window;
     test::FakeScriptsSeam seam;
     ScriptsReading &reading = seam.values;
     test::ScriptedStoryWrite write;
     QList<QUuid> &selected = seam.selected;
     int &retries = seam.retries;
-    int &composes = seam.composes;
+    int &composes = window.composes;
     std::unique_ptr<ScriptsHost> host;
 };
 

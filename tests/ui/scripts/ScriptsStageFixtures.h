@@ -107,7 +107,8 @@ struct Stage
             seam.write = write.write();
         seam.planActions = std::move(planActions);
         stage = std::make_unique<AudioScriptsStageViewPresenter>(
-            &seam, StageActionsRef<ScriptsActions>(seam, seam), std::move(inputs));
+            &seam, StageActionsRef<ScriptsActions>(seam, seam), std::move(inputs),
+            AudioScriptsStageOwners{.window = &window});
         stage->appear();
     }
 
@@ -121,7 +122,8 @@ struct Stage
 
     ScriptedStoryWrite write;
     FakeScriptsSeam seam;
-    int &createScripts = seam.composes;
+    FakeScriptsWindow window;
+    int &createScripts = window.composes;
     int &retries = seam.retries;
     int &cancels = seam.cancels;
     int &acknowledgements = seam.acknowledgements;
