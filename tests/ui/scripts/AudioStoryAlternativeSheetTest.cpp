@@ -271,6 +271,22 @@ private Q_SLOTS:
         QVERIFY(stage.sheet->hasCandidate() && stage.sheet->replaceEnabled());
     }
 
+    // The stage may take the sheet down while its replacement is being written: the write ends in the
+    // store, and nothing is closed on behalf of the sheet that has gone.
+    void aReplacementWrittenAfterTheSheetWentClosesNothing()
+    {
+        Stage stage;
+        stage.findCandidate();
+        stage.write.held = true;
+        stage.sheet->replace();
+        QTRY_VERIFY(stage.store.isApplying());
+        stage.sheet.reset();
+        stage.write.release();
+        QTRY_VERIFY(!stage.store.isApplying());
+        QCOMPARE(stage.write.requests.size(), 1);
+        QCOMPARE(stage.closes, 0);
+    }
+
     void conflicts()
     {
         Stage stage;
