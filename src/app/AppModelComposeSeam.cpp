@@ -1,21 +1,16 @@
 #include "app/AppModelComposeSeam.h"
 
 #include "model/AppModel.h"
-#include "ui/shell/ContentView.h"
 
 namespace tavlin {
 
-AppModelComposeSeam::AppModelComposeSeam(AppModel &model, ContentView *rootView, QObject *parent)
-    : ComposeSource(parent), m_model(&model), m_rootView(rootView)
+AppModelComposeSeam::AppModelComposeSeam(AppModel &model, QObject *parent)
+    : ComposeSource(parent), m_model(&model)
 {
     connect(&model, &AppModel::changed, this, &ComposeSource::changed);
-}
-
-AudioWorkspaceSnapshot AppModelComposeSeam::snapshot() const
-{
-    if (m_rootView)
-        return m_rootView->audioWorkspaceSnapshot();
-    return m_model ? m_model->makeAudioWorkspaceSnapshot() : AudioWorkspaceSnapshot{};
+    ScenarioComposer &composer = model.scenarioComposer();
+    connect(&composer, &ScenarioComposer::changed, this, &ComposeSource::composerChanged);
+    connect(&composer, &ScenarioComposer::progressChanged, this, &ComposeSource::composerProgressChanged);
 }
 
 std::optional<QUuid> AppModelComposeSeam::selectedProjectID() const
@@ -48,9 +43,11 @@ bool AppModelComposeSeam::hasShortGenerationOwner() const
     return m_model && m_model->makeShortGenerationOwner().has_value();
 }
 
-ScenarioComposer *AppModelComposeSeam::composer() const
+std::optional<ComposerReading> AppModelComposeSeam::composer() const
 {
-    return m_model ? &m_model->scenarioComposer() : nullptr;
+    if (!m_model)
+        return std::nullopt;
+    return ComposerReading::of(m_model->scenarioComposer());
 }
 
 void AppModelComposeSeam::generateShortCandidates()
@@ -77,10 +74,46 @@ void AppModelComposeSeam::recheckGeneratorAvailability()
         m_model->refreshStoryMaterialsAuthoritatively();
 }
 
-void AppModelComposeSeam::setShortGeneratorPresented(bool presented)
+void AppModelComposeSeam::updateDraft(const ScenarioComposer::DraftMutation &mutation)
 {
-    if (m_rootView)
-        m_rootView->setShortGeneratorPresented(presented);
+    if (m_model)
+        m_model->scenarioComposer().updateDraft(mutation);
+}
+
+void AppModelComposeSeam::normalizeDraft()
+{
+    if (m_model)
+        m_model->scenarioComposer().normalizeDraft();
+}
+
+void AppModelComposeSeam::toggleFocusArea(const QString &id)
+{
+    if (m_model)
+        m_model->scenarioComposer().toggleFocusArea(id);
+}
+
+void AppModelComposeSeam::toggleExclusion(const QString &id)
+{
+    if (m_model)
+        m_model->scenarioComposer().toggleExclusion(id);
+}
+
+void AppModelComposeSeam::generateStory()
+{
+    if (m_model)
+        m_model->scenarioComposer().generate();
+}
+
+void AppModelComposeSeam::retryStoryGeneration()
+{
+    if (m_model)
+        m_model->scenarioComposer().retryGeneration();
+}
+
+void AppModelComposeSeam::cancelStoryGeneration()
+{
+    if (m_model)
+        m_model->scenarioComposer().cancelGeneration();
 }
 
 } // namespace tavlin

@@ -5,14 +5,12 @@
 #include "ui/plan/AudioStoryPlanStudioStore.h"
 #include "ui/presentation/TavlinPresentationSettings.h"
 #include "ui/presentation/TavlinPresentationStrings.h"
-#include "ui/workspace/AudioWorkspaceRouteController.h"
 
 namespace tavlin {
 
 AppModelScriptsSeam::AppModelScriptsSeam(AppModel &model, TavlinPresentationSettings &settings,
-                                         AudioWorkspaceRouteController &route,
                                          AudioStoryPlanStudioStore *planStore, QObject *parent)
-    : ScriptsSource(parent), m_model(&model), m_settings(&settings), m_route(&route), m_planStore(planStore),
+    : ScriptsSource(parent), m_model(&model), m_settings(&settings), m_planStore(planStore),
       m_storyWrite(model.makeStoryMutationWrite()), m_storyPlanActions(model.makeAudioStoryPlanActions()),
       m_refresh(model.makeAudioStoryRefreshActions())
 {
@@ -20,17 +18,19 @@ AppModelScriptsSeam::AppModelScriptsSeam(AppModel &model, TavlinPresentationSett
     connect(&model.scenarioComposer(), &ScenarioComposer::changed, this, &ScriptsSource::changed);
     connect(&model.scenarioComposer(), &ScenarioComposer::progressChanged, this, &ScriptsSource::changed);
     connect(&settings, &TavlinPresentationSettings::localeChanged, this, &ScriptsSource::localeChanged);
+    connect(&model.scenarioComposer().generationThoughtLifecycleStore(),
+            &ScenarioGenerationThoughtLifecycleStore::changed, this, &ScriptsSource::thoughtsChanged);
     if (planStore)
         connect(planStore, &AudioStoryPlanStudioStore::changed, this, &ScriptsSource::changed);
 }
 
-AudioScriptsStageHostReading AppModelScriptsSeam::readModel(const AppModel &model,
-                                                            const TavlinPresentationSettings &settings,
-                                                            const AudioStoryPlanStudioStore *planStore)
+ScriptsReading AppModelScriptsSeam::readModel(const AppModel &model,
+                                              const TavlinPresentationSettings &settings,
+                                              const AudioStoryPlanStudioStore *planStore)
 {
     const ScenarioComposer &composer = model.scenarioComposer();
     const AudioWorkspaceSnapshot snapshot = model.makeAudioWorkspaceSnapshot();
-    AudioScriptsStageHostReading reading;
+    ScriptsReading reading;
     reading.storiesState = model.audioStoriesState();
     reading.detailState = model.audioStoryDetailState();
     reading.completionRefreshState = model.audioStoryCompletionRefreshState();
@@ -56,16 +56,35 @@ AudioScriptsStageHostReading AppModelScriptsSeam::readModel(const AppModel &mode
     return reading;
 }
 
-AudioScriptsStageHostReading AppModelScriptsSeam::reading() const
+ScriptsReading AppModelScriptsSeam::reading() const
 {
     if (!m_model || !m_settings)
         return {};
     return readModel(*m_model, *m_settings, m_planStore.data());
 }
 
-ScenarioGenerationThoughtLifecycleStore *AppModelScriptsSeam::thoughtLifecycleStore() const
+ScenarioGenerationThoughtLifecycleState AppModelScriptsSeam::thoughtLifecycle() const
 {
-    return m_model ? &m_model->scenarioComposer().generationThoughtLifecycleStore() : nullptr;
+    return m_model ? m_model->scenarioComposer().generationThoughtLifecycleStore().lifecycle()
+                   : ScenarioGenerationThoughtLifecycleState{};
+}
+
+void AppModelScriptsSeam::receiveThoughts(QStringList notes, bool settle)
+{
+    if (m_model)
+        m_model->scenarioComposer().generationThoughtLifecycleStore().receive(notes, settle);
+}
+
+void AppModelScriptsSeam::advanceThoughts(qint64 milliseconds)
+{
+    if (m_model)
+        m_model->scenarioComposer().generationThoughtLifecycleStore().advance(milliseconds);
+}
+
+void AppModelScriptsSeam::settleThoughts()
+{
+    if (m_model)
+        m_model->scenarioComposer().generationThoughtLifecycleStore().settleAndStop();
 }
 
 void AppModelScriptsSeam::selectStory(QUuid storyID)
@@ -74,15 +93,24 @@ void AppModelScriptsSeam::selectStory(QUuid storyID)
         m_model->selectAudioStory(storyID);
 }
 
-AudioScriptsStageActions::FindAlternative AppModelScriptsSeam::alternativeSearch()
+QCoro::Task<ScriptsActions::WriteResult> AppModelScriptsSeam::mutateStory(AudioStoryMutation mutation)
 {
-    return [model = m_model](QUuid fileID, QUuid storyID, QUuid beatID,
-                             QString hint) -> QCoro::Task<AudioStoryAlternativeStore::SearchResult> {
-        if (!model)
-            co_return std::unexpected(AudioStoryMutationFailure::cancelled);
-        auto finding = model->findStoryBeatAlternative(fileID, storyID, beatID, std::move(hint));
-        co_return co_await std::move(finding);
-    };
+    // The write holds the model weakly and outlives this seam.
+    const AudioStoryQuoteDiscoveryStore::Write write = m_storyWrite;
+    if (!write)
+        co_return std::unexpected(AudioStoryMutationFailure::cancelled);
+    auto writing = write(std::move(mutation));
+    co_return co_await std::move(writing);
+}
+
+QCoro::Task<ScriptsActions::SearchResult> AppModelScriptsSeam::findAlternative(QUuid fileID, QUuid storyID,
+                                                                               QUuid beatID, QString hint)
+{
+    const QPointer<AppModel> model = m_model;
+    if (!model)
+        co_return std::unexpected(AudioStoryMutationFailure::cancelled);
+    auto finding = model->findStoryBeatAlternative(fileID, storyID, beatID, std::move(hint));
+    co_return co_await std::move(finding);
 }
 
 void AppModelScriptsSeam::acknowledgeRevisionConflict()
@@ -119,12 +147,6 @@ void AppModelScriptsSeam::cancelComposerGeneration()
 {
     if (m_model)
         m_model->scenarioComposer().cancelGeneration();
-}
-
-void AppModelScriptsSeam::showComposeStage()
-{
-    if (m_route)
-        m_route->selectExplicitly(AudioWorkspaceStage::compose);
 }
 
 } // namespace tavlin

@@ -10,32 +10,32 @@ namespace tavlin {
 
 class AppModel;
 class AudioStoryPlanStudioStore;
-class AudioWorkspaceRouteController;
 class TavlinPresentationSettings;
 
-// The scripts stage's seam over the model, its composer, the window's generator plan store, route
-// and presentation settings, holding each weakly. `changed` follows the model, its composer and the
-// plan store; `localeChanged` the settings. planStore may be null.
+// The scripts stage's seam over the model, its composer, the window's generator plan store and
+// presentation settings, holding each weakly. `changed` follows the model, its composer and the plan
+// store; `localeChanged` the settings; `thoughtsChanged` the composer's thoughts. planStore may be null.
 class AppModelScriptsSeam final : public ScriptsSource, public ScriptsActions
 {
     Q_OBJECT
 
 public:
     AppModelScriptsSeam(AppModel &model, TavlinPresentationSettings &settings,
-                        AudioWorkspaceRouteController &route, AudioStoryPlanStudioStore *planStore,
-                        QObject *parent = nullptr);
+                        AudioStoryPlanStudioStore *planStore, QObject *parent = nullptr);
 
     // What the stage reads of the model and these owners.
-    static AudioScriptsStageHostReading readModel(const AppModel &model,
-                                                  const TavlinPresentationSettings &settings,
-                                                  const AudioStoryPlanStudioStore *planStore);
+    static ScriptsReading readModel(const AppModel &model, const TavlinPresentationSettings &settings,
+                                    const AudioStoryPlanStudioStore *planStore);
 
-    AudioScriptsStageHostReading reading() const override;
-    ScenarioGenerationThoughtLifecycleStore *thoughtLifecycleStore() const override;
+    ScriptsReading reading() const override;
+    ScenarioGenerationThoughtLifecycleState thoughtLifecycle() const override;
 
     void selectStory(QUuid storyID) override;
-    AudioScriptsStageActions::Mutate storyWrite() override { return m_storyWrite; }
-    AudioScriptsStageActions::FindAlternative alternativeSearch() override;
+    bool writesStories() const override { return bool(m_storyWrite); }
+    QCoro::Task<WriteResult> mutateStory(AudioStoryMutation mutation) override;
+    bool searchesAlternatives() const override { return true; }
+    QCoro::Task<SearchResult> findAlternative(QUuid fileID, QUuid storyID, QUuid beatID,
+                                              QString hint) override;
     std::optional<AudioStoryPlanActions> storyPlanActions() override { return m_storyPlanActions; }
     void acknowledgeRevisionConflict() override;
     void refreshRevision() override;
@@ -43,15 +43,16 @@ public:
     void retryCompletionRefresh() override;
     void retryComposerGeneration() override;
     void cancelComposerGeneration() override;
-    void showComposeStage() override;
+    void receiveThoughts(QStringList notes, bool settle) override;
+    void advanceThoughts(qint64 milliseconds) override;
+    void settleThoughts() override;
 
 private:
     QPointer<AppModel> m_model;
     QPointer<TavlinPresentationSettings> m_settings;
-    QPointer<AudioWorkspaceRouteController> m_route;
     QPointer<AudioStoryPlanStudioStore> m_planStore;
     // Made once: the model's closures hold it weakly.
-    AudioScriptsStageActions::Mutate m_storyWrite;
+    AudioStoryQuoteDiscoveryStore::Write m_storyWrite;
     AudioStoryPlanActions m_storyPlanActions;
     AudioStoryRefreshActions m_refresh;
 };

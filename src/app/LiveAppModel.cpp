@@ -484,10 +484,9 @@ void bindContentViewHosts(AppModel &model, ContentView &view)
     auto *materials = new AppModelMaterialsSeam(&model);
     auto *transcript = new AppModelTranscriptSeam(&model);
     auto *exportSeam = new AppModelExportSeam(&model);
-    auto *compose = new AppModelComposeSeam(model, &view);
+    auto *compose = new AppModelComposeSeam(model);
     auto *plan = new AppModelPlanSeam(model);
-    auto *scripts = new AppModelScriptsSeam(model, *view.presentationSettings(), *view.workspaceRoute(),
-                                            view.generatorPlan());
+    auto *scripts = new AppModelScriptsSeam(model, *view.presentationSettings(), view.generatorPlan());
     auto *hosts = new ContentViewHosts(
         view, ContentViewStageSeams{.materials = materials,
                                     .materialsActions = materials,

@@ -10,18 +10,18 @@
 #include "support/EventTurns.h"
 #include "support/FakeAudioPlayer.h"
 #include "support/TestRegistry.h"
-#include "ui/compose/ScenarioComposeStageHost.h"
+#include "ui/compose/ComposeHost.h"
 #include "ui/export/ExportHost.h"
 #include "ui/files/MaterialsHost.h"
 #include "ui/plan/AudioStoryPlanPendingPresenter.h"
 #include "ui/presentation/TavlinPresentationSettings.h"
 #include "ui/presentation/TavlinVersionsCatalog.h"
-#include "ui/scripts/AudioScriptsStageHost.h"
 #include "ui/scripts/AudioScriptsStageViewPresenter.h"
 #include "ui/scripts/AudioStoryPendingArcGraphPresenter.h"
 #include "ui/scripts/AudioStoryVersionsRail.h"
 #include "ui/scripts/AudioVersionsGenerationDock.h"
 #include "ui/scripts/ScenarioReceivedFragments.h"
+#include "ui/scripts/ScriptsHost.h"
 #include "ui/session/SessionAreaPresenter.h"
 #include "ui/settings/DesktopSettingsRuntime.h"
 #include "ui/shell/ContentView.h"
@@ -360,8 +360,7 @@ const char *stageName(AudioWorkspaceStage stage)
 struct Evaluations
 {
     explicit Evaluations(Composition &c, AudioWorkspaceStage shown = AudioWorkspaceStage::export_)
-        : root(&c.view, &ContentView::changed),
-          compose(c.view.hosts()->compose(), &ScenarioComposeStageHost::changed),
+        : root(&c.view, &ContentView::changed), compose(c.view.hosts()->compose(), &ComposeHost::changed),
           transcript(c.view.hosts()->transcript(), &TranscriptHost::changed),
           scriptsStage(c.view.hosts()->scripts() ? c.view.hosts()->scripts()->stage() : nullptr,
                        &AudioScriptsStageViewPresenter::changed),
@@ -500,15 +499,15 @@ private Q_SLOTS:
 
         c.view.workspaceRoute()->selectExplicitly(AudioWorkspaceStage::scripts);
         QCOMPARE(c.stagesWithHosts(), QStringLiteral("scripts"));
-        const QPointer<AudioScriptsStageHost> scripts = c.view.hosts()->scripts();
+        const QPointer<ScriptsHost> scripts = c.view.hosts()->scripts();
         scripts->stage()->setSearchQuery(QStringLiteral("harbour"));
         const QPointer<AudioScriptsStageViewPresenter> stage = scripts->stage();
         QSignalSpy scriptsEvaluated(stage.data(), &AudioScriptsStageViewPresenter::changed);
 
         c.view.workspaceRoute()->selectExplicitly(AudioWorkspaceStage::compose);
         QCOMPARE(c.stagesWithHosts(), QStringLiteral("compose"));
-        const QPointer<ScenarioComposeStageHost> compose = c.view.hosts()->compose();
-        QSignalSpy composeEvaluated(compose.data(), &ScenarioComposeStageHost::changed);
+        const QPointer<ComposeHost> compose = c.view.hosts()->compose();
+        QSignalSpy composeEvaluated(compose.data(), &ComposeHost::changed);
         c.model.setSelectedAudioUploadLanguage(AudioUploadLanguage::en);
         c.model.scenarioComposer().setState(ScenarioComposerState::failed(std::nullopt));
         test::finishTurn();
@@ -613,7 +612,7 @@ private Q_SLOTS:
         QSignalSpy composerChanges(&composer, &ScenarioComposer::changed);
         QSignalSpy composerProgress(&composer, &ScenarioComposer::progressChanged);
         QSignalSpy root(&c.view, &ContentView::changed);
-        const Emissions compose(hosts.compose(), &ScenarioComposeStageHost::changed);
+        const Emissions compose(hosts.compose(), &ComposeHost::changed);
         const Emissions transcript(hosts.transcript(), &TranscriptHost::changed);
         QSignalSpy scripts(stage, &AudioScriptsStageViewPresenter::changed);
         const int materialsReads = c.materialsReads;
@@ -774,9 +773,7 @@ private Q_SLOTS:
         QFETCH(int, change);
         QFETCH(QList<int>, rows);
         QFETCH(QString, railShows);
-        AudioStoryVersionsRailPresenter rail(AudioStoryVersionsRailPresenter::Actions{}, [] {
-            return QDateTime(QDate(2025, 3, 10), QTime(12, 0), Qt::UTC);
-        });
+        AudioStoryVersionsRailPresenter rail(QDateTime(QDate(2025, 3, 10), QTime(12, 0), Qt::UTC));
         AudioStoryVersionsRailValues values;
         for (int n = 1; n <= 3; ++n) {
             AudioStorySummary story;

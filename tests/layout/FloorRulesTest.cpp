@@ -153,7 +153,7 @@ private Q_SLOTS:
                            u"api/operations/StoryOperations.h -> session/TokenStore.h"_s,
                            u"engine/Sidecar.cpp -> content/AudioStoryDetail.h"_s};
         QTest::newRow("a callable that carries a higher floor's type")
-            << Files{{u"ui/compose/ScenarioComposeStageHost.h"_s,
+            << Files{{u"ui/compose/ComposeHost.h"_s,
                       "class ContentView;\nstruct Services\n{\n    std::function<AudioWorkspaceSnapshot(\n"
                       "        const ContentView &)> snapshot;\n"
                       "    std::function<void(QCoro::Task<AudioScrubberControl *>)> scrub;\n};\n"},
@@ -166,7 +166,7 @@ private Q_SLOTS:
                      {u"ui/files/Materials.h"_s, "struct Materials\n{\n};\n"},
                      {u"content/AudioWorkspaceSnapshot.h"_s, "struct AudioWorkspaceSnapshot\n{\n};\n"},
                      {u"app/AppSeams.cpp"_s, "std::function<void(ContentView &)> present;\n"}}
-            << QStringList{u"ui/compose/ScenarioComposeStageHost.h -> std::function<ContentView>"_s,
+            << QStringList{u"ui/compose/ComposeHost.h -> std::function<ContentView>"_s,
                            u"ui/files/MaterialsStageHost.cpp -> std::function<ContentView>"_s,
                            u"ui/files/MaterialsStageHost.cpp -> std::move_only_function<AudioExportPanel>"_s};
         QTest::newRow("a callable over a name two folders define")

@@ -22,10 +22,8 @@ QList<AudioShortCandidateRow> audioShortCandidateRows(const QList<AudioShortCand
 }
 
 AudioShortGenerationCandidatesPanelPresenter::AudioShortGenerationCandidatesPanelPresenter(
-    QList<AudioShortCandidate> candidates, TavlinPresentationLocale locale, bool isEnabled, Select select,
-    QObject *parent)
-    : QObject(parent), m_candidates(std::move(candidates)), m_locale(locale), m_isEnabled(isEnabled),
-      m_select(std::move(select))
+    QList<AudioShortCandidate> candidates, TavlinPresentationLocale locale, bool isEnabled, QObject *parent)
+    : QObject(parent), m_candidates(std::move(candidates)), m_locale(locale), m_isEnabled(isEnabled)
 {
 }
 
@@ -77,11 +75,12 @@ QVariantList AudioShortGenerationCandidatesPanelPresenter::rowMaps() const
 
 void AudioShortGenerationCandidatesPanelPresenter::select(qint64 id)
 {
-    if (!m_isEnabled || !m_select)
+    if (!m_isEnabled)
         return;
     for (const AudioShortCandidate &candidate : std::as_const(m_candidates)) {
         if (candidate.id == id) {
-            m_select(candidate);
+            const AudioShortCandidate chosen = candidate; // a receiver may replace the candidates
+            Q_EMIT candidateSelected(chosen);
             return;
         }
     }

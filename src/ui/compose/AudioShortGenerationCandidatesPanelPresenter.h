@@ -12,7 +12,6 @@
 #include <QVariantList>
 #include <QtQmlIntegration/qqmlintegration.h>
 
-#include <functional>
 #include <optional>
 
 namespace tavlin {
@@ -46,11 +45,9 @@ class AudioShortGenerationCandidatesPanelPresenter : public QObject
     Q_PROPERTY(QVariantList rows READ rowMaps NOTIFY rowsChanged)
 
 public:
-    using Select = std::function<void(const AudioShortCandidate &)>;
-
     AudioShortGenerationCandidatesPanelPresenter(QList<AudioShortCandidate> candidates,
                                                  TavlinPresentationLocale locale, bool isEnabled,
-                                                 Select select, QObject *parent = nullptr);
+                                                 QObject *parent = nullptr);
 
     const QList<AudioShortCandidate> &candidates() const { return m_candidates; }
     void setCandidates(QList<AudioShortCandidate> candidates);
@@ -64,7 +61,7 @@ public:
     QList<AudioShortCandidateRow> rows() const { return audioShortCandidateRows(m_candidates, m_locale); }
     QVariantList rowMaps() const;
 
-    // Calls select with the candidate of that id while the panel is enabled.
+    // Announces the candidate of that id as selected while the panel is enabled.
     Q_INVOKABLE void select(qint64 id);
 
 private:
@@ -84,12 +81,12 @@ Q_SIGNALS:
     void localeChanged();
     void isEnabledChanged();
     void rowsChanged();
+    void candidateSelected(const tavlin::AudioShortCandidate &candidate);
 
 private:
     QList<AudioShortCandidate> m_candidates;
     TavlinPresentationLocale m_locale;
     bool m_isEnabled;
-    Select m_select;
 };
 
 } // namespace tavlin

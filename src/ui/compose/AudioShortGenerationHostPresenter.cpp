@@ -19,12 +19,15 @@ bool audioShortGenerationReportsCreated(const AudioShortGenerationStore::State &
 }
 
 AudioShortGenerationHostPresenter::AudioShortGenerationHostPresenter(
-    AudioShortGenerationStore *store, TavlinPresentationLocale locale, Action generate, Action close,
-    Action created, TavlinUpdateSafetyEnvironment *updateSafety, QObject *parent)
-    : QObject(parent), m_store(store), m_sheet(new AudioShortGenerationSheetPresenter(
-                                           store, locale, std::move(generate), std::move(close), this)),
-      m_updateSafety(updateSafety), m_created(std::move(created))
+    AudioShortGenerationStore *store, TavlinPresentationLocale locale,
+    TavlinUpdateSafetyEnvironment *updateSafety, QObject *parent)
+    : QObject(parent), m_store(store), m_sheet(new AudioShortGenerationSheetPresenter(store, locale, this)),
+      m_updateSafety(updateSafety)
 {
+    connect(m_sheet, &AudioShortGenerationSheetPresenter::generateRequested, this,
+            &AudioShortGenerationHostPresenter::generateRequested);
+    connect(m_sheet, &AudioShortGenerationSheetPresenter::closeRequested, this,
+            &AudioShortGenerationHostPresenter::closeRequested);
     if (m_store) {
         m_lastState = m_store->state();
         connect(m_store, &AudioShortGenerationStore::changed, this,
@@ -46,8 +49,8 @@ void AudioShortGenerationHostPresenter::storeChanged()
 {
     const AudioShortGenerationStore::State previous = std::exchange(m_lastState, m_store->state());
     publishChanges();
-    if (audioShortGenerationReportsCreated(previous, m_lastState) && m_created)
-        m_created();
+    if (audioShortGenerationReportsCreated(previous, m_lastState))
+        Q_EMIT created();
 }
 
 void AudioShortGenerationHostPresenter::publishChanges()

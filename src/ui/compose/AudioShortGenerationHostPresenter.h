@@ -10,8 +10,6 @@
 #include <QPointer>
 #include <QtQmlIntegration/qqmlintegration.h>
 
-#include <functional>
-
 namespace tavlin {
 
 // The update blockers the Short host holds while shown: a running generation blocks as an
@@ -35,12 +33,10 @@ class AudioShortGenerationHostPresenter : public QObject
     Q_PROPERTY(bool blocksGeneratorDraft READ blocksGeneratorDraft NOTIFY blocksGeneratorDraftChanged)
 
 public:
-    using Action = AudioShortGenerationSheetPresenter::Action;
-
-    // created is called each time the store's state turns into a created one. updateSafety may
-    // be null (no updater): then no blocker is registered.
+    // The sheet's generate and close requests come as this host's; created follows each time the
+    // store's state turns into a created one. updateSafety may be null (no updater): then no blocker
+    // is registered.
     AudioShortGenerationHostPresenter(AudioShortGenerationStore *store, TavlinPresentationLocale locale,
-                                      Action generate, Action close, Action created,
                                       TavlinUpdateSafetyEnvironment *updateSafety = nullptr,
                                       QObject *parent = nullptr);
 
@@ -65,6 +61,9 @@ Q_SIGNALS:
     void changed();
     void blocksOperationChanged();
     void blocksGeneratorDraftChanged();
+    void generateRequested();
+    void closeRequested();
+    void created();
 
 private:
     void storeChanged();
@@ -72,7 +71,6 @@ private:
     QPointer<AudioShortGenerationStore> m_store;
     AudioShortGenerationSheetPresenter *m_sheet;
     QPointer<TavlinUpdateSafetyEnvironment> m_updateSafety;
-    Action m_created;
     AudioShortGenerationStore::State m_lastState;
 };
 

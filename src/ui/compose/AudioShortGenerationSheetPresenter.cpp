@@ -8,10 +8,8 @@ namespace tavlin {
 
 AudioShortGenerationSheetPresenter::AudioShortGenerationSheetPresenter(AudioShortGenerationStore *store,
                                                                        TavlinPresentationLocale locale,
-                                                                       Action generate, Action close,
                                                                        QObject *parent)
-    : QObject(parent), m_store(store), m_locale(locale), m_generate(std::move(generate)),
-      m_close(std::move(close))
+    : QObject(parent), m_store(store), m_locale(locale)
 {
     if (m_store)
         connect(m_store, &AudioShortGenerationStore::changed, this,
@@ -102,14 +100,13 @@ void AudioShortGenerationSheetPresenter::setSpeakerExcluded(const QString &name,
 
 void AudioShortGenerationSheetPresenter::generate()
 {
-    if (m_store && m_store->canGenerate() && m_generate)
-        m_generate();
+    if (m_store && m_store->canGenerate())
+        Q_EMIT generateRequested();
 }
 
 void AudioShortGenerationSheetPresenter::close()
 {
-    if (m_close)
-        m_close();
+    Q_EMIT closeRequested();
 }
 
 void AudioShortGenerationSheetPresenter::appear()

@@ -13,8 +13,6 @@
 #include <QVariantList>
 #include <QtQmlIntegration/qqmlintegration.h>
 
-#include <functional>
-
 namespace tavlin {
 
 // What the Short sheet shows and does over the Shorts store. Everything shown follows the store;
@@ -60,12 +58,10 @@ class AudioShortGenerationSheetPresenter : public QObject
     Q_PROPERTY(QString noteText READ noteText NOTIFY noteTextChanged)
 
 public:
-    using Action = std::function<void()>;
-
-    // generate is the primary action (the store decides whether it sends or only verifies);
-    // close is Cancel. A null store shows no selection and allows nothing.
+    // generateRequested is the primary action (the store decides whether it sends or only verifies);
+    // closeRequested is Cancel. A null store shows no selection and allows nothing.
     AudioShortGenerationSheetPresenter(AudioShortGenerationStore *store, TavlinPresentationLocale locale,
-                                       Action generate, Action close, QObject *parent = nullptr);
+                                       QObject *parent = nullptr);
     // A sheet destroyed while on screen has left it.
     ~AudioShortGenerationSheetPresenter() override;
 
@@ -109,7 +105,7 @@ public:
     // A slider position: stored as the nearest whole second.
     Q_INVOKABLE void moveDuration(double position);
     Q_INVOKABLE void setSpeakerExcluded(const QString &name, bool excluded);
-    // Calls generate only while the store allows it.
+    // Asks for the generation only while the store allows it.
     Q_INVOKABLE void generate();
     Q_INVOKABLE void close();
     Q_INVOKABLE void appear();
@@ -153,6 +149,8 @@ private:
 
 Q_SIGNALS:
     void changed();
+    void generateRequested();
+    void closeRequested();
     void localeChanged();
     void titleTextChanged();
     void cancelTextChanged();
@@ -185,8 +183,6 @@ private:
 
     QPointer<AudioShortGenerationStore> m_store;
     TavlinPresentationLocale m_locale;
-    Action m_generate;
-    Action m_close;
     AudioShortGenerationSheetPresentation m_shown;
     bool m_isShown = false;
 };

@@ -3,7 +3,7 @@
 #include "content/AppModelContentStates.h"
 #include "content/AppModelRefreshStates.h"
 #include "content/AudioShortGeneration.h"
-#include "content/AudioWorkspaceSnapshot.h"
+#include "ui/compose/ComposerReading.h"
 
 #include <QObject>
 #include <QUuid>
@@ -13,10 +13,10 @@
 
 namespace tavlin {
 
-class ScenarioComposer;
-
 // What the compose stage reads of the application. The application's is AppModelComposeSeam; tests
-// supply their own. Main thread only; `changed` follows every published change of what it reads.
+// supply their own. Main thread only; `changed` follows every published change of what it reads but
+// the composer, whose changes come as `composerChanged` and, for a generation's progress alone,
+// `composerProgressChanged`.
 class ComposeSource : public QObject
 {
     Q_OBJECT
@@ -24,8 +24,6 @@ class ComposeSource : public QObject
 public:
     using QObject::QObject;
 
-    // The window's workspace snapshot (the model's, with the window's own facts laid over it).
-    virtual AudioWorkspaceSnapshot snapshot() const = 0;
     virtual std::optional<QUuid> selectedProjectID() const = 0;
     virtual std::uint64_t sessionGeneration() const = 0;
     virtual AudioTranscriptState transcriptState() const = 0;
@@ -33,11 +31,13 @@ public:
     virtual AudioShortsGenerationState shortsGenerationState() const = 0;
     // Whether the application could name the owner of a Short for the current material.
     virtual bool hasShortGenerationOwner() const = 0;
-    // The story composer the stage edits and runs; it announces its own changes.
-    virtual ScenarioComposer *composer() const = 0;
+    // The story composer's published state; none without a composer.
+    virtual std::optional<ComposerReading> composer() const = 0;
 
 Q_SIGNALS:
     void changed();
+    void composerChanged();
+    void composerProgressChanged();
 };
 
 } // namespace tavlin

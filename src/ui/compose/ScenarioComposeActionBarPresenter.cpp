@@ -58,17 +58,17 @@ QString selectionSummary(const ScenarioDraft &draft, const std::optional<QString
     return parts.join(QStringLiteral(" · "));
 }
 
-ScenarioComposeActionBarValues composeActionBarValues(const ScenarioComposer &composer,
+ScenarioComposeActionBarValues composeActionBarValues(const ComposerReading &composer,
                                                       const ScenarioComposeActionBarInputs &inputs)
 {
     const TavlinStudioCatalog &strings = TavlinPresentationStrings::forLocale(inputs.locale).studio;
-    const bool canRetry = composer.canRetryGeneration();
-    const ScenarioComposePresentation presentation(composer.state(), strings, canRetry);
-    const std::optional<ScenarioTranscriptContext> &context = composer.context();
+    const bool canRetry = composer.canRetryGeneration;
+    const ScenarioComposePresentation presentation(composer.state, strings, canRetry);
+    const std::optional<ScenarioTranscriptContext> &context = composer.context;
     const bool hidden = inputs.isAccessibilityHidden;
 
     ScenarioComposeActionBarValues values;
-    values.summary = selectionSummary(composer.draft(), inputs.planMode, strings);
+    values.summary = selectionSummary(composer.draft, inputs.planMode, strings);
     values.planNotice = inputs.planNotice;
     const auto notice = [&](QString text, QString identifier, Style style, QString image) {
         values.notices.append({std::move(text), std::move(identifier), style, std::move(image), hidden});
@@ -96,14 +96,14 @@ ScenarioComposeActionBarValues composeActionBarValues(const ScenarioComposer &co
     values.generateNote = strings.generateNote;
     values.generateCancel = strings.generateCancel;
 
-    values.showsVersions = composer.state().kind == Kind::completed && bool(inputs.showVersions);
+    values.showsVersions = composer.state.kind == Kind::completed && inputs.offersVersions;
     values.versionsTitle = ScenarioComposeSectionTexts::of(strings.locale).versions;
     values.showsRetry = canRetry;
     values.retryTitle = strings.retry;
     values.retryEnabled = inputs.isExecutionEnabled;
     values.retryAccessibilityLabel = presentation.retryAccessibilityLabel;
     values.generateTitle = presentation.showsProgress ? strings.generating : strings.generate;
-    values.generateEnabled = composer.canGenerate() && inputs.isExecutionEnabled;
+    values.generateEnabled = composer.canGenerate && inputs.isExecutionEnabled;
     values.generateAccessibilityLabel = presentation.generateAccessibilityLabel;
     values.showsCancel = presentation.showsCancel;
     values.cancelTitle = strings.cancel;
@@ -111,15 +111,17 @@ ScenarioComposeActionBarValues composeActionBarValues(const ScenarioComposer &co
     return values;
 }
 
-ScenarioComposeActionBarPresenter::ScenarioComposeActionBarPresenter(ScenarioComposer *composer,
+ScenarioComposeActionBarPresenter::ScenarioComposeActionBarPresenter(ComposeSource *source,
+                                                                     StageActionsRef<ComposeActions> actions,
                                                                      ScenarioComposeActionBarInputs inputs,
                                                                      QObject *parent)
-    : QObject(parent), m_composer(composer), m_inputs(std::move(inputs)), m_turn(this, [this] { refresh(); })
+    : QObject(parent), m_source(source), m_actions(actions), m_inputs(std::move(inputs)),
+      m_turn(this, [this] { refresh(); })
 {
-    if (m_composer) {
+    if (m_source) {
         // The progress carries the pool warning that the bar shows.
-        connect(m_composer, &ScenarioComposer::changed, this, [this] { m_turn.request(); });
-        connect(m_composer, &ScenarioComposer::progressChanged, this, [this] { m_turn.request(); });
+        connect(m_source, &ComposeSource::composerChanged, this, [this] { m_turn.request(); });
+        connect(m_source, &ComposeSource::composerProgressChanged, this, [this] { m_turn.request(); });
     }
     refresh();
     {
@@ -137,8 +139,8 @@ void ScenarioComposeActionBarPresenter::setInputs(ScenarioComposeActionBarInputs
 void ScenarioComposeActionBarPresenter::refresh()
 {
     m_turn.markRun();
-    if (m_composer)
-        m_values = composeActionBarValues(*m_composer, m_inputs);
+    if (const std::optional<ComposerReading> composer = m_source ? m_source->composer() : std::nullopt)
+        m_values = composeActionBarValues(*composer, m_inputs);
     publishChanges();
 }
 
@@ -173,26 +175,26 @@ QVariantList ScenarioComposeActionBarPresenter::notices() const
 
 void ScenarioComposeActionBarPresenter::generate()
 {
-    if (!m_values.showsRetry && m_values.generateEnabled && m_inputs.generate)
-        std::function<void()>(m_inputs.generate)(); // a copy: the call may replace the inputs
+    if (!m_values.showsRetry && m_values.generateEnabled)
+        Q_EMIT generateRequested();
 }
 
 void ScenarioComposeActionBarPresenter::retry()
 {
-    if (m_values.showsRetry && m_values.retryEnabled && m_inputs.retry)
-        std::function<void()>(m_inputs.retry)(); // a copy: the call may replace the inputs
+    if (m_values.showsRetry && m_values.retryEnabled)
+        Q_EMIT retryRequested();
 }
 
 void ScenarioComposeActionBarPresenter::cancel()
 {
-    if (m_values.showsCancel && m_composer)
-        m_composer->cancelGeneration();
+    if (m_values.showsCancel)
+        m_actions.call(&ComposeActions::cancelStoryGeneration);
 }
 
 void ScenarioComposeActionBarPresenter::showVersions()
 {
-    if (m_values.showsVersions && m_inputs.showVersions)
-        std::function<void()>(m_inputs.showVersions)(); // a copy: the call may replace the inputs
+    if (m_values.showsVersions)
+        Q_EMIT versionsRequested();
 }
 
 void ScenarioComposeActionBarPresenter::publishChanges()

@@ -3,6 +3,10 @@
 #include "content/ScenarioComposer.h"
 #include "core/OncePerTurn.h"
 #include "core/PublishedValue.h"
+#include "ui/common/StageActionsRef.h"
+#include "ui/compose/ComposeActions.h"
+#include "ui/compose/ComposeSource.h"
+#include "ui/compose/ComposerReading.h"
 #include "ui/compose/ScenarioNoticeProductView.h"
 #include "ui/presentation/TavlinPresentationLocale.h"
 #include "ui/presentation/TavlinStudioCatalog.h"
@@ -16,7 +20,6 @@
 #include <QVariantList>
 #include <QtQmlIntegration/qqmlintegration.h>
 
-#include <functional>
 #include <optional>
 
 namespace tavlin {
@@ -31,13 +34,11 @@ struct ScenarioComposeActionBarInputs
 {
     TavlinPresentationLocale locale = TavlinPresentationLocale::en;
     TavlinTheme theme = TavlinTheme::light;
-    std::function<void()> generate;
-    std::function<void()> retry;
     bool isAccessibilityHidden = false;
     bool isExecutionEnabled = true;
     std::optional<QString> planNotice;
     std::optional<QString> planMode;
-    std::function<void()> showVersions; // empty: no versions button
+    bool offersVersions = true; // false: no versions button
 };
 
 // The bar's content for one composer state.
@@ -63,11 +64,13 @@ struct ScenarioComposeActionBarValues
     QString cancelAccessibilityLabel;
 };
 
-ScenarioComposeActionBarValues composeActionBarValues(const ScenarioComposer &composer,
+ScenarioComposeActionBarValues composeActionBarValues(const ComposerReading &composer,
                                                       const ScenarioComposeActionBarInputs &inputs);
 
 // The sticky bar under the story settings stage: the selection summary, the plan and context
-// notices, and generate or retry, cancel and the way to the versions.
+// notices, and generate or retry, cancel and the way to the versions. It reads the composer from the
+// stage's source; cancel goes to the stage's actions, and generate, retry and the way to the versions
+// are asked of the host, which knows what else may stand in their way.
 class ScenarioComposeActionBarPresenter : public QObject
 {
     Q_OBJECT
@@ -103,8 +106,8 @@ class ScenarioComposeActionBarPresenter : public QObject
         QString cancelAccessibilityLabel READ cancelAccessibilityLabel NOTIFY cancelAccessibilityLabelChanged)
 
 public:
-    ScenarioComposeActionBarPresenter(ScenarioComposer *composer, ScenarioComposeActionBarInputs inputs,
-                                      QObject *parent = nullptr);
+    ScenarioComposeActionBarPresenter(ComposeSource *source, StageActionsRef<ComposeActions> actions,
+                                      ScenarioComposeActionBarInputs inputs, QObject *parent = nullptr);
 
     void setInputs(ScenarioComposeActionBarInputs inputs);
     const ScenarioComposeActionBarValues &values() const { return m_values; }
@@ -197,11 +200,16 @@ Q_SIGNALS:
     void showsCancelChanged();
     void cancelTitleChanged();
     void cancelAccessibilityLabelChanged();
+    // The buttons the host answers.
+    void generateRequested();
+    void retryRequested();
+    void versionsRequested();
 
 private:
     void refresh();
 
-    QPointer<ScenarioComposer> m_composer;
+    QPointer<ComposeSource> m_source;
+    StageActionsRef<ComposeActions> m_actions;
     ScenarioComposeActionBarInputs m_inputs;
     ScenarioComposeActionBarValues m_values;
     // The composer's changes reach the bar once per turn.

@@ -7,7 +7,7 @@ import Tavlin.Ui.Compose
 // at its own height, right above the workspace next-step bar, reporting that height.
 Item {
     id: section
-    required property ScenarioComposeStageHost composeHost
+    required property ComposeHost composeHost
 
     objectName: "audio-studio-action-bar-section"
     implicitHeight: (bar.count > 0 ? (bar.itemAt(0)?.implicitHeight ?? 0) : 0) + section.composeHost.nextStepBarHeight

@@ -8,7 +8,7 @@ import Tavlin.Ui.Compose
 // why, a progress indicator while something is being checked, and the way forward.
 Item {
     id: card
-    required property ScenarioComposeStageHost composeHost
+    required property ComposeHost composeHost
     readonly property var panel: card.composeHost.panel
 
     implicitHeight: content.implicitHeight + 40

@@ -8,7 +8,7 @@ import Tavlin.Ui.Compose
 // requests move. The workspace lays the action bar section over the bottom edge and keeps room for it.
 Item {
     id: compose
-    required property ScenarioComposeStageHost composeHost
+    required property ComposeHost composeHost
     // The workspace's scroll view; without one the scroll requests move nothing.
     property Flickable scrollView: null
 

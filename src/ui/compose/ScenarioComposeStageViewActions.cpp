@@ -62,7 +62,8 @@ void ScenarioComposeStageViewPresenter::toggleNotes()
 
 void ScenarioComposeStageViewPresenter::setWishes(const QString &wishes)
 {
-    if (m_composer && m_composer->draft().wishes == wishes)
+    if (const std::optional<ComposerReading> composer = this->composer();
+        composer && composer->draft.wishes == wishes)
         return;
     edit([wishes](ScenarioDraft &d) { d.wishes = wishes; });
 }
@@ -130,7 +131,8 @@ void ScenarioComposeStageViewPresenter::setThemeEmphasis(const QString &label, i
 {
     if (emphasisIndex < 0 || emphasisIndex >= int(allScenarioEmphases.size()))
         return;
-    if (!m_composer || !m_composer->draft().selectedThemes.contains(label))
+    if (const std::optional<ComposerReading> composer = this->composer();
+        !composer || !composer->draft.selectedThemes.contains(label))
         return;
     const ScenarioEmphasis emphasis = allScenarioEmphases[emphasisIndex];
     edit([label, emphasis](ScenarioDraft &d) {
@@ -153,17 +155,18 @@ void ScenarioComposeStageViewPresenter::toggleGuaranteeSpeakers()
 
 void ScenarioComposeStageViewPresenter::toggleSpeaker(const QString &speaker)
 {
-    if (!m_composer)
+    const std::optional<ComposerReading> composer = this->composer();
+    if (!composer)
         return;
     if (const std::optional<ScenarioComposer::DraftMutation> mutation =
-            speakerToggle(m_composer->draft(), m_composer->context(), speaker))
+            speakerToggle(composer->draft, composer->context, speaker))
         edit(*mutation);
 }
 
 void ScenarioComposeStageViewPresenter::toggleOpening(const QString &pinValue)
 {
     const std::optional<ScenarioStandoutMoment> found = moment(pinValue);
-    if (!found || m_composer->draft().pinnedExclude.contains(pinValue))
+    if (!found || isPinExcluded(pinValue))
         return;
     edit([m = *found](ScenarioDraft &d) { d.toggleOpeningPin(m); });
 }
@@ -171,7 +174,7 @@ void ScenarioComposeStageViewPresenter::toggleOpening(const QString &pinValue)
 void ScenarioComposeStageViewPresenter::toggleClosing(const QString &pinValue)
 {
     const std::optional<ScenarioStandoutMoment> found = moment(pinValue);
-    if (!found || m_composer->draft().pinnedExclude.contains(pinValue))
+    if (!found || isPinExcluded(pinValue))
         return;
     edit([m = *found](ScenarioDraft &d) { d.toggleClosingPin(m); });
 }
@@ -179,7 +182,7 @@ void ScenarioComposeStageViewPresenter::toggleClosing(const QString &pinValue)
 void ScenarioComposeStageViewPresenter::togglePriority(const QString &pinValue)
 {
     const std::optional<ScenarioStandoutMoment> found = moment(pinValue);
-    if (!found || m_composer->draft().pinnedExclude.contains(pinValue))
+    if (!found || isPinExcluded(pinValue))
         return;
     edit([pinValue](ScenarioDraft &d) { toggle(d.pinnedInclude, pinValue); });
 }
@@ -247,20 +250,21 @@ void ScenarioComposeStageViewPresenter::cancelPicker()
 
 void ScenarioComposeStageViewPresenter::toggleFineTuning()
 {
-    if (!m_inputs.setAdvancedExpanded)
+    if (!m_presentation)
         return;
-    const bool expanded = m_inputs.isAdvancedExpanded && m_inputs.isAdvancedExpanded();
-    m_inputs.setAdvancedExpanded(!expanded);
+    m_presentation->setScenarioAdvancedExpanded(!isAdvancedExpanded());
     refresh();
 }
 
 void ScenarioComposeStageViewPresenter::toggleAdvancedRow(const QString &row)
 {
     const std::optional<ScenarioComposeAdvancedRow> parsed = scenarioComposeAdvancedRowFromRawValue(row);
-    if (!parsed || m_inputs.isAccessibilityHidden || !m_composer)
+    if (!parsed || m_inputs.isAccessibilityHidden)
         return;
-    if (*parsed == ScenarioComposeAdvancedRow::focus &&
-        focusOptionIDs(m_composer->draft().projectType).isEmpty())
+    const std::optional<ComposerReading> composer = this->composer();
+    if (!composer)
+        return;
+    if (*parsed == ScenarioComposeAdvancedRow::focus && focusOptionIDs(composer->draft.projectType).isEmpty())
         return;
     ScenarioComposeStageState view = m_view;
     toggle(view.expandedAdvancedRow, *parsed);
@@ -269,9 +273,9 @@ void ScenarioComposeStageViewPresenter::toggleAdvancedRow(const QString &row)
 
 void ScenarioComposeStageViewPresenter::toggleFocusArea(const QString &id)
 {
-    if (m_inputs.isAccessibilityHidden || !m_composer)
+    if (m_inputs.isAccessibilityHidden || !composer())
         return;
-    m_composer->toggleFocusArea(id);
+    m_actions.call(&ComposeActions::toggleFocusArea, id);
 }
 
 void ScenarioComposeStageViewPresenter::setFocusStrength(int strengthIndex)
@@ -285,19 +289,17 @@ void ScenarioComposeStageViewPresenter::setFocusStrength(int strengthIndex)
 
 void ScenarioComposeStageViewPresenter::toggleExclusion(const QString &id)
 {
-    if (m_inputs.isAccessibilityHidden || !m_composer)
+    if (m_inputs.isAccessibilityHidden || !composer())
         return;
-    m_composer->toggleExclusion(id);
+    m_actions.call(&ComposeActions::toggleExclusion, id);
 }
 
 void ScenarioComposeStageViewPresenter::generateShorts()
 {
     if (m_inputs.isAccessibilityHidden ||
-        m_inputs.shortsGenerationState == AudioShortsGenerationState::generating ||
-        !m_inputs.onGenerateShorts)
+        m_inputs.shortsGenerationState == AudioShortsGenerationState::generating)
         return;
-    const std::function<void()> collect = m_inputs.onGenerateShorts;
-    collect();
+    m_actions.call(&ComposeActions::generateShortCandidates);
 }
 
 void ScenarioComposeStageViewPresenter::revealMaterialTab(const QString &tab)
@@ -315,8 +317,8 @@ void ScenarioComposeStageViewPresenter::revealMaterialTab(const QString &tab)
 
 void ScenarioComposeStageViewPresenter::openFineTuning()
 {
-    if (m_inputs.setAdvancedExpanded)
-        m_inputs.setAdvancedExpanded(true);
+    if (m_presentation)
+        m_presentation->setScenarioAdvancedExpanded(true);
     refresh();
     Q_EMIT scrollRequested(fineTuningScrollIdentity);
 }

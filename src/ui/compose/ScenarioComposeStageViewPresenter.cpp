@@ -5,6 +5,8 @@
 #include "ui/compose/ScenarioComposeParametersSection.h"
 #include "ui/compose/ScenarioComposeStatusSection.h"
 #include "ui/compose/ScenarioComposeSummaryCounters.h"
+#include "ui/workspace/AudioWorkspacePresentationLifecycleOwner.h"
+#include "ui/workspace/StageWindow.h"
 
 #include <QVariantList>
 
@@ -33,21 +35,21 @@ QCoro::Task<void> includeInPlan(QPointer<AudioStoryPlanStudioStore> store, QUuid
 
 } // namespace
 
-ScenarioComposeStageViewPresenter::ScenarioComposeStageViewPresenter(ScenarioComposer *composer,
-                                                                     AudioStoryPlanStudioStore *planStore,
-                                                                     ScenarioComposeStageInputs inputs,
-                                                                     QObject *parent)
-    : QObject(parent), m_composer(composer), m_planStore(planStore), m_inputs(std::move(inputs)),
-      m_quoteIndex(m_inputs.transcript),
-      m_candidatesPanel(new AudioShortGenerationCandidatesPanelPresenter(
-          {}, m_inputs.locale, false,
-          [this](const AudioShortCandidate &candidate) { candidateChosen(candidate); }, this)),
+ScenarioComposeStageViewPresenter::ScenarioComposeStageViewPresenter(
+    ComposeSource *source, StageActionsRef<ComposeActions> actions, AudioStoryPlanStudioStore *planStore,
+    AudioWorkspacePresentationLifecycleOwner *presentation, StageWindow *window, ScenarioComposeStageInputs inputs,
+    QObject *parent)
+    : QObject(parent), m_source(source), m_actions(actions), m_planStore(planStore),
+      m_presentation(presentation), m_window(window), m_inputs(std::move(inputs)), m_quoteIndex(m_inputs.transcript),
+      m_candidatesPanel(new AudioShortGenerationCandidatesPanelPresenter({}, m_inputs.locale, false, this)),
       m_turn(this, [this] { refresh(); })
 {
+    connect(m_candidatesPanel, &AudioShortGenerationCandidatesPanelPresenter::candidateSelected, this,
+            &ScenarioComposeStageViewPresenter::chooseShortCandidate);
     const auto requestRefresh = [this] { m_turn.request(); };
-    if (m_composer) {
-        connect(m_composer, &ScenarioComposer::changed, this, requestRefresh);
-        connect(m_composer, &ScenarioComposer::progressChanged, this, requestRefresh);
+    if (m_source) {
+        connect(m_source, &ComposeSource::composerChanged, this, requestRefresh);
+        connect(m_source, &ComposeSource::composerProgressChanged, this, requestRefresh);
     }
     if (m_planStore)
         connect(m_planStore, &AudioStoryPlanStudioStore::changed, this, requestRefresh);
@@ -77,12 +79,12 @@ void ScenarioComposeStageViewPresenter::setStoryPlan(AudioStoryPlanStudioViewPre
 ScenarioComposeStageSnapshot ScenarioComposeStageViewPresenter::snapshot() const
 {
     ScenarioComposeStageSnapshot s;
-    if (m_composer) {
-        s.draft = m_composer->draft();
-        s.state = m_composer->state();
-        s.context = m_composer->context();
-        s.summary = m_composer->materialSummary();
-        s.canRetry = m_composer->canRetryGeneration();
+    if (std::optional<ComposerReading> composer = this->composer()) {
+        s.draft = std::move(composer->draft);
+        s.state = std::move(composer->state);
+        s.context = std::move(composer->context);
+        s.summary = std::move(composer->materialSummary);
+        s.canRetry = composer->canRetryGeneration;
     }
     s.locale = m_inputs.locale;
     s.theme = m_inputs.theme;
@@ -100,9 +102,9 @@ ScenarioComposeStageSnapshot ScenarioComposeStageViewPresenter::snapshot() const
         }
     }
     s.shortsGenerationState = m_inputs.shortsGenerationState;
-    s.offersShortCandidate = bool(m_inputs.onGenerateShortCandidate);
+    s.offersShortCandidate = m_inputs.offersShortCandidate;
     s.canGenerateShortCandidate = m_inputs.canGenerateShortCandidate;
-    s.isAdvancedExpanded = m_inputs.isAdvancedExpanded && m_inputs.isAdvancedExpanded();
+    s.isAdvancedExpanded = isAdvancedExpanded();
     s.view = m_view;
     s.readFindings();
     return s;
@@ -181,31 +183,48 @@ bool ScenarioComposeStageViewPresenter::pickerEnabled() const
     return m_planStore && m_planStore->canEdit();
 }
 
+std::optional<ComposerReading> ScenarioComposeStageViewPresenter::composer() const
+{
+    return m_source ? m_source->composer() : std::nullopt;
+}
+
+bool ScenarioComposeStageViewPresenter::isPinExcluded(const QString &pinValue) const
+{
+    const std::optional<ComposerReading> composer = this->composer();
+    return composer && composer->draft.pinnedExclude.contains(pinValue);
+}
+
+bool ScenarioComposeStageViewPresenter::isAdvancedExpanded() const
+{
+    return m_presentation && m_presentation->isScenarioAdvancedExpanded();
+}
+
 void ScenarioComposeStageViewPresenter::appear()
 {
-    if (!m_storyPlan || !m_composer)
+    if (!m_storyPlan)
         return;
-    const ScenarioDraft &draft = m_composer->draft();
-    if (draft.pinnedOpening || draft.pinnedClosing)
-        m_composer->normalizeDraft();
+    const std::optional<ComposerReading> composer = this->composer();
+    if (composer && (composer->draft.pinnedOpening || composer->draft.pinnedClosing))
+        m_actions.call(&ComposeActions::normalizeDraft);
 }
 
 void ScenarioComposeStageViewPresenter::edit(const ScenarioComposer::DraftMutation &mutation)
 {
-    if (m_inputs.isAccessibilityHidden || !m_composer) {
+    if (m_inputs.isAccessibilityHidden || !composer()) {
         refresh(); // the fields show the unchanged draft again
         return;
     }
-    m_composer->updateDraft(mutation);
+    m_actions.call(&ComposeActions::updateDraft, mutation);
     // A refused edit publishes nothing; the fields still show the draft again.
     refresh();
 }
 
 std::optional<ScenarioStandoutMoment> ScenarioComposeStageViewPresenter::moment(const QString &pinValue) const
 {
-    if (!m_composer || !m_composer->materialSummary())
+    const std::optional<ComposerReading> composer = this->composer();
+    if (!composer || !composer->materialSummary)
         return std::nullopt;
-    for (const ScenarioStandoutMoment &found : m_composer->materialSummary()->standoutMomentFindings())
+    for (const ScenarioStandoutMoment &found : composer->materialSummary->standoutMomentFindings())
         if (found.pinValue == pinValue)
             return found;
     return std::nullopt;
@@ -222,13 +241,18 @@ void ScenarioComposeStageViewPresenter::addSegmentToPlan(const QUuid &segmentID)
                    });
 }
 
-void ScenarioComposeStageViewPresenter::candidateChosen(const AudioShortCandidate &candidate)
+void ScenarioComposeStageViewPresenter::chooseShortCandidate(const AudioShortCandidate &candidate)
 {
     if (m_inputs.isAccessibilityHidden || !m_inputs.canGenerateShortCandidate ||
-        !m_inputs.onGenerateShortCandidate)
+        !m_inputs.offersShortCandidate)
         return;
-    const std::function<void(const AudioShortCandidate &)> choose = m_inputs.onGenerateShortCandidate;
-    choose(candidate);
+    ComposeActions *actions = m_actions.get();
+    if (!actions)
+        return;
+    const bool presented = actions->selectShortCandidate(candidate);
+    // The choice may have ended the application's side of the stage.
+    if (m_actions && m_window)
+        m_window->presentShortGenerator(presented);
 }
 
 void ScenarioComposeStageViewPresenter::publishChanges()

@@ -3,7 +3,10 @@
 #include "content/AudioShortGeneration.h"
 #include "core/OncePerTurn.h"
 #include "core/PublishedValue.h"
+#include "ui/common/StageActionsRef.h"
 #include "ui/compose/AudioShortGenerationCandidatesPanelPresenter.h"
+#include "ui/compose/ComposeActions.h"
+#include "ui/compose/ComposeSource.h"
 #include "ui/compose/ScenarioComposeMomentsSection.h"
 #include "ui/compose/ScenarioComposeStageSnapshot.h"
 #include "ui/compose/ScenarioSourceQuotePickerModel.h"
@@ -17,10 +20,12 @@
 #include <QVariantMap>
 #include <QtQmlIntegration/qqmlintegration.h>
 
-#include <functional>
 #include <optional>
 
 namespace tavlin {
+
+class AudioWorkspacePresentationLifecycleOwner;
+class StageWindow;
 
 // What the compose host hands the story settings stage each time it builds it.
 struct ScenarioComposeStageInputs
@@ -30,23 +35,20 @@ struct ScenarioComposeStageInputs
     std::optional<AudioTranscript> transcript;
     bool isAccessibilityHidden = false;
     AudioShortsGenerationState shortsGenerationState = AudioShortsGenerationState::idle;
-    std::function<void()> onGenerateShorts;
-    std::function<void(const AudioShortCandidate &)> onGenerateShortCandidate; // empty: no Short creation
+    bool offersShortCandidate = false; // false: no Short creation
     bool canGenerateShortCandidate = false;
     bool planWritesEnabled = false;
     AudioStoryPlanLoad loadPlan;
     AudioStoryPlanSave savePlan;
-    // The fine-tuning card's open state, kept outside the stage so it outlives it.
-    std::function<bool()> isAdvancedExpanded;
-    std::function<void(bool)> setAdvancedExpanded;
 };
 
 // The story settings stage: the generation status, what the service heard, the parameters card
 // and its counters, the plan and material columns and the fine-tuning card, with the stage's own
-// view state (open tab, expanded rows, picked moment, measured width). Every draft edit goes
-// through the composer, which refuses edits while a generation runs; while the stage is hidden
-// from accessibility every edit is dropped. Scrolling is the host's: the stage asks for it with
-// scrollRequested.
+// view state (open tab, expanded rows, picked moment, measured width). It reads the composer from the
+// stage's source; every draft edit goes to the stage's actions, whose composer refuses edits while a
+// generation runs; while the stage is hidden from accessibility every edit is dropped. The fine-tuning
+// card's open state is the window's presentation owner's, so that it outlives the stage. Scrolling is
+// the host's: the stage asks for it with scrollRequested.
 class ScenarioComposeStageViewPresenter : public QObject
 {
     Q_OBJECT
@@ -83,7 +85,11 @@ class ScenarioComposeStageViewPresenter : public QObject
     Q_PROPERTY(tavlin::ScenarioSourceQuotePickerModel *picker READ picker CONSTANT)
 
 public:
-    ScenarioComposeStageViewPresenter(ScenarioComposer *composer, AudioStoryPlanStudioStore *planStore,
+    // Without a presentation owner the fine-tuning card stays closed; without a window no Short
+    // generator is presented. Both must outlive the stage.
+    ScenarioComposeStageViewPresenter(ComposeSource *source, StageActionsRef<ComposeActions> actions,
+                                      AudioStoryPlanStudioStore *planStore,
+                                      AudioWorkspacePresentationLifecycleOwner *presentation, StageWindow *window,
                                       ScenarioComposeStageInputs inputs, QObject *parent = nullptr);
 
     void setInputs(ScenarioComposeStageInputs inputs);
@@ -96,7 +102,8 @@ public:
     void restoreViewState(const ScenarioComposeStageState &view) { setView(view); }
     // The values every section is built from.
     ScenarioComposeStageSnapshot snapshot() const;
-    ScenarioComposer *composer() const { return m_composer; }
+    // The fine-tuning card is open.
+    bool isAdvancedExpanded() const;
 
     QColor warningBackground() const;
     QColor stateCardBackground() const;
@@ -176,6 +183,9 @@ public:
     Q_INVOKABLE void setFocusStrength(int strengthIndex);
     Q_INVOKABLE void toggleExclusion(const QString &id);
     Q_INVOKABLE void generateShorts();
+    // A Short candidate chosen: the application chooses its moment and the window presents the Short
+    // generator when the application answers so. Only while the stage offers Short creation and may create one now.
+    void chooseShortCandidate(const AudioShortCandidate &candidate);
 
     // Summary counters.
     Q_INVOKABLE void revealMaterialTab(const QString &tab);
@@ -259,10 +269,14 @@ private:
     void edit(const ScenarioComposer::DraftMutation &mutation);
     std::optional<ScenarioStandoutMoment> moment(const QString &pinValue) const;
     void addSegmentToPlan(const QUuid &segmentID);
-    void candidateChosen(const AudioShortCandidate &candidate);
+    std::optional<ComposerReading> composer() const;
+    bool isPinExcluded(const QString &pinValue) const;
 
-    QPointer<ScenarioComposer> m_composer;
+    QPointer<ComposeSource> m_source;
+    StageActionsRef<ComposeActions> m_actions;
     QPointer<AudioStoryPlanStudioStore> m_planStore;
+    QPointer<AudioWorkspacePresentationLifecycleOwner> m_presentation;
+    StageWindow *m_window;
     QPointer<AudioStoryPlanStudioViewPresenter> m_storyPlan;
     ScenarioComposeStageInputs m_inputs;
     ScenarioComposeStageState m_view;
@@ -283,7 +297,7 @@ private:
     QVariantMap m_moments;
     QVariantMap m_fineTuning;
     QVariantMap m_pickerTexts;
-    // The composer's and the plan store's changes reach the stage once per turn.
+    // The source's composer changes and the plan store's reach the stage once per turn.
     OncePerTurn m_turn;
 };
 

@@ -19,7 +19,7 @@ ScenarioGenerationOverlay ScenarioGenerationFailureInspection::overlay() const
         made.settledSupportDetail = generationSupportDetail(*diagnostic, strings);
     made.retryTitle = retryTitle;
     made.retryEnabled = retryEnabled;
-    made.thoughtLifecycleStore = thoughtLifecycleStore;
+    made.thoughts = thoughts;
     made.retry = retry;
     made.cancel = [] {};
     return made;

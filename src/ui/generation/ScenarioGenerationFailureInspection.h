@@ -20,7 +20,7 @@ struct ScenarioGenerationFailureInspection
     bool settlesThoughtsImmediately = false;
     QString message;
     std::optional<QString> retryTitle;
-    QPointer<ScenarioGenerationThoughtLifecycleStore> thoughtLifecycleStore;
+    QPointer<ScenarioGenerationThoughts> thoughts;
     bool retryEnabled = true;
     ScenarioGenerationOverlay::Action retry;
 

@@ -20,15 +20,17 @@ template<class... F> struct Overloaded : F...
 
 } // namespace
 
-ScenarioGenerationOverlay ScenarioGenerationOverlay::running(
-    ScenarioGenerationProgress progress, std::optional<TimelinePreview> timeline, TavlinStudioCatalog strings,
-    ScenarioGenerationThoughtLifecycleStore *thoughtLifecycleStore, Action cancel)
+ScenarioGenerationOverlay ScenarioGenerationOverlay::running(ScenarioGenerationProgress progress,
+                                                             std::optional<TimelinePreview> timeline,
+                                                             TavlinStudioCatalog strings,
+                                                             ScenarioGenerationThoughts *thoughts,
+                                                             Action cancel)
 {
     ScenarioGenerationOverlay made;
     made.progress = std::move(progress);
     made.timeline = std::move(timeline);
     made.strings = std::move(strings);
-    made.thoughtLifecycleStore = thoughtLifecycleStore;
+    made.thoughts = thoughts;
     made.cancel = std::move(cancel);
     return made;
 }
@@ -109,16 +111,16 @@ void ScenarioGenerationOverlayPresenter::setThemeRawValue(const QString &theme)
         setTheme(*parsed);
 }
 
-void ScenarioGenerationOverlayPresenter::followStore(ScenarioGenerationThoughtLifecycleStore *store)
+void ScenarioGenerationOverlayPresenter::followThoughts(ScenarioGenerationThoughts *thoughts)
 {
-    if (m_followedStore == store)
+    if (m_followedThoughts == thoughts)
         return;
-    if (m_followedStore)
-        disconnect(m_followedStore, nullptr, this, nullptr);
-    m_followedStore = store;
+    if (m_followedThoughts)
+        disconnect(m_followedThoughts, nullptr, this, nullptr);
+    m_followedThoughts = thoughts;
     // Whether the model notes are shown can depend on the queue alone.
-    if (store)
-        connect(store, &ScenarioGenerationThoughtLifecycleStore::changed, this,
+    if (thoughts)
+        connect(thoughts, &ScenarioGenerationThoughts::changed, this,
                 &ScenarioGenerationOverlayPresenter::relayQueueChange);
 }
 
@@ -149,8 +151,8 @@ void ScenarioGenerationOverlayPresenter::sync()
     }
     m_activityRows.setRows(rows);
 
-    followStore(m_overlay.thoughtLifecycleStore);
-    m_thoughts.setStore(m_overlay.thoughtLifecycleStore);
+    followThoughts(m_overlay.thoughts);
+    m_thoughts.setThoughts(m_overlay.thoughts);
     m_thoughts.setTheme(m_theme);
     m_thoughts.setTitle(ScenarioGenerationViewTexts::of(ru()).modelNotes);
     m_thoughts.setSettlesImmediately(m_overlay.settlesThoughtsImmediately);
@@ -233,9 +235,10 @@ bool ScenarioGenerationOverlayPresenter::showsModelNotes() const
 {
     if (!m_overlay.progress.modelNotes.isEmpty())
         return true;
-    if (!m_overlay.thoughtLifecycleStore)
+    if (!m_overlay.thoughts)
         return false;
-    const ScenarioGenerationThoughtQueueState &queue = m_overlay.thoughtLifecycleStore->lifecycle().queue;
+    const ScenarioGenerationThoughtLifecycleState lifecycle = m_overlay.thoughts->lifecycle();
+    const ScenarioGenerationThoughtQueueState &queue = lifecycle.queue;
     return !queue.visibleEntries().isEmpty() || !queue.pendingEntries.isEmpty();
 }
 

@@ -39,8 +39,8 @@ struct ScenarioGenerationOverlay
     std::optional<QString> settledSupportDetail; // settled form only
     std::optional<QString> retryTitle;
     bool retryEnabled = true;
-    // The composer's thought store; it outlives every overlay.
-    QPointer<ScenarioGenerationThoughtLifecycleStore> thoughtLifecycleStore;
+    // The composer's thoughts; they outlive every overlay.
+    QPointer<ScenarioGenerationThoughts> thoughts;
     Action retry; // none when empty
     Action cancel;
     std::optional<bool> reduceMotionOverride; // instead of the environment's setting when given
@@ -50,8 +50,7 @@ struct ScenarioGenerationOverlay
     static ScenarioGenerationOverlay running(ScenarioGenerationProgress progress,
                                              std::optional<TimelinePreview> timeline,
                                              TavlinStudioCatalog strings,
-                                             ScenarioGenerationThoughtLifecycleStore *thoughtLifecycleStore,
-                                             Action cancel);
+                                             ScenarioGenerationThoughts *thoughts, Action cancel);
 };
 
 // The pulse frames of the running badge.
@@ -248,7 +247,7 @@ Q_SIGNALS:
 private:
     bool ru() const { return m_overlay.strings.locale == TavlinPresentationLocale::ru; }
     void sync();
-    void followStore(ScenarioGenerationThoughtLifecycleStore *store);
+    void followThoughts(ScenarioGenerationThoughts *thoughts);
     void relayQueueChange();
 
     ScenarioGenerationOverlay m_overlay;
@@ -256,7 +255,7 @@ private:
     TavlinTheme m_theme = TavlinTheme::light;
     ScenarioGenerationRowListModel m_activityRows;
     ScenarioGenerationThoughtQueuePresenter m_thoughts;
-    QPointer<ScenarioGenerationThoughtLifecycleStore> m_followedStore;
+    QPointer<ScenarioGenerationThoughts> m_followedThoughts;
     QPointer<ScenarioXMLTimelineCardPresenter> m_card;
     bool m_showsCard = false;
     bool m_queueChangePending = false;

@@ -3,21 +3,21 @@
 namespace tavlin {
 
 ScenarioGenerationThoughtQueuePresenter::ScenarioGenerationThoughtQueuePresenter(
-    ScenarioGenerationThoughtLifecycleStore *store, QObject *parent)
+    ScenarioGenerationThoughts *thoughts, QObject *parent)
     : QObject(parent)
 {
-    setStore(store);
+    setThoughts(thoughts);
 }
 
-void ScenarioGenerationThoughtQueuePresenter::setStore(ScenarioGenerationThoughtLifecycleStore *store)
+void ScenarioGenerationThoughtQueuePresenter::setThoughts(ScenarioGenerationThoughts *thoughts)
 {
-    if (m_store == store)
+    if (m_thoughts == thoughts)
         return;
-    if (m_store)
-        disconnect(m_store, nullptr, this, nullptr);
-    m_store = store;
-    if (store)
-        connect(store, &ScenarioGenerationThoughtLifecycleStore::changed, this,
+    if (m_thoughts)
+        disconnect(m_thoughts, nullptr, this, nullptr);
+    m_thoughts = thoughts;
+    if (thoughts)
+        connect(thoughts, &ScenarioGenerationThoughts::changed, this,
                 &ScenarioGenerationThoughtQueuePresenter::refreshRows);
     refreshRows();
 }
@@ -64,21 +64,25 @@ void ScenarioGenerationThoughtQueuePresenter::appear()
 
 void ScenarioGenerationThoughtQueuePresenter::feed()
 {
-    if (!m_store)
+    // Each write may let the thoughts go: they are asked again for the next one.
+    if (!m_thoughts)
         return;
     // With reduced motion every note goes straight into the history.
-    m_store->receive(nonBlankNotes(m_notes), m_reduceMotion);
+    m_thoughts->receive(nonBlankNotes(m_notes), m_reduceMotion);
+    if (!m_thoughts)
+        return;
     if (m_settlesImmediately)
-        m_store->settleAndStop();
+        m_thoughts->settleAndStop();
     else if (m_elapsedOverride)
-        m_store->advance(*m_elapsedOverride);
+        m_thoughts->advance(*m_elapsedOverride);
 }
 
 void ScenarioGenerationThoughtQueuePresenter::refreshRows()
 {
     QList<ScenarioGenerationRowListModel::Row> rows;
-    if (m_store) {
-        const ScenarioGenerationThoughtQueueState &queue = m_store->lifecycle().queue;
+    if (m_thoughts) {
+        const ScenarioGenerationThoughtLifecycleState lifecycle = m_thoughts->lifecycle();
+        const ScenarioGenerationThoughtQueueState &queue = lifecycle.queue;
         const std::optional<qint64> live = queue.liveEntryID();
         for (const ScenarioGenerationThoughtQueueEntry &entry : queue.displayedEntries()) {
             const bool isLive = live == entry.id;

@@ -4,6 +4,7 @@
 #include "core/PublishedValue.h"
 #include "ui/generation/ScenarioGenerationColors.h"
 #include "ui/generation/ScenarioGenerationRowListModel.h"
+#include "ui/generation/ScenarioGenerationThoughts.h"
 #include "ui/presentation/TavlinTheme.h"
 
 #include <QObject>
@@ -17,9 +18,9 @@
 namespace tavlin {
 
 // The model's notes of a running generation as a short list of thoughts under a heading. It keeps
-// nothing of its own: while on screen it feeds its notes into the composer's thought store (on
+// nothing of its own: while on screen it feeds its notes into the composer's thoughts (on
 // appearing, and when the non-blank notes or the reduce-motion setting change) and then settles
-// or advances the queue by its rule; the rows are whatever the store holds.
+// or advances the queue by its rule; the rows are whatever the thoughts hold.
 class ScenarioGenerationThoughtQueuePresenter : public QObject
 {
     Q_OBJECT
@@ -33,12 +34,12 @@ class ScenarioGenerationThoughtQueuePresenter : public QObject
     Q_PROPERTY(QString accessibilityLabel READ accessibilityLabel NOTIFY accessibilityLabelChanged)
 
 public:
-    // The store outlives the queue view; a null store shows the heading alone.
-    explicit ScenarioGenerationThoughtQueuePresenter(ScenarioGenerationThoughtLifecycleStore *store,
+    // The thoughts outlive the queue view; without thoughts it shows the heading alone.
+    explicit ScenarioGenerationThoughtQueuePresenter(ScenarioGenerationThoughts *thoughts,
                                                      QObject *parent = nullptr);
 
-    ScenarioGenerationThoughtLifecycleStore *store() const { return m_store; }
-    void setStore(ScenarioGenerationThoughtLifecycleStore *store);
+    ScenarioGenerationThoughts *thoughts() const { return m_thoughts; }
+    void setThoughts(ScenarioGenerationThoughts *thoughts);
     const QStringList &notes() const { return m_notes; }
     void setNotes(const QStringList &notes);
     const QString &title() const { return m_title; }
@@ -92,7 +93,7 @@ private:
     void feed();
     void refreshRows();
 
-    QPointer<ScenarioGenerationThoughtLifecycleStore> m_store;
+    QPointer<ScenarioGenerationThoughts> m_thoughts;
     QStringList m_notes;
     QString m_title;
     bool m_reduceMotion = false;

@@ -293,8 +293,11 @@ void AudioScriptsStageViewPresenter::refreshBeatRows(const std::optional<AudioSt
 
 void AudioScriptsStageViewPresenter::refreshPlanView(const std::optional<AudioStoryDetail> &detail)
 {
-    const bool wanted = detail && m_actions.storyPlanActions && m_actions.mutateStory &&
-                        detailSectionState() == DetailSection::content;
+    ScriptsActions *actions = m_actions.get();
+    const std::optional<AudioStoryPlanActions> planActions =
+        actions ? actions->storyPlanActions() : std::nullopt;
+    const bool wanted =
+        detail && planActions && writesStories() && detailSectionState() == DetailSection::content;
     if (m_planView && (!wanted || m_planView->story().id != detail->id)) {
         // Taken down: the view's disappearance cancels its reads.
         m_planView->disappear();
@@ -312,7 +315,7 @@ void AudioScriptsStageViewPresenter::refreshPlanView(const std::optional<AudioSt
     if (!m_planView) {
         const QUuid fileID = detail->fileID;
         const QUuid storyID = detail->id;
-        auto insert = [mutate = m_actions.mutateStory, fileID, storyID](
+        auto insert = [mutate = storyWrite(), fileID, storyID](
                           QUuid segmentID, qint64 position, bool moment,
                           std::stop_token) -> QCoro::Task<std::expected<void, AudioStoryMutationFailure>> {
             auto writing = mutate(AudioStoryMutation{
@@ -325,8 +328,7 @@ void AudioScriptsStageViewPresenter::refreshPlanView(const std::optional<AudioSt
         const AudioStoryDetail shown = *detail;
         m_planView = new AudioStoryPlanVersionViewPresenter(
             shown, m_inputs.strings.locale, segments, writesEnabled,
-            AudioStoryPlanVersionFunctions::bound(*m_actions.storyPlanActions, fileID, storyID,
-                                                  std::move(insert)),
+            AudioStoryPlanVersionFunctions::bound(*planActions, fileID, storyID, std::move(insert)),
             [this, shown](const std::optional<GeneratedAPI::StoryPlanResponse> &plan) {
                 planChanged(shown, plan);
             },
@@ -363,8 +365,9 @@ void AudioScriptsStageViewPresenter::refreshPreviewPanel(const std::optional<Aud
         return;
     if (!m_previewPanel) {
         m_previewPanel = new AudioStoryPreviewPanelPresenter(
-            *detail, AudioStoryPreviewPlayback::of(m_playback), m_inputs.strings,
-            [this] { setAudioPreviewPresented(false); }, this);
+            *detail, AudioStoryPreviewPlayback::of(m_playback), m_inputs.strings, this);
+        connect(m_previewPanel, &AudioStoryPreviewPanelPresenter::closeRequested, this,
+                [this] { setAudioPreviewPresented(false); });
         m_previewPanel->followOwner(m_playback);
         m_previewPanel->appear();
     } else {
@@ -480,7 +483,7 @@ std::optional<AudioStoryBeat> AudioScriptsStageViewPresenter::shownBeat(const QU
 void AudioScriptsStageViewPresenter::beginBeatReplacement(const AudioStoryBeat &beat,
                                                           const AudioStoryDetail &story)
 {
-    if (m_actions.findAlternative) {
+    if (searchesAlternatives()) {
         m_quoteDiscoveryReturnFocus = StoryEditFocus::replace(beat.id);
         m_alternativeStore.reset();
         if (std::any_of(story.beats.begin(), story.beats.end(),

@@ -175,7 +175,7 @@ void AudioScriptsStageViewPresenter::saveBeatEdit(const AudioStoryDetail &detail
             deleted.append(id);
     runStoryMutation(AudioStoryMutation{AudioStoryMutation::ReorderBeats{detail.fileID, detail.id, order,
                                                                          std::move(deleted)}},
-                     [this] { endBeatEdit(); });
+                     &AudioScriptsStageViewPresenter::endBeatEdit);
 }
 
 void AudioScriptsStageViewPresenter::saveBeatEdit()
@@ -210,9 +210,9 @@ void AudioScriptsStageViewPresenter::refreshEditorRows()
 }
 
 void AudioScriptsStageViewPresenter::runStoryMutation(const AudioStoryMutation &mutation,
-                                                      std::function<void()> onSuccess)
+                                                      void (AudioScriptsStageViewPresenter::*onSuccess)())
 {
-    if (!m_actions.mutateStory || !canMutateStory())
+    if (!canMutateStory())
         return;
     const QUuid operation = QUuid::createUuid();
     const QUuid presentation = m_mutationPresentationID;
@@ -221,8 +221,8 @@ void AudioScriptsStageViewPresenter::runStoryMutation(const AudioStoryMutation &
     m_mutationFailureMessage.reset();
     publish();
     startNamedTask(std::nullopt, std::nullopt,
-                   [self = QPointer<AudioScriptsStageViewPresenter>(this), mutate = m_actions.mutateStory,
-                    mutation, operation, presentation, onSuccess = std::move(onSuccess),
+                   [self = QPointer<AudioScriptsStageViewPresenter>(this), mutate = storyWrite(), mutation,
+                    operation, presentation, onSuccess,
                     locale = m_inputs.strings.locale](std::stop_token) -> QCoro::Task<void> {
                        auto writing = mutate(mutation);
                        const auto result = co_await std::move(writing);
@@ -241,10 +241,13 @@ void AudioScriptsStageViewPresenter::runStoryMutation(const AudioStoryMutation &
                            } else
                                self->m_mutationFailureMessage =
                                    AudioVersionsStageCatalog::catalog(locale).notSaved;
-                       } else if (onSuccess) {
-                           onSuccess();
+                       } else {
+                           if (onSuccess)
+                               (self.data()->*onSuccess)();
+                           Q_EMIT self->storyWritten();
                        }
-                       self->publish();
+                       if (self)
+                           self->publish();
                    });
 }
 

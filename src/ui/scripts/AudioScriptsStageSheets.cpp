@@ -113,7 +113,7 @@ void AudioScriptsStageViewPresenter::finishQuoteDiscovery()
 void AudioScriptsStageViewPresenter::refreshSheets(const std::optional<AudioStoryDetail> &detail)
 {
     const AudioStoryQuoteDiscoveryCopy copy{m_inputs.strings.locale};
-    const bool discovery = m_isQuoteDiscoveryPresented && m_actions.mutateStory && detail;
+    const bool discovery = m_isQuoteDiscoveryPresented && writesStories() && detail;
     if (m_quoteDiscoverySheet && !discovery) {
         retire("quoteDiscoverySheet", m_quoteDiscoverySheet);
         m_quoteDiscoverySheet = nullptr;
@@ -126,10 +126,14 @@ void AudioScriptsStageViewPresenter::refreshSheets(const std::optional<AudioStor
     const auto close = [this] { setQuoteDiscoveryPresented(false); };
     if (discovery) {
         if (!m_quoteDiscoverySheet) {
-            m_quoteDiscoverySheet = new AudioStoryQuoteDiscoverySheetPresenter(
-                &m_quoteDiscoveryStore, m_inputs.quotesState, m_inputs.transcriptState, *detail,
-                m_inputs.revisionGuardState, copy, m_actions.mutateStory,
-                [this] { acknowledgeRevisionConflict(); }, close, close, this);
+            using Sheet = AudioStoryQuoteDiscoverySheetPresenter;
+            m_quoteDiscoverySheet =
+                new Sheet(&m_quoteDiscoveryStore, m_inputs.quotesState, m_inputs.transcriptState, *detail,
+                          m_inputs.revisionGuardState, copy, storyWrite(), this);
+            connect(m_quoteDiscoverySheet, &Sheet::acknowledgeRevisionConflictRequested, this,
+                    &AudioScriptsStageViewPresenter::acknowledgeRevisionConflict);
+            connect(m_quoteDiscoverySheet, &Sheet::cancelRequested, this, close);
+            connect(m_quoteDiscoverySheet, &Sheet::committed, this, close);
         } else {
             m_quoteDiscoverySheet->setQuotesState(m_inputs.quotesState);
             m_quoteDiscoverySheet->setTranscriptState(m_inputs.transcriptState);
@@ -139,15 +143,16 @@ void AudioScriptsStageViewPresenter::refreshSheets(const std::optional<AudioStor
         }
     }
     if (unavailable) {
-        if (!m_quoteDiscoveryUnavailableSheet)
+        if (!m_quoteDiscoveryUnavailableSheet) {
             m_quoteDiscoveryUnavailableSheet =
-                new AudioStoryQuoteDiscoveryUnavailableSheetPresenter(copy, close, this);
-        else
+                new AudioStoryQuoteDiscoveryUnavailableSheetPresenter(copy, this);
+            connect(m_quoteDiscoveryUnavailableSheet,
+                    &AudioStoryQuoteDiscoveryUnavailableSheetPresenter::cancelRequested, this, close);
+        } else
             m_quoteDiscoveryUnavailableSheet->setCopy(copy);
     }
 
-    const bool alternative =
-        m_isAlternativePresented && m_actions.findAlternative && m_actions.mutateStory && detail;
+    const bool alternative = m_isAlternativePresented && searchesAlternatives() && writesStories() && detail;
     if (m_alternativeSheet && !alternative) {
         retire("alternativeSheet", m_alternativeSheet);
         m_alternativeSheet = nullptr;
@@ -156,8 +161,9 @@ void AudioScriptsStageViewPresenter::refreshSheets(const std::optional<AudioStor
         if (!m_alternativeSheet) {
             m_alternativeSheet = new AudioStoryAlternativeSheetPresenter(
                 &m_alternativeStore, *detail, m_inputs.strings.locale, m_inputs.revisionGuardState,
-                m_actions.findAlternative, m_actions.mutateStory, [this] { setAlternativePresented(false); },
-                this);
+                alternativeSearch(), storyWrite(), this);
+            connect(m_alternativeSheet, &AudioStoryAlternativeSheetPresenter::closeRequested, this,
+                    [this] { setAlternativePresented(false); });
         } else {
             m_alternativeSheet->setStory(*detail);
             m_alternativeSheet->setRevisionGuardState(m_inputs.revisionGuardState);
@@ -227,7 +233,7 @@ void AudioScriptsStageViewPresenter::saveStoryTitle()
         return;
     runStoryMutation(AudioStoryMutation::rename(*m_inputs.expectedFileID, *m_storyBeingRenamedID,
                                                 m_storyTitleDraft.trimmed()),
-                     [this] { cancelStoryRename(); });
+                     &AudioScriptsStageViewPresenter::cancelStoryRename);
 }
 
 QString AudioScriptsStageViewPresenter::storyDeleteMessage() const
@@ -244,7 +250,7 @@ void AudioScriptsStageViewPresenter::confirmStoryDelete()
         return;
     runStoryMutation(AudioStoryMutation{AudioStoryMutation::DeleteStory{*m_inputs.expectedFileID,
                                                                         *m_storyDeleteConfirmationID}},
-                     [this] { cancelStoryDelete(); });
+                     &AudioScriptsStageViewPresenter::cancelStoryDelete);
 }
 
 } // namespace tavlin

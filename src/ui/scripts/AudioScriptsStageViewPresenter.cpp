@@ -5,6 +5,7 @@
 #include "engine/AudioTranscriptPlaybackOwner.h"
 #include "ui/scripts/AudioStoryQualityBanners.h"
 #include "ui/scripts/AudioVersionsColors.h"
+#include "ui/workspace/StageWindow.h"
 
 #include <QMetaObject>
 
@@ -51,60 +52,74 @@ std::optional<QUuid> storyIDOf(const AudioStoryDetailState &state)
     return std::nullopt;
 }
 
+// The write and the search take their arguments by value: the stores' copies of the closures that
+// start them may go before they end.
+QCoro::Task<ScriptsActions::WriteResult> writeStory(StageActionsRef<ScriptsActions> actions,
+                                                    AudioStoryMutation mutation)
+{
+    ScriptsActions *reached = actions.get();
+    if (!reached)
+        co_return std::unexpected(AudioStoryMutationFailure::cancelled);
+    co_return co_await reached->mutateStory(std::move(mutation));
+}
+
+QCoro::Task<ScriptsActions::SearchResult> searchAlternative(StageActionsRef<ScriptsActions> actions,
+                                                            QUuid fileID, QUuid storyID, QUuid beatID,
+                                                            QString hint)
+{
+    ScriptsActions *reached = actions.get();
+    if (!reached)
+        co_return std::unexpected(AudioStoryMutationFailure::cancelled);
+    co_return co_await reached->findAlternative(fileID, storyID, beatID, std::move(hint));
+}
+
 } // namespace
 
-AudioScriptsStageViewPresenter::AudioScriptsStageViewPresenter(AudioScriptsStageInputs inputs,
-                                                               AudioScriptsStageActions actions,
+AudioScriptsStageViewPresenter::AudioScriptsStageViewPresenter(ScriptsSource *source,
+                                                               StageActionsRef<ScriptsActions> actions,
+                                                               AudioScriptsStageInputs inputs,
                                                                AudioScriptsStageOwners owners,
                                                                QObject *parent)
-    : QObject(parent), m_inputs(std::move(inputs)), m_actions(std::move(actions)), m_owners(owners),
+    : QObject(parent), m_source(source), m_actions(actions), m_inputs(std::move(inputs)), m_owners(owners),
       m_playback(owners.playback), m_arcModelStore(m_inputs.detailState, m_inputs.expectedFileID)
 {
     // A small story is built at once; a larger one one turn of the main loop after it appears.
     if (const std::optional<AudioStoryDetail> detail = loadedDetail(); detail && detail->beats.size() <= 8)
         m_materializedDetailIdentity = AudioVersionsDetailMaterializationIdentity::of(*detail);
 
-    m_rail = new AudioStoryVersionsRailPresenter(
-        {
-            .createScript = [this] { createScript(); },
-            .selectStory =
-                [this](QUuid storyID) {
-                    if (m_actions.selectStory)
-                        m_actions.selectStory(storyID);
-                },
-            .renameStory = [this](const AudioStorySummary &story) { requestRename(story); },
-            .deleteStory = [this](const AudioStorySummary &story) { requestDelete(story); },
-            .writeQuery = [this](const QString &query) { setSearchQuery(query); },
-            .writeKindFilter = [this](AudioStoryKindFilter filter) { setKindFilter(filter); },
-        },
-        {}, this);
-    m_dock = new AudioVersionsGenerationDockPresenter(
-        [this] {
-            if (m_actions.cancelGeneration)
-                m_actions.cancelGeneration();
-        },
-        [this] {
-            if (m_actions.retryGeneration)
-                m_actions.retryGeneration();
-        },
-        owners.thoughtLifecycleStore, this);
+    using Rail = AudioStoryVersionsRailPresenter;
+    m_rail = new Rail(std::nullopt, this);
+    connect(m_rail, &Rail::createScriptRequested, this, &AudioScriptsStageViewPresenter::createScript);
+    connect(m_rail, &Rail::storySelected, this,
+            [this](QUuid storyID) { m_actions.call(&ScriptsActions::selectStory, storyID); });
+    connect(m_rail, &Rail::renameRequested, this,
+            [this](const AudioStorySummary &story) { requestRename(story); });
+    connect(m_rail, &Rail::deleteRequested, this,
+            [this](const AudioStorySummary &story) { requestDelete(story); });
+    connect(m_rail, &Rail::queryWritten, this, &AudioScriptsStageViewPresenter::setSearchQuery);
+    connect(m_rail, &Rail::kindFilterWritten, this, &AudioScriptsStageViewPresenter::setKindFilter);
+    m_dock = new AudioVersionsGenerationDockPresenter(owners.thoughts, this);
+    connect(m_dock, &AudioVersionsGenerationDockPresenter::cancelRequested, this,
+            &AudioScriptsStageViewPresenter::cancelGeneration);
+    connect(m_dock, &AudioVersionsGenerationDockPresenter::retryRequested, this,
+            &AudioScriptsStageViewPresenter::retryGeneration);
     m_arcDeck = new AudioStoryArcDeckPresenter(this);
-    m_arcDeck->writeSelection = [this](const QUuid &beatID) { setSelectedArcBeatID(beatID); };
-    m_arcDeck->onChartHoverChanged = [this](const QUuid &beatID, bool isActive) {
-        arcInteractionChanged(beatID, isActive, AudioStoryArcInteractionStore::Slot::chartHover);
-    };
-    m_arcDeck->onChartFocusChanged = [this](const QUuid &beatID, bool isActive) {
-        arcInteractionChanged(beatID, isActive, AudioStoryArcInteractionStore::Slot::chartFocus);
-    };
+    connect(m_arcDeck, &AudioStoryArcDeckPresenter::selectionWritten, this,
+            [this](const QUuid &beatID) { setSelectedArcBeatID(beatID); });
+    connect(m_arcDeck, &AudioStoryArcDeckPresenter::chartHoverChanged, this,
+            [this](const QUuid &beatID, bool isActive) {
+                arcInteractionChanged(beatID, isActive, AudioStoryArcInteractionStore::Slot::chartHover);
+            });
+    connect(m_arcDeck, &AudioStoryArcDeckPresenter::chartFocusChanged, this,
+            [this](const QUuid &beatID, bool isActive) {
+                arcInteractionChanged(beatID, isActive, AudioStoryArcInteractionStore::Slot::chartFocus);
+            });
     m_beatRows = new AudioVersionsBeatListModel(this);
     m_editorRows = new AudioStoryBeatEditorRowsModel(this);
     m_analysisPanel = new AudioStoryAnalysisPanelPresenter(
-        m_inputs.analysisState, detailStoryID().value_or(QUuid()), m_inputs.strings,
-        [this] {
-            if (m_actions.retryAnalysis)
-                m_actions.retryAnalysis();
-        },
-        true, false, this);
+        m_inputs.analysisState, detailStoryID().value_or(QUuid()), m_inputs.strings, true, false, this);
+    connect(m_analysisPanel, &AudioStoryAnalysisPanelPresenter::retryRequested, this,
+            [this] { m_actions.call(&ScriptsActions::retryAnalysis); });
     connect(&m_arcInteraction, &AudioStoryArcInteractionStore::highlightedBeatIDChanged, this,
             &AudioScriptsStageViewPresenter::publish);
     publish();
@@ -146,7 +161,7 @@ std::optional<QUuid> AudioScriptsStageViewPresenter::detailStoryID() const
 
 bool AudioScriptsStageViewPresenter::canMutateStory() const
 {
-    return static_cast<bool>(m_actions.mutateStory) && !m_mutationInFlight && m_inputs.expectedFileID &&
+    return writesStories() && !m_mutationInFlight && m_inputs.expectedFileID &&
            m_inputs.revisionGuardState.kind == AudioStoryRevisionGuardState::Kind::available;
 }
 
@@ -169,12 +184,6 @@ QString AudioScriptsStageViewPresenter::presentationAnimationKey() const
 bool AudioScriptsStageViewPresenter::animatesPresentation() const
 {
     return m_inputs.generationState.kind == ScenarioComposerState::Kind::generating && !m_reduceMotion;
-}
-
-void AudioScriptsStageViewPresenter::setActions(AudioScriptsStageActions actions)
-{
-    m_actions = std::move(actions);
-    publish();
 }
 
 void AudioScriptsStageViewPresenter::setInputs(AudioScriptsStageInputs inputs)
@@ -241,10 +250,34 @@ void AudioScriptsStageViewPresenter::disappear()
     publish();
 }
 
-void AudioScriptsStageViewPresenter::queueOnMainLoop(std::function<void()> work)
+bool AudioScriptsStageViewPresenter::writesStories() const
 {
-    // Dropped with this object: the stage's identity ended.
-    QMetaObject::invokeMethod(this, std::move(work), Qt::QueuedConnection);
+    const ScriptsActions *actions = m_actions.get();
+    return actions && actions->writesStories();
+}
+
+bool AudioScriptsStageViewPresenter::searchesAlternatives() const
+{
+    const ScriptsActions *actions = m_actions.get();
+    return actions && actions->searchesAlternatives();
+}
+
+AudioStoryQuoteDiscoveryStore::Write AudioScriptsStageViewPresenter::storyWrite() const
+{
+    if (!writesStories())
+        return {};
+    return [actions = m_actions](AudioStoryMutation mutation) {
+        return writeStory(actions, std::move(mutation));
+    };
+}
+
+AudioStoryAlternativeStore::Search AudioScriptsStageViewPresenter::alternativeSearch() const
+{
+    if (!searchesAlternatives())
+        return {};
+    return [actions = m_actions](QUuid fileID, QUuid storyID, QUuid beatID, QString hint) {
+        return searchAlternative(actions, fileID, storyID, beatID, std::move(hint));
+    };
 }
 
 QList<AudioStorySummary> AudioScriptsStageViewPresenter::visibleStories() const
@@ -315,7 +348,7 @@ AudioVersionsDetailContent AudioScriptsStageViewPresenter::detailContent() const
 
 QString AudioScriptsStageViewPresenter::revisionNotice() const
 {
-    if (!m_inputs.allowsRevisionGuardMessaging || !m_actions.mutateStory)
+    if (!m_inputs.allowsRevisionGuardMessaging || !writesStories())
         return QStringLiteral("none");
     switch (m_inputs.revisionGuardState.kind) {
     case AudioStoryRevisionGuardState::Kind::recovering:
@@ -372,26 +405,35 @@ QString AudioScriptsStageViewPresenter::completionNotice() const
 
 void AudioScriptsStageViewPresenter::createScript()
 {
-    if (m_actions.createScript)
-        m_actions.createScript();
+    // A new script is made on the compose stage.
+    if (m_owners.window)
+        m_owners.window->selectWorkspaceStage(AudioWorkspaceStage::compose);
+}
+
+void AudioScriptsStageViewPresenter::retryGeneration()
+{
+    if (m_source && scriptsRetryRuleHolds(m_source->reading()))
+        m_actions.call(&ScriptsActions::retryComposerGeneration);
+}
+
+void AudioScriptsStageViewPresenter::cancelGeneration()
+{
+    m_actions.call(&ScriptsActions::cancelComposerGeneration);
 }
 
 void AudioScriptsStageViewPresenter::acknowledgeRevisionConflict()
 {
-    if (m_actions.acknowledgeRevisionConflict)
-        m_actions.acknowledgeRevisionConflict();
+    m_actions.call(&ScriptsActions::acknowledgeRevisionConflict);
 }
 
 void AudioScriptsStageViewPresenter::refreshRevision()
 {
-    if (m_actions.refreshRevision)
-        m_actions.refreshRevision();
+    m_actions.call(&ScriptsActions::refreshRevision);
 }
 
 void AudioScriptsStageViewPresenter::retryCompletionRefresh()
 {
-    if (m_actions.retryCompletionRefresh)
-        m_actions.retryCompletionRefresh();
+    m_actions.call(&ScriptsActions::retryCompletionRefresh);
 }
 
 void AudioScriptsStageViewPresenter::setSearchQuery(const QString &query)

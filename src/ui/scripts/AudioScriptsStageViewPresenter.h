@@ -14,6 +14,7 @@
 #include "core/PublishedValue.h"
 #include "media/TimelinePreviewState.h"
 #include "model/AudioStoryPlanActions.h"
+#include "ui/common/StageActionsRef.h"
 #include "ui/common/TavlinUpdateSafetyEnvironment.h"
 #include "ui/plan/AudioStoryPlanVersionViewPresenter.h"
 #include "ui/presentation/TavlinStudioCatalog.h"
@@ -30,6 +31,8 @@
 #include "ui/scripts/AudioVersionsBeatRow.h"
 #include "ui/scripts/AudioVersionsGenerationDock.h"
 #include "ui/scripts/AudioVersionsStageCatalog.h"
+#include "ui/scripts/ScriptsActions.h"
+#include "ui/scripts/ScriptsSource.h"
 
 #include <QByteArray>
 #include <QColor>
@@ -44,12 +47,12 @@
 #include <QVariantList>
 #include <QtQmlIntegration/qqmlintegration.h>
 
-#include <functional>
 #include <optional>
 
 namespace tavlin {
 
 class AudioTranscriptPlaybackOwner;
+class StageWindow;
 
 // The loaded story detail whose rows the stage has built.
 struct AudioVersionsDetailMaterializationIdentity
@@ -88,31 +91,13 @@ struct AudioScriptsStageInputs
     bool retryGenerationEnabled = false;
 };
 
-// The host's closures; every change the stage makes leaves through one of them. An absent
-// mutateStory makes the stage read-only; an absent findAlternative falls back to quote discovery.
-struct AudioScriptsStageActions
-{
-    using Mutate = AudioStoryQuoteDiscoveryStore::Write;
-    using FindAlternative = AudioStoryAlternativeStore::Search;
-
-    std::function<void()> createScript;
-    std::function<void()> retryGeneration;
-    std::function<void()> cancelGeneration;
-    std::function<void(QUuid)> selectStory;
-    Mutate mutateStory;
-    FindAlternative findAlternative;
-    std::optional<AudioStoryPlanActions> storyPlanActions;
-    std::function<void()> acknowledgeRevisionConflict;
-    std::function<void()> refreshRevision;
-    std::function<void()> retryAnalysis;
-    std::function<void()> retryCompletionRefresh;
-};
-
-// Owners the host keeps across stage identities.
+// Owners the host keeps across stage identities; they must outlive it. Without a window the stage
+// moves the workspace nowhere.
 struct AudioScriptsStageOwners
 {
+    StageWindow *window = nullptr;
     AudioTranscriptPlaybackOwner *playback = nullptr;
-    ScenarioGenerationThoughtLifecycleStore *thoughtLifecycleStore = nullptr;
+    ScenarioGenerationThoughts *thoughts = nullptr;        // the composer's, kept across identities
     TavlinUpdateSafetyEnvironment *updateSafety = nullptr; // none: no update blocker is registered
 };
 
@@ -120,7 +105,8 @@ struct AudioScriptsStageOwners
 // notices above them and the sheets over them. It holds the stage's whole view-local state and
 // owned stores for one presentation identity (the host makes a new one when the identity
 // changes), never writes its inputs, and reaches the rest of the application only through the
-// host's closures. Main thread only.
+// stage's actions, while its source is alive. Without actions that write stories the stage is
+// read-only; without an alternatives search, replacing a beat opens quote discovery. Main thread only.
 class AudioScriptsStageViewPresenter : public QObject
 {
     Q_OBJECT
@@ -328,15 +314,15 @@ public:
         bool reappliesWhenAvailable = false;
     };
 
-    AudioScriptsStageViewPresenter(AudioScriptsStageInputs inputs, AudioScriptsStageActions actions,
-                                   AudioScriptsStageOwners owners = {}, QObject *parent = nullptr);
+    // The source answers the retry rule when a retry runs.
+    AudioScriptsStageViewPresenter(ScriptsSource *source, StageActionsRef<ScriptsActions> actions,
+                                   AudioScriptsStageInputs inputs, AudioScriptsStageOwners owners = {},
+                                   QObject *parent = nullptr);
     ~AudioScriptsStageViewPresenter() override;
 
     // A new evaluation of the host: the change reactions run for whatever differs.
     void setInputs(AudioScriptsStageInputs inputs);
     const AudioScriptsStageInputs &inputs() const { return m_inputs; }
-    // The host's closures of a later evaluation; they replace the earlier ones.
-    void setActions(AudioScriptsStageActions actions);
     ViewState viewState() const;
     // Takes up what a stage of the same presentation identity left.
     void restoreViewState(const ViewState &state);
@@ -393,8 +379,10 @@ public:
     bool showsKeptBeatEdit() const;
     bool canReapplyBeatEdit() const;
     void pushBeatUndoSnapshot(const QList<AudioStoryBeat> &draft);
-    // The one path of the stage's own story writes (rename, delete, the edit mode's save).
-    void runStoryMutation(const AudioStoryMutation &mutation, std::function<void()> onSuccess);
+    // The one path of the stage's own story writes (rename, delete, the edit mode's save); once the
+    // write succeeded for the identity shown, onSuccess runs and storyWritten() follows.
+    void runStoryMutation(const AudioStoryMutation &mutation,
+                          void (AudioScriptsStageViewPresenter::*onSuccess)() = nullptr);
     bool canSaveStoryTitle() const;
     bool hasStoryTitleEdits() const;
     Q_INVOKABLE void saveStoryTitle();
@@ -407,6 +395,9 @@ public:
 
     // QML entry points of the same operations, with identifiers as UUID text.
     Q_INVOKABLE void createScript();
+    // A stopped generation again, when the retry rule holds at this moment.
+    void retryGeneration();
+    void cancelGeneration();
     Q_INVOKABLE void acknowledgeRevisionConflict();
     Q_INVOKABLE void refreshRevision();
     Q_INVOKABLE void retryCompletionRefresh();
@@ -558,7 +549,7 @@ public:
     QString viewModeRawValue() const;
     QString cardsText() const { return m_inputs.strings.cards; }
     QString timelineText() const { return m_inputs.strings.timeline; }
-    bool showsEditEntry() const { return static_cast<bool>(m_actions.mutateStory); }
+    bool showsEditEntry() const { return writesStories(); }
     QString editText() const { return texts().editScript; }
     bool editEnabled() const;
     QString discoverMoreText() const { return texts().discoverMore; }
@@ -815,6 +806,8 @@ Q_SIGNALS:
     void deleteCancelEnabledChanged();
     // Bring the beat of that row into view, centred.
     void scrollToBeatRequested(int row);
+    // A story write of the stage succeeded for the identity shown.
+    void storyWritten();
 
 private:
     const AudioVersionsStageCatalog &texts() const
@@ -842,13 +835,24 @@ private:
                          const std::optional<AudioStoryArcModel> &arc);
     void refreshEditorRows();
     void quoteInputsChanged();
-    void queueOnMainLoop(std::function<void()> work);
+    // Dropped with this object: the stage's identity ended.
+    template<class Work> void queueOnMainLoop(Work work)
+    {
+        QMetaObject::invokeMethod(this, std::move(work), Qt::QueuedConnection);
+    }
+    bool writesStories() const;
+    bool searchesAlternatives() const;
+    // The story write and the alternatives search as the stage's stores and sheets take them; each
+    // reaches the actions while they are reachable.
+    AudioStoryQuoteDiscoveryStore::Write storyWrite() const;
+    AudioStoryAlternativeStore::Search alternativeSearch() const;
     // A child the view may still show: it is deleted when its slot retires the next one, so no
     // view ever reads a deleted presenter.
     void retire(const char *slot, QObject *object);
 
+    QPointer<ScriptsSource> m_source;
+    StageActionsRef<ScriptsActions> m_actions;
     AudioScriptsStageInputs m_inputs;
-    AudioScriptsStageActions m_actions;
     AudioScriptsStageOwners m_owners;
     QPointer<AudioTranscriptPlaybackOwner> m_playback;
 

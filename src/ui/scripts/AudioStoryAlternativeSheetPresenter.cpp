@@ -20,10 +20,9 @@ QString alternativeTimeText(double seconds)
 AudioStoryAlternativeSheetPresenter::AudioStoryAlternativeSheetPresenter(
     AudioStoryAlternativeStore *store, AudioStoryDetail story, TavlinPresentationLocale locale,
     AudioStoryRevisionGuardState revisionGuardState, AudioStoryAlternativeStore::Search search,
-    AudioStoryAlternativeStore::Write mutate, Close close, QObject *parent)
+    AudioStoryAlternativeStore::Write mutate, QObject *parent)
     : QObject(parent), m_store(store), m_story(std::move(story)), m_locale(locale),
-      m_revisionGuardState(revisionGuardState), m_search(std::move(search)), m_mutate(std::move(mutate)),
-      m_close(std::move(close))
+      m_revisionGuardState(revisionGuardState), m_search(std::move(search)), m_mutate(std::move(mutate))
 {
     if (m_store)
         connect(m_store, &AudioStoryAlternativeStore::changed, this,
@@ -167,21 +166,20 @@ void AudioStoryAlternativeSheetPresenter::replace()
     if (!m_store || !replaceEnabled())
         return;
     startNamedTask(std::nullopt, std::nullopt,
-                   [store = m_store, story = m_story, mutate = m_mutate,
-                    close = m_close](std::stop_token) -> QCoro::Task<void> {
+                   [self = QPointer(this), store = m_store, story = m_story,
+                    mutate = m_mutate](std::stop_token) -> QCoro::Task<void> {
                        if (!store)
                            co_return;
                        auto applying = store->apply(story, mutate);
                        const bool committed = co_await std::move(applying);
-                       if (committed && close)
-                           close();
+                       if (committed && self)
+                           Q_EMIT self->closeRequested();
                    });
 }
 
 void AudioStoryAlternativeSheetPresenter::close()
 {
-    if (m_close)
-        m_close();
+    Q_EMIT closeRequested();
 }
 
 void AudioStoryAlternativeSheetPresenter::publishChanges()

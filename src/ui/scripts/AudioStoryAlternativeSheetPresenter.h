@@ -58,14 +58,12 @@ class AudioStoryAlternativeSheetPresenter : public QObject
     Q_PROPERTY(QString closeText READ closeText NOTIFY closeTextChanged)
 
 public:
-    using Close = std::function<void()>;
-
+    // Closing, by the user or once the replacement is written, is asked of the stage: closeRequested().
     AudioStoryAlternativeSheetPresenter(AudioStoryAlternativeStore *store, AudioStoryDetail story,
                                         TavlinPresentationLocale locale,
                                         AudioStoryRevisionGuardState revisionGuardState,
                                         AudioStoryAlternativeStore::Search search,
-                                        AudioStoryAlternativeStore::Write mutate, Close close,
-                                        QObject *parent = nullptr);
+                                        AudioStoryAlternativeStore::Write mutate, QObject *parent = nullptr);
 
     // The version on screen; a change is passed on to the store.
     void setStory(AudioStoryDetail story);
@@ -138,6 +136,7 @@ private:
 
 Q_SIGNALS:
     void changed();
+    void closeRequested();
     void localeChanged();
     void titleTextChanged();
     void beatTextChanged();
@@ -170,7 +169,6 @@ private:
     AudioStoryRevisionGuardState m_revisionGuardState;
     AudioStoryAlternativeStore::Search m_search;
     AudioStoryAlternativeStore::Write m_mutate;
-    Close m_close;
 };
 
 } // namespace tavlin

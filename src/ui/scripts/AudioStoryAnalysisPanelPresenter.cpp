@@ -14,11 +14,13 @@ const AudioVersionsStageCatalog &texts(const TavlinVersionsCatalog &strings)
 
 } // namespace
 
-AudioStoryAnalysisPanelPresenter::AudioStoryAnalysisPanelPresenter(
-    AudioStoryAnalysisState state, QUuid storyID, TavlinVersionsCatalog strings, std::function<void()> retry,
-    bool isPresentedSeparately, bool isExpanded, QObject *parent)
+AudioStoryAnalysisPanelPresenter::AudioStoryAnalysisPanelPresenter(AudioStoryAnalysisState state,
+                                                                   QUuid storyID,
+                                                                   TavlinVersionsCatalog strings,
+                                                                   bool isPresentedSeparately,
+                                                                   bool isExpanded, QObject *parent)
     : QObject(parent), m_state(std::move(state)), m_storyID(storyID), m_strings(std::move(strings)),
-      m_retry(std::move(retry)), m_isPresentedSeparately(isPresentedSeparately), m_isExpanded(isExpanded)
+      m_isPresentedSeparately(isPresentedSeparately), m_isExpanded(isExpanded)
 {
 }
 
@@ -179,8 +181,7 @@ void AudioStoryAnalysisPanelPresenter::toggleExpanded()
 
 void AudioStoryAnalysisPanelPresenter::retry()
 {
-    if (m_retry)
-        m_retry();
+    Q_EMIT retryRequested();
 }
 
 void AudioStoryAnalysisPanelPresenter::publishChanges()

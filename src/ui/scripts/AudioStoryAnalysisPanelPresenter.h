@@ -12,8 +12,6 @@
 #include <QUuid>
 #include <QtQmlIntegration/qqmlintegration.h>
 
-#include <functional>
-
 namespace tavlin {
 
 // The service's written review of one version: inline as a collapsible card with its own header,
@@ -44,15 +42,14 @@ class AudioStoryAnalysisPanelPresenter : public QObject
     Q_PROPERTY(QString noImprovementsText READ noImprovementsText NOTIFY noImprovementsTextChanged)
 
 public:
+    // Its retry is asked of the stage: retryRequested().
     AudioStoryAnalysisPanelPresenter(AudioStoryAnalysisState state, QUuid storyID,
-                                     TavlinVersionsCatalog strings, std::function<void()> retry,
-                                     bool isPresentedSeparately, bool isExpanded = false,
-                                     QObject *parent = nullptr);
+                                     TavlinVersionsCatalog strings, bool isPresentedSeparately,
+                                     bool isExpanded = false, QObject *parent = nullptr);
 
     void setState(AudioStoryAnalysisState state);
     void setStoryID(QUuid storyID);
     void setStrings(TavlinVersionsCatalog strings);
-    void setRetry(std::function<void()> retry) { m_retry = std::move(retry); }
     QString themeRawValue() const { return rawValue(m_theme); }
     void setThemeRawValue(const QString &theme);
     QColor accentColor() const;
@@ -108,6 +105,7 @@ private:
 
 Q_SIGNALS:
     void changed();
+    void retryRequested();
     void themeChanged();
     void accentColorChanged();
     void isExpandedChanged();
@@ -130,7 +128,6 @@ private:
     AudioStoryAnalysisState m_state;
     QUuid m_storyID;
     TavlinVersionsCatalog m_strings;
-    std::function<void()> m_retry;
     bool m_isPresentedSeparately = false;
     bool m_isExpanded = false;
     TavlinTheme m_theme = TavlinTheme::light;

@@ -279,20 +279,20 @@ qreal AudioStoryArcDeckPresenter::effectiveRevealFraction(qreal terminalRevealFr
 
 void AudioStoryArcDeckPresenter::select(const QString &beatID)
 {
-    if (const auto id = uuidFromText(beatID); id && writeSelection)
-        writeSelection(*id);
+    if (const auto id = uuidFromText(beatID))
+        Q_EMIT selectionWritten(*id);
 }
 
 void AudioStoryArcDeckPresenter::reportHover(const QString &beatID, bool isHovering)
 {
-    if (const auto id = uuidFromText(beatID); id && onChartHoverChanged)
-        onChartHoverChanged(*id, isHovering);
+    if (const auto id = uuidFromText(beatID))
+        Q_EMIT chartHoverChanged(*id, isHovering);
 }
 
 void AudioStoryArcDeckPresenter::reportFocus(const QString &beatID, bool isFocused)
 {
-    if (const auto id = uuidFromText(beatID); id && onChartFocusChanged)
-        onChartFocusChanged(*id, isFocused);
+    if (const auto id = uuidFromText(beatID))
+        Q_EMIT chartFocusChanged(*id, isFocused);
 }
 
 AudioStoryArcCurveView::AudioStoryArcCurveView(QQuickItem *parent) : QQuickPaintedItem(parent)

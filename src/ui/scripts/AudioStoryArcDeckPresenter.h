@@ -17,7 +17,6 @@
 #include <QVariantMap>
 #include <QtQmlIntegration/qqmlintegration.h>
 
-#include <functional>
 #include <optional>
 
 namespace tavlin {
@@ -55,8 +54,6 @@ class AudioStoryArcDeckPresenter : public QObject
     Q_PROPERTY(bool animatesReveal READ animatesReveal NOTIFY animatesRevealChanged)
 
 public:
-    using BeatFlag = std::function<void(const QUuid &beatID, bool flag)>;
-
     explicit AudioStoryArcDeckPresenter(QObject *parent = nullptr);
 
     const AudioStoryArcModel &model() const { return m_model; }
@@ -69,11 +66,6 @@ public:
     void setSelectedBeatID(const std::optional<QUuid> &beatID);
     const std::optional<QUuid> &highlightedBeatID() const { return m_highlightedBeatID; }
     void setHighlightedBeatID(const std::optional<QUuid> &beatID);
-
-    // The selection binding's write, and the hover and focus reports; all run on the main thread.
-    std::function<void(const QUuid &beatID)> writeSelection;
-    BeatFlag onChartHoverChanged;
-    BeatFlag onChartFocusChanged;
 
     TavlinTheme theme() const { return m_theme; }
     QString themeRawValue() const { return rawValue(m_theme); }
@@ -144,6 +136,10 @@ private:
 
 Q_SIGNALS:
     void changed();
+    // The selection binding's write, and the chart's hover and focus reports.
+    void selectionWritten(const QUuid &beatID);
+    void chartHoverChanged(const QUuid &beatID, bool isHovering);
+    void chartFocusChanged(const QUuid &beatID, bool isFocused);
     void themeChanged();
     void reduceMotionChanged();
     void chartWidthChanged();

@@ -68,9 +68,9 @@ QString previewSpeedText(float speed)
 
 AudioStoryPreviewPanelPresenter::AudioStoryPreviewPanelPresenter(
     AudioStoryDetail story, std::shared_ptr<AudioStoryPreviewPlayback> playback,
-    TavlinVersionsCatalog strings, Close close, QObject *parent)
+    TavlinVersionsCatalog strings, QObject *parent)
     : QObject(parent), m_story(std::move(story)), m_playback(std::move(playback)),
-      m_strings(std::move(strings)), m_close(std::move(close))
+      m_strings(std::move(strings))
 {
     {
         const QSignalBlocker quiet(this);
@@ -277,8 +277,7 @@ void AudioStoryPreviewPanelPresenter::close()
 {
     if (m_playback && m_playback->isPlaying())
         m_playback->play();
-    if (m_close)
-        m_close();
+    Q_EMIT closeRequested();
 }
 
 void AudioStoryPreviewPanelPresenter::playbackPublished()

@@ -71,11 +71,10 @@ class AudioStoryPreviewPanelPresenter : public QObject
     Q_PROPERTY(int activeBeatIndex READ activeBeatIndex NOTIFY activeBeatIndexChanged)
 
 public:
-    using Close = std::function<void()>;
-
+    // Closing is asked of the stage: closeRequested().
     AudioStoryPreviewPanelPresenter(AudioStoryDetail story,
                                     std::shared_ptr<AudioStoryPreviewPlayback> playback,
-                                    TavlinVersionsCatalog strings, Close close, QObject *parent = nullptr);
+                                    TavlinVersionsCatalog strings, QObject *parent = nullptr);
     ~AudioStoryPreviewPanelPresenter() override;
 
     // Connects the owner's publishes to playbackPublished() and positionPublished().
@@ -140,6 +139,7 @@ private:
 Q_SIGNALS:
     // After every evaluation; each property notifies on its own signal, only when its value changed.
     void changed();
+    void closeRequested();
     void themeChanged();
     void accentColorChanged();
     void titleTextChanged();
@@ -160,7 +160,6 @@ private:
     AudioStoryDetail m_story;
     std::shared_ptr<AudioStoryPreviewPlayback> m_playback;
     TavlinVersionsCatalog m_strings;
-    Close m_close;
     qsizetype m_activeBeatIndex = 0;
     // Until the panel has played or moved, play starts at the active beat's start.
     bool m_startsAtBeat = true;

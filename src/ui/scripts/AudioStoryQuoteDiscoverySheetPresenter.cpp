@@ -15,13 +15,10 @@ const QString emDash = QStringLiteral("\u2014");
 AudioStoryQuoteDiscoverySheetPresenter::AudioStoryQuoteDiscoverySheetPresenter(
     AudioStoryQuoteDiscoveryStore *store, AudioQuotesState quotesState, AudioTranscriptState transcriptState,
     AudioStoryDetail story, AudioStoryRevisionGuardState revisionGuardState,
-    AudioStoryQuoteDiscoveryCopy copy, AudioStoryQuoteDiscoveryStore::Write mutate,
-    Action acknowledgeRevisionConflict, Action cancel, Action committed, QObject *parent)
+    AudioStoryQuoteDiscoveryCopy copy, AudioStoryQuoteDiscoveryStore::Write mutate, QObject *parent)
     : QObject(parent), m_store(store), m_quotesState(std::move(quotesState)),
       m_transcriptState(std::move(transcriptState)), m_story(std::move(story)),
-      m_revisionGuardState(revisionGuardState), m_copy(copy), m_mutate(std::move(mutate)),
-      m_acknowledgeRevisionConflict(std::move(acknowledgeRevisionConflict)), m_cancel(std::move(cancel)),
-      m_committed(std::move(committed))
+      m_revisionGuardState(revisionGuardState), m_copy(copy), m_mutate(std::move(mutate))
 {
     if (m_store)
         connect(m_store, &AudioStoryQuoteDiscoveryStore::changed, this,
@@ -285,17 +282,16 @@ void AudioStoryQuoteDiscoverySheetPresenter::selectRow(int index)
 
 void AudioStoryQuoteDiscoverySheetPresenter::cancel()
 {
-    if (m_cancel)
-        m_cancel();
+    Q_EMIT cancelRequested();
 }
 
 void AudioStoryQuoteDiscoverySheetPresenter::acknowledgeConflict()
 {
     if (!showsAcknowledge())
         return;
-    if (m_acknowledgeRevisionConflict)
-        m_acknowledgeRevisionConflict();
-    if (m_store)
+    const QPointer self(this);
+    Q_EMIT acknowledgeRevisionConflictRequested();
+    if (self && m_store)
         m_store->acknowledgeConflict(m_story);
 }
 
@@ -305,21 +301,21 @@ void AudioStoryQuoteDiscoverySheetPresenter::commit()
         return;
     // Not cancelled with the sheet: the store ties the result to its own edit.
     startNamedTask(std::nullopt, std::nullopt,
-                   [store = m_store, quotesState = m_quotesState, transcriptState = m_transcriptState,
-                    story = m_story, guard = m_revisionGuardState, mutate = m_mutate,
-                    committed = m_committed](std::stop_token) -> QCoro::Task<void> {
+                   [self = QPointer(this), store = m_store, quotesState = m_quotesState,
+                    transcriptState = m_transcriptState, story = m_story, guard = m_revisionGuardState,
+                    mutate = m_mutate](std::stop_token) -> QCoro::Task<void> {
                        if (!store)
                            co_return;
                        auto submitting = store->submit(quotesState, transcriptState, story, guard, mutate);
                        const bool written = co_await std::move(submitting);
-                       if (written && committed)
-                           committed();
+                       if (written && self)
+                           Q_EMIT self->committed();
                    });
 }
 
 AudioStoryQuoteDiscoveryUnavailableSheetPresenter::AudioStoryQuoteDiscoveryUnavailableSheetPresenter(
-    AudioStoryQuoteDiscoveryCopy copy, std::function<void()> cancel, QObject *parent)
-    : QObject(parent), m_copy(copy), m_cancel(std::move(cancel))
+    AudioStoryQuoteDiscoveryCopy copy, QObject *parent)
+    : QObject(parent), m_copy(copy)
 {
 }
 
@@ -331,8 +327,7 @@ void AudioStoryQuoteDiscoveryUnavailableSheetPresenter::setCopy(AudioStoryQuoteD
 
 void AudioStoryQuoteDiscoveryUnavailableSheetPresenter::cancel()
 {
-    if (m_cancel)
-        m_cancel();
+    Q_EMIT cancelRequested();
 }
 
 void AudioStoryQuoteDiscoveryUnavailableSheetPresenter::publishChanges()

@@ -67,15 +67,14 @@ class AudioStoryQuoteDiscoverySheetPresenter : public QObject
     Q_PROPERTY(bool commitEnabled READ commitEnabled NOTIFY commitEnabledChanged)
 
 public:
-    using Action = std::function<void()>;
-
+    // The acknowledgement of a conflict, Cancel and the written quote are told to the stage:
+    // acknowledgeRevisionConflictRequested(), cancelRequested(), committed().
     AudioStoryQuoteDiscoverySheetPresenter(AudioStoryQuoteDiscoveryStore *store, AudioQuotesState quotesState,
                                            AudioTranscriptState transcriptState, AudioStoryDetail story,
                                            AudioStoryRevisionGuardState revisionGuardState,
                                            AudioStoryQuoteDiscoveryCopy copy,
                                            AudioStoryQuoteDiscoveryStore::Write mutate,
-                                           Action acknowledgeRevisionConflict, Action cancel,
-                                           Action committed, QObject *parent = nullptr);
+                                           QObject *parent = nullptr);
 
     // The host's later inputs; the store is not told, the host drives it.
     void setQuotesState(AudioQuotesState state);
@@ -183,6 +182,9 @@ private:
 
 Q_SIGNALS:
     void changed();
+    void acknowledgeRevisionConflictRequested();
+    void cancelRequested();
+    void committed();
     void localeChanged();
     void titleTextChanged();
     void destinationLabelChanged();
@@ -224,9 +226,6 @@ private:
     AudioStoryRevisionGuardState m_revisionGuardState;
     AudioStoryQuoteDiscoveryCopy m_copy;
     AudioStoryQuoteDiscoveryStore::Write m_mutate;
-    Action m_acknowledgeRevisionConflict;
-    Action m_cancel;
-    Action m_committed;
 };
 
 // The sheet shown in place of quote discovery when there is nothing to edit.
@@ -241,9 +240,9 @@ class AudioStoryQuoteDiscoveryUnavailableSheetPresenter : public QObject
     Q_PROPERTY(QString cancelText READ cancelText NOTIFY cancelTextChanged)
 
 public:
-    AudioStoryQuoteDiscoveryUnavailableSheetPresenter(AudioStoryQuoteDiscoveryCopy copy,
-                                                      std::function<void()> cancel,
-                                                      QObject *parent = nullptr);
+    // Cancel is told to the stage: cancelRequested().
+    explicit AudioStoryQuoteDiscoveryUnavailableSheetPresenter(AudioStoryQuoteDiscoveryCopy copy,
+                                                               QObject *parent = nullptr);
 
     void setCopy(AudioStoryQuoteDiscoveryCopy copy);
     static QColor warningColor() { return AudioStoryQuoteDiscoverySheetPresenter::warningColor(); }
@@ -267,13 +266,13 @@ private:
 
 Q_SIGNALS:
     void changed();
+    void cancelRequested();
     void titleTextChanged();
     void messageTextChanged();
     void cancelTextChanged();
 
 private:
     AudioStoryQuoteDiscoveryCopy m_copy;
-    std::function<void()> m_cancel;
 };
 
 } // namespace tavlin

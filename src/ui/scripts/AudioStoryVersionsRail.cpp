@@ -105,9 +105,9 @@ QHash<int, QByteArray> AudioStoryVersionCardListModel::roleNames() const
             {selectedRole, "selected"}};
 }
 
-AudioStoryVersionsRailPresenter::AudioStoryVersionsRailPresenter(Actions actions, Clock now, QObject *parent)
-    : QObject(parent), m_actions(std::move(actions)),
-      m_now(now ? std::move(now) : Clock([] { return QDateTime::currentDateTimeUtc(); })), m_cards(this)
+AudioStoryVersionsRailPresenter::AudioStoryVersionsRailPresenter(std::optional<QDateTime> now,
+                                                                 QObject *parent)
+    : QObject(parent), m_now(std::move(now)), m_cards(this)
 {
     m_values.strings = TavlinVersionsCatalog::forLocale(TavlinPresentationLocale::en);
     rebuild();
@@ -132,7 +132,7 @@ void AudioStoryVersionsRailPresenter::rebuild()
         kindFilterFromRawValue(m_values.equalityKindFilterRawValue);
     const QList<AudioStorySummary> visible =
         filteredStories(m_values.stories, filter.value_or(AudioStoryKindFilter::all), m_values.equalityQuery);
-    const QDateTime now = m_now();
+    const QDateTime now = m_now.value_or(QDateTime::currentDateTimeUtc());
     QList<AudioStoryVersionCardListModel::Row> rows;
     rows.reserve(visible.size());
     for (const AudioStorySummary &story : visible) {
@@ -235,21 +235,18 @@ AudioStoryVersionsRailPresenter::cardRecipe(AudioVersionsCardInteraction interac
 
 void AudioStoryVersionsRailPresenter::writeQuery(const QString &query)
 {
-    if (m_actions.writeQuery)
-        m_actions.writeQuery(query);
+    Q_EMIT queryWritten(query);
 }
 
 void AudioStoryVersionsRailPresenter::chooseKindFilter(const QString &filter)
 {
-    if (const std::optional<AudioStoryKindFilter> value = kindFilterFromRawValue(filter);
-        value && m_actions.writeKindFilter)
-        m_actions.writeKindFilter(*value);
+    if (const std::optional<AudioStoryKindFilter> value = kindFilterFromRawValue(filter))
+        Q_EMIT kindFilterWritten(*value);
 }
 
 void AudioStoryVersionsRailPresenter::createScript()
 {
-    if (m_actions.createScript)
-        m_actions.createScript();
+    Q_EMIT createScriptRequested();
 }
 
 std::optional<AudioStorySummary> AudioStoryVersionsRailPresenter::story(const QString &storyID) const
@@ -263,8 +260,8 @@ std::optional<AudioStorySummary> AudioStoryVersionsRailPresenter::story(const QS
 
 void AudioStoryVersionsRailPresenter::selectStory(const QString &storyID)
 {
-    if (const std::optional<AudioStorySummary> found = story(storyID); found && m_actions.selectStory)
-        m_actions.selectStory(found->id);
+    if (const std::optional<AudioStorySummary> found = story(storyID))
+        Q_EMIT storySelected(found->id);
 }
 
 void AudioStoryVersionsRailPresenter::performAction(const QString &storyID, const QString &representedObject)
@@ -272,13 +269,10 @@ void AudioStoryVersionsRailPresenter::performAction(const QString &storyID, cons
     const std::optional<AudioStorySummary> found = story(storyID);
     if (!found)
         return;
-    if (representedObject == renameActionObject) {
-        if (m_actions.renameStory)
-            m_actions.renameStory(*found);
-    } else if (representedObject == deleteActionObject) {
-        if (m_actions.deleteStory)
-            m_actions.deleteStory(*found);
-    }
+    if (representedObject == renameActionObject)
+        Q_EMIT renameRequested(*found);
+    else if (representedObject == deleteActionObject)
+        Q_EMIT deleteRequested(*found);
 }
 
 void AudioStoryVersionsRailPresenter::publishChanges()

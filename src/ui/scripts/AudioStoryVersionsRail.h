@@ -20,7 +20,6 @@
 #include <QtQmlIntegration/qqmlintegration.h>
 
 #include <array>
-#include <functional>
 #include <optional>
 
 namespace tavlin {
@@ -133,19 +132,9 @@ class AudioStoryVersionsRailPresenter : public QObject
     Q_PROPERTY(tavlin::AudioStoryVersionCardListModel *cards READ cards CONSTANT)
 
 public:
-    struct Actions
-    {
-        std::function<void()> createScript;
-        std::function<void(QUuid)> selectStory;
-        std::function<void(const AudioStorySummary &)> renameStory;
-        std::function<void(const AudioStorySummary &)> deleteStory;
-        // The two bindings' writes.
-        std::function<void(const QString &)> writeQuery;
-        std::function<void(AudioStoryKindFilter)> writeKindFilter;
-    };
-    using Clock = std::function<QDateTime()>;
-
-    explicit AudioStoryVersionsRailPresenter(Actions actions, Clock now = {}, QObject *parent = nullptr);
+    // The cards' dates read relative to now, or to the given moment (a fixed clock).
+    explicit AudioStoryVersionsRailPresenter(std::optional<QDateTime> now = std::nullopt,
+                                             QObject *parent = nullptr);
 
     // Rebuilds the content only when the values differ from the shown ones.
     void setValues(const AudioStoryVersionsRailValues &values);
@@ -246,6 +235,13 @@ private:
 Q_SIGNALS:
     // After every evaluation; each property notifies on its own signal, only when its value changed.
     void changed();
+    // The user's requests, for the stage that owns the versions, the query and the filter.
+    void createScriptRequested();
+    void storySelected(QUuid storyID);
+    void renameRequested(const tavlin::AudioStorySummary &story);
+    void deleteRequested(const tavlin::AudioStorySummary &story);
+    void queryWritten(const QString &query);
+    void kindFilterWritten(tavlin::AudioStoryKindFilter filter);
     void themeChanged();
     void inkColorChanged();
     void accentColorChanged();
@@ -280,8 +276,7 @@ private:
     void rebuild();
     std::optional<AudioStorySummary> story(const QString &storyID) const;
 
-    Actions m_actions;
-    Clock m_now;
+    std::optional<QDateTime> m_now;
     AudioStoryVersionsRailValues m_values;
     TavlinTheme m_theme = TavlinTheme::light;
     AudioStoryVersionCardListModel m_cards;

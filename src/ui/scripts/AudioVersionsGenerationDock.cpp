@@ -110,22 +110,14 @@ std::optional<QString> generationRetryTitle(bool canRetryGeneration, TavlinPrese
 }
 
 AudioVersionsGenerationDockPresenter::AudioVersionsGenerationDockPresenter(
-    std::function<void()> cancelGeneration, std::function<void()> retryGeneration,
-    ScenarioGenerationThoughtLifecycleStore *thoughts, QObject *parent)
-    : QObject(parent), m_cancel(std::move(cancelGeneration)), m_retry(std::move(retryGeneration)),
-      m_thoughts(thoughts), m_arcGraph(this), m_plan(TavlinPresentationLocale::en, this), m_fragments(this)
+    ScenarioGenerationThoughts *thoughts, QObject *parent)
+    : QObject(parent), m_thoughts(thoughts), m_arcGraph(this), m_plan(TavlinPresentationLocale::en, this),
+      m_fragments(this)
 {
     {
         const QSignalBlocker quiet(this);
         publishChanges();
     }
-}
-
-void AudioVersionsGenerationDockPresenter::setActions(std::function<void()> cancelGeneration,
-                                                      std::function<void()> retryGeneration)
-{
-    m_cancel = std::move(cancelGeneration);
-    m_retry = std::move(retryGeneration);
 }
 
 void AudioVersionsGenerationDockPresenter::setValues(const Values &values)
@@ -217,8 +209,7 @@ AudioVersionsGenerationOverlayInputs AudioVersionsGenerationDockPresenter::overl
     inputs.progress = shownProgress();
     inputs.timeline = m_values.timeline;
     inputs.strings = m_values.generationStrings;
-    inputs.thoughtLifecycleStore = m_thoughts;
-    inputs.cancel = m_cancel;
+    inputs.thoughts = m_thoughts;
     return inputs;
 }
 
@@ -232,23 +223,21 @@ AudioVersionsFailureInspectionInputs AudioVersionsGenerationDockPresenter::failu
     inputs.settlesThoughtsImmediately = settlesThoughtsImmediately();
     inputs.message = terminalText();
     inputs.retryTitle = generationRetryTitle(m_values.canRetryGeneration, m_values.locale);
-    inputs.thoughtLifecycleStore = m_thoughts;
+    inputs.thoughts = m_thoughts;
     inputs.retryEnabled = m_values.retryGenerationEnabled;
-    if (m_values.canRetryGeneration)
-        inputs.retry = m_retry;
+    inputs.offersRetry = m_values.canRetryGeneration;
     return inputs;
 }
 
 void AudioVersionsGenerationDockPresenter::cancel()
 {
-    if (m_cancel)
-        m_cancel();
+    Q_EMIT cancelRequested();
 }
 
 void AudioVersionsGenerationDockPresenter::retry()
 {
-    if (m_values.canRetryGeneration && m_retry)
-        m_retry();
+    if (m_values.canRetryGeneration)
+        Q_EMIT retryRequested();
 }
 
 void AudioVersionsGenerationDockPresenter::publishChanges()
@@ -277,8 +266,8 @@ void AudioVersionsGenerationDockPresenter::publishChanges()
         Q_EMIT retryEnabledChanged();
     if (m_published.settlesThoughtsImmediately.update(settlesThoughtsImmediately()))
         Q_EMIT settlesThoughtsImmediatelyChanged();
-    if (m_published.thoughtLifecycleStore.update(thoughtLifecycleStoreObject()))
-        Q_EMIT thoughtLifecycleStoreChanged();
+    if (m_published.thoughts.update(thoughts()))
+        Q_EMIT thoughtsChanged();
     if (m_published.arcTitle.update(arcTitle()))
         Q_EMIT arcTitleChanged();
     if (m_published.arcStatusText.update(arcStatusText()))

@@ -7,6 +7,7 @@
 #include "content/ScenarioGenerationThoughtLifecycle.h"
 #include "core/PublishedValue.h"
 #include "media/TimelinePreviewState.h"
+#include "ui/generation/ScenarioGenerationThoughts.h"
 #include "ui/plan/AudioStoryPlanPendingPresenter.h"
 #include "ui/presentation/TavlinPresentationLocale.h"
 #include "ui/presentation/TavlinStudioCatalog.h"
@@ -21,7 +22,6 @@
 #include <QUuid>
 #include <QtQmlIntegration/qqmlintegration.h>
 
-#include <functional>
 #include <optional>
 
 namespace tavlin {
@@ -71,9 +71,8 @@ struct AudioVersionsGenerationOverlayInputs
     std::optional<QString> settledSupportDetail;
     std::optional<QString> retryTitle;
     bool retryEnabled = true;
-    ScenarioGenerationThoughtLifecycleStore *thoughtLifecycleStore = nullptr;
-    std::function<void()> retry; // none
-    std::function<void()> cancel;
+    ScenarioGenerationThoughts *thoughts = nullptr;
+    bool offersRetry = false; // its retry and cancel are the dock's
 };
 
 // The inputs of the failure inspection of a stopped generation.
@@ -86,9 +85,9 @@ struct AudioVersionsFailureInspectionInputs
     bool settlesThoughtsImmediately = false;
     QString message;
     std::optional<QString> retryTitle;
-    ScenarioGenerationThoughtLifecycleStore *thoughtLifecycleStore = nullptr;
+    ScenarioGenerationThoughts *thoughts = nullptr;
     bool retryEnabled = false;
-    std::function<void()> retry; // none when no retry is offered
+    bool offersRetry = false; // its retry is the dock's
 };
 
 // The generation dock of the detail column: the pending arc card, the streamed plan, the received
@@ -113,8 +112,7 @@ class AudioVersionsGenerationDockPresenter : public QObject
     Q_PROPERTY(bool retryEnabled READ retryEnabled NOTIFY retryEnabledChanged)
     Q_PROPERTY(bool settlesThoughtsImmediately READ settlesThoughtsImmediately NOTIFY
                    settlesThoughtsImmediatelyChanged)
-    Q_PROPERTY(
-        QObject *thoughtLifecycleStore READ thoughtLifecycleStoreObject NOTIFY thoughtLifecycleStoreChanged)
+    Q_PROPERTY(tavlin::ScenarioGenerationThoughts *thoughts READ thoughts NOTIFY thoughtsChanged)
     Q_PROPERTY(QString arcTitle READ arcTitle NOTIFY arcTitleChanged)
     Q_PROPERTY(QString arcStatusText READ arcStatusText NOTIFY arcStatusTextChanged)
     Q_PROPERTY(tavlin::AudioStoryPendingArcGraphPresenter *arcGraph READ arcGraph CONSTANT)
@@ -137,13 +135,11 @@ public:
         QString storyArcTitle;
     };
 
-    AudioVersionsGenerationDockPresenter(std::function<void()> cancelGeneration,
-                                         std::function<void()> retryGeneration,
-                                         ScenarioGenerationThoughtLifecycleStore *thoughts,
-                                         QObject *parent = nullptr);
+    // Cancel and retry are asked of the stage: cancelRequested(), retryRequested().
+    explicit AudioVersionsGenerationDockPresenter(ScenarioGenerationThoughts *thoughts,
+                                                  QObject *parent = nullptr);
 
     void setValues(const Values &values);
-    void setActions(std::function<void()> cancelGeneration, std::function<void()> retryGeneration);
     QString themeRawValue() const { return rawValue(m_theme); }
     void setThemeRawValue(const QString &theme);
     void setReduceMotion(bool reduceMotion);
@@ -161,7 +157,7 @@ public:
     bool offersRetry() const { return m_values.canRetryGeneration; }
     bool retryEnabled() const { return m_values.retryGenerationEnabled; }
     bool settlesThoughtsImmediately() const;
-    QObject *thoughtLifecycleStoreObject() const { return m_thoughts; }
+    ScenarioGenerationThoughts *thoughts() const { return m_thoughts; }
     QString arcTitle() const { return m_values.storyArcTitle; }
     QString arcStatusText() const;
 
@@ -194,7 +190,7 @@ private:
         PublishedValue<bool> offersRetry;
         PublishedValue<bool> retryEnabled;
         PublishedValue<bool> settlesThoughtsImmediately;
-        PublishedValue<QObject *> thoughtLifecycleStore;
+        PublishedValue<ScenarioGenerationThoughts *> thoughts;
         PublishedValue<QString> arcTitle;
         PublishedValue<QString> arcStatusText;
     };
@@ -204,6 +200,8 @@ Q_SIGNALS:
     // After every change of the values; each property notifies on its own signal, only when its
     // value changed.
     void changed();
+    void cancelRequested();
+    void retryRequested();
     void themeChanged();
     void isShownChanged();
     void isRunningChanged();
@@ -216,15 +214,13 @@ Q_SIGNALS:
     void offersRetryChanged();
     void retryEnabledChanged();
     void settlesThoughtsImmediatelyChanged();
-    void thoughtLifecycleStoreChanged();
+    void thoughtsChanged();
     void arcTitleChanged();
     void arcStatusTextChanged();
 
 private:
     Values m_values;
-    std::function<void()> m_cancel;
-    std::function<void()> m_retry;
-    QPointer<ScenarioGenerationThoughtLifecycleStore> m_thoughts;
+    QPointer<ScenarioGenerationThoughts> m_thoughts;
     TavlinTheme m_theme = TavlinTheme::light;
     AudioStoryPendingArcGraphPresenter m_arcGraph;
     AudioStoryPlanPendingPresenter m_plan;

@@ -59,6 +59,11 @@ void AudioVersionsGenerationDockOverlay::sync()
     // The dock offers these forms only with the studio texts.
     if (!m_dock || !m_dock->usesOverlay())
         return;
+    const QPointer<AudioVersionsGenerationDockPresenter> dock = m_dock;
+    const auto retry = [dock] {
+        if (dock)
+            dock->retry();
+    };
     m_presenter->setThemeRawValue(m_dock->themeRawValue());
     if (m_inspectsFailure) {
         const AudioVersionsFailureInspectionInputs inputs = m_dock->failureInspectionInputs();
@@ -70,15 +75,19 @@ void AudioVersionsGenerationDockOverlay::sync()
         inspection.settlesThoughtsImmediately = inputs.settlesThoughtsImmediately;
         inspection.message = inputs.message;
         inspection.retryTitle = inputs.retryTitle;
-        inspection.thoughtLifecycleStore = inputs.thoughtLifecycleStore;
+        inspection.thoughts = inputs.thoughts;
         inspection.retryEnabled = inputs.retryEnabled;
-        inspection.retry = inputs.retry;
+        if (inputs.offersRetry)
+            inspection.retry = retry;
         m_presenter->setOverlay(inspection.overlay());
         return;
     }
     const AudioVersionsGenerationOverlayInputs inputs = m_dock->overlayInputs();
     ScenarioGenerationOverlay overlay = ScenarioGenerationOverlay::running(
-        inputs.progress, inputs.timeline, *inputs.strings, inputs.thoughtLifecycleStore, inputs.cancel);
+        inputs.progress, inputs.timeline, *inputs.strings, inputs.thoughts, [dock] {
+            if (dock)
+                dock->cancel();
+        });
     overlay.showsTimeline = inputs.showsTimeline;
     overlay.showsCancel = inputs.showsCancel;
     overlay.isSettled = inputs.isSettled;
@@ -87,7 +96,8 @@ void AudioVersionsGenerationDockOverlay::sync()
     overlay.settledSupportDetail = inputs.settledSupportDetail;
     overlay.retryTitle = inputs.retryTitle;
     overlay.retryEnabled = inputs.retryEnabled;
-    overlay.retry = inputs.retry;
+    if (inputs.offersRetry)
+        overlay.retry = retry;
     m_presenter->setOverlay(std::move(overlay));
 }
 

@@ -192,7 +192,7 @@ Item {
 
                             Repeater {
                                 model: shell.hosts !== null && shell.hosts.scripts !== null ? 1 : 0 // qmllint disable unqualified
-                                delegate: AudioScriptsStageHostView {
+                                delegate: ScriptsHostView {
                                     host: shell.hosts.scripts // qmllint disable unqualified
                                     theme: shell.rootView.colorScheme // qmllint disable unqualified
                                     reduceMotion: shell.workspace.reducesMotion // qmllint disable unqualified

@@ -289,22 +289,16 @@ void ContentView::rebuildShortGeneratorSheet()
         m_shortGeneratorSheet->setLocale(locale());
         return;
     }
-    const QPointer<ContentView> self(this);
-    m_shortGeneratorSheet = new AudioShortGenerationHostPresenter(
-        store, locale(),
-        [generate = m_actions.generateShort] {
-            if (generate)
-                generate();
-        },
-        [self] {
-            if (self)
-                self->setShortGeneratorPresented(false);
-        },
-        [self] {
-            if (self)
-                self->shortGenerationCreated();
-        },
-        updateSafety(), this);
+    m_shortGeneratorSheet = new AudioShortGenerationHostPresenter(store, locale(), updateSafety(), this);
+    connect(m_shortGeneratorSheet, &AudioShortGenerationHostPresenter::generateRequested, this,
+            [generate = m_actions.generateShort] {
+                if (generate)
+                    generate();
+            });
+    connect(m_shortGeneratorSheet, &AudioShortGenerationHostPresenter::closeRequested, this,
+            [this] { setShortGeneratorPresented(false); });
+    connect(m_shortGeneratorSheet, &AudioShortGenerationHostPresenter::created, this,
+            &ContentView::shortGenerationCreated);
 }
 
 void ContentView::shortGenerationCreated()

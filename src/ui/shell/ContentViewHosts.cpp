@@ -6,14 +6,14 @@
 #include "engine/MaterialsAudioPlaybackOwner.h"
 #include "model/LiveWebsiteHomeController.h"
 #include "ui/common/TavlinUpdateSafetyEnvironment.h"
-#include "ui/compose/ScenarioComposeStageHost.h"
+#include "ui/compose/ComposeHost.h"
 #include "ui/export/ExportHost.h"
 #include "ui/files/MaterialsHost.h"
 #include "ui/home/WebsiteHomeViewPresenter.h"
 #include "ui/plan/AudioStoryPlanStudioFunctions.h"
 #include "ui/plan/AudioStoryPlanStudioStore.h"
 #include "ui/presentation/TavlinPresentationSettings.h"
-#include "ui/scripts/AudioScriptsStageHost.h"
+#include "ui/scripts/ScriptsHost.h"
 #include "ui/shell/ContentView.h"
 #include "ui/transcript/TranscriptHost.h"
 #include "ui/workspace/AudioWorkspaceNextStepPresentation.h"
@@ -63,8 +63,8 @@ ContentViewHosts::~ContentViewHosts()
     // The hosts go first, retired ones too: the application's seams may be children of this object.
     delete m_exportStage;
     qDeleteAll(findChildren<ExportHost *>(Qt::FindDirectChildrenOnly));
-    qDeleteAll(findChildren<AudioScriptsStageHost *>(Qt::FindDirectChildrenOnly));
-    qDeleteAll(findChildren<ScenarioComposeStageHost *>(Qt::FindDirectChildrenOnly));
+    qDeleteAll(findChildren<ScriptsHost *>(Qt::FindDirectChildrenOnly));
+    qDeleteAll(findChildren<ComposeHost *>(Qt::FindDirectChildrenOnly));
     qDeleteAll(findChildren<TranscriptHost *>(Qt::FindDirectChildrenOnly));
     qDeleteAll(findChildren<MaterialsHost *>(Qt::FindDirectChildrenOnly));
 }
@@ -109,6 +109,11 @@ bool ContentViewHosts::canStartTimelineImport() const
 void ContentViewHosts::presentConnectors()
 {
     m_rootView.setConnectorsPresented(true);
+}
+
+void ContentViewHosts::presentShortGenerator(bool presented)
+{
+    m_rootView.setShortGeneratorPresented(presented);
 }
 
 std::optional<MaterialsAudioArtifactIdentity> ContentViewHosts::materialsArtifactIdentity() const
@@ -243,22 +248,21 @@ void ContentViewHosts::updateCompose(Retiring retiring)
 {
     const bool changed = followShown(
         m_compose, showsStage(AudioWorkspaceStage::compose), retiring == Retiring::retire, m_composeView,
-        shownProjectID(), [this](std::optional<ScenarioComposeStageHostViewState> state) {
-            auto *host = new ScenarioComposeStageHost(
+        shownProjectID(), [this](std::optional<ComposeViewState> state) {
+            auto *host = new ComposeHost(
                 *m_seams.compose, *m_seams.composeActions,
                 audioStoryPlanOperations(*m_seams.plan, *m_seams.planActions),
-                ScenarioComposeHostOwners{m_rootView.generatorPlan(), m_rootView.workspaceRoute(),
-                                          m_rootView.workspacePresentation(),
-                                          m_rootView.presentationSettings()},
+                ComposeOwners{m_rootView.generatorPlan(), m_rootView.workspaceRoute(),
+                              m_rootView.workspacePresentation(), m_rootView.presentationSettings(), this},
                 this);
             if (state)
                 host->restoreViewState(*state);
             host->setNextStepBarHeight(m_rootView.workspaceNextStepBarHeight());
             // On the next turn: the bar reports its height while the compose stage is being
             // built, and the root view's change would re-enter the bindings that are building it.
-            const QPointer<ScenarioComposeStageHost> reporting(host);
+            const QPointer<ComposeHost> reporting(host);
             connect(
-                host, &ScenarioComposeStageHost::actionBarHeightChanged, this,
+                host, &ComposeHost::actionBarHeightChanged, this,
                 [this, reporting] {
                     if (reporting && reporting == m_compose)
                         m_rootView.acceptComposeActionBarHeight(reporting->actionBarHeight());
@@ -274,10 +278,12 @@ void ContentViewHosts::updateScripts(Retiring retiring)
 {
     const bool changed = followShown(
         m_scripts, showsStage(AudioWorkspaceStage::scripts), retiring == Retiring::retire, m_scriptsView,
-        shownProjectID(), [this](std::optional<AudioScriptsStageHostViewState> state) {
-            auto *host = new AudioScriptsStageHost(
+        shownProjectID(), [this](std::optional<ScriptsViewState> state) {
+            auto *host = new ScriptsHost(
                 *m_seams.scripts, *m_seams.scriptsActions,
-                {.playback = m_rootView.transcriptAudioPlayback(), .updateSafety = m_rootView.updateSafety()},
+                {.window = this,
+                 .playback = m_rootView.transcriptAudioPlayback(),
+                 .updateSafety = m_rootView.updateSafety()},
                 this);
             if (state)
                 host->restoreViewState(*state);

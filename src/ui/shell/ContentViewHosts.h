@@ -1,9 +1,9 @@
 #pragma once
 
 #include "content/AudioWorkspaceStage.h"
-#include "ui/compose/ScenarioComposeStageHost.h"
+#include "ui/compose/ComposeHost.h"
 #include "ui/files/MaterialsHost.h"
-#include "ui/scripts/AudioScriptsStageHost.h"
+#include "ui/scripts/ScriptsHost.h"
 #include "ui/transcript/TranscriptHost.h"
 #include "ui/workspace/ProjectStoryMemory.h"
 #include "ui/workspace/StageWindow.h"
@@ -21,7 +21,7 @@
 namespace tavlin {
 
 class ExportHost;
-class AudioScriptsStageHost;
+class ScriptsHost;
 class TranscriptHost;
 class ComposeActions;
 class ComposeSource;
@@ -34,7 +34,7 @@ class MaterialsSource;
 class MaterialsHost;
 class PlanActions;
 class PlanSource;
-class ScenarioComposeStageHost;
+class ComposeHost;
 class ScriptsActions;
 class ScriptsSource;
 class TranscriptActions;
@@ -89,16 +89,16 @@ class ContentViewHosts : public QObject, private StageWindow
     QML_ELEMENT
     QML_UNCREATABLE("Made by the application for its root view")
     Q_MOC_INCLUDE("ui/export/ExportHost.h")
-    Q_MOC_INCLUDE("ui/scripts/AudioScriptsStageHost.h")
+    Q_MOC_INCLUDE("ui/scripts/ScriptsHost.h")
     Q_MOC_INCLUDE("ui/transcript/TranscriptHost.h")
     Q_MOC_INCLUDE("ui/files/MaterialsHost.h")
-    Q_MOC_INCLUDE("ui/compose/ScenarioComposeStageHost.h")
+    Q_MOC_INCLUDE("ui/compose/ComposeHost.h")
     Q_MOC_INCLUDE("ui/home/WebsiteHomeViewPresenter.h")
     // Each stage's host is null unless the open project shows that stage.
     Q_PROPERTY(tavlin::MaterialsHost *materials READ materials NOTIFY materialsChanged)
     Q_PROPERTY(tavlin::TranscriptHost *transcript READ transcript NOTIFY transcriptChanged)
-    Q_PROPERTY(tavlin::ScenarioComposeStageHost *compose READ compose NOTIFY composeChanged)
-    Q_PROPERTY(tavlin::AudioScriptsStageHost *scripts READ scripts NOTIFY scriptsChanged)
+    Q_PROPERTY(tavlin::ComposeHost *compose READ compose NOTIFY composeChanged)
+    Q_PROPERTY(tavlin::ScriptsHost *scripts READ scripts NOTIFY scriptsChanged)
     Q_PROPERTY(tavlin::ExportHost *exportStage READ exportStage NOTIFY exportStageChanged)
     // Null when the model has no home dashboard.
     Q_PROPERTY(tavlin::WebsiteHomeViewPresenter *home READ home CONSTANT)
@@ -112,8 +112,8 @@ public:
 
     MaterialsHost *materials() const { return m_materials; }
     TranscriptHost *transcript() const { return m_transcript; }
-    ScenarioComposeStageHost *compose() const { return m_compose; }
-    AudioScriptsStageHost *scripts() const { return m_scripts; }
+    ComposeHost *compose() const { return m_compose; }
+    ScriptsHost *scripts() const { return m_scripts; }
     ExportHost *exportStage() const;
     WebsiteHomeViewPresenter *home() const { return m_home; }
 
@@ -142,6 +142,7 @@ private:
     void presentSpeakerIdentity() override;
     bool canStartTimelineImport() const override;
     void presentConnectors() override;
+    void presentShortGenerator(bool presented) override;
     std::optional<MaterialsAudioArtifactIdentity> materialsArtifactIdentity() const override;
 
     // Takes the root view's current state into the hosts that read it.
@@ -165,13 +166,13 @@ private:
     MaterialsArtifactIdentityProvider m_materialsArtifactIdentity;
     QPointer<MaterialsHost> m_materials;
     QPointer<TranscriptHost> m_transcript;
-    QPointer<ScenarioComposeStageHost> m_compose;
-    QPointer<AudioScriptsStageHost> m_scripts;
+    QPointer<ComposeHost> m_compose;
+    QPointer<ScriptsHost> m_scripts;
     QPointer<ExportHost> m_exportStage;
     ContentViewKeptViewState<MaterialsStageViewState> m_materialsView;
     ContentViewKeptViewState<AudioTranscriptStudioViewState> m_transcriptView;
-    ContentViewKeptViewState<ScenarioComposeStageHostViewState> m_composeView;
-    ContentViewKeptViewState<AudioScriptsStageHostViewState> m_scriptsView;
+    ContentViewKeptViewState<ComposeViewState> m_composeView;
+    ContentViewKeptViewState<ScriptsViewState> m_scriptsView;
     WebsiteHomeViewPresenter *m_home = nullptr;
     ProjectStoryMemory m_storyMemory;
     // The hosts there were when the root view's change began to make hosts.

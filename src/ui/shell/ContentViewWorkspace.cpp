@@ -1,7 +1,7 @@
 #include "ui/shell/ContentView.h"
 
 #include "content/ProjectMaterialsPresence.h"
-#include "ui/compose/ScenarioComposeStageHost.h"
+#include "ui/compose/ComposeHost.h"
 #include "ui/export/AudioExportStageState.h"
 #include "ui/plan/AudioStoryPlanStudioStore.h"
 #include "ui/shell/AudioWorkspaceStageContent.h"

@@ -39,6 +39,8 @@ public:
     virtual bool canStartTimelineImport() const { return false; }
     // Presents the editor connectors sheet.
     virtual void presentConnectors() {}
+    // Presents or dismisses the Short generator sheet.
+    virtual void presentShortGenerator(bool) {}
     // The identity of the audio the files stage may play, which only the window knows (whether the
     // stage is on screen); none leaves it to the stage's state.
     virtual std::optional<MaterialsAudioArtifactIdentity> materialsArtifactIdentity() const

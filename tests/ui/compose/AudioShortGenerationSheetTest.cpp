@@ -181,15 +181,20 @@ struct Host
     int generates = 0;
     int closes = 0;
     int created = 0;
-    AudioShortGenerationHostPresenter presenter{&store,
-                                                TavlinPresentationLocale::en,
-                                                [this] {
-                                                    ++generates;
-                                                    store.generate(model.callbacks());
-                                                },
-                                                [this] { ++closes; },
-                                                [this] { ++created; },
-                                                &safety};
+    AudioShortGenerationHostPresenter presenter{&store, TavlinPresentationLocale::en, &safety};
+
+    Host()
+    {
+        QObject::connect(&presenter, &AudioShortGenerationHostPresenter::generateRequested, &presenter,
+                         [this] {
+                             ++generates;
+                             store.generate(model.callbacks());
+                         });
+        QObject::connect(&presenter, &AudioShortGenerationHostPresenter::closeRequested, &presenter,
+                         [this] { ++closes; });
+        QObject::connect(&presenter, &AudioShortGenerationHostPresenter::created, &presenter,
+                         [this] { ++created; });
+    }
 
     AudioShortGenerationSheetPresenter &sheet() { return *presenter.sheet(); }
 };
@@ -429,9 +434,9 @@ private Q_SLOTS:
 
         // A row's button chooses its candidate, only while the panel is enabled.
         QList<AudioShortCandidate> chosen;
-        AudioShortGenerationCandidatesPanelPresenter panel(
-            candidates, TavlinPresentationLocale::en, false,
-            [&](const AudioShortCandidate &c) { chosen.append(c); });
+        AudioShortGenerationCandidatesPanelPresenter panel(candidates, TavlinPresentationLocale::en, false);
+        QObject::connect(&panel, &AudioShortGenerationCandidatesPanelPresenter::candidateSelected, &panel,
+                         [&](const AudioShortCandidate &c) { chosen.append(c); });
         panel.select(2);
         QVERIFY(chosen.isEmpty());
         panel.setEnabled(true);
@@ -680,9 +685,10 @@ private Q_SLOTS:
         Host host;
         host.store.select(selection());
         QList<AudioShortCandidate> chosen;
-        AudioShortGenerationCandidatesPanelPresenter panel(
-            AudioShortCandidate::candidates(candidateList()), TavlinPresentationLocale::en, true,
-            [&](const AudioShortCandidate &c) { chosen.append(c); });
+        AudioShortGenerationCandidatesPanelPresenter panel(AudioShortCandidate::candidates(candidateList()),
+                                                           TavlinPresentationLocale::en, true);
+        QObject::connect(&panel, &AudioShortGenerationCandidatesPanelPresenter::candidateSelected, &panel,
+                         [&](const AudioShortCandidate &c) { chosen.append(c); });
 
         SheetWindow shown;
         QVERIFY2(shown.make(host), qPrintable(shown.error));

@@ -2,28 +2,66 @@
 
 #include "ui/compose/ComposeActions.h"
 #include "ui/compose/ComposeSource.h"
+#include "ui/workspace/StageWindow.h"
 
 #include <QList>
+#include <QPointer>
 
 #include <functional>
 
 namespace tavlin::test {
 
+// The window of the compose stage: a snapshot the test sets, and the Short generator's presentation
+// recorded.
+class FakeComposeWindow final : public StageWindow
+{
+public:
+    AudioWorkspaceSnapshot audioWorkspaceSnapshot() const override { return workspace; }
+    void presentShortGenerator(bool shown) override { presented = shown; }
+
+    AudioWorkspaceSnapshot workspace;
+    std::optional<bool> presented;
+};
+
 // The compose stage's seam as plain values the test sets; `publish()` announces a change. The
-// actions are recorded; a handler, when set, runs as the action does.
+// composer, when one is attached, is a real one: the seam reads it, relays its signals and runs the
+// composer's actions on it. The other actions are recorded; a handler, when set, runs as the action
+// does.
 class FakeComposeSeam final : public ComposeSource, public ComposeActions
 {
 public:
     void publish() { Q_EMIT changed(); }
 
-    AudioWorkspaceSnapshot snapshot() const override { return liveSnapshot ? liveSnapshot() : workspace; }
-    std::optional<QUuid> selectedProjectID() const override { return snapshot().selectedProjectID; }
+    void attachComposer(ScenarioComposer *composer)
+    {
+        if (scenarioComposer)
+            QObject::disconnect(scenarioComposer, nullptr, this, nullptr);
+        scenarioComposer = composer;
+        if (!composer)
+            return;
+        connect(composer, &ScenarioComposer::changed, this, &ComposeSource::composerChanged);
+        connect(composer, &ScenarioComposer::progressChanged, this, &ComposeSource::composerProgressChanged);
+    }
+
+    // The project of the window's snapshot, as the model's selection would be.
+    std::optional<QUuid> selectedProjectID() const override
+    {
+        return window ? window->workspace.selectedProjectID : std::nullopt;
+    }
     std::uint64_t sessionGeneration() const override { return session; }
     AudioTranscriptState transcriptState() const override { return transcript; }
     AudioStoryRevisionGuardState revisionGuardState() const override { return guard; }
     AudioShortsGenerationState shortsGenerationState() const override { return shorts; }
     bool hasShortGenerationOwner() const override { return shortOwner; }
-    ScenarioComposer *composer() const override { return scenarioComposer; }
+    std::optional<ComposerReading> composer() const override
+    {
+        if (!scenarioComposer)
+            return std::nullopt;
+        ComposerReading reading = ComposerReading::of(*scenarioComposer);
+        if (adjustReading)
+            adjustReading(reading);
+        return reading;
+    }
 
     void generateShortCandidates() override
     {
@@ -48,18 +86,56 @@ public:
         if (onRecheck)
             onRecheck();
     }
-    void setShortGeneratorPresented(bool shown) override { presented = shown; }
 
-    AudioWorkspaceSnapshot workspace;
-    // When set, the snapshot is read from it (a window's) in place of `workspace`.
-    std::function<AudioWorkspaceSnapshot()> liveSnapshot;
+    void updateDraft(const ScenarioComposer::DraftMutation &mutation) override
+    {
+        if (scenarioComposer)
+            scenarioComposer->updateDraft(mutation);
+    }
+    void normalizeDraft() override
+    {
+        if (scenarioComposer)
+            scenarioComposer->normalizeDraft();
+    }
+    void toggleFocusArea(const QString &id) override
+    {
+        if (scenarioComposer)
+            scenarioComposer->toggleFocusArea(id);
+    }
+    void toggleExclusion(const QString &id) override
+    {
+        if (scenarioComposer)
+            scenarioComposer->toggleExclusion(id);
+    }
+    void generateStory() override
+    {
+        ++storyRuns;
+        if (scenarioComposer)
+            scenarioComposer->generate();
+    }
+    void retryStoryGeneration() override
+    {
+        ++storyRuns;
+        if (scenarioComposer)
+            scenarioComposer->retryGeneration();
+    }
+    void cancelStoryGeneration() override
+    {
+        ++cancellations;
+        if (scenarioComposer)
+            scenarioComposer->cancelGeneration();
+    }
+
+    const FakeComposeWindow *window = nullptr;
     std::uint64_t session = 1;
     AudioTranscriptState transcript;
     AudioStoryRevisionGuardState guard = AudioStoryRevisionGuardState::idle();
     AudioShortsGenerationState shorts = AudioShortsGenerationState::idle;
     bool shortOwner = true;
     bool selectionAnswer = true;
-    ScenarioComposer *scenarioComposer = nullptr;
+    QPointer<ScenarioComposer> scenarioComposer;
+    // When set, adjusts what the seam reads of the composer.
+    std::function<void(ComposerReading &)> adjustReading;
 
     std::function<void()> onGenerateShorts;
     std::function<void()> onRefreshApproval;
@@ -67,8 +143,10 @@ public:
     int shortGenerations = 0;
     int approvalRefreshes = 0;
     int rechecks = 0;
+    int storyRuns = 0;
+    int cancellations = 0;
     QList<qint64> selectedCandidates;
-    std::optional<bool> presented;
 };
+
 
 } // namespace tavlin::test

@@ -2,6 +2,7 @@
 #include "content/ScenarioComposerFixture.h"
 #include "support/EventTurns.h"
 #include "support/TestRegistry.h"
+#include "ui/compose/FakeComposeSeam.h"
 #include "ui/compose/ScenarioComposeActionBarPresenter.h"
 #include "ui/presentation/TavlinPresentationStrings.h"
 
@@ -56,8 +57,7 @@ ScenarioGenerationProgress progress(std::optional<ScenarioGenerationProgressStag
 ScenarioComposeActionBarInputs barInputs()
 {
     ScenarioComposeActionBarInputs inputs;
-    inputs.generate = [] {};
-    inputs.retry = [] {};
+    inputs.offersVersions = false;
     return inputs;
 }
 
@@ -195,7 +195,7 @@ private Q_SLOTS:
     {
         ComposerFixture f;
         // No context: no blocking or speaker notice, the hint row.
-        ScenarioComposeActionBarValues values = composeActionBarValues(*f, barInputs());
+        ScenarioComposeActionBarValues values = composeActionBarValues(ComposerReading::of(*f), barInputs());
         QVERIFY(values.notices.isEmpty());
         QVERIFY(values.showsHint);
 
@@ -203,7 +203,7 @@ private Q_SLOTS:
         empty.hasTranscriptSegments = false;
         empty.hasUnattributedTranscriptSegments = true;
         f->updateContext(empty);
-        values = composeActionBarValues(*f, barInputs());
+        values = composeActionBarValues(ComposerReading::of(*f), barInputs());
         QCOMPARE(noticeIDs(values),
                  (QStringList{QStringLiteral("audio-studio-local-blocking-reason"),
                               QStringLiteral("audio-studio-unattributed-segments-notice")}));
@@ -212,7 +212,7 @@ private Q_SLOTS:
         ScenarioTranscriptContext unattributed = contextOf(projectA, fileF, pinsOf(1), {});
         unattributed.hasUnattributedTranscriptSegments = true;
         f->updateContext(unattributed);
-        values = composeActionBarValues(*f, barInputs());
+        values = composeActionBarValues(ComposerReading::of(*f), barInputs());
         QCOMPARE(values.notices.size(), 1);
         QCOMPARE(values.notices[0].text, english().allTranscriptSegmentsUnattributed);
         QCOMPARE(values.notices[0].symbol(), QStringLiteral("person.crop.circle.dashed"));
@@ -220,7 +220,7 @@ private Q_SLOTS:
 
         f->updateContext(contextOf());
         f->setState(ScenarioComposerState::generating(progress(std::nullopt, std::nullopt, false, true)));
-        values = composeActionBarValues(*f, barInputs());
+        values = composeActionBarValues(ComposerReading::of(*f), barInputs());
         QCOMPARE(noticeIDs(values), QStringList{QStringLiteral("audio-studio-compose-pool-warning")});
         QCOMPARE(values.notices[0].style, Style::warning);
         QVERIFY(!values.showsHint);
@@ -234,21 +234,25 @@ private Q_SLOTS:
         f->updateContext(contextOf());
         ScenarioComposeActionBarInputs inputs = barInputs();
         int versions = 0;
-        inputs.showVersions = [&versions] { ++versions; };
+        inputs.offersVersions = true;
 
         QVERIFY(f->canGenerate());
-        ScenarioComposeActionBarValues values = composeActionBarValues(*f, inputs);
+        ScenarioComposeActionBarValues values = composeActionBarValues(ComposerReading::of(*f), inputs);
         QVERIFY(!values.showsRetry && values.generateEnabled && !values.showsVersions);
         inputs.isExecutionEnabled = false;
-        QVERIFY(!composeActionBarValues(*f, inputs).generateEnabled);
+        QVERIFY(!composeActionBarValues(ComposerReading::of(*f), inputs).generateEnabled);
 
         f->setState(ScenarioComposerState::completed({}));
         inputs.isExecutionEnabled = true;
-        ScenarioComposeActionBarPresenter bar(f.composer.get(), inputs);
+        test::FakeComposeSeam seam;
+        seam.attachComposer(f.composer.get());
+        ScenarioComposeActionBarPresenter bar(&seam, StageActionsRef<ComposeActions>(seam, seam), inputs);
+        QObject::connect(&bar, &ScenarioComposeActionBarPresenter::versionsRequested, &bar,
+                         [&versions] { ++versions; });
         QVERIFY(bar.showsVersions());
         bar.showVersions();
         QCOMPARE(versions, 1);
-        inputs.showVersions = {};
+        inputs.offersVersions = false;
         bar.setInputs(inputs);
         QVERIFY(!bar.showsVersions());
 

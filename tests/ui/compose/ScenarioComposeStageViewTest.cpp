@@ -4,6 +4,7 @@
 #include "support/TestRegistry.h"
 #include "support/UiPluginImport.h"
 #include "ui/compose/AudioShortGenerationCandidatesPanelPresenter.h"
+#include "ui/compose/FakeComposeSeam.h"
 #include "ui/compose/ScenarioComposeFineTuningSection.h"
 #include "ui/compose/ScenarioComposeMaterialSection.h"
 #include "ui/compose/ScenarioComposeMomentsSection.h"
@@ -13,6 +14,7 @@
 #include "ui/compose/ScenarioComposeSummaryCounters.h"
 #include "ui/plan/FakePlanSeam.h"
 #include "ui/presentation/TavlinPresentationStrings.h"
+#include "ui/workspace/AudioWorkspacePresentationLifecycleOwner.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -108,16 +110,17 @@ GeneratedAPI::StoryPlanPreviewItemResponse planItem(const QUuid &segment, bool r
     return item;
 }
 
-// A story settings stage over a composer on file F with its summary and transcript, a plan store
-// and scripted plan functions.
+// A story settings stage over a composer on file F with its summary and transcript, a plan store,
+// scripted plan functions and the window's presentation owner.
 struct Stage
 {
     ComposerFixture f;
+    test::FakeComposeSeam compose;
     FakePlanSeam plan;
     AudioStoryPlanStudioStore store;
-    bool advancedExpanded = false;
-    QList<AudioShortCandidate> chosen;
-    int collections = 0;
+    AudioWorkspacePresentationLifecycleOwner presentation{TimelineDeliveryTarget::premiere};
+    QList<qint64> &chosen = compose.selectedCandidates;
+    int &collections = compose.shortGenerations;
     std::unique_ptr<Presenter> presenter;
 
     explicit Stage(AudioMaterialSummary material = summary())
@@ -126,8 +129,12 @@ struct Stage
             contextOf(projectA, fileF, pinsOf(1),
                       {anna, boris, QStringLiteral("Vera"), QStringLiteral("Speaker 2 (bride)")}));
         f->updateMaterialSummary(std::move(material));
-        presenter = std::make_unique<Presenter>(f.composer.get(), &store, inputs());
+        compose.attachComposer(f.composer.get());
+        presenter = std::make_unique<Presenter>(&compose, StageActionsRef<ComposeActions>(compose, compose),
+                                                &store, &presentation, nullptr, inputs());
     }
+
+    bool advancedExpanded() const { return presentation.isScenarioAdvancedExpanded(); }
 
     ScenarioComposeStageInputs inputs()
     {
@@ -136,10 +143,7 @@ struct Stage
         made.planWritesEnabled = true;
         made.loadPlan = plan.load();
         made.savePlan = plan.save();
-        made.onGenerateShorts = [this] { ++collections; };
         made.canGenerateShortCandidate = true;
-        made.isAdvancedExpanded = [this] { return advancedExpanded; };
-        made.setAdvancedExpanded = [this](bool expanded) { advancedExpanded = expanded; };
         return made;
     }
 
@@ -589,7 +593,7 @@ private Q_SLOTS:
         QCOMPARE(clips.findings.size(), 3);
         QCOMPARE(hookClipsSummary(stage.snapshot()), QStringLiteral("Clips ready: 5"));
 
-        inputs.onGenerateShortCandidate = [&stage](const AudioShortCandidate &c) { stage.chosen.append(c); };
+        inputs.offersShortCandidate = true;
         inputs.canGenerateShortCandidate = false;
         stage.presenter->setInputs(inputs);
         clips = composeHookClips(stage.snapshot());
@@ -648,7 +652,7 @@ private Q_SLOTS:
         QSignalSpy scrolls(stage.presenter.get(), &Presenter::scrollRequested);
         stage.presenter->toggleAdvancedRow(QStringLiteral("muted"));
         stage.presenter->activateCounter(QStringLiteral("fineTuning"));
-        QVERIFY(stage.advancedExpanded);
+        QVERIFY(stage.advancedExpanded());
         QCOMPARE(stage.presenter->viewState().expandedAdvancedRow, ScenarioComposeAdvancedRow::muted);
         QCOMPARE(scrolls.last().first().toString(), QStringLiteral("generator-fine-tuning"));
 
@@ -683,7 +687,7 @@ private Q_SLOTS:
         QMetaObject::invokeMethod(view.item(QStringLiteral("generator-tab-speakers")), "activated");
         QTRY_VERIFY(view.item(QStringLiteral("audio-studio-guarantee-speakers")));
         QMetaObject::invokeMethod(view.item(QStringLiteral("audio-studio-fine-tuning-toggle")), "activated");
-        QVERIFY(stage.advancedExpanded);
+        QVERIFY(stage.advancedExpanded());
         QTRY_VERIFY(view.item(QStringLiteral("audio-studio-advanced-shorts")));
 
         view.root->setWidth(900);

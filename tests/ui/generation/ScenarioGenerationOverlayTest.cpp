@@ -5,6 +5,7 @@
 #include "support/UiPluginImport.h"
 #include "ui/generation/ScenarioGenerationFailureInspection.h"
 #include "ui/generation/ScenarioGenerationOverlayPresenter.h"
+#include "ui/generation/StoreThoughts.h"
 #include "ui/presentation/TavlinDiscardChangesCatalog.h"
 
 #include <QQuickItem>
@@ -40,9 +41,9 @@ TimelinePreview timeline()
 }
 
 // A running generation as the scripts stage's dock hands it over.
-ScenarioGenerationOverlay running(ScenarioGenerationThoughtLifecycleStore *store, int *cancels = nullptr)
+ScenarioGenerationOverlay running(ScenarioGenerationThoughts *thoughts, int *cancels = nullptr)
 {
-    return ScenarioGenerationOverlay::running({}, timeline(), english(), store, [cancels] {
+    return ScenarioGenerationOverlay::running({}, timeline(), english(), thoughts, [cancels] {
         if (cancels)
             ++*cancels;
     });
@@ -70,7 +71,8 @@ private Q_SLOTS:
     void activityShowsTheLastFiveLines()
     {
         ScenarioGenerationThoughtLifecycleStore store;
-        ScenarioGenerationOverlay value = running(&store);
+        test::StoreThoughts thoughts(store);
+        ScenarioGenerationOverlay value = running(&thoughts);
         value.progress.activity = {Activity{Activity::Started{}},
                                    Activity{Activity::Stage{Stage::preparing}},
                                    Activity{Activity::Thinking{u"hm"_s}},
@@ -93,7 +95,8 @@ private Q_SLOTS:
     void runningAndSettledForms()
     {
         ScenarioGenerationThoughtLifecycleStore store;
-        ScenarioGenerationOverlay value = running(&store);
+        test::StoreThoughts thoughts(store);
+        ScenarioGenerationOverlay value = running(&thoughts);
         value.settledMessage = u"Stopped"_s; // never shown while running
         ScenarioGenerationOverlayPresenter overlay(value);
         QCOMPARE(overlay.badgeText(), english().generationEngineBadge.toUpper());
@@ -123,7 +126,8 @@ private Q_SLOTS:
     void reducedMotion()
     {
         ScenarioGenerationThoughtLifecycleStore store;
-        ScenarioGenerationOverlay value = running(&store);
+        test::StoreThoughts thoughts(store);
+        ScenarioGenerationOverlay value = running(&thoughts);
         value.reduceMotionOverride = false;
         ScenarioGenerationOverlayPresenter overlay(value);
         overlay.setReduceMotion(true);
@@ -147,8 +151,9 @@ private Q_SLOTS:
     void actions()
     {
         ScenarioGenerationThoughtLifecycleStore store;
+        test::StoreThoughts thoughts(store);
         int cancels = 0;
-        ScenarioGenerationOverlay value = running(&store, &cancels);
+        ScenarioGenerationOverlay value = running(&thoughts, &cancels);
         value.retryTitle = u"Retry"_s;
         ScenarioGenerationOverlayPresenter overlay(value);
         QCOMPARE(overlay.actionKind(), u"cancel"); // a title without an action is no retry button
@@ -186,14 +191,15 @@ private Q_SLOTS:
     void modelNotesFollowTheQueue()
     {
         ScenarioGenerationThoughtLifecycleStore store;
-        ScenarioGenerationOverlayPresenter overlay(running(&store));
+        test::StoreThoughts thoughts(store);
+        ScenarioGenerationOverlayPresenter overlay(running(&thoughts));
         QVERIFY(!overlay.showsModelNotes());
         store.receive({u"kept"_s}, false);
         QVERIFY(overlay.showsModelNotes()); // the queue still holds an entry
         store.reset();
         QVERIFY(!overlay.showsModelNotes());
 
-        ScenarioGenerationOverlay value = running(&store);
+        ScenarioGenerationOverlay value = running(&thoughts);
         value.progress.modelNotes = {u"a note"_s};
         overlay.setOverlay(value);
         QVERIFY(overlay.showsModelNotes());
@@ -205,7 +211,8 @@ private Q_SLOTS:
     void modelNotesArrivingWhileShown()
     {
         ScenarioGenerationThoughtLifecycleStore store;
-        ScenarioGenerationOverlay value = running(&store);
+        test::StoreThoughts thoughts(store);
+        ScenarioGenerationOverlay value = running(&thoughts);
         ScenarioGenerationOverlayPresenter overlay(value);
         test::QuickViewWindow window({640, 1000});
         QVERIFY2(
@@ -225,7 +232,8 @@ private Q_SLOTS:
     void timelineArea()
     {
         ScenarioGenerationThoughtLifecycleStore store;
-        ScenarioGenerationOverlay value = running(&store);
+        test::StoreThoughts thoughts(store);
+        ScenarioGenerationOverlay value = running(&thoughts);
         value.showsTimeline = false;
         ScenarioGenerationOverlayPresenter overlay(value);
         QVERIFY(!overlay.showsTimelineCard());
@@ -258,7 +266,8 @@ private Q_SLOTS:
     void reveal()
     {
         ScenarioGenerationThoughtLifecycleStore store;
-        ScenarioGenerationOverlay value = running(&store);
+        test::StoreThoughts thoughts(store);
+        ScenarioGenerationOverlay value = running(&thoughts);
         ScenarioGenerationOverlayPresenter overlay(value);
         QCOMPARE(overlay.reveal(), 0.22);
         value.progress.stage = Stage::writing;
@@ -273,10 +282,11 @@ private Q_SLOTS:
     void failureInspection()
     {
         ScenarioGenerationThoughtLifecycleStore store;
+        test::StoreThoughts thoughts(store);
         ScenarioGenerationFailureInspection inspection;
         inspection.strings = english();
         inspection.message = u"The story could not be generated."_s;
-        inspection.thoughtLifecycleStore = &store;
+        inspection.thoughts = &thoughts;
         inspection.retryTitle = u"Retry"_s;
         int retries = 0;
         inspection.retry = [&] { ++retries; };
@@ -316,10 +326,11 @@ private Q_SLOTS:
     void everyStageShowsWhole()
     {
         ScenarioGenerationThoughtLifecycleStore store;
+        test::StoreThoughts thoughts(store);
         for (const TavlinStudioCatalog &strings :
              {TavlinStudioCatalog::englishCatalog(), TavlinStudioCatalog::russianCatalog()}) {
             ScenarioGenerationOverlay value =
-                ScenarioGenerationOverlay::running({}, timeline(), strings, &store, [] {});
+                ScenarioGenerationOverlay::running({}, timeline(), strings, &thoughts, [] {});
             ScenarioGenerationOverlayPresenter overlay(value);
             test::QuickViewWindow window({640, 1000});
             QVERIFY2(
@@ -359,9 +370,10 @@ private Q_SLOTS:
         const auto &question =
             TavlinDiscardChangesCatalog::catalog(locale, TavlinDiscardChangesCatalog::Subject::generation);
         ScenarioGenerationThoughtLifecycleStore store;
+        test::StoreThoughts thoughts(store);
         int cancels = 0;
         ScenarioGenerationOverlay value =
-            ScenarioGenerationOverlay::running({}, timeline(), strings, &store, [&cancels] { ++cancels; });
+            ScenarioGenerationOverlay::running({}, timeline(), strings, &thoughts, [&cancels] { ++cancels; });
         ScenarioGenerationOverlayPresenter overlay(value);
         test::QuickViewWindow window({640, 600});
         QVERIFY2(
@@ -423,8 +435,9 @@ private Q_SLOTS:
     void runningView()
     {
         ScenarioGenerationThoughtLifecycleStore store;
+        test::StoreThoughts thoughts(store);
         int cancels = 0;
-        ScenarioGenerationOverlay value = running(&store, &cancels);
+        ScenarioGenerationOverlay value = running(&thoughts, &cancels);
         value.progress.poolWarning = ScenarioGenerationPoolWarning::limitedSourcePool;
         value.progress.modelNotes = {u"Looking for the opening"_s};
         value.progress.beatCount = 1;

@@ -3,6 +3,7 @@
 #include "support/TestRegistry.h"
 #include "support/UiPluginImport.h"
 #include "ui/generation/ScenarioGenerationThoughtQueuePresenter.h"
+#include "ui/generation/StoreThoughts.h"
 
 #include <QQuickItem>
 #include <QSignalSpy>
@@ -41,7 +42,8 @@ private Q_SLOTS:
     void headingAndBlankNotes()
     {
         ScenarioGenerationThoughtLifecycleStore store;
-        ScenarioGenerationThoughtQueuePresenter queue(&store);
+        test::StoreThoughts thoughts(store);
+        ScenarioGenerationThoughtQueuePresenter queue(&thoughts);
         queue.setTitle(u"Model notes"_s);
         QCOMPARE(queue.heading(), u"MODEL NOTES");
         queue.setTitle(u"Заметки модели"_s);
@@ -61,7 +63,8 @@ private Q_SLOTS:
     void notesWaitUnlessMotionIsReduced()
     {
         ScenarioGenerationThoughtLifecycleStore store;
-        ScenarioGenerationThoughtQueuePresenter queue(&store);
+        test::StoreThoughts thoughts(store);
+        ScenarioGenerationThoughtQueuePresenter queue(&thoughts);
         queue.setNotes(notes(6));
         queue.appear();
         // The first note is the active entry, hidden behind the last five.
@@ -78,7 +81,8 @@ private Q_SLOTS:
         QCOMPARE(store.lifecycle().queue, settled.queue);
 
         ScenarioGenerationThoughtLifecycleStore reduced;
-        ScenarioGenerationThoughtQueuePresenter calm(&reduced);
+        test::StoreThoughts reducedThoughts(reduced);
+        ScenarioGenerationThoughtQueuePresenter calm(&reducedThoughts);
         calm.setReduceMotion(true);
         calm.setNotes(notes(6));
         calm.appear();
@@ -89,7 +93,8 @@ private Q_SLOTS:
     void settlingAndTheClockOverride()
     {
         ScenarioGenerationThoughtLifecycleStore store;
-        ScenarioGenerationThoughtQueuePresenter queue(&store);
+        test::StoreThoughts thoughts(store);
+        ScenarioGenerationThoughtQueuePresenter queue(&thoughts);
         queue.setSettlesImmediately(true);
         queue.setElapsedOverrideMilliseconds(5000); // ignored while settling
         queue.setNotes({u"fiver"_s});
@@ -100,7 +105,8 @@ private Q_SLOTS:
         QCOMPARE(texts(*queue.rowModel()), QStringList{u"·fiver"_s});
 
         ScenarioGenerationThoughtLifecycleStore clocked;
-        ScenarioGenerationThoughtQueuePresenter timed(&clocked);
+        test::StoreThoughts clockedThoughts(clocked);
+        ScenarioGenerationThoughtQueuePresenter timed(&clockedThoughts);
         timed.setElapsedOverrideMilliseconds(1000);
         timed.setNotes({u"first"_s});
         timed.appear();
@@ -138,7 +144,8 @@ private Q_SLOTS:
     void view()
     {
         ScenarioGenerationThoughtLifecycleStore store;
-        ScenarioGenerationThoughtQueuePresenter queue(&store);
+        test::StoreThoughts thoughts(store);
+        ScenarioGenerationThoughtQueuePresenter queue(&thoughts);
         queue.setTitle(u"Model notes"_s);
         queue.setNotes({u"one line"_s});
         test::QuickViewWindow window({320, 400});

@@ -73,9 +73,10 @@ struct Preview
 {
     explicit Preview(int beats = 3)
         : playback(std::make_shared<FakePlayback>()),
-          panel(detail(beats), playback, TavlinVersionsCatalog::forLocale(TavlinPresentationLocale::en),
-                [this] { ++closes; })
+          panel(detail(beats), playback, TavlinVersionsCatalog::forLocale(TavlinPresentationLocale::en))
     {
+        QObject::connect(&panel, &AudioStoryPreviewPanelPresenter::closeRequested, &panel,
+                         [this] { ++closes; });
     }
     std::shared_ptr<FakePlayback> playback;
     int closes = 0;
@@ -167,15 +168,17 @@ private Q_SLOTS:
         const TavlinVersionsCatalog strings = TavlinVersionsCatalog::forLocale(TavlinPresentationLocale::en);
         const AudioStoryAnalysisInsights insights{QStringLiteral("Warm."), QStringLiteral("Vows."),
                                                   std::nullopt};
-        AudioStoryAnalysisPanelPresenter sheet(
-            AudioStoryAnalysisState::ready(storyB, insights), storyA, strings, [&] { ++retries; }, true);
+        AudioStoryAnalysisPanelPresenter sheet(AudioStoryAnalysisState::ready(storyB, insights), storyA,
+                                               strings, true);
+        QObject::connect(&sheet, &AudioStoryAnalysisPanelPresenter::retryRequested, &sheet,
+                         [&] { ++retries; });
         // Ready for another version: a sheet asks to load it; inline shows nothing and no toggle.
         QCOMPARE(sheet.content(), QStringLiteral("notLoaded"));
         QCOMPARE(sheet.statusText(), QStringLiteral("Analysis for this version has not loaded yet."));
         sheet.retry();
         QCOMPARE(retries, 1);
         AudioStoryAnalysisPanelPresenter inline_(AudioStoryAnalysisState::ready(storyB, insights), storyA,
-                                                 strings, {}, false);
+                                                 strings, false);
         QCOMPARE(inline_.content(), QStringLiteral("none"));
         QVERIFY(!inline_.showsToggle());
 
@@ -224,8 +227,7 @@ private Q_SLOTS:
             u"нашли время поговорить со мной»."_s,
             u"Попробуйте закончить репликой, которая смотрит вперёд, и дайте гостю хотя бы одну реплику."_s};
         AudioStoryAnalysisPanelPresenter panel(AudioStoryAnalysisState::ready(storyA, insights), storyA,
-                                               TavlinVersionsCatalog::forLocale(locale), [] {}, separate,
-                                               true);
+                                               TavlinVersionsCatalog::forLocale(locale), separate, true);
         test::QuickViewWindow view(QSize(width + 40, 700));
         QVERIFY2(view.show("AudioStoryAnalysisPanelView", {{u"presenter"_s, QVariant::fromValue(&panel)}}, width),
                  qPrintable(view.error()));
@@ -330,8 +332,7 @@ private Q_SLOTS:
         QFETCH(qreal, width);
         auto playback = std::make_shared<FakePlayback>();
         playback->time = 12;
-        AudioStoryPreviewPanelPresenter panel(detail(3), playback, TavlinVersionsCatalog::forLocale(locale),
-                                              [] {});
+        AudioStoryPreviewPanelPresenter panel(detail(3), playback, TavlinVersionsCatalog::forLocale(locale));
         test::QuickViewWindow view(QSize(int(width) + 40, 300));
         QVERIFY2(view.show("AudioStoryPreviewPanel", {{u"presenter"_s, QVariant::fromValue(&panel)}}, width),
                  qPrintable(view.error()));

@@ -142,8 +142,10 @@ private Q_SLOTS:
         stage.write.held = true;
         int successes = 0;
         const auto rename = AudioStoryMutation::rename(file, storyA, QStringLiteral("New"));
-        stage->runStoryMutation(rename, [&] { ++successes; });
-        stage->runStoryMutation(rename, [&] { ++successes; });
+        QObject::connect(stage.stage.get(), &AudioScriptsStageViewPresenter::storyWritten, stage.stage.get(),
+                         [&] { ++successes; });
+        stage->runStoryMutation(rename);
+        stage->runStoryMutation(rename);
         QTRY_COMPARE(stage.write.mutations.size(), 1);
         QVERIFY(stage->mutationInFlight());
         QVERIFY(stage->blocksOperation());
@@ -190,8 +192,9 @@ private Q_SLOTS:
         stage->requestRename(summary(storyA));
         stage->setStoryTitleDraft(QStringLiteral("Renamed"));
         int count = 0;
-        stage->runStoryMutation(AudioStoryMutation::rename(file, storyA, QStringLiteral("Renamed")),
-                                [&] { ++count; });
+        QObject::connect(stage.stage.get(), &AudioScriptsStageViewPresenter::storyWritten, stage.stage.get(),
+                         [&] { ++count; });
+        stage->runStoryMutation(AudioStoryMutation::rename(file, storyA, QStringLiteral("Renamed")));
         QTRY_VERIFY(!stage->mutationInFlight());
         QCOMPARE(count, successes);
         QCOMPARE(stage->mutationFailureMessageText(), message);
@@ -207,8 +210,9 @@ private Q_SLOTS:
         stage.write.held = true;
         stage.write.reply = std::unexpected(AudioStoryMutationFailure::connectionUnavailable);
         int successes = 0;
-        stage->runStoryMutation(AudioStoryMutation::rename(file, storyA, QStringLiteral("X")),
-                                [&] { ++successes; });
+        QObject::connect(stage.stage.get(), &AudioScriptsStageViewPresenter::storyWritten, stage.stage.get(),
+                         [&] { ++successes; });
+        stage->runStoryMutation(AudioStoryMutation::rename(file, storyA, QStringLiteral("X")));
         QTRY_COMPARE(stage.write.mutations.size(), 1);
         stage->resetTransientState();
         stage.write.release();
@@ -662,14 +666,15 @@ private Q_SLOTS:
         stage->clearReplaceFocusRequest(beatID(2).toString());
         QVERIFY(!stage->storyEditFocus());
 
-        AudioScriptsStageActions actions;
+        test::FakeScriptsSeam seam;
         test::ScriptedStoryWrite write;
-        actions.mutateStory = write.write();
-        actions.findAlternative = [](QUuid, QUuid, QUuid,
-                                     QString) -> QCoro::Task<AudioStoryAlternativeStore::SearchResult> {
+        seam.write = write.write();
+        seam.search = [](QUuid, QUuid, QUuid,
+                         QString) -> QCoro::Task<AudioStoryAlternativeStore::SearchResult> {
             co_return std::unexpected(AudioStoryMutationFailure::cancelled);
         };
-        AudioScriptsStageViewPresenter alternative(loadedInputs(), actions);
+        AudioScriptsStageViewPresenter alternative(&seam, StageActionsRef<ScriptsActions>(seam, seam),
+                                                   loadedInputs());
         alternative.appear();
         settle();
         alternative.beginBeatReplacement(beatID(3).toString());

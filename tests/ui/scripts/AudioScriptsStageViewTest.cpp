@@ -6,9 +6,9 @@
 #include "support/TestRegistry.h"
 #include "support/UiPluginImport.h"
 #include "ui/common/EditCommandRouter.h"
-#include "ui/scripts/AudioScriptsStageHost.h"
 #include "ui/scripts/AudioScriptsStageViewPresenter.h"
 #include "ui/scripts/FakeScriptsSeam.h"
+#include "ui/scripts/ScriptsHost.h"
 
 #include <QFont>
 #include <QFontMetricsF>
@@ -728,14 +728,13 @@ private Q_SLOTS:
     void hostMakesANewStagePerIdentity()
     {
         test::FakeScriptsSeam seam;
-        AudioScriptsStageHostReading &reading = seam.values;
+        ScriptsReading &reading = seam.values;
         reading.storiesState = loadedStories({summary(storyA)});
         reading.audioFileID = file;
         reading.stageHint = QStringLiteral("Finish the files first.");
-        AudioScriptsStageHost host(seam, seam, {});
+        ScriptsHost host(seam, seam, {});
         test::QuickViewWindow view({1100, 900});
-        QVERIFY2(view.show("AudioScriptsStageHostView",
-                           {{QStringLiteral("host"), QVariant::fromValue(&host)}}, 1000),
+        QVERIFY2(view.show("ScriptsHostView", {{QStringLiteral("host"), QVariant::fromValue(&host)}}, 1000),
                  qPrintable(view.error()));
         QVERIFY(isShown(view.item("audio-versions-loaded")));
         QQuickItem *first = view.item("audio-versions-loaded");

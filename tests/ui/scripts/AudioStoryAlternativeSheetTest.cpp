@@ -74,8 +74,10 @@ struct Stage
     {
         store.begin(shown, beat);
         search.reply = candidate();
-        sheet = std::make_unique<AudioStoryAlternativeSheetPresenter>(
-            &store, shown, locale, available, search.search(), write.write(), [this] { ++closes; });
+        sheet = std::make_unique<AudioStoryAlternativeSheetPresenter>(&store, shown, locale, available,
+                                                                      search.search(), write.write());
+        QObject::connect(sheet.get(), &AudioStoryAlternativeSheetPresenter::closeRequested, sheet.get(),
+                         [this] { ++closes; });
     }
     // Finds the candidate through the sheet, as the Find button does.
     void findCandidate()
@@ -267,6 +269,22 @@ private Q_SLOTS:
         QCOMPARE(stage.sheet->failureText(),
                  QStringLiteral("Connection unavailable. The write was not replayed."));
         QVERIFY(stage.sheet->hasCandidate() && stage.sheet->replaceEnabled());
+    }
+
+    // The stage may take the sheet down while its replacement is being written: the write ends in the
+    // store, and nothing is closed on behalf of the sheet that has gone.
+    void aReplacementWrittenAfterTheSheetWentClosesNothing()
+    {
+        Stage stage;
+        stage.findCandidate();
+        stage.write.held = true;
+        stage.sheet->replace();
+        QTRY_VERIFY(stage.store.isApplying());
+        stage.sheet.reset();
+        stage.write.release();
+        QTRY_VERIFY(!stage.store.isApplying());
+        QCOMPARE(stage.write.requests.size(), 1);
+        QCOMPARE(stage.closes, 0);
     }
 
     void conflicts()

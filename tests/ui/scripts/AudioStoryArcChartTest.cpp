@@ -329,11 +329,15 @@ private Q_SLOTS:
         presenter.setModel(m);
         std::optional<QUuid> selected;
         QList<std::pair<QUuid, bool>> focus;
-        presenter.writeSelection = [&](const QUuid &id) {
-            selected = id;
-            presenter.setSelectedBeatID(id);
-        };
-        presenter.onChartFocusChanged = [&](const QUuid &id, bool flag) { focus.append({id, flag}); };
+        QObject::connect(&presenter, &AudioStoryArcDeckPresenter::selectionWritten, &presenter,
+                         [&](const QUuid &id) {
+                             selected = id;
+                             presenter.setSelectedBeatID(id);
+                         });
+        QObject::connect(&presenter, &AudioStoryArcDeckPresenter::chartFocusChanged, &presenter,
+                         [&](const QUuid &id, bool flag) {
+                             focus.append({id, flag});
+                         });
 
         test::QuickViewWindow view({600, 400});
         {
@@ -361,7 +365,10 @@ private Q_SLOTS:
 
         // The pointer over the middle zone reports a hover of the middle beat.
         QList<std::pair<QUuid, bool>> hover;
-        presenter.onChartHoverChanged = [&](const QUuid &id, bool flag) { hover.append({id, flag}); };
+        QObject::connect(&presenter, &AudioStoryArcDeckPresenter::chartHoverChanged, &presenter,
+                         [&](const QUuid &id, bool flag) {
+                             hover.append({id, flag});
+                         });
         QQuickItem *middle = item(u"audio-story-arc-beat-1"_s);
         QTest::mouseMove(&view.window, middle->mapToScene({middle->width() / 2, 20}).toPoint());
         QTRY_VERIFY(!hover.isEmpty());

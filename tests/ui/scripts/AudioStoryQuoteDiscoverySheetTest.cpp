@@ -94,8 +94,12 @@ struct Stage
         }
         sheet = std::make_unique<AudioStoryQuoteDiscoverySheetPresenter>(
             &store, quoteState, transcriptState, shown, available,
-            AudioStoryQuoteDiscoveryCopy{TavlinPresentationLocale::en}, write.write(),
-            [this] { ++acknowledgements; }, [this] { ++cancels; }, [this] { ++commits; });
+            AudioStoryQuoteDiscoveryCopy{TavlinPresentationLocale::en}, write.write());
+        using Sheet = AudioStoryQuoteDiscoverySheetPresenter;
+        QObject::connect(sheet.get(), &Sheet::acknowledgeRevisionConflictRequested, sheet.get(),
+                         [this] { ++acknowledgements; });
+        QObject::connect(sheet.get(), &Sheet::cancelRequested, sheet.get(), [this] { ++cancels; });
+        QObject::connect(sheet.get(), &Sheet::committed, sheet.get(), [this] { ++commits; });
     }
 
     AudioStoryDetail shown = story();
@@ -500,8 +504,9 @@ private Q_SLOTS:
         QFETCH(QString, title);
         int cancels = 0;
         AudioStoryQuoteDiscoveryUnavailableSheetPresenter sheet(
-            {presentationLocaleFromRawValue(locale).value_or(TavlinPresentationLocale::en)},
-            [&] { ++cancels; });
+            {presentationLocaleFromRawValue(locale).value_or(TavlinPresentationLocale::en)});
+        QObject::connect(&sheet, &AudioStoryQuoteDiscoveryUnavailableSheetPresenter::cancelRequested, &sheet,
+                         [&] { ++cancels; });
         QCOMPARE(sheet.titleText(), title);
         test::QuickViewWindow view({600, 400});
         QVERIFY2(

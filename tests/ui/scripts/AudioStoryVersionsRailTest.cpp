@@ -39,18 +39,23 @@ QStringList titles(const QList<AudioStorySummary> &stories)
     return list;
 }
 
-// A rail whose closures are counted.
+// A rail whose requests are counted.
 struct Rail
 {
-    Rail()
-        : rail({.createScript = [this] { ++creates; },
-                .selectStory = [this](QUuid storyID) { selected.append(storyID); },
-                .renameStory = [this](const AudioStorySummary &s) { renamed.append(s.id); },
-                .deleteStory = [this](const AudioStorySummary &s) { deleted.append(s.id); },
-                .writeQuery = [this](const QString &q) { queries.append(q); },
-                .writeKindFilter = [this](AudioStoryKindFilter f) { filters.append(f); }},
-               [] { return QDateTime(QDate(2025, 3, 10), QTime(12, 0), Qt::UTC); })
+    Rail() : rail(QDateTime(QDate(2025, 3, 10), QTime(12, 0), Qt::UTC))
     {
+        using Presenter = AudioStoryVersionsRailPresenter;
+        QObject::connect(&rail, &Presenter::createScriptRequested, &rail, [this] { ++creates; });
+        QObject::connect(&rail, &Presenter::storySelected, &rail,
+                         [this](QUuid storyID) { selected.append(storyID); });
+        QObject::connect(&rail, &Presenter::renameRequested, &rail,
+                         [this](const AudioStorySummary &s) { renamed.append(s.id); });
+        QObject::connect(&rail, &Presenter::deleteRequested, &rail,
+                         [this](const AudioStorySummary &s) { deleted.append(s.id); });
+        QObject::connect(&rail, &Presenter::queryWritten, &rail,
+                         [this](const QString &q) { queries.append(q); });
+        QObject::connect(&rail, &Presenter::kindFilterWritten, &rail,
+                         [this](AudioStoryKindFilter f) { filters.append(f); });
     }
 
     int creates = 0;

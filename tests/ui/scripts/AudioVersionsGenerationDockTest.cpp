@@ -83,7 +83,11 @@ private Q_SLOTS:
     {
         int retries = 0;
         int cancels = 0;
-        AudioVersionsGenerationDockPresenter dock([&] { ++cancels; }, [&] { ++retries; }, nullptr);
+        AudioVersionsGenerationDockPresenter dock(nullptr);
+        QObject::connect(&dock, &AudioVersionsGenerationDockPresenter::cancelRequested, &dock,
+                         [&] { ++cancels; });
+        QObject::connect(&dock, &AudioVersionsGenerationDockPresenter::retryRequested, &dock,
+                         [&] { ++retries; });
         AudioVersionsGenerationDockPresenter::Values values;
         values.generationState = ScenarioComposerState::failed(std::nullopt);
         values.canRetryGeneration = true;
@@ -95,7 +99,7 @@ private Q_SLOTS:
         const AudioVersionsFailureInspectionInputs inspection = dock.failureInspectionInputs();
         QVERIFY(inspection.settlesThoughtsImmediately);
         QCOMPARE(inspection.retryTitle, QStringLiteral("Retry"));
-        QVERIFY(inspection.retry && !inspection.retryEnabled);
+        QVERIFY(inspection.offersRetry && !inspection.retryEnabled);
         QVERIFY(!dock.usesOverlay()); // no studio texts: the fallback card
         QCOMPARE(dock.progressText(), QStringLiteral("Generating\u2026"));
 
@@ -103,7 +107,7 @@ private Q_SLOTS:
         values.canRetryGeneration = false;
         dock.setValues(values);
         QVERIFY(!dock.failureInspectionInputs().settlesThoughtsImmediately);
-        QVERIFY(!dock.failureInspectionInputs().retry);
+        QVERIFY(!dock.failureInspectionInputs().offersRetry);
         QCOMPARE(dock.frameLabel(), QStringLiteral("Generation was interrupted."));
         dock.retry();
         dock.cancel();

@@ -6,6 +6,7 @@
 #include "content/AudioStorySummary.h"
 #include "support/ScriptedStoryWrite.h"
 #include "ui/scripts/AudioScriptsStageViewPresenter.h"
+#include "ui/scripts/FakeScriptsSeam.h"
 
 #include <QDateTime>
 #include <QList>
@@ -96,25 +97,18 @@ inline AudioScriptsStageInputs loadedInputs(int beatCount = 3)
     return inputs;
 }
 
-// A stage over a scripted write with every closure counted.
+// A stage over a fake seam with a scripted write and every action counted.
 struct Stage
 {
     explicit Stage(AudioScriptsStageInputs inputs = loadedInputs(), bool withWrite = true,
                    std::optional<AudioStoryPlanActions> planActions = std::nullopt)
     {
-        AudioScriptsStageActions actions;
-        actions.createScript = [this] { ++createScripts; };
-        actions.retryGeneration = [this] { ++retries; };
-        actions.cancelGeneration = [this] { ++cancels; };
-        actions.selectStory = [this](QUuid id) { selected.append(id); };
         if (withWrite)
-            actions.mutateStory = write.write();
-        actions.acknowledgeRevisionConflict = [this] { ++acknowledgements; };
-        actions.refreshRevision = [this] { ++refreshes; };
-        actions.retryAnalysis = [this] { ++analysisRetries; };
-        actions.retryCompletionRefresh = [this] { ++completionRetries; };
-        actions.storyPlanActions = std::move(planActions);
-        stage = std::make_unique<AudioScriptsStageViewPresenter>(std::move(inputs), std::move(actions));
+            seam.write = write.write();
+        seam.planActions = std::move(planActions);
+        stage = std::make_unique<AudioScriptsStageViewPresenter>(
+            &seam, StageActionsRef<ScriptsActions>(seam, seam), std::move(inputs),
+            AudioScriptsStageOwners{.window = &window});
         stage->appear();
     }
 
@@ -127,14 +121,16 @@ struct Stage
     }
 
     ScriptedStoryWrite write;
-    int createScripts = 0;
-    int retries = 0;
-    int cancels = 0;
-    int acknowledgements = 0;
-    int refreshes = 0;
-    int analysisRetries = 0;
-    int completionRetries = 0;
-    QList<QUuid> selected;
+    FakeScriptsSeam seam;
+    FakeScriptsWindow window;
+    int &createScripts = window.composes;
+    int &retries = seam.retries;
+    int &cancels = seam.cancels;
+    int &acknowledgements = seam.acknowledgements;
+    int &refreshes = seam.revisionRefreshes;
+    int &analysisRetries = seam.analysisRetries;
+    int &completionRetries = seam.completionRetries;
+    QList<QUuid> &selected = seam.selected;
     std::unique_ptr<AudioScriptsStageViewPresenter> stage;
 };
 

@@ -1,4 +1,4 @@
-#include "ui/compose/ScenarioComposeStageHost.h"
+#include "ui/compose/ComposeHost.h"
 #include "api/APICallError.h"
 #include "content/ScenarioComposerFixture.h"
 #include "platform/UserDefaults.h"
@@ -22,7 +22,7 @@
 #include <QTest>
 #include <QtQml/qqmlextensionplugin.h>
 
-namespace scenario_compose_stage_host_test {
+namespace compose_host_test {
 
 using namespace tavlin;
 using namespace tavlin::composertest;
@@ -112,26 +112,28 @@ struct Host
     AudioWorkspacePresentationLifecycleOwner presentation{TimelineDeliveryTarget::premiere};
     VolatileUserDefaults defaults;
     TavlinPresentationSettings settings{defaults, TavlinTheme::light};
+    test::FakeComposeWindow window;
     test::FakeComposeSeam compose;
     // The seam's scripted plan functions answer its operations.
     FakePlanSeam &plan = planSeam;
-    AudioWorkspaceSnapshot &snapshot = compose.workspace;
+    AudioWorkspaceSnapshot &snapshot = window.workspace;
     AudioStoryRevisionGuardState &guard = compose.guard;
     AudioTranscriptState &transcriptState = compose.transcript;
     std::uint64_t &session = compose.session;
     bool &shortOwner = compose.shortOwner;
     bool &selectionAnswer = compose.selectionAnswer;
-    std::optional<bool> &presented = compose.presented;
+    std::optional<bool> &presented = window.presented;
     QList<std::pair<QUuid, bool>> &loads = planSeam.loadCalls;
     QStringList calls;
-    std::unique_ptr<ScenarioComposeStageHost> host;
+    std::unique_ptr<ComposeHost> host;
 
     Host()
     {
         snapshot = readySnapshot();
         guard = AudioStoryRevisionGuardState::available(projectA, 3);
         transcriptState = AudioTranscriptState::loaded(transcript());
-        compose.scenarioComposer = f.composer.get();
+        compose.window = &window;
+        compose.attachComposer(f.composer.get());
         compose.onGenerateShorts = [this] { calls.append(QStringLiteral("shorts")); };
         compose.onRefreshApproval = [this] {
             calls.append(QStringLiteral("approval ") + route.selectedStageRawValue());
@@ -156,19 +158,17 @@ struct Host
         };
         f->updateContext(contextOf());
         route.setSelectedStage(Stage::compose);
-        host = std::make_unique<ScenarioComposeStageHost>(
-            compose, compose, planOperations(),
-            ScenarioComposeHostOwners{&store, &route, &presentation, &settings});
+        host = std::make_unique<ComposeHost>(compose, compose, planOperations(),
+                                             ComposeOwners{&store, &route, &presentation, &settings, &window});
     }
 
     AudioStoryPlanOperations planOperations() { return audioStoryPlanOperations(planSeam, planSeam); }
 
     // The host the stage gets when it comes on screen again, over the same seams and owners.
-    std::unique_ptr<ScenarioComposeStageHost> nextHost()
+    std::unique_ptr<ComposeHost> nextHost()
     {
-        return std::make_unique<ScenarioComposeStageHost>(
-            compose, compose, planOperations(),
-            ScenarioComposeHostOwners{&store, &route, &presentation, &settings});
+        return std::make_unique<ComposeHost>(compose, compose, planOperations(),
+                                             ComposeOwners{&store, &route, &presentation, &settings, &window});
     }
 
     void change(Setup setup)
@@ -201,7 +201,7 @@ bool isValidationRefusal(const AudioStoryPlanPreviewResult &result)
 
 } // namespace
 
-class ScenarioComposeStageHostTest : public test::QmlTestCase
+class ComposeHostTest : public test::QmlTestCase
 {
     Q_OBJECT
 private Q_SLOTS:
@@ -455,14 +455,14 @@ private Q_SLOTS:
         });
         QVERIFY(h.host->stage());
         QVERIFY(!h.host->stage()->viewState().notesExpanded);
-        QVERIFY(h.host->stage()->inputs().isAdvancedExpanded()); // kept by the presentation owner
+        QVERIFY(h.host->stage()->isAdvancedExpanded()); // kept by the presentation owner
 
         // A Short candidate chosen: the sheet follows the model's answer.
         h.selectionAnswer = false;
-        h.host->stage()->inputs().onGenerateShortCandidate(AudioShortCandidate{});
+        h.host->stage()->chooseShortCandidate(AudioShortCandidate{});
         QCOMPARE(h.presented, false);
         h.selectionAnswer = true;
-        h.host->stage()->inputs().onGenerateShortCandidate(AudioShortCandidate{});
+        h.host->stage()->chooseShortCandidate(AudioShortCandidate{});
         QCOMPARE(h.presented, true);
 
         h.transcriptState = AudioTranscriptState{AudioTranscriptState::Kind::loading, std::nullopt};
@@ -483,7 +483,7 @@ private Q_SLOTS:
         QVERIFY(studio);
         studio->setAvailableWidth(480);
         studio->setQuery(QStringLiteral("harbour"));
-        QSignalSpy evaluated(h.host.get(), &ScenarioComposeStageHost::changed);
+        QSignalSpy evaluated(h.host.get(), &ComposeHost::changed);
         h.host->retire();
         h.snapshot.transcriptFileID.reset(); // the stage becomes unreachable
         h.compose.publish();
@@ -493,12 +493,12 @@ private Q_SLOTS:
         test::finishTurn();
         QCOMPARE(evaluated.count(), 0);
         QCOMPARE(h.host->content(), QStringLiteral("stage"));
-        const ScenarioComposeStageHostViewState left = h.host->viewState();
+        const ComposeViewState left = h.host->viewState();
         h.host.reset();
 
         // Back on a stage that can no longer show the story settings: nothing of them to take up.
         h.route.setSelectedStage(Stage::compose);
-        std::unique_ptr<ScenarioComposeStageHost> unreachable = h.nextHost();
+        std::unique_ptr<ComposeHost> unreachable = h.nextHost();
         unreachable->restoreViewState(left);
         QVERIFY(unreachable->content() != QStringLiteral("stage"));
         QVERIFY(!unreachable->stage());
@@ -516,9 +516,9 @@ private Q_SLOTS:
         QCOMPARE(h.host->storyPlanPanel()->query(), QStringLiteral("harbour"));
 
         // Another file's plan panel starts afresh.
-        ScenarioComposeStageHostViewState otherFile = left;
+        ComposeViewState otherFile = left;
         otherFile.planFileID = QUuid::createUuid();
-        std::unique_ptr<ScenarioComposeStageHost> another = h.nextHost();
+        std::unique_ptr<ComposeHost> another = h.nextHost();
         another->restoreViewState(otherFile);
         QVERIFY(another->stage()->viewState().notesExpanded);
         QCOMPARE(another->storyPlanPanel()->query(), QString());
@@ -640,8 +640,9 @@ private Q_SLOTS:
         QCOMPARE(h.host->planNotice(), QStringLiteral("Saving the plan…"));
         QVERIFY(!h.host->isExecutionEnabled());
         QVERIFY(!h.host->actionBar()->generateEnabled());
-        h.host->runComposerAction([](const ScenarioComposer &) { return true; },
-                                  [](ScenarioComposer &) { QFAIL("ran"); });
+        h.compose.adjustReading = [](ComposerReading &reading) { reading.canGenerate = true; };
+        h.host->runComposerAction(ComposerRun::generate);
+        QCOMPARE(h.compose.storyRuns, 0);
         QCOMPARE(h.route.selectedStage(), Stage::compose);
 
         // The save failed: its outcome is not confirmed.
@@ -664,18 +665,22 @@ private Q_SLOTS:
         h.guard = AudioStoryRevisionGuardState::writing(projectA, 3);
         QVERIFY(!h.host->isExecutionEnabled());
         QCOMPARE(h.host->planNotice(), std::nullopt);
-        int ran = 0;
-        h.host->runComposerAction([](const ScenarioComposer &) { return true; },
-                                  [&ran](ScenarioComposer &) { ++ran; });
+        const int &ran = h.compose.storyRuns;
+        bool canRun = true;
+        h.compose.adjustReading = [&canRun](ComposerReading &reading) {
+            reading.canGenerate = canRun;
+            reading.canRetryGeneration = canRun;
+        };
+        h.host->runComposerAction(ComposerRun::generate);
         QCOMPARE(ran, 0);
 
         h.guard = AudioStoryRevisionGuardState::available(projectA, 3);
-        h.host->runComposerAction([](const ScenarioComposer &) { return false; },
-                                  [&ran](ScenarioComposer &) { ++ran; });
+        canRun = false;
+        h.host->runComposerAction(ComposerRun::retry);
         QCOMPARE(ran, 0);
+        canRun = true;
         h.route.setSelectionOrigin(AudioWorkspaceRouteController::SelectionOrigin::lifecycle);
-        h.host->runComposerAction([](const ScenarioComposer &) { return true; },
-                                  [&ran](ScenarioComposer &) { ++ran; });
+        h.host->runComposerAction(ComposerRun::retry);
         QCOMPARE(ran, 1);
         QCOMPARE(h.route.selectedStage(), Stage::scripts);
         QCOMPARE(h.route.selectionOrigin(), AudioWorkspaceRouteController::SelectionOrigin::explicit_);
@@ -718,8 +723,8 @@ private Q_SLOTS:
     }
 };
 
-TAVLIN_TEST(ScenarioComposeStageHostTest)
+TAVLIN_TEST(ComposeHostTest)
 
-} // namespace scenario_compose_stage_host_test
+} // namespace compose_host_test
 
-#include "ScenarioComposeStageHostTest.moc"
+#include "ComposeHostTest.moc"

@@ -3,9 +3,10 @@
 #include "content/AudioVersionsStagePresentationIdentity.h"
 #include "core/OncePerTurn.h"
 #include "core/PublishedValue.h"
-#include "ui/scripts/AudioScriptsStageHostReading.h"
+#include "ui/common/StageActionsRef.h"
 #include "ui/scripts/AudioScriptsStageViewPresenter.h"
 #include "ui/scripts/ScriptsActions.h"
+#include "ui/scripts/ScriptsReading.h"
 #include "ui/scripts/ScriptsSource.h"
 
 #include <QObject>
@@ -18,27 +19,24 @@
 
 namespace tavlin {
 
-// Whether a stopped generation may be retried now: the composer can retry, no story write is in
-// flight or recovering and the generator plan neither saves nor holds an unresolved write.
-bool scriptsRetryRuleHolds(const AudioScriptsStageHostReading &reading);
-
 // The stage's inputs for one evaluation. The timeline preview, and its frame rate, are passed only
 // while the restored timeline is trusted.
-AudioScriptsStageInputs scriptsStageInputs(const AudioScriptsStageHostReading &reading);
+AudioScriptsStageInputs scriptsStageInputs(const ScriptsReading &reading);
 
 // What the user left on the scripts stage for the presentation identity it showed.
-struct AudioScriptsStageHostViewState
+struct ScriptsViewState
 {
     AudioVersionsStagePresentationIdentity identity;
     AudioScriptsStageViewPresenter::ViewState stage;
 };
 
-// The host of the scripts stage: on every evaluation it reads the source into the stage's inputs
-// and hands it closures over the actions; it evaluates again once per event-loop turn in which the
-// source changed, and at once when its locale does; a change of the presentation identity (another version,
-// its detail arriving or failing) builds a new stage with fresh state. It keeps no state of its own and
-// exists while the stage is shown: the stage's view state goes to the next host.
-class AudioScriptsStageHost : public QObject
+// The host of the scripts stage: on every evaluation it reads the source into the stage's inputs,
+// and the stage calls the actions while the source is alive; it evaluates again once per event-loop
+// turn in which the source changed, and at once when its locale does; a change of the presentation
+// identity (another version, its detail arriving or failing) builds a new stage with fresh state. It
+// keeps no state of its own and exists while the stage is shown: the stage's view state goes to the
+// next host.
+class ScriptsHost : public QObject
 {
     Q_OBJECT
     QML_ELEMENT
@@ -50,10 +48,10 @@ class AudioScriptsStageHost : public QObject
     Q_PROPERTY(QString shownStoryID READ shownStoryID NOTIFY stageChanged)
 
 public:
-    // The source and the actions must outlive the host, or go together with the source. The owners'
-    // thought store is the source's when the owners name none.
-    AudioScriptsStageHost(ScriptsSource &source, ScriptsActions &actions, AudioScriptsStageOwners owners,
-                          QObject *parent = nullptr);
+    // The actions live as long as the source (the application's and the tests' seams implement both
+    // in one object). The owners' thoughts are the source's when the owners name none.
+    ScriptsHost(ScriptsSource &source, ScriptsActions &actions, AudioScriptsStageOwners owners,
+                QObject *parent = nullptr);
 
     // One evaluation.
     Q_INVOKABLE void evaluate();
@@ -63,18 +61,15 @@ public:
     void retire();
     bool isRetired() const { return m_retired; }
 
-    AudioScriptsStageHostViewState viewState() const;
+    ScriptsViewState viewState() const;
     // Takes up what an earlier host left while the stage shows the same presentation identity.
-    void restoreViewState(const AudioScriptsStageHostViewState &state);
+    void restoreViewState(const ScriptsViewState &state);
 
     AudioScriptsStageViewPresenter *stage() const { return m_stage; }
     const AudioVersionsStagePresentationIdentity &identity() const { return m_identity; }
     bool showsHint() const { return m_hint.has_value(); }
     QString hintText() const { return m_hint.value_or(QString()); }
     QString shownStoryID() const;
-
-    // The stage's closures over the operations; the retry tests its rule again when it runs.
-    AudioScriptsStageActions makeActions() const;
 
 private:
     // Emits the notify signal of each property whose value differs from the one its bindings
@@ -94,10 +89,10 @@ Q_SIGNALS:
     void stageChanged();
 
 private:
-    AudioScriptsStageHostReading read() const;
+    ScriptsReading read() const;
 
     QPointer<ScriptsSource> m_source;
-    ScriptsActions *m_actions;
+    StageActionsRef<ScriptsActions> m_actions;
     AudioScriptsStageOwners m_owners;
     AudioVersionsStagePresentationIdentity m_identity;
     std::optional<QString> m_hint;

@@ -7,6 +7,7 @@
 #include "core/OncePerTurn.h"
 #include "core/PublishedValue.h"
 #include "ui/common/MaterialsButtonControls.h"
+#include "ui/common/StageActionsRef.h"
 #include "ui/compose/ComposeActions.h"
 #include "ui/compose/ComposeSource.h"
 #include "ui/compose/ScenarioComposeStageBody.h"
@@ -22,7 +23,6 @@
 #include <QtQmlIntegration/qqmlintegration.h>
 
 #include <cstdint>
-#include <functional>
 #include <optional>
 
 namespace tavlin {
@@ -33,36 +33,42 @@ class AudioWorkspacePresentationLifecycleOwner;
 class AudioWorkspaceRouteController;
 class ScenarioComposeActionBarPresenter;
 class ScenarioComposeStageViewPresenter;
-class ScenarioComposer;
+class StageWindow;
 class TavlinPresentationSettings;
 
-// The root view's objects that the compose stage reads and writes; they must outlive the host.
-struct ScenarioComposeHostOwners
+// The window's objects that the compose stage reads and writes; they must outlive the host. Without a
+// window the stage has no snapshot and presents no Short generator.
+struct ComposeOwners
 {
     AudioStoryPlanStudioStore *generatorPlan = nullptr;
     AudioWorkspaceRouteController *workspaceRoute = nullptr;
     AudioWorkspacePresentationLifecycleOwner *workspacePresentation = nullptr;
     TavlinPresentationSettings *presentationSettings = nullptr;
+    StageWindow *window = nullptr;
 };
 
 // What the user left on the compose stage: the story settings' own view state (notes, tabs, expanded
 // rows, the moment picker) and the plan panel's for the file it showed.
-struct ScenarioComposeStageHostViewState
+struct ComposeViewState
 {
     std::optional<ScenarioComposeStageState> stage;
     QUuid planFileID;
     std::optional<AudioStoryPlanStudioState> plan;
 };
 
-// The compose stage as the root view hosts it: which of the local-approval panel, the
-// availability panel and the story settings the stage body shows, the story settings wired to
-// the model, the plan studio of the project's audio file, and the sticky action bar with its
-// plan notice. It re-evaluates at once when the settings change, and once per event-loop turn for
-// any number of changes of the source, its composer, the plan store, the route, the presentation and
-// whatever asks through requestEvaluation() (the root view); reevaluate() evaluates now. The stage's own
-// view state lives while the story settings stay shown; leaving them discards it. The host exists while
-// the stage is shown; its view state goes to the next one.
-class ScenarioComposeStageHost : public QObject
+// What a run of the story composer starts: a first generation, or a retry of a stopped one.
+enum class ComposerRun { generate, retry };
+
+// The compose stage's host: which of the local-approval panel, the availability panel and the story
+// settings the stage body shows, the story settings over the source and the actions, the plan studio
+// of the project's audio file, and the sticky action bar with its plan notice. Its presenters read the
+// source and call the actions while the source is alive. It re-evaluates at once when the settings
+// change, and once per event-loop turn for any number of changes of the source, its composer, the plan
+// store, the route, the presentation and whatever asks through requestEvaluation() (the root view);
+// reevaluate() evaluates now. The stage's own view state lives while the story settings stay shown;
+// leaving them discards it. The host exists while the stage is shown; its view state goes to the next
+// one.
+class ComposeHost : public QObject
 {
     Q_OBJECT
     QML_ELEMENT
@@ -91,10 +97,11 @@ class ScenarioComposeStageHost : public QObject
         double actionBarHeight READ actionBarHeight WRITE setActionBarHeight NOTIFY actionBarHeightChanged)
 
 public:
-    // The source and the actions must outlive the host, or go together with the source.
-    ScenarioComposeStageHost(ComposeSource &source, ComposeActions &actions, AudioStoryPlanOperations plan,
-                             ScenarioComposeHostOwners owners, QObject *parent = nullptr);
-    ~ScenarioComposeStageHost() override;
+    // The actions live as long as the source (the application's and the tests' seams implement both
+    // in one object).
+    ComposeHost(ComposeSource &source, ComposeActions &actions, AudioStoryPlanOperations plan,
+                ComposeOwners owners, QObject *parent = nullptr);
+    ~ComposeHost() override;
 
     const ScenarioComposeStageBody &body() const { return m_body; }
     QString content() const;
@@ -141,12 +148,9 @@ public:
     // The second half of bindGeneratorPlan(), for a caller that has bound the store itself.
     void loadGeneratorPlanIfUsable();
 
-    // The action bar's generate and retry: run only while canRun holds and no write or plan save
-    // stands in the way, then the workspace moves to the versions.
-    void runComposerAction(const std::function<bool(const ScenarioComposer &)> &canRun,
-                           const std::function<void(ScenarioComposer &)> &action);
-    // Moves the workspace to the compose stage as the user's choice, then runs the operation.
-    void selectComposeStage(const std::function<void()> &then);
+    // The action bar's generate and retry: run only while the composer can and no write or plan save
+    // stands in the way (isExecutionEnabled()), then the workspace moves to the versions.
+    void runComposerAction(ComposerRun run);
 
     // One evaluation on the next turn, however many are asked for during this one; asked for
     // during an evaluation, the running pass takes it up.
@@ -155,10 +159,10 @@ public:
     void retire();
     bool isRetired() const { return m_retired; }
 
-    ScenarioComposeStageHostViewState viewState() const;
+    ComposeViewState viewState() const;
     // Takes up what an earlier host left: the story settings' state while they show, the plan panel's
     // while it shows the same file.
-    void restoreViewState(const ScenarioComposeStageHostViewState &state);
+    void restoreViewState(const ComposeViewState &state);
 
 public Q_SLOTS:
     void reevaluate();
@@ -198,6 +202,10 @@ private:
     TavlinPresentationLocale locale() const;
     TavlinTheme theme() const;
     bool isComposerBusy() const;
+    std::optional<ComposerReading> composer() const;
+    // Moves the workspace to the compose stage as the user's choice, then runs the operation.
+    void selectComposeStage(void (ComposeActions::*then)());
+    void showVersions();
     void updatePanelButtons();
     void updateStage(const AudioWorkspaceSnapshot &snapshot);
     void updateStoryPlan(const AudioWorkspaceSnapshot &snapshot);
@@ -208,13 +216,13 @@ private:
     AudioStoryRevisionGuardState revisionGuardState() const;
 
     QPointer<ComposeSource> m_source;
-    ComposeActions *m_actions;
+    StageActionsRef<ComposeActions> m_actions;
     AudioStoryPlanOperations m_plan;
-    QPointer<ScenarioComposer> m_composer;
     QPointer<AudioStoryPlanStudioStore> m_generatorPlan;
     QPointer<AudioWorkspaceRouteController> m_route;
     QPointer<AudioWorkspacePresentationLifecycleOwner> m_presentation;
     QPointer<TavlinPresentationSettings> m_settings;
+    StageWindow *m_window;
 
     ScenarioComposeStageBody m_body;
     MaterialsButtonCoordinator *m_openTranscriptButton;

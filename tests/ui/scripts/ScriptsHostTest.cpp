@@ -1,13 +1,15 @@
-#include "ui/scripts/AudioScriptsStageHost.h"
+#include "ui/scripts/ScriptsHost.h"
 #include "ScriptsStageFixtures.h"
 #include "support/EventTurns.h"
 #include "support/TestRegistry.h"
+#include "ui/scripts/AudioVersionsGenerationDock.h"
 #include "ui/scripts/FakeScriptsSeam.h"
 
+#include <QPointer>
 #include <QSignalSpy>
 #include <QTest>
 
-namespace audio_scripts_stage_host_test {
+namespace scripts_host_test {
 
 using namespace tavlin;
 using namespace tavlin::test::scripts;
@@ -34,16 +36,17 @@ struct Host
         reading.audioFileID = file;
         reading.revisionGuardState = available;
         seam.write = write.write();
-        host = std::make_unique<AudioScriptsStageHost>(seam, seam, AudioScriptsStageOwners{});
+        host = std::make_unique<ScriptsHost>(seam, seam, AudioScriptsStageOwners{.window = &window});
     }
 
+    test::FakeScriptsWindow window;
     test::FakeScriptsSeam seam;
-    AudioScriptsStageHostReading &reading = seam.values;
+    ScriptsReading &reading = seam.values;
     test::ScriptedStoryWrite write;
     QList<QUuid> &selected = seam.selected;
     int &retries = seam.retries;
-    int &composes = seam.composes;
-    std::unique_ptr<AudioScriptsStageHost> host;
+    int &composes = window.composes;
+    std::unique_ptr<ScriptsHost> host;
 };
 
 // A piece of view state the user leaves on the stage: set on one stage, found on another.
@@ -102,7 +105,7 @@ bool holds(LeftState state, const AudioScriptsStageViewPresenter &stage)
 
 } // namespace
 
-class AudioScriptsStageHostTest : public QObject
+class ScriptsHostTest : public QObject
 {
     Q_OBJECT
 private Q_SLOTS:
@@ -136,17 +139,17 @@ private Q_SLOTS:
         h.host->evaluate();
         QVERIFY(h.host->stage()->inputs().canRetryGeneration);
         QCOMPARE(h.host->stage()->inputs().retryGenerationEnabled, enabled);
-        // The action tests the rule again when it runs.
-        h.host->makeActions().retryGeneration();
+        // The retry tests the rule again when it runs.
+        h.host->stage()->retryGeneration();
         QCOMPARE(h.retries, enabled ? 1 : 0);
         h.reading.canRetryGeneration = false;
-        h.host->makeActions().retryGeneration();
+        h.host->stage()->retryGeneration();
         QCOMPARE(h.retries, enabled ? 1 : 0);
     }
 
     void inputsFromTheReading()
     {
-        AudioScriptsStageHostReading reading;
+        ScriptsReading reading;
         reading.timelineState = loadedTimeline(25);
         reading.locale = TavlinPresentationLocale::ru;
         AudioScriptsStageInputs inputs = scriptsStageInputs(reading);
@@ -166,12 +169,42 @@ private Q_SLOTS:
         QVERIFY(inputs.generationTimeline && !inputs.targetFramerate);
     }
 
+    // The dock reads the composer's thoughts from the source and feeds them through the actions; a
+    // new stage identity keeps them, and once the source is gone they read empty and take no writes.
+    void theDockFeedsTheComposersThoughtsThroughTheSeam()
+    {
+        auto h = std::make_unique<Host>();
+        QPointer<ScenarioGenerationThoughts> thoughts = h->host->stage()->dock()->thoughts();
+        QVERIFY(thoughts);
+        QSignalSpy changes(thoughts.data(), &ScenarioGenerationThoughts::changed);
+        thoughts->receive({QStringLiteral("Reading the transcript")}, true);
+        QCOMPARE(h->seam.thoughts.lifecycle().queue.history.size(), 1);
+        QCOMPARE(thoughts->lifecycle(), h->seam.thoughts.lifecycle());
+        QVERIFY(!changes.isEmpty());
+
+        h->reading.detailState = loadedDetail(detail(2));
+        h->host->evaluate();
+        QCOMPARE(h->host->stage()->dock()->thoughts(), thoughts.data());
+        QCOMPARE(h->host->stage()->dock()->thoughts()->lifecycle().queue.history.size(), 1);
+
+        // The host goes before its seam in a window; here the seam goes first.
+        ScriptsHost *host = h->host.release();
+        h.reset();
+        QVERIFY(thoughts);
+        QCOMPARE(thoughts->lifecycle(), ScenarioGenerationThoughtLifecycleState{});
+        thoughts->receive({QStringLiteral("late")}, true);
+        thoughts->advance(500);
+        thoughts->settleAndStop();
+        delete host;
+        QVERIFY(!thoughts);
+    }
+
     void identityStartsTheStageAfresh()
     {
         Host h;
         QCOMPARE(h.host->identity().kind, AudioVersionsStagePresentationIdentity::Kind::idle);
         QVERIFY(!h.host->stage()->materializedDetailIdentity());
-        QSignalSpy stages(h.host.get(), &AudioScriptsStageHost::stageChanged);
+        QSignalSpy stages(h.host.get(), &ScriptsHost::stageChanged);
         h.host->stage()->setSearchQuery(QStringLiteral("vow"));
         h.host->stage()->setKindFilter(AudioStoryKindFilter::shorts);
 
@@ -217,10 +250,10 @@ private Q_SLOTS:
         test::finishTurn();
         QCOMPARE(evaluated.count(), 0);
         QVERIFY(!stage->inputs().canRetryGeneration);
-        const AudioScriptsStageHostViewState left = h.host->viewState();
+        const ScriptsViewState left = h.host->viewState();
         h.host.reset();
 
-        h.host = std::make_unique<AudioScriptsStageHost>(h.seam, h.seam, AudioScriptsStageOwners{});
+        h.host = std::make_unique<ScriptsHost>(h.seam, h.seam, AudioScriptsStageOwners{});
         QCOMPARE(h.host->stage()->searchQuery(), QString());
         h.host->restoreViewState(left);
         QCOMPARE(h.host->stage()->searchQuery(), QStringLiteral("vow"));
@@ -250,10 +283,10 @@ private Q_SLOTS:
         leave(state, *h.host->stage());
         QVERIFY(holds(state, *h.host->stage()));
         h.host->retire();
-        const AudioScriptsStageHostViewState left = h.host->viewState();
+        const ScriptsViewState left = h.host->viewState();
         h.host.reset();
 
-        h.host = std::make_unique<AudioScriptsStageHost>(h.seam, h.seam, AudioScriptsStageOwners{});
+        h.host = std::make_unique<ScriptsHost>(h.seam, h.seam, AudioScriptsStageOwners{});
         QVERIFY(!holds(state, *h.host->stage()));
         h.host->restoreViewState(left);
         QVERIFY(holds(state, *h.host->stage()));
@@ -261,7 +294,7 @@ private Q_SLOTS:
         QVERIFY(holds(state, *h.host->stage()));
 
         h.reading.detailState = loadedDetail(detail(4, storyB));
-        AudioScriptsStageHost another(h.seam, h.seam, AudioScriptsStageOwners{});
+        ScriptsHost another(h.seam, h.seam, AudioScriptsStageOwners{});
         another.restoreViewState(left);
         QVERIFY(!holds(state, *another.stage()));
     }
@@ -274,7 +307,7 @@ private Q_SLOTS:
         QCOMPARE(h.composes, 1);
         QCOMPARE(h.selected, QList{storyB});
         QVERIFY(!h.host->showsHint());
-        QSignalSpy changes(h.host.get(), &AudioScriptsStageHost::changed);
+        QSignalSpy changes(h.host.get(), &ScriptsHost::changed);
         h.reading.stageHint = QStringLiteral("Create a scenario first.");
         h.host->evaluate();
         QVERIFY(h.host->showsHint());
@@ -282,8 +315,8 @@ private Q_SLOTS:
     }
 };
 
-TAVLIN_TEST(AudioScriptsStageHostTest)
+TAVLIN_TEST(ScriptsHostTest)
 
-} // namespace audio_scripts_stage_host_test
+} // namespace scripts_host_test
 
-#include "AudioScriptsStageHostTest.moc"
+#include "ScriptsHostTest.moc"

@@ -1,8 +1,7 @@
-#include "ui/compose/ScenarioComposeStageHost.h"
+#include "ui/compose/ComposeHost.h"
 
 #include "content/AudioWorkspaceGeneratorProjection.h"
 #include "content/AudioWorkspaceStageStatus.h"
-#include "content/ScenarioComposer.h"
 #include "ui/compose/ScenarioComposeActionBarPresenter.h"
 #include "ui/compose/ScenarioComposeStageSnapshot.h"
 #include "ui/compose/ScenarioComposeStageViewPresenter.h"
@@ -13,6 +12,7 @@
 #include "ui/presentation/TavlinPresentationStrings.h"
 #include "ui/workspace/AudioWorkspacePresentationLifecycleOwner.h"
 #include "ui/workspace/AudioWorkspaceRouteController.h"
+#include "ui/workspace/StageWindow.h"
 
 namespace tavlin {
 
@@ -35,69 +35,70 @@ MaterialsPrimaryActionButton panelButton(QString title, QString identifier, Tavl
 
 } // namespace
 
-ScenarioComposeStageHost::ScenarioComposeStageHost(ComposeSource &source, ComposeActions &actions,
-                                                   AudioStoryPlanOperations plan,
-                                                   ScenarioComposeHostOwners owners, QObject *parent)
-    : QObject(parent), m_source(&source), m_actions(&actions), m_plan(std::move(plan)),
-      m_composer(source.composer()), m_generatorPlan(owners.generatorPlan), m_route(owners.workspaceRoute),
+ComposeHost::ComposeHost(ComposeSource &source, ComposeActions &actions, AudioStoryPlanOperations plan,
+                         ComposeOwners owners, QObject *parent)
+    : QObject(parent), m_source(&source), m_actions(source, actions), m_plan(std::move(plan)),
+      m_generatorPlan(owners.generatorPlan), m_route(owners.workspaceRoute),
       m_presentation(owners.workspacePresentation), m_settings(owners.presentationSettings),
+      m_window(owners.window),
       m_openTranscriptButton(new MaterialsButtonCoordinator(MaterialsPrimaryActionButton{}, this)),
       m_retryButton(new MaterialsButtonCoordinator(MaterialsPrimaryActionButton{}, this)),
       m_recheckButton(new MaterialsButtonCoordinator(MaterialsPrimaryActionButton{}, this)),
       m_turn(this, [this] { reevaluate(); })
 {
-    connect(&source, &ComposeSource::changed, this, &ScenarioComposeStageHost::requestEvaluation);
-    if (m_composer)
-        connect(m_composer, &ScenarioComposer::changed, this, &ScenarioComposeStageHost::requestEvaluation);
+    connect(&source, &ComposeSource::changed, this, &ComposeHost::requestEvaluation);
+    connect(&source, &ComposeSource::composerChanged, this, &ComposeHost::requestEvaluation);
     if (m_generatorPlan)
-        connect(m_generatorPlan, &AudioStoryPlanStudioStore::changed, this,
-                &ScenarioComposeStageHost::requestEvaluation);
+        connect(m_generatorPlan, &AudioStoryPlanStudioStore::changed, this, &ComposeHost::requestEvaluation);
     if (m_route)
-        connect(m_route, &AudioWorkspaceRouteController::changed, this,
-                &ScenarioComposeStageHost::requestEvaluation);
+        connect(m_route, &AudioWorkspaceRouteController::changed, this, &ComposeHost::requestEvaluation);
     if (m_presentation)
         connect(m_presentation, &AudioWorkspacePresentationLifecycleOwner::changed, this,
-                &ScenarioComposeStageHost::requestEvaluation);
+                &ComposeHost::requestEvaluation);
     if (m_settings) {
-        connect(m_settings, &TavlinPresentationSettings::localeChanged, this,
-                &ScenarioComposeStageHost::reevaluate);
-        connect(m_settings, &TavlinPresentationSettings::themeChanged, this,
-                &ScenarioComposeStageHost::reevaluate);
+        connect(m_settings, &TavlinPresentationSettings::localeChanged, this, &ComposeHost::reevaluate);
+        connect(m_settings, &TavlinPresentationSettings::themeChanged, this, &ComposeHost::reevaluate);
     }
     reevaluate();
 }
 
-ScenarioComposeStageHost::~ScenarioComposeStageHost() = default;
+ComposeHost::~ComposeHost() = default;
 
-AudioWorkspaceSnapshot ScenarioComposeStageHost::snapshot() const
+AudioWorkspaceSnapshot ComposeHost::snapshot() const
 {
-    return m_source ? m_source->snapshot() : AudioWorkspaceSnapshot{};
+    return m_window ? m_window->audioWorkspaceSnapshot() : AudioWorkspaceSnapshot{};
 }
 
-AudioStoryRevisionGuardState ScenarioComposeStageHost::revisionGuardState() const
+AudioStoryRevisionGuardState ComposeHost::revisionGuardState() const
 {
     return m_source ? m_source->revisionGuardState() : AudioStoryRevisionGuardState::idle();
 }
 
-TavlinPresentationLocale ScenarioComposeStageHost::locale() const
+TavlinPresentationLocale ComposeHost::locale() const
 {
     return m_settings ? m_settings->locale() : TavlinPresentationLocale::en;
 }
 
-TavlinTheme ScenarioComposeStageHost::theme() const
+TavlinTheme ComposeHost::theme() const
 {
     return m_settings ? m_settings->theme() : TavlinTheme::light;
 }
 
-bool ScenarioComposeStageHost::isComposerBusy() const
+std::optional<ComposerReading> ComposeHost::composer() const
 {
-    if (!m_composer)
+    return m_source ? m_source->composer() : std::nullopt;
+}
+
+bool ComposeHost::isComposerBusy() const
+{
+    const std::optional<ComposerReading> composer = this->composer();
+    if (!composer)
         return false;
-    const Kind kind = m_composer->state().kind;
+    const Kind kind = composer->state.kind;
     return kind == Kind::generating || kind == Kind::previewing;
 }
 
-QString ScenarioComposeStageHost::content() const
+QString ComposeHost::content() const
 {
     switch (m_body.kind) {
     case ScenarioComposeStageBody::Kind::localApproval:
@@ -110,47 +111,47 @@ QString ScenarioComposeStageHost::content() const
     return QStringLiteral("stage");
 }
 
-ScenarioComposeStageViewPresenter *ScenarioComposeStageHost::stage() const
+ScenarioComposeStageViewPresenter *ComposeHost::stage() const
 {
     return m_stage;
 }
 
-ScenarioComposeActionBarPresenter *ScenarioComposeStageHost::actionBar() const
+ScenarioComposeActionBarPresenter *ComposeHost::actionBar() const
 {
     return m_actionBar;
 }
 
-AudioStoryPlanStudioViewPresenter *ScenarioComposeStageHost::storyPlanPanel() const
+AudioStoryPlanStudioViewPresenter *ComposeHost::storyPlanPanel() const
 {
     return m_storyPlan;
 }
 
-QVariantMap ScenarioComposeStageHost::panel() const
+QVariantMap ComposeHost::panel() const
 {
     return m_body.panel ? m_body.panel->toVariant() : QVariantMap();
 }
 
-QColor ScenarioComposeStageHost::panelBackground() const
+QColor ComposeHost::panelBackground() const
 {
     return ScenarioComposeSystemColors::of(theme()).controlBackground;
 }
 
-QColor ScenarioComposeStageHost::panelOutline() const
+QColor ComposeHost::panelOutline() const
 {
     return ScenarioComposeSystemColors::of(theme()).quaternaryLabel;
 }
 
-QColor ScenarioComposeStageHost::panelText() const
+QColor ComposeHost::panelText() const
 {
     return colorFromHex(TavlinThemePalette::palette(theme()).primaryText);
 }
 
-QColor ScenarioComposeStageHost::panelSecondaryText() const
+QColor ComposeHost::panelSecondaryText() const
 {
     return ScenarioComposeSystemColors::of(theme()).secondaryLabel;
 }
 
-void ScenarioComposeStageHost::setNextStepBarHeight(double height)
+void ComposeHost::setNextStepBarHeight(double height)
 {
     if (qFuzzyCompare(m_nextStepBarHeight + 1, height + 1))
         return;
@@ -158,7 +159,7 @@ void ScenarioComposeStageHost::setNextStepBarHeight(double height)
     publishChanges();
 }
 
-void ScenarioComposeStageHost::setActionBarHeight(double height)
+void ComposeHost::setActionBarHeight(double height)
 {
     if (qFuzzyCompare(m_actionBarHeight + 1, height + 1))
         return;
@@ -166,22 +167,22 @@ void ScenarioComposeStageHost::setActionBarHeight(double height)
     Q_EMIT actionBarHeightChanged();
 }
 
-bool ScenarioComposeStageHost::planWritesEnabled() const
+bool ComposeHost::planWritesEnabled() const
 {
     const AudioStoryRevisionGuardState guard = revisionGuardState();
     return guard.kind == Guard::available && !isComposerBusy();
 }
 
-bool ScenarioComposeStageHost::showsComposeActionBar() const
+bool ComposeHost::showsComposeActionBar() const
 {
     if (!m_route || m_route->selectedStage() != AudioWorkspaceStage::compose || !m_source)
         return false;
-    const AudioWorkspaceSnapshot snapshot = m_source->snapshot();
+    const AudioWorkspaceSnapshot snapshot = this->snapshot();
     return stageStatus(snapshot, AudioWorkspaceStage::compose).isReachable &&
            generatorProjection(snapshot).executionReady;
 }
 
-bool ScenarioComposeStageHost::isExecutionEnabled() const
+bool ComposeHost::isExecutionEnabled() const
 {
     if (isWriteUnderWay(revisionGuardState()))
         return false;
@@ -192,21 +193,21 @@ bool ScenarioComposeStageHost::isExecutionEnabled() const
     return !m_generatorPlan->unresolvedWrite();
 }
 
-std::optional<QString> ScenarioComposeStageHost::planNotice() const
+std::optional<QString> ComposeHost::planNotice() const
 {
     if (!m_generatorPlan || (!m_generatorPlan->isSaving() && !m_generatorPlan->unresolvedWrite()))
         return std::nullopt;
     return composePlanNotice(m_generatorPlan->isSaving(), locale());
 }
 
-std::optional<QString> ScenarioComposeStageHost::planMode() const
+std::optional<QString> ComposeHost::planMode() const
 {
     if (!m_generatorPlan || !m_generatorPlan->preview() || !m_generatorPlan->preview()->prefs)
         return std::nullopt;
     return m_generatorPlan->preview()->prefs->mode;
 }
 
-std::optional<AudioTranscript> ScenarioComposeStageHost::loadedAudioTranscript() const
+std::optional<AudioTranscript> ComposeHost::loadedAudioTranscript() const
 {
     if (!m_source)
         return std::nullopt;
@@ -216,60 +217,60 @@ std::optional<AudioTranscript> ScenarioComposeStageHost::loadedAudioTranscript()
     return state.transcript;
 }
 
-AudioGeneratorPlanOwner ScenarioComposeStageHost::currentPlanOwner() const
+AudioGeneratorPlanOwner ComposeHost::currentPlanOwner() const
 {
     AudioGeneratorPlanOwner owner;
     if (m_source) {
         owner.projectID = m_source->selectedProjectID();
-        owner.fileID = m_source->snapshot().audioFileID;
+        owner.fileID = snapshot().audioFileID;
         owner.session = m_source->sessionGeneration();
     }
     return owner;
 }
 
-ScenarioGeneratorAvailabilityStatus ScenarioComposeStageHost::generatorAvailabilityStatus() const
+ScenarioGeneratorAvailabilityStatus ComposeHost::generatorAvailabilityStatus() const
 {
     return tavlin::generatorAvailabilityStatus(generatorProjection(snapshot()),
                                                TavlinPresentationStrings::forLocale(locale()).studio);
 }
 
-void ScenarioComposeStageHost::openTranscript()
+void ComposeHost::openTranscript()
 {
     if (m_route)
         m_route->selectExplicitly(AudioWorkspaceStage::transcript);
 }
 
-void ScenarioComposeStageHost::retryAvailability()
+void ComposeHost::retryAvailability()
 {
-    selectComposeStage([source = m_source, actions = m_actions] {
-        if (source)
-            actions->recheckGeneratorAvailability();
-    });
+    selectComposeStage(&ComposeActions::recheckGeneratorAvailability);
 }
 
-void ScenarioComposeStageHost::recheckLocalApproval()
+void ComposeHost::recheckLocalApproval()
 {
-    selectComposeStage([source = m_source, actions = m_actions] {
-        if (source)
-            actions->refreshLegacyAudioApproval();
-    });
+    selectComposeStage(&ComposeActions::refreshLegacyAudioApproval);
 }
 
-void ScenarioComposeStageHost::selectComposeStage(const std::function<void()> &then)
+void ComposeHost::selectComposeStage(void (ComposeActions::*then)())
 {
-    const std::function<void()> operation = then; // the stage change may re-evaluate the host
+    // The stage change may re-evaluate or even end the host.
+    const StageActionsRef<ComposeActions> actions = m_actions;
     if (m_route)
         m_route->selectExplicitly(AudioWorkspaceStage::compose);
-    if (operation)
-        operation();
+    actions.call(then);
 }
 
-void ScenarioComposeStageHost::stageDidAppear()
+void ComposeHost::showVersions()
+{
+    if (m_route)
+        m_route->selectExplicitly(AudioWorkspaceStage::scripts);
+}
+
+void ComposeHost::stageDidAppear()
 {
     bindGeneratorPlan();
 }
 
-void ScenarioComposeStageHost::bindGeneratorPlan()
+void ComposeHost::bindGeneratorPlan()
 {
     if (!m_generatorPlan)
         return;
@@ -277,40 +278,42 @@ void ScenarioComposeStageHost::bindGeneratorPlan()
     loadGeneratorPlanIfUsable();
 }
 
-void ScenarioComposeStageHost::loadGeneratorPlanIfUsable()
+void ComposeHost::loadGeneratorPlanIfUsable()
 {
     if (!m_generatorPlan || !m_route || m_route->selectedStage() != AudioWorkspaceStage::compose ||
         !planWritesEnabled() || !m_source)
         return;
-    const AudioWorkspaceSnapshot snapshot = m_source->snapshot();
+    const AudioWorkspaceSnapshot snapshot = this->snapshot();
     if (!snapshot.audioFileID || !generatorProjection(snapshot).executionReady)
         return;
     m_generatorPlan->loadIfNeeded(makeAudioStoryPlanFileFunctions(m_plan, *snapshot.audioFileID).load);
 }
 
-void ScenarioComposeStageHost::runComposerAction(const std::function<bool(const ScenarioComposer &)> &canRun,
-                                                 const std::function<void(ScenarioComposer &)> &action)
+void ComposeHost::runComposerAction(ComposerRun run)
 {
-    if (!m_composer || !canRun(*m_composer))
+    const std::optional<ComposerReading> composer = this->composer();
+    if (!composer || !(run == ComposerRun::generate ? composer->canGenerate : composer->canRetryGeneration))
         return;
-    if (isWriteUnderWay(revisionGuardState()))
+    if (!isExecutionEnabled())
         return;
-    if (m_generatorPlan && (m_generatorPlan->isSaving() || m_generatorPlan->unresolvedWrite()))
-        return;
-    action(*m_composer);
+    const StageActionsRef<ComposeActions> actions = m_actions;
+    if (run == ComposerRun::generate)
+        actions.call(&ComposeActions::generateStory);
+    else
+        actions.call(&ComposeActions::retryStoryGeneration);
     if (m_route)
         m_route->selectExplicitly(AudioWorkspaceStage::scripts);
 }
 
-void ScenarioComposeStageHost::retire()
+void ComposeHost::retire()
 {
     m_retired = true;
     m_turn.markRun();
 }
 
-ScenarioComposeStageHostViewState ScenarioComposeStageHost::viewState() const
+ComposeViewState ComposeHost::viewState() const
 {
-    ScenarioComposeStageHostViewState state;
+    ComposeViewState state;
     if (m_stage)
         state.stage = m_stage->viewState();
     if (m_storyPlan) {
@@ -320,7 +323,7 @@ ScenarioComposeStageHostViewState ScenarioComposeStageHost::viewState() const
     return state;
 }
 
-void ScenarioComposeStageHost::restoreViewState(const ScenarioComposeStageHostViewState &state)
+void ComposeHost::restoreViewState(const ComposeViewState &state)
 {
     if (m_stage && state.stage)
         m_stage->restoreViewState(*state.stage);
@@ -328,7 +331,7 @@ void ScenarioComposeStageHost::restoreViewState(const ScenarioComposeStageHostVi
         m_storyPlan->restoreState(*state.plan);
 }
 
-void ScenarioComposeStageHost::requestEvaluation()
+void ComposeHost::requestEvaluation()
 {
     if (m_retired)
         return;
@@ -338,7 +341,7 @@ void ScenarioComposeStageHost::requestEvaluation()
         m_turn.request();
 }
 
-void ScenarioComposeStageHost::reevaluate()
+void ComposeHost::reevaluate()
 {
     if (m_retired)
         return;
@@ -363,10 +366,10 @@ void ScenarioComposeStageHost::reevaluate()
     publishChanges();
 }
 
-void ScenarioComposeStageHost::updatePanelButtons()
+void ComposeHost::updatePanelButtons()
 {
     const ScenarioComposeAvailabilityPanel texts = m_body.panel.value_or(ScenarioComposeAvailabilityPanel{});
-    const QPointer<ScenarioComposeStageHost> self(this);
+    const QPointer<ComposeHost> self(this);
     m_openTranscriptButton->update(
         panelButton(texts.transcriptTitle, QStringLiteral("audio-studio-open-transcript"), theme(), [self] {
             if (self)
@@ -384,7 +387,7 @@ void ScenarioComposeStageHost::updatePanelButtons()
         }));
 }
 
-void ScenarioComposeStageHost::updateStage(const AudioWorkspaceSnapshot &snapshot)
+void ComposeHost::updateStage(const AudioWorkspaceSnapshot &snapshot)
 {
     const AudioGeneratorPlanOwner owner = currentPlanOwner();
     const AudioStoryPlanStudioFunctions plan = makeAudioStoryPlanStudioFunctions(m_plan, owner);
@@ -396,34 +399,16 @@ void ScenarioComposeStageHost::updateStage(const AudioWorkspaceSnapshot &snapsho
     inputs.isAccessibilityHidden = false;
     inputs.shortsGenerationState =
         m_source ? m_source->shortsGenerationState() : AudioShortsGenerationState::idle;
-    inputs.onGenerateShorts = [source = m_source, actions = m_actions] {
-        if (source)
-            actions->generateShortCandidates();
-    };
-    inputs.onGenerateShortCandidate = [source = m_source,
-                                       actions = m_actions](const AudioShortCandidate &candidate) {
-        if (!source)
-            return;
-        const bool presented = actions->selectShortCandidate(candidate);
-        if (source)
-            actions->setShortGeneratorPresented(presented);
-    };
+    inputs.offersShortCandidate = true;
     inputs.canGenerateShortCandidate = m_source && m_source->hasShortGenerationOwner() && !isComposerBusy();
     inputs.planWritesEnabled = planWritesEnabled();
     inputs.loadPlan = plan.load;
     inputs.savePlan = plan.save;
-    const QPointer<AudioWorkspacePresentationLifecycleOwner> presentation = m_presentation;
-    inputs.isAdvancedExpanded = [presentation] {
-        return presentation && presentation->isScenarioAdvancedExpanded();
-    };
-    inputs.setAdvancedExpanded = [presentation](bool expanded) {
-        if (presentation)
-            presentation->setScenarioAdvancedExpanded(expanded);
-    };
 
     updateStoryPlan(snapshot);
     if (!m_stage) {
-        m_stage = new ScenarioComposeStageViewPresenter(m_composer, m_generatorPlan, std::move(inputs), this);
+        m_stage = new ScenarioComposeStageViewPresenter(m_source, m_actions, m_generatorPlan, m_presentation,
+                                                        m_window, std::move(inputs), this);
         m_stage->setStoryPlan(m_storyPlan);
         return;
     }
@@ -431,7 +416,7 @@ void ScenarioComposeStageHost::updateStage(const AudioWorkspaceSnapshot &snapsho
     m_stage->setInputs(std::move(inputs));
 }
 
-void ScenarioComposeStageHost::updateStoryPlan(const AudioWorkspaceSnapshot &snapshot)
+void ComposeHost::updateStoryPlan(const AudioWorkspaceSnapshot &snapshot)
 {
     if (!snapshot.audioFileID || !m_generatorPlan) {
         if (m_storyPlan)
@@ -442,7 +427,8 @@ void ScenarioComposeStageHost::updateStoryPlan(const AudioWorkspaceSnapshot &sna
     const QUuid fileID = *snapshot.audioFileID;
     const std::optional<AudioTranscript> transcript = loadedAudioTranscript();
     const AudioStoryPlanStudioFunctions functions = makeAudioStoryPlanFileFunctions(m_plan, fileID);
-    const bool manualOnly = m_composer && m_composer->draft().useOnlyManualSelection;
+    const std::optional<ComposerReading> composer = this->composer();
+    const bool manualOnly = composer && composer->draft.useOnlyManualSelection;
     if (m_storyPlan && m_storyPlan->fileID() != fileID) {
         m_storyPlan->deleteLater();
         m_storyPlan = nullptr;
@@ -470,7 +456,7 @@ void ScenarioComposeStageHost::updateStoryPlan(const AudioWorkspaceSnapshot &sna
     m_storyPlan->setWritesEnabled(planWritesEnabled());
 }
 
-void ScenarioComposeStageHost::dropStage()
+void ComposeHost::dropStage()
 {
     if (m_stage)
         m_stage->deleteLater();
@@ -480,44 +466,35 @@ void ScenarioComposeStageHost::dropStage()
     m_storyPlan = nullptr;
 }
 
-void ScenarioComposeStageHost::updateActionBar()
+void ComposeHost::updateActionBar()
 {
-    if (!showsComposeActionBar() || !m_composer) {
+    if (!showsComposeActionBar() || !composer()) {
         if (m_actionBar)
             m_actionBar->deleteLater();
         m_actionBar = nullptr;
         return;
     }
-    const QPointer<ScenarioComposeStageHost> self(this);
     ScenarioComposeActionBarInputs inputs;
     inputs.locale = locale();
     inputs.theme = theme();
-    inputs.generate = [self] {
-        if (self)
-            self->runComposerAction([](const ScenarioComposer &c) { return c.canGenerate(); },
-                                    [](ScenarioComposer &c) { c.generate(); });
-    };
-    inputs.retry = [self] {
-        if (self)
-            self->runComposerAction([](const ScenarioComposer &c) { return c.canRetryGeneration(); },
-                                    [](ScenarioComposer &c) { c.retryGeneration(); });
-    };
     inputs.isAccessibilityHidden = false;
     inputs.isExecutionEnabled = isExecutionEnabled();
     inputs.planNotice = planNotice();
     inputs.planMode = planMode();
-    inputs.showVersions = [self] {
-        if (self && self->m_route)
-            self->m_route->selectExplicitly(AudioWorkspaceStage::scripts);
-    };
     if (!m_actionBar) {
-        m_actionBar = new ScenarioComposeActionBarPresenter(m_composer, std::move(inputs), this);
+        m_actionBar = new ScenarioComposeActionBarPresenter(m_source, m_actions, std::move(inputs), this);
+        connect(m_actionBar, &ScenarioComposeActionBarPresenter::generateRequested, this,
+                [this] { runComposerAction(ComposerRun::generate); });
+        connect(m_actionBar, &ScenarioComposeActionBarPresenter::retryRequested, this,
+                [this] { runComposerAction(ComposerRun::retry); });
+        connect(m_actionBar, &ScenarioComposeActionBarPresenter::versionsRequested, this,
+                &ComposeHost::showVersions);
         return;
     }
     m_actionBar->setInputs(std::move(inputs));
 }
 
-void ScenarioComposeStageHost::publishChanges()
+void ComposeHost::publishChanges()
 {
     if (m_published.content.update(content()))
         Q_EMIT contentChanged();

@@ -9,7 +9,7 @@ import Tavlin.Ui.Presentation
 // and the stage itself, made afresh whenever the host starts a new presentation identity.
 ColumnLayout {
     id: hostView
-    required property AudioScriptsStageHost host
+    required property ScriptsHost host
     property string theme: "light"
     property bool reduceMotion: false
     property real viewportHeight: 720

@@ -15,9 +15,9 @@
 
 namespace tavlin {
 
-// What one evaluation of the scripts stage host reads of the model, the composer, the generator
+// What one evaluation of the scripts stage's host reads of the model, the composer, the generator
 // plan store and the presentation settings.
-struct AudioScriptsStageHostReading
+struct ScriptsReading
 {
     AudioStoriesState storiesState;
     AudioStoryDetailState detailState;
@@ -40,5 +40,15 @@ struct AudioScriptsStageHostReading
     // The workspace's hint for the scripts stage; none while the stage is reachable.
     std::optional<QString> stageHint;
 };
+
+// Whether a stopped generation may be retried now: the composer can retry, no story write is in
+// flight or recovering and the generator plan neither saves nor holds an unresolved write.
+inline bool scriptsRetryRuleHolds(const ScriptsReading &reading)
+{
+    using Kind = AudioStoryRevisionGuardState::Kind;
+    return reading.canRetryGeneration && reading.revisionGuardState.kind != Kind::writing &&
+           reading.revisionGuardState.kind != Kind::recovering && !reading.planIsSaving &&
+           !reading.planHasUnresolvedWrite;
+}
 
 } // namespace tavlin
