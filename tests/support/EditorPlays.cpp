@@ -62,6 +62,18 @@ const QList<EditorPlays> &editorPlays()
           {u"room.wav"_s, 11, 15, 4}},
          {},
          4},
+        // J- and L-cuts of cameras with their own timecode written on one clip, and a sync clip whose
+        // recorder is heard from before its camera's picture.
+        {u"split-edits-timecode.fcpxml"_s,
+         u"Split cameras"_s,
+         25,
+         16,
+         {{u"Cam A.mov"_s, 0, 4.6, 10},
+          {u"Cam B.mov"_s, 4.6, 7.6, 20.6},
+          {u"Recorder.wav"_s, 7.6, 12, 21.6},
+          {u"Cam A.mov"_s, 12, 16, 40}},
+         {},
+         5},
         // The sound angle apart from the picture angle, a split edit of a multicam clip, multicam
         // clips connected to a gap, and one whose angle has no sound.
         {u"multicam-angles.fcpxml"_s,

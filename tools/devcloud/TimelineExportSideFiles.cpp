@@ -46,7 +46,7 @@ std::vector<Cut> picturesUnder(const Timeline &timeline, const QList<ExportBeat>
             const qint64 in = frames.count(clip.sourceIn) +
                               (stretch.speed == 1 ? into : std::llround(double(into) * stretch.speed));
             for (const PictureSpan &span :
-                 picturesOver(pictures, clip.source, in, stretch.speed, piece.offset, piece.length)) {
+                 picturesOver(pictures, stretch.clip, in, stretch.speed, piece.offset, piece.length)) {
                 if (span.own) {
                     Cut own = piece;
                     const qint64 later = span.from - piece.offset;
@@ -150,8 +150,8 @@ QByteArray markersEdl(const Timeline &timeline, const QString &title, const QLis
             const qint64 sourceIn = frames.count(source.start + stretch.sourceIn);
             const bool sourceDrop = mediumDropFrame(source, start.dropFrame, fps);
             const QString channels = soundChannels(timeline, bySource, stretch);
-            const auto spans =
-                picturesOver(pictures, medium, frames.count(stretch.sourceIn), stretch.speed, from, length);
+            const auto spans = picturesOver(pictures, stretch.clip, frames.count(stretch.sourceIn),
+                                            stretch.speed, from, length);
             // The picture the editor shows apart from the sound (a camera over a recorder, the other
             // side of a split edit): an event of the picture's reel.
             const auto pictureEvent = [&](const PictureSpan &span) {
