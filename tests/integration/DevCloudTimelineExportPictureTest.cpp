@@ -719,6 +719,56 @@ private Q_SLOTS:
                 }
             check(shown, true, u"flags"_s);
         }
+        // Captions open each beat where the story's timeline does: with no head or tail, at the
+        // beat's own frame of the mix.
+        {
+            const QStringList cues =
+                QString::fromUtf8(
+                    get(u"/export/markers"_s, u"buffer=0.0&fps=%1&format=srt&story_id=%2"_s.arg(fps, storyId))
+                        .body)
+                    .split(u"\n\n"_s, Qt::SkipEmptyParts);
+            QCOMPARE(cues.size(), beats.size());
+            for (qsizetype k = 0; k < cues.size(); ++k) {
+                const QStringList parts =
+                    cues[k].split(u'\n').value(1).left(12).split(QRegularExpression(u"[:,]"_s));
+                const qint64 ms = ((parts.value(0).toLongLong() * 60 + parts.value(1).toLongLong()) * 60 +
+                                   parts.value(2).toLongLong()) *
+                                      1000 +
+                                  parts.value(3).toLongLong();
+                QCOMPARE(std::llround(double(ms) * data.fps / 1000) - data.sequenceStart,
+                         std::llround(beats[k].toObject()[u"start_time"_s].toDouble() * data.fps));
+            }
+        }
+        // The source timeline with the story's markers: every beat's marker on the spine clip whose
+        // picture the editor shows at the beat's first frame, at that frame.
+        if (data.fixture.endsWith(u".fcpxml"_s)) {
+            const auto annotated = readElements(
+                get(u"/export/annotated-xml"_s, u"fps=%1&xml_file_id=%2"_s.arg(fps, xmlId_)).body);
+            const auto assets = assetNames(annotated);
+            QList<qint64> starts;
+            for (const auto &beat : beats)
+                starts.append(std::llround(beat.toObject()[u"start_time"_s].toDouble() * data.fps));
+            QList<qint64> marked;
+            for (const ReadElement &marker : annotated) {
+                if (marker.name != u"marker"_s)
+                    continue;
+                const ReadElement &item = annotated[marker.parent];
+                QCOMPARE(annotated[item.parent].name, u"spine"_s);
+                const qint64 at = framesOf(item.attribute(u"offset"_s)) - data.sequenceStart +
+                                  framesOf(marker.attribute(u"start"_s)) -
+                                  framesOf(item.attribute(u"start"_s));
+                // A sync clip shows the camera of its own storyline.
+                QString shows = assets.value(item.attribute(u"ref"_s));
+                for (const qsizetype k : item.children)
+                    if (shows.isEmpty() && annotated[k].name == u"asset-clip"_s)
+                        shows = assets.value(annotated[k].attribute(u"ref"_s));
+                const SplitEditShown *editor = editorAt(at);
+                QVERIFY2(editor && editor->medium == shows,
+                         qPrintable(u"the marker at %1 is on %2"_s.arg(at).arg(item.attribute(u"name"_s))));
+                marked.append(at);
+            }
+            QCOMPARE(marked, starts);
+        }
     }
 
 private:
