@@ -474,6 +474,8 @@ private Q_SLOTS:
                 if (parent.name == u"asset-clip"_s) {
                     piece.medium = assets.value(parent.attribute(u"ref"_s));
                     piece.timecode = frames25(parent.attribute(u"start"_s));
+                    if (piece.medium == u"Harbour photo"_s)
+                        QCOMPARE(piece.timecode, 0);
                     QCOMPARE(frames25(parent.attribute(u"duration"_s)), piece.to - piece.from);
                 } else {
                     QCOMPARE(parent.name, u"gap"_s);
@@ -515,8 +517,11 @@ private Q_SLOTS:
                     childText(xmeml, k, u"end"_s).toLongLong() - childText(xmeml, k, u"start"_s).toLongLong();
                 if (xmeml[xmeml[xmeml[k].parent].parent].name == u"video"_s) {
                     pictures.insert(childText(xmeml, k, u"start"_s), {name, at, length});
-                    if (name == u"Harbour photo"_s)
+                    // A still shows its one picture from its first frame, however late its use starts.
+                    if (name == u"Harbour photo"_s) {
                         QCOMPARE(childText(xmeml, k, u"stillframe"_s), u"TRUE"_s);
+                        QCOMPARE(childText(xmeml, k, u"in"_s), u"0"_s);
+                    }
                 } else {
                     QCOMPARE(name, u"Lav"_s);
                     sounds.append({childText(xmeml, k, u"start"_s), at, length});

@@ -219,6 +219,15 @@ struct PictureSpan
     qint64 length = 0;
     const TimelineClip *shown = nullptr;
     bool own = false;
+
+    // The frame of the shown picture's medium at the span's start, counted from its first frame: a
+    // still shows its one picture from there, wherever its clip begins.
+    qint64 shownIn(const Pictures &pictures, const Frames &frames) const
+    {
+        if (!shown || pictures.timeline.sources[shown->source].still)
+            return 0;
+        return frames.count(shown->sourceIn) + from - frames.count(shown->start);
+    }
 };
 
 // The pictures the editor shows over [from, from + length) frames of the mix, whose sound plays its

@@ -63,7 +63,7 @@ void splitByPicture(const Pictures &pictures, const Frames &frames, const Cut &p
         part.in = piece.in + (piece.speed == 1 ? into : std::llround(double(into) * piece.speed));
         if (span.shown) {
             part.picture = span.shown->source;
-            part.pictureIn = frames.count(span.shown->sourceIn) + span.from - frames.count(span.shown->start);
+            part.pictureIn = span.shownIn(pictures, frames);
         }
         out.push_back(std::move(part));
     }

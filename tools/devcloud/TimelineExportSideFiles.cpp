@@ -65,7 +65,7 @@ std::vector<Cut> picturesUnder(const Timeline &timeline, const QList<ExportBeat>
                 picture.source = span.shown->source;
                 picture.offset = span.from;
                 picture.length = span.length;
-                picture.in = frames.count(span.shown->sourceIn) + span.from - frames.count(span.shown->start);
+                picture.in = span.shownIn(pictures, frames);
                 if (picture.in >= 0)
                     shown.push_back(picture);
             }
@@ -156,8 +156,9 @@ QByteArray markersEdl(const Timeline &timeline, const QString &title, const QLis
             // side of a split edit): an event of the picture's reel.
             const auto pictureEvent = [&](const PictureSpan &span) {
                 const TimelineSource &picture = timeline.sources[span.shown->source];
-                add(frames.count(picture.start + span.shown->sourceIn) + span.from -
-                        frames.count(span.shown->start),
+                add(picture.still ? frames.count(picture.start)
+                                  : frames.count(picture.start + span.shown->sourceIn) + span.from -
+                                        frames.count(span.shown->start),
                     mediumDropFrame(picture, start.dropFrame, fps), start.frame + span.from, span.length,
                     true, picture.name, beat, 1, QString());
             };
