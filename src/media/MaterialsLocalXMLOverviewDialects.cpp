@@ -556,6 +556,20 @@ QStringList syncClipOffRoles(const Node &syncClip)
     return off;
 }
 
+// Where an item starts in its own time; 0 when it does not say.
+Result<double> startOf(const Node &node)
+{
+    const std::optional<QString> start = node.attribute(u"start");
+    return start ? timeSeconds(*start) : Result<double>(0.0);
+}
+
+// A medium's first time; unreadable, its first frame.
+double assetStart(const Node *asset)
+{
+    const std::optional<QString> start = asset ? asset->attribute(u"start") : std::nullopt;
+    return start ? timeSeconds(*start).value_or(0.0) : 0.0;
+}
+
 class FCPXMLReading
 {
 public:
@@ -567,7 +581,9 @@ private:
     Result<void> indexResources(const Node &root);
     Result<void> readItem(const Node &node, qint64 lane, double offset);
     Result<void> readConnected(const Node &node, double offset);
-    Result<void> readStorylineConnected(const Node &syncClip, double offset, double end);
+    Result<void> readStorylineConnected(const Node &syncClip, double offset, std::pair<double, double> heard);
+    Result<std::optional<std::pair<double, double>>> splitSound(const Node &node, double offset,
+                                                                double duration) const;
     void describeSound(const Node &node, TimelinePreviewClip &clip) const;
     qint64 sourceInFrames(const Node &node, const Node *asset) const;
 
@@ -735,6 +751,9 @@ Result<void> FCPXMLReading::readItem(const Node &node, qint64 lane, double offse
     if (!(shownFrom >= 0) || shownTo > maximumSeconds)
         return std::unexpected(Failure::invalidTime);
     m_latestEnd = std::max(m_latestEnd, shownTo);
+    const auto split = splitSound(node, offset, *duration);
+    if (!split)
+        return std::unexpected(split.error());
 
     if (node.name != u"gap") {
         if (m_clips.size() >= maximumClips)
@@ -764,18 +783,55 @@ Result<void> FCPXMLReading::readItem(const Node &node, qint64 lane, double offse
         if (*startFrames >= *endFrames && !m_window)
             return std::unexpected(Failure::invalidTime);
 
+        std::optional<QString> name = node.attribute(u"name");
+        if (!name && asset)
+            name = asset->attribute(u"name");
+        // The sound of a split edit, drawn over its own range where it plays at all: a clip's
+        // with its picture; a sync clip's is what is synced under its camera, drawn on its own.
+        const bool ownSound =
+            node.name == u"asset-clip" ||
+            (node.name == u"clip" && std::ranges::any_of(node.children, [](const Node &child) {
+                 return child.name == u"video" && !child.attribute(u"lane");
+             }));
+        std::optional<TimelinePreviewClip> sound;
+        if (*split && ownSound && trackType == u"video" && node.attribute(u"enabled") != u"0") {
+            const auto [heardFrom, heardTo] = **split;
+            const double from = m_window ? std::max(heardFrom, m_window->first) : heardFrom;
+            const double to = m_window ? std::min(heardTo, m_window->second) : heardTo;
+            const auto fromFrames = secondsToFrames(from, m_rate);
+            const auto toFrames = secondsToFrames(to, m_rate);
+            if (!fromFrames || !toFrames || to > maximumSeconds)
+                return std::unexpected(Failure::invalidTime);
+            if (*fromFrames < *toFrames) {
+                TimelinePreviewClip clip =
+                    makeClip(0, displayName(name.value_or(node.name)), QStringLiteral("audio"),
+                             std::max<qint64>(1, std::abs(lane)), *fromFrames, *toFrames);
+                const double into = startOf(node).value_or(0) - assetStart(asset) + (from - offset);
+                setSourceIn(clip, secondsToFrames(std::max(0.0, into), m_rate).value_or(0));
+                describeSound(node, clip);
+                // All of it switched off, it is only said on its picture.
+                if (clip.enabled.value_or(true)) {
+                    sound = std::move(clip);
+                    m_latestEnd = std::max(m_latestEnd, to);
+                }
+            }
+        }
         // Less than a frame of it inside a sync clip is not drawn.
         if (*startFrames < *endFrames) {
-            std::optional<QString> name = node.attribute(u"name");
-            if (!name && asset)
-                name = asset->attribute(u"name");
             TimelinePreviewClip clip =
                 makeClip(m_clips.size(), displayName(name.value_or(node.name)), std::move(trackType),
                          std::max<qint64>(1, index), *startFrames, *endFrames);
             setSourceIn(clip, sourceInFrames(node, asset) +
                                   secondsToFrames(shownFrom - offset, m_rate).value_or(0));
-            describeSound(node, clip);
+            if (!sound)
+                describeSound(node, clip);
             m_clips.append(std::move(clip));
+        }
+        if (sound) {
+            if (m_clips.size() >= maximumClips)
+                return std::unexpected(Failure::limitExceeded);
+            sound->index = m_clips.size();
+            m_clips.append(std::move(*sound));
         }
     }
 
@@ -785,7 +841,7 @@ Result<void> FCPXMLReading::readItem(const Node &node, qint64 lane, double offse
         m_offRoles += syncClipOffRoles(node);
     auto connected = readConnected(node, offset);
     if (connected && node.name == u"sync-clip")
-        connected = readStorylineConnected(node, offset, end);
+        connected = readStorylineConnected(node, offset, split->value_or(std::pair{offset, end}));
     m_offRoles = outerOffRoles;
     if (!connected)
         return connected;
@@ -826,32 +882,52 @@ void FCPXMLReading::describeSound(const Node &node, TimelinePreviewClip &clip) c
 // Unreadable times read as the medium's first frame.
 qint64 FCPXMLReading::sourceInFrames(const Node &node, const Node *asset) const
 {
-    const auto seconds = [](const std::optional<QString> &text) {
-        return text ? timeSeconds(*text).value_or(0.0) : 0.0;
-    };
-    const double into =
-        seconds(node.attribute(u"start")) - (asset ? seconds(asset->attribute(u"start")) : 0.0);
+    const double into = startOf(node).value_or(0.0) - assetStart(asset);
     return secondsToFrames(std::max(0.0, into), m_rate).value_or(0);
 }
 
-// Where an item starts in its own time; 0 when it does not say.
-Result<double> startOf(const Node &node)
+// Where a split edit's sound plays on the sequence, when it runs before or past the picture
+// [offset, offset + duration): from audioStart (default: the item's start) for audioDuration
+// (default: its duration), in the item's own time. Nothing when it is no split edit; a sound
+// before the sequence's first frame is heard from there.
+Result<std::optional<std::pair<double, double>>> FCPXMLReading::splitSound(const Node &node, double offset,
+                                                                           double duration) const
 {
-    const std::optional<QString> start = node.attribute(u"start");
-    return start ? timeSeconds(*start) : Result<double>(0.0);
+    if (node.name != u"asset-clip" && node.name != u"clip" && node.name != u"sync-clip")
+        return std::nullopt;
+    const std::optional<QString> startText = node.attribute(u"audioStart");
+    const std::optional<QString> durationText = node.attribute(u"audioDuration");
+    if (!startText && !durationText)
+        return std::nullopt;
+    const auto start = startOf(node);
+    const auto soundStart = startText ? timeSeconds(*startText) : start;
+    const auto soundDuration = durationText ? timeSeconds(*durationText) : Result<double>(duration);
+    if (!start || !soundStart || !soundDuration)
+        return std::unexpected(Failure::invalidTime);
+    const double from = offset + (*soundStart - *start);
+    const double to = from + *soundDuration;
+    if (!(*soundDuration > 0) || !std::isfinite(from) || !std::isfinite(to) || to > maximumSeconds)
+        return std::unexpected(Failure::invalidTime);
+    const auto frames = [&](double seconds) { return secondsToFrames(std::max(0.0, seconds), m_rate); };
+    if (frames(from) == frames(offset) && frames(to) == frames(offset + duration))
+        return std::nullopt;
+    return std::pair{std::max(0.0, from), to};
 }
 
 // What is connected to the clips of a sync clip's own storyline: a recorder synced under its
 // camera, with the channels and roles the editor set on it. It runs as long as its camera clip but
-// is seen only while the sync clip plays.
-Result<void> FCPXMLReading::readStorylineConnected(const Node &syncClip, double offset, double end)
+// is seen only while the sync clip sounds (`heard`, on the sequence), before or past its picture
+// at a split edit.
+Result<void> FCPXMLReading::readStorylineConnected(const Node &syncClip, double offset,
+                                                   std::pair<double, double> heard)
 {
     const auto syncStart = startOf(syncClip);
     if (!syncStart)
         return std::unexpected(syncStart.error());
     const auto outerWindow = m_window;
-    m_window = outerWindow ? std::pair{std::max(offset, outerWindow->first), std::min(end, outerWindow->second)}
-                           : std::pair{offset, end};
+    m_window = outerWindow ? std::pair{std::max(heard.first, outerWindow->first),
+                                       std::min(heard.second, outerWindow->second)}
+                           : heard;
     Result<void> read;
     for (const Node &child : syncClip.children) {
         if (!isClipKind(child.name) || child.attribute(u"lane"))

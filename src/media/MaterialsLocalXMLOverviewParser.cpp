@@ -19,9 +19,9 @@ namespace tavlin::MaterialsLocalXMLOverviewParser {
 
 namespace {
 
-const std::array<QString, 17> &retainedAttributes()
+const std::array<QString, 19> &retainedAttributes()
 {
-    static const std::array<QString, 17> names{
+    static const std::array<QString, 19> names{
         QStringLiteral("id"),
         QStringLiteral("name"),
         QStringLiteral("format"),
@@ -40,6 +40,9 @@ const std::array<QString, 17> &retainedAttributes()
         QStringLiteral("srcCh"),
         QStringLiteral("active"),
         QStringLiteral("enabled"),
+        // A split edit's sound, before or past its picture.
+        QStringLiteral("audioStart"),
+        QStringLiteral("audioDuration"),
     };
     return names;
 }

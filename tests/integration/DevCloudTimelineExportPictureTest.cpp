@@ -474,6 +474,8 @@ private Q_SLOTS:
                 if (parent.name == u"asset-clip"_s) {
                     piece.medium = assets.value(parent.attribute(u"ref"_s));
                     piece.timecode = frames25(parent.attribute(u"start"_s));
+                    if (piece.medium == u"Harbour photo"_s)
+                        QCOMPARE(piece.timecode, 0);
                     QCOMPARE(frames25(parent.attribute(u"duration"_s)), piece.to - piece.from);
                 } else {
                     QCOMPARE(parent.name, u"gap"_s);
@@ -515,8 +517,11 @@ private Q_SLOTS:
                     childText(xmeml, k, u"end"_s).toLongLong() - childText(xmeml, k, u"start"_s).toLongLong();
                 if (xmeml[xmeml[xmeml[k].parent].parent].name == u"video"_s) {
                     pictures.insert(childText(xmeml, k, u"start"_s), {name, at, length});
-                    if (name == u"Harbour photo"_s)
+                    // A still shows its one picture from its first frame, however late its use starts.
+                    if (name == u"Harbour photo"_s) {
                         QCOMPARE(childText(xmeml, k, u"stillframe"_s), u"TRUE"_s);
+                        QCOMPARE(childText(xmeml, k, u"in"_s), u"0"_s);
+                    }
                 } else {
                     QCOMPARE(name, u"Lav"_s);
                     sounds.append({childText(xmeml, k, u"start"_s), at, length});
@@ -571,18 +576,30 @@ private Q_SLOTS:
         }
     }
 
-    // Split edits of one camera, its picture and its sound cut at different frames: over the whole
-    // story every export (both XMEMLs, the Final Cut timeline, the edit list's picture events and
-    // the flags file) shows the frame of the camera the editor shows at that point of the mix.
+    // Split edits, a picture and its sound cut at different frames: over the whole story every
+    // export (both XMEMLs, the Final Cut timeline, the edit list's picture events and the flags
+    // file) shows the frame of the camera the editor shows at that point of the mix, at the
+    // camera's own timecode. XMEML lists the two apart; FCPXML writes the split on one clip, a J- or
+    // L-cut whose sound runs under its neighbour's picture, also on a sync clip whose recorder
+    // starts before its camera's picture.
+    void splitEditsKeepTheEditorsPicture_data()
+    {
+        QTest::addColumn<int>("row");
+        for (int row = 0; row < int(std::size(splitEditRows)); ++row)
+            QTest::newRow(qPrintable(splitEditRows[row].fixture)) << row;
+    }
+
     void splitEditsKeepTheEditorsPicture()
     {
-        const QString path = fixturePath(u"timelines/structures/xmeml-50-reuse.xml"_s);
+        QFETCH(int, row);
+        const SplitEditRow &data = splitEditRows[row];
+        const QString path = fixturePath(u"timelines/structures/"_s + data.fixture);
         const auto sanitized = defaultTimelineSanitizer().sanitize(path);
         QVERIFY(sanitized);
-        const QString mix = media_.filePath(u"mix-xmeml-50-reuse.m4a"_s);
+        const QString mix = media_.filePath(u"mix-%1.m4a"_s.arg(QFileInfo(path).completeBaseName()));
         if (!QFileInfo::exists(mix))
-            QVERIFY(runBuiltFFmpeg(
-                {u"-f"_s, u"lavfi"_s, u"-i"_s, u"sine=f=440:d=15"_s, u"-c:a"_s, u"aac"_s, mix}));
+            QVERIFY(runBuiltFFmpeg({u"-f"_s, u"lavfi"_s, u"-i"_s, u"sine=f=440:d=%1"_s.arg(data.seconds),
+                                    u"-c:a"_s, u"aac"_s, mix}));
         QFile audio(mix);
         QVERIFY(audio.open(QIODevice::ReadOnly));
         projectId_ = cloud_->createProject(token_, u"Split edits"_s);
@@ -595,97 +612,210 @@ private Q_SLOTS:
         const auto beats = detail[u"beats"_s].toArray();
         // The beats quote the whole mix, so the story's frames are the mix's.
         QVERIFY(!beats.isEmpty() && beats.first().toObject()[u"start_time"_s].toDouble() == 0);
-        QCOMPARE(beats.last().toObject()[u"end_time"_s].toDouble(), 15.0);
+        QCOMPARE(beats.last().toObject()[u"end_time"_s].toDouble(), double(data.seconds));
         const QString storyId = detail[u"id"_s].toString();
-        const QString query = u"buffer=0.0&fps=50.0&story_id=%1&xml_file_id=%2"_s.arg(storyId, xmlId_);
+        const QString fps = QString::number(data.fps);
+        const QString query = u"buffer=0.0&fps=%1.0&story_id=%2&xml_file_id=%3"_s.arg(fps, storyId, xmlId_);
+        const qint64 total = data.seconds * data.fps;
 
-        // The picture the editor shows: [from, to) of the sequence from frame in of the camera.
-        struct Shown
-        {
-            qint64 from, to, in;
+        // A medium by its name without the file's extension, as every export names it.
+        const auto medium = [](const QString &name) { return QFileInfo(name).completeBaseName(); };
+        const auto editorAt = [&](qint64 at) -> const SplitEditShown * {
+            const auto found =
+                std::ranges::find_if(data.editor, [&](const SplitEditShown &s) { return at < s.to; });
+            return found == data.editor.end() ? nullptr : &*found;
         };
-        const QList<Shown> editor{{0, 250, 500}, {250, 500, 1500}, {500, 750, 2600}};
-        const auto editorFrame = [&](qint64 at) {
-            const auto found = std::ranges::find_if(editor, [&](const Shown &s) { return at < s.to; });
-            return found == editor.end() ? -1 : found->in + at - found->from;
-        };
-        // Each export's pictures cover the story once, each frame the editor's.
-        const auto check = [&](const QList<Shown> &shown, const QString &what) {
+        // Each export's pictures cover the story once, each frame the editor's: `in` counted from
+        // the medium's first frame, or its own timecode when `timecode` says so.
+        const auto check = [&](const QList<SplitEditShown> &shown, bool timecode, const QString &what) {
             QStringList wrong;
             qint64 covered = 0;
-            for (const Shown &piece : shown) {
+            for (const SplitEditShown &piece : shown) {
                 covered += piece.to - piece.from;
-                for (const qint64 at : {piece.from, piece.to - 1})
-                    if (piece.in + at - piece.from != editorFrame(at))
-                        wrong.append(u"frame %1 shows %2, the editor %3"_s.arg(at)
-                                         .arg(piece.in + at - piece.from)
-                                         .arg(editorFrame(at)));
+                const qint64 origin = timecode ? data.timecodes.value(piece.medium, -1) : 0;
+                for (const qint64 at : {piece.from, piece.to - 1}) {
+                    const SplitEditShown *editor = editorAt(at);
+                    const qint64 frame = piece.in - origin + at - piece.from;
+                    if (!editor || editor->medium != piece.medium || editor->in + at - editor->from != frame)
+                        wrong.append(u"frame %1 shows %2 %3, the editor %4 %5"_s.arg(at)
+                                         .arg(piece.medium)
+                                         .arg(frame)
+                                         .arg(editor ? editor->medium : QString())
+                                         .arg(editor ? editor->in + at - editor->from : -1));
+                }
             }
-            QVERIFY2(covered == 750, qPrintable(u"%1 covers %2 frames"_s.arg(what).arg(covered)));
             QVERIFY2(wrong.isEmpty(), qPrintable(what + u": "_s + wrong.join(u"; "_s)));
+            QVERIFY2(covered == total, qPrintable(u"%1 covers %2 frames"_s.arg(what).arg(covered)));
         };
-        const auto frames50 = [](const QString &text) {
-            return std::llround(rationalSeconds(text).value_or(-1) * 50);
+        const auto framesOf = [&](const QString &text) {
+            return std::llround(rationalSeconds(text).value_or(-1) * data.fps);
         };
-        constexpr qint64 sequenceStart = 3600000; // 20:00:00:00 at 50 frames a second
-        constexpr qint64 cameraStart = 1306131;   // the camera's own 07:15:22:31
+        const auto assetNames = [&](const QList<ReadElement> &elements) {
+            QHash<QString, QString> names;
+            for (const ReadElement &element : elements)
+                if (element.name == u"asset"_s)
+                    names.insert(element.attribute(u"id"_s), medium(element.attribute(u"name"_s)));
+            return names;
+        };
 
         for (const QString &target : {u"premiere"_s, u"davinci"_s}) {
             const auto reply = get(u"/export/narrative-xml"_s, query + u"&nle_target="_s + target);
             QCOMPARE(reply.status, 200);
             const auto xmeml = readElements(reply.body);
-            QList<Shown> shown;
+            QHash<QString, QString> files;
+            for (qsizetype k = 0; k < xmeml.size(); ++k)
+                if (xmeml[k].name == u"file"_s && childNamed(xmeml, k, u"name"_s) >= 0)
+                    files.insert(xmeml[k].attribute(u"id"_s), medium(childText(xmeml, k, u"name"_s)));
+            QList<SplitEditShown> shown;
             for (qsizetype k = 0; k < xmeml.size(); ++k) {
                 if (xmeml[k].name != u"clipitem"_s || xmeml[xmeml[xmeml[k].parent].parent].name != u"video"_s)
                     continue;
-                const qint64 start = childText(xmeml, k, u"start"_s).toLongLong();
-                shown.append({start, childText(xmeml, k, u"end"_s).toLongLong(),
+                shown.append({childText(xmeml, k, u"start"_s).toLongLong(),
+                              childText(xmeml, k, u"end"_s).toLongLong(),
+                              files.value(xmeml[childNamed(xmeml, k, u"file"_s)].attribute(u"id"_s)),
                               childText(xmeml, k, u"in"_s).toLongLong()});
             }
-            check(shown, u"XMEML for "_s + target);
+            check(shown, false, u"XMEML for "_s + target);
         }
         // Final Cut: the camera on the spine, its picture alone where the sound is another frame.
         {
             const auto reply = get(u"/export/narrative-fcpxml"_s, query);
             QCOMPARE(reply.status, 200);
             const auto fcpxml = readElements(reply.body);
-            QList<Shown> shown;
+            const auto assets = assetNames(fcpxml);
+            QList<SplitEditShown> shown;
             for (const ReadElement &clip : fcpxml)
                 if (clip.name == u"asset-clip"_s && fcpxml[clip.parent].name == u"spine"_s) {
-                    const qint64 from = frames50(clip.attribute(u"offset"_s)) - sequenceStart;
-                    shown.append({from, from + frames50(clip.attribute(u"duration"_s)),
-                                  frames50(clip.attribute(u"start"_s)) - cameraStart});
+                    const qint64 from = framesOf(clip.attribute(u"offset"_s)) - data.sequenceStart;
+                    shown.append({from, from + framesOf(clip.attribute(u"duration"_s)),
+                                  assets.value(clip.attribute(u"ref"_s)),
+                                  framesOf(clip.attribute(u"start"_s))});
                 }
-            check(shown, u"FCPXML"_s);
+            check(shown, true, u"FCPXML"_s);
         }
         // The edit list's picture events and the flags file's pictures.
         {
-            const auto frameOf = [](const QString &code) { return nonDropFrame(code, 50); };
+            const auto frameOf = [&](const QString &code) { return nonDropFrame(code, data.fps); };
             const QStringList lines =
-                QString::fromUtf8(get(u"/export/markers"_s, u"fps=50&format=edl&story_id="_s + storyId).body)
+                QString::fromUtf8(
+                    get(u"/export/markers"_s, u"fps=%1&format=edl&story_id=%2"_s.arg(fps, storyId)).body)
                     .split(u'\n');
-            QList<Shown> shown;
-            for (const QString &line : lines) {
-                const QStringList fields = line.split(u' ', Qt::SkipEmptyParts);
+            QList<SplitEditShown> shown;
+            for (qsizetype k = 0; k + 1 < lines.size(); ++k) {
+                const QStringList fields = lines[k].split(u' ', Qt::SkipEmptyParts);
                 if (fields.size() != 8 || !fields[2].endsWith(u'V'))
                     continue;
-                shown.append({frameOf(fields[6]) - sequenceStart, frameOf(fields[7]) - sequenceStart,
-                              frameOf(fields[4]) - cameraStart});
+                shown.append({frameOf(fields[6]) - data.sequenceStart,
+                              frameOf(fields[7]) - data.sequenceStart,
+                              medium(lines[k + 1].section(u": "_s, 1).trimmed()), frameOf(fields[4])});
             }
-            check(shown, u"EDL"_s);
+            check(shown, true, u"EDL"_s);
 
             const auto flags = readElements(
-                get(u"/export/markers"_s, u"fps=50&format=fcpx-titles&story_id="_s + storyId).body);
+                get(u"/export/markers"_s, u"fps=%1&format=fcpx-titles&story_id=%2"_s.arg(fps, storyId)).body);
+            const auto assets = assetNames(flags);
             shown.clear();
             for (const ReadElement &clip : flags)
                 if (clip.name == u"asset-clip"_s) {
-                    const qint64 from = frames50(clip.attribute(u"offset"_s)) - sequenceStart;
-                    shown.append({from, from + frames50(clip.attribute(u"duration"_s)),
-                                  frames50(clip.attribute(u"start"_s)) - cameraStart});
+                    const qint64 from = framesOf(clip.attribute(u"offset"_s)) - data.sequenceStart;
+                    shown.append({from, from + framesOf(clip.attribute(u"duration"_s)),
+                                  assets.value(clip.attribute(u"ref"_s)),
+                                  framesOf(clip.attribute(u"start"_s))});
                 }
-            check(shown, u"flags"_s);
+            check(shown, true, u"flags"_s);
+        }
+        // Captions open each beat where the story's timeline does: with no head or tail, at the
+        // beat's own frame of the mix.
+        {
+            const QStringList cues =
+                QString::fromUtf8(
+                    get(u"/export/markers"_s, u"buffer=0.0&fps=%1&format=srt&story_id=%2"_s.arg(fps, storyId))
+                        .body)
+                    .split(u"\n\n"_s, Qt::SkipEmptyParts);
+            QCOMPARE(cues.size(), beats.size());
+            for (qsizetype k = 0; k < cues.size(); ++k) {
+                const QStringList parts =
+                    cues[k].split(u'\n').value(1).left(12).split(QRegularExpression(u"[:,]"_s));
+                const qint64 ms = ((parts.value(0).toLongLong() * 60 + parts.value(1).toLongLong()) * 60 +
+                                   parts.value(2).toLongLong()) *
+                                      1000 +
+                                  parts.value(3).toLongLong();
+                QCOMPARE(std::llround(double(ms) * data.fps / 1000) - data.sequenceStart,
+                         std::llround(beats[k].toObject()[u"start_time"_s].toDouble() * data.fps));
+            }
+        }
+        // The source timeline with the story's markers: every beat's marker on the spine clip whose
+        // picture the editor shows at the beat's first frame, at that frame.
+        if (data.fixture.endsWith(u".fcpxml"_s)) {
+            const auto annotated = readElements(
+                get(u"/export/annotated-xml"_s, u"fps=%1&xml_file_id=%2"_s.arg(fps, xmlId_)).body);
+            const auto assets = assetNames(annotated);
+            QList<qint64> starts;
+            for (const auto &beat : beats)
+                starts.append(std::llround(beat.toObject()[u"start_time"_s].toDouble() * data.fps));
+            QList<qint64> marked;
+            for (const ReadElement &marker : annotated) {
+                if (marker.name != u"marker"_s)
+                    continue;
+                const ReadElement &item = annotated[marker.parent];
+                QCOMPARE(annotated[item.parent].name, u"spine"_s);
+                const qint64 at = framesOf(item.attribute(u"offset"_s)) - data.sequenceStart +
+                                  framesOf(marker.attribute(u"start"_s)) -
+                                  framesOf(item.attribute(u"start"_s));
+                // A sync clip shows the camera of its own storyline.
+                QString shows = assets.value(item.attribute(u"ref"_s));
+                for (const qsizetype k : item.children)
+                    if (shows.isEmpty() && annotated[k].name == u"asset-clip"_s)
+                        shows = assets.value(annotated[k].attribute(u"ref"_s));
+                const SplitEditShown *editor = editorAt(at);
+                QVERIFY2(editor && editor->medium == shows,
+                         qPrintable(u"the marker at %1 is on %2"_s.arg(at).arg(item.attribute(u"name"_s))));
+                marked.append(at);
+            }
+            QCOMPARE(marked, starts);
         }
     }
+
+private:
+    // The picture the editor shows: [from, to) of the sequence from frame `in` of the medium,
+    // counted from its first frame.
+    struct SplitEditShown
+    {
+        qint64 from, to;
+        QString medium;
+        qint64 in;
+    };
+    struct SplitEditRow
+    {
+        QString fixture;
+        int fps;
+        int seconds;
+        qint64 sequenceStart;             // the sequence's first timecode, in frames
+        QHash<QString, qint64> timecodes; // each camera's own first timecode, in frames
+        QList<SplitEditShown> editor;
+    };
+    static inline const SplitEditRow splitEditRows[] = {
+        // One camera at 50 from 20:00:00:00, its own timecode 07:15:22:31.
+        {u"xmeml-50-reuse.xml"_s,
+         50,
+         15,
+         3600000,
+         {{u"Камера 1"_s, 1306131}},
+         {{0, 250, u"Камера 1"_s, 500}, {250, 500, u"Камера 1"_s, 1500}, {500, 750, u"Камера 1"_s, 2600}}},
+        // Cameras at 25 from 10:00:00:00 with their own timecodes (14:00:00:00, 15:30:00:00,
+        // 11:00:00:00): the first camera's sound runs 15 frames into the second's picture, whose
+        // own starts 15 frames late and stops 10 before the sync clip's picture, where the
+        // recorder synced to the third camera is heard from.
+        {u"split-edits-timecode.fcpxml"_s,
+         25,
+         16,
+         900000,
+         {{u"Cam A"_s, 1260000}, {u"Cam B"_s, 1395000}, {u"Cam C"_s, 990000}},
+         {{0, 100, u"Cam A"_s, 250},
+          {100, 200, u"Cam B"_s, 500},
+          {200, 300, u"Cam C"_s, 500},
+          {300, 400, u"Cam A"_s, 1000}}},
+    };
 };
 
 TAVLIN_TEST(DevCloudTimelineExportPictureTest)

@@ -79,6 +79,8 @@ QString fcpxmlRangeFault(const QByteArray &document, QStringList *locators)
     {
         double start = 0;
         double duration = 0;
+        bool picture = false;
+        bool sound = false;
     };
     QHash<QString, Asset> assets;
     QString assetID;
@@ -108,7 +110,12 @@ QString fcpxmlRangeFault(const QByteArray &document, QStringList *locators)
             first = std::min(value(clip.start), value(clip.start + clip.duration));
             last = std::max(value(clip.start), value(clip.start + clip.duration));
         }
-        if (first < asset.start - rangeTolerance || last > asset.start + asset.duration + rangeTolerance)
+        // A still (a picture without frames, its asset without length) shows for as long as a
+        // clip uses it, from its first frame.
+        const bool still = asset.duration == 0 && asset.picture && !asset.sound;
+        if (first < asset.start - rangeTolerance ||
+            (still ? first > asset.start + rangeTolerance
+                   : last > asset.start + asset.duration + rangeTolerance))
             return u"clip %1 takes %2 s to %3 s of %4, which holds %5 s to %6 s"_s.arg(clips)
                 .arg(first)
                 .arg(last)
@@ -140,7 +147,9 @@ QString fcpxmlRangeFault(const QByteArray &document, QStringList *locators)
         if (xml.name() == u"asset"_s) {
             assetID = attributes.value(u"id"_s).toString();
             assets.insert(assetID, {timeSeconds(attributes.value(u"start"_s)).value_or(0),
-                                    timeSeconds(attributes.value(u"duration"_s)).value_or(0)});
+                                    timeSeconds(attributes.value(u"duration"_s)).value_or(0),
+                                    attributes.value(u"hasVideo"_s) == u"1"_s,
+                                    attributes.value(u"hasAudio"_s) == u"1"_s});
             if (attributes.hasAttribute(u"src"_s))
                 locators->append(attributes.value(u"src"_s).toString());
         } else if (xml.name() == u"media-rep"_s) {
@@ -175,6 +184,7 @@ QString xmemlRangeFault(const QByteArray &document, QStringList *locators)
     QStringList open;
     Rate clipRate, fileRate;
     double in = -1, out = -1, fileFrames = -1;
+    bool still = false;
     QString fileID;
     bool fileHasBody = false;
     int clips = 0;
@@ -189,6 +199,7 @@ QString xmemlRangeFault(const QByteArray &document, QStringList *locators)
             if (name == u"clipitem"_s) {
                 clipRate = {};
                 in = out = -1;
+                still = false;
                 fileID.clear();
             } else if (name == u"file"_s) {
                 fileID = xml.attributes().value(u"id"_s).toString();
@@ -212,6 +223,9 @@ QString xmemlRangeFault(const QByteArray &document, QStringList *locators)
                         xml.readElementText().trimmed().compare(u"TRUE"_s, Qt::CaseInsensitive) == 0;
                     open.removeLast();
                 }
+            } else if (parent == u"clipitem"_s && name == u"stillframe"_s) {
+                still = xml.readElementText().trimmed().compare(u"TRUE"_s, Qt::CaseInsensitive) == 0;
+                open.removeLast();
             } else if (parent == u"clipitem"_s && (name == u"in"_s || name == u"out"_s)) {
                 (name == u"in"_s ? in : out) = xml.readElementText().toDouble();
                 open.removeLast();
@@ -234,8 +248,10 @@ QString xmemlRangeFault(const QByteArray &document, QStringList *locators)
                     pendingFault = u"clip %1 has no rate or no range"_s.arg(clips);
                 else if (!fileSeconds.contains(fileID))
                     pendingFault = u"clip %1 names file %2, which is not described"_s.arg(clips).arg(fileID);
-                else if (out / clipRate.fps() >
-                         fileSeconds.value(fileID) + 1 / clipRate.fps() + rangeTolerance)
+                // A still frame shows for as long as its clip item lasts, from its first frame.
+                else if (still ? in > 0
+                               : out / clipRate.fps() >
+                                     fileSeconds.value(fileID) + 1 / clipRate.fps() + rangeTolerance)
                     pendingFault = u"clip %1 takes %2 s to %3 s of %4, which lasts %5 s"_s.arg(clips)
                                        .arg(in / clipRate.fps())
                                        .arg(out / clipRate.fps())

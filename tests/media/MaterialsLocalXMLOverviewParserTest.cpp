@@ -527,6 +527,22 @@ private slots:
             << fcpxml("<clip name=\"Slow\" duration=\"1s\"><timeMap><timept time=\"0s\" value=\"0s\"/>"
                       "<timept time=\"2s\" value=\"1s\"/></timeMap></clip>")
             << accepted << u"Slow video1 0..25 d25"_s << qint64(25);
+        // A split edit on one clip: its picture where it stands, its sound apart from it, running on
+        // under the next picture (an L-cut) or starting under the one before (a J-cut).
+        QTest::newRow("split edits")
+            << fcpxml(
+                   "<asset-clip ref=\"a1\" name=\"L\" duration=\"4s\" start=\"10s\" audioDuration=\"5s\"/>"
+                   "<asset-clip ref=\"a1\" name=\"J\" duration=\"4s\" start=\"20s\" audioStart=\"19s\" "
+                   "audioDuration=\"5s\"/>"
+                   "<clip name=\"Late\" duration=\"2s\" start=\"1s\" audioStart=\"2s\" audioDuration=\"1s\">"
+                   "<video ref=\"a1\" offset=\"0s\" start=\"0s\" duration=\"9s\"/></clip>"
+                   "<asset-clip ref=\"a1\" name=\"Whole\" duration=\"1s\" audioStart=\"0s\" "
+                   "audioDuration=\"1s\"/>")
+            << accepted
+            << u"L video1 0..100 d100 | L audio1 0..125 d125 | J video1 100..200 d100 | J audio1 75..200 "
+               u"d125 | "
+               u"Late video1 200..250 d50 | Late audio1 225..250 d25 | Whole video1 250..275 d25"_s
+            << qint64(275);
         QTest::newRow("declared duration shorter than the spine")
             << fcpxml("<clip name=\"A\" duration=\"2s\"/>", "100/2500s", " name=\"Cut\"", " duration=\"1s\"")
             << accepted << u"A video1 0..50 d50"_s << qint64(50);
@@ -585,6 +601,10 @@ private slots:
                 "<clip duration=\"1s\" start=\"5s\"><clip lane=\"1\" offset=\"4s\" duration=\"1s\"/></clip>"),
             Failure::invalidTime);
         refused("item without duration", fcpxml("<clip/>"), Failure::invalidTime);
+        refused("split edit without sound", fcpxml("<clip duration=\"1s\" audioDuration=\"0s\"/>"),
+                Failure::invalidTime);
+        refused("split edit with an unreadable sound start",
+                fcpxml("<clip duration=\"1s\" audioStart=\"soon\"/>"), Failure::invalidTime);
         refused("zero duration", fcpxml("<clip duration=\"0s\"/>"), Failure::invalidTime);
         refused("shorter than half a frame", fcpxml("<clip duration=\"1/100s\"/>"), Failure::invalidTime);
         refused("negative declared duration", fcpxml("", "100/2500s", "", " duration=\"-1s\""),
@@ -667,8 +687,19 @@ private slots:
             << QStringList{u"Question video1 [dialogue.camera] sound-off"_s,
                            u"Lav audio1 [1: dialogue.interviewer] ch1"_s,
                            u"Answer video1 [dialogue.camera] sound-off"_s,
-                           u"Lav audio1 [2: dialogue.guest] ch2"_s,
-                           u"Follow-up video1"_s}
+                           u"Lav audio1 [2: dialogue.guest] ch2"_s, u"Follow-up video1"_s}
+            << QStringList{};
+        // Split edits: each camera's sound drawn apart from its picture, with what it sounds; the
+        // recorder synced under a sync clip's camera from where the sync clip's sound starts.
+        QTest::newRow("FCPXML split edits")
+            << u"split-edits-timecode.fcpxml"_s
+            << QStringList{u"Cam A video1"_s,
+                           u"Cam A audio1"_s,
+                           u"Cam B video1"_s,
+                           u"Cam B audio1"_s,
+                           u"Synced take video1 [dialogue.camera] sound-off"_s,
+                           u"Recorder audio1 [dialogue.lav]"_s,
+                           u"Cam A again video1"_s}
             << QStringList{};
         QTest::newRow("FCPXML muted roles")
             << u"muted-roles.fcpxml"_s
@@ -757,6 +788,13 @@ private slots:
         QTest::newRow("fcpxml drop-frame")
             << fcpxml(spine, "1001/30000s", " name=\"Cut\"", " tcStart=\"107999892/30000s\" tcFormat=\"DF\"")
             << std::optional<qint64>(107892) << std::optional(true) << QList<qint64>{0, 300};
+        // A split edit's sound from its own point of the medium: before the picture's at a J-cut.
+        QTest::newRow("fcpxml split edit")
+            << fcpxml("<asset-clip ref=\"a1\" offset=\"3600s\" start=\"10s\" duration=\"4s\"/>"
+                      "<asset-clip ref=\"a1\" offset=\"3604s\" start=\"20s\" duration=\"4s\" "
+                      "audioStart=\"19s\" audioDuration=\"5s\"/>",
+                      "1/30s", " name=\"Cut\"", " tcStart=\"3600s\"")
+            << std::optional<qint64>(108000) << std::optional(false) << QList<qint64>{300, 600, 570};
         QTest::newRow("fcpxml without tcStart") << fcpxml(spine, "1/30s") << std::optional<qint64>()
                                                 << std::optional<bool>() << QList<qint64>{0, 300};
     }

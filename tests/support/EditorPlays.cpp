@@ -61,7 +61,19 @@ const QList<EditorPlays> &editorPlays()
           {u"question.mov"_s, 9, 11, 3},
           {u"room.wav"_s, 11, 15, 4}},
          {},
-         4},
+         7},
+        // J- and L-cuts of cameras with their own timecode written on one clip, and a sync clip whose
+        // recorder is heard from before its camera's picture.
+        {u"split-edits-timecode.fcpxml"_s,
+         u"Split cameras"_s,
+         25,
+         16,
+         {{u"Cam A.mov"_s, 0, 4.6, 10},
+          {u"Cam B.mov"_s, 4.6, 7.6, 20.6},
+          {u"Recorder.wav"_s, 7.6, 12, 21.6},
+          {u"Cam A.mov"_s, 12, 16, 40}},
+         {},
+         7},
         // The sound angle apart from the picture angle, a split edit of a multicam clip, multicam
         // clips connected to a gap, and one whose angle has no sound.
         {u"multicam-angles.fcpxml"_s,
@@ -205,7 +217,7 @@ const QList<EditorPlays> &editorPlays()
         // starts at an hour and at two: the first camera's sound cut six frames before its picture,
         // the second's J-cut sound in from its sixth frame, the first camera used again, and a
         // music bed under it all (connected below in FCPXML, a second sound track in XMEML).
-        {u"documentary-df.fcpxml"_s, u"Documentary"_s, 30, 900 * 1001 / 30000.0, documentary, {}, 4, true},
+        {u"documentary-df.fcpxml"_s, u"Documentary"_s, 30, 900 * 1001 / 30000.0, documentary, {}, 6, true},
         {u"documentary-df.xml"_s, u"Documentary"_s, 30, 900 * 1001 / 30000.0, documentary, {}, 7, true},
         // 23.98 media in a 59.94 sequence, conformed: a rate so far from the sequence's plays at its
         // own speed, frames repeated; the second clip, 382 s into its medium, holds a sound connected

@@ -186,7 +186,8 @@ constexpr qint64 lastLane = std::numeric_limits<qint64>::max();
 QList<qint64> channelsHeard(const Timeline &timeline, const MixedBySource &bySource,
                             const SourceStretch &stretch);
 
-// The picture clips that can show over a sound, at their speed of one, in frames by track.
+// The picture clips that can show over a sound, at their speed of one, in frames by track: those
+// listed, then those listed with their sound.
 struct Pictures
 {
     const Timeline &timeline;
@@ -195,13 +196,18 @@ struct Pictures
 
     Pictures(const Timeline &of, const Frames &frames) : timeline(of), frame(frames.frame)
     {
-        for (qsizetype k = 0; k < timeline.clips.size(); ++k) {
-            const TimelineClip &clip = timeline.clips[k];
-            if (clip.trackType == u"video" && clip.source >= 0 && timeline.sources[clip.source].hasVideo &&
-                clip.speed == 1)
-                tracks.add(clip.trackIndex, frames.count(clip.start), frames.count(clip.end), k);
+        for (qsizetype k = 0; k < timeline.clips.size() + timeline.shownWithSound.size(); ++k) {
+            const TimelineClip &each = clip(k);
+            if (each.trackType == u"video" && each.source >= 0 && timeline.sources[each.source].hasVideo &&
+                each.speed == 1)
+                tracks.add(each.trackIndex, frames.count(each.start), frames.count(each.end), k);
         }
         tracks.finish();
+    }
+    const TimelineClip &clip(qsizetype k) const
+    {
+        return k < timeline.clips.size() ? timeline.clips[k]
+                                         : timeline.shownWithSound[k - timeline.clips.size()];
     }
 };
 
@@ -213,15 +219,25 @@ struct PictureSpan
     qint64 length = 0;
     const TimelineClip *shown = nullptr;
     bool own = false;
+
+    // The frame of the shown picture's medium at the span's start, counted from its first frame: a
+    // still shows its one picture from there, wherever its clip begins.
+    qint64 shownIn(const Pictures &pictures, const Frames &frames) const
+    {
+        if (!shown || pictures.timeline.sources[shown->source].still)
+            return 0;
+        return frames.count(shown->sourceIn) + from - frames.count(shown->start);
+    }
 };
 
 // The pictures the editor shows over [from, from + length) frames of the mix, whose sound plays its
-// medium from frame `in` at `speed`, in time order and covering it whole: at each frame the picture
-// clip on the lowest track, the first there. A sound with a picture of its own shows it where no
-// other is listed over it (FCPXML lists a clip's picture with its sound) and where the one listed
-// is its own in sync; elsewhere, as at a split edit, the picture listed. A sound without one shows
+// medium from frame `in` at `speed` as the clip `clip` does, in time order and covering it whole:
+// at each frame the picture clip on the lowest track, the first there. A sound with a picture of
+// its own shows it where no other is listed over it and where the one listed is its own in sync;
+// elsewhere, as at a split edit, the picture listed. FCPXML lists a clip's picture with its sound,
+// so there its own shows throughout unless the clip is a split edit. A sound without one shows
 // nothing where a gap is.
-std::vector<PictureSpan> picturesOver(const Pictures &pictures, qsizetype sound, qint64 in, double speed,
+std::vector<PictureSpan> picturesOver(const Pictures &pictures, qsizetype clip, qint64 in, double speed,
                                       qint64 from, qint64 length);
 
 // A piece cut where the picture over it changes, each part with the picture it shows.

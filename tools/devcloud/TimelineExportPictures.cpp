@@ -5,22 +5,23 @@ namespace tavlin::devcloud {
 
 namespace exports {
 
-std::vector<PictureSpan> picturesOver(const Pictures &pictures, qsizetype sound, qint64 in, double speed,
+std::vector<PictureSpan> picturesOver(const Pictures &pictures, qsizetype clip, qint64 in, double speed,
                                       qint64 from, qint64 length)
 {
     const Timeline &timeline = pictures.timeline;
+    const qsizetype sound = timeline.clips[clip].source;
     const bool hasOwn = timeline.sources[sound].hasVideo;
     const qint64 to = from + length;
     std::vector<std::pair<qint64, qsizetype>> over; // track, clip
-    if (!hasOwn || (timeline.picturesListed && speed == 1))
+    if (!hasOwn || ((timeline.picturesListed || timeline.clips[clip].splitEdit) && speed == 1))
         pictures.tracks.each(firstLane, lastLane, to, from, true,
                              [&](qint64 track, qsizetype k) { over.emplace_back(track, k); });
     if (over.empty())
         return {{from, length, nullptr, hasOwn}};
     std::ranges::sort(over);
     const Rational &frame = pictures.frame;
-    const auto startOf = [&](qsizetype k) { return timeline.clips[k].start.count(frame); };
-    const auto endOf = [&](qsizetype k) { return timeline.clips[k].end.count(frame); };
+    const auto startOf = [&](qsizetype k) { return pictures.clip(k).start.count(frame); };
+    const auto endOf = [&](qsizetype k) { return pictures.clip(k).end.count(frame); };
     std::vector<qint64> edges{from, to};
     for (const auto &[track, k] : over)
         for (const qint64 edge : {startOf(k), endOf(k)})
@@ -39,9 +40,9 @@ std::vector<PictureSpan> picturesOver(const Pictures &pictures, qsizetype sound,
         // The sound's own medium at the sound's own frame is no split: the two show as one.
         const bool own =
             hasOwn &&
-            (shown < 0 || (timeline.clips[shown].source == sound &&
-                           timeline.clips[shown].sourceIn.count(frame) - startOf(shown) == in - from));
-        const TimelineClip *picture = own || shown < 0 ? nullptr : &timeline.clips[shown];
+            (shown < 0 || (pictures.clip(shown).source == sound &&
+                           pictures.clip(shown).sourceIn.count(frame) - startOf(shown) == in - from));
+        const TimelineClip *picture = own || shown < 0 ? nullptr : &pictures.clip(shown);
         if (!spans.empty() && spans.back().shown == picture && spans.back().own == own)
             spans.back().length += edges[e + 1] - edges[e];
         else
@@ -53,7 +54,7 @@ std::vector<PictureSpan> picturesOver(const Pictures &pictures, qsizetype sound,
 void splitByPicture(const Pictures &pictures, const Frames &frames, const Cut &piece, std::vector<Cut> &out)
 {
     for (const PictureSpan &span :
-         picturesOver(pictures, piece.source, piece.in, piece.speed, piece.mixStart, piece.length)) {
+         picturesOver(pictures, piece.clip, piece.in, piece.speed, piece.mixStart, piece.length)) {
         Cut part = piece;
         const qint64 into = span.from - piece.mixStart;
         part.firstOfBeat = piece.firstOfBeat && into == 0;
@@ -62,7 +63,7 @@ void splitByPicture(const Pictures &pictures, const Frames &frames, const Cut &p
         part.in = piece.in + (piece.speed == 1 ? into : std::llround(double(into) * piece.speed));
         if (span.shown) {
             part.picture = span.shown->source;
-            part.pictureIn = frames.count(span.shown->sourceIn) + span.from - frames.count(span.shown->start);
+            part.pictureIn = span.shownIn(pictures, frames);
         }
         out.push_back(std::move(part));
     }

@@ -54,7 +54,7 @@ std::vector<Cut> picturesUnder(const Timeline &timeline, const QList<ExportBeat>
             const qint64 in = frames.count(clip.sourceIn) +
                               (stretch.speed == 1 ? into : std::llround(double(into) * stretch.speed));
             for (const PictureSpan &span :
-                 picturesOver(pictures, clip.source, in, stretch.speed, piece.offset, piece.length)) {
+                 picturesOver(pictures, stretch.clip, in, stretch.speed, piece.offset, piece.length)) {
                 if (span.own) {
                     Cut own = piece;
                     const qint64 later = span.from - piece.offset;
@@ -73,7 +73,7 @@ std::vector<Cut> picturesUnder(const Timeline &timeline, const QList<ExportBeat>
                 picture.source = span.shown->source;
                 picture.offset = span.from;
                 picture.length = span.length;
-                picture.in = frames.count(span.shown->sourceIn) + span.from - frames.count(span.shown->start);
+                picture.in = span.shownIn(pictures, frames);
                 if (picture.in >= 0)
                     shown.push_back(picture);
             }
@@ -161,14 +161,15 @@ QByteArray markersEdl(const Timeline &timeline, const QString &title, const QLis
             const qint64 sourceIn = frames.count(source.start + stretch.sourceIn);
             const bool sourceDrop = mediumDropFrame(source, start.dropFrame, fps);
             const QString channels = soundChannels(timeline, bySource, stretch);
-            const auto spans =
-                picturesOver(pictures, medium, frames.count(stretch.sourceIn), stretch.speed, from, length);
+            const auto spans = picturesOver(pictures, stretch.clip, frames.count(stretch.sourceIn),
+                                            stretch.speed, from, length);
             // The picture the editor shows apart from the sound (a camera over a recorder, the other
             // side of a split edit): an event of the picture's reel.
             const auto pictureEvent = [&](const PictureSpan &span) {
                 const TimelineSource &picture = timeline.sources[span.shown->source];
-                add(frames.count(picture.start + span.shown->sourceIn) + span.from -
-                        frames.count(span.shown->start),
+                add(picture.still ? frames.count(picture.start)
+                                  : frames.count(picture.start + span.shown->sourceIn) + span.from -
+                                        frames.count(span.shown->start),
                     mediumDropFrame(picture, start.dropFrame, fps), start.frame + span.from, span.length,
                     true, picture.name, beat, 1, QString());
             };

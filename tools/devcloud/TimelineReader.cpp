@@ -120,6 +120,11 @@ void keepPlayedSources(Timeline &timeline)
         }
         clip.source = *found;
     }
+    // A picture whose medium no clip plays has nothing to show under.
+    timeline.shownWithSound.removeIf(
+        [&](const TimelineClip &picture) { return !moved.contains(picture.source); });
+    for (TimelineClip &picture : timeline.shownWithSound)
+        picture.source = moved.value(picture.source);
     timeline.sources = std::move(kept);
 }
 

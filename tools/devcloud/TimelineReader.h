@@ -92,6 +92,9 @@ struct TimelineClip
     // FCPXML: it sounds only under the editor's music roles (a bed), which a story of quotes does
     // not carry.
     bool music = false;
+    // FCPXML: a split edit on one clip, its sound running before or past its own picture (a J- or
+    // L-cut); where it does, the editor shows what lies under it there.
+    bool splitEdit = false;
     // The level the editor plays it at: (seconds of the sequence, decibels), held before the first
     // and after the last point, in straight lines between; none: as recorded.
     QList<std::pair<double, double>> level;
@@ -154,6 +157,9 @@ struct Timeline
     // Whether the clips list every picture the editor shows (XMEML: its video tracks), or only
     // those shown apart from their sound (FCPXML lists a clip's picture with its sound).
     bool picturesListed = false;
+    // FCPXML: the pictures of the clips listed with their sound, each where it shows on the
+    // sequence, so that what a split edit's sound runs under can be told. The preview lists none.
+    QList<TimelineClip> shownWithSound;
     QStringList warnings;
     // Clips whose sound the editor plays in a way no mix can (backwards, at a varying speed): their
     // sound is left out.

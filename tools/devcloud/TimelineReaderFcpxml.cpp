@@ -43,6 +43,7 @@ struct Piece
     bool unmappedMulticam = false;
     double speed = 1;         // seconds of the source per second of the walk's time
     QList<SoundPart> parts{}; // what of its medium a heard piece sounds
+    bool splitEdit = false;   // heard from a clip whose sound runs before or past its picture
 };
 
 // Sound ---------------------------------------------------------------------------------------------
@@ -400,6 +401,7 @@ private:
     Timeline m_timeline;
     qsizetype m_pieces = 0;
     double m_latest = 0;     // the end of the latest item on the sequence, clip or not
+    Pieces m_shownWithSound; // the pictures of clips heard with their own sound, on the sequence
     QStringList m_backwards; // clips whose sound plays backwards somewhere
 };
 
@@ -829,6 +831,9 @@ std::expected<void, TimelineReadError> FCPXMLReading::placeItem(const Node &item
     const bool splits = item.name != u"audio" && item.name != u"video" && item.name != u"gap";
     const double soundFrom = splits ? time(item, u"audioStart").value_or(start) : start;
     const double soundLength = splits ? time(item, u"audioDuration").value_or(*duration) : *duration;
+    const bool splitEdit =
+        splits && (std::abs(soundFrom - start) > 1e-9 || std::abs(soundLength - *duration) > 1e-9);
+    const std::size_t ownFrom = out.size();
     const auto onSequence = [&](double local) { return at + (local - start); };
     if (nesting == 0)
         m_latest = std::max({m_latest, at + *duration, onSequence(soundFrom) + soundLength});
@@ -849,8 +854,8 @@ std::expected<void, TimelineReadError> FCPXMLReading::placeItem(const Node &item
     };
     // A medium played directly, sounded by those of its components that sound where they do: base
     // is its time where the clip's contents' time is 0.
-    const auto plays = [&](const QString &assetID, double base,
-                           const std::vector<SoundComponent> &components) {
+    const auto plays = [&](const QString &assetID, double base, const std::vector<SoundComponent> &components,
+                           bool shows) {
         const qsizetype source = sourceOf(assetID);
         const TimelineSource *medium = source >= 0 ? &m_timeline.sources[source] : nullptr;
         const double first = medium ? medium->start.seconds() : 0;
@@ -878,6 +883,13 @@ std::expected<void, TimelineReadError> FCPXMLReading::placeItem(const Node &item
                     });
                 });
         }
+        // Heard, its picture is listed with its sound; on the sequence's own time it is also kept
+        // where it shows.
+        if (placed > 0 && shows && nesting == 0 && medium->hasVideo && retiming.segments.size() == 1 &&
+            retiming.segments.front().rate == 1)
+            m_shownWithSound.push_back(Piece{name, lane, at, at + *duration,
+                                             std::max(0.0, base + retiming.valueAt(start) - first), source,
+                                             false, enabled});
         if (placed > 0)
             return;
         if (sounds) { // its sound is held or played backwards: the picture alone
@@ -896,12 +908,14 @@ std::expected<void, TimelineReadError> FCPXMLReading::placeItem(const Node &item
             if (components.empty())
                 components.push_back({{role, {}}, {}});
         }
-        plays(item.attribute(u"ref").value_or(QString()), 0, components);
+        plays(item.attribute(u"ref").value_or(QString()), 0, components,
+              item.attribute(u"srcEnable") != u"audio");
     } else if (item.name == u"audio") {
         plays(item.attribute(u"ref").value_or(QString()), 0,
-              {{{roleOf(item, u"role", defaultAudioRole), channelList(item.attribute(u"srcCh"))}, {}}});
+              {{{roleOf(item, u"role", defaultAudioRole), channelList(item.attribute(u"srcCh"))}, {}}},
+              false);
     } else if (item.name == u"video") {
-        plays(item.attribute(u"ref").value_or(QString()), 0, {});
+        plays(item.attribute(u"ref").value_or(QString()), 0, {}, false);
     } else if (item.name == u"clip") {
         // A clip plays the media of its own story elements: its sound from an audio element, if it
         // has one, else from its video.
@@ -914,7 +928,7 @@ std::expected<void, TimelineReadError> FCPXMLReading::placeItem(const Node &item
         if (media)
             plays(media->attribute(u"ref").value_or(QString()),
                   time(*media, u"start").value_or(0) - time(*media, u"offset").value_or(0),
-                  clipComponents(item, *media));
+                  clipComponents(item, *media), media->name == u"video");
         else
             out.push_back(Piece{name, lane, at, at + *duration, 0, -1, false, enabled});
     } else if (inner) {
@@ -969,6 +983,9 @@ std::expected<void, TimelineReadError> FCPXMLReading::placeItem(const Node &item
             out.push_back(Piece{name, lane, at, at + *duration, 0, -1, false, enabled,
                                 item.name == u"mc-clip" && inner->angleMissing});
     }
+    if (splitEdit && nesting == 0)
+        for (std::size_t k = ownFrom; k < out.size(); ++k)
+            out[k].splitEdit = out[k].heard;
     // gaps and titles are no clips of their own, but may hold connected ones
     if (backwards && enabled && !m_backwards.contains(name))
         m_backwards.append(name);
@@ -1134,6 +1151,7 @@ std::expected<Timeline, TimelineReadError> FCPXMLReading::read(const Node &root)
         clip.source = piece.source;
         clip.speed = piece.speed;
         clip.unmappedMulticam = piece.unmappedMulticam;
+        clip.splitEdit = piece.splitEdit;
         const std::vector<std::optional<qint64>> channels =
             piece.heard && piece.source >= 0 ? playedChannels(piece, m_timeline.sources[piece.source])
                                              : std::vector<std::optional<qint64>>{std::nullopt};
@@ -1142,6 +1160,22 @@ std::expected<Timeline, TimelineReadError> FCPXMLReading::read(const Node &root)
             clip.music = piece.heard && soundsMusicOnly(piece, channel);
             m_timeline.clips.append(clip);
         }
+    }
+    for (Piece &picture : m_shownWithSound) {
+        picture.sourceIn -= std::min(0.0, picture.start);
+        picture.start = std::max(0.0, picture.start);
+        if (!picture.enabled || !(picture.end > picture.start) || picture.end > maximumSeconds)
+            continue;
+        TimelineClip clip;
+        clip.name = picture.name;
+        clip.trackType = QStringLiteral("video");
+        clip.trackIndex = 1 + std::abs(picture.lane);
+        clip.start = Rational::nearest(picture.start, m_timeline.frame);
+        clip.end = std::max(Rational::nearest(picture.end, m_timeline.frame), clip.start + m_timeline.frame);
+        clip.sourceIn =
+            Rational::nearest(picture.sourceIn, mediumGrain(m_timeline, m_timeline.sources[picture.source]));
+        clip.source = picture.source;
+        m_timeline.shownWithSound.append(clip);
     }
     if (disabled > 0)
         m_timeline.warnings.append(QStringLiteral("%1 disabled clips are left out.").arg(disabled));

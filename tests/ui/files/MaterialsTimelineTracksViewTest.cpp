@@ -91,6 +91,66 @@ private Q_SLOTS:
         QFETCH(QString, russian);
         QTRY_COMPARE(tracks()->property("text").toString(), russian);
     }
+
+    // An FCPXML split edit written on one clip: walking the overview's clips with the arrow keys,
+    // each camera's sound is its own clip on A1 over the stretch the editor hears it, running on
+    // under the next picture or starting under the one before, and the recorder of a sync clip is
+    // heard from where the sync clip's sound starts, before its picture; in both languages.
+    void drawsASplitEditsSoundApartFromItsPicture()
+    {
+        QFile file(test::fixturePath(u"timelines/structures/split-edits-timecode.fcpxml"_s));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        MaterialsLocalTimelineOverviewPresenter presenter;
+        presenter.setTimeline({u"split-edits-timecode.fcpxml"_s, std::nullopt, file.readAll()}, nullptr);
+        QuickViewWindow view(QSize(900, 700));
+        QVERIFY2(view.show("MaterialsLocalTimelineOverview",
+                           {{u"presenter"_s, QVariant::fromValue(&presenter)}}, 900),
+                 qPrintable(view.error()));
+        QTRY_VERIFY(view.item(u"materials-timeline-canvas"_s));
+        QQuickItem *canvas = view.item(u"materials-timeline-canvas"_s);
+        QTRY_VERIFY(canvas->isVisible());
+        // Every clip once, each as its name and its range, from the first on.
+        const auto walk = [&] {
+            QStringList clips;
+            canvas->forceActiveFocus();
+            QTest::keyClick(&view.window, Qt::Key_Right);
+            for (int step = 0; step < 20; ++step)
+                QTest::keyClick(&view.window, Qt::Key_Left);
+            for (int step = 0; step < 20; ++step) {
+                if (step > 0)
+                    QTest::keyClick(&view.window, Qt::Key_Right);
+                const QString clip =
+                    view.item(u"materials-timeline-selection-name"_s)->property("text").toString() +
+                    u" | "_s +
+                    view.item(u"materials-timeline-selection-range"_s)->property("text").toString();
+                if (!clips.isEmpty() && clips.back() == clip)
+                    break;
+                clips.append(clip);
+            }
+            return clips;
+        };
+        const QStringList english = walk();
+        QVERIFY2(english.size() == 7, qPrintable(english.join(u"\n"_s)));
+        const QStringList heard{
+            u"Cam A | 10:00:00.000 → 10:00:04.600 · 4.60 s · in the file from 0:10.000"_s,
+            u"Cam B | 10:00:04.600 → 10:00:07.600 · 3.00 s · in the file from 0:20.600"_s,
+            u"Recorder · dialogue.lav | 10:00:07.600 → 10:00:12.000 · 4.40 s · in the file from 0:21.600"_s};
+        for (const QString &clip : heard)
+            QVERIFY2(english.contains(clip), qPrintable(clip + u"\nnot in\n"_s + english.join(u"\n"_s)));
+        QVERIFY2(
+            english.contains(u"Cam B | 10:00:04.000 → 10:00:08.000 · 4.00 s · in the file from 0:20.000"_s),
+            qPrintable(english.join(u"\n"_s)));
+
+        presenter.setLocale(TavlinPresentationLocale::ru);
+        QTRY_VERIFY(view.item(u"materials-timeline-selection-range"_s)
+                        ->property("text")
+                        .toString()
+                        .contains(u"в файле"_s));
+        const QStringList russian = walk();
+        QVERIFY2(russian.size() == 7, qPrintable(russian.join(u"\n"_s)));
+        QVERIFY2(russian.contains(u"Cam B | 10:00:04.600 → 10:00:07.600 · 3.00 с · в файле с 0:20.600"_s),
+                 qPrintable(russian.join(u"\n"_s)));
+    }
 };
 
 TAVLIN_TEST(MaterialsTimelineTracksViewTest)
