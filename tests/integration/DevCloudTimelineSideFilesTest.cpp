@@ -1,0 +1,905 @@
+// Every export and side file of a story of every structure, read back at the uploaded sequence's
+// own frames and compared with what the editor plays there: the edit list's record and source
+// timecodes, the titles, the markers copy of the uploaded timeline, the plain text, the captions
+// and the first piece of every beat in both story timelines.
+#include "DevCloudTimelineExportFixture.h"
+#include "content/SequenceTimecode.h"
+#include "support/EditorPlays.h"
+#include "support/TestRegistry.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QRegularExpression>
+#include <QTest>
+#include <QUrl>
+
+#include <algorithm>
+#include <cmath>
+
+namespace dev_cloud_timeline_export_test {
+
+namespace {
+
+using Span = std::pair<qint64, qint64>; // frames of the sequence, [from, to)
+
+QList<Span> merged(QList<Span> spans)
+{
+    std::ranges::sort(spans);
+    QList<Span> out;
+    for (const Span &span : spans) {
+        if (span.second <= span.first)
+            continue;
+        if (!out.isEmpty() && span.first <= out.last().second)
+            out.last().second = std::max(out.last().second, span.second);
+        else
+            out.append(span);
+    }
+    return out;
+}
+
+QString spansText(const QList<Span> &spans)
+{
+    QStringList parts;
+    for (const auto &[from, to] : spans)
+        parts.append(u"%1-%2"_s.arg(from).arg(to));
+    return parts.join(u' ');
+}
+
+// A FCPXML time exactly ("1001/30000s", "3600s"): numerator and denominator of seconds.
+std::optional<std::pair<qint64, qint64>> exactTime(QStringView text)
+{
+    static const QRegularExpression rational(u"^(-?\\d+)(?:/(\\d+))?s$"_s);
+    const auto match = rational.match(text.toString());
+    if (!match.hasMatch())
+        return std::nullopt;
+    const qint64 den = match.captured(2).isEmpty() ? 1 : match.captured(2).toLongLong();
+    if (den == 0)
+        return std::nullopt;
+    return std::pair{match.captured(1).toLongLong(), den};
+}
+
+bool sameTime(QStringView a, QStringView b)
+{
+    const auto x = exactTime(a);
+    const auto y = exactTime(b);
+    return x && y && __int128(x->first) * y->second == __int128(y->first) * x->second;
+}
+
+// The frames and timecode of the uploaded sequence.
+struct SequenceClock
+{
+    qint64 base = 25;
+    bool ntsc = false;
+    bool dropFrame = false;
+    qint64 start = 0; // the first frame's timecode as a frame count
+
+    double rate() const { return ntsc ? double(base) * 1000 / 1001 : double(base); }
+    qint64 frames(double seconds) const { return std::llround(seconds * rate()); }
+    bool countsDropFrame() const { return ntsc && (base == 30 || base == 60); }
+    // A time in whole frames; nothing when it falls between two.
+    std::optional<qint64> framesOf(QStringView text) const
+    {
+        const auto time = exactTime(text);
+        if (!time)
+            return std::nullopt;
+        const __int128 scaled = __int128(time->first) * base * (ntsc ? 1000 : 1);
+        const __int128 per = __int128(time->second) * (ntsc ? 1001 : 1);
+        if (scaled % per != 0)
+            return std::nullopt;
+        return qint64(scaled / per);
+    }
+    // The whole frames from one time to a later one, which may both lie off the grid (the own
+    // time of a clip of another rate).
+    std::optional<qint64> framesBetween(QStringView from, QStringView to) const
+    {
+        const auto a = exactTime(from);
+        const auto b = exactTime(to);
+        if (!a || !b)
+            return std::nullopt;
+        const __int128 scaled =
+            (__int128(b->first) * a->second - __int128(a->first) * b->second) * base * (ntsc ? 1000 : 1);
+        const __int128 per = __int128(a->second) * b->second * (ntsc ? 1001 : 1);
+        if (scaled % per != 0)
+            return std::nullopt;
+        return qint64(scaled / per);
+    }
+    QString label(qint64 frame, bool drop) const
+    {
+        return SequenceTimecode::text(SequenceTimecode::labelOf(frame, base, drop), drop);
+    }
+    // A label's frame count, counted as it says it is ("10:00:00;00" drop frame).
+    std::optional<std::pair<qint64, bool>> frameOf(const QString &label) const
+    {
+        static const QRegularExpression form(u"^(\\d\\d):(\\d\\d):(\\d\\d)([:;])(\\d\\d)$"_s);
+        const auto match = form.match(label);
+        if (!match.hasMatch())
+            return std::nullopt;
+        const bool drop = match.captured(4) == u";"_s;
+        return std::pair{
+            SequenceTimecode::frameOf({match.captured(1).toLongLong(), match.captured(2).toLongLong(),
+                                       match.captured(3).toLongLong(), match.captured(5).toLongLong()},
+                                      base, drop),
+            drop};
+    }
+};
+
+// A medium as the uploaded timeline names it.
+struct Medium
+{
+    QString file;      // the file's name, as the table of what the editor plays names it
+    QString startText; // FCPXML: the asset's own start
+    double start = 0;  // seconds: where the medium's own time begins
+    std::optional<bool> dropFrame;
+};
+
+struct Uploaded
+{
+    SequenceClock clock;
+    QHash<QString, Medium> media; // by the name the timeline gives the medium
+    bool xmeml = false;
+
+    // The medium of a name, or one of that file name.
+    Medium medium(const QString &name) const { return media.value(name, Medium{name, {}, 0, {}}); }
+    bool countsDropFrame(const Medium &medium) const
+    {
+        return clock.countsDropFrame() && medium.dropFrame.value_or(clock.dropFrame);
+    }
+    qint64 startFrame(const Medium &medium) const { return clock.frames(medium.start); }
+    Medium ofFile(const QString &file) const
+    {
+        for (const Medium &medium : media)
+            if (medium.file == file)
+                return medium;
+        return Medium{file, {}, 0, {}};
+    }
+};
+
+QString fileNameOf(const QString &url)
+{
+    return QFileInfo(QUrl(url).path()).fileName();
+}
+
+std::optional<Uploaded> readUploaded(const test::EditorPlays &plays, const QByteArray &document)
+{
+    const QList<ReadElement> elements = readElements(document);
+    Uploaded uploaded;
+    uploaded.clock.base = plays.timebase;
+    uploaded.clock.ntsc = plays.ntsc;
+    uploaded.xmeml = !plays.fixture.endsWith(u".fcpxml"_s);
+    bool found = false;
+    if (!uploaded.xmeml) {
+        QHash<QString, QString> dropFormats; // by asset id: the counting of the first clip of it
+        for (const ReadElement &element : elements)
+            if (const QString ref = element.attribute(u"ref"_s);
+                !ref.isEmpty() && element.attributes.hasAttribute(u"tcFormat"_s) &&
+                !dropFormats.contains(ref))
+                dropFormats.insert(ref, element.attribute(u"tcFormat"_s));
+        for (qsizetype k = 0; k < elements.size(); ++k) {
+            const ReadElement &element = elements[k];
+            if (element.name == u"sequence"_s && element.parent >= 0 &&
+                elements[element.parent].name == u"project"_s) {
+                const auto start = uploaded.clock.framesOf(element.attribute(u"tcStart"_s));
+                if (!start)
+                    return std::nullopt;
+                uploaded.clock.start = *start;
+                uploaded.clock.dropFrame = element.attribute(u"tcFormat"_s) == u"DF"_s;
+                found = true;
+            } else if (element.name == u"asset"_s) {
+                Medium medium;
+                const qsizetype rep = childNamed(elements, k, u"media-rep"_s);
+                // An older asset names its file itself.
+                medium.file =
+                    fileNameOf(rep < 0 ? element.attribute(u"src"_s) : elements[rep].attribute(u"src"_s));
+                if (medium.file.isEmpty())
+                    medium.file = element.attribute(u"name"_s);
+                medium.startText = element.attribute(u"start"_s);
+                medium.start = rationalSeconds(medium.startText).value_or(0);
+                if (const QString format = dropFormats.value(element.attribute(u"id"_s)); !format.isEmpty())
+                    medium.dropFrame = format == u"DF"_s;
+                uploaded.media.insert(element.attribute(u"name"_s), medium);
+            }
+        }
+        return found ? std::optional(uploaded) : std::nullopt;
+    }
+    for (qsizetype k = 0; k < elements.size(); ++k) {
+        const ReadElement &element = elements[k];
+        if (element.name == u"sequence"_s && childText(elements, k, u"name"_s) == plays.sequenceName) {
+            const qsizetype timecode = childNamed(elements, k, u"timecode"_s);
+            if (timecode < 0)
+                return std::nullopt;
+            uploaded.clock.start = childText(elements, timecode, u"frame"_s).toLongLong();
+            uploaded.clock.dropFrame = childText(elements, timecode, u"displayformat"_s) == u"DF"_s;
+            found = true;
+        } else if (element.name == u"file"_s && childNamed(elements, k, u"name"_s) >= 0) {
+            Medium medium;
+            const QString path = childText(elements, k, u"pathurl"_s);
+            medium.file = path.isEmpty() ? childText(elements, k, u"name"_s) : fileNameOf(path);
+            if (const qsizetype timecode = childNamed(elements, k, u"timecode"_s); timecode >= 0) {
+                const qsizetype rate = childNamed(elements, timecode, u"rate"_s);
+                const double base =
+                    rate < 0 ? plays.timebase : childText(elements, rate, u"timebase"_s).toDouble();
+                const bool ntsc = rate >= 0 && childText(elements, rate, u"ntsc"_s) == u"TRUE"_s;
+                medium.start =
+                    childText(elements, timecode, u"frame"_s).toDouble() / (ntsc ? base * 1000 / 1001 : base);
+                medium.dropFrame = childText(elements, timecode, u"displayformat"_s) == u"DF"_s;
+            }
+            uploaded.media.insert(childText(elements, k, u"name"_s), medium);
+        }
+    }
+    return found ? std::optional(uploaded) : std::nullopt;
+}
+
+// A beat of the story at the frames of the sequence, and the part of it the editor sounds.
+struct BeatFrames
+{
+    qint64 from = 0;
+    qint64 to = 0;
+    QString marker; // the text the exports mark it with
+    QList<Span> sounding;
+
+    qint64 firstSounding() const { return sounding.isEmpty() ? from : sounding.first().first; }
+    qint64 soundingLength() const
+    {
+        qint64 length = 0;
+        for (const auto &[a, b] : sounding)
+            length += b - a;
+        return length;
+    }
+};
+
+QList<BeatFrames> beatFrames(const QJsonArray &beats, const test::EditorPlays &plays,
+                             const SequenceClock &clock)
+{
+    QList<BeatFrames> out;
+    for (const auto &value : beats) {
+        const QJsonObject beat = value.toObject();
+        BeatFrames frames{clock.frames(beat[u"start_time"_s].toDouble()),
+                          clock.frames(beat[u"end_time"_s].toDouble()),
+                          beat[u"text"_s].toString().simplified(),
+                          {}};
+        if (const QString speaker = beat[u"speaker"_s].toString(); !speaker.isEmpty())
+            frames.marker = speaker + u": "_s + frames.marker;
+        QList<Span> sounding;
+        for (const test::PlayedStretch &stretch : plays.heard)
+            sounding.append({std::max(frames.from, clock.frames(stretch.at)),
+                             std::min(frames.to, clock.frames(stretch.end))});
+        frames.sounding = merged(sounding);
+        out.append(frames);
+    }
+    return out;
+}
+
+// Whether the editor sounds `medium` at a frame of the sequence from `mediumFrame` of it (counted
+// from its first sample at the sequence's rate); the channels it sounds there when it does. A
+// retimed stretch rounds its frames one way or the other.
+QSet<int> soundedAt(const test::EditorPlays &plays, const SequenceClock &clock, const QString &medium,
+                    qint64 frame, qint64 mediumFrame)
+{
+    QSet<int> channels;
+    for (const test::PlayedStretch &stretch : plays.heard) {
+        const qint64 at = clock.frames(stretch.at);
+        if (stretch.medium != medium || frame < at || frame >= clock.frames(stretch.end))
+            continue;
+        const double played = stretch.in * clock.rate() + double(frame - at) * stretch.speed;
+        // A medium at another rate may stand half way between two frames of the sequence.
+        if (std::abs(played - double(mediumFrame)) <= (stretch.speed == 1 ? 0.5 + 1e-6 : 1.0))
+            channels.insert(stretch.channel);
+    }
+    return channels;
+}
+
+// What the editor plays at a frame, for the message of a fault.
+QString playedThere(const test::EditorPlays &plays, const SequenceClock &clock, qint64 frame)
+{
+    QStringList played;
+    for (const test::PlayedStretch &stretch : plays.heard) {
+        const qint64 at = clock.frames(stretch.at);
+        if (frame >= at && frame < clock.frames(stretch.end))
+            played.append(
+                u"%1 frame %2"_s.arg(stretch.medium)
+                    .arg(stretch.in * clock.rate() + double(frame - at) * stretch.speed, 0, 'f', 2));
+    }
+    return played.isEmpty() ? u"nothing"_s : played.join(u", "_s);
+}
+
+QStringList edlFaults(const QByteArray &body, const QList<BeatFrames> &beats, const Uploaded &uploaded,
+                      const test::EditorPlays &plays)
+{
+    const SequenceClock &clock = uploaded.clock;
+    QStringList faults;
+    const QStringList lines = QString::fromUtf8(body).split(u'\n');
+    if (lines.value(1) != (clock.dropFrame ? u"FCM: DROP FRAME"_s : u"FCM: NON-DROP FRAME"_s))
+        faults.append(u"the list counts \"%1\""_s.arg(lines.value(1)));
+    static const QRegularExpression eventLine(
+        uR"(^(\d{3})  AX       (AA/V|A2/V|A/V |AA  |A2  |A   |V   )  C        (\S+) (\S+) (\S+) (\S+)$)"_s);
+    QHash<QString, qsizetype> beatOf; // by the comment that names it
+    for (qsizetype b = 0; b < beats.size(); ++b)
+        beatOf.insert(u"* COMMENT: "_s + beats[b].marker.left(200), b);
+    QList<QList<Span>> covered(beats.size());
+    QList<bool> ofTheMix(beats.size(), false);
+    for (qsizetype k = 0; k < lines.size(); ++k) {
+        if (!lines[k].isEmpty() && lines[k].front().isDigit() && !eventLine.match(lines[k]).hasMatch()) {
+            faults.append(u"not an event: "_s + lines[k]);
+            continue;
+        }
+        const auto event = eventLine.match(lines[k]);
+        if (!event.hasMatch())
+            continue;
+        qsizetype next = k + 1;
+        const bool motion = lines.value(next).startsWith(u"M2 "_s);
+        if (motion)
+            ++next;
+        const QString name = lines.value(next).startsWith(u"* FROM CLIP NAME: "_s)
+                                 ? lines.value(next++).mid(QStringLiteral("* FROM CLIP NAME: ").size())
+                                 : QString();
+        const QString where = lines[k] + u" ("_s + name + u')';
+        const auto beat = beatOf.constFind(lines.value(next));
+        if (beat == beatOf.cend()) {
+            faults.append(where + u": no beat's comment after it"_s);
+            continue;
+        }
+        const BeatFrames &frames = beats[*beat];
+        const auto sourceIn = clock.frameOf(event.captured(3));
+        const auto sourceOut = clock.frameOf(event.captured(4));
+        const auto recordIn = clock.frameOf(event.captured(5));
+        const auto recordOut = clock.frameOf(event.captured(6));
+        if (!sourceIn || !sourceOut || !recordIn || !recordOut) {
+            faults.append(where + u": not timecode"_s);
+            continue;
+        }
+        if (recordIn->second != clock.dropFrame || recordOut->second != clock.dropFrame)
+            faults.append(where + u": the record is not counted as the sequence counts"_s);
+        const qint64 from = recordIn->first - clock.start;
+        const qint64 to = recordOut->first - clock.start;
+        if (from < frames.from || to > frames.to || to <= from)
+            faults.append(where + u": outside its beat's frames %1-%2"_s.arg(frames.from).arg(frames.to));
+        if (sourceOut->first - sourceIn->first != to - from)
+            faults.append(where + u": not as long in its source as on the record"_s);
+        const QString channels = event.captured(2).trimmed();
+        if (channels == u"V"_s)
+            continue; // a picture the editor shows over the sound of another medium
+        covered[*beat].append({from, to});
+        const QString mix = u"mix.m4a"_s;
+        if (name == mix) {
+            ofTheMix[*beat] = true;
+            if (*sourceIn != *recordIn)
+                faults.append(where + u": the mix's own event away from its record"_s);
+            continue;
+        }
+        const Medium medium = uploaded.medium(name);
+        if (sourceIn->second != uploaded.countsDropFrame(medium))
+            faults.append(where + u": the source is not counted as its medium counts"_s);
+        const qint64 into = sourceIn->first - uploaded.startFrame(medium);
+        const int channel = channels.startsWith(u"AA"_s) ? 0 : channels.startsWith(u"A2"_s) ? 2 : 1;
+        if (!heardAs(soundedAt(plays, clock, medium.file, from, into), channel, 2))
+            faults.append(where +
+                          u": sounds %1 frame %2 channel %3 where the editor plays %4"_s.arg(medium.file)
+                              .arg(into)
+                              .arg(channel)
+                              .arg(playedThere(plays, clock, from)));
+    }
+    // Every sounding frame of a beat is listed, and no other; a beat over silence is the mix's.
+    for (qsizetype b = 0; b < beats.size(); ++b) {
+        const QList<Span> expected =
+            beats[b].sounding.isEmpty() ? QList<Span>{{beats[b].from, beats[b].to}} : beats[b].sounding;
+        const QList<Span> listed = merged(covered[b]);
+        if (listed != expected)
+            faults.append(u"beat %1 lists frames %2 where the editor sounds %3"_s.arg(b + 1).arg(
+                spansText(listed), spansText(expected)));
+        if (ofTheMix[b] != beats[b].sounding.isEmpty())
+            faults.append(u"beat %1: an event of the mix beside the editor's media"_s.arg(b + 1));
+    }
+    return faults;
+}
+
+QStringList titlesFaults(const QByteArray &body, const QList<BeatFrames> &beats, const SequenceClock &clock)
+{
+    QStringList faults;
+    const QList<ReadElement> elements = readElements(body);
+    qsizetype b = 0;
+    for (const ReadElement &element : elements) {
+        if (element.name == u"sequence"_s && clock.framesOf(element.attribute(u"tcStart"_s)) != clock.start)
+            faults.append(u"the sequence starts at "_s + element.attribute(u"tcStart"_s));
+        if (element.name == u"asset-clip"_s && (!clock.framesOf(element.attribute(u"offset"_s)) ||
+                                                !clock.framesOf(element.attribute(u"duration"_s))))
+            faults.append(u"a picture off the frames: "_s + element.attribute(u"name"_s));
+        if (element.name != u"title"_s)
+            continue;
+        if (b >= beats.size()) {
+            faults.append(u"a title past the beats"_s);
+            break;
+        }
+        const BeatFrames &beat = beats[b++];
+        const auto offset = clock.framesOf(element.attribute(u"offset"_s));
+        const auto duration = clock.framesOf(element.attribute(u"duration"_s));
+        if (offset != clock.start + beat.from || duration != std::max<qint64>(1, beat.to - beat.from))
+            faults.append(u"beat %1's title at %2 for %3, its frames %4-%5"_s.arg(b)
+                              .arg(element.attribute(u"offset"_s), element.attribute(u"duration"_s))
+                              .arg(beat.from)
+                              .arg(beat.to));
+        if (element.attribute(u"name"_s) != beat.marker.left(80))
+            faults.append(u"beat %1's title is named \"%2\""_s.arg(b).arg(element.attribute(u"name"_s)));
+    }
+    if (b != beats.size())
+        faults.append(u"%1 titles for %2 beats"_s.arg(b).arg(beats.size()));
+    return faults;
+}
+
+QStringList textFaults(const QByteArray &body, const QList<BeatFrames> &beats, const SequenceClock &clock)
+{
+    QStringList faults;
+    const QStringList lines = QString::fromUtf8(body).split(u'\n', Qt::SkipEmptyParts);
+    if (!lines.value(0).startsWith(u"Source positions: timecode of the sequence"_s))
+        faults.append(u"the first line does not say what its times are: "_s + lines.value(0));
+    if (lines.size() != beats.size() + 1)
+        faults.append(u"%1 lines for %2 beats"_s.arg(lines.size() - 1).arg(beats.size()));
+    for (qsizetype b = 0; b < beats.size() && b + 1 < lines.size(); ++b)
+        if (const QString label = clock.label(clock.start + beats[b].from, clock.dropFrame);
+            !lines[b + 1].startsWith(label + u' '))
+            faults.append(u"beat %1 at \"%2\", not %3"_s.arg(b + 1).arg(lines[b + 1].left(12), label));
+    return faults;
+}
+
+// The uploaded timeline with the story's markers: each beat's on the primary storyline's item under
+// its first frame, within that item, at that frame (FCPXML); a sequence marker over its frames
+// (XMEML).
+QStringList markersFaults(const QByteArray &body, const QList<BeatFrames> &beats, const Uploaded &uploaded)
+{
+    const SequenceClock &clock = uploaded.clock;
+    QStringList faults;
+    const QList<ReadElement> elements = readElements(body);
+    QHash<QString, qsizetype> beatOf;
+    for (qsizetype b = 0; b < beats.size(); ++b)
+        beatOf.insert(beats[b].marker, b);
+    QList<int> marked(beats.size(), 0);
+    if (uploaded.xmeml) {
+        for (qsizetype k = 0; k < elements.size(); ++k) {
+            if (elements[k].name != u"marker"_s)
+                continue;
+            const auto b = beatOf.constFind(childText(elements, k, u"comment"_s));
+            if (b == beatOf.cend())
+                continue; // the editor's own
+            ++marked[*b];
+            const qsizetype sequence = elements[k].parent;
+            if (elements[sequence].name != u"sequence"_s)
+                faults.append(u"beat %1's marker is not on the sequence"_s.arg(*b + 1));
+            const qint64 in = childText(elements, k, u"in"_s).toLongLong();
+            const qint64 out = childText(elements, k, u"out"_s).toLongLong();
+            if (in != beats[*b].from || out != beats[*b].to)
+                faults.append(u"beat %1 marked %2-%3, its frames %4-%5"_s.arg(*b + 1)
+                                  .arg(in)
+                                  .arg(out)
+                                  .arg(beats[*b].from)
+                                  .arg(beats[*b].to));
+        }
+    } else {
+        // The primary storyline's items, by their frames on the sequence.
+        struct Item
+        {
+            qsizetype element;
+            qint64 from;
+            qint64 to;
+        };
+        QList<Item> items;
+        QHash<QString, QString> assetStarts;
+        for (const ReadElement &element : elements)
+            if (element.name == u"asset"_s)
+                assetStarts.insert(element.attribute(u"id"_s), element.attribute(u"start"_s));
+        for (qsizetype k = 0; k < elements.size(); ++k) {
+            const qsizetype spine = elements[k].parent;
+            if (spine < 0 || elements[spine].name != u"spine"_s || elements[spine].parent < 0 ||
+                elements[elements[spine].parent].name != u"sequence"_s ||
+                elements[elements[elements[spine].parent].parent].name != u"project"_s ||
+                elements[k].name == u"transition"_s)
+                continue;
+            const auto offset = clock.framesOf(elements[k].attribute(u"offset"_s));
+            // An audition's marker goes on its active pick.
+            const qsizetype item = elements[k].name == u"audition"_s ? elements[k].children.value(0, -1) : k;
+            const auto duration =
+                item < 0 ? std::nullopt : clock.framesOf(elements[item].attribute(u"duration"_s));
+            if (!offset || !duration) {
+                faults.append(u"an item of the storyline off the frames: "_s + elements[k].name);
+                continue;
+            }
+            items.append({item, *offset - clock.start, *offset - clock.start + *duration});
+        }
+        for (qsizetype k = 0; k < elements.size(); ++k) {
+            if (elements[k].name != u"marker"_s)
+                continue;
+            const auto b = beatOf.constFind(elements[k].attribute(u"value"_s));
+            if (b == beatOf.cend())
+                continue;
+            ++marked[*b];
+            const BeatFrames &beat = beats[*b];
+            const auto item = std::ranges::find(items, elements[k].parent, &Item::element);
+            const auto under = std::ranges::find_if(
+                items, [&](const Item &each) { return each.from <= beat.from && beat.from < each.to; });
+            if (item == items.end()) {
+                faults.append(u"beat %1's marker on a %2 off the primary storyline"_s.arg(*b + 1).arg(
+                    elements[elements[k].parent].name));
+                continue;
+            }
+            if (item != under)
+                faults.append(u"beat %1 (frame %2) marked on the item of frames %3-%4"_s.arg(*b + 1)
+                                  .arg(beat.from)
+                                  .arg(item->from)
+                                  .arg(item->to));
+            const ReadElement &clip = elements[item->element];
+            QString start = clip.attribute(u"start"_s);
+            if (start.isEmpty())
+                start = clip.name == u"asset-clip"_s ? assetStarts.value(clip.attribute(u"ref"_s)) : u"0s"_s;
+            const auto into =
+                clock.framesBetween(start.isEmpty() ? u"0s"_s : start, elements[k].attribute(u"start"_s));
+            if (!into || item->from + *into != beat.from)
+                faults.append(
+                    u"beat %1 (frame %2) marked at %3 of a clip that starts at %4 on frame %5"_s.arg(*b + 1)
+                        .arg(beat.from)
+                        .arg(elements[k].attribute(u"start"_s), start)
+                        .arg(item->from));
+        }
+    }
+    for (qsizetype b = 0; b < beats.size(); ++b)
+        if (marked[b] != 1)
+            faults.append(u"beat %1 has %2 markers"_s.arg(b + 1).arg(marked[b]));
+    return faults;
+}
+
+// The story's Final Cut timeline: the first piece of every beat on the medium and at the frame the
+// editor plays at the beat's first sounding frame, the medium's own timecode kept. Where the
+// beats open on the story's sequence goes to `offsets`.
+QStringList storyFcpxmlFaults(const QByteArray &body, const QList<BeatFrames> &beats,
+                              const Uploaded &uploaded, const test::EditorPlays &plays,
+                              QList<qint64> &offsets)
+{
+    const SequenceClock &clock = uploaded.clock;
+    QStringList faults;
+    const QList<ReadElement> elements = readElements(body);
+    QHash<QString, qsizetype> assets;
+    for (qsizetype k = 0; k < elements.size(); ++k) {
+        if (elements[k].name == u"asset"_s)
+            assets.insert(elements[k].attribute(u"id"_s), k);
+        if (elements[k].name == u"sequence"_s &&
+            clock.framesOf(elements[k].attribute(u"tcStart"_s)) != clock.start)
+            faults.append(u"the story starts at "_s + elements[k].attribute(u"tcStart"_s));
+    }
+    QList<qsizetype> heardBeats;
+    for (qsizetype b = 0; b < beats.size(); ++b)
+        if (!beats[b].sounding.isEmpty())
+            heardBeats.append(b);
+    // A piece of a medium: where it plays on the story's sequence, what it plays of its medium.
+    const auto check = [&](qsizetype clip, const BeatFrames &beat, QStringList &misses) {
+        const ReadElement &element = elements[clip];
+        const qsizetype asset = assets.value(element.attribute(u"ref"_s), -1);
+        if (asset < 0)
+            return false;
+        const qsizetype rep = childNamed(elements, asset, u"media-rep"_s);
+        const QString file = rep < 0 ? QString() : fileNameOf(elements[rep].attribute(u"src"_s));
+        const Medium medium = uploaded.ofFile(file);
+        const auto start = rationalSeconds(element.attribute(u"start"_s));
+        if (!start)
+            return false;
+        const double into = (*start - medium.start) * clock.rate();
+        if (soundedAt(plays, clock, file, beat.firstSounding(), std::llround(into)).isEmpty()) {
+            misses.append(u"%1 frame %2"_s.arg(file).arg(into, 0, 'f', 2));
+            return false;
+        }
+        if (!medium.startText.isEmpty() && !sameTime(elements[asset].attribute(u"start"_s), medium.startText))
+            faults.append(u"%1 starts at %2, its medium at %3"_s.arg(
+                file, elements[asset].attribute(u"start"_s), medium.startText));
+        if (uploaded.xmeml &&
+            std::abs(rationalSeconds(elements[asset].attribute(u"start"_s)).value_or(-1) - medium.start) *
+                    clock.rate() >
+                0.5)
+            faults.append(
+                u"%1 starts at %2, its medium at %3 s"_s.arg(file, elements[asset].attribute(u"start"_s))
+                    .arg(medium.start));
+        if (clock.countsDropFrame() &&
+            element.attribute(u"tcFormat"_s) != (uploaded.countsDropFrame(medium) ? u"DF"_s : u"NDF"_s))
+            faults.append(u"%1 counted %2"_s.arg(file, element.attribute(u"tcFormat"_s)));
+        return true;
+    };
+    for (qsizetype k = 0; k < elements.size(); ++k) {
+        if (elements[k].name != u"asset-clip"_s || childNamed(elements, k, u"marker"_s) < 0)
+            continue;
+        if (offsets.size() >= heardBeats.size()) {
+            faults.append(u"a marked piece past the beats"_s);
+            break;
+        }
+        const BeatFrames &beat = beats[heardBeats[offsets.size()]];
+        const auto offset = clock.framesOf(elements[k].attribute(u"offset"_s));
+        if (!offset) {
+            faults.append(u"beat %1 opens off the frames at %2"_s.arg(heardBeats[offsets.size()] + 1)
+                              .arg(elements[k].attribute(u"offset"_s)));
+            offsets.append(0);
+            continue;
+        }
+        offsets.append(*offset - clock.start);
+        // The piece itself, or, under a picture of another medium, the sound connected to it there.
+        QStringList misses;
+        bool played = check(k, beat, misses);
+        const auto parentStart = clock.framesOf(elements[k].attribute(u"start"_s));
+        for (const qsizetype child : elements[k].children) {
+            if (played || elements[child].name != u"asset-clip"_s || !parentStart)
+                continue;
+            const auto childOffset = clock.framesOf(elements[child].attribute(u"offset"_s));
+            if (childOffset && *childOffset == *parentStart)
+                played = check(child, beat, misses);
+        }
+        if (!played)
+            faults.append(
+                u"beat %1 opens on %2 where the editor plays %3"_s.arg(heardBeats[offsets.size() - 1] + 1)
+                    .arg(misses.join(u", "_s), playedThere(plays, clock, beat.firstSounding())));
+    }
+    if (offsets.size() != heardBeats.size())
+        faults.append(u"%1 beats open a piece of %2 heard"_s.arg(offsets.size()).arg(heardBeats.size()));
+    return faults;
+}
+
+// The same story in XMEML: at each beat's opening frame a marked clip item of the medium the editor
+// plays, from its frame, the medium's own timecode written with its file.
+QStringList storyXmemlFaults(const QByteArray &body, const QList<BeatFrames> &beats, const Uploaded &uploaded,
+                             const test::EditorPlays &plays, const QList<qint64> &offsets)
+{
+    const SequenceClock &clock = uploaded.clock;
+    QStringList faults;
+    const QList<ReadElement> elements = readElements(body);
+    QHash<QString, qsizetype> files;
+    for (qsizetype k = 0; k < elements.size(); ++k) {
+        if (elements[k].name == u"file"_s && childNamed(elements, k, u"name"_s) >= 0)
+            files.insert(elements[k].attribute(u"id"_s), k);
+        if (elements[k].name == u"timecode"_s && elements[elements[k].parent].name == u"sequence"_s) {
+            const QString expected = SequenceTimecode::text(
+                SequenceTimecode::labelOf(clock.start, clock.base, clock.dropFrame), clock.dropFrame);
+            const QString written = childText(elements, k, u"string"_s);
+            if (childText(elements, k, u"frame"_s).toLongLong() != clock.start ||
+                written != (clock.dropFrame ? QString(expected).replace(u':', u';') : expected))
+                faults.append(
+                    u"the story starts at %1 (%2)"_s.arg(written, childText(elements, k, u"frame"_s)));
+        }
+    }
+    qsizetype opened = 0;
+    for (qsizetype b = 0; b < beats.size(); ++b) {
+        if (beats[b].sounding.isEmpty())
+            continue;
+        if (opened >= offsets.size())
+            break;
+        const qint64 offset = offsets[opened++];
+        const qint64 at = beats[b].firstSounding();
+        QStringList seen;
+        bool played = false;
+        for (qsizetype k = 0; k < elements.size() && !played; ++k) {
+            if (elements[k].name != u"clipitem"_s || childNamed(elements, k, u"marker"_s) < 0 ||
+                childText(elements, k, u"start"_s).toLongLong() != offset)
+                continue;
+            const qsizetype file =
+                files.value(elements[childNamed(elements, k, u"file"_s)].attribute(u"id"_s), -1);
+            if (file < 0)
+                continue;
+            const QString path = childText(elements, file, u"pathurl"_s);
+            const QString name = path.isEmpty() ? childText(elements, file, u"name"_s) : fileNameOf(path);
+            const Medium medium = uploaded.ofFile(name);
+            const qint64 in = childText(elements, k, u"in"_s).toLongLong();
+            seen.append(u"%1 frame %2"_s.arg(name).arg(in));
+            if (soundedAt(plays, clock, name, at, in).isEmpty())
+                continue;
+            played = true;
+            const qsizetype timecode = childNamed(elements, file, u"timecode"_s);
+            if (medium.start != 0 && timecode < 0) {
+                faults.append(name + u": its own timecode is not written"_s);
+                continue;
+            }
+            if (timecode < 0)
+                continue;
+            const qsizetype rate = childNamed(elements, timecode, u"rate"_s);
+            const double base = rate < 0 ? clock.base : childText(elements, rate, u"timebase"_s).toDouble();
+            const bool ntsc = rate >= 0 && childText(elements, rate, u"ntsc"_s) == u"TRUE"_s;
+            const double frames = childText(elements, timecode, u"frame"_s).toDouble();
+            if (std::abs(frames - medium.start * (ntsc ? base * 1000 / 1001 : base)) > 0.5)
+                faults.append(u"%1's timecode at frame %2, its medium at %3 s"_s.arg(name).arg(frames).arg(
+                    medium.start));
+            if (clock.countsDropFrame() && (childText(elements, timecode, u"displayformat"_s) == u"DF"_s) !=
+                                               uploaded.countsDropFrame(medium))
+                faults.append(u"%1's timecode counted %2"_s.arg(
+                    name, childText(elements, timecode, u"displayformat"_s)));
+        }
+        if (!played)
+            faults.append(u"beat %1 opens on %2 where the editor plays %3"_s.arg(b + 1).arg(
+                seen.isEmpty() ? u"no marked clip item"_s : seen.join(u", "_s),
+                playedThere(plays, clock, at)));
+    }
+    return faults;
+}
+
+// Captions on the story's own cut: each beat's from its first piece, as long as it sounds.
+QStringList srtFaults(const QByteArray &body, const QList<BeatFrames> &beats, const SequenceClock &clock,
+                      const QList<qint64> &offsets)
+{
+    QStringList faults;
+    const QStringList cues = QString::fromUtf8(body).split(u"\n\n"_s, Qt::SkipEmptyParts);
+    const auto frameOf = [&](const QString &text) -> std::optional<qint64> {
+        static const QRegularExpression form(u"^(\\d\\d):(\\d\\d):(\\d\\d),(\\d\\d\\d)$"_s);
+        const auto match = form.match(text);
+        if (!match.hasMatch())
+            return std::nullopt;
+        const qint64 ms = ((match.captured(1).toLongLong() * 60 + match.captured(2).toLongLong()) * 60 +
+                           match.captured(3).toLongLong()) *
+                              1000 +
+                          match.captured(4).toLongLong();
+        // To the millisecond: within half a millisecond of the frame's time.
+        const double frames = double(ms) / 1000 * clock.rate();
+        if (std::abs(frames - std::round(frames)) * 1000 / clock.rate() > 0.5)
+            return std::nullopt;
+        return std::llround(frames) - clock.start;
+    };
+    qsizetype cue = 0;
+    for (qsizetype b = 0; b < beats.size(); ++b) {
+        if (beats[b].sounding.isEmpty())
+            continue;
+        if (cue >= cues.size() || cue >= offsets.size()) {
+            faults.append(u"no caption for beat %1"_s.arg(b + 1));
+            break;
+        }
+        const QStringList lines = cues[cue].split(u'\n');
+        const QStringList times = lines.value(1).split(u" --> "_s);
+        const auto from = frameOf(times.value(0));
+        const auto to = frameOf(times.value(1));
+        if (!from || !to || *from != offsets[cue] || *to - *from != beats[b].soundingLength())
+            faults.append(u"beat %1's caption %2, its cut from frame %3 for %4"_s.arg(b + 1)
+                              .arg(lines.value(1))
+                              .arg(offsets[cue])
+                              .arg(beats[b].soundingLength()));
+        ++cue;
+    }
+    if (cue != cues.size())
+        faults.append(u"%1 captions for %2 beats heard"_s.arg(cues.size()).arg(cue));
+    return faults;
+}
+
+// A transcript of the structure's mix whose segments open on its cuts, between them and across
+// them: the beats of a story of it start where a rounding of seconds would lose a frame, on the
+// first frame of a clip and over two clips.
+QByteArray cutTranscript(const test::EditorPlays &plays)
+{
+    QList<double> bounds{0, plays.durationSeconds};
+    for (const test::PlayedStretch &stretch : plays.heard)
+        for (const double cut : {stretch.at, stretch.end})
+            if (cut > 0 && cut < plays.durationSeconds)
+                bounds.append(cut);
+    std::ranges::sort(bounds);
+    // Half way between two cuts too, a third of a frame off the grid.
+    const qsizetype cuts = bounds.size();
+    for (qsizetype k = 0; k + 1 < cuts; ++k)
+        if (bounds[k + 1] - bounds[k] > 2)
+            bounds.append((bounds[k] + bounds[k + 1]) / 2 + 0.013);
+    std::ranges::sort(bounds);
+    bounds.erase(
+        std::unique(bounds.begin(), bounds.end(), [](double a, double b) { return std::abs(a - b) < 0.3; }),
+        bounds.end());
+    bounds.last() = plays.durationSeconds;
+    QJsonArray segments;
+    for (qsizetype k = 0; k + 1 < bounds.size();) {
+        // Every third segment runs on over the next cut.
+        const qsizetype to = std::min(bounds.size() - 1, k + (segments.size() % 3 == 2 ? 2 : 1));
+        // Every other one ends short of its cut, the others on it.
+        const double end =
+            bounds[to] - (segments.size() % 2 ? 0 : std::min(0.1, (bounds[to] - bounds[k]) / 4));
+        segments.append(
+            QJsonObject{{u"start_time"_s, bounds[k]},
+                        {u"end_time"_s, end},
+                        {u"text"_s, u"Line %1 of the interview, about the harbour in winter number %2."_s
+                                        .arg(segments.size() + 1)
+                                        .arg(1950 + segments.size())},
+                        {u"speaker"_s, segments.size() % 2 ? u"Host"_s : u"Guest"_s}});
+        k = to;
+    }
+    return QJsonDocument(segments).toJson(QJsonDocument::Compact);
+}
+
+// Rows whose side files show a limit worked on apart: the fixture, the file, why.
+struct KnownLimit
+{
+    const char *fixture;
+    const char *file;
+    const char *reason;
+};
+constexpr KnownLimit knownLimits[] = {
+    {"", "", ""},
+};
+
+} // namespace
+
+class DevCloudTimelineSideFilesTest : public DevCloudTimelineExportFixture
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() { startCloud(); }
+
+    void everySideFileNamesTheFramesTheEditorPlays_data()
+    {
+        QTest::addColumn<test::EditorPlays>("plays");
+        for (const test::EditorPlays &plays : test::editorPlays())
+            QTest::newRow(qPrintable(plays.fixture)) << plays;
+    }
+
+    // A story of every structure, its exports and side files read back at the sequence's frames:
+    // the edit list's record times in the sequence's timecode and its source times in the medium's,
+    // each event on a frame the editor sounds and as long in its source as on the record; every
+    // title, marker and text line at its beat's frames; both story timelines opening each beat on
+    // the medium and frame the editor plays there; captions on the story's cut.
+    void everySideFileNamesTheFramesTheEditorPlays()
+    {
+        QFETCH(test::EditorPlays, plays);
+        StructureExport saved;
+        uploadStructure(plays, saved, cutTranscript(plays));
+        if (QTest::currentTestFailed())
+            return;
+        QFile original(test::editorPlaysPath(plays));
+        QVERIFY(original.open(QIODevice::ReadOnly));
+        const auto uploaded = readUploaded(plays, original.readAll());
+        QVERIFY(uploaded);
+        const SequenceClock &clock = uploaded->clock;
+        const QList<BeatFrames> beats = beatFrames(saved.beats, plays, clock);
+
+        const QString rate = u"fps=%1"_s.arg(clock.rate(), 0, 'g', 12);
+        const QString storyQuery = rate + u"&story_id="_s + saved.detail[u"id"_s].toString();
+        const QString narrativeQuery = storyQuery + u"&buffer=0.0&xml_file_id="_s + xmlId_;
+        const auto fetch = [&](const QString &path, const QString &query) {
+            const HttpResult reply = get(path, query);
+            [&] { QVERIFY2(reply.status == 200, qPrintable(path + u' ' + QString::number(reply.status))); }();
+            return reply.body;
+        };
+        const QByteArray edl = fetch(u"/export/markers"_s, storyQuery + u"&format=edl"_s);
+        const QByteArray titles = fetch(u"/export/markers"_s, storyQuery + u"&format=fcpx-titles"_s);
+        const QByteArray text = fetch(u"/export/markers"_s, storyQuery + u"&format=text"_s);
+        const QByteArray srt = fetch(u"/export/markers"_s, storyQuery + u"&format=srt&buffer=0.0"_s);
+        const QByteArray annotated = fetch(u"/export/annotated-xml"_s, rate + u"&xml_file_id="_s + xmlId_);
+        // The story's timelines name their media as the client finds them again.
+        const auto fcpxml = TimelineLocatorRederiver::rehydrateLocators(
+            fetch(u"/export/narrative-fcpxml"_s, narrativeQuery), saved.sanitized->locatorByAssetID);
+        const auto xmeml = TimelineLocatorRederiver::rehydrateLocators(
+            fetch(u"/export/narrative-xml"_s, narrativeQuery + u"&nle_target=premiere"_s),
+            saved.sanitized->locatorByAssetID);
+        if (QTest::currentTestFailed())
+            return;
+        QVERIFY(fcpxml && xmeml);
+
+        if (const QByteArray dump = qgetenv("G54_DUMP"); !dump.isEmpty()) {
+            for (const auto &[name, body] : {std::pair{"edl", edl},
+                                             {"titles", titles},
+                                             {"text", text},
+                                             {"srt", srt},
+                                             {"annotated", annotated},
+                                             {"fcpxml", *fcpxml},
+                                             {"xmeml", *xmeml}}) {
+                QFile out(QString::fromUtf8(dump) + u'/' + plays.fixture + u'.' + QLatin1String(name));
+                if (out.open(QIODevice::WriteOnly))
+                    out.write(body);
+            }
+        }
+        const auto report = [&](const char *file, const QStringList &faults) {
+            for (const KnownLimit &limit : knownLimits)
+                if (plays.fixture == QLatin1String(limit.fixture) && qstrcmp(file, limit.file) == 0)
+                    QEXPECT_FAIL("", limit.reason, Continue);
+            QVERIFY2(faults.isEmpty(),
+                     qPrintable(QString::fromLatin1(file) + u":\n  "_s + faults.join(u"\n  "_s)));
+        };
+        report("edl", edlFaults(edl, beats, *uploaded, plays));
+        report("titles", titlesFaults(titles, beats, clock));
+        report("text", textFaults(text, beats, clock));
+        report("markers", markersFaults(annotated, beats, *uploaded));
+        QList<qint64> offsets;
+        report("fcpxml", storyFcpxmlFaults(*fcpxml, beats, *uploaded, plays, offsets));
+        report("xmeml", storyXmemlFaults(*xmeml, beats, *uploaded, plays, offsets));
+        report("srt", srtFaults(srt, beats, clock, offsets));
+    }
+};
+
+TAVLIN_TEST(DevCloudTimelineSideFilesTest)
+
+} // namespace dev_cloud_timeline_export_test
+
+#include "DevCloudTimelineSideFilesTest.moc"
