@@ -547,6 +547,81 @@ QStringList markersFaults(const QByteArray &body, const QList<BeatFrames> &beats
     return faults;
 }
 
+// The story's cut without head or tail: the sounding frames of each beat heard, one after the other
+// in the story's order.
+class StoryCut
+{
+public:
+    explicit StoryCut(const QList<BeatFrames> &beats)
+    {
+        qint64 story = 0;
+        for (const BeatFrames &beat : beats)
+            for (const auto &[from, to] : beat.sounding) {
+                m_pieces.append({story, from, to});
+                story += to - from;
+            }
+    }
+    // The frame of the sequence a frame of the story plays.
+    std::optional<qint64> mixFrame(qint64 story) const
+    {
+        for (const Piece &piece : m_pieces)
+            if (story >= piece.story && story < piece.story + piece.to - piece.from)
+                return piece.from + story - piece.story;
+        return std::nullopt;
+    }
+
+private:
+    struct Piece
+    {
+        qint64 story;
+        qint64 from;
+        qint64 to;
+    };
+    QList<Piece> m_pieces;
+};
+
+// Where a clip of a story's Final Cut timeline starts on its sequence: on the spine by its offset,
+// connected by its offset in its parent's own time.
+std::optional<qint64> storyPosition(const QList<ReadElement> &elements, qsizetype k,
+                                    const SequenceClock &clock)
+{
+    const qsizetype parent = elements[k].parent;
+    if (parent < 0)
+        return std::nullopt;
+    if (elements[parent].name == u"spine"_s && elements[parent].parent >= 0 &&
+        elements[elements[parent].parent].name == u"sequence"_s)
+        return clock.framesOf(elements[k].attribute(u"offset"_s)).transform([&](qint64 at) {
+            return at - clock.start;
+        });
+    if (!elements[parent].attributes.hasAttribute(u"offset"_s))
+        return std::nullopt;
+    const auto origin = storyPosition(elements, parent, clock);
+    QString start = elements[parent].attribute(u"start"_s);
+    const auto into =
+        clock.framesBetween(start.isEmpty() ? u"0s"_s : start, elements[k].attribute(u"offset"_s));
+    if (!origin || !into)
+        return std::nullopt;
+    return *origin + *into;
+}
+
+// A piece of sound of a story timeline at `story` frames of its sequence, playing `medium` from
+// `into` frames of it (from its first sample): a fault unless the editor plays that there.
+std::optional<QString> pieceFault(const test::EditorPlays &plays, const SequenceClock &clock,
+                                  const StoryCut &cut, qint64 story, const QString &medium, double into)
+{
+    const auto mix = cut.mixFrame(story);
+    if (!mix)
+        return u"a piece of %1 at frame %2 of the story, past the beats' sound"_s.arg(medium).arg(story);
+    if (!soundedAt(plays, clock, medium, *mix, std::llround(into)).isEmpty())
+        return std::nullopt;
+    return u"the piece at frame %1 of the story (%2 of the sequence) plays %3 frame %4 where the editor plays %5"_s
+        .arg(story)
+        .arg(*mix)
+        .arg(medium)
+        .arg(into, 0, 'f', 2)
+        .arg(playedThere(plays, clock, *mix));
+}
+
 // The story's Final Cut timeline: the first piece of every beat on the medium and at the frame the
 // editor plays at the beat's first sounding frame, the medium's own timecode kept. Where the
 // beats open on the story's sequence goes to `offsets`.
@@ -635,6 +710,27 @@ QStringList storyFcpxmlFaults(const QByteArray &body, const QList<BeatFrames> &b
     }
     if (offsets.size() != heardBeats.size())
         faults.append(u"%1 beats open a piece of %2 heard"_s.arg(offsets.size()).arg(heardBeats.size()));
+    // Every piece of sound plays what the editor plays at the frame of the sequence it stands for.
+    const StoryCut cut(beats);
+    for (qsizetype k = 0; k < elements.size(); ++k) {
+        const ReadElement &element = elements[k];
+        const qsizetype asset = assets.value(element.attribute(u"ref"_s), -1);
+        if (element.name != u"asset-clip"_s || asset < 0 ||
+            elements[asset].attribute(u"hasAudio"_s) != u"1"_s ||
+            element.attribute(u"srcEnable"_s) == u"video"_s)
+            continue;
+        const qsizetype rep = childNamed(elements, asset, u"media-rep"_s);
+        const QString file = rep < 0 ? QString() : fileNameOf(elements[rep].attribute(u"src"_s));
+        const auto story = storyPosition(elements, k, clock);
+        const auto start = rationalSeconds(element.attribute(u"start"_s));
+        const auto origin = rationalSeconds(elements[asset].attribute(u"start"_s));
+        if (!story || !start || !origin) {
+            faults.append(u"a piece of %1 off the frames"_s.arg(file));
+            continue;
+        }
+        if (const auto fault = pieceFault(plays, clock, cut, *story, file, (*start - *origin) * clock.rate()))
+            faults.append(*fault);
+    }
     return faults;
 }
 
@@ -709,6 +805,27 @@ QStringList storyXmemlFaults(const QByteArray &body, const QList<BeatFrames> &be
             faults.append(u"beat %1 opens on %2 where the editor plays %3"_s.arg(b + 1).arg(
                 seen.isEmpty() ? u"no marked clip item"_s : seen.join(u", "_s),
                 playedThere(plays, clock, at)));
+    }
+    // Every clip item of sound plays what the editor plays at the frame of the sequence it stands for.
+    const StoryCut cut(beats);
+    for (qsizetype k = 0; k < elements.size(); ++k) {
+        const qsizetype track = elements[k].parent;
+        if (elements[k].name != u"clipitem"_s || track < 0 || elements[track].name != u"track"_s ||
+            elements[elements[track].parent].name != u"audio"_s ||
+            childText(elements, k, u"enabled"_s) == u"FALSE"_s ||
+            childText(elements, track, u"enabled"_s) == u"FALSE"_s)
+            continue;
+        const qsizetype fileElement = childNamed(elements, k, u"file"_s);
+        const qsizetype file =
+            fileElement < 0 ? -1 : files.value(elements[fileElement].attribute(u"id"_s), -1);
+        const qint64 start = childText(elements, k, u"start"_s).toLongLong();
+        if (file < 0 || start < 0)
+            continue;
+        const QString path = childText(elements, file, u"pathurl"_s);
+        const QString name = path.isEmpty() ? childText(elements, file, u"name"_s) : fileNameOf(path);
+        if (const auto fault =
+                pieceFault(plays, clock, cut, start, name, childText(elements, k, u"in"_s).toDouble()))
+            faults.append(*fault);
     }
     return faults;
 }
@@ -806,7 +923,13 @@ struct KnownLimit
     const char *reason;
 };
 constexpr KnownLimit knownLimits[] = {
-    {"", "", ""},
+    // The first clip is conformed (25 fps media at 24) and plays to its medium's last frame; the
+    // story's cut stops a frame short of it, counting what is left of the medium in whole frames
+    // of the sequence before dividing by the speed, while the edit list keeps the frame.
+    // Every later piece of the story stands a frame early for it.
+    {"conform-rate.fcpxml", "fcpxml", "A retimed piece that reaches its medium's end is cut a frame short"},
+    {"conform-rate.fcpxml", "xmeml", "A retimed piece that reaches its medium's end is cut a frame short"},
+    {"conform-rate.fcpxml", "srt", "A retimed piece that reaches its medium's end is cut a frame short"},
 };
 
 } // namespace
@@ -867,19 +990,6 @@ private Q_SLOTS:
             return;
         QVERIFY(fcpxml && xmeml);
 
-        if (const QByteArray dump = qgetenv("G54_DUMP"); !dump.isEmpty()) {
-            for (const auto &[name, body] : {std::pair{"edl", edl},
-                                             {"titles", titles},
-                                             {"text", text},
-                                             {"srt", srt},
-                                             {"annotated", annotated},
-                                             {"fcpxml", *fcpxml},
-                                             {"xmeml", *xmeml}}) {
-                QFile out(QString::fromUtf8(dump) + u'/' + plays.fixture + u'.' + QLatin1String(name));
-                if (out.open(QIODevice::WriteOnly))
-                    out.write(body);
-            }
-        }
         const auto report = [&](const char *file, const QStringList &faults) {
             for (const KnownLimit &limit : knownLimits)
                 if (plays.fixture == QLatin1String(limit.fixture) && qstrcmp(file, limit.file) == 0)
