@@ -359,7 +359,8 @@ protected:
 
     // The structure's fixture sanitised and uploaded as the client does, over a mix of its length
     // whose transcript is `transcript` (the stand-in's own when empty), and a story of it.
-    void uploadStructure(const test::EditorPlays &plays, StructureExport &saved, const QByteArray &transcript = {})
+    void uploadStructure(const test::EditorPlays &plays, StructureExport &saved,
+                         const QByteArray &transcript = {})
     {
         const QString path = test::editorPlaysPath(plays);
         auto sanitized = defaultTimelineSanitizer().sanitize(path);

@@ -26,6 +26,9 @@ namespace {
 
 using namespace side_files;
 
+// The edit list: each event's record times in the sequence's timecode within its beat, its source
+// times in its medium's own timecode as long as the record, the medium and frame the editor plays
+// there; every sounding frame of every beat listed.
 QStringList edlFaults(const QByteArray &body, const QList<BeatFrames> &beats, const Uploaded &uploaded,
                       const test::EditorPlays &plays)
 {
@@ -116,6 +119,7 @@ QStringList edlFaults(const QByteArray &body, const QList<BeatFrames> &beats, co
     return faults;
 }
 
+// The titles timeline: each beat's title over its own frames, from the sequence's first timecode.
 QStringList titlesFaults(const QByteArray &body, const QList<BeatFrames> &beats, const SequenceClock &clock)
 {
     QStringList faults;
@@ -149,6 +153,7 @@ QStringList titlesFaults(const QByteArray &body, const QList<BeatFrames> &beats,
     return faults;
 }
 
+// The plain text: each beat at its first frame in the sequence's timecode.
 QStringList textFaults(const QByteArray &body, const QList<BeatFrames> &beats, const SequenceClock &clock)
 {
     QStringList faults;
