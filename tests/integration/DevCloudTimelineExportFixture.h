@@ -340,28 +340,9 @@ protected:
     };
     void exportStructure(const test::EditorPlays &plays, bool finalCut, StructureExport &saved)
     {
-        const QString path = test::editorPlaysPath(plays);
-        auto sanitized = defaultTimelineSanitizer().sanitize(path);
-        QVERIFY(sanitized);
-        saved.sanitized = std::move(*sanitized);
-        const QString mix = media_.filePath(u"mix-%1.m4a"_s.arg(QFileInfo(path).completeBaseName()));
-        if (!QFileInfo::exists(mix))
-            QVERIFY(
-                runBuiltFFmpeg({u"-f"_s, u"lavfi"_s, u"-i"_s, u"sine=f=440:d=%1"_s.arg(plays.durationSeconds),
-                                u"-c:a"_s, u"aac"_s, mix}));
-        QFile audio(mix);
-        QVERIFY(audio.open(QIODevice::ReadOnly));
-        projectId_ = cloud_->createProject(token_, u"Structures"_s);
-        fileId_ = cloud_->uploadFile(token_, projectId_, u"mix.m4a"_s, u"audio/mp4"_s, audio.readAll());
-        QVERIFY(!fileId_.isEmpty());
-        QVERIFY(cloud_->waitForProcessing(token_, projectId_, fileId_));
-        xmlId_ = cloud_->uploadFile(token_, projectId_, QFileInfo(path).fileName(), u"application/xml"_s,
-                                    saved.sanitized->xml);
-        QVERIFY(!xmlId_.isEmpty());
-        saved.detail = story();
-        saved.beats = saved.detail[u"beats"_s].toArray();
-        QVERIFY(!saved.beats.isEmpty());
-
+        uploadStructure(plays, saved);
+        if (QTest::currentTestFailed())
+            return;
         const QString query =
             u"buffer=0.0&fps=25.0&story_id=%1&xml_file_id=%2"_s.arg(saved.detail[u"id"_s].toString(), xmlId_);
         saved.reply = finalCut ? get(u"/export/narrative-fcpxml"_s, query)
@@ -374,6 +355,38 @@ protected:
         QString problem;
         saved.narrative = previewTimeline(*cloud_, token_, saved.reply.body, &problem);
         QVERIFY2(saved.narrative, qPrintable(problem));
+    }
+
+    // The structure's fixture sanitised and uploaded as the client does, over a mix of its length
+    // whose transcript is `transcript` (the stand-in's own when empty), and a story of it.
+    void uploadStructure(const test::EditorPlays &plays, StructureExport &saved,
+                         const QByteArray &transcript = {})
+    {
+        const QString path = test::editorPlaysPath(plays);
+        auto sanitized = defaultTimelineSanitizer().sanitize(path);
+        QVERIFY(sanitized);
+        saved.sanitized = std::move(*sanitized);
+        const QString mix = media_.filePath(u"mix-%1.m4a"_s.arg(QFileInfo(path).completeBaseName()));
+        if (!QFileInfo::exists(mix))
+            QVERIFY(
+                runBuiltFFmpeg({u"-f"_s, u"lavfi"_s, u"-i"_s, u"sine=f=440:d=%1"_s.arg(plays.durationSeconds),
+                                u"-c:a"_s, u"aac"_s, mix}));
+        QFile audio(mix);
+        QVERIFY(audio.open(QIODevice::ReadOnly));
+        if (!transcript.isEmpty())
+            QVERIFY(cloud_->writeStateFile(u"fixtures/transcript.json"_s, transcript));
+        projectId_ = cloud_->createProject(token_, u"Structures"_s);
+        fileId_ = cloud_->uploadFile(token_, projectId_, u"mix.m4a"_s, u"audio/mp4"_s, audio.readAll());
+        const bool processed = !fileId_.isEmpty() && cloud_->waitForProcessing(token_, projectId_, fileId_);
+        if (!transcript.isEmpty())
+            QFile::remove(cloud_->stateDir() + u"/fixtures/transcript.json"_s);
+        QVERIFY(processed);
+        xmlId_ = cloud_->uploadFile(token_, projectId_, QFileInfo(path).fileName(), u"application/xml"_s,
+                                    saved.sanitized->xml);
+        QVERIFY(!xmlId_.isEmpty());
+        saved.detail = story();
+        saved.beats = saved.detail[u"beats"_s].toArray();
+        QVERIFY(!saved.beats.isEmpty());
     }
 
     // Starts the stand-in, once for the test class.

@@ -1,0 +1,668 @@
+// Every export and side file of a story of every structure, read back at the uploaded sequence's
+// own frames and compared with what the editor plays there: the edit list's record and source
+// timecodes, the titles, the markers copy of the uploaded timeline, the plain text, the captions
+// and the first piece of every beat in both story timelines.
+#include "DevCloudTimelineExportFixture.h"
+#include "SideFileFrames.h"
+#include "content/SequenceTimecode.h"
+#include "support/EditorPlays.h"
+#include "support/TestRegistry.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QRegularExpression>
+#include <QTest>
+#include <QUrl>
+
+#include <algorithm>
+#include <cmath>
+
+namespace dev_cloud_timeline_export_test {
+
+namespace {
+
+using namespace side_files;
+
+// The edit list: each event's record times in the sequence's timecode within its beat, its source
+// times in its medium's own timecode as long as the record, the medium and frame the editor plays
+// there; every sounding frame of every beat listed.
+QStringList edlFaults(const QByteArray &body, const QList<BeatFrames> &beats, const Uploaded &uploaded,
+                      const test::EditorPlays &plays)
+{
+    const SequenceClock &clock = uploaded.clock;
+    QStringList faults;
+    const QStringList lines = QString::fromUtf8(body).split(u'\n');
+    if (lines.value(1) != (clock.dropFrame ? u"FCM: DROP FRAME"_s : u"FCM: NON-DROP FRAME"_s))
+        faults.append(u"the list counts \"%1\""_s.arg(lines.value(1)));
+    static const QRegularExpression eventLine(
+        uR"(^(\d{3})  AX       (AA/V|A2/V|A/V |AA  |A2  |A   |V   )  C        (\S+) (\S+) (\S+) (\S+)$)"_s);
+    QHash<QString, qsizetype> beatOf; // by the comment that names it
+    for (qsizetype b = 0; b < beats.size(); ++b)
+        beatOf.insert(u"* COMMENT: "_s + beats[b].marker.left(200), b);
+    QList<QList<Span>> covered(beats.size());
+    QList<bool> ofTheMix(beats.size(), false);
+    for (qsizetype k = 0; k < lines.size(); ++k) {
+        if (!lines[k].isEmpty() && lines[k].front().isDigit() && !eventLine.match(lines[k]).hasMatch()) {
+            faults.append(u"not an event: "_s + lines[k]);
+            continue;
+        }
+        const auto event = eventLine.match(lines[k]);
+        if (!event.hasMatch())
+            continue;
+        qsizetype next = k + 1;
+        const bool motion = lines.value(next).startsWith(u"M2 "_s);
+        if (motion)
+            ++next;
+        const QString name = lines.value(next).startsWith(u"* FROM CLIP NAME: "_s)
+                                 ? lines.value(next++).mid(QStringLiteral("* FROM CLIP NAME: ").size())
+                                 : QString();
+        const QString where = lines[k] + u" ("_s + name + u')';
+        const auto beat = beatOf.constFind(lines.value(next));
+        if (beat == beatOf.cend()) {
+            faults.append(where + u": no beat's comment after it"_s);
+            continue;
+        }
+        const BeatFrames &frames = beats[*beat];
+        const auto sourceIn = clock.frameOf(event.captured(3));
+        const auto sourceOut = clock.frameOf(event.captured(4));
+        const auto recordIn = clock.frameOf(event.captured(5));
+        const auto recordOut = clock.frameOf(event.captured(6));
+        if (!sourceIn || !sourceOut || !recordIn || !recordOut) {
+            faults.append(where + u": not timecode"_s);
+            continue;
+        }
+        if (recordIn->second != clock.dropFrame || recordOut->second != clock.dropFrame)
+            faults.append(where + u": the record is not counted as the sequence counts"_s);
+        const qint64 from = recordIn->first - clock.start;
+        const qint64 to = recordOut->first - clock.start;
+        if (from < frames.from || to > frames.to || to <= from)
+            faults.append(where + u": outside its beat's frames %1-%2"_s.arg(frames.from).arg(frames.to));
+        if (sourceOut->first - sourceIn->first != to - from)
+            faults.append(where + u": not as long in its source as on the record"_s);
+        const QString channels = event.captured(2).trimmed();
+        if (channels == u"V"_s)
+            continue; // a picture the editor shows over the sound of another medium
+        covered[*beat].append({from, to});
+        const QString mix = u"mix.m4a"_s;
+        if (name == mix) {
+            ofTheMix[*beat] = true;
+            if (*sourceIn != *recordIn)
+                faults.append(where + u": the mix's own event away from its record"_s);
+            continue;
+        }
+        const Medium medium = uploaded.medium(name);
+        if (sourceIn->second != uploaded.countsDropFrame(medium))
+            faults.append(where + u": the source is not counted as its medium counts"_s);
+        const qint64 into = sourceIn->first - uploaded.startFrame(medium);
+        const int channel = channels.startsWith(u"AA"_s) ? 0 : channels.startsWith(u"A2"_s) ? 2 : 1;
+        if (!heardAs(soundedAt(plays, clock, medium.file, from, into), channel, 2))
+            faults.append(where +
+                          u": sounds %1 frame %2 channel %3 where the editor plays %4"_s.arg(medium.file)
+                              .arg(into)
+                              .arg(channel)
+                              .arg(playedThere(plays, clock, from)));
+    }
+    // Every sounding frame of a beat is listed, and no other; a beat over silence is the mix's.
+    for (qsizetype b = 0; b < beats.size(); ++b) {
+        const QList<Span> expected =
+            beats[b].sounding.isEmpty() ? QList<Span>{{beats[b].from, beats[b].to}} : beats[b].sounding;
+        const QList<Span> listed = merged(covered[b]);
+        if (listed != expected)
+            faults.append(u"beat %1 lists frames %2 where the editor sounds %3"_s.arg(b + 1).arg(
+                spansText(listed), spansText(expected)));
+        if (ofTheMix[b] != beats[b].sounding.isEmpty())
+            faults.append(u"beat %1: an event of the mix beside the editor's media"_s.arg(b + 1));
+    }
+    return faults;
+}
+
+// The titles timeline: each beat's title over its own frames, from the sequence's first timecode.
+QStringList titlesFaults(const QByteArray &body, const QList<BeatFrames> &beats, const SequenceClock &clock)
+{
+    QStringList faults;
+    const QList<ReadElement> elements = readElements(body);
+    qsizetype b = 0;
+    for (const ReadElement &element : elements) {
+        if (element.name == u"sequence"_s && clock.framesOf(element.attribute(u"tcStart"_s)) != clock.start)
+            faults.append(u"the sequence starts at "_s + element.attribute(u"tcStart"_s));
+        if (element.name == u"asset-clip"_s && (!clock.framesOf(element.attribute(u"offset"_s)) ||
+                                                !clock.framesOf(element.attribute(u"duration"_s))))
+            faults.append(u"a picture off the frames: "_s + element.attribute(u"name"_s));
+        if (element.name != u"title"_s)
+            continue;
+        if (b >= beats.size()) {
+            faults.append(u"a title past the beats"_s);
+            break;
+        }
+        const BeatFrames &beat = beats[b++];
+        const auto offset = clock.framesOf(element.attribute(u"offset"_s));
+        const auto duration = clock.framesOf(element.attribute(u"duration"_s));
+        if (offset != clock.start + beat.from || duration != std::max<qint64>(1, beat.to - beat.from))
+            faults.append(u"beat %1's title at %2 for %3, its frames %4-%5"_s.arg(b)
+                              .arg(element.attribute(u"offset"_s), element.attribute(u"duration"_s))
+                              .arg(beat.from)
+                              .arg(beat.to));
+        if (element.attribute(u"name"_s) != beat.marker.left(80))
+            faults.append(u"beat %1's title is named \"%2\""_s.arg(b).arg(element.attribute(u"name"_s)));
+    }
+    if (b != beats.size())
+        faults.append(u"%1 titles for %2 beats"_s.arg(b).arg(beats.size()));
+    return faults;
+}
+
+// The plain text: each beat at its first frame in the sequence's timecode.
+QStringList textFaults(const QByteArray &body, const QList<BeatFrames> &beats, const SequenceClock &clock)
+{
+    QStringList faults;
+    const QStringList lines = QString::fromUtf8(body).split(u'\n', Qt::SkipEmptyParts);
+    if (!lines.value(0).startsWith(u"Source positions: timecode of the sequence"_s))
+        faults.append(u"the first line does not say what its times are: "_s + lines.value(0));
+    if (lines.size() != beats.size() + 1)
+        faults.append(u"%1 lines for %2 beats"_s.arg(lines.size() - 1).arg(beats.size()));
+    for (qsizetype b = 0; b < beats.size() && b + 1 < lines.size(); ++b)
+        if (const QString label = clock.label(clock.start + beats[b].from, clock.dropFrame);
+            !lines[b + 1].startsWith(label + u' '))
+            faults.append(u"beat %1 at \"%2\", not %3"_s.arg(b + 1).arg(lines[b + 1].left(12), label));
+    return faults;
+}
+
+// The uploaded timeline with the story's markers: each beat's on the primary storyline's item under
+// its first frame, within that item, at that frame (FCPXML); a sequence marker over its frames
+// (XMEML).
+QStringList markersFaults(const QByteArray &body, const QList<BeatFrames> &beats, const Uploaded &uploaded)
+{
+    const SequenceClock &clock = uploaded.clock;
+    QStringList faults;
+    const QList<ReadElement> elements = readElements(body);
+    QHash<QString, qsizetype> beatOf;
+    for (qsizetype b = 0; b < beats.size(); ++b)
+        beatOf.insert(beats[b].marker, b);
+    QList<int> marked(beats.size(), 0);
+    if (uploaded.xmeml) {
+        for (qsizetype k = 0; k < elements.size(); ++k) {
+            if (elements[k].name != u"marker"_s)
+                continue;
+            const auto b = beatOf.constFind(childText(elements, k, u"comment"_s));
+            if (b == beatOf.cend())
+                continue; // the editor's own
+            ++marked[*b];
+            const qsizetype sequence = elements[k].parent;
+            if (elements[sequence].name != u"sequence"_s)
+                faults.append(u"beat %1's marker is not on the sequence"_s.arg(*b + 1));
+            const qint64 in = childText(elements, k, u"in"_s).toLongLong();
+            const qint64 out = childText(elements, k, u"out"_s).toLongLong();
+            if (in != beats[*b].from || out != beats[*b].to)
+                faults.append(u"beat %1 marked %2-%3, its frames %4-%5"_s.arg(*b + 1)
+                                  .arg(in)
+                                  .arg(out)
+                                  .arg(beats[*b].from)
+                                  .arg(beats[*b].to));
+        }
+    } else {
+        // The primary storyline's items, by their frames on the sequence.
+        struct Item
+        {
+            qsizetype element;
+            qint64 from;
+            qint64 to;
+        };
+        QList<Item> items;
+        QHash<QString, QString> assetStarts;
+        for (const ReadElement &element : elements)
+            if (element.name == u"asset"_s)
+                assetStarts.insert(element.attribute(u"id"_s), element.attribute(u"start"_s));
+        for (qsizetype k = 0; k < elements.size(); ++k) {
+            const qsizetype spine = elements[k].parent;
+            if (spine < 0 || elements[spine].name != u"spine"_s || elements[spine].parent < 0 ||
+                elements[elements[spine].parent].name != u"sequence"_s ||
+                elements[elements[elements[spine].parent].parent].name != u"project"_s ||
+                elements[k].name == u"transition"_s)
+                continue;
+            const auto offset = clock.framesOf(elements[k].attribute(u"offset"_s));
+            // An audition's marker goes on its active pick.
+            const qsizetype item = elements[k].name == u"audition"_s ? elements[k].children.value(0, -1) : k;
+            const auto duration =
+                item < 0 ? std::nullopt : clock.framesOf(elements[item].attribute(u"duration"_s));
+            if (!offset || !duration) {
+                faults.append(u"an item of the storyline off the frames: "_s + elements[k].name);
+                continue;
+            }
+            items.append({item, *offset - clock.start, *offset - clock.start + *duration});
+        }
+        for (qsizetype k = 0; k < elements.size(); ++k) {
+            if (elements[k].name != u"marker"_s)
+                continue;
+            const auto b = beatOf.constFind(elements[k].attribute(u"value"_s));
+            if (b == beatOf.cend())
+                continue;
+            ++marked[*b];
+            const BeatFrames &beat = beats[*b];
+            const auto item = std::ranges::find(items, elements[k].parent, &Item::element);
+            const auto under = std::ranges::find_if(
+                items, [&](const Item &each) { return each.from <= beat.from && beat.from < each.to; });
+            if (item == items.end()) {
+                faults.append(u"beat %1's marker on a %2 off the primary storyline"_s.arg(*b + 1).arg(
+                    elements[elements[k].parent].name));
+                continue;
+            }
+            if (item != under)
+                faults.append(u"beat %1 (frame %2) marked on the item of frames %3-%4"_s.arg(*b + 1)
+                                  .arg(beat.from)
+                                  .arg(item->from)
+                                  .arg(item->to));
+            const ReadElement &clip = elements[item->element];
+            QString start = clip.attribute(u"start"_s);
+            if (start.isEmpty())
+                start = clip.name == u"asset-clip"_s ? assetStarts.value(clip.attribute(u"ref"_s)) : u"0s"_s;
+            const auto into =
+                clock.framesBetween(start.isEmpty() ? u"0s"_s : start, elements[k].attribute(u"start"_s));
+            if (!into || item->from + *into != beat.from)
+                faults.append(
+                    u"beat %1 (frame %2) marked at %3 of a clip that starts at %4 on frame %5"_s.arg(*b + 1)
+                        .arg(beat.from)
+                        .arg(elements[k].attribute(u"start"_s), start)
+                        .arg(item->from));
+        }
+    }
+    for (qsizetype b = 0; b < beats.size(); ++b)
+        if (marked[b] != 1)
+            faults.append(u"beat %1 has %2 markers"_s.arg(b + 1).arg(marked[b]));
+    return faults;
+}
+
+// Where a clip of a story's Final Cut timeline starts on its sequence: on the spine by its offset,
+// connected by its offset in its parent's own time.
+std::optional<qint64> storyPosition(const QList<ReadElement> &elements, qsizetype k,
+                                    const SequenceClock &clock)
+{
+    const qsizetype parent = elements[k].parent;
+    if (parent < 0)
+        return std::nullopt;
+    if (elements[parent].name == u"spine"_s && elements[parent].parent >= 0 &&
+        elements[elements[parent].parent].name == u"sequence"_s)
+        return clock.framesOf(elements[k].attribute(u"offset"_s)).transform([&](qint64 at) {
+            return at - clock.start;
+        });
+    if (!elements[parent].attributes.hasAttribute(u"offset"_s))
+        return std::nullopt;
+    const auto origin = storyPosition(elements, parent, clock);
+    QString start = elements[parent].attribute(u"start"_s);
+    const auto into =
+        clock.framesBetween(start.isEmpty() ? u"0s"_s : start, elements[k].attribute(u"offset"_s));
+    if (!origin || !into)
+        return std::nullopt;
+    return *origin + *into;
+}
+
+// A piece of sound of a story timeline at `story` frames of its sequence, playing `medium` from
+// `into` frames of it (from its first sample): a fault unless the editor plays that there.
+std::optional<QString> pieceFault(const test::EditorPlays &plays, const SequenceClock &clock,
+                                  const StoryCut &cut, qint64 story, const QString &medium, double into)
+{
+    const auto mix = cut.mixFrame(story);
+    if (!mix)
+        return u"a piece of %1 at frame %2 of the story, past the beats' sound"_s.arg(medium).arg(story);
+    if (!soundedAt(plays, clock, medium, *mix, std::llround(into)).isEmpty())
+        return std::nullopt;
+    return u"the piece at frame %1 of the story (%2 of the sequence) plays %3 frame %4 where the editor plays %5"_s
+        .arg(story)
+        .arg(*mix)
+        .arg(medium)
+        .arg(into, 0, 'f', 2)
+        .arg(playedThere(plays, clock, *mix));
+}
+
+// The story's Final Cut timeline: the first piece of every beat on the medium and at the frame the
+// editor plays at the beat's first sounding frame, the medium's own timecode kept. Where the
+// beats open on the story's sequence goes to `offsets`.
+QStringList storyFcpxmlFaults(const QByteArray &body, const QList<BeatFrames> &beats,
+                              const Uploaded &uploaded, const test::EditorPlays &plays,
+                              QList<qint64> &offsets)
+{
+    const SequenceClock &clock = uploaded.clock;
+    QStringList faults;
+    const QList<ReadElement> elements = readElements(body);
+    QHash<QString, qsizetype> assets;
+    for (qsizetype k = 0; k < elements.size(); ++k) {
+        if (elements[k].name == u"asset"_s)
+            assets.insert(elements[k].attribute(u"id"_s), k);
+        if (elements[k].name == u"sequence"_s &&
+            clock.framesOf(elements[k].attribute(u"tcStart"_s)) != clock.start)
+            faults.append(u"the story starts at "_s + elements[k].attribute(u"tcStart"_s));
+    }
+    QList<qsizetype> heardBeats;
+    for (qsizetype b = 0; b < beats.size(); ++b)
+        if (!beats[b].sounding.isEmpty())
+            heardBeats.append(b);
+    // A piece of a medium: where it plays on the story's sequence, what it plays of its medium.
+    const auto check = [&](qsizetype clip, const BeatFrames &beat, QStringList &misses) {
+        const ReadElement &element = elements[clip];
+        const qsizetype asset = assets.value(element.attribute(u"ref"_s), -1);
+        if (asset < 0)
+            return false;
+        const qsizetype rep = childNamed(elements, asset, u"media-rep"_s);
+        const QString file = rep < 0 ? QString() : fileNameOf(elements[rep].attribute(u"src"_s));
+        const Medium medium = uploaded.ofFile(file);
+        const auto start = rationalSeconds(element.attribute(u"start"_s));
+        if (!start)
+            return false;
+        const double into = (*start - medium.start) * clock.rate();
+        if (soundedAt(plays, clock, file, beat.firstSounding(), std::llround(into)).isEmpty()) {
+            misses.append(u"%1 frame %2"_s.arg(file).arg(into, 0, 'f', 2));
+            return false;
+        }
+        if (!medium.startText.isEmpty() && !sameTime(elements[asset].attribute(u"start"_s), medium.startText))
+            faults.append(u"%1 starts at %2, its medium at %3"_s.arg(
+                file, elements[asset].attribute(u"start"_s), medium.startText));
+        if (uploaded.xmeml &&
+            std::abs(rationalSeconds(elements[asset].attribute(u"start"_s)).value_or(-1) - medium.start) *
+                    clock.rate() >
+                0.5)
+            faults.append(
+                u"%1 starts at %2, its medium at %3 s"_s.arg(file, elements[asset].attribute(u"start"_s))
+                    .arg(medium.start));
+        if (clock.countsDropFrame() &&
+            element.attribute(u"tcFormat"_s) != (uploaded.countsDropFrame(medium) ? u"DF"_s : u"NDF"_s))
+            faults.append(u"%1 counted %2"_s.arg(file, element.attribute(u"tcFormat"_s)));
+        return true;
+    };
+    for (qsizetype k = 0; k < elements.size(); ++k) {
+        if (elements[k].name != u"asset-clip"_s || childNamed(elements, k, u"marker"_s) < 0)
+            continue;
+        if (offsets.size() >= heardBeats.size()) {
+            faults.append(u"a marked piece past the beats"_s);
+            break;
+        }
+        const BeatFrames &beat = beats[heardBeats[offsets.size()]];
+        const auto offset = clock.framesOf(elements[k].attribute(u"offset"_s));
+        if (!offset) {
+            faults.append(u"beat %1 opens off the frames at %2"_s.arg(heardBeats[offsets.size()] + 1)
+                              .arg(elements[k].attribute(u"offset"_s)));
+            offsets.append(0);
+            continue;
+        }
+        offsets.append(*offset - clock.start);
+        // The piece itself, or, under a picture of another medium, the sound connected to it there.
+        QStringList misses;
+        bool played = check(k, beat, misses);
+        const auto parentStart = clock.framesOf(elements[k].attribute(u"start"_s));
+        for (const qsizetype child : elements[k].children) {
+            if (played || elements[child].name != u"asset-clip"_s || !parentStart)
+                continue;
+            const auto childOffset = clock.framesOf(elements[child].attribute(u"offset"_s));
+            if (childOffset && *childOffset == *parentStart)
+                played = check(child, beat, misses);
+        }
+        if (!played)
+            faults.append(
+                u"beat %1 opens on %2 where the editor plays %3"_s.arg(heardBeats[offsets.size() - 1] + 1)
+                    .arg(misses.join(u", "_s), playedThere(plays, clock, beat.firstSounding())));
+    }
+    if (offsets.size() != heardBeats.size())
+        faults.append(u"%1 beats open a piece of %2 heard"_s.arg(offsets.size()).arg(heardBeats.size()));
+    // Every piece of sound plays what the editor plays at the frame of the sequence it stands for.
+    const StoryCut cut(beats);
+    for (qsizetype k = 0; k < elements.size(); ++k) {
+        const ReadElement &element = elements[k];
+        const qsizetype asset = assets.value(element.attribute(u"ref"_s), -1);
+        if (element.name != u"asset-clip"_s || asset < 0 ||
+            elements[asset].attribute(u"hasAudio"_s) != u"1"_s ||
+            element.attribute(u"srcEnable"_s) == u"video"_s)
+            continue;
+        const qsizetype rep = childNamed(elements, asset, u"media-rep"_s);
+        const QString file = rep < 0 ? QString() : fileNameOf(elements[rep].attribute(u"src"_s));
+        const auto story = storyPosition(elements, k, clock);
+        const auto start = rationalSeconds(element.attribute(u"start"_s));
+        const auto origin = rationalSeconds(elements[asset].attribute(u"start"_s));
+        if (!story || !start || !origin) {
+            faults.append(u"a piece of %1 off the frames"_s.arg(file));
+            continue;
+        }
+        if (const auto fault = pieceFault(plays, clock, cut, *story, file, (*start - *origin) * clock.rate()))
+            faults.append(*fault);
+    }
+    return faults;
+}
+
+// The same story in XMEML: at each beat's opening frame a marked clip item of the medium the editor
+// plays, from its frame, the medium's own timecode written with its file.
+QStringList storyXmemlFaults(const QByteArray &body, const QList<BeatFrames> &beats, const Uploaded &uploaded,
+                             const test::EditorPlays &plays, const QList<qint64> &offsets)
+{
+    const SequenceClock &clock = uploaded.clock;
+    QStringList faults;
+    const QList<ReadElement> elements = readElements(body);
+    QHash<QString, qsizetype> files;
+    for (qsizetype k = 0; k < elements.size(); ++k) {
+        if (elements[k].name == u"file"_s && childNamed(elements, k, u"name"_s) >= 0)
+            files.insert(elements[k].attribute(u"id"_s), k);
+        if (elements[k].name == u"timecode"_s && elements[elements[k].parent].name == u"sequence"_s) {
+            const QString expected = SequenceTimecode::text(
+                SequenceTimecode::labelOf(clock.start, clock.base, clock.dropFrame), clock.dropFrame);
+            const QString written = childText(elements, k, u"string"_s);
+            if (childText(elements, k, u"frame"_s).toLongLong() != clock.start ||
+                written != (clock.dropFrame ? QString(expected).replace(u':', u';') : expected))
+                faults.append(
+                    u"the story starts at %1 (%2)"_s.arg(written, childText(elements, k, u"frame"_s)));
+        }
+    }
+    qsizetype opened = 0;
+    for (qsizetype b = 0; b < beats.size(); ++b) {
+        if (beats[b].sounding.isEmpty())
+            continue;
+        if (opened >= offsets.size())
+            break;
+        const qint64 offset = offsets[opened++];
+        const qint64 at = beats[b].firstSounding();
+        QStringList seen;
+        bool played = false;
+        for (qsizetype k = 0; k < elements.size() && !played; ++k) {
+            if (elements[k].name != u"clipitem"_s || childNamed(elements, k, u"marker"_s) < 0 ||
+                childText(elements, k, u"start"_s).toLongLong() != offset)
+                continue;
+            const qsizetype file =
+                files.value(elements[childNamed(elements, k, u"file"_s)].attribute(u"id"_s), -1);
+            if (file < 0)
+                continue;
+            const QString path = childText(elements, file, u"pathurl"_s);
+            const QString name = path.isEmpty() ? childText(elements, file, u"name"_s) : fileNameOf(path);
+            const Medium medium = uploaded.ofFile(name);
+            const qint64 in = childText(elements, k, u"in"_s).toLongLong();
+            seen.append(u"%1 frame %2"_s.arg(name).arg(in));
+            if (soundedAt(plays, clock, name, at, in).isEmpty())
+                continue;
+            played = true;
+            const qsizetype timecode = childNamed(elements, file, u"timecode"_s);
+            if (medium.start != 0 && timecode < 0) {
+                faults.append(name + u": its own timecode is not written"_s);
+                continue;
+            }
+            if (timecode < 0)
+                continue;
+            const qsizetype rate = childNamed(elements, timecode, u"rate"_s);
+            const double base = rate < 0 ? clock.base : childText(elements, rate, u"timebase"_s).toDouble();
+            const bool ntsc = rate >= 0 && childText(elements, rate, u"ntsc"_s) == u"TRUE"_s;
+            const double frames = childText(elements, timecode, u"frame"_s).toDouble();
+            if (std::abs(frames - medium.start * (ntsc ? base * 1000 / 1001 : base)) > 0.5)
+                faults.append(u"%1's timecode at frame %2, its medium at %3 s"_s.arg(name).arg(frames).arg(
+                    medium.start));
+            if (clock.countsDropFrame() && (childText(elements, timecode, u"displayformat"_s) == u"DF"_s) !=
+                                               uploaded.countsDropFrame(medium))
+                faults.append(u"%1's timecode counted %2"_s.arg(
+                    name, childText(elements, timecode, u"displayformat"_s)));
+        }
+        if (!played)
+            faults.append(u"beat %1 opens on %2 where the editor plays %3"_s.arg(b + 1).arg(
+                seen.isEmpty() ? u"no marked clip item"_s : seen.join(u", "_s),
+                playedThere(plays, clock, at)));
+    }
+    // Every clip item of sound plays what the editor plays at the frame of the sequence it stands for.
+    const StoryCut cut(beats);
+    for (qsizetype k = 0; k < elements.size(); ++k) {
+        const qsizetype track = elements[k].parent;
+        if (elements[k].name != u"clipitem"_s || track < 0 || elements[track].name != u"track"_s ||
+            elements[elements[track].parent].name != u"audio"_s ||
+            childText(elements, k, u"enabled"_s) == u"FALSE"_s ||
+            childText(elements, track, u"enabled"_s) == u"FALSE"_s)
+            continue;
+        const qsizetype fileElement = childNamed(elements, k, u"file"_s);
+        const qsizetype file =
+            fileElement < 0 ? -1 : files.value(elements[fileElement].attribute(u"id"_s), -1);
+        const qint64 start = childText(elements, k, u"start"_s).toLongLong();
+        if (file < 0 || start < 0)
+            continue;
+        const QString path = childText(elements, file, u"pathurl"_s);
+        const QString name = path.isEmpty() ? childText(elements, file, u"name"_s) : fileNameOf(path);
+        if (const auto fault =
+                pieceFault(plays, clock, cut, start, name, childText(elements, k, u"in"_s).toDouble()))
+            faults.append(*fault);
+    }
+    return faults;
+}
+
+// Captions on the story's own cut: each beat's from its first piece, as long as it sounds.
+QStringList srtFaults(const QByteArray &body, const QList<BeatFrames> &beats, const SequenceClock &clock,
+                      const QList<qint64> &offsets)
+{
+    QStringList faults;
+    const QStringList cues = QString::fromUtf8(body).split(u"\n\n"_s, Qt::SkipEmptyParts);
+    const auto frameOf = [&](const QString &text) -> std::optional<qint64> {
+        static const QRegularExpression form(u"^(\\d\\d):(\\d\\d):(\\d\\d),(\\d\\d\\d)$"_s);
+        const auto match = form.match(text);
+        if (!match.hasMatch())
+            return std::nullopt;
+        const qint64 ms = ((match.captured(1).toLongLong() * 60 + match.captured(2).toLongLong()) * 60 +
+                           match.captured(3).toLongLong()) *
+                              1000 +
+                          match.captured(4).toLongLong();
+        // To the millisecond: within half a millisecond of the frame's time.
+        const double frames = double(ms) / 1000 * clock.rate();
+        if (std::abs(frames - std::round(frames)) * 1000 / clock.rate() > 0.5)
+            return std::nullopt;
+        return std::llround(frames) - clock.start;
+    };
+    qsizetype cue = 0;
+    for (qsizetype b = 0; b < beats.size(); ++b) {
+        if (beats[b].sounding.isEmpty())
+            continue;
+        if (cue >= cues.size() || cue >= offsets.size()) {
+            faults.append(u"no caption for beat %1"_s.arg(b + 1));
+            break;
+        }
+        const QStringList lines = cues[cue].split(u'\n');
+        const QStringList times = lines.value(1).split(u" --> "_s);
+        const auto from = frameOf(times.value(0));
+        const auto to = frameOf(times.value(1));
+        if (!from || !to || *from != offsets[cue] || *to - *from != beats[b].soundingLength())
+            faults.append(u"beat %1's caption %2, its cut from frame %3 for %4"_s.arg(b + 1)
+                              .arg(lines.value(1))
+                              .arg(offsets[cue])
+                              .arg(beats[b].soundingLength()));
+        ++cue;
+    }
+    if (cue != cues.size())
+        faults.append(u"%1 captions for %2 beats heard"_s.arg(cues.size()).arg(cue));
+    return faults;
+}
+
+// Rows whose side files show a limit worked on apart: the fixture, the file, why.
+struct KnownLimit
+{
+    const char *fixture;
+    const char *file;
+    const char *reason;
+};
+constexpr KnownLimit knownLimits[] = {
+    // The first clip is conformed (25 fps media at 24) and plays to its medium's last frame; the
+    // story's cut stops a frame short of it, counting what is left of the medium in whole frames
+    // of the sequence before dividing by the speed, while the edit list keeps the frame.
+    // Every later piece of the story stands a frame early for it.
+    {"conform-rate.fcpxml", "fcpxml", "A retimed piece that reaches its medium's end is cut a frame short"},
+    {"conform-rate.fcpxml", "xmeml", "A retimed piece that reaches its medium's end is cut a frame short"},
+    {"conform-rate.fcpxml", "srt", "A retimed piece that reaches its medium's end is cut a frame short"},
+};
+
+} // namespace
+
+class DevCloudTimelineSideFilesTest : public DevCloudTimelineExportFixture
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() { startCloud(); }
+
+    void everySideFileNamesTheFramesTheEditorPlays_data()
+    {
+        QTest::addColumn<test::EditorPlays>("plays");
+        for (const test::EditorPlays &plays : test::editorPlays())
+            QTest::newRow(qPrintable(plays.fixture)) << plays;
+    }
+
+    // A story of every structure, its exports and side files read back at the sequence's frames:
+    // the edit list's record times in the sequence's timecode and its source times in the medium's,
+    // each event on a frame the editor sounds and as long in its source as on the record; every
+    // title, marker and text line at its beat's frames; both story timelines opening each beat on
+    // the medium and frame the editor plays there; captions on the story's cut.
+    void everySideFileNamesTheFramesTheEditorPlays()
+    {
+        QFETCH(test::EditorPlays, plays);
+        StructureExport saved;
+        uploadStructure(plays, saved, cutTranscript(plays));
+        if (QTest::currentTestFailed())
+            return;
+        QFile original(test::editorPlaysPath(plays));
+        QVERIFY(original.open(QIODevice::ReadOnly));
+        const auto uploaded = readUploaded(plays, original.readAll());
+        QVERIFY(uploaded);
+        const SequenceClock &clock = uploaded->clock;
+        const QList<BeatFrames> beats = beatFrames(saved.beats, plays, clock);
+
+        const QString rate = u"fps=%1"_s.arg(clock.rate(), 0, 'g', 12);
+        const QString storyQuery = rate + u"&story_id="_s + saved.detail[u"id"_s].toString();
+        const QString narrativeQuery = storyQuery + u"&buffer=0.0&xml_file_id="_s + xmlId_;
+        const auto fetch = [&](const QString &path, const QString &query) {
+            const HttpResult reply = get(path, query);
+            [&] { QVERIFY2(reply.status == 200, qPrintable(path + u' ' + QString::number(reply.status))); }();
+            return reply.body;
+        };
+        const QByteArray edl = fetch(u"/export/markers"_s, storyQuery + u"&format=edl"_s);
+        const QByteArray titles = fetch(u"/export/markers"_s, storyQuery + u"&format=fcpx-titles"_s);
+        const QByteArray text = fetch(u"/export/markers"_s, storyQuery + u"&format=text"_s);
+        const QByteArray srt = fetch(u"/export/markers"_s, storyQuery + u"&format=srt&buffer=0.0"_s);
+        const QByteArray annotated = fetch(u"/export/annotated-xml"_s, rate + u"&xml_file_id="_s + xmlId_);
+        // The story's timelines name their media as the client finds them again.
+        const auto fcpxml = TimelineLocatorRederiver::rehydrateLocators(
+            fetch(u"/export/narrative-fcpxml"_s, narrativeQuery), saved.sanitized->locatorByAssetID);
+        const auto xmeml = TimelineLocatorRederiver::rehydrateLocators(
+            fetch(u"/export/narrative-xml"_s, narrativeQuery + u"&nle_target=premiere"_s),
+            saved.sanitized->locatorByAssetID);
+        if (QTest::currentTestFailed())
+            return;
+        QVERIFY(fcpxml && xmeml);
+
+        const auto report = [&](const char *file, const QStringList &faults) {
+            for (const KnownLimit &limit : knownLimits)
+                if (plays.fixture == QLatin1String(limit.fixture) && qstrcmp(file, limit.file) == 0)
+                    QEXPECT_FAIL("", limit.reason, Continue);
+            QVERIFY2(faults.isEmpty(),
+                     qPrintable(QString::fromLatin1(file) + u":\n  "_s + faults.join(u"\n  "_s)));
+        };
+        report("edl", edlFaults(edl, beats, *uploaded, plays));
+        report("titles", titlesFaults(titles, beats, clock));
+        report("text", textFaults(text, beats, clock));
+        report("markers", markersFaults(annotated, beats, *uploaded));
+        QList<qint64> offsets;
+        report("fcpxml", storyFcpxmlFaults(*fcpxml, beats, *uploaded, plays, offsets));
+        report("xmeml", storyXmemlFaults(*xmeml, beats, *uploaded, plays, offsets));
+        report("srt", srtFaults(srt, beats, clock, offsets));
+    }
+};
+
+TAVLIN_TEST(DevCloudTimelineSideFilesTest)
+
+} // namespace dev_cloud_timeline_export_test
+
+#include "DevCloudTimelineSideFilesTest.moc"

@@ -1,0 +1,218 @@
+#include "SideFileFrames.h"
+
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QRegularExpression>
+#include <QUrl>
+
+#include <algorithm>
+
+namespace dev_cloud_timeline_export_test::side_files {
+
+QList<Span> merged(QList<Span> spans)
+{
+    std::ranges::sort(spans);
+    QList<Span> out;
+    for (const Span &span : spans) {
+        if (span.second <= span.first)
+            continue;
+        if (!out.isEmpty() && span.first <= out.last().second)
+            out.last().second = std::max(out.last().second, span.second);
+        else
+            out.append(span);
+    }
+    return out;
+}
+
+QString spansText(const QList<Span> &spans)
+{
+    QStringList parts;
+    for (const auto &[from, to] : spans)
+        parts.append(u"%1-%2"_s.arg(from).arg(to));
+    return parts.join(u' ');
+}
+
+std::optional<std::pair<qint64, qint64>> exactTime(QStringView text)
+{
+    static const QRegularExpression rational(u"^(-?\\d+)(?:/(\\d+))?s$"_s);
+    const auto match = rational.match(text.toString());
+    if (!match.hasMatch())
+        return std::nullopt;
+    const qint64 den = match.captured(2).isEmpty() ? 1 : match.captured(2).toLongLong();
+    if (den == 0)
+        return std::nullopt;
+    return std::pair{match.captured(1).toLongLong(), den};
+}
+
+bool sameTime(QStringView a, QStringView b)
+{
+    const auto x = exactTime(a);
+    const auto y = exactTime(b);
+    return x && y && __int128(x->first) * y->second == __int128(y->first) * x->second;
+}
+
+QString fileNameOf(const QString &url)
+{
+    return QFileInfo(QUrl(url).path()).fileName();
+}
+
+std::optional<Uploaded> readUploaded(const test::EditorPlays &plays, const QByteArray &document)
+{
+    const QList<ReadElement> elements = readElements(document);
+    Uploaded uploaded;
+    uploaded.clock.base = plays.timebase;
+    uploaded.clock.ntsc = plays.ntsc;
+    uploaded.xmeml = !plays.fixture.endsWith(u".fcpxml"_s);
+    bool found = false;
+    if (!uploaded.xmeml) {
+        QHash<QString, QString> dropFormats; // by asset id: the counting of the first clip of it
+        for (const ReadElement &element : elements)
+            if (const QString ref = element.attribute(u"ref"_s);
+                !ref.isEmpty() && element.attributes.hasAttribute(u"tcFormat"_s) &&
+                !dropFormats.contains(ref))
+                dropFormats.insert(ref, element.attribute(u"tcFormat"_s));
+        for (qsizetype k = 0; k < elements.size(); ++k) {
+            const ReadElement &element = elements[k];
+            if (element.name == u"sequence"_s && element.parent >= 0 &&
+                elements[element.parent].name == u"project"_s) {
+                const auto start = uploaded.clock.framesOf(element.attribute(u"tcStart"_s));
+                if (!start)
+                    return std::nullopt;
+                uploaded.clock.start = *start;
+                uploaded.clock.dropFrame = element.attribute(u"tcFormat"_s) == u"DF"_s;
+                found = true;
+            } else if (element.name == u"asset"_s) {
+                Medium medium;
+                const qsizetype rep = childNamed(elements, k, u"media-rep"_s);
+                // An older asset names its file itself.
+                medium.file =
+                    fileNameOf(rep < 0 ? element.attribute(u"src"_s) : elements[rep].attribute(u"src"_s));
+                if (medium.file.isEmpty())
+                    medium.file = element.attribute(u"name"_s);
+                medium.startText = element.attribute(u"start"_s);
+                medium.start = rationalSeconds(medium.startText).value_or(0);
+                if (const QString format = dropFormats.value(element.attribute(u"id"_s)); !format.isEmpty())
+                    medium.dropFrame = format == u"DF"_s;
+                uploaded.media.insert(element.attribute(u"name"_s), medium);
+            }
+        }
+        return found ? std::optional(uploaded) : std::nullopt;
+    }
+    for (qsizetype k = 0; k < elements.size(); ++k) {
+        const ReadElement &element = elements[k];
+        if (element.name == u"sequence"_s && childText(elements, k, u"name"_s) == plays.sequenceName) {
+            const qsizetype timecode = childNamed(elements, k, u"timecode"_s);
+            if (timecode < 0)
+                return std::nullopt;
+            uploaded.clock.start = childText(elements, timecode, u"frame"_s).toLongLong();
+            uploaded.clock.dropFrame = childText(elements, timecode, u"displayformat"_s) == u"DF"_s;
+            found = true;
+        } else if (element.name == u"file"_s && childNamed(elements, k, u"name"_s) >= 0) {
+            Medium medium;
+            const QString path = childText(elements, k, u"pathurl"_s);
+            medium.file = path.isEmpty() ? childText(elements, k, u"name"_s) : fileNameOf(path);
+            if (const qsizetype timecode = childNamed(elements, k, u"timecode"_s); timecode >= 0) {
+                const qsizetype rate = childNamed(elements, timecode, u"rate"_s);
+                const double base =
+                    rate < 0 ? plays.timebase : childText(elements, rate, u"timebase"_s).toDouble();
+                const bool ntsc = rate >= 0 && childText(elements, rate, u"ntsc"_s) == u"TRUE"_s;
+                medium.start =
+                    childText(elements, timecode, u"frame"_s).toDouble() / (ntsc ? base * 1000 / 1001 : base);
+                medium.dropFrame = childText(elements, timecode, u"displayformat"_s) == u"DF"_s;
+            }
+            uploaded.media.insert(childText(elements, k, u"name"_s), medium);
+        }
+    }
+    return found ? std::optional(uploaded) : std::nullopt;
+}
+
+QList<BeatFrames> beatFrames(const QJsonArray &beats, const test::EditorPlays &plays,
+                             const SequenceClock &clock)
+{
+    QList<BeatFrames> out;
+    for (const auto &value : beats) {
+        const QJsonObject beat = value.toObject();
+        BeatFrames frames{clock.frames(beat[u"start_time"_s].toDouble()),
+                          clock.frames(beat[u"end_time"_s].toDouble()),
+                          beat[u"text"_s].toString().simplified(),
+                          {}};
+        if (const QString speaker = beat[u"speaker"_s].toString(); !speaker.isEmpty())
+            frames.marker = speaker + u": "_s + frames.marker;
+        QList<Span> sounding;
+        for (const test::PlayedStretch &stretch : plays.heard)
+            sounding.append({std::max(frames.from, clock.frames(stretch.at)),
+                             std::min(frames.to, clock.frames(stretch.end))});
+        frames.sounding = merged(sounding);
+        out.append(frames);
+    }
+    return out;
+}
+
+QSet<int> soundedAt(const test::EditorPlays &plays, const SequenceClock &clock, const QString &medium,
+                    qint64 frame, qint64 mediumFrame)
+{
+    QSet<int> channels;
+    for (const test::PlayedStretch &stretch : plays.heard) {
+        const qint64 at = clock.frames(stretch.at);
+        if (stretch.medium != medium || frame < at || frame >= clock.frames(stretch.end))
+            continue;
+        const double played = stretch.in * clock.rate() + double(frame - at) * stretch.speed;
+        // A medium at another rate may stand half way between two frames of the sequence.
+        if (std::abs(played - double(mediumFrame)) <= (stretch.speed == 1 ? 0.5 + 1e-6 : 1.0))
+            channels.insert(stretch.channel);
+    }
+    return channels;
+}
+
+QString playedThere(const test::EditorPlays &plays, const SequenceClock &clock, qint64 frame)
+{
+    QStringList played;
+    for (const test::PlayedStretch &stretch : plays.heard) {
+        const qint64 at = clock.frames(stretch.at);
+        if (frame >= at && frame < clock.frames(stretch.end))
+            played.append(
+                u"%1 frame %2"_s.arg(stretch.medium)
+                    .arg(stretch.in * clock.rate() + double(frame - at) * stretch.speed, 0, 'f', 2));
+    }
+    return played.isEmpty() ? u"nothing"_s : played.join(u", "_s);
+}
+
+QByteArray cutTranscript(const test::EditorPlays &plays)
+{
+    QList<double> bounds{0, plays.durationSeconds};
+    for (const test::PlayedStretch &stretch : plays.heard)
+        for (const double cut : {stretch.at, stretch.end})
+            if (cut > 0 && cut < plays.durationSeconds)
+                bounds.append(cut);
+    std::ranges::sort(bounds);
+    // Half way between two cuts too, a third of a frame off the grid.
+    const qsizetype cuts = bounds.size();
+    for (qsizetype k = 0; k + 1 < cuts; ++k)
+        if (bounds[k + 1] - bounds[k] > 2)
+            bounds.append((bounds[k] + bounds[k + 1]) / 2 + 0.013);
+    std::ranges::sort(bounds);
+    bounds.erase(
+        std::unique(bounds.begin(), bounds.end(), [](double a, double b) { return std::abs(a - b) < 0.3; }),
+        bounds.end());
+    bounds.last() = plays.durationSeconds;
+    QJsonArray segments;
+    for (qsizetype k = 0; k + 1 < bounds.size();) {
+        // Every third segment runs on over the next cut.
+        const qsizetype to = std::min(bounds.size() - 1, k + (segments.size() % 3 == 2 ? 2 : 1));
+        // Every other one ends short of its cut, the others on it.
+        const double end =
+            bounds[to] - (segments.size() % 2 ? 0 : std::min(0.1, (bounds[to] - bounds[k]) / 4));
+        segments.append(
+            QJsonObject{{u"start_time"_s, bounds[k]},
+                        {u"end_time"_s, end},
+                        {u"text"_s, u"Line %1 of the interview, about the harbour in winter number %2."_s
+                                        .arg(segments.size() + 1)
+                                        .arg(1950 + segments.size())},
+                        {u"speaker"_s, segments.size() % 2 ? u"Host"_s : u"Guest"_s}});
+        k = to;
+    }
+    return QJsonDocument(segments).toJson(QJsonDocument::Compact);
+}
+
+} // namespace dev_cloud_timeline_export_test::side_files

@@ -1,0 +1,196 @@
+// What the checks of a story's side files read: the uploaded sequence's frames and timecode, its
+// media, and what the editor plays at a frame of it.
+#pragma once
+
+#include "DevCloudTimelineExportFixture.h"
+#include "content/SequenceTimecode.h"
+#include "support/EditorPlays.h"
+
+#include <QByteArray>
+#include <QHash>
+#include <QJsonArray>
+#include <QList>
+#include <QRegularExpression>
+#include <QSet>
+#include <QString>
+
+#include <cmath>
+#include <optional>
+#include <utility>
+
+namespace dev_cloud_timeline_export_test::side_files {
+
+using Span = std::pair<qint64, qint64>; // frames of the sequence, [from, to)
+
+// The spans, joined where they meet or overlap, in time order.
+QList<Span> merged(QList<Span> spans);
+
+QString spansText(const QList<Span> &spans);
+
+// A FCPXML time exactly ("1001/30000s", "3600s"): numerator and denominator of seconds.
+std::optional<std::pair<qint64, qint64>> exactTime(QStringView text);
+
+bool sameTime(QStringView a, QStringView b);
+
+// The frames and timecode of the uploaded sequence.
+struct SequenceClock
+{
+    qint64 base = 25;
+    bool ntsc = false;
+    bool dropFrame = false;
+    qint64 start = 0; // the first frame's timecode as a frame count
+
+    double rate() const { return ntsc ? double(base) * 1000 / 1001 : double(base); }
+    qint64 frames(double seconds) const { return std::llround(seconds * rate()); }
+    bool countsDropFrame() const { return ntsc && (base == 30 || base == 60); }
+    // A time in whole frames; nothing when it falls between two.
+    std::optional<qint64> framesOf(QStringView text) const
+    {
+        const auto time = exactTime(text);
+        if (!time)
+            return std::nullopt;
+        const __int128 scaled = __int128(time->first) * base * (ntsc ? 1000 : 1);
+        const __int128 per = __int128(time->second) * (ntsc ? 1001 : 1);
+        if (scaled % per != 0)
+            return std::nullopt;
+        return qint64(scaled / per);
+    }
+    // The whole frames from one time to a later one, which may both lie off the grid (the own
+    // time of a clip of another rate).
+    std::optional<qint64> framesBetween(QStringView from, QStringView to) const
+    {
+        const auto a = exactTime(from);
+        const auto b = exactTime(to);
+        if (!a || !b)
+            return std::nullopt;
+        const __int128 scaled =
+            (__int128(b->first) * a->second - __int128(a->first) * b->second) * base * (ntsc ? 1000 : 1);
+        const __int128 per = __int128(a->second) * b->second * (ntsc ? 1001 : 1);
+        if (scaled % per != 0)
+            return std::nullopt;
+        return qint64(scaled / per);
+    }
+    QString label(qint64 frame, bool drop) const
+    {
+        return SequenceTimecode::text(SequenceTimecode::labelOf(frame, base, drop), drop);
+    }
+    // A label's frame count, counted as it says it is ("10:00:00;00" drop frame).
+    std::optional<std::pair<qint64, bool>> frameOf(const QString &label) const
+    {
+        static const QRegularExpression form(u"^(\\d\\d):(\\d\\d):(\\d\\d)([:;])(\\d\\d)$"_s);
+        const auto match = form.match(label);
+        if (!match.hasMatch())
+            return std::nullopt;
+        const bool drop = match.captured(4) == u";"_s;
+        return std::pair{
+            SequenceTimecode::frameOf({match.captured(1).toLongLong(), match.captured(2).toLongLong(),
+                                       match.captured(3).toLongLong(), match.captured(5).toLongLong()},
+                                      base, drop),
+            drop};
+    }
+};
+
+// A medium as the uploaded timeline names it.
+struct Medium
+{
+    QString file;      // the file's name, as the table of what the editor plays names it
+    QString startText; // FCPXML: the asset's own start
+    double start = 0;  // seconds: where the medium's own time begins
+    std::optional<bool> dropFrame;
+};
+
+struct Uploaded
+{
+    SequenceClock clock;
+    QHash<QString, Medium> media; // by the name the timeline gives the medium
+    bool xmeml = false;
+
+    // The medium of a name, or one of that file name.
+    Medium medium(const QString &name) const { return media.value(name, Medium{name, {}, 0, {}}); }
+    bool countsDropFrame(const Medium &medium) const
+    {
+        return clock.countsDropFrame() && medium.dropFrame.value_or(clock.dropFrame);
+    }
+    qint64 startFrame(const Medium &medium) const { return clock.frames(medium.start); }
+    Medium ofFile(const QString &file) const
+    {
+        for (const Medium &medium : media)
+            if (medium.file == file)
+                return medium;
+        return Medium{file, {}, 0, {}};
+    }
+};
+
+QString fileNameOf(const QString &url);
+
+std::optional<Uploaded> readUploaded(const test::EditorPlays &plays, const QByteArray &document);
+
+// A beat of the story at the frames of the sequence, and the part of it the editor sounds.
+struct BeatFrames
+{
+    qint64 from = 0;
+    qint64 to = 0;
+    QString marker; // the text the exports mark it with
+    QList<Span> sounding;
+
+    qint64 firstSounding() const { return sounding.isEmpty() ? from : sounding.first().first; }
+    qint64 soundingLength() const
+    {
+        qint64 length = 0;
+        for (const auto &[a, b] : sounding)
+            length += b - a;
+        return length;
+    }
+};
+
+QList<BeatFrames> beatFrames(const QJsonArray &beats, const test::EditorPlays &plays,
+                             const SequenceClock &clock);
+
+// Whether the editor sounds `medium` at a frame of the sequence from `mediumFrame` of it (counted
+// from its first sample at the sequence's rate); the channels it sounds there when it does. A
+// retimed stretch rounds its frames one way or the other.
+QSet<int> soundedAt(const test::EditorPlays &plays, const SequenceClock &clock, const QString &medium,
+                    qint64 frame, qint64 mediumFrame);
+
+// What the editor plays at a frame, for the message of a fault.
+QString playedThere(const test::EditorPlays &plays, const SequenceClock &clock, qint64 frame);
+
+// The story's cut without head or tail: the sounding frames of each beat heard, one after the other
+// in the story's order.
+class StoryCut
+{
+public:
+    explicit StoryCut(const QList<BeatFrames> &beats)
+    {
+        qint64 story = 0;
+        for (const BeatFrames &beat : beats)
+            for (const auto &[from, to] : beat.sounding) {
+                m_pieces.append({story, from, to});
+                story += to - from;
+            }
+    }
+    // The frame of the sequence a frame of the story plays.
+    std::optional<qint64> mixFrame(qint64 story) const
+    {
+        for (const Piece &piece : m_pieces)
+            if (story >= piece.story && story < piece.story + piece.to - piece.from)
+                return piece.from + story - piece.story;
+        return std::nullopt;
+    }
+
+private:
+    struct Piece
+    {
+        qint64 story;
+        qint64 from;
+        qint64 to;
+    };
+    QList<Piece> m_pieces;
+};
+
+// A transcript of the structure's mix whose segments open on its cuts, between them and across
+// them: the beats of a story of it start where a rounding of seconds would lose a frame, on the
+// first frame of a clip and over two clips.
+QByteArray cutTranscript(const test::EditorPlays &plays);
+
+} // namespace dev_cloud_timeline_export_test::side_files
