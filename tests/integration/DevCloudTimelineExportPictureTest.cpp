@@ -195,6 +195,118 @@ private Q_SLOTS:
                                       u"1000..4000 from 9000, in 2000 out 0"_s}));
     }
 
+    // A beat over all of a storyline that fades in from nothing at its start and out to nothing at
+    // its end, and one over a compound whose own spine crossfades two voices: from either dialect
+    // each export keeps the transitions where the editor plays them, and played back the pieces
+    // fade from and to nothing, or sound on under the crossfade, frame for frame.
+    void fadesAndCompoundTransitionsPlayUnderTheExports_data()
+    {
+        QTest::addColumn<QString>("fixture");
+        QTest::addColumn<bool>("finalCut");
+        QTest::addColumn<QByteArray>("transcript");
+        QTest::addColumn<QStringList>("played");
+        const QByteArray whole =
+            R"([{"start_time":0.0,"end_time":10.0,"text":"The nets came in at dawn.","speaker":"Guest"}])";
+        const QStringList fades{u"0..6000 from 5000, in 1000 out 0"_s,
+                                u"6000..10000 from 12000, in 0 out 1000"_s};
+        const QByteArray compound =
+            R"([{"start_time":0.0,"end_time":7.0,"text":"The nets came in at dawn.","speaker":"Guest"}])";
+        const QStringList crossfaded{u"0..4000 from 6000, in 0 out 2000"_s,
+                                     u"2000..7000 from 9000, in 2000 out 0"_s};
+        for (const bool finalCut : {true, false}) {
+            const QString to = finalCut ? u" to fcpxml"_s : u" to xmeml"_s;
+            for (const QString &fixture : {u"fade-start.fcpxml"_s, u"fade-start.xml"_s})
+                QTest::newRow(qPrintable(fixture + to)) << fixture << finalCut << whole << fades;
+            QTest::newRow(qPrintable(u"compound-crossfade.fcpxml"_s + to))
+                << u"compound-crossfade.fcpxml"_s << finalCut << compound << crossfaded;
+        }
+    }
+
+    void fadesAndCompoundTransitionsPlayUnderTheExports()
+    {
+        QFETCH(QString, fixture);
+        QFETCH(bool, finalCut);
+        QFETCH(QByteArray, transcript);
+        QFETCH(QStringList, played);
+        uploadDocumentary(fixture, transcript);
+        if (QTest::currentTestFailed())
+            return;
+        const QString storyId = story()[u"id"_s].toString();
+        QVERIFY(!storyId.isEmpty());
+        const QString query = u"buffer=0&fps=25&story_id=%1&xml_file_id=%2"_s.arg(storyId, xmlId_);
+        const auto reply = finalCut ? get(u"/export/narrative-fcpxml"_s, query)
+                                    : get(u"/export/narrative-xml"_s, query + u"&nle_target=premiere"_s);
+        QCOMPARE(reply.status, 200);
+        QVERIFY(isDeliverableTimeline(reply.body, QString::fromUtf8(reply.body),
+                                      finalCut ? TimelineDeliveryTarget::finalCut
+                                               : TimelineDeliveryTarget::premiere));
+        QString problem;
+        const auto narrative = previewTimeline(*cloud_, token_, reply.body, &problem);
+        QVERIFY2(narrative, qPrintable(problem));
+        auto plan = audioMixdownClips(*narrative);
+        QVERIFY(plan);
+        *plan = withClipLevels(std::move(*plan), timelineLevels(reply.body));
+        QStringList heard;
+        for (const TimelineAudioMixdownClip &clip : *plan)
+            heard.append(u"%1..%2 from %3, in %4 out %5"_s.arg(clip.startMilliseconds)
+                             .arg(clip.startMilliseconds + clip.durationMilliseconds)
+                             .arg(clip.offsetMilliseconds)
+                             .arg(clip.level.fadeInMilliseconds)
+                             .arg(clip.level.fadeOutMilliseconds));
+        QCOMPARE(heard, played);
+    }
+
+    // A camera slowed to half speed over a voice: each export shows the camera at the editor's speed
+    // over the voice, 10 s to 14 s of it over the beat's 8 s, and the edit list's picture event
+    // says so on a motion line.
+    void retimedPicturesKeepTheirSpeed_data()
+    {
+        QTest::addColumn<QString>("fixture");
+        QTest::addColumn<bool>("finalCut");
+        for (const QString &fixture : {u"retimed-picture.fcpxml"_s, u"retimed-picture.xml"_s})
+            for (const bool finalCut : {true, false})
+                QTest::newRow(qPrintable(fixture + (finalCut ? u" to fcpxml"_s : u" to xmeml"_s)))
+                    << fixture << finalCut;
+    }
+
+    void retimedPicturesKeepTheirSpeed()
+    {
+        QFETCH(QString, fixture);
+        QFETCH(bool, finalCut);
+        uploadDocumentary(
+            fixture,
+            R"([{"start_time":0.0,"end_time":8.0,"text":"The nets came in at dawn.","speaker":"Guest"}])");
+        if (QTest::currentTestFailed())
+            return;
+        const QString storyId = story()[u"id"_s].toString();
+        QVERIFY(!storyId.isEmpty());
+        const QString query = u"buffer=0&fps=25&story_id=%1&xml_file_id=%2"_s.arg(storyId, xmlId_);
+        const auto reply = finalCut ? get(u"/export/narrative-fcpxml"_s, query)
+                                    : get(u"/export/narrative-xml"_s, query + u"&nle_target=premiere"_s);
+        QCOMPARE(reply.status, 200);
+        QString problem;
+        const auto narrative = previewTimeline(*cloud_, token_, reply.body, &problem);
+        QVERIFY2(narrative, qPrintable(problem));
+        QStringList shown;
+        QStringList heard;
+        for (const TimelinePreviewClip &clip : narrative->clips)
+            (clip.trackType == u"video"_s ? shown : heard)
+                .append(u"%1..%2 from %3 to %4"_s.arg(clip.startFrames)
+                            .arg(clip.endFrames)
+                            .arg(clip.inFrames)
+                            .arg(clip.outFrames));
+        QCOMPARE(shown, QStringList{u"0..200 from 250 to 350"_s});
+        QCOMPARE(heard, QStringList{u"0..200 from 500 to 700"_s});
+
+        const auto edl = get(u"/export/markers"_s, u"fps=25.0&format=edl&story_id=%1"_s.arg(storyId));
+        QCOMPARE(edl.status, 200);
+        const QStringList lines = QString::fromUtf8(edl.body).split(u'\n');
+        const qsizetype picture =
+            lines.indexOf(u"001  AX       V     C        00:00:10:00 00:00:18:00 00:00:00:00 00:00:08:00"_s);
+        QVERIFY2(picture >= 0, edl.body.constData());
+        QCOMPARE(lines.value(picture + 1), u"M2   AX       012.5                00:00:10:00"_s);
+    }
+
     // A two-system interview: the camera's picture over the recorder's sound. Every export holds
     // both, in sync by their own timecodes (the recorder rolled before the camera), and each piece
     // of a recorder whose channels the editor split sounds one channel of it.

@@ -258,12 +258,26 @@ QByteArray narrativeFcpxml(const Timeline &timeline, const NarrativeRequest &req
     // In a timeline with picture, a sound over nothing seen hangs below a gap, as the editor has it.
     const bool showsPicture = std::ranges::any_of(
         cuts, [&](const Cut &cut) { return cut.picture >= 0 || timeline.sources[cut.source].hasVideo; });
-    for (const Cut &cut : cuts) {
+    const auto hangsBelowGap = [&](const Cut &cut) {
+        return showsPicture && cut.picture < 0 && !timeline.sources[cut.source].hasVideo &&
+               !cut.transitionIn && !cut.transitionOut;
+    };
+    // A transition on the spine joins the items either side of it: a fade from or to nothing that
+    // takes no frames of nothing is written only where nothing (a gap, the spine's end) stands on
+    // that side, else the editor would cross it with the clip there.
+    const auto nothingBefore = [&](std::size_t k) {
+        return k == 0 || (cuts[k - 1].transitionOut && cuts[k - 1].tail > 0) || hangsBelowGap(cuts[k - 1]);
+    };
+    const auto nothingAfter = [&](std::size_t k) {
+        return k + 1 == cuts.size() || (cuts[k + 1].transitionIn && cuts[k + 1].lead > 0) ||
+               hangsBelowGap(cuts[k + 1]);
+    };
+    for (std::size_t k = 0; k < cuts.size(); ++k) {
+        const Cut &cut = cuts[k];
         const TimelineSource &source = timeline.sources[cut.source];
         const Rational in = source.start + frames.frame.times(cut.in);
-        const bool overGap =
-            showsPicture && cut.picture < 0 && !source.hasVideo && !cut.transitionIn && !cut.transitionOut;
-        if (cut.transitionIn) {
+        const bool overGap = hangsBelowGap(cut);
+        if (cut.transitionIn && (cut.lead > 0 || !cut.fromNothing || nothingBefore(k))) {
             if (cut.lead > 0)
                 writeGap(cut.offset - cut.lead, cut.lead);
             writeTransition(*cut.transitionIn, cut.offset - cut.fadeBefore, cut.fadeBefore + cut.fadeAfter);
@@ -282,6 +296,11 @@ QByteArray narrativeFcpxml(const Timeline &timeline, const NarrativeRequest &req
             xml.writeAttribute(QStringLiteral("duration"), frames.time(cut.length));
             xml.writeAttribute(QStringLiteral("srcEnable"), QStringLiteral("video"));
             xml.writeAttribute(QStringLiteral("tcFormat"), timecodeFormat(*picture));
+            // Retimed, the picture's own time still runs from pictureIn, where what hangs below
+            // it is placed.
+            Cut shown = cut;
+            shown.speed = cut.pictureSpeed;
+            writeTimeMap(xml, shown, pictureIn, frames);
         }
         if (overGap) {
             xml.writeStartElement(QStringLiteral("gap"));
@@ -319,10 +338,11 @@ QByteArray narrativeFcpxml(const Timeline &timeline, const NarrativeRequest &req
             writeUnder(cut, frames.frame.times(start.frame + cut.offset), -2);
             xml.writeEndElement(); // gap
         }
-        if (cut.transitionOut) {
+        if (cut.transitionOut && (cut.tail > 0 || nothingAfter(k))) {
             writeTransition(*cut.transitionOut, cut.offset + cut.length - cut.tailBefore,
                             cut.tailBefore + cut.tail);
-            writeGap(cut.offset + cut.length, cut.tail);
+            if (cut.tail > 0)
+                writeGap(cut.offset + cut.length, cut.tail);
         }
     }
     closeProject(xml);

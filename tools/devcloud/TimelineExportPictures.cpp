@@ -37,10 +37,13 @@ std::vector<PictureSpan> picturesOver(const Pictures &pictures, qsizetype sound,
                 break;
             }
         // The sound's own medium at the sound's own frame is no split: the two show as one.
-        const bool own =
-            hasOwn &&
-            (shown < 0 || (timeline.clips[shown].source == sound &&
-                           timeline.clips[shown].sourceIn.count(frame) - startOf(shown) == in - from));
+        const auto inSync = [&](const TimelineClip &clip) {
+            const qint64 into = from - clip.start.count(frame);
+            return clip.source == sound && clip.speed == speed &&
+                   clip.sourceIn.count(frame) + (speed == 1 ? into : std::llround(double(into) * speed)) ==
+                       in;
+        };
+        const bool own = hasOwn && (shown < 0 || inSync(timeline.clips[shown]));
         const TimelineClip *picture = own || shown < 0 ? nullptr : &timeline.clips[shown];
         if (!spans.empty() && spans.back().shown == picture && spans.back().own == own)
             spans.back().length += edges[e + 1] - edges[e];
@@ -62,7 +65,8 @@ void splitByPicture(const Pictures &pictures, const Frames &frames, const Cut &p
         part.in = piece.in + (piece.speed == 1 ? into : std::llround(double(into) * piece.speed));
         if (span.shown) {
             part.picture = span.shown->source;
-            part.pictureIn = frames.count(span.shown->sourceIn) + span.from - frames.count(span.shown->start);
+            part.pictureIn = frameOfClipAt(frames, *span.shown, span.from);
+            part.pictureSpeed = span.shown->speed;
         }
         out.push_back(std::move(part));
     }
@@ -125,10 +129,12 @@ void throughTransitions(const Timeline &timeline, const Frames &frames, const Be
                 piece.fadeAfter = on;
             } else {
                 // From nothing heard (a gap, a picture without sound, what the beat leaves out): the
-                // stretch of it that the beat holds before the piece.
+                // stretch of it that the beat holds before the piece, none where the transition
+                // starts with the piece.
                 back = std::min(back, start - earliest);
-                if (back < 1 || reach < 1)
+                if (back < 0 || back + reach < 1 || reach < 1)
                     return false;
+                piece.fromNothing = true;
                 piece.lead = back;
                 piece.fadeBefore = back;
                 piece.fadeAfter = reach;
@@ -144,7 +150,7 @@ void throughTransitions(const Timeline &timeline, const Frames &frames, const Be
             const qint64 on =
                 framesAfter(timeline, frames, piece, std::min(frames.count(t.end) - end, latest - end));
             const qint64 back = std::min(end - frames.count(t.start), piece.length - piece.fadeAfter);
-            if (on < 1 || back < 0)
+            if (on < 0 || back < 0 || on + back < 1)
                 return false;
             piece.transitionOut = &t;
             piece.tailBefore = back;
