@@ -54,6 +54,42 @@ class DevCloudTimelineExportPictureTest : public DevCloudTimelineExportFixture
 {
     Q_OBJECT
 
+private:
+    // The story of the uploaded timeline (its transcript's one beat) saved for either editor at 25
+    // frames a second without head or tail; its id in storyId.
+    HttpResult savedStory(bool finalCut, QString &storyId)
+    {
+        storyId = story()[u"id"_s].toString();
+        if (storyId.isEmpty())
+            return {};
+        const QString query = u"buffer=0&fps=25&story_id=%1&xml_file_id=%2"_s.arg(storyId, xmlId_);
+        return finalCut ? get(u"/export/narrative-fcpxml"_s, query)
+                        : get(u"/export/narrative-xml"_s, query + u"&nle_target=premiere"_s);
+    }
+
+    // What the client's mix of a saved timeline plays, clip by clip in milliseconds: its stretch of
+    // the timeline, the point of its medium it starts from, and its fades.
+    QStringList mixOf(const QByteArray &document, QString &problem)
+    {
+        const auto narrative = previewTimeline(*cloud_, token_, document, &problem);
+        if (!narrative)
+            return {};
+        auto plan = audioMixdownClips(*narrative);
+        if (!plan) {
+            problem = u"no mix plan"_s;
+            return {};
+        }
+        *plan = withClipLevels(std::move(*plan), timelineLevels(document));
+        QStringList played;
+        for (const TimelineAudioMixdownClip &clip : *plan)
+            played.append(u"%1..%2 from %3, in %4 out %5"_s.arg(clip.startMilliseconds)
+                              .arg(clip.startMilliseconds + clip.durationMilliseconds)
+                              .arg(clip.offsetMilliseconds)
+                              .arg(clip.level.fadeInMilliseconds)
+                              .arg(clip.level.fadeOutMilliseconds));
+        return played;
+    }
+
 private Q_SLOTS:
     void initTestCase() { startCloud(); }
 
@@ -156,11 +192,8 @@ private Q_SLOTS:
             R"([{"start_time":2.0,"end_time":6.0,"text":"The nets came in at dawn.","speaker":"Guest"}])");
         if (QTest::currentTestFailed())
             return;
-        const QString storyId = story()[u"id"_s].toString();
-        QVERIFY(!storyId.isEmpty());
-        const QString query = u"buffer=0&fps=25&story_id=%1&xml_file_id=%2"_s.arg(storyId, xmlId_);
-        const auto reply = finalCut ? get(u"/export/narrative-fcpxml"_s, query)
-                                    : get(u"/export/narrative-xml"_s, query + u"&nle_target=premiere"_s);
+        QString storyId;
+        const auto reply = savedStory(finalCut, storyId);
         QCOMPARE(reply.status, 200);
         const auto elements = readElements(reply.body);
         const auto transitionOf = [&](const QString &kind) {
@@ -179,18 +212,8 @@ private Q_SLOTS:
             QCOMPARE(std::ranges::count(elements, u"transition"_s, &ReadElement::name), 1);
 
         QString problem;
-        const auto narrative = previewTimeline(*cloud_, token_, reply.body, &problem);
-        QVERIFY2(narrative, qPrintable(problem));
-        auto plan = audioMixdownClips(*narrative);
-        QVERIFY(plan);
-        *plan = withClipLevels(std::move(*plan), timelineLevels(reply.body));
-        QStringList played;
-        for (const TimelineAudioMixdownClip &clip : *plan)
-            played.append(u"%1..%2 from %3, in %4 out %5"_s.arg(clip.startMilliseconds)
-                              .arg(clip.startMilliseconds + clip.durationMilliseconds)
-                              .arg(clip.offsetMilliseconds)
-                              .arg(clip.level.fadeInMilliseconds)
-                              .arg(clip.level.fadeOutMilliseconds));
+        const QStringList played = mixOf(reply.body, problem);
+        QVERIFY2(problem.isEmpty(), qPrintable(problem));
         QCOMPARE(played, (QStringList{u"0..3000 from 7000, in 0 out 2000"_s,
                                       u"1000..4000 from 9000, in 2000 out 0"_s}));
     }
@@ -231,28 +254,15 @@ private Q_SLOTS:
         uploadDocumentary(fixture, transcript);
         if (QTest::currentTestFailed())
             return;
-        const QString storyId = story()[u"id"_s].toString();
-        QVERIFY(!storyId.isEmpty());
-        const QString query = u"buffer=0&fps=25&story_id=%1&xml_file_id=%2"_s.arg(storyId, xmlId_);
-        const auto reply = finalCut ? get(u"/export/narrative-fcpxml"_s, query)
-                                    : get(u"/export/narrative-xml"_s, query + u"&nle_target=premiere"_s);
+        QString storyId;
+        const auto reply = savedStory(finalCut, storyId);
         QCOMPARE(reply.status, 200);
         QVERIFY(isDeliverableTimeline(reply.body, QString::fromUtf8(reply.body),
                                       finalCut ? TimelineDeliveryTarget::finalCut
                                                : TimelineDeliveryTarget::premiere));
         QString problem;
-        const auto narrative = previewTimeline(*cloud_, token_, reply.body, &problem);
-        QVERIFY2(narrative, qPrintable(problem));
-        auto plan = audioMixdownClips(*narrative);
-        QVERIFY(plan);
-        *plan = withClipLevels(std::move(*plan), timelineLevels(reply.body));
-        QStringList heard;
-        for (const TimelineAudioMixdownClip &clip : *plan)
-            heard.append(u"%1..%2 from %3, in %4 out %5"_s.arg(clip.startMilliseconds)
-                             .arg(clip.startMilliseconds + clip.durationMilliseconds)
-                             .arg(clip.offsetMilliseconds)
-                             .arg(clip.level.fadeInMilliseconds)
-                             .arg(clip.level.fadeOutMilliseconds));
+        const QStringList heard = mixOf(reply.body, problem);
+        QVERIFY2(problem.isEmpty(), qPrintable(problem));
         QCOMPARE(heard, played);
     }
 
@@ -278,11 +288,8 @@ private Q_SLOTS:
             R"([{"start_time":0.0,"end_time":8.0,"text":"The nets came in at dawn.","speaker":"Guest"}])");
         if (QTest::currentTestFailed())
             return;
-        const QString storyId = story()[u"id"_s].toString();
-        QVERIFY(!storyId.isEmpty());
-        const QString query = u"buffer=0&fps=25&story_id=%1&xml_file_id=%2"_s.arg(storyId, xmlId_);
-        const auto reply = finalCut ? get(u"/export/narrative-fcpxml"_s, query)
-                                    : get(u"/export/narrative-xml"_s, query + u"&nle_target=premiere"_s);
+        QString storyId;
+        const auto reply = savedStory(finalCut, storyId);
         QCOMPARE(reply.status, 200);
         QString problem;
         const auto narrative = previewTimeline(*cloud_, token_, reply.body, &problem);
