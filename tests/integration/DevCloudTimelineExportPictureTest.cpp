@@ -219,7 +219,8 @@ private Q_SLOTS:
     }
 
     // A beat over all of a storyline that fades in from nothing at its start and out to nothing at
-    // its end, and one over a compound whose own spine crossfades two voices: from either dialect
+    // its end, over a cut to a clip that fades in from nothing, and over a compound whose own spine
+    // crossfades two voices: from either dialect
     // each export keeps the transitions where the editor plays them, and played back the pieces
     // fade from and to nothing, or sound on under the crossfade, frame for frame.
     void fadesAndCompoundTransitionsPlayUnderTheExports_data()
@@ -232,6 +233,7 @@ private Q_SLOTS:
             R"([{"start_time":0.0,"end_time":10.0,"text":"The nets came in at dawn.","speaker":"Guest"}])";
         const QStringList fades{u"0..6000 from 5000, in 1000 out 0"_s,
                                 u"6000..10000 from 12000, in 0 out 1000"_s};
+        const QStringList cutToFade{u"0..6000 from 5000, in 0 out 0"_s, u"6000..10000 from 12000, in 1000 out 0"_s};
         const QByteArray compound =
             R"([{"start_time":0.0,"end_time":7.0,"text":"The nets came in at dawn.","speaker":"Guest"}])";
         const QStringList crossfaded{u"0..4000 from 6000, in 0 out 2000"_s,
@@ -240,6 +242,10 @@ private Q_SLOTS:
             const QString to = finalCut ? u" to fcpxml"_s : u" to xmeml"_s;
             for (const QString &fixture : {u"fade-start.fcpxml"_s, u"fade-start.xml"_s})
                 QTest::newRow(qPrintable(fixture + to)) << fixture << finalCut << whole << fades;
+            // After a cut from another clip: the FCPXML export lays the second in a storyline of its
+            // own over a gap, as the editor does.
+            for (const QString &fixture : {u"storyline-fade.fcpxml"_s, u"storyline-fade.xml"_s})
+                QTest::newRow(qPrintable(fixture + to)) << fixture << finalCut << whole << cutToFade;
             QTest::newRow(qPrintable(u"compound-crossfade.fcpxml"_s + to))
                 << u"compound-crossfade.fcpxml"_s << finalCut << compound << crossfaded;
         }

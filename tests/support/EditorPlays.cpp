@@ -211,6 +211,11 @@ const QList<EditorPlays> &editorPlays()
         // on one side (XMEML: transition items aligned to black at the track's start and end).
         {u"fade-start.fcpxml"_s, u"Fades"_s, 25, 10, fades, {}, 2, false, false},
         {u"fade-start.xml"_s, u"Fades"_s, 25, 10, fades, {}, 4},
+        // The second camera cut to from the first and faded in from nothing: in Final Cut a
+        // secondary storyline over a gap that starts with a transition, in XMEML a transition item
+        // aligned to black where the second clip item starts.
+        {u"storyline-fade.fcpxml"_s, u"Storyline fade"_s, 25, 10, fades, {}, 2, false, false},
+        {u"storyline-fade.xml"_s, u"Storyline fade"_s, 25, 10, fades, {}, 4},
         // A compound whose own spine crossfades two voices over two seconds about its edit at 4 s,
         // used from 1 s into it: the first sounds on to the transition's end, the second from its
         // start, on the sequence a second earlier.

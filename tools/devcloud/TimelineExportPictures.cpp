@@ -116,7 +116,7 @@ void throughTransitions(const Timeline &timeline, const Frames &frames, const Be
                 return false;
             const qint64 reach = std::min(frames.count(t.end) - start, piece.length);
             qint64 back = std::min(start - frames.count(t.start), piece.in);
-            if (adjacent) {
+            if (adjacent && !t.before.isEmpty()) {
                 // Between two pieces of the storyline: the one before runs on under it.
                 if (!plain(*before) || !t.before.contains(keyOf(*before)))
                     return false;
@@ -128,9 +128,9 @@ void throughTransitions(const Timeline &timeline, const Frames &frames, const Be
                 piece.fadeBefore = back;
                 piece.fadeAfter = on;
             } else {
-                // From nothing heard (a gap, a picture without sound, what the beat leaves out): the
-                // stretch of it that the beat holds before the piece, none where the transition
-                // starts with the piece.
+                // From nothing heard (a gap, a picture without sound, what the beat leaves out, a
+                // storyline's start after a cut): the stretch of it that the beat holds before the
+                // piece, none where the transition starts with the piece.
                 back = std::min(back, start - earliest);
                 if (back < 0 || back + reach < 1 || reach < 1)
                     return false;
@@ -142,10 +142,10 @@ void throughTransitions(const Timeline &timeline, const Frames &frames, const Be
             piece.transitionIn = &t;
             return true;
         });
-        if (latest == end && k + 1 < pieces.size())
-            continue; // into the next piece, if at all, as that piece's transition
+        // Into the next piece, if at all, as that piece's transition; into nothing before a cut to it.
+        const bool intoNext = latest == end && k + 1 < pieces.size();
         eachAt(end, [&](const TimelineTransition &t) {
-            if (!t.before.contains(keyOf(piece)))
+            if (!t.before.contains(keyOf(piece)) || (intoNext && !t.after.isEmpty()))
                 return false;
             const qint64 on =
                 framesAfter(timeline, frames, piece, std::min(frames.count(t.end) - end, latest - end));
