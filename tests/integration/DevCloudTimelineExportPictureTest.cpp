@@ -54,6 +54,42 @@ class DevCloudTimelineExportPictureTest : public DevCloudTimelineExportFixture
 {
     Q_OBJECT
 
+private:
+    // The story of the uploaded timeline (its transcript's one beat) saved for either editor at 25
+    // frames a second without head or tail; its id in storyId.
+    HttpResult savedStory(bool finalCut, QString &storyId)
+    {
+        storyId = story()[u"id"_s].toString();
+        if (storyId.isEmpty())
+            return {};
+        const QString query = u"buffer=0&fps=25&story_id=%1&xml_file_id=%2"_s.arg(storyId, xmlId_);
+        return finalCut ? get(u"/export/narrative-fcpxml"_s, query)
+                        : get(u"/export/narrative-xml"_s, query + u"&nle_target=premiere"_s);
+    }
+
+    // What the client's mix of a saved timeline plays, clip by clip in milliseconds: its stretch of
+    // the timeline, the point of its medium it starts from, and its fades.
+    QStringList mixOf(const QByteArray &document, QString &problem)
+    {
+        const auto narrative = previewTimeline(*cloud_, token_, document, &problem);
+        if (!narrative)
+            return {};
+        auto plan = audioMixdownClips(*narrative);
+        if (!plan) {
+            problem = u"no mix plan"_s;
+            return {};
+        }
+        *plan = withClipLevels(std::move(*plan), timelineLevels(document));
+        QStringList played;
+        for (const TimelineAudioMixdownClip &clip : *plan)
+            played.append(u"%1..%2 from %3, in %4 out %5"_s.arg(clip.startMilliseconds)
+                              .arg(clip.startMilliseconds + clip.durationMilliseconds)
+                              .arg(clip.offsetMilliseconds)
+                              .arg(clip.level.fadeInMilliseconds)
+                              .arg(clip.level.fadeOutMilliseconds));
+        return played;
+    }
+
 private Q_SLOTS:
     void initTestCase() { startCloud(); }
 
@@ -156,11 +192,8 @@ private Q_SLOTS:
             R"([{"start_time":2.0,"end_time":6.0,"text":"The nets came in at dawn.","speaker":"Guest"}])");
         if (QTest::currentTestFailed())
             return;
-        const QString storyId = story()[u"id"_s].toString();
-        QVERIFY(!storyId.isEmpty());
-        const QString query = u"buffer=0&fps=25&story_id=%1&xml_file_id=%2"_s.arg(storyId, xmlId_);
-        const auto reply = finalCut ? get(u"/export/narrative-fcpxml"_s, query)
-                                    : get(u"/export/narrative-xml"_s, query + u"&nle_target=premiere"_s);
+        QString storyId;
+        const auto reply = savedStory(finalCut, storyId);
         QCOMPARE(reply.status, 200);
         const auto elements = readElements(reply.body);
         const auto transitionOf = [&](const QString &kind) {
@@ -179,20 +212,112 @@ private Q_SLOTS:
             QCOMPARE(std::ranges::count(elements, u"transition"_s, &ReadElement::name), 1);
 
         QString problem;
-        const auto narrative = previewTimeline(*cloud_, token_, reply.body, &problem);
-        QVERIFY2(narrative, qPrintable(problem));
-        auto plan = audioMixdownClips(*narrative);
-        QVERIFY(plan);
-        *plan = withClipLevels(std::move(*plan), timelineLevels(reply.body));
-        QStringList played;
-        for (const TimelineAudioMixdownClip &clip : *plan)
-            played.append(u"%1..%2 from %3, in %4 out %5"_s.arg(clip.startMilliseconds)
-                              .arg(clip.startMilliseconds + clip.durationMilliseconds)
-                              .arg(clip.offsetMilliseconds)
-                              .arg(clip.level.fadeInMilliseconds)
-                              .arg(clip.level.fadeOutMilliseconds));
+        const QStringList played = mixOf(reply.body, problem);
+        QVERIFY2(problem.isEmpty(), qPrintable(problem));
         QCOMPARE(played, (QStringList{u"0..3000 from 7000, in 0 out 2000"_s,
                                       u"1000..4000 from 9000, in 2000 out 0"_s}));
+    }
+
+    // A beat over all of a storyline that fades in from nothing at its start and out to nothing at
+    // its end, over a cut to a clip that fades in from nothing, and over a compound whose own spine
+    // crossfades two voices: from either dialect
+    // each export keeps the transitions where the editor plays them, and played back the pieces
+    // fade from and to nothing, or sound on under the crossfade, frame for frame.
+    void fadesAndCompoundTransitionsPlayUnderTheExports_data()
+    {
+        QTest::addColumn<QString>("fixture");
+        QTest::addColumn<bool>("finalCut");
+        QTest::addColumn<QByteArray>("transcript");
+        QTest::addColumn<QStringList>("played");
+        const QByteArray whole =
+            R"([{"start_time":0.0,"end_time":10.0,"text":"The nets came in at dawn.","speaker":"Guest"}])";
+        const QStringList fades{u"0..6000 from 5000, in 1000 out 0"_s,
+                                u"6000..10000 from 12000, in 0 out 1000"_s};
+        const QStringList cutToFade{u"0..6000 from 5000, in 0 out 0"_s, u"6000..10000 from 12000, in 1000 out 0"_s};
+        const QByteArray compound =
+            R"([{"start_time":0.0,"end_time":7.0,"text":"The nets came in at dawn.","speaker":"Guest"}])";
+        const QStringList crossfaded{u"0..4000 from 6000, in 0 out 2000"_s,
+                                     u"2000..7000 from 9000, in 2000 out 0"_s};
+        for (const bool finalCut : {true, false}) {
+            const QString to = finalCut ? u" to fcpxml"_s : u" to xmeml"_s;
+            for (const QString &fixture : {u"fade-start.fcpxml"_s, u"fade-start.xml"_s})
+                QTest::newRow(qPrintable(fixture + to)) << fixture << finalCut << whole << fades;
+            // After a cut from another clip: the FCPXML export lays the second in a storyline of its
+            // own over a gap, as the editor does.
+            for (const QString &fixture : {u"storyline-fade.fcpxml"_s, u"storyline-fade.xml"_s})
+                QTest::newRow(qPrintable(fixture + to)) << fixture << finalCut << whole << cutToFade;
+            QTest::newRow(qPrintable(u"compound-crossfade.fcpxml"_s + to))
+                << u"compound-crossfade.fcpxml"_s << finalCut << compound << crossfaded;
+        }
+    }
+
+    void fadesAndCompoundTransitionsPlayUnderTheExports()
+    {
+        QFETCH(QString, fixture);
+        QFETCH(bool, finalCut);
+        QFETCH(QByteArray, transcript);
+        QFETCH(QStringList, played);
+        uploadDocumentary(fixture, transcript);
+        if (QTest::currentTestFailed())
+            return;
+        QString storyId;
+        const auto reply = savedStory(finalCut, storyId);
+        QCOMPARE(reply.status, 200);
+        QVERIFY(isDeliverableTimeline(reply.body, QString::fromUtf8(reply.body),
+                                      finalCut ? TimelineDeliveryTarget::finalCut
+                                               : TimelineDeliveryTarget::premiere));
+        QString problem;
+        const QStringList heard = mixOf(reply.body, problem);
+        QVERIFY2(problem.isEmpty(), qPrintable(problem));
+        QCOMPARE(heard, played);
+    }
+
+    // A camera slowed to half speed over a voice: each export shows the camera at the editor's speed
+    // over the voice, 10 s to 14 s of it over the beat's 8 s, and the edit list's picture event
+    // says so on a motion line.
+    void retimedPicturesKeepTheirSpeed_data()
+    {
+        QTest::addColumn<QString>("fixture");
+        QTest::addColumn<bool>("finalCut");
+        for (const QString &fixture : {u"retimed-picture.fcpxml"_s, u"retimed-picture.xml"_s})
+            for (const bool finalCut : {true, false})
+                QTest::newRow(qPrintable(fixture + (finalCut ? u" to fcpxml"_s : u" to xmeml"_s)))
+                    << fixture << finalCut;
+    }
+
+    void retimedPicturesKeepTheirSpeed()
+    {
+        QFETCH(QString, fixture);
+        QFETCH(bool, finalCut);
+        uploadDocumentary(
+            fixture,
+            R"([{"start_time":0.0,"end_time":8.0,"text":"The nets came in at dawn.","speaker":"Guest"}])");
+        if (QTest::currentTestFailed())
+            return;
+        QString storyId;
+        const auto reply = savedStory(finalCut, storyId);
+        QCOMPARE(reply.status, 200);
+        QString problem;
+        const auto narrative = previewTimeline(*cloud_, token_, reply.body, &problem);
+        QVERIFY2(narrative, qPrintable(problem));
+        QStringList shown;
+        QStringList heard;
+        for (const TimelinePreviewClip &clip : narrative->clips)
+            (clip.trackType == u"video"_s ? shown : heard)
+                .append(u"%1..%2 from %3 to %4"_s.arg(clip.startFrames)
+                            .arg(clip.endFrames)
+                            .arg(clip.inFrames)
+                            .arg(clip.outFrames));
+        QCOMPARE(shown, QStringList{u"0..200 from 250 to 350"_s});
+        QCOMPARE(heard, QStringList{u"0..200 from 500 to 700"_s});
+
+        const auto edl = get(u"/export/markers"_s, u"fps=25.0&format=edl&story_id=%1"_s.arg(storyId));
+        QCOMPARE(edl.status, 200);
+        const QStringList lines = QString::fromUtf8(edl.body).split(u'\n');
+        const qsizetype picture =
+            lines.indexOf(u"001  AX       V     C        00:00:10:00 00:00:18:00 00:00:00:00 00:00:08:00"_s);
+        QVERIFY2(picture >= 0, edl.body.constData());
+        QCOMPARE(lines.value(picture + 1), u"M2   AX       012.5                00:00:10:00"_s);
     }
 
     // A two-system interview: the camera's picture over the recorder's sound. Every export holds

@@ -24,6 +24,8 @@ const QList<EditorPlays> &editorPlays()
     // Two voices crossfaded over two seconds about the edit at 4 s: the first sounds on to the
     // transition's end, the second from its start.
     static const QList<PlayedStretch> crossfade{{u"first.wav"_s, 0, 5, 5}, {u"second.wav"_s, 3, 8, 9}};
+    // Two cameras faded in from nothing at the storyline's start and out to nothing at its end.
+    static const QList<PlayedStretch> fades{{u"first.mov"_s, 0, 6, 5}, {u"second.mov"_s, 6, 10, 12}};
     // The documentary at 29.97 drop frame, as either dialect plays it.
     constexpr double frame = 1001 / 30000.0;
     static const QList<PlayedStretch> documentary{
@@ -130,6 +132,10 @@ const QList<EditorPlays> &editorPlays()
           {u"interview.wav"_s, 13, 15, 36, 0.5}},
          {u"Backwards"_s},
          7},
+        // A camera slowed to half speed over a voice connected below it: the camera's picture is
+        // all it shows (XMEML: a time remap at 50 % on V1 over the voice on A1).
+        {u"retimed-picture.fcpxml"_s, u"Retimed picture"_s, 25, 8, {{u"voice.wav"_s, 0, 8, 20}}, {}, 2},
+        {u"retimed-picture.xml"_s, u"Retimed picture"_s, 25, 8, {{u"voice.wav"_s, 0, 8, 20}}, {}, 2},
         // Sound the editor leaves silent though its clip stands on the timeline: the role a sync
         // clip switches off in its storyline, one of two lavaliers switched off among its connected
         // clips, a component switched off or muted for a second, a compound's role, the role of a
@@ -213,6 +219,25 @@ const QList<EditorPlays> &editorPlays()
          {{u"first.mov"_s, 0, 5, 5}, {u"second.mov"_s, 3, 8, 9}},
          {},
          4},
+        // A fade in at the spine's start and a fade out at its end, each a transition with nothing
+        // on one side (XMEML: transition items aligned to black at the track's start and end).
+        {u"fade-start.fcpxml"_s, u"Fades"_s, 25, 10, fades, {}, 2, false, false},
+        {u"fade-start.xml"_s, u"Fades"_s, 25, 10, fades, {}, 4},
+        // The second camera cut to from the first and faded in from nothing: in Final Cut a
+        // secondary storyline over a gap that starts with a transition, in XMEML a transition item
+        // aligned to black where the second clip item starts.
+        {u"storyline-fade.fcpxml"_s, u"Storyline fade"_s, 25, 10, fades, {}, 2, false, false},
+        {u"storyline-fade.xml"_s, u"Storyline fade"_s, 25, 10, fades, {}, 4},
+        // A compound whose own spine crossfades two voices over two seconds about its edit at 4 s,
+        // used from 1 s into it: the first sounds on to the transition's end, the second from its
+        // start, on the sequence a second earlier.
+        {u"compound-crossfade.fcpxml"_s,
+         u"Compound crossfade"_s,
+         25,
+         7,
+         {{u"first.wav"_s, 0, 4, 6}, {u"second.wav"_s, 2, 7, 9}},
+         {},
+         1},
         // A documentary at 29.97 drop frame from 10:00:00;00 over two cameras whose own timecode
         // starts at an hour and at two: the first camera's sound cut six frames before its picture,
         // the second's J-cut sound in from its sixth frame, the first camera used again, and a

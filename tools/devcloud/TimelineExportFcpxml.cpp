@@ -181,10 +181,13 @@ QByteArray narrativeFcpxml(const Timeline &timeline, const NarrativeRequest &req
         return mediumDropFrame(source, start.dropFrame, frames.fps) ? QStringLiteral("DF")
                                                                     : QStringLiteral("NDF");
     };
+    // Where the storyline being written counts its offsets from, in frames before the narrative's
+    // first: the sequence's first timecode on the spine.
+    qint64 origin = start.frame;
     const auto writeGap = [&](qint64 at, qint64 length) {
         xml.writeEmptyElement(QStringLiteral("gap"));
         xml.writeAttribute(QStringLiteral("name"), QStringLiteral("Gap"));
-        xml.writeAttribute(QStringLiteral("offset"), frames.time(start.frame + at));
+        xml.writeAttribute(QStringLiteral("offset"), frames.time(origin + at));
         xml.writeAttribute(QStringLiteral("duration"), frames.time(length));
     };
     const auto writeTransition = [&](const TimelineTransition &transition, qint64 at, qint64 length) {
@@ -192,7 +195,7 @@ QByteArray narrativeFcpxml(const Timeline &timeline, const NarrativeRequest &req
         const std::optional<TimelineEffect> &named = transition.video ? transition.video : transition.audio;
         if (!named->name.isEmpty())
             xml.writeAttribute(QStringLiteral("name"), named->name);
-        xml.writeAttribute(QStringLiteral("offset"), frames.time(start.frame + at));
+        xml.writeAttribute(QStringLiteral("offset"), frames.time(origin + at));
         xml.writeAttribute(QStringLiteral("duration"), frames.time(length));
         for (const auto &[element, effect] : {std::pair{QStringLiteral("filter-video"), &transition.video},
                                               std::pair{QStringLiteral("filter-audio"), &transition.audio}}) {
@@ -258,12 +261,44 @@ QByteArray narrativeFcpxml(const Timeline &timeline, const NarrativeRequest &req
     // In a timeline with picture, a sound over nothing seen hangs below a gap, as the editor has it.
     const bool showsPicture = std::ranges::any_of(
         cuts, [&](const Cut &cut) { return cut.picture >= 0 || timeline.sources[cut.source].hasVideo; });
-    for (const Cut &cut : cuts) {
+    const auto hangsBelowGap = [&](const Cut &cut) {
+        return showsPicture && cut.picture < 0 && !timeline.sources[cut.source].hasVideo &&
+               !cut.transitionIn && !cut.transitionOut;
+    };
+    // A transition on the spine joins the items either side of it: a fade from or to nothing that
+    // takes no frames of nothing stands on the spine only where nothing (a gap, the spine's end) is
+    // on that side, else the editor would cross it with the clip there.
+    const auto nothingBefore = [&](std::size_t k) {
+        return k == 0 || (cuts[k - 1].transitionOut && cuts[k - 1].tail > 0) || hangsBelowGap(cuts[k - 1]);
+    };
+    const auto nothingAfter = [&](std::size_t k) {
+        return k + 1 == cuts.size() || (cuts[k + 1].transitionIn && cuts[k + 1].lead > 0) ||
+               hangsBelowGap(cuts[k + 1]);
+    };
+    for (std::size_t k = 0; k < cuts.size(); ++k) {
+        const Cut &cut = cuts[k];
         const TimelineSource &source = timeline.sources[cut.source];
         const Rational in = source.start + frames.frame.times(cut.in);
-        const bool overGap =
-            showsPicture && cut.picture < 0 && !source.hasVideo && !cut.transitionIn && !cut.transitionOut;
-        if (cut.transitionIn) {
+        const bool overGap = hangsBelowGap(cut);
+        // Beside another clip such a piece plays in a storyline of its own over a gap, with what it
+        // fades from and to, as the editor lays one out; not where it crosses into a clip beside it.
+        const bool fadesInAlone = cut.transitionIn && cut.fromNothing && cut.lead == 0 && !nothingBefore(k);
+        const bool fadesOutAlone = cut.transitionOut && cut.tail == 0 && !nothingAfter(k);
+        const bool alone = (fadesInAlone || fadesOutAlone) && (!cut.transitionIn || cut.fromNothing) &&
+                           !(k + 1 < cuts.size() && cuts[k + 1].transitionIn && !cuts[k + 1].fromNothing);
+        if (alone) {
+            const QString at = frames.time(start.frame + cut.offset - cut.lead);
+            xml.writeStartElement(QStringLiteral("gap"));
+            xml.writeAttribute(QStringLiteral("name"), QStringLiteral("Gap"));
+            xml.writeAttribute(QStringLiteral("offset"), at);
+            xml.writeAttribute(QStringLiteral("start"), at);
+            xml.writeAttribute(QStringLiteral("duration"), frames.time(cut.lead + cut.length + cut.tail));
+            xml.writeStartElement(QStringLiteral("spine"));
+            xml.writeAttribute(QStringLiteral("lane"), QStringLiteral("1"));
+            xml.writeAttribute(QStringLiteral("offset"), at);
+            origin = cut.lead - cut.offset;
+        }
+        if (cut.transitionIn && (alone || cut.lead > 0 || !cut.fromNothing || nothingBefore(k))) {
             if (cut.lead > 0)
                 writeGap(cut.offset - cut.lead, cut.lead);
             writeTransition(*cut.transitionIn, cut.offset - cut.fadeBefore, cut.fadeBefore + cut.fadeAfter);
@@ -282,6 +317,11 @@ QByteArray narrativeFcpxml(const Timeline &timeline, const NarrativeRequest &req
             xml.writeAttribute(QStringLiteral("duration"), frames.time(cut.length));
             xml.writeAttribute(QStringLiteral("srcEnable"), QStringLiteral("video"));
             xml.writeAttribute(QStringLiteral("tcFormat"), timecodeFormat(*picture));
+            // Retimed, the picture's own time still runs from pictureIn, where what hangs below
+            // it is placed.
+            Cut shown = cut;
+            shown.speed = cut.pictureSpeed;
+            writeTimeMap(xml, shown, pictureIn, frames);
         }
         if (overGap) {
             xml.writeStartElement(QStringLiteral("gap"));
@@ -292,7 +332,7 @@ QByteArray narrativeFcpxml(const Timeline &timeline, const NarrativeRequest &req
         }
         // The spine counts from the sequence's first timecode; a connected clip from its parent's
         // start.
-        openSound(cut, picture ? pictureIn.text() : frames.time(start.frame + cut.offset),
+        openSound(cut, picture ? pictureIn.text() : frames.time(origin + cut.offset),
                   picture || overGap ? QStringLiteral("-1") : QString(), picture && source.hasVideo);
         const auto marker = [&] {
             if (!cut.firstOfBeat)
@@ -319,10 +359,16 @@ QByteArray narrativeFcpxml(const Timeline &timeline, const NarrativeRequest &req
             writeUnder(cut, frames.frame.times(start.frame + cut.offset), -2);
             xml.writeEndElement(); // gap
         }
-        if (cut.transitionOut) {
+        if (cut.transitionOut && (alone || cut.tail > 0 || nothingAfter(k))) {
             writeTransition(*cut.transitionOut, cut.offset + cut.length - cut.tailBefore,
                             cut.tailBefore + cut.tail);
-            writeGap(cut.offset + cut.length, cut.tail);
+            if (cut.tail > 0)
+                writeGap(cut.offset + cut.length, cut.tail);
+        }
+        if (alone) {
+            xml.writeEndElement(); // spine
+            xml.writeEndElement(); // gap
+            origin = start.frame;
         }
     }
     closeProject(xml);

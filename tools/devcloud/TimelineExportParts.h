@@ -135,14 +135,18 @@ struct Cut
     // (a camera over a recorder's sound): that medium and its frame at the piece's start.
     qsizetype picture = -1;
     qint64 pictureIn = 0;
+    double pictureSpeed = 1; // of that medium, as the uploaded timeline plays it
     // A transition the editor plays into the piece: `fadeBefore` frames of it before the piece's
     // start, over the piece before it or over `lead` frames of nothing, and `fadeAfter` frames of
-    // the piece; the media on either side run on under it.
+    // the piece; the media on either side run on under it. One from nothing (`fromNothing`) may
+    // start at the piece itself, as at a storyline's start.
     const TimelineTransition *transitionIn = nullptr;
+    bool fromNothing = false;
     qint64 lead = 0;
     qint64 fadeBefore = 0;
     qint64 fadeAfter = 0;
-    // One out of the piece into nothing: `tailBefore` frames of the piece, then `tail` of nothing.
+    // One out of the piece into nothing: `tailBefore` frames of the piece, then `tail` of nothing
+    // (none where it ends with the piece, as at a storyline's end).
     const TimelineTransition *transitionOut = nullptr;
     qint64 tailBefore = 0;
     qint64 tail = 0;
@@ -155,10 +159,14 @@ struct Cut
 
     qint64 end() const { return offset + length + tail; }
 
-    // Frames of the medium the piece takes.
+    // Frames of the medium the piece takes, and of the picture shown over it.
     qint64 sourceLength() const
     {
         return speed == 1 ? length : std::max<qint64>(1, std::llround(double(length) * speed));
+    }
+    qint64 pictureLength() const
+    {
+        return pictureSpeed == 1 ? length : std::max<qint64>(1, std::llround(double(length) * pictureSpeed));
     }
 };
 
@@ -186,8 +194,15 @@ constexpr qint64 lastLane = std::numeric_limits<qint64>::max();
 QList<qint64> channelsHeard(const Timeline &timeline, const MixedBySource &bySource,
                             const SourceStretch &stretch);
 
-// The picture clips that can show over a sound, at their speed of one, in frames by track: those
-// listed, then those listed with their sound.
+// The frame of its medium (from the medium's first) that a clip plays at a frame of the sequence.
+inline qint64 frameOfClipAt(const Frames &frames, const TimelineClip &clip, qint64 at)
+{
+    const qint64 into = at - frames.count(clip.start);
+    return frames.count(clip.sourceIn) + (clip.speed == 1 ? into : std::llround(double(into) * clip.speed));
+}
+
+// The picture clips that can show over a sound, played forwards, in frames by track: those listed,
+// then those listed with their sound.
 struct Pictures
 {
     const Timeline &timeline;
@@ -199,7 +214,7 @@ struct Pictures
         for (qsizetype k = 0; k < timeline.clips.size() + timeline.shownWithSound.size(); ++k) {
             const TimelineClip &each = clip(k);
             if (each.trackType == u"video" && each.source >= 0 && timeline.sources[each.source].hasVideo &&
-                each.speed == 1)
+                each.speed > 0)
                 tracks.add(each.trackIndex, frames.count(each.start), frames.count(each.end), k);
         }
         tracks.finish();
@@ -226,7 +241,7 @@ struct PictureSpan
     {
         if (!shown || pictures.timeline.sources[shown->source].still)
             return 0;
-        return frames.count(shown->sourceIn) + from - frames.count(shown->start);
+        return frameOfClipAt(frames, *shown, from);
     }
 };
 

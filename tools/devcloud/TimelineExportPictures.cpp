@@ -38,10 +38,13 @@ std::vector<PictureSpan> picturesOver(const Pictures &pictures, qsizetype clip, 
                 break;
             }
         // The sound's own medium at the sound's own frame is no split: the two show as one.
-        const bool own =
-            hasOwn &&
-            (shown < 0 || (pictures.clip(shown).source == sound &&
-                           pictures.clip(shown).sourceIn.count(frame) - startOf(shown) == in - from));
+        const auto inSync = [&](const TimelineClip &clip) {
+            const qint64 into = from - clip.start.count(frame);
+            return clip.source == sound && clip.speed == speed &&
+                   clip.sourceIn.count(frame) + (speed == 1 ? into : std::llround(double(into) * speed)) ==
+                       in;
+        };
+        const bool own = hasOwn && (shown < 0 || inSync(pictures.clip(shown)));
         const TimelineClip *picture = own || shown < 0 ? nullptr : &pictures.clip(shown);
         if (!spans.empty() && spans.back().shown == picture && spans.back().own == own)
             spans.back().length += edges[e + 1] - edges[e];
@@ -64,6 +67,7 @@ void splitByPicture(const Pictures &pictures, const Frames &frames, const Cut &p
         if (span.shown) {
             part.picture = span.shown->source;
             part.pictureIn = span.shownIn(pictures, frames);
+            part.pictureSpeed = span.shown->speed;
         }
         out.push_back(std::move(part));
     }
@@ -113,7 +117,7 @@ void throughTransitions(const Timeline &timeline, const Frames &frames, const Be
                 return false;
             const qint64 reach = std::min(frames.count(t.end) - start, piece.length);
             qint64 back = std::min(start - frames.count(t.start), piece.in);
-            if (adjacent) {
+            if (adjacent && !t.before.isEmpty()) {
                 // Between two pieces of the storyline: the one before runs on under it.
                 if (!plain(*before) || !t.before.contains(keyOf(*before)))
                     return false;
@@ -125,11 +129,13 @@ void throughTransitions(const Timeline &timeline, const Frames &frames, const Be
                 piece.fadeBefore = back;
                 piece.fadeAfter = on;
             } else {
-                // From nothing heard (a gap, a picture without sound, what the beat leaves out): the
-                // stretch of it that the beat holds before the piece.
+                // From nothing heard (a gap, a picture without sound, what the beat leaves out, a
+                // storyline's start after a cut): the stretch of it that the beat holds before the
+                // piece, none where the transition starts with the piece.
                 back = std::min(back, start - earliest);
-                if (back < 1 || reach < 1)
+                if (back < 0 || back + reach < 1 || reach < 1)
                     return false;
+                piece.fromNothing = true;
                 piece.lead = back;
                 piece.fadeBefore = back;
                 piece.fadeAfter = reach;
@@ -137,15 +143,15 @@ void throughTransitions(const Timeline &timeline, const Frames &frames, const Be
             piece.transitionIn = &t;
             return true;
         });
-        if (latest == end && k + 1 < pieces.size())
-            continue; // into the next piece, if at all, as that piece's transition
+        // Into the next piece, if at all, as that piece's transition; into nothing before a cut to it.
+        const bool intoNext = latest == end && k + 1 < pieces.size();
         eachAt(end, [&](const TimelineTransition &t) {
-            if (!t.before.contains(keyOf(piece)))
+            if (!t.before.contains(keyOf(piece)) || (intoNext && !t.after.isEmpty()))
                 return false;
             const qint64 on =
                 framesAfter(timeline, frames, piece, std::min(frames.count(t.end) - end, latest - end));
             const qint64 back = std::min(end - frames.count(t.start), piece.length - piece.fadeAfter);
-            if (on < 1 || back < 0)
+            if (on < 0 || back < 0 || on + back < 1)
                 return false;
             piece.transitionOut = &t;
             piece.tailBefore = back;

@@ -74,6 +74,7 @@ std::vector<Cut> picturesUnder(const Timeline &timeline, const QList<ExportBeat>
                 picture.offset = span.from;
                 picture.length = span.length;
                 picture.in = span.shownIn(pictures, frames);
+                picture.speed = span.shown->speed;
                 if (picture.in >= 0)
                     shown.push_back(picture);
             }
@@ -167,11 +168,13 @@ QByteArray markersEdl(const Timeline &timeline, const QString &title, const QLis
             // side of a split edit): an event of the picture's reel.
             const auto pictureEvent = [&](const PictureSpan &span) {
                 const TimelineSource &picture = timeline.sources[span.shown->source];
+                const TimelineClip &shown = *span.shown;
+                const qint64 into = span.from - frames.count(shown.start);
                 add(picture.still ? frames.count(picture.start)
-                                  : frames.count(picture.start + span.shown->sourceIn) + span.from -
-                                        frames.count(span.shown->start),
+                                  : frames.count(picture.start + shown.sourceIn) +
+                                        (shown.speed == 1 ? into : std::llround(double(into) * shown.speed)),
                     mediumDropFrame(picture, start.dropFrame, fps), start.frame + span.from, span.length,
-                    true, picture.name, beat, 1, QString());
+                    true, picture.name, beat, span.shown->speed, QString());
             };
             if (!source.hasVideo || std::ranges::all_of(spans, &PictureSpan::own)) {
                 for (const PictureSpan &span : spans)

@@ -207,7 +207,7 @@ QByteArray narrativeXmeml(const Timeline &timeline, const NarrativeRequest &requ
     const auto fadesIn = [&](std::size_t k, bool video, std::size_t track) {
         const Cut &cut = cuts[k];
         return cut.transitionIn && (video ? cut.transitionIn->video : cut.transitionIn->audio) &&
-               pieceOn(k, video, track) && (cut.lead > 0 || (k > 0 && pieceOn(k - 1, video, track)));
+               pieceOn(k, video, track) && (cut.fromNothing || (k > 0 && pieceOn(k - 1, video, track)));
     };
     const auto fadesOut = [&](std::size_t k, bool video, std::size_t track) {
         const Cut &cut = cuts[k];
@@ -216,7 +216,7 @@ QByteArray narrativeXmeml(const Timeline &timeline, const NarrativeRequest &requ
     };
     // What of its medium an item plays on past its end under the transition after it.
     const auto runsOn = [&](std::size_t k, bool video, std::size_t track) -> qint64 {
-        if (k + 1 < cuts.size() && cuts[k + 1].lead == 0 && fadesIn(k + 1, video, track))
+        if (k + 1 < cuts.size() && !cuts[k + 1].fromNothing && fadesIn(k + 1, video, track))
             return cuts[k + 1].fadeAfter;
         return fadesOut(k, video, track) ? cuts[k].tail : 0;
     };
@@ -249,7 +249,7 @@ QByteArray narrativeXmeml(const Timeline &timeline, const NarrativeRequest &requ
         const qint64 on = runsOn(k, video, track);
         const qint64 first = apart ? cut.pictureIn : cut.in;
         const qint64 in = first - back;
-        const qint64 out = (apart ? cut.pictureIn + cut.length : cut.in + cut.sourceLength()) + on;
+        const qint64 out = (apart ? cut.pictureIn + cut.pictureLength() : cut.in + cut.sourceLength()) + on;
         xml.writeStartElement(QStringLiteral("clipitem"));
         xml.writeAttribute(QStringLiteral("id"),
                            video ? QStringLiteral("clipitem-v%1").arg(k + 1) : soundItemID(k, track));
@@ -293,8 +293,13 @@ QByteArray narrativeXmeml(const Timeline &timeline, const NarrativeRequest &requ
             xml.writeTextElement(QStringLiteral("trackindex"), QString::number(soundOn(k, track).second));
             xml.writeEndElement();
         }
-        if (!apart)
+        if (apart) {
+            Cut shown = cut;
+            shown.speed = cut.pictureSpeed;
+            writeSpeedEffect(xml, shown);
+        } else {
             writeSpeedEffect(xml, cut);
+        }
         if (!video)
             if (const auto level = levels.over(cut.source, frames.frame.times(cut.mixStart).seconds(),
                                                frames.frame.times(cut.mixStart + cut.length).seconds()))
@@ -333,8 +338,8 @@ QByteArray narrativeXmeml(const Timeline &timeline, const NarrativeRequest &requ
                 const Cut &cut = cuts[k];
                 if (fadesIn(k, video, track))
                     writeTransitionItem(video, cut.offset - cut.fadeBefore, cut.offset + cut.fadeAfter,
-                                        cut.lead > 0 ? QStringLiteral("start-black")
-                                                     : QStringLiteral("center"));
+                                        cut.fromNothing ? QStringLiteral("start-black")
+                                                        : QStringLiteral("center"));
                 writeItem(k, video, track);
                 if (fadesOut(k, video, track))
                     writeTransitionItem(video, cut.offset + cut.length - cut.tailBefore,

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
 #include <vector>
 
 namespace tavlin::devcloud::reading {
@@ -376,6 +377,8 @@ private:
         Pieces heard;
         bool angleMissing = false; // a multicam clip whose sounding angle is not in its multicam
         Pieces shown;              // a sync clip's picture: its storyline's media that have one
+        // A compound's: the transitions of its storylines, in its own time.
+        QList<TimelineTransition> transitions{};
     };
 
     std::expected<void, TimelineReadError> indexResources(const Node &root);
@@ -403,6 +406,9 @@ private:
     double m_latest = 0;     // the end of the latest item on the sequence, clip or not
     Pieces m_shownWithSound; // the pictures of clips heard with their own sound, on the sequence
     QStringList m_backwards; // clips whose sound plays backwards somewhere
+    // Where the transitions of the storylines walked now go: the sequence's on its own time, a
+    // compound's while its sequence is walked, none inside what neither plays as such.
+    QList<TimelineTransition> *m_transitions = nullptr;
 };
 
 // The angle whose sound a multicam clip plays, chosen apart from the one it shows: the one enabled
@@ -631,13 +637,15 @@ std::expected<void, TimelineReadError> FCPXMLReading::walkSpine(const Node &spin
                                                                 Pieces &out)
 {
     double running = origin;
-    // Transitions are kept where the walk is on the sequence's own time: between the items of the
-    // project's storylines, not inside compounds.
+    // Transitions are kept between the items of the project's storylines, on the sequence's frames,
+    // and of a compound's, in its own time until it is placed.
+    QList<TimelineTransition> *kept = nesting == 0 ? &m_timeline.transitions : m_transitions;
     std::optional<TimelineTransition> open;
     QStringList previous;
-    const auto onFrames = [&](double seconds) { return Rational::nearest(seconds, m_timeline.frame); };
+    const Rational grid = nesting == 0 ? m_timeline.frame : Rational::of(1, 1'000'000);
+    const auto onFrames = [&](double seconds) { return Rational::nearest(seconds, grid); };
     for (const Node &child : spine.children) {
-        if (child.name == u"transition" && nesting == 0) {
+        if (child.name == u"transition" && kept) {
             const auto offset = time(child, u"offset");
             const auto duration = time(child, u"duration");
             open.reset();
@@ -666,19 +674,19 @@ std::expected<void, TimelineReadError> FCPXMLReading::walkSpine(const Node &spin
         if (auto placed = placeItem(*item, position + shift, lane, nesting, out); !placed)
             return placed;
         previous.clear();
-        if (nesting == 0)
+        if (kept)
             addOwnMedia(*item, false, 0, previous);
         if (open) {
             open->edit = onFrames(position + shift);
             open->after = previous;
             if (open->edit >= open->start && open->edit <= open->end)
-                m_timeline.transitions.append(*open);
+                kept->append(*open);
             open.reset();
         }
         running = position + *duration;
     }
     if (open && open->edit >= open->start && open->edit <= open->end)
-        m_timeline.transitions.append(*open);
+        kept->append(*open);
     return {};
 }
 
@@ -719,7 +727,10 @@ FCPXMLReading::containerPieces(const Node &item, double &start, int nesting)
             if ((isClipKind(child.name) || child.name == u"audition") && !child.attribute(u"lane"))
                 storyline.children.push_back(child);
         }
-        if (auto walked = walkSpine(storyline, 0, 0, 0, nesting + 1, inner.heard); !walked)
+        const auto outer = std::exchange(m_transitions, nullptr);
+        auto walked = walkSpine(storyline, 0, 0, 0, nesting + 1, inner.heard);
+        m_transitions = outer;
+        if (!walked)
             return std::unexpected(walked.error());
         // The picture is the storyline's, whether or not its sound is heard (a camera whose scratch
         // sound is off under a recorder's).
@@ -761,9 +772,13 @@ FCPXMLReading::containerPieces(const Node &item, double &start, int nesting)
     if (const auto known = m_containers.constFind(key); known != m_containers.constEnd())
         return *known;
     if (item.name == u"ref-clip") {
-        if (const Node *spine = container->child(u"spine"))
-            if (auto walked = walkSpine(*spine, 0, origin, 0, nesting + 1, inner.heard); !walked)
+        if (const Node *spine = container->child(u"spine")) {
+            const auto outer = std::exchange(m_transitions, &inner.transitions);
+            auto walked = walkSpine(*spine, 0, origin, 0, nesting + 1, inner.heard);
+            m_transitions = outer;
+            if (!walked)
                 return std::unexpected(walked.error());
+        }
         // A picture of the compound's storyline whose sound is not heard (a sync clip's camera)
         // is shown still; one whose sound is heard is shown with it.
         inner.shown = storylinePictures(inner.heard, [](const Piece &piece) { return !piece.heard; });
@@ -777,7 +792,10 @@ FCPXMLReading::containerPieces(const Node &item, double &start, int nesting)
             if (angle.name != u"mc-angle" || !angleID || angle.attribute(u"angleID") != angleID)
                 continue;
             found = true;
-            if (auto walked = walkSpine(angle, 0, origin, 0, nesting + 1, inner.heard); !walked)
+            const auto outer = std::exchange(m_transitions, nullptr);
+            auto walked = walkSpine(angle, 0, origin, 0, nesting + 1, inner.heard);
+            m_transitions = outer;
+            if (!walked)
                 return std::unexpected(walked.error());
         }
         inner.angleMissing = !anySource || (angleID && !found);
@@ -896,6 +914,18 @@ std::expected<void, TimelineReadError> FCPXMLReading::placeItem(const Node &item
             out.push_back(Piece{name, lane, at, at + *duration, 0, -1, false, enabled});
             return;
         }
+        // The picture alone, at the clip's speed over each stretch of it that plays forwards.
+        if (retiming.segments.size() > 1 || retiming.segments.front().rate != 1) {
+            const std::size_t listed = out.size();
+            retiming.cut(start, start + *duration, [&](double from, double to, double value, double rate) {
+                if (rate > 0)
+                    out.push_back(Piece{name, lane, onSequence(from), onSequence(to),
+                                        std::max(0.0, base + value - first), source, false, enabled, false,
+                                        rate});
+            });
+            if (out.size() > listed)
+                return;
+        }
         out.push_back(Piece{name, lane, at, at + *duration,
                             std::max(0.0, base + retiming.valueAt(start) - first), source, false, enabled});
     };
@@ -966,6 +996,34 @@ std::expected<void, TimelineReadError> FCPXMLReading::placeItem(const Node &item
                 ++placed;
             }
         });
+        // A compound's transitions play where the item uses its time, placed as its pieces are; one
+        // whose edit point the item cuts off is not played as such, unless nothing is on that side.
+        if (QList<TimelineTransition> *kept = nesting == 0 ? &m_timeline.transitions : m_transitions;
+            kept && !inner->transitions.isEmpty()) {
+            const Rational grid = nesting == 0 ? m_timeline.frame : Rational::of(1, 1'000'000);
+            constexpr double tolerance = 1e-6;
+            forwards(soundFrom, soundFrom + soundLength,
+                     [&](double from, double to, double value, double rate) {
+                         const double end = value + (to - from) * rate;
+                         const auto place = [&](double time) {
+                             return Rational::nearest(
+                                 onSequence(from) + (std::clamp(time, value, end) - value) / rate, grid);
+                         };
+                         for (const TimelineTransition &transition : inner->transitions) {
+                             const double edit = transition.edit.seconds();
+                             if (edit < value - tolerance || edit > end + tolerance ||
+                                 (edit < value + tolerance && !transition.before.isEmpty()) ||
+                                 (edit > end - tolerance && !transition.after.isEmpty()))
+                                 continue;
+                             TimelineTransition placed = transition;
+                             placed.start = place(transition.start.seconds());
+                             placed.end = place(transition.end.seconds());
+                             placed.edit = place(edit);
+                             if (placed.end > placed.start)
+                                 kept->append(std::move(placed));
+                         }
+                     });
+        }
         // A sync clip or compound shows its storyline's picture over its own picture's stretch,
         // unless the item is used for its sound alone.
         const bool showsPicture = item.attribute(u"srcEnable") != u"audio";
