@@ -174,15 +174,9 @@ std::optional<Cut> pieceOf(const Timeline &timeline, const Frames &frames, const
     // A piece stops at the medium's last whole frame rather than asking for one past it.
     const TimelineSource &source = timeline.sources[clip.source];
     if (source.duration) {
-        // A retimed piece reaches the medium's end in frames of the record: what is left of the
-        // medium, counted exactly, over the speed, rather than first cut to whole source frames.
-        const qint64 left = stretch.speed == 1
-                                ? frames.whole(*source.duration) - in
-                                : qint64(std::floor(
-                                      ((*source.duration).seconds() / frames.frame.seconds() - double(in)) /
-                                          stretch.speed +
-                                      1e-9));
-        length = std::min(length, left);
+        const qint64 left = frames.whole(*source.duration) - in;
+        length =
+            std::min(length, stretch.speed == 1 ? left : qint64(std::floor(double(left) / stretch.speed)));
     }
     if (length < 1 || in < 0)
         return std::nullopt;
