@@ -42,6 +42,10 @@ ScenarioTranscriptContext contextFor(QUuid projectID, const AudioTranscript &tra
     context.hasExcludedDeclaredSpeakers = !names.silentSpeakers.isEmpty();
     context.projectType = type.type;
     context.usesFallbackProjectType = type.usesFallback;
+    context.materialSeconds = transcript.durationSeconds;
+    if (!context.materialSeconds && !transcript.segments.isEmpty())
+        context.materialSeconds =
+            std::ranges::max(transcript.segments, {}, &AudioTranscriptSegment::endTime).endTime;
     context.generationPins = std::move(pins);
     return context;
 }

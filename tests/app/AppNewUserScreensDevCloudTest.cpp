@@ -167,6 +167,7 @@ private Q_SLOTS:
         auto app = signedIn();
         QVERIFY(app);
         QVERIFY(openStage(*app, project, AudioWorkspaceStage::compose));
+        QVERIFY_ROAD_STEP(test::chooseFilmLengthWhenNone(*app));
         QVERIFY_ROAD_STEP(test::clickWhenReady(*app, u"audio-studio-generate"_s));
         QTRY_VERIFY_WITH_TIMEOUT(test::isShown(*app, u"audio-versions-live-quote-searching"_s),
                                  roadStepBound);
@@ -252,6 +253,7 @@ private Q_SLOTS:
         auto app = signedIn();
         QVERIFY(app);
         QVERIFY(openStage(*app, project, AudioWorkspaceStage::compose));
+        QVERIFY_ROAD_STEP(test::chooseFilmLengthWhenNone(*app));
         QTRY_VERIFY_WITH_TIMEOUT(test::canClick(*app, u"audio-studio-generate"_s), roadStepBound);
         QVERIFY(test::hoverOver(*app, u"audio-studio-generate"_s));
         QTRY_VERIFY_WITH_TIMEOUT(shownToolTips(*app).contains(u"Create script"_s), 5000);
@@ -268,6 +270,48 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(shownToolTips(*app).isEmpty(), 15000);
         QTest::qWait(3000);
         QVERIFY2(shownToolTips(*app).isEmpty(), qPrintable(shownToolTips(*app).join(u", "_s)));
+        app->window()->close();
+    }
+
+    // A minute of speech fills no film length: the studio of a new project selects none and its
+    // button asks for one, until the editor chooses a length; in both languages.
+    void newUserStudioLeavesTheLengthToTheEditor_data()
+    {
+        QTest::addColumn<bool>("russian");
+        QTest::newRow("English") << false;
+        QTest::newRow("Russian") << true;
+    }
+    void newUserStudioLeavesTheLengthToTheEditor()
+    {
+        QFETCH(bool, russian);
+        const QString project = transcribedProject(russian ? u"Короткий разговор"_s : u"A short talk"_s);
+        QVERIFY(!project.isEmpty());
+        auto app = signedIn();
+        QVERIFY(app);
+        app->settings().setLocale(russian ? TavlinPresentationLocale::ru : TavlinPresentationLocale::en);
+        QVERIFY(openStage(*app, project, AudioWorkspaceStage::compose));
+        const QString ask = russian ? u"Выберите длину фильма"_s : u"Choose a film length"_s;
+        const QString create = russian ? u"Создать сценарий"_s : u"Create script"_s;
+        QQuickItem *bar = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((bar = test::windowItem(*app, u"audio-studio-sticky-generate"_s)) &&
+                                     test::showsText(bar, ask),
+                                 roadStepBound);
+        QVERIFY(test::isShown(*app, u"generator-length-short"_s));
+        const QList<QQuickItem *> chosen = shownItems(*app, [](QQuickItem *item) {
+            return item->objectName().startsWith(u"generator-length-"_s) &&
+                   item->property("isSelected").toBool();
+        });
+        QVERIFY2(chosen.isEmpty(),
+                 qPrintable(u"the studio chose a length the minute of speech cannot fill: "_s +
+                            (chosen.isEmpty() ? QString() : chosen.first()->objectName())));
+        QVERIFY(!test::canClick(*app, u"audio-studio-generate"_s));
+        QVERIFY(!test::showsText(bar, create));
+
+        QVERIFY_ROAD_STEP(test::clickWhenReady(*app, u"generator-length-short"_s));
+        QTRY_VERIFY_WITH_TIMEOUT(
+            test::showsText(bar, create) && test::canClick(*app, u"audio-studio-generate"_s), roadStepBound);
+        QVERIFY(test::windowItem(*app, u"generator-length-short"_s)->property("isSelected").toBool());
+        QVERIFY(!test::showsText(bar, ask));
         app->window()->close();
     }
 

@@ -486,8 +486,20 @@ RoadStepFailure guaranteeEverySpeaker(TavlinApp &app, int count)
     return waitForStep(app, guaranteed, roadStepBound, u"the speaker guarantee did not switch on"_s);
 }
 
+RoadStepFailure chooseFilmLengthWhenNone(TavlinApp &app)
+{
+    const auto chosen = [&] { return app.model().scenarioComposer().draft().filmLength.has_value(); };
+    if (chosen())
+        return {};
+    if (RoadStepFailure failure = clickWhenReady(app, u"generator-length-short"_s); !failure.isEmpty())
+        return failure;
+    return waitForStep(app, chosen, roadStepBound, u"the film length was not chosen"_s);
+}
+
 RoadStepFailure startGeneration(TavlinApp &app)
 {
+    if (RoadStepFailure failure = chooseFilmLengthWhenNone(app); !failure.isEmpty())
+        return failure;
     if (RoadStepFailure failure = clickWhenReady(app, u"audio-studio-generate"_s); !failure.isEmpty())
         return failure;
     if (RoadStepFailure failure = waitForStep(
@@ -598,6 +610,8 @@ RoadStepFailure generateToANewVersion(TavlinApp &app, QString *storyID)
     QStringList versionsBefore;
     for (const AudioStorySummary &story : app.model().audioStoriesState().stories)
         versionsBefore.append(story.id.toString(QUuid::WithoutBraces));
+    if (RoadStepFailure failure = chooseFilmLengthWhenNone(app); !failure.isEmpty())
+        return failure;
     if (RoadStepFailure failure = clickWhenReady(app, u"audio-studio-generate"_s); !failure.isEmpty())
         return failure;
     return newVersionOpened(app, versionsBefore, storyID);
