@@ -413,6 +413,89 @@ private Q_SLOTS:
         app->window()->close();
     }
 
+    // Saving a reassigned quote closes the sheet over the player dock: the dock's shortcuts tool
+    // tip does not come up under the pointer that pressed Save and rests there.
+    void newUserReassignLeavesNoShortcutToolTip_data()
+    {
+        QTest::addColumn<bool>("russian");
+        QTest::newRow("English") << false;
+        QTest::newRow("Russian") << true;
+    }
+    void newUserReassignLeavesNoShortcutToolTip()
+    {
+        QFETCH(bool, russian);
+        const QString project = transcribedProject(u"Reassigned"_s);
+        QVERIFY(!project.isEmpty());
+        auto app = signedIn();
+        QVERIFY(app);
+        app->settings().setLocale(russian ? TavlinPresentationLocale::ru : TavlinPresentationLocale::en);
+        QVERIFY(openStage(*app, project, AudioWorkspaceStage::transcript));
+        QVERIFY_ROAD_STEP(test::clickWhenReady(*app, u"audio-transcript-reassign-0"_s));
+        QTRY_VERIFY_WITH_TIMEOUT(test::isShown(*app, u"audio-transcript-speaker-choice"_s), roadStepBound);
+        QQuickItem *choice = test::windowItem(*app, u"audio-transcript-speaker-choice"_s);
+        const int before = choice->property("currentIndex").toInt();
+        QVERIFY(test::clickOn(*app, u"audio-transcript-speaker-choice"_s));
+        QTest::qWait(300);
+        QTest::keyClick(app->window(), before + 1 < choice->property("count").toInt() ? Qt::Key_Down : Qt::Key_Up);
+        QTest::keyClick(app->window(), Qt::Key_Return);
+        QTRY_VERIFY_WITH_TIMEOUT(test::canClick(*app, u"audio-transcript-speaker-save"_s), roadStepBound);
+        // The case met: Save lies over the dock at this window's size.
+        const QRectF save = sceneFrame(test::windowItem(*app, u"audio-transcript-speaker-save"_s));
+        QVERIFY(sceneFrame(test::windowItem(*app, u"audio-transcript-player"_s)).contains(save.center()));
+        QVERIFY(test::clickOn(*app, u"audio-transcript-speaker-save"_s));
+        QTRY_VERIFY_WITH_TIMEOUT(!test::isShown(*app, u"audio-transcript-speaker-choice"_s), roadStepBound);
+        QTest::qWait(2500);
+        QVERIFY2(shownToolTips(*app).isEmpty(), qPrintable(shownToolTips(*app).join(u", "_s)));
+        app->window()->close();
+    }
+
+    // The language list of the files stage opens over the stage strip: choosing a language there
+    // brings up no tool tip of the stage button left under the resting pointer.
+    void newUserLanguageChoiceLeavesNoStageToolTip_data()
+    {
+        QTest::addColumn<bool>("russian");
+        QTest::newRow("English") << false;
+        QTest::newRow("Russian") << true;
+    }
+    void newUserLanguageChoiceLeavesNoStageToolTip()
+    {
+        QFETCH(bool, russian);
+        QString error;
+        if (!interview_)
+            interview_ = test::makeSpokenInterview(media_.path(), &error);
+        QVERIFY2(interview_, qPrintable(error));
+        const QString project = cloud_->createProject(cloud_->accessToken(), u"Language"_s);
+        QVERIFY(!project.isEmpty());
+        folders_.add(project);
+        auto app = signedIn();
+        QVERIFY(app);
+        app->rootView().openWebsiteProject(QUuid::fromString(project));
+        QTRY_VERIFY_WITH_TIMEOUT(test::isShown(*app, u"audio-materials-stage"_s), roadStepBound);
+        QVERIFY_ROAD_STEP(test::chooseTimeline(*app, interview_->fcpxml));
+        app->settings().setLocale(russian ? TavlinPresentationLocale::ru : TavlinPresentationLocale::en);
+        QVERIFY_ROAD_STEP(test::clickWhenReady(*app, u"audio-materials-primary-action"_s));
+        QTRY_VERIFY_WITH_TIMEOUT(test::canClick(*app, u"audio-materials-language-picker"_s), roadLongStepBound);
+        QTest::qWait(300);
+        QVERIFY(test::clickOn(*app, u"audio-materials-language-picker"_s));
+        // The list item that lies over the "Transcript" stage button, pressed where the two meet.
+        const QRectF stageButton = sceneFrame(test::windowItem(*app, u"audio-workspace-stage-transcript"_s));
+        QRectF meeting;
+        QTRY_VERIFY_WITH_TIMEOUT(
+            [&] {
+                for (QQuickItem *item :
+                     shownItems(*app, [](QQuickItem *item) { return item->inherits("QQuickItemDelegate"); }))
+                    if (const QRectF overlap = sceneFrame(item) & stageButton; !overlap.isEmpty())
+                        meeting = overlap;
+                return !meeting.isEmpty();
+            }(),
+            roadStepBound);
+        QTest::mouseClick(app->window(), Qt::LeftButton, Qt::NoModifier, meeting.center().toPoint());
+        QTRY_VERIFY_WITH_TIMEOUT(app->model().selectedAudioUploadLanguage().has_value(), roadStepBound);
+        QTest::qWait(2000);
+        QVERIFY2(shownToolTips(*app).isEmpty(), qPrintable(shownToolTips(*app).join(u", "_s)));
+        app->window()->close();
+    }
+
     // The files stage of a timeline whose media were all found says so; it calls the materials ready
     // only once the XML is in the cloud, and speaks of "Materials", never "Files".
     void newUserFilesStageSaysWhatIsReady()
