@@ -9,12 +9,15 @@
 #include "ui/shell/ContentView.h"
 #include "ui/workspace/AudioWorkspaceRouteController.h"
 
+#include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QUrl>
 
 #include <functional>
 
@@ -493,6 +496,53 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(app->model().selectedAudioUploadLanguage().has_value(), roadStepBound);
         QTest::qWait(2000);
         QVERIFY2(shownToolTips(*app).isEmpty(), qPrintable(shownToolTips(*app).join(u", "_s)));
+        app->window()->close();
+    }
+
+    // A bundle whose clip keeps a proxy beside its medium plays one source file: the stage counts
+    // that one, as the timeline's overview does, not every file the document lists.
+    void newUserBundleCountsTheFilesItPlays_data()
+    {
+        QTest::addColumn<bool>("russian");
+        QTest::newRow("English") << false;
+        QTest::newRow("Russian") << true;
+    }
+    void newUserBundleCountsTheFilesItPlays()
+    {
+        QFETCH(bool, russian);
+        QString error;
+        if (!interview_)
+            interview_ = test::makeSpokenInterview(media_.path(), &error);
+        QVERIFY2(interview_, qPrintable(error));
+        const QString folder = media_.filePath(russian ? u"proxy-ru"_s : u"proxy-en"_s);
+        const QString bundle = QDir(folder).filePath(u"Proxied.fcpxmld"_s);
+        const QString proxy = QDir(folder).filePath(u"Interview proxy.wav"_s);
+        QVERIFY(QDir().mkpath(bundle));
+        QVERIFY(QFile::copy(interview_->audio, proxy));
+        QFile original(QDir(interview_->bundle).filePath(u"Info.fcpxml"_s));
+        QVERIFY(original.open(QIODevice::ReadOnly));
+        QByteArray info = original.readAll();
+        QVERIFY(info.contains("\"/></asset>"));
+        info.replace("\"/></asset>", "\"/><media-rep kind=\"proxy-media\" src=\"" +
+                                         QUrl::fromLocalFile(proxy).toEncoded() + "\"/></asset>");
+        QFile written(QDir(bundle).filePath(u"Info.fcpxml"_s));
+        QVERIFY(written.open(QIODevice::WriteOnly) && written.write(info) == info.size());
+        written.close();
+
+        const QString project = cloud_->createProject(cloud_->accessToken(), u"Proxied bundle"_s);
+        QVERIFY(!project.isEmpty());
+        folders_.add(project);
+        auto app = signedIn();
+        QVERIFY(app);
+        app->settings().setLocale(russian ? TavlinPresentationLocale::ru : TavlinPresentationLocale::en);
+        app->rootView().openWebsiteProject(QUuid::fromString(project));
+        QTRY_VERIFY_WITH_TIMEOUT(test::isShown(*app, u"audio-materials-stage"_s), roadStepBound);
+        QVERIFY_ROAD_STEP(test::chooseTimeline(*app, bundle));
+        const QString found = russian ? u"Все исходники найдены: "_s : u"All source files found: "_s;
+        QQuickItem *stage = test::windowItem(*app, u"audio-materials-stage"_s);
+        QTRY_VERIFY_WITH_TIMEOUT(test::showsTextContaining(stage, found + u"1"_s), roadStepBound);
+        QVERIFY(!test::showsTextContaining(stage, found + u"2"_s));
+        QCOMPARE(app->model().localMediaSources().size(), 1);
         app->window()->close();
     }
 
