@@ -129,6 +129,41 @@ class AppNewUserScreensDevCloudTest : public test::AppWindowTestCase
         return project;
     }
 
+    static void bothLanguages()
+    {
+        QTest::addColumn<bool>("russian");
+        QTest::newRow("English") << false;
+        QTest::newRow("Russian") << true;
+    }
+
+    // The spoken interview, made once for the tests that import it; none when it cannot be made.
+    const test::SpokenInterview *spokenInterview()
+    {
+        QString error;
+        if (!interview_)
+            interview_ = test::makeSpokenInterview(media_.path(), &error);
+        if (!interview_)
+            qWarning().noquote() << error;
+        return interview_ ? &*interview_ : nullptr;
+    }
+
+    // A new project without materials, open on its files stage in the given language.
+    std::unique_ptr<TavlinApp> newProjectOnItsFilesStage(const QString &title, bool russian)
+    {
+        const QString project = cloud_->createProject(cloud_->accessToken(), title);
+        if (project.isEmpty())
+            return nullptr;
+        folders_.add(project);
+        auto app = signedIn();
+        if (!app)
+            return nullptr;
+        app->settings().setLocale(russian ? TavlinPresentationLocale::ru : TavlinPresentationLocale::en);
+        app->rootView().openWebsiteProject(QUuid::fromString(project));
+        if (!QTest::qWaitFor([&] { return test::isShown(*app, u"audio-materials-stage"_s); }, roadStepBound))
+            return nullptr;
+        return app;
+    }
+
     // The project opened on the given stage, its audio and its transcript there.
     bool openStage(TavlinApp &app, const QString &projectID, AudioWorkspaceStage stage)
     {
@@ -278,12 +313,7 @@ private Q_SLOTS:
 
     // A minute of speech fills no film length: the studio of a new project selects none and its
     // button asks for one, until the editor chooses a length; in both languages.
-    void newUserStudioLeavesTheLengthToTheEditor_data()
-    {
-        QTest::addColumn<bool>("russian");
-        QTest::newRow("English") << false;
-        QTest::newRow("Russian") << true;
-    }
+    void newUserStudioLeavesTheLengthToTheEditor_data() { bothLanguages(); }
     void newUserStudioLeavesTheLengthToTheEditor()
     {
         QFETCH(bool, russian);
@@ -418,12 +448,7 @@ private Q_SLOTS:
 
     // Saving a reassigned quote closes the sheet over the player dock: the dock's shortcuts tool
     // tip does not come up under the pointer that pressed Save and rests there.
-    void newUserReassignLeavesNoShortcutToolTip_data()
-    {
-        QTest::addColumn<bool>("russian");
-        QTest::newRow("English") << false;
-        QTest::newRow("Russian") << true;
-    }
+    void newUserReassignLeavesNoShortcutToolTip_data() { bothLanguages(); }
     void newUserReassignLeavesNoShortcutToolTip()
     {
         QFETCH(bool, russian);
@@ -454,28 +479,15 @@ private Q_SLOTS:
 
     // The language list of the files stage opens over the stage strip: choosing a language there
     // brings up no tool tip of the stage button left under the resting pointer.
-    void newUserLanguageChoiceLeavesNoStageToolTip_data()
-    {
-        QTest::addColumn<bool>("russian");
-        QTest::newRow("English") << false;
-        QTest::newRow("Russian") << true;
-    }
+    void newUserLanguageChoiceLeavesNoStageToolTip_data() { bothLanguages(); }
     void newUserLanguageChoiceLeavesNoStageToolTip()
     {
         QFETCH(bool, russian);
-        QString error;
-        if (!interview_)
-            interview_ = test::makeSpokenInterview(media_.path(), &error);
-        QVERIFY2(interview_, qPrintable(error));
-        const QString project = cloud_->createProject(cloud_->accessToken(), u"Language"_s);
-        QVERIFY(!project.isEmpty());
-        folders_.add(project);
-        auto app = signedIn();
+        const test::SpokenInterview *interview = spokenInterview();
+        QVERIFY(interview);
+        auto app = newProjectOnItsFilesStage(u"Language"_s, russian);
         QVERIFY(app);
-        app->rootView().openWebsiteProject(QUuid::fromString(project));
-        QTRY_VERIFY_WITH_TIMEOUT(test::isShown(*app, u"audio-materials-stage"_s), roadStepBound);
-        QVERIFY_ROAD_STEP(test::chooseTimeline(*app, interview_->fcpxml));
-        app->settings().setLocale(russian ? TavlinPresentationLocale::ru : TavlinPresentationLocale::en);
+        QVERIFY_ROAD_STEP(test::chooseTimeline(*app, interview->fcpxml));
         QVERIFY_ROAD_STEP(test::clickWhenReady(*app, u"audio-materials-primary-action"_s));
         QTRY_VERIFY_WITH_TIMEOUT(test::canClick(*app, u"audio-materials-language-picker"_s), roadLongStepBound);
         QTest::qWait(300);
@@ -501,25 +513,18 @@ private Q_SLOTS:
 
     // A bundle whose clip keeps a proxy beside its medium plays one source file: the stage counts
     // that one, as the timeline's overview does, not every file the document lists.
-    void newUserBundleCountsTheFilesItPlays_data()
-    {
-        QTest::addColumn<bool>("russian");
-        QTest::newRow("English") << false;
-        QTest::newRow("Russian") << true;
-    }
+    void newUserBundleCountsTheFilesItPlays_data() { bothLanguages(); }
     void newUserBundleCountsTheFilesItPlays()
     {
         QFETCH(bool, russian);
-        QString error;
-        if (!interview_)
-            interview_ = test::makeSpokenInterview(media_.path(), &error);
-        QVERIFY2(interview_, qPrintable(error));
+        const test::SpokenInterview *interview = spokenInterview();
+        QVERIFY(interview);
         const QString folder = media_.filePath(russian ? u"proxy-ru"_s : u"proxy-en"_s);
         const QString bundle = QDir(folder).filePath(u"Proxied.fcpxmld"_s);
         const QString proxy = QDir(folder).filePath(u"Interview proxy.wav"_s);
         QVERIFY(QDir().mkpath(bundle));
-        QVERIFY(QFile::copy(interview_->audio, proxy));
-        QFile original(QDir(interview_->bundle).filePath(u"Info.fcpxml"_s));
+        QVERIFY(QFile::copy(interview->audio, proxy));
+        QFile original(QDir(interview->bundle).filePath(u"Info.fcpxml"_s));
         QVERIFY(original.open(QIODevice::ReadOnly));
         QByteArray info = original.readAll();
         QVERIFY(info.contains("\"/></asset>"));
@@ -529,14 +534,8 @@ private Q_SLOTS:
         QVERIFY(written.open(QIODevice::WriteOnly) && written.write(info) == info.size());
         written.close();
 
-        const QString project = cloud_->createProject(cloud_->accessToken(), u"Proxied bundle"_s);
-        QVERIFY(!project.isEmpty());
-        folders_.add(project);
-        auto app = signedIn();
+        auto app = newProjectOnItsFilesStage(u"Proxied bundle"_s, russian);
         QVERIFY(app);
-        app->settings().setLocale(russian ? TavlinPresentationLocale::ru : TavlinPresentationLocale::en);
-        app->rootView().openWebsiteProject(QUuid::fromString(project));
-        QTRY_VERIFY_WITH_TIMEOUT(test::isShown(*app, u"audio-materials-stage"_s), roadStepBound);
         QVERIFY_ROAD_STEP(test::chooseTimeline(*app, bundle));
         const QString found = russian ? u"Все исходники найдены: "_s : u"All source files found: "_s;
         QQuickItem *stage = test::windowItem(*app, u"audio-materials-stage"_s);
