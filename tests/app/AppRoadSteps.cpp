@@ -4,7 +4,9 @@
 #include "RoadStallWatch.h"
 #include "api/NetworkSession.h"
 #include "content/TimelineEditorIdentity.h"
+#include "media/TimelineRunningTime.h"
 #include "support/ScopedEnvironment.h"
+#include "ui/export/AudioExportTexts.h"
 #include "ui/shell/ContentView.h"
 
 #include <QCoreApplication>
@@ -488,7 +490,14 @@ RoadStepFailure guaranteeEverySpeaker(TavlinApp &app, int count)
 
 RoadStepFailure chooseFilmLengthWhenNone(TavlinApp &app)
 {
-    const auto chosen = [&] { return app.model().scenarioComposer().draft().filmLength.has_value(); };
+    const ScenarioComposer &composer = app.model().scenarioComposer();
+    // The project's own settings come with its transcript.
+    if (RoadStepFailure failure = waitForStep(
+            app, [&] { return composer.context().has_value(); }, roadStepBound,
+            u"the studio never had the project's transcript"_s);
+        !failure.isEmpty())
+        return failure;
+    const auto chosen = [&] { return composer.draft().filmLength.has_value(); };
     if (chosen())
         return {};
     if (RoadStepFailure failure = clickWhenReady(app, u"generator-length-short"_s); !failure.isEmpty())
@@ -805,6 +814,15 @@ RoadStepFailure saveTimelineForEditor(TavlinApp &app, const EditorDesktop &deskt
             u"the window never said the "_s + editor.name + u" timeline was saved and opened"_s);
         !failure.isEmpty())
         return failure;
+    // Beside the story's quoted length the window says how long the saved file runs, with its buffers.
+    QFile saved(path);
+    const std::optional<double> runs =
+        saved.open(QIODevice::ReadOnly) ? timelineRunningSeconds(saved.readAll()) : std::nullopt;
+    if (!runs)
+        return stepFailed(app, u"the saved "_s + editor.name + u" timeline could not be read back"_s);
+    if (!inWindow(savedTimelineLengthText(*runs, false)))
+        return stepFailed(app, u"the window did not say how long the saved timeline runs: "_s +
+                                   savedTimelineLengthText(*runs, false));
     saveShot(app, u"export-"_s + editor.suffix);
     QString opened;
     if (!QTest::qWaitFor(
