@@ -814,15 +814,16 @@ RoadStepFailure saveTimelineForEditor(TavlinApp &app, const EditorDesktop &deskt
             u"the window never said the "_s + editor.name + u" timeline was saved and opened"_s);
         !failure.isEmpty())
         return failure;
-    // Beside the story's quoted length the window says how long the saved file runs, with its buffers.
+    // Beside the story's quoted length the window says how long the saved file runs, with its
+    // buffers; of a file the overview reading refuses (one with transitions) it claims no length.
     QFile saved(path);
     const std::optional<double> runs =
         saved.open(QIODevice::ReadOnly) ? timelineRunningSeconds(saved.readAll()) : std::nullopt;
-    if (!runs)
-        return stepFailed(app, u"the saved "_s + editor.name + u" timeline could not be read back"_s);
-    if (!inWindow(savedTimelineLengthText(*runs, false)))
+    if (runs && !inWindow(savedTimelineLengthText(*runs, false)))
         return stepFailed(app, u"the window did not say how long the saved timeline runs: "_s +
                                    savedTimelineLengthText(*runs, false));
+    if (!runs && inWindow(u"It runs "_s))
+        return stepFailed(app, u"the window gave a length for a timeline it could not read back"_s);
     saveShot(app, u"export-"_s + editor.suffix);
     QString opened;
     if (!QTest::qWaitFor(
