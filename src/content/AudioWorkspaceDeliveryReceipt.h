@@ -5,6 +5,8 @@
 
 #include <QUuid>
 
+#include <optional>
+
 namespace tavlin {
 
 // The result of the last finished delivery of a story to an editor.
@@ -15,6 +17,9 @@ struct AudioWorkspaceDeliveryReceipt
     QUuid storyID;
     TimelineDeliveryTarget target = TimelineDeliveryTarget::finalCut;
     TimelineDeliveryOutcome outcome = TimelineDeliveryOutcome::saved;
+    // How long the saved timeline runs, head and tail buffers included; none when its file could
+    // not be read back.
+    std::optional<double> timelineSeconds;
 
     bool operator==(const AudioWorkspaceDeliveryReceipt &) const = default;
 };

@@ -3,6 +3,7 @@
 #include "content/ScenarioComposer.h"
 
 #include "content/ScenarioDirectionPreset.h"
+#include "content/ScenarioFilmLengthFit.h"
 #include "platform/LogCategories.h"
 
 namespace tavlin {
@@ -150,6 +151,7 @@ void ScenarioComposer::updateContext(std::optional<ScenarioTranscriptContext> co
     m_context = std::move(context);
     Q_EMIT changed();
 
+    bool freshDraft = false;
     if (identityChanged) {
         if (m_updateDraftBaseline)
             clearMaterialSelections(*m_updateDraftBaseline);
@@ -160,9 +162,12 @@ void ScenarioComposer::updateContext(std::optional<ScenarioTranscriptContext> co
         clearMaterialSelections(m_draft);
         // Notes and choices belong to their project: another project's never go along.
         if (after && (!before || before->projectID != after->projectID))
-            adoptProjectDraft();
+            freshDraft = adoptProjectDraft();
     }
     alignToContext(m_draft);
+    // A project's first settings offer no length that its material is too short to fill.
+    if (freshDraft)
+        m_draft.filmLength = filmLengthForMaterial(m_draft.projectType, m_context->materialSeconds);
     if (m_updateDraftBaseline) {
         alignToContext(*m_updateDraftBaseline);
         if (*m_updateDraftBaseline == m_draft)
@@ -274,7 +279,7 @@ void ScenarioComposer::setDraftStore(std::shared_ptr<ScenarioDraftStore> store)
     m_draftStore = store ? std::move(store) : std::make_shared<VolatileScenarioDraftStore>();
 }
 
-void ScenarioComposer::adoptProjectDraft()
+bool ScenarioComposer::adoptProjectDraft()
 {
     m_updateDraftBaseline.reset();
     m_updateDraftBaselineThemesTouched = false;
@@ -285,6 +290,7 @@ void ScenarioComposer::adoptProjectDraft()
         m_themesTouched = stored->themesTouched;
     else
         clearMaterialSelections(m_draft);
+    return !stored;
 }
 
 void ScenarioComposer::persistDraft()

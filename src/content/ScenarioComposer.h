@@ -258,7 +258,8 @@ private:
     void reconcileDraft(const std::optional<AudioMaterialSummary> &summary);
     void resetAfterDraftChange();
     // The settings of the context's project, as they were kept; the default ones when none were.
-    void adoptProjectDraft();
+    // Answers whether none were.
+    bool adoptProjectDraft();
     void persistDraft();
 
     std::optional<ScenarioTranscriptContext> m_context;

@@ -70,6 +70,8 @@ std::optional<ScenarioGenerationRequest> ScenarioComposer::makeGenerationRequest
     const QString wishes = m_draft.wishes.trimmed();
     if (exceedsGraphemes(wishes, maximumWishesCharacters))
         return std::nullopt;
+    if (!m_draft.filmLength)
+        return std::nullopt;
 
     const bool rising = preset->archetype == ScenarioDirectionArchetype::rising;
     ScenarioGenerationRequest request;
@@ -83,7 +85,7 @@ std::optional<ScenarioGenerationRequest> ScenarioComposer::makeGenerationRequest
     request.maintainsChronologicalOrder = rising;
     if (!wishes.isEmpty())
         request.wishes = wishes;
-    request.filmLength = m_draft.filmLength;
+    request.filmLength = *m_draft.filmLength;
     request.density = m_draft.density;
     QSet<QString> speakers = m_draft.selectedSpeakers;
     speakers.removeIf([&](const QString &speaker) { return !m_context->speakers.contains(speaker); });

@@ -22,7 +22,8 @@ struct ScenarioDraft
     QString directionID = QStringLiteral("family-vows"); // a preset id of projectType
     QString title;                                       // as typed
     QString wishes;                                      // as typed
-    ScenarioFilmLength filmLength = ScenarioFilmLength::medium;
+    // None until the editor chooses one, for material too short to fill any length by itself.
+    std::optional<ScenarioFilmLength> filmLength = ScenarioFilmLength::medium;
     ScenarioDensity density = ScenarioDensity::balanced;
     QSet<QString> selectedSpeakers; // empty: every speaker of the transcript
     bool guaranteeSpeakers = false;

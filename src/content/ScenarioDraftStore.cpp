@@ -63,7 +63,8 @@ QJsonObject encodeDraft(const ScenarioDraft &draft)
         {QStringLiteral("direction_id"), draft.directionID},
         {QStringLiteral("title"), draft.title},
         {QStringLiteral("wishes"), draft.wishes},
-        {QStringLiteral("film_length"), QString(rawValue(draft.filmLength))},
+        {QStringLiteral("film_length"),
+         draft.filmLength ? QJsonValue(QString(rawValue(*draft.filmLength))) : QJsonValue(QJsonValue::Null)},
         {QStringLiteral("density"), QString(rawValue(draft.density))},
         {QStringLiteral("selected_speakers"), sortedList(draft.selectedSpeakers)},
         {QStringLiteral("guarantee_speakers"), draft.guaranteeSpeakers},
@@ -92,8 +93,12 @@ ScenarioDraft decodeDraft(const QJsonObject &object)
     draft.directionID = object.value(QStringLiteral("direction_id")).toString(defaults.directionID);
     draft.title = object.value(QStringLiteral("title")).toString();
     draft.wishes = object.value(QStringLiteral("wishes")).toString();
-    draft.filmLength = enumAt(object.value(QStringLiteral("film_length")), scenarioFilmLengthFromRawValue,
-                              defaults.filmLength);
+    // Null is a length still to be chosen; a missing or unreadable one takes the default.
+    const QJsonValue length = object.value(QStringLiteral("film_length"));
+    if (length.isNull())
+        draft.filmLength.reset();
+    else
+        draft.filmLength = enumAt(length, scenarioFilmLengthFromRawValue, *defaults.filmLength);
     draft.density =
         enumAt(object.value(QStringLiteral("density")), scenarioDensityFromRawValue, defaults.density);
     draft.selectedSpeakers = textSet(object.value(QStringLiteral("selected_speakers")));

@@ -21,6 +21,7 @@ struct ScenarioTranscriptContext
     bool hasExcludedDeclaredSpeakers = false;       // listed speakers that no segment uses
     ScenarioProjectType projectType = ScenarioProjectType::wedding;
     bool usesFallbackProjectType = false; // the project's type was missing or unknown
+    std::optional<double> materialSeconds; // how long the transcribed audio runs, when known
     std::optional<ScenarioGenerationPins> generationPins;
 
     bool operator==(const ScenarioTranscriptContext &) const = default;

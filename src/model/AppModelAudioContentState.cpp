@@ -42,6 +42,13 @@ ScenarioTranscriptContext contextFor(QUuid projectID, const AudioTranscript &tra
     context.hasExcludedDeclaredSpeakers = !names.silentSpeakers.isEmpty();
     context.projectType = type.type;
     context.usesFallbackProjectType = type.usesFallback;
+    // The audio's own length, else as far as its speech reaches.
+    context.materialSeconds = transcript.durationSeconds;
+    if (!context.materialSeconds && !transcript.segments.isEmpty()) {
+        const double end = std::ranges::max(transcript.segments, {}, &AudioTranscriptSegment::endTime).endTime;
+        if (end > 0)
+            context.materialSeconds = end;
+    }
     context.generationPins = std::move(pins);
     return context;
 }

@@ -4,6 +4,7 @@
 
 #include "api/TokenStore.h"
 #include "api/operations/TimelineXMLOperations.h"
+#include "media/TimelinePlayedSources.h"
 #include "core/Sleep.h"
 #include "platform/LogCategories.h"
 
@@ -239,7 +240,8 @@ QCoro::Task<void> AppModel::previewAttachedTimeline(TimelineAttachment attachmen
     if (project)
         beginLocalTimelineAttachment(*project, TimelineImportPhase::locatingMedia);
 
-    auto mapping = mapTimelineLocalMedia(sanitized.locatorByAssetID, attachment.url, generation, stop);
+    auto mapping = mapTimelineLocalMedia(playedSourceLocators(sanitized.locatorByAssetID, preview.response),
+                                         attachment.url, generation, stop);
     const auto mapped = co_await std::move(mapping);
     if (!self)
         co_return;

@@ -3,6 +3,7 @@
 #include "model/AppModelFlowStates.h"
 
 #include "media/TimelineAssetKeyRule.h"
+#include "media/TimelinePlayedSources.h"
 #include "media/TimelinePreviewSnapshotStore.h"
 #include "platform/LogCategories.h"
 
@@ -378,7 +379,8 @@ QCoro::Task<void> AppModel::relinkRestoredLocalMedia(TimelinePreview preview,
     QHash<QString, QString> locators;
     for (auto it = preview.locatorByAssetID.cbegin(); it != preview.locatorByAssetID.cend(); ++it)
         locators.insert(it.key(), it.value());
-    auto made = TimelineLocalMediaCoordinator::make(locators, m_timeline.resolver);
+    auto made = TimelineLocalMediaCoordinator::make(playedSourceLocators(locators, preview.response),
+                                                    m_timeline.resolver);
     if (!made) {
         keepPlaceholders(LocalMediaFailure(made.error()));
         co_return;

@@ -1,4 +1,5 @@
 #include "../integration/DevCloudProcess.h"
+#include "AppRoadSteps.h"
 #include "AppWindowHarness.h"
 #include "app/CaretBlinkTimeout.h"
 #include "support/QmlWarningGuard.h"
@@ -163,6 +164,9 @@ private Q_SLOTS:
         };
         for (const auto &[stage, button] : stages) {
             root.workspaceRoute()->selectExplicitly(stage);
+            // The studio's button glows once a film length is chosen.
+            if (stage == AudioWorkspaceStage::compose)
+                QVERIFY_ROAD_STEP(test::chooseFilmLengthWhenNone(*app));
             verifyHoveredIdle(*app, QString::fromUtf16(button), QString(rawValue(stage)));
             if (QTest::currentTestFailed())
                 return;

@@ -329,7 +329,8 @@ private Q_SLOTS:
             QVERIFY_ROAD_STEP(showCompose(*app));
             test::finishTurn();
             QCOMPARE(visibleText(*app, u"audio-studio-notes"_s), QString());
-            QCOMPARE(app->model().scenarioComposer().draft().filmLength, ScenarioDraft{}.filmLength);
+            // The first project's length stays there: the minute of speech here fills none.
+            QCOMPARE(app->model().scenarioComposer().draft().filmLength, std::optional<ScenarioFilmLength>());
             QVERIFY(test::typeInto(*app, u"audio-studio-notes"_s, notesTwo));
             QTRY_COMPARE(app->model().scenarioComposer().draft().wishes, notesTwo);
             test::saveShot(*app, u"new-user-notes-second"_s);

@@ -9,12 +9,15 @@
 #include "ui/shell/ContentView.h"
 #include "ui/workspace/AudioWorkspaceRouteController.h"
 
+#include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QUrl>
 
 #include <functional>
 
@@ -126,6 +129,41 @@ class AppNewUserScreensDevCloudTest : public test::AppWindowTestCase
         return project;
     }
 
+    static void bothLanguages()
+    {
+        QTest::addColumn<bool>("russian");
+        QTest::newRow("English") << false;
+        QTest::newRow("Russian") << true;
+    }
+
+    // The spoken interview, made once for the tests that import it; none when it cannot be made.
+    const test::SpokenInterview *spokenInterview()
+    {
+        QString error;
+        if (!interview_)
+            interview_ = test::makeSpokenInterview(media_.path(), &error);
+        if (!interview_)
+            qWarning().noquote() << error;
+        return interview_ ? &*interview_ : nullptr;
+    }
+
+    // A new project without materials, open on its files stage in the given language.
+    std::unique_ptr<TavlinApp> newProjectOnItsFilesStage(const QString &title, bool russian)
+    {
+        const QString project = cloud_->createProject(cloud_->accessToken(), title);
+        if (project.isEmpty())
+            return nullptr;
+        folders_.add(project);
+        auto app = signedIn();
+        if (!app)
+            return nullptr;
+        app->settings().setLocale(russian ? TavlinPresentationLocale::ru : TavlinPresentationLocale::en);
+        app->rootView().openWebsiteProject(QUuid::fromString(project));
+        if (!QTest::qWaitFor([&] { return test::isShown(*app, u"audio-materials-stage"_s); }, roadStepBound))
+            return nullptr;
+        return app;
+    }
+
     // The project opened on the given stage, its audio and its transcript there.
     bool openStage(TavlinApp &app, const QString &projectID, AudioWorkspaceStage stage)
     {
@@ -167,6 +205,7 @@ private Q_SLOTS:
         auto app = signedIn();
         QVERIFY(app);
         QVERIFY(openStage(*app, project, AudioWorkspaceStage::compose));
+        QVERIFY_ROAD_STEP(test::chooseFilmLengthWhenNone(*app));
         QVERIFY_ROAD_STEP(test::clickWhenReady(*app, u"audio-studio-generate"_s));
         QTRY_VERIFY_WITH_TIMEOUT(test::isShown(*app, u"audio-versions-live-quote-searching"_s),
                                  roadStepBound);
@@ -252,6 +291,7 @@ private Q_SLOTS:
         auto app = signedIn();
         QVERIFY(app);
         QVERIFY(openStage(*app, project, AudioWorkspaceStage::compose));
+        QVERIFY_ROAD_STEP(test::chooseFilmLengthWhenNone(*app));
         QTRY_VERIFY_WITH_TIMEOUT(test::canClick(*app, u"audio-studio-generate"_s), roadStepBound);
         QVERIFY(test::hoverOver(*app, u"audio-studio-generate"_s));
         QTRY_VERIFY_WITH_TIMEOUT(shownToolTips(*app).contains(u"Create script"_s), 5000);
@@ -268,6 +308,43 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(shownToolTips(*app).isEmpty(), 15000);
         QTest::qWait(3000);
         QVERIFY2(shownToolTips(*app).isEmpty(), qPrintable(shownToolTips(*app).join(u", "_s)));
+        app->window()->close();
+    }
+
+    // A minute of speech fills no film length: the studio of a new project selects none and its
+    // button asks for one, until the editor chooses a length; in both languages.
+    void newUserStudioLeavesTheLengthToTheEditor_data() { bothLanguages(); }
+    void newUserStudioLeavesTheLengthToTheEditor()
+    {
+        QFETCH(bool, russian);
+        const QString project = transcribedProject(russian ? u"Короткий разговор"_s : u"A short talk"_s);
+        QVERIFY(!project.isEmpty());
+        auto app = signedIn();
+        QVERIFY(app);
+        app->settings().setLocale(russian ? TavlinPresentationLocale::ru : TavlinPresentationLocale::en);
+        QVERIFY(openStage(*app, project, AudioWorkspaceStage::compose));
+        const QString ask = russian ? u"Выберите длину фильма"_s : u"Choose a film length"_s;
+        const QString create = russian ? u"Создать сценарий"_s : u"Create script"_s;
+        QQuickItem *bar = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((bar = test::windowItem(*app, u"audio-studio-sticky-generate"_s)) &&
+                                     test::showsText(bar, ask),
+                                 roadStepBound);
+        QVERIFY(test::isShown(*app, u"generator-length-short"_s));
+        const QList<QQuickItem *> chosen = shownItems(*app, [](QQuickItem *item) {
+            return item->objectName().startsWith(u"generator-length-"_s) &&
+                   item->property("isSelected").toBool();
+        });
+        QVERIFY2(chosen.isEmpty(),
+                 qPrintable(u"the studio chose a length the minute of speech cannot fill: "_s +
+                            (chosen.isEmpty() ? QString() : chosen.first()->objectName())));
+        QVERIFY(!test::canClick(*app, u"audio-studio-generate"_s));
+        QVERIFY(!test::showsText(bar, create));
+
+        QVERIFY_ROAD_STEP(test::clickWhenReady(*app, u"generator-length-short"_s));
+        QTRY_VERIFY_WITH_TIMEOUT(
+            test::showsText(bar, create) && test::canClick(*app, u"audio-studio-generate"_s), roadStepBound);
+        QVERIFY(test::windowItem(*app, u"generator-length-short"_s)->property("isSelected").toBool());
+        QVERIFY(!test::showsText(bar, ask));
         app->window()->close();
     }
 
@@ -366,6 +443,105 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(workflowCount(*app, u"readyToExport"_s), ready + 1, roadStepBound);
         QCOMPARE(workflowCount(*app, u"needReview"_s), review - 1);
         QVERIFY2(aboutProject().isEmpty(), qPrintable(aboutProject().join(u", "_s)));
+        app->window()->close();
+    }
+
+    // Saving a reassigned quote closes the sheet over the player dock: the dock's shortcuts tool
+    // tip does not come up under the pointer that pressed Save and rests there.
+    void newUserReassignLeavesNoShortcutToolTip_data() { bothLanguages(); }
+    void newUserReassignLeavesNoShortcutToolTip()
+    {
+        QFETCH(bool, russian);
+        const QString project = transcribedProject(u"Reassigned"_s);
+        QVERIFY(!project.isEmpty());
+        auto app = signedIn();
+        QVERIFY(app);
+        app->settings().setLocale(russian ? TavlinPresentationLocale::ru : TavlinPresentationLocale::en);
+        QVERIFY(openStage(*app, project, AudioWorkspaceStage::transcript));
+        QVERIFY_ROAD_STEP(test::clickWhenReady(*app, u"audio-transcript-reassign-0"_s));
+        QTRY_VERIFY_WITH_TIMEOUT(test::isShown(*app, u"audio-transcript-speaker-choice"_s), roadStepBound);
+        QQuickItem *choice = test::windowItem(*app, u"audio-transcript-speaker-choice"_s);
+        const int before = choice->property("currentIndex").toInt();
+        QVERIFY(test::clickOn(*app, u"audio-transcript-speaker-choice"_s));
+        QTest::qWait(300);
+        QTest::keyClick(app->window(), before + 1 < choice->property("count").toInt() ? Qt::Key_Down : Qt::Key_Up);
+        QTest::keyClick(app->window(), Qt::Key_Return);
+        QTRY_VERIFY_WITH_TIMEOUT(test::canClick(*app, u"audio-transcript-speaker-save"_s), roadStepBound);
+        // The case met: Save lies over the dock at this window's size.
+        const QRectF save = sceneFrame(test::windowItem(*app, u"audio-transcript-speaker-save"_s));
+        QVERIFY(sceneFrame(test::windowItem(*app, u"audio-transcript-player"_s)).contains(save.center()));
+        QVERIFY(test::clickOn(*app, u"audio-transcript-speaker-save"_s));
+        QTRY_VERIFY_WITH_TIMEOUT(!test::isShown(*app, u"audio-transcript-speaker-choice"_s), roadStepBound);
+        QTest::qWait(2500);
+        QVERIFY2(shownToolTips(*app).isEmpty(), qPrintable(shownToolTips(*app).join(u", "_s)));
+        app->window()->close();
+    }
+
+    // The language list of the files stage opens over the stage strip: choosing a language there
+    // brings up no tool tip of the stage button left under the resting pointer.
+    void newUserLanguageChoiceLeavesNoStageToolTip_data() { bothLanguages(); }
+    void newUserLanguageChoiceLeavesNoStageToolTip()
+    {
+        QFETCH(bool, russian);
+        const test::SpokenInterview *interview = spokenInterview();
+        QVERIFY(interview);
+        auto app = newProjectOnItsFilesStage(u"Language"_s, russian);
+        QVERIFY(app);
+        QVERIFY_ROAD_STEP(test::chooseTimeline(*app, interview->fcpxml));
+        QVERIFY_ROAD_STEP(test::clickWhenReady(*app, u"audio-materials-primary-action"_s));
+        QTRY_VERIFY_WITH_TIMEOUT(test::canClick(*app, u"audio-materials-language-picker"_s), roadLongStepBound);
+        QTest::qWait(300);
+        QVERIFY(test::clickOn(*app, u"audio-materials-language-picker"_s));
+        // The list item that lies over the "Transcript" stage button, pressed where the two meet.
+        const QRectF stageButton = sceneFrame(test::windowItem(*app, u"audio-workspace-stage-transcript"_s));
+        QRectF meeting;
+        QTRY_VERIFY_WITH_TIMEOUT(
+            [&] {
+                for (QQuickItem *item :
+                     shownItems(*app, [](QQuickItem *item) { return item->inherits("QQuickItemDelegate"); }))
+                    if (const QRectF overlap = sceneFrame(item) & stageButton; !overlap.isEmpty())
+                        meeting = overlap;
+                return !meeting.isEmpty();
+            }(),
+            roadStepBound);
+        QTest::mouseClick(app->window(), Qt::LeftButton, Qt::NoModifier, meeting.center().toPoint());
+        QTRY_VERIFY_WITH_TIMEOUT(app->model().selectedAudioUploadLanguage().has_value(), roadStepBound);
+        QTest::qWait(2000);
+        QVERIFY2(shownToolTips(*app).isEmpty(), qPrintable(shownToolTips(*app).join(u", "_s)));
+        app->window()->close();
+    }
+
+    // A bundle whose clip keeps a proxy beside its medium plays one source file: the stage counts
+    // that one, as the timeline's overview does, not every file the document lists.
+    void newUserBundleCountsTheFilesItPlays_data() { bothLanguages(); }
+    void newUserBundleCountsTheFilesItPlays()
+    {
+        QFETCH(bool, russian);
+        const test::SpokenInterview *interview = spokenInterview();
+        QVERIFY(interview);
+        const QString folder = media_.filePath(russian ? u"proxy-ru"_s : u"proxy-en"_s);
+        const QString bundle = QDir(folder).filePath(u"Proxied.fcpxmld"_s);
+        const QString proxy = QDir(folder).filePath(u"Interview proxy.wav"_s);
+        QVERIFY(QDir().mkpath(bundle));
+        QVERIFY(QFile::copy(interview->audio, proxy));
+        QFile original(QDir(interview->bundle).filePath(u"Info.fcpxml"_s));
+        QVERIFY(original.open(QIODevice::ReadOnly));
+        QByteArray info = original.readAll();
+        QVERIFY(info.contains("\"/></asset>"));
+        info.replace("\"/></asset>", "\"/><media-rep kind=\"proxy-media\" src=\"" +
+                                         QUrl::fromLocalFile(proxy).toEncoded() + "\"/></asset>");
+        QFile written(QDir(bundle).filePath(u"Info.fcpxml"_s));
+        QVERIFY(written.open(QIODevice::WriteOnly) && written.write(info) == info.size());
+        written.close();
+
+        auto app = newProjectOnItsFilesStage(u"Proxied bundle"_s, russian);
+        QVERIFY(app);
+        QVERIFY_ROAD_STEP(test::chooseTimeline(*app, bundle));
+        const QString found = russian ? u"Все исходники найдены: "_s : u"All source files found: "_s;
+        QQuickItem *stage = test::windowItem(*app, u"audio-materials-stage"_s);
+        QTRY_VERIFY_WITH_TIMEOUT(test::showsTextContaining(stage, found + u"1"_s), roadStepBound);
+        QVERIFY(!test::showsTextContaining(stage, found + u"2"_s));
+        QCOMPARE(app->model().localMediaSources().size(), 1);
         app->window()->close();
     }
 

@@ -4,7 +4,9 @@
 #include "RoadStallWatch.h"
 #include "api/NetworkSession.h"
 #include "content/TimelineEditorIdentity.h"
+#include "media/TimelineRunningTime.h"
 #include "support/ScopedEnvironment.h"
+#include "ui/export/AudioExportTexts.h"
 #include "ui/shell/ContentView.h"
 
 #include <QCoreApplication>
@@ -486,8 +488,27 @@ RoadStepFailure guaranteeEverySpeaker(TavlinApp &app, int count)
     return waitForStep(app, guaranteed, roadStepBound, u"the speaker guarantee did not switch on"_s);
 }
 
+RoadStepFailure chooseFilmLengthWhenNone(TavlinApp &app)
+{
+    const ScenarioComposer &composer = app.model().scenarioComposer();
+    // The project's own settings come with its transcript.
+    if (RoadStepFailure failure = waitForStep(
+            app, [&] { return composer.context().has_value(); }, roadStepBound,
+            u"the studio never had the project's transcript"_s);
+        !failure.isEmpty())
+        return failure;
+    const auto chosen = [&] { return composer.draft().filmLength.has_value(); };
+    if (chosen())
+        return {};
+    if (RoadStepFailure failure = clickWhenReady(app, u"generator-length-short"_s); !failure.isEmpty())
+        return failure;
+    return waitForStep(app, chosen, roadStepBound, u"the film length was not chosen"_s);
+}
+
 RoadStepFailure startGeneration(TavlinApp &app)
 {
+    if (RoadStepFailure failure = chooseFilmLengthWhenNone(app); !failure.isEmpty())
+        return failure;
     if (RoadStepFailure failure = clickWhenReady(app, u"audio-studio-generate"_s); !failure.isEmpty())
         return failure;
     if (RoadStepFailure failure = waitForStep(
@@ -598,6 +619,8 @@ RoadStepFailure generateToANewVersion(TavlinApp &app, QString *storyID)
     QStringList versionsBefore;
     for (const AudioStorySummary &story : app.model().audioStoriesState().stories)
         versionsBefore.append(story.id.toString(QUuid::WithoutBraces));
+    if (RoadStepFailure failure = chooseFilmLengthWhenNone(app); !failure.isEmpty())
+        return failure;
     if (RoadStepFailure failure = clickWhenReady(app, u"audio-studio-generate"_s); !failure.isEmpty())
         return failure;
     return newVersionOpened(app, versionsBefore, storyID);
@@ -791,6 +814,16 @@ RoadStepFailure saveTimelineForEditor(TavlinApp &app, const EditorDesktop &deskt
             u"the window never said the "_s + editor.name + u" timeline was saved and opened"_s);
         !failure.isEmpty())
         return failure;
+    // Beside the story's quoted length the window says how long the saved file runs, with its
+    // buffers; of a file the overview reading refuses (one with transitions) it claims no length.
+    QFile saved(path);
+    const std::optional<double> runs =
+        saved.open(QIODevice::ReadOnly) ? timelineRunningSeconds(saved.readAll()) : std::nullopt;
+    if (runs && !inWindow(savedTimelineLengthText(*runs, false)))
+        return stepFailed(app, u"the window did not say how long the saved timeline runs: "_s +
+                                   savedTimelineLengthText(*runs, false));
+    if (!runs && inWindow(u"It runs "_s))
+        return stepFailed(app, u"the window gave a length for a timeline it could not read back"_s);
     saveShot(app, u"export-"_s + editor.suffix);
     QString opened;
     if (!QTest::qWaitFor(

@@ -90,6 +90,9 @@ RoadStepFailure chooseComposeSettings(TavlinApp &app, const QStringList &control
 // On the compose stage: the speakers tab opened, showing a chip for each of count speakers, and its
 // guarantee switched on, so every speaker has a place in the story.
 RoadStepFailure guaranteeEverySpeaker(TavlinApp &app, int count);
+// On the compose stage: the shortest film length chosen when the project's material left the
+// choice open, as it does for the stand-in's minute of speech.
+RoadStepFailure chooseFilmLengthWhenNone(TavlinApp &app);
 // On the compose stage: "Create script" pressed until the versions stage shows the generation at
 // work, its status card running and its first beats received.
 RoadStepFailure startGeneration(TavlinApp &app);

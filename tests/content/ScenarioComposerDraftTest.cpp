@@ -1,11 +1,14 @@
 #include "ScenarioComposerFixture.h"
 #include "content/ScenarioComposer.h"
+#include "content/ScenarioDraftStore.h"
 #include "support/TestRegistry.h"
 
 #include <QSignalSpy>
 #include <QTest>
 
+#include <cmath>
 #include <functional>
+#include <tuple>
 
 namespace scenario_composer_draft_test {
 
@@ -45,6 +48,74 @@ class ScenarioComposerDraftTest : public QObject
 {
     Q_OBJECT
 private Q_SLOTS:
+    void aNewDraftsLengthIsOneItsMaterialFills_data()
+    {
+        QTest::addColumn<ScenarioProjectType>("type");
+        QTest::addColumn<std::optional<double>>("seconds");
+        QTest::addColumn<std::optional<ScenarioFilmLength>>("length");
+        using L = ScenarioFilmLength;
+        using T = ScenarioProjectType;
+        const std::optional<L> none;
+        const auto rows = {
+            std::tuple{"24 s of a documentary", T::documentary, std::optional(24.0), none},
+            std::tuple{"just short of six minutes", T::documentary, std::optional(359.9), none},
+            std::tuple{"six minutes", T::documentary, std::optional(360.0), std::optional(L::short_)},
+            std::tuple{"just short of twelve", T::documentary, std::optional(719.0),
+                       std::optional(L::short_)},
+            std::tuple{"twelve minutes", T::documentary, std::optional(720.0), std::optional(L::medium)},
+            std::tuple{"an hour of a wedding", T::wedding, std::optional(3600.0), std::optional(L::medium)},
+            std::tuple{"a minute of a commercial", T::commercial, std::optional(60.0),
+                       std::optional(L::short_)},
+            std::tuple{"59 s of a commercial", T::commercial, std::optional(59.0), none},
+            std::tuple{"six minutes of a creator", T::creator, std::optional(360.0),
+                       std::optional(L::medium)},
+            std::tuple{"unknown", T::documentary, std::optional<double>(), std::optional(L::medium)},
+            std::tuple{"zero", T::documentary, std::optional(0.0), std::optional(L::medium)},
+            std::tuple{"not a number", T::documentary, std::optional(std::nan("")), std::optional(L::medium)},
+        };
+        for (const auto &[name, type, seconds, length] : rows)
+            QTest::newRow(name) << type << seconds << length;
+    }
+    void aNewDraftsLengthIsOneItsMaterialFills()
+    {
+        QFETCH(ScenarioProjectType, type);
+        QFETCH(std::optional<double>, seconds);
+        QFETCH(std::optional<ScenarioFilmLength>, length);
+        ComposerFixture f;
+        f->setDraftStore(std::make_shared<VolatileScenarioDraftStore>());
+        ScenarioTranscriptContext context = contextOf();
+        context.projectType = type;
+        context.materialSeconds = seconds;
+        f->updateContext(context);
+        QCOMPARE(f->draft().filmLength, length);
+        QCOMPARE(f->canGenerate(), length.has_value());
+    }
+
+    // Only a project's first settings are fitted: what the editor chose, or what was kept, stays
+    // however short the material, and a chosen length makes the draft ready again.
+    void aChosenLengthOutlivesShortMaterial()
+    {
+        ComposerFixture f;
+        f->setDraftStore(std::make_shared<VolatileScenarioDraftStore>());
+        ScenarioTranscriptContext shortMaterial = contextOf();
+        shortMaterial.materialSeconds = 24;
+        f->updateContext(shortMaterial);
+        QCOMPARE(f->draft().filmLength, std::nullopt);
+        f->updateDraft([](ScenarioDraft &d) { d.filmLength = ScenarioFilmLength::long_; });
+        QVERIFY(f->canGenerate());
+
+        f->updateContext(contextOf(projectB, fileG)); // away, and back to a kept draft
+        shortMaterial.fileID = fileG;
+        f->updateContext(shortMaterial);
+        QCOMPARE(f->draft().filmLength, ScenarioFilmLength::long_);
+
+        // Another file of the same project is no new draft either.
+        f->updateDraft([](ScenarioDraft &d) { d.filmLength = ScenarioFilmLength::medium; });
+        shortMaterial.fileID = fileF;
+        f->updateContext(shortMaterial);
+        QCOMPARE(f->draft().filmLength, ScenarioFilmLength::medium);
+    }
+
     void editsAreNormalised_data()
     {
         QTest::addColumn<Mutation>("mutation");

@@ -83,6 +83,7 @@ private Q_SLOTS:
             << edit([=](ScenarioDraft &d) { d.wishes = QString(2000, u'w') + blanks; }) << true;
         QTest::newRow("wishes of 2001")
             << edit([](ScenarioDraft &d) { d.wishes = QString(2001, u'w'); }) << false;
+        QTest::newRow("no film length") << edit([](ScenarioDraft &d) { d.filmLength.reset(); }) << false;
         QTest::newRow("direction of another type")
             << edit([](ScenarioDraft &d) { d.directionID = documentaryOnlyDirection(); }) << false;
         QTest::newRow("unknown direction")

@@ -65,6 +65,24 @@ private Q_SLOTS:
         QVERIFY(!document.contains('\n'));
     }
 
+    // A length still to be chosen stays unchosen; a document from before there was such a state
+    // keeps the length it had or, with none written, the default.
+    void aLengthStillToChooseIsKept()
+    {
+        StoredScenarioDraft stored{everyField(), fileF, false};
+        stored.draft.filmLength.reset();
+        const QByteArray document = encodeStoredScenarioDraft(projectA, stored);
+        QVERIFY(document.contains("\"film_length\":null"));
+        QCOMPARE(decodeStoredScenarioDraft(document, projectA), std::optional(stored));
+
+        const QByteArray project = coding::uuidText(projectA).toLatin1();
+        const auto older = decodeStoredScenarioDraft("{\"schema_version\":1,\"project_id\":\"" + project +
+                                                         "\",\"draft\":{\"wishes\":\"x\"}}",
+                                                     projectA);
+        QVERIFY(older);
+        QCOMPARE(older->draft.filmLength, ScenarioDraft{}.filmLength);
+    }
+
     void damagedDocuments_data()
     {
         QTest::addColumn<QByteArray>("document");

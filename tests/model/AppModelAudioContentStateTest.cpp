@@ -109,6 +109,17 @@ private Q_SLOTS:
                                                  .generationPins = pins};
         QCOMPARE(composer().context(), std::optional(expected));
 
+        // How long the material runs: the audio's own length, else where its speech ends.
+        AudioTranscript timed = transcriptOf(fileF, {QStringLiteral("Anna")}, {QStringLiteral("Anna")});
+        timed.segments[0].endTime = 21.5;
+        loadTranscript(timed);
+        Rebuild::refresh(*model_);
+        QCOMPARE(composer().context()->materialSeconds, std::optional(21.5));
+        timed.durationSeconds = 24;
+        loadTranscript(timed);
+        Rebuild::refresh(*model_);
+        QCOMPARE(composer().context()->materialSeconds, std::optional(24.0));
+
         // Without segments nothing is attributed and nothing unattributed; without pins the context still
         // stands.
         Access::materials(*model_).scenarioGenerationPins.reset();

@@ -376,6 +376,7 @@ private Q_SLOTS:
         expected.hasUnattributedTranscriptSegments = true;
         expected.usesFallbackProjectType = true;
         expected.generationPins = ScenarioGenerationPins{};
+        expected.materialSeconds = 1; // where its one segment ends
         QCOMPARE(model_->scenarioComposer().context(), std::optional(expected));
     }
 

@@ -157,6 +157,7 @@ RoadStepFailure walk(TavlinApp &app, const test::DevCloudProcess &cloud,
         [&] { return approveTranscript(app); },
         [&] { return camera.shoot(u"transcript"_s); },
         [&] { return selectStage(app, AudioWorkspaceStage::compose, u"audio-studio-compose-stage"_s); },
+        [&] { return test::chooseFilmLengthWhenNone(app); },
         [&] {
             return test::waitForStep(
                 app, [&] { return test::canClick(app, u"audio-studio-generate"_s); }, test::roadStepBound,

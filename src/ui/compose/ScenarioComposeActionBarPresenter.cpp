@@ -49,7 +49,8 @@ QString selectionSummary(const ScenarioDraft &draft, const std::optional<QString
     if (const std::optional<ScenarioDirectionPreset> preset =
             ScenarioDirectionPreset::preset(draft.projectType, draft.directionID))
         parts.append(strings.localizedPreset(*preset, draft.projectType).title);
-    parts.append(strings.storyPresetTitle(draft.filmLength, draft.projectType));
+    if (draft.filmLength)
+        parts.append(strings.storyPresetTitle(*draft.filmLength, draft.projectType));
     parts.append(densityTitle(draft.density, strings));
     if (draft.useOnlyManualSelection)
         parts.append(ScenarioComposeSectionTexts::of(strings.locale).manualSelection);
@@ -105,6 +106,11 @@ ScenarioComposeActionBarValues composeActionBarValues(const ComposerReading &com
     values.generateTitle = presentation.showsProgress ? strings.generating : strings.generate;
     values.generateEnabled = composer.canGenerate && inputs.isExecutionEnabled;
     values.generateAccessibilityLabel = presentation.generateAccessibilityLabel;
+    // Without a length the button says what it still needs.
+    if (!presentation.showsProgress && !composer.draft().filmLength) {
+        values.generateTitle = ScenarioComposeSectionTexts::of(strings.locale).chooseFilmLength;
+        values.generateAccessibilityLabel = values.generateTitle;
+    }
     values.showsCancel = presentation.showsCancel;
     values.cancelTitle = strings.cancel;
     values.cancelAccessibilityLabel = presentation.cancelAccessibilityLabel;

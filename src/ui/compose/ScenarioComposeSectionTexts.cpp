@@ -99,6 +99,7 @@ const ScenarioComposeSectionTexts &ScenarioComposeSectionTexts::of(TavlinPresent
         .followPlan = QStringLiteral("Follow plan"),
         .manualSelection = QStringLiteral("Manual selection"),
         .versions = QStringLiteral("Versions"),
+        .chooseFilmLength = QStringLiteral("Choose a film length"),
         .theConnectionWasInterruptedDuring = QStringLiteral(
             "The connection was interrupted during generation. Retry to continue the same request."),
     };
@@ -201,6 +202,7 @@ const ScenarioComposeSectionTexts &ScenarioComposeSectionTexts::of(TavlinPresent
         .followPlan = QStringLiteral("По плану"),
         .manualSelection = QStringLiteral("Ручной отбор"),
         .versions = QStringLiteral("Версии"),
+        .chooseFilmLength = QStringLiteral("Выберите длину фильма"),
         .theConnectionWasInterruptedDuring = QStringLiteral(
             "Соединение прервалось во время создания. Повторите, чтобы продолжить тот же запрос."),
     };

@@ -96,6 +96,7 @@ struct ScenarioComposeSectionTexts
     QString followPlan;
     QString manualSelection;
     QString versions;
+    QString chooseFilmLength;
     QString theConnectionWasInterruptedDuring;
 
     bool operator==(const ScenarioComposeSectionTexts &) const = default;

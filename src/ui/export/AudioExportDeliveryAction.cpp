@@ -2,6 +2,11 @@
 
 #include "connectors/LocalConnectorWorkspace.h"
 #include "core/TaskLauncher.h"
+#include "media/TimelineRunningTime.h"
+#include "ui/export/AudioExportTexts.h"
+
+#include <QCoro/QCoroFuture>
+#include <QtConcurrent/QtConcurrentRun>
 
 namespace tavlin {
 
@@ -33,7 +38,7 @@ QCoro::Task<void> sendToConnector(AudioExportStageContext context, FCPXMLDeliver
 }
 
 QCoro::Task<void> saveToFile(AudioExportStageContext context, FCPXMLDeliveryPayload payload,
-                             Identity identity, TavlinExportCatalog catalog)
+                             Identity identity, TavlinExportCatalog catalog, bool russian)
 {
     if (!context.presentation->beginDelivery(identity))
         co_return;
@@ -72,12 +77,19 @@ QCoro::Task<void> saveToFile(AudioExportStageContext context, FCPXMLDeliveryPayl
     }
     const TimelineDeliveryOutcome outcome =
         *written ? TimelineDeliveryOutcome::savedAndOpened : TimelineDeliveryOutcome::saved;
-    const QString message = outcome == TimelineDeliveryOutcome::savedAndOpened
-                                ? catalog.deliverySavedAndOpenedText(identity.target)
-                                : catalog.deliverySavedText(identity.target);
-    presentation->recordDelivery(message,
-                                 AudioWorkspaceDeliveryReceipt{identity.projectID, identity.audioFileID,
-                                                               identity.storyID, identity.target, outcome});
+    // The story's card counts its quotes; the saved cuts also carry their buffers.
+    const auto readLength = [data = payload.data()] { return timelineRunningSeconds(data); };
+    const std::optional<double> runs = co_await QtConcurrent::run(readLength);
+    if (!stillCurrent())
+        co_return;
+    QString message = outcome == TimelineDeliveryOutcome::savedAndOpened
+                          ? catalog.deliverySavedAndOpenedText(identity.target)
+                          : catalog.deliverySavedText(identity.target);
+    if (runs)
+        message += u' ' + savedTimelineLengthText(*runs, russian);
+    presentation->recordDelivery(message, AudioWorkspaceDeliveryReceipt{identity.projectID, identity.audioFileID,
+                                                                        identity.storyID, identity.target, outcome,
+                                                                        runs});
 }
 
 } // namespace
@@ -101,7 +113,7 @@ QCoro::Task<void> deliverTimeline(AudioExportStageContext context, FCPXMLDeliver
     if (context.state->sendsExportToConnector())
         co_await sendToConnector(std::move(context), std::move(payload), *identity, russian);
     else
-        co_await saveToFile(std::move(context), std::move(payload), *identity, catalog);
+        co_await saveToFile(std::move(context), std::move(payload), *identity, catalog, russian);
 }
 
 void startTimelineDelivery(const AudioExportStageContext &context, FCPXMLDeliveryPayload payload,

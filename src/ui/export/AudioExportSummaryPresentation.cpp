@@ -61,6 +61,8 @@ void fillAction(AudioExportSummaryPresentation &summary, const AudioExportStageV
         summary.deliveryMessage = receipt->outcome == TimelineDeliveryOutcome::savedAndOpened
                                       ? catalog.deliverySavedAndOpenedText(receipt->target)
                                       : catalog.deliverySavedText(receipt->target);
+        if (receipt->timelineSeconds)
+            summary.deliveryMessage += u' ' + savedTimelineLengthText(*receipt->timelineSeconds, russian);
     }
     const NarrativeFCPXMLExportState &state = values.narrativeExport;
     if (state.kind != ExportKind::idle && state.storyID != story.id) {

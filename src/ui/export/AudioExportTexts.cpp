@@ -1,5 +1,6 @@
 #include "ui/export/AudioExportTexts.h"
 
+#include "core/RoundedWholeSeconds.h"
 #include "ui/presentation/TavlinExportCatalog.h"
 
 namespace tavlin {
@@ -188,6 +189,17 @@ QString exportWithoutFragmentsTitle(qsizetype count, bool russian)
     return (russian ? QStringLiteral("Экспортировать без этих фрагментов (")
                     : QStringLiteral("Export without these fragments (")) +
            QString::asprintf("%lld", static_cast<long long>(count)) + u')';
+}
+
+QString savedTimelineLengthText(double seconds, bool russian)
+{
+    const std::optional<qint64> whole =
+        roundedWholeSeconds(seconds, WholeSecondsRoundingRule::toNearestOrAwayFromZero);
+    if (!whole)
+        return {};
+    const QString length = QStringLiteral("%1:%2").arg(*whole / 60).arg(*whole % 60, 2, 10, QLatin1Char('0'));
+    return russian ? QStringLiteral("Длина таймлайна — %1, с запасом по краям каждого фрагмента.").arg(length)
+                   : QStringLiteral("It runs %1, with the head and tail buffer of each segment.").arg(length);
 }
 
 QString exportSourceMediaNote(bool russian)

@@ -38,6 +38,11 @@ QString exportDeliveryMethodLabel(bool russian);
 QString exportSaveFileTitle(bool russian);
 QString exportToEditorTitle(bool russian);
 
+// How long a saved timeline runs, said after the save: the cuts carry the head and tail buffer, so
+// it runs longer than the story's quotes. "It runs 0:12, with the head and tail buffer of each
+// segment."
+QString savedTimelineLengthText(double seconds, bool russian);
+
 // The message of a send to the editor while this machine has no prepared source XML to bind it to.
 QString connectorSourceXMLMissingText(bool russian);
 

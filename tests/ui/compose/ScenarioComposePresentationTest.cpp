@@ -8,6 +8,8 @@
 
 #include <QTest>
 
+#include <tuple>
+
 namespace scenario_compose_presentation_test {
 
 using namespace tavlin;
@@ -267,6 +269,36 @@ private Q_SLOTS:
         inputs.isExecutionEnabled = false;
         bar.setInputs(inputs);
         QVERIFY(bar.showsRetry() && !bar.retryEnabled());
+    }
+
+    // Without a length the bar names none, and its disabled button says what it needs, in the
+    // interface language; a chosen length gives the usual title back.
+    void aDraftWithoutALengthAsksForOne()
+    {
+        ScenarioDraft draft;
+        draft.filmLength.reset();
+        QCOMPARE(selectionSummary(draft, std::nullopt, english()).count(QStringLiteral(" · ")), 1);
+
+        ComposerFixture f;
+        ScenarioTranscriptContext shortMaterial = contextOf();
+        shortMaterial.materialSeconds = 24;
+        f->updateContext(shortMaterial);
+        for (const auto &[locale, title, ready] :
+             {std::tuple{TavlinPresentationLocale::en, QStringLiteral("Choose a film length"),
+                         english().generate},
+              std::tuple{TavlinPresentationLocale::ru, QStringLiteral("Выберите длину фильма"),
+                         russian().generate}}) {
+            ScenarioComposeActionBarInputs inputs = barInputs();
+            inputs.locale = locale;
+            const ScenarioComposeActionBarValues values = composeActionBarValues(*f, inputs);
+            QCOMPARE(values.generateTitle, title);
+            QCOMPARE(values.generateAccessibilityLabel, title);
+            QVERIFY(!values.generateEnabled);
+        }
+        f->updateDraft([](ScenarioDraft &d) { d.filmLength = ScenarioFilmLength::short_; });
+        const ScenarioComposeActionBarValues values = composeActionBarValues(*f, barInputs());
+        QCOMPARE(values.generateTitle, english().generate);
+        QVERIFY(values.generateEnabled);
     }
 
     void noticeStylesKeepTheirLook()

@@ -235,6 +235,39 @@ private Q_SLOTS:
         QVERIFY(summary.showsDeliveryMessage);
     }
 
+    // The story's card counts its quotes (a 9.2 s Short shows ≈ 0:09); the saved timeline also
+    // carries the buffer of each cut, and the message after the save says how long it runs.
+    void aSavedTimelineSaysHowLongItRuns_data()
+    {
+        QTest::addColumn<bool>("russian");
+        QTest::addColumn<std::optional<double>>("seconds");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("English") << false << std::optional(12.2)
+                                 << u"Saved DaVinci Resolve timeline. Open it from the selected location. It runs "
+                                    u"0:12, with the head and tail buffer of each segment."_s;
+        QTest::newRow("Russian") << true << std::optional(59.5)
+                                 << u"Таймлайн для DaVinci Resolve сохранён. Откройте его из выбранной папки. "
+                                    u"Длина таймлайна — 1:00, с запасом по краям каждого фрагмента."_s;
+        QTest::newRow("not read back") << false << std::optional<double>()
+                                       << u"Saved DaVinci Resolve timeline. Open it from the selected location."_s;
+    }
+    void aSavedTimelineSaysHowLongItRuns()
+    {
+        QFETCH(bool, russian);
+        QFETCH(std::optional<double>, seconds);
+        QFETCH(QString, message);
+        AudioExportStageValues v = readyValues(Target::resolve);
+        v.narrativeExport = readyExport(storyA, Target::resolve);
+        AudioExportSummaryInputs inputs;
+        inputs.deliveryMessage = u"as recorded"_s;
+        inputs.deliveryReceipt = AudioWorkspaceDeliveryReceipt{
+            exportProject, exportAudio, storyA, Target::resolve, TimelineDeliveryOutcome::saved, seconds};
+        const TavlinExportCatalog catalog = russian ? TavlinExportCatalog::russianCatalog() : english;
+        const auto summary = exportSummary(v, inputs, catalog, russian);
+        QVERIFY(summary.deliverySucceeded);
+        QCOMPARE(summary.deliveryMessage, message);
+    }
+
     void anUnverifiedTimelineAsksForAReconnect()
     {
         AudioExportStageValues v = readyValues();
