@@ -107,7 +107,7 @@ ScenarioComposeActionBarValues composeActionBarValues(const ComposerReading &com
     values.generateEnabled = composer.canGenerate && inputs.isExecutionEnabled;
     values.generateAccessibilityLabel = presentation.generateAccessibilityLabel;
     // Without a length the button says what it still needs.
-    if (!presentation.showsProgress && !composer.draft().filmLength) {
+    if (!presentation.showsProgress && !composer.draft.filmLength) {
         values.generateTitle = ScenarioComposeSectionTexts::of(strings.locale).chooseFilmLength;
         values.generateAccessibilityLabel = values.generateTitle;
     }

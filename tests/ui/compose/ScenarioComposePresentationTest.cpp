@@ -290,13 +290,13 @@ private Q_SLOTS:
                          russian().generate}}) {
             ScenarioComposeActionBarInputs inputs = barInputs();
             inputs.locale = locale;
-            const ScenarioComposeActionBarValues values = composeActionBarValues(*f, inputs);
+            const ScenarioComposeActionBarValues values = composeActionBarValues(ComposerReading::of(*f), inputs);
             QCOMPARE(values.generateTitle, title);
             QCOMPARE(values.generateAccessibilityLabel, title);
             QVERIFY(!values.generateEnabled);
         }
         f->updateDraft([](ScenarioDraft &d) { d.filmLength = ScenarioFilmLength::short_; });
-        const ScenarioComposeActionBarValues values = composeActionBarValues(*f, barInputs());
+        const ScenarioComposeActionBarValues values = composeActionBarValues(ComposerReading::of(*f), barInputs());
         QCOMPARE(values.generateTitle, english().generate);
         QVERIFY(values.generateEnabled);
     }
