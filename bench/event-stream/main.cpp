@@ -462,8 +462,9 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "usage: bench-event-stream [MIB] [ROUNDS] [SEED] [reader|reference [KIND]]\n");
         return 2;
     }
-    const QByteArray stream = withDone(variedStream(
-        mebibytes * 1024 * 1024, profiledKind ? seed + 1 + std::uint64_t(*profiledKind) : seed, profiledKind));
+    const QByteArray stream =
+        withDone(variedStream(mebibytes * 1024 * 1024,
+                              profiledKind ? seed + 1 + std::uint64_t(*profiledKind) : seed, profiledKind));
 
     // Rounds alternate between the subjects, so a change in the machine's load falls on all.
     Subject reader{"event-stream reader", readThroughParser, {}};
