@@ -11,7 +11,8 @@
 // Then each kind of event alone, and the stream it was first measured on (one text and the same
 // beat members again and again), each against the in-place split of its own bytes. It prints the
 // median throughputs and how many times slower the reader is than each. With reader or reference
-// it runs that alone over the varied stream, for a profiler, and prints nothing.
+// it runs that alone over the varied stream, or over one kind's stream when a kind is named
+// (thinking, chunk, beat, phase, heartbeat), for a profiler, and prints nothing.
 #include "api/operations/ScenarioEventStreamParser.h"
 
 #include <QBuffer>
@@ -441,6 +442,11 @@ int main(int argc, char **argv)
     QStringList arguments = app.arguments().mid(1);
     const bool profileReader = arguments.removeAll(u"reader"_s) > 0;
     const bool profileReference = arguments.removeAll(u"reference"_s) > 0;
+    std::optional<Kind> profiledKind;
+    for (int kind = 0; kind < kindCount; ++kind) {
+        if (arguments.removeAll(QString::fromLatin1(kindNames[kind])) > 0)
+            profiledKind = Kind(kind);
+    }
     bool ok = true;
     const auto number = [&](qsizetype index, qint64 otherwise) {
         bool read = true;
@@ -451,11 +457,14 @@ int main(int argc, char **argv)
     const qint64 mebibytes = number(0, 100);
     const qint64 rounds = number(1, 5);
     const auto seed = std::uint64_t(number(2, 59));
-    if (!ok || mebibytes <= 0 || rounds <= 0 || arguments.size() > 3 || (profileReader && profileReference)) {
-        std::fprintf(stderr, "usage: bench-event-stream [MIB] [ROUNDS] [SEED] [reader|reference]\n");
+    if (!ok || mebibytes <= 0 || rounds <= 0 || arguments.size() > 3 || (profileReader && profileReference) ||
+        (profiledKind && !profileReader && !profileReference)) {
+        std::fprintf(stderr, "usage: bench-event-stream [MIB] [ROUNDS] [SEED] [reader|reference [KIND]]\n");
         return 2;
     }
-    const QByteArray stream = withDone(variedStream(mebibytes * 1024 * 1024, seed));
+    const QByteArray stream =
+        withDone(variedStream(mebibytes * 1024 * 1024,
+                              profiledKind ? seed + 1 + std::uint64_t(*profiledKind) : seed, profiledKind));
 
     // Rounds alternate between the subjects, so a change in the machine's load falls on all.
     Subject reader{"event-stream reader", readThroughParser, {}};
@@ -465,7 +474,8 @@ int main(int argc, char **argv)
     Subject count{"line feeds counted", countLineFeeds, {}};
     Subject *const subjects[] = {&reader, &inPlace, &split, &library, &count};
     if (profileReader || profileReference) {
-        // One subject alone over the varied stream, for a profiler: nothing compared, nothing printed.
+        // One subject alone over the varied stream (or the kind's own, the one its row reads), for a
+        // profiler: nothing compared, nothing printed.
         for (qint64 round = 0; round < rounds; ++round)
             keptAlive = (profileReader ? reader : inPlace).run(stream);
         return 0;

@@ -238,6 +238,25 @@ Decoded decodePoolWarning(const ScenarioEventPayload &payload)
 using Remembered = ScenarioEventStreamParser::RememberedReading;
 using RememberedReadings = ScenarioEventStreamParser::RememberedReadings;
 
+// The length and the first and last eight of bytes, as a reading remembers them.
+struct RememberedKey
+{
+    qsizetype size;
+    std::uint64_t head, tail;
+};
+
+Q_ALWAYS_INLINE RememberedKey rememberedKey(QByteArrayView bytes)
+{
+    RememberedKey key{bytes.size(), 0, 0};
+    if (key.size >= 8) {
+        std::memcpy(&key.head, bytes.data(), 8);
+        std::memcpy(&key.tail, bytes.data() + key.size - 8, 8);
+    } else {
+        std::memcpy(&key.head, bytes.data(), std::size_t(key.size));
+    }
+    return key;
+}
+
 // The reading remembered for the bytes the member's value stands in, if any; text: its flat text
 // (none when it is absent or the payload is not flat), which remember() keeps.
 Q_ALWAYS_INLINE const Remembered *remembered(const ScenarioEventPayload &payload, EventKey key,
@@ -247,8 +266,10 @@ Q_ALWAYS_INLINE const Remembered *remembered(const ScenarioEventPayload &payload
     text = payload.flatText(key);
     if (!text)
         return nullptr;
+    const RememberedKey bytes = rememberedKey(*text);
     for (const Remembered &reading : readings.readings) {
-        if (reading.held && equalPayloadBytes(*text, reading.bytes))
+        if (reading.size == bytes.size && reading.head == bytes.head && reading.tail == bytes.tail &&
+            (bytes.size <= 16 || equalPayloadBytes(*text, reading.bytes)))
             return &reading;
     }
     return nullptr;
@@ -259,21 +280,36 @@ Q_ALWAYS_INLINE Remembered &remember(RememberedReadings &readings, const std::op
 {
     Remembered &reading = readings.readings[readings.next];
     readings.next = (readings.next + 1) % readings.readings.size();
-    reading.held = text.has_value();
+    reading.size = -1;
     if (text) {
-        reading.bytes.resize(text->size());
-        std::memcpy(reading.bytes.data(), text->data(), std::size_t(text->size()));
+        const RememberedKey bytes = rememberedKey(*text);
+        reading.size = bytes.size;
+        reading.head = bytes.head;
+        reading.tail = bytes.tail;
+        // Only longer bytes are compared in full.
+        reading.bytes.resize(bytes.size > 16 ? bytes.size : 0);
+        if (bytes.size > 16)
+            std::memcpy(reading.bytes.data(), text->data(), std::size_t(bytes.size));
     }
     return reading;
 }
 
 Decoded decodeBeat(const ScenarioEventPayload &payload, std::array<RememberedReadings, 2> &labels)
 {
-    const std::optional<JSONValue::Kind> positionKind = payload.kindOf(EventKey::position);
-    if (!positionKind || *positionKind == JSONValue::Kind::null)
-        return std::nullopt;
+    // Mostly a plain whole number, which is all there is to look at; anything else is first told
+    // absent or null (no beat) from the other kinds.
     qint64 position = 0;
-    if (!readInteger(payload, EventKey::position, position) || position < 0 || position > maximumBeatPosition)
+    ScenarioEventPayload::PlainNumber plainPosition;
+    if (payload.readPlainNumber(EventKey::position, plainPosition) && plainPosition.whole) {
+        position = plainPosition.integer;
+    } else {
+        const std::optional<JSONValue::Kind> positionKind = payload.kindOf(EventKey::position);
+        if (!positionKind || *positionKind == JSONValue::Kind::null)
+            return std::nullopt;
+        if (!readInteger(payload, EventKey::position, position))
+            return malformed();
+    }
+    if (position < 0 || position > maximumBeatPosition)
         return malformed();
     double start = 0;
     double end = 0;

@@ -63,10 +63,13 @@ struct ScenarioEventStreamParser
     // again, and a generation's phases and labels come from short lists.
     struct RememberedReading
     {
+        // The bytes' length and their first and last eight (zero-padded below eight): bytes of
+        // at most sixteen are told apart by these alone, without a look at bytes.
+        qsizetype size = -1; // -1: holds nothing to find
+        std::uint64_t head = 0, tail = 0;
         QByteArray bytes;
         std::optional<ScenarioGenerationEvent> event; // the phase
         std::optional<QString> label;                 // a beat label
-        bool held = false;
     };
     struct RememberedReadings
     {

@@ -454,6 +454,14 @@ private Q_SLOTS:
             R"({"type":"beat","position":8,"emotion_tier":"warm","narrative_role":1})",
             "{\"type\":\"beat\",\n\"position\":9,\"emotion_tier\":\"cold\"}",
             R"({"type":"beat","position":10,"emotion_tier":"warm"})",
+            // Labels told apart by one byte past the first eight and before the last eight, or by
+            // their length alone; a whole position written with a point.
+            R"({"type":"beat","position":11.0,"emotion_tier":"abcdefgXijklmno","narrative_role":"warm"})",
+            R"({"type":"beat","position":12,"emotion_tier":"abcdefgYijklmno","narrative_role":"warmer"})",
+            R"({"type":"beat","position":13,"emotion_tier":"abcdefgXijklmno","narrative_role":"warm"})",
+            R"({"type":"beat","position":14,"emotion_tier":"rising_X_action_of_the_story","narrative_role":"war"})",
+            R"({"type":"beat","position":15,"emotion_tier":"rising_Y_action_of_the_story","narrative_role":"warmer"})",
+            R"({"type":"beat","position":16,"emotion_tier":"rising_X_action_of_the_story","narrative_role":"w"})",
             R"({"type":"phase","name":"planning"})",
             R"({"type":"phase","name":"planning"})",
             R"({"type":"phase","name":"planninG"})",
