@@ -594,23 +594,6 @@ QStringList srtFaults(const QByteArray &body, const QList<BeatFrames> &beats, co
     return faults;
 }
 
-// Rows whose side files show a limit worked on apart: the fixture, the file, why.
-struct KnownLimit
-{
-    const char *fixture;
-    const char *file;
-    const char *reason;
-};
-constexpr KnownLimit knownLimits[] = {
-    // The first clip is conformed (25 fps media at 24) and plays to its medium's last frame; the
-    // story's cut stops a frame short of it, counting what is left of the medium in whole frames
-    // of the sequence before dividing by the speed, while the edit list keeps the frame.
-    // Every later piece of the story stands a frame early for it.
-    {"conform-rate.fcpxml", "fcpxml", "A retimed piece that reaches its medium's end is cut a frame short"},
-    {"conform-rate.fcpxml", "xmeml", "A retimed piece that reaches its medium's end is cut a frame short"},
-    {"conform-rate.fcpxml", "srt", "A retimed piece that reaches its medium's end is cut a frame short"},
-};
-
 } // namespace
 
 class DevCloudTimelineSideFilesTest : public DevCloudTimelineExportFixture
@@ -670,9 +653,6 @@ private Q_SLOTS:
         QVERIFY(fcpxml && xmeml);
 
         const auto report = [&](const char *file, const QStringList &faults) {
-            for (const KnownLimit &limit : knownLimits)
-                if (plays.fixture == QLatin1String(limit.fixture) && qstrcmp(file, limit.file) == 0)
-                    QEXPECT_FAIL("", limit.reason, Continue);
             QVERIFY2(faults.isEmpty(),
                      qPrintable(QString::fromLatin1(file) + u":\n  "_s + faults.join(u"\n  "_s)));
         };

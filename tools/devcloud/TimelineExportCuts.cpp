@@ -174,9 +174,17 @@ std::optional<Cut> pieceOf(const Timeline &timeline, const Frames &frames, const
     // A piece stops at the medium's last whole frame rather than asking for one past it.
     const TimelineSource &source = timeline.sources[clip.source];
     if (source.duration) {
-        const qint64 left = frames.whole(*source.duration) - in;
-        length =
-            std::min(length, stretch.speed == 1 ? left : qint64(std::floor(double(left) / stretch.speed)));
+        // A retimed piece reaches the medium's end in frames of the record: what is left of the
+        // medium after the exact point the piece starts from, over the speed, rather than what is
+        // left after that point rounded to a frame and cut to whole frames.
+        const qint64 left =
+            stretch.speed == 1
+                ? frames.whole(*source.duration) - in
+                : qint64(std::floor((source.duration->seconds() / frames.frame.seconds() -
+                                     double(frames.count(clip.sourceIn)) - double(into) * stretch.speed) /
+                                        stretch.speed +
+                                    1e-6));
+        length = std::min(length, left);
     }
     if (length < 1 || in < 0)
         return std::nullopt;
