@@ -502,18 +502,24 @@ QString soundFault(const std::vector<float> &original, const std::vector<float> 
     }
     beatAt += drift;
     // What slivers at the beats' edges may leave out beyond the moves heard above: from each edge of
-    // a beat's stretch to the nearest cut inside it, where that is a sliver's length or less.
+    // a beat's stretch to the furthest cut inside it no more than a sliver's length away (a picture's
+    // cut may lie nearer the edge than the sound's).
     QList<double> sortedCuts = cuts;
     std::ranges::sort(sortedCuts);
     double slivers = 0;
     for (const QuotedStretch &range : ranges) {
-        const auto first = std::ranges::upper_bound(sortedCuts, range.start);
-        if (first != sortedCuts.end() && *first < range.end && *first - range.start <= longestSliver)
-            slivers += *first - range.start;
-        const auto last = std::ranges::lower_bound(sortedCuts, range.end);
-        if (last != sortedCuts.begin() && *std::prev(last) > range.start &&
-            range.end - *std::prev(last) <= longestSliver)
-            slivers += range.end - *std::prev(last);
+        double head = 0;
+        double tail = 0;
+        for (auto at = std::ranges::upper_bound(sortedCuts, range.start);
+             at != sortedCuts.end() && *at < range.end && *at - range.start <= longestSliver; ++at)
+            head = *at - range.start;
+        for (auto at = std::ranges::lower_bound(sortedCuts, range.end); at != sortedCuts.begin();) {
+            --at;
+            if (*at <= range.start || range.end - *at > longestSliver)
+                break;
+            tail = range.end - *at;
+        }
+        slivers += std::min(head + tail, range.end - range.start);
     }
     const double exportedLength = double(exported.size()) / mixAnalysisRate;
     const double slack = 0.1 + 0.05 * beats.size();
