@@ -95,26 +95,47 @@ bool mixWithEngine(const QList<LocalMixdownInput> &inputs, const QString &output
     return true;
 }
 
-std::optional<QList<double>> timelineCuts(DevCloudProcess &cloud, const QByteArray &token, const QString &timeline,
-                                          QString *problem)
+namespace {
+
+// A timeline file cleaned of local locators as the application cleans it, and the service's
+// reading of the cleaned document.
+struct ReadTimeline
 {
-    const auto sanitized = defaultTimelineSanitizer().sanitize(timeline);
+    SanitizedTimeline sanitized;
+    TimelinePreviewResponse preview;
+};
+
+std::optional<ReadTimeline> readTimeline(DevCloudProcess &cloud, const QByteArray &token, const QString &timeline,
+                                         QString *problem)
+{
+    auto sanitized = defaultTimelineSanitizer().sanitize(timeline);
     if (!sanitized) {
         *problem = u"the timeline does not clean"_s;
         return std::nullopt;
     }
-    const auto preview = previewTimeline(cloud, token, sanitized->xml, problem);
+    auto preview = previewTimeline(cloud, token, sanitized->xml, problem);
     if (!preview)
         return std::nullopt;
-    const double fps = preview->fps.value_or(double(preview->timebase) * (preview->ntsc ? 1000.0 / 1001 : 1));
-    if (!(fps > 0)) {
-        *problem = u"the preview names no frame rate"_s;
+    return ReadTimeline{std::move(*sanitized), std::move(*preview)};
+}
+
+} // namespace
+
+std::optional<QList<double>> timelineCuts(DevCloudProcess &cloud, const QByteArray &token, const QString &timeline,
+                                          QString *problem)
+{
+    const auto read = readTimeline(cloud, token, timeline, problem);
+    if (!read)
+        return std::nullopt;
+    const std::optional<double> fps = framesPerSecond(read->preview);
+    if (!fps) {
+        *problem = u"the preview names no usable frame rate"_s;
         return std::nullopt;
     }
     QList<double> cuts;
-    for (const TimelinePreviewClip &clip : preview->clips) {
-        cuts.append(double(clip.startFrames) / fps);
-        cuts.append(double(clip.endFrames) / fps);
+    for (const TimelinePreviewClip &clip : read->preview.clips) {
+        cuts.append(double(clip.startFrames) / *fps);
+        cuts.append(double(clip.endFrames) / *fps);
     }
     return cuts;
 }
@@ -122,15 +143,11 @@ std::optional<QList<double>> timelineCuts(DevCloudProcess &cloud, const QByteArr
 bool mixTimelineFile(DevCloudProcess &cloud, const QByteArray &token, const QString &timeline,
                      const QString &output, QString *problem)
 {
-    const auto sanitized = defaultTimelineSanitizer().sanitize(timeline);
-    if (!sanitized) {
-        *problem = u"the timeline does not clean"_s;
+    const auto read = readTimeline(cloud, token, timeline, problem);
+    if (!read)
         return false;
-    }
-    const auto response = previewTimeline(cloud, token, sanitized->xml, problem);
-    if (!response)
-        return false;
-    auto plan = audioMixdownClips(*response);
+    const SanitizedTimeline *sanitized = &read->sanitized;
+    auto plan = audioMixdownClips(read->preview);
     if (!plan) {
         *problem = u"the mix cannot be planned"_s;
         return false;
