@@ -33,6 +33,7 @@
 #include <QCoro/QCoroTask>
 #include <QElapsedTimer>
 #include <QJsonObject>
+#include <QRegularExpression>
 #include <QTest>
 
 #include <algorithm>
@@ -64,7 +65,34 @@ struct RelayRoute
 
 RelayRoute relayRoute;
 
-// The real transport with a short time-out, so that a slow reply outlasts it within the test.
+// The request a row has faulted, which alone runs on the short time-out: the reads the client
+// makes around it keep their own, so that a loaded machine cannot time out a read again and turn
+// a write the service applied into one the screen does not show.
+struct FaultedRoute
+{
+    QString pattern; // as the stand-in's fault rules write it: "METHOD path-glob"
+    int sent = 0;    // requests that matched it
+
+    bool matches(const HTTPRequest &request) const
+    {
+        if (pattern.isEmpty())
+            return false;
+        const qsizetype space = pattern.indexOf(u' ');
+        const QString method = space < 0 ? QString() : pattern.first(space);
+        if (!method.isEmpty() && method.toLatin1() != request.method)
+            return false;
+        // A star stands for any run of characters, slashes too.
+        QString glob = QRegularExpression::escape(pattern.sliced(space + 1));
+        glob.replace(QStringLiteral("\\*"), QStringLiteral(".*"));
+        const QRegularExpression path(QRegularExpression::anchoredPattern(glob));
+        return path.match(request.url.path()).hasMatch();
+    }
+};
+
+FaultedRoute faultedRoute;
+
+// The real transport with a short time-out on the faulted request, so that a slow reply outlasts
+// it within the test.
 class ShortTimeoutTransport final : public HTTPTransport
 {
 public:
@@ -73,7 +101,10 @@ public:
     QCoro::Task<HTTPSendResult> send(HTTPRequest request, qint64 maximumBytes, bool unbounded,
                                      std::stop_token stop) override
     {
-        request.timeout = clientTimeout;
+        if (faultedRoute.matches(request)) {
+            request.timeout = clientTimeout;
+            ++faultedRoute.sent;
+        }
         request.url = relayRoute.routed(request.url);
         return inner_->send(std::move(request), maximumBytes, unbounded, std::move(stop));
     }
@@ -82,7 +113,7 @@ private:
     std::shared_ptr<HTTPTransport> inner_;
 };
 
-// The same time-out on the generation streams, which the client reads until they go quiet.
+// The same on the generation streams, which the client reads until they go quiet.
 class ShortTimeoutStreamTransport final : public APIEventStreamByteTransport
 {
 public:
@@ -94,7 +125,10 @@ public:
     QCoro::Task<std::expected<APIEventStreamByteResponse, APIEventStreamFailure>>
     bytes(HTTPRequest request, std::stop_token stop) override
     {
-        request.timeout = clientTimeout;
+        if (faultedRoute.matches(request)) {
+            request.timeout = clientTimeout;
+            ++faultedRoute.sent;
+        }
         request.url = relayRoute.routed(request.url);
         return inner_->bytes(std::move(request), std::move(stop));
     }
@@ -1197,12 +1231,14 @@ private Q_SLOTS:
     {
         QVERIFY(f_.cloud->clearFaults());
         relayRoute = {};
+        faultedRoute = {};
         f_.relay.reset();
     }
 
     void cleanupTestCase()
     {
         relayRoute = {};
+        faultedRoute = {};
         f_.relay.reset();
         if (f_.cloud)
             QVERIFY(f_.cloud->stop());
@@ -1271,10 +1307,14 @@ private Q_SLOTS:
         else
             QVERIFY(f_.cloud->addFault(op.pattern, fault, times));
         relayRoute.on = relayed;
+        faultedRoute.pattern = op.pattern;
         QElapsedTimer sent;
         sent.start();
         const Outcome first = op.write(f_, side, 0);
         relayRoute.on = false;
+        const int faultedSent = faultedRoute.sent;
+        faultedRoute = {};
+        QVERIFY2(faultedSent > 0, "the faulted request was not sent");
         if (relayed)
             QVERIFY2(f_.relay->cut().size() == 1, "the relay closed no connection");
         // Until the stand-in has served the late request.
