@@ -20,6 +20,8 @@
 #include <sys/prctl.h>
 #endif
 
+#include <unistd.h>
+
 namespace tavlin::test {
 
 namespace {
@@ -381,6 +383,24 @@ bool DevCloudProcess::clearFaults()
     auto url = root_;
     url.setPath(QStringLiteral("/_control/faults"));
     return controlClient().send("DELETE", url).status == 200;
+}
+
+std::chrono::milliseconds DevCloudProcess::processorTime() const
+{
+    if (!process_ || process_->state() != QProcess::Running)
+        return std::chrono::milliseconds(-1);
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(process_->processId()));
+    if (!stat.open(QIODevice::ReadOnly))
+        return std::chrono::milliseconds(-1);
+    // The fields after the command's name, which is in parentheses and may hold spaces: user and
+    // system time are the 12th and 13th of them, in clock ticks.
+    const QByteArray line = stat.readAll();
+    const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
+    if (fields.size() < 13)
+        return std::chrono::milliseconds(-1);
+    const long ticks = sysconf(_SC_CLK_TCK);
+    const qint64 used = fields[11].toLongLong() + fields[12].toLongLong();
+    return std::chrono::milliseconds(ticks > 0 ? used * 1000 / ticks : -1);
 }
 
 } // namespace tavlin::test

@@ -3,6 +3,8 @@
 #include <QJsonObject>
 #include <QList>
 #include <QProcess>
+
+#include <chrono>
 #include <QSslConfiguration>
 #include <QString>
 #include <QStringList>
@@ -56,6 +58,9 @@ public:
     bool restart();
     bool isRunning() const;
     QString errorString() const { return error_; }
+    // The processor time the running stand-in has spent so far, every thread together; -1 when it
+    // does not run.
+    std::chrono::milliseconds processorTime() const;
 
     QUrl rootUrl() const { return root_; }  // scheme://127.0.0.1:port
     QUrl baseUrl() const;                   // the API base, ending in /api

@@ -17,7 +17,6 @@
 #include "support/TestRegistry.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
@@ -647,20 +646,25 @@ private Q_SLOTS:
         const QString storyQuery = u"fps=25&story_id="_s + storyId;
         const QString narrativeQuery = storyQuery + u"&buffer=0.5&xml_file_id="_s + xmlId_;
         // Each export reads the uploaded timeline again and builds its story from it in a second or
-        // two. The bodies come uncompressed: the time is the export's, not the transport's.
+        // two of the stand-in's processor time, which other work on the machine does not stretch as
+        // it stretches the wall clock. The bodies come uncompressed: the time is the export's, not
+        // the transport's.
         QStringList took;
         const auto fetch = [&](const QString &path, const QString &query) {
             SyncHttpClient http(cloud_->sslConfiguration());
             http.setBearerToken(token_);
             QUrl url = cloud_->url(u"/projects/%1/files/%2"_s.arg(projectId_, fileId_) + path);
             url.setQuery(query);
-            QElapsedTimer clock;
-            clock.start();
+            const std::chrono::milliseconds before = cloud_->processorTime();
             auto result = http.send("GET", url, {}, {{"Accept-Encoding", "identity"}});
-            took.append(u"%1 %2 ms"_s.arg(path.section(u'/', -1)).arg(clock.elapsed()));
-            // About a second and a half on an idle machine; a reading that meets every clip for
-            // every beat takes well over ten.
-            [&] { QVERIFY2(clock.elapsed() < 8000, qPrintable(took.last())); }();
+            const std::chrono::milliseconds spent = cloud_->processorTime() - before;
+            took.append(u"%1 %2 ms"_s.arg(path.section(u'/', -1)).arg(spent.count()));
+            // About a second and a half; a reading that meets every clip for every beat takes well
+            // over ten.
+            [&] {
+                QVERIFY2(before.count() >= 0, "the stand-in's processor time cannot be read");
+                QVERIFY2(spent < std::chrono::milliseconds(8000), qPrintable(took.last()));
+            }();
             return result;
         };
         const auto fcpxml = fetch(u"/export/narrative-fcpxml"_s, narrativeQuery);
