@@ -202,7 +202,16 @@ inline bool isASCIISpace(char c)
 std::optional<QUuid> uuidFromASCII(QByteArrayView text);
 
 // Valid UTF-8 trimmed as QString::trimmed trims its text, without decoding it.
-QByteArrayView trimmedUTF8Text(QByteArrayView text);
+QByteArrayView trimmedSpacedUTF8Text(QByteArrayView text);
+// The same, told first from the outer bytes alone where they are printable ASCII, as they are
+// in most texts: no white space starts or ends there.
+inline QByteArrayView trimmedUTF8Text(QByteArrayView text)
+{
+    const auto printable = [](char c) { return unsigned(std::uint8_t(c)) - 0x21u < 0x5Fu; };
+    if (!text.isEmpty() && printable(text.front()) && printable(text.back()))
+        return text;
+    return trimmedSpacedUTF8Text(text);
+}
 
 // The text of a string the scan found valid, from the bytes between its quotes, as UTF-8: the
 // runs between escapes copied as they stand, each escape written as what it stands for.
