@@ -203,14 +203,21 @@ std::optional<QUuid> uuidFromASCII(QByteArrayView text);
 
 // Valid UTF-8 trimmed as QString::trimmed trims its text, without decoding it.
 QByteArrayView trimmedSpacedUTF8Text(QByteArrayView text);
-// The same, told first from the outer bytes alone where they are printable ASCII, as they are
-// in most texts: no white space starts or ends there.
+// The same, told first from the outer bytes alone, as most texts are: white space starts only
+// with a byte up to a space, C2 or E1 to E3, and ends only with one up to a space or, outside
+// ASCII, after a C2, 80, 81 or 9A.
 inline QByteArrayView trimmedUTF8Text(QByteArrayView text)
 {
-    const auto printable = [](char c) { return unsigned(std::uint8_t(c)) - 0x21u < 0x5Fu; };
-    if (!text.isEmpty() && printable(text.front()) && printable(text.back()))
-        return text;
-    return trimmedSpacedUTF8Text(text);
+    const auto size = text.size();
+    if (size < 2)
+        return trimmedSpacedUTF8Text(text);
+    const auto first = std::uint8_t(text.front());
+    const auto last = std::uint8_t(text.back());
+    const auto beforeLast = std::uint8_t(text[size - 2]);
+    const bool opensPlainly = first > 0x20 && first != 0xC2 && (first < 0xE1 || first > 0xE3);
+    const bool endsPlainly = last > 0x20 && (last < 0x80 || (beforeLast != 0xC2 && beforeLast != 0x80 &&
+                                                             beforeLast != 0x81 && beforeLast != 0x9A));
+    return opensPlainly && endsPlainly ? text : trimmedSpacedUTF8Text(text);
 }
 
 // The text of a string the scan found valid, from the bytes between its quotes, as UTF-8: the

@@ -206,6 +206,30 @@ Q_ALWAYS_INLINE const char *escapeEnd(const char *backslash, const char *end)
     return unitAt(backslash + 8, unit) && QChar::isLowSurrogate(unit) ? backslash + 12 : nullptr;
 }
 
+// The escape at backslash as escapeEnd takes it, with what it stands for written at out when
+// Write: where it ends, or null (nothing written). An escape of one letter is told and written
+// from one lookup.
+template<bool Write>
+Q_ALWAYS_INLINE const char *takeEscape(const char *backslash, const char *end, char *&out)
+{
+    if (end - backslash < 2)
+        return nullptr;
+    if (backslash[1] != 'u') {
+        const char letter = oneLetterEscapes[std::uint8_t(backslash[1])];
+        if (letter == 0)
+            return nullptr;
+        if constexpr (Write)
+            *out++ = letter;
+        return backslash + 2;
+    }
+    const char *const after = escapeEnd(backslash, end);
+    if constexpr (Write) {
+        if (after)
+            writeEscape(backslash, out);
+    }
+    return after;
+}
+
 // The registers the wide scan below looks bytes up in and compares them with, set up once a scan.
 struct WideScanRegisters
 {
@@ -339,15 +363,13 @@ scanStringTextWide(const char *p, const char *end, bool &sawHigh, bool &sawEscap
                     return nullptr;
                 high = high || (highs & (upTo >> 1)) != 0;
                 const char *const stop = p + std::countr_zero(left);
-                const char *const after = *stop == '\\' ? escapeEnd(stop, end) : nullptr;
                 if constexpr (Write)
                     out += stop - taken;
                 // Any stop but an escape ends the scan.
+                const char *const after = *stop == '\\' ? takeEscape<Write>(stop, end, out) : nullptr;
                 if (!after)
                     return finished(stop);
                 escaped = true;
-                if constexpr (Write)
-                    writeEscape(stop, out);
                 taken = after;
                 if (after - p >= 64) {
                     beyond = after;
@@ -404,10 +426,8 @@ scanStringTextWide(const char *p, const char *end, bool &sawHigh, bool &sawEscap
         // An escape is taken on the way; any other stop ends the step.
         if constexpr (Write)
             out += at;
-        if (const char *after = p[at] == '\\' ? escapeEnd(p + at, end) : nullptr) {
+        if (const char *after = p[at] == '\\' ? takeEscape<Write>(p + at, end, out) : nullptr) {
             escaped = true;
-            if constexpr (Write)
-                writeEscape(p + at, out);
             p = after;
             previous = r.zero; // an escape ends in ASCII
             continue;
