@@ -81,6 +81,27 @@ constexpr auto oneLetterEscapes = [] {
     return table;
 }();
 
+// The value of each byte as a hex digit; noDigit for every other byte.
+constexpr std::uint32_t noDigit = 0x10;
+constexpr auto hexDigitValues = [] {
+    std::array<std::uint8_t, 256> table{};
+    for (int byte = 0; byte < 256; ++byte) {
+        const int digit = hexDigitValue(char(byte));
+        table[std::size_t(byte)] = std::uint8_t(digit < 0 ? noDigit : std::uint32_t(digit));
+    }
+    return table;
+}();
+
+// The code unit spelt by the four bytes at at, read without a branch; above 0xFFFF where one of
+// them is no hex digit.
+Q_ALWAYS_INLINE std::uint32_t hexUnitAt(const char *at)
+{
+    const auto digit = [at](int i) { return std::uint32_t(hexDigitValues[std::uint8_t(at[i])]); };
+    const std::uint32_t first = digit(0), second = digit(1), third = digit(2), fourth = digit(3);
+    return (first << 12 | second << 8 | third << 4 | fourth) | ((first | second | third | fourth) & noDigit)
+                                                                   << 12;
+}
+
 // Writes what the escape at backslash (one the scan found valid) stands for at out; gives the
 // byte after it. Most escapes are of one letter, looked up rather than told apart one by one.
 Q_ALWAYS_INLINE const char *writeEscape(const char *backslash, char *&out)
@@ -90,20 +111,15 @@ Q_ALWAYS_INLINE const char *writeEscape(const char *backslash, char *&out)
         *out++ = oneLetterEscapes[letter];
         return backslash + 2;
     }
-    const char *p = backslash + 2;
-    const auto unit = [&p] {
-        char32_t value = 0;
-        for (int i = 0; i < 4; ++i)
-            value = value * 16 + char32_t(hexDigitValue(*p++));
-        return value;
-    };
-    char32_t scalar = unit();
+    char32_t scalar = hexUnitAt(backslash + 2);
     if (QChar::isHighSurrogate(scalar)) {
-        p += 2; // the low half's backslash and u, which the scan found there
-        scalar = QChar::surrogateToUcs4(char16_t(scalar), char16_t(unit()));
+        // The low half's backslash and u, which the scan found there, then its digits.
+        scalar = QChar::surrogateToUcs4(char16_t(scalar), char16_t(hexUnitAt(backslash + 8)));
+        out = writeUTF8(out, scalar);
+        return backslash + 12;
     }
     out = writeUTF8(out, scalar);
-    return p;
+    return backslash + 6;
 }
 
 } // namespace
@@ -174,41 +190,10 @@ alignas(16) constexpr std::uint8_t secondHigh[16] = {
     continuation80, continuation90, continuationA0, continuationA0, tooShort, tooShort, tooShort, tooShort};
 } // namespace utf8check
 
-// Where the escape at backslash ends, when it is one the JSON reader takes and lies whole before
-// end: a letter, or \u and four hex digits, a high surrogate's followed by its low one's. Null
-// otherwise, for the byte-at-a-time reading to judge.
-Q_ALWAYS_INLINE const char *escapeEnd(const char *backslash, const char *end)
-{
-    if (end - backslash < 2)
-        return nullptr;
-    if (backslash[1] != 'u')
-        return isOneLetterEscape(backslash[1]) ? backslash + 2 : nullptr;
-    const auto unitAt = [end](const char *at, char16_t &unit) {
-        if (end - at < 4)
-            return false;
-        int value = 0;
-        for (int i = 0; i < 4; ++i) {
-            const int digit = hexDigitValue(at[i]);
-            if (digit < 0)
-                return false;
-            value = value * 16 + digit;
-        }
-        unit = char16_t(value);
-        return true;
-    };
-    char16_t unit = 0;
-    if (!unitAt(backslash + 2, unit) || QChar::isLowSurrogate(unit))
-        return nullptr;
-    if (!QChar::isHighSurrogate(unit))
-        return backslash + 6;
-    if (end - backslash < 8 || backslash[6] != '\\' || backslash[7] != 'u')
-        return nullptr;
-    return unitAt(backslash + 8, unit) && QChar::isLowSurrogate(unit) ? backslash + 12 : nullptr;
-}
-
-// The escape at backslash as escapeEnd takes it, with what it stands for written at out when
-// Write: where it ends, or null (nothing written). An escape of one letter is told and written
-// from one lookup.
+// The escape at backslash, when it is one the JSON reader takes and lies whole before end (a
+// letter, or \\u and four hex digits, a high surrogate's followed by its low one's), with what it
+// stands for written at out when Write: where it ends. Null otherwise (nothing written), for the
+// byte-at-a-time reading to judge.
 template<bool Write>
 Q_ALWAYS_INLINE const char *takeEscape(const char *backslash, const char *end, char *&out)
 {
@@ -222,12 +207,25 @@ Q_ALWAYS_INLINE const char *takeEscape(const char *backslash, const char *end, c
             *out++ = letter;
         return backslash + 2;
     }
-    const char *const after = escapeEnd(backslash, end);
-    if constexpr (Write) {
-        if (after)
-            writeEscape(backslash, out);
+    if (end - backslash < 6)
+        return nullptr;
+    const std::uint32_t unit = hexUnitAt(backslash + 2);
+    // Above 0xFFFF: no digits; a low surrogate first.
+    if (unit > 0xFFFF || QChar::isLowSurrogate(unit))
+        return nullptr;
+    if (!QChar::isHighSurrogate(unit)) {
+        if constexpr (Write)
+            out = writeUTF8(out, unit);
+        return backslash + 6;
     }
-    return after;
+    if (end - backslash < 12 || backslash[6] != '\\' || backslash[7] != 'u')
+        return nullptr;
+    const std::uint32_t low = hexUnitAt(backslash + 8);
+    if (low > 0xFFFF || !QChar::isLowSurrogate(low))
+        return nullptr;
+    if constexpr (Write)
+        out = writeUTF8(out, QChar::surrogateToUcs4(char16_t(unit), char16_t(low)));
+    return backslash + 12;
 }
 
 // The registers the wide scan below looks bytes up in and compares them with, set up once a scan.
