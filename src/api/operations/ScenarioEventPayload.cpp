@@ -878,7 +878,8 @@ qsizetype ScenarioEventPayload::readShaped(const Shape &shape, const char *start
                 if (writing.escaped)
                     m_written = QByteArrayView(room, writing.out - room);
                 scan = writing;
-            } else if (!scan.value()) {
+            } else if (m_writeRoomBytes >= end - p || !scan.value()) {
+                // Where the room held every byte at hand, the writing scan judged them all.
                 return refused();
             }
         } else if (!scan.value()) {

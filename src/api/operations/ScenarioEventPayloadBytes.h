@@ -202,7 +202,23 @@ inline bool isASCIISpace(char c)
 std::optional<QUuid> uuidFromASCII(QByteArrayView text);
 
 // Valid UTF-8 trimmed as QString::trimmed trims its text, without decoding it.
-QByteArrayView trimmedUTF8Text(QByteArrayView text);
+QByteArrayView trimmedSpacedUTF8Text(QByteArrayView text);
+// The same, told first from the outer bytes alone, as most texts are: white space starts only
+// with a byte up to a space, C2 or E1 to E3, and ends only with one up to a space or, outside
+// ASCII, after a C2, 80, 81 or 9A.
+inline QByteArrayView trimmedUTF8Text(QByteArrayView text)
+{
+    const auto size = text.size();
+    if (size < 2)
+        return trimmedSpacedUTF8Text(text);
+    const auto first = std::uint8_t(text.front());
+    const auto last = std::uint8_t(text.back());
+    const auto beforeLast = std::uint8_t(text[size - 2]);
+    const bool opensPlainly = first > 0x20 && first != 0xC2 && (first < 0xE1 || first > 0xE3);
+    const bool endsPlainly = last > 0x20 && (last < 0x80 || (beforeLast != 0xC2 && beforeLast != 0x80 &&
+                                                             beforeLast != 0x81 && beforeLast != 0x9A));
+    return opensPlainly && endsPlainly ? text : trimmedSpacedUTF8Text(text);
+}
 
 // The text of a string the scan found valid, from the bytes between its quotes, as UTF-8: the
 // runs between escapes copied as they stand, each escape written as what it stands for.

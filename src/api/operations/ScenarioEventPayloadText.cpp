@@ -81,6 +81,27 @@ constexpr auto oneLetterEscapes = [] {
     return table;
 }();
 
+// The value of each byte as a hex digit; noDigit for every other byte.
+constexpr std::uint32_t noDigit = 0x10;
+constexpr auto hexDigitValues = [] {
+    std::array<std::uint8_t, 256> table{};
+    for (int byte = 0; byte < 256; ++byte) {
+        const int digit = hexDigitValue(char(byte));
+        table[std::size_t(byte)] = std::uint8_t(digit < 0 ? noDigit : std::uint32_t(digit));
+    }
+    return table;
+}();
+
+// The code unit spelt by the four bytes at at, read without a branch; above 0xFFFF where one of
+// them is no hex digit.
+Q_ALWAYS_INLINE std::uint32_t hexUnitAt(const char *at)
+{
+    const auto digit = [at](int i) { return std::uint32_t(hexDigitValues[std::uint8_t(at[i])]); };
+    const std::uint32_t first = digit(0), second = digit(1), third = digit(2), fourth = digit(3);
+    return (first << 12 | second << 8 | third << 4 | fourth) | ((first | second | third | fourth) & noDigit)
+                                                                   << 12;
+}
+
 // Writes what the escape at backslash (one the scan found valid) stands for at out; gives the
 // byte after it. Most escapes are of one letter, looked up rather than told apart one by one.
 Q_ALWAYS_INLINE const char *writeEscape(const char *backslash, char *&out)
@@ -90,20 +111,15 @@ Q_ALWAYS_INLINE const char *writeEscape(const char *backslash, char *&out)
         *out++ = oneLetterEscapes[letter];
         return backslash + 2;
     }
-    const char *p = backslash + 2;
-    const auto unit = [&p] {
-        char32_t value = 0;
-        for (int i = 0; i < 4; ++i)
-            value = value * 16 + char32_t(hexDigitValue(*p++));
-        return value;
-    };
-    char32_t scalar = unit();
+    char32_t scalar = hexUnitAt(backslash + 2);
     if (QChar::isHighSurrogate(scalar)) {
-        p += 2; // the low half's backslash and u, which the scan found there
-        scalar = QChar::surrogateToUcs4(char16_t(scalar), char16_t(unit()));
+        // The low half's backslash and u, which the scan found there, then its digits.
+        scalar = QChar::surrogateToUcs4(char16_t(scalar), char16_t(hexUnitAt(backslash + 8)));
+        out = writeUTF8(out, scalar);
+        return backslash + 12;
     }
     out = writeUTF8(out, scalar);
-    return p;
+    return backslash + 6;
 }
 
 } // namespace
@@ -174,40 +190,120 @@ alignas(16) constexpr std::uint8_t secondHigh[16] = {
     continuation80, continuation90, continuationA0, continuationA0, tooShort, tooShort, tooShort, tooShort};
 } // namespace utf8check
 
-// Where the escape at backslash ends, when it is one the JSON reader takes and lies whole before
-// end: a letter, or \u and four hex digits, a high surrogate's followed by its low one's. Null
-// otherwise, for the byte-at-a-time reading to judge.
-Q_ALWAYS_INLINE const char *escapeEnd(const char *backslash, const char *end)
+// The escape at backslash, when it is one the JSON reader takes and lies whole before end (a
+// letter, or \\u and four hex digits, a high surrogate's followed by its low one's), with what it
+// stands for written at out when Write: where it ends. Null otherwise (nothing written), for the
+// byte-at-a-time reading to judge.
+template<bool Write>
+Q_ALWAYS_INLINE const char *takeEscape(const char *backslash, const char *end, char *&out)
 {
     if (end - backslash < 2)
         return nullptr;
-    if (backslash[1] != 'u')
-        return isOneLetterEscape(backslash[1]) ? backslash + 2 : nullptr;
-    const auto unitAt = [end](const char *at, char16_t &unit) {
-        if (end - at < 4)
-            return false;
-        int value = 0;
-        for (int i = 0; i < 4; ++i) {
-            const int digit = hexDigitValue(at[i]);
-            if (digit < 0)
-                return false;
-            value = value * 16 + digit;
-        }
-        unit = char16_t(value);
-        return true;
-    };
-    char16_t unit = 0;
-    if (!unitAt(backslash + 2, unit) || QChar::isLowSurrogate(unit))
+    if (backslash[1] != 'u') {
+        const char letter = oneLetterEscapes[std::uint8_t(backslash[1])];
+        if (letter == 0)
+            return nullptr;
+        if constexpr (Write)
+            *out++ = letter;
+        return backslash + 2;
+    }
+    if (end - backslash < 6)
         return nullptr;
-    if (!QChar::isHighSurrogate(unit))
+    const std::uint32_t unit = hexUnitAt(backslash + 2);
+    // Above 0xFFFF: no digits; a low surrogate first.
+    if (unit > 0xFFFF || QChar::isLowSurrogate(unit))
+        return nullptr;
+    if (!QChar::isHighSurrogate(unit)) {
+        if constexpr (Write)
+            out = writeUTF8(out, unit);
         return backslash + 6;
-    if (end - backslash < 8 || backslash[6] != '\\' || backslash[7] != 'u')
+    }
+    if (end - backslash < 12 || backslash[6] != '\\' || backslash[7] != 'u')
         return nullptr;
-    return unitAt(backslash + 8, unit) && QChar::isLowSurrogate(unit) ? backslash + 12 : nullptr;
+    const std::uint32_t low = hexUnitAt(backslash + 8);
+    if (low > 0xFFFF || !QChar::isLowSurrogate(low))
+        return nullptr;
+    if constexpr (Write)
+        out = writeUTF8(out, QChar::surrogateToUcs4(char16_t(unit), char16_t(low)));
+    return backslash + 12;
 }
 
-// Thirty-two bytes a step, on processors with AVX2 (the readings take it only there); with Write,
-// the text written out at written as it is passed over.
+// The registers the wide scan below looks bytes up in and compares them with, set up once a scan.
+struct WideScanRegisters
+{
+    __m256i quote, backslash, lastControl, zero, nibble, firstHigh, firstLow, secondHigh, third, fourth, top;
+};
+
+// A lookup table of sixteen bytes in both lanes.
+__attribute__((target("avx2"), always_inline)) inline __m256i wideTable(const std::uint8_t *bytes)
+{
+    return _mm256_broadcastsi128_si256(_mm_load_si128(reinterpret_cast<const __m128i *>(bytes)));
+}
+
+__attribute__((target("avx2"), always_inline)) inline WideScanRegisters wideScanRegisters()
+{
+    return {_mm256_set1_epi8('"'),
+            _mm256_set1_epi8('\\'),
+            _mm256_set1_epi8(0x1F),
+            _mm256_setzero_si256(),
+            _mm256_set1_epi8(0x0F),
+            wideTable(utf8check::firstHigh),
+            wideTable(utf8check::firstLow),
+            wideTable(utf8check::secondHigh),
+            _mm256_set1_epi8(char(0xE0 - 0x80)),
+            _mm256_set1_epi8(char(0xF0 - 0x80)),
+            _mm256_set1_epi8(char(0x80))};
+}
+
+// The quotes, backslashes and control characters among thirty-two bytes, one bit a byte.
+__attribute__((target("avx2"), always_inline)) inline unsigned wideStops(__m256i v,
+                                                                         const WideScanRegisters &r)
+{
+    const __m256i control = _mm256_cmpeq_epi8(_mm256_max_epu8(v, r.lastControl), r.lastControl);
+    return unsigned(_mm256_movemask_epi8(_mm256_or_si256(
+        _mm256_or_si256(_mm256_cmpeq_epi8(v, r.quote), _mm256_cmpeq_epi8(v, r.backslash)), control)));
+}
+
+// The UTF-8 errors of thirty-two bytes, previous the thirty-two before them: nonzero at each byte
+// that a wrong sequence reaches.
+__attribute__((target("avx2"), always_inline)) inline __m256i wideUTF8Errors(__m256i v, __m256i previous,
+                                                                             const WideScanRegisters &r)
+{
+    // Each byte with the one, two and three bytes before it.
+    const __m256i carried = _mm256_permute2x128_si256(previous, v, 0x21);
+    const __m256i prev1 = _mm256_alignr_epi8(v, carried, 15);
+    const __m256i prev2 = _mm256_alignr_epi8(v, carried, 14);
+    const __m256i prev3 = _mm256_alignr_epi8(v, carried, 13);
+    const __m256i special = _mm256_and_si256(
+        _mm256_and_si256(
+            _mm256_shuffle_epi8(r.firstHigh, _mm256_and_si256(_mm256_srli_epi16(prev1, 4), r.nibble)),
+            _mm256_shuffle_epi8(r.firstLow, _mm256_and_si256(prev1, r.nibble))),
+        _mm256_shuffle_epi8(r.secondHigh, _mm256_and_si256(_mm256_srli_epi16(v, 4), r.nibble)));
+    // A third or fourth byte of a sequence must be a continuation: two in a row there.
+    const __m256i due = _mm256_and_si256(
+        _mm256_or_si256(_mm256_subs_epu8(prev2, r.third), _mm256_subs_epu8(prev3, r.fourth)), r.top);
+    return _mm256_xor_si256(due, special);
+}
+
+// The nonzero bytes of v, one bit a byte.
+__attribute__((target("avx2"), always_inline)) inline unsigned wideNonzero(__m256i v,
+                                                                           const WideScanRegisters &r)
+{
+    return ~unsigned(_mm256_movemask_epi8(_mm256_cmpeq_epi8(v, r.zero)));
+}
+
+__attribute__((target("avx2"), always_inline)) inline __m256i wideLoad(const char *at)
+{
+    return _mm256_loadu_si256(reinterpret_cast<const __m256i *>(at));
+}
+
+__attribute__((target("avx2"), always_inline)) inline void wideStore(char *at, __m256i v)
+{
+    _mm256_storeu_si256(reinterpret_cast<__m256i *>(at), v);
+}
+
+// Sixty-four bytes a step while there is room, then thirty-two, on processors with AVX2 (the
+// readings take it only there); with Write, the text written out at written as it is passed over.
 template<bool Write>
 __attribute__((target("avx2"), always_inline)) inline const char *
 scanStringTextWide(const char *p, const char *end, bool &sawHigh, bool &sawEscape, char *&written)
@@ -223,47 +319,89 @@ scanStringTextWide(const char *p, const char *end, bool &sawHigh, bool &sawEscap
         written = out;
         return at;
     };
-    const __m256i quote = _mm256_set1_epi8('"');
-    const __m256i backslash = _mm256_set1_epi8('\\');
-    const __m256i space = _mm256_set1_epi8(0x20);
-    const __m256i zero = _mm256_setzero_si256();
-    const __m256i nibble = _mm256_set1_epi8(0x0F);
-    const __m256i firstHigh =
-        _mm256_broadcastsi128_si256(_mm_load_si128(reinterpret_cast<const __m128i *>(utf8check::firstHigh)));
-    const __m256i firstLow =
-        _mm256_broadcastsi128_si256(_mm_load_si128(reinterpret_cast<const __m128i *>(utf8check::firstLow)));
-    const __m256i secondHigh =
-        _mm256_broadcastsi128_si256(_mm_load_si128(reinterpret_cast<const __m128i *>(utf8check::secondHigh)));
+    const WideScanRegisters r = wideScanRegisters();
     const char *const start = p;
-    __m256i previous = zero; // the byte before the text is ASCII: a quote or an escape's last
+    __m256i previous = r.zero; // the byte before the text is ASCII: a quote or an escape's last
     // Every step is checked, whether it holds bytes outside ASCII or not: a text that has some
     // here and there would otherwise branch the wrong way on most of them. The errors of the
     // steps without a stop, all inside the string, are gathered and tested where it ends.
-    __m256i wrongSoFar = zero;
-    __m256i highSoFar = zero;
-    while (end - p >= 32) {
-        const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(p));
+    __m256i wrongSoFar = r.zero;
+    __m256i highSoFar = r.zero;
+    // The long steps take the escapes among their stops where they stand, without reading their
+    // bytes again: the UTF-8 check is over the bytes as they stand, which an escape (all ASCII)
+    // leaves whole. Writing, the rest of a step is stored again from each escape's end, sixty-four
+    // bytes of it: those lie before end while the step has as many after it.
+    constexpr qsizetype longStepRoom = Write ? 128 : 64;
+    while (end - p >= longStepRoom) {
+        const __m256i low = wideLoad(p);
+        const __m256i upper = wideLoad(p + 32);
+        if constexpr (Write) {
+            wideStore(out, low);
+            wideStore(out + 32, upper);
+        }
+        const std::uint64_t stops = wideStops(low, r) | std::uint64_t(wideStops(upper, r)) << 32;
+        const __m256i wrongLow = wideUTF8Errors(low, previous, r);
+        const __m256i wrongUpper = wideUTF8Errors(upper, low, r);
+        if (stops != 0) {
+            if (!_mm256_testz_si256(wrongSoFar, wrongSoFar))
+                return nullptr;
+            const std::uint64_t errors = wideNonzero(wrongLow, r) | std::uint64_t(wideNonzero(wrongUpper, r))
+                                                                        << 32;
+            const std::uint64_t highs = unsigned(_mm256_movemask_epi8(low)) |
+                                        std::uint64_t(unsigned(_mm256_movemask_epi8(upper))) << 32;
+            high = high || _mm256_movemask_epi8(highSoFar) != 0;
+            highSoFar = r.zero;
+            const char *taken = p; // what comes before it is passed over (and written out)
+            std::uint64_t left = stops;
+            const char *beyond = nullptr; // the end of an escape that runs on into the next step
+            while (left != 0) {
+                // The bytes up to the stop (itself included: it ends any character before it).
+                const std::uint64_t upTo = (left & (0 - left)) * 2 - 1;
+                if (errors & upTo)
+                    return nullptr;
+                high = high || (highs & (upTo >> 1)) != 0;
+                const char *const stop = p + std::countr_zero(left);
+                if constexpr (Write)
+                    out += stop - taken;
+                // Any stop but an escape ends the scan.
+                const char *const after = *stop == '\\' ? takeEscape<Write>(stop, end, out) : nullptr;
+                if (!after)
+                    return finished(stop);
+                escaped = true;
+                taken = after;
+                if (after - p >= 64) {
+                    beyond = after;
+                    break;
+                }
+                if constexpr (Write) {
+                    wideStore(out, wideLoad(after));
+                    wideStore(out + 32, wideLoad(after + 32));
+                }
+                left &= ~std::uint64_t(0) << (after - p);
+            }
+            if (beyond) {
+                p = beyond;
+                previous = r.zero; // an escape ends in ASCII
+                continue;
+            }
+            // Writing, out stands where the step's first byte would, as the step's end is
+            // counted below.
+            if constexpr (Write)
+                out -= taken - p;
+        }
+        wrongSoFar = _mm256_or_si256(wrongSoFar, _mm256_or_si256(wrongLow, wrongUpper));
+        highSoFar = _mm256_or_si256(highSoFar, _mm256_or_si256(low, upper));
+        previous = upper;
+        p += 64;
         if constexpr (Write)
-            _mm256_storeu_si256(reinterpret_cast<__m256i *>(out), v);
-        // Signed: bytes from 0x80 on are below a space, and below zero.
-        const __m256i control = _mm256_andnot_si256(_mm256_cmpgt_epi8(zero, v), _mm256_cmpgt_epi8(space, v));
-        const auto stops = unsigned(_mm256_movemask_epi8(_mm256_or_si256(
-            _mm256_or_si256(_mm256_cmpeq_epi8(v, quote), _mm256_cmpeq_epi8(v, backslash)), control)));
-        // Each byte with the one, two and three bytes before it.
-        const __m256i carried = _mm256_permute2x128_si256(previous, v, 0x21);
-        const __m256i prev1 = _mm256_alignr_epi8(v, carried, 15);
-        const __m256i prev2 = _mm256_alignr_epi8(v, carried, 14);
-        const __m256i prev3 = _mm256_alignr_epi8(v, carried, 13);
-        const __m256i special = _mm256_and_si256(
-            _mm256_and_si256(
-                _mm256_shuffle_epi8(firstHigh, _mm256_and_si256(_mm256_srli_epi16(prev1, 4), nibble)),
-                _mm256_shuffle_epi8(firstLow, _mm256_and_si256(prev1, nibble))),
-            _mm256_shuffle_epi8(secondHigh, _mm256_and_si256(_mm256_srli_epi16(v, 4), nibble)));
-        // A third or fourth byte of a sequence must be a continuation: two in a row there.
-        const __m256i third = _mm256_subs_epu8(prev2, _mm256_set1_epi8(char(0xE0 - 0x80)));
-        const __m256i fourth = _mm256_subs_epu8(prev3, _mm256_set1_epi8(char(0xF0 - 0x80)));
-        const __m256i due = _mm256_and_si256(_mm256_or_si256(third, fourth), _mm256_set1_epi8(char(0x80)));
-        const __m256i wrong = _mm256_xor_si256(due, special);
+            out += 64;
+    }
+    while (end - p >= 32) {
+        const __m256i v = wideLoad(p);
+        if constexpr (Write)
+            wideStore(out, v);
+        const unsigned stops = wideStops(v, r);
+        const __m256i wrong = wideUTF8Errors(v, previous, r);
         if (stops == 0) {
             wrongSoFar = _mm256_or_si256(wrongSoFar, wrong);
             highSoFar = _mm256_or_si256(highSoFar, v);
@@ -277,22 +415,19 @@ scanStringTextWide(const char *p, const char *end, bool &sawHigh, bool &sawEscap
             return nullptr;
         // The bytes up to the stop (itself included: it ends any character before it).
         const unsigned upTo = (stops & (0u - stops)) * 2 - 1;
-        const unsigned errors = ~unsigned(_mm256_movemask_epi8(_mm256_cmpeq_epi8(wrong, zero)));
-        if (errors & upTo)
+        if (wideNonzero(wrong, r) & upTo)
             return nullptr;
         const int at = std::countr_zero(stops);
         const auto highs = unsigned(_mm256_movemask_epi8(v));
         high = high || (highs & (upTo >> 1)) != 0 || _mm256_movemask_epi8(highSoFar) != 0;
-        highSoFar = zero;
+        highSoFar = r.zero;
         // An escape is taken on the way; any other stop ends the step.
         if constexpr (Write)
             out += at;
-        if (const char *after = p[at] == '\\' ? escapeEnd(p + at, end) : nullptr) {
+        if (const char *after = p[at] == '\\' ? takeEscape<Write>(p + at, end, out) : nullptr) {
             escaped = true;
-            if constexpr (Write)
-                writeEscape(p + at, out);
             p = after;
-            previous = zero; // an escape ends in ASCII
+            previous = r.zero; // an escape ends in ASCII
             continue;
         }
         return finished(p + at);
@@ -394,7 +529,7 @@ int spaceAt(const char *p, const char *end)
 
 } // namespace
 
-QByteArrayView trimmedUTF8Text(QByteArrayView text)
+QByteArrayView trimmedSpacedUTF8Text(QByteArrayView text)
 {
     const char *begin = text.data();
     const char *end = begin + text.size();

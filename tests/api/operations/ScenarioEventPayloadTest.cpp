@@ -1,6 +1,7 @@
 #include "api/operations/ScenarioEventPayload.h"
 
 #include "api/RecordCoding.h"
+#include "api/operations/ScenarioEventStreamParser.h"
 #include "support/TestRegistry.h"
 
 #include <QRandomGenerator>
@@ -430,6 +431,63 @@ private Q_SLOTS:
                         QCOMPARE(line.readLine(lineText) >= 0, valid);
                         if (valid)
                             QVERIFY(JSONValue(line.object()) == *parsed);
+                    }
+                }
+            }
+        }
+    }
+
+    // A thinking note read against the shape of the note before it is written out from its
+    // escapes as it is checked: each sequence or escape of the table above, at every place across
+    // the long steps' edges in a long text of ASCII or of Cyrillic, reads as the note reads alone,
+    // on either width of scan.
+    void writesLongNotesOutAsTheyReadAlone_data() { checksUTF8AnywhereInALongText_data(); }
+
+    void writesLongNotesOutAsTheyReadAlone()
+    {
+        QFETCH(QByteArray, sequence);
+        struct Held
+        {
+            explicit Held(bool held) { ScenarioEventPayload::holdScansToSixteenBytes(held); }
+            ~Held() { ScenarioEventPayload::holdScansToSixteenBytes(false); }
+        };
+        const auto note = [](const QByteArray &text) {
+            return "event: thinking\ndata: {\"type\":\"thinking\",\"text\":\"" + text + "\"}\n\n";
+        };
+        const QByteArray done = "event: done\ndata: {\"type\":\"done\",\"story_id\":"
+                                "\"5e6f7a8b-9c0d-4e1f-8a2b-3c4d5e6f7a8b\",\"beats_count\":0}\n\n";
+        struct Reading
+        {
+            QList<ScenarioGenerationEvent> events;
+            std::optional<ScenarioEventStreamError> error;
+            bool operator==(const Reading &) const = default;
+        };
+        const auto read = [](const QByteArray &body) {
+            ScenarioEventStreamParser parser;
+            Reading reading;
+            const std::function<void(ScenarioGenerationEvent &&)> deliver =
+                [&](ScenarioGenerationEvent &&event) { reading.events.append(std::move(event)); };
+            if (const auto consumed = parser.consumeBytes(body, deliver); !consumed)
+                reading.error = consumed.error();
+            else if (auto rest = parser.finish())
+                reading.events += *rest;
+            else
+                reading.error = rest.error();
+            return reading;
+        };
+        for (const bool held : {false, true}) {
+            const Held scans(held);
+            for (const QByteArray &fill : {QByteArray(200, 'w'), QByteArray("ж").repeated(100)}) {
+                for (const QByteArray &after : {QByteArray("\\n"), fill.first(150)}) {
+                    for (qsizetype at = 0; at <= 140; ++at) {
+                        const QByteArray before = QByteArray(at % 2, 'a') + fill.first(at - at % 2);
+                        const QByteArray text = note(before + sequence + after);
+                        const Reading alone = read(text + done);
+                        // The second note makes the text the value that varies in the shape.
+                        Reading shaped = read(note(fill) + note("x") + text + done);
+                        QVERIFY2(shaped.events.size() >= 2, qPrintable(u"at %1"_s.arg(at)));
+                        shaped.events.remove(0, 2);
+                        QVERIFY2(shaped == alone, qPrintable(u"at %1, scans held %2"_s.arg(at).arg(held)));
                     }
                 }
             }
