@@ -411,38 +411,28 @@ private:
     QList<TimelineTransition> *m_transitions = nullptr;
 };
 
-// The angle whose sound a multicam clip plays, chosen apart from the one it shows: the one enabled
-// for audio, else the one enabled for both. None enabled for sound is silence.
-const Node *soundingAngle(const Node &mcClip)
+// The angle a multicam clip uses for its sound ("audio") or its picture ("video"): the one enabled
+// for that alone, else the one enabled for both. None enabled for sound is silence.
+const Node *angleFor(const Node &mcClip, QStringView use)
 {
-    const Node *audio = nullptr;
+    const Node *alone = nullptr;
     const Node *both = nullptr;
     for (const Node &source : mcClip.children) {
         if (source.name != u"mc-source")
             continue;
         const QString enable = source.attribute(u"srcEnable").value_or(u"all"_qs);
-        if (enable == u"audio")
-            audio = &source;
+        if (enable == use)
+            alone = &source;
         else if (enable == u"all")
             both = &source;
     }
-    return audio ? audio : both;
+    return alone ? alone : both;
 }
 
-// The angle a multicam clip shows: the one enabled for video, else the one enabled for both.
-const Node *shownAngle(const Node &mcClip)
+// The angle whose sound a multicam clip plays, chosen apart from the one it shows.
+const Node *soundingAngle(const Node &mcClip)
 {
-    const Node *both = nullptr;
-    for (const Node &source : mcClip.children) {
-        if (source.name != u"mc-source")
-            continue;
-        const QString enable = source.attribute(u"srcEnable").value_or(u"all"_qs);
-        if (enable == u"video")
-            return &source;
-        if (enable == u"all" && !both)
-            both = &source;
-    }
-    return both;
+    return angleFor(mcClip, u"audio");
 }
 
 // The clip an audition plays: its first, the pick the editor made active.
@@ -818,7 +808,7 @@ FCPXMLReading::containerPieces(const Node &item, double &start, int nesting)
         }
         inner.angleMissing = !anySource || (angleID && !found);
         // Another angle shown than the one heard: its picture over the clip, as a sync clip's camera.
-        const Node *shown = shownAngle(item);
+        const Node *shown = angleFor(item, u"video");
         const std::optional<QString> shownID = shown ? shown->attribute(u"angleID") : std::nullopt;
         for (const Node &angle : container->children) {
             if (angle.name != u"mc-angle" || !shownID || shownID == angleID ||
