@@ -53,6 +53,9 @@ struct Level
 {
     QList<TimelineLevelCurve> curves;
     QList<TimelineLevelFade> fades;
+    // Where the compound, multicam or sync clip that holds the clip plays what it holds, on the
+    // timeline: its medium sounds nowhere else, however far the clip reaches inside it.
+    std::optional<std::pair<double, double>> window{};
 
     bool isPlain() const { return curves.isEmpty() && fades.isEmpty(); }
 };
@@ -210,21 +213,34 @@ private:
 
         if ((isNamed(node, "asset-clip") || isNamed(node, "audio")) && isNamed(resource, "asset"))
             medium(node, resource, placing, level);
+        // What the clip holds sounds only over the clip's own sound, which a split edit moves.
+        const bool holds =
+            compound || isNamed(node, "mc-clip") || isNamed(node, "sync-clip") || isNamed(node, "clip");
+        Level held = level;
+        if (holds) {
+            const double from =
+                placing.onTimeline(seconds(property(node, "audioStart")).value_or(placing.start));
+            const double to = from + seconds(property(node, "audioDuration")).value_or(placing.duration);
+            held.window = level.window ? std::pair{std::max(from, level.window->first),
+                                                   std::min(to, level.window->second)}
+                                       : std::pair{from, to};
+        }
         if (compound)
-            spine(childNamed(compound, "spine"), placing.at, placing.start, level, nesting + 1);
+            spine(childNamed(compound, "spine"), placing.at, placing.start, held, nesting + 1);
         if (isNamed(node, "mc-clip") && isNamed(resource, "media")) {
             for (xmlNodePtr angle =
                      childNamed(resource, "multicam") ? childNamed(resource, "multicam")->children : nullptr;
                  angle; angle = angle->next) {
                 if (isNamed(angle, "mc-angle"))
-                    spine(angle, placing.at, placing.start, level, nesting + 1);
+                    spine(angle, placing.at, placing.start, held, nesting + 1);
             }
         }
         // A clip connected to another plays at its own level; what a clip holds plays at the clip's.
         const bool holder = isNamed(node, "sync-clip") || isNamed(node, "clip") || content;
         for (xmlNodePtr child = node->children; child; child = child->next) {
             const bool connected = !property(child, "lane").isEmpty();
-            item(child, placing.at, placing.start, connected && !holder ? inherited : level, nesting,
+            item(child, placing.at, placing.start,
+                 connected ? (holder ? level : inherited) : (holds ? held : level), nesting,
                  holder && !connected);
         }
     }
@@ -277,6 +293,14 @@ private:
         found.startSeconds = placing.at;
         found.endSeconds = placing.end();
         found.sourceStartSeconds = placing.start - seconds(property(asset, "start")).value_or(0);
+        if (level.window) {
+            const double first = std::max(found.startSeconds, level.window->first);
+            found.sourceStartSeconds += first - found.startSeconds;
+            found.startSeconds = first;
+            found.endSeconds = std::min(found.endSeconds, level.window->second);
+            if (!(found.endSeconds > found.startSeconds))
+                return;
+        }
         for (xmlNodePtr source = node->children; source; source = source->next) {
             if (!isNamed(source, "audio-channel-source"))
                 continue;
@@ -617,7 +641,7 @@ QList<TimelineAudioMixdownClip> withClipLevels(QList<TimelineAudioMixdownClip> c
                 (split ? level.splitChannels.isEmpty() : level.curves.isEmpty() && level.fades.isEmpty()))
                 continue;
             const double overlap = std::min(end, level.endSeconds) - std::max(start, level.startSeconds);
-            if (overlap <= 0)
+            if (overlap <= timelineLevelTouchingSeconds)
                 continue;
             if (!clip.sourceDurationMilliseconds &&
                 std::abs(origin - (level.startSeconds - level.sourceStartSeconds)) > sameSourceTolerance)

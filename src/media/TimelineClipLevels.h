@@ -17,6 +17,10 @@ namespace tavlin {
 // the first and the last beyond them.
 using TimelineLevelCurve = QList<std::pair<double, double>>;
 
+// Seconds by which two placings may overlap and still only touch, as rounding leaves them: the
+// reading of one clip is never another's that ends where it starts.
+inline constexpr double timelineLevelTouchingSeconds = 1e-6;
+
 // A fade of a clip, in seconds of the timeline: the sound rises from silence (in) or falls to it.
 struct TimelineLevelFade
 {

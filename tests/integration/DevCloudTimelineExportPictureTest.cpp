@@ -706,7 +706,7 @@ private Q_SLOTS:
     // file) shows the frame of the camera the editor shows at that point of the mix, at the
     // camera's own timecode. XMEML lists the two apart; FCPXML writes the split on one clip, a J- or
     // L-cut whose sound runs under its neighbour's picture, also on a sync clip whose recorder
-    // starts before its camera's picture.
+    // starts before its camera's picture, and multicam clips that show another angle than they sound.
     void splitEditsKeepTheEditorsPicture_data()
     {
         QTest::addColumn<int>("row");
@@ -887,11 +887,23 @@ private Q_SLOTS:
                 const qint64 at = framesOf(item.attribute(u"offset"_s)) - data.sequenceStart +
                                   framesOf(marker.attribute(u"start"_s)) -
                                   framesOf(item.attribute(u"start"_s));
-                // A sync clip shows the camera of its own storyline.
+                // A sync clip shows the camera of its own storyline, a multicam clip that of the
+                // angle it shows.
                 QString shows = assets.value(item.attribute(u"ref"_s));
                 for (const qsizetype k : item.children)
                     if (shows.isEmpty() && annotated[k].name == u"asset-clip"_s)
                         shows = assets.value(annotated[k].attribute(u"ref"_s));
+                for (const qsizetype k : item.children) {
+                    const QString enable = annotated[k].attribute(u"srcEnable"_s);
+                    if (!shows.isEmpty() || annotated[k].name != u"mc-source"_s || enable == u"audio"_s)
+                        continue;
+                    for (const ReadElement &angle : annotated)
+                        if (angle.name == u"mc-angle"_s &&
+                            angle.attribute(u"angleID"_s) == annotated[k].attribute(u"angleID"_s))
+                            for (const qsizetype clip : angle.children)
+                                if (shows.isEmpty() && annotated[clip].name == u"asset-clip"_s)
+                                    shows = assets.value(annotated[clip].attribute(u"ref"_s));
+                }
                 const SplitEditShown *editor = editorAt(at);
                 QVERIFY2(editor && editor->medium == shows,
                          qPrintable(u"the marker at %1 is on %2"_s.arg(at).arg(item.attribute(u"name"_s))));
@@ -940,6 +952,18 @@ private:
           {100, 200, u"Cam B"_s, 500},
           {200, 300, u"Cam C"_s, 500},
           {300, 400, u"Cam A"_s, 1000}}},
+        // Multicam clips at 25 from 10:00:00:00 over cameras with their own timecodes (14:00:00:00,
+        // 15:30:00:00): the angle shown over the recorder's sound, which leads the second clip's
+        // picture by 15 frames, and a clip that shows the camera it sounds.
+        {u"multicam-switch.fcpxml"_s,
+         25,
+         16,
+         900000,
+         {{u"Cam A"_s, 1260000}, {u"Cam B"_s, 1395000}},
+         {{0, 100, u"Cam A"_s, 250},
+          {100, 200, u"Cam B"_s, 350},
+          {200, 300, u"Cam B"_s, 750},
+          {300, 400, u"Cam A"_s, 850}}},
     };
 };
 

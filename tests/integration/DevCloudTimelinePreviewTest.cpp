@@ -177,7 +177,10 @@ private Q_SLOTS:
             static const QHash<QString, int> soundingThroughMore{};
             // A clip that plays a nested sequence shows each picture the sequence cuts to, where the
             // overview draws the clip once: premiere_example.xml's nested sequence holds two.
-            static const QHash<QString, int> showingThroughMore{{u"premiere_example.xml"_s, 1}};
+            // A multicam clip that shows another angle than it sounds is listed with that picture
+            // apart from its sound, where the overview draws it once: MulticamSample.fcpxml has one.
+            static const QHash<QString, int> showingThroughMore{{u"premiere_example.xml"_s, 1},
+                                                                {u"MulticamSample.fcpxml"_s, 1}};
             // The editor plays no disabled clip or track, so the service leaves those clips out.
             static const QHash<QString, int> disabledLeftOut{{u"premiere_enable_property.xml"_s, 5}};
             const QString name = QFileInfo(path).fileName();
@@ -423,7 +426,27 @@ private Q_SLOTS:
 </multicam></media>)",
                       R"(<mc-clip ref="m2" offset="3600s" start="6s" duration="2s">
 <mc-source angleID="v1" srcEnable="video"/><mc-source angleID="a1" srcEnable="audio"/></mc-clip>)")
-            << QStringList{u"asset://B 0..50 in 25"_s};
+            // and shows the picture of its video angle over it
+            << QStringList{u"asset://B 0..50 in 25"_s, u"video asset://A 0..50 in 150"_s};
+        // Two takes of a camera synced to a recorder, cut in a compound: each shows its camera, the
+        // second from where the first ends however the times that place them round.
+        const QByteArray recorder =
+            R"(<asset id="c" name="c" start="0s" duration="100s" hasAudio="1" )"
+            R"(audioChannels="1" audioRate="48000"><media-rep src="asset://C"/></asset>)";
+        const QString take = uR"(<sync-clip offset="%1" start="%2" duration="%3">
+<asset-clip ref="a" offset="10s" start="10s" duration="100s" audioRole="dialogue.camera">
+<asset-clip ref="c" lane="-1" offset="10s" start="0s" duration="90s"/></asset-clip><sync-source sourceID="storyline">
+<audio-role-source role="dialogue.camera" active="0"/></sync-source></sync-clip>)"_s;
+        QTest::newRow("the takes of a compound show their cameras cut to cut")
+            << fcpxml(a + recorder +
+                          R"(<media id="m3" name="Takes"><sequence format="r1" tcStart="0s"><spine>)" +
+                          (take.arg(u"0s"_s, u"271/25s"_s, u"33/25s"_s) +
+                           take.arg(u"33/25s"_s, u"477/25s"_s, u"12/25s"_s))
+                              .toUtf8() +
+                          "</spine></sequence></media>",
+                      R"(<ref-clip ref="m3" offset="3600s" start="4/25s" duration="41/25s"/>)")
+            << QStringList{u"asset://C 0..29 in 25"_s, u"asset://C 29..41 in 227"_s,
+                           u"video asset://A 0..29 in 25"_s, u"video asset://A 29..41 in 227"_s};
         QTest::newRow("a secondary storyline is placed from its own offset")
             << fcpxml(a + b, R"(<asset-clip ref="a" offset="3600s" start="10s" duration="10s">
 <spine lane="1" offset="12s"><asset-clip ref="b" offset="0s" start="10s" duration="1s"/>

@@ -564,9 +564,10 @@ QStringList srtFaults(const QByteArray &body, const QList<BeatFrames> &beats, co
                            match.captured(3).toLongLong()) *
                               1000 +
                           match.captured(4).toLongLong();
-        // To the millisecond: within half a millisecond of the frame's time.
+        // To the millisecond: within half a millisecond of the frame's time (a time halfway between
+        // two milliseconds is rounded either way).
         const double frames = double(ms) / 1000 * clock.rate();
-        if (std::abs(frames - std::round(frames)) * 1000 / clock.rate() > 0.5)
+        if (std::abs(frames - std::round(frames)) * 1000 / clock.rate() > 0.5 + 1e-6)
             return std::nullopt;
         return std::llround(frames) - clock.start;
     };

@@ -190,16 +190,21 @@ bool writeMedia(const QString &folder, const QList<ReferencedMedia> &media)
                                       .arg(sourceToneFrequency(int(index)));
             // The sound repeats exactly after a cycle: longer media loop one cycle, which costs far
             // less than evaluating every sample.
+            // Every channel sounds the tones itself: a mono source spread over more channels by the
+            // encoder would leave some of them silent (four channels hold it in the centre alone).
+            QStringList channels;
+            for (int channel = 0; channel < std::max(1, item.channels); ++channel)
+                channels << tones;
             QString source =
-                u"aevalsrc=%1:s=%2:d=%3"_s.arg(tones)
+                u"aevalsrc=%1:s=%2:d=%3"_s.arg(channels.join(u'|'))
                     .arg(item.sampleRate)
                     .arg(item.seconds > secondsPerCycle ? QString::number(secondsPerCycle) : seconds);
             if (item.seconds > secondsPerCycle)
                 source += u",aloop=loop=-1:size=%1,atrim=duration=%2"_s.arg(item.sampleRate * secondsPerCycle)
                               .arg(seconds);
             inputs << u"-f"_s << u"lavfi"_s << u"-i"_s << source;
-            outputs << u"-ac"_s << QString::number(item.channels) << u"-c:a"_s
-                    << (container == u"mp4"_s ? u"alac"_s : u"pcm_s16le"_s) << u"-f"_s << container;
+            outputs << u"-c:a"_s << (container == u"mp4"_s ? u"alac"_s : u"pcm_s16le"_s) << u"-f"_s
+                    << container;
         }
         outputs << QDir(folder).filePath(item.fileName);
     }

@@ -42,8 +42,9 @@ constexpr double tolerance = 0.5; // dB
 const QHash<QString, int> &channelsOfMedia()
 {
     static const QHash<QString, int> channels{
-        {u"host.wav"_s, 1},    {u"guest.wav"_s, 1},    {u"music.wav"_s, 1}, {u"voice.wav"_s, 1},
-        {u"effects.wav"_s, 1}, {u"recorder.wav"_s, 2}, {u"Rec.wav"_s, 2},   {u"Score.wav"_s, 2}};
+        {u"host.wav"_s, 1},  {u"guest.wav"_s, 1},   {u"music.wav"_s, 1},
+        {u"voice.wav"_s, 1}, {u"effects.wav"_s, 1}, {u"recorder.wav"_s, 2},
+        {u"Rec.wav"_s, 2},   {u"Score.wav"_s, 2},   {u"Zoom.wav"_s, 4}};
     return channels;
 }
 
@@ -223,7 +224,9 @@ private Q_SLOTS:
         QVERIFY2(mixTimelineFile(*cloud_, token_, timeline, mixed, &problem), qPrintable(problem));
         const std::vector<float> samples = decodeMono(mixed);
         QVERIFY(!samples.empty());
-        QVERIFY(std::abs(double(samples.size()) / mixAnalysisRate - row.duration) < 0.06);
+        // The encoder ends the mix on a whole frame after its priming: up to some 64 ms past the
+        // timeline's end.
+        QVERIFY(std::abs(double(samples.size()) / mixAnalysisRate - row.duration) < 0.07);
 
         // Each stretch's tone, in short windows away from its cuts, against the level the editor set.
         constexpr double half = 0.1;

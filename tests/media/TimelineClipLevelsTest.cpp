@@ -31,17 +31,21 @@ QByteArray fixture(const QString &name)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-// A sequence from an hour of two mono assets, "asset://A" and "asset://B", with the given spine.
-QByteArray fcpxml(const QString &spine)
+// A sequence from an hour of two mono assets, "asset://A" and "asset://B", with the given spine and
+// any other resources.
+QByteArray fcpxml(const QString &spine, const QString &resources = {})
 {
     const QString head =
         u"<fcpxml version=\"1.11\"><resources><format id=\"r1\" frameDuration=\"100/2500s\"/>"
         u"<asset id=\"a\" start=\"0s\" duration=\"30s\" hasAudio=\"1\" audioChannels=\"1\">"
         u"<media-rep src=\"asset://A\"/></asset>"
         u"<asset id=\"b\" start=\"0s\" duration=\"30s\" hasAudio=\"1\" audioChannels=\"1\">"
-        u"<media-rep src=\"asset://B\"/></asset></resources><library><event><project name=\"P\">"
-        u"<sequence format=\"r1\" tcStart=\"3600s\"><spine>"_s;
-    return (head + spine + u"</spine></sequence></project></event></library></fcpxml>"_s).toUtf8();
+        u"<media-rep src=\"asset://B\"/></asset>"_s;
+    const QString project =
+        u"</resources><library><event><project name=\"P\"><sequence format=\"r1\" tcStart=\"3600s\"><spine>"_s;
+    return (head + resources + project + spine +
+            u"</spine></sequence></project></event></library></fcpxml>"_s)
+        .toUtf8();
 }
 
 class TimelineClipLevelsTest : public QObject
@@ -136,6 +140,69 @@ private Q_SLOTS:
             << Clips{clip(u"asset://A"_s, 0, 0, 4000, {}, {{{0, -6}}}),
                      clip(u"asset://A"_s, 1000, 10000, 2000)};
     }
+    // An editor switching angles or cutting a compound keeps its time running from one clip to the
+    // next; the level of one clip stays on what that clip plays of the medium, however far the medium
+    // reaches inside the multicam, compound or sync clip.
+    void keepsAHeldClipsLevelToItsOwnStretch_data()
+    {
+        QTest::addColumn<QByteArray>("document");
+        QTest::addColumn<Clips>("plan");
+        QTest::addColumn<Clips>("mixed");
+        const QString a = u"asset://A"_s, b = u"asset://B"_s;
+        const QString multicam = uR"(<media id="m" name="Interview"><multicam format="r1" tcStart="0s">
+<mc-angle name="Camera" angleID="c"><asset-clip ref="b" offset="0s" start="0s" duration="30s"/></mc-angle>
+<mc-angle name="Recorder" angleID="r"><asset-clip ref="a" offset="0s" start="0s" duration="30s"/></mc-angle>
+</multicam></media>)"_s;
+        const QString sources = u"<mc-source angleID=\"c\" srcEnable=\"video\"/>"
+                                u"<mc-source angleID=\"r\" srcEnable=\"audio\"/>"_s;
+        QTest::newRow("multicam clips over one angle")
+            << fcpxml(uR"(<mc-clip ref="m" offset="3600s" start="2s" duration="4s">%1</mc-clip>
+<mc-clip ref="m" offset="3604s" start="6s" duration="4s">%1<adjust-volume amount="-6dB"/></mc-clip>
+<mc-clip ref="m" offset="3608s" start="10s" duration="4s">%1</mc-clip>)"_s.arg(sources),
+                      multicam)
+            << Clips{clip(a, 0, 2000, 4000), clip(a, 4000, 6000, 4000), clip(a, 8000, 10000, 4000)}
+            << Clips{clip(a, 0, 2000, 4000), clip(a, 4000, 6000, 4000, {}, {{{0, -6}}}),
+                     clip(a, 8000, 10000, 4000)};
+        // Its split edit moves what it plays of the angle: the level goes with the sound.
+        QTest::newRow("a multicam clip's J-cut")
+            << fcpxml(
+                   uR"(<mc-clip ref="m" offset="3600s" start="2s" duration="4s" audioDuration="3s">%1</mc-clip>
+<mc-clip ref="m" offset="3604s" start="6s" duration="4s" audioStart="5s" audioDuration="5s">%1<adjust-volume amount="-6dB"/></mc-clip>)"_s
+                       .arg(sources),
+                   multicam)
+            << Clips{clip(a, 0, 2000, 3000), clip(a, 3000, 5000, 5000)}
+            << Clips{clip(a, 0, 2000, 3000), clip(a, 3000, 5000, 5000, {}, {{{0, -6}}})};
+        QTest::newRow("compound clips of one compound")
+            << fcpxml(
+                   uR"(<ref-clip ref="s" offset="3600s" start="2s" duration="4s"><adjust-volume amount="-6dB"/></ref-clip>
+<ref-clip ref="s" offset="3604s" start="6s" duration="4s"/>)"_s,
+                   uR"(<media id="s" name="Take"><sequence format="r1" tcStart="0s"><spine>
+<asset-clip ref="a" offset="0s" start="0s" duration="30s"/></spine></sequence></media>)"_s)
+            << Clips{clip(a, 0, 2000, 4000), clip(a, 4000, 6000, 4000)}
+            << Clips{clip(a, 0, 2000, 4000, {}, {{{0, -6}}}), clip(a, 4000, 6000, 4000)};
+        // The recorder synced under the camera, as the editor writes it, connected to the camera clip.
+        const QString synced = uR"(<asset-clip ref="b" offset="0s" start="0s" duration="30s">
+<asset-clip ref="a" lane="-1" offset="0s" start="0s" duration="30s"/></asset-clip>)"_s;
+        QTest::newRow("sync clips of one take")
+            << fcpxml(uR"(<sync-clip offset="3600s" start="2s" duration="4s">%1</sync-clip>
+<sync-clip offset="3604s" start="6s" duration="4s">%1<adjust-volume amount="-6dB"/></sync-clip>)"_s.arg(
+                   synced))
+            << Clips{clip(b, 0, 2000, 4000), clip(a, 0, 2000, 4000), clip(b, 4000, 6000, 4000),
+                     clip(a, 4000, 6000, 4000)}
+            << Clips{clip(b, 0, 2000, 4000), clip(a, 0, 2000, 4000),
+                     clip(b, 4000, 6000, 4000, {}, {{{0, -6}}}), clip(a, 4000, 6000, 4000, {}, {{{0, -6}}})};
+        // On frames of 29.97 the clips' edges meet only within rounding.
+        QTest::newRow("multicam clips on 29.97 frames")
+            << fcpxml(
+                   uR"(<mc-clip ref="m" offset="3600s" start="1001/30000s" duration="140140/30000s">%1</mc-clip>
+<mc-clip ref="m" offset="108140140/30000s" start="141141/30000s" duration="70070/30000s">%1<adjust-volume amount="-6dB"/></mc-clip>)"_s
+                       .arg(sources),
+                   multicam)
+            << Clips{clip(a, 0, 33, 4671), clip(a, 4671, 4705, 2336)}
+            << Clips{clip(a, 0, 33, 4671), clip(a, 4671, 4705, 2336, {}, {{{0, -6}}})};
+    }
+    void keepsAHeldClipsLevelToItsOwnStretch() { givesEachClipItsLevel(); }
+
     void givesEachClipItsLevel()
     {
         QFETCH(QByteArray, document);

@@ -76,6 +76,19 @@ const QList<EditorPlays> &editorPlays()
           {u"Cam A.mov"_s, 12, 16, 40}},
          {},
          7},
+        // Angles switched over a recorder that runs on: the second clip's sound, 6 dB down, leads its
+        // picture by 15 frames; the third shows the camera it sounds, the others the cameras over the
+        // recorder (two seconds ahead of camera A's timecode).
+        {u"multicam-switch.fcpxml"_s,
+         u"Switched angles"_s,
+         25,
+         16,
+         {{u"Recorder.wav"_s, 0, 3.4, 12},
+          {u"Recorder.wav"_s, 3.4, 8, 15.4, 1, 0, {{3.4, -6}}},
+          {u"Cam B.mov"_s, 8, 12, 30},
+          {u"Recorder.wav"_s, 12, 16, 36}},
+         {},
+         4},
         // The sound angle apart from the picture angle, a split edit of a multicam clip, multicam
         // clips connected to a gap, and one whose angle has no sound.
         {u"multicam-angles.fcpxml"_s,
@@ -244,6 +257,26 @@ const QList<EditorPlays> &editorPlays()
         // music bed under it all (connected below in FCPXML, a second sound track in XMEML).
         {u"documentary-df.fcpxml"_s, u"Documentary"_s, 30, 900 * 1001 / 30000.0, documentary, {}, 6, true},
         {u"documentary-df.xml"_s, u"Documentary"_s, 30, 900 * 1001 / 30000.0, documentary, {}, 7, true},
+        // A compound inside a compound, trimmed at both ends, at 29.97 drop frame from 00:59:50;00:
+        // three takes synced to one recorder's first two of four channels, the first and last 3 dB
+        // down, the last's sound in 13 frames before its picture, and a bed under the compound.
+        {u"compound-takes-df.fcpxml"_s,
+         u"Interview compound"_s,
+         30,
+         282 * 1001 / 30000.0,
+         {{u"Zoom.wav"_s, 0, 117 * 1001 / 30000.0, 157 * 1001 / 30000.0, 1, 1, {{0, -3}}},
+          {u"Bed.wav"_s, 0, 282 * 1001 / 30000.0, 0, 1, 0, {{0, -20}}},
+          {u"Zoom.wav"_s, 117 * 1001 / 30000.0, 193 * 1001 / 30000.0, 368 * 1001 / 30000.0, 1, 2},
+          {u"Zoom.wav"_s,
+           193 * 1001 / 30000.0,
+           282 * 1001 / 30000.0,
+           479 * 1001 / 30000.0,
+           1,
+           1,
+           {{193 * 1001 / 30000.0, -3}}}},
+         {},
+         2,
+         true},
         // 23.98 media in a 59.94 sequence, conformed: a rate so far from the sequence's plays at its
         // own speed, frames repeated; the second clip, 382 s into its medium, holds a sound connected
         // inside its picture, which plays where the clip uses it.

@@ -93,7 +93,7 @@ void readClipLevels(Timeline &timeline, const QByteArray &bytes)
                 continue;
             const double overlap = std::min(end, level.endSeconds) - std::max(start, level.startSeconds);
             const double score = overlap + (level.sourceChannel ? 1e12 : 0);
-            if (overlap > 0 && score > bestScore) {
+            if (overlap > timelineLevelTouchingSeconds && score > bestScore) {
                 best = &level;
                 bestScore = score;
             }

@@ -411,22 +411,28 @@ private:
     QList<TimelineTransition> *m_transitions = nullptr;
 };
 
-// The angle whose sound a multicam clip plays, chosen apart from the one it shows: the one enabled
-// for audio, else the one enabled for both. None enabled for sound is silence.
-const Node *soundingAngle(const Node &mcClip)
+// The angle a multicam clip uses for its sound ("audio") or its picture ("video"): the one enabled
+// for that alone, else the one enabled for both. None enabled for sound is silence.
+const Node *angleFor(const Node &mcClip, QStringView use)
 {
-    const Node *audio = nullptr;
+    const Node *alone = nullptr;
     const Node *both = nullptr;
     for (const Node &source : mcClip.children) {
         if (source.name != u"mc-source")
             continue;
         const QString enable = source.attribute(u"srcEnable").value_or(u"all"_qs);
-        if (enable == u"audio")
-            audio = &source;
+        if (enable == use)
+            alone = &source;
         else if (enable == u"all")
             both = &source;
     }
-    return audio ? audio : both;
+    return alone ? alone : both;
+}
+
+// The angle whose sound a multicam clip plays, chosen apart from the one it shows.
+const Node *soundingAngle(const Node &mcClip)
+{
+    return angleFor(mcClip, u"audio");
 }
 
 // The clip an audition plays: its first, the pick the editor made active.
@@ -695,10 +701,12 @@ std::expected<void, TimelineReadError> FCPXMLReading::walkSpine(const Node &spin
 template<typename Shows>
 FCPXMLReading::Pieces FCPXMLReading::storylinePictures(const Pieces &pieces, Shows shows) const
 {
+    // Pictures that meet at a cut overlap by no more than the rounding of the times that place them.
+    constexpr double meeting = 1e-6;
     Pieces pictures;
     for (const Piece &piece : pieces) {
         if (piece.lane != 0 || piece.source < 0 || !m_timeline.sources[piece.source].hasVideo ||
-            !shows(piece) || (!pictures.empty() && pictures.back().end > piece.start))
+            !shows(piece) || (!pictures.empty() && pictures.back().end > piece.start + meeting))
             continue;
         Piece picture = piece;
         picture.heard = false;
@@ -799,6 +807,21 @@ FCPXMLReading::containerPieces(const Node &item, double &start, int nesting)
                 return std::unexpected(walked.error());
         }
         inner.angleMissing = !anySource || (angleID && !found);
+        // Another angle shown than the one heard: its picture over the clip, as a sync clip's camera.
+        const Node *shown = angleFor(item, u"video");
+        const std::optional<QString> shownID = shown ? shown->attribute(u"angleID") : std::nullopt;
+        for (const Node &angle : container->children) {
+            if (angle.name != u"mc-angle" || !shownID || shownID == angleID ||
+                angle.attribute(u"angleID") != shownID)
+                continue;
+            Pieces seen;
+            const auto outer = std::exchange(m_transitions, nullptr);
+            auto walked = walkSpine(angle, 0, origin, 0, nesting + 1, seen);
+            m_transitions = outer;
+            if (!walked)
+                return std::unexpected(walked.error());
+            inner.shown = storylinePictures(seen, [](const Piece &) { return true; });
+        }
     }
     keepHeard(inner.heard);
     m_containers.insert(key, inner);
@@ -1027,6 +1050,21 @@ std::expected<void, TimelineReadError> FCPXMLReading::placeItem(const Node &item
         // A sync clip or compound shows its storyline's picture over its own picture's stretch,
         // unless the item is used for its sound alone.
         const bool showsPicture = item.attribute(u"srcEnable") != u"audio";
+        // A multicam clip showing the angle it sounds shows that angle's picture with its sound: on the
+        // sequence's own time it is kept over the clip's picture, where a split edit's sound of
+        // another clip may run under it.
+        if (item.name == u"mc-clip" && nesting == 0 && showsPicture && inner->shown.empty()) {
+            for (const Piece &piece : inner->heard) {
+                const double first = std::max(piece.start, start);
+                const double last = std::min(piece.end, start + *duration);
+                if (piece.lane == 0 && piece.speed == 1 && retiming.segments.size() == 1 &&
+                    retiming.segments.front().rate == 1 && last > first &&
+                    m_timeline.sources[piece.source].hasVideo)
+                    m_shownWithSound.push_back(Piece{name, lane, onSequence(first), onSequence(last),
+                                                     piece.sourceIn + (first - piece.start), piece.source,
+                                                     false, enabled && piece.enabled});
+            }
+        }
         for (const Piece &picture : showsPicture ? inner->shown : Pieces{}) {
             const double first = std::max(picture.start, start);
             const double last = std::min(picture.end, start + *duration);
