@@ -226,9 +226,15 @@ QByteArray narrativeFcpxml(const Timeline &timeline, const NarrativeRequest &req
         if (heardOnly)
             xml.writeAttribute(QStringLiteral("srcEnable"), QStringLiteral("audio"));
         writeTimeMap(xml, cut, in, frames);
-        if (const auto level = levels.over(cut.source, frames.frame.times(cut.mixStart).seconds(),
-                                           frames.frame.times(cut.mixStart + cut.length).seconds()))
+        if (auto level = levels.over(cut.source, frames.frame.times(cut.mixStart).seconds(),
+                                     frames.frame.times(cut.mixStart + cut.length).seconds())) {
+            // A transition of the piece's own already fades its sound there.
+            if (cut.transitionIn && cut.transitionIn->audio)
+                level->fadeIn = 0;
+            if (cut.transitionOut && cut.transitionOut->audio)
+                level->fadeOut = 0;
             writeFcpxmlLevel(xml, *level, in, cut.speed != 1);
+        }
     };
     // A piece that sounds some channels of its medium keeps the others switched off.
     const auto writeChannels = [&](const Cut &cut) {

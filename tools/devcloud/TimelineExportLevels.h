@@ -23,8 +23,13 @@ void readClipLevels(Timeline &timeline, const QByteArray &bytes);
 struct StretchLevel
 {
     std::vector<std::pair<double, double>> points;
+    // Seconds from its start over which it rises from silence, and before its end over which it
+    // falls to it: where the stretch reaches into the editor's fade, the fade's rest.
+    double fadeIn = 0;
+    double fadeOut = 0;
 
     bool held() const;
+    bool plain() const;
 };
 
 class ClipLevels
@@ -43,7 +48,8 @@ private:
 // An asset-clip's adjust-volume; `start` is the clip's own time at the level's first point. A
 // retimed clip holds the level of its start.
 void writeFcpxmlLevel(QXmlStreamWriter &xml, const StretchLevel &level, const Rational &start, bool retimed);
-// A clip item's Audio Levels filter; `in` is the medium's frame at the level's first point.
+// A clip item's Audio Levels filter; `in` is the medium's frame at the level's first point. Its
+// fades are transition items of the track, not part of the filter.
 void writeXmemlLevel(QXmlStreamWriter &xml, const StretchLevel &level, qint64 in, double frameSeconds,
                      bool retimed);
 
