@@ -102,6 +102,11 @@ QList<LevelRow> levelRows()
     // items, the effects under the recorder on a track switched off.
     rows.append({u"levels-fades.fcpxml"_s, 16, keyed, faded});
     rows.append({u"levels-fades.xml"_s, 16, keyed, faded});
+    // The recorder's two channels heard together, the interviewer's lowered on its own channel.
+    const QList<PlayedStretch> channels{{u"recorder.wav"_s, 0, 8, 3, 1, 1, {{0, -10}}},
+                                        {u"recorder.wav"_s, 0, 8, 3, 1, 2}};
+    rows.append({u"levels-channels.fcpxml"_s, 8, channels});
+    rows.append({u"levels-channels.xml"_s, 8, channels});
     return rows;
 }
 

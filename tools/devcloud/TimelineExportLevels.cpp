@@ -99,13 +99,50 @@ void readTrackFades(Timeline &timeline, const QList<TimelineCrossfade> &crossfad
     }
 }
 
+using LevelsByAsset = QHash<QString, std::vector<const TimelineClipLevel *>>;
+
+// A clip that plays every channel of its medium, one of whose channels the editor set a level of
+// its own, plays each channel apart: each at its level.
+void splitChannelsAtTheirLevels(Timeline &timeline, const LevelsByAsset &byAsset)
+{
+    const auto ownChannelLevel = [&](const TimelineClip &clip) {
+        const auto found = byAsset.constFind(timeline.sources[clip.source].identity);
+        if (found == byAsset.constEnd())
+            return false;
+        const double start = clip.start.seconds(), end = clip.end.seconds();
+        auto last = std::ranges::upper_bound(*found, end, {}, &TimelineClipLevel::startSeconds);
+        for (qsizetype checked = 0; last != found->begin() && checked < nearestLevelsChecked; ++checked) {
+            const TimelineClipLevel &level = **--last;
+            if (level.sourceChannel &&
+                std::min(end, level.endSeconds) - std::max(start, level.startSeconds) > 0)
+                return true;
+        }
+        return false;
+    };
+    QList<TimelineClip> clips;
+    clips.reserve(timeline.clips.size());
+    for (TimelineClip &clip : timeline.clips) {
+        const int channels = clip.source >= 0 ? timeline.sources[clip.source].audioChannels : 0;
+        if (clip.sourceTrack || channels < 2 || clip.trackType != u"audio" || !ownChannelLevel(clip)) {
+            clips.append(std::move(clip));
+            continue;
+        }
+        for (int channel = 1; channel <= channels; ++channel) {
+            TimelineClip one = clip;
+            one.sourceTrack = channel;
+            clips.append(std::move(one));
+        }
+    }
+    timeline.clips = std::move(clips);
+}
+
 } // namespace
 
 void readClipLevels(Timeline &timeline, const QByteArray &bytes)
 {
     const TimelineLevels levels = timelineLevels(bytes);
     readTrackFades(timeline, levels.crossfades);
-    QHash<QString, std::vector<const TimelineClipLevel *>> byAsset;
+    LevelsByAsset byAsset;
     for (const TimelineClipLevel &level : levels.clips)
         if (!level.curves.isEmpty() || !level.fades.isEmpty())
             byAsset[level.assetID].push_back(&level);
@@ -113,6 +150,7 @@ void readClipLevels(Timeline &timeline, const QByteArray &bytes)
         return;
     for (auto &candidates : byAsset)
         std::ranges::stable_sort(candidates, {}, &TimelineClipLevel::startSeconds);
+    splitChannelsAtTheirLevels(timeline, byAsset);
     for (TimelineClip &clip : timeline.clips) {
         if (clip.source < 0)
             continue;
@@ -175,7 +213,8 @@ ClipLevels::ClipLevels(const Timeline &timeline) : m_timeline(timeline)
         std::ranges::stable_sort(clips, {}, [&](qsizetype index) { return timeline.clips[index].start; });
 }
 
-std::optional<StretchLevel> ClipLevels::over(qsizetype source, double from, double to) const
+std::optional<StretchLevel> ClipLevels::over(qsizetype source, double from, double to,
+                                             std::optional<qint64> channel) const
 {
     const auto found = m_bySource.constFind(source);
     if (found == m_bySource.constEnd() || to <= from)
@@ -187,10 +226,14 @@ std::optional<StretchLevel> ClipLevels::over(qsizetype source, double from, doub
     double bestOverlap = 0;
     for (qsizetype checked = 0; last != found->begin() && checked < nearestLevelsChecked; ++checked) {
         const TimelineClip &clip = clips[*--last];
+        // Another channel's clip plays at its own level.
+        if (channel && clip.sourceTrack && clip.sourceTrack != channel)
+            continue;
         const double overlap = std::min(to, clip.end.seconds()) - std::max(from, clip.start.seconds());
-        if (overlap > bestOverlap) {
+        const double score = overlap + (channel && clip.sourceTrack ? 1e12 : 0);
+        if (overlap > 0 && score > bestOverlap) {
             best = &clip;
-            bestOverlap = overlap;
+            bestOverlap = score;
         }
     }
     if (!best)

@@ -30,15 +30,17 @@ struct StretchLevel
 
     bool held() const;
     bool plain() const;
+    bool operator==(const StretchLevel &) const = default;
 };
 
 class ClipLevels
 {
 public:
     explicit ClipLevels(const Timeline &timeline);
-    // The level a medium plays at over [from, to) seconds of the mix; nothing where the editor
-    // left it as recorded.
-    std::optional<StretchLevel> over(qsizetype source, double from, double to) const;
+    // The level a medium (or one channel of it) plays at over [from, to) seconds of the mix;
+    // nothing where the editor left it as recorded.
+    std::optional<StretchLevel> over(qsizetype source, double from, double to,
+                                     std::optional<qint64> channel = std::nullopt) const;
 
 private:
     const Timeline &m_timeline;
