@@ -422,12 +422,33 @@ TimelineLevels xmemlLevels(xmlNodePtr root)
     for (xmlNodePtr track = audio ? audio->children : nullptr; track; track = track->next) {
         if (!isNamed(track, "track") || textAt(track, {"enabled"}).toUpper() == u"FALSE")
             continue;
+        // The medium of the track's clip item on either side of a transition: only those sound
+        // through it, not what other tracks play there. A fade from or to nothing has one side.
+        const auto besideOnTrack = [&](xmlNodePtr transition, bool before) {
+            QStringList media;
+            const QString alignment = textAt(transition, {"alignment"}).toLower();
+            if (alignment == (before ? u"start-black" : u"end-black"))
+                return media;
+            for (xmlNodePtr other = before ? transition->prev : transition->next; other;
+                 other = before ? other->prev : other->next) {
+                if (isNamed(other, "transitionitem"))
+                    break;
+                if (!isNamed(other, "clipitem"))
+                    continue;
+                if (const QString path = files.value(property(childNamed(other, "file"), "id")).path;
+                    !path.isEmpty() && textAt(other, {"enabled"}).toUpper() != u"FALSE")
+                    media.append(path);
+                break;
+            }
+            return media;
+        };
         for (xmlNodePtr clip = track->children; clip; clip = clip->next) {
             if (isNamed(clip, "transitionitem")) {
                 const auto start = wholeNumber(textAt(clip, {"start"}));
                 const auto end = wholeNumber(textAt(clip, {"end"}));
                 if (start && end && *start >= 0 && *end > *start)
-                    found.crossfades.append({double(*start) / rate, double(*end) / rate, std::nullopt});
+                    found.crossfades.append({double(*start) / rate, double(*end) / rate, std::nullopt,
+                                             besideOnTrack(clip, true), besideOnTrack(clip, false)});
                 continue;
             }
             if (!isNamed(clip, "clipitem") || textAt(clip, {"enabled"}).toUpper() == u"FALSE")

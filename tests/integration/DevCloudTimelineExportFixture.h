@@ -9,7 +9,9 @@
 #include "api/operations/TimelineXMLOperations.h"
 #include "content/FCPXMLStructureValidator.h"
 #include "content/TimelineDeliveryTarget.h"
+#include "media/TimelineClipLevels.h"
 #include "media/TimelineLocatorRederiver.h"
+#include "media/TimelinePreviewMixdown.h"
 #include "media/TimelineSanitizer.h"
 #include "support/EditorPlays.h"
 #include "support/TestPaths.h"
@@ -326,6 +328,35 @@ protected:
         xmlId_ = cloud_->uploadFile(token_, projectId_, QFileInfo(path).fileName(), u"application/xml"_s,
                                     sanitized->xml);
         QVERIFY(!xmlId_.isEmpty());
+    }
+
+    // What the client's mix plays of a saved timeline: its plan with the levels it sets; nothing
+    // (and why in `problem`) when the client cannot read it.
+    std::optional<QList<TimelineAudioMixdownClip>> playedClips(const QByteArray &document, QString &problem)
+    {
+        const auto narrative = previewTimeline(*cloud_, token_, document, &problem);
+        if (!narrative)
+            return std::nullopt;
+        auto plan = audioMixdownClips(*narrative);
+        if (!plan) {
+            problem = u"no mix plan"_s;
+            return std::nullopt;
+        }
+        return withClipLevels(std::move(*plan), timelineLevels(document));
+    }
+
+    // A story of one beat of the documentary's mix (fixture names its dialect), from `from` to `to`
+    // seconds, and the query that saves it without head or tail at 25 fps; empty when that failed.
+    QString oneBeatStory(const QString &fixture, double from, double to)
+    {
+        uploadDocumentary(fixture,
+                          u"[{\"start_time\":%1,\"end_time\":%2,\"text\":\"The tide turns at noon.\","
+                          u"\"speaker\":\"Guest\"}]"_s.arg(from)
+                              .arg(to)
+                              .toUtf8());
+        const QString storyId = QTest::currentTestFailed() ? QString() : story()[u"id"_s].toString();
+        return storyId.isEmpty() ? QString()
+                                 : u"buffer=0&fps=25&story_id=%1&xml_file_id=%2"_s.arg(storyId, xmlId_);
     }
 
     // A story of a structure's fixture over a mix of its length, saved for either format (no head

@@ -71,15 +71,9 @@ private:
     // the timeline, the point of its medium it starts from, and its fades.
     QStringList mixOf(const QByteArray &document, QString &problem)
     {
-        const auto narrative = previewTimeline(*cloud_, token_, document, &problem);
-        if (!narrative)
+        const auto plan = playedClips(document, problem);
+        if (!plan)
             return {};
-        auto plan = audioMixdownClips(*narrative);
-        if (!plan) {
-            problem = u"no mix plan"_s;
-            return {};
-        }
-        *plan = withClipLevels(std::move(*plan), timelineLevels(document));
         QStringList played;
         for (const TimelineAudioMixdownClip &clip : *plan)
             played.append(u"%1..%2 from %3, in %4 out %5"_s.arg(clip.startMilliseconds)
@@ -138,11 +132,8 @@ private Q_SLOTS:
         }
 
         QString problem;
-        const auto narrative = previewTimeline(*cloud_, token_, reply.body, &problem);
-        QVERIFY2(narrative, qPrintable(problem));
-        auto plan = audioMixdownClips(*narrative);
-        QVERIFY(plan);
-        *plan = withClipLevels(std::move(*plan), timelineLevels(reply.body));
+        const auto plan = playedClips(reply.body, problem);
+        QVERIFY2(plan, qPrintable(problem));
         const double frame = 1001 / 60000.0;
         // The beat starts on frame 180 of the sequence, 3.003 s, so the edit is 120 frames into it.
         const auto near = [&](qint64 milliseconds, double seconds) {
@@ -233,7 +224,8 @@ private Q_SLOTS:
             R"([{"start_time":0.0,"end_time":10.0,"text":"The nets came in at dawn.","speaker":"Guest"}])";
         const QStringList fades{u"0..6000 from 5000, in 1000 out 0"_s,
                                 u"6000..10000 from 12000, in 0 out 1000"_s};
-        const QStringList cutToFade{u"0..6000 from 5000, in 0 out 0"_s, u"6000..10000 from 12000, in 1000 out 0"_s};
+        const QStringList cutToFade{u"0..6000 from 5000, in 0 out 0"_s,
+                                    u"6000..10000 from 12000, in 1000 out 0"_s};
         const QByteArray compound =
             R"([{"start_time":0.0,"end_time":7.0,"text":"The nets came in at dawn.","speaker":"Guest"}])";
         const QStringList crossfaded{u"0..4000 from 6000, in 0 out 2000"_s,

@@ -255,8 +255,9 @@ private Q_SLOTS:
         // record time share a record channel, or a conform would lay the bed over the voice.
         if (!finalCut)
             return;
-        const auto edl = get(u"/export/markers"_s,
-                             u"fps=%1&format=edl&story_id=%2"_s.arg(fps).arg(saved.detail[u"id"_s].toString()));
+        const auto edl =
+            get(u"/export/markers"_s,
+                u"fps=%1&format=edl&story_id=%2"_s.arg(fps).arg(saved.detail[u"id"_s].toString()));
         QCOMPARE(edl.status, 200);
         static const QRegularExpression eventLine(
             uR"(^\d{3}  AX       (AA|A2|A|NONE|V)(/V)? +C        \S+ \S+ (\S+) (\S+)$)"_s);
@@ -278,7 +279,8 @@ private Q_SLOTS:
                                  : field == u"A2"_s ? QSet<int>{2}
                                  : field == u"AA"_s ? QSet<int>{1, 2}
                                                     : QSet<int>{};
-            for (qsizetype n = k + 1; n < lines.size() && !lines[n].isEmpty() && !lines[n].startsWith(u'*'); ++n)
+            for (qsizetype n = k + 1; n < lines.size() && !lines[n].isEmpty() && !lines[n].startsWith(u'*');
+                 ++n)
                 if (lines[n].startsWith(u"AUD"_s))
                     for (const QString &number : lines[n].mid(3).split(u' ', Qt::SkipEmptyParts))
                         channels.insert(number.toInt());
@@ -542,16 +544,8 @@ private Q_SLOTS:
         QFETCH(double, from);
         QFETCH(double, to);
         QFETCH(Spans, level);
-        uploadDocumentary(fixture,
-                          u"[{\"start_time\":%1,\"end_time\":%2,\"text\":\"The tide turns at noon.\","
-                          u"\"speaker\":\"Guest\"}]"_s.arg(from)
-                              .arg(to)
-                              .toUtf8());
-        if (QTest::currentTestFailed())
-            return;
-        const QString storyId = story()[u"id"_s].toString();
-        QVERIFY(!storyId.isEmpty());
-        const QString query = u"buffer=0&fps=25&story_id=%1&xml_file_id=%2"_s.arg(storyId, xmlId_);
+        const QString query = oneBeatStory(fixture, from, to);
+        QVERIFY(!query.isEmpty());
         for (const bool finalCut : {true, false}) {
             const auto reply = finalCut ? get(u"/export/narrative-fcpxml"_s, query)
                                         : get(u"/export/narrative-xml"_s, query + u"&nle_target=premiere"_s);
@@ -578,6 +572,99 @@ private Q_SLOTS:
                 QVERIFY2(std::abs(curve[k].first - level[k].first) < 0.021, qPrintable(point));
                 QVERIFY2(std::abs(curve[k].second - level[k].second) < 0.05, qPrintable(point));
             }
+        }
+    }
+
+    // A beat over clips the editor faded in and out (the voice over a second at either end of its
+    // four, at -6 dB; the sting connected below it, from 1 s to 4 s, over half a second at either
+    // end, at -12 dB) keeps what of each fade it reaches in either export: played the way the client
+    // plays any timeline, each piece rises from silence where the editor's fade ends and falls to it
+    // where the editor's does or where the beat ends inside it, each fade written once. A level
+    // keyed before the clip's start and after its end comes out as the line between those
+    // keyframes; a channel switched off stays off, and channels at levels of their own keep them.
+    void exportsCarryTheEditorsFades_data()
+    {
+        QTest::addColumn<QString>("fixture");
+        QTest::addColumn<bool>("finalCut");
+        QTest::addColumn<double>("from");
+        QTest::addColumn<double>("to");
+        // Each piece: milliseconds of its medium it starts from, of the export it starts at, its
+        // fades in and out, its level in decibels at its start and at its end, and the one channel
+        // of its medium it sounds (0: all of them).
+        QTest::addColumn<QList<QList<double>>>("pieces");
+        for (const QString &source : {u"fcpxml"_s, u"xml"_s}) {
+            for (const bool finalCut : {true, false}) {
+                const QString fixture = u"levels-fades."_s + source;
+                const QByteArray row = (source + (finalCut ? u" to fcpxml"_s : u" to xmeml"_s)).toUtf8();
+                QTest::addRow("%s: whole fades", row.constData())
+                    << fixture << finalCut << 0.0 << 4.0
+                    << QList<QList<double>>{{2000, 0, 1000, 1000, -6, -6}, {5000, 1000, 480, 480, -12, -12}};
+                QTest::addRow("%s: into the fades", row.constData())
+                    << fixture << finalCut << 0.6 << 3.2
+                    << QList<QList<double>>{{2600, 0, 400, 200, -6, -6}, {5000, 400, 480, 0, -12, -12}};
+                QTest::addRow("%s: keyed outside the clip", row.constData())
+                    << fixture << finalCut << 4.4 << 7.6
+                    << QList<QList<double>>{{10400, 0, 0, 0, -16, -20 + 20 * 4.6 / 7}};
+                QTest::addRow("%s: one channel lowered, the other off", row.constData())
+                    << fixture << finalCut << 8.4 << 11.6
+                    << QList<QList<double>>{{20400, 0, 0, 0, -10, -10, 1}};
+                QTest::addRow("%s: channels at levels of their own", row.constData())
+                    << u"levels-channels."_s + source << finalCut << 1.0 << 7.0
+                    << QList<QList<double>>{{4000, 0, 0, 0, -10, -10, 1}, {4000, 0, 0, 0, 0, 0, 2}};
+            }
+        }
+    }
+
+    void exportsCarryTheEditorsFades()
+    {
+        QFETCH(QString, fixture);
+        QFETCH(bool, finalCut);
+        QFETCH(double, from);
+        QFETCH(double, to);
+        QFETCH(QList<QList<double>>, pieces);
+        const QString query = oneBeatStory(fixture, from, to);
+        QVERIFY(!query.isEmpty());
+        const auto reply = finalCut ? get(u"/export/narrative-fcpxml"_s, query)
+                                    : get(u"/export/narrative-xml"_s, query + u"&nle_target=premiere"_s);
+        QCOMPARE(reply.status, 200);
+        QString problem;
+        const auto plan = playedClips(reply.body, problem);
+        QVERIFY2(plan, qPrintable(problem));
+        QStringList played;
+        for (const TimelineAudioMixdownClip &clip : std::as_const(*plan))
+            played.append(
+                u"%1 ms from %2 (channel %7): in %3 out %4, %5 dB to %6 dB"_s.arg(clip.startMilliseconds)
+                    .arg(clip.offsetMilliseconds)
+                    .arg(clip.level.fadeInMilliseconds)
+                    .arg(clip.level.fadeOutMilliseconds)
+                    .arg(clip.level.gain.isEmpty() ? 0 : clip.level.gain.front().decibels)
+                    .arg(clip.level.gain.isEmpty() ? 0 : clip.level.gain.back().decibels)
+                    .arg(clip.sourceChannel.value_or(0)));
+        const QString heard = played.join(u"; "_s);
+        QCOMPARE(plan->size(), pieces.size());
+        // Each fade written once: a transition from or to nothing, or the level's own fade.
+        qsizetype fades = 0, written = 0;
+        for (const QList<double> &piece : std::as_const(pieces))
+            fades += (piece[2] > 0) + (piece[3] > 0);
+        for (const ReadElement &element : readElements(reply.body))
+            written += element.name == u"fadeIn"_s || element.name == u"fadeOut"_s ||
+                       element.name == u"transition"_s || element.name == u"transitionitem"_s;
+        QVERIFY2(written == fades, qPrintable(u"%1 fades written for %2"_s.arg(written).arg(fades)));
+        for (const QList<double> &piece : std::as_const(pieces)) {
+            const qint64 channel = piece.size() > 6 ? qint64(piece[6]) : 0;
+            const auto clip = std::ranges::find_if(*plan, [&](const TimelineAudioMixdownClip &clip) {
+                return std::abs(double(clip.offsetMilliseconds) - piece[0]) <= 40 &&
+                       (!channel || clip.sourceChannel == channel);
+            });
+            QVERIFY2(clip != plan->end(), qPrintable(heard));
+            QVERIFY2(std::abs(double(clip->startMilliseconds) - piece[1]) <= 40, qPrintable(heard));
+            QVERIFY2(std::abs(double(clip->level.fadeInMilliseconds) - piece[2]) <= 40, qPrintable(heard));
+            QVERIFY2(std::abs(double(clip->level.fadeOutMilliseconds) - piece[3]) <= 40, qPrintable(heard));
+            const QList<MixdownGainPoint> &gain = clip->level.gain; // none: as recorded
+            QVERIFY2(std::abs((gain.isEmpty() ? 0 : gain.front().decibels) - piece[4]) < 0.05,
+                     qPrintable(heard));
+            QVERIFY2(std::abs((gain.isEmpty() ? 0 : gain.back().decibels) - piece[5]) < 0.05,
+                     qPrintable(heard));
         }
     }
 };

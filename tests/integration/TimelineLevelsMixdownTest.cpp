@@ -55,6 +55,7 @@ struct Heard
     double at = 0;
     double decibels = 0;
     bool silent = false;
+    int channel = 0; // of a medium whose channels the timeline plays apart
 };
 
 struct LevelRow
@@ -86,6 +87,27 @@ QList<LevelRow> levelRows()
                                {u"first.wav"_s, 6.5, 0, true}};
     rows.append({u"levels-crossfade.fcpxml"_s, 8, crossfaded, halfway});
     rows.append({u"levels-crossfade.xml"_s, 8, crossfaded, halfway});
+    // Fades on a clip of the storyline and on a sound connected to it (at their middles the tone
+    // sounds at half its amplitude below the clip's level), keyframes that lie before a clip's start
+    // and after its end (the level runs on the line between them), a connected clip switched off,
+    // and a recorder whose second channel the editor turned off and whose first they lowered.
+    const QList<PlayedStretch> keyed{{u"voice.wav"_s, 4, 8, 10, 1, 0, {{3, -20}, {10, 0}}},
+                                     {u"recorder.wav"_s, 8, 12, 20, 1, 1, {{8, -10}}},
+                                     {u"voice.wav"_s, 12, 14, 20, 1, 0, {{12, -10}}},
+                                     {u"music.wav"_s, 14, 16, 0, 1, 0, {{15, 0}, {17, -20}}}};
+    const QList<Heard> faded{
+        {u"voice.wav"_s, 0.5, -12.02},  {u"voice.wav"_s, 2, -6},         {u"voice.wav"_s, 3.5, -12.02},
+        {u"music.wav"_s, 1.24, -18.02}, {u"music.wav"_s, 2.5, -12},      {u"music.wav"_s, 3.76, -18.02},
+        {u"effects.wav"_s, 6, 0, true}, {u"effects.wav"_s, 10, 0, true}, {u"recorder.wav"_s, 10, 0, true, 2}};
+    // XMEML: the fades are transition items of their own tracks, the clip switched off one of its
+    // items, the effects under the recorder on a track switched off.
+    rows.append({u"levels-fades.fcpxml"_s, 16, keyed, faded});
+    rows.append({u"levels-fades.xml"_s, 16, keyed, faded});
+    // The recorder's two channels heard together, the interviewer's lowered on its own channel.
+    const QList<PlayedStretch> channels{{u"recorder.wav"_s, 0, 8, 3, 1, 1, {{0, -10}}},
+                                        {u"recorder.wav"_s, 0, 8, 3, 1, 2}};
+    rows.append({u"levels-channels.fcpxml"_s, 8, channels});
+    rows.append({u"levels-channels.xml"_s, 8, channels});
     return rows;
 }
 
@@ -238,7 +260,7 @@ private Q_SLOTS:
                                    toneAmplitudeInMedia);
         };
         for (const Heard &point : std::as_const(row.points)) {
-            const double gain = decibelsOf(toneOf(media, point.medium, 0), point.at);
+            const double gain = decibelsOf(toneOf(media, point.medium, point.channel), point.at);
             QVERIFY2(point.silent ? gain < -30 : std::abs(gain - point.decibels) <= tolerance,
                      qPrintable(u"%1 at %2 s: %3 dB in the mix"_s.arg(point.medium).arg(point.at).arg(gain)));
         }

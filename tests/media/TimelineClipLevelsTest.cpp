@@ -132,6 +132,38 @@ private Q_SLOTS:
 </adjust-volume></asset-clip>)"_s)
             << Clips{clip(u"asset://A"_s, 0, 2000, 4000)}
             << Clips{clip(u"asset://A"_s, 0, 2000, 4000, {}, {{}, 500, 1000})};
+        // XMEML: a fade from or to nothing is a transition item of its own track; a clip of another
+        // track that starts or ends at the same frame plays on at its level.
+        {
+            const auto item = [](const char *name, int start, int end, int in) {
+                return u"<clipitem><enabled>TRUE</enabled><start>%2</start><end>%3</end><in>%4</in><out>%5</"
+                       u"out>"
+                       u"<file id=\"%1\"><pathurl>file://localhost/Volumes/Shoot/%1.wav</pathurl>"
+                       u"<media><audio><channelcount>1</channelcount></audio></media></file></clipitem>"_s
+                           .arg(QLatin1String(name))
+                           .arg(start)
+                           .arg(end)
+                           .arg(in)
+                           .arg(in + end - start);
+            };
+            const auto fade = [](int start, int end, const char *alignment) {
+                return u"<transitionitem><start>%1</start><end>%2</end><alignment>%3</alignment>"
+                       u"</transitionitem>"_s.arg(start)
+                           .arg(end)
+                           .arg(QLatin1String(alignment));
+            };
+            const QString tracks = u"<track>"_s + fade(0, 25, "start-black") + item("voice", 0, 100, 50) +
+                                   fade(75, 100, "end-black") + u"</track><track>"_s +
+                                   item("bed", 0, 100, 0) + u"</track>"_s;
+            const QString voice = u"file://localhost/Volumes/Shoot/voice.wav"_s,
+                          bed = u"file://localhost/Volumes/Shoot/bed.wav"_s;
+            QTest::newRow("xml: fades of one track leave the other's clip alone")
+                << (u"<xmeml version=\"4\"><sequence><rate><timebase>25</timebase></rate><media><audio>"_s +
+                    tracks + u"</audio></media></sequence></xmeml>"_s)
+                       .toUtf8()
+                << Clips{clip(voice, 0, 2000, 4000), clip(bed, 0, 0, 4000)}
+                << Clips{clip(voice, 0, 2000, 4000, {}, {{}, 1000, 1000}), clip(bed, 0, 0, 4000)};
+        }
         QTest::newRow("a level of the clip it is connected to does not carry over")
             << fcpxml(
                    uR"(<asset-clip ref="a" offset="3600s" start="0s" duration="4s"><adjust-volume amount="-6dB"/>

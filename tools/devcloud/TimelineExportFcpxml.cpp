@@ -208,6 +208,25 @@ QByteArray narrativeFcpxml(const Timeline &timeline, const NarrativeRequest &req
         }
         xml.writeEndElement();
     };
+    // The level of a piece's sound, or of one channel of it.
+    const auto levelOf = [&](const Cut &cut, std::optional<qint64> channel) {
+        auto level = levels.over(cut.source, frames.frame.times(cut.mixStart).seconds(),
+                                 frames.frame.times(cut.mixStart + cut.length).seconds(), channel);
+        // A transition of the piece's own already fades its sound there.
+        if (level && cut.transitionIn && cut.transitionIn->audio)
+            level->fadeIn = 0;
+        if (level && cut.transitionOut && cut.transitionOut->audio)
+            level->fadeOut = 0;
+        return level;
+    };
+    // Whether the channels a piece sounds play at levels of their own, each set on its channel.
+    const auto levelsApart = [&](const Cut &cut) {
+        if (cut.channels.size() < 2 || timeline.sources[cut.source].audioChannels <= 1)
+            return false;
+        const auto first = levelOf(cut, cut.channels.front());
+        return std::ranges::any_of(cut.channels,
+                                   [&](qint64 channel) { return levelOf(cut, channel) != first; });
+    };
     // A piece's sound as an asset clip, left open for what it holds: on the spine, or connected to
     // its parent at `offset` (in the parent's time) on `lane`.
     // Under another frame of its own camera (a split edit) the sound is heard, not seen.
@@ -226,25 +245,33 @@ QByteArray narrativeFcpxml(const Timeline &timeline, const NarrativeRequest &req
         if (heardOnly)
             xml.writeAttribute(QStringLiteral("srcEnable"), QStringLiteral("audio"));
         writeTimeMap(xml, cut, in, frames);
-        if (const auto level = levels.over(cut.source, frames.frame.times(cut.mixStart).seconds(),
-                                           frames.frame.times(cut.mixStart + cut.length).seconds()))
-            writeFcpxmlLevel(xml, *level, in, cut.speed != 1);
+        if (!levelsApart(cut))
+            if (const auto level = levelOf(cut, cut.channels.size() == 1 ? std::optional(cut.channels.front())
+                                                                         : std::nullopt))
+                writeFcpxmlLevel(xml, *level, in, cut.speed != 1);
     };
-    // A piece that sounds some channels of its medium keeps the others switched off.
+    // A piece that sounds some channels of its medium keeps the others switched off; one whose
+    // channels play at levels of their own sets each on its channel.
     const auto writeChannels = [&](const Cut &cut) {
         const TimelineSource &source = timeline.sources[cut.source];
-        if (cut.channels.isEmpty() || source.audioChannels <= 1 ||
-            std::ranges::all_of(std::views::iota(1, source.audioChannels + 1),
-                                [&](int channel) { return cut.channels.contains(channel); }))
+        const bool apart = levelsApart(cut);
+        if (!apart && (cut.channels.isEmpty() || source.audioChannels <= 1 ||
+                       std::ranges::all_of(std::views::iota(1, source.audioChannels + 1),
+                                           [&](int channel) { return cut.channels.contains(channel); })))
             return;
+        const Rational in = source.start + frames.frame.times(cut.in);
         for (int channel = 1; channel <= source.audioChannels; ++channel) {
-            xml.writeEmptyElement(QStringLiteral("audio-channel-source"));
+            const auto level = apart && cut.channels.contains(channel) ? levelOf(cut, channel) : std::nullopt;
+            xml.writeStartElement(QStringLiteral("audio-channel-source"));
             xml.writeAttribute(QStringLiteral("srcCh"), QString::number(channel));
             // Each channel keeps the role the editor gave it (a guest's microphone its own).
             if (const QString role = source.channelRoles.value(channel); !role.isEmpty())
                 xml.writeAttribute(QStringLiteral("role"), role);
             if (!cut.channels.contains(channel))
                 xml.writeAttribute(QStringLiteral("active"), QStringLiteral("0"));
+            if (level)
+                writeFcpxmlLevel(xml, *level, in, cut.speed != 1);
+            xml.writeEndElement(); // audio-channel-source
         }
     };
     // The other sound the editor hears over a piece, connected below the spine's item from

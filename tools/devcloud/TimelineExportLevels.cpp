@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 
 namespace tavlin::devcloud {
 
@@ -14,6 +15,7 @@ namespace {
 constexpr qsizetype nearestLevelsChecked = 64;
 constexpr double sameLevel = 1e-6; // decibels
 constexpr qint64 keyframeGrain = 48000;
+constexpr double fadeEdgeTolerance = 0.05; // seconds between a fade's end and its clip's edge
 
 // The decibels of a curve at a time: held before its first and after its last point, in straight
 // lines between them.
@@ -62,19 +64,93 @@ QString gainText(double decibels)
     return QString::number(std::pow(10.0, decibels / 20), 'g', 6);
 }
 
+// XMEML writes a fade from or to nothing on its track as a transition item with the clip on one
+// side only: it is that clip's fade.
+void readTrackFades(Timeline &timeline, const QList<TimelineCrossfade> &crossfades)
+{
+    const auto millisecond = [](double seconds) { return qint64(std::llround(seconds * 1000)); };
+    std::multimap<qint64, qsizetype> byStart, byEnd;
+    for (qsizetype index = 0; index < timeline.clips.size(); ++index) {
+        if (timeline.clips[index].source < 0)
+            continue;
+        byStart.emplace(millisecond(timeline.clips[index].start.seconds()), index);
+        byEnd.emplace(millisecond(timeline.clips[index].end.seconds()), index);
+    }
+    const qint64 tolerance = millisecond(fadeEdgeTolerance);
+    for (const TimelineCrossfade &fade : crossfades) {
+        if (fade.edit || !fade.before || !fade.after || fade.to <= fade.from)
+            continue;
+        const bool in = fade.before->isEmpty() && !fade.after->isEmpty();
+        if (!in && !(fade.after->isEmpty() && !fade.before->isEmpty()))
+            continue;
+        const QStringList &media = in ? *fade.after : *fade.before;
+        const qint64 edge = millisecond(in ? fade.from : fade.to);
+        const auto &clips = in ? byStart : byEnd;
+        for (auto it = clips.lower_bound(edge - tolerance);
+             it != clips.end() && it->first <= edge + tolerance; ++it) {
+            TimelineClip &clip = timeline.clips[it->second];
+            if (!media.contains(timeline.sources[clip.source].identity))
+                continue;
+            if (in)
+                clip.fadeIn = std::pair(fade.from, std::min(fade.to, clip.end.seconds()));
+            else
+                clip.fadeOut = std::pair(std::max(fade.from, clip.start.seconds()), fade.to);
+        }
+    }
+}
+
+using LevelsByAsset = QHash<QString, std::vector<const TimelineClipLevel *>>;
+
+// A clip that plays every channel of its medium, one of whose channels the editor set a level of
+// its own, plays each channel apart: each at its level.
+void splitChannelsAtTheirLevels(Timeline &timeline, const LevelsByAsset &byAsset)
+{
+    const auto ownChannelLevel = [&](const TimelineClip &clip) {
+        const auto found = byAsset.constFind(timeline.sources[clip.source].identity);
+        if (found == byAsset.constEnd())
+            return false;
+        const double start = clip.start.seconds(), end = clip.end.seconds();
+        auto last = std::ranges::upper_bound(*found, end, {}, &TimelineClipLevel::startSeconds);
+        for (qsizetype checked = 0; last != found->begin() && checked < nearestLevelsChecked; ++checked) {
+            const TimelineClipLevel &level = **--last;
+            if (level.sourceChannel &&
+                std::min(end, level.endSeconds) - std::max(start, level.startSeconds) > 0)
+                return true;
+        }
+        return false;
+    };
+    QList<TimelineClip> clips;
+    clips.reserve(timeline.clips.size());
+    for (TimelineClip &clip : timeline.clips) {
+        const int channels = clip.source >= 0 ? timeline.sources[clip.source].audioChannels : 0;
+        if (clip.sourceTrack || channels < 2 || clip.trackType != u"audio" || !ownChannelLevel(clip)) {
+            clips.append(std::move(clip));
+            continue;
+        }
+        for (int channel = 1; channel <= channels; ++channel) {
+            TimelineClip one = clip;
+            one.sourceTrack = channel;
+            clips.append(std::move(one));
+        }
+    }
+    timeline.clips = std::move(clips);
+}
+
 } // namespace
 
 void readClipLevels(Timeline &timeline, const QByteArray &bytes)
 {
     const TimelineLevels levels = timelineLevels(bytes);
-    QHash<QString, std::vector<const TimelineClipLevel *>> byAsset;
+    readTrackFades(timeline, levels.crossfades);
+    LevelsByAsset byAsset;
     for (const TimelineClipLevel &level : levels.clips)
-        if (!level.curves.isEmpty())
+        if (!level.curves.isEmpty() || !level.fades.isEmpty())
             byAsset[level.assetID].push_back(&level);
     if (byAsset.isEmpty())
         return;
     for (auto &candidates : byAsset)
         std::ranges::stable_sort(candidates, {}, &TimelineClipLevel::startSeconds);
+    splitChannelsAtTheirLevels(timeline, byAsset);
     for (TimelineClip &clip : timeline.clips) {
         if (clip.source < 0)
             continue;
@@ -98,10 +174,26 @@ void readClipLevels(Timeline &timeline, const QByteArray &bytes)
                 bestScore = score;
             }
         }
-        if (best)
+        if (!best)
+            continue;
+        if (!best->curves.isEmpty())
             clip.level =
                 summed(best->curves, std::max(start, best->startSeconds), std::min(end, best->endSeconds));
+        // A fade at the clip's own edge; the reading's clip may be cut into several here.
+        for (const TimelineLevelFade &fade : best->fades) {
+            if (fade.to <= fade.from)
+                continue;
+            if (fade.in && std::abs(fade.from - start) < fadeEdgeTolerance && fade.to > start)
+                clip.fadeIn = std::pair(fade.from, std::min(fade.to, end));
+            if (!fade.in && std::abs(fade.to - end) < fadeEdgeTolerance && fade.from < end)
+                clip.fadeOut = std::pair(std::max(fade.from, start), fade.to);
+        }
     }
+}
+
+bool StretchLevel::plain() const
+{
+    return points.empty() && fadeIn <= 0 && fadeOut <= 0;
 }
 
 bool StretchLevel::held() const
@@ -114,13 +206,15 @@ bool StretchLevel::held() const
 ClipLevels::ClipLevels(const Timeline &timeline) : m_timeline(timeline)
 {
     for (qsizetype index = 0; index < timeline.clips.size(); ++index)
-        if (!timeline.clips[index].level.isEmpty() && timeline.clips[index].source >= 0)
+        if (const TimelineClip &clip = timeline.clips[index];
+            (!clip.level.isEmpty() || clip.fadeIn || clip.fadeOut) && clip.source >= 0)
             m_bySource[timeline.clips[index].source].push_back(index);
     for (auto &clips : m_bySource)
         std::ranges::stable_sort(clips, {}, [&](qsizetype index) { return timeline.clips[index].start; });
 }
 
-std::optional<StretchLevel> ClipLevels::over(qsizetype source, double from, double to) const
+std::optional<StretchLevel> ClipLevels::over(qsizetype source, double from, double to,
+                                             std::optional<qint64> channel) const
 {
     const auto found = m_bySource.constFind(source);
     if (found == m_bySource.constEnd() || to <= from)
@@ -132,45 +226,73 @@ std::optional<StretchLevel> ClipLevels::over(qsizetype source, double from, doub
     double bestOverlap = 0;
     for (qsizetype checked = 0; last != found->begin() && checked < nearestLevelsChecked; ++checked) {
         const TimelineClip &clip = clips[*--last];
+        // Another channel's clip plays at its own level.
+        if (channel && clip.sourceTrack && clip.sourceTrack != channel)
+            continue;
         const double overlap = std::min(to, clip.end.seconds()) - std::max(from, clip.start.seconds());
-        if (overlap > bestOverlap) {
+        const double score = overlap + (channel && clip.sourceTrack ? 1e12 : 0);
+        if (overlap > 0 && score > bestOverlap) {
             best = &clip;
-            bestOverlap = overlap;
+            bestOverlap = score;
         }
     }
     if (!best)
         return std::nullopt;
     StretchLevel level;
-    level.points.emplace_back(from, decibelsAt(best->level, from));
-    for (const auto &[time, value] : best->level)
-        if (time > from && time < to)
-            level.points.emplace_back(time, value);
-    level.points.emplace_back(to, decibelsAt(best->level, to));
+    if (!best->level.isEmpty()) {
+        level.points.emplace_back(from, decibelsAt(best->level, from));
+        for (const auto &[time, value] : best->level)
+            if (time > from && time < to)
+                level.points.emplace_back(time, value);
+        level.points.emplace_back(to, decibelsAt(best->level, to));
+    }
+    // What of a fade the stretch reaches into: it rises to its full level where the editor's fade
+    // does, and falls silent where the editor's does or where it ends before that.
+    const double length = to - from;
+    if (best->fadeIn && from < best->fadeIn->second)
+        level.fadeIn = std::min(best->fadeIn->second - from, length);
+    if (best->fadeOut && to > best->fadeOut->first)
+        level.fadeOut = std::min(to - std::max(best->fadeOut->first, from), length - level.fadeIn);
+    if (level.plain())
+        return std::nullopt;
     return level;
 }
 
 void writeFcpxmlLevel(QXmlStreamWriter &xml, const StretchLevel &level, const Rational &start, bool retimed)
 {
-    if (level.points.empty())
+    if (level.plain())
         return;
-    const double from = level.points.front().first;
-    if (retimed || level.held()) {
-        xml.writeEmptyElement(QStringLiteral("adjust-volume"));
-        xml.writeAttribute(QStringLiteral("amount"), decibelsText(level.points.front().second));
-        return;
-    }
+    const bool keyed = !level.points.empty() && !retimed && !level.held();
+    const bool faded = level.fadeIn > 0 || level.fadeOut > 0;
     xml.writeStartElement(QStringLiteral("adjust-volume"));
-    xml.writeStartElement(QStringLiteral("param"));
-    xml.writeAttribute(QStringLiteral("name"), QStringLiteral("amount"));
-    xml.writeStartElement(QStringLiteral("keyframeAnimation"));
-    const Rational grain = Rational::of(1, keyframeGrain);
-    for (const auto &[time, value] : level.points) {
-        xml.writeEmptyElement(QStringLiteral("keyframe"));
-        xml.writeAttribute(QStringLiteral("time"), (start + Rational::nearest(time - from, grain)).text());
-        xml.writeAttribute(QStringLiteral("value"), decibelsText(value));
+    if (!level.points.empty() && !keyed)
+        xml.writeAttribute(QStringLiteral("amount"), decibelsText(level.points.front().second));
+    if (keyed || faded) {
+        const Rational grain = Rational::of(1, keyframeGrain);
+        xml.writeStartElement(QStringLiteral("param"));
+        xml.writeAttribute(QStringLiteral("name"), QStringLiteral("amount"));
+        if (keyed) {
+            const double from = level.points.front().first;
+            xml.writeStartElement(QStringLiteral("keyframeAnimation"));
+            for (const auto &[time, value] : level.points) {
+                xml.writeEmptyElement(QStringLiteral("keyframe"));
+                xml.writeAttribute(QStringLiteral("time"),
+                                   (start + Rational::nearest(time - from, grain)).text());
+                xml.writeAttribute(QStringLiteral("value"), decibelsText(value));
+            }
+            xml.writeEndElement(); // keyframeAnimation
+        }
+        for (const auto &[name, seconds] : {std::pair{QStringLiteral("fadeIn"), level.fadeIn},
+                                            std::pair{QStringLiteral("fadeOut"), level.fadeOut}}) {
+            const Rational duration = Rational::nearest(seconds, grain);
+            if (duration.seconds() <= 0)
+                continue;
+            xml.writeEmptyElement(name);
+            xml.writeAttribute(QStringLiteral("type"), QStringLiteral("linear"));
+            xml.writeAttribute(QStringLiteral("duration"), duration.text());
+        }
+        xml.writeEndElement(); // param
     }
-    xml.writeEndElement(); // keyframeAnimation
-    xml.writeEndElement(); // param
     xml.writeEndElement(); // adjust-volume
 }
 

@@ -23,17 +23,24 @@ void readClipLevels(Timeline &timeline, const QByteArray &bytes);
 struct StretchLevel
 {
     std::vector<std::pair<double, double>> points;
+    // Seconds from its start over which it rises from silence, and before its end over which it
+    // falls to it: where the stretch reaches into the editor's fade, the fade's rest.
+    double fadeIn = 0;
+    double fadeOut = 0;
 
     bool held() const;
+    bool plain() const;
+    bool operator==(const StretchLevel &) const = default;
 };
 
 class ClipLevels
 {
 public:
     explicit ClipLevels(const Timeline &timeline);
-    // The level a medium plays at over [from, to) seconds of the mix; nothing where the editor
-    // left it as recorded.
-    std::optional<StretchLevel> over(qsizetype source, double from, double to) const;
+    // The level a medium (or one channel of it) plays at over [from, to) seconds of the mix;
+    // nothing where the editor left it as recorded.
+    std::optional<StretchLevel> over(qsizetype source, double from, double to,
+                                     std::optional<qint64> channel = std::nullopt) const;
 
 private:
     const Timeline &m_timeline;
@@ -43,7 +50,8 @@ private:
 // An asset-clip's adjust-volume; `start` is the clip's own time at the level's first point. A
 // retimed clip holds the level of its start.
 void writeFcpxmlLevel(QXmlStreamWriter &xml, const StretchLevel &level, const Rational &start, bool retimed);
-// A clip item's Audio Levels filter; `in` is the medium's frame at the level's first point.
+// A clip item's Audio Levels filter; `in` is the medium's frame at the level's first point. Its
+// fades are transition items of the track, not part of the filter.
 void writeXmemlLevel(QXmlStreamWriter &xml, const StretchLevel &level, qint64 in, double frameSeconds,
                      bool retimed);
 

@@ -57,6 +57,13 @@ QByteArray narrativeXmeml(const Timeline &timeline, const NarrativeRequest &requ
     const SequenceStart start(timeline, frames);
     const std::vector<Cut> cuts = cutsOf(timeline, request, frames);
     const ClipLevels levels(timeline);
+    // The level of the channel of a piece's medium that a track sounds.
+    const auto levelOf = [&](const Cut &cut, qint64 channel) {
+        return levels.over(cut.source, frames.frame.times(cut.mixStart).seconds(),
+                           frames.frame.times(cut.mixStart + cut.length).seconds(),
+                           timeline.sources[cut.source].audioChannels != 1 ? std::optional(channel)
+                                                                           : std::nullopt);
+    };
     const qint64 total = cuts.empty() ? 0 : cuts.back().end();
     // Picture only for the media that hold it: an interview of sound files gives no video track.
     // A piece's picture: its own medium's, or another medium's that the editor shows over it.
@@ -301,8 +308,7 @@ QByteArray narrativeXmeml(const Timeline &timeline, const NarrativeRequest &requ
             writeSpeedEffect(xml, cut);
         }
         if (!video)
-            if (const auto level = levels.over(cut.source, frames.frame.times(cut.mixStart).seconds(),
-                                               frames.frame.times(cut.mixStart + cut.length).seconds()))
+            if (const auto level = levelOf(cut, soundOn(k, track).second))
                 writeXmemlLevel(xml, *level, cut.in, frames.frame.seconds(), cut.speed != 1);
         // A beat's marker once, on its picture and on its first channel's sound.
         if (cut.firstOfBeat && track == 0) {
@@ -336,14 +342,27 @@ QByteArray narrativeXmeml(const Timeline &timeline, const NarrativeRequest &requ
                 if (!onTrack(k, video, track))
                     continue;
                 const Cut &cut = cuts[k];
+                // The editor's fades of the sound on the track (the piece's or one heard over it),
+                // where no transition of the piece stands already.
+                const Cut *sound = video ? nullptr : soundOn(k, track).first;
+                const auto level = sound ? levelOf(*sound, soundOn(k, track).second) : std::nullopt;
+                const qint64 fadeIn = level ? std::llround(level->fadeIn / frames.frame.seconds()) : 0;
+                const qint64 fadeOut = level ? std::llround(level->fadeOut / frames.frame.seconds()) : 0;
                 if (fadesIn(k, video, track))
                     writeTransitionItem(video, cut.offset - cut.fadeBefore, cut.offset + cut.fadeAfter,
                                         cut.fromNothing ? QStringLiteral("start-black")
                                                         : QStringLiteral("center"));
+                else if (fadeIn > 0)
+                    writeTransitionItem(video, sound->offset, sound->offset + fadeIn,
+                                        QStringLiteral("start-black"));
                 writeItem(k, video, track);
                 if (fadesOut(k, video, track))
                     writeTransitionItem(video, cut.offset + cut.length - cut.tailBefore,
                                         cut.offset + cut.length + cut.tail, QStringLiteral("end-black"));
+                else if (fadeOut > 0 &&
+                         !(sound == &cut && k + 1 < cuts.size() && fadesIn(k + 1, video, track)))
+                    writeTransitionItem(video, sound->offset + sound->length - fadeOut,
+                                        sound->offset + sound->length, QStringLiteral("end-black"));
             }
             xml.writeEndElement(); // track
         }

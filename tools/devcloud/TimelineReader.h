@@ -98,6 +98,10 @@ struct TimelineClip
     // The level the editor plays it at: (seconds of the sequence, decibels), held before the first
     // and after the last point, in straight lines between; none: as recorded.
     QList<std::pair<double, double>> level;
+    // Its fades from and to silence: (seconds of the sequence where the sound starts rising, where
+    // it is full) and (where it starts falling, where it is silent).
+    std::optional<std::pair<double, double>> fadeIn;
+    std::optional<std::pair<double, double>> fadeOut;
     // Where the document lists the clip when that is not where it plays: XMEML lays the clips
     // either side of a transition over all of it, and they are cut at its edit point here. The
     // preview lists them as the document does.
