@@ -254,7 +254,7 @@ private:
 
     // A number, validated, and where it is in one of the short forms readPlainNumber reads on
     // its first road, read as that road reads it (numberRead).
-    bool number()
+    Q_ALWAYS_INLINE bool number()
     {
         const bool negative = at('-');
         if (negative)
@@ -269,7 +269,7 @@ private:
     }
 
     // number() from the first digit, one digit a step.
-    bool longNumber(bool negative)
+    Q_NEVER_INLINE bool longNumber(bool negative)
     {
         const bool leadingZero = *p == '0';
         std::uint64_t value = 0;
@@ -348,7 +348,7 @@ private:
     // number() where 32 bytes are at hand from the first digit: the runs of digits found from
     // one look at sixteen bytes, with no branch a digit. A number that does not end within them,
     // or has an exponent, goes the long way.
-    bool shortNumber(bool negative)
+    Q_ALWAYS_INLINE bool shortNumber(bool negative)
     {
         const __m128i v =
             _mm_sub_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i *>(p)), _mm_set1_epi8('0'));
