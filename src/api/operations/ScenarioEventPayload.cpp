@@ -1,6 +1,4 @@
-#include "api/operations/ScenarioEventPayloadBytes.h"
-
-#include "core/HexDigit.h"
+#include "api/operations/ScenarioEventPayloadScanner.h"
 
 #include <algorithm>
 #include <atomic>
@@ -25,11 +23,6 @@ namespace tavlin {
 using namespace payload_bytes;
 
 namespace {
-
-// Digits of a number the flat road takes: below this no value overflows a double, so the JSON
-// reader accepts every number it lets through.
-constexpr int maximumFlatWholeDigits = 200;
-constexpr int maximumFlatExponentDigits = 2;
 
 #if defined(__x86_64__) && defined(__GNUC__)
 // Whether the runs at p and q, both size bytes long and at least 32, hold the same bytes.
@@ -76,254 +69,6 @@ Q_ALWAYS_INLINE bool scansWide()
 {
     return wideScanSwitch().load(std::memory_order_relaxed);
 }
-
-bool isJSONSpace(char c)
-{
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
-}
-
-// The flat scan over one text: every function returns false where the text is either not flat or
-// not valid, and leaves the decision to the JSON reader.
-class FlatScanner
-{
-public:
-    FlatScanner(const char *begin, const char *end) : p(begin), m_end(end) {}
-
-    void skipSpace()
-    {
-        // The service writes compact JSON: mostly there is nothing to skip.
-        while (p != m_end && std::uint8_t(*p) <= ' ' && isJSONSpace(*p))
-            ++p;
-    }
-    // Blanks within one line: the line feed and carriage return that JSON also allows end it.
-    Q_ALWAYS_INLINE void skipBlanks()
-    {
-        while (p != m_end && (*p == ' ' || *p == '\t'))
-            ++p;
-    }
-    Q_ALWAYS_INLINE void skip(bool withinLine) { withinLine ? skipBlanks() : skipSpace(); }
-    Q_ALWAYS_INLINE bool at(char c) const { return p != m_end && *p == c; }
-    const char *end() const { return m_end; }
-    bool atEnd() const { return p == m_end; }
-
-    // A member name: plain ASCII without escapes. p is on the opening quote.
-    Q_ALWAYS_INLINE bool name(QByteArrayView &key)
-    {
-        const char *start = ++p;
-        p = skipPlainText(p, m_end);
-        if (p == m_end || *p != '"')
-            return false;
-        key = QByteArrayView(start, p - start);
-        ++p;
-        return true;
-    }
-
-    Q_ALWAYS_INLINE bool value()
-    {
-        if (p == m_end)
-            return false;
-        switch (*p) {
-        case '"':
-            return string();
-        case 't':
-            return literal("true");
-        case 'f':
-            return literal("false");
-        case 'n':
-            return literal("null");
-        default:
-            return number();
-        }
-    }
-
-    const char *p;
-    bool wide = false;   // strings scanned thirty-two bytes a step
-    char *out = nullptr; // where strings are written out as they are scanned, if anywhere
-    // Of the last string read: whether it held an escape, and whether only ASCII.
-    bool escaped = false;
-    bool ascii = true;
-
-private:
-    bool literal(const char *word)
-    {
-        const auto length = qsizetype(std::strlen(word));
-        if (m_end - p < length || std::memcmp(p, word, size_t(length)) != 0)
-            return false;
-        p += length;
-        return true;
-    }
-
-    bool hex4(char16_t &unit)
-    {
-        if (m_end - p < 4)
-            return false;
-        unit = 0;
-        for (int i = 0; i < 4; ++i) {
-            const int digit = hexDigitValue(*p++);
-            if (digit < 0)
-                return false;
-            unit = char16_t(unit * 16 + digit);
-        }
-        return true;
-    }
-
-    bool escape()
-    {
-        ++p; // the backslash
-        if (p == m_end)
-            return false;
-        const char c = *p++;
-        if (isOneLetterEscape(c))
-            return true;
-        if (c != 'u')
-            return false;
-        char16_t unit = 0;
-        if (!hex4(unit) || QChar::isLowSurrogate(unit))
-            return false;
-        if (!QChar::isHighSurrogate(unit))
-            return true;
-        if (m_end - p < 2 || p[0] != '\\' || p[1] != 'u')
-            return false;
-        p += 2;
-        return hex4(unit) && QChar::isLowSurrogate(unit);
-    }
-
-    // Strict UTF-8 of two to four bytes at p, no encoded surrogates, nothing above U+10FFFF.
-    bool multibyte()
-    {
-        const auto byte = [this](qsizetype i) { return m_end - p > i ? std::uint8_t(p[i]) : 0; };
-        const auto continuation = [&](qsizetype i, std::uint8_t low = 0x80, std::uint8_t high = 0xBF) {
-            const std::uint8_t b = byte(i);
-            return b >= low && b <= high;
-        };
-        const std::uint8_t lead = byte(0);
-        int length = 0;
-        if (lead >= 0xC2 && lead <= 0xDF)
-            length = continuation(1) ? 2 : 0;
-        else if (lead >= 0xE0 && lead <= 0xEF)
-            length =
-                continuation(1, lead == 0xE0 ? 0xA0 : 0x80, lead == 0xED ? 0x9F : 0xBF) && continuation(2)
-                    ? 3
-                    : 0;
-        else if (lead >= 0xF0 && lead <= 0xF4)
-            length = continuation(1, lead == 0xF0 ? 0x90 : 0x80, lead == 0xF4 ? 0x8F : 0xBF) &&
-                             continuation(2) && continuation(3)
-                         ? 4
-                         : 0;
-        p += length;
-        return length != 0;
-    }
-
-    Q_ALWAYS_INLINE bool string()
-    {
-        ++p; // the opening quote
-        escaped = false;
-        ascii = true;
-#if defined(__SSE2__)
-        // Most strings are short ASCII (labels, names, identifiers): a look at their first 48
-        // bytes in place finds their end, without the set-up of the long road.
-        if (m_end - p >= 48) {
-            const __m128i quote = _mm_set1_epi8('"');
-            const __m128i backslash = _mm_set1_epi8('\\');
-            const __m128i space = _mm_set1_epi8(0x20);
-            const auto special = [&](qsizetype at) {
-                const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + at));
-                // Signed: bytes from 0x80 on are below a space too.
-                return std::uint64_t(unsigned(_mm_movemask_epi8(
-                    _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, quote), _mm_cmpeq_epi8(v, backslash)),
-                                 _mm_cmplt_epi8(v, space)))));
-            };
-            const std::uint64_t stops = special(0) | special(16) << 16 | special(32) << 32;
-            if (stops != 0) {
-                const int at = std::countr_zero(stops);
-                if (p[at] == '"') {
-                    p += at + 1;
-                    return true;
-                }
-            }
-        }
-#endif
-        // What is passed over is written out as it stands, each escape as what it stands for.
-        const auto copied = [this](const char *from) {
-            if (out) {
-                std::memcpy(out, from, std::size_t(p - from));
-                out += p - from;
-            }
-        };
-        while (true) {
-            if (wide) {
-                bool high = false;
-                p = out ? copyStringTextWide(p, m_end, high, escaped, out)
-                        : skipStringTextWide(p, m_end, high, escaped);
-                if (!p)
-                    return false;
-                ascii = ascii && !high;
-            }
-            const char *const run = p;
-            p = skipPlainText(p, m_end);
-            copied(run);
-            if (p == m_end)
-                return false;
-            const auto c = std::uint8_t(*p);
-            if (c == '"') {
-                ++p;
-                return true;
-            }
-            if (c == '\\') {
-                escaped = true;
-                const char *const backslash = p;
-                if (!escape())
-                    return false;
-                if (out)
-                    out = writeEscapeAt(backslash, out);
-            } else if (c < 0x20) {
-                return false;
-            } else {
-                ascii = false;
-                const char *const lead = p;
-                if (!multibyte())
-                    return false;
-                copied(lead);
-            }
-        }
-    }
-
-    int digits()
-    {
-        const char *from = p;
-        while (p != m_end && isJSONDigit(*p))
-            ++p;
-        return int(std::min<qsizetype>(p - from, 1 << 20));
-    }
-
-    bool number()
-    {
-        if (at('-'))
-            ++p;
-        if (p == m_end || !isJSONDigit(*p))
-            return false;
-        const bool leadingZero = *p == '0';
-        const int whole = digits();
-        if (whole > maximumFlatWholeDigits || (leadingZero && whole > 1))
-            return false;
-        if (at('.')) {
-            ++p;
-            if (digits() == 0)
-                return false;
-        }
-        if (at('e') || at('E')) {
-            ++p;
-            if (at('+') || at('-'))
-                ++p;
-            const int exponent = digits();
-            if (exponent == 0 || exponent > maximumFlatExponentDigits)
-                return false;
-        }
-        return true;
-    }
-
-    const char *m_end;
-};
 
 } // namespace
 
@@ -745,8 +490,9 @@ void ScenarioEventPayload::fillSlot(std::size_t index) const
     const qsizetype moved = m_shift[member.piece];
     entry.key = QByteArrayView(m_shapeStart + member.keyAt + moved, member.keySize);
     entry.keySignature = member.keySignature;
-    entry.value = QByteArrayView(m_shapeStart + member.valueAt + moved, member.valueSize);
-    entry.text = Slot::Text(member.text);
+    entry.value = QByteArrayView(m_shapeStart + member.valueAt + moved,
+                                 member.valueSize + m_shift[member.endPiece] - moved);
+    entry.text = shapedText(member);
     entry.decoded.reset();
     m_unfilled &= ~(1u << index);
 }
@@ -795,7 +541,8 @@ bool ScenarioEventPayload::takeShape(QByteArrayView event, const Shape *previous
     const bool same = previous && hasShapeOf(event, *previous);
     std::vector<Shape::Member> members;
     members.reserve(count);
-    std::vector<std::uint8_t> varying;
+    std::vector<Shape::Piece> varying;
+    qsizetype varyingEnd = 0;
     std::uint32_t confirmed = 0;
     for (std::size_t i = 0; i < count; ++i) {
         const Slot &entry = slotAt(i);
@@ -812,11 +559,16 @@ bool ScenarioEventPayload::takeShape(QByteArrayView event, const Shape *previous
             return false;
         if (!varies)
             confirmed |= bit & confirmedKeys;
+        const auto piece = std::uint8_t(varying.size());
         members.push_back({at(entry.key.data()), std::uint16_t(entry.key.size()), at(entry.value.data()),
-                           std::uint16_t(entry.value.size()), std::uint8_t(varying.size()),
-                           std::uint8_t(entry.text), varies, entry.keySignature});
-        if (varies)
-            varying.push_back(std::uint8_t(i));
+                           std::uint16_t(entry.value.size()), piece, std::uint8_t(entry.text), varies,
+                           std::uint8_t(piece + (varies ? 1 : 0)), entry.keySignature});
+        if (varies) {
+            const qsizetype valueAt = entry.value.data() - start;
+            varying.push_back(
+                {std::uint16_t(valueAt - varyingEnd), std::uint16_t(entry.value.size()), std::uint8_t(i)});
+            varyingEnd = valueAt + entry.value.size();
+        }
     }
     shape.bytes.resize(event.size());
     std::memcpy(shape.bytes.data(), start, std::size_t(event.size()));
@@ -826,9 +578,7 @@ bool ScenarioEventPayload::takeShape(QByteArrayView event, const Shape *previous
     shape.index = m_index;
     shape.indexUsed = m_indexUsed;
     shape.confirmed = confirmed;
-    shape.fixed = 0;
-    for (std::size_t i = 0; i < count; ++i)
-        shape.fixed |= shape.members[i].varying ? 0u : 1u << i;
+    shape.everyMember = count == 32 ? ~std::uint32_t(0) : (std::uint32_t(1) << count) - 1u;
     shape.payloadAt = at(m_text.data());
     shape.payloadSize = std::uint16_t(m_text.size());
     return true;
@@ -859,15 +609,15 @@ qsizetype ScenarioEventPayload::readShaped(const Shape &shape, const char *start
     const char *p = start;
     qsizetype from = 0;
     std::size_t piece = 0;
-    for (const std::uint8_t index : shape.varying) {
-        const Shape::Member &member = shape.members[index];
-        const qsizetype around = member.valueAt - from;
-        if (end - p < around || !equalRuns(p, shaped + from, around, wide))
+    std::uint32_t numbersRead = 0;
+    FlatScanner scan(p, end);
+    scan.wide = wide;
+    for (const Shape::Piece &varying : shape.varying) {
+        if (end - p < varying.around || !equalRuns(p, shaped + from, varying.around, wide))
             return refused();
-        p += around;
-        FlatScanner scan(p, end);
-        scan.wide = wide;
-        if (index + 1u == writtenIndex && *p == '"') {
+        p += varying.around;
+        scan.p = p;
+        if (varying.index + 1u == writtenIndex && *p == '"') {
             // Written out into the room as it is scanned, within as many bytes as the room holds
             // (the text written is never longer than the bytes scanned): a longer string is
             // scanned again, in all the bytes at hand.
@@ -877,7 +627,10 @@ qsizetype ScenarioEventPayload::readShaped(const Shape &shape, const char *start
             if (writing.value()) {
                 if (writing.escaped)
                     m_written = QByteArrayView(room, writing.out - room);
-                scan = writing;
+                scan.p = writing.p;
+                scan.escaped = writing.escaped;
+                scan.ascii = writing.ascii;
+                scan.numberRead = false;
             } else if (m_writeRoomBytes >= end - p || !scan.value()) {
                 // Where the room held every byte at hand, the writing scan judged them all.
                 return refused();
@@ -885,17 +638,16 @@ qsizetype ScenarioEventPayload::readShaped(const Shape &shape, const char *start
         } else if (!scan.value()) {
             return refused();
         }
-        Slot &entry = m_slots[index];
-        entry.key = QByteArrayView(start + member.keyAt + shift[piece], member.keySize);
-        entry.keySignature = member.keySignature;
-        entry.value = QByteArrayView(p, scan.p - p);
-        entry.text = *p == '"' && !scan.escaped ? (scan.ascii ? Slot::Text::plainASCII : Slot::Text::plain)
-                                                : Slot::Text::other;
-        entry.decoded.reset();
-        shift[piece + 1] = shift[piece] + entry.value.size() - member.valueSize;
+        numbersRead |= std::uint32_t(scan.numberRead) << piece;
+        if (scan.numberRead)
+            m_varyingNumbers[piece] = scan.plain;
+        m_varyingText[piece] = std::uint8_t(*p == '"' && !scan.escaped
+                                                ? (scan.ascii ? Slot::Text::plainASCII : Slot::Text::plain)
+                                                : Slot::Text::other);
+        shift[piece + 1] = shift[piece] + (scan.p - p) - varying.valueSize;
         ++piece;
         p = scan.p;
-        from = member.valueAt + member.valueSize;
+        from += varying.around + varying.valueSize;
     }
     const qsizetype rest = shape.bytes.size() - from;
     if (end - p < rest || !equalRuns(p, shaped + from, rest, wide))
@@ -903,7 +655,8 @@ qsizetype ScenarioEventPayload::readShaped(const Shape &shape, const char *start
     // The other members are found where the shape says when they are asked for.
     m_shape = &shape;
     m_shapeStart = start;
-    m_unfilled = shape.fixed;
+    m_unfilled = shape.everyMember;
+    m_numbersRead = numbersRead;
     m_known = shape.known;
     if (shape.indexUsed) {
         m_index = shape.index;

@@ -257,16 +257,26 @@ public:
             std::uint8_t piece;                               // varying values before it
             std::uint8_t text;                                // of a value that does not vary
             bool varying;
+            // The piece whose shift, less the shift of its own, the value grew by: its own piece
+            // but for a varying value, whose end lies one varying value further on.
+            std::uint8_t endPiece;
             std::uint32_t keySignature;
         };
         QByteArray bytes; // the event it was taken from
         std::vector<Member> members;
-        std::vector<std::uint8_t> varying; // the members whose values vary, in order
+        // The values that vary, in order: the bytes before each since the end of the one before,
+        // its size here, and its member.
+        struct Piece
+        {
+            std::uint16_t around, valueSize;
+            std::uint8_t index;
+        };
+        std::vector<Piece> varying;
         std::array<std::uint8_t, eventKeyCount> known{};
         std::array<std::uint8_t, 2 * maximumFlatMembers> index{};
         bool indexUsed = false;
-        std::uint32_t confirmed = 0; // the confirmed keys among the members that do not vary
-        std::uint32_t fixed = 0;     // the members that do not vary, one bit each
+        std::uint32_t confirmed = 0;   // the confirmed keys among the members that do not vary
+        std::uint32_t everyMember = 0; // one bit a member
         std::uint16_t payloadAt = 0, payloadSize = 0;
     };
     // The largest event a shape is taken from.
@@ -397,16 +407,23 @@ private:
             return {};
         const std::size_t at = index - 1u;
         const bool unfilled = (m_unfilled >> at) & 1u;
-        return {valueAt(at), unfilled ? Slot::Text(m_shape->members[at].text) : m_slots[at].text};
+        return {valueAt(at), unfilled ? shapedText(m_shape->members[at]) : m_slots[at].text};
     }
     // A slot's value, read from the shape where the slot is not filled yet.
     Q_ALWAYS_INLINE QByteArrayView valueAt(std::size_t index) const
     {
         if ((m_unfilled >> index) & 1u) {
             const Shape::Member &member = m_shape->members[index];
-            return QByteArrayView(m_shapeStart + member.valueAt + m_shift[member.piece], member.valueSize);
+            const qsizetype moved = m_shift[member.piece];
+            return QByteArrayView(m_shapeStart + member.valueAt + moved,
+                                  member.valueSize + m_shift[member.endPiece] - moved);
         }
         return m_slots[index].value;
+    }
+    // What kind of text a member read against the shape holds.
+    Q_ALWAYS_INLINE Slot::Text shapedText(const Shape::Member &member) const
+    {
+        return Slot::Text(member.varying ? m_varyingText[member.piece] : member.text);
     }
 
     mutable std::array<Slot, maximumFlatMembers> m_slots;
@@ -415,6 +432,13 @@ private:
     const Shape *m_shape = nullptr;
     const char *m_shapeStart = nullptr;
     std::array<qsizetype, maximumFlatMembers + 1> m_shift{};
+    // Of each varying value, what kind of text it is (a Slot::Text).
+    std::array<std::uint8_t, maximumFlatMembers> m_varyingText{};
+    // The varying numbers the reading read as readPlainNumber would, one bit a piece.
+    std::uint32_t m_numbersRead = 0;
+    std::array<PlainNumber, maximumFlatMembers> m_varyingNumbers{};
+    // Nothing is written to a slot while the reading goes; a slot is filled when it is first
+    // asked for.
     mutable std::uint32_t m_unfilled = 0;
     // The room offered for the next reading against a shape, and what that reading wrote there.
     EventKey m_writeKey = EventKey::text;
@@ -445,6 +469,15 @@ Q_ALWAYS_INLINE bool ScenarioEventPayload::readPlainNumber(EventKey key, PlainNu
 {
     if (m_object)
         return false;
+    // A varying number of a reading against a shape was read as the reading scanned it.
+    if (const std::uint8_t index = m_count > 0 ? m_known[std::size_t(key)] : 0;
+        index != 0 && ((m_unfilled >> (index - 1u)) & 1u)) {
+        const Shape::Member &member = m_shape->members[index - 1u];
+        if (member.varying && ((m_numbersRead >> member.piece) & 1u)) {
+            number = m_varyingNumbers[member.piece];
+            return true;
+        }
+    }
     const SlotView entry = viewOf(key);
     if (!entry.value.data() || entry.text != Slot::Text::other)
         return false;

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <initializer_list>
@@ -257,40 +258,53 @@ Q_ALWAYS_INLINE RememberedKey rememberedKey(QByteArrayView bytes)
     return key;
 }
 
+// Where readings of bytes with the key are held.
+Q_ALWAYS_INLINE std::size_t rememberedAt(const RememberedKey &key)
+{
+    const std::uint64_t mixed =
+        (key.head ^ std::rotl(key.tail, 29) ^ std::uint64_t(key.size)) * 0x9E3779B97F4A7C15ULL;
+    return std::size_t(mixed >> (64 - RememberedReadings::hashBits));
+}
+
 // The reading remembered for the bytes the member's value stands in, if any; text: its flat text
 // (none when it is absent or the payload is not flat), which remember() keeps.
 Q_ALWAYS_INLINE const Remembered *remembered(const ScenarioEventPayload &payload, EventKey key,
-                                             const RememberedReadings &readings,
+                                             RememberedReadings &readings,
                                              std::optional<QByteArrayView> &text)
 {
     text = payload.flatText(key);
     if (!text)
         return nullptr;
     const RememberedKey bytes = rememberedKey(*text);
-    for (const Remembered &reading : readings.readings) {
+    const std::size_t at = rememberedAt(bytes);
+    for (std::size_t way = 0; way < 2; ++way) {
+        const Remembered &reading = readings.readings[at][way];
         if (reading.size == bytes.size && reading.head == bytes.head && reading.tail == bytes.tail &&
-            (bytes.size <= 16 || equalPayloadBytes(*text, reading.bytes)))
+            (bytes.size <= 16 || equalPayloadBytes(*text, reading.bytes))) {
+            readings.older[at] = std::uint8_t(way ^ 1u);
             return &reading;
+        }
     }
     return nullptr;
 }
 
-// The reading that keeps text, in place of the oldest; without a text it holds nothing to find.
+// The reading that keeps text, in place of the one of its pair found less recently; without a
+// text it holds nothing to find.
 Q_ALWAYS_INLINE Remembered &remember(RememberedReadings &readings, const std::optional<QByteArrayView> &text)
 {
-    Remembered &reading = readings.readings[readings.next];
-    readings.next = (readings.next + 1) % readings.readings.size();
-    reading.size = -1;
-    if (text) {
-        const RememberedKey bytes = rememberedKey(*text);
-        reading.size = bytes.size;
-        reading.head = bytes.head;
-        reading.tail = bytes.tail;
-        // Only longer bytes are compared in full.
-        reading.bytes.resize(bytes.size > 16 ? bytes.size : 0);
-        if (bytes.size > 16)
-            std::memcpy(reading.bytes.data(), text->data(), std::size_t(bytes.size));
-    }
+    if (!text)
+        return readings.unkept;
+    const RememberedKey bytes = rememberedKey(*text);
+    const std::size_t at = rememberedAt(bytes);
+    Remembered &reading = readings.readings[at][readings.older[at]];
+    readings.older[at] ^= 1u;
+    reading.size = bytes.size;
+    reading.head = bytes.head;
+    reading.tail = bytes.tail;
+    // Only longer bytes are compared in full.
+    reading.bytes.resize(bytes.size > 16 ? bytes.size : 0);
+    if (bytes.size > 16)
+        std::memcpy(reading.bytes.data(), text->data(), std::size_t(bytes.size));
     return reading;
 }
 

@@ -58,9 +58,10 @@ struct ScenarioEventStreamParser
     qint64 eventBytes = 0;
     qint64 totalBytes = 0;
     bool sawTerminal = false; // set by a done or error event, for the life of the stream
-    // The last few phase names and beat labels read, as the bytes their values stood in, with
-    // what they gave: a member's value is a function of its bytes, so the same bytes give it
-    // again, and a generation's phases and labels come from short lists.
+    // The phase names and beat labels read, as the bytes their values stood in, with what they
+    // gave: a member's value is a function of its bytes, so the same bytes give it again, and a
+    // generation's phases and labels come from short lists. Each is held in one of the two
+    // places its bytes' hash gives, in place of the one there less recently found.
     struct RememberedReading
     {
         // The bytes' length and their first and last eight (zero-padded below eight): bytes of
@@ -73,8 +74,10 @@ struct ScenarioEventStreamParser
     };
     struct RememberedReadings
     {
-        std::array<RememberedReading, 8> readings;
-        std::size_t next = 0; // the one a new reading replaces
+        static constexpr int hashBits = 5;
+        std::array<std::array<RememberedReading, 2>, 1u << hashBits> readings;
+        std::array<std::uint8_t, 1u << hashBits> older{}; // of each pair, the one found less recently
+        RememberedReading unkept; // what a member without a flat text gave, never found
     };
     RememberedReadings rememberedPhase;
     std::array<RememberedReadings, 2> rememberedBeatLabels; // emotion tier, narrative role

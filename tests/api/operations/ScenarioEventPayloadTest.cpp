@@ -286,22 +286,40 @@ private Q_SLOTS:
                                         "19.25",
                                         "true",
                                         "null"};
-        for (const QByteArray &number : numbers) {
-            ScenarioEventPayload payload;
-            QVERIFY(payload.read("{\"start_time\":" + number + "}"));
-            const std::optional<ScenarioEventPayload::PlainNumber> plain =
-                payload.plainNumber(EventKey::startTime);
-            const std::expected<JSONValue, JSONError> parsed = JSONValue::fromJson(number);
-            QVERIFY(parsed);
-            if (!plain)
-                continue;
-            if (plain->whole) {
-                QVERIFY2(parsed->asInteger() == plain->integer, number.constData());
-            } else {
-                QVERIFY2(!parsed->asInteger(), number.constData());
-                QVERIFY2(parsed->asNumber() == plain->fraction, number.constData());
+        // Runs of digits that end at the edges of a sixteen-byte look, and exponents.
+        const QByteArrayList edges =
+            QByteArray("123456789012345 1234567890123456 12345678.1234567 1234567.12345678 1.23456789012345 "
+                       "-123456789012345 -1234567890123456 0.000000000000001 99999999.9999999 "
+                       "5.00000000000000 1e1 1E+2 1.5E-3 10e0")
+                .split(' ');
+        // Each alone, and with the bytes of a longer member after it: numbers near the end of a
+        // text are read one digit a step, the others in wider steps.
+        const QByteArray after = ",\"text\":\"" + QByteArray(48, 'x') + '"';
+        for (const QByteArray &rest : {QByteArray(), after})
+            for (const QByteArray &number : numbers + edges) {
+                ScenarioEventPayload payload;
+                QVERIFY(payload.read("{\"start_time\":" + number + rest + "}"));
+                const std::optional<ScenarioEventPayload::PlainNumber> plain =
+                    payload.plainNumber(EventKey::startTime);
+                const std::expected<JSONValue, JSONError> parsed = JSONValue::fromJson(number);
+                QVERIFY(parsed);
+                if (!plain)
+                    continue;
+                if (plain->whole) {
+                    QVERIFY2(parsed->asInteger() == plain->integer, number.constData());
+                } else {
+                    QVERIFY2(!parsed->asInteger(), number.constData());
+                    QVERIFY2(parsed->asNumber() == plain->fraction, number.constData());
+                }
             }
-        }
+        // Texts that are no JSON number are refused either way, as the JSON reader refuses them.
+        for (const QByteArray &rest : {QByteArray(), after})
+            for (const QByteArray number :
+                 {"01", "-01", "1.", "-", "1.e5", ".5", "1e", "1e+", "-.5", "00.5", "1.5.5", "0x10", "+1",
+                  "1234567890123456.", "12345678901234.e1"}) {
+                ScenarioEventPayload payload;
+                QVERIFY2(!payload.read("{\"start_time\":" + QByteArray(number) + rest + "}"), number);
+            }
         // The numbers a stream of beats holds are all read quickly.
         for (const QByteArray number :
              {"0", "-7", "12.5", "19.25", "-0.5", "999999999999999999", "12.0", "-0.0"}) {

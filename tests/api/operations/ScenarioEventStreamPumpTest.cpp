@@ -588,6 +588,38 @@ private Q_SLOTS:
                                beat("14", "\"warm\"", "\"climax\""),
                                named("beat", R"("position":15,"start_time":2,"end_time":1)"), beat("16")})
             << standard << false;
+        // Times in every form a number takes, varying from beat to beat, each one end of a
+        // span, the last near the end of the bytes at hand; then forms no number takes.
+        const auto timed = [&](const QByteArray &start, const QByteArray &end) {
+            return named("beat", "\"position\":1,\"start_time\":" + start + ",\"end_time\":" + end);
+        };
+        const QByteArrayList forms =
+            QByteArray("1.5 12.0 -0.0 0 7 123456789012345 1234567890123456 "
+                       "12345678.1234567 1.23456789012345 1e1 1.5E-3 2.50 "
+                       "99999999.9999999 0.000000000000001 19.25 -3.75 4.35 3600.999 "
+                       "123.4567 0.123456789 1234567.1234567 -12.34567 9.87654321e2")
+                .split(' ');
+        QByteArrayList times = beats;
+        for (const QByteArray &form : forms)
+            times += QByteArrayList{timed(form, "1e30"), timed("0", form)};
+        QTest::newRow("times of every form") << times << standard << false;
+        for (const QByteArray wrong : {"01", "1.", "-", "1.e5", "00.5", "1234567890123456."})
+            QTest::newRow(("a time of " + QByteArray(wrong)).constData())
+                << (beats + QByteArrayList{timed("1.5", "2.5"), timed("1.5", wrong), beat("5")}) << standard
+                << false;
+        // Labels from a list longer than the readings remembered, some told apart only past their
+        // first and last eight bytes, only by their last, or by their length, coming back in
+        // another order.
+        QByteArrayList labelled = beats;
+        for (int n = 0; n < 150; ++n) {
+            const int k = n * 7 % 41;
+            const QByteArray tier = k % 3 == 0   ? "abcdefgh_" + QByteArray::number(10 + k) + "_stuvwxyz"
+                                    : k % 3 == 1 ? "quietly_" + QByteArray::number(10 + k)
+                                                 : "tier_" + QByteArray::number(k);
+            labelled.append(
+                beat(QByteArray::number(n), '"' + tier + '"', '"' + QByteArray(1 + n % 23, 'r') + '"'));
+        }
+        QTest::newRow("labels from a longer list") << labelled << standard << false;
         QTest::newRow("thinking")
             << (thoughts + QByteArrayList{thinking(R"("  padded  ")"), thinking(R"("")"), thinking(R"(" ")"),
                                           thinking("\"with \\\"quotes\\\" and \\\\ more\""),
