@@ -68,14 +68,18 @@ QStringList edlFaults(const QByteArray &body, const QList<BeatFrames> &beats, co
             continue;
         }
         const BeatFrames &frames = beats[*beat];
-        const auto sourceIn = clock.frameOf(event.captured(3));
-        const auto sourceOut = clock.frameOf(event.captured(4));
-        const auto recordIn = clock.frameOf(event.captured(5));
-        const auto recordOut = clock.frameOf(event.captured(6));
+        auto sourceIn = clock.frameOf(event.captured(3));
+        auto sourceOut = clock.frameOf(event.captured(4));
+        auto recordIn = clock.frameOf(event.captured(5));
+        auto recordOut = clock.frameOf(event.captured(6));
         if (!sourceIn || !sourceOut || !recordIn || !recordOut) {
             faults.append(where + u": not timecode"_s);
             continue;
         }
+        // A sequence that runs past midnight lists the next day's record times from 00:00:00:00.
+        recordIn->first = clock.unwrapped(recordIn->first, clock.start, recordIn->second);
+        recordOut->first = clock.unwrapped(recordOut->first, recordIn->first, recordOut->second);
+        sourceOut->first = clock.unwrapped(sourceOut->first, sourceIn->first, sourceOut->second);
         if (recordIn->second != clock.dropFrame || recordOut->second != clock.dropFrame)
             faults.append(where + u": the record is not counted as the sequence counts"_s);
         const qint64 from = recordIn->first - clock.start;
@@ -414,12 +418,13 @@ QStringList storyFcpxmlFaults(const QByteArray &body, const QList<BeatFrames> &b
         // The piece itself, or, under a picture of another medium, the sound connected to it there.
         QStringList misses;
         bool played = check(k, beat, misses);
-        const auto parentStart = clock.framesOf(elements[k].attribute(u"start"_s));
+        // Exact times: the start of a picture of another rate lies off the sequence's frames.
+        const QString parentStart = elements[k].attribute(u"start"_s);
         for (const qsizetype child : elements[k].children) {
-            if (played || elements[child].name != u"asset-clip"_s || !parentStart)
+            if (played || elements[child].name != u"asset-clip"_s)
                 continue;
-            const auto childOffset = clock.framesOf(elements[child].attribute(u"offset"_s));
-            if (childOffset && *childOffset == *parentStart)
+            if (sameTime(elements[child].attribute(u"offset"_s),
+                         parentStart.isEmpty() ? u"0s"_s : parentStart))
                 played = check(child, beat, misses);
         }
         if (!played)
@@ -449,6 +454,45 @@ QStringList storyFcpxmlFaults(const QByteArray &body, const QList<BeatFrames> &b
         }
         if (const auto fault = pieceFault(plays, clock, cut, *story, file, (*start - *origin) * clock.rate()))
             faults.append(*fault);
+    }
+    return faults;
+}
+
+// Both story timelines describe each picture at its own rate (a 23.976 camera in a 29.97
+// sequence): Final Cut by its asset's format, XMEML by its file's rate and timecode, which keeps
+// the medium's own timecode label.
+QStringList pictureFrameFaults(const QByteArray &fcpxml, const QByteArray &xmeml, const Uploaded &uploaded)
+{
+    QStringList faults;
+    const QList<ReadElement> story = readElements(fcpxml);
+    QHash<QString, QString> formats;
+    for (const ReadElement &element : story)
+        if (element.name == u"format"_s)
+            formats.insert(element.attribute(u"id"_s), element.attribute(u"frameDuration"_s));
+    for (qsizetype k = 0; k < story.size(); ++k) {
+        if (story[k].name != u"asset"_s || story[k].attribute(u"hasVideo"_s) != u"1"_s)
+            continue;
+        const qsizetype rep = childNamed(story, k, u"media-rep"_s);
+        const Medium medium =
+            uploaded.ofFile(rep < 0 ? QString() : fileNameOf(story[rep].attribute(u"src"_s)));
+        const QString frame = formats.value(story[k].attribute(u"format"_s));
+        if (!medium.frame.isEmpty() && !sameTime(frame, medium.frame))
+            faults.append(
+                u"Final Cut: %1 at frames of %2, its own %3"_s.arg(medium.file, frame, medium.frame));
+    }
+    const QList<ReadElement> sequence = readElements(xmeml);
+    for (qsizetype k = 0; k < sequence.size(); ++k) {
+        const qsizetype media = sequence[k].name == u"file"_s ? childNamed(sequence, k, u"media"_s) : -1;
+        if (media < 0 || childNamed(sequence, media, u"video"_s) < 0)
+            continue;
+        const Medium medium = uploaded.ofFile(fileNameOf(childText(sequence, k, u"pathurl"_s)));
+        const QString frame = xmemlFrame(sequence, childNamed(sequence, k, u"rate"_s));
+        const qsizetype timecode = childNamed(sequence, k, u"timecode"_s);
+        const QString counted =
+            timecode < 0 ? frame : xmemlFrame(sequence, childNamed(sequence, timecode, u"rate"_s));
+        if (!medium.frame.isEmpty() && (!sameTime(frame, medium.frame) || !sameTime(counted, medium.frame)))
+            faults.append(u"XMEML: %1 at frames of %2, its timecode of %3, its own %4"_s.arg(
+                medium.file, frame, counted, medium.frame));
     }
     return faults;
 }
@@ -665,6 +709,7 @@ private Q_SLOTS:
         report("fcpxml", storyFcpxmlFaults(*fcpxml, beats, *uploaded, plays, offsets));
         report("xmeml", storyXmemlFaults(*xmeml, beats, *uploaded, plays, offsets));
         report("srt", srtFaults(srt, beats, clock, offsets));
+        report("picture rates", pictureFrameFaults(*fcpxml, *xmeml, *uploaded));
     }
 };
 

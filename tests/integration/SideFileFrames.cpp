@@ -57,6 +57,15 @@ QString fileNameOf(const QString &url)
     return QFileInfo(QUrl(url).path()).fileName();
 }
 
+QString xmemlFrame(const QList<ReadElement> &elements, qsizetype rate)
+{
+    const qint64 base = rate < 0 ? 0 : childText(elements, rate, u"timebase"_s).toLongLong();
+    if (base < 1)
+        return {};
+    return childText(elements, rate, u"ntsc"_s) == u"TRUE"_s ? u"1001/%1s"_s.arg(base * 1000)
+                                                             : u"1/%1s"_s.arg(base);
+}
+
 std::optional<Uploaded> readUploaded(const test::EditorPlays &plays, const QByteArray &document)
 {
     const QList<ReadElement> elements = readElements(document);
@@ -94,6 +103,11 @@ std::optional<Uploaded> readUploaded(const test::EditorPlays &plays, const QByte
                 medium.start = rationalSeconds(medium.startText).value_or(0);
                 if (const QString format = dropFormats.value(element.attribute(u"id"_s)); !format.isEmpty())
                     medium.dropFrame = format == u"DF"_s;
+                if (element.attribute(u"hasVideo"_s) == u"1"_s)
+                    for (const ReadElement &format : elements)
+                        if (format.name == u"format"_s &&
+                            format.attribute(u"id"_s) == element.attribute(u"format"_s))
+                            medium.frame = format.attribute(u"frameDuration"_s);
                 uploaded.media.insert(element.attribute(u"name"_s), medium);
             }
         }
@@ -121,6 +135,15 @@ std::optional<Uploaded> readUploaded(const test::EditorPlays &plays, const QByte
                     childText(elements, timecode, u"frame"_s).toDouble() / (ntsc ? base * 1000 / 1001 : base);
                 medium.dropFrame = childText(elements, timecode, u"displayformat"_s) == u"DF"_s;
             }
+            // A picture's own rate: its samples', else its file's.
+            if (const qsizetype media = childNamed(elements, k, u"media"_s); media >= 0)
+                if (const qsizetype video = childNamed(elements, media, u"video"_s); video >= 0) {
+                    const qsizetype samples = childNamed(elements, video, u"samplecharacteristics"_s);
+                    medium.frame =
+                        xmemlFrame(elements, samples < 0 ? -1 : childNamed(elements, samples, u"rate"_s));
+                    if (medium.frame.isEmpty())
+                        medium.frame = xmemlFrame(elements, childNamed(elements, k, u"rate"_s));
+                }
             uploaded.media.insert(childText(elements, k, u"name"_s), medium);
         }
     }

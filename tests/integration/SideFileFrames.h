@@ -74,6 +74,11 @@ struct SequenceClock
     {
         return SequenceTimecode::text(SequenceTimecode::labelOf(frame, base, drop), drop);
     }
+    // Timecode wraps at midnight: a frame count below `from` is of the next day.
+    qint64 unwrapped(qint64 frame, qint64 from, bool drop) const
+    {
+        return frame < from ? frame + SequenceTimecode::frameOf({24, 0, 0, 0}, base, drop) : frame;
+    }
     // A label's frame count, counted as it says it is ("10:00:00;00" drop frame).
     std::optional<std::pair<qint64, bool>> frameOf(const QString &label) const
     {
@@ -97,6 +102,7 @@ struct Medium
     QString startText; // FCPXML: the asset's own start
     double start = 0;  // seconds: where the medium's own time begins
     std::optional<bool> dropFrame;
+    QString frame; // a picture's own frame, exactly ("1001/24000s"); empty for sound
 };
 
 struct Uploaded
@@ -106,7 +112,7 @@ struct Uploaded
     bool xmeml = false;
 
     // The medium of a name, or one of that file name.
-    Medium medium(const QString &name) const { return media.value(name, Medium{name, {}, 0, {}}); }
+    Medium medium(const QString &name) const { return media.value(name, Medium{name, {}, 0, {}, {}}); }
     bool countsDropFrame(const Medium &medium) const
     {
         return clock.countsDropFrame() && medium.dropFrame.value_or(clock.dropFrame);
@@ -117,13 +123,16 @@ struct Uploaded
         for (const Medium &medium : media)
             if (medium.file == file)
                 return medium;
-        return Medium{file, {}, 0, {}};
+        return Medium{file, {}, 0, {}, {}};
     }
 };
 
 QString fileNameOf(const QString &url);
 
 std::optional<Uploaded> readUploaded(const test::EditorPlays &plays, const QByteArray &document);
+
+// An XMEML rate element's frame, exactly ("1001/30000s"); empty without one.
+QString xmemlFrame(const QList<ReadElement> &elements, qsizetype rate);
 
 // A beat of the story at the frames of the sequence, and the part of it the editor sounds.
 struct BeatFrames

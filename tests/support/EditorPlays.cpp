@@ -209,6 +209,22 @@ const QList<EditorPlays> &editorPlays()
          {},
          6,
          true},
+        // A camera at 23.976 (its own timecode 14:03:11:07, in and out in its own frames) in a 29.97
+        // drop-frame sequence that starts at 23;59;50;00 and runs past midnight: the camera used
+        // twice with a dissolve between, the second use referring to its file by id and carrying a
+        // marker; a recorder whose own timecode is 01;00;00;00, its first channel then its second
+        // alone, a take of it switched off, and the camera's sound on a track switched off. The
+        // camera's locator is a file:/// URL with an encoded apostrophe, the recorder's a Windows
+        // drive with a Cyrillic name as it is.
+        {u"xmeml-2398-in-2997.xml"_s,
+         u"Anna's farm"_s,
+         30,
+         450 * frame,
+         {{u"Рекордер.wav"_s, 0, 210 * frame, 300 * frame, 1, 1},
+          {u"Рекордер.wav"_s, 210 * frame, 450 * frame, 900 * frame, 1, 2}},
+         {},
+         7,
+         true},
         // Levels the editor set: a music bed at -20 dB under two voices, connected below the first
         // voice (XMEML: an Audio Levels filter of 0.1 on A2).
         {u"levels-bed.fcpxml"_s, u"Bed under voices"_s, 25, 12, levelsBed, {}, 4},

@@ -40,6 +40,15 @@ void writeSpeedEffect(QXmlStreamWriter &xml, const Cut &cut)
     xml.writeEndElement(); // filter
 }
 
+// The frames a medium counts: its picture's own, else the export's.
+Frames ownFrames(const TimelineSource &source, const Frames &frames)
+{
+    if (source.hasVideo && !source.still)
+        if (const auto frame = Rational::parse(source.frameDuration); frame && frame->num > 0)
+            return Frames(*frame);
+    return frames;
+}
+
 void writeRate(QXmlStreamWriter &xml, double fps)
 {
     xml.writeStartElement(QStringLiteral("rate"));
@@ -155,17 +164,21 @@ QByteArray narrativeXmeml(const Timeline &timeline, const NarrativeRequest &requ
             described.insert(sourceIndex, true);
             xml.writeTextElement(QStringLiteral("name"), source.name);
             xml.writeTextElement(QStringLiteral("pathurl"), source.identity);
-            writeRate(xml, frames.fps);
+            // A picture is described at its own rate (a 23.976 camera in a 29.97 sequence), so its
+            // length and its timecode are the ones the medium carries; the clip items count the
+            // sequence's frames at the rate they name.
+            const Frames own = ownFrames(source, frames);
+            writeRate(xml, own.fps);
             if (source.duration)
                 xml.writeTextElement(QStringLiteral("duration"),
-                                     QString::number(frames.count(*source.duration)));
+                                     QString::number(own.count(*source.duration)));
             // The medium's own timecode, so that a relink or a conform finds the same frames.
             if (source.start > Rational{} || source.timecodeFrame) {
-                const bool drop = mediumDropFrame(source, start.dropFrame, frames.fps);
-                const qint64 first = frames.count(source.start);
+                const bool drop = mediumDropFrame(source, start.dropFrame, own.fps);
+                const qint64 first = own.count(source.start);
                 xml.writeStartElement(QStringLiteral("timecode"));
-                writeRate(xml, frames.fps);
-                xml.writeTextElement(QStringLiteral("string"), xmemlTimecodeText(first, frames.fps, drop));
+                writeRate(xml, own.fps);
+                xml.writeTextElement(QStringLiteral("string"), xmemlTimecodeText(first, own.fps, drop));
                 xml.writeTextElement(QStringLiteral("frame"), QString::number(first));
                 xml.writeTextElement(QStringLiteral("displayformat"),
                                      drop ? QStringLiteral("DF") : QStringLiteral("NDF"));
@@ -175,7 +188,7 @@ QByteArray narrativeXmeml(const Timeline &timeline, const NarrativeRequest &requ
             if (source.hasVideo) {
                 xml.writeStartElement(QStringLiteral("video"));
                 xml.writeStartElement(QStringLiteral("samplecharacteristics"));
-                writeRate(xml, frames.fps);
+                writeRate(xml, own.fps);
                 xml.writeTextElement(QStringLiteral("width"),
                                      QString::number(source.width.value_or(timeline.width)));
                 xml.writeTextElement(QStringLiteral("height"),

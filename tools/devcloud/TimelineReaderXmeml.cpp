@@ -174,6 +174,13 @@ qsizetype XMEMLReading::sourceOf(const Node &clipitem)
                 source.videoNtsc = video->textAt({u"samplecharacteristics", u"rate", u"ntsc"})
                                        .value_or(QString())
                                        .toUpper() == u"TRUE";
+                // The picture's own frame, which may not be the sequence's (a 23.976 camera in a
+                // 29.97 sequence): its exports keep the medium's times on that grid.
+                const Rational pictureFrame =
+                    source.videoTimebase && *source.videoTimebase >= 1 && *source.videoTimebase <= maximumRate
+                        ? frameOfRate(*source.videoTimebase, source.videoNtsc)
+                        : frameOf(*file).value_or(m_timeline.frame);
+                source.frameDuration = pictureFrame.text();
             }
             for (const Node &audio : media->children) {
                 if (audio.name != u"audio")
