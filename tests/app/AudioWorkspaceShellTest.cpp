@@ -110,7 +110,7 @@ QQuickItem *visibleItem(QQuickItem *root, const QString &name)
 
 AudioWorkspaceDeliveryReceipt receipt(TimelineDeliveryOutcome outcome)
 {
-    return {otherProject, audio, story, Target::resolve, outcome};
+    return {otherProject, audio, story, Target::resolve, outcome, std::nullopt};
 }
 
 struct Overlay

@@ -106,6 +106,7 @@ private Q_SLOTS:
                                                  .hasExcludedDeclaredSpeakers = true,
                                                  .projectType = ScenarioProjectType::event,
                                                  .usesFallbackProjectType = false,
+                                                 .materialSeconds = std::nullopt,
                                                  .generationPins = pins};
         QCOMPARE(composer().context(), std::optional(expected));
 
