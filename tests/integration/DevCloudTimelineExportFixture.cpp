@@ -262,6 +262,41 @@ bool heardAs(const QSet<int> &channels, int channel, qint64 channelsOfMedium)
     return channels.contains(0) || (channels.size() > 1 && channels.size() >= channelsOfMedium);
 }
 
+QSet<int> edlChannels(const QStringList &lines, qsizetype event, const QString &field)
+{
+    const QString channels = field.section(u'/', 0, 0).trimmed();
+    QSet<int> named = channels == u"A"_s    ? QSet<int>{1}
+                      : channels == u"A2"_s ? QSet<int>{2}
+                      : channels == u"AA"_s ? QSet<int>{1, 2}
+                                            : QSet<int>{};
+    for (qsizetype n = event + 1;
+         n < lines.size() && !lines[n].isEmpty() && !lines[n].startsWith(u'*') && !lines[n].front().isDigit();
+         ++n)
+        if (lines[n].startsWith(u"AUD "_s))
+            for (const QString &number : lines[n].mid(3).split(u' ', Qt::SkipEmptyParts))
+                named.insert(number.toInt());
+    return named;
+}
+
+bool edlSoundsHeard(const QSet<int> &named, const QSet<int> &heard)
+{
+    const bool all = heard.contains(0);
+    if (named == QSet<int>{1, 2})
+        return all || (heard.size() > 1 && heard != QSet<int>{3, 4});
+    if (named == QSet<int>{3, 4})
+        return all || heard.size() > 1;
+    if (named.size() != 1)
+        return false;
+    switch (*named.begin()) {
+    case 1:
+        return heard.contains(1) || heard.contains(3) || heard.contains(4);
+    case 3:
+        return heard.contains(3) || heard.contains(1) || heard.contains(2);
+    default:
+        return heard.contains(*named.begin());
+    }
+}
+
 const QList<DocumentarySound> documentarySounds{
     {0, 264, u"Cam A"_s, 107892, 15}, {264, 540, u"Cam B"_s, 215784, 6}, {540, 900, u"Cam A"_s, 107892, 400}};
 

@@ -124,6 +124,16 @@ QSet<int> channelsHeard(const QList<test::PlayedStretch> &heard, const QString &
 // editor does: that channel, or all of them in one stretch or each on its own (a pair on two tracks).
 bool heardAs(const QSet<int> &channels, int channel, qint64 channelsOfMedium);
 
+// The record channels an edit list event at `lines[event]` names, which are also the channels of
+// its medium it takes: those of its channel field ("A", "A2", "AA"; none for "NONE" or a picture's
+// "V") and of an "AUD" line among the lines after it.
+QSet<int> edlChannels(const QStringList &lines, qsizetype event, const QString &field);
+
+// Whether an event that names `named` sounds what the editor does there (`heard`, 0: all of the
+// medium): those channels, "AA" also a medium as it is or a mix no pair names; sound laid beside a
+// beat's own may take the pair the beat leaves free (1 for 3, 3 for 1 or 2, 3 and 4 for a pair).
+bool edlSoundsHeard(const QSet<int> &named, const QSet<int> &heard);
+
 // The documentary of structures/documentary-df.* at 29.97 drop frame from 10:00:00;00: the sound
 // each stretch of the sequence plays, in its frames, from a camera whose own timecode starts at
 // `timecode` (a frame count at 29.97 drop frame), `in` frames into it.

@@ -157,7 +157,7 @@ private Q_SLOTS:
                    parts[3].toInt() / fps;
         };
         static const QRegularExpression eventLine(
-            uR"(^\d{3}  AX       (AA|A2|A|NONE)(?:/V)? +C        (\S+) (\S+) (\S+) (\S+)$)"_s);
+            uR"(^\d{3}  AX       (AA|A2|A|NONE|V)(?:/V)? +C        (\S+) (\S+) (\S+) (\S+)$)"_s);
         static const QRegularExpression motionLine(uR"(^M2   AX       (\d{3}\.\d)                (\S+)$)"_s);
         const QStringList lines = QString::fromUtf8(edl.body).split(u'\n');
         QFile original(path);
@@ -175,11 +175,11 @@ private Q_SLOTS:
             const double sourceIn =
                 seconds(event.captured(2)) - origins.value(lines.value(named).mid(clipName.size()), 0);
             const double at = seconds(event.captured(4)) - sequenceStart;
-            // "AA": the medium's sound as it is; "A" or "A2": that channel alone; "NONE": sound laid on
-            // channels 3 and 4, named on its own line.
-            const int channel = event.captured(1) == u"AA"_s || event.captured(1) == u"NONE"_s ? 0
-                                : event.captured(1) == u"A"_s                                  ? 1
-                                                                                               : 2;
+            // A picture alone names no channel; any other event the record channels it sounds.
+            const QSet<int> channels = edlChannels(lines, k, event.captured(1));
+            if (event.captured(1) == u"V"_s && channels.isEmpty())
+                continue;
+            QVERIFY2(!channels.isEmpty(), qPrintable(lines[k]));
             double speed = 1;
             if (const auto motion = motionLine.match(lines.value(k + 1)); motion.hasMatch()) {
                 speed = motion.captured(1).toDouble() / fps;
@@ -194,7 +194,7 @@ private Q_SLOTS:
             if (!sounding) // a beat over a stretch the mix leaves silent names the mix itself
                 continue;
             const bool played =
-                heardAs(channelsHeard(plays.heard, {}, at, sourceIn, speed, tolerance), channel, 2);
+                edlSoundsHeard(channels, channelsHeard(plays.heard, {}, at, sourceIn, speed, tolerance));
             QVERIFY2(played, qPrintable(lines[k] + u" / "_s + lines.value(k + 1)));
         }
         const bool anyRetimed =
@@ -202,7 +202,10 @@ private Q_SLOTS:
         QVERIFY(!anyRetimed || retimed > 0);
     }
 
-    void overlappingSoundIsHeardTogether_data() { structureRows({u"levels-duck."_s, u"documentary-df."_s}); }
+    void overlappingSoundIsHeardTogether_data()
+    {
+        structureRows({u"levels-duck."_s, u"documentary-df."_s, u"recorder-channels."_s});
+    }
 
     // Where the editor hears clips together (a voice over a ducked bed, a J-cut's sound under the
     // clip before it), the saved timeline sounds them together at every point of a beat: the media
@@ -275,15 +278,7 @@ private Q_SLOTS:
             if (!event.hasMatch())
                 continue;
             const QString field = event.captured(1);
-            QSet<int> channels = field == u"A"_s    ? QSet<int>{1}
-                                 : field == u"A2"_s ? QSet<int>{2}
-                                 : field == u"AA"_s ? QSet<int>{1, 2}
-                                                    : QSet<int>{};
-            for (qsizetype n = k + 1; n < lines.size() && !lines[n].isEmpty() && !lines[n].startsWith(u'*');
-                 ++n)
-                if (lines[n].startsWith(u"AUD"_s))
-                    for (const QString &number : lines[n].mid(3).split(u' ', Qt::SkipEmptyParts))
-                        channels.insert(number.toInt());
+            const QSet<int> channels = edlChannels(lines, k, field);
             QVERIFY2(field != u"NONE"_s || !channels.isEmpty(), qPrintable(lines[k]));
             events.append({event.captured(3), event.captured(4), channels, lines[k]});
         }

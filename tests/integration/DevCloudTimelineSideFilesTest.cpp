@@ -89,7 +89,8 @@ QStringList edlFaults(const QByteArray &body, const QList<BeatFrames> &beats, co
         if (sourceOut->first - sourceIn->first != to - from)
             faults.append(where + u": not as long in its source as on the record"_s);
         const QString channels = event.captured(2).trimmed();
-        if (channels == u"V"_s)
+        const QSet<int> named = edlChannels(lines, k, channels);
+        if (channels == u"V"_s && audio.isEmpty())
             continue; // a picture the editor shows over the sound of another medium
         covered[*beat].append({from, to});
         const QString mix = u"mix.m4a"_s;
@@ -107,16 +108,17 @@ QStringList edlFaults(const QByteArray &body, const QList<BeatFrames> &beats, co
             faults.append(where + u": an event of no channel"_s);
             continue;
         }
-        // "AUD  3    4" lays the medium as it is; "AUD  3" one of its channels.
-        const int channel = channels.startsWith(u"AA"_s) || audio.contains(u'4') ? 0
-                            : channels.startsWith(u"A2"_s)                      ? 2
-                                                                                : 1;
         const auto heard = soundedAt(plays, clock, medium.file, from, into);
-        if (!(heardAs(heard, channel, 2) || (!audio.isEmpty() && channel == 1 && heardAs(heard, 2, 2))))
+        QList<int> numbers(named.cbegin(), named.cend());
+        std::ranges::sort(numbers);
+        QStringList listed;
+        for (const int number : numbers)
+            listed.append(QString::number(number));
+        if (!edlSoundsHeard(named, heard))
             faults.append(where +
-                          u": sounds %1 frame %2 channel %3 where the editor plays %4"_s.arg(medium.file)
+                          u": sounds %1 frame %2 channels %3 where the editor plays %4"_s.arg(medium.file)
                               .arg(into)
-                              .arg(channel)
+                              .arg(listed.join(u' '))
                               .arg(playedThere(plays, clock, from)));
     }
     // Every sounding frame of a beat is listed, and no other; a beat over silence is the mix's.

@@ -42,9 +42,9 @@ constexpr double tolerance = 0.5; // dB
 const QHash<QString, int> &channelsOfMedia()
 {
     static const QHash<QString, int> channels{
-        {u"host.wav"_s, 1},  {u"guest.wav"_s, 1},   {u"music.wav"_s, 1},
-        {u"voice.wav"_s, 1}, {u"effects.wav"_s, 1}, {u"recorder.wav"_s, 2},
-        {u"Rec.wav"_s, 2},   {u"Score.wav"_s, 2},   {u"Zoom.wav"_s, 4}};
+        {u"host.wav"_s, 1},    {u"guest.wav"_s, 1},    {u"music.wav"_s, 1}, {u"voice.wav"_s, 1},
+        {u"effects.wav"_s, 1}, {u"recorder.wav"_s, 2}, {u"Rec.wav"_s, 2},   {u"Score.wav"_s, 2},
+        {u"Zoom.wav"_s, 4},    {u"Recorder.wav"_s, 4}};
     return channels;
 }
 
@@ -112,10 +112,11 @@ QList<LevelRow> levelRows()
 }
 
 // The tone of a medium's channel: channels that a stretch plays on their own sound tones of their
-// own, the channels of a medium played whole one tone together.
+// own, the channels of a medium played whole one tone together. Each medium has room for the four
+// channels of a recorder, so that its third channel never shares a tone with the next medium.
 double toneOf(const QStringList &media, const QString &medium, int channel)
 {
-    return 330.0 + 230.0 * (2 * double(media.indexOf(medium)) + std::max(0, channel - 1));
+    return 330.0 + 230.0 * (4 * double(media.indexOf(medium)) + std::max(0, channel - 1));
 }
 
 // Copies a structure fixture into folder with its media locators pointing there, however the

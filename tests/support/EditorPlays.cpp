@@ -225,6 +225,19 @@ const QList<EditorPlays> &editorPlays()
          {},
          7,
          true},
+        // A four-channel recorder used only for its lavaliers on channels 3 and 4: the guest's third
+        // channel alone, then both, then the host's fourth, under a music bed at -20 dB.
+        {u"recorder-channels.fcpxml"_s,
+         u"Lavaliers on three and four"_s,
+         25,
+         12,
+         {{u"Recorder.wav"_s, 0, 4, 2, 1, 3},
+          {u"Bed.wav"_s, 0, 12, 0, 1, 0, {{0, -20}}},
+          {u"Recorder.wav"_s, 4, 8, 10, 1, 3},
+          {u"Recorder.wav"_s, 4, 8, 10, 1, 4},
+          {u"Recorder.wav"_s, 8, 12, 20, 1, 4}},
+         {},
+         4},
         // Levels the editor set: a music bed at -20 dB under two voices, connected below the first
         // voice (XMEML: an Audio Levels filter of 0.1 on A2).
         {u"levels-bed.fcpxml"_s, u"Bed under voices"_s, 25, 12, levelsBed, {}, 4},

@@ -12,26 +12,58 @@ using namespace exports;
 
 namespace {
 
-// The sound channels of an edit list event: "A" or "A2" where the stretch sounds only that channel
-// of its medium (its other channels switched off, or listed apart as the same point of the medium on
-// other tracks), else "AA".
-QString soundChannels(const Timeline &timeline, const MixedBySource &bySource, const SourceStretch &stretch)
+// The sound channels of an edit list event, which name the record's channels and the medium's
+// channels taken alike: "A", "A2" or "AA" for channels 1 and 2, and for channels 3 and 4 an event
+// of no other channel ("NONE") with a line of its own ("AUD  3", "AUD  4", "AUD  3    4").
+struct SoundChannels
+{
+    QString field;
+    QString audio; // the "AUD" line, if any
+
+    bool onThirdAndFourth() const { return !audio.isEmpty(); }
+};
+
+// The channels of a stretch: only those of its medium it sounds (its other channels switched off, or
+// listed apart as the same point of the medium on other tracks). A medium sounded as it is, and any
+// mix no pair names (1 and 3, three channels), stays "AA".
+SoundChannels soundChannels(const Timeline &timeline, const MixedBySource &bySource,
+                            const SourceStretch &stretch)
 {
     const int mediumChannels = timeline.sources[timeline.clips[stretch.clip].source].audioChannels;
     const QList<qint64> channels = channelsHeard(timeline, bySource, stretch);
-    if (channels.size() != 1 || mediumChannels == 1)
-        return QStringLiteral("AA");
-    if (channels.front() == 1)
-        return QStringLiteral("A");
-    return channels.front() == 2 ? QStringLiteral("A2") : QStringLiteral("AA");
+    if (mediumChannels == 1 || channels.isEmpty())
+        return {QStringLiteral("AA"), {}};
+    if (channels == QList<qint64>{1})
+        return {QStringLiteral("A"), {}};
+    if (channels == QList<qint64>{2})
+        return {QStringLiteral("A2"), {}};
+    if (channels == QList<qint64>{3})
+        return {QStringLiteral("NONE"), QStringLiteral("AUD  3")};
+    if (channels == QList<qint64>{4})
+        return {QStringLiteral("NONE"), QStringLiteral("AUD  4")};
+    if (channels == QList<qint64>{3, 4})
+        return {QStringLiteral("NONE"), QStringLiteral("AUD  3    4")};
+    return {QStringLiteral("AA"), {}};
 }
 
-// Sound heard over a beat's own sound goes to channels 3 and 4 of the record, which an edit list
-// names on a line of its own after an event of no other channel ("NONE"), so that a conform lays
-// it beside the voice instead of over it: "AUD  3" for one channel, "AUD  3    4" for both.
-QString layeredChannels(const QString &channels)
+// Sound heard over a beat's own goes to the pair of record channels the beat's sound leaves free, so
+// that a conform lays it beside the voice instead of over it. Over sound on 1 and 2 it goes to 3 and
+// 4 ("AUD  3    4" for a medium as it is or a pair, "AUD  3" for one channel) unless it is on 3 or
+// 4 of its own medium already; over sound on 3 and 4 it keeps its own channels 1 and 2, or takes
+// "A" or "AA".
+SoundChannels layeredChannels(const SoundChannels &beat, const SoundChannels &with)
 {
-    return channels == u"AA" ? QStringLiteral("AUD  3    4") : QStringLiteral("AUD  3");
+    if (!beat.onThirdAndFourth()) {
+        if (with.onThirdAndFourth())
+            return with;
+        return {QStringLiteral("NONE"),
+                with.field == u"AA" ? QStringLiteral("AUD  3    4") : QStringLiteral("AUD  3")};
+    }
+    if (!with.onThirdAndFourth())
+        return with;
+    return {with.audio.contains(u'4') && with.audio.contains(u'3') ? QStringLiteral("AA")
+                                                                   : QStringLiteral("A"),
+            {}};
 }
 
 // The picture the editor shows under the beats, in frames of the uploaded sequence: each stretch's
@@ -124,15 +156,16 @@ QByteArray markersEdl(const Timeline &timeline, const QString &title, const QLis
     };
     // Source times in the medium's own timecode, counted as the medium counts it.
     const auto add = [&](qint64 sourceIn, bool sourceDrop, qint64 recordIn, qint64 length, bool picture,
-                         const QString &name, const ExportBeat &beat, double speed, const QString &sound,
-                         const QString &audioNote = QString()) {
+                         const QString &name, const ExportBeat &beat, double speed,
+                         const SoundChannels &channels) {
+        const QString &sound = channels.field;
         if (length < 1 || event >= 999)
             return;
         out += QStringLiteral("%1  AX       %2  C        %3 %4 %5 %6\n")
                    .arg(++event, 3, 10, QLatin1Char('0'))
-                   .arg((!picture          ? sound
-                         : sound.isEmpty() ? QStringLiteral("V")
-                                           : sound + QStringLiteral("/V"))
+                   .arg((!picture                              ? sound
+                         : sound.isEmpty() || sound == u"NONE" ? QStringLiteral("V")
+                                                               : sound + QStringLiteral("/V"))
                             .leftJustified(4))
                    .arg(sourceCode(sourceIn, sourceDrop), sourceCode(sourceIn + length, sourceDrop),
                         code(recordIn), code(recordIn + length));
@@ -141,8 +174,8 @@ QByteArray markersEdl(const Timeline &timeline, const QString &title, const QLis
         if (speed != 1)
             out += QStringLiteral("M2   AX       %1                %2\n")
                        .arg(QString::asprintf("%05.1f", speed * fps), sourceCode(sourceIn, sourceDrop));
-        if (!audioNote.isEmpty())
-            out += audioNote + u'\n';
+        if (!channels.audio.isEmpty())
+            out += channels.audio + u'\n';
         out += QStringLiteral("* FROM CLIP NAME: %1\n").arg(name);
         out += QStringLiteral("* COMMENT: %1\n\n").arg(markerText(beat).left(200));
     };
@@ -151,7 +184,7 @@ QByteArray markersEdl(const Timeline &timeline, const QString &title, const QLis
         if (stretches.empty()) {
             const qint64 record = start.frame + frames.count(beat.start);
             add(record, start.dropFrame, record, frames.count(beat.end) - frames.count(beat.start), false,
-                mixName, beat, 1, QStringLiteral("AA"));
+                mixName, beat, 1, {QStringLiteral("AA"), {}});
             continue;
         }
         for (const SourceStretch &stretch : stretches) {
@@ -161,7 +194,7 @@ QByteArray markersEdl(const Timeline &timeline, const QString &title, const QLis
             const qint64 length = frames.count(stretch.mixEnd) - from;
             const qint64 sourceIn = frames.count(source.start + stretch.sourceIn);
             const bool sourceDrop = mediumDropFrame(source, start.dropFrame, fps);
-            const QString channels = soundChannels(timeline, bySource, stretch);
+            const SoundChannels channels = soundChannels(timeline, bySource, stretch);
             const auto spans = picturesOver(pictures, stretch.clip, frames.count(stretch.sourceIn),
                                             stretch.speed, from, length);
             // The picture the editor shows apart from the sound (a camera over a recorder, the other
@@ -174,7 +207,7 @@ QByteArray markersEdl(const Timeline &timeline, const QString &title, const QLis
                                   : frames.count(picture.start + shown.sourceIn) +
                                         (shown.speed == 1 ? into : std::llround(double(into) * shown.speed)),
                     mediumDropFrame(picture, start.dropFrame, fps), start.frame + span.from, span.length,
-                    true, picture.name, beat, span.shown->speed, QString());
+                    true, picture.name, beat, span.shown->speed, {});
             };
             if (!source.hasVideo || std::ranges::all_of(spans, &PictureSpan::own)) {
                 for (const PictureSpan &span : spans)
@@ -198,8 +231,7 @@ QByteArray markersEdl(const Timeline &timeline, const QString &title, const QLis
                 add(frames.count(sound.start + with.sourceIn), mediumDropFrame(sound, start.dropFrame, fps),
                     start.frame + frames.count(with.mixStart),
                     frames.count(with.mixEnd) - frames.count(with.mixStart), false, sound.name, beat,
-                    with.speed, QStringLiteral("NONE"),
-                    layeredChannels(soundChannels(timeline, bySource, with)));
+                    with.speed, layeredChannels(channels, soundChannels(timeline, bySource, with)));
             }
         }
     }
