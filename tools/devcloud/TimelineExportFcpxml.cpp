@@ -228,7 +228,8 @@ QByteArray narrativeFcpxml(const Timeline &timeline, const NarrativeRequest &req
                                    [&](qint64 channel) { return levelOf(cut, channel) != first; });
     };
     // A piece's sound as an asset clip, left open for what it holds: on the spine, or connected to
-    // its parent at `offset` (in the parent's time) on `lane`.
+    // its parent at `offset` (in the parent's time) on `lane`. It answers whether its channels play at
+    // levels of their own, which its channel sources then carry.
     // Under another frame of its own camera (a split edit) the sound is heard, not seen.
     const auto openSound = [&](const Cut &cut, const QString &offset, const QString &lane, bool heardOnly) {
         const TimelineSource &source = timeline.sources[cut.source];
@@ -245,16 +246,17 @@ QByteArray narrativeFcpxml(const Timeline &timeline, const NarrativeRequest &req
         if (heardOnly)
             xml.writeAttribute(QStringLiteral("srcEnable"), QStringLiteral("audio"));
         writeTimeMap(xml, cut, in, frames);
-        if (!levelsApart(cut))
+        const bool apart = levelsApart(cut);
+        if (!apart)
             if (const auto level = levelOf(cut, cut.channels.size() == 1 ? std::optional(cut.channels.front())
                                                                          : std::nullopt))
                 writeFcpxmlLevel(xml, *level, in, cut.speed != 1);
+        return apart;
     };
     // A piece that sounds some channels of its medium keeps the others switched off; one whose
     // channels play at levels of their own sets each on its channel.
-    const auto writeChannels = [&](const Cut &cut) {
+    const auto writeChannels = [&](const Cut &cut, bool apart) {
         const TimelineSource &source = timeline.sources[cut.source];
-        const bool apart = levelsApart(cut);
         if (!apart && (cut.channels.isEmpty() || source.audioChannels <= 1 ||
                        std::ranges::all_of(std::views::iota(1, source.audioChannels + 1),
                                            [&](int channel) { return cut.channels.contains(channel); })))
@@ -279,9 +281,10 @@ QByteArray narrativeFcpxml(const Timeline &timeline, const NarrativeRequest &req
     const auto writeUnder = [&](const Cut &cut, const Rational &itemIn, int firstLane) {
         int lane = firstLane;
         for (const Cut &sound : cut.under) {
-            openSound(sound, (itemIn + frames.frame.times(sound.offset - cut.offset)).text(),
-                      QString::number(lane--), false);
-            writeChannels(sound);
+            const bool apart =
+                openSound(sound, (itemIn + frames.frame.times(sound.offset - cut.offset)).text(),
+                          QString::number(lane--), false);
+            writeChannels(sound, apart);
             xml.writeEndElement();
         }
     };
@@ -359,8 +362,9 @@ QByteArray narrativeFcpxml(const Timeline &timeline, const NarrativeRequest &req
         }
         // The spine counts from the sequence's first timecode; a connected clip from its parent's
         // start.
-        openSound(cut, picture ? pictureIn.text() : frames.time(origin + cut.offset),
-                  picture || overGap ? QStringLiteral("-1") : QString(), picture && source.hasVideo);
+        const bool apart =
+            openSound(cut, picture ? pictureIn.text() : frames.time(origin + cut.offset),
+                      picture || overGap ? QStringLiteral("-1") : QString(), picture && source.hasVideo);
         const auto marker = [&] {
             if (!cut.firstOfBeat)
                 return;
@@ -374,7 +378,7 @@ QByteArray narrativeFcpxml(const Timeline &timeline, const NarrativeRequest &req
                 writeUnder(cut, in, -1);
             marker();
         }
-        writeChannels(cut);
+        writeChannels(cut, apart);
         xml.writeEndElement();
         if (picture) {
             writeUnder(cut, pictureIn, -2);
