@@ -50,6 +50,23 @@ qint64 nonDropFrame(const QString &code, qint64 fps)
 
 } // namespace
 
+struct SplitEditShown
+{
+    qint64 from, to;
+    QString medium;
+    qint64 in;
+};
+struct SplitEditRow
+{
+    QString fixture;
+    int fps;
+    int seconds;
+    qint64 sequenceStart;             // the sequence's first timecode, in frames
+    QHash<QString, qint64> timecodes; // each camera's own first timecode, in frames
+    QList<SplitEditShown> editor;
+    qint64 blank = 0; // frames where the editor shows no picture
+};
+
 class DevCloudTimelineExportPictureTest : public DevCloudTimelineExportFixture
 {
     Q_OBJECT
@@ -740,7 +757,7 @@ private Q_SLOTS:
         const auto editorAt = [&](qint64 at) -> const SplitEditShown * {
             const auto found =
                 std::ranges::find_if(data.editor, [&](const SplitEditShown &s) { return at < s.to; });
-            return found == data.editor.end() ? nullptr : &*found;
+            return found == data.editor.end() || at < found->from ? nullptr : &*found;
         };
         // Each export's pictures cover the story once, each frame the editor's: `in` counted from
         // the medium's first frame, or its own timecode when `timecode` says so.
@@ -762,7 +779,7 @@ private Q_SLOTS:
                 }
             }
             QVERIFY2(wrong.isEmpty(), qPrintable(what + u": "_s + wrong.join(u"; "_s)));
-            QVERIFY2(covered == total, qPrintable(u"%1 covers %2 frames"_s.arg(what).arg(covered)));
+            QVERIFY2(covered == total - data.blank, qPrintable(u"%1 covers %2 frames"_s.arg(what).arg(covered)));
         };
         const auto framesOf = [&](const QString &text) {
             return std::llround(rationalSeconds(text).value_or(-1) * data.fps);
@@ -908,21 +925,6 @@ private Q_SLOTS:
 private:
     // The picture the editor shows: [from, to) of the sequence from frame `in` of the medium,
     // counted from its first frame.
-    struct SplitEditShown
-    {
-        qint64 from, to;
-        QString medium;
-        qint64 in;
-    };
-    struct SplitEditRow
-    {
-        QString fixture;
-        int fps;
-        int seconds;
-        qint64 sequenceStart;             // the sequence's first timecode, in frames
-        QHash<QString, qint64> timecodes; // each camera's own first timecode, in frames
-        QList<SplitEditShown> editor;
-    };
     static inline const SplitEditRow splitEditRows[] = {
         // One camera at 50 from 20:00:00:00, its own timecode 07:15:22:31.
         {u"xmeml-50-reuse.xml"_s,
@@ -956,6 +958,15 @@ private:
           {100, 200, u"Cam B"_s, 350},
           {200, 300, u"Cam B"_s, 750},
           {300, 400, u"Cam A"_s, 850}}},
+        // A camera at 25 from 10:00:00:00 (its own timecode 14:00:00:00) cut in ten frames before
+        // it rolled (in -10): no picture until its first frame, which stands at frame 10.
+        {u"xmeml-early-in.xml"_s,
+         25,
+         10,
+         900000,
+         {{u"Cam A"_s, 1260000}},
+         {{10, 125, u"Cam A"_s, 0}, {125, 250, u"Cam A"_s, 400}},
+         10},
     };
 };
 

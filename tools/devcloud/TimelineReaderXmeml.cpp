@@ -532,6 +532,21 @@ std::expected<Timeline, TimelineReadError> XMEMLReading::read(const Node &root)
                 clip.end = m_timeline.frame.times(*end);
                 clip.sourceIn = clipFrame.times(std::max<qint64>(0, in.value_or(0)));
                 clip.source = sourceOf(item);
+                // An item that starts before its medium's first frame (in below zero) has nothing to
+                // show or sound until that frame: it is placed from the first sequence frame that
+                // holds it, so that what it plays stays at its place against the other tracks.
+                if (in && *in < 0 && speed.factor == 1 && clip.source >= 0) {
+                    const Rational before = clipFrame.times(-*in);
+                    Rational lead = m_timeline.frame.times(before.wholeCount(m_timeline.frame));
+                    if (lead < before)
+                        lead = lead + m_timeline.frame;
+                    clip.start = clip.start + lead;
+                    clip.sourceIn = lead - before;
+                    if (clip.end <= clip.start) {
+                        ++unplaced;
+                        continue;
+                    }
+                }
                 markStill(item, clip.source);
                 if (speed.factor != 1 && speed.factor > 0) {
                     // In and out are the medium's own frames, as the editor writes them, or frames
