@@ -151,6 +151,48 @@ private Q_SLOTS:
         app->window()->close();
     }
 
+    // Sending the sanitised XML up leaves "Mix audio" where it stood: the timeline card gives up its
+    // button and a line of its text, and the current step gives way while the XML is checked, but
+    // neither pulls the button up from under the pointer.
+    void mixAudioStaysPutWhileTheXMLGoesUp()
+    {
+        const QString projectID = cloud_->createProject(cloud_->accessToken(), u"Steady mix"_s);
+        QVERIFY(!projectID.isEmpty());
+        forgetProjectFolder(projectID);
+        auto app = test::startShown(localRunLaunch(false));
+        QVERIFY_ROAD_STEP(test::signInThroughThePage(*app, *cloud_));
+        app->rootView().openWebsiteProject(QUuid::fromString(projectID));
+        QTRY_VERIFY_WITH_TIMEOUT(test::isShown(*app, u"audio-materials-stage"_s), roadStepBound);
+        QVERIFY_ROAD_STEP(test::chooseTimeline(*app, interview_->fcpxml));
+
+        // Measured within the stage, whatever its scroll area shows of it.
+        QQuickItem *stage = test::windowItem(*app, u"audio-materials-stage"_s);
+        QVERIFY(stage);
+        const auto mixAt = [&]() -> std::optional<QPointF> {
+            QQuickItem *mix = test::windowItem(*app, u"audio-materials-primary-action"_s);
+            if (!mix || !mix->isVisible() || !mix->property("text").toString().startsWith(u"Mix audio"_s))
+                return std::nullopt;
+            return mix->mapToItem(stage, QPointF(0, 0));
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(mixAt() && test::canClick(*app, u"audio-materials-xml-action"_s),
+                                 roadStepBound);
+        QTest::qWait(500);
+        const std::optional<QPointF> before = mixAt();
+        QVERIFY(before);
+
+        QVERIFY_ROAD_STEP(test::clickWhenReady(*app, u"audio-materials-xml-action"_s));
+        QTRY_VERIFY_WITH_TIMEOUT(app->model().projectXMLUploadState().kind ==
+                                     ProjectXMLUploadState::Kind::completed,
+                                 roadStepBound);
+        QTRY_VERIFY_WITH_TIMEOUT(mixAt(), roadStepBound);
+        // The timeline card's text settles over the next moments.
+        QTest::qWait(1500);
+        const std::optional<QPointF> after = mixAt();
+        QVERIFY(after);
+        QCOMPARE(*after, *before);
+        app->window()->close();
+    }
+
     // The road from the sign-in page through the mix, the transcript and its speakers, the generator's
     // settings and a cancelled and retried generation to a new version; then a new start that finds
     // the session, the project, its timeline and its versions again.
