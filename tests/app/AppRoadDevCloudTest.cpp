@@ -59,6 +59,21 @@ class AppRoadDevCloudTest : public test::AppWindowTestCase
             projectFolders_.append(projectFolderPath(*support, QUuid::fromString(projectID)));
     }
 
+    // A new project of the service, opened on its files stage in a window signed in through its
+    // page, with the timeline chosen in the open panel.
+    void openNewProjectWithTimeline(const QString &title, const QString &timeline,
+                                    std::unique_ptr<TavlinApp> &app)
+    {
+        const QString projectID = cloud_->createProject(cloud_->accessToken(), title);
+        QVERIFY(!projectID.isEmpty());
+        forgetProjectFolder(projectID);
+        app = test::startShown(localRunLaunch(false));
+        QVERIFY_ROAD_STEP(test::signInThroughThePage(*app, *cloud_));
+        app->rootView().openWebsiteProject(QUuid::fromString(projectID));
+        QTRY_VERIFY_WITH_TIMEOUT(test::isShown(*app, u"audio-materials-stage"_s), roadStepBound);
+        QVERIFY_ROAD_STEP(test::chooseTimeline(*app, timeline));
+    }
+
 private Q_SLOTS:
     void initTestCase()
     {
@@ -138,14 +153,10 @@ private Q_SLOTS:
         const QString timeline = kind == u"fcpxml"_s   ? interview_->fcpxml
                                  : kind == u"bundle"_s ? interview_->bundle
                                                        : interview_->xmeml;
-        const QString projectID = cloud_->createProject(cloud_->accessToken(), u"Timeline "_s + kind);
-        QVERIFY(!projectID.isEmpty());
-        forgetProjectFolder(projectID);
-        auto app = test::startShown(localRunLaunch(false));
-        QVERIFY_ROAD_STEP(test::signInThroughThePage(*app, *cloud_));
-        app->rootView().openWebsiteProject(QUuid::fromString(projectID));
-        QTRY_VERIFY_WITH_TIMEOUT(test::isShown(*app, u"audio-materials-stage"_s), roadStepBound);
-        QVERIFY_ROAD_STEP(test::chooseTimeline(*app, timeline));
+        std::unique_ptr<TavlinApp> app;
+        openNewProjectWithTimeline(u"Timeline "_s + kind, timeline, app);
+        if (QTest::currentTestFailed())
+            return;
         QVERIFY_ROAD_STEP(test::uploadXML(*app));
         test::saveShot(*app, u"timeline-"_s + kind);
         app->window()->close();
@@ -156,14 +167,10 @@ private Q_SLOTS:
     // neither pulls the button up from under the pointer.
     void mixAudioStaysPutWhileTheXMLGoesUp()
     {
-        const QString projectID = cloud_->createProject(cloud_->accessToken(), u"Steady mix"_s);
-        QVERIFY(!projectID.isEmpty());
-        forgetProjectFolder(projectID);
-        auto app = test::startShown(localRunLaunch(false));
-        QVERIFY_ROAD_STEP(test::signInThroughThePage(*app, *cloud_));
-        app->rootView().openWebsiteProject(QUuid::fromString(projectID));
-        QTRY_VERIFY_WITH_TIMEOUT(test::isShown(*app, u"audio-materials-stage"_s), roadStepBound);
-        QVERIFY_ROAD_STEP(test::chooseTimeline(*app, interview_->fcpxml));
+        std::unique_ptr<TavlinApp> app;
+        openNewProjectWithTimeline(u"Steady mix"_s, interview_->fcpxml, app);
+        if (QTest::currentTestFailed())
+            return;
 
         // Measured within the stage, whatever its scroll area shows of it.
         QQuickItem *stage = test::windowItem(*app, u"audio-materials-stage"_s);

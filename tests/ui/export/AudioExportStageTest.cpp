@@ -33,6 +33,11 @@ namespace {
 using Target = TimelineDeliveryTarget;
 using ExportKind = NarrativeFCPXMLExportState::Kind;
 
+NarrativeFCPXMLExportState readyExport(QUuid story, Target target)
+{
+    return {ExportKind::ready, story, timelinePayload(target), {}};
+}
+
 // The export stage opened over the world: the workspace shows the export stage of the open
 // project, whose list holds stories A and B.
 struct StageWorld : AudioExportStageWorld
@@ -77,6 +82,17 @@ struct StageWorld : AudioExportStageWorld
         snapshot = exportSnapshot(storyA, Target::premiere);
     }
 
+    // Story A's timeline is ready for Premiere, the editor chosen, when the stage opens.
+    ExportHost &openOnAReadyTimeline()
+    {
+        readyToExport();
+        model.narrative = readyExport(storyA, Target::premiere);
+        ExportHost &stage = open();
+        chooseEditor(Target::premiere);
+        test::finishTurn();
+        return stage;
+    }
+
     void publishExport(NarrativeFCPXMLExportState export_)
     {
         model.narrative = std::move(export_);
@@ -100,11 +116,6 @@ TimelinePreview previewAt30(std::optional<qint64> start)
     if (start)
         preview.response.sequenceTimecodeDropFrame = false;
     return preview;
-}
-
-NarrativeFCPXMLExportState readyExport(QUuid story, Target target)
-{
-    return {ExportKind::ready, story, timelinePayload(target), {}};
 }
 
 } // namespace
@@ -584,11 +595,7 @@ private Q_SLOTS:
         QFETCH(int, width);
         StageWorld world;
         world.settings.setLocale(locale);
-        world.readyToExport();
-        world.model.narrative = readyExport(storyA, Target::premiere);
-        ExportHost &stage = world.open();
-        world.chooseEditor(Target::premiere);
-        test::finishTurn();
+        ExportHost &stage = world.openOnAReadyTimeline();
         QCOMPARE(stage.summary().actionState, u"ready"_s);
 
         QuickViewWindow view(QSize(width + 40, 1600));
@@ -717,11 +724,7 @@ private Q_SLOTS:
         QFETCH(int, outcome);
         StageWorld world;
         world.settings.setLocale(locale);
-        world.readyToExport();
-        world.model.narrative = readyExport(storyA, Target::premiere);
-        ExportHost &stage = world.open();
-        world.chooseEditor(Target::premiere);
-        test::finishTurn();
+        ExportHost &stage = world.openOnAReadyTimeline();
         QCOMPARE(stage.summary().actionState, u"ready"_s);
 
         QuickViewWindow view(QSize(width + 40, 1600));
