@@ -59,6 +59,21 @@ class AppRoadDevCloudTest : public test::AppWindowTestCase
             projectFolders_.append(projectFolderPath(*support, QUuid::fromString(projectID)));
     }
 
+    // A new project of the service, opened on its files stage in a window signed in through its
+    // page, with the timeline chosen in the open panel.
+    void openNewProjectWithTimeline(const QString &title, const QString &timeline,
+                                    std::unique_ptr<TavlinApp> &app)
+    {
+        const QString projectID = cloud_->createProject(cloud_->accessToken(), title);
+        QVERIFY(!projectID.isEmpty());
+        forgetProjectFolder(projectID);
+        app = test::startShown(localRunLaunch(false));
+        QVERIFY_ROAD_STEP(test::signInThroughThePage(*app, *cloud_));
+        app->rootView().openWebsiteProject(QUuid::fromString(projectID));
+        QTRY_VERIFY_WITH_TIMEOUT(test::isShown(*app, u"audio-materials-stage"_s), roadStepBound);
+        QVERIFY_ROAD_STEP(test::chooseTimeline(*app, timeline));
+    }
+
 private Q_SLOTS:
     void initTestCase()
     {
@@ -138,16 +153,50 @@ private Q_SLOTS:
         const QString timeline = kind == u"fcpxml"_s   ? interview_->fcpxml
                                  : kind == u"bundle"_s ? interview_->bundle
                                                        : interview_->xmeml;
-        const QString projectID = cloud_->createProject(cloud_->accessToken(), u"Timeline "_s + kind);
-        QVERIFY(!projectID.isEmpty());
-        forgetProjectFolder(projectID);
-        auto app = test::startShown(localRunLaunch(false));
-        QVERIFY_ROAD_STEP(test::signInThroughThePage(*app, *cloud_));
-        app->rootView().openWebsiteProject(QUuid::fromString(projectID));
-        QTRY_VERIFY_WITH_TIMEOUT(test::isShown(*app, u"audio-materials-stage"_s), roadStepBound);
-        QVERIFY_ROAD_STEP(test::chooseTimeline(*app, timeline));
+        std::unique_ptr<TavlinApp> app;
+        openNewProjectWithTimeline(u"Timeline "_s + kind, timeline, app);
+        if (QTest::currentTestFailed())
+            return;
         QVERIFY_ROAD_STEP(test::uploadXML(*app));
         test::saveShot(*app, u"timeline-"_s + kind);
+        app->window()->close();
+    }
+
+    // Sending the sanitised XML up leaves "Mix audio" where it stood: the timeline card gives up its
+    // button and a line of its text, and the current step gives way while the XML is checked, but
+    // neither pulls the button up from under the pointer.
+    void mixAudioStaysPutWhileTheXMLGoesUp()
+    {
+        std::unique_ptr<TavlinApp> app;
+        openNewProjectWithTimeline(u"Steady mix"_s, interview_->fcpxml, app);
+        if (QTest::currentTestFailed())
+            return;
+
+        // Measured within the stage, whatever its scroll area shows of it.
+        QQuickItem *stage = test::windowItem(*app, u"audio-materials-stage"_s);
+        QVERIFY(stage);
+        const auto mixAt = [&]() -> std::optional<QPointF> {
+            QQuickItem *mix = test::windowItem(*app, u"audio-materials-primary-action"_s);
+            if (!mix || !mix->isVisible() || !mix->property("text").toString().startsWith(u"Mix audio"_s))
+                return std::nullopt;
+            return mix->mapToItem(stage, QPointF(0, 0));
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(mixAt() && test::canClick(*app, u"audio-materials-xml-action"_s),
+                                 roadStepBound);
+        QTest::qWait(500);
+        const std::optional<QPointF> before = mixAt();
+        QVERIFY(before);
+
+        QVERIFY_ROAD_STEP(test::clickWhenReady(*app, u"audio-materials-xml-action"_s));
+        QTRY_VERIFY_WITH_TIMEOUT(app->model().projectXMLUploadState().kind ==
+                                     ProjectXMLUploadState::Kind::completed,
+                                 roadStepBound);
+        QTRY_VERIFY_WITH_TIMEOUT(mixAt(), roadStepBound);
+        // The timeline card's text settles over the next moments.
+        QTest::qWait(1500);
+        const std::optional<QPointF> after = mixAt();
+        QVERIFY(after);
+        QCOMPARE(*after, *before);
         app->window()->close();
     }
 

@@ -32,6 +32,9 @@ Item {
     // A title wider than the room the button is given wraps onto more lines, and the button grows
     // taller, instead of running past its face.
     property bool wrapsTitle: false
+    // Another title the button may change to; it keeps the room of the larger of the two, so that
+    // the change moves nothing around it. Empty for none.
+    property string reservedTitle: ""
     // The application's reduce-motion setting.
     property bool reducesMotion: false
     signal action
@@ -62,7 +65,11 @@ Item {
     readonly property real decorationWidth: (button.leadingGlyph.length > 0 ? 16 + row.spacing : 0)
                                             + (button.showsArrow ? 16 + row.spacing : 0)
     implicitWidth: face.implicitWidth
-    implicitHeight: button.wrapsTitle ? Math.max(button.metricsHeight, Math.ceil(titleText.height) + 16)
+    readonly property real titleHeight: Math.max(titleText.height,
+                                                 button.reservedTitle.length > 0 ? reservedTitleText.height : 0)
+    readonly property real titleWidth: Math.max(titleText.implicitWidth,
+                                                button.reservedTitle.length > 0 ? reservedTitleText.implicitWidth : 0)
+    implicitHeight: button.wrapsTitle ? Math.max(button.metricsHeight, Math.ceil(button.titleHeight) + 16)
                                       : button.metricsHeight
     Layout.fillWidth: button.fullWidth
     z: button.look.z
@@ -77,8 +84,9 @@ Item {
         width: parent.width
         height: parent.height
         // Measured from the title's natural width, so that a wrapped title never narrows the button.
-        implicitWidth: (button.wrapsTitle ? button.decorationWidth + Math.ceil(titleText.implicitWidth)
-                                          : row.implicitWidth) + 2 * button.metricsHorizontalPadding
+        implicitWidth: (button.wrapsTitle ? button.decorationWidth + Math.ceil(button.titleWidth)
+                                          : row.implicitWidth + button.titleWidth - titleText.implicitWidth)
+                       + 2 * button.metricsHorizontalPadding
         opacity: button.look.faceOpacity
         transform: Translate {
             y: -button.look.lift
@@ -113,6 +121,21 @@ Item {
             radius: button.metricsCornerRadius
             color: TavlinClayMetalButtonStyle.faceColor
             antialiasing: true
+        }
+
+        // Measures the reserved title as the title would be laid out.
+        Text {
+            id: reservedTitleText
+            visible: false
+            width: button.wrapsTitle
+                   ? Math.min(Math.ceil(reservedTitleText.implicitWidth),
+                              Math.max(0, face.width - 2 * button.metricsHorizontalPadding
+                                          - button.decorationWidth))
+                   : undefined
+            wrapMode: button.wrapsTitle ? Text.Wrap : Text.NoWrap
+            text: button.reservedTitle
+            font.pixelSize: button.metricsTextSize
+            font.weight: Font.DemiBold
         }
 
         Row {

@@ -44,7 +44,7 @@ ComposeHost::ComposeHost(ComposeSource &source, ComposeActions &actions, AudioSt
       m_openTranscriptButton(new MaterialsButtonCoordinator(MaterialsPrimaryActionButton{}, this)),
       m_retryButton(new MaterialsButtonCoordinator(MaterialsPrimaryActionButton{}, this)),
       m_recheckButton(new MaterialsButtonCoordinator(MaterialsPrimaryActionButton{}, this)),
-      m_turn(this, [this] { reevaluate(); })
+      m_pass(this, [this] { reevaluate(); })
 {
     connect(&source, &ComposeSource::changed, this, &ComposeHost::requestEvaluation);
     connect(&source, &ComposeSource::composerChanged, this, &ComposeHost::requestEvaluation);
@@ -307,8 +307,7 @@ void ComposeHost::runComposerAction(ComposerRun run)
 
 void ComposeHost::retire()
 {
-    m_retired = true;
-    m_turn.markRun();
+    m_pass.retire();
 }
 
 ComposeViewState ComposeHost::viewState() const
@@ -333,26 +332,15 @@ void ComposeHost::restoreViewState(const ComposeViewState &state)
 
 void ComposeHost::requestEvaluation()
 {
-    if (m_retired)
-        return;
-    if (m_evaluating)
-        m_evaluateAgain = true;
-    else
-        m_turn.request();
+    m_pass.request();
 }
 
 void ComposeHost::reevaluate()
 {
-    if (m_retired)
+    // Retired, the host reads nothing, not even for a pass that is still running.
+    if (m_pass.isRetired())
         return;
-    if (m_evaluating) {
-        m_evaluateAgain = true;
-        return;
-    }
-    m_evaluating = true;
-    m_turn.markRun();
-    do {
-        m_evaluateAgain = false;
+    const bool ran = m_pass.run([this] {
         const AudioWorkspaceSnapshot snapshot = this->snapshot();
         m_body = composeStageBody(snapshot, locale());
         updatePanelButtons();
@@ -361,9 +349,9 @@ void ComposeHost::reevaluate()
         else
             dropStage();
         updateActionBar();
-    } while (m_evaluateAgain);
-    m_evaluating = false;
-    publishChanges();
+    });
+    if (ran)
+        publishChanges();
 }
 
 void ComposeHost::updatePanelButtons()

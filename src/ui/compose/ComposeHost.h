@@ -4,7 +4,7 @@
 #include "content/AppModelRefreshStates.h"
 #include "content/AudioShortGeneration.h"
 #include "content/AudioWorkspaceSnapshot.h"
-#include "core/OncePerTurn.h"
+#include "core/SettlingPass.h"
 #include "core/PublishedValue.h"
 #include "ui/common/MaterialsButtonControls.h"
 #include "ui/common/StageActionsRef.h"
@@ -157,7 +157,7 @@ public:
     void requestEvaluation();
     // The stage left the screen: the host reads nothing more.
     void retire();
-    bool isRetired() const { return m_retired; }
+    bool isRetired() const { return m_pass.isRetired(); }
 
     ComposeViewState viewState() const;
     // Takes up what an earlier host left: the story settings' state while they show, the plan panel's
@@ -233,10 +233,7 @@ private:
     QPointer<ScenarioComposeActionBarPresenter> m_actionBar;
     double m_nextStepBarHeight = 0;
     double m_actionBarHeight = 0;
-    bool m_evaluating = false;
-    bool m_retired = false;
-    bool m_evaluateAgain = false;
-    OncePerTurn m_turn;
+    SettlingPass m_pass;
 };
 
 } // namespace tavlin

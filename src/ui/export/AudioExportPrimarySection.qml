@@ -61,6 +61,7 @@ ColumnLayout {
                 buttonTitle: section.summary.primaryTitle
                 buttonIdentifier: "audio-export-primary"
                 buttonEnabled: section.summary.primaryEnabled
+                reservedTitle: section.summary.primaryTitleReserve
                 onAction: {
                     if (section.actionState === "ready")
                         section.presenter.deliverPreparedExport()
@@ -171,19 +172,46 @@ ColumnLayout {
         }
     }
 
-    Repeater {
-        model: section.isAction && section.summary.showsDeliveryMessage ? 1 : 0
+    // The last delivery's message, below whatever the state shows. Ready to deliver, the slot keeps
+    // the lines of the longest message the delivery may leave, so that the message, once it shows,
+    // moves nothing below the card.
+    Item {
+        id: messageSlot
+        visible: section.isAction &&
+                 (section.summary.showsDeliveryMessage || section.summary.deliveryMessageReserve.length > 0)
+        Layout.fillWidth: true
+        implicitWidth: Math.max(reservedMessage.implicitWidth, messageColumn.implicitWidth)
+        implicitHeight: Math.max(reservedMessage.implicitHeight, messageColumn.implicitHeight)
+
         Text {
-            Layout.fillWidth: true
-            objectName: "audio-export-delivery-message"
-            Accessible.role: Accessible.StaticText
-            Accessible.name: objectName
-            Accessible.description: text
-            text: section.summary.deliveryMessage
+            id: reservedMessage
+            visible: false
+            width: messageSlot.width
+            text: section.summary.deliveryMessageReserve
             textFormat: Text.PlainText
             wrapMode: Text.Wrap
-            color: section.summary.deliverySucceeded ? Theme.successForeground : Theme.warningForeground
             font.pixelSize: 11
+        }
+        ColumnLayout {
+            id: messageColumn
+            width: messageSlot.width
+            spacing: 0
+
+            Repeater {
+                model: section.isAction && section.summary.showsDeliveryMessage ? 1 : 0
+                Text {
+                    Layout.fillWidth: true
+                    objectName: "audio-export-delivery-message"
+                    Accessible.role: Accessible.StaticText
+                    Accessible.name: objectName
+                    Accessible.description: text
+                    text: section.summary.deliveryMessage
+                    textFormat: Text.PlainText
+                    wrapMode: Text.Wrap
+                    color: section.summary.deliverySucceeded ? Theme.successForeground : Theme.warningForeground
+                    font.pixelSize: 11
+                }
+            }
         }
     }
 }

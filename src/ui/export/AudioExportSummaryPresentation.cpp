@@ -48,6 +48,23 @@ QString readyButtonTitle(const AudioExportStageValues &values, const AudioExport
     return catalog.deliverySaveAndOpenText(target);
 }
 
+// The longest message a delivery of a timeline for the target may leave: the card keeps its lines
+// until one shows. The saved timeline's length is not known before the save; 9:59 stands for it.
+QString longestDeliveryMessage(TimelineDeliveryTarget target, const TavlinExportCatalog &catalog,
+                               bool russian)
+{
+    const QString length = u' ' + savedTimelineLengthText(599, russian);
+    QString longest;
+    for (const QString &message :
+         {catalog.deliverySavedText(target) + length, catalog.deliverySavedAndOpenedText(target) + length,
+          catalog.deliverySaveFailedText(target),
+          catalog.deliverySaveFailedText(target, FCPXMLDeliveryError::diskFull),
+          connectorSourceXMLMissingText(russian)})
+        if (message.size() > longest.size())
+            longest = message;
+    return longest;
+}
+
 void fillAction(AudioExportSummaryPresentation &summary, const AudioExportStageValues &values,
                 const AudioExportSummaryInputs &inputs, const AudioStoryDetail &story,
                 const TavlinExportCatalog &catalog, bool russian)
@@ -87,6 +104,11 @@ void fillAction(AudioExportSummaryPresentation &summary, const AudioExportStageV
             const TimelineDeliveryTarget target = state.payload->target();
             summary.readyText = catalog.deliveryReadyText(target);
             summary.primaryTitle = readyButtonTitle(values, inputs, story, target, catalog, russian);
+            if (!inputs.sendsExportToConnector)
+                summary.primaryTitleReserve = summary.primaryTitle == catalog.saveAnotherCopy
+                                                  ? catalog.deliverySaveAndOpenText(target)
+                                                  : catalog.saveAnotherCopy;
+            summary.deliveryMessageReserve = longestDeliveryMessage(target, catalog, russian);
         }
         summary.primaryEnabled = !inputs.connectorsBusy && !inputs.deliveryInFlight;
         return;

@@ -43,6 +43,7 @@ struct AudioExportSummaryPresentation
     Q_PROPERTY(QString primaryKind MEMBER primaryKind CONSTANT)
     Q_PROPERTY(QString actionState MEMBER actionState CONSTANT)
     Q_PROPERTY(QString primaryTitle MEMBER primaryTitle CONSTANT)
+    Q_PROPERTY(QString primaryTitleReserve MEMBER primaryTitleReserve CONSTANT)
     Q_PROPERTY(bool primaryEnabled MEMBER primaryEnabled CONSTANT)
     Q_PROPERTY(QString readyText MEMBER readyText CONSTANT)
     Q_PROPERTY(QString creatingText MEMBER creatingText CONSTANT)
@@ -57,6 +58,7 @@ struct AudioExportSummaryPresentation
     Q_PROPERTY(bool showsDeliveryMessage MEMBER showsDeliveryMessage CONSTANT)
     Q_PROPERTY(bool deliverySucceeded MEMBER deliverySucceeded CONSTANT)
     Q_PROPERTY(QString deliveryMessage MEMBER deliveryMessage CONSTANT)
+    Q_PROPERTY(QString deliveryMessageReserve MEMBER deliveryMessageReserve CONSTANT)
 
 public:
     bool showsTargetTitle = false;
@@ -77,6 +79,9 @@ public:
     // "reconnectRequired", "failed" or "recoveryRequired".
     QString actionState;
     QString primaryTitle;
+    // Ready to save a file: the title a save switches the button to or from, whose room the button
+    // keeps.
+    QString primaryTitleReserve;
     bool primaryEnabled = false;
     QString readyText;
     QString creatingText;
@@ -92,6 +97,9 @@ public:
     // The message tells of a timeline saved: it reads as done, not as a warning.
     bool deliverySucceeded = false;
     QString deliveryMessage;
+    // Ready to deliver: the longest message the delivery may leave. While none shows, the card keeps
+    // the lines it would take, so that the message moves nothing below it.
+    QString deliveryMessageReserve;
 
     bool operator==(const AudioExportSummaryPresentation &) const = default;
 };

@@ -74,7 +74,7 @@ AudioExportStageContext stageContext(ExportSource &source, ExportActions &action
 
 ExportHost::ExportHost(ExportSource &source, ExportActions &actions, ExportOwners owners, QObject *parent)
     : QObject(parent), m_context(stageContext(source, actions, std::move(owners))),
-      m_timecodeRows(new AudioExportTimecodeRowListModel(this)), m_turn(this, [this] { evaluate(); })
+      m_timecodeRows(new AudioExportTimecodeRowListModel(this)), m_pass(this, [this] { evaluate(); })
 {
     const auto follow = [this]<class Source, class Signal, class Slot>(Source *source, Signal signal,
                                                                        Slot slot) {
@@ -120,52 +120,42 @@ bool ExportHost::isDark() const
 
 void ExportHost::requestEvaluation()
 {
-    if (m_retired)
-        return;
-    if (m_evaluating)
-        m_evaluateAgain = true;
-    else
-        m_turn.request();
+    m_pass.request();
 }
 
 void ExportHost::evaluate()
 {
-    // A handler's own writes announce changes again; they are taken up by the running pass.
-    if (m_evaluating) {
-        m_evaluateAgain = true;
-        return;
-    }
-    m_turn.markRun();
-    if (m_retired || !m_context.isAlive())
-        return;
-    m_evaluating = true;
+    // A call during a pass sends it round again even once retired; outside one, a retired host or a
+    // gone context reads nothing.
+    const auto live = [this] { return !m_pass.isRetired() && m_context.isAlive(); };
     AudioExportStageValues values;
-    do {
-        m_evaluateAgain = false;
-        values = m_context.values();
-        if (values.selectedProjectID != m_lastProjectID) {
-            m_lastProjectID = values.selectedProjectID;
-            resetExportForProjectChange(m_context, values.selectedProjectID);
+    const bool ran = m_pass.run(
+        [&] {
             values = m_context.values();
-        }
-        if (!sameExportState(values.narrativeExport, m_lastNarrativeExport)) {
-            m_lastNarrativeExport = values.narrativeExport;
-            deliverReadyNarrativeExport(values);
-        }
-        if (QString identity = exportStoryTaskIdentity(values); identity != m_storyTaskIdentity)
-            restartStoryTask(std::move(identity));
-        if (QString identity = exportTaskIdentity(m_context); identity != m_settingsTaskIdentity)
-            restartSettingsTask(std::move(identity));
-    } while (m_evaluateAgain);
-    m_evaluating = false;
+            if (values.selectedProjectID != m_lastProjectID) {
+                m_lastProjectID = values.selectedProjectID;
+                resetExportForProjectChange(m_context, values.selectedProjectID);
+                values = m_context.values();
+            }
+            if (!sameExportState(values.narrativeExport, m_lastNarrativeExport)) {
+                m_lastNarrativeExport = values.narrativeExport;
+                deliverReadyNarrativeExport(values);
+            }
+            if (QString identity = exportStoryTaskIdentity(values); identity != m_storyTaskIdentity)
+                restartStoryTask(std::move(identity));
+            if (QString identity = exportTaskIdentity(m_context); identity != m_settingsTaskIdentity)
+                restartSettingsTask(std::move(identity));
+        },
+        live);
+    if (!ran)
+        return;
     refreshPresentation(values);
     publishChanges();
 }
 
 void ExportHost::retire()
 {
-    m_retired = true;
-    m_turn.markRun();
+    m_pass.retire();
 }
 
 void ExportHost::deliverReadyNarrativeExport(const AudioExportStageValues &values)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/OncePerTurn.h"
+#include "core/SettlingPass.h"
 #include "core/PublishedValue.h"
 #include "core/TaskLauncher.h"
 #include "ui/export/AudioExportAdditionalFiles.h"
@@ -149,10 +149,7 @@ private:
     QString m_settingsTaskIdentity;
     std::optional<QUuid> m_lastProjectID;
     NarrativeFCPXMLExportState m_lastNarrativeExport;
-    bool m_evaluating = false;
-    bool m_evaluateAgain = false;
-    bool m_retired = false;
-    OncePerTurn m_turn;
+    SettlingPass m_pass;
 
     AudioExportStorySelectionPresentation m_storySelection;
     bool m_showsSourceMedia = false;

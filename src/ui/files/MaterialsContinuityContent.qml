@@ -15,6 +15,13 @@ Rectangle {
     readonly property var tints: content.presenter.tints
     readonly property var replacement: content.presenter.replacement
     readonly property var recovery: content.presenter.recovery
+    // Where things stood when the user last acted: the row of cards keeps that height while its
+    // width stays, and the current step keeps its room while a timeline operation holds it back, so
+    // that a button that goes or a line that shortens above does not pull the next button away
+    // from under the pointer.
+    property real heldCardsWidth: -1
+    property real heldCardsHeight: 0
+    property real heldStepHeight: 0
 
     objectName: "audio-materials-cloud-continuity"
     Accessible.role: Accessible.Grouping
@@ -29,6 +36,16 @@ Rectangle {
     WebsiteProjectLayoutFrameProbe {
         anchors.fill: parent
         identifier: "audio-materials-cloud-workflow-card"
+    }
+
+    Connections {
+        target: content.presenter
+        function onActionTaken() {
+            const step = currentStep.count > 0 ? currentStep.itemAt(0) : null
+            content.heldStepHeight = step ? step.height : (heldStepRoom.visible ? heldStepRoom.height : 0)
+            content.heldCardsWidth = cards.width
+            content.heldCardsHeight = cards.height
+        }
     }
 
     ColumnLayout {
@@ -74,9 +91,11 @@ Rectangle {
         }
 
         EqualHeightMaterialsCardsRow {
+            id: cards
             objectName: "audio-materials-peer-cards"
             Accessible.name: objectName
             Layout.fillWidth: true
+            Layout.minimumHeight: cards.width === content.heldCardsWidth ? content.heldCardsHeight : 0
             spacing: 12
 
             MaterialsPeerCardView {
@@ -94,10 +113,17 @@ Rectangle {
         }
 
         Repeater {
+            id: currentStep
             model: content.presenter.showsCurrentStep ? 1 : 0
             delegate: MaterialsCurrentStepPanel {
                 presenter: content.presenter
             }
+        }
+        Item {
+            id: heldStepRoom
+            visible: content.presenter.holdsCurrentStepRoom && content.heldStepHeight > 0
+            Layout.fillWidth: true
+            Layout.preferredHeight: content.heldStepHeight
         }
 
         Repeater {

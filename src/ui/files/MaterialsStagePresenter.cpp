@@ -297,6 +297,7 @@ void MaterialsStagePresenter::openTranscript()
 void MaterialsStagePresenter::performMaterialsAction(MaterialsWorkflowAction action,
                                                      const std::optional<TimelinePreview> &preview)
 {
+    Q_EMIT actionTaken();
     switch (action) {
     case Action::retryTimelinePreparation:
     case Action::uploadPreparedTimeline:
@@ -326,6 +327,7 @@ void MaterialsStagePresenter::performMaterialsAction(MaterialsWorkflowAction act
 
 void MaterialsStagePresenter::performMaterialsWorkflowAction(MaterialsWorkflowAction action)
 {
+    Q_EMIT actionTaken();
     switch (action) {
     case Action::refreshProjectMaterials:
     case Action::refreshCloudAudio:
@@ -596,6 +598,8 @@ void MaterialsStagePresenter::publishChanges()
         Q_EMIT peerCardsChanged();
     if (m_published.showsCurrentStep.update(showsCurrentStep()))
         Q_EMIT showsCurrentStepChanged();
+    if (m_published.holdsCurrentStepRoom.update(holdsCurrentStepRoom()))
+        Q_EMIT holdsCurrentStepRoomChanged();
     if (m_published.currentStep.update(currentStep()))
         Q_EMIT currentStepChanged();
     if (m_published.languageOptions.update(languageOptions()))

@@ -105,6 +105,9 @@ class MaterialsStagePresenter : public QObject
     Q_PROPERTY(QVariantMap selectionCard READ selectionCard NOTIFY selectionCardChanged)
     Q_PROPERTY(QVariantList peerCards READ peerCards NOTIFY peerCardsChanged)
     Q_PROPERTY(bool showsCurrentStep READ showsCurrentStep NOTIFY showsCurrentStepChanged)
+    // The workflow would show the current step but for a running timeline operation: the view keeps
+    // the step's room meanwhile.
+    Q_PROPERTY(bool holdsCurrentStepRoom READ holdsCurrentStepRoom NOTIFY holdsCurrentStepRoomChanged)
     Q_PROPERTY(QVariantMap currentStep READ currentStep NOTIFY currentStepChanged)
     Q_PROPERTY(QVariantList languageOptions READ languageOptions NOTIFY languageOptionsChanged)
     Q_PROPERTY(int languageIndex READ languageIndex NOTIFY languageIndexChanged)
@@ -185,6 +188,7 @@ public:
     QVariantMap selectionCard() const;
     QVariantList peerCards() const;
     bool showsCurrentStep() const;
+    bool holdsCurrentStepRoom() const;
     QVariantMap currentStep() const;
     QVariantList languageOptions() const;
     int languageIndex() const;
@@ -268,6 +272,7 @@ private:
         PublishedValue<QVariantMap> selectionCard;
         PublishedValue<QVariantList> peerCards;
         PublishedValue<bool> showsCurrentStep;
+        PublishedValue<bool> holdsCurrentStepRoom;
         PublishedValue<QVariantMap> currentStep;
         PublishedValue<QVariantList> languageOptions;
         PublishedValue<int> languageIndex;
@@ -302,6 +307,9 @@ Q_SIGNALS:
     void selectionCardChanged();
     void peerCardsChanged();
     void showsCurrentStepChanged();
+    void holdsCurrentStepRoomChanged();
+    // The user took one of the stage's actions, before it runs: the view notes where things stand.
+    void actionTaken();
     void currentStepChanged();
     void languageOptionsChanged();
     void languageIndexChanged();
@@ -325,6 +333,8 @@ private:
     void chooseMediaFolder();
     void openTranscript();
     bool canPlay() const;
+    // The workflow's own conditions for the current step: a loaded timeline that may be mixed here.
+    bool workflowOffersCurrentStep() const;
 
     MaterialsStageOwners m_owners;
     StageActionsRef<MaterialsActions> m_actions;

@@ -337,19 +337,36 @@ QVariantList MaterialsStagePresenter::peerCards() const
     return cards;
 }
 
+namespace {
+
+bool runsTimelineOperation(const ProjectMaterialsTransactionSnapshot &m)
+{
+    using Operation = ProjectMaterialsTimelineOperation;
+    return m.localTimelineOperation == Operation::selecting ||
+           m.localTimelineOperation == Operation::preparing ||
+           m.localTimelineOperation == Operation::cloudVerifying;
+}
+
+} // namespace
+
 bool MaterialsStagePresenter::showsCurrentStep() const
 {
     if (section() == MaterialsStageSection::loaded)
         return true;
-    if (section() != MaterialsStageSection::workflow)
-        return false;
-    const ProjectMaterialsTransactionSnapshot &m = m_state.workspace.materials;
-    using Operation = ProjectMaterialsTimelineOperation;
-    const bool running = m.localTimelineOperation == Operation::selecting ||
-                         m.localTimelineOperation == Operation::preparing ||
-                         m.localTimelineOperation == Operation::cloudVerifying;
-    return !running && m_state.canStartLocalAudioMixdown &&
-           m.timelineState.kind == TimelinePreviewState::Kind::loaded;
+    return section() == MaterialsStageSection::workflow && workflowOffersCurrentStep() &&
+           !runsTimelineOperation(m_state.workspace.materials);
+}
+
+bool MaterialsStagePresenter::holdsCurrentStepRoom() const
+{
+    return section() == MaterialsStageSection::workflow && workflowOffersCurrentStep() &&
+           runsTimelineOperation(m_state.workspace.materials);
+}
+
+bool MaterialsStagePresenter::workflowOffersCurrentStep() const
+{
+    return m_state.canStartLocalAudioMixdown &&
+           m_state.workspace.materials.timelineState.kind == TimelinePreviewState::Kind::loaded;
 }
 
 QVariantMap MaterialsStagePresenter::currentStep() const

@@ -7,6 +7,7 @@
 #include "ui/export/AudioExportSourceMedia.h"
 #include "ui/export/AudioExportStorySelection.h"
 #include "ui/export/AudioExportSummaryPresentation.h"
+#include "ui/export/AudioExportTexts.h"
 
 namespace audio_export_presentation_test {
 
@@ -172,7 +173,8 @@ private Q_SLOTS:
 
         inputs.sendsExportToConnector = false;
         inputs.deliveryReceipt = AudioWorkspaceDeliveryReceipt{
-            exportProject, exportAudio, storyA, Target::resolve, TimelineDeliveryOutcome::saved};
+            exportProject, exportAudio, storyA, Target::resolve, TimelineDeliveryOutcome::saved,
+            std::nullopt};
         QCOMPARE(exportSummary(v, inputs, english, false).primaryTitle, english.saveAnotherCopy);
         inputs.deliveryReceipt->storyID = storyB;
         QCOMPARE(exportSummary(v, inputs, english, false).primaryTitle,
@@ -187,6 +189,52 @@ private Q_SLOTS:
         inputs.connectorsBusy = false;
         inputs.deliveryInFlight = true;
         QVERIFY(!exportSummary(v, inputs, english, false).primaryEnabled);
+    }
+
+    // Ready to save, the summary names what a save may bring, so that the card keeps its room: the
+    // title the button switches to or from, and a message line at least as long as any a delivery
+    // leaves, in either language. Nothing is kept while sending to the editor or before the timeline
+    // is ready.
+    void theReadyStateNamesWhatASaveMayBring_data()
+    {
+        QTest::addColumn<bool>("russian");
+        QTest::newRow("en") << false;
+        QTest::newRow("ru") << true;
+    }
+    void theReadyStateNamesWhatASaveMayBring()
+    {
+        QFETCH(bool, russian);
+        const TavlinExportCatalog catalog =
+            russian ? TavlinExportCatalog::russianCatalog() : TavlinExportCatalog::englishCatalog();
+        AudioExportStageValues v = readyValues(Target::premiere);
+        QVERIFY(exportSummary(v, {}, catalog, russian).primaryTitleReserve.isEmpty());
+        QVERIFY(exportSummary(v, {}, catalog, russian).deliveryMessageReserve.isEmpty());
+
+        v.narrativeExport = readyExport(storyA, Target::premiere);
+        AudioExportSummaryInputs inputs;
+        const auto before = exportSummary(v, inputs, catalog, russian);
+        QCOMPARE(before.primaryTitle, catalog.deliverySaveAndOpenText(Target::premiere));
+        QCOMPARE(before.primaryTitleReserve, catalog.saveAnotherCopy);
+        const QString length = u' ' + savedTimelineLengthText(75, russian);
+        for (const QString &message :
+             {catalog.deliverySavedText(Target::premiere) + length,
+              catalog.deliverySavedAndOpenedText(Target::premiere) + length,
+              catalog.deliverySaveFailedText(Target::premiere),
+              catalog.deliverySaveFailedText(Target::premiere, FCPXMLDeliveryError::diskFull),
+              connectorSourceXMLMissingText(russian)})
+            QVERIFY2(before.deliveryMessageReserve.size() >= message.size(), qPrintable(message));
+
+        inputs.deliveryMessage = catalog.deliverySavedText(Target::premiere);
+        inputs.deliveryReceipt = AudioWorkspaceDeliveryReceipt{
+            exportProject, exportAudio, storyA, Target::premiere, TimelineDeliveryOutcome::saved,
+            std::nullopt};
+        const auto after = exportSummary(v, inputs, catalog, russian);
+        QCOMPARE(after.primaryTitle, catalog.saveAnotherCopy);
+        QCOMPARE(after.primaryTitleReserve, before.primaryTitle);
+        QCOMPARE(after.deliveryMessageReserve, before.deliveryMessageReserve);
+
+        inputs.sendsExportToConnector = true;
+        QVERIFY(exportSummary(v, inputs, catalog, russian).primaryTitleReserve.isEmpty());
     }
 
     // After a timeline was prepared for one editor, choosing another offers that editor's own.
@@ -242,14 +290,17 @@ private Q_SLOTS:
         QTest::addColumn<bool>("russian");
         QTest::addColumn<std::optional<double>>("seconds");
         QTest::addColumn<QString>("message");
-        QTest::newRow("English") << false << std::optional(12.2)
-                                 << u"Saved DaVinci Resolve timeline. Open it from the selected location. It runs "
-                                    u"0:12, with the head and tail buffer of each segment."_s;
-        QTest::newRow("Russian") << true << std::optional(59.5)
-                                 << u"Таймлайн для DaVinci Resolve сохранён. Откройте его из выбранной папки. "
-                                    u"Длина таймлайна — 1:00, с запасом по краям каждого фрагмента."_s;
-        QTest::newRow("not read back") << false << std::optional<double>()
-                                       << u"Saved DaVinci Resolve timeline. Open it from the selected location."_s;
+        QTest::newRow("English")
+            << false << std::optional(12.2)
+            << u"Saved DaVinci Resolve timeline. Open it from the selected location. It runs "
+               u"0:12, with the head and tail buffer of each segment."_s;
+        QTest::newRow("Russian")
+            << true << std::optional(59.5)
+            << u"Таймлайн для DaVinci Resolve сохранён. Откройте его из выбранной папки. "
+               u"Длина таймлайна — 1:00, с запасом по краям каждого фрагмента."_s;
+        QTest::newRow("not read back")
+            << false << std::optional<double>()
+            << u"Saved DaVinci Resolve timeline. Open it from the selected location."_s;
     }
     void aSavedTimelineSaysHowLongItRuns()
     {

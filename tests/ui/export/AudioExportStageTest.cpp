@@ -6,6 +6,7 @@
 #include "support/TestPaths.h"
 #include "support/TestRegistry.h"
 #include "support/UiPluginImport.h"
+#include "ui/export/AudioExportTexts.h"
 #include "ui/export/ExportHost.h"
 #include "ui/presentation/Theme.h"
 #include "ui/workspace/AudioWorkspaceRouteController.h"
@@ -31,6 +32,11 @@ namespace {
 
 using Target = TimelineDeliveryTarget;
 using ExportKind = NarrativeFCPXMLExportState::Kind;
+
+NarrativeFCPXMLExportState readyExport(QUuid story, Target target)
+{
+    return {ExportKind::ready, story, timelinePayload(target), {}};
+}
 
 // The export stage opened over the world: the workspace shows the export stage of the open
 // project, whose list holds stories A and B.
@@ -76,6 +82,17 @@ struct StageWorld : AudioExportStageWorld
         snapshot = exportSnapshot(storyA, Target::premiere);
     }
 
+    // Story A's timeline is ready for Premiere, the editor chosen, when the stage opens.
+    ExportHost &openOnAReadyTimeline()
+    {
+        readyToExport();
+        model.narrative = readyExport(storyA, Target::premiere);
+        ExportHost &stage = open();
+        chooseEditor(Target::premiere);
+        test::finishTurn();
+        return stage;
+    }
+
     void publishExport(NarrativeFCPXMLExportState export_)
     {
         model.narrative = std::move(export_);
@@ -99,11 +116,6 @@ TimelinePreview previewAt30(std::optional<qint64> start)
     if (start)
         preview.response.sequenceTimecodeDropFrame = false;
     return preview;
-}
-
-NarrativeFCPXMLExportState readyExport(QUuid story, Target target)
-{
-    return {ExportKind::ready, story, timelinePayload(target), {}};
 }
 
 } // namespace
@@ -583,11 +595,7 @@ private Q_SLOTS:
         QFETCH(int, width);
         StageWorld world;
         world.settings.setLocale(locale);
-        world.readyToExport();
-        world.model.narrative = readyExport(storyA, Target::premiere);
-        ExportHost &stage = world.open();
-        world.chooseEditor(Target::premiere);
-        test::finishTurn();
+        ExportHost &stage = world.openOnAReadyTimeline();
         QCOMPARE(stage.summary().actionState, u"ready"_s);
 
         QuickViewWindow view(QSize(width + 40, 1600));
@@ -601,20 +609,23 @@ private Q_SLOTS:
         const auto frame = [](QQuickItem *item) {
             return item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
         };
-        QVERIFY2(frame(card).adjusted(-0.5, -0.5, 0.5, 0.5).contains(frame(button)),
-                 qPrintable(u"button %1 outside card %2"_s.arg(frame(button).right()).arg(frame(card).right())));
+        QVERIFY2(
+            frame(card).adjusted(-0.5, -0.5, 0.5, 0.5).contains(frame(button)),
+            qPrintable(u"button %1 outside card %2"_s.arg(frame(button).right()).arg(frame(card).right())));
         // The drawn title too: it may shorten, never run past the button's face.
         QQuickItem *title = nullptr;
         const std::function<void(QQuickItem *)> find = [&](QQuickItem *item) {
-            if (item->inherits("QQuickText") && item->property("text").toString() == stage.summary().primaryTitle)
+            if (item->inherits("QQuickText") &&
+                item->property("text").toString() == stage.summary().primaryTitle)
                 title = item;
             for (QQuickItem *child : item->childItems())
                 find(child);
         };
         find(button->parentItem());
         QVERIFY(title);
-        QVERIFY2(frame(button).adjusted(-0.5, -0.5, 0.5, 0.5).contains(frame(title)),
-                 qPrintable(u"title %1 outside button %2"_s.arg(frame(title).right()).arg(frame(button).right())));
+        QVERIFY2(
+            frame(button).adjusted(-0.5, -0.5, 0.5, 0.5).contains(frame(title)),
+            qPrintable(u"title %1 outside button %2"_s.arg(frame(title).right()).arg(frame(button).right())));
         QQuickItem *control = view.item(u"audio-export-primary"_s);
         QVERIFY(control);
         QCOMPARE(control->property("title").toString(), stage.summary().primaryTitle);
@@ -688,6 +699,69 @@ private Q_SLOTS:
         QVERIFY(world.state.sendsExportToConnector());
     }
 
+    // The save of a ready timeline leaves its message in the summary without moving what lies below
+    // it: the additional files stay under the pointer, whether the message says saved, saved and
+    // opened or failed, stacked or beside the choices, in both languages.
+    void aSaveMovesNothingBelowTheSummary_data()
+    {
+        QTest::addColumn<TavlinPresentationLocale>("locale");
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("outcome"); // 0 saved, 1 saved and opened, 2 failed
+        for (const int width : {520, 960, 1400}) {
+            for (const TavlinPresentationLocale locale :
+                 {TavlinPresentationLocale::en, TavlinPresentationLocale::ru}) {
+                const char *language = locale == TavlinPresentationLocale::ru ? "ru" : "en";
+                QTest::addRow("%s, %d, saved", language, width) << locale << width << 0;
+                QTest::addRow("%s, %d, opened", language, width) << locale << width << 1;
+                QTest::addRow("%s, %d, failed", language, width) << locale << width << 2;
+            }
+        }
+    }
+    void aSaveMovesNothingBelowTheSummary()
+    {
+        QFETCH(TavlinPresentationLocale, locale);
+        QFETCH(int, width);
+        QFETCH(int, outcome);
+        StageWorld world;
+        world.settings.setLocale(locale);
+        ExportHost &stage = world.openOnAReadyTimeline();
+        QCOMPARE(stage.summary().actionState, u"ready"_s);
+
+        QuickViewWindow view(QSize(width + 40, 1600));
+        QVERIFY2(view.show("AudioExportStage", {{u"presenter"_s, QVariant::fromValue(&stage)}}, width),
+                 qPrintable(view.error()));
+        QQuickItem *files = nullptr;
+        QQuickItem *primary = nullptr;
+        QTRY_VERIFY((files = view.item(u"audio-export-additional-files"_s)) &&
+                    (primary = view.item(u"audio-export-primary"_s)) && files->height() > 0);
+        QTest::qWait(50);
+        const auto top = [](QQuickItem *item) { return item->mapToScene(QPointF(0, 0)); };
+        const QPointF filesBefore = top(files);
+        const QPointF primaryBefore = top(primary);
+        QVERIFY(!view.item(u"audio-export-delivery-message"_s));
+
+        const bool russian = locale == TavlinPresentationLocale::ru;
+        const TavlinExportCatalog catalog =
+            russian ? TavlinExportCatalog::russianCatalog() : TavlinExportCatalog::englishCatalog();
+        const QString length = u' ' + savedTimelineLengthText(21.4, russian);
+        if (outcome == 2)
+            world.presentation.recordDelivery(catalog.deliverySaveFailedText(Target::premiere), std::nullopt);
+        else
+            world.presentation.recordDelivery(
+                (outcome == 1 ? catalog.deliverySavedAndOpenedText(Target::premiere)
+                              : catalog.deliverySavedText(Target::premiere)) +
+                    length,
+                AudioWorkspaceDeliveryReceipt{exportProject, exportAudio, storyA, Target::premiere,
+                                              outcome == 1 ? TimelineDeliveryOutcome::savedAndOpened
+                                                           : TimelineDeliveryOutcome::saved,
+                                              21.4});
+        QQuickItem *message = nullptr;
+        QTRY_VERIFY((message = view.item(u"audio-export-delivery-message"_s)) && message->height() > 0);
+        QTest::qWait(50);
+        QCOMPARE(top(primary), primaryBefore);
+        QCOMPARE(top(files), filesBefore);
+    }
+
     // A saved timeline reads as done, not as a warning, and in the language shown now: switching to
     // Russian after the save tells it in Russian.
     void aSavedTimelineIsToldAsDoneInTheShownLanguage()
@@ -696,10 +770,10 @@ private Q_SLOTS:
         world.readyToExport();
         const TavlinExportCatalog en = TavlinExportCatalog::englishCatalog();
         const TavlinExportCatalog ru = TavlinExportCatalog::russianCatalog();
-        world.presentation.recordDelivery(en.deliverySavedText(Target::premiere),
-                                          AudioWorkspaceDeliveryReceipt{exportProject, exportAudio, storyA,
-                                                                        Target::premiere,
-                                                                        TimelineDeliveryOutcome::saved});
+        world.presentation.recordDelivery(
+            en.deliverySavedText(Target::premiere),
+            AudioWorkspaceDeliveryReceipt{exportProject, exportAudio, storyA, Target::premiere,
+                                          TimelineDeliveryOutcome::saved, std::nullopt});
         ExportHost &stage = world.open();
         test::finishTurn();
         QuickViewWindow view(QSize(1000, 1600));

@@ -314,6 +314,38 @@ private Q_SLOTS:
             QVERIFY(!card.actionControl);
     }
 
+    // The workflow keeps the current step's room only while a running timeline operation holds back
+    // a step it would show; never beside the step, nor where no step would come back.
+    void theCurrentStepsRoomIsHeldOnlyWhileAnOperationHoldsItBack_data()
+    {
+        QTest::addColumn<MaterialsStageState>("state");
+        QTest::addColumn<bool>("shows");
+        QTest::addColumn<bool>("holds");
+        using Operation = ProjectMaterialsTimelineOperation;
+        QTest::newRow("loaded timeline") << loadedTimeline() << true << false;
+        QTest::newRow("workflow") << cloudProject() << true << false;
+        const std::pair<Operation, const char *> operations[] = {{Operation::selecting, "selecting"},
+                                                                 {Operation::preparing, "preparing"},
+                                                                 {Operation::cloudVerifying, "verifying"}};
+        for (const auto &[operation, name] : operations) {
+            MaterialsStageState running = cloudProject();
+            running.workspace.materials.localTimelineOperation = operation;
+            QTest::addRow("%s", name) << running << false << true;
+            running.canStartLocalAudioMixdown = false;
+            QTest::addRow("%s, no mixdown here", name) << running << false << false;
+        }
+    }
+    void theCurrentStepsRoomIsHeldOnlyWhileAnOperationHoldsItBack()
+    {
+        QFETCH(MaterialsStageState, state);
+        QFETCH(bool, shows);
+        QFETCH(bool, holds);
+        Fixture f;
+        f.presenter->setState(state);
+        QCOMPARE(f.presenter->showsCurrentStep(), shows);
+        QCOMPARE(f.presenter->holdsCurrentStepRoom(), holds);
+    }
+
     void cancelsTheRunningStep()
     {
         Fixture f;
