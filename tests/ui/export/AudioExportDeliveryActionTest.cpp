@@ -126,7 +126,8 @@ private Q_SLOTS:
         QCOMPARE(world.presentation.deliveryMessage(), std::optional(message));
         const AudioWorkspaceDeliveryReceipt receipt{exportProject, exportAudio, storyA, Target::premiere,
                                                     opens ? TimelineDeliveryOutcome::savedAndOpened
-                                                          : TimelineDeliveryOutcome::saved};
+                                                          : TimelineDeliveryOutcome::saved,
+                                                    std::nullopt};
         QCOMPARE(world.presentation.deliveryReceipt(), std::optional(receipt));
         QVERIFY(!world.presentation.activeDeliveryIdentity());
     }
