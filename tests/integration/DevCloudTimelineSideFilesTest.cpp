@@ -499,6 +499,40 @@ QStringList pictureFrameFaults(const QByteArray &fcpxml, const QByteArray &xmeml
     return faults;
 }
 
+// The story's XMEML writes each medium's own timecode as the uploaded XMEML did: at its own rate,
+// which for a recorder need not be the sequence's, with the same label, frame and counting.
+QStringList mediumTimecodeFaults(const QByteArray &xmeml, const Uploaded &uploaded)
+{
+    QStringList faults;
+    const QList<ReadElement> elements = readElements(xmeml);
+    for (qsizetype k = 0; k < elements.size(); ++k) {
+        if (elements[k].name != u"file"_s || childNamed(elements, k, u"name"_s) < 0)
+            continue;
+        const Medium medium = uploaded.ofFile(fileNameOf(childText(elements, k, u"pathurl"_s)));
+        if (medium.timecodeCount < 0)
+            continue;
+        const qsizetype timecode = childNamed(elements, k, u"timecode"_s);
+        if (timecode < 0) {
+            faults.append(medium.file + u": its own timecode is not written"_s);
+            continue;
+        }
+        const QString frame = xmemlFrame(elements, childNamed(elements, timecode, u"rate"_s));
+        const QString label = childText(elements, timecode, u"string"_s);
+        const qint64 count = childText(elements, timecode, u"frame"_s).toLongLong();
+        const QString format = childText(elements, timecode, u"displayformat"_s);
+        if (!sameTime(frame, medium.timecodeFrame) || label != medium.timecodeLabel ||
+            count != medium.timecodeCount || format != medium.timecodeFormat)
+            faults.append(
+                u"%1: its timecode %2 (frame %3, %4) at frames of %5, the uploaded one %6 (frame %7, "
+                u"%8) at frames of %9"_s.arg(medium.file, label)
+                    .arg(count)
+                    .arg(format, frame, medium.timecodeLabel)
+                    .arg(medium.timecodeCount)
+                    .arg(medium.timecodeFormat, medium.timecodeFrame));
+    }
+    return faults;
+}
+
 // The same story in XMEML: at each beat's opening frame a marked clip item of the medium the editor
 // plays, from its frame, the medium's own timecode written with its file.
 QStringList storyXmemlFaults(const QByteArray &body, const QList<BeatFrames> &beats, const Uploaded &uploaded,
@@ -712,6 +746,7 @@ private Q_SLOTS:
         report("xmeml", storyXmemlFaults(*xmeml, beats, *uploaded, plays, offsets));
         report("srt", srtFaults(srt, beats, clock, offsets));
         report("picture rates", pictureFrameFaults(*fcpxml, *xmeml, *uploaded));
+        report("medium timecodes", mediumTimecodeFaults(*xmeml, *uploaded));
     }
 };
 

@@ -103,6 +103,12 @@ struct Medium
     double start = 0;  // seconds: where the medium's own time begins
     std::optional<bool> dropFrame;
     QString frame; // a picture's own frame, exactly ("1001/24000s"); empty for sound
+    // XMEML: its own timecode as its file writes it, at the timecode's own rate (a recorder's need
+    // not be the sequence's): the rate's frame, the label, its frame count and its counting.
+    QString timecodeFrame{};
+    QString timecodeLabel{};
+    qint64 timecodeCount = -1;
+    QString timecodeFormat{};
 };
 
 struct Uploaded

@@ -225,6 +225,18 @@ const QList<EditorPlays> &editorPlays()
          {},
          7,
          true},
+        // Two recorders whose own timecodes count at other rates than the 23.976 sequence from
+        // 01:00:00:00: one at 25 from 10:00:00:00, one at 29.97 drop frame from 12;00;00;00, under a
+        // camera at the sequence's rate with its own timecode.
+        {u"xmeml-recorder-rates.xml"_s,
+         u"Orchard"_s,
+         24,
+         264 * frame2398,
+         {{u"Recorder 25.wav"_s, 0, 120 * frame2398, 48 * frame2398},
+          {u"Recorder DF.wav"_s, 120 * frame2398, 264 * frame2398, 240 * frame2398}},
+         {},
+         3,
+         true},
         // A four-channel recorder used only for its lavaliers on channels 3 and 4: the guest's third
         // channel alone, then both, then the host's fourth, under a music bed at -20 dB.
         {u"recorder-channels.fcpxml"_s,

@@ -3,6 +3,7 @@
 
 #include "TimelineExportLevels.h"
 
+#include <QRegularExpression>
 #include <QXmlStreamWriter>
 
 namespace tavlin::devcloud {
@@ -55,6 +56,26 @@ void writeRate(QXmlStreamWriter &xml, double fps)
     xml.writeTextElement(QStringLiteral("timebase"), QString::number(std::lround(fps)));
     xml.writeTextElement(QStringLiteral("ntsc"),
                          isNtscRate(fps) ? QStringLiteral("TRUE") : QStringLiteral("FALSE"));
+    xml.writeEndElement();
+}
+
+// A medium's timecode as its XMEML file carried it: its own rate (a recorder's need not be the
+// sequence's), frame, counting and label. A label that is not a timecode is written anew.
+void writeOwnTimecode(QXmlStreamWriter &xml, const TimelineSource &source)
+{
+    const Frames own(*source.timecodeFrameDuration);
+    const qint64 first = source.timecodeFrame.value_or(0);
+    const bool drop = source.dropFrame.value_or(false);
+    static const QRegularExpression label(QStringLiteral("^\\d\\d[:;]\\d\\d[:;]\\d\\d[:;.,]\\d\\d$"));
+    xml.writeStartElement(QStringLiteral("timecode"));
+    writeRate(xml, own.fps);
+    xml.writeTextElement(QStringLiteral("string"),
+                         source.timecode && label.match(*source.timecode).hasMatch()
+                             ? *source.timecode
+                             : xmemlTimecodeText(first, own.fps, drop && countsDropFrame(own.fps)));
+    xml.writeTextElement(QStringLiteral("frame"), QString::number(first));
+    xml.writeTextElement(QStringLiteral("displayformat"),
+                         drop ? QStringLiteral("DF") : QStringLiteral("NDF"));
     xml.writeEndElement();
 }
 
@@ -172,8 +193,11 @@ QByteArray narrativeXmeml(const Timeline &timeline, const NarrativeRequest &requ
             if (source.duration)
                 xml.writeTextElement(QStringLiteral("duration"),
                                      QString::number(own.count(*source.duration)));
-            // The medium's own timecode, so that a relink or a conform finds the same frames.
-            if (source.start > Rational{} || source.timecodeFrame) {
+            // The medium's own timecode, so that a relink or a conform finds the same frames: as
+            // the uploaded file wrote it, at its own rate, where it did.
+            if (source.timecodeFrameDuration)
+                writeOwnTimecode(xml, source);
+            else if (source.start > Rational{} || source.timecodeFrame) {
                 const bool drop = mediumDropFrame(source, start.dropFrame, own.fps);
                 const qint64 first = own.count(source.start);
                 xml.writeStartElement(QStringLiteral("timecode"));
