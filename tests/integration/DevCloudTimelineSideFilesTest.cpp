@@ -3,6 +3,7 @@
 // timecodes, the titles, the markers copy of the uploaded timeline, the plain text, the captions
 // and the first piece of every beat in both story timelines.
 #include "DevCloudTimelineExportFixture.h"
+#include "NarrativeTimelineChecks.h"
 #include "SideFileFrames.h"
 #include "content/SequenceTimecode.h"
 #include "support/EditorPlays.h"
@@ -747,6 +748,8 @@ private Q_SLOTS:
         report("srt", srtFaults(srt, beats, clock, offsets));
         report("picture rates", pictureFrameFaults(*fcpxml, *xmeml, *uploaded));
         report("medium timecodes", mediumTimecodeFaults(*xmeml, *uploaded));
+        if (const QString fault = tavlin::test::xmemlTransitionFault(*xmeml); !fault.isEmpty())
+            report("xmeml transitions", {fault});
     }
 };
 

@@ -282,6 +282,15 @@ const QList<EditorPlays> &editorPlays()
         // aligned to black where the second clip item starts.
         {u"storyline-fade.fcpxml"_s, u"Storyline fade"_s, 25, 10, fades, {}, 2, false, false},
         {u"storyline-fade.xml"_s, u"Storyline fade"_s, 25, 10, fades, {}, 4},
+        // One voice faded out to nothing at its end, a gap, then another faded in from nothing: a
+        // story of both lays the two fades at one edit point.
+        {u"xmeml-fades-meet.xml"_s,
+         u"Fades meet"_s,
+         25,
+         10,
+         {{u"first.wav"_s, 0, 4, 2}, {u"second.wav"_s, 6, 10, 12}},
+         {},
+         2},
         // A compound whose own spine crossfades two voices over two seconds about its edit at 4 s,
         // used from 1 s into it: the first sounds on to the transition's end, the second from its
         // start, on the sequence a second earlier.
