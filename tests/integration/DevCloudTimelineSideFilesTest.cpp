@@ -104,12 +104,22 @@ QStringList edlFaults(const QByteArray &body, const QList<BeatFrames> &beats, co
         const Medium medium = uploaded.medium(name);
         if (sourceIn->second != uploaded.countsDropFrame(medium))
             faults.append(where + u": the source is not counted as its medium counts"_s);
-        const qint64 into = sourceIn->first - uploaded.startFrame(medium);
+        // A label scaled from another rate names the medium's frame to within one of its own.
+        const MediumClock own = uploaded.clockOf(medium);
+        const double exact =
+            (edlSourceSeconds(event.captured(3), clock.rate(), &own, clock.dropFrame) - medium.start) *
+            clock.rate();
+        const bool relabelled = uploaded.relabelled(medium);
+        qint64 into = std::llround(exact);
         if (channels == u"NONE"_s && audio.isEmpty()) {
             faults.append(where + u": an event of no channel"_s);
             continue;
         }
-        const auto heard = soundedAt(plays, clock, medium.file, from, into);
+        auto heard = soundedAt(plays, clock, medium.file, from, into);
+        for (const qint64 near : {into - 1, into + 1})
+            if (heard.isEmpty() && relabelled)
+                if (heard = soundedAt(plays, clock, medium.file, from, near); !heard.isEmpty())
+                    into = near;
         QList<int> numbers(named.cbegin(), named.cend());
         std::ranges::sort(numbers);
         QStringList listed;
