@@ -407,6 +407,96 @@ QHash<QString, double> mediumStarts(const QByteArray &document)
     return starts;
 }
 
+bool uploadedDropFrame(const QByteArray &document)
+{
+    const QList<ReadElement> elements = readElements(document);
+    for (qsizetype k = 0; k < elements.size(); ++k) {
+        if (elements[k].name != u"sequence"_s)
+            continue;
+        if (elements[k].attributes.hasAttribute(u"tcFormat"_s))
+            return elements[k].attribute(u"tcFormat"_s) == u"DF"_s;
+        if (const qsizetype timecode = childNamed(elements, k, u"timecode"_s); timecode >= 0)
+            return childText(elements, timecode, u"displayformat"_s) == u"DF"_s;
+    }
+    return false;
+}
+
+QHash<QString, MediumClock> mediumClocks(const QByteArray &document)
+{
+    const QList<ReadElement> elements = readElements(document);
+    QHash<QString, MediumClock> clocks;
+    const auto rateOf = [&](qsizetype rate, MediumClock &clock) {
+        if (rate < 0 || childText(elements, rate, u"timebase"_s).toLongLong() < 1)
+            return false;
+        clock.base = childText(elements, rate, u"timebase"_s).toLongLong();
+        clock.ntsc = childText(elements, rate, u"ntsc"_s) == u"TRUE"_s;
+        return true;
+    };
+    QHash<QString, QString> formats, dropFormats; // by id: frame; by asset id: the first clip's counting
+    for (const ReadElement &element : elements) {
+        if (element.name == u"format"_s)
+            formats.insert(element.attribute(u"id"_s), element.attribute(u"frameDuration"_s));
+        if (const QString ref = element.attribute(u"ref"_s);
+            !ref.isEmpty() && element.attributes.hasAttribute(u"tcFormat"_s) && !dropFormats.contains(ref))
+            dropFormats.insert(ref, element.attribute(u"tcFormat"_s));
+    }
+    for (qsizetype k = 0; k < elements.size(); ++k) {
+        const ReadElement &element = elements[k];
+        MediumClock clock;
+        if (element.name == u"asset"_s && element.attribute(u"hasVideo"_s) == u"1"_s) {
+            static const QRegularExpression form(u"^(1|1001)/(\\d+)s$"_s);
+            const auto match = form.match(formats.value(element.attribute(u"format"_s)));
+            if (!match.hasMatch())
+                continue;
+            clock.ntsc = match.captured(1) == u"1001"_s;
+            clock.base = match.captured(2).toLongLong() / (clock.ntsc ? 1000 : 1);
+            if (const QString format = dropFormats.value(element.attribute(u"id"_s)); !format.isEmpty())
+                clock.dropFrame = format == u"DF"_s;
+            clocks.insert(element.attribute(u"name"_s), clock);
+        } else if (element.name == u"file"_s && childNamed(elements, k, u"name"_s) >= 0) {
+            const qsizetype timecode = childNamed(elements, k, u"timecode"_s);
+            const qsizetype media = childNamed(elements, k, u"media"_s);
+            const qsizetype video = media < 0 ? -1 : childNamed(elements, media, u"video"_s);
+            const qsizetype samples =
+                video < 0 ? -1 : childNamed(elements, video, u"samplecharacteristics"_s);
+            const bool counted =
+                timecode >= 0
+                    ? rateOf(childNamed(elements, timecode, u"rate"_s), clock) ||
+                          rateOf(childNamed(elements, k, u"rate"_s), clock)
+                    : video >= 0 &&
+                          (rateOf(samples < 0 ? -1 : childNamed(elements, samples, u"rate"_s), clock) ||
+                           rateOf(childNamed(elements, k, u"rate"_s), clock));
+            if (!counted)
+                continue;
+            if (timecode >= 0 && childNamed(elements, timecode, u"displayformat"_s) >= 0)
+                clock.dropFrame = childText(elements, timecode, u"displayformat"_s) == u"DF"_s;
+            clocks.insert(childText(elements, k, u"name"_s), clock);
+        }
+    }
+    return clocks;
+}
+
+double edlSourceSeconds(const QString &label, double fps, const MediumClock *clock, bool sequenceDropFrame)
+{
+    const QStringList parts = label.split(QRegularExpression(u"[:;]"_s));
+    const qint64 base = std::lround(fps);
+    const bool ntsc = std::abs(fps - double(base)) > 0.001;
+    const auto countsDrop = [](qint64 timebase, bool isNtsc) {
+        return isNtsc && (timebase == 30 || timebase == 60);
+    };
+    const std::optional<bool> says = clock ? clock->dropFrame : std::nullopt;
+    const bool listDrop = countsDrop(base, ntsc) && says.value_or(sequenceDropFrame);
+    const bool ownDrop = clock && countsDrop(clock->base, clock->ntsc) && says.value_or(sequenceDropFrame);
+    SequenceTimecode::Label read{parts.value(0).toLongLong(), parts.value(1).toLongLong(),
+                                 parts.value(2).toLongLong(), parts.value(3).toLongLong()};
+    if (!clock || (clock->ntsc == ntsc && ownDrop == listDrop))
+        return double(SequenceTimecode::frameOf(read, base, listDrop)) / fps;
+    const double frames = double(read.frames) * double(clock->base) / double(base);
+    read.frames = 0;
+    return (double(SequenceTimecode::frameOf(read, clock->base, ownDrop)) + frames) /
+           (clock->ntsc ? double(clock->base) * 1000 / 1001 : double(clock->base));
+}
+
 QList<ExportPiece> exportPieces(const test::EditorPlays &plays, const QJsonArray &beats)
 {
     QList<ExportPiece> pieces;

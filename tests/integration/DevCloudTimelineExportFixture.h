@@ -192,6 +192,27 @@ qsizetype childNamed(const QList<ReadElement> &elements, qsizetype element, cons
 // timecode. An edit list's source times are the medium's own.
 QHash<QString, double> mediumStarts(const QByteArray &document);
 
+// The rate a medium's own timecode counts at, as the uploaded timeline says: an XMEML file's
+// timecode's (else its file's), a picture's own; and whether it counts drop frame, where it says.
+struct MediumClock
+{
+    qint64 base = 25;
+    bool ntsc = false;
+    std::optional<bool> dropFrame;
+};
+
+// Whether the uploaded timeline's sequence counts drop frame.
+bool uploadedDropFrame(const QByteArray &document);
+
+// By the medium's name, for the media whose timeline says; a sound of FCPXML has none.
+QHash<QString, MediumClock> mediumClocks(const QByteArray &document);
+
+// The seconds of a medium's own time (from its timecode's origin) that an edit list at `fps` names
+// by a source label ("10:00:02:00"). A medium whose timecode counts at a rate of the other kind
+// (25 against 23.976, drop frame against a rate without it) is named by its own label, its hours,
+// minutes and seconds kept and its frames scaled; any other by its time at the list's rate.
+double edlSourceSeconds(const QString &label, double fps, const MediumClock *clock, bool sequenceDropFrame);
+
 // A few hours of interview as an editor leaves it, at 25 frames a second from 01:00:00:00: three
 // stereo recorders cut over one another, each clip's two channels on two sound tracks; the picture
 // of four cameras over them and, now and then, a cutaway above that. Clip lengths vary and every

@@ -162,7 +162,10 @@ private Q_SLOTS:
         const QStringList lines = QString::fromUtf8(edl.body).split(u'\n');
         QFile original(path);
         QVERIFY(original.open(QIODevice::ReadOnly));
-        const QHash<QString, double> origins = mediumStarts(original.readAll());
+        const QByteArray uploaded = original.readAll();
+        const QHash<QString, double> origins = mediumStarts(uploaded);
+        const QHash<QString, MediumClock> clocks = mediumClocks(uploaded);
+        const bool sequenceDropFrame = uploadedDropFrame(uploaded);
         const QString clipName = u"* FROM CLIP NAME: "_s;
         int retimed = 0;
         for (qsizetype k = 0; k < lines.size(); ++k) {
@@ -172,8 +175,12 @@ private Q_SLOTS:
             qsizetype named = k + 1;
             while (named < lines.size() && !lines[named].startsWith(clipName))
                 ++named;
+            const QString name = lines.value(named).mid(clipName.size());
+            const auto clock = clocks.constFind(name);
             const double sourceIn =
-                seconds(event.captured(2)) - origins.value(lines.value(named).mid(clipName.size()), 0);
+                edlSourceSeconds(event.captured(2), fps, clock == clocks.cend() ? nullptr : &*clock,
+                                 sequenceDropFrame) -
+                origins.value(name, 0);
             const double at = seconds(event.captured(4)) - sequenceStart;
             // A picture alone names no channel; any other event the record channels it sounds.
             const QSet<int> channels = edlChannels(lines, k, event.captured(1));

@@ -3,6 +3,7 @@
 // timecodes, the titles, the markers copy of the uploaded timeline, the plain text, the captions
 // and the first piece of every beat in both story timelines.
 #include "DevCloudTimelineExportFixture.h"
+#include "NarrativeTimelineChecks.h"
 #include "SideFileFrames.h"
 #include "content/SequenceTimecode.h"
 #include "support/EditorPlays.h"
@@ -103,12 +104,22 @@ QStringList edlFaults(const QByteArray &body, const QList<BeatFrames> &beats, co
         const Medium medium = uploaded.medium(name);
         if (sourceIn->second != uploaded.countsDropFrame(medium))
             faults.append(where + u": the source is not counted as its medium counts"_s);
-        const qint64 into = sourceIn->first - uploaded.startFrame(medium);
+        // A label scaled from another rate names the medium's frame to within one of its own.
+        const MediumClock own = uploaded.clockOf(medium);
+        const double exact =
+            (edlSourceSeconds(event.captured(3), clock.rate(), &own, clock.dropFrame) - medium.start) *
+            clock.rate();
+        const bool relabelled = uploaded.relabelled(medium);
+        qint64 into = std::llround(exact);
         if (channels == u"NONE"_s && audio.isEmpty()) {
             faults.append(where + u": an event of no channel"_s);
             continue;
         }
-        const auto heard = soundedAt(plays, clock, medium.file, from, into);
+        auto heard = soundedAt(plays, clock, medium.file, from, into);
+        for (const qint64 near : {into - 1, into + 1})
+            if (heard.isEmpty() && relabelled)
+                if (heard = soundedAt(plays, clock, medium.file, from, near); !heard.isEmpty())
+                    into = near;
         QList<int> numbers(named.cbegin(), named.cend());
         std::ranges::sort(numbers);
         QStringList listed;
@@ -499,6 +510,40 @@ QStringList pictureFrameFaults(const QByteArray &fcpxml, const QByteArray &xmeml
     return faults;
 }
 
+// The story's XMEML writes each medium's own timecode as the uploaded XMEML did: at its own rate,
+// which for a recorder need not be the sequence's, with the same label, frame and counting.
+QStringList mediumTimecodeFaults(const QByteArray &xmeml, const Uploaded &uploaded)
+{
+    QStringList faults;
+    const QList<ReadElement> elements = readElements(xmeml);
+    for (qsizetype k = 0; k < elements.size(); ++k) {
+        if (elements[k].name != u"file"_s || childNamed(elements, k, u"name"_s) < 0)
+            continue;
+        const Medium medium = uploaded.ofFile(fileNameOf(childText(elements, k, u"pathurl"_s)));
+        if (medium.timecodeCount < 0)
+            continue;
+        const qsizetype timecode = childNamed(elements, k, u"timecode"_s);
+        if (timecode < 0) {
+            faults.append(medium.file + u": its own timecode is not written"_s);
+            continue;
+        }
+        const QString frame = xmemlFrame(elements, childNamed(elements, timecode, u"rate"_s));
+        const QString label = childText(elements, timecode, u"string"_s);
+        const qint64 count = childText(elements, timecode, u"frame"_s).toLongLong();
+        const QString format = childText(elements, timecode, u"displayformat"_s);
+        if (!sameTime(frame, medium.timecodeFrame) || label != medium.timecodeLabel ||
+            count != medium.timecodeCount || format != medium.timecodeFormat)
+            faults.append(
+                u"%1: its timecode %2 (frame %3, %4) at frames of %5, the uploaded one %6 (frame %7, "
+                u"%8) at frames of %9"_s.arg(medium.file, label)
+                    .arg(count)
+                    .arg(format, frame, medium.timecodeLabel)
+                    .arg(medium.timecodeCount)
+                    .arg(medium.timecodeFormat, medium.timecodeFrame));
+    }
+    return faults;
+}
+
 // The same story in XMEML: at each beat's opening frame a marked clip item of the medium the editor
 // plays, from its frame, the medium's own timecode written with its file.
 QStringList storyXmemlFaults(const QByteArray &body, const QList<BeatFrames> &beats, const Uploaded &uploaded,
@@ -712,6 +757,9 @@ private Q_SLOTS:
         report("xmeml", storyXmemlFaults(*xmeml, beats, *uploaded, plays, offsets));
         report("srt", srtFaults(srt, beats, clock, offsets));
         report("picture rates", pictureFrameFaults(*fcpxml, *xmeml, *uploaded));
+        report("medium timecodes", mediumTimecodeFaults(*xmeml, *uploaded));
+        if (const QString fault = tavlin::test::xmemlTransitionFault(*xmeml); !fault.isEmpty())
+            report("xmeml transitions", {fault});
     }
 };
 

@@ -192,11 +192,66 @@ QString sourcePointsFault(const QByteArray &body, const QString &dialect, const 
     return {};
 }
 
+QString xmemlTransitionFault(const QByteArray &document)
+{
+    QXmlStreamReader xml(document);
+    QStringList path;
+    QString kind; // "video" or "audio", of the track being read
+    qint64 track = 0;
+    // The last transition item of the track since its last clip item: its start and end.
+    std::optional<std::pair<qint64, qint64>> last;
+    std::optional<std::pair<qint64, qint64>> reading;
+    while (!xml.atEnd()) {
+        const auto token = xml.readNext();
+        if (token == QXmlStreamReader::StartElement) {
+            const QString name = xml.name().toString();
+            const QString parent = path.value(path.size() - 1);
+            if (name == u"track"_s && (parent == u"video"_s || parent == u"audio"_s) &&
+                path.value(path.size() - 2) == u"media"_s && path.value(path.size() - 3) == u"sequence"_s) {
+                if (parent != kind)
+                    track = 0;
+                kind = parent;
+                ++track;
+                last.reset();
+            } else if (parent == u"track"_s && name == u"clipitem"_s) {
+                last.reset();
+            } else if (parent == u"track"_s && name == u"transitionitem"_s) {
+                reading = std::pair<qint64, qint64>{-1, -1};
+            } else if (reading && parent == u"transitionitem"_s && (name == u"start"_s || name == u"end"_s)) {
+                bool ok = false;
+                const qint64 value = xml.readElementText().toLongLong(&ok);
+                (name == u"start"_s ? reading->first : reading->second) = ok ? value : -1;
+                continue;
+            }
+            path.append(name);
+        } else if (token == QXmlStreamReader::EndElement) {
+            if (reading && xml.name() == u"transitionitem"_s) {
+                if (last && reading->first <= last->second)
+                    return u"%1 track %2: transition items %3-%4 and %5-%6 meet at one edit point"_s.arg(kind)
+                        .arg(track)
+                        .arg(last->first)
+                        .arg(last->second)
+                        .arg(reading->first)
+                        .arg(reading->second);
+                last = reading;
+                reading.reset();
+            }
+            path.removeLast();
+        }
+    }
+    if (xml.hasError())
+        return u"not readable: "_s + xml.errorString();
+    return {};
+}
+
 QString narrativeExportFault(const QByteArray &body, TimelineDeliveryTarget target,
                              const QHash<QString, QString> &locatorByAssetID, const QString &mediaFolder)
 {
     if (!isDeliverableTimeline(body, QString::fromUtf8(body), target))
         return u"not deliverable: "_s + QString::fromUtf8(body.left(3000));
+    if (target != TimelineDeliveryTarget::finalCut)
+        if (QString fault = xmemlTransitionFault(body); !fault.isEmpty())
+            return fault;
     const auto local = TimelineLocatorRederiver::rehydrateLocators(body, locatorByAssetID);
     if (!local)
         return u"the locators are not re-derived"_s;

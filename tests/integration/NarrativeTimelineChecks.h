@@ -38,6 +38,11 @@ QString sourcePointsFault(const QByteArray &body, const QString &dialect, const 
 // to `output`.
 bool validAgainstDtd(const QByteArray &document, const QString &version, QString &output);
 
+// Checks that an XMEML timeline puts one transition item on each edit point of a track, as its
+// importers read it: no two items of a track, with no clip item between them, that meet or
+// overlap. Empty when it holds, else where two do.
+QString xmemlTransitionFault(const QByteArray &document);
+
 // Checks a narrative export for `target` as the client receives it: the client's delivery check
 // passes, and the client's locator re-derivation gives a document that names no asset identity
 // and points into `mediaFolder`. A FCPXML export is valid against its DTD when the shared

@@ -134,6 +134,11 @@ std::optional<Uploaded> readUploaded(const test::EditorPlays &plays, const QByte
                 medium.start =
                     childText(elements, timecode, u"frame"_s).toDouble() / (ntsc ? base * 1000 / 1001 : base);
                 medium.dropFrame = childText(elements, timecode, u"displayformat"_s) == u"DF"_s;
+                medium.timecodeFrame =
+                    xmemlFrame(elements, rate < 0 ? childNamed(elements, k, u"rate"_s) : rate);
+                medium.timecodeLabel = childText(elements, timecode, u"string"_s);
+                medium.timecodeCount = childText(elements, timecode, u"frame"_s).toLongLong();
+                medium.timecodeFormat = childText(elements, timecode, u"displayformat"_s);
             }
             // A picture's own rate: its samples', else its file's.
             if (const qsizetype media = childNamed(elements, k, u"media"_s); media >= 0)

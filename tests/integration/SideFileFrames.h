@@ -103,6 +103,12 @@ struct Medium
     double start = 0;  // seconds: where the medium's own time begins
     std::optional<bool> dropFrame;
     QString frame; // a picture's own frame, exactly ("1001/24000s"); empty for sound
+    // XMEML: its own timecode as its file writes it, at the timecode's own rate (a recorder's need
+    // not be the sequence's): the rate's frame, the label, its frame count and its counting.
+    QString timecodeFrame{};
+    QString timecodeLabel{};
+    qint64 timecodeCount = -1;
+    QString timecodeFormat{};
 };
 
 struct Uploaded
@@ -118,6 +124,28 @@ struct Uploaded
         return clock.countsDropFrame() && medium.dropFrame.value_or(clock.dropFrame);
     }
     qint64 startFrame(const Medium &medium) const { return clock.frames(medium.start); }
+    // How a medium's own timecode counts: at its timecode's rate (XMEML), its picture's, else the
+    // sequence's.
+    MediumClock clockOf(const Medium &medium) const
+    {
+        const QString frame = !medium.timecodeFrame.isEmpty() ? medium.timecodeFrame : medium.frame;
+        static const QRegularExpression form(u"^(1|1001)/(\\d+)s$"_s);
+        const auto match = form.match(frame);
+        if (!match.hasMatch())
+            return {clock.base, clock.ntsc, medium.dropFrame};
+        const bool ntsc = match.captured(1) == u"1001"_s;
+        return {match.captured(2).toLongLong() / (ntsc ? 1000 : 1), ntsc, medium.dropFrame};
+    }
+    // Whether an edit list names a medium's source times by its own label, its hours, minutes and
+    // seconds kept and its frames scaled to the sequence's: where its timecode counts at a rate of
+    // the other kind (25 against 23.976, drop frame against a rate without it).
+    bool relabelled(const Medium &medium) const
+    {
+        const MediumClock own = clockOf(medium);
+        const bool ownDrop =
+            own.ntsc && (own.base == 30 || own.base == 60) && medium.dropFrame.value_or(clock.dropFrame);
+        return own.ntsc != clock.ntsc || ownDrop != countsDropFrame(medium);
+    }
     Medium ofFile(const QString &file) const
     {
         for (const Medium &medium : media)

@@ -365,6 +365,9 @@ QString exportedTimelineFault(const QByteArray &document, TimelineDeliveryTarget
         return fault;
     if (QString fault = locatorFault(locators, mediaFolder, media); !fault.isEmpty())
         return fault;
+    if (!finalCut)
+        if (QString fault = xmemlTransitionFault(document); !fault.isEmpty())
+            return fault;
     if (finalCut && haveSharedFixtures()) {
         QXmlStreamReader xml(document);
         while (!xml.atEnd() &&

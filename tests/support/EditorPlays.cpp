@@ -225,6 +225,18 @@ const QList<EditorPlays> &editorPlays()
          {},
          7,
          true},
+        // Two recorders whose own timecodes count at other rates than the 23.976 sequence from
+        // 01:00:00:00: one at 25 from 10:00:00:00, one at 29.97 drop frame from 12;00;00;00, under a
+        // camera at the sequence's rate with its own timecode.
+        {u"xmeml-recorder-rates.xml"_s,
+         u"Orchard"_s,
+         24,
+         264 * frame2398,
+         {{u"Recorder 25.wav"_s, 0, 120 * frame2398, 48 * frame2398},
+          {u"Recorder DF.wav"_s, 120 * frame2398, 264 * frame2398, 240 * frame2398}},
+         {},
+         3,
+         true},
         // A four-channel recorder used only for its lavaliers on channels 3 and 4: the guest's third
         // channel alone, then both, then the host's fourth, under a music bed at -20 dB.
         {u"recorder-channels.fcpxml"_s,
@@ -270,6 +282,15 @@ const QList<EditorPlays> &editorPlays()
         // aligned to black where the second clip item starts.
         {u"storyline-fade.fcpxml"_s, u"Storyline fade"_s, 25, 10, fades, {}, 2, false, false},
         {u"storyline-fade.xml"_s, u"Storyline fade"_s, 25, 10, fades, {}, 4},
+        // One voice faded out to nothing at its end, a gap, then another faded in from nothing: a
+        // story of both lays the two fades at one edit point.
+        {u"xmeml-fades-meet.xml"_s,
+         u"Fades meet"_s,
+         25,
+         10,
+         {{u"first.wav"_s, 0, 4, 2}, {u"second.wav"_s, 6, 10, 12}},
+         {},
+         2},
         // A compound whose own spine crossfades two voices over two seconds about its edit at 4 s,
         // used from 1 s into it: the first sounds on to the transition's end, the second from its
         // start, on the sequence a second earlier.

@@ -26,6 +26,27 @@ bool mediumDropFrame(const TimelineSource &source, bool sequenceDropFrame, doubl
     return countsDropFrame(fps) && source.dropFrame.value_or(sequenceDropFrame);
 }
 
+qint64 mediumTimecodeFrame(const TimelineSource &source, const Rational &time, const Frames &frames,
+                           bool sequenceDropFrame)
+{
+    std::optional<Rational> counted = source.timecodeFrameDuration;
+    if (!counted && source.hasVideo && !source.still)
+        counted = Rational::parse(source.frameDuration);
+    if (!counted || counted->num <= 0)
+        counted = frames.frame;
+    const Frames own(*counted);
+    const bool recordDrop = mediumDropFrame(source, sequenceDropFrame, frames.fps);
+    const bool ownDrop = mediumDropFrame(source, sequenceDropFrame, own.fps);
+    if (isNtscRate(own.fps) == isNtscRate(frames.fps) && ownDrop == recordDrop)
+        return frames.count(time);
+    Timecode label = Timecode::ofFrame(own.count(time), own.fps, ownDrop);
+    const qint64 from = std::max<qint64>(1, std::lround(own.fps));
+    const qint64 to = std::max<qint64>(1, std::lround(frames.fps));
+    if (from != to)
+        label.frames = std::min(to - 1, (label.frames * to * 2 + from) / (from * 2));
+    return label.frame(frames.fps, recordDrop);
+}
+
 QString xmemlTimecodeText(qint64 frame, double fps, bool dropFrame)
 {
     QString text = Timecode::ofFrame(frame, fps, dropFrame).text(dropFrame);

@@ -16,6 +16,7 @@ constexpr qsizetype nearestLevelsChecked = 64;
 constexpr double sameLevel = 1e-6; // decibels
 constexpr qint64 keyframeGrain = 48000;
 constexpr double fadeEdgeTolerance = 0.05; // seconds between a fade's end and its clip's edge
+constexpr double silenceDecibels = -144;
 
 // The decibels of a curve at a time: held before its first and after its last point, in straight
 // lines between them.
@@ -61,6 +62,8 @@ QString decibelsText(double value)
 
 QString gainText(double decibels)
 {
+    if (decibels <= silenceDecibels)
+        return QStringLiteral("0");
     return QString::number(std::pow(10.0, decibels / 20), 'g', 6);
 }
 
@@ -294,6 +297,43 @@ void writeFcpxmlLevel(QXmlStreamWriter &xml, const StretchLevel &level, const Ra
         xml.writeEndElement(); // param
     }
     xml.writeEndElement(); // adjust-volume
+}
+
+StretchLevel withFadesKeyed(const std::optional<StretchLevel> &level, double from, double to,
+                            std::optional<std::pair<double, double>> fadeIn,
+                            std::optional<std::pair<double, double>> fadeOut, double frameSeconds)
+{
+    const TimelineLevelCurve curve =
+        level ? TimelineLevelCurve(level->points.begin(), level->points.end()) : TimelineLevelCurve{};
+    std::vector<double> times{from, to};
+    for (const auto &[time, value] : curve)
+        if (time > from && time < to)
+            times.push_back(time);
+    for (const auto &fade : {fadeIn, fadeOut}) {
+        if (!fade || fade->second <= fade->first || frameSeconds <= 0)
+            continue;
+        const qint64 steps = std::max<qint64>(1, std::llround((fade->second - fade->first) / frameSeconds));
+        for (qint64 step = 0; step <= steps; ++step)
+            if (const double time = fade->first + (fade->second - fade->first) * double(step) / double(steps);
+                time >= from && time <= to)
+                times.push_back(time);
+    }
+    std::ranges::sort(times);
+    const auto [first, last] = std::ranges::unique(times);
+    times.erase(first, last);
+    const auto gain = [](const std::optional<std::pair<double, double>> &fade, double time, bool in) {
+        if (!fade || fade->second <= fade->first)
+            return 1.0;
+        const double rise = std::clamp((time - fade->first) / (fade->second - fade->first), 0.0, 1.0);
+        return in ? (time < fade->first ? 0.0 : rise) : (time > fade->second ? 0.0 : 1.0 - rise);
+    };
+    StretchLevel keyed;
+    for (const double time : times) {
+        const double linear = gain(fadeIn, time, true) * gain(fadeOut, time, false);
+        keyed.points.emplace_back(time, decibelsAt(curve, time) +
+                                            (linear > 0 ? 20 * std::log10(linear) : silenceDecibels));
+    }
+    return keyed;
 }
 
 void writeXmemlLevel(QXmlStreamWriter &xml, const StretchLevel &level, qint64 in, double frameSeconds,

@@ -50,6 +50,13 @@ private:
 // An asset-clip's adjust-volume; `start` is the clip's own time at the level's first point. A
 // retimed clip holds the level of its start.
 void writeFcpxmlLevel(QXmlStreamWriter &xml, const StretchLevel &level, const Rational &start, bool retimed);
+// The level over [from, to] seconds of the mix with fades from and to silence in it, a point a
+// frame (`frameSeconds`) through each: the gain rises in a straight line over `fadeIn`, falls over
+// `fadeOut`, as a transition would play them.
+StretchLevel withFadesKeyed(const std::optional<StretchLevel> &level, double from, double to,
+                            std::optional<std::pair<double, double>> fadeIn,
+                            std::optional<std::pair<double, double>> fadeOut, double frameSeconds);
+
 // A clip item's Audio Levels filter; `in` is the medium's frame at the level's first point. Its
 // fades are transition items of the track, not part of the filter.
 void writeXmemlLevel(QXmlStreamWriter &xml, const StretchLevel &level, qint64 in, double frameSeconds,

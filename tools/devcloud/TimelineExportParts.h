@@ -84,6 +84,15 @@ struct Timecode
 // does, else as the sequence counts.
 bool mediumDropFrame(const TimelineSource &source, bool sequenceDropFrame, double fps);
 
+// The frame, at the export's rate and counted as mediumDropFrame says, of the label a medium's own
+// timecode reads at a time of it (from its timecode's origin, as its start is). Where the medium
+// counts as the export does, that is the nearest frame of the time; where it counts at a rate of
+// the other kind (25 against 23.976, drop frame against a rate that has none) the label keeps the
+// medium's hours, minutes and seconds and scales its frames, as edit lists name such sources. A
+// medium that does not say how it counts counts as the uploaded sequence (`sequenceDropFrame`).
+qint64 mediumTimecodeFrame(const TimelineSource &source, const Rational &time, const Frames &frames,
+                           bool sequenceDropFrame);
+
 // A timecode as XMEML writes it: a drop-frame one with semicolons throughout ("10;00;00;00").
 QString xmemlTimecodeText(qint64 frame, double fps, bool dropFrame);
 

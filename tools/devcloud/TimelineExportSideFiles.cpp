@@ -192,7 +192,8 @@ QByteArray markersEdl(const Timeline &timeline, const QString &title, const QLis
             const TimelineSource &source = timeline.sources[medium];
             const qint64 from = frames.count(stretch.mixStart);
             const qint64 length = frames.count(stretch.mixEnd) - from;
-            const qint64 sourceIn = frames.count(source.start + stretch.sourceIn);
+            const qint64 sourceIn =
+                mediumTimecodeFrame(source, source.start + stretch.sourceIn, frames, timeline.dropFrame);
             const bool sourceDrop = mediumDropFrame(source, start.dropFrame, fps);
             const SoundChannels channels = soundChannels(timeline, bySource, stretch);
             const auto spans = picturesOver(pictures, stretch.clip, frames.count(stretch.sourceIn),
@@ -203,8 +204,9 @@ QByteArray markersEdl(const Timeline &timeline, const QString &title, const QLis
                 const TimelineSource &picture = timeline.sources[span.shown->source];
                 const TimelineClip &shown = *span.shown;
                 const qint64 into = span.from - frames.count(shown.start);
-                add(picture.still ? frames.count(picture.start)
-                                  : frames.count(picture.start + shown.sourceIn) +
+                add(picture.still ? mediumTimecodeFrame(picture, picture.start, frames, timeline.dropFrame)
+                                  : mediumTimecodeFrame(picture, picture.start + shown.sourceIn, frames,
+                                                        timeline.dropFrame) +
                                         (shown.speed == 1 ? into : std::llround(double(into) * shown.speed)),
                     mediumDropFrame(picture, start.dropFrame, fps), start.frame + span.from, span.length,
                     true, picture.name, beat, span.shown->speed, {});
@@ -228,8 +230,8 @@ QByteArray markersEdl(const Timeline &timeline, const QString &title, const QLis
             for (const SourceStretch &with :
                  clips.soundingWith(stretch.clip, stretch.mixStart, stretch.mixEnd)) {
                 const TimelineSource &sound = timeline.sources[timeline.clips[with.clip].source];
-                add(frames.count(sound.start + with.sourceIn), mediumDropFrame(sound, start.dropFrame, fps),
-                    start.frame + frames.count(with.mixStart),
+                add(mediumTimecodeFrame(sound, sound.start + with.sourceIn, frames, timeline.dropFrame),
+                    mediumDropFrame(sound, start.dropFrame, fps), start.frame + frames.count(with.mixStart),
                     frames.count(with.mixEnd) - frames.count(with.mixStart), false, sound.name, beat,
                     with.speed, layeredChannels(channels, soundChannels(timeline, bySource, with)));
             }

@@ -3,6 +3,7 @@
 
 #include "TimelineExportLevels.h"
 
+#include <QRegularExpression>
 #include <QXmlStreamWriter>
 
 namespace tavlin::devcloud {
@@ -55,6 +56,45 @@ void writeRate(QXmlStreamWriter &xml, double fps)
     xml.writeTextElement(QStringLiteral("timebase"), QString::number(std::lround(fps)));
     xml.writeTextElement(QStringLiteral("ntsc"),
                          isNtscRate(fps) ? QStringLiteral("TRUE") : QStringLiteral("FALSE"));
+    xml.writeEndElement();
+}
+
+// A transition item of a track: from, to, and how it lies on the edit point.
+struct TrackFade
+{
+    qint64 from = 0;
+    qint64 to = 0;
+    QString alignment;
+};
+
+// A clip item of a track (the `k`th piece's) and the transitions before and after it; a keyed one
+// is written into the item's level instead.
+struct TrackItem
+{
+    std::size_t k = 0;
+    std::optional<TrackFade> in{};
+    std::optional<TrackFade> out{};
+    bool keyIn = false;
+    bool keyOut = false;
+};
+
+// A medium's timecode as its XMEML file carried it: its own rate (a recorder's need not be the
+// sequence's), frame, counting and label. A label that is not a timecode is written anew.
+void writeOwnTimecode(QXmlStreamWriter &xml, const TimelineSource &source)
+{
+    const Frames own(*source.timecodeFrameDuration);
+    const qint64 first = source.timecodeFrame.value_or(0);
+    const bool drop = source.dropFrame.value_or(false);
+    static const QRegularExpression label(QStringLiteral("^\\d\\d[:;]\\d\\d[:;]\\d\\d[:;.,]\\d\\d$"));
+    xml.writeStartElement(QStringLiteral("timecode"));
+    writeRate(xml, own.fps);
+    xml.writeTextElement(QStringLiteral("string"),
+                         source.timecode && label.match(*source.timecode).hasMatch()
+                             ? *source.timecode
+                             : xmemlTimecodeText(first, own.fps, drop && countsDropFrame(own.fps)));
+    xml.writeTextElement(QStringLiteral("frame"), QString::number(first));
+    xml.writeTextElement(QStringLiteral("displayformat"),
+                         drop ? QStringLiteral("DF") : QStringLiteral("NDF"));
     xml.writeEndElement();
 }
 
@@ -172,8 +212,11 @@ QByteArray narrativeXmeml(const Timeline &timeline, const NarrativeRequest &requ
             if (source.duration)
                 xml.writeTextElement(QStringLiteral("duration"),
                                      QString::number(own.count(*source.duration)));
-            // The medium's own timecode, so that a relink or a conform finds the same frames.
-            if (source.start > Rational{} || source.timecodeFrame) {
+            // The medium's own timecode, so that a relink or a conform finds the same frames: as
+            // the uploaded file wrote it, at its own rate, where it did.
+            if (source.timecodeFrameDuration)
+                writeOwnTimecode(xml, source);
+            else if (source.start > Rational{} || source.timecodeFrame) {
                 const bool drop = mediumDropFrame(source, start.dropFrame, own.fps);
                 const qint64 first = own.count(source.start);
                 xml.writeStartElement(QStringLiteral("timecode"));
@@ -260,7 +303,8 @@ QByteArray narrativeXmeml(const Timeline &timeline, const NarrativeRequest &requ
     };
     // A piece's clip item: its picture, or the sound of one of its channels (track counted from 0).
     // Beside a transition its start or end is -1, and its media run on under the transition.
-    const auto writeItem = [&](std::size_t k, bool video, std::size_t track) {
+    const auto writeItem = [&](const TrackItem &item, bool video, std::size_t track) {
+        const std::size_t k = item.k;
         const Cut &cut = video ? cuts[k] : *soundOn(k, track).first;
         const bool apart = video && cut.picture >= 0;
         const qsizetype medium = apart ? cut.picture : cut.source;
@@ -287,10 +331,13 @@ QByteArray narrativeXmeml(const Timeline &timeline, const NarrativeRequest &requ
             QStringLiteral("duration"),
             QString::number(source.duration && !source.still ? frames.count(*source.duration) : out));
         writeRate(xml, frames.fps);
-        xml.writeTextElement(QStringLiteral("start"),
-                             back > 0 ? QStringLiteral("-1") : QString::number(cut.offset));
-        xml.writeTextElement(QStringLiteral("end"),
-                             on > 0 ? QStringLiteral("-1") : QString::number(cut.offset + cut.length));
+        // Placed by the transition beside it where one is written, else where its media start and end.
+        xml.writeTextElement(QStringLiteral("start"), back > 0 && !item.keyIn
+                                                          ? QStringLiteral("-1")
+                                                          : QString::number(cut.offset - back));
+        xml.writeTextElement(QStringLiteral("end"), on > 0 && !item.keyOut
+                                                        ? QStringLiteral("-1")
+                                                        : QString::number(cut.offset + cut.length + on));
         xml.writeTextElement(QStringLiteral("in"), QString::number(in));
         xml.writeTextElement(QStringLiteral("out"), QString::number(out));
         if (source.still)
@@ -320,9 +367,26 @@ QByteArray narrativeXmeml(const Timeline &timeline, const NarrativeRequest &requ
         } else {
             writeSpeedEffect(xml, cut);
         }
-        if (!video)
-            if (const auto level = levelOf(cut, soundOn(k, track).second))
+        if (!video) {
+            const auto level = levelOf(cut, soundOn(k, track).second);
+            if ((item.keyIn && item.in) || (item.keyOut && item.out)) {
+                // Its fade written into its level over all of the item, from its first frame.
+                const qint64 mixOf = cut.mixStart - cut.offset; // a frame of the mix at one of the sequence
+                const auto fade = [&](bool keyed, const std::optional<TrackFade> &edge) {
+                    return keyed && edge
+                               ? std::optional(std::pair(frames.frame.times(edge->from + mixOf).seconds(),
+                                                         frames.frame.times(edge->to + mixOf).seconds()))
+                               : std::nullopt;
+                };
+                const StretchLevel keyed = withFadesKeyed(
+                    level, frames.frame.times(cut.mixStart - back).seconds(),
+                    frames.frame.times(cut.mixStart + cut.length + on).seconds(), fade(item.keyIn, item.in),
+                    fade(item.keyOut, item.out), frames.frame.seconds());
+                writeXmemlLevel(xml, keyed, in, frames.frame.seconds(), cut.speed != 1);
+            } else if (level) {
                 writeXmemlLevel(xml, *level, cut.in, frames.frame.seconds(), cut.speed != 1);
+            }
+        }
         // A beat's marker once, on its picture and on its first channel's sound.
         if (cut.firstOfBeat && track == 0) {
             xml.writeStartElement(QStringLiteral("marker"));
@@ -334,6 +398,51 @@ QByteArray narrativeXmeml(const Timeline &timeline, const NarrativeRequest &requ
             xml.writeEndElement();
         }
         xml.writeEndElement(); // clipitem
+    };
+
+    // The items of a track in order, each with the transitions either side of it: the piece's own
+    // (into it from the piece before or from nothing, out of it into nothing), else the editor's
+    // fades of the sound on the track (the piece's or one heard over it).
+    const auto trackItems = [&](bool video, std::size_t track) {
+        std::vector<TrackItem> items;
+        for (std::size_t k = 0; k < cuts.size(); ++k) {
+            if (!onTrack(k, video, track))
+                continue;
+            const Cut &cut = cuts[k];
+            TrackItem item{k};
+            const Cut *sound = video ? nullptr : soundOn(k, track).first;
+            const auto level = sound ? levelOf(*sound, soundOn(k, track).second) : std::nullopt;
+            const qint64 fadeIn = level ? std::llround(level->fadeIn / frames.frame.seconds()) : 0;
+            const qint64 fadeOut = level ? std::llround(level->fadeOut / frames.frame.seconds()) : 0;
+            if (fadesIn(k, video, track))
+                item.in =
+                    TrackFade{cut.offset - cut.fadeBefore, cut.offset + cut.fadeAfter,
+                              cut.fromNothing ? QStringLiteral("start-black") : QStringLiteral("center")};
+            else if (fadeIn > 0)
+                item.in = TrackFade{sound->offset, sound->offset + fadeIn, QStringLiteral("start-black")};
+            if (fadesOut(k, video, track))
+                item.out = TrackFade{cut.offset + cut.length - cut.tailBefore,
+                                     cut.offset + cut.length + cut.tail, QStringLiteral("end-black")};
+            else if (fadeOut > 0 && !(sound == &cut && k + 1 < cuts.size() && fadesIn(k + 1, video, track)))
+                item.out = TrackFade{sound->offset + sound->length - fadeOut, sound->offset + sound->length,
+                                     QStringLiteral("end-black")};
+            // Importers take one transition at an edit point. Where a fade out of the item before
+            // meets this one's fade in, the fade from or to nothing plays in the item's own level
+            // instead, a cut and a fade that sound the same; a picture keeps the other one only. A
+            // retimed piece holds one level throughout, so its fade stays a transition.
+            const auto keyable = [&](std::size_t piece) {
+                return video || soundOn(piece, track).first->speed == 1;
+            };
+            if (!items.empty() && items.back().out && item.in && item.in->from <= items.back().out->to) {
+                const bool fromNothing = item.in->alignment == u"start-black";
+                if (fromNothing && keyable(k))
+                    item.keyIn = true;
+                else if (keyable(items.back().k))
+                    items.back().keyOut = true;
+            }
+            items.push_back(std::move(item));
+        }
+        return items;
     };
 
     for (const bool video : {true, false}) {
@@ -351,31 +460,13 @@ QByteArray narrativeXmeml(const Timeline &timeline, const NarrativeRequest &requ
         }
         for (std::size_t track = 0; track < (video ? 1 : std::size_t(soundTracks)); ++track) {
             xml.writeStartElement(QStringLiteral("track"));
-            for (std::size_t k = 0; k < cuts.size(); ++k) {
-                if (!onTrack(k, video, track))
-                    continue;
-                const Cut &cut = cuts[k];
-                // The editor's fades of the sound on the track (the piece's or one heard over it),
-                // where no transition of the piece stands already.
-                const Cut *sound = video ? nullptr : soundOn(k, track).first;
-                const auto level = sound ? levelOf(*sound, soundOn(k, track).second) : std::nullopt;
-                const qint64 fadeIn = level ? std::llround(level->fadeIn / frames.frame.seconds()) : 0;
-                const qint64 fadeOut = level ? std::llround(level->fadeOut / frames.frame.seconds()) : 0;
-                if (fadesIn(k, video, track))
-                    writeTransitionItem(video, cut.offset - cut.fadeBefore, cut.offset + cut.fadeAfter,
-                                        cut.fromNothing ? QStringLiteral("start-black")
-                                                        : QStringLiteral("center"));
-                else if (fadeIn > 0)
-                    writeTransitionItem(video, sound->offset, sound->offset + fadeIn,
-                                        QStringLiteral("start-black"));
-                writeItem(k, video, track);
-                if (fadesOut(k, video, track))
-                    writeTransitionItem(video, cut.offset + cut.length - cut.tailBefore,
-                                        cut.offset + cut.length + cut.tail, QStringLiteral("end-black"));
-                else if (fadeOut > 0 &&
-                         !(sound == &cut && k + 1 < cuts.size() && fadesIn(k + 1, video, track)))
-                    writeTransitionItem(video, sound->offset + sound->length - fadeOut,
-                                        sound->offset + sound->length, QStringLiteral("end-black"));
+            const std::vector<TrackItem> items = trackItems(video, track);
+            for (const TrackItem &item : items) {
+                if (item.in && !item.keyIn)
+                    writeTransitionItem(video, item.in->from, item.in->to, item.in->alignment);
+                writeItem(item, video, track);
+                if (item.out && !item.keyOut)
+                    writeTransitionItem(video, item.out->from, item.out->to, item.out->alignment);
             }
             xml.writeEndElement(); // track
         }

@@ -53,6 +53,9 @@ struct TimelineSource
     std::optional<Rational> duration;
     std::optional<QString> timecode;
     std::optional<qint64> timecodeFrame;
+    // XMEML: the frame its own timecode counts, which may not be the sequence's or its picture's (a
+    // recorder at 25 in a 23.976 sequence), where its file carries a timecode.
+    std::optional<Rational> timecodeFrameDuration;
     // Whether the medium's own timecode counts drop-frame, where the timeline says.
     std::optional<bool> dropFrame;
     // FCPXML: the role the editor gave a channel of the medium (counted from 1), where it gave one.

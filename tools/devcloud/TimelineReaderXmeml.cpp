@@ -151,9 +151,12 @@ qsizetype XMEMLReading::sourceOf(const Node &clipitem)
         // The medium's own first time: its timecode, a count of frames at the timecode's rate, for
         // sound files (a recorder's) as for pictures.
         if (const Node *timecode = file->child(u"timecode")) {
-            if (source.timecodeFrame && *source.timecodeFrame > 0 &&
-                *source.timecodeFrame <= qint64(maximumSeconds * maximumRate))
-                source.start = frameOf(*timecode).value_or(fileFrame).times(*source.timecodeFrame);
+            const Rational counted = frameOf(*timecode).value_or(fileFrame);
+            if (source.timecodeFrame && *source.timecodeFrame >= 0 &&
+                *source.timecodeFrame <= qint64(maximumSeconds * maximumRate)) {
+                source.start = counted.times(*source.timecodeFrame);
+                source.timecodeFrameDuration = counted;
+            }
             if (const auto format = timecode->textAt({u"displayformat"}))
                 source.dropFrame = format->toUpper() == u"DF";
         }
