@@ -1,0 +1,179 @@
+// The sound of an FCPXML clip: which components it plays, under which roles and channels, and
+// what silences them.
+#include "TimelineReaderFcpxmlSound.h"
+
+#include <cmath>
+
+namespace tavlin::devcloud::reading::fcpxml {
+
+const QString defaultAudioRole = QStringLiteral("dialogue");
+
+bool isMusicRole(QStringView role)
+{
+    role = role.trimmed();
+    return role.compare(u"music", Qt::CaseInsensitive) == 0 ||
+           role.startsWith(u"music.", Qt::CaseInsensitive);
+}
+
+bool soundsMusicOnly(const Piece &piece, const std::optional<qint64> &channel)
+{
+    bool any = false;
+    for (const SoundPart &part : piece.parts) {
+        if (channel && !part.channels.isEmpty() && !part.channels.contains(int(*channel)))
+            continue;
+        if (!isMusicRole(part.role))
+            return false;
+        any = true;
+    }
+    return any;
+}
+
+QList<int> channelList(const std::optional<QString> &text)
+{
+    QList<int> channels;
+    for (const QString &piece : text.value_or(QString()).split(u',', Qt::SkipEmptyParts)) {
+        bool ok = false;
+        const int channel = piece.trimmed().toInt(&ok);
+        if (!ok || channel < 1 || channel > 64)
+            return {};
+        if (!channels.contains(channel))
+            channels.append(channel);
+    }
+    return channels;
+}
+
+QString roleOf(const Node &node, QStringView attribute, const QString &fallback)
+{
+    const QString role = node.attribute(attribute).value_or(QString()).trimmed();
+    return role.isEmpty() ? fallback : role;
+}
+
+bool roleCovers(QStringView named, QStringView role)
+{
+    if (named.compare(role, Qt::CaseInsensitive) == 0)
+        return true;
+    const qsizetype dot = named.indexOf(u'.');
+    if (dot < 0)
+        return role.size() > named.size() && role.at(named.size()) == u'.' &&
+               role.first(named.size()).compare(named, Qt::CaseInsensitive) == 0;
+    return !role.contains(u'.') && named.first(dot).compare(role, Qt::CaseInsensitive) == 0 &&
+           named.sliced(dot + 1).compare(role.toString() + QStringLiteral("-1"), Qt::CaseInsensitive) == 0;
+}
+
+std::vector<std::pair<double, double>> silentStretches(const Node &source)
+{
+    if (source.attribute(u"active") == u"0" || source.attribute(u"enabled") == u"0")
+        return {{-always, always}};
+    std::vector<std::pair<double, double>> silent;
+    const auto seconds = [](const std::optional<QString> &text) {
+        return text ? rationalSeconds(*text) : std::nullopt;
+    };
+    if (const auto start = seconds(source.attribute(u"start"))) {
+        const auto duration = seconds(source.attribute(u"duration"));
+        silent.emplace_back(-always, *start);
+        if (duration)
+            silent.emplace_back(*start + *duration, always);
+    }
+    for (const Node &mute : source.children) {
+        if (mute.name != u"mute")
+            continue;
+        const auto start = seconds(mute.attribute(u"start"));
+        const auto duration = seconds(mute.attribute(u"duration"));
+        if (start && duration)
+            silent.emplace_back(*start, *start + *duration);
+        else if (start)
+            silent.emplace_back(*start, always);
+        else
+            silent.emplace_back(-always, always);
+    }
+    return silent;
+}
+
+bool within(const std::vector<std::pair<double, double>> &stretches, double t)
+{
+    return std::ranges::any_of(stretches, [&](const auto &s) { return s.first <= t && t < s.second; });
+}
+
+std::vector<SoundComponent> channelSources(const Node &item, const QString &role)
+{
+    std::vector<SoundComponent> found;
+    for (const Node &source : item.children) {
+        if (source.name == u"audio-channel-source")
+            found.push_back({{roleOf(source, u"role", role), channelList(source.attribute(u"srcCh"))},
+                             silentStretches(source)});
+    }
+    return found;
+}
+
+bool componentOf(const Node &element, const Node &child)
+{
+    return child.name == u"audio" && child.attribute(u"lane") &&
+           child.attribute(u"ref") == element.attribute(u"ref");
+}
+
+std::vector<SoundComponent> clipComponents(const Node &clip, const Node &media)
+{
+    std::vector<SoundComponent> elements;
+    const auto add = [&](const Node &audio) {
+        elements.push_back(
+            {{roleOf(audio, u"role", defaultAudioRole), channelList(audio.attribute(u"srcCh"))},
+             audio.attribute(u"enabled") == u"0" ? std::vector<std::pair<double, double>>{{-always, always}}
+                                                 : std::vector<std::pair<double, double>>{}});
+    };
+    if (media.name == u"audio")
+        add(media);
+    for (const Node &child : media.children) {
+        if (componentOf(media, child))
+            add(child);
+    }
+    if (auto listed = channelSources(clip, elements.empty() ? defaultAudioRole : elements.front().part.role);
+        !listed.empty())
+        return listed;
+    return elements;
+}
+
+std::vector<RoleSilence> roleSilences(const Node &parent)
+{
+    std::vector<RoleSilence> found;
+    for (const Node &source : parent.children) {
+        if (source.name != u"audio-role-source")
+            continue;
+        RoleSilence silence{roleOf(source, u"role", QString()), silentStretches(source)};
+        if (!silence.role.isEmpty() && !silence.silent.empty())
+            found.push_back(std::move(silence));
+    }
+    return found;
+}
+
+std::vector<std::optional<qint64>> playedChannels(const Piece &piece, const TimelineSource &medium)
+{
+    QList<int> channels;
+    for (const SoundPart &part : piece.parts) {
+        if (part.channels.isEmpty())
+            return {std::nullopt};
+        for (const int channel : part.channels) {
+            if (!channels.contains(channel) && (medium.audioChannels <= 0 || channel <= medium.audioChannels))
+                channels.append(channel);
+        }
+    }
+    if (channels.isEmpty() || (medium.audioChannels > 0 && channels.size() >= medium.audioChannels))
+        return {std::nullopt};
+    std::ranges::sort(channels);
+    std::vector<std::optional<qint64>> played;
+    for (const int channel : channels)
+        played.emplace_back(channel);
+    return played;
+}
+
+std::optional<double> namedFrameRate(QStringView text)
+{
+    const auto value = decimal(text.trimmed());
+    if (!value || !(*value > 0) || *value > maximumRate)
+        return std::nullopt;
+    const double whole = std::round(*value);
+    if (std::abs(*value - whole) > 1e-6 && std::abs(*value - whole * 1000.0 / 1001.0) < 0.01)
+        return whole * 1000.0 / 1001.0;
+    return *value;
+}
+
+} // namespace tavlin::devcloud::reading::fcpxml

@@ -1,0 +1,221 @@
+#pragma once
+
+// The sound of an FCPXML clip: its components, roles and channels, what silences them, and how a
+// clip's own time maps to what it plays. Read by the timeline's FCPXML reading.
+
+#include "TimelineTree.h"
+
+#include <QList>
+#include <QString>
+#include <QStringView>
+
+#include <algorithm>
+#include <limits>
+#include <optional>
+#include <utility>
+#include <vector>
+
+namespace tavlin::devcloud::reading::fcpxml {
+
+// One sound component of a clip: the role it plays under and the channels of the medium it takes
+// (none listed: all of them).
+struct SoundPart
+{
+    QString role;
+    QList<int> channels;
+
+    bool operator==(const SoundPart &) const = default;
+};
+
+// One heard or seen stretch of a clip, in the time of whatever walks it.
+struct Piece
+{
+    QString name;
+    qint64 lane = 0;
+    double start = 0;
+    double end = 0;
+    double sourceIn = 0;
+    qsizetype source = -1;
+    bool heard = false;
+    bool enabled = true;
+    bool unmappedMulticam = false;
+    double speed = 1;         // seconds of the source per second of the walk's time
+    QList<SoundPart> parts{}; // what of its medium a heard piece sounds
+    bool splitEdit = false;   // heard from a clip whose sound runs before or past its picture
+};
+
+// Sound ---------------------------------------------------------------------------------------------
+
+// The role a sound component without one of its own plays under: the editor's default.
+extern const QString defaultAudioRole;
+
+constexpr double always = std::numeric_limits<double>::infinity();
+
+// The editor's music roles: "music" and its subroles.
+bool isMusicRole(QStringView role);
+
+// Whether a heard piece sounds a channel (none: all it plays) only under music roles.
+bool soundsMusicOnly(const Piece &piece, const std::optional<qint64> &channel);
+
+// "1, 2": channels of the medium counted from 1; none when the text names no such list.
+QList<int> channelList(const std::optional<QString> &text);
+
+QString roleOf(const Node &node, QStringView attribute, const QString &fallback);
+
+// Whether a role that a role source names stands for a component's role: the same role, a main
+// role for each of its subroles, or a main role's first subrole ("dialogue.dialogue-1") for the
+// main role written alone.
+bool roleCovers(QStringView named, QStringView role);
+
+// The stretches of a component's own time in which it is silent: all of it when it is switched off,
+// what lies outside its own range when it has one, and the ranges its mute elements name.
+std::vector<std::pair<double, double>> silentStretches(const Node &source);
+
+bool within(const std::vector<std::pair<double, double>> &stretches, double t);
+
+// A sound component of a clip that plays its medium itself.
+struct SoundComponent
+{
+    SoundPart part;
+    std::vector<std::pair<double, double>> silent; // in the clip's own time
+};
+
+// The channel-based components a clip lists (audio-channel-source), each under its own role or the
+// clip's.
+std::vector<SoundComponent> channelSources(const Node &item, const QString &role);
+
+// Whether an element a clip's story element holds is a sound component of it: an audio element
+// connected under it that plays the same medium.
+bool componentOf(const Node &element, const Node &child);
+
+// A clip's sound components: those it lists, else those of the audio element it plays and of the
+// audio elements connected under that element (or under its video) that play the same medium. A
+// video element with none of them shows its medium's picture alone.
+std::vector<SoundComponent> clipComponents(const Node &clip, const Node &media);
+
+// A role-based component that a compound, multicam or sync clip silences where it plays.
+struct RoleSilence
+{
+    QString role;
+    std::vector<std::pair<double, double>> silent; // in the container's own time
+};
+
+// The role sources (audio-role-source) of an element that silence something.
+std::vector<RoleSilence> roleSilences(const Node &parent);
+
+// Cuts [from, to) where the parts that sound change and calls visit(from, to, sounding parts) for
+// each stretch in which some part sounds; edges are the times at which a part may fall silent or
+// sound again.
+template<class SilentAt, class Visit>
+void soundingStretches(double from, double to, const QList<SoundPart> &parts, std::vector<double> edges,
+                       SilentAt silentAt, Visit visit)
+{
+    std::erase_if(edges, [&](double edge) { return !(edge > from && edge < to); });
+    edges.push_back(from);
+    edges.push_back(to);
+    std::ranges::sort(edges);
+    edges.erase(std::unique(edges.begin(), edges.end()), edges.end());
+    std::optional<std::pair<double, QList<SoundPart>>> open; // a stretch not yet visited
+    double reached = from;
+    for (std::size_t k = 0; k + 1 < edges.size(); ++k) {
+        const double middle = (edges[k] + edges[k + 1]) / 2;
+        QList<SoundPart> sounding;
+        for (qsizetype p = 0; p < parts.size(); ++p) {
+            if (!silentAt(p, middle))
+                sounding.append(parts[p]);
+        }
+        if (open && open->second != sounding) {
+            visit(open->first, reached, open->second);
+            open.reset();
+        }
+        if (!open && !sounding.isEmpty())
+            open.emplace(edges[k], std::move(sounding));
+        reached = edges[k + 1];
+    }
+    if (open)
+        visit(open->first, reached, open->second);
+}
+
+// Leaves out of the heard pieces that `applies` picks the parts that the silences mute, whose
+// times are shifted by `shift` into the pieces' time; a piece left without a part is left out.
+template<class Applies>
+void silence(std::vector<Piece> &pieces, const std::vector<RoleSilence> &silences, double shift,
+             Applies applies)
+{
+    if (silences.empty())
+        return;
+    std::vector<Piece> kept;
+    for (Piece &piece : pieces) {
+        if (!piece.heard || !applies(piece)) {
+            kept.push_back(std::move(piece));
+            continue;
+        }
+        if (piece.parts.isEmpty())
+            piece.parts = {SoundPart{defaultAudioRole, {}}};
+        std::vector<double> edges;
+        for (const RoleSilence &each : silences) {
+            for (const auto &[low, high] : each.silent) {
+                edges.push_back(low + shift);
+                edges.push_back(high + shift);
+            }
+        }
+        const auto silentAt = [&](qsizetype p, double t) {
+            return std::ranges::any_of(silences, [&](const RoleSilence &each) {
+                return roleCovers(each.role, piece.parts[p].role) && within(each.silent, t - shift);
+            });
+        };
+        soundingStretches(piece.start, piece.end, piece.parts, std::move(edges), silentAt,
+                          [&](double from, double to, const QList<SoundPart> &parts) {
+                              Piece part = piece;
+                              part.sourceIn += (from - piece.start) * piece.speed;
+                              part.start = from;
+                              part.end = to;
+                              part.parts = parts;
+                              kept.push_back(std::move(part));
+                          });
+    }
+    pieces = std::move(kept);
+}
+
+// The channels of its medium that a heard piece plays, each on its own, or one "none" when it plays
+// them all (or its parts name channels the medium does not have).
+std::vector<std::optional<qint64>> playedChannels(const Piece &piece, const TimelineSource &medium);
+
+// How a clip's own time maps to the time of what it plays: straight segments, each from its own
+// time on, the first also back before it and the last on without end.
+struct TimeSegment
+{
+    double from = 0;
+    double value = 0;
+    double rate = 1;
+};
+
+struct Retiming
+{
+    std::vector<TimeSegment> segments{TimeSegment{}};
+
+    double valueAt(double t) const
+    {
+        std::size_t k = 0;
+        while (k + 1 < segments.size() && segments[k + 1].from <= t)
+            ++k;
+        return segments[k].value + (t - segments[k].from) * segments[k].rate;
+    }
+
+    // Calls visit(from, to, value at from, rate) for the parts of [from, to) under each segment.
+    template<class Visit> void cut(double from, double to, Visit visit) const
+    {
+        for (std::size_t k = 0; k < segments.size(); ++k) {
+            const double low = k == 0 ? from : std::max(from, segments[k].from);
+            const double high = k + 1 < segments.size() ? std::min(to, segments[k + 1].from) : to;
+            if (high > low)
+                visit(low, high, segments[k].value + (low - segments[k].from) * segments[k].rate,
+                      segments[k].rate);
+        }
+    }
+};
+
+// A rate an editor names in a conform ("23.98", "29.97", "25"), in frames per second.
+std::optional<double> namedFrameRate(QStringView text);
+
+} // namespace tavlin::devcloud::reading::fcpxml
