@@ -87,6 +87,10 @@ QCoro::Task<AudioShortGenerationStreamResult> open(ScenarioEventStreamClient cli
         AudioShortGenerationOpenFailure lost = std::move(opened.error());
         if (!before || !isLostRequest(lost) || stop.stop_requested())
             co_return shortFailWith(std::move(lost));
+        // Set once the service answers a copy that it is generating: from then on only its Short is
+        // awaited. A further copy sent after that generation ended, before its Short is listed, would
+        // start a second one.
+        bool held = false;
         for (const std::chrono::milliseconds wait : lostRequestWaits) {
             if (!co_await sleepFor(wait, stop))
                 co_return shortFailWith(cancelled);
@@ -100,10 +104,13 @@ QCoro::Task<AudioShortGenerationStreamResult> open(ScenarioEventStreamClient cli
                 co_return AudioShortGenerationStreamResult{finishedStream(*made)};
             if (stop.stop_requested())
                 co_return shortFailWith(cancelled);
+            if (held)
+                continue;
             // Sent again as it was first sent, so the service takes it for the generation it holds.
             opened = co_await sendShortRequest(client, request, token, true, stop);
             if (opened && std::holds_alternative<ScenarioEventStreamOpenResult::Events>(opened->value))
                 break;
+            held = opened.has_value();
             if (!opened && std::holds_alternative<Cancelled>(opened.error()))
                 co_return shortFailWith(cancelled);
             // A refusal of the copy says nothing of the first request: the outcome stays unknown.

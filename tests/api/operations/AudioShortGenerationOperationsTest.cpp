@@ -368,6 +368,38 @@ private Q_SLOTS:
         QCOMPARE(server.connections, sent > lost ? 1 : 0);
     }
 
+    // Once the service answers a copy that it is generating, only its Short is awaited: a copy sent
+    // after that generation ended, before its Short was listed, would make a second one.
+    void aCopyTheServiceHoldsIsSentOnce()
+    {
+        auto versions = std::make_shared<ScriptedStoryVersions>();
+        const AudioStorySummary kept =
+            ScriptedStoryVersions::version(ScriptedStoryVersions::keptVersion, fileID);
+        const AudioStorySummary made =
+            ScriptedStoryVersions::version(ScriptedStoryVersions::madeShort, fileID, true);
+        for (int read = 0; read < 3; ++read)
+            versions->answers.push_back(QList{kept});
+        versions->answers.push_back(QList{made, kept});
+        const QByteArray running = R"({"detail":{"code":"story_generation_in_progress"}})";
+        test::RawHTTPServer server;
+        server.reply = replyHead(409, "application/json",
+                                 "Content-Length: " + QByteArray::number(running.size()) + "\r\n\r\n" + running);
+        auto losing = std::make_shared<LosingTransport>(transport_, 1);
+        LiveAudioShortGenerationAPI shorts{ScenarioEventStreamClient{server.url(u"/api"_s), losing, {}},
+                                           versions};
+        shorts.lostRequestWaits = {std::chrono::milliseconds(1), std::chrono::milliseconds(1),
+                                   std::chrono::milliseconds(1), std::chrono::milliseconds(1)};
+        auto opened = open(shorts);
+        QVERIFY(opened);
+        const auto first = next(*opened);
+        QVERIFY(first && *first);
+        const auto *done = (*first)->as<ScenarioGenerationEvent::Done>();
+        QVERIFY(done);
+        QCOMPARE(done->storyID, made.id.toString(QUuid::WithoutBraces));
+        QCOMPARE(losing->bodies.size(), 2);
+        QCOMPARE(versions->reads, 4);
+    }
+
     // A stop while the follow waits ends it with cancellation, and sends nothing more.
     void stoppedWhileFollowingALostRequest()
     {
