@@ -78,6 +78,18 @@ struct TrackItem
     bool keyOut = false;
 };
 
+// A timecode element: its rate, label, first frame and counting.
+void writeTimecode(QXmlStreamWriter &xml, double fps, const QString &label, qint64 frame, bool dropFrame)
+{
+    xml.writeStartElement(QStringLiteral("timecode"));
+    writeRate(xml, fps);
+    xml.writeTextElement(QStringLiteral("string"), label);
+    xml.writeTextElement(QStringLiteral("frame"), QString::number(frame));
+    xml.writeTextElement(QStringLiteral("displayformat"),
+                         dropFrame ? QStringLiteral("DF") : QStringLiteral("NDF"));
+    xml.writeEndElement();
+}
+
 // A medium's timecode as its XMEML file carried it: its own rate (a recorder's need not be the
 // sequence's), frame, counting and label. A label that is not a timecode is written anew.
 void writeOwnTimecode(QXmlStreamWriter &xml, const TimelineSource &source)
@@ -86,16 +98,11 @@ void writeOwnTimecode(QXmlStreamWriter &xml, const TimelineSource &source)
     const qint64 first = source.timecodeFrame.value_or(0);
     const bool drop = source.dropFrame.value_or(false);
     static const QRegularExpression label(QStringLiteral("^\\d\\d[:;]\\d\\d[:;]\\d\\d[:;.,]\\d\\d$"));
-    xml.writeStartElement(QStringLiteral("timecode"));
-    writeRate(xml, own.fps);
-    xml.writeTextElement(QStringLiteral("string"),
-                         source.timecode && label.match(*source.timecode).hasMatch()
-                             ? *source.timecode
-                             : xmemlTimecodeText(first, own.fps, drop && countsDropFrame(own.fps)));
-    xml.writeTextElement(QStringLiteral("frame"), QString::number(first));
-    xml.writeTextElement(QStringLiteral("displayformat"),
-                         drop ? QStringLiteral("DF") : QStringLiteral("NDF"));
-    xml.writeEndElement();
+    writeTimecode(xml, own.fps,
+                  source.timecode && label.match(*source.timecode).hasMatch()
+                      ? *source.timecode
+                      : xmemlTimecodeText(first, own.fps, drop && countsDropFrame(own.fps)),
+                  first, drop);
 }
 
 } // namespace
@@ -219,13 +226,7 @@ QByteArray narrativeXmeml(const Timeline &timeline, const NarrativeRequest &requ
             else if (source.start > Rational{} || source.timecodeFrame) {
                 const bool drop = mediumDropFrame(source, start.dropFrame, own.fps);
                 const qint64 first = own.count(source.start);
-                xml.writeStartElement(QStringLiteral("timecode"));
-                writeRate(xml, own.fps);
-                xml.writeTextElement(QStringLiteral("string"), xmemlTimecodeText(first, own.fps, drop));
-                xml.writeTextElement(QStringLiteral("frame"), QString::number(first));
-                xml.writeTextElement(QStringLiteral("displayformat"),
-                                     drop ? QStringLiteral("DF") : QStringLiteral("NDF"));
-                xml.writeEndElement();
+                writeTimecode(xml, own.fps, xmemlTimecodeText(first, own.fps, drop), first, drop);
             }
             xml.writeStartElement(QStringLiteral("media"));
             if (source.hasVideo) {
@@ -473,14 +474,8 @@ QByteArray narrativeXmeml(const Timeline &timeline, const NarrativeRequest &requ
         xml.writeEndElement(); // video or audio
     }
     xml.writeEndElement(); // media
-    xml.writeStartElement(QStringLiteral("timecode"));
-    writeRate(xml, frames.fps);
-    xml.writeTextElement(QStringLiteral("string"),
-                         xmemlTimecodeText(start.frame, frames.fps, start.dropFrame));
-    xml.writeTextElement(QStringLiteral("frame"), QString::number(start.frame));
-    xml.writeTextElement(QStringLiteral("displayformat"),
-                         start.dropFrame ? QStringLiteral("DF") : QStringLiteral("NDF"));
-    xml.writeEndElement(); // timecode
+    writeTimecode(xml, frames.fps, xmemlTimecodeText(start.frame, frames.fps, start.dropFrame), start.frame,
+                  start.dropFrame);
     xml.writeEndElement(); // sequence
     xml.writeEndElement(); // xmeml
     xml.writeEndDocument();
