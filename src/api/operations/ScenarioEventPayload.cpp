@@ -430,6 +430,23 @@ Q_ALWAYS_INLINE bool equalRuns(const char *p, const char *q, qsizetype size, boo
     return equalPayloadBytes(QByteArrayView(p, size), QByteArrayView(q, size));
 }
 
+// Whether the size bytes at p, before end, are the size bytes at q, before qEnd. Most runs
+// between a shape's values are a member's name and its punctuation, at most sixteen bytes: where
+// sixteen are at hand on both sides they are compared in one step, without a branch on their size.
+Q_ALWAYS_INLINE bool equalAround(const char *p, const char *end, const char *q, const char *qEnd,
+                                 qsizetype size, bool wide)
+{
+#if defined(__SSE2__)
+    if (size <= 16 && end - p >= 16 && qEnd - q >= 16) {
+        const auto same = unsigned(
+            _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i *>(p)),
+                                             _mm_loadu_si128(reinterpret_cast<const __m128i *>(q)))));
+        return (~same & ((1u << size) - 1u)) == 0;
+    }
+#endif
+    return end - p >= size && equalRuns(p, q, size, wide);
+}
+
 } // namespace
 
 qsizetype ScenarioEventPayload::readLine(QByteArrayView text)
@@ -603,6 +620,7 @@ qsizetype ScenarioEventPayload::readShaped(const Shape &shape, const char *start
     char *const room = std::exchange(m_writeRoom, nullptr);
     const std::size_t writtenIndex = room ? shape.known[std::size_t(m_writeKey)] : 0;
     const char *const shaped = shape.bytes.constData();
+    const char *const shapedEnd = shaped + shape.bytes.size();
     const bool wide = scansWide();
     std::array<qsizetype, maximumFlatMembers + 1> &shift = m_shift;
     shift[0] = 0;
@@ -613,7 +631,7 @@ qsizetype ScenarioEventPayload::readShaped(const Shape &shape, const char *start
     FlatScanner scan(p, end);
     scan.wide = wide;
     for (const Shape::Piece &varying : shape.varying) {
-        if (end - p < varying.around || !equalRuns(p, shaped + from, varying.around, wide))
+        if (!equalAround(p, end, shaped + from, shapedEnd, varying.around, wide))
             return refused();
         p += varying.around;
         scan.p = p;

@@ -70,6 +70,25 @@ qsizetype throughThirdLineFeed(QByteArrayView bytes, qsizetype &feeds)
     return -1;
 }
 
+// The byte after the last blank line that ends within bytes (the line feed of a line that is
+// empty, or holds a carriage return alone, right after another line feed); the start of bytes
+// when there is none.
+const char *afterLastBlankLine(QByteArrayView bytes)
+{
+    const char *const start = bytes.data();
+    qsizetype size = bytes.size();
+    while (size >= 2) {
+        const auto *feed = static_cast<const char *>(memrchr(start, '\n', std::size_t(size)));
+        if (!feed)
+            break;
+        const qsizetype at = feed - start;
+        if (at >= 1 && (start[at - 1] == '\n' || (at >= 2 && start[at - 1] == '\r' && start[at - 2] == '\n')))
+            return feed + 1;
+        size = at;
+    }
+    return start;
+}
+
 } // namespace
 
 LineOutcome ScenarioEventStreamParser::consumeLine()
@@ -397,6 +416,9 @@ ScenarioEventStreamParser::consumeBytes(QByteArrayView bytes,
             position = *taken - before;
         }
     }
+    // An event is taken whole only where its blank line lies in these bytes: none starts at or
+    // after the end of the last blank line, where the event the bytes end inside starts.
+    const char *const lastBlankEnd = afterLastBlankLine(bytes);
     // Where the event being framed started, while it started in these bytes with nothing pending.
     qsizetype eventStart = -1;
     qint64 eventStartTotal = 0;
@@ -418,12 +440,14 @@ ScenarioEventStreamParser::consumeBytes(QByteArrayView bytes,
                     continue;
                 }
             }
-            const auto taken = takeEvent(start, start + remaining, 0);
-            if (!taken)
-                return std::unexpected(taken.error());
-            if (*taken >= 0) {
-                position += *taken;
-                continue;
+            if (start < lastBlankEnd) {
+                const auto taken = takeEvent(start, start + remaining, 0);
+                if (!taken)
+                    return std::unexpected(taken.error());
+                if (*taken >= 0) {
+                    position += *taken;
+                    continue;
+                }
             }
         }
         // A data line that lies whole in these bytes is read where it lies, in the pass that

@@ -249,11 +249,19 @@ struct RememberedKey
 Q_ALWAYS_INLINE RememberedKey rememberedKey(QByteArrayView bytes)
 {
     RememberedKey key{bytes.size(), 0, 0};
+    const char *const at = bytes.data();
     if (key.size >= 8) {
-        std::memcpy(&key.head, bytes.data(), 8);
-        std::memcpy(&key.tail, bytes.data() + key.size - 8, 8);
+        std::memcpy(&key.head, at, 8);
+        std::memcpy(&key.tail, at + key.size - 8, 8);
+    } else if (key.size >= 4) {
+        // Two pieces of four that overlap: with the length, they tell every such run apart.
+        std::uint32_t first, last;
+        std::memcpy(&first, at, 4);
+        std::memcpy(&last, at + key.size - 4, 4);
+        key.head = first | std::uint64_t(last) << 32;
     } else {
-        std::memcpy(&key.head, bytes.data(), std::size_t(key.size));
+        for (qsizetype i = 0; i < key.size; ++i)
+            key.head |= std::uint64_t(std::uint8_t(at[i])) << (8 * i);
     }
     return key;
 }
@@ -277,15 +285,20 @@ Q_ALWAYS_INLINE const Remembered *remembered(const ScenarioEventPayload &payload
         return nullptr;
     const RememberedKey bytes = rememberedKey(*text);
     const std::size_t at = rememberedAt(bytes);
-    for (std::size_t way = 0; way < 2; ++way) {
-        const Remembered &reading = readings.readings[at][way];
-        if (reading.size == bytes.size && reading.head == bytes.head && reading.tail == bytes.tail &&
-            (bytes.size <= 16 || equalPayloadBytes(*text, reading.bytes))) {
-            readings.older[at] = std::uint8_t(way ^ 1u);
-            return &reading;
-        }
-    }
-    return nullptr;
+    // Both of the pair are looked at without a branch on which holds them: a generation's
+    // labels take turns in the pairs, so a branch on it would go the wrong way half the time.
+    const auto holds = [&](const Remembered &reading) {
+        return (reading.size == bytes.size) & (reading.head == bytes.head) & (reading.tail == bytes.tail);
+    };
+    const std::array<Remembered, 2> &pair = readings.readings[at];
+    const bool second = holds(pair[1]);
+    if (!(holds(pair[0]) | second))
+        return nullptr;
+    const Remembered &reading = pair[second ? 1 : 0];
+    if (bytes.size > 16 && !equalPayloadBytes(*text, reading.bytes))
+        return nullptr;
+    readings.older[at] = std::uint8_t(second ? 0 : 1);
+    return &reading;
 }
 
 // The reading that keeps text, in place of the one of its pair found less recently; without a

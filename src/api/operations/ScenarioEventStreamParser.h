@@ -64,8 +64,8 @@ struct ScenarioEventStreamParser
     // places its bytes' hash gives, in place of the one there less recently found.
     struct RememberedReading
     {
-        // The bytes' length and their first and last eight (zero-padded below eight): bytes of
-        // at most sixteen are told apart by these alone, without a look at bytes.
+        // The bytes' length and their first and last eight (below eight, all of them in head):
+        // bytes of at most sixteen are told apart by these alone, without a look at bytes.
         qsizetype size = -1; // -1: holds nothing to find
         std::uint64_t head = 0, tail = 0;
         QByteArray bytes;
