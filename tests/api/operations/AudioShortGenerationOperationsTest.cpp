@@ -129,6 +129,19 @@ class AudioShortGenerationOperationsTest : public QObject
         return QCoro::waitFor(stream.next(stop));
     }
 
+    // The failure, or the first event of the stream: "done <story> <beats>" or "beat".
+    static QString firstRead(AudioShortGenerationStreamResult &opened)
+    {
+        if (!opened)
+            return describe(opened);
+        const auto first = next(*opened);
+        if (!first || !*first)
+            return u"no event"_s;
+        if (const auto *done = (*first)->as<ScenarioGenerationEvent::Done>())
+            return u"done %1 %2"_s.arg(done->storyID).arg(done->beatsCount);
+        return (*first)->as<ScenarioGenerationEvent::Beat>() ? u"beat"_s : u"another event"_s;
+    }
+
 private Q_SLOTS:
     void requestIsSentAndStreamIsRead_data()
     {
@@ -352,16 +365,7 @@ private Q_SLOTS:
         shorts.lostRequestWaits = {std::chrono::milliseconds(1), std::chrono::milliseconds(1),
                                    std::chrono::milliseconds(1)};
         auto opened = open(shorts);
-        QString shown = describe(opened);
-        if (opened) {
-            const auto first = next(*opened);
-            QVERIFY(first && *first);
-            if (const auto *done = (*first)->as<ScenarioGenerationEvent::Done>())
-                shown = u"done %1 %2"_s.arg(done->storyID).arg(done->beatsCount);
-            else if ((*first)->as<ScenarioGenerationEvent::Beat>())
-                shown = u"beat"_s;
-        }
-        QCOMPARE(shown, expected);
+        QCOMPARE(firstRead(opened), expected);
         QCOMPARE(losing->bodies.size(), sent);
         for (const QByteArray &body : losing->bodies)
             QCOMPARE(body, losing->bodies.first());
@@ -398,6 +402,63 @@ private Q_SLOTS:
         QCOMPARE(done->storyID, made.id.toString(QUuid::WithoutBraces));
         QCOMPARE(losing->bodies.size(), 2);
         QCOMPARE(versions->reads, 4);
+    }
+
+    // The first generation can end, read to its end by whoever held the lost connection, while
+    // the copy is on its way; the service then starts a new generation for the copy. Its Short
+    // is listed by the time the copy's head arrives: the copy's stream is dropped, so the new
+    // generation stops before it writes a second Short.
+    void aCopyAnsweredAfterTheFirstShortWasListed_data()
+    {
+        QTest::addColumn<QList<AudioStorySummary>>("afterTheCopy"); // empty: unreadable
+        QTest::addColumn<QString>("expected");
+        QTest::addColumn<bool>("copyDropped");
+        const AudioStorySummary kept =
+            ScriptedStoryVersions::version(ScriptedStoryVersions::keptVersion, fileID);
+        const AudioStorySummary made =
+            ScriptedStoryVersions::version(ScriptedStoryVersions::madeShort, fileID, true);
+        const AudioStorySummary story =
+            ScriptedStoryVersions::version(ScriptedStoryVersions::madeVersion, fileID);
+        QTest::newRow("the first Short listed meanwhile")
+            << QList{made, kept} << u"done cccccccc-0000-4000-8000-000000000003 4"_s << true;
+        QTest::newRow("still nothing: the copy is read") << QList{kept} << u"beat"_s << false;
+        QTest::newRow("a new story is not the Short") << QList{story, kept} << u"beat"_s << false;
+        QTest::newRow("unreadable: the outcome stays unknown")
+            << QList<AudioStorySummary>() << u"transport"_s << true;
+    }
+
+    void aCopyAnsweredAfterTheFirstShortWasListed()
+    {
+        QFETCH(QList<AudioStorySummary>, afterTheCopy);
+        QFETCH(QString, expected);
+        QFETCH(bool, copyDropped);
+        auto versions = std::make_shared<ScriptedStoryVersions>();
+        const AudioStorySummary kept =
+            ScriptedStoryVersions::version(ScriptedStoryVersions::keptVersion, fileID);
+        versions->answers = {QList{kept}, QList{kept}};
+        if (afterTheCopy.isEmpty())
+            versions->answers.push_back(std::unexpected(APICallError(APIError::transport)));
+        else
+            versions->answers.push_back(afterTheCopy);
+
+        test::RawHTTPServer server;
+        server.reply =
+            replyHead(200, "text/event-stream", "Connection: close\r\n\r\n") +
+            R"(data: {"type":"beat","position":0,"project_id":"0f8fad5b-d9cb-469f-a165-70867728950e"})"
+            "\n\n";
+        auto losing = std::make_shared<LosingTransport>(transport_, 1);
+        LiveAudioShortGenerationAPI shorts{ScenarioEventStreamClient{server.url(u"/api"_s), losing, {}},
+                                           versions};
+        shorts.lostRequestWaits = {std::chrono::milliseconds(1), std::chrono::milliseconds(1)};
+        auto opened = open(shorts);
+        QCOMPARE(firstRead(opened), expected);
+        QCOMPARE(losing->bodies.size(), 2);
+        QCOMPARE(versions->reads, 3);
+        QCOMPARE(server.connections, 1);
+        if (copyDropped)
+            QTRY_VERIFY(server.clientLeft);
+        else
+            QVERIFY(!QTest::qWaitFor([&] { return server.clientLeft; }, 200));
     }
 
     // A stop while the follow waits ends it with cancellation, and sends nothing more.
