@@ -73,6 +73,31 @@ using Change = std::function<void(AudioShortGenerationRequest &)>;
 
 using test::ScriptedStoryVersions;
 
+// A stream that opens with a beat and stays open.
+QByteArray beatStreamReply()
+{
+    return replyHead(200, "text/event-stream", "Connection: close\r\n\r\n") +
+           R"(data: {"type":"beat","position":0,"project_id":"0f8fad5b-d9cb-469f-a165-70867728950e"})"
+           "\n\n";
+}
+
+// One read of the versions: the list, or a failed read where it is empty.
+test::ScriptedStoryVersions::Answer versionsRead(const QList<AudioStorySummary> &listed)
+{
+    if (listed.isEmpty())
+        return std::unexpected(APICallError(APIError::transport));
+    return listed;
+}
+
+// What a follow of a lost request tells apart: a version the file held before it, and a Short
+// and a story made since.
+struct FollowedVersions
+{
+    AudioStorySummary kept = ScriptedStoryVersions::version(ScriptedStoryVersions::keptVersion, fileID);
+    AudioStorySummary made = ScriptedStoryVersions::version(ScriptedStoryVersions::madeShort, fileID, true);
+    AudioStorySummary story = ScriptedStoryVersions::version(ScriptedStoryVersions::madeVersion, fileID);
+};
+
 // The first requests meet a connection that closes before one byte of a reply; the later ones
 // pass to the real transport.
 class LosingTransport final : public APIEventStreamByteTransport
@@ -317,12 +342,7 @@ private Q_SLOTS:
         QTest::addColumn<QList<AudioStorySummary>>("afterwards"); // empty: unreadable
         QTest::addColumn<QString>("expected");
         QTest::addColumn<int>("sent");
-        const AudioStorySummary kept =
-            ScriptedStoryVersions::version(ScriptedStoryVersions::keptVersion, fileID);
-        const AudioStorySummary made =
-            ScriptedStoryVersions::version(ScriptedStoryVersions::madeShort, fileID, true);
-        const AudioStorySummary story =
-            ScriptedStoryVersions::version(ScriptedStoryVersions::madeVersion, fileID);
+        const auto [kept, made, story] = FollowedVersions();
         QTest::newRow("the Short it made appeared")
             << 1 << true << QList{made, kept} << u"done cccccccc-0000-4000-8000-000000000003 4"_s << 1;
         QTest::newRow("nothing new: sent again") << 1 << true << QList{kept} << u"beat"_s << 2;
@@ -349,16 +369,10 @@ private Q_SLOTS:
             versions->answers.push_back(QList{kept});
         else
             versions->answers.push_back(std::unexpected(APICallError(APIError::transport)));
-        if (afterwards.isEmpty())
-            versions->answers.push_back(std::unexpected(APICallError(APIError::transport)));
-        else
-            versions->answers.push_back(afterwards);
+        versions->answers.push_back(versionsRead(afterwards));
 
         test::RawHTTPServer server;
-        server.reply =
-            replyHead(200, "text/event-stream", "Connection: close\r\n\r\n") +
-            R"(data: {"type":"beat","position":0,"project_id":"0f8fad5b-d9cb-469f-a165-70867728950e"})"
-            "\n\n";
+        server.reply = beatStreamReply();
         auto losing = std::make_shared<LosingTransport>(transport_, lost);
         LiveAudioShortGenerationAPI shorts{ScenarioEventStreamClient{server.url(u"/api"_s), losing, {}},
                                            versions};
@@ -386,8 +400,9 @@ private Q_SLOTS:
         versions->answers.push_back(QList{made, kept});
         const QByteArray running = R"({"detail":{"code":"story_generation_in_progress"}})";
         test::RawHTTPServer server;
-        server.reply = replyHead(409, "application/json",
-                                 "Content-Length: " + QByteArray::number(running.size()) + "\r\n\r\n" + running);
+        server.reply =
+            replyHead(409, "application/json",
+                      "Content-Length: " + QByteArray::number(running.size()) + "\r\n\r\n" + running);
         auto losing = std::make_shared<LosingTransport>(transport_, 1);
         LiveAudioShortGenerationAPI shorts{ScenarioEventStreamClient{server.url(u"/api"_s), losing, {}},
                                            versions};
@@ -413,12 +428,7 @@ private Q_SLOTS:
         QTest::addColumn<QList<AudioStorySummary>>("afterTheCopy"); // empty: unreadable
         QTest::addColumn<QString>("expected");
         QTest::addColumn<bool>("copyDropped");
-        const AudioStorySummary kept =
-            ScriptedStoryVersions::version(ScriptedStoryVersions::keptVersion, fileID);
-        const AudioStorySummary made =
-            ScriptedStoryVersions::version(ScriptedStoryVersions::madeShort, fileID, true);
-        const AudioStorySummary story =
-            ScriptedStoryVersions::version(ScriptedStoryVersions::madeVersion, fileID);
+        const auto [kept, made, story] = FollowedVersions();
         QTest::newRow("the first Short listed meanwhile")
             << QList{made, kept} << u"done cccccccc-0000-4000-8000-000000000003 4"_s << true;
         QTest::newRow("still nothing: the copy is read") << QList{kept} << u"beat"_s << false;
@@ -436,16 +446,10 @@ private Q_SLOTS:
         const AudioStorySummary kept =
             ScriptedStoryVersions::version(ScriptedStoryVersions::keptVersion, fileID);
         versions->answers = {QList{kept}, QList{kept}};
-        if (afterTheCopy.isEmpty())
-            versions->answers.push_back(std::unexpected(APICallError(APIError::transport)));
-        else
-            versions->answers.push_back(afterTheCopy);
+        versions->answers.push_back(versionsRead(afterTheCopy));
 
         test::RawHTTPServer server;
-        server.reply =
-            replyHead(200, "text/event-stream", "Connection: close\r\n\r\n") +
-            R"(data: {"type":"beat","position":0,"project_id":"0f8fad5b-d9cb-469f-a165-70867728950e"})"
-            "\n\n";
+        server.reply = beatStreamReply();
         auto losing = std::make_shared<LosingTransport>(transport_, 1);
         LiveAudioShortGenerationAPI shorts{ScenarioEventStreamClient{server.url(u"/api"_s), losing, {}},
                                            versions};
