@@ -108,8 +108,24 @@ QCoro::Task<AudioShortGenerationStreamResult> open(ScenarioEventStreamClient cli
                 continue;
             // Sent again as it was first sent, so the service takes it for the generation it holds.
             opened = co_await sendShortRequest(client, request, token, true, stop);
-            if (opened && std::holds_alternative<ScenarioEventStreamOpenResult::Events>(opened->value))
-                break;
+            if (opened && std::holds_alternative<ScenarioEventStreamOpenResult::Events>(opened->value)) {
+                // The first generation may have ended between the look above and the copy's
+                // arrival, its end read by whoever held the lost connection; the service then
+                // took the copy for a new request. It lists a Short before it writes the end, so
+                // a look after the copy's head finds that Short, and the copy's stream is dropped
+                // at once, which stops the generation it started before that writes a Short.
+                const ShortVersionsRead since = co_await readVersions();
+                const AudioStorySummary *made =
+                    since ? storyVersionMadeSince(*since, *before, true) : nullptr;
+                if (since && !made && !stop.stop_requested())
+                    break;
+                opened = std::unexpected(AudioShortGenerationOpenFailure(cancelled)); // drops the stream
+                if (made)
+                    co_return AudioShortGenerationStreamResult{finishedStream(*made)};
+                if (!since && !since.error().isCancelled() && !stop.stop_requested())
+                    co_return shortFailWith(std::move(lost));
+                co_return shortFailWith(cancelled);
+            }
             held = opened.has_value();
             if (!opened && std::holds_alternative<Cancelled>(opened.error()))
                 co_return shortFailWith(cancelled);

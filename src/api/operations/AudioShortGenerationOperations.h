@@ -54,8 +54,10 @@ public:
     // instead of reported lost, since the service may hold it: after each wait the versions are
     // read again, a Short missing from those read before the request ends the stream as done,
     // and otherwise the identical request is sent again to read the generation the service
-    // holds (a generation reported running is looked for after the next wait). An unreadable
-    // list, or every wait used up, ends with the first failure.
+    // holds (a generation reported running is looked for after the next wait). A copy the
+    // service answers with a stream is read only if the versions read after its head still show
+    // no new Short; otherwise it is dropped. An unreadable list, or every wait used up, ends with
+    // the first failure.
     QCoro::Task<AudioShortGenerationStreamResult> generateShortStream(AudioShortGenerationRequest request,
                                                                       std::optional<QString> token,
                                                                       std::stop_token stop) override;

@@ -128,30 +128,6 @@ ScenarioGenerationServiceError translateOpenFailure(const ScenarioEventStreamOpe
     return std::visit(Translate{isResume}, failure);
 }
 
-QCoro::Task<ScenarioGenerationStreamResult> openStream(LiveScenarioGenerationService service,
-                                                       ScenarioGenerationRequest request,
-                                                       ScenarioGenerationContinuationHandle continuation,
-                                                       QString token, bool isResume, std::stop_token stop)
-{
-    const ScenarioGenerationPins &pins = request.generationPins;
-    const auto target = ScenarioEventStreamTarget::of(request.projectID, request.fileID, pins);
-    auto opening =
-        service.eventStreamClient.openStream(storyGenerateRequest(request), token, target.pathParameters,
-                                             pins.identityFields(), target.identity, stop);
-    auto opened = co_await std::move(opening);
-    if (!opened)
-        co_return serviceFailWith(translateOpenFailure(opened.error(), isResume));
-
-    if (auto *events = std::get_if<ScenarioEventStreamOpenResult::Events>(&opened->value)) {
-        ScenarioGenerationStream stream{
-            continuation, std::make_unique<RelayedGenerationEvents>(std::move(events->stream), continuation,
-                                                                    service.registry)};
-        co_return stream;
-    }
-    ScenarioGenerationStream stream{continuation, inProgressRetryEvents()};
-    co_return stream;
-}
-
 using VersionsRead = std::expected<QList<AudioStorySummary>, APICallError>;
 
 QCoro::Task<VersionsRead> readVersions(const LiveScenarioGenerationService &service,
@@ -169,6 +145,53 @@ std::unique_ptr<ScenarioGenerationEvents> finishedEvents(const AudioStorySummary
                                        std::clamp<qint64>(version.beatsCount, 0, 10000)};
     return std::make_unique<ScenarioGenerationScriptedEvents>(
         QList<ScenarioGenerationEvent>{ScenarioGenerationEvent{std::move(done)}});
+}
+
+// With unconfirmedStartVersions, the versions read before a start whose reply was lost: an opened
+// stream is relayed only if the versions read after its head still show no new story.
+QCoro::Task<ScenarioGenerationStreamResult>
+openStream(LiveScenarioGenerationService service, ScenarioGenerationRequest request,
+           ScenarioGenerationContinuationHandle continuation, QString token, bool isResume,
+           std::optional<QSet<QUuid>> unconfirmedStartVersions, std::stop_token stop)
+{
+    const ScenarioGenerationPins &pins = request.generationPins;
+    const auto target = ScenarioEventStreamTarget::of(request.projectID, request.fileID, pins);
+    auto opening =
+        service.eventStreamClient.openStream(storyGenerateRequest(request), token, target.pathParameters,
+                                             pins.identityFields(), target.identity, stop);
+    auto opened = co_await std::move(opening);
+    if (!opened)
+        co_return serviceFailWith(translateOpenFailure(opened.error(), isResume));
+
+    if (auto *events = std::get_if<ScenarioEventStreamOpenResult::Events>(&opened->value)) {
+        if (unconfirmedStartVersions && service.storyVersions) {
+            // The started generation may have ended between the look before this copy and its
+            // arrival, its end read by whoever held the lost connection; the service then took
+            // the copy for a new request. It lists a version before it writes the end, so this
+            // look finds it, and the copy's stream is dropped at once, which stops the generation
+            // it started before that writes a second version.
+            auto reading = readVersions(service, request, token, stop);
+            const VersionsRead since = co_await std::move(reading);
+            const AudioStorySummary *made =
+                since ? storyVersionMadeSince(*since, *unconfirmedStartVersions, false) : nullptr;
+            if (!since || made || stop.stop_requested()) {
+                opened = std::unexpected(ScenarioEventStreamOpenFailure(cancelled)); // drops the stream
+                if (made) {
+                    service.registry->remove(continuation);
+                    co_return ScenarioGenerationStream{continuation, finishedEvents(*made)};
+                }
+                if (!since && !since.error().isCancelled() && !stop.stop_requested())
+                    co_return serviceFailWith(ScenarioGenerationFailure::of(FailureKind::connection));
+                co_return serviceFailWith(cancelled);
+            }
+        }
+        ScenarioGenerationStream stream{
+            continuation, std::make_unique<RelayedGenerationEvents>(std::move(events->stream), continuation,
+                                                                    service.registry)};
+        co_return stream;
+    }
+    ScenarioGenerationStream stream{continuation, inProgressRetryEvents()};
+    co_return stream;
 }
 
 // A stream that breaks before its first event: the run waits and reopens the continuation.
@@ -213,7 +236,7 @@ QCoro::Task<ScenarioGenerationStreamResult> start(LiveScenarioGenerationService 
     const ScenarioGenerationContinuationHandle continuation{QUuid::createUuid()};
     const QByteArray fingerprint = LiveScenarioGenerationService::tokenFingerprint(**token);
     service.registry->store({request, fingerprint, std::nullopt}, continuation);
-    auto opening = openStream(service, request, continuation, **token, false, stop);
+    auto opening = openStream(service, request, continuation, **token, false, std::nullopt, stop);
     ScenarioGenerationStreamResult opened = co_await std::move(opening);
     if (opened)
         co_return opened;
@@ -266,7 +289,8 @@ QCoro::Task<ScenarioGenerationStreamResult> resume(LiveScenarioGenerationService
         if (stop.stop_requested())
             co_return serviceFailWith(cancelled);
     }
-    auto opening = openStream(service, entry->request, continuation, **token, true, stop);
+    auto opening = openStream(service, entry->request, continuation, **token, true,
+                              entry->unconfirmedStartVersions, stop);
     ScenarioGenerationStreamResult opened = co_await std::move(opening);
     co_return opened;
 }

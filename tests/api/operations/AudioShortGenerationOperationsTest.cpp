@@ -73,6 +73,31 @@ using Change = std::function<void(AudioShortGenerationRequest &)>;
 
 using test::ScriptedStoryVersions;
 
+// A stream that opens with a beat and stays open.
+QByteArray beatStreamReply()
+{
+    return replyHead(200, "text/event-stream", "Connection: close\r\n\r\n") +
+           R"(data: {"type":"beat","position":0,"project_id":"0f8fad5b-d9cb-469f-a165-70867728950e"})"
+           "\n\n";
+}
+
+// One read of the versions: the list, or a failed read where it is empty.
+test::ScriptedStoryVersions::Answer versionsRead(const QList<AudioStorySummary> &listed)
+{
+    if (listed.isEmpty())
+        return std::unexpected(APICallError(APIError::transport));
+    return listed;
+}
+
+// What a follow of a lost request tells apart: a version the file held before it, and a Short
+// and a story made since.
+struct FollowedVersions
+{
+    AudioStorySummary kept = ScriptedStoryVersions::version(ScriptedStoryVersions::keptVersion, fileID);
+    AudioStorySummary made = ScriptedStoryVersions::version(ScriptedStoryVersions::madeShort, fileID, true);
+    AudioStorySummary story = ScriptedStoryVersions::version(ScriptedStoryVersions::madeVersion, fileID);
+};
+
 // The first requests meet a connection that closes before one byte of a reply; the later ones
 // pass to the real transport.
 class LosingTransport final : public APIEventStreamByteTransport
@@ -127,6 +152,19 @@ class AudioShortGenerationOperationsTest : public QObject
                                                     std::stop_token stop = {})
     {
         return QCoro::waitFor(stream.next(stop));
+    }
+
+    // The failure, or the first event of the stream: "done <story> <beats>" or "beat".
+    static QString firstRead(AudioShortGenerationStreamResult &opened)
+    {
+        if (!opened)
+            return describe(opened);
+        const auto first = next(*opened);
+        if (!first || !*first)
+            return u"no event"_s;
+        if (const auto *done = (*first)->as<ScenarioGenerationEvent::Done>())
+            return u"done %1 %2"_s.arg(done->storyID).arg(done->beatsCount);
+        return (*first)->as<ScenarioGenerationEvent::Beat>() ? u"beat"_s : u"another event"_s;
     }
 
 private Q_SLOTS:
@@ -304,12 +342,7 @@ private Q_SLOTS:
         QTest::addColumn<QList<AudioStorySummary>>("afterwards"); // empty: unreadable
         QTest::addColumn<QString>("expected");
         QTest::addColumn<int>("sent");
-        const AudioStorySummary kept =
-            ScriptedStoryVersions::version(ScriptedStoryVersions::keptVersion, fileID);
-        const AudioStorySummary made =
-            ScriptedStoryVersions::version(ScriptedStoryVersions::madeShort, fileID, true);
-        const AudioStorySummary story =
-            ScriptedStoryVersions::version(ScriptedStoryVersions::madeVersion, fileID);
+        const auto [kept, made, story] = FollowedVersions();
         QTest::newRow("the Short it made appeared")
             << 1 << true << QList{made, kept} << u"done cccccccc-0000-4000-8000-000000000003 4"_s << 1;
         QTest::newRow("nothing new: sent again") << 1 << true << QList{kept} << u"beat"_s << 2;
@@ -336,32 +369,17 @@ private Q_SLOTS:
             versions->answers.push_back(QList{kept});
         else
             versions->answers.push_back(std::unexpected(APICallError(APIError::transport)));
-        if (afterwards.isEmpty())
-            versions->answers.push_back(std::unexpected(APICallError(APIError::transport)));
-        else
-            versions->answers.push_back(afterwards);
+        versions->answers.push_back(versionsRead(afterwards));
 
         test::RawHTTPServer server;
-        server.reply =
-            replyHead(200, "text/event-stream", "Connection: close\r\n\r\n") +
-            R"(data: {"type":"beat","position":0,"project_id":"0f8fad5b-d9cb-469f-a165-70867728950e"})"
-            "\n\n";
+        server.reply = beatStreamReply();
         auto losing = std::make_shared<LosingTransport>(transport_, lost);
         LiveAudioShortGenerationAPI shorts{ScenarioEventStreamClient{server.url(u"/api"_s), losing, {}},
                                            versions};
         shorts.lostRequestWaits = {std::chrono::milliseconds(1), std::chrono::milliseconds(1),
                                    std::chrono::milliseconds(1)};
         auto opened = open(shorts);
-        QString shown = describe(opened);
-        if (opened) {
-            const auto first = next(*opened);
-            QVERIFY(first && *first);
-            if (const auto *done = (*first)->as<ScenarioGenerationEvent::Done>())
-                shown = u"done %1 %2"_s.arg(done->storyID).arg(done->beatsCount);
-            else if ((*first)->as<ScenarioGenerationEvent::Beat>())
-                shown = u"beat"_s;
-        }
-        QCOMPARE(shown, expected);
+        QCOMPARE(firstRead(opened), expected);
         QCOMPARE(losing->bodies.size(), sent);
         for (const QByteArray &body : losing->bodies)
             QCOMPARE(body, losing->bodies.first());
@@ -382,8 +400,9 @@ private Q_SLOTS:
         versions->answers.push_back(QList{made, kept});
         const QByteArray running = R"({"detail":{"code":"story_generation_in_progress"}})";
         test::RawHTTPServer server;
-        server.reply = replyHead(409, "application/json",
-                                 "Content-Length: " + QByteArray::number(running.size()) + "\r\n\r\n" + running);
+        server.reply =
+            replyHead(409, "application/json",
+                      "Content-Length: " + QByteArray::number(running.size()) + "\r\n\r\n" + running);
         auto losing = std::make_shared<LosingTransport>(transport_, 1);
         LiveAudioShortGenerationAPI shorts{ScenarioEventStreamClient{server.url(u"/api"_s), losing, {}},
                                            versions};
@@ -398,6 +417,52 @@ private Q_SLOTS:
         QCOMPARE(done->storyID, made.id.toString(QUuid::WithoutBraces));
         QCOMPARE(losing->bodies.size(), 2);
         QCOMPARE(versions->reads, 4);
+    }
+
+    // The first generation can end, read to its end by whoever held the lost connection, while
+    // the copy is on its way; the service then starts a new generation for the copy. Its Short
+    // is listed by the time the copy's head arrives: the copy's stream is dropped, so the new
+    // generation stops before it writes a second Short.
+    void aCopyAnsweredAfterTheFirstShortWasListed_data()
+    {
+        QTest::addColumn<QList<AudioStorySummary>>("afterTheCopy"); // empty: unreadable
+        QTest::addColumn<QString>("expected");
+        QTest::addColumn<bool>("copyDropped");
+        const auto [kept, made, story] = FollowedVersions();
+        QTest::newRow("the first Short listed meanwhile")
+            << QList{made, kept} << u"done cccccccc-0000-4000-8000-000000000003 4"_s << true;
+        QTest::newRow("still nothing: the copy is read") << QList{kept} << u"beat"_s << false;
+        QTest::newRow("a new story is not the Short") << QList{story, kept} << u"beat"_s << false;
+        QTest::newRow("unreadable: the outcome stays unknown")
+            << QList<AudioStorySummary>() << u"transport"_s << true;
+    }
+
+    void aCopyAnsweredAfterTheFirstShortWasListed()
+    {
+        QFETCH(QList<AudioStorySummary>, afterTheCopy);
+        QFETCH(QString, expected);
+        QFETCH(bool, copyDropped);
+        auto versions = std::make_shared<ScriptedStoryVersions>();
+        const AudioStorySummary kept =
+            ScriptedStoryVersions::version(ScriptedStoryVersions::keptVersion, fileID);
+        versions->answers = {QList{kept}, QList{kept}};
+        versions->answers.push_back(versionsRead(afterTheCopy));
+
+        test::RawHTTPServer server;
+        server.reply = beatStreamReply();
+        auto losing = std::make_shared<LosingTransport>(transport_, 1);
+        LiveAudioShortGenerationAPI shorts{ScenarioEventStreamClient{server.url(u"/api"_s), losing, {}},
+                                           versions};
+        shorts.lostRequestWaits = {std::chrono::milliseconds(1), std::chrono::milliseconds(1)};
+        auto opened = open(shorts);
+        QCOMPARE(firstRead(opened), expected);
+        QCOMPARE(losing->bodies.size(), 2);
+        QCOMPARE(versions->reads, 3);
+        QCOMPARE(server.connections, 1);
+        if (copyDropped)
+            QTRY_VERIFY(server.clientLeft);
+        else
+            QVERIFY(!QTest::qWaitFor([&] { return server.clientLeft; }, 200));
     }
 
     // A stop while the follow waits ends it with cancellation, and sends nothing more.

@@ -464,23 +464,33 @@ private Q_SLOTS:
     // A start whose connection closes before any reply may have reached the service. It is
     // handed back as a broken stream; the reopening reads the versions before sending again, so
     // a generation the service finished unseen ends with its version and is never sent twice.
+    // A generation can also end, read by whoever held the lost connection, while the copy is on
+    // its way, and the service starts a new one for the copy: the versions read after the copy's
+    // head show the first version, and the copy's stream is dropped.
     void startLostBeforeAnyReply_data()
     {
         QTest::addColumn<QList<AudioStorySummary>>("afterwards"); // the versions at the reopening
+        QTest::addColumn<QString>("afterTheCopy");                // "": as afterwards; "made"; "unreadable"
         QTest::addColumn<QString>("reopened");                    // what the reopening gives
         QTest::addColumn<bool>("sentAgain");
         const AudioStorySummary kept = storyVersion(keptVersion);
         QTest::newRow("the generation's version appeared")
-            << QList{storyVersion(madeVersion), kept} << u"done"_s << false;
-        QTest::newRow("nothing new: the request is sent again") << QList{kept} << u"stream"_s << true;
+            << QList{storyVersion(madeVersion), kept} << QString() << u"done"_s << false;
+        QTest::newRow("nothing new: the request is sent again")
+            << QList{kept} << QString() << u"stream"_s << true;
         QTest::newRow("a new Short is not the generation's")
-            << QList{storyVersion(madeShort, true), kept} << u"stream"_s << true;
+            << QList{storyVersion(madeShort, true), kept} << QString() << u"stream"_s << true;
         QTest::newRow("unreadable versions: nothing is sent")
-            << QList<AudioStorySummary>() << u"connection"_s << false;
+            << QList<AudioStorySummary>() << QString() << u"connection"_s << false;
+        QTest::newRow("the version listed while the copy was on its way")
+            << QList{kept} << u"made"_s << u"done"_s << true;
+        QTest::newRow("unreadable after the copy's head")
+            << QList{kept} << u"unreadable"_s << u"connection"_s << true;
     }
     void startLostBeforeAnyReply()
     {
         QFETCH(QList<AudioStorySummary>, afterwards);
+        QFETCH(QString, afterTheCopy);
         QFETCH(QString, reopened);
         QFETCH(bool, sentAgain);
         auto versions = std::make_shared<ScriptedStoryVersions>();
@@ -489,6 +499,10 @@ private Q_SLOTS:
             versions->answers.push_back(std::unexpected(APICallError(APIError::transport)));
         else
             versions->answers.push_back(afterwards);
+        if (afterTheCopy == u"made"_s)
+            versions->answers.push_back(QList{storyVersion(madeVersion), storyVersion(keptVersion)});
+        else if (afterTheCopy == u"unreadable"_s)
+            versions->answers.push_back(std::unexpected(APICallError(APIError::transport)));
 
         Server server; // reads the start and closes without a byte
         LiveScenarioGenerationService lost = service(server);
@@ -512,7 +526,7 @@ private Q_SLOTS:
         LiveScenarioGenerationService reopening = service(again);
         reopening.storyVersions = versions;
         auto resumed = resume(reopening, started->continuation);
-        QCOMPARE(versions->reads, 2);
+        QCOMPARE(versions->reads, sentAgain ? 3 : 2);
         if (reopened == u"done"_s) {
             QCOMPARE(describe(resumed), u"stream"_s);
             QCOMPARE(resumed->continuation, started->continuation);
@@ -534,6 +548,10 @@ private Q_SLOTS:
         QCOMPARE(again.connections, sentAgain ? 1 : 0);
         if (sentAgain)
             QCOMPARE(again.body(), server.body());
+        if (sentAgain && reopened != u"stream"_s)
+            QTRY_VERIFY(again.clientLeft);
+        else
+            QVERIFY(!again.clientLeft);
     }
 
     // Without a readable list of versions before the start there is nothing to tell a lost start
