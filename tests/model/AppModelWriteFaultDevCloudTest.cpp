@@ -72,6 +72,10 @@ struct FaultedRoute
 {
     QString pattern; // as the stand-in's fault rules write it: "METHOD path-glob"
     int sent = 0;    // requests that matched it
+    // A relay ends the connection itself once the stand-in has answered, so its rows keep the
+    // request's own time-out: on a loaded machine the two handshakes through the relay can take
+    // longer than the short one.
+    bool shortTimeout = true;
 
     bool matches(const HTTPRequest &request) const
     {
@@ -102,7 +106,8 @@ public:
                                      std::stop_token stop) override
     {
         if (faultedRoute.matches(request)) {
-            request.timeout = clientTimeout;
+            if (faultedRoute.shortTimeout)
+                request.timeout = clientTimeout;
             ++faultedRoute.sent;
         }
         request.url = relayRoute.routed(request.url);
@@ -126,7 +131,8 @@ public:
     bytes(HTTPRequest request, std::stop_token stop) override
     {
         if (faultedRoute.matches(request)) {
-            request.timeout = clientTimeout;
+            if (faultedRoute.shortTimeout)
+                request.timeout = clientTimeout;
             ++faultedRoute.sent;
         }
         request.url = relayRoute.routed(request.url);
@@ -1308,6 +1314,7 @@ private Q_SLOTS:
             QVERIFY(f_.cloud->addFault(op.pattern, fault, times));
         relayRoute.on = relayed;
         faultedRoute.pattern = op.pattern;
+        faultedRoute.shortTimeout = !relayed;
         QElapsedTimer sent;
         sent.start();
         const Outcome first = op.write(f_, side, 0);
