@@ -285,8 +285,8 @@ Q_ALWAYS_INLINE const Remembered *remembered(const ScenarioEventPayload &payload
         return nullptr;
     const RememberedKey bytes = rememberedKey(*text);
     const std::size_t at = rememberedAt(bytes);
-    // Both of the pair are looked at without a branch on which holds them: a generation's
-    // labels take turns in the pairs, so a branch on it would go the wrong way half the time.
+    // Both of the pair are looked at without a branch on which holds the bytes: a generation's
+    // labels come in no order, so such a branch would go the wrong way about half the time.
     const auto holds = [&](const Remembered &reading) {
         return (reading.size == bytes.size) & (reading.head == bytes.head) & (reading.tail == bytes.tail);
     };
