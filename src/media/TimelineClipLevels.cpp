@@ -62,16 +62,54 @@ struct Level
     bool isPlain() const { return curves.isEmpty() && fades.isEmpty(); }
 };
 
-// Where an element's own time stands on the timeline: local time t plays at at + t - start.
+// Where an element's own time stands on the timeline: local time t plays at at + (t - start) / rate,
+// rate being the seconds of that time per second of the timeline (a retimed compound's contents').
 struct Placing
 {
     double at = 0;
     double start = 0;
     double duration = 0;
+    double rate = 1;
 
-    double onTimeline(double local) const { return at + local - start; }
-    double end() const { return at + duration; }
+    double onTimeline(double local) const { return at + (local - start) / rate; }
+    double end() const { return at + duration / rate; }
 };
+
+// A time map that plays its contents at one speed throughout: the contents' time at the clip's
+// time t is value + rate * (t - time). Nothing for one whose speed varies, or none.
+struct ConstantSpeed
+{
+    double time = 0;
+    double value = 0;
+    double rate = 1;
+
+    double at(double local) const { return value + rate * (local - time); }
+};
+
+std::optional<ConstantSpeed> constantSpeed(xmlNodePtr holder)
+{
+    std::vector<std::pair<double, double>> points;
+    for (xmlNodePtr point = childNamed(holder, "timeMap") ? childNamed(holder, "timeMap")->children : nullptr;
+         point; point = point->next) {
+        const auto time = seconds(property(point, "time"));
+        const auto value = seconds(property(point, "value"));
+        if (isNamed(point, "timept") && time && value)
+            points.emplace_back(*time, *value);
+    }
+    std::ranges::stable_sort(points, {}, &std::pair<double, double>::first);
+    if (points.size() < 2 || !(points.back().first > points.front().first))
+        return std::nullopt;
+    const double rate =
+        (points.back().second - points.front().second) / (points.back().first - points.front().first);
+    for (std::size_t k = 1; k < points.size(); ++k) {
+        const double expected = points.front().second + rate * (points[k].first - points.front().first);
+        if (std::abs(points[k].second - expected) > 1e-6 * std::max(1.0, std::abs(expected)))
+            return std::nullopt;
+    }
+    if (!(rate > 0))
+        return std::nullopt;
+    return ConstantSpeed{points.front().first, points.front().second, rate};
+}
 
 // An element's adjust-volume: its amount or keyframes, and its fades. Keyframes on a clip that a
 // time map retimes are no times of the timeline; they are left to the sound checks to name.
@@ -103,9 +141,10 @@ void addVolume(xmlNodePtr holder, const Placing &placing, Level &level)
             curve = keyed;
         }
         if (const auto fade = seconds(property(childNamed(param, "fadeIn"), "duration")); fade && *fade > 0)
-            level.fades.append({placing.at, placing.at + *fade, true});
+            level.fades.append({placing.at, placing.onTimeline(placing.start + *fade), true});
         if (const auto fade = seconds(property(childNamed(param, "fadeOut"), "duration")); fade && *fade > 0)
-            level.fades.append({placing.end() - *fade, placing.end(), false});
+            level.fades.append(
+                {placing.onTimeline(placing.start + placing.duration - *fade), placing.end(), false});
     }
     if (!curve.isEmpty())
         level.curves.append(curve);
@@ -134,7 +173,7 @@ class FCPXMLLevels
 public:
     explicit FCPXMLLevels(xmlNodePtr root) : m_resources(assetsAndMedia(root)) {}
 
-    void spine(xmlNodePtr spine, double at, double start, const Level &level, int nesting)
+    void spine(xmlNodePtr spine, double at, double start, const Level &level, int nesting, double rate = 1)
     {
         std::optional<TimelineCrossfade> crossfade;
         QStringList previous; // what the item before plays as its own
@@ -142,7 +181,7 @@ public:
         for (xmlNodePtr child = spine ? spine->children : nullptr; child; child = child->next) {
             if (child->type != XML_ELEMENT_NODE)
                 continue;
-            const double offset = at + seconds(property(child, "offset")).value_or(start) - start;
+            const double offset = at + (seconds(property(child, "offset")).value_or(start) - start) / rate;
             if (isNamed(child, "transition")) {
                 // A transition crossfades the sound of the clips it joins when it says so.
                 crossfade.reset();
@@ -163,8 +202,8 @@ public:
                 m_levels.crossfades.append(*crossfade);
                 crossfade.reset();
             }
-            previousEnd = offset + seconds(property(child, "duration")).value_or(0);
-            item(child, at, start, level, nesting);
+            previousEnd = offset + seconds(property(child, "duration")).value_or(0) / rate;
+            item(child, at, start, level, nesting, false, rate);
         }
         // One at the storyline's end fades the last item out into nothing.
         if (crossfade && crossfade->edit)
@@ -177,22 +216,22 @@ private:
     // `content`: the node is part of a clip that holds it (a sync clip's, a clip's story element),
     // so what is connected to it plays at the holder's level too.
     void item(xmlNodePtr node, double parentAt, double parentStart, const Level &inherited, int nesting,
-              bool content = false)
+              bool content = false, double rate = 1)
     {
         if (nesting > deepestLevelNesting || property(node, "enabled") == u"0")
             return;
         if (isNamed(node, "audition")) {
             for (xmlNodePtr pick = node->children; pick; pick = pick->next) {
                 if (isClipKind(pick)) {
-                    item(pick, parentAt, parentStart, inherited, nesting);
+                    item(pick, parentAt, parentStart, inherited, nesting, false, rate);
                     break;
                 }
             }
             return;
         }
         if (isNamed(node, "spine")) {
-            const double at = parentAt + seconds(property(node, "offset")).value_or(0) - parentStart;
-            spine(node, at, 0, inherited, nesting);
+            const double at = parentAt + (seconds(property(node, "offset")).value_or(0) - parentStart) / rate;
+            spine(node, at, 0, inherited, nesting, rate);
             return;
         }
         if (!isClipKind(node))
@@ -203,7 +242,9 @@ private:
         Placing placing;
         placing.start = seconds(property(node, "start")).value_or(origin);
         placing.duration = seconds(property(node, "duration")).value_or(0);
-        placing.at = parentAt + seconds(property(node, "offset")).value_or(parentStart) - parentStart;
+        placing.at =
+            parentAt + (seconds(property(node, "offset")).value_or(parentStart) - parentStart) / rate;
+        placing.rate = rate;
         Level level = inherited;
         addVolume(node, placing, level);
         // A multicam angle's own level plays on everything the angle holds; one role's level among
@@ -227,14 +268,19 @@ private:
                                                    std::min(to, level.window->second)}
                                        : std::pair{from, to};
         }
+        // A compound or multicam clip retimed at one speed plays its contents from where its time map
+        // places its start, at that speed.
+        const std::optional<ConstantSpeed> speed = holds ? constantSpeed(node) : std::nullopt;
+        const double contentsStart = speed ? speed->at(placing.start) : placing.start;
+        const double contentsRate = speed ? speed->rate * rate : rate;
         if (compound)
-            spine(childNamed(compound, "spine"), placing.at, placing.start, held, nesting + 1);
+            spine(childNamed(compound, "spine"), placing.at, contentsStart, held, nesting + 1, contentsRate);
         if (isNamed(node, "mc-clip") && isNamed(resource, "media")) {
             for (xmlNodePtr angle =
                      childNamed(resource, "multicam") ? childNamed(resource, "multicam")->children : nullptr;
                  angle; angle = angle->next) {
                 if (isNamed(angle, "mc-angle"))
-                    spine(angle, placing.at, placing.start, held, nesting + 1);
+                    spine(angle, placing.at, contentsStart, held, nesting + 1, contentsRate);
             }
         }
         // A clip connected to another plays at its own level; what a clip holds plays at the clip's.
@@ -243,7 +289,7 @@ private:
             const bool connected = !property(child, "lane").isEmpty();
             item(child, placing.at, placing.start,
                  connected ? (holder ? level : inherited) : (holds ? held : level), nesting,
-                 holder && !connected);
+                 holder && !connected, rate);
         }
     }
 
@@ -297,7 +343,7 @@ private:
         found.sourceStartSeconds = placing.start - seconds(property(asset, "start")).value_or(0);
         if (level.window) {
             const double first = std::max(found.startSeconds, level.window->first);
-            found.sourceStartSeconds += first - found.startSeconds;
+            found.sourceStartSeconds += (first - found.startSeconds) * placing.rate;
             found.startSeconds = first;
             found.endSeconds = std::min(found.endSeconds, level.window->second);
             if (!(found.endSeconds > found.startSeconds))

@@ -210,6 +210,30 @@ private Q_SLOTS:
                 << Clips{clip(voice, 1000, 2400, 2000, 1, {{{0, -6}}}),
                          clip(voice, 1000, 2400, 2000, 2, {{{0, -3}}})};
         }
+        {
+            // A compound holding two seconds of "A" at -6 dB from its second 2, used at -3 dB from its
+            // own time 10 s, which its time map plays as the compound's second 2: at 50% over four
+            // seconds, at 200% over one.
+            const QString compound =
+                uR"(<media id="m1" name="Compound"><sequence format="r1" tcStart="0s"><spine>
+<gap offset="0s" duration="2s"/><asset-clip ref="a" offset="2s" start="0s" duration="2s">
+<adjust-volume amount="-6dB"/></asset-clip></spine></sequence></media>)"_s;
+            const QString used = uR"(<ref-clip ref="m1" offset="3600s" start="10s" duration="%1s"><timeMap>
+<timept time="10s" value="2s"/><timept time="30s" value="%2"/></timeMap><adjust-volume amount="-3dB"/></ref-clip>)"_s;
+            const auto slowed = [](qint64 duration) {
+                TimelineAudioMixdownClip played = clip(u"asset://A"_s, 0, 0, duration);
+                played.sourceDurationMilliseconds = 2000;
+                return played;
+            };
+            for (const auto &[speed, length, end] :
+                 {std::tuple{"50%", qint64(4000), "12s"}, std::tuple{"200%", qint64(1000), "42s"}}) {
+                TimelineAudioMixdownClip mixed = slowed(length);
+                mixed.level = {{{0, -9}}};
+                QTest::addRow("a compound retimed at %s plays its contents' levels where they sound", speed)
+                    << fcpxml(used.arg(length / 1000).arg(QLatin1String(end)), compound)
+                    << Clips{slowed(length)} << Clips{mixed};
+            }
+        }
         QTest::newRow("a level of the clip it is connected to does not carry over")
             << fcpxml(
                    uR"(<asset-clip ref="a" offset="3600s" start="0s" duration="4s"><adjust-volume amount="-6dB"/>
