@@ -88,15 +88,7 @@ struct ConstantSpeed
 
 std::optional<ConstantSpeed> constantSpeed(xmlNodePtr holder)
 {
-    std::vector<std::pair<double, double>> points;
-    for (xmlNodePtr point = childNamed(holder, "timeMap") ? childNamed(holder, "timeMap")->children : nullptr;
-         point; point = point->next) {
-        const auto time = seconds(property(point, "time"));
-        const auto value = seconds(property(point, "value"));
-        if (isNamed(point, "timept") && time && value)
-            points.emplace_back(*time, *value);
-    }
-    std::ranges::stable_sort(points, {}, &std::pair<double, double>::first);
+    const std::vector<std::pair<double, double>> points = timeMapPoints(holder);
     if (points.size() < 2 || !(points.back().first > points.front().first))
         return std::nullopt;
     const double rate =
