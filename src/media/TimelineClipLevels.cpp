@@ -22,6 +22,8 @@ constexpr double sameSourceTolerance = 0.1; // seconds between the plan's placin
 constexpr double fadeEndTolerance = 0.05;
 constexpr qsizetype nearestLevelsChecked = 64;
 constexpr qint64 crossfadeTolerance = 20; // milliseconds between a clip's end and an edit point
+// Clip items read inside nested sequences, however often they are used.
+constexpr qint64 maximumNestedWork = 250'000;
 
 double clampedDecibels(double value)
 {
@@ -60,16 +62,46 @@ struct Level
     bool isPlain() const { return curves.isEmpty() && fades.isEmpty(); }
 };
 
-// Where an element's own time stands on the timeline: local time t plays at at + t - start.
+// Where an element's own time stands on the timeline: local time t plays at at + (t - start) / rate,
+// rate being the seconds of that time per second of the timeline (a retimed compound's contents').
 struct Placing
 {
     double at = 0;
     double start = 0;
     double duration = 0;
+    double rate = 1;
 
-    double onTimeline(double local) const { return at + local - start; }
-    double end() const { return at + duration; }
+    double onTimeline(double local) const { return at + (local - start) / rate; }
+    double end() const { return at + duration / rate; }
 };
+
+// A time map that plays its contents at one speed throughout: the contents' time at the clip's
+// time t is value + rate * (t - time). Nothing for one whose speed varies, or none.
+struct ConstantSpeed
+{
+    double time = 0;
+    double value = 0;
+    double rate = 1;
+
+    double at(double local) const { return value + rate * (local - time); }
+};
+
+std::optional<ConstantSpeed> constantSpeed(xmlNodePtr holder)
+{
+    const std::vector<std::pair<double, double>> points = timeMapPoints(holder);
+    if (points.size() < 2 || !(points.back().first > points.front().first))
+        return std::nullopt;
+    const double rate =
+        (points.back().second - points.front().second) / (points.back().first - points.front().first);
+    for (std::size_t k = 1; k < points.size(); ++k) {
+        const double expected = points.front().second + rate * (points[k].first - points.front().first);
+        if (std::abs(points[k].second - expected) > 1e-6 * std::max(1.0, std::abs(expected)))
+            return std::nullopt;
+    }
+    if (!(rate > 0))
+        return std::nullopt;
+    return ConstantSpeed{points.front().first, points.front().second, rate};
+}
 
 // An element's adjust-volume: its amount or keyframes, and its fades. Keyframes on a clip that a
 // time map retimes are no times of the timeline; they are left to the sound checks to name.
@@ -101,9 +133,10 @@ void addVolume(xmlNodePtr holder, const Placing &placing, Level &level)
             curve = keyed;
         }
         if (const auto fade = seconds(property(childNamed(param, "fadeIn"), "duration")); fade && *fade > 0)
-            level.fades.append({placing.at, placing.at + *fade, true});
+            level.fades.append({placing.at, placing.onTimeline(placing.start + *fade), true});
         if (const auto fade = seconds(property(childNamed(param, "fadeOut"), "duration")); fade && *fade > 0)
-            level.fades.append({placing.end() - *fade, placing.end(), false});
+            level.fades.append(
+                {placing.onTimeline(placing.start + placing.duration - *fade), placing.end(), false});
     }
     if (!curve.isEmpty())
         level.curves.append(curve);
@@ -132,7 +165,7 @@ class FCPXMLLevels
 public:
     explicit FCPXMLLevels(xmlNodePtr root) : m_resources(assetsAndMedia(root)) {}
 
-    void spine(xmlNodePtr spine, double at, double start, const Level &level, int nesting)
+    void spine(xmlNodePtr spine, double at, double start, const Level &level, int nesting, double rate = 1)
     {
         std::optional<TimelineCrossfade> crossfade;
         QStringList previous; // what the item before plays as its own
@@ -140,7 +173,7 @@ public:
         for (xmlNodePtr child = spine ? spine->children : nullptr; child; child = child->next) {
             if (child->type != XML_ELEMENT_NODE)
                 continue;
-            const double offset = at + seconds(property(child, "offset")).value_or(start) - start;
+            const double offset = at + (seconds(property(child, "offset")).value_or(start) - start) / rate;
             if (isNamed(child, "transition")) {
                 // A transition crossfades the sound of the clips it joins when it says so.
                 crossfade.reset();
@@ -161,8 +194,8 @@ public:
                 m_levels.crossfades.append(*crossfade);
                 crossfade.reset();
             }
-            previousEnd = offset + seconds(property(child, "duration")).value_or(0);
-            item(child, at, start, level, nesting);
+            previousEnd = offset + seconds(property(child, "duration")).value_or(0) / rate;
+            item(child, at, start, level, nesting, false, rate);
         }
         // One at the storyline's end fades the last item out into nothing.
         if (crossfade && crossfade->edit)
@@ -175,22 +208,22 @@ private:
     // `content`: the node is part of a clip that holds it (a sync clip's, a clip's story element),
     // so what is connected to it plays at the holder's level too.
     void item(xmlNodePtr node, double parentAt, double parentStart, const Level &inherited, int nesting,
-              bool content = false)
+              bool content = false, double rate = 1)
     {
         if (nesting > deepestLevelNesting || property(node, "enabled") == u"0")
             return;
         if (isNamed(node, "audition")) {
             for (xmlNodePtr pick = node->children; pick; pick = pick->next) {
                 if (isClipKind(pick)) {
-                    item(pick, parentAt, parentStart, inherited, nesting);
+                    item(pick, parentAt, parentStart, inherited, nesting, false, rate);
                     break;
                 }
             }
             return;
         }
         if (isNamed(node, "spine")) {
-            const double at = parentAt + seconds(property(node, "offset")).value_or(0) - parentStart;
-            spine(node, at, 0, inherited, nesting);
+            const double at = parentAt + (seconds(property(node, "offset")).value_or(0) - parentStart) / rate;
+            spine(node, at, 0, inherited, nesting, rate);
             return;
         }
         if (!isClipKind(node))
@@ -201,7 +234,9 @@ private:
         Placing placing;
         placing.start = seconds(property(node, "start")).value_or(origin);
         placing.duration = seconds(property(node, "duration")).value_or(0);
-        placing.at = parentAt + seconds(property(node, "offset")).value_or(parentStart) - parentStart;
+        placing.at =
+            parentAt + (seconds(property(node, "offset")).value_or(parentStart) - parentStart) / rate;
+        placing.rate = rate;
         Level level = inherited;
         addVolume(node, placing, level);
         // A multicam angle's own level plays on everything the angle holds; one role's level among
@@ -225,14 +260,19 @@ private:
                                                    std::min(to, level.window->second)}
                                        : std::pair{from, to};
         }
+        // A compound or multicam clip retimed at one speed plays its contents from where its time map
+        // places its start, at that speed.
+        const std::optional<ConstantSpeed> speed = holds ? constantSpeed(node) : std::nullopt;
+        const double contentsStart = speed ? speed->at(placing.start) : placing.start;
+        const double contentsRate = speed ? speed->rate * rate : rate;
         if (compound)
-            spine(childNamed(compound, "spine"), placing.at, placing.start, held, nesting + 1);
+            spine(childNamed(compound, "spine"), placing.at, contentsStart, held, nesting + 1, contentsRate);
         if (isNamed(node, "mc-clip") && isNamed(resource, "media")) {
             for (xmlNodePtr angle =
                      childNamed(resource, "multicam") ? childNamed(resource, "multicam")->children : nullptr;
                  angle; angle = angle->next) {
                 if (isNamed(angle, "mc-angle"))
-                    spine(angle, placing.at, placing.start, held, nesting + 1);
+                    spine(angle, placing.at, contentsStart, held, nesting + 1, contentsRate);
             }
         }
         // A clip connected to another plays at its own level; what a clip holds plays at the clip's.
@@ -241,7 +281,7 @@ private:
             const bool connected = !property(child, "lane").isEmpty();
             item(child, placing.at, placing.start,
                  connected ? (holder ? level : inherited) : (holds ? held : level), nesting,
-                 holder && !connected);
+                 holder && !connected, rate);
         }
     }
 
@@ -295,7 +335,7 @@ private:
         found.sourceStartSeconds = placing.start - seconds(property(asset, "start")).value_or(0);
         if (level.window) {
             const double first = std::max(found.startSeconds, level.window->first);
-            found.sourceStartSeconds += first - found.startSeconds;
+            found.sourceStartSeconds += (first - found.startSeconds) * placing.rate;
             found.startSeconds = first;
             found.endSeconds = std::min(found.endSeconds, level.window->second);
             if (!(found.endSeconds > found.startSeconds))
@@ -405,8 +445,149 @@ std::optional<std::pair<qint64, qint64>> placedItem(xmlNodePtr clip)
     return std::pair(*start, *end);
 }
 
-// XMEML: a clip item's Audio Levels filter, a linear gain held or keyed in frames of its medium,
-// and the crossfades of the sound tracks' transitions.
+// XMEML: a clip item's Audio Levels filters, each a linear gain held or keyed in frames of its
+// medium, in seconds of the sequence the item sits in, placed from `start` with `in`.
+QList<TimelineLevelCurve> itemCurves(xmlNodePtr clip, qint64 start, qint64 in, double rate)
+{
+    QList<TimelineLevelCurve> curves;
+    for (xmlNodePtr filter = clip->children; filter; filter = filter->next) {
+        xmlNodePtr effect = isNamed(filter, "filter") ? childNamed(filter, "effect") : nullptr;
+        if (!effect || textAt(filter, {"enabled"}).toUpper() == u"FALSE" ||
+            (textAt(effect, {"effectid"}).toLower() != u"audiolevels" &&
+             textAt(effect, {"name"}).toLower() != u"audio levels"))
+            continue;
+        for (xmlNodePtr parameter = effect->children; parameter; parameter = parameter->next) {
+            if (!isNamed(parameter, "parameter") || textAt(parameter, {"parameterid"}).toLower() != u"level")
+                continue;
+            TimelineLevelCurve curve;
+            // Keyframes of a retimed clip item are left to the sound checks to name.
+            const bool keyed = !retimedItem(clip);
+            for (xmlNodePtr key = keyed ? parameter->children : nullptr; key; key = key->next) {
+                bool ok = false;
+                const double value = textAt(key, {"value"}).toDouble(&ok);
+                const auto when = wholeNumber(textAt(key, {"when"}));
+                if (isNamed(key, "keyframe") && ok && when)
+                    curve.append({double(start + *when - in) / rate, linearToDecibels(value)});
+            }
+            bool ok = false;
+            const double value = textOf(childNamed(parameter, "value")).toDouble(&ok);
+            if (curve.isEmpty() && ok)
+                curve.append({double(start) / rate, linearToDecibels(value)});
+            std::stable_sort(curve.begin(), curve.end(),
+                             [](const auto &a, const auto &b) { return a.first < b.first; });
+            if (!curve.isEmpty())
+                curves.append(curve);
+        }
+    }
+    return curves;
+}
+
+QList<TimelineLevelCurve> shiftedCurves(QList<TimelineLevelCurve> curves, double seconds)
+{
+    for (TimelineLevelCurve &curve : curves)
+        for (auto &point : curve)
+            point.first += seconds;
+    return curves;
+}
+
+// The sequences of a document that are written whole (a nested one is written once and named by
+// its id wherever it is used again).
+void collectSequences(xmlNodePtr node, QHash<QString, xmlNodePtr> &sequences)
+{
+    for (xmlNodePtr child = node->children; child; child = child->next) {
+        if (child->type != XML_ELEMENT_NODE)
+            continue;
+        if (isNamed(child, "sequence") && !property(child, "id").isEmpty() && childNamed(child, "media"))
+            sequences.insert(property(child, "id"), child);
+        collectSequences(child, sequences);
+    }
+}
+
+// The levels of the sound clip items of one XMEML sequence and of the sequences nested in it. A
+// clip item that plays a nested sequence plays the clip items of one of its sound tracks, each at
+// its own level and at the nesting item's: the track its source track names, else, where several
+// items play one nested sequence from one place, its tracks in turn (as the service reads them).
+class XMEMLLevels
+{
+public:
+    XMEMLLevels(xmlNodePtr root, double rate) : m_rate(rate)
+    {
+        collectFiles(root, m_files);
+        collectSequences(root, m_sequences);
+    }
+
+    const QHash<QString, XMEMLFile> &files() const { return m_files; }
+
+    // A clip item of a sequence whose time `toTimeline` seconds after its own is the timeline's,
+    // placed there over [start, end) from `in`, under the levels of the items that nest it.
+    void item(xmlNodePtr clip, qint64 start, qint64 end, qint64 in, double toTimeline,
+              const QList<TimelineLevelCurve> &around, int depth, TimelineLevels &found)
+    {
+        QList<TimelineLevelCurve> curves = around;
+        curves.append(shiftedCurves(itemCurves(clip, start, in, m_rate), toTimeline));
+        const XMEMLFile file = m_files.value(property(childNamed(clip, "file"), "id"));
+        if (!file.path.isEmpty()) {
+            TimelineClipLevel level;
+            level.assetID = file.path;
+            level.startSeconds = double(start) / m_rate + toTimeline;
+            level.endSeconds = double(end) / m_rate + toTimeline;
+            level.sourceStartSeconds = double(in) / m_rate;
+            // A channel of a file with one is all of it.
+            if (file.channels != 1)
+                level.sourceChannel = wholeNumber(textAt(clip, {"sourcetrack", "trackindex"}));
+            level.curves = std::move(curves);
+            if (!level.curves.isEmpty())
+                found.clips.append(level);
+            return;
+        }
+        xmlNodePtr reference = childNamed(clip, "sequence");
+        xmlNodePtr nested = reference && childNamed(reference, "media")
+                                ? reference
+                                : m_sequences.value(reference ? property(reference, "id") : QString());
+        xmlNodePtr tracks = nested ? childNamed(childNamed(nested, "media"), "audio") : nullptr;
+        if (!tracks || depth >= deepestLevelNesting)
+            return;
+        qint64 wanted = 0;
+        if (const auto named = wholeNumber(textAt(clip, {"sourcetrack", "trackindex"})))
+            wanted = *named;
+        else
+            wanted = ++m_turns[QStringLiteral("%1@%2")
+                                   .arg(quintptr(nested))
+                                   .arg(start + qint64(std::llround(toTimeline * m_rate)))];
+        const qint64 out = in + (end - start);
+        // The nested sequence's time `in` plays at `start` here.
+        const double inner = toTimeline + double(start - in) / m_rate;
+        qint64 index = 0;
+        for (xmlNodePtr track = tracks->children; track; track = track->next) {
+            if (!isNamed(track, "track") || ++index != wanted)
+                continue;
+            for (xmlNodePtr each = track->children; each; each = each->next) {
+                if (++m_work > maximumNestedWork)
+                    return;
+                if (!isNamed(each, "clipitem") || textAt(each, {"enabled"}).toUpper() == u"FALSE")
+                    continue;
+                const auto placed = placedItem(each);
+                if (!placed)
+                    continue;
+                const qint64 from = std::max(placed->first, in);
+                const qint64 to = std::min(placed->second, out);
+                if (to <= from)
+                    continue;
+                const qint64 eachIn = std::max<qint64>(0, wholeNumber(textAt(each, {"in"})).value_or(0));
+                item(each, from, to, eachIn + (from - placed->first), inner, curves, depth + 1, found);
+            }
+        }
+    }
+
+private:
+    double m_rate = 0;
+    QHash<QString, XMEMLFile> m_files;
+    QHash<QString, xmlNodePtr> m_sequences;
+    QHash<QString, qint64> m_turns;
+    qint64 m_work = 0;
+};
+
+// XMEML: the levels of the clip items and the crossfades of the sound tracks' transitions.
 TimelineLevels xmemlLevels(xmlNodePtr root)
 {
     TimelineLevels found;
@@ -416,8 +597,8 @@ TimelineLevels xmemlLevels(xmlNodePtr root)
         return found;
     const double rate =
         textAt(sequence, {"rate", "ntsc"}).toUpper() == u"TRUE" ? timebase * 1000 / 1001 : timebase;
-    QHash<QString, XMEMLFile> files;
-    collectFiles(root, files);
+    XMEMLLevels levels(root, rate);
+    const QHash<QString, XMEMLFile> &files = levels.files();
     xmlNodePtr audio = childNamed(childNamed(sequence, "media"), "audio");
     for (xmlNodePtr track = audio ? audio->children : nullptr; track; track = track->next) {
         if (!isNamed(track, "track") || textAt(track, {"enabled"}).toUpper() == u"FALSE")
@@ -454,51 +635,10 @@ TimelineLevels xmemlLevels(xmlNodePtr root)
             if (!isNamed(clip, "clipitem") || textAt(clip, {"enabled"}).toUpper() == u"FALSE")
                 continue;
             const auto placed = placedItem(clip);
-            const qint64 in = wholeNumber(textAt(clip, {"in"})).value_or(0);
-            const XMEMLFile file = files.value(property(childNamed(clip, "file"), "id"));
-            if (!placed || file.path.isEmpty())
+            if (!placed)
                 continue;
-            const auto [start, end] = *placed;
-            TimelineClipLevel level;
-            level.assetID = file.path;
-            level.startSeconds = double(start) / rate;
-            level.endSeconds = double(end) / rate;
-            level.sourceStartSeconds = double(in) / rate;
-            // A channel of a file with one is all of it.
-            if (file.channels != 1)
-                level.sourceChannel = wholeNumber(textAt(clip, {"sourcetrack", "trackindex"}));
-            for (xmlNodePtr filter = clip->children; filter; filter = filter->next) {
-                xmlNodePtr effect = isNamed(filter, "filter") ? childNamed(filter, "effect") : nullptr;
-                if (!effect || textAt(filter, {"enabled"}).toUpper() == u"FALSE" ||
-                    (textAt(effect, {"effectid"}).toLower() != u"audiolevels" &&
-                     textAt(effect, {"name"}).toLower() != u"audio levels"))
-                    continue;
-                for (xmlNodePtr parameter = effect->children; parameter; parameter = parameter->next) {
-                    if (!isNamed(parameter, "parameter") ||
-                        textAt(parameter, {"parameterid"}).toLower() != u"level")
-                        continue;
-                    TimelineLevelCurve curve;
-                    // Keyframes of a retimed clip item are left to the sound checks to name.
-                    const bool keyed = !retimedItem(clip);
-                    for (xmlNodePtr key = keyed ? parameter->children : nullptr; key; key = key->next) {
-                        bool ok = false;
-                        const double value = textAt(key, {"value"}).toDouble(&ok);
-                        const auto when = wholeNumber(textAt(key, {"when"}));
-                        if (isNamed(key, "keyframe") && ok && when)
-                            curve.append({double(start + *when - in) / rate, linearToDecibels(value)});
-                    }
-                    bool ok = false;
-                    const double value = textOf(childNamed(parameter, "value")).toDouble(&ok);
-                    if (curve.isEmpty() && ok)
-                        curve.append({level.startSeconds, linearToDecibels(value)});
-                    std::stable_sort(curve.begin(), curve.end(),
-                                     [](const auto &a, const auto &b) { return a.first < b.first; });
-                    if (!curve.isEmpty())
-                        level.curves.append(curve);
-                }
-            }
-            if (!level.curves.isEmpty())
-                found.clips.append(level);
+            const qint64 in = wholeNumber(textAt(clip, {"in"})).value_or(0);
+            levels.item(clip, placed->first, placed->second, in, 0, {}, 0, found);
         }
     }
     return found;

@@ -227,16 +227,7 @@ private:
 
     static bool playsBackwards(xmlNodePtr node)
     {
-        std::vector<std::pair<double, double>> points;
-        for (xmlNodePtr point = childNamed(node, "timeMap") ? childNamed(node, "timeMap")->children : nullptr;
-             point; point = point->next) {
-            const auto time = seconds(property(point, "time"));
-            const auto value = seconds(property(point, "value"));
-            if (isNamed(point, "timept") && time && value)
-                points.emplace_back(*time, *value);
-        }
-        std::stable_sort(points.begin(), points.end(),
-                         [](const auto &left, const auto &right) { return left.first < right.first; });
+        const std::vector<std::pair<double, double>> points = timeMapPoints(node);
         for (std::size_t k = 1; k < points.size(); ++k) {
             if (points[k].first > points[k - 1].first && points[k].second < points[k - 1].second)
                 return true;

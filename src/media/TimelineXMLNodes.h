@@ -5,8 +5,11 @@
 
 #include <libxml/tree.h>
 
+#include <algorithm>
 #include <initializer_list>
 #include <optional>
+#include <utility>
+#include <vector>
 
 // Small readings of a timeline's libxml2 tree shared by the checks that walk it.
 namespace tavlin::timeline_xml {
@@ -68,6 +71,21 @@ inline std::optional<double> seconds(const QString &text)
         return numerator;
     const double denominator = body.sliced(slash + 1).toDouble(&ok);
     return ok && denominator > 0 ? std::optional(numerator / denominator) : std::nullopt;
+}
+
+// FCPXML: the points of an element's time map, (its time, its contents' time), in time order.
+inline std::vector<std::pair<double, double>> timeMapPoints(xmlNodePtr node)
+{
+    std::vector<std::pair<double, double>> points;
+    for (xmlNodePtr point = childNamed(node, "timeMap") ? childNamed(node, "timeMap")->children : nullptr;
+         point; point = point->next) {
+        const auto time = seconds(property(point, "time"));
+        const auto value = seconds(property(point, "value"));
+        if (isNamed(point, "timept") && time && value)
+            points.emplace_back(*time, *value);
+    }
+    std::ranges::stable_sort(points, {}, &std::pair<double, double>::first);
+    return points;
 }
 
 // FCPXML: the assets and media of the resources, by their identifiers.

@@ -428,6 +428,17 @@ private Q_SLOTS:
 <mc-source angleID="v1" srcEnable="video"/><mc-source angleID="a1" srcEnable="audio"/></mc-clip>)")
             // and shows the picture of its video angle over it
             << QStringList{u"asset://B 0..50 in 25"_s, u"video asset://A 0..50 in 150"_s};
+        // A compound of a camera's picture over a recorder, used through a time map: its picture and
+        // its sound come from the same point of the compound, at 100% or at another speed.
+        const QByteArray synced = a + b + R"(<media id="m4" name="Synced"><sequence format="r1" tcStart="0s">
+<spine><asset-clip ref="a" offset="0s" start="10s" duration="30s" srcEnable="video">
+<asset-clip ref="b" lane="-1" offset="10s" start="40s" duration="30s"/></asset-clip></spine></sequence></media>)";
+        const char *retimed = R"(<ref-clip ref="m4" offset="3600s" start="5s" duration="4s"><timeMap>
+<timept time="5s" value="2s" interp="linear"/><timept time="25s" value="%1" interp="linear"/></timeMap></ref-clip>)";
+        for (const auto &[speed, end] : {std::pair{"100%", "22s"}, std::pair{"200%", "42s"}})
+            QTest::addRow("a retimed compound clip shows its picture where it sounds, at %s", speed)
+                << fcpxml(synced, QString::fromLatin1(retimed).arg(QLatin1String(end)).toUtf8())
+                << QStringList{u"asset://B 0..100 in 800"_s, u"video asset://A 0..100 in 50"_s};
         // Two takes of a camera synced to a recorder, cut in a compound: each shows its camera, the
         // second from where the first ends however the times that place them round.
         const QByteArray recorder =

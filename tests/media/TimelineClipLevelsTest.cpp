@@ -164,6 +164,76 @@ private Q_SLOTS:
                 << Clips{clip(voice, 0, 2000, 4000), clip(bed, 0, 0, 4000)}
                 << Clips{clip(voice, 0, 2000, 4000, {}, {{}, 1000, 1000}), clip(bed, 0, 0, 4000)};
         }
+        {
+            // A nested sequence of the two channels of one recording, the host's at -6 dB, played from
+            // its frame 10 by one clip item per nested track (the first writes the sequence, the
+            // second names it).
+            const QString voice = u"file://localhost/Volumes/Shoot/voice.wav"_s;
+            const auto level = [](const char *gain) {
+                return u"<filter><effect><name>Audio Levels</name><effectid>audiolevels</effectid><parameter>"
+                       u"<parameterid>level</parameterid><value>%1</value></parameter></effect></filter>"_s
+                           .arg(QLatin1String(gain));
+            };
+            const auto track = [](int channel) {
+                return u"<sourcetrack><mediatype>audio</mediatype><trackindex>%1</trackindex></sourcetrack>"_s
+                    .arg(channel);
+            };
+            const QString file =
+                u"<file id=\"voice\"><pathurl>file://localhost/Volumes/Shoot/voice.wav</pathurl>"
+                u"<media><audio><channelcount>2</channelcount></audio></media></file>"_s;
+            const auto inner = [&](int channel, const QString &filter) {
+                return u"<track><clipitem><start>0</start><end>100</end><in>50</in><out>150</out>"_s +
+                       (channel == 1 ? file : u"<file id=\"voice\"/>"_s) + track(channel) + filter +
+                       u"</clipitem></track>"_s;
+            };
+            const QString nest =
+                u"<sequence id=\"nest\"><rate><timebase>25</timebase></rate><media><audio>"_s +
+                inner(1, level("0.501187")) + inner(2, {}) + u"</audio></media></sequence>"_s;
+            const auto outer = [](const QString &sequence, const QString &rest) {
+                return u"<track><clipitem><start>25</start><end>75</end><in>10</in><out>60</out>"_s +
+                       sequence + rest + u"</clipitem></track>"_s;
+            };
+            const auto document = [](const QString &tracks) {
+                return (u"<xmeml version=\"5\"><sequence id=\"main\"><rate><timebase>25</timebase></rate>"
+                        u"<media><audio>"_s +
+                        tracks + u"</audio></media></sequence></xmeml>"_s)
+                    .toUtf8();
+            };
+            const Clips plan{clip(voice, 1000, 2400, 2000, 1), clip(voice, 1000, 2400, 2000, 2)};
+            QTest::newRow("xml: a nested sequence's levels and the nesting item's, its tracks in turn")
+                << document(outer(nest, level("0.707946")) + outer(u"<sequence id=\"nest\"/>"_s, {})) << plan
+                << Clips{clip(voice, 1000, 2400, 2000, 1, {{{0, -9}}}), clip(voice, 1000, 2400, 2000, 2)};
+            QTest::newRow("xml: the nested track a nesting item names")
+                << document(outer(nest, track(2) + level("0.707946")) +
+                            outer(u"<sequence id=\"nest\"/>"_s, track(1)))
+                << plan
+                << Clips{clip(voice, 1000, 2400, 2000, 1, {{{0, -6}}}),
+                         clip(voice, 1000, 2400, 2000, 2, {{{0, -3}}})};
+        }
+        {
+            // A compound holding two seconds of "A" at -6 dB from its second 2, used at -3 dB from its
+            // own time 10 s, which its time map plays as the compound's second 2: at 50% over four
+            // seconds, at 200% over one.
+            const QString compound =
+                uR"(<media id="m1" name="Compound"><sequence format="r1" tcStart="0s"><spine>
+<gap offset="0s" duration="2s"/><asset-clip ref="a" offset="2s" start="0s" duration="2s">
+<adjust-volume amount="-6dB"/></asset-clip></spine></sequence></media>)"_s;
+            const QString used = uR"(<ref-clip ref="m1" offset="3600s" start="10s" duration="%1s"><timeMap>
+<timept time="10s" value="2s"/><timept time="30s" value="%2"/></timeMap><adjust-volume amount="-3dB"/></ref-clip>)"_s;
+            const auto slowed = [](qint64 duration) {
+                TimelineAudioMixdownClip played = clip(u"asset://A"_s, 0, 0, duration);
+                played.sourceDurationMilliseconds = 2000;
+                return played;
+            };
+            for (const auto &[speed, length, end] :
+                 {std::tuple{"50%", qint64(4000), "12s"}, std::tuple{"200%", qint64(1000), "42s"}}) {
+                TimelineAudioMixdownClip mixed = slowed(length);
+                mixed.level = {{{0, -9}}};
+                QTest::addRow("a compound retimed at %s plays its contents' levels where they sound", speed)
+                    << fcpxml(used.arg(length / 1000).arg(QLatin1String(end)), compound)
+                    << Clips{slowed(length)} << Clips{mixed};
+            }
+        }
         QTest::newRow("a level of the clip it is connected to does not carry over")
             << fcpxml(
                    uR"(<asset-clip ref="a" offset="3600s" start="0s" duration="4s"><adjust-volume amount="-6dB"/>

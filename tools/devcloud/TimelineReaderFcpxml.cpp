@@ -725,14 +725,23 @@ std::expected<void, TimelineReadError> FCPXMLReading::placeItem(const Node &item
                                                      false, enabled && piece.enabled});
             }
         }
-        for (const Piece &picture : showsPicture ? inner->shown : Pieces{}) {
-            const double first = std::max(picture.start, start);
-            const double last = std::min(picture.end, start + *duration);
-            if (last > first && std::ssize(out) < timelineMaximumClips)
-                out.push_back(Piece{name, lane, onSequence(first), onSequence(last),
-                                    picture.sourceIn + (first - picture.start) * picture.speed,
-                                    picture.source, false, enabled && picture.enabled, false, picture.speed});
-        }
+        // Through the item's retiming, as its sound is: a time map moves and speeds its contents.
+        if (showsPicture)
+            retiming.cut(start, start + *duration, [&](double from, double to, double value, double rate) {
+                if (!(rate > 0))
+                    return;
+                const double end = value + (to - from) * rate;
+                for (const Piece &picture : inner->shown) {
+                    const double first = std::max(picture.start, value);
+                    const double last = std::min(picture.end, end);
+                    if (last > first && std::ssize(out) < timelineMaximumClips)
+                        out.push_back(Piece{name, lane, onSequence(from) + (first - value) / rate,
+                                            onSequence(from) + (last - value) / rate,
+                                            picture.sourceIn + (first - picture.start) * picture.speed,
+                                            picture.source, false, enabled && picture.enabled, false,
+                                            picture.speed * rate});
+                }
+            });
         if (std::ssize(out) >= timelineMaximumClips)
             return failure(QStringLiteral("The timeline has more than %1 clips.").arg(timelineMaximumClips));
         if (placed == 0 && inner->shown.empty())
