@@ -551,9 +551,7 @@ public:
         if (const auto named = wholeNumber(textAt(clip, {"sourcetrack", "trackindex"})))
             wanted = *named;
         else
-            wanted = ++m_turns[QStringLiteral("%1@%2")
-                                   .arg(quintptr(nested))
-                                   .arg(start + qint64(std::llround(toTimeline * m_rate)))];
+            wanted = ++m_turns[{nested, start + qint64(std::llround(toTimeline * m_rate))}];
         const qint64 out = in + (end - start);
         // The nested sequence's time `in` plays at `start` here.
         const double inner = toTimeline + double(start - in) / m_rate;
@@ -583,7 +581,8 @@ private:
     double m_rate = 0;
     QHash<QString, XMEMLFile> m_files;
     QHash<QString, xmlNodePtr> m_sequences;
-    QHash<QString, qint64> m_turns;
+    // How many items have played each nested sequence at each sequence frame so far.
+    QHash<std::pair<const void *, qint64>, qint64> m_turns;
     qint64 m_work = 0;
 };
 
