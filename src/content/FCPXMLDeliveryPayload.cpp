@@ -44,13 +44,13 @@ QString timelineSaveName(QStringView name, TimelineDeliveryTarget target, const 
         const QLatin1StringView editor = target == TimelineDeliveryTarget::premiere
                                              ? QLatin1StringView("-Premiere.xml")
                                              : QLatin1StringView("-Resolve.xml");
-        return stem.toString() + editor;
+        return filenameWithin(stem, QString(editor));
     }
     if (stem.endsWith(QLatin1StringView(".fcpxml"), Qt::CaseInsensitive))
         stem.chop(7);
     QString stamp = date.toUTC().toString(Qt::ISODate);
     stamp.replace(u':', u'-');
-    return stem.toString() + u'-' + stamp + QLatin1StringView(".fcpxml");
+    return filenameWithin(stem, u'-' + stamp + QLatin1StringView(".fcpxml"));
 }
 
 } // namespace tavlin

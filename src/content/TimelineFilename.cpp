@@ -88,6 +88,17 @@ QString safeFilenameWords(QStringView stem, qsizetype extensionSize)
     return leadingCharacters(words, maximumFilenameBytes - 1 - extensionSize).toString();
 }
 
+QString filenameWithin(QStringView stem, const QString &suffix)
+{
+    const qsizetype budget = maximumFilenameBytes - utf8Size(suffix);
+    if (utf8Size(stem) <= budget)
+        return stem.toString() + suffix;
+    QStringView kept = leadingCharacters(stem, budget);
+    while (kept.endsWith(u' '))
+        kept.chop(1);
+    return kept.toString() + suffix;
+}
+
 std::expected<QString, FCPXMLDeliveryError> safeTimelineFilename(QStringView name,
                                                                  TimelineDeliveryTarget target)
 {

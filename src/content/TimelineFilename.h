@@ -28,4 +28,9 @@ std::optional<QString> lastPathPiece(QStringView name);
 // 255 bytes. Empty when nothing is left.
 QString safeFilenameWords(QStringView stem, qsizetype extensionSize);
 
+// stem followed by suffix (an ending such as "-Premiere.xml" or " 2.fcpxml"), the stem cut after a
+// grapheme cluster, and of the spaces it then ends in, where the whole would pass 255 UTF-8 bytes,
+// the longest file name most file systems take.
+QString filenameWithin(QStringView stem, const QString &suffix);
+
 } // namespace tavlin

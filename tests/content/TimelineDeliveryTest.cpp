@@ -184,6 +184,48 @@ private Q_SLOTS:
         QVERIFY(!panel.isExtensionHidden);
     }
 
+    // A title that fills the file system's 255 bytes of a name (three and four bytes a character)
+    // still saves under the name proposed for each editor: the stem gives way to the editor's
+    // ending, never the ending to the limit.
+    void longTitlesSaveUnderTheProposedName_data()
+    {
+        QTest::addColumn<QString>("title");
+
+        QTest::newRow("three bytes a character") << u"東"_s.repeated(150);
+        QTest::newRow("four bytes a character") << u"𝒜"_s.repeated(90);
+        QTest::newRow("words cut at a space") << u"東京 "_s.repeated(60);
+        QTest::newRow("Cyrillic, within the limit") << u"Интервью "_s.repeated(20);
+        QTest::newRow("short") << u"Залив 3/4"_s;
+    }
+
+    void longTitlesSaveUnderTheProposedName()
+    {
+        QFETCH(QString, title);
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        const QDateTime date(QDate(2025, 1, 31), QTime(10, 20, 30), QTimeZone::utc());
+        using enum TimelineDeliveryTarget;
+        for (const TimelineDeliveryTarget target : {finalCut, premiere, resolve}) {
+            const QByteArray data = target == finalCut ? fcpxml() : xmeml(target == premiere);
+            const auto payload = FCPXMLDeliveryPayload::make(data, title + u".xml"_s, target);
+            QVERIFY(payload);
+            const QString name = timelineSaveName(payload->suggestedFilename(), target, date);
+            QVERIFY2(name.toUtf8().size() <= 255, qPrintable(name));
+            const QString ending = target == finalCut   ? u"-2025-01-31T10-20-30Z.fcpxml"_s
+                                   : target == premiere ? u"-Premiere.xml"_s
+                                                        : u"-Resolve.xml"_s;
+            QVERIFY2(name.endsWith(ending), qPrintable(name));
+            const QString stem = name.chopped(ending.size());
+            QVERIFY2(!stem.isEmpty() && !stem.endsWith(u' '), qPrintable(name));
+            QVERIFY(payload->suggestedFilename().startsWith(stem));
+            if (title.toUtf8().size() < 200)
+                QCOMPARE(stem, payload->suggestedFilename().chopped(target == finalCut ? 7 : 4));
+            const QUrl destination = QUrl::fromLocalFile(folder.filePath(name));
+            QVERIFY(writeTimelineFile(*payload, destination, syncDirectory));
+            QVERIFY(QFileInfo::exists(destination.toLocalFile()));
+        }
+    }
+
     void destinationChecks_data()
     {
         QTest::addColumn<QString>("relative"); // to the temporary folder; "url:" for a non-file URL

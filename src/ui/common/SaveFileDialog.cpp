@@ -1,5 +1,6 @@
 #include "ui/common/SaveFileDialog.h"
 
+#include "content/TimelineFilename.h"
 #include "ui/common/FileDialogFolders.h"
 
 #include <QApplication>
@@ -25,7 +26,7 @@ QString unusedSaveName(const QString &folder, const QString &name,
     const QString stem = dot > 0 ? name.first(dot) : name;
     const QString extension = dot > 0 ? name.sliced(dot) : QString();
     for (int number = 2; number <= 1000; ++number) {
-        const QString candidate = stem + u' ' + QString::number(number) + extension;
+        const QString candidate = filenameWithin(stem, u' ' + QString::number(number) + extension);
         if (!exists(directory.filePath(candidate)))
             return candidate;
     }

@@ -1,6 +1,7 @@
 #include "ui/export/AudioExportSavePanelPresenter.h"
 
 #include "content/AudioExportSideFileDelivery.h"
+#include "content/TimelineFilename.h"
 #include "ui/common/SaveFileDialog.h"
 #include "ui/export/AudioExportTexts.h"
 
@@ -21,9 +22,9 @@ QString sideFileSaveName(const AudioExportDeliveryPayload &payload, bool russian
     // A name that already says so ("export_markers") keeps it once.
     for (const QString &word : {markersFileWord(false), markersFileWord(true)}) {
         if (stem.endsWith(word, Qt::CaseInsensitive))
-            return stem + extension;
+            return filenameWithin(stem, extension);
     }
-    return stem + u' ' + markersFileWord(russian) + extension;
+    return filenameWithin(stem, u' ' + markersFileWord(russian) + extension);
 }
 
 QCoro::Task<std::optional<QUrl>> AudioExportSavePanelPresenter::choose(AudioExportDeliveryPayload payload,

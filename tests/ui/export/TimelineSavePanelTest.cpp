@@ -2,6 +2,7 @@
 #include "ui/common/FileDialogFolders.h"
 #include "ui/common/SaveFileDialog.h"
 #include "ui/export/AppKitTimelineSavePanelPresenter.h"
+#include "ui/export/AudioExportSavePanelPresenter.h"
 
 #include <QCoro/QCoroTask>
 #include <QDir>
@@ -82,6 +83,10 @@ private Q_SLOTS:
         QTest::newRow("a bundle's name")
             << QStringList{u"Cut.fcpxmld"_s} << u"Cut.fcpxmld"_s << u"Cut 2.fcpxmld"_s;
         QTest::newRow("Cyrillic, no ending") << QStringList{u"Сюжет"_s} << u"Сюжет"_s << u"Сюжет 2"_s;
+        // A name at the file system's 255 bytes gives way to the number at the end of its stem.
+        const QString full = u"a"_s + u"東"_s.repeated(83) + u".xml"_s;
+        QTest::newRow("taken, at the byte limit")
+            << QStringList{full} << full << u"a"_s + u"東"_s.repeated(82) + u" 2.xml"_s;
     }
 
     void proposesAFreeName()
@@ -94,6 +99,35 @@ private Q_SLOTS:
             return path.startsWith(folder + u'/') && present.contains(path.sliced(folder.size() + 1));
         };
         QCOMPARE(unusedSaveName(folder, name, exists), proposed);
+    }
+
+    // A markers copy says so after its stem, within the 255 bytes of a file name.
+    void theMarkersCopyNamesItself_data()
+    {
+        QTest::addColumn<QString>("suggested");
+        QTest::addColumn<bool>("russian");
+        QTest::addColumn<QString>("proposed");
+
+        QTest::newRow("English") << u"Interview.xml"_s << false << u"Interview markers.xml"_s;
+        QTest::newRow("Russian") << u"Залив 3-4 приливы.xml"_s << true << u"Залив 3-4 приливы маркеры.xml"_s;
+        QTest::newRow("says so already") << u"export_markers.xml"_s << true << u"export_markers.xml"_s;
+        // 83 characters of three bytes fill the name with ".xml"; " маркеры" takes 15 more bytes.
+        QTest::newRow("at the byte limit")
+            << u"東"_s.repeated(83) + u".xml"_s << true << u"東"_s.repeated(78) + u" маркеры.xml"_s;
+        QTest::newRow("at the byte limit, cut at a space")
+            << u"東"_s.repeated(80) + u" 東.xml"_s << false << u"東"_s.repeated(80) + u" markers.xml"_s;
+    }
+
+    void theMarkersCopyNamesItself()
+    {
+        QFETCH(QString, suggested);
+        QFETCH(bool, russian);
+        QFETCH(QString, proposed);
+        const AudioExportDeliveryPayload payload{"<xmeml version=\"4\"/>", suggested,
+                                                 AudioExportAdditionalFile::annotatedXML};
+        const QString name = sideFileSaveName(payload, russian);
+        QCOMPARE(name, proposed);
+        QVERIFY(name.toUtf8().size() <= 255);
     }
 
     // The save panel itself proposes the free name in the folder it opens in.
