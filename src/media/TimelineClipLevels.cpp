@@ -22,7 +22,7 @@ constexpr double sameSourceTolerance = 0.1; // seconds between the plan's placin
 constexpr double fadeEndTolerance = 0.05;
 constexpr qsizetype nearestLevelsChecked = 64;
 constexpr qint64 crossfadeTolerance = 20; // milliseconds between a clip's end and an edit point
-// Clip items read inside nested sequences, however often they are used.
+// Clip items read inside nested sequences and compounds, however often they are used.
 constexpr qint64 maximumNestedWork = 250'000;
 
 double clampedDecibels(double value)
@@ -75,32 +75,49 @@ struct Placing
     double end() const { return at + duration / rate; }
 };
 
-// A time map that plays its contents at one speed throughout: the contents' time at the clip's
-// time t is value + rate * (t - time). Nothing for one whose speed varies, or none.
-struct ConstantSpeed
+// A stretch of a clip's time that its time map plays forwards at one speed: the contents' time at
+// the clip's time t in [from, to) is value + rate * (t - from).
+struct MapStretch
 {
-    double time = 0;
+    double from = 0;
+    double to = 0;
     double value = 0;
     double rate = 1;
-
-    double at(double local) const { return value + rate * (local - time); }
 };
 
-std::optional<ConstantSpeed> constantSpeed(xmlNodePtr holder)
+// The stretches of [from, to) of a holder's time that play its contents forwards, as the service
+// reads the map: straight between its points, its first speed before the first and its last past
+// the last, two points at one time a jump. Without a map the contents' time is the clip's.
+std::vector<MapStretch> forwardStretches(xmlNodePtr holder, double from, double to)
 {
+    std::vector<MapStretch> stretches;
     const std::vector<std::pair<double, double>> points = timeMapPoints(holder);
-    if (points.size() < 2 || !(points.back().first > points.front().first))
-        return std::nullopt;
-    const double rate =
-        (points.back().second - points.front().second) / (points.back().first - points.front().first);
-    for (std::size_t k = 1; k < points.size(); ++k) {
-        const double expected = points.front().second + rate * (points[k].first - points.front().first);
-        if (std::abs(points[k].second - expected) > 1e-6 * std::max(1.0, std::abs(expected)))
-            return std::nullopt;
+    if (points.empty()) {
+        if (to > from)
+            stretches.push_back({from, to, from, 1});
+        return stretches;
     }
-    if (!(rate > 0))
-        return std::nullopt;
-    return ConstantSpeed{points.front().first, points.front().second, rate};
+    struct Segment
+    {
+        double time, value, rate;
+    };
+    std::vector<Segment> segments;
+    for (std::size_t k = 0; k < points.size(); ++k) {
+        if (k + 1 < points.size() && points[k + 1].first <= points[k].first)
+            continue;
+        const double rate = k + 1 < points.size() ? (points[k + 1].second - points[k].second) /
+                                                        (points[k + 1].first - points[k].first)
+                                                  : (segments.empty() ? 1.0 : segments.back().rate);
+        segments.push_back({points[k].first, points[k].second, rate});
+    }
+    for (std::size_t k = 0; k < segments.size(); ++k) {
+        const double low = k == 0 ? from : std::max(from, segments[k].time);
+        const double high = k + 1 < segments.size() ? std::min(to, segments[k + 1].time) : to;
+        if (high > low && segments[k].rate > 0)
+            stretches.push_back({low, high, segments[k].value + (low - segments[k].time) * segments[k].rate,
+                                 segments[k].rate});
+    }
+    return stretches;
 }
 
 // An element's adjust-volume: its amount or keyframes, and its fades. Keyframes on a clip that a
@@ -226,7 +243,8 @@ private:
             spine(node, at, 0, inherited, nesting, rate);
             return;
         }
-        if (!isClipKind(node))
+        // Compounds used many times, or under time maps of many points, are read again each time.
+        if (!isClipKind(node) || ++m_work > maximumNestedWork)
             return;
         xmlNodePtr resource = m_resources.value(property(node, "ref"));
         xmlNodePtr compound = isNamed(resource, "media") ? childNamed(resource, "sequence") : nullptr;
@@ -248,40 +266,45 @@ private:
 
         if ((isNamed(node, "asset-clip") || isNamed(node, "audio")) && isNamed(resource, "asset"))
             medium(node, resource, placing, level);
-        // What the clip holds sounds only over the clip's own sound, which a split edit moves.
+        // What the clip holds sounds only over the clip's own sound, which a split edit moves, and
+        // plays where its time map places it, at the map's speed over each stretch of it.
         const bool holds =
             compound || isNamed(node, "mc-clip") || isNamed(node, "sync-clip") || isNamed(node, "clip");
-        Level held = level;
-        if (holds) {
-            const double from =
-                placing.onTimeline(seconds(property(node, "audioStart")).value_or(placing.start));
-            const double to = from + seconds(property(node, "audioDuration")).value_or(placing.duration);
-            held.window = level.window ? std::pair{std::max(from, level.window->first),
-                                                   std::min(to, level.window->second)}
-                                       : std::pair{from, to};
-        }
-        // A compound or multicam clip retimed at one speed plays its contents from where its time map
-        // places its start, at that speed.
-        const std::optional<ConstantSpeed> speed = holds ? constantSpeed(node) : std::nullopt;
-        const double contentsStart = speed ? speed->at(placing.start) : placing.start;
-        const double contentsRate = speed ? speed->rate * rate : rate;
-        if (compound)
-            spine(childNamed(compound, "spine"), placing.at, contentsStart, held, nesting + 1, contentsRate);
-        if (isNamed(node, "mc-clip") && isNamed(resource, "media")) {
-            for (xmlNodePtr angle =
-                     childNamed(resource, "multicam") ? childNamed(resource, "multicam")->children : nullptr;
-                 angle; angle = angle->next) {
-                if (isNamed(angle, "mc-angle"))
-                    spine(angle, placing.at, contentsStart, held, nesting + 1, contentsRate);
-            }
-        }
         // A clip connected to another plays at its own level; what a clip holds plays at the clip's.
         const bool holder = isNamed(node, "sync-clip") || isNamed(node, "clip") || content;
+        if (holds) {
+            const double from = seconds(property(node, "audioStart")).value_or(placing.start);
+            const double to = from + seconds(property(node, "audioDuration")).value_or(placing.duration);
+            for (const MapStretch &stretch : forwardStretches(node, from, to)) {
+                Level held = level;
+                const double first = placing.onTimeline(stretch.from), last = placing.onTimeline(stretch.to);
+                held.window = level.window ? std::pair{std::max(first, level.window->first),
+                                                       std::min(last, level.window->second)}
+                                           : std::pair{first, last};
+                if (!(held.window->second > held.window->first))
+                    continue;
+                const double contentsRate = stretch.rate * rate;
+                if (compound)
+                    spine(childNamed(compound, "spine"), first, stretch.value, held, nesting + 1,
+                          contentsRate);
+                if (isNamed(node, "mc-clip") && isNamed(resource, "media")) {
+                    xmlNodePtr multicam = childNamed(resource, "multicam");
+                    for (xmlNodePtr angle = multicam ? multicam->children : nullptr; angle;
+                         angle = angle->next)
+                        if (isNamed(angle, "mc-angle"))
+                            spine(angle, first, stretch.value, held, nesting + 1, contentsRate);
+                }
+                for (xmlNodePtr child = node->children; child; child = child->next)
+                    if (property(child, "lane").isEmpty())
+                        item(child, first, stretch.value, held, nesting, holder, contentsRate);
+            }
+        }
         for (xmlNodePtr child = node->children; child; child = child->next) {
             const bool connected = !property(child, "lane").isEmpty();
-            item(child, placing.at, placing.start,
-                 connected ? (holder ? level : inherited) : (holds ? held : level), nesting,
-                 holder && !connected, rate);
+            if (connected)
+                item(child, placing.at, placing.start, holder ? level : inherited, nesting, false, rate);
+            else if (!holds)
+                item(child, placing.at, placing.start, level, nesting, holder, rate);
         }
     }
 
@@ -371,6 +394,7 @@ private:
 
     QHash<QString, xmlNodePtr> m_resources;
     TimelineLevels m_levels;
+    qint64 m_work = 0;
 };
 
 // A file's locator and its channels.

@@ -234,6 +234,40 @@ private Q_SLOTS:
                     << Clips{slowed(length)} << Clips{mixed};
             }
         }
+        {
+            // Time maps of sync and compound clips, each clip of "A" or "B" the map plays at its speed.
+            const auto retimed = [](const QString &asset, qint64 start, qint64 duration, qint64 source,
+                                    double decibels) {
+                TimelineAudioMixdownClip played = clip(asset, start, 0, duration);
+                played.sourceDurationMilliseconds = source;
+                if (decibels != 0)
+                    played.level = {{{0, decibels}}};
+                return played;
+            };
+            const QString a = u"asset://A"_s, b = u"asset://B"_s;
+            // Its storyline: twenty seconds into "A" for two seconds, then "A" from its start at -6 dB;
+            // its own time 10 s plays the storyline's second 2, at 50%.
+            QTest::newRow("a sync clip retimed at 50% plays its contents' levels where they sound")
+                << fcpxml(uR"(<sync-clip offset="3600s" start="10s" duration="4s"><timeMap>
+<timept time="10s" value="2s"/><timept time="30s" value="12s"/></timeMap><adjust-volume amount="-3dB"/>
+<asset-clip ref="a" offset="0s" start="20s" duration="2s"/>
+<asset-clip ref="a" offset="2s" start="0s" duration="2s"><adjust-volume amount="-6dB"/></asset-clip>
+</sync-clip>)"_s)
+                << Clips{retimed(a, 0, 4000, 2000, 0)} << Clips{retimed(a, 0, 4000, 2000, -9)};
+            // A speed ramp: 50% for four seconds, then 200% for one, over a compound of "A" at -6 dB
+            // and "B" at -12 dB from its second 2.
+            const QString compound = uR"(<media id="m1" name="Compound"><sequence format="r1" tcStart="0s"><spine>
+<gap offset="0s" duration="2s"/><asset-clip ref="a" offset="2s" start="0s" duration="2s">
+<adjust-volume amount="-6dB"/></asset-clip><asset-clip ref="b" offset="4s" start="0s" duration="2s">
+<adjust-volume amount="-12dB"/></asset-clip></spine></sequence></media>)"_s;
+            QTest::newRow("a compound under a speed ramp plays each clip's level where the ramp places it")
+                << fcpxml(uR"(<ref-clip ref="m1" offset="3600s" start="10s" duration="5s"><timeMap>
+<timept time="10s" value="2s" interp="linear"/><timept time="14s" value="4s" interp="linear"/>
+<timept time="15s" value="6s" interp="linear"/></timeMap><adjust-volume amount="-3dB"/></ref-clip>)"_s,
+                          compound)
+                << Clips{retimed(a, 0, 4000, 2000, 0), retimed(b, 4000, 1000, 2000, 0)}
+                << Clips{retimed(a, 0, 4000, 2000, -9), retimed(b, 4000, 1000, 2000, -15)};
+        }
         QTest::newRow("a level of the clip it is connected to does not carry over")
             << fcpxml(
                    uR"(<asset-clip ref="a" offset="3600s" start="0s" duration="4s"><adjust-volume amount="-6dB"/>
