@@ -19,6 +19,9 @@ constexpr int deepestLevelNesting = 16; // compound and multicam clips inside ea
 constexpr double silenceDecibels = -144;
 constexpr double loudestDecibels = 24;
 constexpr double sameSourceTolerance = 0.1; // seconds between the plan's placing and the reading's
+// Seconds by which a clip of the plan may overlap a reading it only touches: the plan counts
+// whole milliseconds, its start and its length each rounded.
+constexpr double planTouchingSeconds = 0.002;
 constexpr double fadeEndTolerance = 0.05;
 constexpr qsizetype nearestLevelsChecked = 64;
 constexpr qint64 crossfadeTolerance = 20; // milliseconds between a clip's end and an edit point
@@ -248,7 +251,14 @@ private:
             return;
         xmlNodePtr resource = m_resources.value(property(node, "ref"));
         xmlNodePtr compound = isNamed(resource, "media") ? childNamed(resource, "sequence") : nullptr;
-        const double origin = compound ? seconds(property(compound, "tcStart")).value_or(0) : 0;
+        // Without a start of its own a clip's time starts where that of what it plays does: its
+        // medium's first frame, its compound's or multicam's first timecode.
+        xmlNodePtr multicam = isNamed(node, "mc-clip") ? childNamed(resource, "multicam") : nullptr;
+        const double origin = compound   ? seconds(property(compound, "tcStart")).value_or(0)
+                              : multicam ? seconds(property(multicam, "tcStart")).value_or(0)
+                              : isNamed(resource, "asset") && isNamed(node, "asset-clip")
+                                  ? seconds(property(resource, "start")).value_or(0)
+                                  : 0;
         Placing placing;
         placing.start = seconds(property(node, "start")).value_or(origin);
         placing.duration = seconds(property(node, "duration")).value_or(0);
@@ -287,8 +297,7 @@ private:
                 if (compound)
                     spine(childNamed(compound, "spine"), first, stretch.value, held, nesting + 1,
                           contentsRate);
-                if (isNamed(node, "mc-clip") && isNamed(resource, "media")) {
-                    xmlNodePtr multicam = childNamed(resource, "multicam");
+                if (multicam) {
                     for (xmlNodePtr angle = multicam ? multicam->children : nullptr; angle;
                          angle = angle->next)
                         if (isNamed(angle, "mc-angle"))
@@ -351,19 +360,32 @@ private:
             return;
         // A channel of a medium with one is all of it.
         const bool channels = property(asset, "audioChannels").toInt() > 1;
-        TimelineClipLevel found;
-        found.assetID = identity;
-        found.startSeconds = placing.at;
-        found.endSeconds = placing.end();
-        found.sourceStartSeconds = placing.start - seconds(property(asset, "start")).value_or(0);
-        if (level.window) {
-            const double first = std::max(found.startSeconds, level.window->first);
-            found.sourceStartSeconds += (first - found.startSeconds) * placing.rate;
-            found.startSeconds = first;
-            found.endSeconds = std::min(found.endSeconds, level.window->second);
-            if (!(found.endSeconds > found.startSeconds))
-                return;
+        // A clip its own time map retimes plays each stretch of the map from where the map places it.
+        const double origin = seconds(property(asset, "start")).value_or(0);
+        for (const MapStretch &stretch :
+             forwardStretches(node, placing.start, placing.start + placing.duration)) {
+            TimelineClipLevel found;
+            found.assetID = identity;
+            found.startSeconds = placing.onTimeline(stretch.from);
+            found.endSeconds = placing.onTimeline(stretch.to);
+            found.sourceStartSeconds = stretch.value - origin;
+            if (level.window) {
+                const double first = std::max(found.startSeconds, level.window->first);
+                found.sourceStartSeconds += (first - found.startSeconds) * placing.rate * stretch.rate;
+                found.startSeconds = first;
+                found.endSeconds = std::min(found.endSeconds, level.window->second);
+                if (!(found.endSeconds > found.startSeconds))
+                    continue;
+            }
+            sourceLevels(node, placing, level, channels, found);
         }
+    }
+
+    // The levels of one stretch of a clip that plays an asset: each split channel's own, and the
+    // whole clip's.
+    void sourceLevels(xmlNodePtr node, const Placing &placing, const Level &level, bool channels,
+                      TimelineClipLevel found)
+    {
         for (xmlNodePtr source = node->children; source; source = source->next) {
             if (!isNamed(source, "audio-channel-source"))
                 continue;
@@ -825,7 +847,7 @@ QList<TimelineAudioMixdownClip> withClipLevels(QList<TimelineAudioMixdownClip> c
                 (split ? level.splitChannels.isEmpty() : level.curves.isEmpty() && level.fades.isEmpty()))
                 continue;
             const double overlap = std::min(end, level.endSeconds) - std::max(start, level.startSeconds);
-            if (overlap <= timelineLevelTouchingSeconds)
+            if (overlap <= planTouchingSeconds)
                 continue;
             if (!clip.sourceDurationMilliseconds &&
                 std::abs(origin - (level.startSeconds - level.sourceStartSeconds)) > sameSourceTolerance)

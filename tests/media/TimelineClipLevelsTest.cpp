@@ -267,6 +267,38 @@ private Q_SLOTS:
                           compound)
                 << Clips{retimed(a, 0, 4000, 2000, 0), retimed(b, 4000, 1000, 2000, 0)}
                 << Clips{retimed(a, 0, 4000, 2000, -9), retimed(b, 4000, 1000, 2000, -15)};
+            // A clip's own speed ramp: at 100% from its medium's second 20 for two seconds, then at 50%.
+            // The stretch at 100% is placed from where the map plays it, as the plan places it.
+            TimelineAudioMixdownClip steady = clip(a, 0, 20000, 2000, {}, {{{0, -6}}});
+            QTest::newRow("a clip's own speed ramp keeps its level over each stretch")
+                << fcpxml(uR"(<asset-clip ref="a" offset="3600s" start="10s" duration="4s"><timeMap>
+<timept time="10s" value="20s" interp="linear"/><timept time="12s" value="22s" interp="linear"/>
+<timept time="14s" value="23s" interp="linear"/></timeMap><adjust-volume amount="-6dB"/></asset-clip>)"_s)
+                << Clips{clip(a, 0, 20000, 2000), retimed(a, 2000, 2000, 1000, 0)}
+                << Clips{steady, retimed(a, 2000, 2000, 1000, -6)};
+            // On frames of 29.97 the plan's milliseconds round a clip's end past the next one's start:
+            // the retimed clip after a lowered one stays as recorded.
+            QTest::newRow("a retimed clip just after a lowered one keeps its own level")
+                << fcpxml(uR"(<asset-clip ref="a" offset="3600s" start="0s" duration="140140/30000s">
+<adjust-volume amount="-6dB"/></asset-clip><asset-clip ref="a" offset="108140140/30000s" start="10s" duration="4s">
+<timeMap><timept time="10s" value="10s"/><timept time="14s" value="12s"/></timeMap></asset-clip>)"_s)
+                << Clips{clip(a, 0, 0, 4671), retimed(a, 4671, 4000, 2000, 0)}
+                << Clips{clip(a, 0, 0, 4671, {}, {{{0, -6}}}), retimed(a, 4671, 4000, 2000, 0)};
+        }
+        {
+            // A camera whose timecode starts at an hour, its angle written without a start of its own
+            // from the multicam's second 2: the clip's time runs from the medium's first frame.
+            const QString camera =
+                u"<asset id=\"c\" start=\"3600s\" duration=\"30s\" hasAudio=\"1\" audioChannels=\"1\">"
+                u"<media-rep src=\"asset://C\"/></asset>"_s +
+                uR"(<media id="m" name="Interview"><multicam format="r1" tcStart="0s"><mc-angle name="Camera" angleID="c">
+<asset-clip ref="c" offset="2s" duration="30s"/></mc-angle></multicam></media>)"_s;
+            QTest::newRow("an angle's clip without a start plays its level from its medium's first frame")
+                << fcpxml(uR"(<mc-clip ref="m" offset="3600s" start="4s" duration="4s"><mc-source angleID="c"/>
+<adjust-volume amount="-6dB"/></mc-clip>)"_s,
+                          camera)
+                << Clips{clip(u"asset://C"_s, 0, 2000, 4000)}
+                << Clips{clip(u"asset://C"_s, 0, 2000, 4000, {}, {{{0, -6}}})};
         }
         QTest::newRow("a level of the clip it is connected to does not carry over")
             << fcpxml(
