@@ -564,6 +564,36 @@ public:
 
     const QHash<QString, XMEMLFile> &files() const { return m_files; }
 
+    // The media a clip item sounds: its file, or what the sound tracks of the sequence it nests play.
+    QStringList mediaOf(xmlNodePtr clip, int depth = 0)
+    {
+        if (const QString path = m_files.value(property(childNamed(clip, "file"), "id")).path;
+            !path.isEmpty())
+            return {path};
+        xmlNodePtr reference = childNamed(clip, "sequence");
+        xmlNodePtr nested = reference && childNamed(reference, "media")
+                                ? reference
+                                : m_sequences.value(reference ? property(reference, "id") : QString());
+        xmlNodePtr tracks = nested ? childNamed(childNamed(nested, "media"), "audio") : nullptr;
+        if (!tracks || depth >= deepestLevelNesting)
+            return {};
+        if (const auto known = m_nestedMedia.constFind(nested); known != m_nestedMedia.constEnd())
+            return *known;
+        QStringList media;
+        for (xmlNodePtr track = tracks->children; track; track = track->next) {
+            for (xmlNodePtr each = isNamed(track, "track") ? track->children : nullptr; each;
+                 each = each->next) {
+                if (!isNamed(each, "clipitem") || textAt(each, {"enabled"}).toUpper() == u"FALSE")
+                    continue;
+                for (const QString &path : mediaOf(each, depth + 1))
+                    if (!media.contains(path))
+                        media.append(path);
+            }
+        }
+        m_nestedMedia.insert(nested, media);
+        return media;
+    }
+
     // A clip item of a sequence whose time `toTimeline` seconds after its own is the timeline's,
     // placed there over [start, end) from `in`, under the levels of the items that nest it.
     void item(xmlNodePtr clip, qint64 start, qint64 end, qint64 in, double toTimeline,
@@ -629,6 +659,7 @@ private:
     QHash<QString, xmlNodePtr> m_sequences;
     // How many items have played each nested sequence at each sequence frame so far.
     QHash<std::pair<const void *, qint64>, qint64> m_turns;
+    QHash<const void *, QStringList> m_nestedMedia;
     qint64 m_work = 0;
 };
 
@@ -643,7 +674,6 @@ TimelineLevels xmemlLevels(xmlNodePtr root)
     const double rate =
         textAt(sequence, {"rate", "ntsc"}).toUpper() == u"TRUE" ? timebase * 1000 / 1001 : timebase;
     XMEMLLevels levels(root, rate);
-    const QHash<QString, XMEMLFile> &files = levels.files();
     xmlNodePtr audio = childNamed(childNamed(sequence, "media"), "audio");
     for (xmlNodePtr track = audio ? audio->children : nullptr; track; track = track->next) {
         if (!isNamed(track, "track") || textAt(track, {"enabled"}).toUpper() == u"FALSE")
@@ -661,9 +691,9 @@ TimelineLevels xmemlLevels(xmlNodePtr root)
                     break;
                 if (!isNamed(other, "clipitem"))
                     continue;
-                if (const QString path = files.value(property(childNamed(other, "file"), "id")).path;
-                    !path.isEmpty() && textAt(other, {"enabled"}).toUpper() != u"FALSE")
-                    media.append(path);
+                // A nested sequence beside it fades what its sound tracks play.
+                if (textAt(other, {"enabled"}).toUpper() != u"FALSE")
+                    media = levels.mediaOf(other);
                 break;
             }
             return media;

@@ -209,6 +209,19 @@ private Q_SLOTS:
                 << plan
                 << Clips{clip(voice, 1000, 2400, 2000, 1, {{{0, -6}}}),
                          clip(voice, 1000, 2400, 2000, 2, {{{0, -3}}})};
+            // Fades from and to nothing beside the nesting item fade what the nested sequence plays.
+            const auto fade = [](int start, int end, const char *alignment) {
+                return u"<transitionitem><start>%1</start><end>%2</end><alignment>%3</alignment>"
+                       u"</transitionitem>"_s.arg(start)
+                    .arg(end)
+                    .arg(QLatin1String(alignment));
+            };
+            QString faded = outer(nest, {});
+            faded.insert(u"<track>"_s.size(), fade(25, 35, "start-black"));
+            faded.insert(faded.size() - u"</track>"_s.size(), fade(65, 75, "end-black"));
+            QTest::newRow("xml: fades beside a nesting item fade its nested sequence's sound")
+                << document(faded) << Clips{clip(voice, 1000, 2400, 2000, 1)}
+                << Clips{clip(voice, 1000, 2400, 2000, 1, {{{0, -6}}, 400, 400})};
         }
         {
             // A compound holding two seconds of "A" at -6 dB from its second 2, used at -3 dB from its
