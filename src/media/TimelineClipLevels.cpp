@@ -564,16 +564,22 @@ public:
 
     const QHash<QString, XMEMLFile> &files() const { return m_files; }
 
+    // The sequence a clip item nests: written inside it, or named by its id.
+    xmlNodePtr nestedSequence(xmlNodePtr clip) const
+    {
+        xmlNodePtr reference = childNamed(clip, "sequence");
+        return reference && childNamed(reference, "media")
+                   ? reference
+                   : m_sequences.value(reference ? property(reference, "id") : QString());
+    }
+
     // The media a clip item sounds: its file, or what the sound tracks of the sequence it nests play.
     QStringList mediaOf(xmlNodePtr clip, int depth = 0)
     {
         if (const QString path = m_files.value(property(childNamed(clip, "file"), "id")).path;
             !path.isEmpty())
             return {path};
-        xmlNodePtr reference = childNamed(clip, "sequence");
-        xmlNodePtr nested = reference && childNamed(reference, "media")
-                                ? reference
-                                : m_sequences.value(reference ? property(reference, "id") : QString());
+        xmlNodePtr nested = nestedSequence(clip);
         xmlNodePtr tracks = nested ? childNamed(childNamed(nested, "media"), "audio") : nullptr;
         if (!tracks || depth >= deepestLevelNesting)
             return {};
@@ -616,10 +622,7 @@ public:
                 found.clips.append(level);
             return;
         }
-        xmlNodePtr reference = childNamed(clip, "sequence");
-        xmlNodePtr nested = reference && childNamed(reference, "media")
-                                ? reference
-                                : m_sequences.value(reference ? property(reference, "id") : QString());
+        xmlNodePtr nested = nestedSequence(clip);
         xmlNodePtr tracks = nested ? childNamed(childNamed(nested, "media"), "audio") : nullptr;
         if (!tracks || depth >= deepestLevelNesting)
             return;
