@@ -346,8 +346,9 @@ private:
              {"clip", "sync-clip", "video", "audio", "spine", "sequence", "multicam", "mc-angle"})
             holder = holder || isNamed(node, kind);
         for (xmlNodePtr child = node->children; child; child = child->next)
+            // What a sync clip holds is its own, the sound synced under its picture too.
             if (child->type == XML_ELEMENT_NODE && (holder || property(child, "lane").isEmpty()))
-                ownMedia(child, contained, nesting + 1, media);
+                ownMedia(child, contained || isNamed(node, "sync-clip"), nesting + 1, media);
     }
 
     // The levels of a clip that plays an asset: the whole clip's, and each split channel's own.

@@ -114,6 +114,16 @@ private Q_SLOTS:
             << Clips{clip(a, 0, 0, 4000), clip(b, 2000, 20000, 2000), clip(a, 4000, 10000, 4000)}
             << Clips{clip(a, 0, 0, 4500, {}, {{}, 0, 1000}), clip(b, 2000, 20000, 2000),
                      clip(a, 3500, 9500, 4500, {}, {{}, 1000, 0})};
+        // A sync clip's sound is its own however it is synced: the recorder connected under its
+        // camera sounds through a transition between two of them.
+        const QString synced = uR"(<asset-clip ref="b" offset="0s" start="0s" duration="30s" srcEnable="video">
+<asset-clip ref="a" lane="-1" offset="0s" start="0s" duration="30s"/></asset-clip>)"_s;
+        QTest::newRow("a crossfade between sync clips fades the sound synced under their pictures")
+            << fcpxml(uR"(<sync-clip offset="3600s" start="0s" duration="4s">%1</sync-clip>
+<transition offset="7207/2s" duration="1s"><filter-audio ref="x"/></transition>
+<sync-clip offset="3604s" start="10s" duration="4s">%1</sync-clip>)"_s.arg(synced))
+            << Clips{clip(a, 0, 0, 4000), clip(a, 4000, 10000, 4000)}
+            << Clips{clip(a, 0, 0, 4500, {}, {{}, 0, 1000}), clip(a, 3500, 9500, 4500, {}, {{}, 1000, 0})};
         QTest::newRow("and one connected to a gap before a storyline it opens")
             << fcpxml(uR"(<gap offset="3600s" start="3600s" duration="4s">
 <asset-clip ref="b" lane="-1" offset="3600s" start="0s" duration="4s"/></gap>
