@@ -19,10 +19,13 @@ constexpr int deepestLevelNesting = 16; // compound and multicam clips inside ea
 constexpr double silenceDecibels = -144;
 constexpr double loudestDecibels = 24;
 constexpr double sameSourceTolerance = 0.1; // seconds between the plan's placing and the reading's
+// Seconds by which a clip of the plan may overlap a reading it only touches: the plan counts
+// whole milliseconds, its start and its length each rounded.
+constexpr double planTouchingSeconds = 0.002;
 constexpr double fadeEndTolerance = 0.05;
 constexpr qsizetype nearestLevelsChecked = 64;
 constexpr qint64 crossfadeTolerance = 20; // milliseconds between a clip's end and an edit point
-// Clip items read inside nested sequences, however often they are used.
+// Clip items read inside nested sequences and compounds, however often they are used.
 constexpr qint64 maximumNestedWork = 250'000;
 
 double clampedDecibels(double value)
@@ -75,32 +78,49 @@ struct Placing
     double end() const { return at + duration / rate; }
 };
 
-// A time map that plays its contents at one speed throughout: the contents' time at the clip's
-// time t is value + rate * (t - time). Nothing for one whose speed varies, or none.
-struct ConstantSpeed
+// A stretch of a clip's time that its time map plays forwards at one speed: the contents' time at
+// the clip's time t in [from, to) is value + rate * (t - from).
+struct MapStretch
 {
-    double time = 0;
+    double from = 0;
+    double to = 0;
     double value = 0;
     double rate = 1;
-
-    double at(double local) const { return value + rate * (local - time); }
 };
 
-std::optional<ConstantSpeed> constantSpeed(xmlNodePtr holder)
+// The stretches of [from, to) of a holder's time that play its contents forwards, as the service
+// reads the map: straight between its points, its first speed before the first and its last past
+// the last, two points at one time a jump. Without a map the contents' time is the clip's.
+std::vector<MapStretch> forwardStretches(xmlNodePtr holder, double from, double to)
 {
+    std::vector<MapStretch> stretches;
     const std::vector<std::pair<double, double>> points = timeMapPoints(holder);
-    if (points.size() < 2 || !(points.back().first > points.front().first))
-        return std::nullopt;
-    const double rate =
-        (points.back().second - points.front().second) / (points.back().first - points.front().first);
-    for (std::size_t k = 1; k < points.size(); ++k) {
-        const double expected = points.front().second + rate * (points[k].first - points.front().first);
-        if (std::abs(points[k].second - expected) > 1e-6 * std::max(1.0, std::abs(expected)))
-            return std::nullopt;
+    if (points.empty()) {
+        if (to > from)
+            stretches.push_back({from, to, from, 1});
+        return stretches;
     }
-    if (!(rate > 0))
-        return std::nullopt;
-    return ConstantSpeed{points.front().first, points.front().second, rate};
+    struct Segment
+    {
+        double time, value, rate;
+    };
+    std::vector<Segment> segments;
+    for (std::size_t k = 0; k < points.size(); ++k) {
+        if (k + 1 < points.size() && points[k + 1].first <= points[k].first)
+            continue;
+        const double rate = k + 1 < points.size() ? (points[k + 1].second - points[k].second) /
+                                                        (points[k + 1].first - points[k].first)
+                                                  : (segments.empty() ? 1.0 : segments.back().rate);
+        segments.push_back({points[k].first, points[k].second, rate});
+    }
+    for (std::size_t k = 0; k < segments.size(); ++k) {
+        const double low = k == 0 ? from : std::max(from, segments[k].time);
+        const double high = k + 1 < segments.size() ? std::min(to, segments[k + 1].time) : to;
+        if (high > low && segments[k].rate > 0)
+            stretches.push_back({low, high, segments[k].value + (low - segments[k].time) * segments[k].rate,
+                                 segments[k].rate});
+    }
+    return stretches;
 }
 
 // An element's adjust-volume: its amount or keyframes, and its fades. Keyframes on a clip that a
@@ -226,11 +246,19 @@ private:
             spine(node, at, 0, inherited, nesting, rate);
             return;
         }
-        if (!isClipKind(node))
+        // Compounds used many times, or under time maps of many points, are read again each time.
+        if (!isClipKind(node) || ++m_work > maximumNestedWork)
             return;
         xmlNodePtr resource = m_resources.value(property(node, "ref"));
         xmlNodePtr compound = isNamed(resource, "media") ? childNamed(resource, "sequence") : nullptr;
-        const double origin = compound ? seconds(property(compound, "tcStart")).value_or(0) : 0;
+        // Without a start of its own a clip's time starts where that of what it plays does: its
+        // medium's first frame, its compound's or multicam's first timecode.
+        xmlNodePtr multicam = isNamed(node, "mc-clip") ? childNamed(resource, "multicam") : nullptr;
+        const double origin = compound   ? seconds(property(compound, "tcStart")).value_or(0)
+                              : multicam ? seconds(property(multicam, "tcStart")).value_or(0)
+                              : isNamed(resource, "asset") && isNamed(node, "asset-clip")
+                                  ? seconds(property(resource, "start")).value_or(0)
+                                  : 0;
         Placing placing;
         placing.start = seconds(property(node, "start")).value_or(origin);
         placing.duration = seconds(property(node, "duration")).value_or(0);
@@ -248,40 +276,44 @@ private:
 
         if ((isNamed(node, "asset-clip") || isNamed(node, "audio")) && isNamed(resource, "asset"))
             medium(node, resource, placing, level);
-        // What the clip holds sounds only over the clip's own sound, which a split edit moves.
+        // What the clip holds sounds only over the clip's own sound, which a split edit moves, and
+        // plays where its time map places it, at the map's speed over each stretch of it.
         const bool holds =
             compound || isNamed(node, "mc-clip") || isNamed(node, "sync-clip") || isNamed(node, "clip");
-        Level held = level;
-        if (holds) {
-            const double from =
-                placing.onTimeline(seconds(property(node, "audioStart")).value_or(placing.start));
-            const double to = from + seconds(property(node, "audioDuration")).value_or(placing.duration);
-            held.window = level.window ? std::pair{std::max(from, level.window->first),
-                                                   std::min(to, level.window->second)}
-                                       : std::pair{from, to};
-        }
-        // A compound or multicam clip retimed at one speed plays its contents from where its time map
-        // places its start, at that speed.
-        const std::optional<ConstantSpeed> speed = holds ? constantSpeed(node) : std::nullopt;
-        const double contentsStart = speed ? speed->at(placing.start) : placing.start;
-        const double contentsRate = speed ? speed->rate * rate : rate;
-        if (compound)
-            spine(childNamed(compound, "spine"), placing.at, contentsStart, held, nesting + 1, contentsRate);
-        if (isNamed(node, "mc-clip") && isNamed(resource, "media")) {
-            for (xmlNodePtr angle =
-                     childNamed(resource, "multicam") ? childNamed(resource, "multicam")->children : nullptr;
-                 angle; angle = angle->next) {
-                if (isNamed(angle, "mc-angle"))
-                    spine(angle, placing.at, contentsStart, held, nesting + 1, contentsRate);
-            }
-        }
         // A clip connected to another plays at its own level; what a clip holds plays at the clip's.
         const bool holder = isNamed(node, "sync-clip") || isNamed(node, "clip") || content;
+        if (holds) {
+            const double from = seconds(property(node, "audioStart")).value_or(placing.start);
+            const double to = from + seconds(property(node, "audioDuration")).value_or(placing.duration);
+            for (const MapStretch &stretch : forwardStretches(node, from, to)) {
+                Level held = level;
+                const double first = placing.onTimeline(stretch.from), last = placing.onTimeline(stretch.to);
+                held.window = level.window ? std::pair{std::max(first, level.window->first),
+                                                       std::min(last, level.window->second)}
+                                           : std::pair{first, last};
+                if (!(held.window->second > held.window->first))
+                    continue;
+                const double contentsRate = stretch.rate * rate;
+                if (compound)
+                    spine(childNamed(compound, "spine"), first, stretch.value, held, nesting + 1,
+                          contentsRate);
+                if (multicam) {
+                    for (xmlNodePtr angle = multicam ? multicam->children : nullptr; angle;
+                         angle = angle->next)
+                        if (isNamed(angle, "mc-angle"))
+                            spine(angle, first, stretch.value, held, nesting + 1, contentsRate);
+                }
+                for (xmlNodePtr child = node->children; child; child = child->next)
+                    if (property(child, "lane").isEmpty())
+                        item(child, first, stretch.value, held, nesting, holder, contentsRate);
+            }
+        }
         for (xmlNodePtr child = node->children; child; child = child->next) {
             const bool connected = !property(child, "lane").isEmpty();
-            item(child, placing.at, placing.start,
-                 connected ? (holder ? level : inherited) : (holds ? held : level), nesting,
-                 holder && !connected, rate);
+            if (connected)
+                item(child, placing.at, placing.start, holder ? level : inherited, nesting, false, rate);
+            else if (!holds)
+                item(child, placing.at, placing.start, level, nesting, holder, rate);
         }
     }
 
@@ -314,8 +346,9 @@ private:
              {"clip", "sync-clip", "video", "audio", "spine", "sequence", "multicam", "mc-angle"})
             holder = holder || isNamed(node, kind);
         for (xmlNodePtr child = node->children; child; child = child->next)
+            // What a sync clip holds is its own, the sound synced under its picture too.
             if (child->type == XML_ELEMENT_NODE && (holder || property(child, "lane").isEmpty()))
-                ownMedia(child, contained, nesting + 1, media);
+                ownMedia(child, contained || isNamed(node, "sync-clip"), nesting + 1, media);
     }
 
     // The levels of a clip that plays an asset: the whole clip's, and each split channel's own.
@@ -328,19 +361,32 @@ private:
             return;
         // A channel of a medium with one is all of it.
         const bool channels = property(asset, "audioChannels").toInt() > 1;
-        TimelineClipLevel found;
-        found.assetID = identity;
-        found.startSeconds = placing.at;
-        found.endSeconds = placing.end();
-        found.sourceStartSeconds = placing.start - seconds(property(asset, "start")).value_or(0);
-        if (level.window) {
-            const double first = std::max(found.startSeconds, level.window->first);
-            found.sourceStartSeconds += (first - found.startSeconds) * placing.rate;
-            found.startSeconds = first;
-            found.endSeconds = std::min(found.endSeconds, level.window->second);
-            if (!(found.endSeconds > found.startSeconds))
-                return;
+        // A clip its own time map retimes plays each stretch of the map from where the map places it.
+        const double origin = seconds(property(asset, "start")).value_or(0);
+        for (const MapStretch &stretch :
+             forwardStretches(node, placing.start, placing.start + placing.duration)) {
+            TimelineClipLevel found;
+            found.assetID = identity;
+            found.startSeconds = placing.onTimeline(stretch.from);
+            found.endSeconds = placing.onTimeline(stretch.to);
+            found.sourceStartSeconds = stretch.value - origin;
+            if (level.window) {
+                const double first = std::max(found.startSeconds, level.window->first);
+                found.sourceStartSeconds += (first - found.startSeconds) * placing.rate * stretch.rate;
+                found.startSeconds = first;
+                found.endSeconds = std::min(found.endSeconds, level.window->second);
+                if (!(found.endSeconds > found.startSeconds))
+                    continue;
+            }
+            sourceLevels(node, placing, level, channels, found);
         }
+    }
+
+    // The levels of one stretch of a clip that plays an asset: each split channel's own, and the
+    // whole clip's.
+    void sourceLevels(xmlNodePtr node, const Placing &placing, const Level &level, bool channels,
+                      TimelineClipLevel found)
+    {
         for (xmlNodePtr source = node->children; source; source = source->next) {
             if (!isNamed(source, "audio-channel-source"))
                 continue;
@@ -371,6 +417,7 @@ private:
 
     QHash<QString, xmlNodePtr> m_resources;
     TimelineLevels m_levels;
+    qint64 m_work = 0;
 };
 
 // A file's locator and its channels.
@@ -518,6 +565,42 @@ public:
 
     const QHash<QString, XMEMLFile> &files() const { return m_files; }
 
+    // The sequence a clip item nests: written inside it, or named by its id.
+    xmlNodePtr nestedSequence(xmlNodePtr clip) const
+    {
+        xmlNodePtr reference = childNamed(clip, "sequence");
+        return reference && childNamed(reference, "media")
+                   ? reference
+                   : m_sequences.value(reference ? property(reference, "id") : QString());
+    }
+
+    // The media a clip item sounds: its file, or what the sound tracks of the sequence it nests play.
+    QStringList mediaOf(xmlNodePtr clip, int depth = 0)
+    {
+        if (const QString path = m_files.value(property(childNamed(clip, "file"), "id")).path;
+            !path.isEmpty())
+            return {path};
+        xmlNodePtr nested = nestedSequence(clip);
+        xmlNodePtr tracks = nested ? childNamed(childNamed(nested, "media"), "audio") : nullptr;
+        if (!tracks || depth >= deepestLevelNesting)
+            return {};
+        if (const auto known = m_nestedMedia.constFind(nested); known != m_nestedMedia.constEnd())
+            return *known;
+        QStringList media;
+        for (xmlNodePtr track = tracks->children; track; track = track->next) {
+            for (xmlNodePtr each = isNamed(track, "track") ? track->children : nullptr; each;
+                 each = each->next) {
+                if (!isNamed(each, "clipitem") || textAt(each, {"enabled"}).toUpper() == u"FALSE")
+                    continue;
+                for (const QString &path : mediaOf(each, depth + 1))
+                    if (!media.contains(path))
+                        media.append(path);
+            }
+        }
+        m_nestedMedia.insert(nested, media);
+        return media;
+    }
+
     // A clip item of a sequence whose time `toTimeline` seconds after its own is the timeline's,
     // placed there over [start, end) from `in`, under the levels of the items that nest it.
     void item(xmlNodePtr clip, qint64 start, qint64 end, qint64 in, double toTimeline,
@@ -540,10 +623,7 @@ public:
                 found.clips.append(level);
             return;
         }
-        xmlNodePtr reference = childNamed(clip, "sequence");
-        xmlNodePtr nested = reference && childNamed(reference, "media")
-                                ? reference
-                                : m_sequences.value(reference ? property(reference, "id") : QString());
+        xmlNodePtr nested = nestedSequence(clip);
         xmlNodePtr tracks = nested ? childNamed(childNamed(nested, "media"), "audio") : nullptr;
         if (!tracks || depth >= deepestLevelNesting)
             return;
@@ -583,6 +663,7 @@ private:
     QHash<QString, xmlNodePtr> m_sequences;
     // How many items have played each nested sequence at each sequence frame so far.
     QHash<std::pair<const void *, qint64>, qint64> m_turns;
+    QHash<const void *, QStringList> m_nestedMedia;
     qint64 m_work = 0;
 };
 
@@ -597,7 +678,6 @@ TimelineLevels xmemlLevels(xmlNodePtr root)
     const double rate =
         textAt(sequence, {"rate", "ntsc"}).toUpper() == u"TRUE" ? timebase * 1000 / 1001 : timebase;
     XMEMLLevels levels(root, rate);
-    const QHash<QString, XMEMLFile> &files = levels.files();
     xmlNodePtr audio = childNamed(childNamed(sequence, "media"), "audio");
     for (xmlNodePtr track = audio ? audio->children : nullptr; track; track = track->next) {
         if (!isNamed(track, "track") || textAt(track, {"enabled"}).toUpper() == u"FALSE")
@@ -615,9 +695,9 @@ TimelineLevels xmemlLevels(xmlNodePtr root)
                     break;
                 if (!isNamed(other, "clipitem"))
                     continue;
-                if (const QString path = files.value(property(childNamed(other, "file"), "id")).path;
-                    !path.isEmpty() && textAt(other, {"enabled"}).toUpper() != u"FALSE")
-                    media.append(path);
+                // A nested sequence beside it fades what its sound tracks play.
+                if (textAt(other, {"enabled"}).toUpper() != u"FALSE")
+                    media = levels.mediaOf(other);
                 break;
             }
             return media;
@@ -801,7 +881,7 @@ QList<TimelineAudioMixdownClip> withClipLevels(QList<TimelineAudioMixdownClip> c
                 (split ? level.splitChannels.isEmpty() : level.curves.isEmpty() && level.fades.isEmpty()))
                 continue;
             const double overlap = std::min(end, level.endSeconds) - std::max(start, level.startSeconds);
-            if (overlap <= timelineLevelTouchingSeconds)
+            if (overlap <= planTouchingSeconds)
                 continue;
             if (!clip.sourceDurationMilliseconds &&
                 std::abs(origin - (level.startSeconds - level.sourceStartSeconds)) > sameSourceTolerance)

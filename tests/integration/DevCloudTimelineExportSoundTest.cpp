@@ -538,6 +538,11 @@ private Q_SLOTS:
             QTest::newRow(qPrintable(dialect + u": as recorded"_s))
                 << u"levels-boost."_s + dialect << 0.4 << 3.6 << Spans{};
         }
+        // The duck inside a compound whose time map only moves its time (by 0.24 s, at 100%): keyed
+        // in both exports, as at the medium's own speed.
+        QTest::newRow("fcpxml: keyframed in a compound moved at 100%")
+            << u"levels-moved-compound.fcpxml"_s << 2.4 << 7.6
+            << Spans{{0, -12.8}, {0.36, -20}, {4.36, -20}, {5.2, -3.2}};
     }
 
     void exportsCarryTheEditorsLevels()

@@ -114,6 +114,16 @@ private Q_SLOTS:
             << Clips{clip(a, 0, 0, 4000), clip(b, 2000, 20000, 2000), clip(a, 4000, 10000, 4000)}
             << Clips{clip(a, 0, 0, 4500, {}, {{}, 0, 1000}), clip(b, 2000, 20000, 2000),
                      clip(a, 3500, 9500, 4500, {}, {{}, 1000, 0})};
+        // A sync clip's sound is its own however it is synced: the recorder connected under its
+        // camera sounds through a transition between two of them.
+        const QString synced = uR"(<asset-clip ref="b" offset="0s" start="0s" duration="30s" srcEnable="video">
+<asset-clip ref="a" lane="-1" offset="0s" start="0s" duration="30s"/></asset-clip>)"_s;
+        QTest::newRow("a crossfade between sync clips fades the sound synced under their pictures")
+            << fcpxml(uR"(<sync-clip offset="3600s" start="0s" duration="4s">%1</sync-clip>
+<transition offset="7207/2s" duration="1s"><filter-audio ref="x"/></transition>
+<sync-clip offset="3604s" start="10s" duration="4s">%1</sync-clip>)"_s.arg(synced))
+            << Clips{clip(a, 0, 0, 4000), clip(a, 4000, 10000, 4000)}
+            << Clips{clip(a, 0, 0, 4500, {}, {{}, 0, 1000}), clip(a, 3500, 9500, 4500, {}, {{}, 1000, 0})};
         QTest::newRow("and one connected to a gap before a storyline it opens")
             << fcpxml(uR"(<gap offset="3600s" start="3600s" duration="4s">
 <asset-clip ref="b" lane="-1" offset="3600s" start="0s" duration="4s"/></gap>
@@ -209,6 +219,19 @@ private Q_SLOTS:
                 << plan
                 << Clips{clip(voice, 1000, 2400, 2000, 1, {{{0, -6}}}),
                          clip(voice, 1000, 2400, 2000, 2, {{{0, -3}}})};
+            // Fades from and to nothing beside the nesting item fade what the nested sequence plays.
+            const auto fade = [](int start, int end, const char *alignment) {
+                return u"<transitionitem><start>%1</start><end>%2</end><alignment>%3</alignment>"
+                       u"</transitionitem>"_s.arg(start)
+                    .arg(end)
+                    .arg(QLatin1String(alignment));
+            };
+            QString faded = outer(nest, {});
+            faded.insert(u"<track>"_s.size(), fade(25, 35, "start-black"));
+            faded.insert(faded.size() - u"</track>"_s.size(), fade(65, 75, "end-black"));
+            QTest::newRow("xml: fades beside a nesting item fade its nested sequence's sound")
+                << document(faded) << Clips{clip(voice, 1000, 2400, 2000, 1)}
+                << Clips{clip(voice, 1000, 2400, 2000, 1, {{{0, -6}}, 400, 400})};
         }
         {
             // A compound holding two seconds of "A" at -6 dB from its second 2, used at -3 dB from its
@@ -233,6 +256,72 @@ private Q_SLOTS:
                     << fcpxml(used.arg(length / 1000).arg(QLatin1String(end)), compound)
                     << Clips{slowed(length)} << Clips{mixed};
             }
+        }
+        {
+            // Time maps of sync and compound clips, each clip of "A" or "B" the map plays at its speed.
+            const auto retimed = [](const QString &asset, qint64 start, qint64 duration, qint64 source,
+                                    double decibels) {
+                TimelineAudioMixdownClip played = clip(asset, start, 0, duration);
+                played.sourceDurationMilliseconds = source;
+                if (decibels != 0)
+                    played.level = {{{0, decibels}}};
+                return played;
+            };
+            const QString a = u"asset://A"_s, b = u"asset://B"_s;
+            // Its storyline: twenty seconds into "A" for two seconds, then "A" from its start at -6 dB;
+            // its own time 10 s plays the storyline's second 2, at 50%.
+            QTest::newRow("a sync clip retimed at 50% plays its contents' levels where they sound")
+                << fcpxml(uR"(<sync-clip offset="3600s" start="10s" duration="4s"><timeMap>
+<timept time="10s" value="2s"/><timept time="30s" value="12s"/></timeMap><adjust-volume amount="-3dB"/>
+<asset-clip ref="a" offset="0s" start="20s" duration="2s"/>
+<asset-clip ref="a" offset="2s" start="0s" duration="2s"><adjust-volume amount="-6dB"/></asset-clip>
+</sync-clip>)"_s)
+                << Clips{retimed(a, 0, 4000, 2000, 0)} << Clips{retimed(a, 0, 4000, 2000, -9)};
+            // A speed ramp: 50% for four seconds, then 200% for one, over a compound of "A" at -6 dB
+            // and "B" at -12 dB from its second 2.
+            const QString compound = uR"(<media id="m1" name="Compound"><sequence format="r1" tcStart="0s"><spine>
+<gap offset="0s" duration="2s"/><asset-clip ref="a" offset="2s" start="0s" duration="2s">
+<adjust-volume amount="-6dB"/></asset-clip><asset-clip ref="b" offset="4s" start="0s" duration="2s">
+<adjust-volume amount="-12dB"/></asset-clip></spine></sequence></media>)"_s;
+            QTest::newRow("a compound under a speed ramp plays each clip's level where the ramp places it")
+                << fcpxml(uR"(<ref-clip ref="m1" offset="3600s" start="10s" duration="5s"><timeMap>
+<timept time="10s" value="2s" interp="linear"/><timept time="14s" value="4s" interp="linear"/>
+<timept time="15s" value="6s" interp="linear"/></timeMap><adjust-volume amount="-3dB"/></ref-clip>)"_s,
+                          compound)
+                << Clips{retimed(a, 0, 4000, 2000, 0), retimed(b, 4000, 1000, 2000, 0)}
+                << Clips{retimed(a, 0, 4000, 2000, -9), retimed(b, 4000, 1000, 2000, -15)};
+            // A clip's own speed ramp: at 100% from its medium's second 20 for two seconds, then at 50%.
+            // The stretch at 100% is placed from where the map plays it, as the plan places it.
+            TimelineAudioMixdownClip steady = clip(a, 0, 20000, 2000, {}, {{{0, -6}}});
+            QTest::newRow("a clip's own speed ramp keeps its level over each stretch")
+                << fcpxml(uR"(<asset-clip ref="a" offset="3600s" start="10s" duration="4s"><timeMap>
+<timept time="10s" value="20s" interp="linear"/><timept time="12s" value="22s" interp="linear"/>
+<timept time="14s" value="23s" interp="linear"/></timeMap><adjust-volume amount="-6dB"/></asset-clip>)"_s)
+                << Clips{clip(a, 0, 20000, 2000), retimed(a, 2000, 2000, 1000, 0)}
+                << Clips{steady, retimed(a, 2000, 2000, 1000, -6)};
+            // On frames of 29.97 the plan's milliseconds round a clip's end past the next one's start:
+            // the retimed clip after a lowered one stays as recorded.
+            QTest::newRow("a retimed clip just after a lowered one keeps its own level")
+                << fcpxml(uR"(<asset-clip ref="a" offset="3600s" start="0s" duration="140140/30000s">
+<adjust-volume amount="-6dB"/></asset-clip><asset-clip ref="a" offset="108140140/30000s" start="10s" duration="4s">
+<timeMap><timept time="10s" value="10s"/><timept time="14s" value="12s"/></timeMap></asset-clip>)"_s)
+                << Clips{clip(a, 0, 0, 4671), retimed(a, 4671, 4000, 2000, 0)}
+                << Clips{clip(a, 0, 0, 4671, {}, {{{0, -6}}}), retimed(a, 4671, 4000, 2000, 0)};
+        }
+        {
+            // A camera whose timecode starts at an hour, its angle written without a start of its own
+            // from the multicam's second 2: the clip's time runs from the medium's first frame.
+            const QString camera =
+                u"<asset id=\"c\" start=\"3600s\" duration=\"30s\" hasAudio=\"1\" audioChannels=\"1\">"
+                u"<media-rep src=\"asset://C\"/></asset>"_s +
+                uR"(<media id="m" name="Interview"><multicam format="r1" tcStart="0s"><mc-angle name="Camera" angleID="c">
+<asset-clip ref="c" offset="2s" duration="30s"/></mc-angle></multicam></media>)"_s;
+            QTest::newRow("an angle's clip without a start plays its level from its medium's first frame")
+                << fcpxml(uR"(<mc-clip ref="m" offset="3600s" start="4s" duration="4s"><mc-source angleID="c"/>
+<adjust-volume amount="-6dB"/></mc-clip>)"_s,
+                          camera)
+                << Clips{clip(u"asset://C"_s, 0, 2000, 4000)}
+                << Clips{clip(u"asset://C"_s, 0, 2000, 4000, {}, {{{0, -6}}})};
         }
         QTest::newRow("a level of the clip it is connected to does not carry over")
             << fcpxml(

@@ -239,10 +239,14 @@ Retiming FCPXMLReading::retimingOf(const Node &item, double start, const Node *a
             // Two points at one time jump: the later one holds from there.
             if (k + 1 < points.size() && points[k + 1].first <= points[k].first)
                 continue;
-            const double rate =
+            double rate =
                 k + 1 < points.size()
                     ? (points[k + 1].second - points[k].second) / (points[k + 1].first - points[k].first)
                     : (retiming.segments.empty() ? 1.0 : retiming.segments.back().rate);
+            // A map that only moves the time (at 100%) divides its seconds with a rounding: it plays
+            // at the medium's own speed.
+            if (std::abs(rate - 1) < 1e-9)
+                rate = 1;
             retiming.segments.push_back({points[k].first, points[k].second, rate});
         }
         return retiming;
