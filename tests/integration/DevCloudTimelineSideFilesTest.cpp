@@ -391,8 +391,7 @@ QStringList storyFcpxmlFaults(const QByteArray &body, const QList<BeatFrames> &b
             faults.append(
                 u"%1 starts at %2, its medium at %3 s"_s.arg(file, elements[asset].attribute(u"start"_s))
                     .arg(medium.start));
-        if (clock.countsDropFrame() &&
-            element.attribute(u"tcFormat"_s) != (uploaded.countsDropFrame(medium) ? u"DF"_s : u"NDF"_s))
+        if (element.attribute(u"tcFormat"_s) != (uploaded.ownCountsDropFrame(medium) ? u"DF"_s : u"NDF"_s))
             faults.append(u"%1 counted %2"_s.arg(file, element.attribute(u"tcFormat"_s)));
         return true;
     };
@@ -606,8 +605,8 @@ QStringList storyXmemlFaults(const QByteArray &body, const QList<BeatFrames> &be
             if (std::abs(frames - medium.start * (ntsc ? base * 1000 / 1001 : base)) > 0.5)
                 faults.append(u"%1's timecode at frame %2, its medium at %3 s"_s.arg(name).arg(frames).arg(
                     medium.start));
-            if (clock.countsDropFrame() && (childText(elements, timecode, u"displayformat"_s) == u"DF"_s) !=
-                                               uploaded.countsDropFrame(medium))
+            if ((childText(elements, timecode, u"displayformat"_s) == u"DF"_s) !=
+                uploaded.ownCountsDropFrame(medium))
                 faults.append(u"%1's timecode counted %2"_s.arg(
                     name, childText(elements, timecode, u"displayformat"_s)));
         }
