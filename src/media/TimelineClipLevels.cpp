@@ -406,6 +406,10 @@ private:
             component.splitChannels.clear();
             m_levels.clips.append(component);
         }
+        // A clip that sounds one channel of its medium alone (a recorder split into a clip for each
+        // lavalier) has its level on that channel, not on the others' clips beside it.
+        if (found.splitChannels.size() == 1 && !found.sourceChannel)
+            found.sourceChannel = found.splitChannels.front();
         if (found.splitChannels.size() < 2)
             found.splitChannels.clear();
         if (level.isPlain() && found.splitChannels.isEmpty())

@@ -147,17 +147,26 @@ QStringList edlFaults(const QByteArray &body, const QList<BeatFrames> &beats, co
 }
 
 // The titles timeline: each beat's title over its own frames, from the sequence's first timecode.
-QStringList titlesFaults(const QByteArray &body, const QList<BeatFrames> &beats, const SequenceClock &clock)
+QStringList titlesFaults(const QByteArray &body, const QList<BeatFrames> &beats, const Uploaded &uploaded)
 {
+    const SequenceClock &clock = uploaded.clock;
     QStringList faults;
     const QList<ReadElement> elements = readElements(body);
+    QHash<QString, QString> assetNames;
     qsizetype b = 0;
     for (const ReadElement &element : elements) {
+        if (element.name == u"asset"_s)
+            assetNames.insert(element.attribute(u"id"_s), element.attribute(u"name"_s));
         if (element.name == u"sequence"_s && clock.framesOf(element.attribute(u"tcStart"_s)) != clock.start)
             faults.append(u"the sequence starts at "_s + element.attribute(u"tcStart"_s));
         if (element.name == u"asset-clip"_s && (!clock.framesOf(element.attribute(u"offset"_s)) ||
                                                 !clock.framesOf(element.attribute(u"duration"_s))))
             faults.append(u"a picture off the frames: "_s + element.attribute(u"name"_s));
+        // A camera's picture shows its timecode counted as the camera counts it.
+        if (const auto medium = uploaded.media.constFind(assetNames.value(element.attribute(u"ref"_s)));
+            element.name == u"asset-clip"_s && medium != uploaded.media.constEnd() &&
+            element.attribute(u"tcFormat"_s) != (uploaded.ownCountsDropFrame(*medium) ? u"DF"_s : u"NDF"_s))
+            faults.append(u"%1 counted %2"_s.arg(medium->file, element.attribute(u"tcFormat"_s)));
         if (element.name != u"title"_s)
             continue;
         if (b >= beats.size()) {
@@ -391,8 +400,7 @@ QStringList storyFcpxmlFaults(const QByteArray &body, const QList<BeatFrames> &b
             faults.append(
                 u"%1 starts at %2, its medium at %3 s"_s.arg(file, elements[asset].attribute(u"start"_s))
                     .arg(medium.start));
-        if (clock.countsDropFrame() &&
-            element.attribute(u"tcFormat"_s) != (uploaded.countsDropFrame(medium) ? u"DF"_s : u"NDF"_s))
+        if (element.attribute(u"tcFormat"_s) != (uploaded.ownCountsDropFrame(medium) ? u"DF"_s : u"NDF"_s))
             faults.append(u"%1 counted %2"_s.arg(file, element.attribute(u"tcFormat"_s)));
         return true;
     };
@@ -606,8 +614,8 @@ QStringList storyXmemlFaults(const QByteArray &body, const QList<BeatFrames> &be
             if (std::abs(frames - medium.start * (ntsc ? base * 1000 / 1001 : base)) > 0.5)
                 faults.append(u"%1's timecode at frame %2, its medium at %3 s"_s.arg(name).arg(frames).arg(
                     medium.start));
-            if (clock.countsDropFrame() && (childText(elements, timecode, u"displayformat"_s) == u"DF"_s) !=
-                                               uploaded.countsDropFrame(medium))
+            if ((childText(elements, timecode, u"displayformat"_s) == u"DF"_s) !=
+                uploaded.ownCountsDropFrame(medium))
                 faults.append(u"%1's timecode counted %2"_s.arg(
                     name, childText(elements, timecode, u"displayformat"_s)));
         }
@@ -749,7 +757,7 @@ private Q_SLOTS:
                      qPrintable(QString::fromLatin1(file) + u":\n  "_s + faults.join(u"\n  "_s)));
         };
         report("edl", edlFaults(edl, beats, *uploaded, plays));
-        report("titles", titlesFaults(titles, beats, clock));
+        report("titles", titlesFaults(titles, beats, *uploaded));
         report("text", textFaults(text, beats, clock));
         report("markers", markersFaults(annotated, beats, *uploaded));
         QList<qint64> offsets;

@@ -123,6 +123,13 @@ struct Uploaded
     {
         return clock.countsDropFrame() && medium.dropFrame.value_or(clock.dropFrame);
     }
+    // Whether a medium's own timecode counts drop-frame at the rate it counts at, which a clip or
+    // file of it says whatever the sequence's rate: a 29.97 camera's in a 25 fps cut too.
+    bool ownCountsDropFrame(const Medium &medium) const
+    {
+        const MediumClock own = clockOf(medium);
+        return own.ntsc && (own.base == 30 || own.base == 60) && medium.dropFrame.value_or(clock.dropFrame);
+    }
     qint64 startFrame(const Medium &medium) const { return clock.frames(medium.start); }
     // How a medium's own timecode counts: at its timecode's rate (XMEML), its picture's, else the
     // sequence's.
@@ -142,9 +149,7 @@ struct Uploaded
     bool relabelled(const Medium &medium) const
     {
         const MediumClock own = clockOf(medium);
-        const bool ownDrop =
-            own.ntsc && (own.base == 30 || own.base == 60) && medium.dropFrame.value_or(clock.dropFrame);
-        return own.ntsc != clock.ntsc || ownDrop != countsDropFrame(medium);
+        return own.ntsc != clock.ntsc || ownCountsDropFrame(medium) != countsDropFrame(medium);
     }
     Medium ofFile(const QString &file) const
     {

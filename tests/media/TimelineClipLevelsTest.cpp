@@ -323,6 +323,20 @@ private Q_SLOTS:
                 << Clips{clip(u"asset://C"_s, 0, 2000, 4000)}
                 << Clips{clip(u"asset://C"_s, 0, 2000, 4000, {}, {{{0, -6}}})};
         }
+        // A two-channel recorder split into a clip for each lavalier, both under one camera clip: the
+        // host's channel at -6 dB, the guest's as recorded.
+        QTest::newRow("a clip of one channel keeps its level to that channel")
+            << fcpxml(uR"(<asset-clip ref="a" offset="3600s" start="0s" duration="8s">
+<asset-clip ref="s" lane="-1" offset="0s" start="10s" duration="8s"><adjust-volume amount="-6dB"/>
+<audio-channel-source srcCh="1" role="dialogue.host"/></asset-clip>
+<asset-clip ref="s" lane="-2" offset="0s" start="10s" duration="8s">
+<audio-channel-source srcCh="2" role="dialogue.guest"/></asset-clip></asset-clip>)"_s,
+                      u"<asset id=\"s\" start=\"0s\" duration=\"30s\" hasAudio=\"1\" audioChannels=\"2\">"
+                      u"<media-rep src=\"asset://S\"/></asset>"_s)
+            << Clips{clip(u"asset://A"_s, 0, 0, 8000), clip(u"asset://S"_s, 0, 10000, 8000, 1),
+                     clip(u"asset://S"_s, 0, 10000, 8000, 2)}
+            << Clips{clip(u"asset://A"_s, 0, 0, 8000), clip(u"asset://S"_s, 0, 10000, 8000, 1, {{{0, -6}}}),
+                     clip(u"asset://S"_s, 0, 10000, 8000, 2)};
         QTest::newRow("a level of the clip it is connected to does not carry over")
             << fcpxml(
                    uR"(<asset-clip ref="a" offset="3600s" start="0s" duration="4s"><adjust-volume amount="-6dB"/>

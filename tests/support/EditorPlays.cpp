@@ -381,6 +381,16 @@ const QList<EditorPlays> &editorPlays()
          {{u"Lav.wav"_s, 0, 10, 5, 1, 1}, {u"Lav.wav"_s, 10, 20, 25, 1, 2}, {u"Lav.wav"_s, 20, 26, 47, 1, 2}},
          {},
          5},
+        // A 29.97 camera counted drop-frame, its timecode 10;00;00;00, in a 25 fps sequence from
+        // 10:00:00:00, each at its own rate: a sync clip of it over a 96 kHz recorder's first
+        // channel, its scratch sound off, then the camera alone with its sound.
+        {u"camera-df-in-25.fcpxml"_s,
+         u"Drop frame camera at 25"_s,
+         25,
+         8,
+         {{u"Recorder.wav"_s, 0, 4, 2.002, 1, 1}, {u"Cam DF.mov"_s, 4, 8, 10.01}},
+         {},
+         3},
         // An interview at 23.976 from 00:59:58:00 over a camera whose own timecode reads 14:03:11:07
         // and a two-channel recorder that rolled a second before it, connected at its sync: the
         // host's channel, then the guest's, the camera's scratch sound off; a bed at -18 dB on the

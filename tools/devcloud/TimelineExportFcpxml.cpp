@@ -177,9 +177,10 @@ QByteArray narrativeFcpxml(const Timeline &timeline, const NarrativeRequest &req
 
     const qint64 total = cuts.empty() ? 0 : cuts.back().end();
     openProject(xml, request.title, total, frames, start, audioLayout(timeline, played));
+    // A clip shows its medium's timecode counted as the medium counts it, at the medium's own rate.
     const auto timecodeFormat = [&](const TimelineSource &source) {
-        return mediumDropFrame(source, start.dropFrame, frames.fps) ? QStringLiteral("DF")
-                                                                    : QStringLiteral("NDF");
+        return mediumCountsDropFrame(source, start.dropFrame, frames) ? QStringLiteral("DF")
+                                                                      : QStringLiteral("NDF");
     };
     // Where the storyline being written counts its offsets from, in frames before the narrative's
     // first: the sequence's first timecode on the spine.

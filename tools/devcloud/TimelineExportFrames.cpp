@@ -26,15 +26,28 @@ bool mediumDropFrame(const TimelineSource &source, bool sequenceDropFrame, doubl
     return countsDropFrame(fps) && source.dropFrame.value_or(sequenceDropFrame);
 }
 
-qint64 mediumTimecodeFrame(const TimelineSource &source, const Rational &time, const Frames &frames,
-                           bool sequenceDropFrame)
+namespace {
+
+// The frame a medium's own timecode counts: its timecode's, else its picture's, else the export's.
+Rational countedFrame(const TimelineSource &source, const Frames &frames)
 {
     std::optional<Rational> counted = source.timecodeFrameDuration;
     if (!counted && source.hasVideo && !source.still)
         counted = Rational::parse(source.frameDuration);
-    if (!counted || counted->num <= 0)
-        counted = frames.frame;
-    const Frames own(*counted);
+    return counted && counted->num > 0 ? *counted : frames.frame;
+}
+
+} // namespace
+
+bool mediumCountsDropFrame(const TimelineSource &source, bool sequenceDropFrame, const Frames &frames)
+{
+    return mediumDropFrame(source, sequenceDropFrame, Frames(countedFrame(source, frames)).fps);
+}
+
+qint64 mediumTimecodeFrame(const TimelineSource &source, const Rational &time, const Frames &frames,
+                           bool sequenceDropFrame)
+{
+    const Frames own(countedFrame(source, frames));
     const bool recordDrop = mediumDropFrame(source, sequenceDropFrame, frames.fps);
     const bool ownDrop = mediumDropFrame(source, sequenceDropFrame, own.fps);
     if (isNtscRate(own.fps) == isNtscRate(frames.fps) && ownDrop == recordDrop)

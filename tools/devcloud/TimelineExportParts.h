@@ -84,6 +84,10 @@ struct Timecode
 // does, else as the sequence counts.
 bool mediumDropFrame(const TimelineSource &source, bool sequenceDropFrame, double fps);
 
+// Whether a medium's own timecode counts drop-frame, at the rate it counts at (its timecode's, else
+// its picture's, else the export's): a 29.97 camera's in a 25 fps export too.
+bool mediumCountsDropFrame(const TimelineSource &source, bool sequenceDropFrame, const Frames &frames);
+
 // The frame, at the export's rate and counted as mediumDropFrame says, of the label a medium's own
 // timecode reads at a time of it (from its timecode's origin, as its start is). Where the medium
 // counts as the export does, that is the nearest frame of the time; where it counts at a rate of

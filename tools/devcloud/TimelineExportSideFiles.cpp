@@ -292,7 +292,7 @@ QByteArray titlesFcpxml(const Timeline &timeline, const QString &title, const QL
         xml.writeAttribute(QStringLiteral("start"), in.text());
         xml.writeAttribute(QStringLiteral("duration"), frames.time(picture.length));
         xml.writeAttribute(QStringLiteral("srcEnable"), QStringLiteral("video"));
-        xml.writeAttribute(QStringLiteral("tcFormat"), mediumDropFrame(source, start.dropFrame, frames.fps)
+        xml.writeAttribute(QStringLiteral("tcFormat"), mediumCountsDropFrame(source, start.dropFrame, frames)
                                                            ? QStringLiteral("DF")
                                                            : QStringLiteral("NDF"));
         writeTimeMap(xml, picture, in, frames);
