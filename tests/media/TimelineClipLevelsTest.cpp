@@ -116,7 +116,8 @@ private Q_SLOTS:
                      clip(a, 3500, 9500, 4500, {}, {{}, 1000, 0})};
         // A sync clip's sound is its own however it is synced: the recorder connected under its
         // camera sounds through a transition between two of them.
-        const QString synced = uR"(<asset-clip ref="b" offset="0s" start="0s" duration="30s" srcEnable="video">
+        const QString synced =
+            uR"(<asset-clip ref="b" offset="0s" start="0s" duration="30s" srcEnable="video">
 <asset-clip ref="a" lane="-1" offset="0s" start="0s" duration="30s"/></asset-clip>)"_s;
         QTest::newRow("a crossfade between sync clips fades the sound synced under their pictures")
             << fcpxml(uR"(<sync-clip offset="3600s" start="0s" duration="4s">%1</sync-clip>
@@ -223,8 +224,8 @@ private Q_SLOTS:
             const auto fade = [](int start, int end, const char *alignment) {
                 return u"<transitionitem><start>%1</start><end>%2</end><alignment>%3</alignment>"
                        u"</transitionitem>"_s.arg(start)
-                    .arg(end)
-                    .arg(QLatin1String(alignment));
+                           .arg(end)
+                           .arg(QLatin1String(alignment));
             };
             QString faded = outer(nest, {});
             faded.insert(u"<track>"_s.size(), fade(25, 35, "start-black"));
@@ -279,7 +280,8 @@ private Q_SLOTS:
                 << Clips{retimed(a, 0, 4000, 2000, 0)} << Clips{retimed(a, 0, 4000, 2000, -9)};
             // A speed ramp: 50% for four seconds, then 200% for one, over a compound of "A" at -6 dB
             // and "B" at -12 dB from its second 2.
-            const QString compound = uR"(<media id="m1" name="Compound"><sequence format="r1" tcStart="0s"><spine>
+            const QString compound =
+                uR"(<media id="m1" name="Compound"><sequence format="r1" tcStart="0s"><spine>
 <gap offset="0s" duration="2s"/><asset-clip ref="a" offset="2s" start="0s" duration="2s">
 <adjust-volume amount="-6dB"/></asset-clip><asset-clip ref="b" offset="4s" start="0s" duration="2s">
 <adjust-volume amount="-12dB"/></asset-clip></spine></sequence></media>)"_s;
@@ -317,9 +319,10 @@ private Q_SLOTS:
                 uR"(<media id="m" name="Interview"><multicam format="r1" tcStart="0s"><mc-angle name="Camera" angleID="c">
 <asset-clip ref="c" offset="2s" duration="30s"/></mc-angle></multicam></media>)"_s;
             QTest::newRow("an angle's clip without a start plays its level from its medium's first frame")
-                << fcpxml(uR"(<mc-clip ref="m" offset="3600s" start="4s" duration="4s"><mc-source angleID="c"/>
+                << fcpxml(
+                       uR"(<mc-clip ref="m" offset="3600s" start="4s" duration="4s"><mc-source angleID="c"/>
 <adjust-volume amount="-6dB"/></mc-clip>)"_s,
-                          camera)
+                       camera)
                 << Clips{clip(u"asset://C"_s, 0, 2000, 4000)}
                 << Clips{clip(u"asset://C"_s, 0, 2000, 4000, {}, {{{0, -6}}})};
         }
