@@ -503,7 +503,7 @@ QList<TimelineLevelCurve> itemCurves(xmlNodePtr clip, qint64 start, qint64 in, d
     QList<TimelineLevelCurve> curves;
     for (xmlNodePtr filter = clip->children; filter; filter = filter->next) {
         xmlNodePtr effect = isNamed(filter, "filter") ? childNamed(filter, "effect") : nullptr;
-        if (!effect || textAt(filter, {"enabled"}).toUpper() == u"FALSE" ||
+        if (!effect || switchedOffInXmeml(filter) ||
             (textAt(effect, {"effectid"}).toLower() != u"audiolevels" &&
              textAt(effect, {"name"}).toLower() != u"audio levels"))
             continue;
@@ -594,7 +594,7 @@ public:
         for (xmlNodePtr track = tracks->children; track; track = track->next) {
             for (xmlNodePtr each = isNamed(track, "track") ? track->children : nullptr; each;
                  each = each->next) {
-                if (!isNamed(each, "clipitem") || textAt(each, {"enabled"}).toUpper() == u"FALSE")
+                if (!isNamed(each, "clipitem") || switchedOffInXmeml(each))
                     continue;
                 for (const QString &path : mediaOf(each, depth + 1))
                     if (!media.contains(path))
@@ -646,7 +646,7 @@ public:
             for (xmlNodePtr each = track->children; each; each = each->next) {
                 if (++m_work > maximumNestedWork)
                     return;
-                if (!isNamed(each, "clipitem") || textAt(each, {"enabled"}).toUpper() == u"FALSE")
+                if (!isNamed(each, "clipitem") || switchedOffInXmeml(each))
                     continue;
                 const auto placed = placedItem(each);
                 if (!placed)
@@ -684,7 +684,7 @@ TimelineLevels xmemlLevels(xmlNodePtr root)
     XMEMLLevels levels(root, rate);
     xmlNodePtr audio = childNamed(childNamed(sequence, "media"), "audio");
     for (xmlNodePtr track = audio ? audio->children : nullptr; track; track = track->next) {
-        if (!isNamed(track, "track") || textAt(track, {"enabled"}).toUpper() == u"FALSE")
+        if (!isNamed(track, "track") || switchedOffInXmeml(track))
             continue;
         // The medium of the track's clip item on either side of a transition: only those sound
         // through it, not what other tracks play there. A fade from or to nothing has one side.
@@ -700,7 +700,7 @@ TimelineLevels xmemlLevels(xmlNodePtr root)
                 if (!isNamed(other, "clipitem"))
                     continue;
                 // A nested sequence beside it fades what its sound tracks play.
-                if (textAt(other, {"enabled"}).toUpper() != u"FALSE")
+                if (!switchedOffInXmeml(other))
                     media = levels.mediaOf(other);
                 break;
             }
@@ -715,7 +715,7 @@ TimelineLevels xmemlLevels(xmlNodePtr root)
                                              besideOnTrack(clip, true), besideOnTrack(clip, false)});
                 continue;
             }
-            if (!isNamed(clip, "clipitem") || textAt(clip, {"enabled"}).toUpper() == u"FALSE")
+            if (!isNamed(clip, "clipitem") || switchedOffInXmeml(clip))
                 continue;
             const auto placed = placedItem(clip);
             if (!placed)

@@ -299,7 +299,7 @@ TimeRemap timeRemapOf(xmlNodePtr clip)
     TimeRemap remap;
     for (xmlNodePtr filter = clip ? clip->children : nullptr; filter; filter = filter->next) {
         xmlNodePtr effect = isNamed(filter, "filter") ? childNamed(filter, "effect") : nullptr;
-        if (!effect || textAt(filter, {"enabled"}).toUpper() == u"FALSE" ||
+        if (!effect || switchedOffInXmeml(filter) ||
             (textAt(effect, {"effectid"}).toLower() != u"timeremap" &&
              textAt(effect, {"name"}).toLower() != u"time remap"))
             continue;
@@ -361,10 +361,10 @@ QList<UnmixableSound> xmemlFindings(xmlNodePtr root)
     }
     xmlNodePtr audio = childNamed(media, "audio");
     for (xmlNodePtr track = audio ? audio->children : nullptr; track; track = track->next) {
-        if (!isNamed(track, "track") || textAt(track, {"enabled"}).toUpper() == u"FALSE")
+        if (!isNamed(track, "track") || switchedOffInXmeml(track))
             continue;
         for (xmlNodePtr clip = track->children; clip; clip = clip->next) {
-            if (!isNamed(clip, "clipitem") || textAt(clip, {"enabled"}).toUpper() == u"FALSE")
+            if (!isNamed(clip, "clipitem") || switchedOffInXmeml(clip))
                 continue;
             TimeRemap remap = timeRemapOf(clip);
             for (xmlNodePtr link = clip->children; link && !remap.effect; link = link->next) {

@@ -56,6 +56,12 @@ inline QString textAt(xmlNodePtr node, std::initializer_list<const char *> path)
     return textOf(node);
 }
 
+// Whether an XMEML track, clip item or filter is switched off by its <enabled>.
+inline bool switchedOffInXmeml(xmlNodePtr node)
+{
+    return textAt(node, {"enabled"}).toUpper() == u"FALSE";
+}
+
 // "1001/30000s", "5s": seconds; nothing for anything else.
 inline std::optional<double> seconds(const QString &text)
 {
