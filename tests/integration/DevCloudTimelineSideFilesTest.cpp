@@ -246,10 +246,23 @@ QStringList markersFaults(const QByteArray &body, const QList<BeatFrames> &beats
             qint64 to;
         };
         QList<Item> items;
-        QHash<QString, QString> assetStarts;
-        for (const ReadElement &element : elements)
+        // Where a clip without a start of its own starts: at its asset's start, or at the first
+        // timecode of its compound's sequence or of its multicam.
+        QHash<QString, QString> ownStarts;
+        for (qsizetype k = 0; k < elements.size(); ++k) {
+            const ReadElement &element = elements[k];
             if (element.name == u"asset"_s)
-                assetStarts.insert(element.attribute(u"id"_s), element.attribute(u"start"_s));
+                ownStarts.insert(u"asset-clip/"_s + element.attribute(u"id"_s),
+                                 element.attribute(u"start"_s));
+            if (element.name != u"media"_s)
+                continue;
+            if (const qsizetype sequence = childNamed(elements, k, u"sequence"_s); sequence >= 0)
+                ownStarts.insert(u"ref-clip/"_s + element.attribute(u"id"_s),
+                                 elements[sequence].attribute(u"tcStart"_s));
+            if (const qsizetype multicam = childNamed(elements, k, u"multicam"_s); multicam >= 0)
+                ownStarts.insert(u"mc-clip/"_s + element.attribute(u"id"_s),
+                                 elements[multicam].attribute(u"tcStart"_s));
+        }
         for (qsizetype k = 0; k < elements.size(); ++k) {
             const qsizetype spine = elements[k].parent;
             if (spine < 0 || elements[spine].name != u"spine"_s || elements[spine].parent < 0 ||
@@ -292,7 +305,7 @@ QStringList markersFaults(const QByteArray &body, const QList<BeatFrames> &beats
             const ReadElement &clip = elements[item->element];
             QString start = clip.attribute(u"start"_s);
             if (start.isEmpty())
-                start = clip.name == u"asset-clip"_s ? assetStarts.value(clip.attribute(u"ref"_s)) : u"0s"_s;
+                start = ownStarts.value(clip.name + u'/' + clip.attribute(u"ref"_s));
             const auto into =
                 clock.framesBetween(start.isEmpty() ? u"0s"_s : start, elements[k].attribute(u"start"_s));
             if (!into || item->from + *into != beat.from)

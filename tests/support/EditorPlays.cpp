@@ -391,6 +391,16 @@ const QList<EditorPlays> &editorPlays()
          {{u"Recorder.wav"_s, 0, 4, 2.002, 1, 1}, {u"Cam DF.mov"_s, 4, 8, 10.01}},
          {},
          3},
+        // Clips on the storyline without a start of their own: a multicam clip plays from its
+        // multicam's first timecode, a compound clip from its sequence's, a camera clip from its
+        // camera's.
+        {u"spine-without-start.fcpxml"_s,
+         u"Without starts"_s,
+         25,
+         12,
+         {{u"voice.wav"_s, 0, 4, 5}, {u"voice.wav"_s, 4, 8, 20}, {u"cam-a.mov"_s, 8, 12, 0}},
+         {},
+         3},
         // An interview at 23.976 from 00:59:58:00 over a camera whose own timecode reads 14:03:11:07
         // and a two-channel recorder that rolled a second before it, connected at its sync: the
         // host's channel, then the guest's, the camera's scratch sound off; a bed at -18 dB on the

@@ -124,14 +124,36 @@ std::expected<QByteArray, QString> annotatedTimeline(const QByteArray &uploaded,
         const auto time = [](const std::optional<QString> &text) {
             return text.and_then([](const QString &t) { return Rational::parse(t); });
         };
-        // An asset clip without a start of its own starts where its asset does.
+        // A clip without a start of its own starts where what it plays does: an asset clip at its
+        // asset's start, a compound clip at its sequence's first timecode, a multicam clip at its
+        // multicam's.
         QHash<QString, Rational> assetStarts;
+        QHash<QString, Rational> mediaStarts;
         for (xmlNodePtr each = child(root, "resources") ? child(root, "resources")->children : nullptr; each;
              each = each->next) {
-            if (each->type == XML_ELEMENT_NODE && xmlStrEqual(each->name, BAD_CAST "asset"))
-                if (const auto id = property(each, "id"))
-                    assetStarts.insert(*id, time(property(each, "start")).value_or(Rational{}));
+            if (each->type != XML_ELEMENT_NODE)
+                continue;
+            const auto id = property(each, "id");
+            if (!id)
+                continue;
+            if (xmlStrEqual(each->name, BAD_CAST "asset"))
+                assetStarts.insert(*id, time(property(each, "start")).value_or(Rational{}));
+            else if (xmlStrEqual(each->name, BAD_CAST "media"))
+                for (const char *held : {"sequence", "multicam"})
+                    if (xmlNodePtr container = child(each, held))
+                        mediaStarts.insert(QString::fromLatin1(held) + u'/' + *id,
+                                           time(property(container, "tcStart")).value_or(Rational{}));
         }
+        const auto startOf = [&](xmlNodePtr item) {
+            const QString ref = property(item, "ref").value_or(QString());
+            if (xmlStrEqual(item->name, BAD_CAST "asset-clip"))
+                return assetStarts.value(ref);
+            if (xmlStrEqual(item->name, BAD_CAST "ref-clip"))
+                return mediaStarts.value(QStringLiteral("sequence/") + ref);
+            if (xmlStrEqual(item->name, BAD_CAST "mc-clip"))
+                return mediaStarts.value(QStringLiteral("multicam/") + ref);
+            return Rational{};
+        };
         std::vector<Item> items;
         Rational running = timeline.origin;
         for (xmlNodePtr each = spine->children; each; each = each->next) {
@@ -150,11 +172,7 @@ std::expected<QByteArray, QString> annotatedTimeline(const QByteArray &uploaded,
             const Rational offset = time(property(each, "offset"))
                                         .or_else([&] { return time(property(item, "offset")); })
                                         .value_or(running);
-            const Rational start =
-                time(property(item, "start"))
-                    .value_or(xmlStrEqual(item->name, BAD_CAST "asset-clip")
-                                  ? assetStarts.value(property(item, "ref").value_or(QString()))
-                                  : Rational{});
+            const Rational start = time(property(item, "start")).value_or(startOf(item));
             items.push_back({item, offset - timeline.origin, offset - timeline.origin + *duration, start});
             running = offset + *duration;
         }
