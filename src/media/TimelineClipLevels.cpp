@@ -450,6 +450,18 @@ std::optional<qint64> wholeNumber(const QString &text)
     return ok ? std::optional(value) : std::nullopt;
 }
 
+// The level at which one side of a stereo pair sounds in the mix: an editor's application lays a
+// stereo clip out as a clip item for each channel, each to its own speaker, and a mono mix of the
+// two speakers is the average of the pair, as of a stereo clip played whole.
+constexpr double stereoSideDecibels = -6.020599913279624; // 20 log10(1/2)
+
+bool stereoSide(xmlNodePtr clip)
+{
+    return property(clip, "premiereChannelType")
+               .trimmed()
+               .compare(QLatin1String("stereo"), Qt::CaseInsensitive) == 0;
+}
+
 // Whether a clip item's time remap effect plays it at another speed than its own.
 bool retimedItem(xmlNodePtr clip)
 {
@@ -613,6 +625,9 @@ public:
         QList<TimelineLevelCurve> curves = around;
         curves.append(shiftedCurves(itemCurves(clip, start, in, m_rate), toTimeline));
         const XMEMLFile file = m_files.value(property(childNamed(clip, "file"), "id"));
+        // A file of one channel has no sides: it sounds whole, whatever its item says.
+        if (stereoSide(clip) && (file.path.isEmpty() || file.channels != 1))
+            curves.append({{double(start) / m_rate + toTimeline, stereoSideDecibels}});
         if (!file.path.isEmpty()) {
             TimelineClipLevel level;
             level.assetID = file.path;

@@ -98,7 +98,7 @@ QByteArray interviewTimeline(const Interview &shape, const InterviewCuts &cuts, 
     int items = 0;
     const auto clip = [&](int fileId, const QString &path, qint64 samples, bool described, qint64 from,
                           qint64 to, qint64 in, int channel) {
-        return u"<clipitem id=\"clipitem-%1\"><name>%2</name>%3<start>%4</start><end>%5</end><in>%6</in>"
+        return u"<clipitem id=\"clipitem-%1\"%10><name>%2</name>%3<start>%4</start><end>%5</end><in>%6</in>"
                u"<out>%7</out>%8<sourcetrack><mediatype>audio</mediatype><trackindex>%9</trackindex>"
                u"</sourcetrack></clipitem>"_s.arg(++items)
                    .arg(QFileInfo(path).fileName(), rate)
@@ -107,7 +107,8 @@ QByteArray interviewTimeline(const Interview &shape, const InterviewCuts &cuts, 
                    .arg(in)
                    .arg(in + to - from)
                    .arg(file(fileId, path, samples, described))
-                   .arg(channel);
+                   .arg(channel)
+                   .arg(shape.stereoSides ? u" premiereChannelType=\"stereo\""_s : QString());
     };
     QString tracks;
     for (int channel = 1; channel <= (shape.stereo ? 2 : 1); ++channel)

@@ -59,6 +59,9 @@ struct Interview
     // Stereo files: one clip sounding both channels in FCPXML; in XMEML the editor's layout of a
     // stereo file, a clip item for each channel on a track of its own.
     bool stereo = false;
+    // In XMEML, each of those clip items marked as one side of a stereo clip, as one editor's
+    // application writes them.
+    bool stereoSides = false;
 
     double fps() const { return dropFrame ? 30000.0 / 1001.0 : 30.0; }
     qint64 startFrame() const { return dropFrame ? 107892 : 108000; }

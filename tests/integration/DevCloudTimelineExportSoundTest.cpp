@@ -402,17 +402,25 @@ private Q_SLOTS:
     void stereoSourcesSoundBothChannels_data()
     {
         QTest::addColumn<QString>("dialect");
-        QTest::newRow("fcpxml") << u"fcpxml"_s;
-        QTest::newRow("xmeml") << u"xmeml"_s;
+        QTest::addColumn<bool>("sides"); // the XMEML's items marked as the sides of stereo clips
+        QTest::newRow("fcpxml") << u"fcpxml"_s << false;
+        QTest::newRow("xmeml") << u"xmeml"_s << false;
+        QTest::newRow("xmeml, stereo sides") << u"xmeml"_s << true;
     }
 
     // Stereo files the editor hears whole, whether one clip sounds both channels or a clip item on
     // each of two tracks sounds one: every piece of a sound XML export sounds both channels, a clip
     // item for each on a track of its own and at the same point, and FCPXML switches neither off.
+    // Each export keeps how the editor's clip sounds them, so that every one plays at the editor's
+    // level: a stereo clip (one clip in FCPXML, clip items marked as its sides in XMEML) as the two
+    // sides of a stereo clip, heard at their average; clip items of one channel each as channels
+    // of their own, each heard whole.
     void stereoSourcesSoundBothChannels()
     {
         QFETCH(QString, dialect);
-        const Interview shape{dialect, false, true};
+        QFETCH(bool, sides);
+        const Interview shape{dialect, false, true, sides};
+        const bool stereoClip = dialect == u"fcpxml"_s || sides;
         QVERIFY(uploadInterview(shape));
         const auto detail = story();
         for (const auto target : {TimelineDeliveryTarget::premiere, TimelineDeliveryTarget::resolve}) {
@@ -454,6 +462,9 @@ private Q_SLOTS:
                     channel = xml.readElementText().toInt();
                     continue;
                 }
+                if (name == u"clipitem"_s && open.contains(u"audio"_s))
+                    QVERIFY2((xml.attributes().value(u"premiereChannelType"_s) == u"stereo"_s) == stereoClip,
+                             qPrintable(xml.attributes().value(u"id"_s).toString()));
                 open.append(name);
             }
             QVERIFY(!channelsOfPiece.isEmpty());
@@ -464,6 +475,9 @@ private Q_SLOTS:
         QCOMPARE(fcpxml.status, 200);
         QVERIFY(fcpxml.body.contains("<asset-clip"));
         QVERIFY2(!fcpxml.body.contains("active=\"0\""), fcpxml.body.left(3000).constData());
+        // A stereo clip is one clip of the file; channels apart name each of theirs.
+        QCOMPARE(fcpxml.body.contains("<audio-channel-source srcCh=\"1\""), !stereoClip);
+        QCOMPARE(fcpxml.body.contains("<audio-channel-source srcCh=\"2\""), !stereoClip);
     }
 
     // Heads and tails stop where speech the story does not quote begins or ends, never inside the

@@ -235,6 +235,46 @@ private Q_SLOTS:
                 << Clips{clip(voice, 1000, 2400, 2000, 1, {{{0, -6}}, 400, 400})};
         }
         {
+            // A stereo clip laid out over two tracks, a clip item for each side, its first side at
+            // -6 dB; a file of one channel marked as a side; the sides of a two-channel file as
+            // clip items of one channel each, unmarked.
+            const QString camera = u"file://localhost/Volumes/Shoot/camera.mov"_s;
+            const auto document = [](int channels, const char *type) {
+                const QString file =
+                    u"<file id=\"cam\"><pathurl>file://localhost/Volumes/Shoot/camera.mov"
+                    u"</pathurl><media><audio><channelcount>%1</channelcount></audio></media>"
+                    u"</file>"_s.arg(channels);
+                QString tracks;
+                for (int side = 1; side <= channels; ++side)
+                    tracks += u"<track><clipitem%1><start>0</start><end>100</end><in>50</in><out>150</out>%2"
+                              u"<sourcetrack><mediatype>audio</mediatype><trackindex>%3</trackindex>"
+                              u"</sourcetrack>%4</clipitem></track>"_s
+                                  .arg(type ? QLatin1String(type) : QLatin1String())
+                                  .arg(side == 1 ? file : u"<file id=\"cam\"/>"_s)
+                                  .arg(side)
+                                  .arg(side == 1 ? u"<filter><effect><name>Audio Levels</name><effectid>"
+                                                   u"audiolevels</effectid><parameter><parameterid>level"
+                                                   u"</parameterid><value>0.501187</value></parameter>"
+                                                   u"</effect></filter>"_s
+                                                 : QString());
+                return (u"<xmeml version=\"5\"><sequence><rate><timebase>25</timebase></rate><media><audio>"_s +
+                        tracks + u"</audio></media></sequence></xmeml>"_s)
+                    .toUtf8();
+            };
+            const char *stereo = " premiereChannelType=\"Stereo\"";
+            const Clips sides{clip(camera, 0, 2000, 4000, 1), clip(camera, 0, 2000, 4000, 2)};
+            QTest::newRow("xml: the sides of a stereo clip sound at their average")
+                << document(2, stereo) << sides
+                << Clips{clip(camera, 0, 2000, 4000, 1, {{{0, -12}}}),
+                         clip(camera, 0, 2000, 4000, 2, {{{0, -6}}})};
+            QTest::newRow("xml: channels laid out apart sound whole")
+                << document(2, nullptr) << sides
+                << Clips{clip(camera, 0, 2000, 4000, 1, {{{0, -6}}}), clip(camera, 0, 2000, 4000, 2)};
+            QTest::newRow("xml: a file of one channel has no sides")
+                << document(1, stereo) << Clips{clip(camera, 0, 2000, 4000)}
+                << Clips{clip(camera, 0, 2000, 4000, {}, {{{0, -6}}})};
+        }
+        {
             // A compound holding two seconds of "A" at -6 dB from its second 2, used at -3 dB from its
             // own time 10 s, which its time map plays as the compound's second 2: at 50% over four
             // seconds, at 200% over one.

@@ -141,6 +141,7 @@ QList<qint64> channelsHeard(const Timeline &timeline, const MixedBySource &bySou
         return {};
     QList<qint64> channels;
     bool whole = false;
+    bool stereoSides = true;
     lanes->each(firstLane, lastLane, stretch.mixStart, stretch.mixEnd, false, [&](qint64, qsizetype k) {
         const TimelineClip &clip = timeline.clips[k];
         if (std::abs(
@@ -151,10 +152,17 @@ QList<qint64> channelsHeard(const Timeline &timeline, const MixedBySource &bySou
             whole = true;
         else if (!channels.contains(*clip.sourceTrack))
             channels.append(*clip.sourceTrack);
+        stereoSides = stereoSides && clip.channelType &&
+                      clip.channelType->trimmed().compare(u"stereo", Qt::CaseInsensitive) == 0;
     });
     if (whole)
         return {};
     std::ranges::sort(channels);
+    // Both sides of a stereo clip, laid out as a clip item for each channel, are the stereo
+    // clip played whole.
+    if (stereoSides && timeline.sources[timeline.clips[stretch.clip].source].audioChannels == 2 &&
+        channels == QList<qint64>{1, 2})
+        return {};
     return channels;
 }
 

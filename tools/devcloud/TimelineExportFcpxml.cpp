@@ -255,12 +255,12 @@ QByteArray narrativeFcpxml(const Timeline &timeline, const NarrativeRequest &req
         return apart;
     };
     // A piece that sounds some channels of its medium keeps the others switched off; one whose
-    // channels play at levels of their own sets each on its channel.
+    // channels play at levels of their own sets each on its channel. One that sounds each of its
+    // channels apart, as the editor's clip items of one channel each do, names them all: played
+    // whole, a medium of two channels would be a stereo clip, heard at the average of its sides.
     const auto writeChannels = [&](const Cut &cut, bool apart) {
         const TimelineSource &source = timeline.sources[cut.source];
-        if (!apart && (cut.channels.isEmpty() || source.audioChannels <= 1 ||
-                       std::ranges::all_of(std::views::iota(1, source.audioChannels + 1),
-                                           [&](int channel) { return cut.channels.contains(channel); })))
+        if (!apart && (cut.channels.isEmpty() || source.audioChannels <= 1))
             return;
         const Rational in = source.start + frames.frame.times(cut.in);
         for (int channel = 1; channel <= source.audioChannels; ++channel) {

@@ -318,6 +318,10 @@ QByteArray narrativeXmeml(const Timeline &timeline, const NarrativeRequest &requ
         xml.writeStartElement(QStringLiteral("clipitem"));
         xml.writeAttribute(QStringLiteral("id"),
                            video ? QStringLiteral("clipitem-v%1").arg(k + 1) : soundItemID(k, track));
+        // A two-channel medium's sound played whole is a stereo clip: its channels' items are the
+        // two sides of a pair, each to its own speaker.
+        if (!video && cut.channels.isEmpty() && source.audioChannels == 2)
+            xml.writeAttribute(QStringLiteral("premiereChannelType"), QStringLiteral("stereo"));
         // Picture and sound of two media that the editor synced are one merged master clip.
         xml.writeTextElement(QStringLiteral("masterclipid"),
                              cut.picture >= 0 && cut.picture != cut.source
