@@ -3,17 +3,22 @@
 #include "core/OneShot.h"
 #include "core/StopSignal.h"
 
+#include <QAudioDevice>
 #include <QAudioOutput>
 #include <QCoreApplication>
 #include <QFile>
+#include <QMediaDevices>
 #include <QMediaPlayer>
 #include <QPointer>
 #include <QThread>
+#include <QTimer>
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <QCoro/QCoroFuture>
 
 #include <cmath>
+#include <optional>
+#include <type_traits>
 
 namespace tavlin {
 
@@ -23,11 +28,6 @@ bool isOnMainThread()
 {
     const QCoreApplication *app = QCoreApplication::instance();
     return app && QThread::currentThread() == app->thread();
-}
-
-PlatformAudioPlayerError platformError(const QMediaPlayer &player)
-{
-    return {static_cast<int>(player.error()), player.errorString()};
 }
 
 bool isSettled(QMediaPlayer::MediaStatus status)
@@ -47,44 +47,150 @@ bool isSettled(QMediaPlayer::MediaStatus status)
     return false;
 }
 
-QCoro::Task<MaterialsAudioPlayerResult>
-loadSystemMaterialsAudioPlayer(PreparedSystemMaterialsAudioPlayer prepared, std::stop_token stop)
+// Runs `work` on `thread`'s event loop and waits for its result.
+template<class Work> auto runOn(QThread *thread, Work work)
 {
-    auto player = std::make_unique<QMediaPlayer>();
-    player->setAudioOutput(new QAudioOutput(player.get()));
-
-    OneShot<bool> settled;
-    StopSignal stopSignal(stop);
-    QObject::connect(player.get(), &QMediaPlayer::mediaStatusChanged, &stopSignal,
-                     [settled](QMediaPlayer::MediaStatus status) {
-                         if (isSettled(status))
-                             settled.set(true);
-                     });
-    QObject::connect(player.get(), &QMediaPlayer::errorOccurred, &stopSignal,
-                     [settled](QMediaPlayer::Error error) {
-                         if (error != QMediaPlayer::NoError)
-                             settled.set(true);
-                     });
-    QObject::connect(&stopSignal, &StopSignal::stopRequested, &stopSignal, [settled] { settled.set(false); });
-
-    player->setSource(prepared.fileURL);
-    if (player->error() != QMediaPlayer::NoError || isSettled(player->mediaStatus()))
-        settled.set(true);
-    const bool completed = co_await settled.wait();
-    QObject::disconnect(player.get(), nullptr, &stopSignal, nullptr);
-
-    if (!completed || stop.stop_requested())
-        co_return std::unexpected(MaterialsAudioPlayerFailure(cancelled));
-    if (player->error() != QMediaPlayer::NoError || player->mediaStatus() == QMediaPlayer::InvalidMedia)
-        co_return std::unexpected(MaterialsAudioPlayerFailure(platformError(*player)));
-    if (!player->hasAudio())
-        co_return std::unexpected(
-            MaterialsAudioPlayerFailure(SystemMaterialsAudioPlayerError::preparationFailed));
-    co_return std::make_shared<SystemMaterialsAudioPlayer>(std::move(player));
+    using Result = std::invoke_result_t<Work &>;
+    // Made here, handed to the thread and destroyed there.
+    auto *anchor = new QObject;
+    anchor->moveToThread(thread);
+    if constexpr (std::is_void_v<Result>) {
+        QMetaObject::invokeMethod(
+            anchor,
+            [&] {
+                work();
+                anchor->deleteLater();
+            },
+            Qt::BlockingQueuedConnection);
+    } else {
+        std::optional<Result> result;
+        QMetaObject::invokeMethod(
+            anchor,
+            [&] {
+                result.emplace(work());
+                anchor->deleteLater();
+            },
+            Qt::BlockingQueuedConnection);
+        return std::move(*result);
+    }
 }
 
-QCoro::Task<MaterialsAudioPlayerResult> makePlayer(QUrl fileURL, std::stop_token stop,
-                                                   PreparationObserver observer)
+// A thread of its own for one player, running its event loop; it ends once its player is gone.
+QThread *startPlayerThread()
+{
+    static const bool devicesKnown = [] {
+        // The media backend's shared part is made on the main thread, before any player's.
+        QMediaDevices::defaultAudioOutput();
+        return true;
+    }();
+    Q_UNUSED(devicesKnown);
+    auto *thread = new QThread;
+    thread->setObjectName(QStringLiteral("Audio player"));
+    QObject::connect(thread, &QThread::finished, thread, &QObject::deleteLater);
+    thread->start();
+    return thread;
+}
+
+// Destroys a player on its own thread, which then ends.
+void destroyOnItsThread(QMediaPlayer *player)
+{
+    QObject::connect(player, &QObject::destroyed, player->thread(), &QThread::quit, Qt::DirectConnection);
+    player->deleteLater();
+}
+
+// Where a load ended, as the player's thread saw it when it settled.
+struct LoadOutcome
+{
+    enum Kind { settled, stopped, timedOut } kind = settled;
+    QMediaPlayer::Error error = QMediaPlayer::NoError;
+    QString errorString;
+    QMediaPlayer::MediaStatus status = QMediaPlayer::NoMedia;
+    bool hasAudio = false;
+};
+
+LoadOutcome endedBy(LoadOutcome::Kind kind)
+{
+    LoadOutcome outcome;
+    outcome.kind = kind;
+    return outcome;
+}
+
+LoadOutcome outcomeOf(const QMediaPlayer &player)
+{
+    return {.kind = LoadOutcome::settled,
+            .error = player.error(),
+            .errorString = player.errorString(),
+            .status = player.mediaStatus(),
+            .hasAudio = player.hasAudio()};
+}
+
+QCoro::Task<MaterialsAudioPlayerResult> loadSystemMaterialsAudioPlayer(QUrl fileURL, std::stop_token stop,
+                                                                       std::chrono::milliseconds patience,
+                                                                       bool &stuck)
+{
+    QThread *thread = startPlayerThread();
+    QMediaPlayer *player = runOn(thread, [] {
+        auto *made = new QMediaPlayer;
+        made->setAudioOutput(new QAudioOutput(made));
+        return made;
+    });
+
+    OneShot<LoadOutcome> settled;
+    StopSignal stopSignal(stop);
+    // Read where the player stands as it settles, on its own thread.
+    QObject::connect(
+        player, &QMediaPlayer::mediaStatusChanged, player,
+        [settled, player](QMediaPlayer::MediaStatus status) {
+            if (isSettled(status))
+                settled.set(outcomeOf(*player));
+        },
+        Qt::DirectConnection);
+    QObject::connect(
+        player, &QMediaPlayer::errorOccurred, player,
+        [settled, player](QMediaPlayer::Error error) {
+            if (error != QMediaPlayer::NoError)
+                settled.set(outcomeOf(*player));
+        },
+        Qt::DirectConnection);
+    QObject::connect(&stopSignal, &StopSignal::stopRequested, &stopSignal,
+                     [settled] { settled.set(endedBy(LoadOutcome::stopped)); });
+    QTimer patienceTimer;
+    patienceTimer.setSingleShot(true);
+    QObject::connect(&patienceTimer, &QTimer::timeout, &patienceTimer,
+                     [settled] { settled.set(endedBy(LoadOutcome::timedOut)); });
+    patienceTimer.start(patience);
+
+    QMetaObject::invokeMethod(
+        player,
+        [player, fileURL, settled] {
+            player->setSource(fileURL);
+            if (player->error() != QMediaPlayer::NoError || isSettled(player->mediaStatus()))
+                settled.set(outcomeOf(*player));
+        },
+        Qt::QueuedConnection);
+    const LoadOutcome outcome = co_await settled.wait();
+
+    if (outcome.kind == LoadOutcome::timedOut) {
+        // Its thread may never come back: the player and the thread are left behind.
+        stuck = true;
+        co_return std::unexpected(
+            MaterialsAudioPlayerFailure(SystemMaterialsAudioPlayerError::preparationFailed));
+    }
+    const auto failed = [player](MaterialsAudioPlayerFailure failure) {
+        destroyOnItsThread(player);
+        return std::unexpected(std::move(failure));
+    };
+    if (outcome.kind == LoadOutcome::stopped || stop.stop_requested())
+        co_return failed(cancelled);
+    if (outcome.error != QMediaPlayer::NoError || outcome.status == QMediaPlayer::InvalidMedia)
+        co_return failed(PlatformAudioPlayerError{static_cast<int>(outcome.error), outcome.errorString});
+    if (!outcome.hasAudio)
+        co_return failed(SystemMaterialsAudioPlayerError::preparationFailed);
+    co_return std::make_shared<SystemMaterialsAudioPlayer>(player);
+}
+
+QCoro::Task<MaterialsAudioPlayerResult>
+makePlayer(QUrl fileURL, std::stop_token stop, PreparationObserver observer, SystemAudioPlayerLoading loading)
 {
     if (stop.stop_requested())
         co_return std::unexpected(MaterialsAudioPlayerFailure(cancelled));
@@ -95,22 +201,26 @@ QCoro::Task<MaterialsAudioPlayerResult> makePlayer(QUrl fileURL, std::stop_token
         co_await preparation;
     if (!prepared)
         co_return std::unexpected(prepared.error());
-    if (stop.stop_requested())
-        co_return std::unexpected(MaterialsAudioPlayerFailure(cancelled));
-    co_return co_await loadSystemMaterialsAudioPlayer(std::move(*prepared), std::move(stop));
+    for (int attempt = 1;; ++attempt) {
+        if (stop.stop_requested())
+            co_return std::unexpected(MaterialsAudioPlayerFailure(cancelled));
+        bool stuck = false;
+        MaterialsAudioPlayerResult loaded =
+            co_await loadSystemMaterialsAudioPlayer(prepared->fileURL, stop, loading.patience, stuck);
+        if (!stuck || attempt >= loading.attempts)
+            co_return loaded;
+    }
 }
 
 } // namespace
 
-SystemMaterialsAudioPlayer::SystemMaterialsAudioPlayer(std::unique_ptr<QMediaPlayer> player)
-    : m_player(std::move(player))
+SystemMaterialsAudioPlayer::SystemMaterialsAudioPlayer(QMediaPlayer *player) : m_player(player)
 {
-    connect(m_player.get(), &QMediaPlayer::mediaStatusChanged, this,
-            [this](QMediaPlayer::MediaStatus status) {
-                if (status == QMediaPlayer::EndOfMedia)
-                    didFinishPlaying(true);
-            });
-    connect(m_player.get(), &QMediaPlayer::errorOccurred, this, [this](QMediaPlayer::Error error) {
+    connect(m_player, &QMediaPlayer::mediaStatusChanged, this, [this](QMediaPlayer::MediaStatus status) {
+        if (status == QMediaPlayer::EndOfMedia)
+            didFinishPlaying(true);
+    });
+    connect(m_player, &QMediaPlayer::errorOccurred, this, [this](QMediaPlayer::Error error) {
         if (error != QMediaPlayer::NoError)
             didFinishPlaying(false);
     });
@@ -119,8 +229,13 @@ SystemMaterialsAudioPlayer::SystemMaterialsAudioPlayer(std::unique_ptr<QMediaPla
 SystemMaterialsAudioPlayer::~SystemMaterialsAudioPlayer()
 {
     // The player's signals must not reach a half-destroyed wrapper.
-    if (m_player)
-        m_player->disconnect(this);
+    m_player->disconnect(this);
+    destroyOnItsThread(m_player);
+}
+
+template<class Work> auto SystemMaterialsAudioPlayer::onPlayerThread(Work work) const
+{
+    return runOn(m_player->thread(), [player = m_player, &work] { return work(*player); });
 }
 
 void SystemMaterialsAudioPlayer::didFinishPlaying(bool successfully)
@@ -136,50 +251,57 @@ void SystemMaterialsAudioPlayer::didFinishPlaying(bool successfully)
 
 bool SystemMaterialsAudioPlayer::isPlaying() const
 {
-    return m_player->playbackState() == QMediaPlayer::PlayingState;
+    return onPlayerThread(
+        [](QMediaPlayer &player) { return player.playbackState() == QMediaPlayer::PlayingState; });
 }
 
 double SystemMaterialsAudioPlayer::duration() const
 {
-    return static_cast<double>(m_player->duration()) / 1000.0;
+    return static_cast<double>(onPlayerThread([](QMediaPlayer &player) { return player.duration(); })) /
+           1000.0;
 }
 
 double SystemMaterialsAudioPlayer::currentTime() const
 {
-    return static_cast<double>(m_player->position()) / 1000.0;
+    return static_cast<double>(onPlayerThread([](QMediaPlayer &player) { return player.position(); })) /
+           1000.0;
 }
 
 void SystemMaterialsAudioPlayer::setCurrentTime(double seconds)
 {
     if (std::isfinite(seconds))
-        m_player->setPosition(std::llround(std::max(seconds, 0.0) * 1000.0));
+        onPlayerThread([at = std::llround(std::max(seconds, 0.0) * 1000.0)](QMediaPlayer &player) {
+            player.setPosition(at);
+        });
 }
 
 bool SystemMaterialsAudioPlayer::play()
 {
-    m_player->play();
-    return isPlaying();
+    return onPlayerThread([](QMediaPlayer &player) {
+        player.play();
+        return player.playbackState() == QMediaPlayer::PlayingState;
+    });
 }
 
 void SystemMaterialsAudioPlayer::pause()
 {
-    m_player->pause();
+    onPlayerThread([](QMediaPlayer &player) { player.pause(); });
 }
 
 void SystemMaterialsAudioPlayer::stop()
 {
-    m_player->stop();
+    onPlayerThread([](QMediaPlayer &player) { player.stop(); });
 }
 
 float SystemMaterialsAudioPlayer::rate() const
 {
-    return static_cast<float>(m_player->playbackRate());
+    return static_cast<float>(onPlayerThread([](QMediaPlayer &player) { return player.playbackRate(); }));
 }
 
 void SystemMaterialsAudioPlayer::setRate(float rate)
 {
     if (std::isfinite(rate) && rate > 0)
-        m_player->setPlaybackRate(rate);
+        onPlayerThread([rate](QMediaPlayer &player) { player.setPlaybackRate(rate); });
 }
 
 std::expected<PreparedSystemMaterialsAudioPlayer, MaterialsAudioPlayerFailure>
@@ -201,15 +323,16 @@ prepareSystemMaterialsAudioPlayer(const QUrl &fileURL, const PreparationObserver
     return PreparedSystemMaterialsAudioPlayer{fileURL};
 }
 
-QCoro::Task<MaterialsAudioPlayerResult> makeSystemMaterialsAudioPlayer(QUrl fileURL, std::stop_token stop)
+QCoro::Task<MaterialsAudioPlayerResult> makeSystemMaterialsAudioPlayer(QUrl fileURL, std::stop_token stop,
+                                                                       SystemAudioPlayerLoading loading)
 {
-    return makePlayer(std::move(fileURL), std::move(stop), {});
+    return makePlayer(std::move(fileURL), std::move(stop), {}, loading);
 }
 
 MaterialsAudioPlayerFactory makeSystemMaterialsAudioPlayerFactory(PreparationObserver observer)
 {
     return [observer = std::move(observer)](QUrl fileURL, std::stop_token stop) {
-        return makePlayer(std::move(fileURL), std::move(stop), observer);
+        return makePlayer(std::move(fileURL), std::move(stop), observer, {});
     };
 }
 

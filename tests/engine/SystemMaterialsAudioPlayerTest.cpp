@@ -7,12 +7,21 @@
 
 #include <QCoro/QCoroTask>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
+#include <QTimer>
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
+
+#include <fcntl.h>
 #include <optional>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace system_materials_audio_player_test {
 
@@ -92,6 +101,47 @@ private Q_SLOTS:
             QCoro::waitFor(makeSystemMaterialsAudioPlayer(QUrl::fromLocalFile(path), stop.get_token()));
         QVERIFY(!player);
         QCOMPARE(player.error(), MaterialsAudioPlayerFailure(cancelled));
+    }
+
+    // A load that never comes back (the media backend locked up inside it; here its source is a
+    // pipe nobody writes to once the preparation has read from it) leaves the window free: each
+    // player is given up after its patience, a new one is tried, and the preparation then fails.
+    void aLoadThatNeverEndsIsLeftBehind()
+    {
+        const QString path = dir_.filePath(QStringLiteral("never.m4a"));
+        QVERIFY(::mkfifo(QFile::encodeName(path).constData(), 0600) == 0);
+        // Feeds the preparation's one read, then leaves the pipe without a writer.
+        std::thread feeder([&] {
+            const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY);
+            if (fd >= 0) {
+                [[maybe_unused]] const auto written = ::write(fd, "x", 1);
+                ::close(fd);
+            }
+        });
+        int ticks = 0;
+        QTimer ticking;
+        connect(&ticking, &QTimer::timeout, this, [&] { ++ticks; });
+        ticking.start(20);
+        QElapsedTimer elapsed;
+        elapsed.start();
+        const MaterialsAudioPlayerResult player = QCoro::waitFor(makeSystemMaterialsAudioPlayer(
+            QUrl::fromLocalFile(path), std::stop_token(), {std::chrono::milliseconds(400), 2}));
+        const qint64 took = elapsed.elapsed();
+        feeder.join();
+        QVERIFY(!player);
+        QCOMPARE(player.error(),
+                 MaterialsAudioPlayerFailure(SystemMaterialsAudioPlayerError::preparationFailed));
+        QVERIFY2(took >= 700 && took < 10'000, qPrintable(QString::number(took)));
+        // The main thread's event loop ran all along.
+        QVERIFY2(ticks >= 20, qPrintable(QString::number(ticks)));
+        // Lets the players left behind go on, to their end of the pipe.
+        for (int left = 0; left < 8; ++left) {
+            const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_NONBLOCK);
+            if (fd < 0)
+                break;
+            ::close(fd);
+            QThread::msleep(50);
+        }
     }
 
     // The engine writes AAC-LC mono 16 kHz; its priming and padding must not push the two
