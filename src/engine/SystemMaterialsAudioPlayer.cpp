@@ -6,6 +6,7 @@
 #include <QAudioDevice>
 #include <QAudioOutput>
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QFile>
 #include <QMediaDevices>
 #include <QMediaPlayer>
@@ -46,6 +47,9 @@ bool isSettled(QMediaPlayer::MediaStatus status)
     }
     return false;
 }
+
+// How long a wrapper waits for its player's thread to end.
+constexpr int playerEndingMilliseconds = 3000;
 
 // Runs `work` on `thread`'s event loop and waits for its result.
 template<class Work> auto runOn(QThread *thread, Work work)
@@ -91,11 +95,13 @@ QThread *startPlayerThread()
     return thread;
 }
 
-// Destroys a player on its own thread, which then ends.
-void destroyOnItsThread(QMediaPlayer *player)
+// Destroys a player on its own thread, which then ends; returns that thread.
+QThread *destroyOnItsThread(QMediaPlayer *player)
 {
-    QObject::connect(player, &QObject::destroyed, player->thread(), &QThread::quit, Qt::DirectConnection);
+    QThread *thread = player->thread();
+    QObject::connect(player, &QObject::destroyed, thread, &QThread::quit, Qt::DirectConnection);
     player->deleteLater();
+    return thread;
 }
 
 // Where a load ended, as the player's thread saw it when it settled.
@@ -230,7 +236,9 @@ SystemMaterialsAudioPlayer::~SystemMaterialsAudioPlayer()
 {
     // The player's signals must not reach a half-destroyed wrapper.
     m_player->disconnect(this);
-    destroyOnItsThread(m_player);
+    // Gone before the wrapper is, as a player on the main thread was: the application may be
+    // ending, and the media library with it.
+    destroyOnItsThread(m_player)->wait(QDeadlineTimer(playerEndingMilliseconds));
 }
 
 template<class Work> auto SystemMaterialsAudioPlayer::onPlayerThread(Work work) const
