@@ -1,6 +1,7 @@
 // The FCPXML reading of a timeline: its project's spine walked with every clip kind, its compound,
 // multicam and sync clips, retimings and sound components, into the clips the editor plays.
 #include "TimelineReaderFcpxmlSound.h"
+#include "TimelineReaderMarkers.h"
 #include "TimelineTree.h"
 
 #include <QHash>
@@ -961,6 +962,10 @@ std::expected<Timeline, TimelineReadError> FCPXMLReading::read(const Node &root)
         leaveOutOfTheMix(m_timeline, name, QStringLiteral("plays backwards"));
     m_timeline.duration = Rational::nearest(latest, m_timeline.frame);
     keepPlayedSources(m_timeline);
+    noteFcpxmlMarkers(
+        root, *sequence,
+        [this](const Node &item, double start, const Node *asset) { return retimingOf(item, start, asset); },
+        m_timeline);
     std::ranges::stable_sort(m_timeline.transitions, {}, &TimelineTransition::edit);
     return std::move(m_timeline);
 }
