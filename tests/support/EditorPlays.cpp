@@ -523,7 +523,7 @@ const QList<EditorPlays> &editorPlays()
           {u"Cam C.mov"_s, 360 * frame, 540 * frame, 120 * frame},
           {u"Cam D.mov"_s, 540 * frame, 720 * frame, 30 * frame}},
          {},
-         4,
+         5,
          true,
          true,
          clipMarkers(u"fcpxml"_s)},
