@@ -9,6 +9,7 @@
 #include "support/TestRegistry.h"
 
 #include <QFile>
+#include <QHash>
 #include <QSet>
 #include <QTest>
 
@@ -76,6 +77,78 @@ private Q_SLOTS:
                     qPrintable(u"%1 at %2:\n  "_s.arg(finalCut ? u"fcpxml"_s : u"xmeml"_s).arg(clock.rate()) +
                                faults.join(u"\n  "_s)));
             }
+        }
+    }
+
+    void beatsMarkedOnceFromAnAnnotatedTimeline_data()
+    {
+        QTest::addColumn<test::EditorPlays>("plays");
+        for (const test::EditorPlays &plays : test::editorPlays())
+            if (!plays.markers.isEmpty() && plays.fixture.endsWith(u".fcpxml"_s))
+                QTest::newRow(qPrintable(plays.fixture)) << plays;
+    }
+
+    // The editor takes the timeline with the story's beats marked back in and uploads it again: the
+    // story saved over it marks each beat once, as over the first upload, and keeps the editor's own
+    // markers.
+    void beatsMarkedOnceFromAnAnnotatedTimeline()
+    {
+        QFETCH(test::EditorPlays, plays);
+        StructureExport saved;
+        uploadStructure(plays, saved, cutTranscript(plays));
+        if (QTest::currentTestFailed())
+            return;
+        QFile original(test::editorPlaysPath(plays));
+        QVERIFY(original.open(QIODevice::ReadOnly));
+        const auto uploaded = readUploaded(plays, original.readAll());
+        QVERIFY(uploaded);
+        const SequenceClock &clock = uploaded->clock;
+        QSet<QString> beatTexts;
+        for (const BeatFrames &beat : beatFrames(saved.beats, plays, clock))
+            beatTexts.insert(beat.marker);
+        const QString rate = u"fps=%1"_s.arg(clock.rate(), 0, 'g', 12);
+        const HttpResult annotated = get(u"/export/annotated-xml"_s, rate + u"&xml_file_id="_s + xmlId_);
+        QCOMPARE(annotated.status, 200);
+        const QString firstId = xmlId_;
+        const QString againId = cloud_->uploadFile(token_, projectId_, u"Annotated.fcpxml"_s,
+                                                   u"application/xml"_s, annotated.body);
+        QVERIFY(!againId.isEmpty());
+        // How often each beat's text marks a story timeline.
+        const auto beatMarks = [&](const QByteArray &document) {
+            QHash<QString, int> marks;
+            const QList<ReadElement> elements = readElements(document);
+            for (qsizetype k = 0; k < elements.size(); ++k) {
+                if (elements[k].name != u"marker"_s)
+                    continue;
+                for (const QString &text :
+                     {elements[k].attribute(u"value"_s), childText(elements, k, u"name"_s),
+                      childText(elements, k, u"comment"_s)})
+                    if (beatTexts.contains(text))
+                        ++marks[text];
+            }
+            return marks;
+        };
+        for (const TimelineDeliveryTarget target :
+             {TimelineDeliveryTarget::finalCut, TimelineDeliveryTarget::premiere}) {
+            const bool finalCut = target == TimelineDeliveryTarget::finalCut;
+            const auto save = [&](const QString &xmlId) {
+                const QString query = rate + u"&buffer=0&story_id=%1&xml_file_id=%2"_s.arg(
+                                                 saved.detail[u"id"_s].toString(), xmlId);
+                return finalCut ? get(u"/export/narrative-fcpxml"_s, query)
+                                : get(u"/export/narrative-xml"_s, query + u"&nle_target=premiere"_s);
+            };
+            const HttpResult first = save(firstId);
+            const HttpResult again = save(againId);
+            QCOMPARE(first.status, 200);
+            QCOMPARE(again.status, 200);
+            QVERIFY(isDeliverableTimeline(again.body, QString::fromUtf8(again.body), target));
+            QCOMPARE(beatMarks(again.body), beatMarks(first.body));
+            const auto document =
+                TimelineLocatorRederiver::rehydrateLocators(again.body, saved.sanitized->locatorByAssetID);
+            QVERIFY(document);
+            const QStringList faults = storyClipMarkerFaults(*document, plays, clock, beatTexts);
+            QVERIFY2(faults.isEmpty(),
+                     qPrintable((finalCut ? u"fcpxml:\n  "_s : u"xmeml:\n  "_s) + faults.join(u"\n  "_s)));
         }
     }
 };

@@ -72,24 +72,6 @@ private:
     QList<TimelineTransition> *m_transitions = nullptr;
 };
 
-// The angle a multicam clip uses for its sound ("audio") or its picture ("video"): the one enabled
-// for that alone, else the one enabled for both. None enabled for sound is silence.
-const Node *angleFor(const Node &mcClip, QStringView use)
-{
-    const Node *alone = nullptr;
-    const Node *both = nullptr;
-    for (const Node &source : mcClip.children) {
-        if (source.name != u"mc-source")
-            continue;
-        const QString enable = source.attribute(u"srcEnable").value_or(u"all"_qs);
-        if (enable == use)
-            alone = &source;
-        else if (enable == u"all")
-            both = &source;
-    }
-    return alone ? alone : both;
-}
-
 // The angle whose sound a multicam clip plays, chosen apart from the one it shows.
 const Node *soundingAngle(const Node &mcClip)
 {

@@ -349,22 +349,10 @@ void FcpxmlMarkerReading::follow(const Node &item, MarkedPoints points, int nest
         }
         // A multicam clip marks the angle it shows and the one it sounds.
         QStringList angles;
-        for (const QString &use : {u"video"_qs, u"audio"_qs}) {
-            const Node *alone = nullptr;
-            const Node *both = nullptr;
-            for (const Node &source : item.children) {
-                if (source.name != u"mc-source")
-                    continue;
-                const QString enable = source.attribute(u"srcEnable").value_or(u"all"_qs);
-                if (enable == use)
-                    alone = &source;
-                else if (enable == u"all")
-                    both = &source;
-            }
-            if (const Node *chosen = alone ? alone : both)
+        for (const QStringView use : {u"video", u"audio"})
+            if (const Node *chosen = fcpxml::angleFor(item, use))
                 if (const auto id = chosen->attribute(u"angleID"); id && !angles.contains(*id))
                     angles.append(*id);
-        }
         for (const Node &angle : container->children)
             if (angle.name == u"mc-angle" && angles.contains(angle.attribute(u"angleID").value_or(QString())))
                 throughStoryline(storylineOf(angle, origin, false), points, nesting);
