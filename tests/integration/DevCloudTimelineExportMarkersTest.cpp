@@ -1,6 +1,7 @@
 // The editor's own clip markers in a story's timelines saved at rates other than the sequence's:
 // each on the frame of its medium nearest the one the editor marked, inside its clip, once.
 #include "DevCloudTimelineExportFixture.h"
+#include "NarrativeTimelineChecks.h"
 #include "SideFileFrames.h"
 #include "StoryClipMarkers.h"
 #include "content/FCPXMLStructureValidator.h"
@@ -68,6 +69,10 @@ private Q_SLOTS:
                              : get(u"/export/narrative-xml"_s, query + u"&nle_target=premiere"_s);
                 QCOMPARE(reply.status, 200);
                 QVERIFY(isDeliverableTimeline(reply.body, QString::fromUtf8(reply.body), target));
+                // The markers stand where the grammar puts them among a clip's elements.
+                QString lint;
+                if (finalCut)
+                    QVERIFY2(validAgainstDtd(reply.body, u"1.11"_s, lint), qPrintable(lint));
                 const auto document = TimelineLocatorRederiver::rehydrateLocators(
                     reply.body, saved.sanitized->locatorByAssetID);
                 QVERIFY(document);
