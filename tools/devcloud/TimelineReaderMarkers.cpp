@@ -124,7 +124,7 @@ public:
     void read(const Node &sequence)
     {
         std::vector<const Node *> pending{&sequence};
-        while (!pending.empty() && m_work < timelineMaximumElements) {
+        while (!pending.empty()) {
             const Node *next = pending.back();
             pending.pop_back();
             walk(*next, 0, pending);
@@ -148,7 +148,7 @@ private:
     std::unordered_map<const Node *, StorylineIndex> m_storylines;
     QSet<QString> m_walkedMedia;
     std::vector<TimelineMarker> m_found;
-    qint64 m_work = 0;
+    qint64 m_work = 0; // following markers down through what clips play, bounded as a whole
 };
 
 const Node *FcpxmlMarkerReading::containerOf(const Node &item) const
@@ -177,7 +177,7 @@ Rational FcpxmlMarkerReading::startOf(const Node &item) const
 
 void FcpxmlMarkerReading::walk(const Node &node, int depth, std::vector<const Node *> &pending)
 {
-    if (depth > timelineMaximumDepth || ++m_work > timelineMaximumElements)
+    if (depth > timelineMaximumDepth)
         return;
     // A disabled clip is not played, and what an audition does not pick is not either.
     if (node.attribute(u"enabled") == u"0")
@@ -390,7 +390,7 @@ public:
     {
         std::vector<const Node *> pending{&sequence};
         m_walked.insert(&sequence);
-        while (!pending.empty() && m_work < timelineMaximumElements) {
+        while (!pending.empty()) {
             const Node *next = pending.back();
             pending.pop_back();
             walk(*next, pending);
@@ -440,15 +440,13 @@ private:
     QHash<QString, qsizetype> m_sources; // by the file's id
     QSet<const Node *> m_walked;
     std::vector<TimelineMarker> m_found;
-    qint64 m_work = 0;
+    qint64 m_work = 0; // following markers down through what clips play, bounded as a whole
 };
 
 void XmemlMarkerReading::walk(const Node &sequence, std::vector<const Node *> &pending)
 {
     const Rational sequenceFrame = rateFrame(sequence).value_or(m_timeline.frame);
     eachClipItem(sequence, [&](const Node &item) {
-        if (++m_work > timelineMaximumElements)
-            return;
         // Marker times count the clip item's source frames, as its in and out do.
         const Rational frame = rateFrame(item).value_or(sequenceFrame);
         MarkedPoints points;
