@@ -22,6 +22,28 @@ class DevCloudTimelineExportMarkersTest : public DevCloudTimelineExportFixture
 {
     Q_OBJECT
 
+    // A story of a structure over a transcript cut at its clips: the uploaded sequence's clock and
+    // the texts its beats are marked with.
+    struct MarkedStory
+    {
+        StructureExport saved;
+        SequenceClock clock;
+        QSet<QString> beatTexts;
+    };
+    void tellStory(const test::EditorPlays &plays, MarkedStory &story)
+    {
+        uploadStructure(plays, story.saved, cutTranscript(plays));
+        if (QTest::currentTestFailed())
+            return;
+        QFile original(test::editorPlaysPath(plays));
+        QVERIFY(original.open(QIODevice::ReadOnly));
+        const auto uploaded = readUploaded(plays, original.readAll());
+        QVERIFY(uploaded);
+        story.clock = uploaded->clock;
+        for (const BeatFrames &beat : beatFrames(story.saved.beats, plays, story.clock))
+            story.beatTexts.insert(beat.marker);
+    }
+
 private Q_SLOTS:
     void initTestCase() { startCloud(); }
 
@@ -38,17 +60,12 @@ private Q_SLOTS:
     void clipMarkersKeepTheirFramesAtEveryRate()
     {
         QFETCH(test::EditorPlays, plays);
-        StructureExport saved;
-        uploadStructure(plays, saved, cutTranscript(plays));
+        MarkedStory story;
+        tellStory(plays, story);
         if (QTest::currentTestFailed())
             return;
-        QFile original(test::editorPlaysPath(plays));
-        QVERIFY(original.open(QIODevice::ReadOnly));
-        const auto uploaded = readUploaded(plays, original.readAll());
-        QVERIFY(uploaded);
-        QSet<QString> beatTexts;
-        for (const BeatFrames &beat : beatFrames(saved.beats, plays, uploaded->clock))
-            beatTexts.insert(beat.marker);
+        const StructureExport &saved = story.saved;
+        const QSet<QString> &beatTexts = story.beatTexts;
         struct Rate
         {
             qint64 base;
@@ -99,18 +116,13 @@ private Q_SLOTS:
     void beatsMarkedOnceFromAnAnnotatedTimeline()
     {
         QFETCH(test::EditorPlays, plays);
-        StructureExport saved;
-        uploadStructure(plays, saved, cutTranscript(plays));
+        MarkedStory story;
+        tellStory(plays, story);
         if (QTest::currentTestFailed())
             return;
-        QFile original(test::editorPlaysPath(plays));
-        QVERIFY(original.open(QIODevice::ReadOnly));
-        const auto uploaded = readUploaded(plays, original.readAll());
-        QVERIFY(uploaded);
-        const SequenceClock &clock = uploaded->clock;
-        QSet<QString> beatTexts;
-        for (const BeatFrames &beat : beatFrames(saved.beats, plays, clock))
-            beatTexts.insert(beat.marker);
+        const StructureExport &saved = story.saved;
+        const SequenceClock &clock = story.clock;
+        const QSet<QString> &beatTexts = story.beatTexts;
         const QString rate = u"fps=%1"_s.arg(clock.rate(), 0, 'g', 12);
         const HttpResult annotated = get(u"/export/annotated-xml"_s, rate + u"&xml_file_id="_s + xmlId_);
         QCOMPARE(annotated.status, 200);
