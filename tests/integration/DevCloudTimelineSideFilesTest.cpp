@@ -5,6 +5,7 @@
 #include "DevCloudTimelineExportFixture.h"
 #include "NarrativeTimelineChecks.h"
 #include "SideFileFrames.h"
+#include "StoryClipMarkers.h"
 #include "content/SequenceTimecode.h"
 #include "support/EditorPlays.h"
 #include "support/TestRegistry.h"
@@ -777,6 +778,11 @@ private Q_SLOTS:
         report("fcpxml", storyFcpxmlFaults(*fcpxml, beats, *uploaded, plays, offsets));
         report("xmeml", storyXmemlFaults(*xmeml, beats, *uploaded, plays, offsets));
         report("srt", srtFaults(srt, beats, clock, offsets));
+        QSet<QString> beatTexts;
+        for (const BeatFrames &beat : beats)
+            beatTexts.insert(beat.marker);
+        report("fcpxml clip markers", storyClipMarkerFaults(*fcpxml, plays, clock, beatTexts));
+        report("xmeml clip markers", storyClipMarkerFaults(*xmeml, plays, clock, beatTexts));
         report("picture rates", pictureFrameFaults(*fcpxml, *xmeml, *uploaded));
         report("medium timecodes", mediumTimecodeFaults(*xmeml, *uploaded));
         if (const QString fault = tavlin::test::xmemlTransitionFault(*xmeml); !fault.isEmpty())

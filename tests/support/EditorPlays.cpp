@@ -8,6 +8,60 @@ using namespace Qt::StringLiterals;
 
 namespace tavlin::test {
 
+namespace {
+
+// The markers of the clip-markers timelines, in frames of 29.97 of each medium.
+QList<EditorMarker> clipMarkers(const QString &dialect)
+{
+    constexpr double frame = 1001 / 30000.0;
+    const bool xmeml = dialect == u"xmeml"_s;
+    const auto kind = [&](const QString &written) { return xmeml ? u"marker"_s : written; };
+    QList<EditorMarker> markers;
+    const auto mark = [&](const QStringList &media, const QList<qint64> &at, const QString &of,
+                          const QString &name, const QString &note = {}) {
+        for (qsizetype k = 0; k < media.size(); ++k)
+            markers.append({media[k], double(at[k]) * frame, kind(of), name, note});
+    };
+    const QStringList synced{u"Cam A.mov"_s, u"Lav.wav"_s};
+    // The recorder is connected over the stretch the sync clip uses: the frame before it marks the
+    // camera alone.
+    mark({u"Cam A.mov"_s}, {59}, u"marker"_s, u"Sync before"_s);
+    if (xmeml)
+        mark({u"Lav.wav"_s}, {89}, u"marker"_s, u"Sync before"_s);
+    mark(synced, {60, 90}, u"marker"_s, u"Sync first"_s);
+    mark(synced, {239, 269}, u"to do"_s, u"Sync last"_s, u"check the focus"_s);
+    if (xmeml) {
+        mark(synced, {150, 180}, u"marker"_s, u"Sync range"_s, u"ten frames"_s);
+        mark({u"Cam C.mov"_s}, {119}, u"marker"_s, u"Compound before"_s);
+        mark({u"Cam C.mov"_s}, {120}, u"marker"_s, u"Compound first"_s);
+        mark({u"Cam C.mov"_s}, {200}, u"marker"_s, u"Compound middle"_s, u"fifteen frames"_s);
+        mark({u"Cam C.mov"_s}, {299}, u"marker"_s, u"Compound last"_s);
+        mark({u"Cam D.mov"_s}, {30}, u"marker"_s, u"Plain first"_s);
+        mark({u"Cam D.mov"_s}, {100}, u"marker"_s, u"Plain middle"_s, u"a point"_s);
+        mark({u"Cam D.mov"_s}, {209}, u"marker"_s, u"Plain last"_s);
+        mark({u"Cam D.mov"_s}, {210}, u"marker"_s, u"Plain after"_s);
+    } else {
+        mark(synced, {150, 180}, u"chapter"_s, u"Sync chapter"_s, u"the story starts"_s);
+        const QStringList angles{u"Cam B.mov"_s, u"Lav.wav"_s};
+        mark(angles, {300, 300}, u"marker"_s, u"Multicam first"_s);
+        mark(angles, {400, 400}, u"done"_s, u"Multicam done"_s, u"checked"_s);
+        mark(angles, {479, 479}, u"chapter"_s, u"Multicam last"_s);
+        mark(angles, {480, 480}, u"to do"_s, u"Multicam after"_s);
+        mark({u"Cam C.mov"_s}, {119}, u"chapter"_s, u"Compound before"_s);
+        mark({u"Cam C.mov"_s}, {120}, u"to do"_s, u"Compound first"_s);
+        mark({u"Cam C.mov"_s}, {200}, u"chapter"_s, u"Compound chapter"_s);
+        mark({u"Cam C.mov"_s}, {299}, u"marker"_s, u"Compound last"_s, u"end on the laugh"_s);
+        mark({u"Cam D.mov"_s}, {29}, u"to do"_s, u"Plain before"_s);
+        mark({u"Cam D.mov"_s}, {30}, u"chapter"_s, u"Plain first"_s);
+        mark({u"Cam D.mov"_s}, {100}, u"done"_s, u"Plain done"_s);
+        mark({u"Cam D.mov"_s}, {209}, u"marker"_s, u"Plain last"_s, u"hold"_s);
+    }
+    mark({u"Cam C.mov"_s}, {250}, u"marker"_s, u"Inside the compound"_s);
+    return markers;
+}
+
+} // namespace
+
 const QList<EditorPlays> &editorPlays()
 {
     // What the level timelines sound, the same from either dialect.
@@ -224,7 +278,9 @@ const QList<EditorPlays> &editorPlays()
           {u"Рекордер.wav"_s, 210 * frame, 450 * frame, 900 * frame, 1, 2}},
          {},
          7,
-         true},
+         true,
+         true,
+         {{u"Cam A.mov"_s, 1100 * 1001 / 24000.0, u"marker"_s, u"Ask again"_s, u"the second answer"_s}}},
         // Two recorders whose own timecodes count at other rates than the 23.976 sequence from
         // 01:00:00:00: one at 25 from 10:00:00:00, one at 29.97 drop frame from 12;00;00;00, under a
         // camera at the sequence's rate with its own timecode.
@@ -326,7 +382,10 @@ const QList<EditorPlays> &editorPlays()
            {{193 * 1001 / 30000.0, -3}}}},
          {},
          2,
-         true},
+         true,
+         true,
+         {{u"Cam A.mov"_s, 166 * 1001 / 30000.0, u"marker"_s, u"Note 1"_s},
+          {u"Zoom.wav"_s, 165 * 1001 / 30000.0, u"marker"_s, u"Note 1"_s}}},
         // 23.98 media in a 59.94 sequence, conformed: a rate so far from the sequence's plays at its
         // own speed, frames repeated; the second clip, 382 s into its medium, holds a sound connected
         // inside its picture, which plays where the clip uses it.
@@ -413,7 +472,10 @@ const QList<EditorPlays> &editorPlays()
          interview2398,
          {},
          6,
-         true},
+         true,
+         true,
+         {{u"Cam.mov"_s, 130 * frame2398, u"marker"_s, u"Good take"_s},
+          {u"Cam.mov"_s, 1050 * frame2398, u"marker"_s, u"Laugh"_s}}},
         // XMEML at 50 fps from 20:00:00:00 over a camera at 07:15:22:31 on file://localhost/ paths of
         // Cyrillic names, percent-encoded: the camera used three times, its sound running a second
         // past the first cut (an L-cut) and in a second before the last (a J-cut), music ducked by
@@ -442,7 +504,44 @@ const QList<EditorPlays> &editorPlays()
           {u"Lav.wav"_s, 240 * frame, 390 * frame, 780 * frame}},
          {},
          3,
-         true},
+         true,
+         true,
+         {{u"Camera.mov"_s, 400 * frame, u"marker"_s, u"Keep"_s},
+          {u"Lav.wav"_s, 460 * frame, u"marker"_s, u"Keep"_s},
+          {u"Camera.mov"_s, 750 * frame, u"marker"_s, u"Keep too"_s},
+          {u"Lav.wav"_s, 810 * frame, u"marker"_s, u"Keep too"_s}}},
+        // Markers of every kind on a sync clip (a camera over a recorder 30 frames later), a
+        // multicam clip (one angle shown, another sounded), a compound clip and a plain clip, in
+        // each clip's own time at 29.97: on its first and last frame, within it, and on the frame
+        // before or after it; one more on the clip inside the compound.
+        {u"clip-markers.fcpxml"_s,
+         u"Clip markers"_s,
+         30,
+         720 * frame,
+         {{u"Lav.wav"_s, 0, 180 * frame, 90 * frame},
+          {u"Lav.wav"_s, 180 * frame, 360 * frame, 300 * frame},
+          {u"Cam C.mov"_s, 360 * frame, 540 * frame, 120 * frame},
+          {u"Cam D.mov"_s, 540 * frame, 720 * frame, 30 * frame}},
+         {},
+         5,
+         true,
+         true,
+         clipMarkers(u"fcpxml"_s)},
+        // The same in XMEML: the camera's picture item and the recorder's sound item of the synced
+        // clip each carrying the clip's markers, a nested sequence's clip item, a camera's picture
+        // and sound items both carrying its markers, and a marker of the sequence itself.
+        {u"clip-markers.xml"_s,
+         u"Clip markers"_s,
+         30,
+         540 * frame,
+         {{u"Lav.wav"_s, 0, 180 * frame, 90 * frame},
+          {u"Cam C.mov"_s, 180 * frame, 360 * frame, 120 * frame},
+          {u"Cam D.mov"_s, 360 * frame, 540 * frame, 30 * frame}},
+         {},
+         6,
+         true,
+         true,
+         clipMarkers(u"xmeml"_s)},
     };
     return table;
 }

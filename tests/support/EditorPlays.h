@@ -30,6 +30,19 @@ struct PlayedStretch
     double decibelsAt(double time) const;
 };
 
+// A marker the editor put on a clip: the medium it marks and where, in seconds from the medium's
+// first sample; its kind as a story timeline writes it ("marker", "chapter", "to do", "done"), its
+// name and its note. A marker on a clip that plays two media in sync (a sync clip's camera and
+// recorder, a multicam clip's angles) marks each.
+struct EditorMarker
+{
+    QString medium;
+    double at = 0;
+    QString kind;
+    QString name;
+    QString note{};
+};
+
 struct EditorPlays
 {
     QString fixture; // relative to tests/fixtures/timelines/structures
@@ -47,6 +60,8 @@ struct EditorPlays
     // Whether the local overview draws it; it draws no transitions, so it reads only the sequence's
     // rate and start of a timeline that has them.
     bool drawn = true;
+    // Every marker the editor put on a clip it plays, by the media they mark.
+    QList<EditorMarker> markers{};
 
     qint64 durationFrames() const;
 };

@@ -277,14 +277,36 @@ QByteArray narrativeFcpxml(const Timeline &timeline, const NarrativeRequest &req
             xml.writeEndElement(); // audio-channel-source
         }
     };
+    // The editor's markers on a clip whose own time runs from `clipIn` at the piece's start.
+    const auto writeEditorMarkers = [&](const std::vector<PieceMarker> &markers, const Rational &clipIn) {
+        for (const PieceMarker &placed : markers) {
+            const TimelineMarker &marker = *placed.marker;
+            xml.writeEmptyElement(marker.kind == TimelineMarker::Kind::chapter
+                                      ? QStringLiteral("chapter-marker")
+                                      : QStringLiteral("marker"));
+            xml.writeAttribute(QStringLiteral("start"), (clipIn + frames.frame.times(placed.at)).text());
+            xml.writeAttribute(QStringLiteral("duration"),
+                               frames.frame.times(placed.length.value_or(1)).text());
+            xml.writeAttribute(QStringLiteral("value"), marker.name);
+            if (marker.kind == TimelineMarker::Kind::toDo)
+                xml.writeAttribute(QStringLiteral("completed"),
+                                   marker.completed ? QStringLiteral("1") : QStringLiteral("0"));
+            if (!marker.note.isEmpty())
+                xml.writeAttribute(QStringLiteral("note"), marker.note);
+        }
+    };
     // The other sound the editor hears over a piece, connected below the spine's item from
     // `firstLane` down, each at its own place in the item's time (from `itemIn` at the piece's start).
-    const auto writeUnder = [&](const Cut &cut, const Rational &itemIn, int firstLane) {
+    const auto writeUnder = [&](const Cut &cut, const Rational &itemIn, int firstLane,
+                                const std::vector<std::vector<PieceMarker>> &markers) {
         int lane = firstLane;
-        for (const Cut &sound : cut.under) {
+        for (std::size_t k = 0; k < cut.under.size(); ++k) {
+            const Cut &sound = cut.under[k];
             const bool apart =
                 openSound(sound, (itemIn + frames.frame.times(sound.offset - cut.offset)).text(),
                           QString::number(lane--), false);
+            writeEditorMarkers(markers[k],
+                               timeline.sources[sound.source].start + frames.frame.times(sound.in));
             writeChannels(sound, apart);
             xml.writeEndElement();
         }
@@ -339,6 +361,18 @@ QByteArray narrativeFcpxml(const Timeline &timeline, const NarrativeRequest &req
         const TimelineSource *picture = cut.picture >= 0 ? &timeline.sources[cut.picture] : nullptr;
         const Rational pictureIn = picture ? picture->start + frames.frame.times(cut.pictureIn) : Rational{};
         const Rational markedIn = picture ? pictureIn : in;
+        // The editor's markers of what the piece plays: its picture's, its sound's, then those of
+        // the sound heard over it.
+        PlacedMarkers placed(cut, frames);
+        const std::vector<PieceMarker> pictureMarkers =
+            picture ? placed.take(*picture, cut.offset, cut.pictureIn, cut.pictureLength(), cut.length)
+                    : std::vector<PieceMarker>{};
+        const std::vector<PieceMarker> soundMarkers =
+            placed.take(source, cut.offset, cut.in, cut.sourceLength(), cut.length);
+        std::vector<std::vector<PieceMarker>> underMarkers;
+        for (const Cut &sound : cut.under)
+            underMarkers.push_back(placed.take(timeline.sources[sound.source], sound.offset, sound.in,
+                                               sound.sourceLength(), sound.length));
         if (picture) {
             xml.writeStartElement(QStringLiteral("asset-clip"));
             xml.writeAttribute(QStringLiteral("ref"), assetIds.value(cut.picture));
@@ -376,19 +410,21 @@ QByteArray narrativeFcpxml(const Timeline &timeline, const NarrativeRequest &req
         };
         if (!picture) {
             if (!overGap)
-                writeUnder(cut, in, -1);
+                writeUnder(cut, in, -1, underMarkers);
             marker();
         }
+        writeEditorMarkers(soundMarkers, in);
         writeChannels(cut, apart);
         xml.writeEndElement();
         if (picture) {
-            writeUnder(cut, pictureIn, -2);
+            writeUnder(cut, pictureIn, -2, underMarkers);
             marker();
+            writeEditorMarkers(pictureMarkers, pictureIn);
             xml.writeEndElement(); // the picture's asset-clip
         }
         if (overGap) {
             // What else is heard there hangs below the gap too, under the sound.
-            writeUnder(cut, frames.frame.times(start.frame + cut.offset), -2);
+            writeUnder(cut, frames.frame.times(start.frame + cut.offset), -2, underMarkers);
             xml.writeEndElement(); // gap
         }
         if (cut.transitionOut && (alone || cut.tail > 0 || nothingAfter(k))) {

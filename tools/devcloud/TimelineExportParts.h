@@ -4,6 +4,7 @@
 
 #include <QHash>
 #include <QList>
+#include <QSet>
 #include <QString>
 
 #include <algorithm>
@@ -282,6 +283,37 @@ std::vector<Cut> cutsOf(const Timeline &timeline, const NarrativeRequest &reques
 
 // A beat's marker text: its speaker and its words.
 QString markerText(const ExportBeat &beat);
+
+// One of the editor's markers on a piece of the narrative, in the piece's frames from its first.
+struct PieceMarker
+{
+    const TimelineMarker *marker = nullptr;
+    qint64 at = 0;
+    std::optional<qint64> length; // none: a point
+    // The same in the frames of the medium the piece plays, from its first.
+    qint64 sourceAt = 0;
+    std::optional<qint64> sourceLength;
+};
+
+// The editor's markers of the pieces at one place of the narrative, each once: one the editor put
+// on a synced clip comes back from the picture and from the sound there, and one that repeats the
+// beat's own marker (a timeline that carries an earlier story's) is that marker.
+class PlacedMarkers
+{
+public:
+    PlacedMarkers(const Cut &cut, const Frames &frames);
+    // The markers of a medium that a piece plays from its frame `in` for `sourceLength` frames over
+    // `length` frames from `offset` on the narrative's sequence, each inside the piece and not
+    // taken yet, in time order.
+    std::vector<PieceMarker> take(const TimelineSource &source, qint64 offset, qint64 in, qint64 sourceLength,
+                                  qint64 length);
+
+private:
+    const Frames &m_frames;
+    QString m_beat;
+    qint64 m_beatAt = 0;
+    QSet<QString> m_taken; // by frame of the sequence, kind, name and note
+};
 
 // A piece played faster or slower than its medium keeps the uploaded timeline's speed: the clip's
 // own time runs from its start, the medium's from the same point at that speed.

@@ -105,6 +105,50 @@ void writeOwnTimecode(QXmlStreamWriter &xml, const TimelineSource &source)
                   first, drop);
 }
 
+// The editor's markers that the clip items at one place of the narrative carry, each once: those of
+// the medium its picture shows on the picture item, those of a sound without it on the first item
+// of that sound.
+struct ItemMarkers
+{
+    std::vector<PieceMarker> picture;
+    std::vector<std::pair<const Cut *, std::vector<PieceMarker>>> sounds;
+};
+
+ItemMarkers editorMarkersOf(const Timeline &timeline, const Cut &cut, bool shows, const Frames &frames)
+{
+    ItemMarkers markers;
+    PlacedMarkers placed(cut, frames);
+    if (shows)
+        markers.picture = cut.picture >= 0 ? placed.take(timeline.sources[cut.picture], cut.offset,
+                                                         cut.pictureIn, cut.pictureLength(), cut.length)
+                                           : placed.take(timeline.sources[cut.source], cut.offset, cut.in,
+                                                         cut.sourceLength(), cut.length);
+    const auto sound = [&](const Cut &piece) {
+        markers.sounds.emplace_back(&piece, placed.take(timeline.sources[piece.source], piece.offset,
+                                                        piece.in, piece.sourceLength(), piece.length));
+    };
+    if (!shows || cut.picture >= 0)
+        sound(cut);
+    for (const Cut &under : cut.under)
+        sound(under);
+    return markers;
+}
+
+// The markers of a clip item, in the source frames its in and out count.
+void writeEditorMarkers(QXmlStreamWriter &xml, const std::vector<PieceMarker> &markers)
+{
+    for (const PieceMarker &placed : markers) {
+        xml.writeStartElement(QStringLiteral("marker"));
+        xml.writeTextElement(QStringLiteral("name"), placed.marker->name);
+        xml.writeTextElement(QStringLiteral("comment"), placed.marker->note);
+        xml.writeTextElement(QStringLiteral("in"), QString::number(placed.sourceAt));
+        xml.writeTextElement(QStringLiteral("out"),
+                             placed.sourceLength ? QString::number(placed.sourceAt + *placed.sourceLength)
+                                                 : QStringLiteral("-1"));
+        xml.writeEndElement();
+    }
+}
+
 } // namespace
 
 QByteArray narrativeXmeml(const Timeline &timeline, const NarrativeRequest &request, bool premiere)
@@ -182,6 +226,10 @@ QByteArray narrativeXmeml(const Timeline &timeline, const NarrativeRequest &requ
         for (std::size_t k = 0; k < cuts.size(); ++k)
             placeOnTrack[track][k] = soundOn(k, track).first ? ++place : 0;
     }
+    std::vector<ItemMarkers> editorMarkers;
+    editorMarkers.reserve(cuts.size());
+    for (const Cut &cut : cuts)
+        editorMarkers.push_back(editorMarkersOf(timeline, cut, picture && shows(cut), frames));
     const auto soundItemID = [](std::size_t k, std::size_t track) {
         return track == 0 ? QStringLiteral("clipitem-a%1").arg(k + 1)
                           : QStringLiteral("clipitem-a%1-%2").arg(k + 1).arg(track + 1);
@@ -401,6 +449,14 @@ QByteArray narrativeXmeml(const Timeline &timeline, const NarrativeRequest &requ
             xml.writeTextElement(QStringLiteral("in"), QString::number(first));
             xml.writeTextElement(QStringLiteral("out"), QStringLiteral("-1"));
             xml.writeEndElement();
+        }
+        if (video) {
+            writeEditorMarkers(xml, editorMarkers[k].picture);
+        } else if (std::ranges::find(sounds[k], &cut, &std::pair<const Cut *, qint64>::first) ==
+                   sounds[k].begin() + qsizetype(track)) {
+            for (const auto &[sound, markers] : editorMarkers[k].sounds)
+                if (sound == &cut)
+                    writeEditorMarkers(xml, markers);
         }
         xml.writeEndElement(); // clipitem
     };

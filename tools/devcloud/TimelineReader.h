@@ -43,6 +43,22 @@ struct TimelineAudioBlock
     std::optional<int> sourceChannel;
 };
 
+// A marker the editor put on a clip, noted against a medium the clip plays there: at the medium's
+// own time it marks, from the medium's first sample (as a clip's sourceIn counts).
+struct TimelineMarker
+{
+    enum class Kind { plain, chapter, toDo };
+
+    Kind kind = Kind::plain;
+    bool completed = false; // a to-do the editor has done
+    QString name;
+    QString note;
+    Rational at;
+    std::optional<Rational> length; // none: a point
+
+    bool operator==(const TimelineMarker &) const = default;
+};
+
 // One medium the timeline's clips play.
 struct TimelineSource
 {
@@ -74,6 +90,8 @@ struct TimelineSource
     int audioRate = 0;
     int audioDepth = 0;
     QList<TimelineAudioBlock> audioBlocks;
+    // The editor's markers on the clips that play it, by their time, each once.
+    QList<TimelineMarker> markers;
 };
 
 // One placement on the sequence: on the sequence from its first frame, whole frames of it; into

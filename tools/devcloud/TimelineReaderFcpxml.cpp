@@ -1,6 +1,7 @@
 // The FCPXML reading of a timeline: its project's spine walked with every clip kind, its compound,
 // multicam and sync clips, retimings and sound components, into the clips the editor plays.
 #include "TimelineReaderFcpxmlSound.h"
+#include "TimelineReaderMarkers.h"
 #include "TimelineTree.h"
 
 #include <QHash>
@@ -70,24 +71,6 @@ private:
     // compound's while its sequence is walked, none inside what neither plays as such.
     QList<TimelineTransition> *m_transitions = nullptr;
 };
-
-// The angle a multicam clip uses for its sound ("audio") or its picture ("video"): the one enabled
-// for that alone, else the one enabled for both. None enabled for sound is silence.
-const Node *angleFor(const Node &mcClip, QStringView use)
-{
-    const Node *alone = nullptr;
-    const Node *both = nullptr;
-    for (const Node &source : mcClip.children) {
-        if (source.name != u"mc-source")
-            continue;
-        const QString enable = source.attribute(u"srcEnable").value_or(u"all"_qs);
-        if (enable == use)
-            alone = &source;
-        else if (enable == u"all")
-            both = &source;
-    }
-    return alone ? alone : both;
-}
 
 // The angle whose sound a multicam clip plays, chosen apart from the one it shows.
 const Node *soundingAngle(const Node &mcClip)
@@ -961,6 +944,10 @@ std::expected<Timeline, TimelineReadError> FCPXMLReading::read(const Node &root)
         leaveOutOfTheMix(m_timeline, name, QStringLiteral("plays backwards"));
     m_timeline.duration = Rational::nearest(latest, m_timeline.frame);
     keepPlayedSources(m_timeline);
+    noteFcpxmlMarkers(
+        root, *sequence,
+        [this](const Node &item, double start, const Node *asset) { return retimingOf(item, start, asset); },
+        m_timeline);
     std::ranges::stable_sort(m_timeline.transitions, {}, &TimelineTransition::edit);
     return std::move(m_timeline);
 }

@@ -176,4 +176,20 @@ std::optional<double> namedFrameRate(QStringView text)
     return *value;
 }
 
+const Node *angleFor(const Node &mcClip, QStringView use)
+{
+    const Node *alone = nullptr;
+    const Node *both = nullptr;
+    for (const Node &source : mcClip.children) {
+        if (source.name != u"mc-source")
+            continue;
+        const QString enable = source.attribute(u"srcEnable").value_or(u"all"_qs);
+        if (enable == use)
+            alone = &source;
+        else if (enable == u"all")
+            both = &source;
+    }
+    return alone ? alone : both;
+}
+
 } // namespace tavlin::devcloud::reading::fcpxml

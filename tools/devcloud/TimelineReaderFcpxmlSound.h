@@ -218,4 +218,8 @@ struct Retiming
 // A rate an editor names in a conform ("23.98", "29.97", "25"), in frames per second.
 std::optional<double> namedFrameRate(QStringView text);
 
+// The angle a multicam clip uses for its sound ("audio") or its picture ("video"): the one enabled
+// for that alone, else the one enabled for both. None enabled for sound is silence.
+const Node *angleFor(const Node &mcClip, QStringView use);
+
 } // namespace tavlin::devcloud::reading::fcpxml

@@ -1,5 +1,6 @@
 // The XMEML reading of a timeline: the first sequence's tracks of clip items, their rates, speed
 // effects and nested sequences, into the clips the editor plays.
+#include "TimelineReaderMarkers.h"
 #include "TimelineTree.h"
 
 #include <QHash>
@@ -623,6 +624,7 @@ std::expected<Timeline, TimelineReadError> XMEMLReading::read(const Node &root)
             QStringLiteral("%1 clips play nested sequences without media and are not mixed.").arg(nested));
     m_timeline.duration = m_timeline.frame.times(latest);
     keepPlayedSources(m_timeline);
+    noteXmemlMarkers(root, sequence, m_timeline);
     return std::move(m_timeline);
 }
 

@@ -1,0 +1,177 @@
+// The editor's own clip markers in a story's timelines saved at rates other than the sequence's:
+// each on the frame of its medium nearest the one the editor marked, inside its clip, once.
+#include "DevCloudTimelineExportFixture.h"
+#include "NarrativeTimelineChecks.h"
+#include "SideFileFrames.h"
+#include "StoryClipMarkers.h"
+#include "content/FCPXMLStructureValidator.h"
+#include "media/TimelineLocatorRederiver.h"
+#include "support/EditorPlays.h"
+#include "support/TestRegistry.h"
+
+#include <QFile>
+#include <QHash>
+#include <QSet>
+#include <QTest>
+
+namespace dev_cloud_timeline_export_test {
+
+using namespace side_files;
+
+class DevCloudTimelineExportMarkersTest : public DevCloudTimelineExportFixture
+{
+    Q_OBJECT
+
+    // A story of a structure over a transcript cut at its clips: the uploaded sequence's clock and
+    // the texts its beats are marked with.
+    struct MarkedStory
+    {
+        StructureExport saved;
+        SequenceClock clock;
+        QSet<QString> beatTexts;
+    };
+    void tellStory(const test::EditorPlays &plays, MarkedStory &story)
+    {
+        uploadStructure(plays, story.saved, cutTranscript(plays));
+        if (QTest::currentTestFailed())
+            return;
+        QFile original(test::editorPlaysPath(plays));
+        QVERIFY(original.open(QIODevice::ReadOnly));
+        const auto uploaded = readUploaded(plays, original.readAll());
+        QVERIFY(uploaded);
+        story.clock = uploaded->clock;
+        for (const BeatFrames &beat : beatFrames(story.saved.beats, plays, story.clock))
+            story.beatTexts.insert(beat.marker);
+    }
+
+private Q_SLOTS:
+    void initTestCase() { startCloud(); }
+
+    void clipMarkersKeepTheirFramesAtEveryRate_data()
+    {
+        QTest::addColumn<test::EditorPlays>("plays");
+        for (const test::EditorPlays &plays : test::editorPlays())
+            if (!plays.markers.isEmpty())
+                QTest::newRow(qPrintable(plays.fixture)) << plays;
+    }
+
+    // A 29.97 or 23.976 medium in a story at 25, 23.976, 29.97 and 50: its markers' frames are the
+    // nearest of the story's rate, never one short of it.
+    void clipMarkersKeepTheirFramesAtEveryRate()
+    {
+        QFETCH(test::EditorPlays, plays);
+        MarkedStory story;
+        tellStory(plays, story);
+        if (QTest::currentTestFailed())
+            return;
+        const StructureExport &saved = story.saved;
+        const QSet<QString> &beatTexts = story.beatTexts;
+        struct Rate
+        {
+            qint64 base;
+            bool ntsc;
+        };
+        for (const Rate rate : {Rate{25, false}, Rate{24, true}, Rate{30, true}, Rate{50, false}}) {
+            SequenceClock clock;
+            clock.base = rate.base;
+            clock.ntsc = rate.ntsc;
+            const QString query =
+                u"buffer=0&fps=%1&story_id=%2&xml_file_id=%3"_s.arg(clock.rate(), 0, 'g', 12)
+                    .arg(saved.detail[u"id"_s].toString(), xmlId_);
+            for (const TimelineDeliveryTarget target :
+                 {TimelineDeliveryTarget::finalCut, TimelineDeliveryTarget::premiere}) {
+                const bool finalCut = target == TimelineDeliveryTarget::finalCut;
+                const HttpResult reply =
+                    finalCut ? get(u"/export/narrative-fcpxml"_s, query)
+                             : get(u"/export/narrative-xml"_s, query + u"&nle_target=premiere"_s);
+                QCOMPARE(reply.status, 200);
+                QVERIFY(isDeliverableTimeline(reply.body, QString::fromUtf8(reply.body), target));
+                // The markers stand where the grammar puts them among a clip's elements.
+                QString lint;
+                if (finalCut)
+                    QVERIFY2(validAgainstDtd(reply.body, u"1.11"_s, lint), qPrintable(lint));
+                const auto document = TimelineLocatorRederiver::rehydrateLocators(
+                    reply.body, saved.sanitized->locatorByAssetID);
+                QVERIFY(document);
+                const QStringList faults = storyClipMarkerFaults(*document, plays, clock, beatTexts);
+                QVERIFY2(
+                    faults.isEmpty(),
+                    qPrintable(u"%1 at %2:\n  "_s.arg(finalCut ? u"fcpxml"_s : u"xmeml"_s).arg(clock.rate()) +
+                               faults.join(u"\n  "_s)));
+            }
+        }
+    }
+
+    void beatsMarkedOnceFromAnAnnotatedTimeline_data()
+    {
+        QTest::addColumn<test::EditorPlays>("plays");
+        for (const test::EditorPlays &plays : test::editorPlays())
+            if (!plays.markers.isEmpty() && plays.fixture.endsWith(u".fcpxml"_s))
+                QTest::newRow(qPrintable(plays.fixture)) << plays;
+    }
+
+    // The editor takes the timeline with the story's beats marked back in and uploads it again: the
+    // story saved over it marks each beat once, as over the first upload, and keeps the editor's own
+    // markers.
+    void beatsMarkedOnceFromAnAnnotatedTimeline()
+    {
+        QFETCH(test::EditorPlays, plays);
+        MarkedStory story;
+        tellStory(plays, story);
+        if (QTest::currentTestFailed())
+            return;
+        const StructureExport &saved = story.saved;
+        const SequenceClock &clock = story.clock;
+        const QSet<QString> &beatTexts = story.beatTexts;
+        const QString rate = u"fps=%1"_s.arg(clock.rate(), 0, 'g', 12);
+        const HttpResult annotated = get(u"/export/annotated-xml"_s, rate + u"&xml_file_id="_s + xmlId_);
+        QCOMPARE(annotated.status, 200);
+        const QString firstId = xmlId_;
+        const QString againId = cloud_->uploadFile(token_, projectId_, u"Annotated.fcpxml"_s,
+                                                   u"application/xml"_s, annotated.body);
+        QVERIFY(!againId.isEmpty());
+        // How often each beat's text marks a story timeline.
+        const auto beatMarks = [&](const QByteArray &document) {
+            QHash<QString, int> marks;
+            const QList<ReadElement> elements = readElements(document);
+            for (qsizetype k = 0; k < elements.size(); ++k) {
+                if (elements[k].name != u"marker"_s)
+                    continue;
+                for (const QString &text :
+                     {elements[k].attribute(u"value"_s), childText(elements, k, u"name"_s),
+                      childText(elements, k, u"comment"_s)})
+                    if (beatTexts.contains(text))
+                        ++marks[text];
+            }
+            return marks;
+        };
+        for (const TimelineDeliveryTarget target :
+             {TimelineDeliveryTarget::finalCut, TimelineDeliveryTarget::premiere}) {
+            const bool finalCut = target == TimelineDeliveryTarget::finalCut;
+            const auto save = [&](const QString &xmlId) {
+                const QString query = rate + u"&buffer=0&story_id=%1&xml_file_id=%2"_s.arg(
+                                                 saved.detail[u"id"_s].toString(), xmlId);
+                return finalCut ? get(u"/export/narrative-fcpxml"_s, query)
+                                : get(u"/export/narrative-xml"_s, query + u"&nle_target=premiere"_s);
+            };
+            const HttpResult first = save(firstId);
+            const HttpResult again = save(againId);
+            QCOMPARE(first.status, 200);
+            QCOMPARE(again.status, 200);
+            QVERIFY(isDeliverableTimeline(again.body, QString::fromUtf8(again.body), target));
+            QCOMPARE(beatMarks(again.body), beatMarks(first.body));
+            const auto document =
+                TimelineLocatorRederiver::rehydrateLocators(again.body, saved.sanitized->locatorByAssetID);
+            QVERIFY(document);
+            const QStringList faults = storyClipMarkerFaults(*document, plays, clock, beatTexts);
+            QVERIFY2(faults.isEmpty(),
+                     qPrintable((finalCut ? u"fcpxml:\n  "_s : u"xmeml:\n  "_s) + faults.join(u"\n  "_s)));
+        }
+    }
+};
+
+TAVLIN_TEST(DevCloudTimelineExportMarkersTest)
+
+} // namespace dev_cloud_timeline_export_test
+
+#include "DevCloudTimelineExportMarkersTest.moc"

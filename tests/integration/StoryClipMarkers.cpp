@@ -1,0 +1,214 @@
+#include "StoryClipMarkers.h"
+
+#include <QHash>
+
+#include <cmath>
+#include <optional>
+
+namespace dev_cloud_timeline_export_test::side_files {
+
+namespace {
+
+// A clip of a story timeline: the medium it plays from `in` for `length` frames (at the sequence's
+// rate), from `record` on the story's sequence; retimed clips place no marker of their own there.
+struct StoryClip
+{
+    QString medium;
+    qint64 in = 0;
+    qint64 length = 0;
+    std::optional<qint64> record;
+};
+
+struct StoryMarker
+{
+    qsizetype clip = -1;
+    qint64 mediumFrame = 0;
+    std::optional<qint64> record;
+    QString kind;
+    QString name;
+    QString note;
+};
+
+struct StoryMarkers
+{
+    QList<StoryClip> clips;
+    QList<StoryMarker> markers;
+};
+
+StoryMarkers readFcpxml(const QList<ReadElement> &elements, const SequenceClock &clock,
+                        const QSet<QString> &beatTexts, QStringList &faults)
+{
+    StoryMarkers read;
+    QHash<QString, std::pair<QString, QString>> assets; // id: file name, start
+    for (qsizetype k = 0; k < elements.size(); ++k) {
+        if (elements[k].name != u"asset"_s)
+            continue;
+        const qsizetype rep = childNamed(elements, k, u"media-rep"_s);
+        assets.insert(
+            elements[k].attribute(u"id"_s),
+            {fileNameOf(rep < 0 ? elements[k].attribute(u"src"_s) : elements[rep].attribute(u"src"_s)),
+             elements[k].attribute(u"start"_s)});
+    }
+    // Where each element's own time starts on the story's sequence: a clip at its offset in its
+    // parent's time, a connected storyline's items from its offset.
+    QHash<qsizetype, std::optional<qint64>> records;
+    const auto startOf = [&](qsizetype k) {
+        const ReadElement &element = elements[k];
+        if (element.name == u"spine"_s)
+            return element.parent >= 0 && elements[element.parent].name == u"sequence"_s
+                       ? elements[element.parent].attribute(u"tcStart"_s)
+                       : u"0s"_s;
+        const QString start = element.attribute(u"start"_s);
+        return start.isEmpty() ? u"0s"_s : start;
+    };
+    const auto recordOf = [&](auto &&self, qsizetype k) -> std::optional<qint64> {
+        if (const auto known = records.constFind(k); known != records.constEnd())
+            return *known;
+        const ReadElement &element = elements[k];
+        std::optional<qint64> record;
+        if (element.name == u"spine"_s && element.parent >= 0 &&
+            elements[element.parent].name == u"sequence"_s)
+            record = 0;
+        else if (element.parent >= 0)
+            if (const auto parent = self(self, element.parent))
+                if (const auto into =
+                        clock.framesBetween(startOf(element.parent), element.attribute(u"offset"_s)))
+                    record = *parent + *into;
+        records.insert(k, record);
+        return record;
+    };
+    for (qsizetype k = 0; k < elements.size(); ++k) {
+        const ReadElement &clip = elements[k];
+        if (clip.name != u"asset-clip"_s)
+            continue;
+        const auto asset = assets.value(clip.attribute(u"ref"_s));
+        const auto in = clock.framesBetween(asset.second, clip.attribute(u"start"_s));
+        const auto length = clock.framesOf(clip.attribute(u"duration"_s));
+        if (!in || !length) {
+            faults.append(u"%1: a clip off the sequence's frames"_s.arg(asset.first));
+            continue;
+        }
+        const bool retimed = childNamed(elements, k, u"timeMap"_s) >= 0;
+        read.clips.append({asset.first, *in, *length, retimed ? std::nullopt : recordOf(recordOf, k)});
+        for (const qsizetype m : clip.children) {
+            const ReadElement &marker = elements[m];
+            if (marker.name != u"marker"_s && marker.name != u"chapter-marker"_s)
+                continue;
+            if (marker.name == u"marker"_s && beatTexts.contains(marker.attribute(u"value"_s)))
+                continue;
+            const auto at = clock.framesBetween(clip.attribute(u"start"_s), marker.attribute(u"start"_s));
+            if (!at) {
+                faults.append(u"%1: the marker \"%2\" is off the frames"_s.arg(asset.first,
+                                                                               marker.attribute(u"value"_s)));
+                continue;
+            }
+            const QString completed = marker.attribute(u"completed"_s);
+            const QString kind = marker.name == u"chapter-marker"_s ? u"chapter"_s
+                                 : completed.isEmpty()              ? u"marker"_s
+                                 : completed == u"1"_s              ? u"done"_s
+                                                                    : u"to do"_s;
+            const StoryClip &placed = read.clips.last();
+            // A retimed clip's own time runs at the sequence's rate over its medium's.
+            const qint64 mediumFrame = retimed ? -1 : *in + *at;
+            read.markers.append({read.clips.size() - 1, mediumFrame,
+                                 placed.record ? std::optional(*placed.record + *at) : std::nullopt, kind,
+                                 marker.attribute(u"value"_s), marker.attribute(u"note"_s)});
+        }
+    }
+    return read;
+}
+
+StoryMarkers readXmeml(const QList<ReadElement> &elements, const QSet<QString> &beatTexts)
+{
+    StoryMarkers read;
+    QHash<QString, QString> files; // by id: the file's name
+    for (qsizetype k = 0; k < elements.size(); ++k) {
+        if (elements[k].name == u"file"_s && childNamed(elements, k, u"pathurl"_s) >= 0)
+            files.insert(elements[k].attribute(u"id"_s), fileNameOf(childText(elements, k, u"pathurl"_s)));
+    }
+    for (qsizetype k = 0; k < elements.size(); ++k) {
+        const ReadElement &item = elements[k];
+        if (item.name != u"clipitem"_s)
+            continue;
+        const qsizetype file = childNamed(elements, k, u"file"_s);
+        const qint64 start = childText(elements, k, u"start"_s).toLongLong();
+        const qint64 end = childText(elements, k, u"end"_s).toLongLong();
+        const qint64 in = childText(elements, k, u"in"_s).toLongLong();
+        const qint64 out = childText(elements, k, u"out"_s).toLongLong();
+        const bool retimed = std::ranges::any_of(item.children, [&](qsizetype c) {
+            const qsizetype effect =
+                elements[c].name == u"filter"_s ? childNamed(elements, c, u"effect"_s) : -1;
+            return effect >= 0 && childText(elements, effect, u"effectid"_s) == u"timeremap"_s;
+        });
+        // Beside a transition an item is placed by its other end.
+        const std::optional<qint64> record = retimed || (start < 0 && end < 0) ? std::nullopt
+                                             : start >= 0                      ? std::optional(start)
+                                                          : std::optional(end - (out - in));
+        read.clips.append(
+            {file < 0 ? QString() : files.value(elements[file].attribute(u"id"_s)), in, out - in, record});
+        for (const qsizetype m : item.children) {
+            if (elements[m].name != u"marker"_s)
+                continue;
+            const QString comment = childText(elements, m, u"comment"_s);
+            if (beatTexts.contains(comment))
+                continue;
+            const qint64 at = childText(elements, m, u"in"_s).toLongLong();
+            read.markers.append({read.clips.size() - 1, at,
+                                 record ? std::optional(*record + at - in) : std::nullopt, u"marker"_s,
+                                 childText(elements, m, u"name"_s), comment});
+        }
+    }
+    return read;
+}
+
+} // namespace
+
+QStringList storyClipMarkerFaults(const QByteArray &document, const test::EditorPlays &plays,
+                                  const SequenceClock &clock, const QSet<QString> &beatTexts)
+{
+    QStringList faults;
+    const QList<ReadElement> elements = readElements(document);
+    const bool xmeml = !elements.isEmpty() && elements.first().name == u"xmeml"_s;
+    const StoryMarkers read =
+        xmeml ? readXmeml(elements, beatTexts) : readFcpxml(elements, clock, beatTexts, faults);
+    const auto frameOf = [&](const test::EditorMarker &marker) { return clock.frames(marker.at); };
+    QHash<QString, qsizetype> placed; // by name and place on the story's sequence
+    for (const StoryMarker &marker : read.markers) {
+        const StoryClip &clip = read.clips[marker.clip];
+        const QString where =
+            u"\"%1\" on %2 at its frame %3"_s.arg(marker.name, clip.medium).arg(marker.mediumFrame);
+        if (marker.mediumFrame >= 0 &&
+            (marker.mediumFrame < clip.in || marker.mediumFrame >= clip.in + clip.length))
+            faults.append(where +
+                          u": outside the clip's frames %1 to %2"_s.arg(clip.in).arg(clip.in + clip.length));
+        const bool editors = std::ranges::any_of(plays.markers, [&](const test::EditorMarker &editor) {
+            // XMEML has no kinds of marker.
+            return editor.medium == clip.medium && editor.name == marker.name &&
+                   (xmeml || editor.kind == marker.kind) && editor.note == marker.note &&
+                   (marker.mediumFrame < 0 || frameOf(editor) == marker.mediumFrame);
+        });
+        if (!editors)
+            faults.append(
+                where + u": not a marker the editor put there (%1, \"%2\")"_s.arg(marker.kind, marker.note));
+        if (marker.record && ++placed[marker.name + u'@' + QString::number(*marker.record)] == 2)
+            faults.append(where + u": twice at the story's frame %1"_s.arg(*marker.record));
+    }
+    for (const StoryClip &clip : read.clips) {
+        if (!clip.record)
+            continue;
+        for (const test::EditorMarker &editor : plays.markers) {
+            const qint64 frame = frameOf(editor);
+            if (editor.medium != clip.medium || frame < clip.in || frame >= clip.in + clip.length)
+                continue;
+            const qint64 record = *clip.record + frame - clip.in;
+            if (!placed.contains(editor.name + u'@' + QString::number(record)))
+                faults.append(u"\"%1\" of %2 at its frame %3 is missing at the story's frame %4"_s
+                                  .arg(editor.name, editor.medium)
+                                  .arg(frame)
+                                  .arg(record));
+        }
+    }
+    return faults;
+}
+
+} // namespace dev_cloud_timeline_export_test::side_files

@@ -1,0 +1,544 @@
+// The editor's markers on the clips of an uploaded timeline. A marker sits in its clip's own time;
+// it is followed through the clip's retiming, a compound's sequence, a multicam's angles, a sync
+// clip's storyline or a nested sequence down to the media played there, and noted against each at
+// the medium's own time.
+#include "TimelineReaderMarkers.h"
+
+#include <QHash>
+#include <QSet>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <unordered_map>
+
+namespace tavlin::devcloud::reading {
+
+namespace {
+
+// Times followed through a retiming are kept to the nanosecond until they are snapped to a medium.
+const Rational retimedGrid = Rational::of(1, 1'000'000'000);
+
+// A marker of a clip at a time in the clip (or in what the clip plays, as it is followed down).
+struct MarkedPoint
+{
+    qsizetype marker = -1;
+    Rational at;
+};
+using MarkedPoints = std::vector<MarkedPoint>;
+
+// Where a noted marker lands: the medium's grid, from its first sample.
+void noteOn(Timeline &timeline, qsizetype source, const TimelineMarker &found, const Rational &at)
+{
+    if (source < 0 || source >= timeline.sources.size() || at < Rational{})
+        return;
+    TimelineSource &medium = timeline.sources[source];
+    const Rational grain = mediumGrain(timeline, medium);
+    TimelineMarker marker = found;
+    marker.at = grain.times(at.count(grain));
+    medium.markers.append(std::move(marker));
+}
+
+// The items a storyline plays, by where they stand in its time; a point finds the items over it
+// in a search and what it finds.
+struct StorylineIndex
+{
+    struct Entry
+    {
+        Rational from;
+        Rational to;
+        const Node *item = nullptr;
+        Rational start; // the item's own time at `from`
+    };
+    std::vector<Entry> entries;
+    std::vector<Rational> reach; // the furthest end of the entries up to each
+
+    void finish()
+    {
+        std::ranges::stable_sort(entries, {}, &Entry::from);
+        for (const Entry &entry : entries)
+            reach.push_back(reach.empty() ? entry.to : std::max(reach.back(), entry.to));
+    }
+    template<typename Visit> void over(const Rational &at, Visit visit) const
+    {
+        const auto below = std::ranges::upper_bound(entries, at, {}, &Entry::from);
+        for (auto j = std::size_t(below - entries.begin()); j-- > 0;) {
+            if (reach[j] <= at)
+                break;
+            if (entries[j].to > at)
+                visit(j);
+        }
+    }
+};
+
+// FCPXML ----------------------------------------------------------------------------------------
+
+bool carriesMarkers(QStringView name)
+{
+    return name == u"asset-clip" || name == u"clip" || name == u"sync-clip" || name == u"mc-clip" ||
+           name == u"ref-clip" || name == u"video" || name == u"audio";
+}
+
+bool standsInStoryline(QStringView name)
+{
+    return carriesMarkers(name) || name == u"gap" || name == u"title";
+}
+
+std::optional<Rational> timeAttribute(const Node &node, QStringView attribute)
+{
+    const auto text = node.attribute(attribute);
+    const auto value = text ? Rational::parse(text->trimmed()) : std::nullopt;
+    if (!value || std::abs(value->seconds()) > maximumSeconds)
+        return std::nullopt;
+    return value;
+}
+
+// The clip an audition plays: its first, the pick the editor made active.
+const Node *pickOf(const Node &audition)
+{
+    for (const Node &child : audition.children)
+        if (standsInStoryline(child.name))
+            return &child;
+    return nullptr;
+}
+
+class FcpxmlMarkerReading
+{
+public:
+    FcpxmlMarkerReading(const Node &root, const RetimingOf &retiming, Timeline &timeline)
+        : m_retiming(retiming), m_timeline(timeline)
+    {
+        if (const Node *resources = root.child(u"resources"))
+            for (const Node &child : resources->children)
+                if (const auto id = child.attribute(u"id")) {
+                    if (child.name == u"asset")
+                        m_assets.insert(*id, &child);
+                    else if (child.name == u"media")
+                        m_media.insert(*id, &child);
+                }
+        for (qsizetype k = 0; k < timeline.sources.size(); ++k)
+            m_sources.insert(timeline.sources[k].key, k);
+    }
+
+    // Every played clip's markers, in the sequence and in the compounds and multicams it uses.
+    void read(const Node &sequence)
+    {
+        std::vector<const Node *> pending{&sequence};
+        while (!pending.empty()) {
+            const Node *next = pending.back();
+            pending.pop_back();
+            walk(*next, 0, pending);
+        }
+    }
+
+private:
+    void walk(const Node &node, int depth, std::vector<const Node *> &pending);
+    void follow(const Node &item, MarkedPoints points, int nesting);
+    void throughStoryline(const StorylineIndex &storyline, const MarkedPoints &points, int nesting);
+    const StorylineIndex &storylineOf(const Node &holder, const Rational &origin, bool ownLanes);
+    Rational startOf(const Node &item) const;
+    const Node *containerOf(const Node &item) const;
+
+    const RetimingOf &m_retiming;
+    Timeline &m_timeline;
+    QHash<QString, const Node *> m_assets;
+    QHash<QString, const Node *> m_media;
+    QHash<QString, qsizetype> m_sources; // by the asset's id
+    // Node-based, so that an index stays where it is while others are added.
+    std::unordered_map<const Node *, StorylineIndex> m_storylines;
+    QSet<QString> m_walkedMedia;
+    std::vector<TimelineMarker> m_found;
+    qint64 m_work = 0; // following markers down through what clips play, bounded as a whole
+};
+
+const Node *FcpxmlMarkerReading::containerOf(const Node &item) const
+{
+    const Node *media = m_media.value(item.attribute(u"ref").value_or(QString()));
+    if (!media)
+        return nullptr;
+    return item.name == u"ref-clip"  ? media->child(u"sequence")
+           : item.name == u"mc-clip" ? media->child(u"multicam")
+                                     : nullptr;
+}
+
+// Where a clip's own time starts when it does not say: an asset's start, a compound's or a
+// multicam's first timecode, else 0.
+Rational FcpxmlMarkerReading::startOf(const Node &item) const
+{
+    if (const auto start = timeAttribute(item, u"start"))
+        return *start;
+    if (item.name == u"asset-clip")
+        if (const Node *asset = m_assets.value(item.attribute(u"ref").value_or(QString())))
+            return timeAttribute(*asset, u"start").value_or(Rational{});
+    if (const Node *container = containerOf(item))
+        return timeAttribute(*container, u"tcStart").value_or(Rational{});
+    return {};
+}
+
+void FcpxmlMarkerReading::walk(const Node &node, int depth, std::vector<const Node *> &pending)
+{
+    if (depth > timelineMaximumDepth)
+        return;
+    // A disabled clip is not played, and what an audition does not pick is not either.
+    if (node.attribute(u"enabled") == u"0")
+        return;
+    if (node.name == u"audition") {
+        if (const Node *pick = pickOf(node))
+            walk(*pick, depth + 1, pending);
+        return;
+    }
+    if (carriesMarkers(node.name)) {
+        MarkedPoints points;
+        for (const Node &child : node.children) {
+            const bool chapter = child.name == u"chapter-marker";
+            if (child.name != u"marker" && !chapter)
+                continue;
+            const auto start = timeAttribute(child, u"start");
+            if (!start)
+                continue;
+            TimelineMarker marker;
+            const auto completed = child.attribute(u"completed");
+            marker.kind = chapter     ? TimelineMarker::Kind::chapter
+                          : completed ? TimelineMarker::Kind::toDo
+                                      : TimelineMarker::Kind::plain;
+            marker.completed = !chapter && completed && completed->trimmed() == u"1";
+            marker.name = child.attribute(u"value").value_or(QString());
+            marker.note = child.attribute(u"note").value_or(QString());
+            if (const auto length = timeAttribute(child, u"duration"); length && *length > Rational{})
+                marker.length = *length;
+            points.push_back({qsizetype(m_found.size()), *start});
+            m_found.push_back(std::move(marker));
+        }
+        if (!points.empty())
+            follow(node, std::move(points), 0);
+        if ((node.name == u"ref-clip" || node.name == u"mc-clip") &&
+            !m_walkedMedia.contains(node.attribute(u"ref").value_or(QString()))) {
+            m_walkedMedia.insert(node.attribute(u"ref").value_or(QString()));
+            if (const Node *container = containerOf(node))
+                pending.push_back(container);
+        }
+    }
+    for (const Node &child : node.children)
+        if (child.name != u"marker" && child.name != u"chapter-marker")
+            walk(child, depth + 1, pending);
+}
+
+// A storyline's items at their places in its time, with the clips connected to each: a spine's or
+// an angle's from `origin`, a sync clip's from 0 together with the clips connected to it itself.
+const StorylineIndex &FcpxmlMarkerReading::storylineOf(const Node &holder, const Rational &origin,
+                                                       bool ownLanes)
+{
+    if (const auto known = m_storylines.find(&holder); known != m_storylines.end())
+        return known->second;
+    StorylineIndex index;
+    const auto add = [&](const Node &child, const Rational &at) {
+        const Node *item = child.name == u"audition" ? pickOf(child) : &child;
+        const auto length = item ? timeAttribute(*item, u"duration") : std::nullopt;
+        if (!item || !length || !(*length > Rational{}) || item->attribute(u"enabled") == u"0")
+            return std::optional<Rational>();
+        const Rational start = startOf(*item);
+        index.entries.push_back({at, at + *length, item, start});
+        // Clips connected to the item, and connected storylines, in the item's own time.
+        for (const Node &connected : item->children) {
+            if (!connected.attribute(u"lane"))
+                continue;
+            if (connected.name == u"spine") {
+                const Rational shift = at - start + timeAttribute(connected, u"offset").value_or(Rational{});
+                Rational running;
+                for (const Node &inner : connected.children) {
+                    const Node *played = inner.name == u"audition" ? pickOf(inner) : &inner;
+                    const auto innerLength = played ? timeAttribute(*played, u"duration") : std::nullopt;
+                    if (!played || !standsInStoryline(played->name) || !innerLength)
+                        continue;
+                    const Rational position = timeAttribute(inner, u"offset")
+                                                  .or_else([&] { return timeAttribute(*played, u"offset"); })
+                                                  .value_or(running);
+                    if (*innerLength > Rational{} && played->attribute(u"enabled") != u"0")
+                        index.entries.push_back(
+                            {position + shift, position + shift + *innerLength, played, startOf(*played)});
+                    running = position + *innerLength;
+                }
+                continue;
+            }
+            const Node *played = connected.name == u"audition" ? pickOf(connected) : &connected;
+            const auto offset = timeAttribute(connected, u"offset");
+            const auto connectedLength = played ? timeAttribute(*played, u"duration") : std::nullopt;
+            if (!played || !carriesMarkers(played->name) || !offset || !connectedLength ||
+                !(*connectedLength > Rational{}) || played->attribute(u"enabled") == u"0")
+                continue;
+            index.entries.push_back({at + (*offset - start), at + (*offset - start) + *connectedLength,
+                                     played, startOf(*played)});
+        }
+        return std::optional(at + *length);
+    };
+    Rational running = origin;
+    for (const Node &child : holder.children) {
+        if (child.name != u"audition" && !standsInStoryline(child.name))
+            continue;
+        if (child.attribute(u"lane")) {
+            if (ownLanes)
+                if (const auto offset = timeAttribute(child, u"offset"))
+                    add(child, *offset);
+            continue;
+        }
+        const Node *item = child.name == u"audition" ? pickOf(child) : &child;
+        const Rational at =
+            timeAttribute(child, u"offset")
+                .or_else([&] { return item ? timeAttribute(*item, u"offset") : std::nullopt; })
+                .value_or(running);
+        if (const auto end = add(child, at))
+            running = *end;
+    }
+    index.finish();
+    return m_storylines.emplace(&holder, std::move(index)).first->second;
+}
+
+void FcpxmlMarkerReading::throughStoryline(const StorylineIndex &storyline, const MarkedPoints &points,
+                                           int nesting)
+{
+    std::map<std::size_t, MarkedPoints> hits;
+    for (const MarkedPoint &point : points)
+        storyline.over(point.at, [&](std::size_t j) {
+            if (++m_work <= timelineMaximumElements)
+                hits[j].push_back(
+                    {point.marker, storyline.entries[j].start + (point.at - storyline.entries[j].from)});
+        });
+    for (auto &[j, inside] : hits)
+        follow(*storyline.entries[j].item, std::move(inside), nesting + 1);
+}
+
+void FcpxmlMarkerReading::follow(const Node &item, MarkedPoints points, int nesting)
+{
+    if (nesting > maximumNesting || ++m_work > timelineMaximumElements)
+        return;
+    const QString ref = item.attribute(u"ref").value_or(QString());
+    const Node *asset = m_assets.value(ref);
+    const Rational start = startOf(item);
+    // Through the clip's time map or conform, into the time of what it plays.
+    const fcpxml::Retiming retiming = m_retiming(item, start.seconds(), asset);
+    const bool moved = retiming.segments.size() != 1 || retiming.segments.front().rate != 1 ||
+                       retiming.segments.front().value != retiming.segments.front().from;
+    if (moved)
+        for (MarkedPoint &point : points)
+            point.at = Rational::nearest(retiming.valueAt(point.at.seconds()), retimedGrid);
+
+    if (item.name == u"asset-clip" || item.name == u"video" || item.name == u"audio") {
+        const qsizetype source = m_sources.value(ref, -1);
+        const Rational first = asset ? timeAttribute(*asset, u"start").value_or(Rational{}) : Rational{};
+        for (const MarkedPoint &point : points)
+            noteOn(m_timeline, source, m_found[std::size_t(point.marker)], point.at - first);
+    } else if (item.name == u"clip") {
+        // A clip marks what its own story elements play.
+        for (const Node &element : item.children) {
+            if ((element.name != u"video" && element.name != u"audio") || element.attribute(u"lane"))
+                continue;
+            const Rational offset = timeAttribute(element, u"offset").value_or(Rational{});
+            MarkedPoints inside = points;
+            for (MarkedPoint &point : inside)
+                point.at = startOf(element) + (point.at - offset);
+            follow(element, std::move(inside), nesting + 1);
+        }
+    } else if (item.name == u"sync-clip") {
+        throughStoryline(storylineOf(item, Rational{}, true), points, nesting);
+    } else if (const Node *container = containerOf(item)) {
+        const Rational origin = timeAttribute(*container, u"tcStart").value_or(Rational{});
+        if (item.name == u"ref-clip") {
+            if (const Node *spine = container->child(u"spine"))
+                throughStoryline(storylineOf(*spine, origin, false), points, nesting);
+            return;
+        }
+        // A multicam clip marks the angle it shows and the one it sounds.
+        QStringList angles;
+        for (const QStringView use : {u"video", u"audio"})
+            if (const Node *chosen = fcpxml::angleFor(item, use))
+                if (const auto id = chosen->attribute(u"angleID"); id && !angles.contains(*id))
+                    angles.append(*id);
+        for (const Node &angle : container->children)
+            if (angle.name == u"mc-angle" && angles.contains(angle.attribute(u"angleID").value_or(QString())))
+                throughStoryline(storylineOf(angle, origin, false), points, nesting);
+    }
+}
+
+// XMEML -----------------------------------------------------------------------------------------
+
+// A rate element's frame, exactly: 1001/30000 s for 30 NTSC.
+std::optional<Rational> rateFrame(const Node &node)
+{
+    const auto timebase = integer(node.textAt({u"rate", u"timebase"}));
+    if (!timebase || *timebase < 1 || *timebase > qint64(maximumRate))
+        return std::nullopt;
+    const bool ntsc = node.textAt({u"rate", u"ntsc"}).value_or(QString()).toUpper() == u"TRUE";
+    return ntsc ? Rational::of(1001, *timebase * 1000) : Rational::of(1, *timebase);
+}
+
+bool switchedOn(const Node &node)
+{
+    return node.textAt({u"enabled"}).value_or(u"TRUE"_qs).toUpper() != u"FALSE";
+}
+
+class XmemlMarkerReading
+{
+public:
+    XmemlMarkerReading(const Node &root, Timeline &timeline) : m_timeline(timeline)
+    {
+        index(root, 0);
+        for (qsizetype k = 0; k < timeline.sources.size(); ++k)
+            m_sources.insert(timeline.sources[k].key, k);
+    }
+
+    void read(const Node &sequence)
+    {
+        std::vector<const Node *> pending{&sequence};
+        m_walked.insert(&sequence);
+        while (!pending.empty()) {
+            const Node *next = pending.back();
+            pending.pop_back();
+            walk(*next, pending);
+        }
+    }
+
+private:
+    void index(const Node &node, int depth)
+    {
+        if (depth > timelineMaximumDepth)
+            return;
+        if (node.name == u"sequence" && !node.children.empty())
+            if (const auto id = node.attribute(u"id"); id && !m_sequences.contains(*id))
+                m_sequences.insert(*id, &node);
+        for (const Node &child : node.children)
+            index(child, depth + 1);
+    }
+    const Node *nestedOf(const Node &item) const
+    {
+        const Node *reference = item.child(u"sequence");
+        if (!reference)
+            return nullptr;
+        return !reference->children.empty()
+                   ? reference
+                   : m_sequences.value(reference->attribute(u"id").value_or(QString()));
+    }
+    template<typename Visit> void eachClipItem(const Node &sequence, Visit visit) const
+    {
+        const Node *media = sequence.child(u"media");
+        for (const QString &kind : {u"video"_qs, u"audio"_qs}) {
+            const Node *tracks = media ? media->child(kind) : nullptr;
+            for (std::size_t t = 0; tracks && t < tracks->children.size(); ++t) {
+                const Node &track = tracks->children[t];
+                if (track.name != u"track" || !switchedOn(track))
+                    continue;
+                for (const Node &item : track.children)
+                    if (item.name == u"clipitem" && switchedOn(item))
+                        visit(item);
+            }
+        }
+    }
+    void walk(const Node &sequence, std::vector<const Node *> &pending);
+    void follow(const Node &item, const Rational &frame, MarkedPoints points, int nesting);
+
+    Timeline &m_timeline;
+    QHash<QString, const Node *> m_sequences;
+    QHash<QString, qsizetype> m_sources; // by the file's id
+    QSet<const Node *> m_walked;
+    std::vector<TimelineMarker> m_found;
+    qint64 m_work = 0; // following markers down through what clips play, bounded as a whole
+};
+
+void XmemlMarkerReading::walk(const Node &sequence, std::vector<const Node *> &pending)
+{
+    const Rational sequenceFrame = rateFrame(sequence).value_or(m_timeline.frame);
+    eachClipItem(sequence, [&](const Node &item) {
+        // Marker times count the clip item's source frames, as its in and out do.
+        const Rational frame = rateFrame(item).value_or(sequenceFrame);
+        MarkedPoints points;
+        for (const Node &child : item.children) {
+            const auto in = child.name == u"marker" ? integer(child.textAt({u"in"})) : std::nullopt;
+            if (!in || *in < 0 || double(*in) * frame.seconds() > maximumSeconds)
+                continue;
+            TimelineMarker marker;
+            marker.name = child.textAt({u"name"}).value_or(QString());
+            marker.note = child.textAt({u"comment"}).value_or(QString());
+            if (const auto out = integer(child.textAt({u"out"}));
+                out && *out > *in + 1 && double(*out) * frame.seconds() <= maximumSeconds)
+                marker.length = frame.times(*out - *in);
+            points.push_back({qsizetype(m_found.size()), frame.times(*in)});
+            m_found.push_back(std::move(marker));
+        }
+        if (!points.empty())
+            follow(item, frame, std::move(points), 0);
+        if (const Node *nested = nestedOf(item); nested && !m_walked.contains(nested)) {
+            m_walked.insert(nested);
+            pending.push_back(nested);
+        }
+    });
+}
+
+// A clip item of a medium marks it at its own frames; one of a nested sequence marks what that
+// sequence's clip items play there.
+void XmemlMarkerReading::follow(const Node &item, const Rational &frame, MarkedPoints points, int nesting)
+{
+    if (nesting > maximumNesting)
+        return;
+    const Node *file = item.child(u"file");
+    if (const qsizetype source = file ? m_sources.value(file->attribute(u"id").value_or(QString()), -1) : -1;
+        source >= 0) {
+        for (const MarkedPoint &point : points)
+            noteOn(m_timeline, source, m_found[std::size_t(point.marker)], point.at);
+        return;
+    }
+    const Node *nested = nestedOf(item);
+    if (!nested)
+        return;
+    const Rational nestedFrame = rateFrame(*nested).value_or(frame);
+    eachClipItem(*nested, [&](const Node &inner) {
+        if (++m_work > timelineMaximumElements)
+            return;
+        const auto start = integer(inner.textAt({u"start"}));
+        const auto end = integer(inner.textAt({u"end"}));
+        if (!start || !end || *start < 0 || *end <= *start)
+            return;
+        const Rational innerFrame = rateFrame(inner).value_or(nestedFrame);
+        const qint64 innerIn = std::max<qint64>(0, integer(inner.textAt({u"in"})).value_or(0));
+        MarkedPoints inside;
+        for (const MarkedPoint &point : points) {
+            const qint64 at = point.at.count(nestedFrame);
+            if (at >= *start && at < *end)
+                inside.push_back({point.marker, innerFrame.times(innerIn + (at - *start))});
+        }
+        if (!inside.empty())
+            follow(inner, innerFrame, std::move(inside), nesting + 1);
+    });
+}
+
+// Sorts the markers noted against each medium by their time and keeps each once.
+void settleMarkers(Timeline &timeline)
+{
+    for (TimelineSource &source : timeline.sources) {
+        std::ranges::stable_sort(source.markers, {}, &TimelineMarker::at);
+        // One marker reached along two ways (a multicam's angle shown and sounded) is one.
+        QList<TimelineMarker> kept;
+        for (TimelineMarker &marker : source.markers) {
+            bool known = false;
+            for (qsizetype k = kept.size(); k-- > 0 && kept[k].at == marker.at;)
+                known = known || kept[k] == marker;
+            if (!known)
+                kept.append(std::move(marker));
+        }
+        source.markers = std::move(kept);
+    }
+}
+
+} // namespace
+
+void noteFcpxmlMarkers(const Node &root, const Node &sequence, const RetimingOf &retiming, Timeline &timeline)
+{
+    FcpxmlMarkerReading(root, retiming, timeline).read(sequence);
+    settleMarkers(timeline);
+}
+
+void noteXmemlMarkers(const Node &root, const Node &sequence, Timeline &timeline)
+{
+    XmemlMarkerReading(root, timeline).read(sequence);
+    settleMarkers(timeline);
+}
+
+} // namespace tavlin::devcloud::reading
