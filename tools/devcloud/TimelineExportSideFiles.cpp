@@ -66,6 +66,15 @@ SoundChannels layeredChannels(const SoundChannels &beat, const SoundChannels &wi
             {}};
 }
 
+// Where a medium plays at a frame of the sequence: `in` at `at`, and on from there at `speed`. Each
+// event's source is read at its own first frame, so that a medium counted at another rate than the
+// export's is named at the frame the editor sees there, not at frames of the export added to a
+// label of another place.
+Rational playedAt(const Rational &in, const Rational &at, qint64 frame, const Frames &frames, double speed)
+{
+    return in + playedLength(frames.frame.times(frame) - at, speed);
+}
+
 // The picture the editor shows under the beats, in frames of the uploaded sequence: each stretch's
 // own medium where it has picture, else the picture synced over its sound (a camera over a
 // recorder), every frame once.
@@ -192,8 +201,11 @@ QByteArray markersEdl(const Timeline &timeline, const QString &title, const QLis
             const TimelineSource &source = timeline.sources[medium];
             const qint64 from = frames.count(stretch.mixStart);
             const qint64 length = frames.count(stretch.mixEnd) - from;
-            const qint64 sourceIn =
-                mediumTimecodeFrame(source, source.start + stretch.sourceIn, frames, timeline.dropFrame);
+            const auto sourceAt = [&](qint64 frame) {
+                return mediumTimecodeFrame(
+                    source, playedAt(source.start + stretch.sourceIn, stretch.mixStart, frame, frames, stretch.speed),
+                    frames, timeline.dropFrame);
+            };
             const bool sourceDrop = mediumDropFrame(source, start.dropFrame, fps);
             const SoundChannels channels = soundChannels(timeline, bySource, stretch);
             const auto spans = picturesOver(pictures, stretch.clip, frames.count(stretch.sourceIn),
@@ -203,37 +215,38 @@ QByteArray markersEdl(const Timeline &timeline, const QString &title, const QLis
             const auto pictureEvent = [&](const PictureSpan &span) {
                 const TimelineSource &picture = timeline.sources[span.shown->source];
                 const TimelineClip &shown = *span.shown;
-                const qint64 into = span.from - frames.count(shown.start);
-                add(picture.still ? mediumTimecodeFrame(picture, picture.start, frames, timeline.dropFrame)
-                                  : mediumTimecodeFrame(picture, picture.start + shown.sourceIn, frames,
-                                                        timeline.dropFrame) +
-                                        (shown.speed == 1 ? into : std::llround(double(into) * shown.speed)),
-                    mediumDropFrame(picture, start.dropFrame, fps), start.frame + span.from, span.length,
+                const Rational at = picture.still ? picture.start
+                                                  : playedAt(picture.start + shown.sourceIn, shown.start,
+                                                             span.from, frames, shown.speed);
+                add(mediumTimecodeFrame(picture, at, frames, timeline.dropFrame), mediumDropFrame(picture, start.dropFrame, fps), start.frame + span.from, span.length,
                     true, picture.name, beat, span.shown->speed, {});
             };
             if (!source.hasVideo || std::ranges::all_of(spans, &PictureSpan::own)) {
                 for (const PictureSpan &span : spans)
                     if (span.shown)
                         pictureEvent(span);
-                add(sourceIn, sourceDrop, start.frame + from, length, source.hasVideo, source.name, beat,
-                    stretch.speed, channels);
+                add(sourceAt(from), sourceDrop, start.frame + from, length, source.hasVideo, source.name,
+                    beat, stretch.speed, channels);
             } else {
                 // Where the sound's own picture shows, one event of both; elsewhere the sound alone.
                 for (const PictureSpan &span : spans) {
                     if (span.shown)
                         pictureEvent(span);
-                    add(sourceIn + span.from - from, sourceDrop, start.frame + span.from, span.length,
-                        span.own, source.name, beat, 1, channels);
+                    add(sourceAt(span.from), sourceDrop, start.frame + span.from, span.length, span.own,
+                        source.name, beat, stretch.speed, channels);
                 }
             }
             // The other sound the editor hears over it: sound events at the same record times.
             for (const SourceStretch &with :
                  clips.soundingWith(stretch.clip, stretch.mixStart, stretch.mixEnd)) {
                 const TimelineSource &sound = timeline.sources[timeline.clips[with.clip].source];
-                add(mediumTimecodeFrame(sound, sound.start + with.sourceIn, frames, timeline.dropFrame),
-                    mediumDropFrame(sound, start.dropFrame, fps), start.frame + frames.count(with.mixStart),
-                    frames.count(with.mixEnd) - frames.count(with.mixStart), false, sound.name, beat,
-                    with.speed, layeredChannels(channels, soundChannels(timeline, bySource, with)));
+                const qint64 at = frames.count(with.mixStart);
+                add(mediumTimecodeFrame(sound,
+                                        playedAt(sound.start + with.sourceIn, with.mixStart, at, frames, with.speed),
+                                        frames, timeline.dropFrame),
+                    mediumDropFrame(sound, start.dropFrame, fps), start.frame + at, frames.count(with.mixEnd) - at,
+                    false, sound.name, beat, with.speed,
+                    layeredChannels(channels, soundChannels(timeline, bySource, with)));
             }
         }
     }
