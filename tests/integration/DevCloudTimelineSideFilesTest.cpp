@@ -105,22 +105,20 @@ QStringList edlFaults(const QByteArray &body, const QList<BeatFrames> &beats, co
         const Medium medium = uploaded.medium(name);
         if (sourceIn->second != uploaded.countsDropFrame(medium))
             faults.append(where + u": the source is not counted as its medium counts"_s);
-        // A label scaled from another rate names the medium's frame to within one of its own.
+        // A label scaled from another rate names the time the editor plays there to within half a
+        // frame of the list, as a label of the list's own rate does.
         const MediumClock own = uploaded.clockOf(medium);
         const double exact =
             (edlSourceSeconds(event.captured(3), clock.rate(), &own, clock.dropFrame) - medium.start) *
             clock.rate();
-        const bool relabelled = uploaded.relabelled(medium);
-        qint64 into = std::llround(exact);
         if (channels == u"NONE"_s && audio.isEmpty()) {
             faults.append(where + u": an event of no channel"_s);
             continue;
         }
-        auto heard = soundedAt(plays, clock, medium.file, from, into);
-        for (const qint64 near : {into - 1, into + 1})
-            if (heard.isEmpty() && relabelled)
-                if (heard = soundedAt(plays, clock, medium.file, from, near); !heard.isEmpty())
-                    into = near;
+        // Half a frame of the medium's own label, where that is scaled to the list's frames.
+        const double slack =
+            uploaded.relabelled(medium) ? 0.5 * (own.ntsc ? 1.001 : 1) / (clock.ntsc ? 1.001 : 1) : 0.5;
+        const auto heard = soundedAt(plays, clock, medium.file, from, exact, slack);
         QList<int> numbers(named.cbegin(), named.cend());
         std::ranges::sort(numbers);
         QStringList listed;
@@ -129,7 +127,7 @@ QStringList edlFaults(const QByteArray &body, const QList<BeatFrames> &beats, co
         if (!edlSoundsHeard(named, heard))
             faults.append(where +
                           u": sounds %1 frame %2 channels %3 where the editor plays %4"_s.arg(medium.file)
-                              .arg(into)
+                              .arg(exact, 0, 'f', 2)
                               .arg(listed.join(u' '))
                               .arg(playedThere(plays, clock, from)));
     }
@@ -148,7 +146,8 @@ QStringList edlFaults(const QByteArray &body, const QList<BeatFrames> &beats, co
 }
 
 // The titles timeline: each beat's title over its own frames, from the sequence's first timecode.
-QStringList titlesFaults(const QByteArray &body, const QList<BeatFrames> &beats, const Uploaded &uploaded)
+QStringList titlesFaults(const QByteArray &body, const QList<BeatFrames> &beats, const Uploaded &uploaded,
+                         const test::EditorPlays &plays)
 {
     const SequenceClock &clock = uploaded.clock;
     QStringList faults;
@@ -168,6 +167,32 @@ QStringList titlesFaults(const QByteArray &body, const QList<BeatFrames> &beats,
             element.name == u"asset-clip"_s && medium != uploaded.media.constEnd() &&
             element.attribute(u"tcFormat"_s) != (uploaded.ownCountsDropFrame(*medium) ? u"DF"_s : u"NDF"_s))
             faults.append(u"%1 counted %2"_s.arg(medium->file, element.attribute(u"tcFormat"_s)));
+        // A camera heard with its own sound shows the frame it sounds there: its picture starts at
+        // that time of it, to within half a frame of its own, at whatever rate it runs. A picture of
+        // another use of it (a split edit, a dissolve) stands seconds away, a rounding a frame.
+        if (const auto medium = uploaded.media.constFind(assetNames.value(element.attribute(u"ref"_s)));
+            element.name == u"asset-clip"_s && medium != uploaded.media.constEnd() &&
+            !medium->frame.isEmpty())
+            if (const auto at = clock.framesOf(element.attribute(u"offset"_s))) {
+                const double x = double(*at - clock.start) / clock.rate();
+                const double start =
+                    rationalSeconds(element.attribute(u"start"_s)).value_or(-1) - medium->start;
+                const double frame = rationalSeconds(medium->frame).value_or(0);
+                std::optional<double> nearest;
+                for (const test::PlayedStretch &stretch : plays.heard)
+                    if (stretch.medium == medium->file && clock.frames(stretch.at) <= *at - clock.start &&
+                        *at - clock.start < clock.frames(stretch.end) && stretch.speed == 1)
+                        if (const double sounded = stretch.in + x - stretch.at;
+                            !nearest || std::abs(start - sounded) < std::abs(start - *nearest))
+                            nearest = sounded;
+                if (nearest && std::abs(start - *nearest) > frame / 2 + 1e-6 &&
+                    std::abs(start - *nearest) < 2 * frame)
+                    faults.append(u"%1 shown from %2 s of it at frame %3, where the editor sounds %4 s"_s
+                                      .arg(medium->file)
+                                      .arg(start, 0, 'f', 4)
+                                      .arg(*at - clock.start)
+                                      .arg(*nearest, 0, 'f', 4));
+            }
         if (element.name != u"title"_s)
             continue;
         if (b >= beats.size()) {
@@ -771,7 +796,7 @@ private Q_SLOTS:
                      qPrintable(QString::fromLatin1(file) + u":\n  "_s + faults.join(u"\n  "_s)));
         };
         report("edl", edlFaults(edl, beats, *uploaded, plays));
-        report("titles", titlesFaults(titles, beats, *uploaded));
+        report("titles", titlesFaults(titles, beats, *uploaded, plays));
         report("text", textFaults(text, beats, clock));
         report("markers", markersFaults(annotated, beats, *uploaded));
         QList<qint64> offsets;

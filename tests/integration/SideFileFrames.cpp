@@ -178,7 +178,7 @@ QList<BeatFrames> beatFrames(const QJsonArray &beats, const test::EditorPlays &p
 }
 
 QSet<int> soundedAt(const test::EditorPlays &plays, const SequenceClock &clock, const QString &medium,
-                    qint64 frame, qint64 mediumFrame)
+                    qint64 frame, double mediumFrame, double slack)
 {
     QSet<int> channels;
     for (const test::PlayedStretch &stretch : plays.heard) {
@@ -187,7 +187,7 @@ QSet<int> soundedAt(const test::EditorPlays &plays, const SequenceClock &clock, 
             continue;
         const double played = stretch.in * clock.rate() + double(frame - at) * stretch.speed;
         // A medium at another rate may stand half way between two frames of the sequence.
-        if (std::abs(played - double(mediumFrame)) <= (stretch.speed == 1 ? 0.5 + 1e-6 : 1.0))
+        if (std::abs(played - mediumFrame) <= (stretch.speed == 1 ? slack + 1e-6 : 1.0))
             channels.insert(stretch.channel);
     }
     return channels;

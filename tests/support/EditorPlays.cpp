@@ -293,6 +293,30 @@ const QList<EditorPlays> &editorPlays()
          {},
          3,
          true},
+        // A 50 fps camera with its own sound in a 25 fps sequence from 10:00:00:00, its clip items
+        // counted at its own rate from odd frames of it: each sequence frame shows a frame of the
+        // camera that lies half way between two of the sequence's.
+        {u"xmeml-camera-50-in-25.xml"_s,
+         u"Harbour at 50"_s,
+         25,
+         10,
+         {{u"Cam 50.mov"_s, 0, 6, 101 / 50.0, 1, 1},
+          {u"Cam 50.mov"_s, 0, 6, 101 / 50.0, 1, 2},
+          {u"Cam 50.mov"_s, 6, 10, 1203 / 50.0, 1, 1},
+          {u"Cam 50.mov"_s, 6, 10, 1203 / 50.0, 1, 2}},
+         {},
+         6},
+        // The same from a later point of the 25 fps recorder, where the 23.976 frames fall between
+        // two of its own: an edit list names it by its own label, its frames scaled to the list's.
+        {u"xmeml-recorder-rates-late.xml"_s,
+         u"Orchard, later take"_s,
+         24,
+         264 * frame2398,
+         {{u"Recorder 25.wav"_s, 0, 120 * frame2398, 59 * frame2398},
+          {u"Recorder DF.wav"_s, 120 * frame2398, 264 * frame2398, 240 * frame2398}},
+         {},
+         3,
+         true},
         // A four-channel recorder used only for its lavaliers on channels 3 and 4: the guest's third
         // channel alone, then both, then the host's fourth, under a music bed at -20 dB.
         {u"recorder-channels.fcpxml"_s,

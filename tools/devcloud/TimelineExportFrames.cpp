@@ -50,14 +50,18 @@ qint64 mediumTimecodeFrame(const TimelineSource &source, const Rational &time, c
     const Frames own(countedFrame(source, frames));
     const bool recordDrop = mediumDropFrame(source, sequenceDropFrame, frames.fps);
     const bool ownDrop = mediumDropFrame(source, sequenceDropFrame, own.fps);
-    if (isNtscRate(own.fps) == isNtscRate(frames.fps) && ownDrop == recordDrop)
-        return frames.count(time);
-    Timecode label = Timecode::ofFrame(own.count(time), own.fps, ownDrop);
+    // The second of the label the medium reads there, then the export's frame nearest the time
+    // within it, rounded once from the exact time: at rates of one kind that is the export's
+    // nearest frame of the time.
     const qint64 from = std::max<qint64>(1, std::lround(own.fps));
     const qint64 to = std::max<qint64>(1, std::lround(frames.fps));
-    if (from != to)
-        label.frames = std::min(to - 1, (label.frames * to * 2 + from) / (from * 2));
-    return label.frame(frames.fps, recordDrop);
+    const qint64 passed = own.whole(time);
+    Timecode second = Timecode::ofFrame(passed, own.fps, ownDrop);
+    second.frames = 0;
+    // One frame of the export's label, in the medium's own time.
+    const Rational labelFrame = Rational::of(own.frame.num * from, own.frame.den * to);
+    const Rational into = time - own.frame.times(second.frame(own.fps, ownDrop));
+    return second.frame(frames.fps, recordDrop) + into.count(labelFrame);
 }
 
 QString xmemlTimecodeText(qint64 frame, double fps, bool dropFrame)

@@ -90,11 +90,12 @@ bool mediumDropFrame(const TimelineSource &source, bool sequenceDropFrame, doubl
 bool mediumCountsDropFrame(const TimelineSource &source, bool sequenceDropFrame, const Frames &frames);
 
 // The frame, at the export's rate and counted as mediumDropFrame says, of the label a medium's own
-// timecode reads at a time of it (from its timecode's origin, as its start is). Where the medium
-// counts as the export does, that is the nearest frame of the time; where it counts at a rate of
-// the other kind (25 against 23.976, drop frame against a rate that has none) the label keeps the
-// medium's hours, minutes and seconds and scales its frames, as edit lists name such sources. A
-// medium that does not say how it counts counts as the uploaded sequence (`sequenceDropFrame`).
+// timecode reads at a time of it (from its timecode's origin, as its start is): the hours, minutes
+// and seconds of the medium's own label there, counted at its own rate and drop-frame rule, and
+// the export's frame nearest the time within that second, as edit lists name such sources. Where
+// the medium counts as the export does (25 against 50, 29.97 against 23.976 without drop frame)
+// that is the export's nearest frame of the time. A medium that does not say how it counts counts
+// as the uploaded sequence (`sequenceDropFrame`).
 qint64 mediumTimecodeFrame(const TimelineSource &source, const Rational &time, const Frames &frames,
                            bool sequenceDropFrame);
 

@@ -66,16 +66,33 @@ SoundChannels layeredChannels(const SoundChannels &beat, const SoundChannels &wi
             {}};
 }
 
+// Where a medium plays at a frame of the sequence: `in` at `at`, and on from there at `speed`. Each
+// event's source is read at its own first frame, so that a medium counted at another rate than the
+// export's is named at the frame the editor sees there, not at frames of the export added to a
+// label of another place.
+Rational playedAt(const Rational &in, const Rational &at, qint64 frame, const Frames &frames, double speed)
+{
+    return in + playedLength(frames.frame.times(frame) - at, speed);
+}
+
 // The picture the editor shows under the beats, in frames of the uploaded sequence: each stretch's
 // own medium where it has picture, else the picture synced over its sound (a camera over a
-// recorder), every frame once.
-std::vector<Cut> picturesUnder(const Timeline &timeline, const QList<ExportBeat> &beats, const Frames &frames)
+// recorder), every frame once. Each piece names the time of its medium at its first frame exactly:
+// a frame of a camera at another rate than the export's is no whole number of the export's.
+struct ShownPicture
+{
+    Cut cut;
+    Rational at; // from the medium's first frame
+};
+
+std::vector<ShownPicture> picturesUnder(const Timeline &timeline, const QList<ExportBeat> &beats,
+                                        const Frames &frames)
 {
     // Music the story leaves out still shows its picture, if it has one.
     const std::vector<qsizetype> mixed = mixedClips(timeline);
     const MixedClips clips(timeline, mixed, MixedClips::Music::kept);
     const Pictures pictures(timeline, frames);
-    std::vector<Cut> shown;
+    std::vector<ShownPicture> shown;
     for (const ExportBeat &beat : beats) {
         for (const SourceStretch &stretch : clips.stretchesOf(beat.start, beat.end)) {
             const TimelineClip &clip = timeline.clips[stretch.clip];
@@ -96,7 +113,8 @@ std::vector<Cut> picturesUnder(const Timeline &timeline, const QList<ExportBeat>
                     own.in = in + (stretch.speed == 1 ? later : std::llround(double(later) * stretch.speed));
                     own.speed = stretch.speed;
                     if (own.length > 0 && own.in >= 0)
-                        shown.push_back(own);
+                        shown.push_back({own, playedAt(stretch.sourceIn, stretch.mixStart, span.from, frames,
+                                                       stretch.speed)});
                     continue;
                 }
                 if (!span.shown)
@@ -108,25 +126,31 @@ std::vector<Cut> picturesUnder(const Timeline &timeline, const QList<ExportBeat>
                 picture.in = span.shownIn(pictures, frames);
                 picture.speed = span.shown->speed;
                 if (picture.in >= 0)
-                    shown.push_back(picture);
+                    shown.push_back({picture, pictures.timeline.sources[picture.source].still
+                                                  ? Rational{}
+                                                  : playedAt(span.shown->sourceIn, span.shown->start,
+                                                             span.from, frames, picture.speed)});
             }
         }
     }
-    std::ranges::stable_sort(shown, {}, &Cut::offset);
-    std::vector<Cut> kept;
-    for (Cut piece : shown) {
+    std::ranges::stable_sort(shown, {}, [](const ShownPicture &each) { return each.cut.offset; });
+    std::vector<ShownPicture> kept;
+    for (ShownPicture each : shown) {
+        Cut &piece = each.cut;
         if (!kept.empty()) {
-            const qint64 reached = kept.back().offset + kept.back().length;
+            const qint64 reached = kept.back().cut.offset + kept.back().cut.length;
             const qint64 seen = std::min(piece.length, reached - piece.offset);
             if (seen >= piece.length)
                 continue;
             if (seen > 0) {
                 piece.in += piece.speed == 1 ? seen : std::llround(double(seen) * piece.speed);
+                if (!timeline.sources[piece.source].still)
+                    each.at = each.at + playedLength(frames.frame.times(seen), piece.speed);
                 piece.offset += seen;
                 piece.length -= seen;
             }
         }
-        kept.push_back(piece);
+        kept.push_back(each);
     }
     return kept;
 }
@@ -192,8 +216,12 @@ QByteArray markersEdl(const Timeline &timeline, const QString &title, const QLis
             const TimelineSource &source = timeline.sources[medium];
             const qint64 from = frames.count(stretch.mixStart);
             const qint64 length = frames.count(stretch.mixEnd) - from;
-            const qint64 sourceIn =
-                mediumTimecodeFrame(source, source.start + stretch.sourceIn, frames, timeline.dropFrame);
+            const auto sourceAt = [&](qint64 frame) {
+                return mediumTimecodeFrame(
+                    source,
+                    playedAt(source.start + stretch.sourceIn, stretch.mixStart, frame, frames, stretch.speed),
+                    frames, timeline.dropFrame);
+            };
             const bool sourceDrop = mediumDropFrame(source, start.dropFrame, fps);
             const SoundChannels channels = soundChannels(timeline, bySource, stretch);
             const auto spans = picturesOver(pictures, stretch.clip, frames.count(stretch.sourceIn),
@@ -203,11 +231,10 @@ QByteArray markersEdl(const Timeline &timeline, const QString &title, const QLis
             const auto pictureEvent = [&](const PictureSpan &span) {
                 const TimelineSource &picture = timeline.sources[span.shown->source];
                 const TimelineClip &shown = *span.shown;
-                const qint64 into = span.from - frames.count(shown.start);
-                add(picture.still ? mediumTimecodeFrame(picture, picture.start, frames, timeline.dropFrame)
-                                  : mediumTimecodeFrame(picture, picture.start + shown.sourceIn, frames,
-                                                        timeline.dropFrame) +
-                                        (shown.speed == 1 ? into : std::llround(double(into) * shown.speed)),
+                const Rational at = picture.still ? picture.start
+                                                  : playedAt(picture.start + shown.sourceIn, shown.start,
+                                                             span.from, frames, shown.speed);
+                add(mediumTimecodeFrame(picture, at, frames, timeline.dropFrame),
                     mediumDropFrame(picture, start.dropFrame, fps), start.frame + span.from, span.length,
                     true, picture.name, beat, span.shown->speed, {});
             };
@@ -215,25 +242,28 @@ QByteArray markersEdl(const Timeline &timeline, const QString &title, const QLis
                 for (const PictureSpan &span : spans)
                     if (span.shown)
                         pictureEvent(span);
-                add(sourceIn, sourceDrop, start.frame + from, length, source.hasVideo, source.name, beat,
-                    stretch.speed, channels);
+                add(sourceAt(from), sourceDrop, start.frame + from, length, source.hasVideo, source.name,
+                    beat, stretch.speed, channels);
             } else {
                 // Where the sound's own picture shows, one event of both; elsewhere the sound alone.
                 for (const PictureSpan &span : spans) {
                     if (span.shown)
                         pictureEvent(span);
-                    add(sourceIn + span.from - from, sourceDrop, start.frame + span.from, span.length,
-                        span.own, source.name, beat, 1, channels);
+                    add(sourceAt(span.from), sourceDrop, start.frame + span.from, span.length, span.own,
+                        source.name, beat, stretch.speed, channels);
                 }
             }
             // The other sound the editor hears over it: sound events at the same record times.
             for (const SourceStretch &with :
                  clips.soundingWith(stretch.clip, stretch.mixStart, stretch.mixEnd)) {
                 const TimelineSource &sound = timeline.sources[timeline.clips[with.clip].source];
-                add(mediumTimecodeFrame(sound, sound.start + with.sourceIn, frames, timeline.dropFrame),
-                    mediumDropFrame(sound, start.dropFrame, fps), start.frame + frames.count(with.mixStart),
-                    frames.count(with.mixEnd) - frames.count(with.mixStart), false, sound.name, beat,
-                    with.speed, layeredChannels(channels, soundChannels(timeline, bySource, with)));
+                const qint64 at = frames.count(with.mixStart);
+                add(mediumTimecodeFrame(
+                        sound, playedAt(sound.start + with.sourceIn, with.mixStart, at, frames, with.speed),
+                        frames, timeline.dropFrame),
+                    mediumDropFrame(sound, start.dropFrame, fps), start.frame + at,
+                    frames.count(with.mixEnd) - at, false, sound.name, beat, with.speed,
+                    layeredChannels(channels, soundChannels(timeline, bySource, with)));
             }
         }
     }
@@ -250,7 +280,7 @@ QByteArray titlesFcpxml(const Timeline &timeline, const QString &title, const QL
         total = std::max(total, frames.count(beat.end));
     std::vector<qsizetype> sources(std::size_t(timeline.sources.size()));
     std::iota(sources.begin(), sources.end(), 0);
-    const std::vector<Cut> pictures = picturesUnder(timeline, beats, frames);
+    const std::vector<ShownPicture> pictures = picturesUnder(timeline, beats, frames);
     QByteArray out;
     QXmlStreamWriter xml(&out);
     startFcpxml(xml);
@@ -264,7 +294,7 @@ QByteArray titlesFcpxml(const Timeline &timeline, const QString &title, const QL
         QStringLiteral(
             ".../Titles.localized/Bumper:Opener.localized/Basic Title.localized/Basic Title.moti"));
     QHash<qsizetype, QString> assetIds;
-    for (const Cut &picture : pictures) {
+    for (const auto &[picture, at] : pictures) {
         if (assetIds.contains(picture.source))
             continue;
         const QString id = QStringLiteral("r%1").arg(4 + 2 * assetIds.size());
@@ -281,9 +311,9 @@ QByteArray titlesFcpxml(const Timeline &timeline, const QString &title, const QL
     xml.writeAttribute(QStringLiteral("start"), frames.time(start.frame));
     xml.writeAttribute(QStringLiteral("duration"), frames.time(std::max<qint64>(1, total)));
     // The titles lie over the picture under them, which is connected to the gap as the editor showed it.
-    for (const Cut &picture : pictures) {
+    for (const auto &[picture, at] : pictures) {
         const TimelineSource &source = timeline.sources[picture.source];
-        const Rational in = source.start + frames.frame.times(picture.in);
+        const Rational in = source.start + at;
         xml.writeStartElement(QStringLiteral("asset-clip"));
         xml.writeAttribute(QStringLiteral("ref"), assetIds.value(picture.source));
         xml.writeAttribute(QStringLiteral("lane"), QStringLiteral("1"));
