@@ -88,7 +88,7 @@ private Q_SLOTS:
                 QVERIFY(isDeliverableTimeline(reply.body, QString::fromUtf8(reply.body), target));
                 // The markers stand where the grammar puts them among a clip's elements.
                 QString lint;
-                if (finalCut)
+                if (finalCut && haveSharedFixtures())
                     QVERIFY2(validAgainstDtd(reply.body, u"1.11"_s, lint), qPrintable(lint));
                 const auto document = TimelineLocatorRederiver::rehydrateLocators(
                     reply.body, saved.sanitized->locatorByAssetID);
