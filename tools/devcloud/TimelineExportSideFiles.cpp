@@ -126,7 +126,7 @@ std::vector<ShownPicture> picturesUnder(const Timeline &timeline, const QList<Ex
                 picture.in = span.shownIn(pictures, frames);
                 picture.speed = span.shown->speed;
                 if (picture.in >= 0)
-                    shown.push_back({picture, pictures.timeline.sources[picture.source].still
+                    shown.push_back({picture, timeline.sources[picture.source].still
                                                   ? Rational{}
                                                   : playedAt(span.shown->sourceIn, span.shown->start,
                                                              span.from, frames, picture.speed)});

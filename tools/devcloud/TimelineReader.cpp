@@ -61,6 +61,20 @@ std::optional<qint64> integer(const std::optional<QString> &text)
     return ok ? std::optional<qint64>(value) : std::nullopt;
 }
 
+std::optional<Rational> xmemlRateFrame(const Node &node)
+{
+    const auto timebase = integer(node.textAt({u"rate", u"timebase"}));
+    if (!timebase || *timebase < 1 || *timebase > qint64(maximumRate))
+        return std::nullopt;
+    const bool ntsc = node.textAt({u"rate", u"ntsc"}).value_or(QString()).toUpper() == u"TRUE";
+    return ntsc ? Rational::of(1001, *timebase * 1000) : Rational::of(1, *timebase);
+}
+
+bool switchedOnInXmeml(const Node &node)
+{
+    return node.textAt({u"enabled"}).value_or(QStringLiteral("TRUE")).toUpper() != u"FALSE";
+}
+
 QString displayName(const QString &text, const QString &fallback)
 {
     QString slashed = text;

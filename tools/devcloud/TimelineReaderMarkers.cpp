@@ -361,21 +361,6 @@ void FcpxmlMarkerReading::follow(const Node &item, MarkedPoints points, int nest
 
 // XMEML -----------------------------------------------------------------------------------------
 
-// A rate element's frame, exactly: 1001/30000 s for 30 NTSC.
-std::optional<Rational> rateFrame(const Node &node)
-{
-    const auto timebase = integer(node.textAt({u"rate", u"timebase"}));
-    if (!timebase || *timebase < 1 || *timebase > qint64(maximumRate))
-        return std::nullopt;
-    const bool ntsc = node.textAt({u"rate", u"ntsc"}).value_or(QString()).toUpper() == u"TRUE";
-    return ntsc ? Rational::of(1001, *timebase * 1000) : Rational::of(1, *timebase);
-}
-
-bool switchedOn(const Node &node)
-{
-    return node.textAt({u"enabled"}).value_or(u"TRUE"_qs).toUpper() != u"FALSE";
-}
-
 class XmemlMarkerReading
 {
 public:
@@ -424,10 +409,10 @@ private:
             const Node *tracks = media ? media->child(kind) : nullptr;
             for (std::size_t t = 0; tracks && t < tracks->children.size(); ++t) {
                 const Node &track = tracks->children[t];
-                if (track.name != u"track" || !switchedOn(track))
+                if (track.name != u"track" || !switchedOnInXmeml(track))
                     continue;
                 for (const Node &item : track.children)
-                    if (item.name == u"clipitem" && switchedOn(item))
+                    if (item.name == u"clipitem" && switchedOnInXmeml(item))
                         visit(item);
             }
         }
@@ -445,10 +430,10 @@ private:
 
 void XmemlMarkerReading::walk(const Node &sequence, std::vector<const Node *> &pending)
 {
-    const Rational sequenceFrame = rateFrame(sequence).value_or(m_timeline.frame);
+    const Rational sequenceFrame = xmemlRateFrame(sequence).value_or(m_timeline.frame);
     eachClipItem(sequence, [&](const Node &item) {
         // Marker times count the clip item's source frames, as its in and out do.
-        const Rational frame = rateFrame(item).value_or(sequenceFrame);
+        const Rational frame = xmemlRateFrame(item).value_or(sequenceFrame);
         MarkedPoints points;
         for (const Node &child : item.children) {
             const auto in = child.name == u"marker" ? integer(child.textAt({u"in"})) : std::nullopt;
@@ -488,7 +473,7 @@ void XmemlMarkerReading::follow(const Node &item, const Rational &frame, MarkedP
     const Node *nested = nestedOf(item);
     if (!nested)
         return;
-    const Rational nestedFrame = rateFrame(*nested).value_or(frame);
+    const Rational nestedFrame = xmemlRateFrame(*nested).value_or(frame);
     eachClipItem(*nested, [&](const Node &inner) {
         if (++m_work > timelineMaximumElements)
             return;
@@ -496,7 +481,7 @@ void XmemlMarkerReading::follow(const Node &item, const Rational &frame, MarkedP
         const auto end = integer(inner.textAt({u"end"}));
         if (!start || !end || *start < 0 || *end <= *start)
             return;
-        const Rational innerFrame = rateFrame(inner).value_or(nestedFrame);
+        const Rational innerFrame = xmemlRateFrame(inner).value_or(nestedFrame);
         const qint64 innerIn = std::max<qint64>(0, integer(inner.textAt({u"in"})).value_or(0));
         MarkedPoints inside;
         for (const MarkedPoint &point : points) {

@@ -31,15 +31,6 @@ Rational frameOfRate(qint64 timebase, bool ntsc)
     return ntsc ? Rational::of(1001, timebase * 1000) : Rational::of(1, timebase);
 }
 
-// A rate element's frame, exactly.
-std::optional<Rational> frameOf(const Node &node)
-{
-    const auto timebase = integer(node.textAt({u"rate", u"timebase"}));
-    if (!timebase || *timebase < 1 || *timebase > qint64(maximumRate))
-        return std::nullopt;
-    return frameOfRate(*timebase, node.textAt({u"rate", u"ntsc"}).value_or(QString()).toUpper() == u"TRUE");
-}
-
 // The speed effect of a clip item, as the editors write it: a time remap filter whose speed is in
 // percent, negative or flagged reverse when it plays backwards, and flagged variable when it follows
 // a curve.
@@ -56,7 +47,7 @@ ClipSpeed speedOf(const Node &item)
     ClipSpeed speed;
     for (const Node &filter : item.children) {
         const Node *effect = filter.name == u"filter" ? filter.child(u"effect") : nullptr;
-        if (!effect || filter.textAt({u"enabled"}).value_or(u"TRUE"_qs).toUpper() == u"FALSE")
+        if (!effect || !switchedOnInXmeml(filter))
             continue;
         if (effect->textAt({u"effectid"}).value_or(QString()).toLower() != u"timeremap" &&
             effect->textAt({u"name"}).value_or(QString()).toLower() != u"time remap")
@@ -143,7 +134,7 @@ qsizetype XMEMLReading::sourceOf(const Node &clipitem)
         source.identity = locator;
         source.key = *id;
         source.name = displayName(file->textAt({u"name"}).value_or(QString()), QStringLiteral("Media"));
-        const Rational fileFrame = frameOf(*file).value_or(m_timeline.frame);
+        const Rational fileFrame = xmemlRateFrame(*file).value_or(m_timeline.frame);
         if (const auto frames = integer(file->textAt({u"duration"}));
             frames && *frames > 0 && *frames <= qint64(maximumSeconds * maximumRate))
             source.duration = fileFrame.times(*frames);
@@ -152,7 +143,7 @@ qsizetype XMEMLReading::sourceOf(const Node &clipitem)
         // The medium's own first time: its timecode, a count of frames at the timecode's rate, for
         // sound files (a recorder's) as for pictures.
         if (const Node *timecode = file->child(u"timecode")) {
-            const Rational counted = frameOf(*timecode).value_or(fileFrame);
+            const Rational counted = xmemlRateFrame(*timecode).value_or(fileFrame);
             if (source.timecodeFrame && *source.timecodeFrame >= 0 &&
                 *source.timecodeFrame <= qint64(maximumSeconds * maximumRate)) {
                 source.start = counted.times(*source.timecodeFrame);
@@ -183,7 +174,7 @@ qsizetype XMEMLReading::sourceOf(const Node &clipitem)
                 const Rational pictureFrame =
                     source.videoTimebase && *source.videoTimebase >= 1 && *source.videoTimebase <= maximumRate
                         ? frameOfRate(*source.videoTimebase, source.videoNtsc)
-                        : frameOf(*file).value_or(m_timeline.frame);
+                        : xmemlRateFrame(*file).value_or(m_timeline.frame);
                 source.frameDuration = pictureFrame.text();
             }
             for (const Node &audio : media->children) {
@@ -478,7 +469,7 @@ std::expected<Timeline, TimelineReadError> XMEMLReading::read(const Node &root)
             if (track.name != u"track")
                 continue;
             ++trackIndex;
-            const bool trackEnabled = track.textAt({u"enabled"}).value_or(u"TRUE"_qs).toUpper() != u"FALSE";
+            const bool trackEnabled = switchedOnInXmeml(track);
             QHash<qsizetype, qsizetype> placed; // the clip each clip item of a medium became
             std::vector<qsizetype> transitions;
             for (qsizetype k = 0; k < qsizetype(track.children.size()); ++k) {
@@ -499,7 +490,7 @@ std::expected<Timeline, TimelineReadError> XMEMLReading::read(const Node &root)
                 // In and out count frames at the clip item's own rate, which may not be the sequence's;
                 // a speed effect plays them faster or slower.
                 const double clipFps = rateOf(item).value_or(fps);
-                const Rational clipFrame = frameOf(item).value_or(m_timeline.frame);
+                const Rational clipFrame = xmemlRateFrame(item).value_or(m_timeline.frame);
                 const ClipSpeed speed = speedOfLinked(item);
                 // Start or end -1 stand beside a transition; the clip's used length places them.
                 const bool retimed = clipFps != fps || speed.factor != 1;
@@ -567,8 +558,7 @@ std::expected<Timeline, TimelineReadError> XMEMLReading::read(const Node &root)
                     clip.sourceTrack = integer(item.textAt({u"sourcetrack", u"trackindex"}));
                 if (const auto type = item.attribute(u"premiereChannelType"); type && !type->isEmpty())
                     clip.channelType = *type;
-                const bool enabled =
-                    trackEnabled && item.textAt({u"enabled"}).value_or(u"TRUE"_qs).toUpper() != u"FALSE";
+                const bool enabled = trackEnabled && switchedOnInXmeml(item);
                 latest = std::max(latest, *end);
                 // A disabled clip or track is not played by the editor: neither mixed nor exported.
                 if (!enabled) {

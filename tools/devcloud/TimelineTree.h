@@ -71,6 +71,10 @@ QString displayName(const QString &text, const QString &fallback);
 // its last piece.
 QString sequenceTitleName(const QString &text, const QString &fallback);
 bool isAssetIdentity(const QString &text);
+// XMEML: a rate element's frame, exactly (1001/30000 s for 30 NTSC); nothing without a time base.
+std::optional<Rational> xmemlRateFrame(const Node &node);
+// XMEML: whether a track, clip item or filter is switched on; only <enabled>FALSE switches it off.
+bool switchedOnInXmeml(const Node &node);
 
 // Leaves out the media no listed clip plays, keeping the order of first use.
 void keepPlayedSources(Timeline &timeline);
