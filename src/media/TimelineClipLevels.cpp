@@ -618,16 +618,18 @@ public:
     }
 
     // A clip item of a sequence whose time `toTimeline` seconds after its own is the timeline's,
-    // placed there over [start, end) from `in`, under the levels of the items that nest it.
+    // placed there over [start, end) from `in`, under the levels of the items that nest it;
+    // `side`: one of those is a side of a stereo clip.
     void item(xmlNodePtr clip, qint64 start, qint64 end, qint64 in, double toTimeline,
-              const QList<TimelineLevelCurve> &around, int depth, TimelineLevels &found)
+              const QList<TimelineLevelCurve> &around, int depth, TimelineLevels &found, bool side = false)
     {
         QList<TimelineLevelCurve> curves = around;
         curves.append(shiftedCurves(itemCurves(clip, start, in, m_rate), toTimeline));
         const XMEMLFile file = m_files.value(property(childNamed(clip, "file"), "id"));
-        // A file of one channel has no sides: it sounds whole, whatever its item says.
-        if (stereoSide(clip) && (file.path.isEmpty() || file.channels != 1))
-            curves.append({{double(start) / m_rate + toTimeline, stereoSideDecibels}});
+        // A file of one channel has no sides: it sounds whole, whatever its item says. A side of a
+        // nested sequence's stereo sound is folded down once, whether its own items are sides too
+        // (each to its own speaker in there) or channels of their own.
+        side = side || (stereoSide(clip) && (file.path.isEmpty() || file.channels != 1));
         if (!file.path.isEmpty()) {
             TimelineClipLevel level;
             level.assetID = file.path;
@@ -638,7 +640,8 @@ public:
             if (file.channels != 1)
                 level.sourceChannel = wholeNumber(textAt(clip, {"sourcetrack", "trackindex"}));
             level.curves = std::move(curves);
-            if (!level.curves.isEmpty())
+            level.stereoSide = side;
+            if (!level.curves.isEmpty() || level.stereoSide)
                 found.clips.append(level);
             return;
         }
@@ -671,7 +674,7 @@ public:
                 if (to <= from)
                     continue;
                 const qint64 eachIn = std::max<qint64>(0, wholeNumber(textAt(each, {"in"})).value_or(0));
-                item(each, from, to, eachIn + (from - placed->first), inner, curves, depth + 1, found);
+                item(each, from, to, eachIn + (from - placed->first), inner, curves, depth + 1, found, side);
             }
         }
     }
@@ -769,7 +772,7 @@ MixdownClipLevel levelOver(const TimelineClipLevel &level, double start, qint64 
     std::ranges::sort(times);
     MixdownClipLevel result;
     for (const double time : times) {
-        double sum = 0;
+        double sum = level.stereoSide ? stereoSideDecibels : 0;
         for (const TimelineLevelCurve &curve : level.curves)
             sum += levelAt(curve, time);
         const qint64 at = std::clamp<qint64>(qint64(std::llround((time - start) * 1000)), 0, milliseconds);
@@ -897,7 +900,8 @@ QList<TimelineAudioMixdownClip> withClipLevels(QList<TimelineAudioMixdownClip> c
         for (qsizetype checked = 0; last != indices.begin() && checked < nearestLevelsChecked; ++checked) {
             const TimelineClipLevel &level = levels[*--last];
             if ((level.sourceChannel && level.sourceChannel != clip.sourceChannel) ||
-                (split ? level.splitChannels.isEmpty() : level.curves.isEmpty() && level.fades.isEmpty()))
+                (split ? level.splitChannels.isEmpty()
+                       : level.curves.isEmpty() && level.fades.isEmpty() && !level.stereoSide))
                 continue;
             const double overlap = std::min(end, level.endSeconds) - std::max(start, level.startSeconds);
             if (overlap <= planTouchingSeconds)

@@ -45,6 +45,9 @@ struct TimelineClipLevel
     QList<TimelineLevelFade> fades;
     // The channels the clip splits into components of their own, each played at its full level.
     QList<qint64> splitChannels;
+    // One side of a stereo clip laid out as a clip item a channel: a mono mix of the two speakers
+    // hears it at half. That is how the mix folds it down, not a level the editor set.
+    bool stereoSide = false;
 
     bool operator==(const TimelineClipLevel &) const = default;
 };

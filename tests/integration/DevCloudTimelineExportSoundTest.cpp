@@ -470,11 +470,14 @@ private Q_SLOTS:
             QVERIFY(!channelsOfPiece.isEmpty());
             for (auto it = channelsOfPiece.cbegin(); it != channelsOfPiece.cend(); ++it)
                 QVERIFY2(it.value() == (QList<int>{1, 2}), qPrintable(it.key()));
+            // The editor set no levels: how a mono mix folds a stereo clip down is not one.
+            QVERIFY2(!xmeml.body.contains("audiolevels"), xmeml.body.left(3000).constData());
         }
         const auto fcpxml = narrative(detail, TimelineDeliveryTarget::finalCut, shape.fps(), buffer);
         QCOMPARE(fcpxml.status, 200);
         QVERIFY(fcpxml.body.contains("<asset-clip"));
         QVERIFY2(!fcpxml.body.contains("active=\"0\""), fcpxml.body.left(3000).constData());
+        QVERIFY2(!fcpxml.body.contains("<adjust-volume"), fcpxml.body.left(3000).constData());
         // A stereo clip is one clip of the file; channels apart name each of theirs.
         QCOMPARE(fcpxml.body.contains("<audio-channel-source srcCh=\"1\""), !stereoClip);
         QCOMPARE(fcpxml.body.contains("<audio-channel-source srcCh=\"2\""), !stereoClip);

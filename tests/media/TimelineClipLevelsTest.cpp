@@ -220,6 +220,26 @@ private Q_SLOTS:
                 << plan
                 << Clips{clip(voice, 1000, 2400, 2000, 1, {{{0, -6}}}),
                          clip(voice, 1000, 2400, 2000, 2, {{{0, -3}}})};
+            // The nested sequence's sound as the two sides of a stereo clip, its own items sides of
+            // one too, or either alone: a mono mix folds the stereo down once.
+            // The nesting items start at 25, the nested ones at 0.
+            const auto marked = [](QString items, const QString &start) {
+                return items.replace(u"<clipitem><start>"_s + start + u'<',
+                                     u"<clipitem premiereChannelType=\"stereo\"><start>"_s + start + u'<');
+            };
+            for (const auto &[name, outerSides, innerSides] :
+                 {std::tuple{"both", true, true}, std::tuple{"the nesting items'", true, false},
+                  std::tuple{"the nested items'", false, true}}) {
+                QString tracks = outer(nest, track(1)) + outer(u"<sequence id=\"nest\"/>"_s, track(2));
+                if (outerSides)
+                    tracks = marked(tracks, u"25"_s);
+                if (innerSides)
+                    tracks = marked(tracks, u"0"_s);
+                QTest::addRow("xml: stereo sides nested in stereo sides fold down once (%s)", name)
+                    << document(tracks) << plan
+                    << Clips{clip(voice, 1000, 2400, 2000, 1, {{{0, -12}}}),
+                             clip(voice, 1000, 2400, 2000, 2, {{{0, -6}}})};
+            }
             // Fades from and to nothing beside the nesting item fade what the nested sequence plays.
             const auto fade = [](int start, int end, const char *alignment) {
                 return u"<transitionitem><start>%1</start><end>%2</end><alignment>%3</alignment>"
