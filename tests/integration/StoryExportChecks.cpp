@@ -268,10 +268,9 @@ QString xmemlRangeFault(const QByteArray &document, QStringList *locators)
     return clips == 0 ? u"the timeline holds no clip"_s : QString();
 }
 
-// The tones that sound at a point: those of the candidates that reach share of the loudest. The
-// window is weighed once, then each candidate measured over it (Goertzel).
-QSet<int> tonesAt(const std::vector<float> &samples, double at, const QList<double> &frequencies,
-                  double share)
+// How loud each candidate tone sounds at a point, over a window weighed once (Goertzel); none
+// where the window does not fit in the samples.
+QList<double> toneMagnitudesAt(const std::vector<float> &samples, double at, const QList<double> &frequencies)
 {
     constexpr double half = 0.08;
     const qsizetype from = std::lround((at - half) * mixAnalysisRate);
@@ -286,7 +285,6 @@ QSet<int> tonesAt(const std::vector<float> &samples, double at, const QList<doub
         windowed[size_t(k)] = hann * samples[size_t(from + k)];
     }
     QList<double> heard;
-    double loudest = 0;
     for (const double frequency : frequencies) {
         const double coefficient = 2 * std::cos(2 * std::numbers::pi * frequency / mixAnalysisRate);
         double s1 = 0, s2 = 0;
@@ -296,8 +294,16 @@ QSet<int> tonesAt(const std::vector<float> &samples, double at, const QList<doub
             s1 = s0;
         }
         heard.append(2 * std::sqrt(std::max(0.0, s1 * s1 + s2 * s2 - coefficient * s1 * s2)) / weight);
-        loudest = std::max(loudest, heard.last());
     }
+    return heard;
+}
+
+// The tones that sound at a point: those of the candidates that reach share of the loudest.
+QSet<int> tonesAt(const std::vector<float> &samples, double at, const QList<double> &frequencies,
+                  double share)
+{
+    const QList<double> heard = toneMagnitudesAt(samples, at, frequencies);
+    const double loudest = heard.isEmpty() ? 0 : *std::ranges::max_element(heard);
     QSet<int> tones;
     if (loudest < 0.005)
         return tones;
@@ -305,6 +311,27 @@ QSet<int> tonesAt(const std::vector<float> &samples, double at, const QList<doub
         if (heard[k] >= share * loudest)
             tones.insert(int(k));
     return tones;
+}
+
+// The decibels at which the tones sound at a point, all of them together; none where that changes
+// by more than a fraction of a decibel `reach` seconds before or after (a level's ramp or a fade).
+std::optional<double> steadyToneDecibelsAt(const std::vector<float> &samples, double at,
+                                           const QSet<int> &tones, const QList<double> &frequencies,
+                                           double reach)
+{
+    constexpr double steady = 0.3;
+    std::vector<double> levels;
+    for (const double there : {at - reach, at, at + reach}) {
+        const QList<double> heard = toneMagnitudesAt(samples, there, frequencies);
+        double sum = 0;
+        for (const int tone : tones)
+            sum += tone < heard.size() ? heard[tone] : 0;
+        if (sum <= 0)
+            return std::nullopt;
+        levels.push_back(20 * std::log10(sum));
+    }
+    const auto [low, high] = std::ranges::minmax(levels);
+    return high - low <= steady ? std::optional(levels[1]) : std::nullopt;
 }
 
 // The same tones `reach` seconds before, at and after the point; none where they change there.
@@ -443,6 +470,9 @@ QString soundFault(const std::vector<float> &original, const std::vector<float> 
     // earlier by less than the longest sliver; each beat is heard at the smallest such move that
     // makes it sound right, and the moves add up.
     constexpr double longestSliver = 0.32;
+    // The same media through the same mix: only a level the export gets wrong moves them apart by
+    // more than where the window falls within a sliver's move can.
+    constexpr double levelTolerance = 2.0;
     constexpr double shiftStep = 0.01;
     double beatAt = 0; // where the beat starts in the exported mix, before any sliver left out
     double drift = 0;  // what the slivers left out so far moved the export by
@@ -470,7 +500,23 @@ QString soundFault(const std::vector<float> &original, const std::vector<float> 
                         const auto played = steadyTonesAt(exported, there, frequencies, 0.3, way.reach);
                         if (!quoted || !played)
                             continue;
-                        if (!quoted->contains(*played)) {
+                        // Where the export plays all that the mix quotes, it plays it as loud: the
+                        // editor's levels come back, and nothing the editor did not set is added.
+                        const auto quotedLevel =
+                            *quoted == *played
+                                ? steadyToneDecibelsAt(original, at, *quoted, frequencies, way.reach)
+                                : std::nullopt;
+                        const auto playedLevel =
+                            quotedLevel ? steadyToneDecibelsAt(exported, there, *played, frequencies, way.reach)
+                                        : std::nullopt;
+                        if (quotedLevel && playedLevel && std::abs(*playedLevel - *quotedLevel) > levelTolerance) {
+                            mismatch = u"beat %1 at %2 s of the export sounds at %3 dB, the mix it quotes at %4 s "
+                                       u"at %5 dB"_s.arg(k)
+                                           .arg(there, 0, 'f', 2)
+                                           .arg(*playedLevel, 0, 'f', 1)
+                                           .arg(at, 0, 'f', 2)
+                                           .arg(*quotedLevel, 0, 'f', 1);
+                        } else if (!quoted->contains(*played)) {
                             QStringList heardThere, heardHere;
                             for (const int tone : *played)
                                 heardThere.append(QString::number(frequencies[tone]));

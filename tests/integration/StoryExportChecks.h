@@ -27,7 +27,8 @@ struct QuotedStretch
 
 // Checks by ear that the story's timeline plays what its beats quote: beat after beat, every point
 // of the exported mix sounds the tones that the original mix sounds at the quoted point (the export
-// plays one of the clips the original stacks there, so its tones are among the original's). Each
+// plays one of the clips the original stacks there, so its tones are among the original's), and
+// where it plays every tone the mix does there, at the mix's level within two decibels. Each
 // beat takes its stretch with buffer seconds of head and tail, within the mix, shortened where a
 // neighbouring beat's head or tail meets it or where they would reach speech (the transcript's
 // segments) that no beat quotes, and leaves out the mix's silent gaps; a sliver of
