@@ -116,9 +116,11 @@ struct SequenceStart
         Timecode label = Timecode::ofFrame(timeline.frames(timeline.origin), timeline.fps, sourceDrop);
         const qint64 from = std::max<qint64>(1, std::lround(timeline.fps));
         const qint64 to = std::max<qint64>(1, std::lround(frames.fps));
-        if (from != to)
-            label.frames = label.frames * to / from;
-        frame = label.frame(frames.fps, dropFrame);
+        // The label's frames at the export's rate, nearest and halves up, rounded once: one that
+        // comes to a whole second (59 of 60 at 25) is the next second's first frame.
+        const qint64 into = (2 * label.frames * to + from) / (2 * from);
+        label.frames = 0;
+        frame = label.frame(frames.fps, dropFrame) + into;
     }
     QString text(qint64 offset, double fps) const
     {
