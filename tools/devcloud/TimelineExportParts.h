@@ -211,12 +211,12 @@ constexpr qint64 lastLane = std::numeric_limits<qint64>::max();
 QList<qint64> channelsHeard(const Timeline &timeline, const MixedBySource &bySource,
                             const SourceStretch &stretch);
 
-// The frame of its medium (from the medium's first) that a clip plays at a frame of the sequence.
-inline qint64 frameOfClipAt(const Frames &frames, const TimelineClip &clip, qint64 at)
-{
-    const qint64 into = at - frames.count(clip.start);
-    return frames.count(clip.sourceIn) + (clip.speed == 1 ? into : std::llround(double(into) * clip.speed));
-}
+// The frame, at the export's rate and from its medium's first, of a picture clip at a frame of the
+// sequence: the export's frame nearest the clip's exact time there that still shows the frame of
+// the medium the editor shows (the one whose span holds that time), where one does. A camera at
+// another rate than the export has frames that are no whole number of the export's.
+qint64 pictureFrameAt(const Frames &frames, const TimelineClip &clip, const TimelineSource &medium,
+                      qint64 at);
 
 // The picture clips that can show over a sound, played forwards, in frames by track: those listed,
 // then those listed with their sound.
@@ -258,7 +258,7 @@ struct PictureSpan
     {
         if (!shown || pictures.timeline.sources[shown->source].still)
             return 0;
-        return frameOfClipAt(frames, *shown, from);
+        return pictureFrameAt(frames, *shown, pictures.timeline.sources[shown->source], from);
     }
 };
 
