@@ -90,7 +90,7 @@ private Q_SLOTS:
         QTest::newRow("scaled frames round to the nearest")
             << 0.0 << 25.0 << 108013LL << 30LL << false << u"01:00:00:11"_s;
         QTest::newRow("a second's last frame rounds into the next")
-            << 0.0 << 25.0 << 215999LL << 60LL << false << u"01:00:01:00"_s;
+            << 0.0 << 25.0 << 216059LL << 60LL << false << u"01:00:01:00"_s;
         QTest::newRow("drop-frame start off a whole second at 25")
             << 0.0 << 25.0 << 107845LL << 30LL << true << u"00:59:58:11"_s;
         QTest::newRow("non-drop start at 29.97")

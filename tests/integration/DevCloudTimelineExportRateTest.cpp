@@ -97,21 +97,9 @@ private Q_SLOTS:
         QFETCH(qint64, frameDen);
         QFETCH(qint64, startFrame);
         QFETCH(QString, startLabel);
-        const QString path = fixturePath(u"timelines/structures/camera-half-frame.fcpxml"_s);
-        const auto sanitized = defaultTimelineSanitizer().sanitize(path);
-        QVERIFY(sanitized);
-        const QString mix = media_.filePath(u"mix-camera-half-frame.m4a"_s);
-        if (!QFileInfo::exists(mix))
-            QVERIFY(runBuiltFFmpeg(
-                {u"-f"_s, u"lavfi"_s, u"-i"_s, u"sine=f=440:d=4.004"_s, u"-c:a"_s, u"aac"_s, mix}));
-        QFile audio(mix);
-        QVERIFY(audio.open(QIODevice::ReadOnly));
-        projectId_ = cloud_->createProject(token_, u"Half frame"_s);
-        fileId_ = cloud_->uploadFile(token_, projectId_, u"mix.m4a"_s, u"audio/mp4"_s, audio.readAll());
-        QVERIFY(!fileId_.isEmpty() && cloud_->waitForProcessing(token_, projectId_, fileId_));
-        xmlId_ = cloud_->uploadFile(token_, projectId_, QFileInfo(path).fileName(), u"application/xml"_s,
-                                    sanitized->xml);
-        QVERIFY(!xmlId_.isEmpty());
+        uploadStructure(u"camera-half-frame.fcpxml"_s, 4.004, u"Half frame"_s);
+        if (QTest::currentTestFailed())
+            return;
         const auto detail = story();
         const auto beats = detail[u"beats"_s].toArray();
         QVERIFY(!beats.isEmpty());
