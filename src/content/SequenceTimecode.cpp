@@ -64,9 +64,12 @@ qint64 SequenceTimecode::frameAt(double fps, bool countsDrop) const
 {
     Label parts = label();
     const qint64 base = std::max<qint64>(1, std::llround(fps));
-    if (base != timebase)
-        parts.frames = parts.frames * base / std::max<qint64>(1, timebase);
-    return frameOf(parts, base, countsDrop);
+    const qint64 from = std::max<qint64>(1, timebase);
+    // The label's frames at the other rate, nearest and halves up, rounded once: one that comes to
+    // a whole second (59 of 60 at 25) is the next second's first frame.
+    const qint64 into = (2 * parts.frames * base + from) / (2 * from);
+    parts.frames = 0;
+    return frameOf(parts, base, countsDrop) + into;
 }
 
 } // namespace tavlin

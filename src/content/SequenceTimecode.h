@@ -43,7 +43,7 @@ struct SequenceTimecode
     Label label() const { return labelOf(frame, timebase, dropFrame); }
     // The label in seconds of the timecode's clock: what an editor's ruler shows at the start.
     double labelSeconds() const;
-    // The same label counted at another rate (frames scaled to its rate when the bases differ).
+    // The same label counted at another rate: its frames scaled to the nearest of that rate.
     qint64 frameAt(double fps, bool countsDrop) const;
 
     bool operator==(const SequenceTimecode &) const = default;

@@ -86,7 +86,13 @@ private Q_SLOTS:
         QTest::newRow("the label is kept at another rate")
             << 3661.48 << 25.0 << 108000LL << 30LL << false << u"02:01:01:12"_s;
         QTest::newRow("frames scale to the other rate")
-            << 0.0 << 25.0 << 108015LL << 30LL << false << u"01:00:00:12"_s;
+            << 0.0 << 25.0 << 108015LL << 30LL << false << u"01:00:00:13"_s;
+        QTest::newRow("scaled frames round to the nearest")
+            << 0.0 << 25.0 << 108013LL << 30LL << false << u"01:00:00:11"_s;
+        QTest::newRow("a second's last frame rounds into the next")
+            << 0.0 << 25.0 << 216059LL << 60LL << false << u"01:00:01:00"_s;
+        QTest::newRow("drop-frame start off a whole second at 25")
+            << 0.0 << 25.0 << 107845LL << 30LL << true << u"00:59:58:11"_s;
         QTest::newRow("non-drop start at 29.97")
             << 0.0 << 29.97 << 108000LL << 30LL << false << u"01:00:00:00"_s;
         QTest::newRow("drop-frame start") << 0.0 << 29.97 << 107892LL << 30LL << true << u"01:00:00;00"_s;

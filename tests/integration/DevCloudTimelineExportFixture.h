@@ -364,6 +364,26 @@ protected:
         QVERIFY(!xmlId_.isEmpty());
     }
 
+    // A timeline of structures/ over a tone of `seconds` as its mix, uploaded as the client does.
+    void uploadStructure(const QString &fixture, double seconds, const QString &project)
+    {
+        const QString path = fixturePath(u"timelines/structures/"_s + fixture);
+        const auto sanitized = defaultTimelineSanitizer().sanitize(path);
+        QVERIFY(sanitized);
+        const QString mix = media_.filePath(u"mix-%1.m4a"_s.arg(QFileInfo(path).completeBaseName()));
+        if (!QFileInfo::exists(mix))
+            QVERIFY(runBuiltFFmpeg(
+                {u"-f"_s, u"lavfi"_s, u"-i"_s, u"sine=f=440:d=%1"_s.arg(seconds), u"-c:a"_s, u"aac"_s, mix}));
+        QFile audio(mix);
+        QVERIFY(audio.open(QIODevice::ReadOnly));
+        projectId_ = cloud_->createProject(token_, project);
+        fileId_ = cloud_->uploadFile(token_, projectId_, u"mix.m4a"_s, u"audio/mp4"_s, audio.readAll());
+        QVERIFY(!fileId_.isEmpty() && cloud_->waitForProcessing(token_, projectId_, fileId_));
+        xmlId_ = cloud_->uploadFile(token_, projectId_, QFileInfo(path).fileName(), u"application/xml"_s,
+                                    sanitized->xml);
+        QVERIFY(!xmlId_.isEmpty());
+    }
+
     // What the client's mix plays of a saved timeline: its plan with the levels it sets; nothing
     // (and why in `problem`) when the client cannot read it.
     std::optional<QList<TimelineAudioMixdownClip>> playedClips(const QByteArray &document, QString &problem)

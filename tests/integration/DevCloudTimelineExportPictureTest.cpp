@@ -727,21 +727,9 @@ private Q_SLOTS:
     {
         QFETCH(int, row);
         const SplitEditRow &data = splitEditRows[row];
-        const QString path = fixturePath(u"timelines/structures/"_s + data.fixture);
-        const auto sanitized = defaultTimelineSanitizer().sanitize(path);
-        QVERIFY(sanitized);
-        const QString mix = media_.filePath(u"mix-%1.m4a"_s.arg(QFileInfo(path).completeBaseName()));
-        if (!QFileInfo::exists(mix))
-            QVERIFY(runBuiltFFmpeg({u"-f"_s, u"lavfi"_s, u"-i"_s, u"sine=f=440:d=%1"_s.arg(data.seconds),
-                                    u"-c:a"_s, u"aac"_s, mix}));
-        QFile audio(mix);
-        QVERIFY(audio.open(QIODevice::ReadOnly));
-        projectId_ = cloud_->createProject(token_, u"Split edits"_s);
-        fileId_ = cloud_->uploadFile(token_, projectId_, u"mix.m4a"_s, u"audio/mp4"_s, audio.readAll());
-        QVERIFY(!fileId_.isEmpty() && cloud_->waitForProcessing(token_, projectId_, fileId_));
-        xmlId_ = cloud_->uploadFile(token_, projectId_, QFileInfo(path).fileName(), u"application/xml"_s,
-                                    sanitized->xml);
-        QVERIFY(!xmlId_.isEmpty());
+        uploadStructure(data.fixture, data.seconds, u"Split edits"_s);
+        if (QTest::currentTestFailed())
+            return;
         const auto detail = story();
         const auto beats = detail[u"beats"_s].toArray();
         // The beats quote the whole mix, so the story's frames are the mix's.

@@ -1,13 +1,75 @@
 // The export's frames, timecodes and the texts every export writes alike.
 #include "TimelineExportParts.h"
 
+#include <numeric>
+#include <utility>
+
 namespace tavlin::devcloud {
 
 namespace exports {
 
+namespace {
+
+// A speed as the ratio of two small whole numbers it is (a conform's 25/24 or 1001/1000, a retime's
+// 3/2), when it is one.
+std::optional<std::pair<qint64, qint64>> speedRatio(double speed)
+{
+    if (!(speed > 0) || speed > 1e6)
+        return std::nullopt;
+    // Continued fractions, to the first convergent that is the speed to within rounding.
+    qint64 num0 = 0, den0 = 1, num1 = 1, den1 = 0;
+    double rest = speed;
+    for (int step = 0; step < 24; ++step) {
+        const double whole = std::floor(rest);
+        const qint64 a = qint64(whole);
+        const qint64 num = a * num1 + num0, den = a * den1 + den0;
+        if (den > 1'000'000)
+            return std::nullopt;
+        if (std::abs(double(num) / double(den) - speed) <= speed * 1e-12)
+            return std::pair{num, den};
+        num0 = num1, den0 = den1, num1 = num, den1 = den;
+        if (rest - whole < 1e-15)
+            return std::nullopt;
+        rest = 1 / (rest - whole);
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
 Rational playedLength(const Rational &elapsed, double speed)
 {
-    return speed == 1 ? elapsed : Rational::nearest(elapsed.seconds() * speed, Rational::of(1, 1'000'000));
+    if (speed == 1)
+        return elapsed;
+    // Exactly where the speed is a ratio, so that a retimed frame of the medium lands on its frame
+    // and not a microsecond before it.
+    if (const auto ratio = speedRatio(speed)) {
+        const qint64 across = std::gcd(elapsed.num, ratio->second),
+                     down = std::gcd(ratio->first, elapsed.den);
+        qint64 num = 0, den = 0;
+        if (!__builtin_mul_overflow(elapsed.num / across, ratio->first / down, &num) &&
+            !__builtin_mul_overflow(elapsed.den / down, ratio->second / across, &den))
+            return Rational::of(num, den);
+    }
+    return Rational::nearest(elapsed.seconds() * speed, Rational::of(1, 1'000'000));
+}
+
+qint64 pictureFrameAt(const Frames &frames, const TimelineClip &clip, const TimelineSource &medium, qint64 at)
+{
+    const Rational time = clip.sourceIn + playedLength(frames.frame.times(at) - clip.start, clip.speed);
+    const qint64 nearest = time.count(frames.frame);
+    const std::optional<Rational> own =
+        medium.hasVideo ? Rational::parse(medium.frameDuration) : std::nullopt;
+    if (!own || own->num <= 0 || *own == frames.frame || time < Rational{})
+        return nearest;
+    const qint64 shown = time.wholeCount(*own);
+    const auto shows = [&](qint64 frame) {
+        return frame >= 0 && frames.frame.times(frame).wholeCount(*own) == shown;
+    };
+    for (const qint64 frame : {nearest, nearest - 1, nearest + 1})
+        if (shows(frame))
+            return frame;
+    return nearest;
 }
 
 bool isNtscRate(double fps)

@@ -116,9 +116,11 @@ struct SequenceStart
         Timecode label = Timecode::ofFrame(timeline.frames(timeline.origin), timeline.fps, sourceDrop);
         const qint64 from = std::max<qint64>(1, std::lround(timeline.fps));
         const qint64 to = std::max<qint64>(1, std::lround(frames.fps));
-        if (from != to)
-            label.frames = label.frames * to / from;
-        frame = label.frame(frames.fps, dropFrame);
+        // The label's frames at the export's rate, nearest and halves up, rounded once: one that
+        // comes to a whole second (59 of 60 at 25) is the next second's first frame.
+        const qint64 into = (2 * label.frames * to + from) / (2 * from);
+        label.frames = 0;
+        frame = label.frame(frames.fps, dropFrame) + into;
     }
     QString text(qint64 offset, double fps) const
     {
@@ -209,12 +211,12 @@ constexpr qint64 lastLane = std::numeric_limits<qint64>::max();
 QList<qint64> channelsHeard(const Timeline &timeline, const MixedBySource &bySource,
                             const SourceStretch &stretch);
 
-// The frame of its medium (from the medium's first) that a clip plays at a frame of the sequence.
-inline qint64 frameOfClipAt(const Frames &frames, const TimelineClip &clip, qint64 at)
-{
-    const qint64 into = at - frames.count(clip.start);
-    return frames.count(clip.sourceIn) + (clip.speed == 1 ? into : std::llround(double(into) * clip.speed));
-}
+// The frame, at the export's rate and from its medium's first, of a picture clip at a frame of the
+// sequence: the export's frame nearest the clip's exact time there that still shows the frame of
+// the medium the editor shows (the one whose span holds that time), where one does. A camera at
+// another rate than the export has frames that are no whole number of the export's.
+qint64 pictureFrameAt(const Frames &frames, const TimelineClip &clip, const TimelineSource &medium,
+                      qint64 at);
 
 // The picture clips that can show over a sound, played forwards, in frames by track: those listed,
 // then those listed with their sound.
@@ -256,7 +258,7 @@ struct PictureSpan
     {
         if (!shown || pictures.timeline.sources[shown->source].still)
             return 0;
-        return frameOfClipAt(frames, *shown, from);
+        return pictureFrameAt(frames, *shown, pictures.timeline.sources[shown->source], from);
     }
 };
 

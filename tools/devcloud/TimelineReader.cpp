@@ -17,7 +17,9 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <memory>
+#include <numeric>
 #include <string_view>
 #include <vector>
 
@@ -361,6 +363,20 @@ Rational mediumGrain(const Timeline &timeline, const TimelineSource &source)
     if (source.hasAudio && source.audioRate > 0)
         return Rational::of(1, source.audioRate);
     return timeline.frame;
+}
+
+Rational pictureGrain(const Timeline &timeline, const TimelineSource &source)
+{
+    const Rational medium = mediumGrain(timeline, source);
+    const Rational &sequence = timeline.frame;
+    if (medium.num <= 0 || sequence.num <= 0)
+        return Rational::of(1, 1'000'000);
+    // The largest time both frames are whole numbers of, in thousandths.
+    const qint64 num = std::gcd(medium.num * sequence.den, sequence.num * medium.den);
+    const qint64 den = medium.den * sequence.den;
+    if (num <= 0 || den > std::numeric_limits<qint64>::max() / 1000)
+        return Rational::of(1, 1'000'000);
+    return Rational::of(num, den * 1000);
 }
 
 std::expected<Timeline, TimelineReadError> readTimeline(const QByteArray &bytes)

@@ -211,4 +211,9 @@ std::optional<double> rationalSeconds(QStringView text);
 // sequence's frame.
 Rational mediumGrain(const Timeline &timeline, const TimelineSource &source);
 
+// The grid a picture's in point is kept on: fine enough to hold both the sequence's frames and the
+// medium's, so that a camera at another rate than the sequence keeps its time exactly and each
+// frame of it is named where it is shown, however far into the clip.
+Rational pictureGrain(const Timeline &timeline, const TimelineSource &source);
+
 } // namespace tavlin::devcloud

@@ -875,6 +875,15 @@ std::expected<Timeline, TimelineReadError> FCPXMLReading::read(const Node &root)
 
     double latest = std::max({0.0, time(*sequence, u"duration").value_or(0), m_latest});
     qsizetype disabled = 0;
+    // A picture keeps its in point as the editor has it, on no frame of its own where its clip
+    // starts between two (a camera at another rate than the sequence): the editor shows each
+    // sequence frame the camera frame whose span holds its time, and so does every export.
+    const auto pictureIn = [this](const Piece &picture) {
+        const TimelineSource &source = m_timeline.sources[picture.source];
+        return Rational::nearest(picture.sourceIn, source.hasVideo && !source.still
+                                                       ? pictureGrain(m_timeline, source)
+                                                       : mediumGrain(m_timeline, source));
+    };
     for (Piece &piece : pieces) {
         if (piece.start < 0) { // connected before the sequence's first frame: only the rest plays
             piece.sourceIn -= piece.start * piece.speed;
@@ -897,9 +906,11 @@ std::expected<Timeline, TimelineReadError> FCPXMLReading::read(const Node &root)
         clip.end = Rational::nearest(piece.end, m_timeline.frame);
         if (!(clip.end > clip.start))
             clip.end = clip.start + m_timeline.frame; // a sliver still stands as a frame
-        clip.sourceIn = Rational::nearest(
-            piece.sourceIn,
-            piece.source >= 0 ? mediumGrain(m_timeline, m_timeline.sources[piece.source]) : m_timeline.frame);
+        clip.sourceIn =
+            piece.source < 0 ? Rational::nearest(piece.sourceIn, m_timeline.frame)
+            : piece.heard
+                ? Rational::nearest(piece.sourceIn, mediumGrain(m_timeline, m_timeline.sources[piece.source]))
+                : pictureIn(piece);
         clip.source = piece.source;
         clip.speed = piece.speed;
         clip.unmappedMulticam = piece.unmappedMulticam;
@@ -924,8 +935,7 @@ std::expected<Timeline, TimelineReadError> FCPXMLReading::read(const Node &root)
         clip.trackIndex = 1 + std::abs(picture.lane);
         clip.start = Rational::nearest(picture.start, m_timeline.frame);
         clip.end = std::max(Rational::nearest(picture.end, m_timeline.frame), clip.start + m_timeline.frame);
-        clip.sourceIn =
-            Rational::nearest(picture.sourceIn, mediumGrain(m_timeline, m_timeline.sources[picture.source]));
+        clip.sourceIn = pictureIn(picture);
         clip.source = picture.source;
         m_timeline.shownWithSound.append(clip);
     }

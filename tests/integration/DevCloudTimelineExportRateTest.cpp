@@ -1,0 +1,234 @@
+// The stand-in service's exports of a sequence whose start and camera lie between frames: saved at
+// the sequence's own rate and at another, each starts on the label the editor reads and shows the
+// frame of the camera the editor shows.
+#include "DevCloudTimelineExportFixture.h"
+#include "NarrativeTimelineChecks.h"
+#include "content/SequenceTimecode.h"
+#include "support/TestPaths.h"
+#include "support/TestRegistry.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QRegularExpression>
+#include <QTest>
+
+#include <cmath>
+
+namespace dev_cloud_timeline_export_test {
+
+namespace {
+
+// An exact time of an export ("1513531019/30000s", "89961/25s").
+struct Exact
+{
+    qint64 num = 0;
+    qint64 den = 0; // 0: not a time
+
+    static Exact of(const QString &text)
+    {
+        static const QRegularExpression form(u"^(-?\\d+)(?:/(\\d+))?s$"_s);
+        const auto match = form.match(text);
+        if (!match.hasMatch())
+            return {};
+        return {match.captured(1).toLongLong(), match.hasCaptured(2) ? match.captured(2).toLongLong() : 1};
+    }
+    // The whole number of `unitNum`/`unitDen` this time holds, rounded down.
+    qint64 floorOf(qint64 unitNum, qint64 unitDen) const
+    {
+        const __int128 top = __int128(num) * unitDen, bottom = __int128(den) * unitNum;
+        const __int128 whole = top / bottom;
+        return qint64(whole * bottom > top ? whole - 1 : whole);
+    }
+};
+
+// The camera runs at 23.976 from 14:00:00:00 (1,209,600 of its frames). The editor's first clip
+// shows it from twelve and a half of its frames in, the second, 48 of its frames (2.002 s) later,
+// from 201.1 frames in: the nearest frame of 29.97 to that is still frame 200.
+constexpr qint64 cameraOrigin = 1209600;
+constexpr qint64 cameraFrameNum = 1001, cameraFrameDen = 24000;
+
+// The camera's frame, in tenths, where the clip shown at frame `at` of an export at `num`/`den`
+// seconds a frame starts, as though it started at the sequence's first frame: the cut between the
+// clips lands on the export's frame nearest it.
+qint64 clipInTenths(qint64 at, qint64 num, qint64 den)
+{
+    const qint64 cut = std::llround(2.002 * double(den) / double(num));
+    return at < cut ? 125 : 2011 - 480;
+}
+
+// The frame of the camera, from its first, that the editor shows at frame `at` of the export: the
+// one whose span holds the time.
+qint64 editorFrame(qint64 at, qint64 num, qint64 den)
+{
+    const __int128 top = __int128(at) * num * cameraFrameDen * 10;
+    const __int128 bottom = __int128(den) * cameraFrameNum * 10;
+    return qint64((top + __int128(clipInTenths(at, num, den)) * den * cameraFrameNum) / bottom);
+}
+
+} // namespace
+
+class DevCloudTimelineExportRateTest : public DevCloudTimelineExportFixture
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() { startCloud(); }
+
+    void exportsStartOnTheLabelAndShowTheEditorsFrame_data()
+    {
+        QTest::addColumn<QString>("fps");
+        QTest::addColumn<qint64>("frameNum"); // the export's frame, in seconds
+        QTest::addColumn<qint64>("frameDen");
+        QTest::addColumn<qint64>("startFrame");
+        QTest::addColumn<QString>("startLabel");
+        // The sequence starts at 00:59:58;13 at 29.97 drop frame.
+        QTest::newRow("at the sequence's rate")
+            << u"29.97"_s << 1001LL << 30000LL << 107845LL << u"00:59:58;13"_s;
+        // Thirteen frames of 30 are 10.83 of 25: the label reads 00:59:58:11, not :10.
+        QTest::newRow("at 25") << u"25"_s << 1LL << 25LL << 89961LL << u"00:59:58:11"_s;
+    }
+
+    void exportsStartOnTheLabelAndShowTheEditorsFrame()
+    {
+        QFETCH(QString, fps);
+        QFETCH(qint64, frameNum);
+        QFETCH(qint64, frameDen);
+        QFETCH(qint64, startFrame);
+        QFETCH(QString, startLabel);
+        uploadStructure(u"camera-half-frame.fcpxml"_s, 4.004, u"Half frame"_s);
+        if (QTest::currentTestFailed())
+            return;
+        const auto detail = story();
+        const auto beats = detail[u"beats"_s].toArray();
+        QVERIFY(!beats.isEmpty());
+        const QString storyId = detail[u"id"_s].toString();
+        const double rate = double(frameDen) / double(frameNum);
+        const bool dropFrame = startLabel.contains(u';');
+        const qint64 base = std::llround(rate);
+        const auto label = [&](qint64 frame) {
+            return SequenceTimecode::text(SequenceTimecode::labelOf(frame, base, dropFrame), dropFrame);
+        };
+        // The first beat's first frame, at the export's rate from the sequence's first.
+        const qint64 first = std::llround(beats[0].toObject()[u"start_time"_s].toDouble() * rate);
+        // Where a frame of the saved story stands on the sequence: the beats one after the other, the
+        // recorder sounding all through them.
+        const auto sequenceFrameOf = [&](qint64 storyFrame) {
+            for (const auto &value : beats) {
+                const qint64 from = std::llround(value.toObject()[u"start_time"_s].toDouble() * rate);
+                const qint64 to = std::llround(value.toObject()[u"end_time"_s].toDouble() * rate);
+                if (storyFrame < to - from)
+                    return from + storyFrame;
+                storyFrame -= to - from;
+            }
+            return qint64(-1);
+        };
+        const auto cameraFrameOf = [](const Exact &start) {
+            return start.floorOf(cameraFrameNum, cameraFrameDen) - cameraOrigin;
+        };
+        const QString query = u"buffer=0.0&fps=%1&story_id=%2&xml_file_id=%3"_s.arg(fps, storyId, xmlId_);
+
+        // Final Cut: the story from the start label, each picture on the editor's frame.
+        const auto fcpxml = get(u"/export/narrative-fcpxml"_s, query);
+        QCOMPARE(fcpxml.status, 200);
+        const Exact tcStart = Exact::of(attributeOf(fcpxml.body, u"sequence"_s, u"tcStart"_s));
+        QCOMPARE(tcStart.floorOf(frameNum, frameDen), startFrame);
+        QCOMPARE(tcStart.floorOf(frameNum, frameDen) * frameNum * tcStart.den, tcStart.num * frameDen);
+        int shown = 0;
+        for (const ReadElement &clip : readElements(fcpxml.body))
+            if (clip.name == u"asset-clip"_s && clip.attribute(u"srcEnable"_s) == u"video"_s) {
+                const qint64 at = sequenceFrameOf(
+                    Exact::of(clip.attribute(u"offset"_s)).floorOf(frameNum, frameDen) - startFrame);
+                QCOMPARE(cameraFrameOf(Exact::of(clip.attribute(u"start"_s))),
+                         editorFrame(at, frameNum, frameDen));
+                ++shown;
+            }
+        QVERIFY(shown > 0);
+
+        // XMEML: the sequence's timecode, and each picture's frame at its clip item's rate.
+        const auto xmeml = get(u"/export/narrative-xml"_s, query + u"&nle_target=premiere"_s);
+        QCOMPARE(xmeml.status, 200);
+        QCOMPARE(elementText(xmeml.body, u"xmeml/sequence/timecode/frame"_s), QString::number(startFrame));
+        QCOMPARE(elementText(xmeml.body, u"xmeml/sequence/timecode/string"_s),
+                 QString(startLabel).replace(u':', dropFrame ? u';' : u':'));
+        const auto items = readElements(xmeml.body);
+        shown = 0;
+        for (qsizetype k = 0; k < items.size(); ++k) {
+            if (items[k].name != u"clipitem"_s || items[items[items[k].parent].parent].name != u"video"_s)
+                continue;
+            const qint64 at = sequenceFrameOf(childText(items, k, u"start"_s).toLongLong());
+            const Exact time{childText(items, k, u"in"_s).toLongLong() * frameNum, frameDen};
+            QCOMPARE(time.floorOf(cameraFrameNum, cameraFrameDen), editorFrame(at, frameNum, frameDen));
+            ++shown;
+        }
+        QVERIFY(shown > 0);
+
+        // The flags file: each picture at the editor's frame of the camera where it stands on the
+        // sequence.
+        const auto titles =
+            get(u"/export/markers"_s, u"fps=%1&format=fcpx-titles&story_id=%2"_s.arg(fps, storyId));
+        QCOMPARE(titles.status, 200);
+        QCOMPARE(Exact::of(attributeOf(titles.body, u"sequence"_s, u"tcStart"_s)).floorOf(frameNum, frameDen),
+                 startFrame);
+        int pictures = 0;
+        for (const ReadElement &clip : readElements(titles.body)) {
+            if (clip.name != u"asset-clip"_s)
+                continue;
+            const qint64 at = Exact::of(clip.attribute(u"offset"_s)).floorOf(frameNum, frameDen) - startFrame;
+            QCOMPARE(cameraFrameOf(Exact::of(clip.attribute(u"start"_s))),
+                     editorFrame(at, frameNum, frameDen));
+            ++pictures;
+        }
+        QVERIFY(pictures > 0);
+
+        // The edit list: record times from the start label; each picture event's source, read as the
+        // camera's own label with its frames scaled, within half a frame of the list of the editor's.
+        const QStringList lines =
+            QString::fromUtf8(
+                get(u"/export/markers"_s, u"fps=%1&format=edl&story_id=%2"_s.arg(fps, storyId)).body)
+                .split(u'\n');
+        static const QRegularExpression event(
+            uR"(^\d{3}  AX       (\S+) +C        (\S+) (\S+) (\S+) (\S+)$)"_s);
+        QString firstRecord;
+        int named = 0;
+        for (const QString &line : lines) {
+            const auto match = event.match(line);
+            if (!match.hasMatch())
+                continue;
+            if (firstRecord.isEmpty())
+                firstRecord = match.captured(4);
+            if (match.captured(1) != u"V"_s)
+                continue;
+            const QStringList record = match.captured(4).split(QRegularExpression(u"[:;]"_s));
+            const qint64 at = SequenceTimecode::frameOf({record[0].toLongLong(), record[1].toLongLong(),
+                                                         record[2].toLongLong(), record[3].toLongLong()},
+                                                        base, dropFrame) -
+                              startFrame;
+            const QStringList source = match.captured(2).split(u':');
+            QCOMPARE(source.size(), 4);
+            const qint64 seconds =
+                (source[0].toLongLong() * 60 + source[1].toLongLong()) * 60 + source[2].toLongLong();
+            const double own = double(seconds * 24 - cameraOrigin) + source[3].toDouble() * 24 / double(base);
+            const double exact = double(clipInTenths(at, frameNum, frameDen)) / 10 +
+                                 double(at * frameNum) / double(frameDen) * 24000.0 / 1001.0;
+            QVERIFY2(std::abs(own - exact) <= 0.5 * 24 / double(base) + 1e-6, qPrintable(line));
+            ++named;
+        }
+        QVERIFY(named > 0);
+        QCOMPARE(firstRecord, label(startFrame + first));
+
+        // The plain text names the first beat at its place from the same label.
+        const auto text = get(u"/export/markers"_s, u"fps=%1&format=text&story_id=%2"_s.arg(fps, storyId));
+        QCOMPARE(text.status, 200);
+        const QStringList textLines = QString::fromUtf8(text.body).split(u'\n', Qt::SkipEmptyParts);
+        QVERIFY(textLines.size() > 1);
+        QVERIFY2(textLines[1].startsWith(label(startFrame + first)), qPrintable(textLines[1]));
+    }
+};
+
+TAVLIN_TEST(DevCloudTimelineExportRateTest)
+
+} // namespace dev_cloud_timeline_export_test
+
+#include "DevCloudTimelineExportRateTest.moc"
