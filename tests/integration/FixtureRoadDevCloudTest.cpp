@@ -69,7 +69,8 @@ struct StoryRoad
     bool xmeml = false;
     // Why the timeline's own editor is known not to receive what it should; empty when it is not.
     QString knownFault;
-    // Why the saved timelines are known to sound otherwise than the mix; empty when they are not.
+    // Why a saved timeline is known to sound otherwise than the mix, after the name of the editor
+    // it is saved for and ": "; empty when none is.
     QString knownSoundFault;
     // Where the timeline's clips start and end, in seconds of its mix.
     QList<double> cuts;
@@ -82,13 +83,13 @@ const QStringList storiesNotAlwaysExported{};
 // Exports whose story is known not to reach the editor as the timeline plays it. None now.
 const QHash<QString, QString> knownExportFaults{};
 
-// Exports whose saved timelines are known to sound otherwise than the mix they quote.
+// Exports whose saved timeline for one editor is known to sound otherwise than the mix they quote.
 const QHash<QString, QString> knownSoundFaults{
     {u"xmeml/premiere_enable_property.xml"_s,
-     u"the editor stacks two stereo clips of one file at the same point, which the mix sums; the story "
-     u"plays the file once, 6 dB below"_s},
+     u"Adobe Premiere Pro: the editor stacks two stereo clips of one file at the same point, which the "
+     u"mix sums; the story plays the file once, 6 dB below"_s},
     {u"fcpxml/Complex.fcpxml"_s,
-     u"the soundtrack's 30 s ease-in fade comes back in the Premiere XML as a fade in a straight line, "
+     u"Adobe Premiere Pro: the soundtrack's 30 s ease-in fade comes back as a fade in a straight line, "
      u"up to 8 dB louder halfway through"_s}};
 
 // The small timelines of every structure an editor plays, beside the shared exports.
@@ -293,7 +294,7 @@ class FixtureRoadDevCloudTest : public test::QmlTestCase
             QVERIFY2(test::mixTimelineFile(*cloud_, cloud_->accessToken(), saved, exportedMix, &problem),
                      qPrintable(editor.name + u": "_s + problem));
             int checked = 0;
-            if (!story.knownSoundFault.isEmpty())
+            if (story.knownSoundFault.startsWith(editor.name + u": "_s))
                 QEXPECT_FAIL("", qPrintable(story.knownSoundFault), Abort);
             const QString unheard = test::soundFault(original, test::decodeMono(exportedMix), quoted, speech,
                                                      shownBuffer(app), story.media.size(), story.cuts, &checked);
