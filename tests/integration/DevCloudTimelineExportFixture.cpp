@@ -482,12 +482,13 @@ double edlSourceSeconds(const QString &label, double fps, const MediumClock *clo
     const QStringList parts = label.split(QRegularExpression(u"[:;]"_s));
     const qint64 base = std::lround(fps);
     const bool ntsc = std::abs(fps - double(base)) > 0.001;
-    const auto countsDrop = [](qint64 timebase, bool isNtsc) {
-        return isNtsc && (timebase == 30 || timebase == 60);
-    };
     const std::optional<bool> says = clock ? clock->dropFrame : std::nullopt;
-    const bool listDrop = countsDrop(base, ntsc) && says.value_or(sequenceDropFrame);
-    const bool ownDrop = clock && countsDrop(clock->base, clock->ntsc) && says.value_or(sequenceDropFrame);
+    // At a whole 30 or 60 only a medium that says so counts drop frame.
+    const auto countsDrop = [&](qint64 timebase, bool isNtsc) {
+        return (timebase == 30 || timebase == 60) && (isNtsc ? says.value_or(sequenceDropFrame) : says.value_or(false));
+    };
+    const bool listDrop = countsDrop(base, ntsc);
+    const bool ownDrop = clock && countsDrop(clock->base, clock->ntsc);
     SequenceTimecode::Label read{parts.value(0).toLongLong(), parts.value(1).toLongLong(),
                                  parts.value(2).toLongLong(), parts.value(3).toLongLong()};
     if (!clock || (clock->ntsc == ntsc && ownDrop == listDrop))

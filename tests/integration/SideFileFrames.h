@@ -119,16 +119,26 @@ struct Uploaded
 
     // The medium of a name, or one of that file name.
     Medium medium(const QString &name) const { return media.value(name, Medium{name, {}, 0, {}, {}}); }
-    bool countsDropFrame(const Medium &medium) const
+    // Whether a label at a rate counts drop frame: at 29.97 and 59.94 as the medium says, else as
+    // the sequence counts; at a whole 30 or 60 only where the medium's own timecode says it does.
+    bool labelsDropFrame(const Medium &medium, qint64 base, bool ntsc) const
     {
-        return clock.countsDropFrame() && medium.dropFrame.value_or(clock.dropFrame);
+        return (base == 30 || base == 60) &&
+               (ntsc ? medium.dropFrame.value_or(clock.dropFrame) : medium.dropFrame.value_or(false));
     }
+    bool countsDropFrame(const Medium &medium) const { return labelsDropFrame(medium, clock.base, clock.ntsc); }
     // Whether a medium's own timecode counts drop-frame at the rate it counts at, which a clip or
     // file of it says whatever the sequence's rate: a 29.97 camera's in a 25 fps cut too.
     bool ownCountsDropFrame(const Medium &medium) const
     {
         const MediumClock own = clockOf(medium);
-        return own.ntsc && (own.base == 30 || own.base == 60) && medium.dropFrame.value_or(clock.dropFrame);
+        return labelsDropFrame(medium, own.base, own.ntsc);
+    }
+    // FCPXML counts drop frame at 29.97 and 59.94 alone: a medium labelled so at a whole 30 is
+    // counted without it there.
+    bool finalCutCountsDropFrame(const Medium &medium) const
+    {
+        return clockOf(medium).ntsc && ownCountsDropFrame(medium);
     }
     qint64 startFrame(const Medium &medium) const { return clock.frames(medium.start); }
     // How a medium's own timecode counts: at its timecode's rate (XMEML), its picture's, else the

@@ -317,6 +317,16 @@ const QList<EditorPlays> &editorPlays()
          {},
          3,
          true},
+        // A recorder whose file's timecode counts drop frame at a whole 30 frames a second, as one
+        // editor's application labels it ("10;00;00;00" at frame 1078920), in a 30 fps sequence:
+        // an edit list names it by that label, 36 s past what counting without drop frame reads.
+        {u"xmeml-recorder-df-at-30.xml"_s,
+         u"Workshop at thirty"_s,
+         30,
+         10,
+         {{u"Recorder DF30.wav"_s, 0, 10, 5, 1, 0}},
+         {},
+         2},
         // A four-channel recorder used only for its lavaliers on channels 3 and 4: the guest's third
         // channel alone, then both, then the host's fourth, under a music bed at -20 dB.
         {u"recorder-channels.fcpxml"_s,

@@ -88,6 +88,13 @@ bool mediumDropFrame(const TimelineSource &source, bool sequenceDropFrame, doubl
     return countsDropFrame(fps) && source.dropFrame.value_or(sequenceDropFrame);
 }
 
+bool mediumLabelsDropFrame(const TimelineSource &source, bool sequenceDropFrame, double fps)
+{
+    const qint64 base = std::lround(fps);
+    return mediumDropFrame(source, sequenceDropFrame, fps) ||
+           (source.dropFrame.value_or(false) && (base == 30 || base == 60) && std::abs(fps - double(base)) < 1e-6);
+}
+
 namespace {
 
 // The frame a medium's own timecode counts: its timecode's, else its picture's, else the export's.
@@ -110,8 +117,8 @@ qint64 mediumTimecodeFrame(const TimelineSource &source, const Rational &time, c
                            bool sequenceDropFrame)
 {
     const Frames own(countedFrame(source, frames));
-    const bool recordDrop = mediumDropFrame(source, sequenceDropFrame, frames.fps);
-    const bool ownDrop = mediumDropFrame(source, sequenceDropFrame, own.fps);
+    const bool recordDrop = mediumLabelsDropFrame(source, sequenceDropFrame, frames.fps);
+    const bool ownDrop = mediumLabelsDropFrame(source, sequenceDropFrame, own.fps);
     // The second of the label the medium reads there, then the export's frame nearest the time
     // within it, rounded once from the exact time: at rates of one kind that is the export's
     // nearest frame of the time.

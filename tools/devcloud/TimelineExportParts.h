@@ -54,7 +54,7 @@ struct Timecode
     {
         const qint64 base = std::max<qint64>(1, std::lround(fps));
         frame = std::max<qint64>(0, frame);
-        if (dropFrame && countsDropFrame(fps)) {
+        if (dropFrame && (base == 30 || base == 60)) {
             const qint64 dropped = base / 15;
             const qint64 perTenMinutes = base * 600 - dropped * 9;
             const qint64 perMinute = base * 60 - dropped;
@@ -69,7 +69,7 @@ struct Timecode
         const qint64 base = std::max<qint64>(1, std::lround(fps));
         const qint64 totalMinutes = hours * 60 + minutes;
         qint64 count = (totalMinutes * 60 + seconds) * base + std::min(frames, base - 1);
-        if (dropFrame && countsDropFrame(fps))
+        if (dropFrame && (base == 30 || base == 60))
             count -= base / 15 * (totalMinutes - totalMinutes / 10);
         return count;
     }
@@ -84,6 +84,11 @@ struct Timecode
 // Whether a medium's own timecode counts drop-frame at the export's rate: as the timeline says it
 // does, else as the sequence counts.
 bool mediumDropFrame(const TimelineSource &source, bool sequenceDropFrame, double fps);
+
+// Whether a medium's own label counts drop-frame at a rate: as mediumDropFrame says, and also at a
+// whole 30 or 60 frames a second where its own timecode says it does, as an editor's application
+// labels such a file (its XMEML writes "00;03;50;02" with its frame 6896 at 30).
+bool mediumLabelsDropFrame(const TimelineSource &source, bool sequenceDropFrame, double fps);
 
 // Whether a medium's own timecode counts drop-frame, at the rate it counts at (its timecode's, else
 // its picture's, else the export's): a 29.97 camera's in a 25 fps export too.

@@ -222,7 +222,7 @@ QByteArray markersEdl(const Timeline &timeline, const QString &title, const QLis
                     playedAt(source.start + stretch.sourceIn, stretch.mixStart, frame, frames, stretch.speed),
                     frames, timeline.dropFrame);
             };
-            const bool sourceDrop = mediumDropFrame(source, start.dropFrame, fps);
+            const bool sourceDrop = mediumLabelsDropFrame(source, start.dropFrame, fps);
             const SoundChannels channels = soundChannels(timeline, bySource, stretch);
             const auto spans = picturesOver(pictures, stretch.clip, frames.count(stretch.sourceIn),
                                             stretch.speed, from, length);
@@ -235,7 +235,7 @@ QByteArray markersEdl(const Timeline &timeline, const QString &title, const QLis
                                                   : playedAt(picture.start + shown.sourceIn, shown.start,
                                                              span.from, frames, shown.speed);
                 add(mediumTimecodeFrame(picture, at, frames, timeline.dropFrame),
-                    mediumDropFrame(picture, start.dropFrame, fps), start.frame + span.from, span.length,
+                    mediumLabelsDropFrame(picture, start.dropFrame, fps), start.frame + span.from, span.length,
                     true, picture.name, beat, span.shown->speed, {});
             };
             if (!source.hasVideo || std::ranges::all_of(spans, &PictureSpan::own)) {
@@ -261,7 +261,7 @@ QByteArray markersEdl(const Timeline &timeline, const QString &title, const QLis
                 add(mediumTimecodeFrame(
                         sound, playedAt(sound.start + with.sourceIn, with.mixStart, at, frames, with.speed),
                         frames, timeline.dropFrame),
-                    mediumDropFrame(sound, start.dropFrame, fps), start.frame + at,
+                    mediumLabelsDropFrame(sound, start.dropFrame, fps), start.frame + at,
                     frames.count(with.mixEnd) - at, false, sound.name, beat, with.speed,
                     layeredChannels(channels, soundChannels(timeline, bySource, with)));
             }

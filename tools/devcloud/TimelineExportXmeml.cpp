@@ -101,7 +101,7 @@ void writeOwnTimecode(QXmlStreamWriter &xml, const TimelineSource &source)
     writeTimecode(xml, own.fps,
                   source.timecode && label.match(*source.timecode).hasMatch()
                       ? *source.timecode
-                      : xmemlTimecodeText(first, own.fps, drop && countsDropFrame(own.fps)),
+                      : xmemlTimecodeText(first, own.fps, drop && mediumLabelsDropFrame(source, drop, own.fps)),
                   first, drop);
 }
 
