@@ -2,6 +2,7 @@
 // what silences them.
 #include "TimelineReaderFcpxmlSound.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace tavlin::devcloud::reading::fcpxml {
@@ -156,13 +157,25 @@ std::vector<std::optional<qint64>> playedChannels(const Piece &piece, const Time
                 channels.append(channel);
         }
     }
-    if (channels.isEmpty() || (medium.audioChannels > 0 && channels.size() >= medium.audioChannels))
+    // Every channel in one component is the medium played whole; in components of their own (two
+    // mono channels, two stereo pairs) they sound apart, each at its component's share.
+    const bool oneComponent = std::ranges::all_of(
+        piece.parts, [&](const SoundPart &part) { return part.channels == piece.parts.front().channels; });
+    if (channels.isEmpty() || (medium.audioChannels > 0 && channels.size() >= medium.audioChannels && oneComponent))
         return {std::nullopt};
     std::ranges::sort(channels);
     std::vector<std::optional<qint64>> played;
     for (const int channel : channels)
         played.emplace_back(channel);
     return played;
+}
+
+int componentChannels(const Piece &piece, qint64 channel)
+{
+    for (const SoundPart &part : piece.parts)
+        if (part.channels.contains(int(channel)))
+            return std::max<int>(1, int(part.channels.size()));
+    return 1;
 }
 
 std::optional<double> namedFrameRate(QStringView text)
