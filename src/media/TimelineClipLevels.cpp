@@ -455,8 +455,8 @@ private:
             if (!changed)
                 continue;
             TimelineClipLevel one = found;
-            one.sourceChannel = component.channels.size() == 1 ? std::optional(component.channels.front())
-                                                                : std::nullopt;
+            one.sourceChannel =
+                component.channels.size() == 1 ? std::optional(component.channels.front()) : std::nullopt;
             one.curves = component.own.curves;
             one.fades = component.own.fades;
             one.splitChannels.clear();

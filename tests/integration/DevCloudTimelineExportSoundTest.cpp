@@ -62,7 +62,8 @@ private:
     // The decibels at which a mix plan sounds each channel of a medium of `channels` at `seconds`:
     // a clip of one channel adds its gain to that channel, one of the whole medium the average of
     // its channels, so each of them a share of its gain; silent where nothing sounds it.
-    static QList<double> channelLevels(const QList<TimelineAudioMixdownClip> &plan, double seconds, int channels)
+    static QList<double> channelLevels(const QList<TimelineAudioMixdownClip> &plan, double seconds,
+                                       int channels)
     {
         QList<double> gains(channels, 0.0);
         const qint64 at = std::llround(seconds * 1000);
@@ -631,17 +632,26 @@ private Q_SLOTS:
         QTest::addColumn<QString>("fixture");
         QTest::addColumn<double>("from");
         QTest::addColumn<double>("to");
-        QTest::addColumn<int>("channels"); // of the medium
+        QTest::addColumn<int>("channels");        // of the medium
         QTest::addColumn<QList<double>>("level"); // decibels of each channel; silent: not heard
         const double half = -6.020599913279624, quarter = 2 * half, off = silent;
         QTest::newRow("fcpxml: four channels played whole")
-            << u"channels-poly.fcpxml"_s << 1.0 << 7.0 << 4 << QList<double>{quarter, quarter, quarter, quarter};
+            << u"channels-poly.fcpxml"_s << 1.0 << 7.0 << 4
+            << QList<double>{quarter, quarter, quarter, quarter};
         QTest::newRow("fcpxml: a stereo component of two of four channels")
             << u"channels-poly.fcpxml"_s << 9.0 << 15.0 << 4 << QList<double>{half, half, off, off};
         QTest::newRow("fcpxml: three channels apart, the fourth off")
             << u"channels-poly.fcpxml"_s << 17.0 << 23.0 << 4 << QList<double>{0, 0, 0, off};
         QTest::newRow("fcpxml: two channels apart")
             << u"channels-poly.fcpxml"_s << 25.0 << 29.0 << 2 << QList<double>{0, 0};
+        // At 29.97 a clip's edges fall between the readings' times: the pair's reading ends where
+        // the recorder played whole starts, and is not its.
+        QTest::newRow("fcpxml: a pair of four channels at 29.97")
+            << u"channels-after-pair.fcpxml"_s << 9.5 << 12.0 << 4
+            << QList<double>{off, off, half - 3, half - 3};
+        QTest::newRow("fcpxml: four channels played whole just after a pair of them")
+            << u"channels-after-pair.fcpxml"_s << 13.0 << 15.5 << 4
+            << QList<double>{quarter, quarter, quarter, quarter};
         QTest::newRow("xml: a stereo clip")
             << u"channels-stereo.xml"_s << 1.0 << 7.0 << 2 << QList<double>{half, half};
         QTest::newRow("xml: a stereo clip, one side lowered")
@@ -662,7 +672,8 @@ private Q_SLOTS:
         const QString query = oneBeatStory(fixture, from, to);
         QVERIFY(!query.isEmpty());
         // The uploaded timeline as the client reads it: cleaned, its media named by identities.
-        const auto uploaded = defaultTimelineSanitizer().sanitize(fixturePath(u"timelines/structures/"_s + fixture));
+        const auto uploaded =
+            defaultTimelineSanitizer().sanitize(fixturePath(u"timelines/structures/"_s + fixture));
         QVERIFY(uploaded);
         const auto check = [&](const QString &what, const QByteArray &document, double at) {
             QString problem;
@@ -675,7 +686,8 @@ private Q_SLOTS:
             for (int channel = 0; channel < channels; ++channel) {
                 const bool same = level[channel] == silent ? heard[channel] == silent
                                                            : std::abs(heard[channel] - level[channel]) < 0.05;
-                QVERIFY2(same, qPrintable(u"%1 sounds the channels at %2 dB"_s.arg(what, said.join(u", "_s))));
+                QVERIFY2(same,
+                         qPrintable(u"%1 sounds the channels at %2 dB"_s.arg(what, said.join(u", "_s))));
             }
         };
         check(u"the uploaded timeline"_s, uploaded->xml, (from + to) / 2);

@@ -196,8 +196,7 @@ std::optional<Cut> pieceOf(const Timeline &timeline, const Frames &frames, const
         return std::nullopt;
     int component = 1;
     QList<qint64> channels = channelsHeard(timeline, bySource, stretch, &component);
-    Cut piece{&beat, false,         clip.source,         0,        length, in,
-              start, stretch.speed, std::move(channels), component};
+    Cut piece{&beat, false, clip.source, 0, length, in, start, stretch.speed, std::move(channels), component};
     piece.clip = stretch.clip;
     return piece;
 }

@@ -257,8 +257,8 @@ QByteArray narrativeFcpxml(const Timeline &timeline, const NarrativeRequest &req
         writeTimeMap(xml, cut, in, frames);
         const bool apart = levelsApart(cut);
         if (!apart) {
-            auto level = levelOf(cut, cut.channels.size() == 1 ? std::optional(cut.channels.front())
-                                                               : std::nullopt);
+            auto level =
+                levelOf(cut, cut.channels.size() == 1 ? std::optional(cut.channels.front()) : std::nullopt);
             // Each side's reading holds its share of the pair, which one component of both says.
             if (stereoPair(cut) && level)
                 level = shiftedLevel(level, -componentShare(2), frames.frame.times(cut.mixStart).seconds(),
@@ -277,8 +277,8 @@ QByteArray narrativeFcpxml(const Timeline &timeline, const NarrativeRequest &req
     const auto writeChannels = [&](const Cut &cut, bool apart) {
         const TimelineSource &source = timeline.sources[cut.source];
         const bool pair = stereoPair(cut);
-        if (!apart && (cut.channels.isEmpty() || source.audioChannels <= 1 ||
-                       (pair && source.audioChannels == 2)))
+        if (!apart &&
+            (cut.channels.isEmpty() || source.audioChannels <= 1 || (pair && source.audioChannels == 2)))
             return;
         const Rational in = source.start + frames.frame.times(cut.in);
         for (int channel = 1; channel <= source.audioChannels; ++channel) {

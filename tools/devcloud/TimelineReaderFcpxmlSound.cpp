@@ -100,7 +100,7 @@ std::vector<SoundComponent> channelSources(const Node &item, const QString &role
     std::vector<SoundComponent> found;
     for (const Node &source : item.children) {
         if (source.name == u"audio-channel-source")
-            found.push_back({{roleOf(source, u"role", role), channelList(source.attribute(u"srcCh"))},
+            found.push_back({{roleOf(source, u"role", role), channelList(source.attribute(u"srcCh")), true},
                              silentStretches(source)});
     }
     return found;
@@ -157,11 +157,15 @@ std::vector<std::optional<qint64>> playedChannels(const Piece &piece, const Time
                 channels.append(channel);
         }
     }
-    // Every channel in one component is the medium played whole; in components of their own (two
-    // mono channels, two stereo pairs) they sound apart, each at its component's share.
-    const bool oneComponent = std::ranges::all_of(
-        piece.parts, [&](const SoundPart &part) { return part.channels == piece.parts.front().channels; });
-    if (channels.isEmpty() || (medium.audioChannels > 0 && channels.size() >= medium.audioChannels && oneComponent))
+    // Every channel in one component is the medium played whole; in channel sources of their own
+    // (two mono channels, two stereo pairs) they sound apart, each at its component's share.
+    const bool oneComponent =
+        std::ranges::any_of(piece.parts, [](const SoundPart &part) { return !part.channelSource; }) ||
+        std::ranges::all_of(piece.parts, [&](const SoundPart &part) {
+            return part.channels == piece.parts.front().channels;
+        });
+    if (channels.isEmpty() ||
+        (medium.audioChannels > 0 && channels.size() >= medium.audioChannels && oneComponent))
         return {std::nullopt};
     std::ranges::sort(channels);
     std::vector<std::optional<qint64>> played;

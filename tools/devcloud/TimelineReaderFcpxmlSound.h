@@ -23,6 +23,9 @@ struct SoundPart
 {
     QString role;
     QList<int> channels;
+    // Named by one of the clip's channel sources: a component of its own, which the mix sounds
+    // beside the clip's others rather than as part of the medium played whole.
+    bool channelSource = false;
 
     bool operator==(const SoundPart &) const = default;
 };
