@@ -652,6 +652,9 @@ private Q_SLOTS:
         QTest::newRow("fcpxml: four channels played whole just after a pair of them")
             << u"channels-after-pair.fcpxml"_s << 13.0 << 15.5 << 4
             << QList<double>{quarter, quarter, quarter, quarter};
+        // A sync clip's recorder whose second lavalier the sync clip switches off by its role.
+        QTest::newRow("fcpxml: a recorder's channel switched off in a sync clip")
+            << u"muted-roles.fcpxml"_s << 4.5 << 7.5 << 2 << QList<double>{0, off};
         QTest::newRow("xml: a stereo clip")
             << u"channels-stereo.xml"_s << 1.0 << 7.0 << 2 << QList<double>{half, half};
         QTest::newRow("xml: a stereo clip, one side lowered")
