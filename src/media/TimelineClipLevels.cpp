@@ -170,6 +170,27 @@ std::optional<qint64> singleChannel(const QString &text)
     return ok && channel >= 1 && channel <= 64 ? std::optional(channel) : std::nullopt;
 }
 
+// The channels of a channel list such as "1, 2", in its order; none when one of them is unreadable.
+QList<qint64> channelList(const QString &text)
+{
+    QList<qint64> channels;
+    for (const QString &piece : text.split(u',', Qt::SkipEmptyParts)) {
+        const std::optional<qint64> channel = singleChannel(piece);
+        if (!channel)
+            return {};
+        if (!channels.contains(*channel))
+            channels.append(*channel);
+    }
+    return channels;
+}
+
+// The decibels at which the mix sounds each channel of a component of `channels` (a stereo pair's
+// two sides) so that together they sound at the component's average, as a medium played whole does.
+double shareOfComponent(qsizetype channels)
+{
+    return channels > 1 ? -20 * std::log10(double(channels)) : 0;
+}
+
 bool isClipKind(xmlNodePtr node)
 {
     for (const char *kind :
@@ -360,7 +381,7 @@ private:
         if (identity.isEmpty())
             return;
         // A channel of a medium with one is all of it.
-        const bool channels = property(asset, "audioChannels").toInt() > 1;
+        const int channels = property(asset, "audioChannels").toInt();
         // A clip its own time map retimes plays each stretch of the map from where the map places it.
         const double origin = seconds(property(asset, "start")).value_or(0);
         for (const MapStretch &stretch :
@@ -383,29 +404,66 @@ private:
     }
 
     // The levels of one stretch of a clip that plays an asset: each split channel's own, and the
-    // whole clip's.
-    void sourceLevels(xmlNodePtr node, const Placing &placing, const Level &level, bool channels,
+    // whole clip's. A component of several channels (a stereo pair) sounds at their average: played
+    // beside others or apart from the medium's other channels, each of its channels sounds on its
+    // own at its share of the component's level; the medium's one component of all its channels is
+    // the medium played whole.
+    void sourceLevels(xmlNodePtr node, const Placing &placing, const Level &level, int channels,
                       TimelineClipLevel found)
     {
+        struct Component
+        {
+            QList<qint64> channels;
+            Level own;
+            bool active = false;
+        };
+        QList<Component> components;
         for (xmlNodePtr source = node->children; source; source = source->next) {
             if (!isNamed(source, "audio-channel-source"))
                 continue;
-            const std::optional<qint64> channel =
-                channels ? singleChannel(property(source, "srcCh")) : std::nullopt;
-            if (channel && property(source, "active") != u"0" && property(source, "enabled") != u"0" &&
-                !found.splitChannels.contains(*channel))
-                found.splitChannels.append(*channel);
-            Level own = level;
-            addVolume(source, placing, own);
-            if (own.curves.size() == level.curves.size() && own.fades.size() == level.fades.size())
-                continue;
-            TimelineClipLevel component = found;
-            component.sourceChannel = channel;
-            component.curves = own.curves;
-            component.fades = own.fades;
-            component.splitChannels.clear();
-            m_levels.clips.append(component);
+            Component component{channels > 1 ? channelList(property(source, "srcCh")) : QList<qint64>{},
+                                level,
+                                property(source, "active") != u"0" && property(source, "enabled") != u"0"};
+            addVolume(source, placing, component.own);
+            if (component.active)
+                for (const qint64 channel : std::as_const(component.channels))
+                    if (!found.splitChannels.contains(channel))
+                        found.splitChannels.append(channel);
+            components.append(std::move(component));
         }
+        const qsizetype active = std::ranges::count_if(components, &Component::active);
+        const bool whole = found.splitChannels.size() >= channels && active == 1;
+        for (const Component &component : std::as_const(components)) {
+            const bool several = component.channels.size() > 1;
+            const bool changed = component.own.curves.size() != level.curves.size() ||
+                                 component.own.fades.size() != level.fades.size();
+            // A switched-off pair's level is no other channel's.
+            if (several && !component.active)
+                continue;
+            if (several && !whole) {
+                for (const qint64 channel : component.channels) {
+                    TimelineClipLevel side = found;
+                    side.sourceChannel = channel;
+                    side.curves = component.own.curves;
+                    side.curves.append({{found.startSeconds, shareOfComponent(component.channels.size())}});
+                    side.fades = component.own.fades;
+                    side.splitChannels.clear();
+                    m_levels.clips.append(side);
+                }
+                continue;
+            }
+            if (!changed)
+                continue;
+            TimelineClipLevel one = found;
+            one.sourceChannel =
+                component.channels.size() == 1 ? std::optional(component.channels.front()) : std::nullopt;
+            one.curves = component.own.curves;
+            one.fades = component.own.fades;
+            one.splitChannels.clear();
+            m_levels.clips.append(one);
+        }
+        if (whole)
+            found.splitChannels.clear();
         // A clip that sounds one channel of its medium alone (a recorder split into a clip for each
         // lavalier) has its level on that channel, not on the others' clips beside it.
         if (found.splitChannels.size() == 1 && !found.sourceChannel)

@@ -57,6 +57,33 @@ private:
         }
     }
 
+    static constexpr double silent = -std::numeric_limits<double>::infinity();
+
+    // The decibels at which a mix plan sounds each channel of a medium of `channels` at `seconds`:
+    // a clip of one channel adds its gain to that channel, one of the whole medium the average of
+    // its channels, so each of them a share of its gain; silent where nothing sounds it.
+    static QList<double> channelLevels(const QList<TimelineAudioMixdownClip> &plan, double seconds,
+                                       int channels)
+    {
+        QList<double> gains(channels, 0.0);
+        const qint64 at = std::llround(seconds * 1000);
+        for (const TimelineAudioMixdownClip &clip : plan) {
+            if (at < clip.startMilliseconds || at >= clip.startMilliseconds + clip.durationMilliseconds)
+                continue;
+            const double gain =
+                std::pow(10.0, (clip.level.gain.isEmpty() ? 0.0 : clip.level.gain.front().decibels) / 20);
+            if (clip.sourceChannel && *clip.sourceChannel >= 1 && *clip.sourceChannel <= channels)
+                gains[*clip.sourceChannel - 1] += gain;
+            else if (!clip.sourceChannel)
+                for (double &each : gains)
+                    each += gain / channels;
+        }
+        QList<double> decibels;
+        for (const double gain : gains)
+            decibels.append(gain > 0 ? 20 * std::log10(gain) : silent);
+        return decibels;
+    }
+
 private Q_SLOTS:
     void initTestCase() { startCloud(); }
 
@@ -595,6 +622,92 @@ private Q_SLOTS:
                                           .arg(curve[k].first);
                 QVERIFY2(std::abs(curve[k].first - level[k].first) < 0.021, qPrintable(point));
                 QVERIFY2(std::abs(curve[k].second - level[k].second) < 0.05, qPrintable(point));
+            }
+        }
+    }
+
+    // A beat over one medium sounds each of its channels at the level the editor hears it, in the
+    // client's mix of the uploaded timeline and of every export: a clip of a medium played whole at
+    // the average of its channels, a stereo pair (one component of two channels in FCPXML, clip
+    // items marked as its sides in XMEML) at the average of its two, a channel of its own whole.
+    void exportsSoundEachChannelAtTheEditorsLevel_data()
+    {
+        QTest::addColumn<QString>("fixture");
+        QTest::addColumn<double>("from");
+        QTest::addColumn<double>("to");
+        QTest::addColumn<int>("channels");        // of the medium
+        QTest::addColumn<QList<double>>("level"); // decibels of each channel; silent: not heard
+        const double half = -6.020599913279624, quarter = 2 * half, off = silent;
+        QTest::newRow("fcpxml: four channels played whole")
+            << u"channels-poly.fcpxml"_s << 1.0 << 7.0 << 4
+            << QList<double>{quarter, quarter, quarter, quarter};
+        QTest::newRow("fcpxml: a stereo component of two of four channels")
+            << u"channels-poly.fcpxml"_s << 9.0 << 15.0 << 4 << QList<double>{half, half, off, off};
+        QTest::newRow("fcpxml: three channels apart, the fourth off")
+            << u"channels-poly.fcpxml"_s << 17.0 << 23.0 << 4 << QList<double>{0, 0, 0, off};
+        QTest::newRow("fcpxml: two channels apart")
+            << u"channels-poly.fcpxml"_s << 25.0 << 29.0 << 2 << QList<double>{0, 0};
+        // At 29.97 a clip's edges fall between the readings' times: the pair's reading ends where
+        // the recorder played whole starts, and is not its.
+        QTest::newRow("fcpxml: a pair of four channels at 29.97")
+            << u"channels-after-pair.fcpxml"_s << 9.5 << 12.0 << 4
+            << QList<double>{off, off, half - 3, half - 3};
+        QTest::newRow("fcpxml: four channels played whole just after a pair of them")
+            << u"channels-after-pair.fcpxml"_s << 13.0 << 15.5 << 4
+            << QList<double>{quarter, quarter, quarter, quarter};
+        // A sync clip's recorder whose second lavalier the sync clip switches off by its role.
+        QTest::newRow("fcpxml: a recorder's channel switched off in a sync clip")
+            << u"muted-roles.fcpxml"_s << 4.5 << 7.5 << 2 << QList<double>{0, off};
+        QTest::newRow("xml: a stereo clip")
+            << u"channels-stereo.xml"_s << 1.0 << 7.0 << 2 << QList<double>{half, half};
+        QTest::newRow("xml: a stereo clip, one side lowered")
+            << u"channels-stereo.xml"_s << 9.0 << 15.0 << 2 << QList<double>{half - 6, half};
+        QTest::newRow("xml: a stereo pair over two of four channels")
+            << u"channels-stereo.xml"_s << 17.0 << 23.0 << 4 << QList<double>{half, half, off, off};
+        QTest::newRow("xml: one side of a stereo clip")
+            << u"channels-stereo.xml"_s << 25.0 << 29.0 << 2 << QList<double>{half, off};
+    }
+
+    void exportsSoundEachChannelAtTheEditorsLevel()
+    {
+        QFETCH(QString, fixture);
+        QFETCH(double, from);
+        QFETCH(double, to);
+        QFETCH(int, channels);
+        QFETCH(QList<double>, level);
+        const QString query = oneBeatStory(fixture, from, to);
+        QVERIFY(!query.isEmpty());
+        // The uploaded timeline as the client reads it: cleaned, its media named by identities.
+        const auto uploaded =
+            defaultTimelineSanitizer().sanitize(fixturePath(u"timelines/structures/"_s + fixture));
+        QVERIFY(uploaded);
+        const auto check = [&](const QString &what, const QByteArray &document, double at) {
+            QString problem;
+            const auto plan = playedClips(document, problem);
+            QVERIFY2(plan, qPrintable(what + u": "_s + problem));
+            const QList<double> heard = channelLevels(*plan, at, channels);
+            QStringList said;
+            for (const double decibels : heard)
+                said.append(decibels == silent ? u"off"_s : QString::number(decibels, 'f', 2));
+            for (int channel = 0; channel < channels; ++channel) {
+                const bool same = level[channel] == silent ? heard[channel] == silent
+                                                           : std::abs(heard[channel] - level[channel]) < 0.05;
+                QVERIFY2(same,
+                         qPrintable(u"%1 sounds the channels at %2 dB"_s.arg(what, said.join(u", "_s))));
+            }
+        };
+        check(u"the uploaded timeline"_s, uploaded->xml, (from + to) / 2);
+        if (QTest::currentTestFailed())
+            return;
+        for (const auto &[path, target] : {std::pair{u"/export/narrative-fcpxml"_s, QString()},
+                                           std::pair{u"/export/narrative-xml"_s, u"premiere"_s},
+                                           std::pair{u"/export/narrative-xml"_s, u"davinci"_s}}) {
+            const auto reply = get(path, target.isEmpty() ? query : query + u"&nle_target="_s + target);
+            QCOMPARE(reply.status, 200);
+            check(path + u" "_s + target, reply.body, (to - from) / 2);
+            if (QTest::currentTestFailed()) {
+                qWarning().noquote() << reply.body;
+                return;
             }
         }
     }

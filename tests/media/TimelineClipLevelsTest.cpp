@@ -295,6 +295,43 @@ private Q_SLOTS:
                 << Clips{clip(camera, 0, 2000, 4000, {}, {{{0, -6}}})};
         }
         {
+            // The components of a four-channel recorder's clip, from its second 2 at -4 dB: a
+            // component of several channels (a stereo pair) sounds at their average, each of its
+            // channels at its share beside the medium's other components or apart from them; the
+            // medium's one component of all its channels is the medium played whole.
+            const QString poly = u"asset://R"_s;
+            const auto document = [](const QString &sources) {
+                return fcpxml(u"<asset-clip ref=\"r\" offset=\"3600s\" start=\"2s\" duration=\"4s\">"
+                              u"<adjust-volume amount=\"-4dB\"/>%1</asset-clip>"_s.arg(sources),
+                              u"<asset id=\"r\" start=\"0s\" duration=\"30s\" hasAudio=\"1\" "
+                              u"audioChannels=\"4\"><media-rep src=\"asset://R\"/></asset>"_s);
+            };
+            const Clips plan{clip(poly, 0, 2000, 4000)};
+            const auto at = [&](qint64 channel, double decibels) {
+                return clip(poly, 0, 2000, 4000, channel, {{{0, decibels}}});
+            };
+            constexpr double half = -6; // a pair's share, to the tenth of a decibel the check reads
+            QTest::newRow("fcpxml: a pair of four channels, the other pair off")
+                << document(u"<audio-channel-source srcCh=\"1, 2\"/>"
+                            u"<audio-channel-source srcCh=\"3, 4\" active=\"0\"/>"_s)
+                << plan << Clips{at(1, -4 + half), at(2, -4 + half)};
+            QTest::newRow("fcpxml: two pairs of four channels")
+                << document(u"<audio-channel-source srcCh=\"1, 2\"/><audio-channel-source srcCh=\"3, 4\">"
+                            u"<adjust-volume amount=\"-6dB\"/></audio-channel-source>"_s)
+                << plan << Clips{at(1, -4 + half), at(2, -4 + half), at(3, -10 + half), at(4, -10 + half)};
+            QTest::newRow("fcpxml: a pair beside a channel of its own")
+                << document(u"<audio-channel-source srcCh=\"1, 2\"/><audio-channel-source srcCh=\"3\"/>"_s)
+                << plan << Clips{at(1, -4 + half), at(2, -4 + half), at(3, -4)};
+            QTest::newRow("fcpxml: every channel in one component")
+                << document(u"<audio-channel-source srcCh=\"1, 2, 3, 4\"/>"_s) << plan
+                << Clips{clip(poly, 0, 2000, 4000, {}, {{{0, -4}}})};
+            QTest::newRow("fcpxml: a switched-off pair's level is no other channel's")
+                << document(u"<audio-channel-source srcCh=\"1\"/><audio-channel-source srcCh=\"2\"/>"
+                            u"<audio-channel-source srcCh=\"3, 4\" active=\"0\"><adjust-volume "
+                            u"amount=\"-30dB\"/></audio-channel-source>"_s)
+                << plan << Clips{at(1, -4), at(2, -4)};
+        }
+        {
             // A compound holding two seconds of "A" at -6 dB from its second 2, used at -3 dB from its
             // own time 10 s, which its time map plays as the compound's second 2: at 50% over four
             // seconds, at 200% over one.

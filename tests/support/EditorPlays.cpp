@@ -328,15 +328,16 @@ const QList<EditorPlays> &editorPlays()
          {},
          2},
         // A four-channel recorder used only for its lavaliers on channels 3 and 4: the guest's third
-        // channel alone, then both, then the host's fourth, under a music bed at -20 dB.
+        // channel alone, then both as one stereo component, each heard at half so that the pair
+        // sounds at its average, then the host's fourth, under a music bed at -20 dB.
         {u"recorder-channels.fcpxml"_s,
          u"Lavaliers on three and four"_s,
          25,
          12,
          {{u"Recorder.wav"_s, 0, 4, 2, 1, 3},
           {u"Bed.wav"_s, 0, 12, 0, 1, 0, {{0, -20}}},
-          {u"Recorder.wav"_s, 4, 8, 10, 1, 3},
-          {u"Recorder.wav"_s, 4, 8, 10, 1, 4},
+          {u"Recorder.wav"_s, 4, 8, 10, 1, 3, {{4, -6.020599913279624}}},
+          {u"Recorder.wav"_s, 4, 8, 10, 1, 4, {{4, -6.020599913279624}}},
           {u"Recorder.wav"_s, 8, 12, 20, 1, 4}},
          {},
          4},

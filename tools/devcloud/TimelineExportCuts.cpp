@@ -134,14 +134,16 @@ MixedBySource mixedBySource(const Timeline &timeline, const std::vector<qsizetyp
 }
 
 QList<qint64> channelsHeard(const Timeline &timeline, const MixedBySource &bySource,
-                            const SourceStretch &stretch)
+                            const SourceStretch &stretch, int *component)
 {
+    if (component)
+        *component = 1;
     const auto lanes = bySource.constFind(timeline.clips[stretch.clip].source);
     if (lanes == bySource.cend())
         return {};
     QList<qint64> channels;
     bool whole = false;
-    bool stereoSides = true;
+    std::optional<int> components;
     lanes->each(firstLane, lastLane, stretch.mixStart, stretch.mixEnd, false, [&](qint64, qsizetype k) {
         const TimelineClip &clip = timeline.clips[k];
         if (std::abs(
@@ -152,17 +154,13 @@ QList<qint64> channelsHeard(const Timeline &timeline, const MixedBySource &bySou
             whole = true;
         else if (!channels.contains(*clip.sourceTrack))
             channels.append(*clip.sourceTrack);
-        stereoSides = stereoSides && clip.channelType &&
-                      clip.channelType->trimmed().compare(u"stereo", Qt::CaseInsensitive) == 0;
+        components = !components || *components == clip.componentChannels ? clip.componentChannels : 1;
     });
     if (whole)
         return {};
     std::ranges::sort(channels);
-    // Both sides of a stereo clip, laid out as a clip item for each channel, are the stereo
-    // clip played whole.
-    if (stereoSides && timeline.sources[timeline.clips[stretch.clip].source].audioChannels == 2 &&
-        channels == QList<qint64>{1, 2})
-        return {};
+    if (component)
+        *component = components.value_or(1);
     return channels;
 }
 
@@ -196,9 +194,9 @@ std::optional<Cut> pieceOf(const Timeline &timeline, const Frames &frames, const
     }
     if (length < 1 || in < 0)
         return std::nullopt;
-    Cut piece{&beat, false,         clip.source,
-              0,     length,        in,
-              start, stretch.speed, channelsHeard(timeline, bySource, stretch)};
+    int component = 1;
+    QList<qint64> channels = channelsHeard(timeline, bySource, stretch, &component);
+    Cut piece{&beat, false, clip.source, 0, length, in, start, stretch.speed, std::move(channels), component};
     piece.clip = stretch.clip;
     return piece;
 }

@@ -1,6 +1,7 @@
 // The story as an FCPXML project cut from the uploaded timeline's clips.
 #include "TimelineExportParts.h"
 
+#include "TimelineExportChannels.h"
 #include "TimelineExportLevels.h"
 
 #include <QXmlStreamWriter>
@@ -220,9 +221,16 @@ QByteArray narrativeFcpxml(const Timeline &timeline, const NarrativeRequest &req
             level->fadeOut = 0;
         return level;
     };
+    // Whether a piece sounds the two sides of a stereo pair the editor laid out, at one level: one
+    // component of the two channels, heard at their average.
+    const auto stereoPair = [&](const Cut &cut) {
+        return cut.component == 2 && cut.channels.size() == 2 &&
+               timeline.sources[cut.source].audioChannels >= 2 &&
+               levelOf(cut, cut.channels.front()) == levelOf(cut, cut.channels.back());
+    };
     // Whether the channels a piece sounds play at levels of their own, each set on its channel.
     const auto levelsApart = [&](const Cut &cut) {
-        if (cut.channels.size() < 2 || timeline.sources[cut.source].audioChannels <= 1)
+        if (cut.channels.size() < 2 || timeline.sources[cut.source].audioChannels <= 1 || stereoPair(cut))
             return false;
         const auto first = levelOf(cut, cut.channels.front());
         return std::ranges::any_of(cut.channels,
@@ -248,25 +256,40 @@ QByteArray narrativeFcpxml(const Timeline &timeline, const NarrativeRequest &req
             xml.writeAttribute(QStringLiteral("srcEnable"), QStringLiteral("audio"));
         writeTimeMap(xml, cut, in, frames);
         const bool apart = levelsApart(cut);
-        if (!apart)
-            if (const auto level = levelOf(cut, cut.channels.size() == 1 ? std::optional(cut.channels.front())
-                                                                         : std::nullopt))
+        if (!apart) {
+            auto level =
+                levelOf(cut, cut.channels.size() == 1 ? std::optional(cut.channels.front()) : std::nullopt);
+            // Each side's reading holds its share of the pair, which one component of both says.
+            if (stereoPair(cut) && level)
+                level = shiftedLevel(level, -componentShare(2), frames.frame.times(cut.mixStart).seconds(),
+                                     frames.frame.times(cut.mixStart + cut.length).seconds());
+            if (level)
                 writeFcpxmlLevel(xml, *level, in, cut.speed != 1);
+        }
         return apart;
     };
     // A piece that sounds some channels of its medium keeps the others switched off; one whose
     // channels play at levels of their own sets each on its channel. One that sounds each of its
     // channels apart, as the editor's clip items of one channel each do, names them all: played
     // whole, a medium of two channels would be a stereo clip, heard at the average of its sides.
+    // A stereo pair is one component of its two channels; of a two-channel medium, the medium
+    // played whole.
     const auto writeChannels = [&](const Cut &cut, bool apart) {
         const TimelineSource &source = timeline.sources[cut.source];
-        if (!apart && (cut.channels.isEmpty() || source.audioChannels <= 1))
+        const bool pair = stereoPair(cut);
+        if (!apart &&
+            (cut.channels.isEmpty() || source.audioChannels <= 1 || (pair && source.audioChannels == 2)))
             return;
         const Rational in = source.start + frames.frame.times(cut.in);
         for (int channel = 1; channel <= source.audioChannels; ++channel) {
+            if (pair && channel == cut.channels.back())
+                continue;
             const auto level = apart && cut.channels.contains(channel) ? levelOf(cut, channel) : std::nullopt;
             xml.writeStartElement(QStringLiteral("audio-channel-source"));
-            xml.writeAttribute(QStringLiteral("srcCh"), QString::number(channel));
+            xml.writeAttribute(QStringLiteral("srcCh"),
+                               pair && channel == cut.channels.front()
+                                   ? QStringLiteral("%1, %2").arg(channel).arg(cut.channels.back())
+                                   : QString::number(channel));
             // Each channel keeps the role the editor gave it (a guest's microphone its own).
             if (const QString role = source.channelRoles.value(channel); !role.isEmpty())
                 xml.writeAttribute(QStringLiteral("role"), role);

@@ -116,8 +116,8 @@ void splitChannelsAtTheirLevels(Timeline &timeline, const LevelsByAsset &byAsset
         auto last = std::ranges::upper_bound(*found, end, {}, &TimelineClipLevel::startSeconds);
         for (qsizetype checked = 0; last != found->begin() && checked < nearestLevelsChecked; ++checked) {
             const TimelineClipLevel &level = **--last;
-            if (level.sourceChannel &&
-                std::min(end, level.endSeconds) - std::max(start, level.startSeconds) > 0)
+            if (level.sourceChannel && std::min(end, level.endSeconds) - std::max(start, level.startSeconds) >
+                                           timelineLevelTouchingSeconds)
                 return true;
         }
         return false;

@@ -153,6 +153,9 @@ struct Cut
     double speed = 1;    // of the medium, as the uploaded timeline plays it
     // The channels of the medium the piece sounds, in order; none: the medium's sound as it is.
     QList<qint64> channels;
+    // The channels of the component each of those sounds in, as the editor laid the medium out: 2
+    // for the sides of a stereo pair (both, or one left alone), each heard at half its level.
+    int component = 1;
     // The picture the editor shows over the piece when it comes from another medium than its sound
     // (a camera over a recorder's sound): that medium and its frame at the piece's start.
     qsizetype picture = -1;
@@ -212,9 +215,11 @@ constexpr qint64 lastLane = std::numeric_limits<qint64>::max();
 
 // The channels of its medium a stretch sounds, in order: those of the clips that play the same
 // point of the medium over it, each sounding one channel (a stereo file laid out as two tracks);
-// none when one of them sounds the medium as it is.
+// none when one of them sounds the medium as it is. `component`, where given, is set to the
+// channels of the component each of them sounds in (2: the sides of a stereo pair) when they all
+// say the same, else to 1.
 QList<qint64> channelsHeard(const Timeline &timeline, const MixedBySource &bySource,
-                            const SourceStretch &stretch);
+                            const SourceStretch &stretch, int *component = nullptr);
 
 // The frame, at the export's rate and from its medium's first, of a picture clip at a frame of the
 // sequence: the export's frame nearest the clip's exact time there that still shows the frame of

@@ -1,6 +1,7 @@
 // The story as an XMEML sequence cut from the uploaded timeline's clips.
 #include "TimelineExportParts.h"
 
+#include "TimelineExportChannels.h"
 #include "TimelineExportLevels.h"
 
 #include <QRegularExpression>
@@ -157,12 +158,26 @@ QByteArray narrativeXmeml(const Timeline &timeline, const NarrativeRequest &requ
     const SequenceStart start(timeline, frames);
     const std::vector<Cut> cuts = cutsOf(timeline, request, frames);
     const ClipLevels levels(timeline);
-    // The level of the channel of a piece's medium that a track sounds.
+    // Whether a piece's clip items are the sides of a stereo clip, each to its own speaker: those of
+    // a two-channel medium's sound played whole, or of the sides of a pair the editor laid out (both,
+    // or one left alone). A medium of one channel has no sides.
+    const auto stereoSides = [&](const Cut &cut) {
+        const int channels = timeline.sources[cut.source].audioChannels;
+        return cut.channels.isEmpty() ? channels == 2 : cut.component == 2 && channels != 1;
+    };
+    // The level of the channel of a piece's medium that a track sounds. A clip item of one channel
+    // sounds it whole: one of a medium played whole carries the channel's share of the average the
+    // medium sounds at; the sides of a stereo clip sound at that share already.
     const auto levelOf = [&](const Cut &cut, qint64 channel) {
-        return levels.over(cut.source, frames.frame.times(cut.mixStart).seconds(),
-                           frames.frame.times(cut.mixStart + cut.length).seconds(),
-                           timeline.sources[cut.source].audioChannels != 1 ? std::optional(channel)
-                                                                           : std::nullopt);
+        const double from = frames.frame.times(cut.mixStart).seconds();
+        const double to = frames.frame.times(cut.mixStart + cut.length).seconds();
+        const int channels = timeline.sources[cut.source].audioChannels;
+        const auto level =
+            levels.over(cut.source, from, to, channels != 1 ? std::optional(channel) : std::nullopt);
+        if (cut.channels.isEmpty())
+            return stereoSides(cut) ? level : shiftedLevel(level, componentShare(channels), from, to);
+        // The reading of a side holds its share of the pair, which its mark says instead.
+        return stereoSides(cut) && level ? shiftedLevel(level, -componentShare(2), from, to) : level;
     };
     const qint64 total = cuts.empty() ? 0 : cuts.back().end();
     // Picture only for the media that hold it: an interview of sound files gives no video track.
@@ -366,9 +381,7 @@ QByteArray narrativeXmeml(const Timeline &timeline, const NarrativeRequest &requ
         xml.writeStartElement(QStringLiteral("clipitem"));
         xml.writeAttribute(QStringLiteral("id"),
                            video ? QStringLiteral("clipitem-v%1").arg(k + 1) : soundItemID(k, track));
-        // A two-channel medium's sound played whole is a stereo clip: its channels' items are the
-        // two sides of a pair, each to its own speaker.
-        if (!video && cut.channels.isEmpty() && source.audioChannels == 2)
+        if (!video && stereoSides(cut))
             xml.writeAttribute(QStringLiteral("premiereChannelType"), QStringLiteral("stereo"));
         // Picture and sound of two media that the editor synced are one merged master clip.
         xml.writeTextElement(QStringLiteral("masterclipid"),

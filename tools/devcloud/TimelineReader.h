@@ -108,6 +108,10 @@ struct TimelineClip
     qsizetype source = -1; // into Timeline::sources, -1 when it plays no medium
     std::optional<qint64> sourceTrack;
     std::optional<QString> channelType;
+    // The channels of the component the clip's one channel sounds in, as the editor laid its medium
+    // out: two for a side of a stereo pair, which the mix sounds at half its level so that the pair
+    // sounds at its average; one for a channel of its own.
+    int componentChannels = 1;
     double speed = 1;              // seconds of the medium played per second of the sequence
     bool unmappedMulticam = false; // a multicam clip whose sounding angle cannot be found
     // FCPXML: it sounds only under the editor's music roles (a bed), which a story of quotes does

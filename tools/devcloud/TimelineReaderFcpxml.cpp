@@ -920,6 +920,7 @@ std::expected<Timeline, TimelineReadError> FCPXMLReading::read(const Node &root)
                                              : std::vector<std::optional<qint64>>{std::nullopt};
         for (const std::optional<qint64> &channel : channels) {
             clip.sourceTrack = channel;
+            clip.componentChannels = channel ? componentChannels(piece, *channel) : 1;
             clip.music = piece.heard && soundsMusicOnly(piece, channel);
             m_timeline.clips.append(clip);
         }

@@ -2,6 +2,7 @@
 // what silences them.
 #include "TimelineReaderFcpxmlSound.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace tavlin::devcloud::reading::fcpxml {
@@ -99,7 +100,7 @@ std::vector<SoundComponent> channelSources(const Node &item, const QString &role
     std::vector<SoundComponent> found;
     for (const Node &source : item.children) {
         if (source.name == u"audio-channel-source")
-            found.push_back({{roleOf(source, u"role", role), channelList(source.attribute(u"srcCh"))},
+            found.push_back({{roleOf(source, u"role", role), channelList(source.attribute(u"srcCh")), true},
                              silentStretches(source)});
     }
     return found;
@@ -156,13 +157,29 @@ std::vector<std::optional<qint64>> playedChannels(const Piece &piece, const Time
                 channels.append(channel);
         }
     }
-    if (channels.isEmpty() || (medium.audioChannels > 0 && channels.size() >= medium.audioChannels))
+    // Every channel in one component is the medium played whole; in channel sources of their own
+    // (two mono channels, two stereo pairs) they sound apart, each at its component's share.
+    const bool oneComponent =
+        std::ranges::any_of(piece.parts, [](const SoundPart &part) { return !part.channelSource; }) ||
+        std::ranges::all_of(piece.parts, [&](const SoundPart &part) {
+            return part.channels == piece.parts.front().channels;
+        });
+    if (channels.isEmpty() ||
+        (medium.audioChannels > 0 && channels.size() >= medium.audioChannels && oneComponent))
         return {std::nullopt};
     std::ranges::sort(channels);
     std::vector<std::optional<qint64>> played;
     for (const int channel : channels)
         played.emplace_back(channel);
     return played;
+}
+
+int componentChannels(const Piece &piece, qint64 channel)
+{
+    for (const SoundPart &part : piece.parts)
+        if (part.channels.contains(int(channel)))
+            return std::max<int>(1, int(part.channels.size()));
+    return 1;
 }
 
 std::optional<double> namedFrameRate(QStringView text)

@@ -23,6 +23,9 @@ struct SoundPart
 {
     QString role;
     QList<int> channels;
+    // Named by one of the clip's channel sources: a component of its own, which the mix sounds
+    // beside the clip's others rather than as part of the medium played whole.
+    bool channelSource = false;
 
     bool operator==(const SoundPart &) const = default;
 };
@@ -178,8 +181,11 @@ void silence(std::vector<Piece> &pieces, const std::vector<RoleSilence> &silence
 }
 
 // The channels of its medium that a heard piece plays, each on its own, or one "none" when it plays
-// them all (or its parts name channels the medium does not have).
+// them all as one component (or its parts name channels the medium does not have).
 std::vector<std::optional<qint64>> playedChannels(const Piece &piece, const TimelineSource &medium);
+// The channels of the piece's component that sounds `channel` (a stereo pair's two); 1 when it
+// sounds on its own.
+int componentChannels(const Piece &piece, qint64 channel);
 
 // How a clip's own time maps to the time of what it plays: straight segments, each from its own
 // time on, the first also back before it and the last on without end.

@@ -558,6 +558,11 @@ std::expected<Timeline, TimelineReadError> XMEMLReading::read(const Node &root)
                     clip.sourceTrack = integer(item.textAt({u"sourcetrack", u"trackindex"}));
                 if (const auto type = item.attribute(u"premiereChannelType"); type && !type->isEmpty())
                     clip.channelType = *type;
+                // A file of one channel has no sides: it sounds whole, whatever its item says.
+                if (clip.sourceTrack && clip.channelType &&
+                    clip.channelType->trimmed().compare(u"stereo", Qt::CaseInsensitive) == 0 &&
+                    (clip.source < 0 || m_timeline.sources[clip.source].audioChannels != 1))
+                    clip.componentChannels = 2;
                 const bool enabled = trackEnabled && switchedOnInXmeml(item);
                 latest = std::max(latest, *end);
                 // A disabled clip or track is not played by the editor: neither mixed nor exported.
