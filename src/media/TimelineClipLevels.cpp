@@ -445,7 +445,7 @@ private:
                     TimelineClipLevel side = found;
                     side.sourceChannel = channel;
                     side.curves = component.own.curves;
-                    side.curves.append({{found.startSeconds, shareOfComponent(component.channels.size())}});
+                    side.foldDecibels = shareOfComponent(component.channels.size());
                     side.fades = component.own.fades;
                     side.splitChannels.clear();
                     m_levels.clips.append(side);
@@ -698,8 +698,8 @@ public:
             if (file.channels != 1)
                 level.sourceChannel = wholeNumber(textAt(clip, {"sourcetrack", "trackindex"}));
             level.curves = std::move(curves);
-            level.stereoSide = side;
-            if (!level.curves.isEmpty() || level.stereoSide)
+            level.foldDecibels = side ? stereoSideDecibels : 0;
+            if (!level.curves.isEmpty() || side)
                 found.clips.append(level);
             return;
         }
@@ -830,7 +830,7 @@ MixdownClipLevel levelOver(const TimelineClipLevel &level, double start, qint64 
     std::ranges::sort(times);
     MixdownClipLevel result;
     for (const double time : times) {
-        double sum = level.stereoSide ? stereoSideDecibels : 0;
+        double sum = level.foldDecibels;
         for (const TimelineLevelCurve &curve : level.curves)
             sum += levelAt(curve, time);
         const qint64 at = std::clamp<qint64>(qint64(std::llround((time - start) * 1000)), 0, milliseconds);
@@ -959,7 +959,7 @@ QList<TimelineAudioMixdownClip> withClipLevels(QList<TimelineAudioMixdownClip> c
             const TimelineClipLevel &level = levels[*--last];
             if ((level.sourceChannel && level.sourceChannel != clip.sourceChannel) ||
                 (split ? level.splitChannels.isEmpty()
-                       : level.curves.isEmpty() && level.fades.isEmpty() && !level.stereoSide))
+                       : level.curves.isEmpty() && level.fades.isEmpty() && level.foldDecibels == 0))
                 continue;
             const double overlap = std::min(end, level.endSeconds) - std::max(start, level.startSeconds);
             if (overlap <= planTouchingSeconds)

@@ -45,9 +45,10 @@ struct TimelineClipLevel
     QList<TimelineLevelFade> fades;
     // The channels the clip splits into components of their own, each played at its full level.
     QList<qint64> splitChannels;
-    // One side of a stereo clip laid out as a clip item a channel: a mono mix of the two speakers
-    // hears it at half. That is how the mix folds it down, not a level the editor set.
-    bool stereoSide = false;
+    // How a mono mix folds this down, in decibels: a side of a stereo clip laid out as a clip item
+    // a channel, or a channel of a component of several, sounds at its share of their average
+    // (-6.02 dB a side of a pair). Not a level the editor set: 0 for a medium heard whole.
+    double foldDecibels = 0;
 
     bool operator==(const TimelineClipLevel &) const = default;
 };

@@ -228,6 +228,16 @@ QByteArray narrativeFcpxml(const Timeline &timeline, const NarrativeRequest &req
                timeline.sources[cut.source].audioChannels >= 2 &&
                levelOf(cut, cut.channels.front()) == levelOf(cut, cut.channels.back());
     };
+    // The level a piece's channels carry where they are written as a clip of their own or apart: a
+    // channel of a component of several that the editor laid out sounds at its share of their
+    // average. One component of a stereo pair says so itself.
+    const auto heardLevel = [&](const Cut &cut, std::optional<qint64> channel) {
+        const auto level = levelOf(cut, channel);
+        if (cut.component < 2 || stereoPair(cut))
+            return level;
+        return shiftedLevel(level, componentShare(cut.component), frames.frame.times(cut.mixStart).seconds(),
+                            frames.frame.times(cut.mixStart + cut.length).seconds());
+    };
     // Whether the channels a piece sounds play at levels of their own, each set on its channel.
     const auto levelsApart = [&](const Cut &cut) {
         if (cut.channels.size() < 2 || timeline.sources[cut.source].audioChannels <= 1 || stereoPair(cut))
@@ -256,16 +266,10 @@ QByteArray narrativeFcpxml(const Timeline &timeline, const NarrativeRequest &req
             xml.writeAttribute(QStringLiteral("srcEnable"), QStringLiteral("audio"));
         writeTimeMap(xml, cut, in, frames);
         const bool apart = levelsApart(cut);
-        if (!apart) {
-            auto level =
-                levelOf(cut, cut.channels.size() == 1 ? std::optional(cut.channels.front()) : std::nullopt);
-            // Each side's reading holds its share of the pair, which one component of both says.
-            if (stereoPair(cut) && level)
-                level = shiftedLevel(level, -componentShare(2), frames.frame.times(cut.mixStart).seconds(),
-                                     frames.frame.times(cut.mixStart + cut.length).seconds());
-            if (level)
+        if (!apart)
+            if (const auto level = heardLevel(
+                    cut, cut.channels.size() == 1 ? std::optional(cut.channels.front()) : std::nullopt))
                 writeFcpxmlLevel(xml, *level, in, cut.speed != 1);
-        }
         return apart;
     };
     // A piece that sounds some channels of its medium keeps the others switched off; one whose
@@ -284,7 +288,7 @@ QByteArray narrativeFcpxml(const Timeline &timeline, const NarrativeRequest &req
         for (int channel = 1; channel <= source.audioChannels; ++channel) {
             if (pair && channel == cut.channels.back())
                 continue;
-            const auto level = apart && cut.channels.contains(channel) ? levelOf(cut, channel) : std::nullopt;
+            const auto level = apart && cut.channels.contains(channel) ? heardLevel(cut, channel) : std::nullopt;
             xml.writeStartElement(QStringLiteral("audio-channel-source"));
             xml.writeAttribute(QStringLiteral("srcCh"),
                                pair && channel == cut.channels.front()

@@ -174,10 +174,9 @@ QByteArray narrativeXmeml(const Timeline &timeline, const NarrativeRequest &requ
         const int channels = timeline.sources[cut.source].audioChannels;
         const auto level =
             levels.over(cut.source, from, to, channels != 1 ? std::optional(channel) : std::nullopt);
-        if (cut.channels.isEmpty())
-            return stereoSides(cut) ? level : shiftedLevel(level, componentShare(channels), from, to);
-        // The reading of a side holds its share of the pair, which its mark says instead.
-        return stereoSides(cut) && level ? shiftedLevel(level, -componentShare(2), from, to) : level;
+        if (stereoSides(cut))
+            return level;
+        return shiftedLevel(level, componentShare(cut.channels.isEmpty() ? channels : cut.component), from, to);
     };
     const qint64 total = cuts.empty() ? 0 : cuts.back().end();
     // Picture only for the media that hold it: an interview of sound files gives no video track.
