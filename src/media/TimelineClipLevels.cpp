@@ -123,11 +123,11 @@ std::vector<MapStretch> forwardStretches(xmlNodePtr holder, double from, double 
     return stretches;
 }
 
-// An element's adjust-volume: its amount or keyframes, and its fades. Keyframes on a clip that a
-// time map retimes are no times of the timeline; they are left to the sound checks to name.
+// An element's adjust-volume: its amount or keyframes, and its fades. The keyframes of a clip
+// that a time map retimes count in the clip's own time, the time its start is in, before the map:
+// they stay where the editor set them on the timeline however the map plays what the clip holds.
 void addVolume(xmlNodePtr holder, const Placing &placing, Level &level)
 {
-    const bool retimed = childNamed(holder, "timeMap");
     xmlNodePtr adjust = childNamed(holder, "adjust-volume");
     if (!adjust || property(adjust, "enabled") == u"0")
         return;
@@ -147,7 +147,7 @@ void addVolume(xmlNodePtr holder, const Placing &placing, Level &level)
             if (isNamed(key, "keyframe") && time && value)
                 keyed.append({placing.onTimeline(*time), *value});
         }
-        if (!keyed.isEmpty() && !retimed) {
+        if (!keyed.isEmpty()) {
             std::stable_sort(keyed.begin(), keyed.end(),
                              [](const auto &a, const auto &b) { return a.first < b.first; });
             curve = keyed;
@@ -462,22 +462,6 @@ bool stereoSide(xmlNodePtr clip)
                .compare(QLatin1String("stereo"), Qt::CaseInsensitive) == 0;
 }
 
-// Whether a clip item's time remap effect plays it at another speed than its own.
-bool retimedItem(xmlNodePtr clip)
-{
-    for (xmlNodePtr filter = clip->children; filter; filter = filter->next) {
-        xmlNodePtr effect = isNamed(filter, "filter") ? childNamed(filter, "effect") : nullptr;
-        if (!effect || textAt(effect, {"effectid"}).toLower() != u"timeremap")
-            continue;
-        for (xmlNodePtr parameter = effect->children; parameter; parameter = parameter->next) {
-            if (isNamed(parameter, "parameter") && textAt(parameter, {"parameterid"}).toLower() == u"speed" &&
-                textAt(parameter, {"value"}).toDouble() != 100)
-                return true;
-        }
-    }
-    return false;
-}
-
 // Where a clip item beside a transition (start or end -1) stands: its used length from its other
 // end, else the transition's own end.
 std::optional<std::pair<qint64, qint64>> placedItem(xmlNodePtr clip)
@@ -523,9 +507,9 @@ QList<TimelineLevelCurve> itemCurves(xmlNodePtr clip, qint64 start, qint64 in, d
             if (!isNamed(parameter, "parameter") || textAt(parameter, {"parameterid"}).toLower() != u"level")
                 continue;
             TimelineLevelCurve curve;
-            // Keyframes of a retimed clip item are left to the sound checks to name.
-            const bool keyed = !retimedItem(clip);
-            for (xmlNodePtr key = keyed ? parameter->children : nullptr; key; key = key->next) {
+            // Keyframes count frames of the item as it plays from its in point, before any time
+            // remap: a retimed item's stay where the editor set them in the sequence.
+            for (xmlNodePtr key = parameter->children; key; key = key->next) {
                 bool ok = false;
                 const double value = textAt(key, {"value"}).toDouble(&ok);
                 const auto when = wholeNumber(textAt(key, {"when"}));
@@ -703,11 +687,12 @@ TimelineLevels xmemlLevels(xmlNodePtr root)
             continue;
         // The medium of the track's clip item on either side of a transition: only those sound
         // through it, not what other tracks play there. A fade from or to nothing has one side.
+        // With the one channel of its file it sounds, where the file has several.
         const auto besideOnTrack = [&](xmlNodePtr transition, bool before) {
-            QStringList media;
+            std::pair<QStringList, std::optional<qint64>> beside;
             const QString alignment = textAt(transition, {"alignment"}).toLower();
             if (alignment == (before ? u"start-black" : u"end-black"))
-                return media;
+                return beside;
             for (xmlNodePtr other = before ? transition->prev : transition->next; other;
                  other = before ? other->prev : other->next) {
                 if (isNamed(other, "transitionitem"))
@@ -715,19 +700,25 @@ TimelineLevels xmemlLevels(xmlNodePtr root)
                 if (!isNamed(other, "clipitem"))
                     continue;
                 // A nested sequence beside it fades what its sound tracks play.
-                if (!switchedOffInXmeml(other))
-                    media = levels.mediaOf(other);
+                if (!switchedOffInXmeml(other)) {
+                    beside.first = levels.mediaOf(other);
+                    const XMEMLFile file = levels.files().value(property(childNamed(other, "file"), "id"));
+                    if (!file.path.isEmpty() && file.channels != 1)
+                        beside.second = wholeNumber(textAt(other, {"sourcetrack", "trackindex"}));
+                }
                 break;
             }
-            return media;
+            return beside;
         };
         for (xmlNodePtr clip = track->children; clip; clip = clip->next) {
             if (isNamed(clip, "transitionitem")) {
                 const auto start = wholeNumber(textAt(clip, {"start"}));
                 const auto end = wholeNumber(textAt(clip, {"end"}));
-                if (start && end && *start >= 0 && *end > *start)
+                if (start && end && *start >= 0 && *end > *start) {
+                    const auto before = besideOnTrack(clip, true), after = besideOnTrack(clip, false);
                     found.crossfades.append({double(*start) / rate, double(*end) / rate, std::nullopt,
-                                             besideOnTrack(clip, true), besideOnTrack(clip, false)});
+                                             before.first, after.first, before.second, after.second});
+                }
                 continue;
             }
             if (!isNamed(clip, "clipitem") || switchedOffInXmeml(clip))
@@ -817,7 +808,8 @@ void throughCrossfades(QList<TimelineAudioMixdownClip> &clips, const QList<Timel
         near(byEnd, fade.edit ? edit : to, [&](qsizetype index) {
             TimelineAudioMixdownClip &clip = clips[index];
             if (clip.startMilliseconds >= from ||
-                (fade.before && !fade.before->contains(clip.assetID.rawValue)))
+                (fade.before && !fade.before->contains(clip.assetID.rawValue)) ||
+                (fade.channelBefore && clip.sourceChannel && clip.sourceChannel != fade.channelBefore))
                 return;
             if (fade.edit && !clip.sourceDurationMilliseconds)
                 clip.durationMilliseconds = to - clip.startMilliseconds;
@@ -827,7 +819,8 @@ void throughCrossfades(QList<TimelineAudioMixdownClip> &clips, const QList<Timel
         near(byStart, fade.edit ? edit : from, [&](qsizetype index) {
             TimelineAudioMixdownClip &clip = clips[index];
             if (clip.startMilliseconds + clip.durationMilliseconds <= to ||
-                (fade.after && !fade.after->contains(clip.assetID.rawValue)))
+                (fade.after && !fade.after->contains(clip.assetID.rawValue)) ||
+                (fade.channelAfter && clip.sourceChannel && clip.sourceChannel != fade.channelAfter))
                 return;
             if (fade.edit && !clip.sourceDurationMilliseconds) {
                 const qint64 back =
@@ -867,6 +860,17 @@ TimelineLevels timelineLevels(const QByteArray &xml)
     return levels.take();
 }
 
+bool timelineLevelPlaysSource(const TimelineClipLevel &level, double start, double sourceStart, double speed)
+{
+    const double at = std::max(start, level.startSeconds);
+    const double played = sourceStart + (at - start) * speed;
+    const auto same = [&](double levelSource) {
+        return std::abs(played - (levelSource + (at - level.startSeconds) * speed)) <=
+               clip_levels::sameSourceTolerance;
+    };
+    return same(level.sourceStartSeconds) || (speed != 1 && same(level.sourceStartSeconds * speed));
+}
+
 QList<TimelineAudioMixdownClip> withClipLevels(QList<TimelineAudioMixdownClip> clips,
                                                const TimelineLevels &timeline)
 {
@@ -888,7 +892,9 @@ QList<TimelineAudioMixdownClip> withClipLevels(QList<TimelineAudioMixdownClip> c
         const std::vector<qsizetype> &indices = *found;
         const double start = double(clip.startMilliseconds) / 1000;
         const double end = start + double(clip.durationMilliseconds) / 1000;
-        const double origin = start - double(clip.offsetMilliseconds) / 1000;
+        const double speed = clip.sourceDurationMilliseconds && clip.durationMilliseconds > 0
+                                 ? double(*clip.sourceDurationMilliseconds) / double(clip.durationMilliseconds)
+                                 : 1.0;
         // The levels that start before the clip ends, nearest first.
         auto last = std::ranges::upper_bound(indices, end, {},
                                              [&](qsizetype index) { return levels[index].startSeconds; });
@@ -902,8 +908,7 @@ QList<TimelineAudioMixdownClip> withClipLevels(QList<TimelineAudioMixdownClip> c
             const double overlap = std::min(end, level.endSeconds) - std::max(start, level.startSeconds);
             if (overlap <= planTouchingSeconds)
                 continue;
-            if (!clip.sourceDurationMilliseconds &&
-                std::abs(origin - (level.startSeconds - level.sourceStartSeconds)) > sameSourceTolerance)
+            if (!timelineLevelPlaysSource(level, start, double(clip.offsetMilliseconds) / 1000, speed))
                 continue;
             const double score = overlap + (level.sourceChannel ? 1e12 : 0);
             if (score > bestScore) {

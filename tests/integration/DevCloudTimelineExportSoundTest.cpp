@@ -557,6 +557,18 @@ private Q_SLOTS:
         QTest::newRow("fcpxml: keyframed in a compound moved at 100%")
             << u"levels-moved-compound.fcpxml"_s << 2.4 << 7.6
             << Spans{{0, -12.8}, {0.36, -20}, {4.36, -20}, {5.2, -3.2}};
+        // The duck under holders slowed to 50%: keyed inside the compound, in its contents' time
+        // (its seconds 2, 3, 7 and 8 sound at 4, 6, 14 and 16), or on a sync clip, in its own time
+        // before its map (at 4, 6, 14 and 16): keyed in both exports on the slowed piece too.
+        const Spans slowed{{0, -8}, {1.2, -20}, {9.2, -20}, {10.4, -8}};
+        QTest::newRow("fcpxml: keyframed in a compound slowed to 50%")
+            << u"levels-slowed-compound.fcpxml"_s << 4.8 << 15.2 << slowed;
+        QTest::newRow("fcpxml: keyframed on a sync clip slowed to 50%")
+            << u"levels-slowed-sync.fcpxml"_s << 4.8 << 15.2 << slowed;
+        // Two clips of the music slowed to 50% over the same seconds, from its seconds 0 and 15, the
+        // first at -6 dB: the second plays another stretch of it, as recorded.
+        QTest::newRow("fcpxml: two slowed clips of one medium, one lowered")
+            << u"levels-overlapping-slowed.fcpxml"_s << 2.4 << 7.6 << Spans{{0, -6}};
     }
 
     void exportsCarryTheEditorsLevels()

@@ -273,6 +273,17 @@ private Q_SLOTS:
             QTest::newRow("xml: a file of one channel has no sides")
                 << document(1, stereo) << Clips{clip(camera, 0, 2000, 4000)}
                 << Clips{clip(camera, 0, 2000, 4000, {}, {{{0, -6}}})};
+            // A fade in from nothing on the first channel's track only: the second channel, on a
+            // track of its own, starts at its full level.
+            QTest::newRow("xml: a fade on one channel's track fades that channel alone")
+                << QByteArray(document(2, nullptr))
+                       .replace("<track><clipitem><start>0</start><end>100</end><in>50</in><out>150</out><file "
+                                "id=\"cam\"><pathurl>",
+                                "<track><transitionitem><start>0</start><end>25</end><alignment>start-black"
+                                "</alignment></transitionitem><clipitem><start>0</start><end>100</end><in>50"
+                                "</in><out>150</out><file id=\"cam\"><pathurl>")
+                << sides
+                << Clips{clip(camera, 0, 2000, 4000, 1, {{{0, -6}}, 1000}), clip(camera, 0, 2000, 4000, 2)};
         }
         {
             // A compound holding two seconds of "A" at -6 dB from its second 2, used at -3 dB from its
@@ -318,6 +329,16 @@ private Q_SLOTS:
 <asset-clip ref="a" offset="2s" start="0s" duration="2s"><adjust-volume amount="-6dB"/></asset-clip>
 </sync-clip>)"_s)
                 << Clips{retimed(a, 0, 4000, 2000, 0)} << Clips{retimed(a, 0, 4000, 2000, -9)};
+            // Its own keyframes count in its own time, before its map: 0 dB at its second 11, -20 dB
+            // at 13, whatever the map plays there.
+            TimelineAudioMixdownClip keyed = retimed(a, 0, 4000, 2000, 0);
+            keyed.level = {{{0, 0}, {1000, 0}, {3000, -20}, {4000, -20}}};
+            QTest::newRow("a sync clip retimed at 50% keys its own level in its own time")
+                << fcpxml(uR"(<sync-clip offset="3600s" start="10s" duration="4s"><timeMap>
+<timept time="10s" value="2s"/><timept time="30s" value="12s"/></timeMap><adjust-volume><param name="amount">
+<keyframeAnimation><keyframe time="11s" value="0dB"/><keyframe time="13s" value="-20dB"/></keyframeAnimation>
+</param></adjust-volume><asset-clip ref="a" offset="2s" start="0s" duration="2s"/></sync-clip>)"_s)
+                << Clips{retimed(a, 0, 4000, 2000, 0)} << Clips{keyed};
             // A speed ramp: 50% for four seconds, then 200% for one, over a compound of "A" at -6 dB
             // and "B" at -12 dB from its second 2.
             const QString compound =
@@ -335,12 +356,17 @@ private Q_SLOTS:
             // A clip's own speed ramp: at 100% from its medium's second 20 for two seconds, then at 50%.
             // The stretch at 100% is placed from where the map plays it, as the plan places it.
             TimelineAudioMixdownClip steady = clip(a, 0, 20000, 2000, {}, {{{0, -6}}});
+            // The stretch at 50% from the medium's second 22, where the map takes it.
+            const auto ramped = [&](double decibels) {
+                TimelineAudioMixdownClip played = retimed(a, 2000, 2000, 1000, decibels);
+                played.offsetMilliseconds = 22000;
+                return played;
+            };
             QTest::newRow("a clip's own speed ramp keeps its level over each stretch")
                 << fcpxml(uR"(<asset-clip ref="a" offset="3600s" start="10s" duration="4s"><timeMap>
 <timept time="10s" value="20s" interp="linear"/><timept time="12s" value="22s" interp="linear"/>
 <timept time="14s" value="23s" interp="linear"/></timeMap><adjust-volume amount="-6dB"/></asset-clip>)"_s)
-                << Clips{clip(a, 0, 20000, 2000), retimed(a, 2000, 2000, 1000, 0)}
-                << Clips{steady, retimed(a, 2000, 2000, 1000, -6)};
+                << Clips{clip(a, 0, 20000, 2000), ramped(0)} << Clips{steady, ramped(-6)};
             // On frames of 29.97 the plan's milliseconds round a clip's end past the next one's start:
             // the retimed clip after a lowered one stays as recorded.
             QTest::newRow("a retimed clip just after a lowered one keeps its own level")
@@ -349,6 +375,20 @@ private Q_SLOTS:
 <timeMap><timept time="10s" value="10s"/><timept time="14s" value="12s"/></timeMap></asset-clip>)"_s)
                 << Clips{clip(a, 0, 0, 4671), retimed(a, 4671, 4000, 2000, 0)}
                 << Clips{clip(a, 0, 0, 4671, {}, {{{0, -6}}}), retimed(a, 4671, 4000, 2000, 0)};
+            // Two clips of "A" at 50% over the same four seconds, from its seconds 10 and 20, the
+            // first at -6 dB: the other plays another stretch of the medium, as recorded.
+            const auto slowed = [&](qint64 source, double decibels) {
+                TimelineAudioMixdownClip played = retimed(a, 0, 4000, 2000, decibels);
+                played.offsetMilliseconds = source;
+                return played;
+            };
+            QTest::newRow("two retimed clips of one medium over the same time keep their own levels")
+                << fcpxml(uR"(<gap offset="3600s" start="3600s" duration="4s">
+<asset-clip ref="a" lane="1" offset="3600s" start="10s" duration="4s"><timeMap><timept time="10s" value="10s"/>
+<timept time="14s" value="12s"/></timeMap><adjust-volume amount="-6dB"/></asset-clip>
+<asset-clip ref="a" lane="2" offset="3600s" start="20s" duration="4s"><timeMap><timept time="20s" value="20s"/>
+<timept time="24s" value="22s"/></timeMap></asset-clip></gap>)"_s)
+                << Clips{slowed(10000, 0), slowed(20000, 0)} << Clips{slowed(10000, -6), slowed(20000, 0)};
         }
         {
             // A camera whose timecode starts at an hour, its angle written without a start of its own

@@ -17,6 +17,9 @@ constexpr double sameLevel = 1e-6; // decibels
 constexpr qint64 keyframeGrain = 48000;
 constexpr double fadeEdgeTolerance = 0.05; // seconds between a fade's end and its clip's edge
 constexpr double silenceDecibels = -144;
+// Seconds of the medium by which a piece and the clip it is cut from may differ, as frames round
+// them.
+constexpr double sameSourceSeconds = 0.1;
 
 // The decibels of a curve at a time: held before its first and after its last point, in straight
 // lines between them.
@@ -87,12 +90,15 @@ void readTrackFades(Timeline &timeline, const QList<TimelineCrossfade> &crossfad
         if (!in && !(fade.after->isEmpty() && !fade.before->isEmpty()))
             continue;
         const QStringList &media = in ? *fade.after : *fade.before;
+        const std::optional<qint64> channel = in ? fade.channelAfter : fade.channelBefore;
         const qint64 edge = millisecond(in ? fade.from : fade.to);
         const auto &clips = in ? byStart : byEnd;
         for (auto it = clips.lower_bound(edge - tolerance);
              it != clips.end() && it->first <= edge + tolerance; ++it) {
             TimelineClip &clip = timeline.clips[it->second];
-            if (!media.contains(timeline.sources[clip.source].identity))
+            // Another channel's item, on a track of its own, keeps its own fades.
+            if (!media.contains(timeline.sources[clip.source].identity) ||
+                (channel && clip.sourceTrack && clip.sourceTrack != channel))
                 continue;
             if (in)
                 clip.fadeIn = std::pair(fade.from, std::min(fade.to, clip.end.seconds()));
@@ -117,7 +123,8 @@ void splitChannelsAtTheirLevels(Timeline &timeline, const LevelsByAsset &byAsset
         for (qsizetype checked = 0; last != found->begin() && checked < nearestLevelsChecked; ++checked) {
             const TimelineClipLevel &level = **--last;
             if (level.sourceChannel &&
-                std::min(end, level.endSeconds) - std::max(start, level.startSeconds) > 0)
+                std::min(end, level.endSeconds) - std::max(start, level.startSeconds) > 0 &&
+                timelineLevelPlaysSource(level, start, clip.sourceIn.seconds(), clip.speed))
                 return true;
         }
         return false;
@@ -168,7 +175,8 @@ void readClipLevels(Timeline &timeline, const QByteArray &bytes)
         double bestScore = 0;
         for (qsizetype checked = 0; last != found->begin() && checked < nearestLevelsChecked; ++checked) {
             const TimelineClipLevel &level = **--last;
-            if (level.sourceChannel && level.sourceChannel != clip.sourceTrack)
+            if ((level.sourceChannel && level.sourceChannel != clip.sourceTrack) ||
+                !timelineLevelPlaysSource(level, start, clip.sourceIn.seconds(), clip.speed))
                 continue;
             const double overlap = std::min(end, level.endSeconds) - std::max(start, level.startSeconds);
             const double score = overlap + (level.sourceChannel ? 1e12 : 0);
@@ -217,6 +225,7 @@ ClipLevels::ClipLevels(const Timeline &timeline) : m_timeline(timeline)
 }
 
 std::optional<StretchLevel> ClipLevels::over(qsizetype source, double from, double to,
+                                             const std::pair<double, double> &played,
                                              std::optional<qint64> channel) const
 {
     const auto found = m_bySource.constFind(source);
@@ -231,6 +240,11 @@ std::optional<StretchLevel> ClipLevels::over(qsizetype source, double from, doub
         const TimelineClip &clip = clips[*--last];
         // Another channel's clip plays at its own level.
         if (channel && clip.sourceTrack && clip.sourceTrack != channel)
+            continue;
+        // Another clip of the medium beside it plays another stretch of it, at its own level.
+        const double at = std::max(from, clip.start.seconds());
+        if (std::abs(clip.sourceIn.seconds() + (at - clip.start.seconds()) * clip.speed -
+                     (played.first + (at - from) * played.second)) > sameSourceSeconds)
             continue;
         const double overlap = std::min(to, clip.end.seconds()) - std::max(from, clip.start.seconds());
         const double score = overlap + (channel && clip.sourceTrack ? 1e12 : 0);
@@ -261,11 +275,11 @@ std::optional<StretchLevel> ClipLevels::over(qsizetype source, double from, doub
     return level;
 }
 
-void writeFcpxmlLevel(QXmlStreamWriter &xml, const StretchLevel &level, const Rational &start, bool retimed)
+void writeFcpxmlLevel(QXmlStreamWriter &xml, const StretchLevel &level, const Rational &start)
 {
     if (level.plain())
         return;
-    const bool keyed = !level.points.empty() && !retimed && !level.held();
+    const bool keyed = !level.points.empty() && !level.held();
     const bool faded = level.fadeIn > 0 || level.fadeOut > 0;
     xml.writeStartElement(QStringLiteral("adjust-volume"));
     if (!level.points.empty() && !keyed)
@@ -336,8 +350,7 @@ StretchLevel withFadesKeyed(const std::optional<StretchLevel> &level, double fro
     return keyed;
 }
 
-void writeXmemlLevel(QXmlStreamWriter &xml, const StretchLevel &level, qint64 in, double frameSeconds,
-                     bool retimed)
+void writeXmemlLevel(QXmlStreamWriter &xml, const StretchLevel &level, qint64 in, double frameSeconds)
 {
     if (level.points.empty() || frameSeconds <= 0)
         return;
@@ -355,7 +368,7 @@ void writeXmemlLevel(QXmlStreamWriter &xml, const StretchLevel &level, qint64 in
     xml.writeTextElement(QStringLiteral("valuemin"), QStringLiteral("0"));
     xml.writeTextElement(QStringLiteral("valuemax"), QStringLiteral("3.98109"));
     xml.writeTextElement(QStringLiteral("value"), gainText(level.points.front().second));
-    if (!retimed && !level.held()) {
+    if (!level.held()) {
         for (const auto &[time, value] : level.points) {
             xml.writeStartElement(QStringLiteral("keyframe"));
             xml.writeTextElement(QStringLiteral("when"),
