@@ -387,6 +387,7 @@ private:
     void sourceLevels(xmlNodePtr node, const Placing &placing, const Level &level, bool channels,
                       TimelineClipLevel found)
     {
+        QList<std::optional<qint64>> ownLevels; // the channels read with a level of their own
         for (xmlNodePtr source = node->children; source; source = source->next) {
             if (!isNamed(source, "audio-channel-source"))
                 continue;
@@ -405,6 +406,7 @@ private:
             component.fades = own.fades;
             component.splitChannels.clear();
             m_levels.clips.append(component);
+            ownLevels.append(channel);
         }
         // A clip that sounds one channel of its medium alone (a recorder split into a clip for each
         // lavalier) has its level on that channel, not on the others' clips beside it.
@@ -412,6 +414,9 @@ private:
             found.sourceChannel = found.splitChannels.front();
         if (found.splitChannels.size() < 2)
             found.splitChannels.clear();
+        // Its channel's own reading holds the clip's level and the channel's together.
+        if (found.splitChannels.isEmpty() && ownLevels.contains(found.sourceChannel))
+            return;
         if (level.isPlain() && found.splitChannels.isEmpty())
             return;
         found.curves = level.curves;
@@ -492,9 +497,42 @@ std::optional<std::pair<qint64, qint64>> placedItem(xmlNodePtr clip)
     return std::pair(*start, *end);
 }
 
-// XMEML: a clip item's Audio Levels filters, each a linear gain held or keyed in frames of its
-// medium, in seconds of the sequence the item sits in, placed from `start` with `in`.
-QList<TimelineLevelCurve> itemCurves(xmlNodePtr clip, qint64 start, qint64 in, double rate)
+// The speed at which a clip item's time remap effect plays it; 1 without one.
+double remapSpeed(xmlNodePtr clip)
+{
+    for (xmlNodePtr filter = clip->children; filter; filter = filter->next) {
+        xmlNodePtr effect = isNamed(filter, "filter") ? childNamed(filter, "effect") : nullptr;
+        if (!effect || textAt(effect, {"effectid"}).toLower() != u"timeremap")
+            continue;
+        for (xmlNodePtr parameter = effect->children; parameter; parameter = parameter->next) {
+            if (!isNamed(parameter, "parameter") || textAt(parameter, {"parameterid"}).toLower() != u"speed")
+                continue;
+            bool ok = false;
+            const double percent = textAt(parameter, {"value"}).toDouble(&ok);
+            return ok && percent > 0 ? percent / 100 : 1;
+        }
+    }
+    return 1;
+}
+
+// The frames that a clip item's in and out count for each frame of the sequence it plays: a
+// retimed item's count frames of its medium or of the item itself, as the editor wrote them.
+double inFramesPerFrame(xmlNodePtr clip)
+{
+    const double speed = remapSpeed(clip);
+    const auto placed = placedItem(clip);
+    const auto in = wholeNumber(textAt(clip, {"in"})), out = wholeNumber(textAt(clip, {"out"}));
+    if (speed == 1 || !placed || !in || !out || *out <= *in)
+        return 1;
+    const double used = double(*out - *in), length = double(placed->second - placed->first);
+    constexpr double frames = 1.5;
+    return std::abs(used - length * speed) <= frames && std::abs(used - length) > frames ? speed : 1;
+}
+
+// XMEML: a clip item's Audio Levels filters, each a linear gain held or keyed in the frames its in
+// and out count (`perFrame` of them a frame of the sequence), in seconds of the sequence the item
+// sits in, placed from `start` with `in`.
+QList<TimelineLevelCurve> itemCurves(xmlNodePtr clip, qint64 start, qint64 in, double rate, double perFrame)
 {
     QList<TimelineLevelCurve> curves;
     for (xmlNodePtr filter = clip->children; filter; filter = filter->next) {
@@ -507,14 +545,13 @@ QList<TimelineLevelCurve> itemCurves(xmlNodePtr clip, qint64 start, qint64 in, d
             if (!isNamed(parameter, "parameter") || textAt(parameter, {"parameterid"}).toLower() != u"level")
                 continue;
             TimelineLevelCurve curve;
-            // Keyframes count frames of the item as it plays from its in point, before any time
-            // remap: a retimed item's stay where the editor set them in the sequence.
+            // Keyframes count from the item's in point as its in and out do, a retimed item's too.
             for (xmlNodePtr key = parameter->children; key; key = key->next) {
                 bool ok = false;
                 const double value = textAt(key, {"value"}).toDouble(&ok);
                 const auto when = wholeNumber(textAt(key, {"when"}));
                 if (isNamed(key, "keyframe") && ok && when)
-                    curve.append({double(start + *when - in) / rate, linearToDecibels(value)});
+                    curve.append({(double(start) + double(*when - in) / perFrame) / rate, linearToDecibels(value)});
             }
             bool ok = false;
             const double value = textOf(childNamed(parameter, "value")).toDouble(&ok);
@@ -607,7 +644,7 @@ public:
               const QList<TimelineLevelCurve> &around, int depth, TimelineLevels &found)
     {
         QList<TimelineLevelCurve> curves = around;
-        curves.append(shiftedCurves(itemCurves(clip, start, in, m_rate), toTimeline));
+        curves.append(shiftedCurves(itemCurves(clip, start, in, m_rate, inFramesPerFrame(clip)), toTimeline));
         const XMEMLFile file = m_files.value(property(childNamed(clip, "file"), "id"));
         // A file of one channel has no sides: it sounds whole, whatever its item says.
         if (stereoSide(clip) && (file.path.isEmpty() || file.channels != 1))

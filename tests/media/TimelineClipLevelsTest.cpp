@@ -420,6 +420,43 @@ private Q_SLOTS:
                      clip(u"asset://S"_s, 0, 10000, 8000, 2)}
             << Clips{clip(u"asset://A"_s, 0, 0, 8000), clip(u"asset://S"_s, 0, 10000, 8000, 1, {{{0, -6}}}),
                      clip(u"asset://S"_s, 0, 10000, 8000, 2)};
+        // The host's channel lowered by 2 dB of its own beside the clip's -6 dB: -8 dB in all.
+        QTest::newRow("a clip of one channel plays its channel's own level on top of its own")
+            << fcpxml(uR"(<asset-clip ref="s" offset="3600s" start="10s" duration="8s"><adjust-volume amount="-6dB"/>
+<audio-channel-source srcCh="1" role="dialogue.host"><adjust-volume amount="-2dB"/></audio-channel-source>
+</asset-clip>)"_s,
+                      u"<asset id=\"s\" start=\"0s\" duration=\"30s\" hasAudio=\"1\" audioChannels=\"2\">"
+                      u"<media-rep src=\"asset://S\"/></asset>"_s)
+            << Clips{clip(u"asset://S"_s, 0, 10000, 8000, 1)}
+            << Clips{clip(u"asset://S"_s, 0, 10000, 8000, 1, {{{0, -8}}})};
+        // An XMEML item at 50% over four seconds, keyed 0 dB at its in point and -20 dB two seconds
+        // on, where its in and out count frames of the medium or frames of the item itself.
+        const auto slowedItem = [](int out, int halfway) {
+            return (u"<xmeml version=\"5\"><sequence><rate><timebase>25</timebase></rate><media><audio><track>"
+                    u"<clipitem><start>0</start><end>100</end><in>50</in><out>%1</out><file id=\"f\"><pathurl>"
+                    u"file://localhost/Volumes/Shoot/slow.wav</pathurl><media><audio><channelcount>1"
+                    u"</channelcount></audio></media></file><filter><effect><name>Time Remap</name><effectid>"
+                    u"timeremap</effectid><parameter><parameterid>speed</parameterid><value>50</value>"
+                    u"</parameter></effect></filter><filter><effect><name>Audio Levels</name><effectid>"
+                    u"audiolevels</effectid><parameter><parameterid>level</parameterid><value>1</value>"
+                    u"<keyframe><when>50</when><value>1</value></keyframe><keyframe><when>%2</when><value>0.1"
+                    u"</value></keyframe></parameter></effect></filter></clipitem></track></audio></media>"
+                    u"</sequence></xmeml>"_s)
+                .arg(out)
+                .arg(halfway)
+                .toUtf8();
+        };
+        const auto slowedClip = [](qint64 offset, MixdownClipLevel level) {
+            TimelineAudioMixdownClip played =
+                clip(u"file://localhost/Volumes/Shoot/slow.wav"_s, 0, offset, 4000, {}, std::move(level));
+            played.sourceDurationMilliseconds = 2000;
+            return played;
+        };
+        const MixdownClipLevel keyed{{{0, 0}, {2000, -20}, {4000, -20}}};
+        QTest::newRow("xml: a retimed item's keyframes in frames of its medium")
+            << slowedItem(100, 75) << Clips{slowedClip(2000, {})} << Clips{slowedClip(2000, keyed)};
+        QTest::newRow("xml: a retimed item's keyframes in frames of the item")
+            << slowedItem(150, 100) << Clips{slowedClip(1000, {})} << Clips{slowedClip(1000, keyed)};
         QTest::newRow("a level of the clip it is connected to does not carry over")
             << fcpxml(
                    uR"(<asset-clip ref="a" offset="3600s" start="0s" duration="4s"><adjust-volume amount="-6dB"/>

@@ -350,7 +350,8 @@ StretchLevel withFadesKeyed(const std::optional<StretchLevel> &level, double fro
     return keyed;
 }
 
-void writeXmemlLevel(QXmlStreamWriter &xml, const StretchLevel &level, qint64 in, double frameSeconds)
+void writeXmemlLevel(QXmlStreamWriter &xml, const StretchLevel &level, qint64 in, double frameSeconds,
+                     double speed)
 {
     if (level.points.empty() || frameSeconds <= 0)
         return;
@@ -372,7 +373,7 @@ void writeXmemlLevel(QXmlStreamWriter &xml, const StretchLevel &level, qint64 in
         for (const auto &[time, value] : level.points) {
             xml.writeStartElement(QStringLiteral("keyframe"));
             xml.writeTextElement(QStringLiteral("when"),
-                                 QString::number(in + std::llround((time - from) / frameSeconds)));
+                                 QString::number(in + std::llround((time - from) / frameSeconds * speed)));
             xml.writeTextElement(QStringLiteral("value"), gainText(value));
             xml.writeEndElement();
         }

@@ -60,8 +60,10 @@ StretchLevel withFadesKeyed(const std::optional<StretchLevel> &level, double fro
                             std::optional<std::pair<double, double>> fadeOut, double frameSeconds);
 
 // A clip item's Audio Levels filter; `in` is the item's in point, at the level's first point, from
-// which its keyframes count the item's frames as they play (a retimed item's too). Its fades are
-// transition items of the track, not part of the filter.
-void writeXmemlLevel(QXmlStreamWriter &xml, const StretchLevel &level, qint64 in, double frameSeconds);
+// which its keyframes count frames of its medium, as its in and out do: `speed` of them a frame
+// (`frameSeconds`) of the sequence. Its fades are transition items of the track, not part of the
+// filter.
+void writeXmemlLevel(QXmlStreamWriter &xml, const StretchLevel &level, qint64 in, double frameSeconds,
+                     double speed);
 
 } // namespace tavlin::devcloud

@@ -436,9 +436,9 @@ QByteArray narrativeXmeml(const Timeline &timeline, const NarrativeRequest &requ
                     level, frames.frame.times(cut.mixStart - back).seconds(),
                     frames.frame.times(cut.mixStart + cut.length + on).seconds(), fade(item.keyIn, item.in),
                     fade(item.keyOut, item.out), frames.frame.seconds());
-                writeXmemlLevel(xml, keyed, in, frames.frame.seconds());
+                writeXmemlLevel(xml, keyed, in, frames.frame.seconds(), cut.speed);
             } else if (level) {
-                writeXmemlLevel(xml, *level, cut.in, frames.frame.seconds());
+                writeXmemlLevel(xml, *level, cut.in, frames.frame.seconds(), cut.speed);
             }
         }
         // A beat's marker once, on its picture and on its first channel's sound.
@@ -490,11 +490,17 @@ QByteArray narrativeXmeml(const Timeline &timeline, const NarrativeRequest &requ
                                      QStringLiteral("end-black")};
             // Importers take one transition at an edit point. Where a fade out of the item before
             // meets this one's fade in, the fade from or to nothing plays in the item's own level
-            // instead, a cut and a fade that sound the same; a picture keeps the other one only.
+            // instead, a cut and a fade that sound the same; a picture keeps the other one only. A
+            // retimed piece's keyframes fall on its medium's frames, too coarse for a fade keyed a
+            // frame at a time, so its fade stays a transition.
+            const auto keyable = [&](std::size_t piece) {
+                return video || soundOn(piece, track).first->speed == 1;
+            };
             if (!items.empty() && items.back().out && item.in && item.in->from <= items.back().out->to) {
-                if (item.in->alignment == u"start-black")
+                const bool fromNothing = item.in->alignment == u"start-black";
+                if (fromNothing && keyable(k))
                     item.keyIn = true;
-                else
+                else if (keyable(items.back().k))
                     items.back().keyOut = true;
             }
             items.push_back(std::move(item));
