@@ -265,17 +265,23 @@ private:
         placing.at =
             parentAt + (seconds(property(node, "offset")).value_or(parentStart) - parentStart) / rate;
         placing.rate = rate;
+        // A split edit moves the clip's sound apart from its picture: its level, and the fades at
+        // its edges, are the sound's.
+        Placing sound = placing;
+        sound.start = seconds(property(node, "audioStart")).value_or(placing.start);
+        sound.duration = seconds(property(node, "audioDuration")).value_or(placing.duration);
+        sound.at = placing.onTimeline(sound.start);
         Level level = inherited;
-        addVolume(node, placing, level);
+        addVolume(node, sound, level);
         // A multicam angle's own level plays on everything the angle holds; one role's level among
         // those a clip holds is left to the sound checks to name.
         for (xmlNodePtr source = node->children; source; source = source->next) {
             if (isNamed(source, "mc-source"))
-                addVolume(source, placing, level);
+                addVolume(source, sound, level);
         }
 
         if ((isNamed(node, "asset-clip") || isNamed(node, "audio")) && isNamed(resource, "asset"))
-            medium(node, resource, placing, level);
+            medium(node, resource, sound, level);
         // What the clip holds sounds only over the clip's own sound, which a split edit moves, and
         // plays where its time map places it, at the map's speed over each stretch of it.
         const bool holds =

@@ -457,6 +457,14 @@ private Q_SLOTS:
             << slowedItem(100, 75) << Clips{slowedClip(2000, {})} << Clips{slowedClip(2000, keyed)};
         QTest::newRow("xml: a retimed item's keyframes in frames of the item")
             << slowedItem(150, 100) << Clips{slowedClip(1000, {})} << Clips{slowedClip(1000, keyed)};
+        // A J-cut: the clip's sound starts a second before its picture, at 3 s, and rises from
+        // silence over its first second, whatever the picture does.
+        QTest::newRow("a split edit's fade rises from where its sound starts")
+            << fcpxml(uR"(<gap offset="3600s" duration="4s"/><asset-clip ref="a" offset="3604s" start="10s"
+duration="4s" audioStart="9s" audioDuration="5s"><adjust-volume><param name="amount">
+<fadeIn type="linear" duration="1s"/></param></adjust-volume></asset-clip>)"_s)
+            << Clips{clip(u"asset://A"_s, 3000, 9000, 5000)}
+            << Clips{clip(u"asset://A"_s, 3000, 9000, 5000, {}, {{}, 1000})};
         QTest::newRow("a level of the clip it is connected to does not carry over")
             << fcpxml(
                    uR"(<asset-clip ref="a" offset="3600s" start="0s" duration="4s"><adjust-volume amount="-6dB"/>
