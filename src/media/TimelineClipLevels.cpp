@@ -503,6 +503,15 @@ std::optional<std::pair<qint64, qint64>> placedItem(xmlNodePtr clip)
     return std::pair(*start, *end);
 }
 
+// The frames a second of a clip item's own rate; the sequence's (`rate`) where it gives none.
+double itemRate(xmlNodePtr clip, double rate)
+{
+    const double timebase = wholeNumber(textAt(clip, {"rate", "timebase"})).value_or(0);
+    if (timebase <= 0)
+        return rate;
+    return textAt(clip, {"rate", "ntsc"}).toUpper() == u"TRUE" ? timebase * 1000 / 1001 : timebase;
+}
+
 // The speed at which a clip item's time remap effect plays it; 1 without one.
 double remapSpeed(xmlNodePtr clip)
 {
@@ -660,7 +669,8 @@ public:
             level.assetID = file.path;
             level.startSeconds = double(start) / m_rate + toTimeline;
             level.endSeconds = double(end) / m_rate + toTimeline;
-            level.sourceStartSeconds = double(in) / m_rate;
+            // The in point counts frames at the item's own rate, which may not be the sequence's.
+            level.sourceStartSeconds = double(in) / itemRate(clip, m_rate);
             // A channel of a file with one is all of it.
             if (file.channels != 1)
                 level.sourceChannel = wholeNumber(textAt(clip, {"sourcetrack", "trackindex"}));

@@ -565,6 +565,10 @@ private Q_SLOTS:
             << u"levels-slowed-compound.fcpxml"_s << 4.8 << 15.2 << slowed;
         QTest::newRow("fcpxml: keyframed on a sync clip slowed to 50%")
             << u"levels-slowed-sync.fcpxml"_s << 4.8 << 15.2 << slowed;
+        // The same fading out over its last six seconds, from 14 s: the piece keeps its keyframes
+        // and what of the fade it reaches.
+        QTest::newRow("fcpxml: keyframed and faded on a sync clip slowed to 50%")
+            << u"levels-slowed-sync-faded.fcpxml"_s << 4.8 << 15.2 << slowed;
         // Two clips of the music slowed to 50% over the same seconds, from its seconds 0 and 15, the
         // first at -6 dB: the second plays another stretch of it, as recorded.
         QTest::newRow("fcpxml: two slowed clips of one medium, one lowered")
@@ -585,6 +589,9 @@ private Q_SLOTS:
             QCOMPARE(reply.status, 200);
             const QByteArray written = finalCut ? "adjust-volume" : "audiolevels";
             QCOMPARE(reply.body.contains(written), !level.isEmpty());
+            // Its fades and keyframes in the order the format gives them.
+            if (QString lint; finalCut && haveSharedFixtures())
+                QVERIFY2(validAgainstDtd(reply.body, u"1.11"_s, lint), qPrintable(lint));
             QList<TimelineClipLevel> read;
             for (const TimelineClipLevel &clip : timelineLevels(reply.body).clips)
                 if (!clip.curves.isEmpty())

@@ -457,6 +457,19 @@ private Q_SLOTS:
             << slowedItem(100, 75) << Clips{slowedClip(2000, {})} << Clips{slowedClip(2000, keyed)};
         QTest::newRow("xml: a retimed item's keyframes in frames of the item")
             << slowedItem(150, 100) << Clips{slowedClip(1000, {})} << Clips{slowedClip(1000, keyed)};
+        // An item at 50 fps in a sequence at 25, at -6 dB from its medium's second 2 (its frame 100).
+        const QString fifty = u"file://localhost/Volumes/Shoot/fifty.wav"_s;
+        QTest::newRow("xml: an item at a rate of its own keeps its level")
+            << (u"<xmeml version=\"5\"><sequence><rate><timebase>25</timebase></rate><media><audio><track>"
+                u"<clipitem><rate><timebase>50</timebase></rate><start>0</start><end>100</end><in>100</in>"
+                u"<out>300</out><file id=\"f\"><pathurl>"_s +
+                fifty +
+                u"</pathurl><media><audio><channelcount>1</channelcount></audio></media></file><filter>"
+                u"<effect><name>Audio Levels</name><effectid>audiolevels</effectid><parameter><parameterid>"
+                u"level</parameterid><value>0.501187</value></parameter></effect></filter></clipitem></track>"
+                u"</audio></media></sequence></xmeml>"_s)
+                   .toUtf8()
+            << Clips{clip(fifty, 0, 2000, 4000)} << Clips{clip(fifty, 0, 2000, 4000, {}, {{{0, -6}}})};
         // A J-cut: the clip's sound starts a second before its picture, at 3 s, and rises from
         // silence over its first second, whatever the picture does.
         QTest::newRow("a split edit's fade rises from where its sound starts")

@@ -288,6 +288,16 @@ void writeFcpxmlLevel(QXmlStreamWriter &xml, const StretchLevel &level, const Ra
         const Rational grain = Rational::of(1, keyframeGrain);
         xml.writeStartElement(QStringLiteral("param"));
         xml.writeAttribute(QStringLiteral("name"), QStringLiteral("amount"));
+        // The fades come before the keyframes, as the format orders them.
+        for (const auto &[name, seconds] : {std::pair{QStringLiteral("fadeIn"), level.fadeIn},
+                                            std::pair{QStringLiteral("fadeOut"), level.fadeOut}}) {
+            const Rational duration = Rational::nearest(seconds, grain);
+            if (duration.seconds() <= 0)
+                continue;
+            xml.writeEmptyElement(name);
+            xml.writeAttribute(QStringLiteral("type"), QStringLiteral("linear"));
+            xml.writeAttribute(QStringLiteral("duration"), duration.text());
+        }
         if (keyed) {
             const double from = level.points.front().first;
             xml.writeStartElement(QStringLiteral("keyframeAnimation"));
@@ -298,15 +308,6 @@ void writeFcpxmlLevel(QXmlStreamWriter &xml, const StretchLevel &level, const Ra
                 xml.writeAttribute(QStringLiteral("value"), decibelsText(value));
             }
             xml.writeEndElement(); // keyframeAnimation
-        }
-        for (const auto &[name, seconds] : {std::pair{QStringLiteral("fadeIn"), level.fadeIn},
-                                            std::pair{QStringLiteral("fadeOut"), level.fadeOut}}) {
-            const Rational duration = Rational::nearest(seconds, grain);
-            if (duration.seconds() <= 0)
-                continue;
-            xml.writeEmptyElement(name);
-            xml.writeAttribute(QStringLiteral("type"), QStringLiteral("linear"));
-            xml.writeAttribute(QStringLiteral("duration"), duration.text());
         }
         xml.writeEndElement(); // param
     }
@@ -370,11 +371,19 @@ void writeXmemlLevel(QXmlStreamWriter &xml, const StretchLevel &level, qint64 in
     xml.writeTextElement(QStringLiteral("valuemax"), QStringLiteral("3.98109"));
     xml.writeTextElement(QStringLiteral("value"), gainText(level.points.front().second));
     if (!level.held()) {
+        // A retimed item's keyframes stand on its medium's frames: each at the level there.
+        const TimelineLevelCurve curve(level.points.begin(), level.points.end());
+        std::optional<qint64> previous;
         for (const auto &[time, value] : level.points) {
+            const qint64 when = std::llround((time - from) / frameSeconds * speed);
+            if (speed != 1 && previous && when <= *previous)
+                continue;
+            previous = when;
             xml.writeStartElement(QStringLiteral("keyframe"));
-            xml.writeTextElement(QStringLiteral("when"),
-                                 QString::number(in + std::llround((time - from) / frameSeconds * speed)));
-            xml.writeTextElement(QStringLiteral("value"), gainText(value));
+            xml.writeTextElement(QStringLiteral("when"), QString::number(in + when));
+            xml.writeTextElement(QStringLiteral("value"),
+                                 gainText(speed == 1 ? value
+                                                     : decibelsAt(curve, from + double(when) * frameSeconds / speed)));
             xml.writeEndElement();
         }
     }

@@ -490,17 +490,11 @@ QByteArray narrativeXmeml(const Timeline &timeline, const NarrativeRequest &requ
                                      QStringLiteral("end-black")};
             // Importers take one transition at an edit point. Where a fade out of the item before
             // meets this one's fade in, the fade from or to nothing plays in the item's own level
-            // instead, a cut and a fade that sound the same; a picture keeps the other one only. A
-            // retimed piece's keyframes fall on its medium's frames, too coarse for a fade keyed a
-            // frame at a time, so its fade stays a transition.
-            const auto keyable = [&](std::size_t piece) {
-                return video || soundOn(piece, track).first->speed == 1;
-            };
+            // instead, a cut and a fade that sound the same; a picture keeps the other one only.
             if (!items.empty() && items.back().out && item.in && item.in->from <= items.back().out->to) {
-                const bool fromNothing = item.in->alignment == u"start-black";
-                if (fromNothing && keyable(k))
+                if (item.in->alignment == u"start-black")
                     item.keyIn = true;
-                else if (keyable(items.back().k))
+                else
                     items.back().keyOut = true;
             }
             items.push_back(std::move(item));
