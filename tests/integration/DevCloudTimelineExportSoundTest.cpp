@@ -615,6 +615,31 @@ private Q_SLOTS:
         }
     }
 
+    // Two clips of the music slowed to 50%, the first fading out over its last second (7 s to 8 s)
+    // right into the second fading in over its first (8 s to 9 s): importers take one transition at
+    // an edit point, so in XMEML one of the fades plays in its piece's level, keyed on the medium's
+    // frames, and both still sound.
+    void slowedFadesMeetingAtAnEditPointKeepOneTransition()
+    {
+        const QString query = oneBeatStory(u"levels-slowed-fades.fcpxml"_s, 1.0, 15.0);
+        QVERIFY(!query.isEmpty());
+        const auto reply = get(u"/export/narrative-xml"_s, query + u"&nle_target=premiere"_s);
+        QCOMPARE(reply.status, 200);
+        const QString fault = xmemlTransitionFault(reply.body);
+        QVERIFY2(fault.isEmpty(), qPrintable(fault));
+        QString problem;
+        const auto plan = playedClips(reply.body, problem);
+        QVERIFY2(plan, qPrintable(problem));
+        QCOMPARE(plan->size(), 2);
+        const TimelineAudioMixdownClip &first = plan->front(), &second = plan->back();
+        QVERIFY2(std::abs(double(first.level.fadeOutMilliseconds) - 1000) <= 40 ||
+                     (!first.level.gain.isEmpty() && first.level.gain.back().decibels < -40),
+                 "the first piece fades out");
+        QVERIFY2(std::abs(double(second.level.fadeInMilliseconds) - 1000) <= 40 ||
+                     (!second.level.gain.isEmpty() && second.level.gain.front().decibels < -40),
+                 "the second piece fades in");
+    }
+
     // A beat over clips the editor faded in and out (the voice over a second at either end of its
     // four, at -6 dB; the sting connected below it, from 1 s to 4 s, over half a second at either
     // end, at -12 dB) keeps what of each fade it reaches in either export: played the way the client
