@@ -123,11 +123,11 @@ std::vector<MapStretch> forwardStretches(xmlNodePtr holder, double from, double 
     return stretches;
 }
 
-// An element's adjust-volume: its amount or keyframes, and its fades. Keyframes on a clip that a
-// time map retimes are no times of the timeline; they are left to the sound checks to name.
+// An element's adjust-volume: its amount or keyframes, and its fades. The keyframes of a clip
+// that a time map retimes count in the clip's own time, the time its start is in, before the map:
+// they stay where the editor set them on the timeline however the map plays what the clip holds.
 void addVolume(xmlNodePtr holder, const Placing &placing, Level &level)
 {
-    const bool retimed = childNamed(holder, "timeMap");
     xmlNodePtr adjust = childNamed(holder, "adjust-volume");
     if (!adjust || property(adjust, "enabled") == u"0")
         return;
@@ -147,7 +147,7 @@ void addVolume(xmlNodePtr holder, const Placing &placing, Level &level)
             if (isNamed(key, "keyframe") && time && value)
                 keyed.append({placing.onTimeline(*time), *value});
         }
-        if (!keyed.isEmpty() && !retimed) {
+        if (!keyed.isEmpty()) {
             std::stable_sort(keyed.begin(), keyed.end(),
                              [](const auto &a, const auto &b) { return a.first < b.first; });
             curve = keyed;
@@ -286,17 +286,23 @@ private:
         placing.at =
             parentAt + (seconds(property(node, "offset")).value_or(parentStart) - parentStart) / rate;
         placing.rate = rate;
+        // A split edit moves the clip's sound apart from its picture: its level, and the fades at
+        // its edges, are the sound's.
+        Placing sound = placing;
+        sound.start = seconds(property(node, "audioStart")).value_or(placing.start);
+        sound.duration = seconds(property(node, "audioDuration")).value_or(placing.duration);
+        sound.at = placing.onTimeline(sound.start);
         Level level = inherited;
-        addVolume(node, placing, level);
+        addVolume(node, sound, level);
         // A multicam angle's own level plays on everything the angle holds; one role's level among
         // those a clip holds is left to the sound checks to name.
         for (xmlNodePtr source = node->children; source; source = source->next) {
             if (isNamed(source, "mc-source"))
-                addVolume(source, placing, level);
+                addVolume(source, sound, level);
         }
 
         if ((isNamed(node, "asset-clip") || isNamed(node, "audio")) && isNamed(resource, "asset"))
-            medium(node, resource, placing, level);
+            medium(node, resource, sound, level);
         // What the clip holds sounds only over the clip's own sound, which a split edit moves, and
         // plays where its time map places it, at the map's speed over each stretch of it.
         const bool holds =
@@ -411,6 +417,7 @@ private:
     void sourceLevels(xmlNodePtr node, const Placing &placing, const Level &level, int channels,
                       TimelineClipLevel found)
     {
+        QList<std::optional<qint64>> ownLevels; // the channels read with a level of their own
         struct Component
         {
             QList<qint64> channels;
@@ -449,6 +456,7 @@ private:
                     side.fades = component.own.fades;
                     side.splitChannels.clear();
                     m_levels.clips.append(side);
+                    ownLevels.append(channel);
                 }
                 continue;
             }
@@ -461,6 +469,7 @@ private:
             one.fades = component.own.fades;
             one.splitChannels.clear();
             m_levels.clips.append(one);
+            ownLevels.append(one.sourceChannel);
         }
         if (whole)
             found.splitChannels.clear();
@@ -470,6 +479,9 @@ private:
             found.sourceChannel = found.splitChannels.front();
         if (found.splitChannels.size() < 2)
             found.splitChannels.clear();
+        // Its channel's own reading holds the clip's level and the channel's together.
+        if (found.splitChannels.isEmpty() && ownLevels.contains(found.sourceChannel))
+            return;
         if (level.isPlain() && found.splitChannels.isEmpty())
             return;
         found.curves = level.curves;
@@ -520,22 +532,6 @@ bool stereoSide(xmlNodePtr clip)
                .compare(QLatin1String("stereo"), Qt::CaseInsensitive) == 0;
 }
 
-// Whether a clip item's time remap effect plays it at another speed than its own.
-bool retimedItem(xmlNodePtr clip)
-{
-    for (xmlNodePtr filter = clip->children; filter; filter = filter->next) {
-        xmlNodePtr effect = isNamed(filter, "filter") ? childNamed(filter, "effect") : nullptr;
-        if (!effect || textAt(effect, {"effectid"}).toLower() != u"timeremap")
-            continue;
-        for (xmlNodePtr parameter = effect->children; parameter; parameter = parameter->next) {
-            if (isNamed(parameter, "parameter") && textAt(parameter, {"parameterid"}).toLower() == u"speed" &&
-                textAt(parameter, {"value"}).toDouble() != 100)
-                return true;
-        }
-    }
-    return false;
-}
-
 // Where a clip item beside a transition (start or end -1) stands: its used length from its other
 // end, else the transition's own end.
 std::optional<std::pair<qint64, qint64>> placedItem(xmlNodePtr clip)
@@ -566,9 +562,51 @@ std::optional<std::pair<qint64, qint64>> placedItem(xmlNodePtr clip)
     return std::pair(*start, *end);
 }
 
-// XMEML: a clip item's Audio Levels filters, each a linear gain held or keyed in frames of its
-// medium, in seconds of the sequence the item sits in, placed from `start` with `in`.
-QList<TimelineLevelCurve> itemCurves(xmlNodePtr clip, qint64 start, qint64 in, double rate)
+// The frames a second of a clip item's own rate; the sequence's (`rate`) where it gives none.
+double itemRate(xmlNodePtr clip, double rate)
+{
+    const double timebase = wholeNumber(textAt(clip, {"rate", "timebase"})).value_or(0);
+    if (timebase <= 0)
+        return rate;
+    return textAt(clip, {"rate", "ntsc"}).toUpper() == u"TRUE" ? timebase * 1000 / 1001 : timebase;
+}
+
+// The speed at which a clip item's time remap effect plays it; 1 without one.
+double remapSpeed(xmlNodePtr clip)
+{
+    for (xmlNodePtr filter = clip->children; filter; filter = filter->next) {
+        xmlNodePtr effect = isNamed(filter, "filter") ? childNamed(filter, "effect") : nullptr;
+        if (!effect || textAt(effect, {"effectid"}).toLower() != u"timeremap")
+            continue;
+        for (xmlNodePtr parameter = effect->children; parameter; parameter = parameter->next) {
+            if (!isNamed(parameter, "parameter") || textAt(parameter, {"parameterid"}).toLower() != u"speed")
+                continue;
+            bool ok = false;
+            const double percent = textAt(parameter, {"value"}).toDouble(&ok);
+            return ok && percent > 0 ? percent / 100 : 1;
+        }
+    }
+    return 1;
+}
+
+// The frames that a clip item's in and out count for each frame of the sequence it plays: a
+// retimed item's count frames of its medium or of the item itself, as the editor wrote them.
+double inFramesPerFrame(xmlNodePtr clip)
+{
+    const double speed = remapSpeed(clip);
+    const auto placed = placedItem(clip);
+    const auto in = wholeNumber(textAt(clip, {"in"})), out = wholeNumber(textAt(clip, {"out"}));
+    if (speed == 1 || !placed || !in || !out || *out <= *in)
+        return 1;
+    const double used = double(*out - *in), length = double(placed->second - placed->first);
+    constexpr double frames = 1.5;
+    return std::abs(used - length * speed) <= frames && std::abs(used - length) > frames ? speed : 1;
+}
+
+// XMEML: a clip item's Audio Levels filters, each a linear gain held or keyed in the frames its in
+// and out count (`perFrame` of them a frame of the sequence), in seconds of the sequence the item
+// sits in, placed from `start` with `in`.
+QList<TimelineLevelCurve> itemCurves(xmlNodePtr clip, qint64 start, qint64 in, double rate, double perFrame)
 {
     QList<TimelineLevelCurve> curves;
     for (xmlNodePtr filter = clip->children; filter; filter = filter->next) {
@@ -581,14 +619,13 @@ QList<TimelineLevelCurve> itemCurves(xmlNodePtr clip, qint64 start, qint64 in, d
             if (!isNamed(parameter, "parameter") || textAt(parameter, {"parameterid"}).toLower() != u"level")
                 continue;
             TimelineLevelCurve curve;
-            // Keyframes of a retimed clip item are left to the sound checks to name.
-            const bool keyed = !retimedItem(clip);
-            for (xmlNodePtr key = keyed ? parameter->children : nullptr; key; key = key->next) {
+            // Keyframes count from the item's in point as its in and out do, a retimed item's too.
+            for (xmlNodePtr key = parameter->children; key; key = key->next) {
                 bool ok = false;
                 const double value = textAt(key, {"value"}).toDouble(&ok);
                 const auto when = wholeNumber(textAt(key, {"when"}));
                 if (isNamed(key, "keyframe") && ok && when)
-                    curve.append({double(start + *when - in) / rate, linearToDecibels(value)});
+                    curve.append({(double(start) + double(*when - in) / perFrame) / rate, linearToDecibels(value)});
             }
             bool ok = false;
             const double value = textOf(childNamed(parameter, "value")).toDouble(&ok);
@@ -682,7 +719,7 @@ public:
               const QList<TimelineLevelCurve> &around, int depth, TimelineLevels &found, bool side = false)
     {
         QList<TimelineLevelCurve> curves = around;
-        curves.append(shiftedCurves(itemCurves(clip, start, in, m_rate), toTimeline));
+        curves.append(shiftedCurves(itemCurves(clip, start, in, m_rate, inFramesPerFrame(clip)), toTimeline));
         const XMEMLFile file = m_files.value(property(childNamed(clip, "file"), "id"));
         // A file of one channel has no sides: it sounds whole, whatever its item says. A side of a
         // nested sequence's stereo sound is folded down once, whether its own items are sides too
@@ -693,7 +730,8 @@ public:
             level.assetID = file.path;
             level.startSeconds = double(start) / m_rate + toTimeline;
             level.endSeconds = double(end) / m_rate + toTimeline;
-            level.sourceStartSeconds = double(in) / m_rate;
+            // The in point counts frames at the item's own rate, which may not be the sequence's.
+            level.sourceStartSeconds = double(in) / itemRate(clip, m_rate);
             // A channel of a file with one is all of it.
             if (file.channels != 1)
                 level.sourceChannel = wholeNumber(textAt(clip, {"sourcetrack", "trackindex"}));
@@ -764,11 +802,12 @@ TimelineLevels xmemlLevels(xmlNodePtr root)
             continue;
         // The medium of the track's clip item on either side of a transition: only those sound
         // through it, not what other tracks play there. A fade from or to nothing has one side.
+        // With the one channel of its file it sounds, where the file has several.
         const auto besideOnTrack = [&](xmlNodePtr transition, bool before) {
-            QStringList media;
+            std::pair<QStringList, std::optional<qint64>> beside;
             const QString alignment = textAt(transition, {"alignment"}).toLower();
             if (alignment == (before ? u"start-black" : u"end-black"))
-                return media;
+                return beside;
             for (xmlNodePtr other = before ? transition->prev : transition->next; other;
                  other = before ? other->prev : other->next) {
                 if (isNamed(other, "transitionitem"))
@@ -776,19 +815,25 @@ TimelineLevels xmemlLevels(xmlNodePtr root)
                 if (!isNamed(other, "clipitem"))
                     continue;
                 // A nested sequence beside it fades what its sound tracks play.
-                if (!switchedOffInXmeml(other))
-                    media = levels.mediaOf(other);
+                if (!switchedOffInXmeml(other)) {
+                    beside.first = levels.mediaOf(other);
+                    const XMEMLFile file = levels.files().value(property(childNamed(other, "file"), "id"));
+                    if (!file.path.isEmpty() && file.channels != 1)
+                        beside.second = wholeNumber(textAt(other, {"sourcetrack", "trackindex"}));
+                }
                 break;
             }
-            return media;
+            return beside;
         };
         for (xmlNodePtr clip = track->children; clip; clip = clip->next) {
             if (isNamed(clip, "transitionitem")) {
                 const auto start = wholeNumber(textAt(clip, {"start"}));
                 const auto end = wholeNumber(textAt(clip, {"end"}));
-                if (start && end && *start >= 0 && *end > *start)
+                if (start && end && *start >= 0 && *end > *start) {
+                    const auto before = besideOnTrack(clip, true), after = besideOnTrack(clip, false);
                     found.crossfades.append({double(*start) / rate, double(*end) / rate, std::nullopt,
-                                             besideOnTrack(clip, true), besideOnTrack(clip, false)});
+                                             before.first, after.first, before.second, after.second});
+                }
                 continue;
             }
             if (!isNamed(clip, "clipitem") || switchedOffInXmeml(clip))
@@ -878,7 +923,8 @@ void throughCrossfades(QList<TimelineAudioMixdownClip> &clips, const QList<Timel
         near(byEnd, fade.edit ? edit : to, [&](qsizetype index) {
             TimelineAudioMixdownClip &clip = clips[index];
             if (clip.startMilliseconds >= from ||
-                (fade.before && !fade.before->contains(clip.assetID.rawValue)))
+                (fade.before && !fade.before->contains(clip.assetID.rawValue)) ||
+                (fade.channelBefore && clip.sourceChannel && clip.sourceChannel != fade.channelBefore))
                 return;
             if (fade.edit && !clip.sourceDurationMilliseconds)
                 clip.durationMilliseconds = to - clip.startMilliseconds;
@@ -888,7 +934,8 @@ void throughCrossfades(QList<TimelineAudioMixdownClip> &clips, const QList<Timel
         near(byStart, fade.edit ? edit : from, [&](qsizetype index) {
             TimelineAudioMixdownClip &clip = clips[index];
             if (clip.startMilliseconds + clip.durationMilliseconds <= to ||
-                (fade.after && !fade.after->contains(clip.assetID.rawValue)))
+                (fade.after && !fade.after->contains(clip.assetID.rawValue)) ||
+                (fade.channelAfter && clip.sourceChannel && clip.sourceChannel != fade.channelAfter))
                 return;
             if (fade.edit && !clip.sourceDurationMilliseconds) {
                 const qint64 back =
@@ -928,6 +975,17 @@ TimelineLevels timelineLevels(const QByteArray &xml)
     return levels.take();
 }
 
+bool timelineLevelPlaysSource(const TimelineClipLevel &level, double start, double sourceStart, double speed)
+{
+    const double at = std::max(start, level.startSeconds);
+    const double played = sourceStart + (at - start) * speed;
+    const auto same = [&](double levelSource) {
+        return std::abs(played - (levelSource + (at - level.startSeconds) * speed)) <=
+               clip_levels::sameSourceTolerance;
+    };
+    return same(level.sourceStartSeconds) || (speed != 1 && same(level.sourceStartSeconds * speed));
+}
+
 QList<TimelineAudioMixdownClip> withClipLevels(QList<TimelineAudioMixdownClip> clips,
                                                const TimelineLevels &timeline)
 {
@@ -949,7 +1007,9 @@ QList<TimelineAudioMixdownClip> withClipLevels(QList<TimelineAudioMixdownClip> c
         const std::vector<qsizetype> &indices = *found;
         const double start = double(clip.startMilliseconds) / 1000;
         const double end = start + double(clip.durationMilliseconds) / 1000;
-        const double origin = start - double(clip.offsetMilliseconds) / 1000;
+        const double speed = clip.sourceDurationMilliseconds && clip.durationMilliseconds > 0
+                                 ? double(*clip.sourceDurationMilliseconds) / double(clip.durationMilliseconds)
+                                 : 1.0;
         // The levels that start before the clip ends, nearest first.
         auto last = std::ranges::upper_bound(indices, end, {},
                                              [&](qsizetype index) { return levels[index].startSeconds; });
@@ -964,8 +1024,7 @@ QList<TimelineAudioMixdownClip> withClipLevels(QList<TimelineAudioMixdownClip> c
             const double overlap = std::min(end, level.endSeconds) - std::max(start, level.startSeconds);
             if (overlap <= planTouchingSeconds)
                 continue;
-            if (!clip.sourceDurationMilliseconds &&
-                std::abs(origin - (level.startSeconds - level.sourceStartSeconds)) > sameSourceTolerance)
+            if (!timelineLevelPlaysSource(level, start, double(clip.offsetMilliseconds) / 1000, speed))
                 continue;
             const double score = overlap + (level.sourceChannel ? 1e12 : 0);
             if (score > bestScore) {

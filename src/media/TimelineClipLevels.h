@@ -66,6 +66,11 @@ struct TimelineCrossfade
     // given: any clip that ends or starts at it.
     std::optional<QStringList> before{};
     std::optional<QStringList> after{};
+    // The one channel of its medium that the item before or after it sounds, where it sounds one
+    // (an XMEML item of one channel of a file of several): the others, on tracks of their own,
+    // do not fade with it.
+    std::optional<qint64> channelBefore{};
+    std::optional<qint64> channelAfter{};
 
     bool operator==(const TimelineCrossfade &) const = default;
 };
@@ -78,6 +83,13 @@ struct TimelineLevels
 
     bool operator==(const TimelineLevels &) const = default;
 };
+
+// Whether a reading is of the clip that starts at `start` seconds of the timeline from
+// `sourceStart` seconds of its medium and plays it at `speed`: over the stretch they share, both
+// play the same point of the medium. A clip of the medium beside it plays another point, at its
+// own level. An XMEML item played at another speed counts its in point in frames of the medium or
+// in frames of the item, so its reading is taken in either.
+bool timelineLevelPlaysSource(const TimelineClipLevel &level, double start, double sourceStart, double speed);
 
 // The levels of a timeline (FCPXML or XMEML, as read or as cleaned); empty when the document
 // cannot be read or sets none. Blocks while it reads.

@@ -208,18 +208,11 @@ private:
         return name.isEmpty() ? QString::fromUtf8(reinterpret_cast<const char *>(node->name)) : name;
     }
 
-    // A level set for one of the roles the clip holds, or keyed on a clip its time map retimes.
+    // A level set for one of the roles the clip holds.
     static bool levelNotFollowed(xmlNodePtr node)
     {
         for (xmlNodePtr source = node->children; source; source = source->next) {
             if (isNamed(source, "audio-role-source") && childNamed(source, "adjust-volume"))
-                return true;
-        }
-        for (xmlNodePtr param = childNamed(node, "timeMap")
-                                    ? childNamed(childNamed(node, "adjust-volume"), "param")
-                                    : nullptr;
-             param; param = param->next) {
-            if (isNamed(param, "param") && childNamed(childNamed(param, "keyframeAnimation"), "keyframe"))
                 return true;
         }
         return false;
@@ -326,21 +319,6 @@ TimeRemap timeRemapOf(xmlNodePtr clip)
     return remap;
 }
 
-// Whether a clip item's Audio Levels filter is keyed.
-bool keyedLevel(xmlNodePtr clip)
-{
-    for (xmlNodePtr filter = clip->children; filter; filter = filter->next) {
-        xmlNodePtr effect = isNamed(filter, "filter") ? childNamed(filter, "effect") : nullptr;
-        if (!effect || textAt(effect, {"effectid"}).toLower() != u"audiolevels")
-            continue;
-        for (xmlNodePtr parameter = effect->children; parameter; parameter = parameter->next) {
-            if (isNamed(parameter, "parameter") && childNamed(parameter, "keyframe"))
-                return true;
-        }
-    }
-    return false;
-}
-
 // XMEML: a time remap effect that plays backwards or follows a speed curve, on a clip item of a
 // sound track the editor plays, or on the picture it is linked to when it has none of its own.
 QList<UnmixableSound> xmemlFindings(xmlNodePtr root)
@@ -388,8 +366,6 @@ QList<UnmixableSound> xmemlFindings(xmlNodePtr root)
             else if (remap.speed != 1 && remap.speed > 0 && childNamed(clip, "sequence") &&
                      !childNamed(clip, "file"))
                 findings.add(name, UnmixableSoundReason::nestedSequenceAtSpeed);
-            if (remap.speed != 1 && keyedLevel(clip))
-                findings.add(name, UnmixableSoundReason::levelNotFollowed);
         }
     }
     return findings.take();

@@ -12,7 +12,7 @@ enum class UnmixableSoundReason {
     changesSpeed,          // a speed that follows a curve
     nestedSequenceAtSpeed, // a nested sequence played faster or slower
     // A level the mix cannot follow, which it leaves out: one set for a single role of a clip that
-    // holds several, or keyframes on a clip played at another speed.
+    // holds several.
     levelNotFollowed,
 };
 

@@ -587,6 +587,22 @@ private Q_SLOTS:
         QTest::newRow("fcpxml: keyframed in a compound moved at 100%")
             << u"levels-moved-compound.fcpxml"_s << 2.4 << 7.6
             << Spans{{0, -12.8}, {0.36, -20}, {4.36, -20}, {5.2, -3.2}};
+        // The duck under holders slowed to 50%: keyed inside the compound, in its contents' time
+        // (its seconds 2, 3, 7 and 8 sound at 4, 6, 14 and 16), or on a sync clip, in its own time
+        // before its map (at 4, 6, 14 and 16): keyed in both exports on the slowed piece too.
+        const Spans slowed{{0, -8}, {1.2, -20}, {9.2, -20}, {10.4, -8}};
+        QTest::newRow("fcpxml: keyframed in a compound slowed to 50%")
+            << u"levels-slowed-compound.fcpxml"_s << 4.8 << 15.2 << slowed;
+        QTest::newRow("fcpxml: keyframed on a sync clip slowed to 50%")
+            << u"levels-slowed-sync.fcpxml"_s << 4.8 << 15.2 << slowed;
+        // The same fading out over its last six seconds, from 14 s: the piece keeps its keyframes
+        // and what of the fade it reaches.
+        QTest::newRow("fcpxml: keyframed and faded on a sync clip slowed to 50%")
+            << u"levels-slowed-sync-faded.fcpxml"_s << 4.8 << 15.2 << slowed;
+        // Two clips of the music slowed to 50% over the same seconds, from its seconds 0 and 15, the
+        // first at -6 dB: the second plays another stretch of it, as recorded.
+        QTest::newRow("fcpxml: two slowed clips of one medium, one lowered")
+            << u"levels-overlapping-slowed.fcpxml"_s << 2.4 << 7.6 << Spans{{0, -6}};
     }
 
     void exportsCarryTheEditorsLevels()
@@ -603,6 +619,9 @@ private Q_SLOTS:
             QCOMPARE(reply.status, 200);
             const QByteArray written = finalCut ? "adjust-volume" : "audiolevels";
             QCOMPARE(reply.body.contains(written), !level.isEmpty());
+            // Its fades and keyframes in the order the format gives them.
+            if (QString lint; finalCut && haveSharedFixtures())
+                QVERIFY2(validAgainstDtd(reply.body, u"1.11"_s, lint), qPrintable(lint));
             QList<TimelineClipLevel> read;
             for (const TimelineClipLevel &clip : timelineLevels(reply.body).clips)
                 if (!clip.curves.isEmpty())
@@ -710,6 +729,31 @@ private Q_SLOTS:
                 return;
             }
         }
+    }
+
+    // Two clips of the music slowed to 50%, the first fading out over its last second (7 s to 8 s)
+    // right into the second fading in over its first (8 s to 9 s): importers take one transition at
+    // an edit point, so in XMEML one of the fades plays in its piece's level, keyed on the medium's
+    // frames, and both still sound.
+    void slowedFadesMeetingAtAnEditPointKeepOneTransition()
+    {
+        const QString query = oneBeatStory(u"levels-slowed-fades.fcpxml"_s, 1.0, 15.0);
+        QVERIFY(!query.isEmpty());
+        const auto reply = get(u"/export/narrative-xml"_s, query + u"&nle_target=premiere"_s);
+        QCOMPARE(reply.status, 200);
+        const QString fault = xmemlTransitionFault(reply.body);
+        QVERIFY2(fault.isEmpty(), qPrintable(fault));
+        QString problem;
+        const auto plan = playedClips(reply.body, problem);
+        QVERIFY2(plan, qPrintable(problem));
+        QCOMPARE(plan->size(), 2);
+        const TimelineAudioMixdownClip &first = plan->front(), &second = plan->back();
+        QVERIFY2(std::abs(double(first.level.fadeOutMilliseconds) - 1000) <= 40 ||
+                     (!first.level.gain.isEmpty() && first.level.gain.back().decibels < -40),
+                 "the first piece fades out");
+        QVERIFY2(std::abs(double(second.level.fadeInMilliseconds) - 1000) <= 40 ||
+                     (!second.level.gain.isEmpty() && second.level.gain.front().decibels < -40),
+                 "the second piece fades in");
     }
 
     // A beat over clips the editor faded in and out (the voice over a second at either end of its

@@ -293,6 +293,17 @@ private Q_SLOTS:
             QTest::newRow("xml: a file of one channel has no sides")
                 << document(1, stereo) << Clips{clip(camera, 0, 2000, 4000)}
                 << Clips{clip(camera, 0, 2000, 4000, {}, {{{0, -6}}})};
+            // A fade in from nothing on the first channel's track only: the second channel, on a
+            // track of its own, starts at its full level.
+            QTest::newRow("xml: a fade on one channel's track fades that channel alone")
+                << QByteArray(document(2, nullptr))
+                       .replace("<track><clipitem><start>0</start><end>100</end><in>50</in><out>150</out><file "
+                                "id=\"cam\"><pathurl>",
+                                "<track><transitionitem><start>0</start><end>25</end><alignment>start-black"
+                                "</alignment></transitionitem><clipitem><start>0</start><end>100</end><in>50"
+                                "</in><out>150</out><file id=\"cam\"><pathurl>")
+                << sides
+                << Clips{clip(camera, 0, 2000, 4000, 1, {{{0, -6}}, 1000}), clip(camera, 0, 2000, 4000, 2)};
         }
         {
             // The components of a four-channel recorder's clip, from its second 2 at -4 dB: a
@@ -375,6 +386,16 @@ private Q_SLOTS:
 <asset-clip ref="a" offset="2s" start="0s" duration="2s"><adjust-volume amount="-6dB"/></asset-clip>
 </sync-clip>)"_s)
                 << Clips{retimed(a, 0, 4000, 2000, 0)} << Clips{retimed(a, 0, 4000, 2000, -9)};
+            // Its own keyframes count in its own time, before its map: 0 dB at its second 11, -20 dB
+            // at 13, whatever the map plays there.
+            TimelineAudioMixdownClip keyed = retimed(a, 0, 4000, 2000, 0);
+            keyed.level = {{{0, 0}, {1000, 0}, {3000, -20}, {4000, -20}}};
+            QTest::newRow("a sync clip retimed at 50% keys its own level in its own time")
+                << fcpxml(uR"(<sync-clip offset="3600s" start="10s" duration="4s"><timeMap>
+<timept time="10s" value="2s"/><timept time="30s" value="12s"/></timeMap><adjust-volume><param name="amount">
+<keyframeAnimation><keyframe time="11s" value="0dB"/><keyframe time="13s" value="-20dB"/></keyframeAnimation>
+</param></adjust-volume><asset-clip ref="a" offset="2s" start="0s" duration="2s"/></sync-clip>)"_s)
+                << Clips{retimed(a, 0, 4000, 2000, 0)} << Clips{keyed};
             // A speed ramp: 50% for four seconds, then 200% for one, over a compound of "A" at -6 dB
             // and "B" at -12 dB from its second 2.
             const QString compound =
@@ -392,12 +413,17 @@ private Q_SLOTS:
             // A clip's own speed ramp: at 100% from its medium's second 20 for two seconds, then at 50%.
             // The stretch at 100% is placed from where the map plays it, as the plan places it.
             TimelineAudioMixdownClip steady = clip(a, 0, 20000, 2000, {}, {{{0, -6}}});
+            // The stretch at 50% from the medium's second 22, where the map takes it.
+            const auto ramped = [&](double decibels) {
+                TimelineAudioMixdownClip played = retimed(a, 2000, 2000, 1000, decibels);
+                played.offsetMilliseconds = 22000;
+                return played;
+            };
             QTest::newRow("a clip's own speed ramp keeps its level over each stretch")
                 << fcpxml(uR"(<asset-clip ref="a" offset="3600s" start="10s" duration="4s"><timeMap>
 <timept time="10s" value="20s" interp="linear"/><timept time="12s" value="22s" interp="linear"/>
 <timept time="14s" value="23s" interp="linear"/></timeMap><adjust-volume amount="-6dB"/></asset-clip>)"_s)
-                << Clips{clip(a, 0, 20000, 2000), retimed(a, 2000, 2000, 1000, 0)}
-                << Clips{steady, retimed(a, 2000, 2000, 1000, -6)};
+                << Clips{clip(a, 0, 20000, 2000), ramped(0)} << Clips{steady, ramped(-6)};
             // On frames of 29.97 the plan's milliseconds round a clip's end past the next one's start:
             // the retimed clip after a lowered one stays as recorded.
             QTest::newRow("a retimed clip just after a lowered one keeps its own level")
@@ -406,6 +432,20 @@ private Q_SLOTS:
 <timeMap><timept time="10s" value="10s"/><timept time="14s" value="12s"/></timeMap></asset-clip>)"_s)
                 << Clips{clip(a, 0, 0, 4671), retimed(a, 4671, 4000, 2000, 0)}
                 << Clips{clip(a, 0, 0, 4671, {}, {{{0, -6}}}), retimed(a, 4671, 4000, 2000, 0)};
+            // Two clips of "A" at 50% over the same four seconds, from its seconds 10 and 20, the
+            // first at -6 dB: the other plays another stretch of the medium, as recorded.
+            const auto slowed = [&](qint64 source, double decibels) {
+                TimelineAudioMixdownClip played = retimed(a, 0, 4000, 2000, decibels);
+                played.offsetMilliseconds = source;
+                return played;
+            };
+            QTest::newRow("two retimed clips of one medium over the same time keep their own levels")
+                << fcpxml(uR"(<gap offset="3600s" start="3600s" duration="4s">
+<asset-clip ref="a" lane="1" offset="3600s" start="10s" duration="4s"><timeMap><timept time="10s" value="10s"/>
+<timept time="14s" value="12s"/></timeMap><adjust-volume amount="-6dB"/></asset-clip>
+<asset-clip ref="a" lane="2" offset="3600s" start="20s" duration="4s"><timeMap><timept time="20s" value="20s"/>
+<timept time="24s" value="22s"/></timeMap></asset-clip></gap>)"_s)
+                << Clips{slowed(10000, 0), slowed(20000, 0)} << Clips{slowed(10000, -6), slowed(20000, 0)};
         }
         {
             // A camera whose timecode starts at an hour, its angle written without a start of its own
@@ -437,6 +477,64 @@ private Q_SLOTS:
                      clip(u"asset://S"_s, 0, 10000, 8000, 2)}
             << Clips{clip(u"asset://A"_s, 0, 0, 8000), clip(u"asset://S"_s, 0, 10000, 8000, 1, {{{0, -6}}}),
                      clip(u"asset://S"_s, 0, 10000, 8000, 2)};
+        // The host's channel lowered by 2 dB of its own beside the clip's -6 dB: -8 dB in all.
+        QTest::newRow("a clip of one channel plays its channel's own level on top of its own")
+            << fcpxml(uR"(<asset-clip ref="s" offset="3600s" start="10s" duration="8s"><adjust-volume amount="-6dB"/>
+<audio-channel-source srcCh="1" role="dialogue.host"><adjust-volume amount="-2dB"/></audio-channel-source>
+</asset-clip>)"_s,
+                      u"<asset id=\"s\" start=\"0s\" duration=\"30s\" hasAudio=\"1\" audioChannels=\"2\">"
+                      u"<media-rep src=\"asset://S\"/></asset>"_s)
+            << Clips{clip(u"asset://S"_s, 0, 10000, 8000, 1)}
+            << Clips{clip(u"asset://S"_s, 0, 10000, 8000, 1, {{{0, -8}}})};
+        // An XMEML item at 50% over four seconds, keyed 0 dB at its in point and -20 dB two seconds
+        // on, where its in and out count frames of the medium or frames of the item itself.
+        const auto slowedItem = [](int out, int halfway) {
+            return (u"<xmeml version=\"5\"><sequence><rate><timebase>25</timebase></rate><media><audio><track>"
+                    u"<clipitem><start>0</start><end>100</end><in>50</in><out>%1</out><file id=\"f\"><pathurl>"
+                    u"file://localhost/Volumes/Shoot/slow.wav</pathurl><media><audio><channelcount>1"
+                    u"</channelcount></audio></media></file><filter><effect><name>Time Remap</name><effectid>"
+                    u"timeremap</effectid><parameter><parameterid>speed</parameterid><value>50</value>"
+                    u"</parameter></effect></filter><filter><effect><name>Audio Levels</name><effectid>"
+                    u"audiolevels</effectid><parameter><parameterid>level</parameterid><value>1</value>"
+                    u"<keyframe><when>50</when><value>1</value></keyframe><keyframe><when>%2</when><value>0.1"
+                    u"</value></keyframe></parameter></effect></filter></clipitem></track></audio></media>"
+                    u"</sequence></xmeml>"_s)
+                .arg(out)
+                .arg(halfway)
+                .toUtf8();
+        };
+        const auto slowedClip = [](qint64 offset, MixdownClipLevel level) {
+            TimelineAudioMixdownClip played =
+                clip(u"file://localhost/Volumes/Shoot/slow.wav"_s, 0, offset, 4000, {}, std::move(level));
+            played.sourceDurationMilliseconds = 2000;
+            return played;
+        };
+        const MixdownClipLevel keyed{{{0, 0}, {2000, -20}, {4000, -20}}};
+        QTest::newRow("xml: a retimed item's keyframes in frames of its medium")
+            << slowedItem(100, 75) << Clips{slowedClip(2000, {})} << Clips{slowedClip(2000, keyed)};
+        QTest::newRow("xml: a retimed item's keyframes in frames of the item")
+            << slowedItem(150, 100) << Clips{slowedClip(1000, {})} << Clips{slowedClip(1000, keyed)};
+        // An item at 50 fps in a sequence at 25, at -6 dB from its medium's second 2 (its frame 100).
+        const QString fifty = u"file://localhost/Volumes/Shoot/fifty.wav"_s;
+        QTest::newRow("xml: an item at a rate of its own keeps its level")
+            << (u"<xmeml version=\"5\"><sequence><rate><timebase>25</timebase></rate><media><audio><track>"
+                u"<clipitem><rate><timebase>50</timebase></rate><start>0</start><end>100</end><in>100</in>"
+                u"<out>300</out><file id=\"f\"><pathurl>"_s +
+                fifty +
+                u"</pathurl><media><audio><channelcount>1</channelcount></audio></media></file><filter>"
+                u"<effect><name>Audio Levels</name><effectid>audiolevels</effectid><parameter><parameterid>"
+                u"level</parameterid><value>0.501187</value></parameter></effect></filter></clipitem></track>"
+                u"</audio></media></sequence></xmeml>"_s)
+                   .toUtf8()
+            << Clips{clip(fifty, 0, 2000, 4000)} << Clips{clip(fifty, 0, 2000, 4000, {}, {{{0, -6}}})};
+        // A J-cut: the clip's sound starts a second before its picture, at 3 s, and rises from
+        // silence over its first second, whatever the picture does.
+        QTest::newRow("a split edit's fade rises from where its sound starts")
+            << fcpxml(uR"(<gap offset="3600s" duration="4s"/><asset-clip ref="a" offset="3604s" start="10s"
+duration="4s" audioStart="9s" audioDuration="5s"><adjust-volume><param name="amount">
+<fadeIn type="linear" duration="1s"/></param></adjust-volume></asset-clip>)"_s)
+            << Clips{clip(u"asset://A"_s, 3000, 9000, 5000)}
+            << Clips{clip(u"asset://A"_s, 3000, 9000, 5000, {}, {{}, 1000})};
         QTest::newRow("a level of the clip it is connected to does not carry over")
             << fcpxml(
                    uR"(<asset-clip ref="a" offset="3600s" start="0s" duration="4s"><adjust-volume amount="-6dB"/>

@@ -232,8 +232,8 @@ private Q_SLOTS:
             << QList<UnmixableSound>{};
         QTest::newRow("XMEML, a disabled clip")
             << xmeml(xmemlClip("Off", parameter("speed", "-100"), "FALSE")) << QList<UnmixableSound>{};
-        // Levels the mix cannot follow: one role's among those a compound holds, keyframes on a
-        // retimed clip; a held level on a retimed clip it follows.
+        // Levels the mix cannot follow: one role's among those a compound holds; keyframes or a
+        // held level on a retimed clip it follows.
         QTest::newRow("a level for one role of a compound")
             << spine("<ref-clip ref=\"a\" name=\"Scene\" offset=\"0s\" duration=\"2s\"><audio-role-source "
                      "role=\"music\"><adjust-volume amount=\"-12dB\"/></audio-role-source></ref-clip>")
@@ -244,7 +244,7 @@ private Q_SLOTS:
             "<keyframeAnimation><keyframe time=\"0s\" value=\"0dB\"/><keyframe time=\"1s\" "
             "value=\"-20dB\"/></keyframeAnimation></param></adjust-volume></asset-clip>";
         QTest::newRow("keyframes on a retimed clip")
-            << spine(retimedLevel) << QList<UnmixableSound>{{u"Slow"_s, R::levelNotFollowed}};
+            << spine(retimedLevel) << QList<UnmixableSound>{};
         QTest::newRow("a held level on a retimed clip")
             << spine(
                    QByteArray(retimedLevel)

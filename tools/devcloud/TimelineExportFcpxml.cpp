@@ -213,7 +213,8 @@ QByteArray narrativeFcpxml(const Timeline &timeline, const NarrativeRequest &req
     // The level of a piece's sound, or of one channel of it.
     const auto levelOf = [&](const Cut &cut, std::optional<qint64> channel) {
         auto level = levels.over(cut.source, frames.frame.times(cut.mixStart).seconds(),
-                                 frames.frame.times(cut.mixStart + cut.length).seconds(), channel);
+                                 frames.frame.times(cut.mixStart + cut.length).seconds(),
+                                 {frames.frame.times(cut.in).seconds(), cut.speed}, channel);
         // A transition of the piece's own already fades its sound there.
         if (level && cut.transitionIn && cut.transitionIn->audio)
             level->fadeIn = 0;
@@ -269,7 +270,7 @@ QByteArray narrativeFcpxml(const Timeline &timeline, const NarrativeRequest &req
         if (!apart)
             if (const auto level = heardLevel(
                     cut, cut.channels.size() == 1 ? std::optional(cut.channels.front()) : std::nullopt))
-                writeFcpxmlLevel(xml, *level, in, cut.speed != 1);
+                writeFcpxmlLevel(xml, *level, in);
         return apart;
     };
     // A piece that sounds some channels of its medium keeps the others switched off; one whose
@@ -300,7 +301,7 @@ QByteArray narrativeFcpxml(const Timeline &timeline, const NarrativeRequest &req
             if (!cut.channels.contains(channel))
                 xml.writeAttribute(QStringLiteral("active"), QStringLiteral("0"));
             if (level)
-                writeFcpxmlLevel(xml, *level, in, cut.speed != 1);
+                writeFcpxmlLevel(xml, *level, in);
             xml.writeEndElement(); // audio-channel-source
         }
     };

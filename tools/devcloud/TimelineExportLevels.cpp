@@ -17,6 +17,9 @@ constexpr double sameLevel = 1e-6; // decibels
 constexpr qint64 keyframeGrain = 48000;
 constexpr double fadeEdgeTolerance = 0.05; // seconds between a fade's end and its clip's edge
 constexpr double silenceDecibels = -144;
+// Seconds of the medium by which a piece and the clip it is cut from may differ, as frames round
+// them.
+constexpr double sameSourceSeconds = 0.1;
 
 // The decibels of a curve at a time: held before its first and after its last point, in straight
 // lines between them.
@@ -87,12 +90,15 @@ void readTrackFades(Timeline &timeline, const QList<TimelineCrossfade> &crossfad
         if (!in && !(fade.after->isEmpty() && !fade.before->isEmpty()))
             continue;
         const QStringList &media = in ? *fade.after : *fade.before;
+        const std::optional<qint64> channel = in ? fade.channelAfter : fade.channelBefore;
         const qint64 edge = millisecond(in ? fade.from : fade.to);
         const auto &clips = in ? byStart : byEnd;
         for (auto it = clips.lower_bound(edge - tolerance);
              it != clips.end() && it->first <= edge + tolerance; ++it) {
             TimelineClip &clip = timeline.clips[it->second];
-            if (!media.contains(timeline.sources[clip.source].identity))
+            // Another channel's item, on a track of its own, keeps its own fades.
+            if (!media.contains(timeline.sources[clip.source].identity) ||
+                (channel && clip.sourceTrack && clip.sourceTrack != channel))
                 continue;
             if (in)
                 clip.fadeIn = std::pair(fade.from, std::min(fade.to, clip.end.seconds()));
@@ -116,8 +122,10 @@ void splitChannelsAtTheirLevels(Timeline &timeline, const LevelsByAsset &byAsset
         auto last = std::ranges::upper_bound(*found, end, {}, &TimelineClipLevel::startSeconds);
         for (qsizetype checked = 0; last != found->begin() && checked < nearestLevelsChecked; ++checked) {
             const TimelineClipLevel &level = **--last;
-            if (level.sourceChannel && std::min(end, level.endSeconds) - std::max(start, level.startSeconds) >
-                                           timelineLevelTouchingSeconds)
+            if (level.sourceChannel &&
+                std::min(end, level.endSeconds) - std::max(start, level.startSeconds) >
+                    timelineLevelTouchingSeconds &&
+                timelineLevelPlaysSource(level, start, clip.sourceIn.seconds(), clip.speed))
                 return true;
         }
         return false;
@@ -168,7 +176,8 @@ void readClipLevels(Timeline &timeline, const QByteArray &bytes)
         double bestScore = 0;
         for (qsizetype checked = 0; last != found->begin() && checked < nearestLevelsChecked; ++checked) {
             const TimelineClipLevel &level = **--last;
-            if (level.sourceChannel && level.sourceChannel != clip.sourceTrack)
+            if ((level.sourceChannel && level.sourceChannel != clip.sourceTrack) ||
+                !timelineLevelPlaysSource(level, start, clip.sourceIn.seconds(), clip.speed))
                 continue;
             const double overlap = std::min(end, level.endSeconds) - std::max(start, level.startSeconds);
             const double score = overlap + (level.sourceChannel ? 1e12 : 0);
@@ -217,6 +226,7 @@ ClipLevels::ClipLevels(const Timeline &timeline) : m_timeline(timeline)
 }
 
 std::optional<StretchLevel> ClipLevels::over(qsizetype source, double from, double to,
+                                             const std::pair<double, double> &played,
                                              std::optional<qint64> channel) const
 {
     const auto found = m_bySource.constFind(source);
@@ -231,6 +241,11 @@ std::optional<StretchLevel> ClipLevels::over(qsizetype source, double from, doub
         const TimelineClip &clip = clips[*--last];
         // Another channel's clip plays at its own level.
         if (channel && clip.sourceTrack && clip.sourceTrack != channel)
+            continue;
+        // Another clip of the medium beside it plays another stretch of it, at its own level.
+        const double at = std::max(from, clip.start.seconds());
+        if (std::abs(clip.sourceIn.seconds() + (at - clip.start.seconds()) * clip.speed -
+                     (played.first + (at - from) * played.second)) > sameSourceSeconds)
             continue;
         const double overlap = std::min(to, clip.end.seconds()) - std::max(from, clip.start.seconds());
         const double score = overlap + (channel && clip.sourceTrack ? 1e12 : 0);
@@ -261,11 +276,11 @@ std::optional<StretchLevel> ClipLevels::over(qsizetype source, double from, doub
     return level;
 }
 
-void writeFcpxmlLevel(QXmlStreamWriter &xml, const StretchLevel &level, const Rational &start, bool retimed)
+void writeFcpxmlLevel(QXmlStreamWriter &xml, const StretchLevel &level, const Rational &start)
 {
     if (level.plain())
         return;
-    const bool keyed = !level.points.empty() && !retimed && !level.held();
+    const bool keyed = !level.points.empty() && !level.held();
     const bool faded = level.fadeIn > 0 || level.fadeOut > 0;
     xml.writeStartElement(QStringLiteral("adjust-volume"));
     if (!level.points.empty() && !keyed)
@@ -274,6 +289,16 @@ void writeFcpxmlLevel(QXmlStreamWriter &xml, const StretchLevel &level, const Ra
         const Rational grain = Rational::of(1, keyframeGrain);
         xml.writeStartElement(QStringLiteral("param"));
         xml.writeAttribute(QStringLiteral("name"), QStringLiteral("amount"));
+        // The fades come before the keyframes, as the format orders them.
+        for (const auto &[name, seconds] : {std::pair{QStringLiteral("fadeIn"), level.fadeIn},
+                                            std::pair{QStringLiteral("fadeOut"), level.fadeOut}}) {
+            const Rational duration = Rational::nearest(seconds, grain);
+            if (duration.seconds() <= 0)
+                continue;
+            xml.writeEmptyElement(name);
+            xml.writeAttribute(QStringLiteral("type"), QStringLiteral("linear"));
+            xml.writeAttribute(QStringLiteral("duration"), duration.text());
+        }
         if (keyed) {
             const double from = level.points.front().first;
             xml.writeStartElement(QStringLiteral("keyframeAnimation"));
@@ -284,15 +309,6 @@ void writeFcpxmlLevel(QXmlStreamWriter &xml, const StretchLevel &level, const Ra
                 xml.writeAttribute(QStringLiteral("value"), decibelsText(value));
             }
             xml.writeEndElement(); // keyframeAnimation
-        }
-        for (const auto &[name, seconds] : {std::pair{QStringLiteral("fadeIn"), level.fadeIn},
-                                            std::pair{QStringLiteral("fadeOut"), level.fadeOut}}) {
-            const Rational duration = Rational::nearest(seconds, grain);
-            if (duration.seconds() <= 0)
-                continue;
-            xml.writeEmptyElement(name);
-            xml.writeAttribute(QStringLiteral("type"), QStringLiteral("linear"));
-            xml.writeAttribute(QStringLiteral("duration"), duration.text());
         }
         xml.writeEndElement(); // param
     }
@@ -337,7 +353,7 @@ StretchLevel withFadesKeyed(const std::optional<StretchLevel> &level, double fro
 }
 
 void writeXmemlLevel(QXmlStreamWriter &xml, const StretchLevel &level, qint64 in, double frameSeconds,
-                     bool retimed)
+                     double speed)
 {
     if (level.points.empty() || frameSeconds <= 0)
         return;
@@ -355,12 +371,20 @@ void writeXmemlLevel(QXmlStreamWriter &xml, const StretchLevel &level, qint64 in
     xml.writeTextElement(QStringLiteral("valuemin"), QStringLiteral("0"));
     xml.writeTextElement(QStringLiteral("valuemax"), QStringLiteral("3.98109"));
     xml.writeTextElement(QStringLiteral("value"), gainText(level.points.front().second));
-    if (!retimed && !level.held()) {
+    if (!level.held()) {
+        // A retimed item's keyframes stand on its medium's frames: each at the level there.
+        const TimelineLevelCurve curve(level.points.begin(), level.points.end());
+        std::optional<qint64> previous;
         for (const auto &[time, value] : level.points) {
+            const qint64 when = std::llround((time - from) / frameSeconds * speed);
+            if (speed != 1 && previous && when <= *previous)
+                continue;
+            previous = when;
             xml.writeStartElement(QStringLiteral("keyframe"));
-            xml.writeTextElement(QStringLiteral("when"),
-                                 QString::number(in + std::llround((time - from) / frameSeconds)));
-            xml.writeTextElement(QStringLiteral("value"), gainText(value));
+            xml.writeTextElement(QStringLiteral("when"), QString::number(in + when));
+            xml.writeTextElement(QStringLiteral("value"),
+                                 gainText(speed == 1 ? value
+                                                     : decibelsAt(curve, from + double(when) * frameSeconds / speed)));
             xml.writeEndElement();
         }
     }

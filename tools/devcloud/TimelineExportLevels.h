@@ -37,9 +37,11 @@ class ClipLevels
 {
 public:
     explicit ClipLevels(const Timeline &timeline);
-    // The level a medium (or one channel of it) plays at over [from, to) seconds of the mix;
-    // nothing where the editor left it as recorded.
+    // The level a medium (or one channel of it) plays at over [from, to) seconds of the mix, where
+    // it plays from `played.first` seconds of the medium at speed `played.second`; nothing where
+    // the editor left it as recorded.
     std::optional<StretchLevel> over(qsizetype source, double from, double to,
+                                     const std::pair<double, double> &played,
                                      std::optional<qint64> channel = std::nullopt) const;
 
 private:
@@ -48,8 +50,8 @@ private:
 };
 
 // An asset-clip's adjust-volume; `start` is the clip's own time at the level's first point. A
-// retimed clip holds the level of its start.
-void writeFcpxmlLevel(QXmlStreamWriter &xml, const StretchLevel &level, const Rational &start, bool retimed);
+// retimed clip's keyframes count in that time too, before its time map: where they sound.
+void writeFcpxmlLevel(QXmlStreamWriter &xml, const StretchLevel &level, const Rational &start);
 // The level over [from, to] seconds of the mix with fades from and to silence in it, a point a
 // frame (`frameSeconds`) through each: the gain rises in a straight line over `fadeIn`, falls over
 // `fadeOut`, as a transition would play them.
@@ -57,9 +59,11 @@ StretchLevel withFadesKeyed(const std::optional<StretchLevel> &level, double fro
                             std::optional<std::pair<double, double>> fadeIn,
                             std::optional<std::pair<double, double>> fadeOut, double frameSeconds);
 
-// A clip item's Audio Levels filter; `in` is the medium's frame at the level's first point. Its
-// fades are transition items of the track, not part of the filter.
+// A clip item's Audio Levels filter; `in` is the item's in point, at the level's first point, from
+// which its keyframes count frames of its medium, as its in and out do: `speed` of them a frame
+// (`frameSeconds`) of the sequence. Its fades are transition items of the track, not part of the
+// filter.
 void writeXmemlLevel(QXmlStreamWriter &xml, const StretchLevel &level, qint64 in, double frameSeconds,
-                     bool retimed);
+                     double speed);
 
 } // namespace tavlin::devcloud

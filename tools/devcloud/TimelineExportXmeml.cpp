@@ -172,8 +172,8 @@ QByteArray narrativeXmeml(const Timeline &timeline, const NarrativeRequest &requ
         const double from = frames.frame.times(cut.mixStart).seconds();
         const double to = frames.frame.times(cut.mixStart + cut.length).seconds();
         const int channels = timeline.sources[cut.source].audioChannels;
-        const auto level =
-            levels.over(cut.source, from, to, channels != 1 ? std::optional(channel) : std::nullopt);
+        const auto level = levels.over(cut.source, from, to, {frames.frame.times(cut.in).seconds(), cut.speed},
+                                       channels != 1 ? std::optional(channel) : std::nullopt);
         if (stereoSides(cut))
             return level;
         return shiftedLevel(level, componentShare(cut.channels.isEmpty() ? channels : cut.component), from, to);
@@ -447,9 +447,9 @@ QByteArray narrativeXmeml(const Timeline &timeline, const NarrativeRequest &requ
                     level, frames.frame.times(cut.mixStart - back).seconds(),
                     frames.frame.times(cut.mixStart + cut.length + on).seconds(), fade(item.keyIn, item.in),
                     fade(item.keyOut, item.out), frames.frame.seconds());
-                writeXmemlLevel(xml, keyed, in, frames.frame.seconds(), cut.speed != 1);
+                writeXmemlLevel(xml, keyed, in, frames.frame.seconds(), cut.speed);
             } else if (level) {
-                writeXmemlLevel(xml, *level, cut.in, frames.frame.seconds(), cut.speed != 1);
+                writeXmemlLevel(xml, *level, cut.in, frames.frame.seconds(), cut.speed);
             }
         }
         // A beat's marker once, on its picture and on its first channel's sound.
@@ -501,16 +501,11 @@ QByteArray narrativeXmeml(const Timeline &timeline, const NarrativeRequest &requ
                                      QStringLiteral("end-black")};
             // Importers take one transition at an edit point. Where a fade out of the item before
             // meets this one's fade in, the fade from or to nothing plays in the item's own level
-            // instead, a cut and a fade that sound the same; a picture keeps the other one only. A
-            // retimed piece holds one level throughout, so its fade stays a transition.
-            const auto keyable = [&](std::size_t piece) {
-                return video || soundOn(piece, track).first->speed == 1;
-            };
+            // instead, a cut and a fade that sound the same; a picture keeps the other one only.
             if (!items.empty() && items.back().out && item.in && item.in->from <= items.back().out->to) {
-                const bool fromNothing = item.in->alignment == u"start-black";
-                if (fromNothing && keyable(k))
+                if (item.in->alignment == u"start-black")
                     item.keyIn = true;
-                else if (keyable(items.back().k))
+                else
                     items.back().keyOut = true;
             }
             items.push_back(std::move(item));
