@@ -247,6 +247,17 @@ std::vector<TimelineClip> XMEMLReading::nestedClips(const Node &item, const QStr
             markStill(inner, clip.source);
             clip.sourceTrack =
                 kind == u"audio" ? integer(inner.textAt({u"sourcetrack", u"trackindex"})) : std::nullopt;
+            // A side of a stereo clip in here, or anything a side of one nests, sounds its channel at
+            // half, once: a side nested in a side is folded down once.
+            const auto side = [](const std::optional<QString> &type) {
+                return type && type->trimmed().compare(u"stereo", Qt::CaseInsensitive) == 0;
+            };
+            // Of a file of one channel, only its own mark says nothing: it sounds whole.
+            const bool nestedInSide = outer.componentChannels == 2 || side(outer.channelType);
+            const bool ownSide = side(inner.attribute(u"premiereChannelType")) &&
+                                 (clip.source < 0 || m_timeline.sources[clip.source].audioChannels != 1);
+            if (clip.sourceTrack && (nestedInSide || ownSide))
+                clip.componentChannels = 2;
             if (std::ssize(found) > timelineMaximumClips)
                 return found;
             if (clip.source >= 0) {
