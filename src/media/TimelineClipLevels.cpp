@@ -618,7 +618,8 @@ QList<TimelineLevelCurve> itemCurves(xmlNodePtr clip, qint64 start, qint64 in, d
                 const double value = textAt(key, {"value"}).toDouble(&ok);
                 const auto when = wholeNumber(textAt(key, {"when"}));
                 if (isNamed(key, "keyframe") && ok && when)
-                    curve.append({(double(start) + double(*when - in) / perFrame) / rate, linearToDecibels(value)});
+                    curve.append(
+                        {(double(start) + double(*when - in) / perFrame) / rate, linearToDecibels(value)});
             }
             bool ok = false;
             const double value = textOf(childNamed(parameter, "value")).toDouble(&ok);

@@ -160,9 +160,10 @@ QList<TimelineAudioMixdownClip> withClipLevels(QList<TimelineAudioMixdownClip> c
         const std::vector<qsizetype> &indices = *found;
         const double start = double(clip.startMilliseconds) / 1000;
         const double end = start + double(clip.durationMilliseconds) / 1000;
-        const double speed = clip.sourceDurationMilliseconds && clip.durationMilliseconds > 0
-                                 ? double(*clip.sourceDurationMilliseconds) / double(clip.durationMilliseconds)
-                                 : 1.0;
+        const double speed =
+            clip.sourceDurationMilliseconds && clip.durationMilliseconds > 0
+                ? double(*clip.sourceDurationMilliseconds) / double(clip.durationMilliseconds)
+                : 1.0;
         // The levels that start before the clip ends, nearest first.
         auto last = std::ranges::upper_bound(indices, end, {},
                                              [&](qsizetype index) { return levels[index].startSeconds; });

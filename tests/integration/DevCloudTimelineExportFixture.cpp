@@ -485,7 +485,8 @@ double edlSourceSeconds(const QString &label, double fps, const MediumClock *clo
     const std::optional<bool> says = clock ? clock->dropFrame : std::nullopt;
     // At a whole 30 or 60 only a medium that says so counts drop frame.
     const auto countsDrop = [&](qint64 timebase, bool isNtsc) {
-        return (timebase == 30 || timebase == 60) && (isNtsc ? says.value_or(sequenceDropFrame) : says.value_or(false));
+        return (timebase == 30 || timebase == 60) &&
+               (isNtsc ? says.value_or(sequenceDropFrame) : says.value_or(false));
     };
     const bool listDrop = countsDrop(base, ntsc);
     const bool ownDrop = clock && countsDrop(clock->base, clock->ntsc);

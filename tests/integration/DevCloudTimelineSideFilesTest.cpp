@@ -165,7 +165,8 @@ QStringList titlesFaults(const QByteArray &body, const QList<BeatFrames> &beats,
         // A camera's picture shows its timecode counted as the camera counts it.
         if (const auto medium = uploaded.media.constFind(assetNames.value(element.attribute(u"ref"_s)));
             element.name == u"asset-clip"_s && medium != uploaded.media.constEnd() &&
-            element.attribute(u"tcFormat"_s) != (uploaded.finalCutCountsDropFrame(*medium) ? u"DF"_s : u"NDF"_s))
+            element.attribute(u"tcFormat"_s) !=
+                (uploaded.finalCutCountsDropFrame(*medium) ? u"DF"_s : u"NDF"_s))
             faults.append(u"%1 counted %2"_s.arg(medium->file, element.attribute(u"tcFormat"_s)));
         // A camera heard with its own sound shows the frame it sounds there: its picture starts at
         // that time of it, to within half a frame of its own, at whatever rate it runs. A picture of
@@ -439,7 +440,8 @@ QStringList storyFcpxmlFaults(const QByteArray &body, const QList<BeatFrames> &b
             faults.append(
                 u"%1 starts at %2, its medium at %3 s"_s.arg(file, elements[asset].attribute(u"start"_s))
                     .arg(medium.start));
-        if (element.attribute(u"tcFormat"_s) != (uploaded.finalCutCountsDropFrame(medium) ? u"DF"_s : u"NDF"_s))
+        if (element.attribute(u"tcFormat"_s) !=
+            (uploaded.finalCutCountsDropFrame(medium) ? u"DF"_s : u"NDF"_s))
             faults.append(u"%1 counted %2"_s.arg(file, element.attribute(u"tcFormat"_s)));
         return true;
     };

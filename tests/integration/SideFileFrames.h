@@ -126,7 +126,10 @@ struct Uploaded
         return (base == 30 || base == 60) &&
                (ntsc ? medium.dropFrame.value_or(clock.dropFrame) : medium.dropFrame.value_or(false));
     }
-    bool countsDropFrame(const Medium &medium) const { return labelsDropFrame(medium, clock.base, clock.ntsc); }
+    bool countsDropFrame(const Medium &medium) const
+    {
+        return labelsDropFrame(medium, clock.base, clock.ntsc);
+    }
     // Whether a medium's own timecode counts drop-frame at the rate it counts at, which a clip or
     // file of it says whatever the sequence's rate: a 29.97 camera's in a 25 fps cut too.
     bool ownCountsDropFrame(const Medium &medium) const

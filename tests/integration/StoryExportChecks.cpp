@@ -506,16 +506,18 @@ QString soundFault(const std::vector<float> &original, const std::vector<float> 
                             *quoted == *played
                                 ? steadyToneDecibelsAt(original, at, *quoted, frequencies, way.reach)
                                 : std::nullopt;
-                        const auto playedLevel =
-                            quotedLevel ? steadyToneDecibelsAt(exported, there, *played, frequencies, way.reach)
-                                        : std::nullopt;
-                        if (quotedLevel && playedLevel && std::abs(*playedLevel - *quotedLevel) > levelTolerance) {
-                            mismatch = u"beat %1 at %2 s of the export sounds at %3 dB, the mix it quotes at %4 s "
-                                       u"at %5 dB"_s.arg(k)
-                                           .arg(there, 0, 'f', 2)
-                                           .arg(*playedLevel, 0, 'f', 1)
-                                           .arg(at, 0, 'f', 2)
-                                           .arg(*quotedLevel, 0, 'f', 1);
+                        const auto playedLevel = quotedLevel ? steadyToneDecibelsAt(exported, there, *played,
+                                                                                    frequencies, way.reach)
+                                                             : std::nullopt;
+                        if (quotedLevel && playedLevel &&
+                            std::abs(*playedLevel - *quotedLevel) > levelTolerance) {
+                            mismatch =
+                                u"beat %1 at %2 s of the export sounds at %3 dB, the mix it quotes at %4 s "
+                                u"at %5 dB"_s.arg(k)
+                                    .arg(there, 0, 'f', 2)
+                                    .arg(*playedLevel, 0, 'f', 1)
+                                    .arg(at, 0, 'f', 2)
+                                    .arg(*quotedLevel, 0, 'f', 1);
                         } else if (!quoted->contains(*played)) {
                             QStringList heardThere, heardHere;
                             for (const int tone : *played)

@@ -297,11 +297,12 @@ private Q_SLOTS:
             // track of its own, starts at its full level.
             QTest::newRow("xml: a fade on one channel's track fades that channel alone")
                 << QByteArray(document(2, nullptr))
-                       .replace("<track><clipitem><start>0</start><end>100</end><in>50</in><out>150</out><file "
-                                "id=\"cam\"><pathurl>",
-                                "<track><transitionitem><start>0</start><end>25</end><alignment>start-black"
-                                "</alignment></transitionitem><clipitem><start>0</start><end>100</end><in>50"
-                                "</in><out>150</out><file id=\"cam\"><pathurl>")
+                       .replace(
+                           "<track><clipitem><start>0</start><end>100</end><in>50</in><out>150</out><file "
+                           "id=\"cam\"><pathurl>",
+                           "<track><transitionitem><start>0</start><end>25</end><alignment>start-black"
+                           "</alignment></transitionitem><clipitem><start>0</start><end>100</end><in>50"
+                           "</in><out>150</out><file id=\"cam\"><pathurl>")
                 << sides
                 << Clips{clip(camera, 0, 2000, 4000, 1, {{{0, -6}}, 1000}), clip(camera, 0, 2000, 4000, 2)};
         }
@@ -479,18 +480,21 @@ private Q_SLOTS:
                      clip(u"asset://S"_s, 0, 10000, 8000, 2)};
         // The host's channel lowered by 2 dB of its own beside the clip's -6 dB: -8 dB in all.
         QTest::newRow("a clip of one channel plays its channel's own level on top of its own")
-            << fcpxml(uR"(<asset-clip ref="s" offset="3600s" start="10s" duration="8s"><adjust-volume amount="-6dB"/>
+            << fcpxml(
+                   uR"(<asset-clip ref="s" offset="3600s" start="10s" duration="8s"><adjust-volume amount="-6dB"/>
 <audio-channel-source srcCh="1" role="dialogue.host"><adjust-volume amount="-2dB"/></audio-channel-source>
 </asset-clip>)"_s,
-                      u"<asset id=\"s\" start=\"0s\" duration=\"30s\" hasAudio=\"1\" audioChannels=\"2\">"
-                      u"<media-rep src=\"asset://S\"/></asset>"_s)
+                   u"<asset id=\"s\" start=\"0s\" duration=\"30s\" hasAudio=\"1\" audioChannels=\"2\">"
+                   u"<media-rep src=\"asset://S\"/></asset>"_s)
             << Clips{clip(u"asset://S"_s, 0, 10000, 8000, 1)}
             << Clips{clip(u"asset://S"_s, 0, 10000, 8000, 1, {{{0, -8}}})};
         // An XMEML item at 50% over four seconds, keyed 0 dB at its in point and -20 dB two seconds
         // on, where its in and out count frames of the medium or frames of the item itself.
         const auto slowedItem = [](int out, int halfway) {
-            return (u"<xmeml version=\"5\"><sequence><rate><timebase>25</timebase></rate><media><audio><track>"
-                    u"<clipitem><start>0</start><end>100</end><in>50</in><out>%1</out><file id=\"f\"><pathurl>"
+            return (u"<xmeml "
+                    u"version=\"5\"><sequence><rate><timebase>25</timebase></rate><media><audio><track>"
+                    u"<clipitem><start>0</start><end>100</end><in>50</in><out>%1</out><file "
+                    u"id=\"f\"><pathurl>"
                     u"file://localhost/Volumes/Shoot/slow.wav</pathurl><media><audio><channelcount>1"
                     u"</channelcount></audio></media></file><filter><effect><name>Time Remap</name><effectid>"
                     u"timeremap</effectid><parameter><parameterid>speed</parameterid><value>50</value>"

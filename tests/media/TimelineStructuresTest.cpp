@@ -243,8 +243,7 @@ private Q_SLOTS:
             "value=\"0s\"/><timept time=\"2s\" value=\"1s\"/></timeMap><adjust-volume><param name=\"amount\">"
             "<keyframeAnimation><keyframe time=\"0s\" value=\"0dB\"/><keyframe time=\"1s\" "
             "value=\"-20dB\"/></keyframeAnimation></param></adjust-volume></asset-clip>";
-        QTest::newRow("keyframes on a retimed clip")
-            << spine(retimedLevel) << QList<UnmixableSound>{};
+        QTest::newRow("keyframes on a retimed clip") << spine(retimedLevel) << QList<UnmixableSound>{};
         QTest::newRow("a held level on a retimed clip")
             << spine(
                    QByteArray(retimedLevel)

@@ -289,7 +289,8 @@ QByteArray narrativeFcpxml(const Timeline &timeline, const NarrativeRequest &req
         for (int channel = 1; channel <= source.audioChannels; ++channel) {
             if (pair && channel == cut.channels.back())
                 continue;
-            const auto level = apart && cut.channels.contains(channel) ? heardLevel(cut, channel) : std::nullopt;
+            const auto level =
+                apart && cut.channels.contains(channel) ? heardLevel(cut, channel) : std::nullopt;
             xml.writeStartElement(QStringLiteral("audio-channel-source"));
             xml.writeAttribute(QStringLiteral("srcCh"),
                                pair && channel == cut.channels.front()

@@ -92,7 +92,8 @@ bool mediumLabelsDropFrame(const TimelineSource &source, bool sequenceDropFrame,
 {
     const qint64 base = std::lround(fps);
     return mediumDropFrame(source, sequenceDropFrame, fps) ||
-           (source.dropFrame.value_or(false) && (base == 30 || base == 60) && std::abs(fps - double(base)) < 1e-6);
+           (source.dropFrame.value_or(false) && (base == 30 || base == 60) &&
+            std::abs(fps - double(base)) < 1e-6);
 }
 
 namespace {

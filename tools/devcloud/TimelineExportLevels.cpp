@@ -382,9 +382,9 @@ void writeXmemlLevel(QXmlStreamWriter &xml, const StretchLevel &level, qint64 in
             previous = when;
             xml.writeStartElement(QStringLiteral("keyframe"));
             xml.writeTextElement(QStringLiteral("when"), QString::number(in + when));
-            xml.writeTextElement(QStringLiteral("value"),
-                                 gainText(speed == 1 ? value
-                                                     : decibelsAt(curve, from + double(when) * frameSeconds / speed)));
+            xml.writeTextElement(
+                QStringLiteral("value"),
+                gainText(speed == 1 ? value : decibelsAt(curve, from + double(when) * frameSeconds / speed)));
             xml.writeEndElement();
         }
     }

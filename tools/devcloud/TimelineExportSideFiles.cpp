@@ -235,8 +235,8 @@ QByteArray markersEdl(const Timeline &timeline, const QString &title, const QLis
                                                   : playedAt(picture.start + shown.sourceIn, shown.start,
                                                              span.from, frames, shown.speed);
                 add(mediumTimecodeFrame(picture, at, frames, timeline.dropFrame),
-                    mediumLabelsDropFrame(picture, start.dropFrame, fps), start.frame + span.from, span.length,
-                    true, picture.name, beat, span.shown->speed, {});
+                    mediumLabelsDropFrame(picture, start.dropFrame, fps), start.frame + span.from,
+                    span.length, true, picture.name, beat, span.shown->speed, {});
             };
             if (!source.hasVideo || std::ranges::all_of(spans, &PictureSpan::own)) {
                 for (const PictureSpan &span : spans)

@@ -99,11 +99,12 @@ void writeOwnTimecode(QXmlStreamWriter &xml, const TimelineSource &source)
     const qint64 first = source.timecodeFrame.value_or(0);
     const bool drop = source.dropFrame.value_or(false);
     static const QRegularExpression label(QStringLiteral("^\\d\\d[:;]\\d\\d[:;]\\d\\d[:;.,]\\d\\d$"));
-    writeTimecode(xml, own.fps,
-                  source.timecode && label.match(*source.timecode).hasMatch()
-                      ? *source.timecode
-                      : xmemlTimecodeText(first, own.fps, drop && mediumLabelsDropFrame(source, drop, own.fps)),
-                  first, drop);
+    writeTimecode(
+        xml, own.fps,
+        source.timecode && label.match(*source.timecode).hasMatch()
+            ? *source.timecode
+            : xmemlTimecodeText(first, own.fps, drop && mediumLabelsDropFrame(source, drop, own.fps)),
+        first, drop);
 }
 
 // The editor's markers that the clip items at one place of the narrative carry, each once: those of
@@ -172,11 +173,13 @@ QByteArray narrativeXmeml(const Timeline &timeline, const NarrativeRequest &requ
         const double from = frames.frame.times(cut.mixStart).seconds();
         const double to = frames.frame.times(cut.mixStart + cut.length).seconds();
         const int channels = timeline.sources[cut.source].audioChannels;
-        const auto level = levels.over(cut.source, from, to, {frames.frame.times(cut.in).seconds(), cut.speed},
-                                       channels != 1 ? std::optional(channel) : std::nullopt);
+        const auto level =
+            levels.over(cut.source, from, to, {frames.frame.times(cut.in).seconds(), cut.speed},
+                        channels != 1 ? std::optional(channel) : std::nullopt);
         if (stereoSides(cut))
             return level;
-        return shiftedLevel(level, componentShare(cut.channels.isEmpty() ? channels : cut.component), from, to);
+        return shiftedLevel(level, componentShare(cut.channels.isEmpty() ? channels : cut.component), from,
+                            to);
     };
     const qint64 total = cuts.empty() ? 0 : cuts.back().end();
     // Picture only for the media that hold it: an interview of sound files gives no video track.
