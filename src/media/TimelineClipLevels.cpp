@@ -177,13 +177,6 @@ QList<qint64> channelList(const QString &text)
     return channels;
 }
 
-// The decibels at which the mix sounds each channel of a component of `channels` (a stereo pair's
-// two sides) so that together they sound at the component's average, as a medium played whole does.
-double shareOfComponent(qsizetype channels)
-{
-    return channels > 1 ? -20 * std::log10(double(channels)) : 0;
-}
-
 bool isClipKind(xmlNodePtr node)
 {
     for (const char *kind :
@@ -445,7 +438,7 @@ private:
                     TimelineClipLevel side = found;
                     side.sourceChannel = channel;
                     side.curves = component.own.curves;
-                    side.foldDecibels = shareOfComponent(component.channels.size());
+                    side.foldDecibels = componentShareDecibels(component.channels.size());
                     side.fades = component.own.fades;
                     side.splitChannels.clear();
                     m_levels.clips.append(side);
@@ -843,6 +836,11 @@ TimelineLevels xmemlLevels(xmlNodePtr root)
 }
 
 } // namespace clip_levels
+
+double componentShareDecibels(qsizetype channels)
+{
+    return channels > 1 ? -20 * std::log10(double(channels)) : 0;
+}
 
 TimelineLevels timelineLevels(const QByteArray &xml)
 {

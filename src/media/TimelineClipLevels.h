@@ -91,6 +91,11 @@ struct TimelineLevels
 // in frames of the item, so its reading is taken in either.
 bool timelineLevelPlaysSource(const TimelineClipLevel &level, double start, double sourceStart, double speed);
 
+// The decibels at which a mono mix sounds each channel of a component of `channels` (a stereo
+// pair's two sides) so that together they sound at the component's average, as a medium played
+// whole does; 0 for a channel of its own.
+double componentShareDecibels(qsizetype channels);
+
 // The levels of a timeline (FCPXML or XMEML, as read or as cleaned); empty when the document
 // cannot be read or sets none. Blocks while it reads.
 TimelineLevels timelineLevels(const QByteArray &xml);

@@ -5,11 +5,6 @@
 
 namespace tavlin::devcloud {
 
-double componentShare(int channels)
-{
-    return channels > 1 ? -20 * std::log10(double(channels)) : 0;
-}
-
 std::optional<StretchLevel> shiftedLevel(std::optional<StretchLevel> level, double decibels, double from,
                                          double to)
 {

@@ -1,16 +1,13 @@
 #pragma once
 
 #include "TimelineExportLevels.h"
+#include "media/TimelineClipLevels.h"
 
 #include <optional>
 
 // How a story's timelines lay out the channels of a piece's medium so that each sounds at the level
 // the editor hears it.
 namespace tavlin::devcloud {
-
-// The decibels at which the mix sounds each channel of a component of `channels` (a stereo pair,
-// a medium played whole), so that together they sound at the component's average.
-double componentShare(int channels);
 
 // A level moved by `decibels` over [from, to] seconds of the mix: one held there where there was
 // none; nothing where it is left as recorded.

@@ -236,7 +236,8 @@ QByteArray narrativeFcpxml(const Timeline &timeline, const NarrativeRequest &req
         const auto level = levelOf(cut, channel);
         if (cut.component < 2 || stereoPair(cut))
             return level;
-        return shiftedLevel(level, componentShare(cut.component), frames.frame.times(cut.mixStart).seconds(),
+        return shiftedLevel(level, componentShareDecibels(cut.component),
+                            frames.frame.times(cut.mixStart).seconds(),
                             frames.frame.times(cut.mixStart + cut.length).seconds());
     };
     // Whether the channels a piece sounds play at levels of their own, each set on its channel.

@@ -178,8 +178,8 @@ QByteArray narrativeXmeml(const Timeline &timeline, const NarrativeRequest &requ
                         channels != 1 ? std::optional(channel) : std::nullopt);
         if (stereoSides(cut))
             return level;
-        return shiftedLevel(level, componentShare(cut.channels.isEmpty() ? channels : cut.component), from,
-                            to);
+        return shiftedLevel(level, componentShareDecibels(cut.channels.isEmpty() ? channels : cut.component),
+                            from, to);
     };
     const qint64 total = cuts.empty() ? 0 : cuts.back().end();
     // Picture only for the media that hold it: an interview of sound files gives no video track.

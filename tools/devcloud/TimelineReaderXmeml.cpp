@@ -26,6 +26,12 @@ std::optional<double> rateOf(const Node &node)
 }
 
 // The frame of a time base, exactly: 1001/30000 s for 30 NTSC.
+// Whether a clip item's channel type marks it as one side of a stereo clip.
+bool marksStereoSide(const std::optional<QString> &channelType)
+{
+    return channelType && channelType->trimmed().compare(u"stereo", Qt::CaseInsensitive) == 0;
+}
+
 Rational frameOfRate(qint64 timebase, bool ntsc)
 {
     return ntsc ? Rational::of(1001, timebase * 1000) : Rational::of(1, timebase);
@@ -248,13 +254,10 @@ std::vector<TimelineClip> XMEMLReading::nestedClips(const Node &item, const QStr
             clip.sourceTrack =
                 kind == u"audio" ? integer(inner.textAt({u"sourcetrack", u"trackindex"})) : std::nullopt;
             // A side of a stereo clip in here, or anything a side of one nests, sounds its channel at
-            // half, once: a side nested in a side is folded down once.
-            const auto side = [](const std::optional<QString> &type) {
-                return type && type->trimmed().compare(u"stereo", Qt::CaseInsensitive) == 0;
-            };
-            // Of a file of one channel, only its own mark says nothing: it sounds whole.
-            const bool nestedInSide = outer.componentChannels == 2 || side(outer.channelType);
-            const bool ownSide = side(inner.attribute(u"premiereChannelType")) &&
+            // half, once: a side nested in a side is folded down once. Of a file of one channel, only
+            // its own mark says nothing: it sounds whole.
+            const bool nestedInSide = outer.componentChannels == 2 || marksStereoSide(outer.channelType);
+            const bool ownSide = marksStereoSide(inner.attribute(u"premiereChannelType")) &&
                                  (clip.source < 0 || m_timeline.sources[clip.source].audioChannels != 1);
             if (clip.sourceTrack && (nestedInSide || ownSide))
                 clip.componentChannels = 2;
@@ -570,8 +573,7 @@ std::expected<Timeline, TimelineReadError> XMEMLReading::read(const Node &root)
                 if (const auto type = item.attribute(u"premiereChannelType"); type && !type->isEmpty())
                     clip.channelType = *type;
                 // A file of one channel has no sides: it sounds whole, whatever its item says.
-                if (clip.sourceTrack && clip.channelType &&
-                    clip.channelType->trimmed().compare(u"stereo", Qt::CaseInsensitive) == 0 &&
+                if (clip.sourceTrack && marksStereoSide(clip.channelType) &&
                     (clip.source < 0 || m_timeline.sources[clip.source].audioChannels != 1))
                     clip.componentChannels = 2;
                 const bool enabled = trackEnabled && switchedOnInXmeml(item);
