@@ -101,6 +101,19 @@ void throughTransitions(const Timeline &timeline, const Frames &frames, const Be
             if (at->audio && visit(*at))
                 return;
     };
+    // Whether a transition's sound fades every channel a piece sounds. One that fades some of
+    // them (one side's track of a stereo pair) is no transition of the piece's: the fades from and
+    // to nothing of those channels stay in their own levels.
+    const auto fadesEveryChannel = [&](const TimelineTransition &t, const Cut &piece) {
+        if (!t.soundChannels)
+            return true;
+        QList<qint64> channels = piece.channels;
+        if (channels.isEmpty())
+            for (qint64 channel = 1; channel <= timeline.sources[piece.source].audioChannels; ++channel)
+                channels.append(channel);
+        return std::ranges::all_of(channels,
+                                   [&](qint64 channel) { return t.soundChannels->contains(channel); });
+    };
     for (std::size_t k = 0; k < pieces.size(); ++k) {
         Cut &piece = pieces[k];
         if (!plain(piece))
@@ -113,7 +126,7 @@ void throughTransitions(const Timeline &timeline, const Frames &frames, const Be
         const qint64 earliest = before ? before->mixStart + before->length + before->tail : range.from;
         const qint64 latest = k + 1 < pieces.size() ? pieces[k + 1].mixStart : range.to;
         eachAt(start, [&](const TimelineTransition &t) {
-            if (!t.after.contains(keyOf(piece)))
+            if (!t.after.contains(keyOf(piece)) || !fadesEveryChannel(t, piece))
                 return false;
             const qint64 reach = std::min(frames.count(t.end) - start, piece.length);
             qint64 back = std::min(start - frames.count(t.start), piece.in);
@@ -146,7 +159,8 @@ void throughTransitions(const Timeline &timeline, const Frames &frames, const Be
         // Into the next piece, if at all, as that piece's transition; into nothing before a cut to it.
         const bool intoNext = latest == end && k + 1 < pieces.size();
         eachAt(end, [&](const TimelineTransition &t) {
-            if (!t.before.contains(keyOf(piece)) || (intoNext && !t.after.isEmpty()))
+            if (!t.before.contains(keyOf(piece)) || (intoNext && !t.after.isEmpty()) ||
+                !fadesEveryChannel(t, piece))
                 return false;
             const qint64 on =
                 framesAfter(timeline, frames, piece, std::min(frames.count(t.end) - end, latest - end));

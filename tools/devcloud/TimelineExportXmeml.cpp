@@ -60,12 +60,14 @@ void writeRate(QXmlStreamWriter &xml, double fps)
     xml.writeEndElement();
 }
 
-// A transition item of a track: from, to, and how it lies on the edit point.
+// A transition item of a track: from, to, and how it lies on the edit point; a fade from or to
+// nothing along a curve of the editor's, which a transition item does not play.
 struct TrackFade
 {
     qint64 from = 0;
     qint64 to = 0;
     QString alignment;
+    MixdownFadeCurve curve = MixdownFadeCurve::linear;
 };
 
 // A clip item of a track (the `k`th piece's) and the transitions before and after it; a keyed one
@@ -442,8 +444,9 @@ QByteArray narrativeXmeml(const Timeline &timeline, const NarrativeRequest &requ
                 const qint64 mixOf = cut.mixStart - cut.offset; // a frame of the mix at one of the sequence
                 const auto fade = [&](bool keyed, const std::optional<TrackFade> &edge) {
                     return keyed && edge
-                               ? std::optional(std::pair(frames.frame.times(edge->from + mixOf).seconds(),
-                                                         frames.frame.times(edge->to + mixOf).seconds()))
+                               ? std::optional(KeyedFade{frames.frame.times(edge->from + mixOf).seconds(),
+                                                         frames.frame.times(edge->to + mixOf).seconds(),
+                                                         edge->curve})
                                : std::nullopt;
                 };
                 const StretchLevel keyed = withFadesKeyed(
@@ -495,17 +498,23 @@ QByteArray narrativeXmeml(const Timeline &timeline, const NarrativeRequest &requ
                     TrackFade{cut.offset - cut.fadeBefore, cut.offset + cut.fadeAfter,
                               cut.fromNothing ? QStringLiteral("start-black") : QStringLiteral("center")};
             else if (fadeIn > 0)
-                item.in = TrackFade{sound->offset, sound->offset + fadeIn, QStringLiteral("start-black")};
+                item.in = TrackFade{sound->offset, sound->offset + fadeIn, QStringLiteral("start-black"),
+                                    level->fadeInCurve};
             if (fadesOut(k, video, track))
                 item.out = TrackFade{cut.offset + cut.length - cut.tailBefore,
                                      cut.offset + cut.length + cut.tail, QStringLiteral("end-black")};
             else if (fadeOut > 0 && !(sound == &cut && k + 1 < cuts.size() && fadesIn(k + 1, video, track)))
                 item.out = TrackFade{sound->offset + sound->length - fadeOut, sound->offset + sound->length,
-                                     QStringLiteral("end-black")};
+                                     QStringLiteral("end-black"), level->fadeOutCurve};
+            // A transition item fades in a straight line: a fade along another curve plays in the
+            // item's level.
+            item.keyIn = item.in && item.in->curve != MixdownFadeCurve::linear;
+            item.keyOut = item.out && item.out->curve != MixdownFadeCurve::linear;
             // Importers take one transition at an edit point. Where a fade out of the item before
             // meets this one's fade in, the fade from or to nothing plays in the item's own level
             // instead, a cut and a fade that sound the same; a picture keeps the other one only.
-            if (!items.empty() && items.back().out && item.in && item.in->from <= items.back().out->to) {
+            if (!items.empty() && items.back().out && !items.back().keyOut && item.in && !item.keyIn &&
+                item.in->from <= items.back().out->to) {
                 if (item.in->alignment == u"start-black")
                     item.keyIn = true;
                 else
