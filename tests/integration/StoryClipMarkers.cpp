@@ -1,6 +1,7 @@
 #include "StoryClipMarkers.h"
 
 #include <QHash>
+#include <QSet>
 
 #include <cmath>
 #include <optional>
@@ -40,9 +41,12 @@ StoryMarkers readFcpxml(const QList<ReadElement> &elements, const SequenceClock 
 {
     StoryMarkers read;
     QHash<QString, std::pair<QString, QString>> assets; // id: file name, start
+    QSet<QString> pictures;                             // the ids of assets with picture
     for (qsizetype k = 0; k < elements.size(); ++k) {
         if (elements[k].name != u"asset"_s)
             continue;
+        if (elements[k].attribute(u"hasVideo"_s) == u"1"_s)
+            pictures.insert(elements[k].attribute(u"id"_s));
         const qsizetype rep = childNamed(elements, k, u"media-rep"_s);
         assets.insert(
             elements[k].attribute(u"id"_s),
@@ -82,7 +86,13 @@ StoryMarkers readFcpxml(const QList<ReadElement> &elements, const SequenceClock 
         if (clip.name != u"asset-clip"_s)
             continue;
         const auto asset = assets.value(clip.attribute(u"ref"_s));
-        const auto in = clock.framesBetween(asset.second, clip.attribute(u"start"_s));
+        // A picture shown from its exact time (a camera at another rate than the sequence) may
+        // start between two of the sequence's frames: it plays from the one nearest.
+        auto in = clock.framesBetween(asset.second, clip.attribute(u"start"_s));
+        if (const auto from = rationalSeconds(asset.second), to = rationalSeconds(clip.attribute(u"start"_s));
+            !in && from && to && pictures.contains(clip.attribute(u"ref"_s)) &&
+            clip.attribute(u"srcEnable"_s) != u"audio"_s)
+            in = std::llround((*to - *from) * clock.rate());
         const auto length = clock.framesOf(clip.attribute(u"duration"_s));
         if (!in || !length) {
             faults.append(u"%1: a clip off the sequence's frames"_s.arg(asset.first));
@@ -118,7 +128,8 @@ StoryMarkers readFcpxml(const QList<ReadElement> &elements, const SequenceClock 
     return read;
 }
 
-StoryMarkers readXmeml(const QList<ReadElement> &elements, const QSet<QString> &beatTexts)
+StoryMarkers readXmeml(const QList<ReadElement> &elements, const SequenceClock &clock,
+                       const QSet<QString> &beatTexts)
 {
     StoryMarkers read;
     QHash<QString, QString> files; // by id: the file's name
@@ -133,8 +144,17 @@ StoryMarkers readXmeml(const QList<ReadElement> &elements, const QSet<QString> &
         const qsizetype file = childNamed(elements, k, u"file"_s);
         const qint64 start = childText(elements, k, u"start"_s).toLongLong();
         const qint64 end = childText(elements, k, u"end"_s).toLongLong();
-        const qint64 in = childText(elements, k, u"in"_s).toLongLong();
-        const qint64 out = childText(elements, k, u"out"_s).toLongLong();
+        // An item at a rate of its own (a camera's, finer than the sequence's) counts its in, out
+        // and markers in frames of that rate.
+        const qsizetype rate = childNamed(elements, k, u"rate"_s);
+        const double perFrame =
+            rate < 0 ? 1
+                     : rationalSeconds(xmemlFrame(elements, rate)).value_or(1 / clock.rate()) * clock.rate();
+        const auto sequenceFrames = [&](const QString &text) {
+            return std::llround(text.toDouble() * perFrame);
+        };
+        const qint64 in = sequenceFrames(childText(elements, k, u"in"_s));
+        const qint64 out = sequenceFrames(childText(elements, k, u"out"_s));
         const bool retimed = std::ranges::any_of(item.children, [&](qsizetype c) {
             const qsizetype effect =
                 elements[c].name == u"filter"_s ? childNamed(elements, c, u"effect"_s) : -1;
@@ -152,7 +172,7 @@ StoryMarkers readXmeml(const QList<ReadElement> &elements, const QSet<QString> &
             const QString comment = childText(elements, m, u"comment"_s);
             if (beatTexts.contains(comment))
                 continue;
-            const qint64 at = childText(elements, m, u"in"_s).toLongLong();
+            const qint64 at = sequenceFrames(childText(elements, m, u"in"_s));
             read.markers.append({read.clips.size() - 1, at,
                                  record ? std::optional(*record + at - in) : std::nullopt, u"marker"_s,
                                  childText(elements, m, u"name"_s), comment});
@@ -170,7 +190,7 @@ QStringList storyClipMarkerFaults(const QByteArray &document, const test::Editor
     const QList<ReadElement> elements = readElements(document);
     const bool xmeml = !elements.isEmpty() && elements.first().name == u"xmeml"_s;
     const StoryMarkers read =
-        xmeml ? readXmeml(elements, beatTexts) : readFcpxml(elements, clock, beatTexts, faults);
+        xmeml ? readXmeml(elements, clock, beatTexts) : readFcpxml(elements, clock, beatTexts, faults);
     const auto frameOf = [&](const test::EditorMarker &marker) { return clock.frames(marker.at); };
     QHash<QString, qsizetype> placed; // by name and place on the story's sequence
     for (const StoryMarker &marker : read.markers) {

@@ -136,17 +136,19 @@ ItemMarkers editorMarkersOf(const Timeline &timeline, const Cut &cut, bool shows
     return markers;
 }
 
-// The markers of a clip item, in the source frames its in and out count.
-void writeEditorMarkers(QXmlStreamWriter &xml, const std::vector<PieceMarker> &markers)
+// The markers of a clip item, in the source frames its in and out count: `scale` of them to a frame
+// of the export.
+void writeEditorMarkers(QXmlStreamWriter &xml, const std::vector<PieceMarker> &markers, qint64 scale = 1)
 {
     for (const PieceMarker &placed : markers) {
         xml.writeStartElement(QStringLiteral("marker"));
         xml.writeTextElement(QStringLiteral("name"), placed.marker->name);
         xml.writeTextElement(QStringLiteral("comment"), placed.marker->note);
-        xml.writeTextElement(QStringLiteral("in"), QString::number(placed.sourceAt));
+        xml.writeTextElement(QStringLiteral("in"), QString::number(placed.sourceAt * scale));
         xml.writeTextElement(QStringLiteral("out"),
-                             placed.sourceLength ? QString::number(placed.sourceAt + *placed.sourceLength)
-                                                 : QStringLiteral("-1"));
+                             placed.sourceLength
+                                 ? QString::number((placed.sourceAt + *placed.sourceLength) * scale)
+                                 : QStringLiteral("-1"));
         xml.writeEndElement();
     }
 }
@@ -377,9 +379,24 @@ QByteArray narrativeXmeml(const Timeline &timeline, const NarrativeRequest &requ
         const TimelineSource &source = timeline.sources[medium];
         const qint64 back = fadesIn(k, video, track) ? cut.fadeBefore : 0;
         const qint64 on = runsOn(k, video, track);
-        const qint64 first = apart ? cut.pictureIn : cut.in;
-        const qint64 in = first - back;
-        const qint64 out = (apart ? cut.pictureIn + cut.pictureLength() : cut.in + cut.sourceLength()) + on;
+        // A picture of its own at another rate than the export starts on the export's frame that
+        // shows the frame the editor shows; its sound items on the one nearest the sound. One whose
+        // frames a frame of the export holds several of shows only every few of them from such a
+        // frame (a 50 fps camera's odd frames in a 25 fps story): its item counts its in and out in
+        // the camera's own frames, at the camera's rate, its start and end in the sequence's, as
+        // the editor's own application writes it, and shows the editor's frame all through.
+        const bool ownPicture = video && !apart && showsFromExactTime(timeline, cut);
+        const qint64 per = ownPicture ? framesPerExportFrame(frames, source) : 1;
+        const qint64 showing = ownPicture ? frameShowing(frames, source, cut.inTime) : cut.in;
+        const bool ownRate = per > 1 && !showsEditorsFrame(frames, source, cut.inTime, showing);
+        const Frames &counted = ownRate ? ownFrames(source, frames) : frames;
+        const qint64 scale = ownRate ? per : 1;
+        const qint64 first = apart        ? cut.pictureIn
+                             : ownRate    ? cut.inTime.wholeCount(counted.frame)
+                             : ownPicture ? showing
+                                          : cut.in;
+        const qint64 in = first - back * scale;
+        const qint64 out = first + ((apart ? cut.pictureLength() : cut.sourceLength()) + on) * scale;
         xml.writeStartElement(QStringLiteral("clipitem"));
         xml.writeAttribute(QStringLiteral("id"),
                            video ? QStringLiteral("clipitem-v%1").arg(k + 1) : soundItemID(k, track));
@@ -397,8 +414,8 @@ QByteArray narrativeXmeml(const Timeline &timeline, const NarrativeRequest &requ
         // A still lasts as long as its clip item uses it.
         xml.writeTextElement(
             QStringLiteral("duration"),
-            QString::number(source.duration && !source.still ? frames.count(*source.duration) : out));
-        writeRate(xml, frames.fps);
+            QString::number(source.duration && !source.still ? counted.count(*source.duration) : out));
+        writeRate(xml, counted.fps);
         // Placed by the transition beside it where one is written, else where its media start and end.
         xml.writeTextElement(QStringLiteral("start"), back > 0 && !item.keyIn
                                                           ? QStringLiteral("-1")
@@ -466,7 +483,7 @@ QByteArray narrativeXmeml(const Timeline &timeline, const NarrativeRequest &requ
             xml.writeEndElement();
         }
         if (video) {
-            writeEditorMarkers(xml, editorMarkers[k].picture);
+            writeEditorMarkers(xml, editorMarkers[k].picture, scale);
         } else if (std::ranges::find(sounds[k], &cut, &std::pair<const Cut *, qint64>::first) ==
                    sounds[k].begin() + qsizetype(track)) {
             for (const auto &[sound, markers] : editorMarkers[k].sounds)
