@@ -18,6 +18,9 @@ struct StoryClip
     qint64 in = 0;
     qint64 length = 0;
     std::optional<qint64> record;
+    // A picture of a rate other than the sequence's, which starts on the frame that shows the
+    // editor's and so may stand up to a frame from its sound's frames.
+    bool offRatePicture = false;
 };
 
 struct StoryMarker
@@ -133,9 +136,21 @@ StoryMarkers readXmeml(const QList<ReadElement> &elements, const SequenceClock &
 {
     StoryMarkers read;
     QHash<QString, QString> files; // by id: the file's name
+    QSet<QString> offRate;         // the ids of files whose picture runs at another rate
+    const QString sequenceFrame = [&] {
+        for (qsizetype k = 0; k < elements.size(); ++k)
+            if (elements[k].name == u"sequence"_s)
+                return xmemlFrame(elements, childNamed(elements, k, u"rate"_s));
+        return QString();
+    }();
     for (qsizetype k = 0; k < elements.size(); ++k) {
-        if (elements[k].name == u"file"_s && childNamed(elements, k, u"pathurl"_s) >= 0)
-            files.insert(elements[k].attribute(u"id"_s), fileNameOf(childText(elements, k, u"pathurl"_s)));
+        if (elements[k].name != u"file"_s || childNamed(elements, k, u"pathurl"_s) < 0)
+            continue;
+        files.insert(elements[k].attribute(u"id"_s), fileNameOf(childText(elements, k, u"pathurl"_s)));
+        if (const qsizetype media = childNamed(elements, k, u"media"_s);
+            media >= 0 && childNamed(elements, media, u"video"_s) >= 0 &&
+            !sameTime(xmemlFrame(elements, childNamed(elements, k, u"rate"_s)), sequenceFrame))
+            offRate.insert(elements[k].attribute(u"id"_s));
     }
     for (qsizetype k = 0; k < elements.size(); ++k) {
         const ReadElement &item = elements[k];
@@ -164,8 +179,12 @@ StoryMarkers readXmeml(const QList<ReadElement> &elements, const SequenceClock &
         const std::optional<qint64> record = retimed || (start < 0 && end < 0) ? std::nullopt
                                              : start >= 0                      ? std::optional(start)
                                                           : std::optional(end - (out - in));
-        read.clips.append(
-            {file < 0 ? QString() : files.value(elements[file].attribute(u"id"_s)), in, out - in, record});
+        const qsizetype track = item.parent;
+        const bool picture =
+            track >= 0 && elements[track].parent >= 0 && elements[elements[track].parent].name == u"video"_s;
+        read.clips.append({file < 0 ? QString() : files.value(elements[file].attribute(u"id"_s)), in,
+                           out - in, record,
+                           picture && file >= 0 && offRate.contains(elements[file].attribute(u"id"_s))});
         for (const qsizetype m : item.children) {
             if (elements[m].name != u"marker"_s)
                 continue;
@@ -221,7 +240,10 @@ QStringList storyClipMarkerFaults(const QByteArray &document, const test::Editor
             if (editor.medium != clip.medium || frame < clip.in || frame >= clip.in + clip.length)
                 continue;
             const qint64 record = *clip.record + frame - clip.in;
-            if (!placed.contains(editor.name + u'@' + QString::number(record)))
+            const auto at = [&](qint64 place) {
+                return placed.contains(editor.name + u'@' + QString::number(place));
+            };
+            if (!at(record) && !(clip.offRatePicture && (at(record - 1) || at(record + 1))))
                 faults.append(u"\"%1\" of %2 at its frame %3 is missing at the story's frame %4"_s
                                   .arg(editor.name, editor.medium)
                                   .arg(frame)
