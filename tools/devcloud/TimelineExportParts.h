@@ -297,12 +297,11 @@ struct PictureSpan
 
 // The pictures the editor shows over [from, from + length) frames of the mix, whose sound plays its
 // medium from the time `at` (at frame `from`) at `speed` as the clip `clip` does, in time order and
-// covering it whole:
-// at each frame the picture clip on the lowest track, the first there. A sound with a picture of
-// its own shows it where no other is listed over it and where the one listed is its own in sync;
-// elsewhere, as at a split edit, the picture listed. FCPXML lists a clip's picture with its sound,
-// so there its own shows throughout unless the clip is a split edit. A sound without one shows
-// nothing where a gap is.
+// covering it whole: at each frame the picture clip on the lowest track, the first there. A sound
+// with a picture of its own shows it where no other is listed over it and where the one listed is
+// its own in sync; elsewhere, as at a split edit, the picture listed. FCPXML lists a clip's picture with its
+// sound, so there its own shows throughout unless the clip is a split edit. A sound without one shows nothing
+// where a gap is.
 std::vector<PictureSpan> picturesOver(const Pictures &pictures, qsizetype clip, const Rational &at,
                                       double speed, qint64 from, qint64 length);
 

@@ -179,8 +179,8 @@ ItemMarkers editorMarkersOf(const Timeline &timeline, const Cut &cut, bool shows
 // The markers of a clip item, in the source frames its in and out count: placed from `from`, a
 // frame of the export, where the item's frames start at `first`, `scale` of them to a frame of the
 // export.
-void writeEditorMarkers(QXmlStreamWriter &xml, const std::vector<PieceMarker> &markers, qint64 from = 0,
-                        qint64 first = 0, qint64 scale = 1)
+void writeEditorMarkers(QXmlStreamWriter &xml, const std::vector<PieceMarker> &markers, qint64 from,
+                        qint64 first, qint64 scale = 1)
 {
     for (const PieceMarker &placed : markers) {
         const qint64 at = first + (placed.sourceAt - from) * scale;
