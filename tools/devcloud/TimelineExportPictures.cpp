@@ -5,8 +5,8 @@ namespace tavlin::devcloud {
 
 namespace exports {
 
-std::vector<PictureSpan> picturesOver(const Pictures &pictures, qsizetype clip, qint64 in, double speed,
-                                      qint64 from, qint64 length)
+std::vector<PictureSpan> picturesOver(const Pictures &pictures, qsizetype clip, const Rational &at,
+                                      double speed, qint64 from, qint64 length)
 {
     const Timeline &timeline = pictures.timeline;
     const qsizetype sound = timeline.clips[clip].source;
@@ -37,12 +37,11 @@ std::vector<PictureSpan> picturesOver(const Pictures &pictures, qsizetype clip, 
                 shown = k;
                 break;
             }
-        // The sound's own medium at the sound's own frame is no split: the two show as one.
+        // The sound's own medium at the sound's own time is no split: the two show as one. Times
+        // less than half a frame apart are one frame of an edit.
         const auto inSync = [&](const TimelineClip &clip) {
-            const qint64 into = from - clip.start.count(frame);
             return clip.source == sound && clip.speed == speed &&
-                   clip.sourceIn.count(frame) + (speed == 1 ? into : std::llround(double(into) * speed)) ==
-                       in;
+                   std::abs((clipTimeAt(frame, clip, from) - at).seconds()) * 2 < frame.seconds();
         };
         const bool own = hasOwn && (shown < 0 || inSync(pictures.clip(shown)));
         const TimelineClip *picture = own || shown < 0 ? nullptr : &pictures.clip(shown);
@@ -57,13 +56,14 @@ std::vector<PictureSpan> picturesOver(const Pictures &pictures, qsizetype clip, 
 void splitByPicture(const Pictures &pictures, const Frames &frames, const Cut &piece, std::vector<Cut> &out)
 {
     for (const PictureSpan &span :
-         picturesOver(pictures, piece.clip, piece.in, piece.speed, piece.mixStart, piece.length)) {
+         picturesOver(pictures, piece.clip, piece.inTime, piece.speed, piece.mixStart, piece.length)) {
         Cut part = piece;
         const qint64 into = span.from - piece.mixStart;
         part.firstOfBeat = piece.firstOfBeat && into == 0;
         part.mixStart = span.from;
         part.length = span.length;
         part.in = piece.in + (piece.speed == 1 ? into : std::llround(double(into) * piece.speed));
+        part.inTime = piece.inTime + playedLength(frames.frame.times(into), piece.speed);
         if (span.shown) {
             part.picture = span.shown->source;
             part.pictureIn = span.shownIn(pictures, frames);
