@@ -685,6 +685,14 @@ private Q_SLOTS:
             << u"channels-stereo.xml"_s << 17.0 << 23.0 << 4 << QList<double>{half, half, off, off};
         QTest::newRow("xml: one side of a stereo clip")
             << u"channels-stereo.xml"_s << 25.0 << 29.0 << 2 << QList<double>{half, off};
+        // The sides of one stereo clip that do not end or start together: each part of a beat over
+        // them sounds the sides that play there, the pair as a pair and a side left alone at half.
+        QTest::newRow("xml: a stereo pair whose second side ends first, both sounding")
+            << u"channels-stereo-sides-apart.xml"_s << 1.0 << 9.0 << 2 << QList<double>{half, half};
+        QTest::newRow("xml: a stereo pair whose second side ends first, the first left alone")
+            << u"channels-stereo-sides-apart.xml"_s << 6.5 << 9.5 << 2 << QList<double>{half, off};
+        QTest::newRow("xml: a stereo pair whose second side starts later, both sounding")
+            << u"channels-stereo-sides-apart.xml"_s << 12.5 << 19.5 << 2 << QList<double>{half, half};
     }
 
     void exportsSoundEachChannelAtTheEditorsLevel()

@@ -133,6 +133,18 @@ MixedBySource mixedBySource(const Timeline &timeline, const std::vector<qsizetyp
     return bySource;
 }
 
+namespace {
+
+// Whether a clip of a stretch's medium plays the point of it that the stretch does.
+bool playsPointOf(const TimelineClip &clip, const SourceStretch &stretch)
+{
+    return std::abs(
+               (clip.sourceIn + playedLength(stretch.mixStart - clip.start, clip.speed) - stretch.sourceIn)
+                   .seconds()) <= 1e-3;
+}
+
+} // namespace
+
 QList<qint64> channelsHeard(const Timeline &timeline, const MixedBySource &bySource,
                             const SourceStretch &stretch, int *component)
 {
@@ -146,9 +158,7 @@ QList<qint64> channelsHeard(const Timeline &timeline, const MixedBySource &bySou
     std::optional<int> components;
     lanes->each(firstLane, lastLane, stretch.mixStart, stretch.mixEnd, false, [&](qint64, qsizetype k) {
         const TimelineClip &clip = timeline.clips[k];
-        if (std::abs(
-                (clip.sourceIn + playedLength(stretch.mixStart - clip.start, clip.speed) - stretch.sourceIn)
-                    .seconds()) > 1e-3)
+        if (!playsPointOf(clip, stretch))
             return;
         if (!clip.sourceTrack)
             whole = true;
@@ -162,6 +172,35 @@ QList<qint64> channelsHeard(const Timeline &timeline, const MixedBySource &bySou
     if (component)
         *component = components.value_or(1);
     return channels;
+}
+
+std::vector<SourceStretch> byChannelsHeard(const Timeline &timeline, const MixedBySource &bySource,
+                                           const SourceStretch &stretch)
+{
+    const TimelineClip &own = timeline.clips[stretch.clip];
+    std::vector<Rational> edges;
+    if (const auto lanes = bySource.constFind(own.source); lanes != bySource.cend())
+        lanes->each(firstLane, lastLane, stretch.mixEnd, stretch.mixStart, true, [&](qint64, qsizetype k) {
+            const TimelineClip &clip = timeline.clips[k];
+            if (!playsPointOf(clip, stretch))
+                return;
+            for (const Rational &edge : {clip.start, clip.end})
+                if (edge > stretch.mixStart && edge < stretch.mixEnd)
+                    edges.push_back(edge);
+        });
+    if (edges.empty())
+        return {stretch};
+    std::ranges::sort(edges);
+    edges.erase(std::unique(edges.begin(), edges.end()), edges.end());
+    edges.push_back(stretch.mixEnd);
+    std::vector<SourceStretch> parts;
+    Rational from = stretch.mixStart;
+    for (const Rational &to : edges) {
+        parts.push_back({stretch.clip, from, to, own.sourceIn + playedLength(from - own.start, own.speed),
+                         stretch.speed});
+        from = to;
+    }
+    return parts;
 }
 
 namespace {
@@ -218,18 +257,21 @@ std::vector<Cut> cutsOf(const Timeline &timeline, const NarrativeRequest &reques
         std::vector<Cut> pieces;
         for (const SourceStretch &stretch :
              clips.stretchesOf(frames.frame.times(range.from), frames.frame.times(range.to)))
-            if (auto piece = pieceOf(timeline, frames, bySource, stretch, beat))
-                pieces.push_back(std::move(*piece));
-        // A sliver goes unless it holds most of the beat's words.
+            for (const SourceStretch &part : byChannelsHeard(timeline, bySource, stretch))
+                if (auto piece = pieceOf(timeline, frames, bySource, part, beat))
+                    pieces.push_back(std::move(*piece));
+        // A sliver goes unless it holds most of the beat's words; the clip beside it going on with
+        // fewer or more of its channels is no sliver of another.
         const qint64 sliver = sliverFrames(frames);
-        const auto isSliver = [&](const Cut &piece) {
+        const auto isSliver = [&](const Cut &piece, const Cut &beside) {
             const qint64 words = std::min(piece.mixStart + piece.length, range.wordsTo) -
                                  std::max(piece.mixStart, range.wordsFrom);
-            return piece.length < sliver && 2 * words <= range.wordsTo - range.wordsFrom;
+            return piece.length < sliver && 2 * words <= range.wordsTo - range.wordsFrom &&
+                   piece.clip != beside.clip;
         };
-        while (pieces.size() > 1 && isSliver(pieces.back()))
+        while (pieces.size() > 1 && isSliver(pieces.back(), pieces[pieces.size() - 2]))
             pieces.pop_back();
-        while (pieces.size() > 1 && isSliver(pieces.front()))
+        while (pieces.size() > 1 && isSliver(pieces.front(), pieces[1]))
             pieces.erase(pieces.begin());
         // Then each goes where the picture over it changes (a camera, a gap, a still), and the
         // transitions the editor plays are laid between the parts.
@@ -244,8 +286,16 @@ std::vector<Cut> cutsOf(const Timeline &timeline, const NarrativeRequest &reques
             for (const SourceStretch &with :
                  clips.soundingWith(part.clip, frames.frame.times(part.mixStart),
                                     frames.frame.times(part.mixStart + part.length)))
-                if (auto sound = pieceOf(timeline, frames, bySource, with, beat))
-                    part.under.push_back(std::move(*sound));
+                for (const SourceStretch &each : byChannelsHeard(timeline, bySource, with)) {
+                    auto sound = pieceOf(timeline, frames, bySource, each, beat);
+                    // The sides of one point of a medium over the same frames are one sound,
+                    // whichever of them it was found by.
+                    if (sound && std::ranges::none_of(part.under, [&](const Cut &other) {
+                            return other.source == sound->source && other.mixStart == sound->mixStart &&
+                                   other.length == sound->length && other.in == sound->in;
+                        }))
+                        part.under.push_back(std::move(*sound));
+                }
             offset += part.lead;
             part.offset = offset;
             for (Cut &sound : part.under)

@@ -221,6 +221,12 @@ constexpr qint64 lastLane = std::numeric_limits<qint64>::max();
 QList<qint64> channelsHeard(const Timeline &timeline, const MixedBySource &bySource,
                             const SourceStretch &stretch, int *component = nullptr);
 
+// A stretch cut where the channels of its point that sound change (one side of a stereo pair ends
+// or starts inside it, the other plays on), so that channelsHeard holds over each part: one part
+// where it changes nowhere.
+std::vector<SourceStretch> byChannelsHeard(const Timeline &timeline, const MixedBySource &bySource,
+                                           const SourceStretch &stretch);
+
 // The frame, at the export's rate and from its medium's first, of a picture clip at a frame of the
 // sequence: the export's frame nearest the clip's exact time there that still shows the frame of
 // the medium the editor shows (the one whose span holds that time), where one does. A camera at
