@@ -203,6 +203,25 @@ std::vector<SourceStretch> byChannelsHeard(const Timeline &timeline, const Mixed
     return parts;
 }
 
+std::vector<SourceStretch> soundsWith(const Timeline &timeline, const MixedClips &clips,
+                                      const MixedBySource &bySource, qsizetype clip, const Rational &from,
+                                      const Rational &to)
+{
+    std::vector<SourceStretch> sounds;
+    for (const SourceStretch &with : clips.soundingWith(clip, from, to))
+        for (const SourceStretch &part : byChannelsHeard(timeline, bySource, with)) {
+            // The sides of one point of a medium over the same frames are one sound, whichever of
+            // them it was found by.
+            const qsizetype source = timeline.clips[part.clip].source;
+            if (std::ranges::none_of(sounds, [&](const SourceStretch &other) {
+                    return timeline.clips[other.clip].source == source && other.mixStart == part.mixStart &&
+                           other.mixEnd == part.mixEnd && playsPointOf(timeline.clips[other.clip], part);
+                }))
+                sounds.push_back(part);
+        }
+    return sounds;
+}
+
 namespace {
 
 // The piece of a beat that a stretch of the mix plays, in frames; nothing when it holds no frame.
@@ -284,18 +303,10 @@ std::vector<Cut> cutsOf(const Timeline &timeline, const NarrativeRequest &reques
         // Each part sounds with the other clips the editor hears over it.
         for (Cut &part : parts) {
             for (const SourceStretch &with :
-                 clips.soundingWith(part.clip, frames.frame.times(part.mixStart),
-                                    frames.frame.times(part.mixStart + part.length)))
-                for (const SourceStretch &each : byChannelsHeard(timeline, bySource, with)) {
-                    auto sound = pieceOf(timeline, frames, bySource, each, beat);
-                    // The sides of one point of a medium over the same frames are one sound,
-                    // whichever of them it was found by.
-                    if (sound && std::ranges::none_of(part.under, [&](const Cut &other) {
-                            return other.source == sound->source && other.mixStart == sound->mixStart &&
-                                   other.length == sound->length && other.in == sound->in;
-                        }))
-                        part.under.push_back(std::move(*sound));
-                }
+                 soundsWith(timeline, clips, bySource, part.clip, frames.frame.times(part.mixStart),
+                            frames.frame.times(part.mixStart + part.length)))
+                if (auto sound = pieceOf(timeline, frames, bySource, with, beat))
+                    part.under.push_back(std::move(*sound));
             offset += part.lead;
             part.offset = offset;
             for (Cut &sound : part.under)

@@ -227,6 +227,12 @@ QList<qint64> channelsHeard(const Timeline &timeline, const MixedBySource &bySou
 std::vector<SourceStretch> byChannelsHeard(const Timeline &timeline, const MixedBySource &bySource,
                                            const SourceStretch &stretch);
 
+// The other sounds the editor hears over [from, to) with `clip` (MixedClips::soundingWith), each cut
+// where the channels of its point that sound change, and each part heard once.
+std::vector<SourceStretch> soundsWith(const Timeline &timeline, const MixedClips &clips,
+                                      const MixedBySource &bySource, qsizetype clip, const Rational &from,
+                                      const Rational &to);
+
 // The frame, at the export's rate and from its medium's first, of a picture clip at a frame of the
 // sequence: the export's frame nearest the clip's exact time there that still shows the frame of
 // the medium the editor shows (the one whose span holds that time), where one does. A camera at
