@@ -279,19 +279,36 @@ std::vector<Cut> cutsOf(const Timeline &timeline, const NarrativeRequest &reques
             for (const SourceStretch &part : byChannelsHeard(timeline, bySource, stretch))
                 if (auto piece = pieceOf(timeline, frames, bySource, part, beat))
                     pieces.push_back(std::move(*piece));
-        // A sliver goes unless it holds most of the beat's words; the clip beside it going on with
-        // fewer or more of its channels is no sliver of another.
+        // A sliver goes unless it holds most of the beat's words: the pieces of one clip at an edge
+        // of the beat, however many its channels cut it into.
         const qint64 sliver = sliverFrames(frames);
-        const auto isSliver = [&](const Cut &piece, const Cut &beside) {
-            const qint64 words = std::min(piece.mixStart + piece.length, range.wordsTo) -
-                                 std::max(piece.mixStart, range.wordsFrom);
-            return piece.length < sliver && 2 * words <= range.wordsTo - range.wordsFrom &&
-                   piece.clip != beside.clip;
+        const auto isSliver = [&](std::size_t first, std::size_t last) {
+            qint64 length = 0;
+            qint64 words = 0;
+            for (std::size_t k = first; k <= last; ++k) {
+                const Cut &piece = pieces[k];
+                length += piece.length;
+                words += std::max<qint64>(0, std::min(piece.mixStart + piece.length, range.wordsTo) -
+                                                 std::max(piece.mixStart, range.wordsFrom));
+            }
+            return length < sliver && 2 * words <= range.wordsTo - range.wordsFrom;
         };
-        while (pieces.size() > 1 && isSliver(pieces.back(), pieces[pieces.size() - 2]))
-            pieces.pop_back();
-        while (pieces.size() > 1 && isSliver(pieces.front(), pieces[1]))
-            pieces.erase(pieces.begin());
+        while (pieces.size() > 1) {
+            std::size_t first = pieces.size() - 1;
+            while (first > 0 && pieces[first - 1].clip == pieces.back().clip)
+                --first;
+            if (first == 0 || !isSliver(first, pieces.size() - 1))
+                break;
+            pieces.erase(pieces.begin() + std::ptrdiff_t(first), pieces.end());
+        }
+        while (pieces.size() > 1) {
+            std::size_t last = 0;
+            while (last + 1 < pieces.size() && pieces[last + 1].clip == pieces.front().clip)
+                ++last;
+            if (last + 1 == pieces.size() || !isSliver(0, last))
+                break;
+            pieces.erase(pieces.begin(), pieces.begin() + std::ptrdiff_t(last + 1));
+        }
         // Then each goes where the picture over it changes (a camera, a gap, a still), and the
         // transitions the editor plays are laid between the parts.
         std::vector<Cut> parts;
