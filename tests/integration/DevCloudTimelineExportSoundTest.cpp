@@ -63,12 +63,13 @@ private:
     // a clip of one channel adds its gain to that channel, one of the whole medium the average of
     // its channels, so each of them a share of its gain; silent where nothing sounds it.
     static QList<double> channelLevels(const QList<TimelineAudioMixdownClip> &plan, double seconds,
-                                       int channels)
+                                       int channels, const QSet<QString> &media = {})
     {
         QList<double> gains(channels, 0.0);
         const qint64 at = std::llround(seconds * 1000);
         for (const TimelineAudioMixdownClip &clip : plan) {
-            if (at < clip.startMilliseconds || at >= clip.startMilliseconds + clip.durationMilliseconds)
+            if (at < clip.startMilliseconds || at >= clip.startMilliseconds + clip.durationMilliseconds ||
+                (!media.isEmpty() && !media.contains(clip.assetID.rawValue)))
                 continue;
             const double gain =
                 std::pow(10.0, (clip.level.gain.isEmpty() ? 0.0 : clip.level.gain.front().decibels) / 20);
@@ -685,6 +686,14 @@ private Q_SLOTS:
             << u"channels-stereo.xml"_s << 17.0 << 23.0 << 4 << QList<double>{half, half, off, off};
         QTest::newRow("xml: one side of a stereo clip")
             << u"channels-stereo.xml"_s << 25.0 << 29.0 << 2 << QList<double>{half, off};
+        // The sides of one stereo clip that do not end or start together: each part of a beat over
+        // them sounds the sides that play there, the pair as a pair and a side left alone at half.
+        QTest::newRow("xml: a stereo pair whose second side ends first, both sounding")
+            << u"channels-stereo-sides-apart.xml"_s << 1.0 << 9.0 << 2 << QList<double>{half, half};
+        QTest::newRow("xml: a stereo pair whose second side ends first, the first left alone")
+            << u"channels-stereo-sides-apart.xml"_s << 6.5 << 9.5 << 2 << QList<double>{half, off};
+        QTest::newRow("xml: a stereo pair whose second side starts later, both sounding")
+            << u"channels-stereo-sides-apart.xml"_s << 12.5 << 19.5 << 2 << QList<double>{half, half};
     }
 
     void exportsSoundEachChannelAtTheEditorsLevel()
@@ -729,6 +738,84 @@ private Q_SLOTS:
                 return;
             }
         }
+    }
+
+    // A stereo pair under a beat's voice, whose second side ends before its first: each side sounds
+    // where the editor plays it, the pair at its average and the side left alone at half, and
+    // neither twice.
+    void soundUnderABeatSoundsEachSideWhereItPlays_data()
+    {
+        QTest::addColumn<double>("at"); // seconds of the mix
+        QTest::addColumn<QList<double>>("level");
+        const double half = -6.020599913279624;
+        QTest::newRow("both sides") << 5.0 << QList<double>{half, half};
+        QTest::newRow("the first side left alone") << 8.0 << QList<double>{half, silent};
+    }
+
+    void soundUnderABeatSoundsEachSideWhereItPlays()
+    {
+        QFETCH(double, at);
+        QFETCH(QList<double>, level);
+        const QString fixture = u"channels-stereo-under-voice.xml"_s;
+        constexpr double from = 1, to = 9;
+        const QString query = oneBeatStory(fixture, from, to);
+        QVERIFY(!query.isEmpty());
+        const auto uploaded =
+            defaultTimelineSanitizer().sanitize(fixturePath(u"timelines/structures/"_s + fixture));
+        QVERIFY(uploaded);
+        const auto check = [&](const QString &what, const QByteArray &document, double time) {
+            QString problem;
+            const auto plan = playedClips(document, problem);
+            QVERIFY2(plan, qPrintable(what + u": "_s + problem));
+            // The camera's clips, as the document's reading names their medium.
+            const auto read = previewTimeline(*cloud_, token_, document, &problem);
+            QVERIFY2(read, qPrintable(what + u": "_s + problem));
+            QSet<QString> camera;
+            for (const TimelinePreviewClip &clip : read->clips)
+                if (clip.sourceFile && clip.sourceName && clip.sourceName->startsWith(u"Camera"_s))
+                    camera.insert(*clip.sourceFile);
+            QVERIFY2(camera.size() == 1, qPrintable(what + u": the camera is not one medium"_s));
+            const QList<double> heard = channelLevels(*plan, time, 2, camera);
+            QStringList said;
+            for (const double decibels : heard)
+                said.append(decibels == silent ? u"off"_s : QString::number(decibels, 'f', 2));
+            for (int channel = 0; channel < 2; ++channel) {
+                const bool same = level[channel] == silent ? heard[channel] == silent
+                                                           : std::abs(heard[channel] - level[channel]) < 0.05;
+                QVERIFY2(same, qPrintable(
+                                   u"%1 sounds the camera's sides at %2 dB"_s.arg(what, said.join(u", "_s))));
+            }
+        };
+        check(u"the uploaded timeline"_s, uploaded->xml, at);
+        if (QTest::currentTestFailed())
+            return;
+        for (const auto &[path, target] : {std::pair{u"/export/narrative-fcpxml"_s, QString()},
+                                           std::pair{u"/export/narrative-xml"_s, u"premiere"_s},
+                                           std::pair{u"/export/narrative-xml"_s, u"davinci"_s}}) {
+            const auto reply = get(path, target.isEmpty() ? query : query + u"&nle_target="_s + target);
+            QCOMPARE(reply.status, 200);
+            check(path + u" "_s + target, reply.body, at - from);
+            if (QTest::currentTestFailed()) {
+                qWarning().noquote() << reply.body;
+                return;
+            }
+        }
+    }
+
+    // The edit list of a beat over a stereo pair whose second side ends first says which sides each
+    // event sounds: the pair, then the first side alone.
+    void editListSaysWhichSidesEachEventSounds()
+    {
+        const QString query = oneBeatStory(u"channels-stereo-sides-apart.xml"_s, 1.0, 9.0);
+        QVERIFY(!query.isEmpty());
+        const auto edl = get(u"/export/markers"_s, query + u"&format=edl"_s);
+        QCOMPARE(edl.status, 200);
+        static const QRegularExpression eventLine(uR"(^\d{3}  AX       (\S+) +C  )"_s);
+        QStringList sounded;
+        for (const QString &line : QString::fromUtf8(edl.body).split(u'\n'))
+            if (const auto event = eventLine.match(line); event.hasMatch())
+                sounded.append(event.captured(1));
+        QVERIFY2(sounded == (QStringList{u"AA"_s, u"A"_s}), edl.body.constData());
     }
 
     // Two clips of the music slowed to 50%, the first fading out over its last second (7 s to 8 s)

@@ -588,6 +588,27 @@ const QList<EditorPlays> &editorPlays()
          true,
          true,
          clipMarkers(u"xmeml"_s)},
+        // A camera's stereo sound laid out as its two sides, the second ending four seconds before
+        // the first; then again with the second starting two seconds after the first.
+        {u"channels-stereo-sides-apart.xml"_s,
+         u"Stereo sides apart"_s,
+         25,
+         20,
+         {{u"Camera.mov"_s, 0, 10, 2, 1, 1},
+          {u"Camera.mov"_s, 0, 6, 2, 1, 2},
+          {u"Camera.mov"_s, 12, 20, 16, 1, 1},
+          {u"Camera.mov"_s, 14, 20, 18, 1, 2}},
+         {},
+         4},
+        // A voice over such a pair of the camera's sides, the second ending four seconds before the
+        // first.
+        {u"channels-stereo-under-voice.xml"_s,
+         u"Stereo sides apart under a voice"_s,
+         25,
+         10,
+         {{u"Voice.wav"_s, 0, 10, 0}, {u"Camera.mov"_s, 0, 10, 4, 1, 1}, {u"Camera.mov"_s, 0, 6, 4, 1, 2}},
+         {},
+         3},
     };
     return table;
 }

@@ -133,6 +133,18 @@ MixedBySource mixedBySource(const Timeline &timeline, const std::vector<qsizetyp
     return bySource;
 }
 
+namespace {
+
+// Whether a clip of a stretch's medium plays the point of it that the stretch does.
+bool playsPointOf(const TimelineClip &clip, const SourceStretch &stretch)
+{
+    return std::abs(
+               (clip.sourceIn + playedLength(stretch.mixStart - clip.start, clip.speed) - stretch.sourceIn)
+                   .seconds()) <= 1e-3;
+}
+
+} // namespace
+
 QList<qint64> channelsHeard(const Timeline &timeline, const MixedBySource &bySource,
                             const SourceStretch &stretch, int *component)
 {
@@ -146,9 +158,7 @@ QList<qint64> channelsHeard(const Timeline &timeline, const MixedBySource &bySou
     std::optional<int> components;
     lanes->each(firstLane, lastLane, stretch.mixStart, stretch.mixEnd, false, [&](qint64, qsizetype k) {
         const TimelineClip &clip = timeline.clips[k];
-        if (std::abs(
-                (clip.sourceIn + playedLength(stretch.mixStart - clip.start, clip.speed) - stretch.sourceIn)
-                    .seconds()) > 1e-3)
+        if (!playsPointOf(clip, stretch))
             return;
         if (!clip.sourceTrack)
             whole = true;
@@ -162,6 +172,54 @@ QList<qint64> channelsHeard(const Timeline &timeline, const MixedBySource &bySou
     if (component)
         *component = components.value_or(1);
     return channels;
+}
+
+std::vector<SourceStretch> byChannelsHeard(const Timeline &timeline, const MixedBySource &bySource,
+                                           const SourceStretch &stretch)
+{
+    const TimelineClip &own = timeline.clips[stretch.clip];
+    std::vector<Rational> edges;
+    if (const auto lanes = bySource.constFind(own.source); lanes != bySource.cend())
+        lanes->each(firstLane, lastLane, stretch.mixEnd, stretch.mixStart, true, [&](qint64, qsizetype k) {
+            const TimelineClip &clip = timeline.clips[k];
+            if (!playsPointOf(clip, stretch))
+                return;
+            for (const Rational &edge : {clip.start, clip.end})
+                if (edge > stretch.mixStart && edge < stretch.mixEnd)
+                    edges.push_back(edge);
+        });
+    if (edges.empty())
+        return {stretch};
+    std::ranges::sort(edges);
+    edges.erase(std::unique(edges.begin(), edges.end()), edges.end());
+    edges.push_back(stretch.mixEnd);
+    std::vector<SourceStretch> parts;
+    Rational from = stretch.mixStart;
+    for (const Rational &to : edges) {
+        parts.push_back({stretch.clip, from, to, own.sourceIn + playedLength(from - own.start, own.speed),
+                         stretch.speed});
+        from = to;
+    }
+    return parts;
+}
+
+std::vector<SourceStretch> soundsWith(const Timeline &timeline, const MixedClips &clips,
+                                      const MixedBySource &bySource, qsizetype clip, const Rational &from,
+                                      const Rational &to)
+{
+    std::vector<SourceStretch> sounds;
+    for (const SourceStretch &with : clips.soundingWith(clip, from, to))
+        for (const SourceStretch &part : byChannelsHeard(timeline, bySource, with)) {
+            // The sides of one point of a medium over the same frames are one sound, whichever of
+            // them it was found by.
+            const qsizetype source = timeline.clips[part.clip].source;
+            if (std::ranges::none_of(sounds, [&](const SourceStretch &other) {
+                    return timeline.clips[other.clip].source == source && other.mixStart == part.mixStart &&
+                           other.mixEnd == part.mixEnd && playsPointOf(timeline.clips[other.clip], part);
+                }))
+                sounds.push_back(part);
+        }
+    return sounds;
 }
 
 namespace {
@@ -226,19 +284,39 @@ std::vector<Cut> cutsOf(const Timeline &timeline, const NarrativeRequest &reques
         std::vector<Cut> pieces;
         for (const SourceStretch &stretch :
              clips.stretchesOf(frames.frame.times(range.from), frames.frame.times(range.to)))
-            if (auto piece = pieceOf(timeline, frames, bySource, stretch, beat))
-                pieces.push_back(std::move(*piece));
-        // A sliver goes unless it holds most of the beat's words.
+            for (const SourceStretch &part : byChannelsHeard(timeline, bySource, stretch))
+                if (auto piece = pieceOf(timeline, frames, bySource, part, beat))
+                    pieces.push_back(std::move(*piece));
+        // A sliver goes unless it holds most of the beat's words: the pieces of one clip at an edge
+        // of the beat, however many its channels cut it into.
         const qint64 sliver = sliverFrames(frames);
-        const auto isSliver = [&](const Cut &piece) {
-            const qint64 words = std::min(piece.mixStart + piece.length, range.wordsTo) -
-                                 std::max(piece.mixStart, range.wordsFrom);
-            return piece.length < sliver && 2 * words <= range.wordsTo - range.wordsFrom;
+        const auto isSliver = [&](std::size_t first, std::size_t last) {
+            qint64 length = 0;
+            qint64 words = 0;
+            for (std::size_t k = first; k <= last; ++k) {
+                const Cut &piece = pieces[k];
+                length += piece.length;
+                words += std::max<qint64>(0, std::min(piece.mixStart + piece.length, range.wordsTo) -
+                                                 std::max(piece.mixStart, range.wordsFrom));
+            }
+            return length < sliver && 2 * words <= range.wordsTo - range.wordsFrom;
         };
-        while (pieces.size() > 1 && isSliver(pieces.back()))
-            pieces.pop_back();
-        while (pieces.size() > 1 && isSliver(pieces.front()))
-            pieces.erase(pieces.begin());
+        while (pieces.size() > 1) {
+            std::size_t first = pieces.size() - 1;
+            while (first > 0 && pieces[first - 1].clip == pieces.back().clip)
+                --first;
+            if (first == 0 || !isSliver(first, pieces.size() - 1))
+                break;
+            pieces.erase(pieces.begin() + std::ptrdiff_t(first), pieces.end());
+        }
+        while (pieces.size() > 1) {
+            std::size_t last = 0;
+            while (last + 1 < pieces.size() && pieces[last + 1].clip == pieces.front().clip)
+                ++last;
+            if (last + 1 == pieces.size() || !isSliver(0, last))
+                break;
+            pieces.erase(pieces.begin(), pieces.begin() + std::ptrdiff_t(last + 1));
+        }
         // Then each goes where the picture over it changes (a camera, a gap, a still), and the
         // transitions the editor plays are laid between the parts.
         std::vector<Cut> parts;
@@ -250,8 +328,8 @@ std::vector<Cut> cutsOf(const Timeline &timeline, const NarrativeRequest &reques
         // Each part sounds with the other clips the editor hears over it.
         for (Cut &part : parts) {
             for (const SourceStretch &with :
-                 clips.soundingWith(part.clip, frames.frame.times(part.mixStart),
-                                    frames.frame.times(part.mixStart + part.length)))
+                 soundsWith(timeline, clips, bySource, part.clip, frames.frame.times(part.mixStart),
+                            frames.frame.times(part.mixStart + part.length)))
                 if (auto sound = pieceOf(timeline, frames, bySource, with, beat))
                     part.under.push_back(std::move(*sound));
             offset += part.lead;

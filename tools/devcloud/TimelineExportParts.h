@@ -225,6 +225,18 @@ constexpr qint64 lastLane = std::numeric_limits<qint64>::max();
 QList<qint64> channelsHeard(const Timeline &timeline, const MixedBySource &bySource,
                             const SourceStretch &stretch, int *component = nullptr);
 
+// A stretch cut where the channels of its point that sound change (one side of a stereo pair ends
+// or starts inside it, the other plays on), so that channelsHeard holds over each part: one part
+// where it changes nowhere.
+std::vector<SourceStretch> byChannelsHeard(const Timeline &timeline, const MixedBySource &bySource,
+                                           const SourceStretch &stretch);
+
+// The other sounds the editor hears over [from, to) with `clip` (MixedClips::soundingWith), each cut
+// where the channels of its point that sound change, and each part heard once.
+std::vector<SourceStretch> soundsWith(const Timeline &timeline, const MixedClips &clips,
+                                      const MixedBySource &bySource, qsizetype clip, const Rational &from,
+                                      const Rational &to);
+
 // The time of its medium, from the medium's first frame, that a clip plays at a frame of the
 // sequence, exactly.
 Rational clipTimeAt(const Rational &frame, const TimelineClip &clip, qint64 at);

@@ -216,7 +216,10 @@ QByteArray markersEdl(const Timeline &timeline, const QString &title, const QLis
                 mixName, beat, 1, {QStringLiteral("AA"), {}});
             continue;
         }
-        for (const SourceStretch &stretch : stretches) {
+        std::vector<SourceStretch> parts;
+        for (const SourceStretch &stretch : stretches)
+            std::ranges::copy(byChannelsHeard(timeline, bySource, stretch), std::back_inserter(parts));
+        for (const SourceStretch &stretch : parts) {
             const qsizetype medium = timeline.clips[stretch.clip].source;
             const TimelineSource &source = timeline.sources[medium];
             const qint64 from = frames.count(stretch.mixStart);
@@ -262,7 +265,7 @@ QByteArray markersEdl(const Timeline &timeline, const QString &title, const QLis
             }
             // The other sound the editor hears over it: sound events at the same record times.
             for (const SourceStretch &with :
-                 clips.soundingWith(stretch.clip, stretch.mixStart, stretch.mixEnd)) {
+                 soundsWith(timeline, clips, bySource, stretch.clip, stretch.mixStart, stretch.mixEnd)) {
                 const TimelineSource &sound = timeline.sources[timeline.clips[with.clip].source];
                 const qint64 at = frames.count(with.mixStart);
                 add(mediumTimecodeFrame(
