@@ -85,9 +85,6 @@ const QHash<QString, QString> knownExportFaults{};
 
 // Exports whose saved timeline for one editor is known to sound otherwise than the mix they quote.
 const QHash<QString, QString> knownSoundFaults{
-    {u"xmeml/premiere_enable_property.xml"_s,
-     u"Adobe Premiere Pro: the editor stacks two stereo clips of one file at the same point, which the "
-     u"mix sums; the story plays the file once, 6 dB below"_s},
     {u"xmeml/premiere_example.xml"_s,
      u"Adobe Premiere Pro: a beat over the master layer's stereo pair, whose second side ends 13 frames "
      u"before its first, plays the first side alone, 6 dB below the pair the editor hears"_s},
