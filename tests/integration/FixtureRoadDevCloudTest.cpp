@@ -296,8 +296,9 @@ class FixtureRoadDevCloudTest : public test::QmlTestCase
             int checked = 0;
             if (story.knownSoundFault.startsWith(editor.name + u": "_s))
                 QEXPECT_FAIL("", qPrintable(story.knownSoundFault), Abort);
-            const QString unheard = test::soundFault(original, test::decodeMono(exportedMix), quoted, speech,
-                                                     shownBuffer(app), story.media.size(), story.cuts, &checked);
+            const QString unheard =
+                test::soundFault(original, test::decodeMono(exportedMix), quoted, speech, shownBuffer(app),
+                                 story.media.size(), story.cuts, &checked);
             QVERIFY2(unheard.isEmpty(), qPrintable(editor.name + u": "_s + unheard));
             QVERIFY2(checked > 0, qPrintable(editor.name + u": no point of the export could be compared"_s));
             qInfo().noquote() << editor.name << u"plays what the beats quote at"_s << checked << u"points"_s;
@@ -453,8 +454,13 @@ private Q_SLOTS:
         const QString chosen = row + u'/' + QFileInfo(source).fileName();
         QVERIFY(copyTree(source, chosen));
 
-        StoryRoad story{media, mediaFolder, row + u"/Saved"_s, timeline.endsWith(u".xml"_s),
-                        knownExportFaults.value(timeline), knownSoundFaults.value(timeline), {}};
+        StoryRoad story{media,
+                        mediaFolder,
+                        row + u"/Saved"_s,
+                        timeline.endsWith(u".xml"_s),
+                        knownExportFaults.value(timeline),
+                        knownSoundFaults.value(timeline),
+                        {}};
         QVERIFY(QDir().mkpath(story.savedFolder));
         const bool storyRoad = !unmixable && !storiesNotAlwaysExported.contains(timeline);
         if (storyRoad) {
