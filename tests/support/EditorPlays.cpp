@@ -342,20 +342,25 @@ const QList<EditorPlays> &editorPlays()
          {},
          4},
         // Copies of one point of a file that the editor stacks, heard summed: a stereo clip laid
-        // out as its two sides on A1 and A2, and again on A3 and A4 over its first four seconds as
-        // recorded and its next four 6 dB lower (XMEML, a level of 0.501187); each side at half.
+        // out as its two sides on A1 and A2, cut at 4 s and 8 s, and again on A3 and A4 over its
+        // first four seconds as recorded and its next four 6 dB lower (XMEML, a level of 0.501187);
+        // each side at half.
         {u"stacked-copies.xml"_s,
          u"Stacked copies"_s,
          25,
          12,
-         {{u"Voice.wav"_s, 0, 12, 2, 1, 1, {{0, -6.020599913279624}}},
-          {u"Voice.wav"_s, 0, 12, 2, 1, 2, {{0, -6.020599913279624}}},
+         {{u"Voice.wav"_s, 0, 4, 2, 1, 1, {{0, -6.020599913279624}}},
+          {u"Voice.wav"_s, 0, 4, 2, 1, 2, {{0, -6.020599913279624}}},
           {u"Voice.wav"_s, 0, 4, 2, 1, 1, {{0, -6.020599913279624}}},
           {u"Voice.wav"_s, 0, 4, 2, 1, 2, {{0, -6.020599913279624}}},
+          {u"Voice.wav"_s, 4, 8, 6, 1, 1, {{4, -6.020599913279624}}},
+          {u"Voice.wav"_s, 4, 8, 6, 1, 2, {{4, -6.020599913279624}}},
           {u"Voice.wav"_s, 4, 8, 6, 1, 1, {{4, -12.020599913279624}}},
-          {u"Voice.wav"_s, 4, 8, 6, 1, 2, {{4, -12.020599913279624}}}},
+          {u"Voice.wav"_s, 4, 8, 6, 1, 2, {{4, -12.020599913279624}}},
+          {u"Voice.wav"_s, 8, 12, 10, 1, 1, {{8, -6.020599913279624}}},
+          {u"Voice.wav"_s, 8, 12, 10, 1, 2, {{8, -6.020599913279624}}}},
          {},
-         6},
+         10},
         // A recorder's first channel sounded by a sync clip of one camera and, over its middle four
         // seconds, by a sync clip of another camera connected above it at the same time of the
         // recorder (the cameras' own sound and the second channel switched off in both).

@@ -167,48 +167,67 @@ void readClipLevels(Timeline &timeline, const QByteArray &bytes)
     for (auto &candidates : byAsset)
         std::ranges::stable_sort(candidates, {}, &TimelineClipLevel::startSeconds);
     splitChannelsAtTheirLevels(timeline, byAsset);
-    // A clip is matched among the readings of every clip that sounds its medium, those that set no
-    // level too (a side of a stereo pair, only folded): where the editor stacks copies of one point
-    // of it, a clip takes its own reading, not a copy's. Copies alike take theirs in document order.
-    LevelsByAsset readings;
-    for (const TimelineClipLevel &level : levels.clips)
-        if (!level.curves.isEmpty() || !level.fades.isEmpty() || level.foldDecibels != 0)
-            readings[level.assetID].push_back(&level);
-    for (auto &candidates : readings)
-        std::ranges::stable_sort(candidates, {}, &TimelineClipLevel::startSeconds);
-    QSet<const TimelineClipLevel *> taken;
-    for (TimelineClip &clip : timeline.clips) {
+    // The reading that covers most of a clip, one for its own channel first; of two alike, the one
+    // nearer the clip's own edges. None of `excluded`.
+    const auto readingOf = [&](const TimelineClip &clip,
+                               const QSet<const TimelineClipLevel *> &excluded) -> const TimelineClipLevel * {
         if (clip.source < 0)
-            continue;
-        const auto found = readings.constFind(timeline.sources[clip.source].identity);
-        if (found == readings.constEnd())
-            continue;
+            return nullptr;
+        const auto found = byAsset.constFind(timeline.sources[clip.source].identity);
+        if (found == byAsset.constEnd())
+            return nullptr;
         const double start = clip.start.seconds();
         const double end = clip.end.seconds();
-        // The reading that covers most of the clip, one for its own channel first.
+        const auto distance = [&](const TimelineClipLevel *reading) {
+            return std::abs(reading->startSeconds - start) + std::abs(reading->endSeconds - end);
+        };
         auto last = std::ranges::upper_bound(*found, end, {}, &TimelineClipLevel::startSeconds);
         const TimelineClipLevel *best = nullptr;
         double bestScore = 0;
         for (qsizetype checked = 0; last != found->begin() && checked < nearestLevelsChecked; ++checked) {
             const TimelineClipLevel &level = **--last;
             if ((level.sourceChannel && level.sourceChannel != clip.sourceTrack) ||
+                excluded.contains(&level) ||
                 !timelineLevelPlaysSource(level, start, clip.sourceIn.seconds(), clip.speed))
                 continue;
             const double overlap = std::min(end, level.endSeconds) - std::max(start, level.startSeconds);
             const double score = overlap + (level.sourceChannel ? 1e12 : 0);
             if (overlap <= timelineLevelTouchingSeconds)
                 continue;
-            const bool tie = best && std::abs(score - bestScore) <= timelineLevelTouchingSeconds;
-            const bool before = best && (taken.contains(best) != taken.contains(&level) ? taken.contains(best)
-                                                                                        : &level < best);
-            if (!best || (tie ? before : score > bestScore)) {
+            if (!best || (std::abs(score - bestScore) > timelineLevelTouchingSeconds
+                              ? score > bestScore
+                              : distance(&level) < distance(best) - timelineLevelTouchingSeconds)) {
                 best = &level;
                 bestScore = score;
             }
         }
+        return best;
+    };
+    std::vector<const TimelineClipLevel *> read(std::size_t(timeline.clips.size()));
+    for (qsizetype k = 0; k < timeline.clips.size(); ++k)
+        read[std::size_t(k)] = readingOf(timeline.clips[k], {});
+    // Where the editor stacks copies of one point of a medium, each keeps a reading of its own.
+    keepReadingsToTheirOwnClips(
+        read,
+        [&](qsizetype k) {
+            return std::pair(timeline.clips[k].start.seconds(), timeline.clips[k].end.seconds());
+        },
+        // A picture is no copy of a sound.
+        [&](qsizetype k) {
+            const TimelineClip &clip = timeline.clips[k];
+            return clip.trackType == u"audio" ? clip.sourceTrack.value_or(0) : -1;
+        },
+        [&](qsizetype k, const QSet<const TimelineClipLevel *> &kept) {
+            return readingOf(timeline.clips[k], kept);
+        },
+        timelineLevelTouchingSeconds);
+    for (qsizetype k = 0; k < timeline.clips.size(); ++k) {
+        const TimelineClipLevel *best = read[std::size_t(k)];
         if (!best)
             continue;
-        taken.insert(best);
+        TimelineClip &clip = timeline.clips[k];
+        const double start = clip.start.seconds();
+        const double end = clip.end.seconds();
         if (!best->curves.isEmpty())
             clip.level =
                 summed(best->curves, std::max(start, best->startSeconds), std::min(end, best->endSeconds));
