@@ -87,10 +87,7 @@ const QHash<QString, QString> knownExportFaults{};
 const QHash<QString, QString> knownSoundFaults{
     {u"xmeml/premiere_example.xml"_s,
      u"Adobe Premiere Pro: a beat over the master layer's stereo pair, whose second side ends 13 frames "
-     u"before its first, plays the first side alone, 6 dB below the pair the editor hears"_s},
-    {u"fcpxml/Complex.fcpxml"_s,
-     u"Adobe Premiere Pro: the soundtrack's 30 s ease-in fade comes back as a fade in a straight line, "
-     u"up to 8 dB louder halfway through"_s}};
+     u"before its first, plays the first side alone, 6 dB below the pair the editor hears"_s}};
 
 // The small timelines of every structure an editor plays, beside the shared exports.
 const QString structuresFolder = u"structures/"_s;
