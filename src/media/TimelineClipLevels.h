@@ -4,11 +4,14 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 #include <utility>
+#include <vector>
 
 namespace tavlin {
 
@@ -92,6 +95,21 @@ struct TimelineLevels
 // own level. An XMEML item played at another speed counts its in point in frames of the medium or
 // in frames of the item, so its reading is taken in either.
 bool timelineLevelPlaysSource(const TimelineClipLevel &level, double start, double sourceStart, double speed);
+
+// Clips of one part of a medium (`part`: a value for each channel, one for the whole) that found
+// one reading (`read`, by clip; none where a clip found none) and lie over one another are copies
+// of one point of a medium that the editor stacks: only the one whose edges (`span`, seconds of the
+// timeline) lie nearest the reading's keeps it, and each of the others reads again (`readAgain`)
+// among the readings not kept; one within the reading's edges, other than its keeper's, that finds
+// none keeps it still, as a piece of that clip. Clips one after the other, cut from one, share it.
+// `touching`: seconds by which two spans may overlap and only touch.
+void keepReadingsToTheirOwnClips(
+    std::vector<const TimelineClipLevel *> &read,
+    const std::function<std::pair<double, double>(qsizetype)> &span,
+    const std::function<qint64(qsizetype)> &part,
+    const std::function<const TimelineClipLevel *(qsizetype, const QSet<const TimelineClipLevel *> &)>
+        &readAgain,
+    double touching);
 
 // The decibels at which a mono mix sounds each channel of a component of `channels` (a stereo
 // pair's two sides) so that together they sound at the component's average, as a medium played

@@ -2,9 +2,11 @@
 #include "media/TimelineClipLevels.h"
 
 #include <QHash>
+#include <QSet>
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <map>
 
 namespace tavlin {
@@ -145,6 +147,76 @@ bool timelineLevelPlaysSource(const TimelineClipLevel &level, double start, doub
     return same(level.sourceStartSeconds) || (speed != 1 && same(level.sourceStartSeconds * speed));
 }
 
+void keepReadingsToTheirOwnClips(
+    std::vector<const TimelineClipLevel *> &read,
+    const std::function<std::pair<double, double>(qsizetype)> &span,
+    const std::function<qint64(qsizetype)> &part,
+    const std::function<const TimelineClipLevel *(qsizetype, const QSet<const TimelineClipLevel *> &)>
+        &readAgain,
+    double touching)
+{
+    QSet<const TimelineClipLevel *> kept;
+    // Each round settles at least one more stack of copies; as many rounds as copies stacked.
+    for (bool again = true; again;) {
+        again = false;
+        // Channels of one clip laid out apart share its reading too: only clips of one part are copies.
+        std::map<std::pair<const TimelineClipLevel *, qint64>, std::vector<qsizetype>> byReading;
+        for (std::size_t k = 0; k < read.size(); ++k)
+            if (read[k])
+                byReading[{read[k], part(qsizetype(k))}].push_back(qsizetype(k));
+        struct Dropped
+        {
+            qsizetype clip;
+            qsizetype owner;
+            const TimelineClipLevel *level;
+        };
+        std::vector<Dropped> dropped;
+        for (auto &[key, sharing] : byReading) {
+            if (sharing.size() < 2)
+                continue;
+            const TimelineClipLevel *level = key.first;
+            const auto distance = [&](qsizetype k) {
+                const auto [start, end] = span(k);
+                return std::abs(level->startSeconds - start) + std::abs(level->endSeconds - end);
+            };
+            std::ranges::stable_sort(sharing, {}, [&](qsizetype k) { return span(k).first; });
+            // Clips cut from one (one after the other) share it; clips over one another are copies.
+            for (std::size_t first = 0; first < sharing.size();) {
+                std::size_t last = first + 1;
+                double reach = span(sharing[first]).second;
+                for (; last < sharing.size() && span(sharing[last]).first < reach - touching; ++last)
+                    reach = std::max(reach, span(sharing[last]).second);
+                if (last - first > 1) {
+                    const auto owner = std::ranges::min_element(
+                        sharing.begin() + qsizetype(first), sharing.begin() + qsizetype(last),
+                        [&](qsizetype a, qsizetype b) {
+                            return std::abs(distance(a) - distance(b)) > touching ? distance(a) < distance(b)
+                                                                                  : a < b;
+                        });
+                    for (auto k = sharing.begin() + qsizetype(first); k != sharing.begin() + qsizetype(last);
+                         ++k)
+                        if (k != owner)
+                            dropped.push_back({*k, *owner, level});
+                    kept.insert(level);
+                }
+                first = last;
+            }
+        }
+        // One that lies within the reading, and is no copy of the whole of its keeper, may be a piece
+        // of the reading's clip: it keeps the reading where it finds no other.
+        for (const auto &[k, owner, level] : dropped) {
+            const auto [start, end] = span(k);
+            const auto [ownerStart, ownerEnd] = span(owner);
+            const bool within = start >= level->startSeconds - touching &&
+                                end <= level->endSeconds + touching &&
+                                std::abs(start - ownerStart) + std::abs(end - ownerEnd) > touching;
+            const TimelineClipLevel *other = readAgain(k, kept);
+            read[std::size_t(k)] = other || !within ? other : level;
+            again = again || other;
+        }
+    }
+}
+
 QList<TimelineAudioMixdownClip> withClipLevels(QList<TimelineAudioMixdownClip> clips,
                                                const TimelineLevels &timeline)
 {
@@ -158,8 +230,10 @@ QList<TimelineAudioMixdownClip> withClipLevels(QList<TimelineAudioMixdownClip> c
         std::ranges::stable_sort(indices, {}, [&](qsizetype index) { return levels[index].startSeconds; });
 
     // The reading of the clip that plays the plan's clip, a split channel's own first: with
-    // `split` one that splits channels, else one that sets a level.
-    const auto matching = [&](const TimelineAudioMixdownClip &clip, bool split) -> const TimelineClipLevel * {
+    // `split` one that splits channels, else one that sets a level; none of `excluded`.
+    const auto matching =
+        [&](const TimelineAudioMixdownClip &clip, bool split,
+            const QSet<const TimelineClipLevel *> &excluded = {}) -> const TimelineClipLevel * {
         const auto found = byAsset.constFind(clip.assetID.rawValue);
         if (found == byAsset.constEnd())
             return nullptr;
@@ -179,7 +253,8 @@ QList<TimelineAudioMixdownClip> withClipLevels(QList<TimelineAudioMixdownClip> c
             const TimelineClipLevel &level = levels[*--last];
             if ((level.sourceChannel && level.sourceChannel != clip.sourceChannel) ||
                 (split ? level.splitChannels.isEmpty()
-                       : level.curves.isEmpty() && level.fades.isEmpty() && level.foldDecibels == 0))
+                       : level.curves.isEmpty() && level.fades.isEmpty() && level.foldDecibels == 0) ||
+                excluded.contains(&level))
                 continue;
             const double overlap = std::min(end, level.endSeconds) - std::max(start, level.startSeconds);
             if (overlap <= planTouchingSeconds)
@@ -187,7 +262,14 @@ QList<TimelineAudioMixdownClip> withClipLevels(QList<TimelineAudioMixdownClip> c
             if (!timelineLevelPlaysSource(level, start, double(clip.offsetMilliseconds) / 1000, speed))
                 continue;
             const double score = overlap + (level.sourceChannel ? 1e12 : 0);
-            if (score > bestScore) {
+            // Of two readings alike, the one nearer the clip's own edges; else the first found.
+            const auto distance = [&](const TimelineClipLevel *reading) {
+                return std::abs(reading->startSeconds - start) + std::abs(reading->endSeconds - end);
+            };
+            const bool better = !best || (std::abs(score - bestScore) > planTouchingSeconds
+                                              ? score > bestScore
+                                              : distance(&level) < distance(best) - planTouchingSeconds);
+            if (better) {
                 best = &level;
                 bestScore = score;
             }
@@ -209,11 +291,24 @@ QList<TimelineAudioMixdownClip> withClipLevels(QList<TimelineAudioMixdownClip> c
             result.append(std::move(one));
         }
     }
-    for (TimelineAudioMixdownClip &clip : result) {
-        const TimelineClipLevel *level = matching(clip, false);
-        if (level)
-            clip.level = levelOver(*level, double(clip.startMilliseconds) / 1000, clip.durationMilliseconds);
-    }
+    std::vector<const TimelineClipLevel *> read(std::size_t(result.size()));
+    for (qsizetype k = 0; k < result.size(); ++k)
+        read[std::size_t(k)] = matching(result[k], false);
+    keepReadingsToTheirOwnClips(
+        read,
+        [&](qsizetype k) {
+            const double start = double(result[k].startMilliseconds) / 1000;
+            return std::pair(start, start + double(result[k].durationMilliseconds) / 1000);
+        },
+        [&](qsizetype k) { return result[k].sourceChannel.value_or(0); },
+        [&](qsizetype k, const QSet<const TimelineClipLevel *> &kept) {
+            return matching(result[k], false, kept);
+        },
+        planTouchingSeconds);
+    for (qsizetype k = 0; k < result.size(); ++k)
+        if (const TimelineClipLevel *level = read[std::size_t(k)])
+            result[k].level =
+                levelOver(*level, double(result[k].startMilliseconds) / 1000, result[k].durationMilliseconds);
     throughCrossfades(result, timeline.crossfades);
     return result;
 }

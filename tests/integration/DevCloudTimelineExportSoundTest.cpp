@@ -694,6 +694,20 @@ private Q_SLOTS:
             << u"channels-stereo-sides-apart.xml"_s << 6.5 << 9.5 << 2 << QList<double>{half, off};
         QTest::newRow("xml: a stereo pair whose second side starts later, both sounding")
             << u"channels-stereo-sides-apart.xml"_s << 12.5 << 19.5 << 2 << QList<double>{half, half};
+        // Copies of one point of a medium that the editor stacks are heard summed: a stereo clip
+        // laid on two pairs of tracks at once, as recorded and with the copy lowered by 6 dB, and a
+        // recorder's channel that two sync clips over one another both sound.
+        const double twice = -half, withHalf = 20 * std::log10(1.5);
+        QTest::newRow("xml: a stereo clip stacked on two pairs of tracks")
+            << u"stacked-copies.xml"_s << 0.5 << 3.5 << 2 << QList<double>{half + twice, half + twice};
+        QTest::newRow("xml: a stereo clip stacked over a copy 6 dB lower")
+            << u"stacked-copies.xml"_s << 4.5 << 7.5 << 2 << QList<double>{half + withHalf, half + withHalf};
+        QTest::newRow("xml: a stereo clip no longer stacked")
+            << u"stacked-copies.xml"_s << 8.5 << 11.5 << 2 << QList<double>{half, half};
+        QTest::newRow("fcpxml: a recorder's channel in two sync clips at once")
+            << u"stacked-copies.fcpxml"_s << 4.5 << 7.5 << 2 << QList<double>{twice, off};
+        QTest::newRow("fcpxml: a recorder's channel in one sync clip")
+            << u"stacked-copies.fcpxml"_s << 8.5 << 11.5 << 2 << QList<double>{0, off};
     }
 
     void exportsSoundEachChannelAtTheEditorsLevel()

@@ -84,10 +84,7 @@ const QStringList storiesNotAlwaysExported{};
 const QHash<QString, QString> knownExportFaults{};
 
 // Exports whose saved timeline for one editor is known to sound otherwise than the mix they quote.
-const QHash<QString, QString> knownSoundFaults{
-    {u"xmeml/premiere_enable_property.xml"_s,
-     u"Adobe Premiere Pro: the editor stacks two stereo clips of one file at the same point, which the "
-     u"mix sums; the story plays the file once, 6 dB below"_s}};
+const QHash<QString, QString> knownSoundFaults{};
 
 // The small timelines of every structure an editor plays, beside the shared exports.
 const QString structuresFolder = u"structures/"_s;

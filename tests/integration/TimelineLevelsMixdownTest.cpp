@@ -25,6 +25,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <vector>
 
 namespace timeline_levels_mixdown_test {
@@ -44,7 +45,7 @@ const QHash<QString, int> &channelsOfMedia()
     static const QHash<QString, int> channels{
         {u"host.wav"_s, 1},    {u"guest.wav"_s, 1},    {u"music.wav"_s, 1}, {u"voice.wav"_s, 1},
         {u"effects.wav"_s, 1}, {u"recorder.wav"_s, 2}, {u"Rec.wav"_s, 2},   {u"Score.wav"_s, 2},
-        {u"Zoom.wav"_s, 4},    {u"Recorder.wav"_s, 4}};
+        {u"Zoom.wav"_s, 4},    {u"Recorder.wav"_s, 4}, {u"Voice.wav"_s, 2}};
     return channels;
 }
 
@@ -271,11 +272,28 @@ private Q_SLOTS:
             QVERIFY2(point.silent ? gain < -30 : std::abs(gain - point.decibels) <= tolerance,
                      qPrintable(u"%1 at %2 s: %3 dB in the mix"_s.arg(point.medium).arg(point.at).arg(gain)));
         }
+        // Copies of one sound that the editor stacks add up: a point is heard at the sum of the
+        // gains of every stretch of that tone there, away from the edges of each of them.
+        const auto heardAt = [&](double tone, double at) -> std::optional<double> {
+            double gain = 0;
+            for (const PlayedStretch &other : std::as_const(row.heard)) {
+                if (toneOf(media, other.medium, other.channel) != tone || at + half + margin <= other.at ||
+                    at - half - margin >= other.end)
+                    continue;
+                if (at - half - margin < other.at || at + half + margin > other.end)
+                    return std::nullopt;
+                gain += std::pow(10.0, other.decibelsAt(at) / 20);
+            }
+            return 20 * std::log10(gain);
+        };
         for (const PlayedStretch &stretch : std::as_const(row.heard)) {
             const double tone = toneOf(media, stretch.medium, stretch.channel);
             for (double at = stretch.at + half + margin; at + half + margin <= stretch.end; at += 0.25) {
+                const std::optional<double> summed = heardAt(tone, at);
+                if (!summed)
+                    continue;
                 const double gain = decibelsOf(tone, at);
-                const double expected = stretch.decibelsAt(at);
+                const double expected = *summed;
                 QVERIFY2(std::abs(gain - expected) <= tolerance,
                          qPrintable(u"%1 channel %2 at %3 s: %4 dB in the mix, %5 dB in the editor"_s
                                         .arg(stretch.medium)

@@ -550,6 +550,34 @@ duration="4s" audioStart="9s" audioDuration="5s"><adjust-volume><param name="amo
 <fadeIn type="linear" duration="1s"/></param></adjust-volume></asset-clip>)"_s)
             << Clips{clip(u"asset://A"_s, 3000, 9000, 5000)}
             << Clips{clip(u"asset://A"_s, 3000, 9000, 5000, {}, {{}, 1000})};
+        // Copies of one point of a file stacked on two pairs of tracks over the same four seconds,
+        // the second 6 dB lower: each side of each copy takes a reading of its own, so the mix sums
+        // them as the editor does. A copy over part of a longer clip is read as its own too.
+        {
+            const QString voice = u"file://localhost/Volumes/Shoot/Stacked/Voice.wav"_s;
+            QTest::newRow("xml: stacked copies of one point each keep their own level")
+                << fixture(u"stacked-copies.xml"_s)
+                << Clips{clip(voice, 4000, 6000, 4000, 1), clip(voice, 4000, 6000, 4000, 1),
+                         clip(voice, 4000, 6000, 4000, 2), clip(voice, 4000, 6000, 4000, 2)}
+                << Clips{clip(voice, 4000, 6000, 4000, 1, {{{0, -12}}}),
+                         clip(voice, 4000, 6000, 4000, 1, {{{0, -6}}}),
+                         clip(voice, 4000, 6000, 4000, 2, {{{0, -12}}}),
+                         clip(voice, 4000, 6000, 4000, 2, {{{0, -6}}})};
+            QTest::newRow("a copy over part of a longer clip keeps its own level")
+                << fcpxml(uR"(<gap offset="3600s" duration="8s"><asset-clip ref="a" lane="1" offset="0s"
+start="0s" duration="8s"/><asset-clip ref="a" lane="2" offset="2s" start="2s" duration="4s"><adjust-volume
+amount="-6dB"/></asset-clip></gap>)"_s)
+                << Clips{clip(u"asset://A"_s, 2000, 2000, 4000), clip(u"asset://A"_s, 0, 0, 8000)}
+                << Clips{clip(u"asset://A"_s, 2000, 2000, 4000, {}, {{{0, -6}}}),
+                         clip(u"asset://A"_s, 0, 0, 8000)};
+        }
+        QTest::newRow("of two copies over the same seconds only the lowered one is lowered")
+            << fcpxml(uR"(<gap offset="3600s" duration="4s"><asset-clip ref="a" lane="1" offset="0s"
+start="2s" duration="4s"/><asset-clip ref="a" lane="2" offset="0s" start="2s" duration="4s"><adjust-volume
+amount="-6dB"/></asset-clip></gap>)"_s)
+            << Clips{clip(u"asset://A"_s, 0, 2000, 4000), clip(u"asset://A"_s, 0, 2000, 4000)}
+            << Clips{clip(u"asset://A"_s, 0, 2000, 4000, {}, {{{0, -6}}}),
+                     clip(u"asset://A"_s, 0, 2000, 4000)};
         QTest::newRow("a level of the clip it is connected to does not carry over")
             << fcpxml(
                    uR"(<asset-clip ref="a" offset="3600s" start="0s" duration="4s"><adjust-volume amount="-6dB"/>

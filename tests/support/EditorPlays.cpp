@@ -341,6 +341,36 @@ const QList<EditorPlays> &editorPlays()
           {u"Recorder.wav"_s, 8, 12, 20, 1, 4}},
          {},
          4},
+        // Copies of one point of a file that the editor stacks, heard summed: a stereo clip laid
+        // out as its two sides on A1 and A2, cut at 4 s and 8 s, and again on A3 and A4 over its
+        // first four seconds as recorded and its next four 6 dB lower (XMEML, a level of 0.501187);
+        // each side at half.
+        {u"stacked-copies.xml"_s,
+         u"Stacked copies"_s,
+         25,
+         12,
+         {{u"Voice.wav"_s, 0, 4, 2, 1, 1, {{0, -6.020599913279624}}},
+          {u"Voice.wav"_s, 0, 4, 2, 1, 2, {{0, -6.020599913279624}}},
+          {u"Voice.wav"_s, 0, 4, 2, 1, 1, {{0, -6.020599913279624}}},
+          {u"Voice.wav"_s, 0, 4, 2, 1, 2, {{0, -6.020599913279624}}},
+          {u"Voice.wav"_s, 4, 8, 6, 1, 1, {{4, -6.020599913279624}}},
+          {u"Voice.wav"_s, 4, 8, 6, 1, 2, {{4, -6.020599913279624}}},
+          {u"Voice.wav"_s, 4, 8, 6, 1, 1, {{4, -12.020599913279624}}},
+          {u"Voice.wav"_s, 4, 8, 6, 1, 2, {{4, -12.020599913279624}}},
+          {u"Voice.wav"_s, 8, 12, 10, 1, 1, {{8, -6.020599913279624}}},
+          {u"Voice.wav"_s, 8, 12, 10, 1, 2, {{8, -6.020599913279624}}}},
+         {},
+         10},
+        // A recorder's first channel sounded by a sync clip of one camera and, over its middle four
+        // seconds, by a sync clip of another camera connected above it at the same time of the
+        // recorder (the cameras' own sound and the second channel switched off in both).
+        {u"stacked-copies.fcpxml"_s,
+         u"Stacked copies"_s,
+         25,
+         12,
+         {{u"Lav.wav"_s, 0, 12, 5, 1, 1}, {u"Lav.wav"_s, 4, 8, 9, 1, 1}},
+         {},
+         4},
         // Levels the editor set: a music bed at -20 dB under two voices, connected below the first
         // voice (XMEML: an Audio Levels filter of 0.1 on A2).
         {u"levels-bed.fcpxml"_s, u"Bed under voices"_s, 25, 12, levelsBed, {}, 4},

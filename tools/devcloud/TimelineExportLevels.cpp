@@ -1,13 +1,18 @@
 #include "TimelineExportLevels.h"
 
+#include "TimelineExports.h"
+
 #include "media/TimelineClipLevels.h"
 
+#include <QSet>
 #include <QXmlStreamWriter>
 
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 #include <map>
+#include <tuple>
 
 namespace tavlin::devcloud {
 
@@ -224,32 +229,67 @@ void readClipLevels(Timeline &timeline, const QByteArray &bytes)
     for (auto &candidates : byAsset)
         std::ranges::stable_sort(candidates, {}, &TimelineClipLevel::startSeconds);
     splitChannelsAtTheirLevels(timeline, byAsset);
-    for (TimelineClip &clip : timeline.clips) {
+    // The reading that covers most of a clip, one for its own channel first; of two alike, the one
+    // nearer the clip's own edges. None of `excluded`.
+    const auto readingOf = [&](const TimelineClip &clip,
+                               const QSet<const TimelineClipLevel *> &excluded) -> const TimelineClipLevel * {
         if (clip.source < 0)
-            continue;
+            return nullptr;
         const auto found = byAsset.constFind(timeline.sources[clip.source].identity);
         if (found == byAsset.constEnd())
-            continue;
+            return nullptr;
         const double start = clip.start.seconds();
         const double end = clip.end.seconds();
-        // The reading that covers most of the clip, one for its own channel first.
+        const auto distance = [&](const TimelineClipLevel *reading) {
+            return std::abs(reading->startSeconds - start) + std::abs(reading->endSeconds - end);
+        };
         auto last = std::ranges::upper_bound(*found, end, {}, &TimelineClipLevel::startSeconds);
         const TimelineClipLevel *best = nullptr;
         double bestScore = 0;
         for (qsizetype checked = 0; last != found->begin() && checked < nearestLevelsChecked; ++checked) {
             const TimelineClipLevel &level = **--last;
             if ((level.sourceChannel && level.sourceChannel != clip.sourceTrack) ||
+                excluded.contains(&level) ||
                 !timelineLevelPlaysSource(level, start, clip.sourceIn.seconds(), clip.speed))
                 continue;
             const double overlap = std::min(end, level.endSeconds) - std::max(start, level.startSeconds);
             const double score = overlap + (level.sourceChannel ? 1e12 : 0);
-            if (overlap > timelineLevelTouchingSeconds && score > bestScore) {
+            if (overlap <= timelineLevelTouchingSeconds)
+                continue;
+            if (!best || (std::abs(score - bestScore) > timelineLevelTouchingSeconds
+                              ? score > bestScore
+                              : distance(&level) < distance(best) - timelineLevelTouchingSeconds)) {
                 best = &level;
                 bestScore = score;
             }
         }
+        return best;
+    };
+    std::vector<const TimelineClipLevel *> read(std::size_t(timeline.clips.size()));
+    for (qsizetype k = 0; k < timeline.clips.size(); ++k)
+        read[std::size_t(k)] = readingOf(timeline.clips[k], {});
+    // Where the editor stacks copies of one point of a medium, each keeps a reading of its own.
+    keepReadingsToTheirOwnClips(
+        read,
+        [&](qsizetype k) {
+            return std::pair(timeline.clips[k].start.seconds(), timeline.clips[k].end.seconds());
+        },
+        // A picture is no copy of a sound.
+        [&](qsizetype k) {
+            const TimelineClip &clip = timeline.clips[k];
+            return clip.trackType == u"audio" ? clip.sourceTrack.value_or(0) : -1;
+        },
+        [&](qsizetype k, const QSet<const TimelineClipLevel *> &kept) {
+            return readingOf(timeline.clips[k], kept);
+        },
+        timelineLevelTouchingSeconds);
+    for (qsizetype k = 0; k < timeline.clips.size(); ++k) {
+        const TimelineClipLevel *best = read[std::size_t(k)];
         if (!best)
             continue;
+        TimelineClip &clip = timeline.clips[k];
+        const double start = clip.start.seconds();
+        const double end = clip.end.seconds();
         if (!best->curves.isEmpty())
             clip.level =
                 summed(best->curves, std::max(start, best->startSeconds), std::min(end, best->endSeconds));
@@ -287,60 +327,199 @@ ClipLevels::ClipLevels(const Timeline &timeline) : m_timeline(timeline)
         if (const TimelineClip &clip = timeline.clips[index];
             (!clip.level.isEmpty() || clip.fadeIn || clip.fadeOut) && clip.source >= 0)
             m_bySource[timeline.clips[index].source].push_back(index);
+    for (const qsizetype index : mixedClips(timeline))
+        m_heard[timeline.clips[index].source].push_back(index);
+    const auto byStart = [&](qsizetype index) { return timeline.clips[index].start; };
     for (auto &clips : m_bySource)
-        std::ranges::stable_sort(clips, {}, [&](qsizetype index) { return timeline.clips[index].start; });
+        std::ranges::stable_sort(clips, {}, byStart);
+    for (auto &clips : m_heard)
+        std::ranges::stable_sort(clips, {}, byStart);
 }
 
 std::optional<StretchLevel> ClipLevels::over(qsizetype source, double from, double to,
                                              const std::pair<double, double> &played,
                                              std::optional<qint64> channel) const
 {
-    const auto found = m_bySource.constFind(source);
-    if (found == m_bySource.constEnd() || to <= from)
+    if (to <= from)
         return std::nullopt;
     const auto &clips = m_timeline.clips;
-    auto last = std::ranges::upper_bound(*found, to, {},
-                                         [&](qsizetype index) { return clips[index].start.seconds(); });
-    const TimelineClip *best = nullptr;
-    double bestOverlap = 0;
-    for (qsizetype checked = 0; last != found->begin() && checked < nearestLevelsChecked; ++checked) {
-        const TimelineClip &clip = clips[*--last];
-        // Another channel's clip plays at its own level.
-        if (channel && clip.sourceTrack && clip.sourceTrack != channel)
-            continue;
-        // Another clip of the medium beside it plays another stretch of it, at its own level.
+    // Another clip of the medium beside it plays another stretch of it, at its own level.
+    const auto playsTheSamePoint = [&](const TimelineClip &clip) {
         const double at = std::max(from, clip.start.seconds());
-        if (std::abs(clip.sourceIn.seconds() + (at - clip.start.seconds()) * clip.speed -
-                     (played.first + (at - from) * played.second)) > sameSourceSeconds)
-            continue;
-        const double overlap = std::min(to, clip.end.seconds()) - std::max(from, clip.start.seconds());
-        const double score = overlap + (channel && clip.sourceTrack ? 1e12 : 0);
-        if (overlap > 0 && score > bestOverlap) {
-            best = &clip;
-            bestOverlap = score;
+        return std::abs(clip.sourceIn.seconds() + (at - clip.start.seconds()) * clip.speed -
+                        (played.first + (at - from) * played.second)) <= sameSourceSeconds;
+    };
+    // Another channel's clip plays at its own level.
+    const auto otherChannel = [&](const TimelineClip &clip) {
+        return channel && clip.sourceTrack && clip.sourceTrack != channel;
+    };
+    const auto overlap = [&](const TimelineClip &clip) {
+        return std::min(to, clip.end.seconds()) - std::max(from, clip.start.seconds());
+    };
+    const auto score = [&](const TimelineClip &clip) {
+        return overlap(clip) + (channel && clip.sourceTrack ? 1e12 : 0);
+    };
+    const auto nearest = [&](const std::vector<qsizetype> &bySource, auto &&visit) {
+        auto last = std::ranges::upper_bound(bySource, to, {},
+                                             [&](qsizetype index) { return clips[index].start.seconds(); });
+        for (qsizetype checked = 0; last != bySource.begin() && checked < nearestLevelsChecked; ++checked)
+            if (const TimelineClip &clip = clips[*--last]; !otherChannel(clip) && playsTheSamePoint(clip))
+                visit(clip);
+    };
+    const TimelineClip *best = nullptr;
+    if (const auto found = m_bySource.constFind(source); found != m_bySource.constEnd())
+        nearest(*found, [&](const TimelineClip &clip) {
+            if (overlap(clip) > 0 && (!best || score(clip) > score(*best)))
+                best = &clip;
+        });
+    // The clips the mix sounds there, of the channel the level is read for: one unless the editor
+    // stacked copies of it.
+    std::vector<const TimelineClip *> heard;
+    if (const auto found = m_heard.constFind(source); found != m_heard.constEnd())
+        nearest(*found, [&](const TimelineClip &clip) {
+            if (overlap(clip) > timelineLevelTouchingSeconds && std::abs(clip.speed - played.second) < 1e-9)
+                heard.push_back(&clip);
+        });
+    if (!heard.empty()) {
+        const TimelineClip *first = best;
+        for (const TimelineClip *clip : heard)
+            if (!first || (!best && score(*clip) > score(*first)))
+                first = clip;
+        std::erase_if(heard,
+                      [&](const TimelineClip *clip) { return clip->sourceTrack != first->sourceTrack; });
+        // A clip followed by the next on its track plays on; only clips over one another are heard
+        // together.
+        std::ranges::sort(heard, {}, [](const TimelineClip *clip) { return clip->start; });
+        double reach = -std::numeric_limits<double>::infinity();
+        bool stacked = false;
+        for (const TimelineClip *clip : heard) {
+            stacked = stacked || clip->start.seconds() < reach - timelineLevelTouchingSeconds;
+            reach = std::max(reach, clip->end.seconds());
         }
+        if (stacked)
+            return summedOver(heard, from, to);
     }
     if (!best)
         return std::nullopt;
+    return levelOf(*best, from, to);
+}
+
+std::optional<StretchLevel> ClipLevels::levelOf(const TimelineClip &clip, double from, double to) const
+{
     StretchLevel level;
-    if (!best->level.isEmpty()) {
-        level.points.emplace_back(from, decibelsAt(best->level, from));
-        for (const auto &[time, value] : best->level)
+    if (!clip.level.isEmpty()) {
+        level.points.emplace_back(from, decibelsAt(clip.level, from));
+        for (const auto &[time, value] : clip.level)
             if (time > from && time < to)
                 level.points.emplace_back(time, value);
-        level.points.emplace_back(to, decibelsAt(best->level, to));
+        level.points.emplace_back(to, decibelsAt(clip.level, to));
     }
     // What of a fade the stretch reaches into: it rises to its full level where the editor's fade
     // does, and falls silent where the editor's does or where it ends before that.
     const double length = to - from;
-    if (best->fadeIn && from < best->fadeIn->second) {
-        level.fadeIn = std::min(best->fadeIn->second - from, length);
-        level.fadeInCurve = best->fadeInCurve;
+    if (clip.fadeIn && from < clip.fadeIn->second) {
+        level.fadeIn = std::min(clip.fadeIn->second - from, length);
+        level.fadeInCurve = clip.fadeInCurve;
     }
-    if (best->fadeOut && to > best->fadeOut->first) {
-        level.fadeOut = std::min(to - std::max(best->fadeOut->first, from), length - level.fadeIn);
-        level.fadeOutCurve = best->fadeOutCurve;
+    if (clip.fadeOut && to > clip.fadeOut->first) {
+        level.fadeOut = std::min(to - std::max(clip.fadeOut->first, from), length - level.fadeIn);
+        level.fadeOutCurve = clip.fadeOutCurve;
     }
+    if (level.plain())
+        return std::nullopt;
+    return level;
+}
+
+std::optional<StretchLevel> ClipLevels::summedOver(const std::vector<const TimelineClip *> &copies,
+                                                   double from, double to) const
+{
+    // Fades that every copy makes alike, over all of the stretch, stay fades of the sum; others are
+    // part of the sum's curve.
+    const auto fadesOf = [&](const TimelineClip *clip) {
+        const auto level = levelOf(*clip, from, to);
+        return level ? std::tuple(level->fadeIn, level->fadeOut, level->fadeInCurve, level->fadeOutCurve)
+                     : std::tuple(0.0, 0.0, MixdownFadeCurve::linear, MixdownFadeCurve::linear);
+    };
+    const auto coversAll = [&](const TimelineClip *clip) {
+        return clip->start.seconds() <= from + timelineLevelTouchingSeconds &&
+               clip->end.seconds() >= to - timelineLevelTouchingSeconds;
+    };
+    const auto fades = fadesOf(copies.front());
+    const bool fadesKept = std::ranges::all_of(
+        copies, [&](const TimelineClip *clip) { return coversAll(clip) && fadesOf(clip) == fades; });
+    const auto ramp = [](const std::optional<std::pair<double, double>> &fade, MixdownFadeCurve curve,
+                         double time, bool in) {
+        if (!fade || fade->second <= fade->first)
+            return 1.0;
+        return fadeGain({fade->first, fade->second, curve}, time, in);
+    };
+    // The decibels of the sum at a time, of the copies that sound just after it (or just before).
+    const auto sumAt = [&](double time, bool after) {
+        double gain = 0;
+        for (const TimelineClip *clip : copies) {
+            const double start = clip->start.seconds(), end = clip->end.seconds();
+            if (after ? (time < start || time >= end) : (time <= start || time > end))
+                continue;
+            double each = std::pow(10.0, decibelsAt(clip->level, time) / 20);
+            if (!fadesKept)
+                each *= ramp(clip->fadeIn, clip->fadeInCurve, time, true) *
+                        ramp(clip->fadeOut, clip->fadeOutCurve, time, false);
+            gain += each;
+        }
+        return gain > 0 ? std::max(silenceDecibels, 20 * std::log10(gain)) : silenceDecibels;
+    };
+    std::vector<double> times{from, to};
+    for (const TimelineClip *clip : copies) {
+        for (const auto &[time, value] : clip->level)
+            times.push_back(time);
+        times.push_back(clip->start.seconds());
+        times.push_back(clip->end.seconds());
+        if (!fadesKept)
+            for (const auto &fade : {clip->fadeIn, clip->fadeOut})
+                if (fade) {
+                    times.push_back(fade->first);
+                    times.push_back(fade->second);
+                }
+    }
+    std::erase_if(times, [&](double time) { return time < from || time > to; });
+    std::ranges::sort(times);
+    const auto [first, last] = std::ranges::unique(times);
+    times.erase(first, last);
+    StretchLevel level;
+    // Gains add up, decibels do not: between two points the sum's curve bends where its copies'
+    // levels differ, so the line is split until it is within a few hundredths of a decibel.
+    constexpr double bendTolerance = 0.05;
+    constexpr int deepestSplit = 8;
+    const auto line = [&](auto &&self, double a, double va, double b, double vb, int depth) -> void {
+        const double middle = (a + b) / 2;
+        const double vm = sumAt(middle, true);
+        if (depth < deepestSplit && b - a > 1e-3 && std::abs(vm - (va + vb) / 2) > bendTolerance) {
+            self(self, a, va, middle, vm, depth + 1);
+            level.points.emplace_back(middle, vm);
+            self(self, middle, vm, b, vb, depth + 1);
+        }
+    };
+    // A copy that starts or ends inside the stretch steps the sum there: two points at that time.
+    double previous = 0;
+    for (std::size_t k = 0; k < times.size(); ++k) {
+        const double time = times[k];
+        double before = 0;
+        if (k > 0) {
+            before = sumAt(time, false);
+            line(line, times[k - 1], previous, time, before, 0);
+            level.points.emplace_back(time, before);
+        }
+        if (k + 1 < times.size()) {
+            previous = sumAt(time, true);
+            if (k == 0 || std::abs(previous - before) >= sameLevel)
+                level.points.emplace_back(time, previous);
+        }
+    }
+    if (std::ranges::all_of(level.points,
+                            [](const auto &point) { return std::abs(point.second) < sameLevel; }))
+        level.points.clear();
+    if (fadesKept)
+        std::tie(level.fadeIn, level.fadeOut, level.fadeInCurve, level.fadeOutCurve) = fades;
     if (level.plain())
         return std::nullopt;
     return level;

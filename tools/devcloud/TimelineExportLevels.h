@@ -41,14 +41,23 @@ public:
     explicit ClipLevels(const Timeline &timeline);
     // The level a medium (or one channel of it) plays at over [from, to) seconds of the mix, where
     // it plays from `played.first` seconds of the medium at speed `played.second`; nothing where
-    // the editor left it as recorded.
+    // the editor left it as recorded. Where the editor stacks clips that play that same point of
+    // it (a file laid on two tracks at once), it hears them summed: the level is their gains added
+    // up, +6 dB for two copies as recorded.
     std::optional<StretchLevel> over(qsizetype source, double from, double to,
                                      const std::pair<double, double> &played,
                                      std::optional<qint64> channel = std::nullopt) const;
 
 private:
+    std::optional<StretchLevel> levelOf(const TimelineClip &clip, double from, double to) const;
+    // The level of copies of one channel (or of the whole) of a medium that the editor hears
+    // together at the same point: their gains added up.
+    std::optional<StretchLevel> summedOver(const std::vector<const TimelineClip *> &copies, double from,
+                                           double to) const;
+
     const Timeline &m_timeline;
     QHash<qsizetype, std::vector<qsizetype>> m_bySource; // the clips with a level, by start
+    QHash<qsizetype, std::vector<qsizetype>> m_heard;    // every clip the mix sounds, by start
 };
 
 // An asset-clip's adjust-volume; `start` is the clip's own time at the level's first point. A
