@@ -65,6 +65,8 @@ struct SplitEditRow
     QHash<QString, qint64> timecodes; // each camera's own first timecode, in frames
     QList<SplitEditShown> editor;
     qint64 blank = 0; // frames where the editor shows no picture
+    // The spine's own pictures where a picture connected above covers them, as `editor`.
+    QList<SplitEditShown> spine{};
 };
 
 class DevCloudTimelineExportPictureTest : public DevCloudTimelineExportFixture
@@ -716,6 +718,7 @@ private Q_SLOTS:
     // camera's own timecode. XMEML lists the two apart; FCPXML writes the split on one clip, a J- or
     // L-cut whose sound runs under its neighbour's picture, also on a sync clip whose recorder
     // starts before its camera's picture, and multicam clips that show another angle than they sound.
+    // Pictures connected above the spine show over it there, as B-roll over an interview.
     void splitEditsKeepTheEditorsPicture_data()
     {
         QTest::addColumn<int>("row");
@@ -742,11 +745,12 @@ private Q_SLOTS:
 
         // A medium by its name without the file's extension, as every export names it.
         const auto medium = [](const QString &name) { return QFileInfo(name).completeBaseName(); };
-        const auto editorAt = [&](qint64 at) -> const SplitEditShown * {
+        const auto shownAt = [](const QList<SplitEditShown> &shown, qint64 at) -> const SplitEditShown * {
             const auto found =
-                std::ranges::find_if(data.editor, [&](const SplitEditShown &s) { return at < s.to; });
-            return found == data.editor.end() || at < found->from ? nullptr : &*found;
+                std::ranges::find_if(shown, [&](const SplitEditShown &s) { return at < s.to; });
+            return found == shown.end() || at < found->from ? nullptr : &*found;
         };
+        const auto editorAt = [&](qint64 at) { return shownAt(data.editor, at); };
         // Each export's pictures cover the story once, each frame the editor's: `in` counted from
         // the medium's first frame, or its own timecode when `timecode` says so.
         const auto check = [&](const QList<SplitEditShown> &shown, bool timecode, const QString &what) {
@@ -755,19 +759,25 @@ private Q_SLOTS:
             for (const SplitEditShown &piece : shown) {
                 covered += piece.to - piece.from;
                 const qint64 origin = timecode ? data.timecodes.value(piece.medium, -1) : 0;
-                for (const qint64 at : {piece.from, piece.to - 1}) {
+                // Every frame of the piece, so that a picture the editor shows inside it is not
+                // missed; the first wrong one of each piece is told.
+                for (qint64 at = piece.from; at < piece.to; ++at) {
                     const SplitEditShown *editor = editorAt(at);
                     const qint64 frame = piece.in - origin + at - piece.from;
-                    if (!editor || editor->medium != piece.medium || editor->in + at - editor->from != frame)
+                    if (!editor || editor->medium != piece.medium ||
+                        editor->in + at - editor->from != frame) {
                         wrong.append(u"frame %1 shows %2 %3, the editor %4 %5"_s.arg(at)
                                          .arg(piece.medium)
                                          .arg(frame)
                                          .arg(editor ? editor->medium : QString())
                                          .arg(editor ? editor->in + at - editor->from : -1));
+                        break;
+                    }
                 }
             }
             QVERIFY2(wrong.isEmpty(), qPrintable(what + u": "_s + wrong.join(u"; "_s)));
-            QVERIFY2(covered == total - data.blank, qPrintable(u"%1 covers %2 frames"_s.arg(what).arg(covered)));
+            QVERIFY2(covered == total - data.blank,
+                     qPrintable(u"%1 covers %2 frames"_s.arg(what).arg(covered)));
         };
         const auto framesOf = [&](const QString &text) {
             return std::llround(rationalSeconds(text).value_or(-1) * data.fps);
@@ -867,7 +877,8 @@ private Q_SLOTS:
             }
         }
         // The source timeline with the story's markers: every beat's marker on the spine clip whose
-        // picture the editor shows at the beat's first frame, at that frame.
+        // picture the editor shows at the beat's first frame (under what is connected above it), at
+        // that frame.
         if (data.fixture.endsWith(u".fcpxml"_s)) {
             const auto annotated = readElements(
                 get(u"/export/annotated-xml"_s, u"fps=%1&xml_file_id=%2"_s.arg(fps, xmlId_)).body);
@@ -901,7 +912,9 @@ private Q_SLOTS:
                                 if (shows.isEmpty() && annotated[clip].name == u"asset-clip"_s)
                                     shows = assets.value(annotated[clip].attribute(u"ref"_s));
                 }
-                const SplitEditShown *editor = editorAt(at);
+                const SplitEditShown *editor = shownAt(data.spine, at);
+                if (!editor)
+                    editor = editorAt(at);
                 QVERIFY2(editor && editor->medium == shows,
                          qPrintable(u"the marker at %1 is on %2"_s.arg(at).arg(item.attribute(u"name"_s))));
                 marked.append(at);
@@ -946,6 +959,25 @@ private:
           {100, 200, u"Cam B"_s, 350},
           {200, 300, u"Cam B"_s, 750},
           {300, 400, u"Cam A"_s, 850}}},
+        // Pictures connected above an interview at 25 from 10:00:00:00 (cameras 14:00:00:00,
+        // 15:30:00:00): B-roll heard low, with a title over it, then a connected storyline of the
+        // other camera and of the interview's own camera at an earlier frame, and a compound of
+        // the wide shot (11:00:00:00) show over its sound; the wide shot beneath, a disabled clip
+        // and a clip used for its sound alone show nothing.
+        {u"connected-broll.fcpxml"_s,
+         25,
+         16,
+         900000,
+         {{u"Cam A"_s, 1260000}, {u"Cam B"_s, 1395000}, {u"Cam C"_s, 990000}},
+         {{0, 75, u"Cam A"_s, 250},
+          {75, 150, u"Cam B"_s, 500},
+          {150, 200, u"Cam A"_s, 400},
+          {200, 225, u"Cam B"_s, 1000},
+          {225, 275, u"Cam A"_s, 0},
+          {275, 375, u"Cam A"_s, 525},
+          {375, 400, u"Cam C"_s, 1025}},
+         0,
+         {{75, 150, u"Cam A"_s, 325}, {200, 275, u"Cam A"_s, 450}, {375, 400, u"Cam A"_s, 625}}},
         // A camera at 25 from 10:00:00:00 (its own timecode 14:00:00:00) cut in ten frames before
         // it rolled (in -10): no picture until its first frame, which stands at frame 10.
         {u"xmeml-early-in.xml"_s,

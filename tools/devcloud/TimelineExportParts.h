@@ -228,7 +228,7 @@ QList<qint64> channelsHeard(const Timeline &timeline, const MixedBySource &bySou
 qint64 pictureFrameAt(const Frames &frames, const TimelineClip &clip, const TimelineSource &medium,
                       qint64 at);
 
-// The picture clips that can show over a sound, played forwards, in frames by track: those listed,
+// The picture clips that can show over a sound, played forwards, in frames by layer: those listed,
 // then those listed with their sound.
 struct Pictures
 {
@@ -242,7 +242,7 @@ struct Pictures
             const TimelineClip &each = clip(k);
             if (each.trackType == u"video" && each.source >= 0 && timeline.sources[each.source].hasVideo &&
                 each.speed > 0)
-                tracks.add(each.trackIndex, frames.count(each.start), frames.count(each.end), k);
+                tracks.add(each.layer, frames.count(each.start), frames.count(each.end), k);
         }
         tracks.finish();
     }
@@ -274,11 +274,12 @@ struct PictureSpan
 
 // The pictures the editor shows over [from, from + length) frames of the mix, whose sound plays its
 // medium from frame `in` at `speed` as the clip `clip` does, in time order and covering it whole:
-// at each frame the picture clip on the lowest track, the first there. A sound with a picture of
-// its own shows it where no other is listed over it and where the one listed is its own in sync;
-// elsewhere, as at a split edit, the picture listed. FCPXML lists a clip's picture with its sound,
-// so there its own shows throughout unless the clip is a split edit. A sound without one shows
-// nothing where a gap is.
+// at each frame the picture clip on the highest layer, the first there, as the editor composites
+// them. A sound with a picture of its own shows it where no other is listed over it and where the
+// one listed is its own in sync; elsewhere, as at a split edit, the picture listed. FCPXML lists a
+// clip's picture with its sound, so there its own shows unless the clip is a split edit or a
+// picture on a lane above the clip's covers it (B-roll connected over an interview). A sound
+// without one shows nothing where a gap is.
 std::vector<PictureSpan> picturesOver(const Pictures &pictures, qsizetype clip, qint64 in, double speed,
                                       qint64 from, qint64 length);
 
