@@ -23,6 +23,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QMap>
 #include <QRegularExpression>
 #include <QSet>
 #include <QTemporaryDir>
@@ -824,6 +825,41 @@ private Q_SLOTS:
                                   framesOf(clip.attribute(u"start"_s))});
                 }
             check(shown, true, u"FCPXML"_s);
+            // The sound connected below one spine item takes the lanes from the first down, as the
+            // editor stacks it: no two clips on one lane at once, and one on a lower lane only where
+            // one on the lane above it plays too, so sounds that follow one another share a lane.
+            QStringList stacked;
+            for (const ReadElement &item : fcpxml) {
+                if (item.parent < 0 || fcpxml[item.parent].name != u"spine"_s)
+                    continue;
+                QMap<int, QList<std::pair<qint64, qint64>>> lanes;
+                for (const qsizetype k : item.children) {
+                    const int lane = fcpxml[k].attribute(u"lane"_s).toInt();
+                    if (fcpxml[k].name != u"asset-clip"_s || lane >= 0)
+                        continue;
+                    const qint64 from = framesOf(fcpxml[k].attribute(u"offset"_s));
+                    lanes[lane].append({from, from + framesOf(fcpxml[k].attribute(u"duration"_s))});
+                }
+                const auto overlaps = [](const auto &a, const auto &b) {
+                    return a.first < b.second && b.first < a.second;
+                };
+                for (auto lane = lanes.cbegin(); lane != lanes.cend(); ++lane)
+                    for (qsizetype a = 0; a < lane->size(); ++a) {
+                        for (qsizetype b = a + 1; b < lane->size(); ++b)
+                            if (overlaps((*lane)[a], (*lane)[b]))
+                                stacked.append(u"two clips at once on lane %1 of %2"_s.arg(lane.key())
+                                                   .arg(item.attribute(u"name"_s)));
+                        if (lane.key() == lanes.lastKey())
+                            continue;
+                        const auto above = lanes.value(lane.key() + 1);
+                        if (std::ranges::none_of(above,
+                                                 [&](const auto &b) { return overlaps((*lane)[a], b); }))
+                            stacked.append(
+                                u"a clip on lane %1 of %2 under nothing on the lane above"_s.arg(lane.key())
+                                    .arg(item.attribute(u"name"_s)));
+                    }
+            }
+            QVERIFY2(stacked.isEmpty(), qPrintable(stacked.join(u"; "_s)));
         }
         // The edit list's picture events and the flags file's pictures.
         {
