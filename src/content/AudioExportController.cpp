@@ -328,7 +328,12 @@ QCoro::Task<std::optional<AudioExportDeliveryPayload>> AudioExportController::lo
     }
 
     QByteArray bytes = std::move(reply->body);
-    if (kind == AudioExportAdditionalFile::annotatedXML) {
+    // The markers copy names the editor's media by their portable identities, and so do the
+    // pictures the titles file lays its titles over: both get this computer's locators back, or
+    // the editor would open clips that point nowhere.
+    const bool namesMedia = kind == AudioExportAdditionalFile::annotatedXML ||
+                            (kind == AudioExportAdditionalFile::finalCutTitles && bytes.contains("asset://"));
+    if (namesMedia) {
         if (!rederiveLocators) {
             applyLoadFailure(generation, kind, storyID, failed);
             co_return std::nullopt;

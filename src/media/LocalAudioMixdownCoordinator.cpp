@@ -267,6 +267,11 @@ JSONValue::Object LocalAudioMixdownCoordinator::commandPayload(const QString &ar
             clip.emplace(QStringLiteral("fadeInMs"), double(input.level.fadeInMilliseconds));
         if (input.level.fadeOutMilliseconds > 0)
             clip.emplace(QStringLiteral("fadeOutMs"), double(input.level.fadeOutMilliseconds));
+        // A straight fade says nothing more, as before curves were sent.
+        if (input.level.fadeInMilliseconds > 0 && input.level.fadeInCurve != MixdownFadeCurve::linear)
+            clip.emplace(QStringLiteral("fadeInCurve"), mixdownFadeCurveName(input.level.fadeInCurve));
+        if (input.level.fadeOutMilliseconds > 0 && input.level.fadeOutCurve != MixdownFadeCurve::linear)
+            clip.emplace(QStringLiteral("fadeOutCurve"), mixdownFadeCurveName(input.level.fadeOutCurve));
         clips.emplace_back(std::move(clip));
     }
     return JSONValue::Object{

@@ -116,6 +116,20 @@ std::vector<MapStretch> forwardStretches(xmlNodePtr holder, double from, double 
     return stretches;
 }
 
+// The curve an FCPXML fade plays along. Its type eases the level's start or end: a fade in eases
+// in by default, slowly out of silence, and a fade out eases out, slowly into it; the other ease
+// leaves or meets silence quickly. A type the format does not know plays as its default.
+MixdownFadeCurve fcpxmlFadeCurve(const QString &type, bool in)
+{
+    if (type == u"linear")
+        return MixdownFadeCurve::linear;
+    if (type == u"easeInOut")
+        return MixdownFadeCurve::sCurve;
+    if (type == (in ? u"easeOut" : u"easeIn"))
+        return MixdownFadeCurve::invertedQuadratic;
+    return MixdownFadeCurve::quadratic;
+}
+
 // An element's adjust-volume: its amount or keyframes, and its fades. The keyframes of a clip
 // that a time map retimes count in the clip's own time, the time its start is in, before the map:
 // they stay where the editor set them on the timeline however the map plays what the clip holds.
@@ -145,11 +159,14 @@ void addVolume(xmlNodePtr holder, const Placing &placing, Level &level)
                              [](const auto &a, const auto &b) { return a.first < b.first; });
             curve = keyed;
         }
-        if (const auto fade = seconds(property(childNamed(param, "fadeIn"), "duration")); fade && *fade > 0)
-            level.fades.append({placing.at, placing.onTimeline(placing.start + *fade), true});
-        if (const auto fade = seconds(property(childNamed(param, "fadeOut"), "duration")); fade && *fade > 0)
-            level.fades.append(
-                {placing.onTimeline(placing.start + placing.duration - *fade), placing.end(), false});
+        xmlNodePtr fadeIn = childNamed(param, "fadeIn");
+        if (const auto fade = seconds(property(fadeIn, "duration")); fade && *fade > 0)
+            level.fades.append({placing.at, placing.onTimeline(placing.start + *fade), true,
+                                fcpxmlFadeCurve(property(fadeIn, "type"), true)});
+        xmlNodePtr fadeOut = childNamed(param, "fadeOut");
+        if (const auto fade = seconds(property(fadeOut, "duration")); fade && *fade > 0)
+            level.fades.append({placing.onTimeline(placing.start + placing.duration - *fade), placing.end(),
+                                false, fcpxmlFadeCurve(property(fadeOut, "type"), false)});
     }
     if (!curve.isEmpty())
         level.curves.append(curve);

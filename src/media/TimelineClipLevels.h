@@ -21,12 +21,14 @@ using TimelineLevelCurve = QList<std::pair<double, double>>;
 // reading of one clip is never another's that ends where it starts.
 inline constexpr double timelineLevelTouchingSeconds = 1e-6;
 
-// A fade of a clip, in seconds of the timeline: the sound rises from silence (in) or falls to it.
+// A fade of a clip, in seconds of the timeline: the sound rises from silence (in) or falls to it,
+// along its curve.
 struct TimelineLevelFade
 {
     double from = 0;
     double to = 0;
     bool in = true;
+    MixdownFadeCurve curve = MixdownFadeCurve::linear;
 
     bool operator==(const TimelineLevelFade &) const = default;
 };

@@ -61,12 +61,16 @@ MixdownClipLevel levelOver(const TimelineClipLevel &level, double start, qint64 
     if (held)
         result.gain.resize(result.gain.front().decibels == 0 ? 0 : 1);
     for (const TimelineLevelFade &fade : level.fades) {
-        if (fade.in && std::abs(fade.from - start) < fadeEndTolerance)
+        if (fade.in && std::abs(fade.from - start) < fadeEndTolerance) {
             result.fadeInMilliseconds =
                 std::clamp<qint64>(std::llround((fade.to - start) * 1000), 0, milliseconds);
-        if (!fade.in && std::abs(fade.to - end) < fadeEndTolerance)
+            result.fadeInCurve = fade.curve;
+        }
+        if (!fade.in && std::abs(fade.to - end) < fadeEndTolerance) {
             result.fadeOutMilliseconds =
                 std::clamp<qint64>(std::llround((end - fade.from) * 1000), 0, milliseconds);
+            result.fadeOutCurve = fade.curve;
+        }
     }
     return result;
 }
@@ -103,6 +107,7 @@ void throughCrossfades(QList<TimelineAudioMixdownClip> &clips, const QList<Timel
                 clip.durationMilliseconds = to - clip.startMilliseconds;
             const qint64 end = clip.startMilliseconds + clip.durationMilliseconds;
             clip.level.fadeOutMilliseconds = std::clamp<qint64>(end - from, 0, clip.durationMilliseconds);
+            clip.level.fadeOutCurve = MixdownFadeCurve::linear;
         });
         near(byStart, fade.edit ? edit : from, [&](qsizetype index) {
             TimelineAudioMixdownClip &clip = clips[index];
@@ -122,6 +127,7 @@ void throughCrossfades(QList<TimelineAudioMixdownClip> &clips, const QList<Timel
             }
             clip.level.fadeInMilliseconds =
                 std::clamp<qint64>(to - clip.startMilliseconds, 0, clip.durationMilliseconds);
+            clip.level.fadeInCurve = MixdownFadeCurve::linear;
         });
     }
 }

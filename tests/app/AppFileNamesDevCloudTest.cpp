@@ -5,6 +5,7 @@
 #include "api/NetworkSession.h"
 #include "support/EventTurns.h"
 #include "support/SpokenInterview.h"
+#include "support/TestPaths.h"
 #include "support/TestRegistry.h"
 #include "ui/shell/ContentView.h"
 
@@ -20,6 +21,7 @@
 #include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QUrl>
 #include <QUrlQuery>
 
 #include <sys/stat.h>
@@ -352,6 +354,17 @@ private Q_SLOTS:
         fcpxml.close();
         QVERIFY(document.contains("<project name=\"Interview\">"));
         document.replace("<project name=\"Interview\">", "<project name=\"" + sequence.toUtf8() + "\">");
+        // Shot by a camera: the flags file lays its titles over the camera's picture.
+        const QString camera = QDir(media_.path()).filePath(u"interview.mov"_s);
+        QVERIFY(test::runBuiltFFmpeg(
+            {u"-f"_s, u"lavfi"_s, u"-i"_s, u"color=c=black:s=64x36:r=25:d=%1"_s.arg(interview_->seconds + 1),
+             u"-i"_s, interview_->audio, u"-map"_s, u"0"_s, u"-map"_s, u"1"_s, u"-c:v"_s, u"mpeg4"_s,
+             u"-c:a"_s, u"pcm_s16le"_s, u"-shortest"_s, camera}));
+        const QByteArray wav = QUrl::fromLocalFile(interview_->audio).toEncoded();
+        QVERIFY(document.contains(wav) && document.contains("name=\"Interview\" start=\"0s\""));
+        document.replace(wav, QUrl::fromLocalFile(camera).toEncoded());
+        document.replace("name=\"Interview\" start=\"0s\"",
+                         "name=\"Interview\" start=\"0s\" hasVideo=\"1\" format=\"r1\" videoSources=\"1\"");
         QVERIFY(fcpxml.open(QIODevice::WriteOnly | QIODevice::Truncate));
         fcpxml.write(document);
         fcpxml.close();
@@ -463,31 +476,40 @@ private Q_SLOTS:
             saved.append(acceptSavePanelIn(handOn.path(), longStepBound));
             QVERIFY2(!saved.last().isEmpty(), "no save panel came for the timeline");
         }
-        {
+        for (const QString &title : {u"EDL markers"_s, u"FCPX flags"_s}) {
             QQuickItem *button = nullptr;
             QVERIFY_ROAD_STEP(test::waitForStep(
                 *app,
                 [&] {
-                    button = test::shownWithText(app->window()->contentItem(), "AudioExportButton",
-                                                 u"EDL markers"_s);
+                    button = test::shownWithText(app->window()->contentItem(), "AudioExportButton", title);
                     return button && button->isEnabled();
                 },
-                longStepBound, u"the export stage never offered its EDL again"_s));
+                longStepBound, u"the export stage never offered its "_s + title + u" again"_s));
             test::scrollIntoView(button);
             test::finishTurn();
-            QTest::mouseClick(app->window(), Qt::LeftButton, Qt::NoModifier,
-                              button->mapToScene(QPointF(button->width() / 2, button->height() / 2)).toPoint());
+            QTest::mouseClick(
+                app->window(), Qt::LeftButton, Qt::NoModifier,
+                button->mapToScene(QPointF(button->width() / 2, button->height() / 2)).toPoint());
             saved.append(acceptSavePanelIn(handOn.path(), longStepBound));
-            QVERIFY2(!saved.last().isEmpty(), "no save panel came for the EDL");
+            QVERIFY2(!saved.last().isEmpty(), qPrintable(u"no save panel came for the "_s + title));
         }
         for (const QString &path : saved) {
-            QVERIFY2(QTest::qWaitFor([&] { return QFileInfo::exists(path); }, longStepBound), qPrintable(path));
+            QVERIFY2(QTest::qWaitFor([&] { return QFileInfo::exists(path); }, longStepBound),
+                     qPrintable(path));
             struct stat status
             {
             };
             QCOMPARE(::stat(QFile::encodeName(path).constData(), &status), 0);
             QCOMPARE(status.st_mode & 0777, 0644u);
         }
+        // The flags file shows the camera where it lies on this computer, not by the identity it
+        // travelled to the service under.
+        QFile flags(saved.last());
+        QVERIFY(flags.open(QIODevice::ReadOnly));
+        const QByteArray flagsDocument = flags.readAll();
+        QVERIFY2(flagsDocument.contains("src=\"" + QUrl::fromLocalFile(camera).toEncoded() + '"'),
+                 flagsDocument.constData());
+        QVERIFY2(!flagsDocument.contains("asset://"), flagsDocument.constData());
         closing.dismiss();
         QVERIFY_ROAD_STEP(test::closeWindow(*app));
     }

@@ -381,6 +381,36 @@ private slots:
         QCOMPARE(f.api->calls.size(), 3);
     }
 
+    // The titles file lays its titles over the pictures the editor showed: where it names media,
+    // they get this computer's locators back, as the markers copy's do; titles alone are written
+    // as they came.
+    void theTitlesFileGetsItsPicturesLocatorsBack()
+    {
+        Fixture f;
+        f.api->answer =
+            reply("<fcpxml><media-rep src=\"asset://a\"/></fcpxml>", QStringLiteral("Cut.fcpxml"));
+        f.run(Kind::finalCutTitles);
+        QCOMPARE(f.controller.operationState(), State::failed(Kind::finalCutTitles));
+        QVERIFY(f.offered.isEmpty());
+
+        f.rederive =
+            [](QByteArray document,
+               std::stop_token) -> QCoro::Task<std::expected<QByteArray, ExportLocatorRederivationFailure>> {
+            document.replace("asset://a", "file:///media/a.mov");
+            co_return document;
+        };
+        f.destination = f.fileIn(QStringLiteral("Cut.fcpxml"));
+        f.run(Kind::finalCutTitles);
+        QCOMPARE(contents(f.destination->toLocalFile()),
+                 QByteArray("<fcpxml><media-rep src=\"file:///media/a.mov\"/></fcpxml>"));
+
+        f.rederive = {};
+        f.api->answer = reply("<fcpxml><title/></fcpxml>", QStringLiteral("Titles.fcpxml"));
+        f.destination = f.fileIn(QStringLiteral("Titles.fcpxml"));
+        f.run(Kind::finalCutTitles);
+        QCOMPARE(contents(f.destination->toLocalFile()), QByteArray("<fcpxml><title/></fcpxml>"));
+    }
+
     // The markers copy of an FCPXML timeline is FCPXML, and is named and written as one.
     void anFCPXMLMarkersCopyKeepsItsEnding()
     {

@@ -50,6 +50,10 @@ private Q_SLOTS:
             << QJsonObject{{QStringLiteral("gain"), QJsonArray{point(0.5, 0)}}};
         QTest::newRow("a fade longer than the clip") << QJsonObject{{QStringLiteral("fadeInMs"), 4001}};
         QTest::newRow("a negative fade") << QJsonObject{{QStringLiteral("fadeOutMs"), -1}};
+        QTest::newRow("a fade curve it does not know") << QJsonObject{
+            {QStringLiteral("fadeInMs"), 500}, {QStringLiteral("fadeInCurve"), QStringLiteral("log")}};
+        QTest::newRow("a fade curve not named")
+            << QJsonObject{{QStringLiteral("fadeOutMs"), 500}, {QStringLiteral("fadeOutCurve"), 2}};
         QJsonArray many;
         for (int k = 0; k <= int(maximumGainPoints); ++k)
             many.append(point(0, 0));
@@ -90,7 +94,46 @@ private Q_SLOTS:
             planMixdown(*curve, {1}, QStringLiteral("-"), QStringLiteral("/tmp/x")).filterGraph;
         QVERIFY2(graph.contains(QStringLiteral("eval=frame")), qPrintable(graph));
         QVERIFY2(graph.contains(QStringLiteral("afade=t=in:ss=0:ns=8000")), qPrintable(graph));
-        QVERIFY2(graph.contains(QStringLiteral("afade=t=out:ss=60000:ns=4000")), qPrintable(graph));
+        QVERIFY2(graph.contains(QStringLiteral("afade=t=out:ss=60000:ns=4000:curve=tri")), qPrintable(graph));
+    }
+
+    // Each fade runs along the curve it names, a straight line where it names none; a fade out runs
+    // its curve backwards from the full level.
+    void fadesAlongTheirCurves_data()
+    {
+        QTest::addColumn<QJsonValue>("curve");
+        QTest::addColumn<MixdownFadeCurve>("parsed");
+        QTest::addColumn<QString>("filter");
+        QTest::newRow("none") << QJsonValue() << MixdownFadeCurve::linear << QStringLiteral("tri");
+        QTest::newRow("linear") << QJsonValue(QStringLiteral("linear")) << MixdownFadeCurve::linear
+                                << QStringLiteral("tri");
+        QTest::newRow("quadratic") << QJsonValue(QStringLiteral("quadratic")) << MixdownFadeCurve::quadratic
+                                   << QStringLiteral("qua");
+        QTest::newRow("inverted quadratic") << QJsonValue(QStringLiteral("invertedQuadratic"))
+                                            << MixdownFadeCurve::invertedQuadratic << QStringLiteral("ipar");
+        QTest::newRow("s-curve") << QJsonValue(QStringLiteral("sCurve")) << MixdownFadeCurve::sCurve
+                                 << QStringLiteral("hsin");
+    }
+    void fadesAlongTheirCurves()
+    {
+        QFETCH(QJsonValue, curve);
+        QFETCH(MixdownFadeCurve, parsed);
+        QFETCH(QString, filter);
+        QJsonObject level{{QStringLiteral("fadeInMs"), 500}, {QStringLiteral("fadeOutMs"), 250}};
+        if (!curve.isUndefined()) {
+            level.insert(QStringLiteral("fadeOutCurve"), curve);
+            // The other end's curve stays its own.
+            level.insert(QStringLiteral("fadeInCurve"), QStringLiteral("linear"));
+        }
+        const auto request = parseMixdownRequest(mixdown_level_test::request(level));
+        QVERIFY(request);
+        QCOMPARE(request->clips.front().fadeOutCurve, parsed);
+        QCOMPARE(request->clips.front().fadeInCurve, MixdownFadeCurve::linear);
+        const QString graph =
+            planMixdown(*request, {1}, QStringLiteral("-"), QStringLiteral("/tmp/x")).filterGraph;
+        QVERIFY2(graph.contains(QStringLiteral("afade=t=in:ss=0:ns=8000:curve=tri")), qPrintable(graph));
+        QVERIFY2(graph.contains(QStringLiteral("afade=t=out:ss=60000:ns=4000:curve=") + filter),
+                 qPrintable(graph));
     }
 };
 

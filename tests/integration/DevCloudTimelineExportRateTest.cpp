@@ -1,6 +1,7 @@
 // The stand-in service's exports of a sequence whose start and camera lie between frames: saved at
 // the sequence's own rate and at another, each starts on the label the editor reads and shows the
-// frame of the camera the editor shows.
+// frame of the camera the editor shows, whether the camera is shown over a recorder's sound or
+// heard with its own.
 #include "DevCloudTimelineExportFixture.h"
 #include "NarrativeTimelineChecks.h"
 #include "content/SequenceTimecode.h"
@@ -12,9 +13,11 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QRegularExpression>
+#include <QSet>
 #include <QTest>
 
 #include <cmath>
+#include <utility>
 
 namespace dev_cloud_timeline_export_test {
 
@@ -45,7 +48,8 @@ struct Exact
 
 // The camera runs at 23.976 from 14:00:00:00 (1,209,600 of its frames). The editor's first clip
 // shows it from twelve and a half of its frames in, the second, 48 of its frames (2.002 s) later,
-// from 201.1 frames in: the nearest frame of 29.97 to that is still frame 200.
+// from 201.1 frames in: the nearest frame of 29.97 to that is still frame 200. Both timelines cut
+// it so, one over a recorder's sound, one with the camera's own.
 constexpr qint64 cameraOrigin = 1209600;
 constexpr qint64 cameraFrameNum = 1001, cameraFrameDen = 24000;
 
@@ -78,26 +82,33 @@ private Q_SLOTS:
 
     void exportsStartOnTheLabelAndShowTheEditorsFrame_data()
     {
+        QTest::addColumn<QString>("fixture");
         QTest::addColumn<QString>("fps");
         QTest::addColumn<qint64>("frameNum"); // the export's frame, in seconds
         QTest::addColumn<qint64>("frameDen");
         QTest::addColumn<qint64>("startFrame");
         QTest::addColumn<QString>("startLabel");
-        // The sequence starts at 00:59:58;13 at 29.97 drop frame.
-        QTest::newRow("at the sequence's rate")
-            << u"29.97"_s << 1001LL << 30000LL << 107845LL << u"00:59:58;13"_s;
-        // Thirteen frames of 30 are 10.83 of 25: the label reads 00:59:58:11, not :10.
-        QTest::newRow("at 25") << u"25"_s << 1LL << 25LL << 89961LL << u"00:59:58:11"_s;
+        for (const auto &[fixture, name] :
+             {std::pair{u"camera-half-frame.fcpxml"_s, "over a recorder"},
+              std::pair{u"camera-sound-half-frame.fcpxml"_s, "with its sound"}}) {
+            // The sequence starts at 00:59:58;13 at 29.97 drop frame.
+            QTest::addRow("%s at the sequence's rate", name)
+                << fixture << u"29.97"_s << 1001LL << 30000LL << 107845LL << u"00:59:58;13"_s;
+            // Thirteen frames of 30 are 10.83 of 25: the label reads 00:59:58:11, not :10.
+            QTest::addRow("%s at 25", name)
+                << fixture << u"25"_s << 1LL << 25LL << 89961LL << u"00:59:58:11"_s;
+        }
     }
 
     void exportsStartOnTheLabelAndShowTheEditorsFrame()
     {
+        QFETCH(QString, fixture);
         QFETCH(QString, fps);
         QFETCH(qint64, frameNum);
         QFETCH(qint64, frameDen);
         QFETCH(qint64, startFrame);
         QFETCH(QString, startLabel);
-        uploadStructure(u"camera-half-frame.fcpxml"_s, 4.004, u"Half frame"_s);
+        uploadStructure(fixture, 4.004, u"Half frame"_s);
         if (QTest::currentTestFailed())
             return;
         const auto detail = story();
@@ -135,9 +146,16 @@ private Q_SLOTS:
         const Exact tcStart = Exact::of(attributeOf(fcpxml.body, u"sequence"_s, u"tcStart"_s));
         QCOMPARE(tcStart.floorOf(frameNum, frameDen), startFrame);
         QCOMPARE(tcStart.floorOf(frameNum, frameDen) * frameNum * tcStart.den, tcStart.num * frameDen);
+        // Every clip of the camera that shows its picture: alone over the recorder, or with its sound.
+        const QList<ReadElement> story = readElements(fcpxml.body);
+        QSet<QString> cameras;
+        for (const ReadElement &asset : story)
+            if (asset.name == u"asset"_s && asset.attribute(u"hasVideo"_s) == u"1"_s)
+                cameras.insert(asset.attribute(u"id"_s));
         int shown = 0;
-        for (const ReadElement &clip : readElements(fcpxml.body))
-            if (clip.name == u"asset-clip"_s && clip.attribute(u"srcEnable"_s) == u"video"_s) {
+        for (const ReadElement &clip : story)
+            if (clip.name == u"asset-clip"_s && cameras.contains(clip.attribute(u"ref"_s)) &&
+                clip.attribute(u"srcEnable"_s) != u"audio"_s) {
                 const qint64 at = sequenceFrameOf(
                     Exact::of(clip.attribute(u"offset"_s)).floorOf(frameNum, frameDen) - startFrame);
                 QCOMPARE(cameraFrameOf(Exact::of(clip.attribute(u"start"_s))),
@@ -198,7 +216,7 @@ private Q_SLOTS:
                 continue;
             if (firstRecord.isEmpty())
                 firstRecord = match.captured(4);
-            if (match.captured(1) != u"V"_s)
+            if (!match.captured(1).endsWith(u"V"_s))
                 continue;
             const QStringList record = match.captured(4).split(QRegularExpression(u"[:;]"_s));
             const qint64 at = SequenceTimecode::frameOf({record[0].toLongLong(), record[1].toLongLong(),

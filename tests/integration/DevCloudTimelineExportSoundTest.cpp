@@ -794,6 +794,13 @@ private Q_SLOTS:
                     << QList<QList<double>>{{4000, 0, 0, 0, -10, -10, 1}, {4000, 0, 0, 0, 0, 0, 2}};
             }
         }
+        // A stereo pair laid out as a clip item a side, only the first side's track fading it in
+        // from nothing over a second: the second side sounds at its full share from the start.
+        const double side = -6.02;
+        for (const bool finalCut : {true, false})
+            QTest::addRow("xml to %s: a fade on one side's track", finalCut ? "fcpxml" : "xmeml")
+                << u"xmeml-fade-one-side.xml"_s << finalCut << 0.0 << 4.0
+                << QList<QList<double>>{{2000, 0, 1000, 0, side, side, 1}, {2000, 0, 0, 0, side, side, 2}};
     }
 
     void exportsCarryTheEditorsFades()
@@ -823,10 +830,13 @@ private Q_SLOTS:
                     .arg(clip.sourceChannel.value_or(0)));
         const QString heard = played.join(u"; "_s);
         QCOMPARE(plan->size(), pieces.size());
+        // The editor's FCPXML fades ease in (slowly out of silence in, quickly into it out), which
+        // XMEML keys into the item's level rather than writing a transition item.
+        const bool keyed = !finalCut && fixture.endsWith(u".fcpxml"_s);
         // Each fade written once: a transition from or to nothing, or the level's own fade.
         qsizetype fades = 0, written = 0;
         for (const QList<double> &piece : std::as_const(pieces))
-            fades += (piece[2] > 0) + (piece[3] > 0);
+            fades += keyed ? 0 : (piece[2] > 0) + (piece[3] > 0);
         for (const ReadElement &element : readElements(reply.body))
             written += element.name == u"fadeIn"_s || element.name == u"fadeOut"_s ||
                        element.name == u"transition"_s || element.name == u"transitionitem"_s;
@@ -839,6 +849,23 @@ private Q_SLOTS:
             });
             QVERIFY2(clip != plan->end(), qPrintable(heard));
             QVERIFY2(std::abs(double(clip->startMilliseconds) - piece[1]) <= 40, qPrintable(heard));
+            if (keyed && (piece[2] > 0 || piece[3] > 0)) {
+                // Halfway through each fade, and between them at the level.
+                const double length = double(clip->durationMilliseconds);
+                QList<std::pair<double, double>> heardAt{{(piece[2] + length - piece[3]) / 2, piece[4]}};
+                if (piece[2] > 0)
+                    heardAt.append({piece[2] / 2, piece[4] - 12.04});
+                if (piece[3] > 0)
+                    heardAt.append({length - piece[3] / 2, piece[5] - 2.5});
+                for (const auto &[at, expected] : heardAt) {
+                    QVERIFY2(std::abs(playedDecibels(*clip, at) - expected) <= 1,
+                             qPrintable(u"%1 dB at %2 ms, not %3: %4"_s.arg(playedDecibels(*clip, at))
+                                            .arg(at)
+                                            .arg(expected)
+                                            .arg(heard)));
+                }
+                continue;
+            }
             QVERIFY2(std::abs(double(clip->level.fadeInMilliseconds) - piece[2]) <= 40, qPrintable(heard));
             QVERIFY2(std::abs(double(clip->level.fadeOutMilliseconds) - piece[3]) <= 40, qPrintable(heard));
             const QList<MixdownGainPoint> &gain = clip->level.gain; // none: as recorded
@@ -847,6 +874,112 @@ private Q_SLOTS:
             QVERIFY2(std::abs((gain.isEmpty() ? 0 : gain.back().decibels) - piece[5]) < 0.05,
                      qPrintable(heard));
         }
+    }
+
+    // A beat over clips the editor faded along curves, over many seconds, sounds along the same
+    // curves in either export, played the way the client plays any timeline: FCPXML keeps each
+    // fade's type; XMEML, whose transition items fade in straight lines, keys a curved fade into
+    // the item's level, a few keyframes a fade however long it is.
+    void exportsKeepTheCurvesOfTheEditorsFades_data()
+    {
+        QTest::addColumn<bool>("finalCut");
+        QTest::newRow("fcpxml") << true;
+        QTest::newRow("xmeml") << false;
+    }
+
+    void exportsKeepTheCurvesOfTheEditorsFades()
+    {
+        QFETCH(bool, finalCut);
+        const QString query = oneBeatStory(u"levels-long-fades.fcpxml"_s, 0.0, 40.0);
+        QVERIFY(!query.isEmpty());
+        const auto reply = finalCut ? get(u"/export/narrative-fcpxml"_s, query)
+                                    : get(u"/export/narrative-xml"_s, query + u"&nle_target=premiere"_s);
+        QCOMPARE(reply.status, 200);
+        QString problem;
+        const auto plan = playedClips(reply.body, problem);
+        QVERIFY2(plan, qPrintable(problem));
+        // The music at -6 dB from 0 s to 20 s, in over 15 s slowly out of silence, out over its last
+        // 4 s slowly at both ends; the voice from 20 s to 40 s, in over 12 s quickly out of silence,
+        // out over its last 6 s in a straight line.
+        struct Faded
+        {
+            qint64 mediumMilliseconds;
+            double start;
+            double decibels;
+            double in;
+            MixdownFadeCurve inCurve;
+            double out;
+            MixdownFadeCurve outCurve;
+        };
+        const QList<Faded> faded{
+            {10000, 0, -6, 15, MixdownFadeCurve::quadratic, 4, MixdownFadeCurve::sCurve},
+            {0, 20, 0, 12, MixdownFadeCurve::invertedQuadratic, 6, MixdownFadeCurve::linear}};
+        constexpr double length = 20;
+        QCOMPARE(plan->size(), faded.size());
+        for (const Faded &editor : faded) {
+            const auto clip = std::ranges::find_if(*plan, [&](const TimelineAudioMixdownClip &clip) {
+                return std::abs(double(clip.offsetMilliseconds - editor.mediumMilliseconds)) <= 40;
+            });
+            QVERIFY(clip != plan->end());
+            QVERIFY(std::abs(double(clip->startMilliseconds) / 1000 - editor.start) <= 0.04);
+            // Never a keyframe a frame: a handful for each fade.
+            QVERIFY2(clip->level.gain.size() <= 40, qPrintable(u"%1 points"_s.arg(clip->level.gain.size())));
+            for (double at = 0.1; at < length; at += 0.1) {
+                const double gain = mixdownFadeGain(editor.inCurve, at / editor.in) *
+                                    mixdownFadeGain(editor.outCurve, (length - at) / editor.out);
+                const double expected = editor.decibels + 20 * std::log10(std::max(gain, 1e-9));
+                const double played = playedDecibels(*clip, at * 1000);
+                if (expected < -40 && played < -40)
+                    continue;
+                QVERIFY2(std::abs(played - expected) <= 1,
+                         qPrintable(u"%1 s into the clip from %2 ms: %3 dB played, %4 dB faded"_s.arg(at)
+                                        .arg(editor.mediumMilliseconds)
+                                        .arg(played, 0, 'f', 2)
+                                        .arg(expected, 0, 'f', 2)));
+            }
+        }
+        QStringList types, transitions;
+        for (const ReadElement &element : readElements(reply.body)) {
+            if (element.name == u"fadeIn"_s || element.name == u"fadeOut"_s)
+                types.append(element.name + u' ' + element.attributes.value(u"type"_s).toString());
+            if (element.name == u"transitionitem"_s || element.name == u"transition"_s)
+                transitions.append(element.name);
+        }
+        if (finalCut)
+            QCOMPARE(types, (QStringList{u"fadeIn easeIn"_s, u"fadeOut easeInOut"_s, u"fadeIn easeOut"_s,
+                                         u"fadeOut linear"_s}));
+        else // the straight fade out alone is a transition item
+            QCOMPARE(transitions, QStringList{u"transitionitem"_s});
+    }
+
+private:
+    // The decibels a clip of a plan plays at, `atMs` milliseconds into it: its gain in straight
+    // lines of decibels between its points, held beyond them, and its fades along their curves.
+    static double playedDecibels(const TimelineAudioMixdownClip &clip, double atMs)
+    {
+        const QList<MixdownGainPoint> &gain = clip.level.gain;
+        double decibels = 0;
+        if (!gain.isEmpty()) {
+            decibels = gain.front().decibels;
+            for (qsizetype k = 0; k < gain.size(); ++k) {
+                if (double(gain[k].atMilliseconds) <= atMs)
+                    decibels = gain[k].decibels;
+                if (k + 1 < gain.size() && double(gain[k].atMilliseconds) <= atMs &&
+                    atMs < double(gain[k + 1].atMilliseconds)) {
+                    const double span = double(gain[k + 1].atMilliseconds - gain[k].atMilliseconds);
+                    decibels = gain[k].decibels + (gain[k + 1].decibels - gain[k].decibels) *
+                                                      (atMs - double(gain[k].atMilliseconds)) / span;
+                    break;
+                }
+            }
+        }
+        double fade = 1;
+        if (clip.level.fadeInMilliseconds > 0)
+            fade *= mixdownFadeGain(clip.level.fadeInCurve, atMs / double(clip.level.fadeInMilliseconds));
+        if (clip.level.fadeOutMilliseconds > 0)
+            fade *= mixdownFadeGain(clip.level.fadeOutCurve, (double(clip.durationMilliseconds) - atMs) /
+                                                                 double(clip.level.fadeOutMilliseconds));
+        return decibels + 20 * std::log10(std::max(fade, 1e-9));
     }
 };
 

@@ -145,6 +145,40 @@ QStringList edlFaults(const QByteArray &body, const QList<BeatFrames> &beats, co
     return faults;
 }
 
+// Where a picture of a camera heard with its own sound, shown from `start` seconds of it (from its
+// first frame) at frame `at` of the sequence, shows another frame of it than the editor does: the
+// editor shows the frame whose span holds the time it sounds the camera there, at whatever rate the
+// camera runs. A picture of another use of it (a split edit, a dissolve) stands seconds away; only
+// one within a frame or so is a fault.
+std::optional<QString> cameraFrameFault(const test::EditorPlays &plays, const SequenceClock &clock,
+                                        const Medium &medium, qint64 at, double start)
+{
+    const double frame = rationalSeconds(medium.frame).value_or(0);
+    if (!(frame > 0))
+        return std::nullopt;
+    const double x = double(at) / clock.rate();
+    std::optional<double> nearest;
+    for (const test::PlayedStretch &stretch : plays.heard)
+        if (stretch.medium == medium.file && clock.frames(stretch.at) <= at &&
+            at < clock.frames(stretch.end) && stretch.speed == 1)
+            if (const double sounded = stretch.in + x - stretch.at;
+                !nearest || std::abs(start - sounded) < std::abs(start - *nearest))
+                nearest = sounded;
+    if (!nearest || std::abs(start - *nearest) >= 2 * frame)
+        return std::nullopt;
+    // On the edge of two frames in exact times, the later one; read through doubles, nearly so.
+    const auto shown = [&](double seconds) { return qint64(std::floor(seconds / frame + 1e-6)); };
+    if (shown(start) == shown(*nearest))
+        return std::nullopt;
+    return u"%1 shown from %2 s of it (its frame %3) at frame %4, where the editor sounds %5 s (its frame %6)"_s
+        .arg(medium.file)
+        .arg(start, 0, 'f', 4)
+        .arg(shown(start))
+        .arg(at)
+        .arg(*nearest, 0, 'f', 4)
+        .arg(shown(*nearest));
+}
+
 // The titles timeline: each beat's title over its own frames, from the sequence's first timecode.
 QStringList titlesFaults(const QByteArray &body, const QList<BeatFrames> &beats, const Uploaded &uploaded,
                          const test::EditorPlays &plays)
@@ -168,32 +202,14 @@ QStringList titlesFaults(const QByteArray &body, const QList<BeatFrames> &beats,
             element.attribute(u"tcFormat"_s) !=
                 (uploaded.finalCutCountsDropFrame(*medium) ? u"DF"_s : u"NDF"_s))
             faults.append(u"%1 counted %2"_s.arg(medium->file, element.attribute(u"tcFormat"_s)));
-        // A camera heard with its own sound shows the frame it sounds there: its picture starts at
-        // that time of it, to within half a frame of its own, at whatever rate it runs. A picture of
-        // another use of it (a split edit, a dissolve) stands seconds away, a rounding a frame.
+        // A camera heard with its own sound shows the frame the editor shows where it sounds.
         if (const auto medium = uploaded.media.constFind(assetNames.value(element.attribute(u"ref"_s)));
-            element.name == u"asset-clip"_s && medium != uploaded.media.constEnd() &&
-            !medium->frame.isEmpty())
-            if (const auto at = clock.framesOf(element.attribute(u"offset"_s))) {
-                const double x = double(*at - clock.start) / clock.rate();
-                const double start =
-                    rationalSeconds(element.attribute(u"start"_s)).value_or(-1) - medium->start;
-                const double frame = rationalSeconds(medium->frame).value_or(0);
-                std::optional<double> nearest;
-                for (const test::PlayedStretch &stretch : plays.heard)
-                    if (stretch.medium == medium->file && clock.frames(stretch.at) <= *at - clock.start &&
-                        *at - clock.start < clock.frames(stretch.end) && stretch.speed == 1)
-                        if (const double sounded = stretch.in + x - stretch.at;
-                            !nearest || std::abs(start - sounded) < std::abs(start - *nearest))
-                            nearest = sounded;
-                if (nearest && std::abs(start - *nearest) > frame / 2 + 1e-6 &&
-                    std::abs(start - *nearest) < 2 * frame)
-                    faults.append(u"%1 shown from %2 s of it at frame %3, where the editor sounds %4 s"_s
-                                      .arg(medium->file)
-                                      .arg(start, 0, 'f', 4)
-                                      .arg(*at - clock.start)
-                                      .arg(*nearest, 0, 'f', 4));
-            }
+            element.name == u"asset-clip"_s && medium != uploaded.media.constEnd())
+            if (const auto at = clock.framesOf(element.attribute(u"offset"_s)))
+                if (const auto fault = cameraFrameFault(
+                        plays, clock, *medium, *at - clock.start,
+                        rationalSeconds(element.attribute(u"start"_s)).value_or(-1) - medium->start))
+                    faults.append(*fault);
         if (element.name != u"title"_s)
             continue;
         if (b >= beats.size()) {
@@ -496,8 +512,27 @@ QStringList storyFcpxmlFaults(const QByteArray &body, const QList<BeatFrames> &b
     }
     if (offsets.size() != heardBeats.size())
         faults.append(u"%1 beats open a piece of %2 heard"_s.arg(offsets.size()).arg(heardBeats.size()));
-    // Every piece of sound plays what the editor plays at the frame of the sequence it stands for.
+    // Every picture of a camera heard with its own sound shows the frame the editor shows there.
     const StoryCut cut(beats);
+    for (qsizetype k = 0; k < elements.size(); ++k) {
+        const ReadElement &element = elements[k];
+        const qsizetype asset = assets.value(element.attribute(u"ref"_s), -1);
+        if (element.name != u"asset-clip"_s || asset < 0 ||
+            elements[asset].attribute(u"hasVideo"_s) != u"1"_s ||
+            element.attribute(u"srcEnable"_s) == u"audio"_s)
+            continue;
+        const qsizetype rep = childNamed(elements, asset, u"media-rep"_s);
+        const Medium medium =
+            uploaded.ofFile(rep < 0 ? QString() : fileNameOf(elements[rep].attribute(u"src"_s)));
+        const auto story = storyPosition(elements, k, clock);
+        const auto start = rationalSeconds(element.attribute(u"start"_s));
+        const auto mix = story ? cut.mixFrame(*story) : std::nullopt;
+        if (!mix || !start)
+            continue;
+        if (const auto fault = cameraFrameFault(plays, clock, medium, *mix, *start - medium.start))
+            faults.append(*fault);
+    }
+    // Every piece of sound plays what the editor plays at the frame of the sequence it stands for.
     for (qsizetype k = 0; k < elements.size(); ++k) {
         const ReadElement &element = elements[k];
         const qsizetype asset = assets.value(element.attribute(u"ref"_s), -1);
@@ -665,8 +700,34 @@ QStringList storyXmemlFaults(const QByteArray &body, const QList<BeatFrames> &be
                 seen.isEmpty() ? u"no marked clip item"_s : seen.join(u", "_s),
                 playedThere(plays, clock, at)));
     }
-    // Every clip item of sound plays what the editor plays at the frame of the sequence it stands for.
+    // Every picture of a camera heard with its own sound shows the frame the editor shows there.
     const StoryCut cut(beats);
+    for (qsizetype k = 0; k < elements.size(); ++k) {
+        const qsizetype track = elements[k].parent;
+        if (elements[k].name != u"clipitem"_s || track < 0 || elements[track].name != u"track"_s ||
+            elements[elements[track].parent].name != u"video"_s)
+            continue;
+        const qsizetype fileElement = childNamed(elements, k, u"file"_s);
+        const qsizetype file =
+            fileElement < 0 ? -1 : files.value(elements[fileElement].attribute(u"id"_s), -1);
+        const qint64 start = childText(elements, k, u"start"_s).toLongLong();
+        const auto mix = start < 0 ? std::nullopt : cut.mixFrame(start);
+        if (file < 0 || !mix)
+            continue;
+        const QString path = childText(elements, file, u"pathurl"_s);
+        const Medium medium =
+            uploaded.ofFile(path.isEmpty() ? childText(elements, file, u"name"_s) : fileNameOf(path));
+        // Its in and out count the frames of the rate it names: a camera's own, where a frame of the
+        // sequence holds several of them.
+        const qsizetype rate = childNamed(elements, k, u"rate"_s);
+        const double frame = rate < 0
+                                 ? 1 / clock.rate()
+                                 : rationalSeconds(xmemlFrame(elements, rate)).value_or(1 / clock.rate());
+        if (const auto fault = cameraFrameFault(plays, clock, medium, *mix,
+                                                childText(elements, k, u"in"_s).toDouble() * frame))
+            faults.append(*fault);
+    }
+    // Every clip item of sound plays what the editor plays at the frame of the sequence it stands for.
     for (qsizetype k = 0; k < elements.size(); ++k) {
         const qsizetype track = elements[k].parent;
         if (elements[k].name != u"clipitem"_s || track < 0 || elements[track].name != u"track"_s ||

@@ -90,10 +90,7 @@ const QHash<QString, QString> knownSoundFaults{
      u"mix sums; the story plays the file once, 6 dB below"_s},
     {u"xmeml/premiere_example.xml"_s,
      u"Adobe Premiere Pro: a beat over the master layer's stereo pair, whose second side ends 13 frames "
-     u"before its first, plays the first side alone, 6 dB below the pair the editor hears"_s},
-    {u"fcpxml/Complex.fcpxml"_s,
-     u"Adobe Premiere Pro: the soundtrack's 30 s ease-in fade comes back as a fade in a straight line, "
-     u"up to 8 dB louder halfway through"_s}};
+     u"before its first, plays the first side alone, 6 dB below the pair the editor hears"_s}};
 
 // The small timelines of every structure an editor plays, beside the shared exports.
 const QString structuresFolder = u"structures/"_s;
@@ -299,8 +296,9 @@ class FixtureRoadDevCloudTest : public test::QmlTestCase
             int checked = 0;
             if (story.knownSoundFault.startsWith(editor.name + u": "_s))
                 QEXPECT_FAIL("", qPrintable(story.knownSoundFault), Abort);
-            const QString unheard = test::soundFault(original, test::decodeMono(exportedMix), quoted, speech,
-                                                     shownBuffer(app), story.media.size(), story.cuts, &checked);
+            const QString unheard =
+                test::soundFault(original, test::decodeMono(exportedMix), quoted, speech, shownBuffer(app),
+                                 story.media.size(), story.cuts, &checked);
             QVERIFY2(unheard.isEmpty(), qPrintable(editor.name + u": "_s + unheard));
             QVERIFY2(checked > 0, qPrintable(editor.name + u": no point of the export could be compared"_s));
             qInfo().noquote() << editor.name << u"plays what the beats quote at"_s << checked << u"points"_s;
@@ -456,8 +454,13 @@ private Q_SLOTS:
         const QString chosen = row + u'/' + QFileInfo(source).fileName();
         QVERIFY(copyTree(source, chosen));
 
-        StoryRoad story{media, mediaFolder, row + u"/Saved"_s, timeline.endsWith(u".xml"_s),
-                        knownExportFaults.value(timeline), knownSoundFaults.value(timeline), {}};
+        StoryRoad story{media,
+                        mediaFolder,
+                        row + u"/Saved"_s,
+                        timeline.endsWith(u".xml"_s),
+                        knownExportFaults.value(timeline),
+                        knownSoundFaults.value(timeline),
+                        {}};
         QVERIFY(QDir().mkpath(story.savedFolder));
         const bool storyRoad = !unmixable && !storiesNotAlwaysExported.contains(timeline);
         if (storyRoad) {

@@ -1,6 +1,7 @@
 #include "StoryClipMarkers.h"
 
 #include <QHash>
+#include <QSet>
 
 #include <cmath>
 #include <optional>
@@ -17,6 +18,9 @@ struct StoryClip
     qint64 in = 0;
     qint64 length = 0;
     std::optional<qint64> record;
+    // A picture of a rate other than the sequence's, which starts on the frame that shows the
+    // editor's and so may stand up to a frame from its sound's frames.
+    bool offRatePicture = false;
 };
 
 struct StoryMarker
@@ -40,9 +44,12 @@ StoryMarkers readFcpxml(const QList<ReadElement> &elements, const SequenceClock 
 {
     StoryMarkers read;
     QHash<QString, std::pair<QString, QString>> assets; // id: file name, start
+    QSet<QString> pictures;                             // the ids of assets with picture
     for (qsizetype k = 0; k < elements.size(); ++k) {
         if (elements[k].name != u"asset"_s)
             continue;
+        if (elements[k].attribute(u"hasVideo"_s) == u"1"_s)
+            pictures.insert(elements[k].attribute(u"id"_s));
         const qsizetype rep = childNamed(elements, k, u"media-rep"_s);
         assets.insert(
             elements[k].attribute(u"id"_s),
@@ -82,7 +89,13 @@ StoryMarkers readFcpxml(const QList<ReadElement> &elements, const SequenceClock 
         if (clip.name != u"asset-clip"_s)
             continue;
         const auto asset = assets.value(clip.attribute(u"ref"_s));
-        const auto in = clock.framesBetween(asset.second, clip.attribute(u"start"_s));
+        // A picture shown from its exact time (a camera at another rate than the sequence) may
+        // start between two of the sequence's frames: it plays from the one nearest.
+        auto in = clock.framesBetween(asset.second, clip.attribute(u"start"_s));
+        if (const auto from = rationalSeconds(asset.second), to = rationalSeconds(clip.attribute(u"start"_s));
+            !in && from && to && pictures.contains(clip.attribute(u"ref"_s)) &&
+            clip.attribute(u"srcEnable"_s) != u"audio"_s)
+            in = std::llround((*to - *from) * clock.rate());
         const auto length = clock.framesOf(clip.attribute(u"duration"_s));
         if (!in || !length) {
             faults.append(u"%1: a clip off the sequence's frames"_s.arg(asset.first));
@@ -118,13 +131,26 @@ StoryMarkers readFcpxml(const QList<ReadElement> &elements, const SequenceClock 
     return read;
 }
 
-StoryMarkers readXmeml(const QList<ReadElement> &elements, const QSet<QString> &beatTexts)
+StoryMarkers readXmeml(const QList<ReadElement> &elements, const SequenceClock &clock,
+                       const QSet<QString> &beatTexts)
 {
     StoryMarkers read;
     QHash<QString, QString> files; // by id: the file's name
+    QSet<QString> offRate;         // the ids of files whose picture runs at another rate
+    const QString sequenceFrame = [&] {
+        for (qsizetype k = 0; k < elements.size(); ++k)
+            if (elements[k].name == u"sequence"_s)
+                return xmemlFrame(elements, childNamed(elements, k, u"rate"_s));
+        return QString();
+    }();
     for (qsizetype k = 0; k < elements.size(); ++k) {
-        if (elements[k].name == u"file"_s && childNamed(elements, k, u"pathurl"_s) >= 0)
-            files.insert(elements[k].attribute(u"id"_s), fileNameOf(childText(elements, k, u"pathurl"_s)));
+        if (elements[k].name != u"file"_s || childNamed(elements, k, u"pathurl"_s) < 0)
+            continue;
+        files.insert(elements[k].attribute(u"id"_s), fileNameOf(childText(elements, k, u"pathurl"_s)));
+        if (const qsizetype media = childNamed(elements, k, u"media"_s);
+            media >= 0 && childNamed(elements, media, u"video"_s) >= 0 &&
+            !sameTime(xmemlFrame(elements, childNamed(elements, k, u"rate"_s)), sequenceFrame))
+            offRate.insert(elements[k].attribute(u"id"_s));
     }
     for (qsizetype k = 0; k < elements.size(); ++k) {
         const ReadElement &item = elements[k];
@@ -133,8 +159,17 @@ StoryMarkers readXmeml(const QList<ReadElement> &elements, const QSet<QString> &
         const qsizetype file = childNamed(elements, k, u"file"_s);
         const qint64 start = childText(elements, k, u"start"_s).toLongLong();
         const qint64 end = childText(elements, k, u"end"_s).toLongLong();
-        const qint64 in = childText(elements, k, u"in"_s).toLongLong();
-        const qint64 out = childText(elements, k, u"out"_s).toLongLong();
+        // An item at a rate of its own (a camera's, finer than the sequence's) counts its in, out
+        // and markers in frames of that rate.
+        const qsizetype rate = childNamed(elements, k, u"rate"_s);
+        const double perFrame =
+            rate < 0 ? 1
+                     : rationalSeconds(xmemlFrame(elements, rate)).value_or(1 / clock.rate()) * clock.rate();
+        const auto sequenceFrames = [&](const QString &text) {
+            return std::llround(text.toDouble() * perFrame);
+        };
+        const qint64 in = sequenceFrames(childText(elements, k, u"in"_s));
+        const qint64 out = sequenceFrames(childText(elements, k, u"out"_s));
         const bool retimed = std::ranges::any_of(item.children, [&](qsizetype c) {
             const qsizetype effect =
                 elements[c].name == u"filter"_s ? childNamed(elements, c, u"effect"_s) : -1;
@@ -144,15 +179,19 @@ StoryMarkers readXmeml(const QList<ReadElement> &elements, const QSet<QString> &
         const std::optional<qint64> record = retimed || (start < 0 && end < 0) ? std::nullopt
                                              : start >= 0                      ? std::optional(start)
                                                           : std::optional(end - (out - in));
-        read.clips.append(
-            {file < 0 ? QString() : files.value(elements[file].attribute(u"id"_s)), in, out - in, record});
+        const qsizetype track = item.parent;
+        const bool picture =
+            track >= 0 && elements[track].parent >= 0 && elements[elements[track].parent].name == u"video"_s;
+        read.clips.append({file < 0 ? QString() : files.value(elements[file].attribute(u"id"_s)), in,
+                           out - in, record,
+                           picture && file >= 0 && offRate.contains(elements[file].attribute(u"id"_s))});
         for (const qsizetype m : item.children) {
             if (elements[m].name != u"marker"_s)
                 continue;
             const QString comment = childText(elements, m, u"comment"_s);
             if (beatTexts.contains(comment))
                 continue;
-            const qint64 at = childText(elements, m, u"in"_s).toLongLong();
+            const qint64 at = sequenceFrames(childText(elements, m, u"in"_s));
             read.markers.append({read.clips.size() - 1, at,
                                  record ? std::optional(*record + at - in) : std::nullopt, u"marker"_s,
                                  childText(elements, m, u"name"_s), comment});
@@ -170,7 +209,7 @@ QStringList storyClipMarkerFaults(const QByteArray &document, const test::Editor
     const QList<ReadElement> elements = readElements(document);
     const bool xmeml = !elements.isEmpty() && elements.first().name == u"xmeml"_s;
     const StoryMarkers read =
-        xmeml ? readXmeml(elements, beatTexts) : readFcpxml(elements, clock, beatTexts, faults);
+        xmeml ? readXmeml(elements, clock, beatTexts) : readFcpxml(elements, clock, beatTexts, faults);
     const auto frameOf = [&](const test::EditorMarker &marker) { return clock.frames(marker.at); };
     QHash<QString, qsizetype> placed; // by name and place on the story's sequence
     for (const StoryMarker &marker : read.markers) {
@@ -201,7 +240,10 @@ QStringList storyClipMarkerFaults(const QByteArray &document, const test::Editor
             if (editor.medium != clip.medium || frame < clip.in || frame >= clip.in + clip.length)
                 continue;
             const qint64 record = *clip.record + frame - clip.in;
-            if (!placed.contains(editor.name + u'@' + QString::number(record)))
+            const auto at = [&](qint64 place) {
+                return placed.contains(editor.name + u'@' + QString::number(place));
+            };
+            if (!at(record) && !(clip.offRatePicture && (at(record - 1) || at(record + 1))))
                 faults.append(u"\"%1\" of %2 at its frame %3 is missing at the story's frame %4"_s
                                   .arg(editor.name, editor.medium)
                                   .arg(frame)

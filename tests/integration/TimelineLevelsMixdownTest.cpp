@@ -101,8 +101,14 @@ QList<LevelRow> levelRows()
         {u"effects.wav"_s, 6, 0, true}, {u"effects.wav"_s, 10, 0, true}, {u"recorder.wav"_s, 10, 0, true, 2}};
     // XMEML: the fades are transition items of their own tracks, the clip switched off one of its
     // items, the effects under the recorder on a track switched off.
-    rows.append({u"levels-fades.fcpxml"_s, 16, keyed, faded});
     rows.append({u"levels-fades.xml"_s, 16, keyed, faded});
+    // FCPXML: the same fades ease in, slowly out of silence in (a quarter of the amplitude at their
+    // middles) and quickly into it out (three quarters).
+    QList<Heard> eased = faded;
+    for (const auto &[index, decibels] : {std::pair{0, -6 - 12.04}, std::pair{2, -6 - 2.5},
+                                          std::pair{3, -12 - 12.04}, std::pair{5, -12 - 2.5}})
+        eased[index].decibels = decibels;
+    rows.append({u"levels-fades.fcpxml"_s, 16, keyed, eased});
     // The recorder's two channels heard together, the interviewer's lowered on its own channel.
     const QList<PlayedStretch> channels{{u"recorder.wav"_s, 0, 8, 3, 1, 1, {{0, -10}}},
                                         {u"recorder.wav"_s, 0, 8, 3, 1, 2}};

@@ -62,6 +62,16 @@ private Q_SLOTS:
         for (const bool xmeml : {false, true}) {
             const QString suffix = xmeml ? u".xml"_s : u".fcpxml"_s;
             const QString music = medium(u"music.wav"_s, xmeml), host = medium(u"host.wav"_s, xmeml);
+            if (xmeml) {
+                // A stereo pair laid out as a clip item a side, only the first side's track fading
+                // it in from nothing: the second side sounds at its share from the start.
+                const QString recorder = u"file://localhost/Volumes/Shoot/Channels/Recorder.wav"_s;
+                QTest::newRow("a fade on one side's track of a pair fades that side alone")
+                    << fixture(u"xmeml-fade-one-side.xml"_s)
+                    << Clips{clip(recorder, 0, 2000, 8000, 1), clip(recorder, 0, 2000, 8000, 2)}
+                    << Clips{clip(recorder, 0, 2000, 8000, 1, {{{0, -6}}, 1000}),
+                             clip(recorder, 0, 2000, 8000, 2, {{{0, -6}}})};
+            }
             QTest::addRow("bed under voices%s", qPrintable(suffix))
                 << fixture(u"levels-bed"_s + suffix)
                 << Clips{clip(host, 0, 2000, 4000), clip(music, 0, 0, 12000), clip(music, 0, 5000, 12000)}
@@ -142,7 +152,8 @@ private Q_SLOTS:
 <param name="amount"><fadeIn type="easeIn" duration="1/2s"/><fadeOut duration="1s"/></param>
 </adjust-volume></asset-clip>)"_s)
             << Clips{clip(u"asset://A"_s, 0, 2000, 4000)}
-            << Clips{clip(u"asset://A"_s, 0, 2000, 4000, {}, {{}, 500, 1000})};
+            << Clips{clip(u"asset://A"_s, 0, 2000, 4000, {},
+                          {{}, 500, 1000, MixdownFadeCurve::quadratic, MixdownFadeCurve::quadratic})};
         // XMEML: a fade from or to nothing is a transition item of its own track; a clip of another
         // track that starts or ends at the same frame plays on at its level.
         {
@@ -623,6 +634,47 @@ duration="4s" audioStart="9s" audioDuration="5s"><adjust-volume><param name="amo
             for (MixdownGainPoint &point : gain)
                 point.decibels = std::round(point.decibels * 10) / 10;
             QCOMPARE(found[k], mixed[k]);
+        }
+    }
+
+    // Each FCPXML fade type plays along its curve in the mix: a fade eases where its type says,
+    // slowly out of or into silence by default; a crossfade of a transition is a straight line.
+    void playsEachFadeAlongItsCurve_data()
+    {
+        QTest::addColumn<QString>("type"); // none: the attribute left out
+        QTest::addColumn<MixdownFadeCurve>("in");
+        QTest::addColumn<MixdownFadeCurve>("out");
+        using enum MixdownFadeCurve;
+        QTest::newRow("no type") << QString() << quadratic << quadratic;
+        QTest::newRow("linear") << u"linear"_s << linear << linear;
+        QTest::newRow("easeIn") << u"easeIn"_s << quadratic << invertedQuadratic;
+        QTest::newRow("easeOut") << u"easeOut"_s << invertedQuadratic << quadratic;
+        QTest::newRow("easeInOut") << u"easeInOut"_s << sCurve << sCurve;
+        QTest::newRow("a type the format does not know") << u"ease"_s << quadratic << quadratic;
+    }
+    void playsEachFadeAlongItsCurve()
+    {
+        QFETCH(QString, type);
+        QFETCH(MixdownFadeCurve, in);
+        QFETCH(MixdownFadeCurve, out);
+        const QString attribute = type.isNull() ? QString() : u" type=\"%1\""_s.arg(type);
+        const QByteArray document =
+            fcpxml(uR"(<asset-clip ref="a" offset="3600s" start="2s" duration="4s"><adjust-volume>
+<param name="amount"><fadeIn%1 duration="1/2s"/><fadeOut%1 duration="1s"/></param>
+</adjust-volume></asset-clip>)"_s.arg(attribute));
+        const Clips found = withClipLevels({clip(u"asset://A"_s, 0, 2000, 4000)}, timelineLevels(document));
+        QCOMPARE(found, (Clips{clip(u"asset://A"_s, 0, 2000, 4000, {}, {{}, 500, 1000, in, out})}));
+
+        // The same clip's fades overlaid by transitions into and out of it play the transitions'.
+        const QByteArray crossed =
+            fcpxml(uR"(<transition offset="3600s" duration="1s"><filter-audio ref="x"/></transition>
+<asset-clip ref="a" offset="3600s" start="2s" duration="4s"><adjust-volume>
+<param name="amount"><fadeIn%1 duration="1s"/><fadeOut%1 duration="1s"/></param></adjust-volume></asset-clip>
+<transition offset="3603s" duration="1s"><filter-audio ref="x"/></transition>)"_s.arg(attribute));
+        for (const TimelineAudioMixdownClip &each :
+             withClipLevels({clip(u"asset://A"_s, 0, 2000, 4000)}, timelineLevels(crossed))) {
+            QCOMPARE(each.level.fadeInCurve, MixdownFadeCurve::linear);
+            QCOMPARE(each.level.fadeOutCurve, MixdownFadeCurve::linear);
         }
     }
 

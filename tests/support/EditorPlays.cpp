@@ -505,6 +505,17 @@ const QList<EditorPlays> &editorPlays()
          {{u"Recorder.wav"_s, 0, 4, 2.002, 1, 1}, {u"Cam DF.mov"_s, 4, 8, 10.01}},
          {},
          3},
+        // A 23.976 camera heard with its own sound in a 29.97 drop-frame sequence from 00:59:58;13,
+        // each clip starting between two of its frames: twelve and a half of them in, then 201.1.
+        {u"camera-sound-half-frame.fcpxml"_s,
+         u"Camera sound between frames"_s,
+         30,
+         120 * frame,
+         {{u"Cam Sound 2398.mov"_s, 0, 60 * frame, 12.5 * frame2398},
+          {u"Cam Sound 2398.mov"_s, 60 * frame, 120 * frame, 201.1 * frame2398}},
+         {},
+         2,
+         true},
         // Clips on the storyline without a start of their own: a multicam clip plays from its
         // multicam's first timecode, a compound clip from its sequence's, a camera clip from its
         // camera's.

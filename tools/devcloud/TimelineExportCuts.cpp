@@ -173,10 +173,17 @@ std::optional<Cut> pieceOf(const Timeline &timeline, const Frames &frames, const
     const TimelineClip &clip = timeline.clips[stretch.clip];
     const qint64 start = frames.count(stretch.mixStart);
     qint64 length = frames.count(stretch.mixEnd) - start;
-    // Counted from the clip's own frames, so that neighbouring pieces of one clip stay exact.
+    // The medium's time at the piece's first frame, exactly, and the export's frame nearest it: a
+    // clip that starts between two of the export's frames (a camera at another rate, a sequence
+    // saved at another) is not rounded at its start and then counted on in whole frames. Nearest
+    // frames of one clip still follow on, each a whole number of frames after the last.
+    const Rational inTime = clipTimeAt(frames.frame, clip, start);
+    // Retimed, counted from the clip's own frames, so that neighbouring pieces of one clip stay
+    // exact.
     const qint64 into = start - frames.count(clip.start);
-    const qint64 in = frames.count(clip.sourceIn) +
-                      (stretch.speed == 1 ? into : std::llround(double(into) * stretch.speed));
+    const qint64 in = stretch.speed == 1
+                          ? inTime.count(frames.frame)
+                          : frames.count(clip.sourceIn) + std::llround(double(into) * stretch.speed);
     // A piece stops at the medium's last whole frame rather than asking for one past it.
     const TimelineSource &source = timeline.sources[clip.source];
     if (source.duration) {
@@ -198,6 +205,7 @@ std::optional<Cut> pieceOf(const Timeline &timeline, const Frames &frames, const
     QList<qint64> channels = channelsHeard(timeline, bySource, stretch, &component);
     Cut piece{&beat, false, clip.source, 0, length, in, start, stretch.speed, std::move(channels), component};
     piece.clip = stretch.clip;
+    piece.inTime = inTime;
     return piece;
 }
 

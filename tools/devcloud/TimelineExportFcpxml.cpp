@@ -211,11 +211,16 @@ QByteArray narrativeFcpxml(const Timeline &timeline, const NarrativeRequest &req
         }
         xml.writeEndElement();
     };
+    // Where a piece starts in its medium: a moving picture of its own from its exact time, so that
+    // it shows the frame the editor shows there; anything else from the export's nearest frame.
+    const auto mediumIn = [&](const Cut &cut) {
+        return showsFromExactTime(timeline, cut) ? cut.inTime : frames.frame.times(cut.in);
+    };
     // The level of a piece's sound, or of one channel of it.
     const auto levelOf = [&](const Cut &cut, std::optional<qint64> channel) {
         auto level = levels.over(cut.source, frames.frame.times(cut.mixStart).seconds(),
                                  frames.frame.times(cut.mixStart + cut.length).seconds(),
-                                 {frames.frame.times(cut.in).seconds(), cut.speed}, channel);
+                                 {mediumIn(cut).seconds(), cut.speed}, channel);
         // A transition of the piece's own already fades its sound there.
         if (level && cut.transitionIn && cut.transitionIn->audio)
             level->fadeIn = 0;
@@ -255,7 +260,7 @@ QByteArray narrativeFcpxml(const Timeline &timeline, const NarrativeRequest &req
     // Under another frame of its own camera (a split edit) the sound is heard, not seen.
     const auto openSound = [&](const Cut &cut, const QString &offset, const QString &lane, bool heardOnly) {
         const TimelineSource &source = timeline.sources[cut.source];
-        const Rational in = source.start + frames.frame.times(cut.in);
+        const Rational in = source.start + mediumIn(cut);
         xml.writeStartElement(QStringLiteral("asset-clip"));
         xml.writeAttribute(QStringLiteral("ref"), assetIds.value(cut.source));
         if (!lane.isEmpty())
@@ -287,7 +292,7 @@ QByteArray narrativeFcpxml(const Timeline &timeline, const NarrativeRequest &req
         if (!apart &&
             (cut.channels.isEmpty() || source.audioChannels <= 1 || (pair && source.audioChannels == 2)))
             return;
-        const Rational in = source.start + frames.frame.times(cut.in);
+        const Rational in = source.start + mediumIn(cut);
         for (int channel = 1; channel <= source.audioChannels; ++channel) {
             if (pair && channel == cut.channels.back())
                 continue;
@@ -353,8 +358,7 @@ QByteArray narrativeFcpxml(const Timeline &timeline, const NarrativeRequest &req
             const bool apart =
                 openSound(sound, (itemIn + frames.frame.times(sound.offset - cut.offset)).text(),
                           QString::number(laneOf[k]), false);
-            writeEditorMarkers(markers[k],
-                               timeline.sources[sound.source].start + frames.frame.times(sound.in));
+            writeEditorMarkers(markers[k], timeline.sources[sound.source].start + mediumIn(sound));
             writeChannels(sound, apart);
             xml.writeEndElement();
         }
@@ -379,7 +383,7 @@ QByteArray narrativeFcpxml(const Timeline &timeline, const NarrativeRequest &req
     for (std::size_t k = 0; k < cuts.size(); ++k) {
         const Cut &cut = cuts[k];
         const TimelineSource &source = timeline.sources[cut.source];
-        const Rational in = source.start + frames.frame.times(cut.in);
+        const Rational in = source.start + mediumIn(cut);
         const bool overGap = hangsBelowGap(cut);
         // Beside another clip such a piece plays in a storyline of its own over a gap, with what it
         // fades from and to, as the editor lays one out; not where it crosses into a clip beside it.

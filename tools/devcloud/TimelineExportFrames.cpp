@@ -54,22 +54,62 @@ Rational playedLength(const Rational &elapsed, double speed)
     return Rational::nearest(elapsed.seconds() * speed, Rational::of(1, 1'000'000));
 }
 
-qint64 pictureFrameAt(const Frames &frames, const TimelineClip &clip, const TimelineSource &medium, qint64 at)
+Rational clipTimeAt(const Rational &frame, const TimelineClip &clip, qint64 at)
 {
-    const Rational time = clip.sourceIn + playedLength(frames.frame.times(at) - clip.start, clip.speed);
+    return clip.sourceIn + playedLength(frame.times(at) - clip.start, clip.speed);
+}
+
+namespace {
+
+// A moving picture's own frame, where it has one.
+std::optional<Rational> pictureFrame(const TimelineSource &medium)
+{
+    const std::optional<Rational> own =
+        medium.hasVideo && !medium.still ? Rational::parse(medium.frameDuration) : std::nullopt;
+    return own && own->num > 0 ? own : std::nullopt;
+}
+
+} // namespace
+
+bool showsEditorsFrame(const Frames &frames, const TimelineSource &medium, const Rational &time, qint64 frame)
+{
+    const std::optional<Rational> own = pictureFrame(medium);
+    if (!own || time < Rational{})
+        return frame == time.count(frames.frame);
+    return frame >= 0 && frames.frame.times(frame).wholeCount(*own) == time.wholeCount(*own);
+}
+
+qint64 framesPerExportFrame(const Frames &frames, const TimelineSource &medium)
+{
+    const std::optional<Rational> own = pictureFrame(medium);
+    if (!own || !(*own < frames.frame))
+        return 1;
+    const qint64 per = frames.frame.wholeCount(*own);
+    return own->times(per) == frames.frame ? per : 1;
+}
+
+qint64 frameShowing(const Frames &frames, const TimelineSource &medium, const Rational &time)
+{
     const qint64 nearest = time.count(frames.frame);
     const std::optional<Rational> own =
         medium.hasVideo ? Rational::parse(medium.frameDuration) : std::nullopt;
     if (!own || own->num <= 0 || *own == frames.frame || time < Rational{})
         return nearest;
-    const qint64 shown = time.wholeCount(*own);
-    const auto shows = [&](qint64 frame) {
-        return frame >= 0 && frames.frame.times(frame).wholeCount(*own) == shown;
-    };
     for (const qint64 frame : {nearest, nearest - 1, nearest + 1})
-        if (shows(frame))
+        if (showsEditorsFrame(frames, medium, time, frame))
             return frame;
     return nearest;
+}
+
+qint64 pictureFrameAt(const Frames &frames, const TimelineClip &clip, const TimelineSource &medium, qint64 at)
+{
+    return frameShowing(frames, medium, clipTimeAt(frames.frame, clip, at));
+}
+
+bool showsFromExactTime(const Timeline &timeline, const Cut &cut)
+{
+    const TimelineSource &source = timeline.sources[cut.source];
+    return source.hasVideo && !source.still && cut.speed == 1;
 }
 
 bool isNtscRate(double fps)

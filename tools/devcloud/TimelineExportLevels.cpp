@@ -5,6 +5,7 @@
 #include <QXmlStreamWriter>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <map>
 
@@ -17,6 +18,11 @@ constexpr double sameLevel = 1e-6; // decibels
 constexpr qint64 keyframeGrain = 48000;
 constexpr double fadeEdgeTolerance = 0.05; // seconds between a fade's end and its clip's edge
 constexpr double silenceDecibels = -144;
+// A fade keyed into a level follows its curve within keyedFadeTolerance decibels wherever it is
+// louder than keyedFadeFloor; quieter, the keyed line may lie anywhere below that.
+constexpr double keyedFadeTolerance = 0.5;
+constexpr double keyedFadeFloor = -50;
+constexpr int keyedFadeDepth = 8;
 // Seconds of the medium by which a piece and the clip it is cut from may differ, as frames round
 // them.
 constexpr double sameSourceSeconds = 0.1;
@@ -70,6 +76,59 @@ QString gainText(double decibels)
     return QString::number(std::pow(10.0, decibels / 20), 'g', 6);
 }
 
+// The FCPXML fade type that plays along a curve: a fade in eases in slowly out of silence, a fade
+// out eases out slowly into it.
+QString fcpxmlFadeType(MixdownFadeCurve curve, bool in)
+{
+    switch (curve) {
+    case MixdownFadeCurve::linear:
+        break;
+    case MixdownFadeCurve::quadratic:
+        return in ? QStringLiteral("easeIn") : QStringLiteral("easeOut");
+    case MixdownFadeCurve::invertedQuadratic:
+        return in ? QStringLiteral("easeOut") : QStringLiteral("easeIn");
+    case MixdownFadeCurve::sCurve:
+        return QStringLiteral("easeInOut");
+    }
+    return QStringLiteral("linear");
+}
+
+double gainDecibels(double gain)
+{
+    return gain > 0 ? std::max(20 * std::log10(gain), silenceDecibels) : silenceDecibels;
+}
+
+// The gain of a fade at a time, rising along its curve (in) or falling.
+double fadeGain(const KeyedFade &fade, double time, bool in)
+{
+    const double share = std::clamp((time - fade.from) / (fade.to - fade.from), 0.0, 1.0);
+    return mixdownFadeGain(fade.curve, in ? share : 1 - share);
+}
+
+// The times inside [early, late] at which a fade is keyed so that straight lines of decibels
+// between its keyframes follow its curve: a stretch is halved until they do (or it is a frame or
+// two long), which takes a handful of keyframes however long the fade.
+void keyFade(const KeyedFade &fade, bool in, double early, double late, double step, int depth,
+             std::vector<double> &times)
+{
+    if (depth >= keyedFadeDepth || late - early < 2 * step)
+        return;
+    const double first = gainDecibels(fadeGain(fade, early, in));
+    const double last = gainDecibels(fadeGain(fade, late, in));
+    const bool close = std::ranges::all_of(std::array{0.25, 0.5, 0.75}, [&](double share) {
+        const double line = std::max(first + (last - first) * share, keyedFadeFloor);
+        const double heard =
+            std::max(gainDecibels(fadeGain(fade, early + (late - early) * share, in)), keyedFadeFloor);
+        return std::abs(line - heard) <= keyedFadeTolerance;
+    });
+    if (close)
+        return;
+    const double middle = (early + late) / 2;
+    keyFade(fade, in, early, middle, step, depth + 1, times);
+    times.push_back(middle);
+    keyFade(fade, in, middle, late, step, depth + 1, times);
+}
+
 // XMEML writes a fade from or to nothing on its track as a transition item with the clip on one
 // side only: it is that clip's fade.
 void readTrackFades(Timeline &timeline, const QList<TimelineCrossfade> &crossfades)
@@ -100,10 +159,13 @@ void readTrackFades(Timeline &timeline, const QList<TimelineCrossfade> &crossfad
             if (!media.contains(timeline.sources[clip.source].identity) ||
                 (channel && clip.sourceTrack && clip.sourceTrack != channel))
                 continue;
-            if (in)
+            if (in) {
                 clip.fadeIn = std::pair(fade.from, std::min(fade.to, clip.end.seconds()));
-            else
+                clip.fadeInCurve = MixdownFadeCurve::linear;
+            } else {
                 clip.fadeOut = std::pair(std::max(fade.from, clip.start.seconds()), fade.to);
+                clip.fadeOutCurve = MixdownFadeCurve::linear;
+            }
         }
     }
 }
@@ -195,10 +257,14 @@ void readClipLevels(Timeline &timeline, const QByteArray &bytes)
         for (const TimelineLevelFade &fade : best->fades) {
             if (fade.to <= fade.from)
                 continue;
-            if (fade.in && std::abs(fade.from - start) < fadeEdgeTolerance && fade.to > start)
+            if (fade.in && std::abs(fade.from - start) < fadeEdgeTolerance && fade.to > start) {
                 clip.fadeIn = std::pair(fade.from, std::min(fade.to, end));
-            if (!fade.in && std::abs(fade.to - end) < fadeEdgeTolerance && fade.from < end)
+                clip.fadeInCurve = fade.curve;
+            }
+            if (!fade.in && std::abs(fade.to - end) < fadeEdgeTolerance && fade.from < end) {
                 clip.fadeOut = std::pair(std::max(fade.from, start), fade.to);
+                clip.fadeOutCurve = fade.curve;
+            }
         }
     }
 }
@@ -267,10 +333,14 @@ std::optional<StretchLevel> ClipLevels::over(qsizetype source, double from, doub
     // What of a fade the stretch reaches into: it rises to its full level where the editor's fade
     // does, and falls silent where the editor's does or where it ends before that.
     const double length = to - from;
-    if (best->fadeIn && from < best->fadeIn->second)
+    if (best->fadeIn && from < best->fadeIn->second) {
         level.fadeIn = std::min(best->fadeIn->second - from, length);
-    if (best->fadeOut && to > best->fadeOut->first)
+        level.fadeInCurve = best->fadeInCurve;
+    }
+    if (best->fadeOut && to > best->fadeOut->first) {
         level.fadeOut = std::min(to - std::max(best->fadeOut->first, from), length - level.fadeIn);
+        level.fadeOutCurve = best->fadeOutCurve;
+    }
     if (level.plain())
         return std::nullopt;
     return level;
@@ -290,13 +360,13 @@ void writeFcpxmlLevel(QXmlStreamWriter &xml, const StretchLevel &level, const Ra
         xml.writeStartElement(QStringLiteral("param"));
         xml.writeAttribute(QStringLiteral("name"), QStringLiteral("amount"));
         // The fades come before the keyframes, as the format orders them.
-        for (const auto &[name, seconds] : {std::pair{QStringLiteral("fadeIn"), level.fadeIn},
-                                            std::pair{QStringLiteral("fadeOut"), level.fadeOut}}) {
+        for (const auto &[in, seconds, curve] : {std::tuple{true, level.fadeIn, level.fadeInCurve},
+                                                 std::tuple{false, level.fadeOut, level.fadeOutCurve}}) {
             const Rational duration = Rational::nearest(seconds, grain);
             if (duration.seconds() <= 0)
                 continue;
-            xml.writeEmptyElement(name);
-            xml.writeAttribute(QStringLiteral("type"), QStringLiteral("linear"));
+            xml.writeEmptyElement(in ? QStringLiteral("fadeIn") : QStringLiteral("fadeOut"));
+            xml.writeAttribute(QStringLiteral("type"), fcpxmlFadeType(curve, in));
             xml.writeAttribute(QStringLiteral("duration"), duration.text());
         }
         if (keyed) {
@@ -316,8 +386,8 @@ void writeFcpxmlLevel(QXmlStreamWriter &xml, const StretchLevel &level, const Ra
 }
 
 StretchLevel withFadesKeyed(const std::optional<StretchLevel> &level, double from, double to,
-                            std::optional<std::pair<double, double>> fadeIn,
-                            std::optional<std::pair<double, double>> fadeOut, double frameSeconds)
+                            std::optional<KeyedFade> fadeIn, std::optional<KeyedFade> fadeOut,
+                            double frameSeconds)
 {
     const TimelineLevelCurve curve =
         level ? TimelineLevelCurve(level->points.begin(), level->points.end()) : TimelineLevelCurve{};
@@ -325,30 +395,29 @@ StretchLevel withFadesKeyed(const std::optional<StretchLevel> &level, double fro
     for (const auto &[time, value] : curve)
         if (time > from && time < to)
             times.push_back(time);
-    for (const auto &fade : {fadeIn, fadeOut}) {
-        if (!fade || fade->second <= fade->first || frameSeconds <= 0)
+    const double step = frameSeconds > 0 ? frameSeconds : 0;
+    for (const auto &[fade, in] : {std::pair{fadeIn, true}, std::pair{fadeOut, false}}) {
+        if (!fade || fade->to <= fade->from)
             continue;
-        const qint64 steps = std::max<qint64>(1, std::llround((fade->second - fade->first) / frameSeconds));
-        for (qint64 step = 0; step <= steps; ++step)
-            if (const double time = fade->first + (fade->second - fade->first) * double(step) / double(steps);
-                time >= from && time <= to)
-                times.push_back(time);
+        times.push_back(fade->from);
+        times.push_back(fade->to);
+        keyFade(*fade, in, fade->from, fade->to, step, 0, times);
     }
+    // On the frames the keyframes are written at.
+    if (step > 0)
+        for (double &time : times)
+            time = std::clamp(from + std::round((time - from) / step) * step, from, to);
+    std::erase_if(times, [&](double time) { return time < from || time > to; });
     std::ranges::sort(times);
     const auto [first, last] = std::ranges::unique(times);
     times.erase(first, last);
-    const auto gain = [](const std::optional<std::pair<double, double>> &fade, double time, bool in) {
-        if (!fade || fade->second <= fade->first)
-            return 1.0;
-        const double rise = std::clamp((time - fade->first) / (fade->second - fade->first), 0.0, 1.0);
-        return in ? (time < fade->first ? 0.0 : rise) : (time > fade->second ? 0.0 : 1.0 - rise);
+    const auto gain = [](const std::optional<KeyedFade> &fade, double time, bool in) {
+        return fade && fade->to > fade->from ? fadeGain(*fade, time, in) : 1.0;
     };
     StretchLevel keyed;
-    for (const double time : times) {
-        const double linear = gain(fadeIn, time, true) * gain(fadeOut, time, false);
-        keyed.points.emplace_back(time, decibelsAt(curve, time) +
-                                            (linear > 0 ? 20 * std::log10(linear) : silenceDecibels));
-    }
+    for (const double time : times)
+        keyed.points.emplace_back(time, decibelsAt(curve, time) + gainDecibels(gain(fadeIn, time, true) *
+                                                                               gain(fadeOut, time, false)));
     return keyed;
 }
 

@@ -27,6 +27,8 @@ struct StretchLevel
     // falls to it: where the stretch reaches into the editor's fade, the fade's rest.
     double fadeIn = 0;
     double fadeOut = 0;
+    MixdownFadeCurve fadeInCurve = MixdownFadeCurve::linear;
+    MixdownFadeCurve fadeOutCurve = MixdownFadeCurve::linear;
 
     bool held() const;
     bool plain() const;
@@ -52,12 +54,21 @@ private:
 // An asset-clip's adjust-volume; `start` is the clip's own time at the level's first point. A
 // retimed clip's keyframes count in that time too, before its time map: where they sound.
 void writeFcpxmlLevel(QXmlStreamWriter &xml, const StretchLevel &level, const Rational &start);
-// The level over [from, to] seconds of the mix with fades from and to silence in it, a point a
-// frame (`frameSeconds`) through each: the gain rises in a straight line over `fadeIn`, falls over
-// `fadeOut`, as a transition would play them.
+// A fade from or to silence over [from, to] seconds of the mix, along its curve.
+struct KeyedFade
+{
+    double from = 0;
+    double to = 0;
+    MixdownFadeCurve curve = MixdownFadeCurve::linear;
+};
+
+// The level over [from, to] seconds of the mix with fades from and to silence in it: the gain
+// rises along `fadeIn`'s curve and falls along `fadeOut`'s, keyed on frames (`frameSeconds`) where
+// straight lines of decibels between the keyframes follow the curve closely, a few keyframes a
+// fade however long it is.
 StretchLevel withFadesKeyed(const std::optional<StretchLevel> &level, double from, double to,
-                            std::optional<std::pair<double, double>> fadeIn,
-                            std::optional<std::pair<double, double>> fadeOut, double frameSeconds);
+                            std::optional<KeyedFade> fadeIn, std::optional<KeyedFade> fadeOut,
+                            double frameSeconds);
 
 // A clip item's Audio Levels filter; `in` is the item's in point, at the level's first point, from
 // which its keyframes count frames of its medium, as its in and out do: `speed` of them a frame

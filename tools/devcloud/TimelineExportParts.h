@@ -148,7 +148,7 @@ struct Cut
     qsizetype source = -1;
     qint64 offset = 0; // frames on the narrative's sequence, from its first frame
     qint64 length = 0;
-    qint64 in = 0;       // frames into the medium
+    qint64 in = 0;       // frames into the medium: the export's frame nearest `inTime`
     qint64 mixStart = 0; // frames into the mix
     double speed = 1;    // of the medium, as the uploaded timeline plays it
     // The channels of the medium the piece sounds, in order; none: the medium's sound as it is.
@@ -178,6 +178,10 @@ struct Cut
 
     // Where the piece comes from in the uploaded timeline: into Timeline::clips.
     qsizetype clip = -1;
+    // The time of the medium at the piece's first frame, exactly, from its first frame: a camera at
+    // another rate than the export starts between two of the export's frames, and shows the frame
+    // whose span holds that time.
+    Rational inTime{};
     // The other clips the editor hears over the piece, each a piece of its own within this one's
     // frames and at its own place on the narrative's sequence.
     std::vector<Cut> under{};
@@ -221,12 +225,31 @@ constexpr qint64 lastLane = std::numeric_limits<qint64>::max();
 QList<qint64> channelsHeard(const Timeline &timeline, const MixedBySource &bySource,
                             const SourceStretch &stretch, int *component = nullptr);
 
-// The frame, at the export's rate and from its medium's first, of a picture clip at a frame of the
-// sequence: the export's frame nearest the clip's exact time there that still shows the frame of
-// the medium the editor shows (the one whose span holds that time), where one does. A camera at
-// another rate than the export has frames that are no whole number of the export's.
+// The time of its medium, from the medium's first frame, that a clip plays at a frame of the
+// sequence, exactly.
+Rational clipTimeAt(const Rational &frame, const TimelineClip &clip, qint64 at);
+
+// The frame, at the export's rate and from its medium's first, that shows a time of a picture: the
+// export's frame nearest the time that still shows the frame of the medium the editor shows (the
+// one whose span holds that time), where one does. A camera at another rate than the export has
+// frames that are no whole number of the export's.
+qint64 frameShowing(const Frames &frames, const TimelineSource &medium, const Rational &time);
+
+// Whether a frame of the export shows the frame of a picture the editor shows at a time of it.
+bool showsEditorsFrame(const Frames &frames, const TimelineSource &medium, const Rational &time,
+                       qint64 frame);
+
+// How many frames of a picture a frame of the export holds, where that is a whole number (two of a
+// 50 fps camera in a 25 fps export); else 1.
+qint64 framesPerExportFrame(const Frames &frames, const TimelineSource &medium);
+
+// The same for a picture clip at a frame of the sequence.
 qint64 pictureFrameAt(const Frames &frames, const TimelineClip &clip, const TimelineSource &medium,
                       qint64 at);
+
+// Whether a piece shows its own medium's picture from its exact time rather than from a frame of
+// the export: a moving picture played at its speed, whose frames need not fall on the export's.
+bool showsFromExactTime(const Timeline &timeline, const Cut &cut);
 
 // The picture clips that can show over a sound, played forwards, in frames by layer: those listed,
 // then those listed with their sound.
@@ -273,15 +296,15 @@ struct PictureSpan
 };
 
 // The pictures the editor shows over [from, from + length) frames of the mix, whose sound plays its
-// medium from frame `in` at `speed` as the clip `clip` does, in time order and covering it whole:
-// at each frame the picture clip on the highest layer, the first there, as the editor composites
-// them. A sound with a picture of its own shows it where no other is listed over it and where the
-// one listed is its own in sync; elsewhere, as at a split edit, the picture listed. FCPXML lists a
-// clip's picture with its sound, so there its own shows unless the clip is a split edit or a
-// picture on a lane above the clip's covers it (B-roll connected over an interview). A sound
-// without one shows nothing where a gap is.
-std::vector<PictureSpan> picturesOver(const Pictures &pictures, qsizetype clip, qint64 in, double speed,
-                                      qint64 from, qint64 length);
+// medium from the time `at` (at frame `from`) at `speed` as the clip `clip` does, in time order and
+// covering it whole: at each frame the picture clip on the highest layer, the first there, as the
+// editor composites them. A sound with a picture of its own shows it where no other is listed over
+// it and where the one listed is its own in sync; elsewhere, as at a split edit, the picture listed.
+// FCPXML lists a clip's picture with its sound, so there its own shows unless the clip is a split
+// edit or a picture on a lane above the clip's covers it (B-roll connected over an interview). A
+// sound without one shows nothing where a gap is.
+std::vector<PictureSpan> picturesOver(const Pictures &pictures, qsizetype clip, const Rational &at,
+                                      double speed, qint64 from, qint64 length);
 
 // A piece cut where the picture over it changes, each part with the picture it shows.
 void splitByPicture(const Pictures &pictures, const Frames &frames, const Cut &piece, std::vector<Cut> &out);

@@ -5,8 +5,8 @@ namespace tavlin::devcloud {
 
 namespace exports {
 
-std::vector<PictureSpan> picturesOver(const Pictures &pictures, qsizetype clip, qint64 in, double speed,
-                                      qint64 from, qint64 length)
+std::vector<PictureSpan> picturesOver(const Pictures &pictures, qsizetype clip, const Rational &at,
+                                      double speed, qint64 from, qint64 length)
 {
     const Timeline &timeline = pictures.timeline;
     const qsizetype sound = timeline.clips[clip].source;
@@ -43,12 +43,11 @@ std::vector<PictureSpan> picturesOver(const Pictures &pictures, qsizetype clip, 
                 shown = k;
                 break;
             }
-        // The sound's own medium at the sound's own frame is no split: the two show as one.
+        // The sound's own medium at the sound's own time is no split: the two show as one. Times
+        // less than half a frame apart are one frame of an edit.
         const auto inSync = [&](const TimelineClip &clip) {
-            const qint64 into = from - clip.start.count(frame);
             return clip.source == sound && clip.speed == speed &&
-                   clip.sourceIn.count(frame) + (speed == 1 ? into : std::llround(double(into) * speed)) ==
-                       in;
+                   std::abs((clipTimeAt(frame, clip, from) - at).seconds()) * 2 < frame.seconds();
         };
         const bool own = hasOwn && (shown < 0 || inSync(pictures.clip(shown)));
         const TimelineClip *picture = own || shown < 0 ? nullptr : &pictures.clip(shown);
@@ -63,13 +62,14 @@ std::vector<PictureSpan> picturesOver(const Pictures &pictures, qsizetype clip, 
 void splitByPicture(const Pictures &pictures, const Frames &frames, const Cut &piece, std::vector<Cut> &out)
 {
     for (const PictureSpan &span :
-         picturesOver(pictures, piece.clip, piece.in, piece.speed, piece.mixStart, piece.length)) {
+         picturesOver(pictures, piece.clip, piece.inTime, piece.speed, piece.mixStart, piece.length)) {
         Cut part = piece;
         const qint64 into = span.from - piece.mixStart;
         part.firstOfBeat = piece.firstOfBeat && into == 0;
         part.mixStart = span.from;
         part.length = span.length;
         part.in = piece.in + (piece.speed == 1 ? into : std::llround(double(into) * piece.speed));
+        part.inTime = piece.inTime + playedLength(frames.frame.times(into), piece.speed);
         if (span.shown) {
             part.picture = span.shown->source;
             part.pictureIn = span.shownIn(pictures, frames);
@@ -107,6 +107,19 @@ void throughTransitions(const Timeline &timeline, const Frames &frames, const Be
             if (at->audio && visit(*at))
                 return;
     };
+    // Whether a transition's sound fades every channel a piece sounds. One that fades some of
+    // them (one side's track of a stereo pair) is no transition of the piece's: the fades from and
+    // to nothing of those channels stay in their own levels.
+    const auto fadesEveryChannel = [&](const TimelineTransition &t, const Cut &piece) {
+        if (!t.soundChannels)
+            return true;
+        QList<qint64> channels = piece.channels;
+        if (channels.isEmpty())
+            for (qint64 channel = 1; channel <= timeline.sources[piece.source].audioChannels; ++channel)
+                channels.append(channel);
+        return std::ranges::all_of(channels,
+                                   [&](qint64 channel) { return t.soundChannels->contains(channel); });
+    };
     for (std::size_t k = 0; k < pieces.size(); ++k) {
         Cut &piece = pieces[k];
         if (!plain(piece))
@@ -119,7 +132,7 @@ void throughTransitions(const Timeline &timeline, const Frames &frames, const Be
         const qint64 earliest = before ? before->mixStart + before->length + before->tail : range.from;
         const qint64 latest = k + 1 < pieces.size() ? pieces[k + 1].mixStart : range.to;
         eachAt(start, [&](const TimelineTransition &t) {
-            if (!t.after.contains(keyOf(piece)))
+            if (!t.after.contains(keyOf(piece)) || !fadesEveryChannel(t, piece))
                 return false;
             const qint64 reach = std::min(frames.count(t.end) - start, piece.length);
             qint64 back = std::min(start - frames.count(t.start), piece.in);
@@ -152,7 +165,8 @@ void throughTransitions(const Timeline &timeline, const Frames &frames, const Be
         // Into the next piece, if at all, as that piece's transition; into nothing before a cut to it.
         const bool intoNext = latest == end && k + 1 < pieces.size();
         eachAt(end, [&](const TimelineTransition &t) {
-            if (!t.before.contains(keyOf(piece)) || (intoNext && !t.after.isEmpty()))
+            if (!t.before.contains(keyOf(piece)) || (intoNext && !t.after.isEmpty()) ||
+                !fadesEveryChannel(t, piece))
                 return false;
             const qint64 on =
                 framesAfter(timeline, frames, piece, std::min(frames.count(t.end) - end, latest - end));

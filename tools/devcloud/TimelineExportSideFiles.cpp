@@ -99,11 +99,16 @@ std::vector<ShownPicture> picturesUnder(const Timeline &timeline, const QList<Ex
             Cut piece;
             piece.offset = frames.count(stretch.mixStart);
             piece.length = frames.count(stretch.mixEnd) - piece.offset;
+            // Counted as the story timelines count the piece: from its exact time, retimed from the
+            // clip's own frames.
+            const Rational inTime =
+                playedAt(stretch.sourceIn, stretch.mixStart, piece.offset, frames, stretch.speed);
             const qint64 into = piece.offset - frames.count(clip.start);
-            const qint64 in = frames.count(clip.sourceIn) +
-                              (stretch.speed == 1 ? into : std::llround(double(into) * stretch.speed));
+            const qint64 in = stretch.speed == 1
+                                  ? inTime.count(frames.frame)
+                                  : frames.count(clip.sourceIn) + std::llround(double(into) * stretch.speed);
             for (const PictureSpan &span :
-                 picturesOver(pictures, stretch.clip, in, stretch.speed, piece.offset, piece.length)) {
+                 picturesOver(pictures, stretch.clip, inTime, stretch.speed, piece.offset, piece.length)) {
                 if (span.own) {
                     Cut own = piece;
                     const qint64 later = span.from - piece.offset;
@@ -224,8 +229,10 @@ QByteArray markersEdl(const Timeline &timeline, const QString &title, const QLis
             };
             const bool sourceDrop = mediumLabelsDropFrame(source, start.dropFrame, fps);
             const SoundChannels channels = soundChannels(timeline, bySource, stretch);
-            const auto spans = picturesOver(pictures, stretch.clip, frames.count(stretch.sourceIn),
-                                            stretch.speed, from, length);
+            const auto spans =
+                picturesOver(pictures, stretch.clip,
+                             playedAt(stretch.sourceIn, stretch.mixStart, from, frames, stretch.speed),
+                             stretch.speed, from, length);
             // The picture the editor shows apart from the sound (a camera over a recorder, the other
             // side of a split edit): an event of the picture's reel.
             const auto pictureEvent = [&](const PictureSpan &span) {

@@ -60,12 +60,14 @@ void writeRate(QXmlStreamWriter &xml, double fps)
     xml.writeEndElement();
 }
 
-// A transition item of a track: from, to, and how it lies on the edit point.
+// A transition item of a track: from, to, and how it lies on the edit point; a fade from or to
+// nothing along a curve of the editor's, which a transition item does not play.
 struct TrackFade
 {
     qint64 from = 0;
     qint64 to = 0;
     QString alignment;
+    MixdownFadeCurve curve = MixdownFadeCurve::linear;
 };
 
 // A clip item of a track (the `k`th piece's) and the transitions before and after it; a keyed one
@@ -116,10 +118,50 @@ struct ItemMarkers
     std::vector<std::pair<const Cut *, std::vector<PieceMarker>>> sounds;
 };
 
+// Where the picture item of a piece's own medium starts, in the frames it counts (`scale` of them to
+// a frame of the export). A picture at another rate than the export starts on the export's frame
+// that shows the frame the editor shows, which need not be the one nearest its sound. One whose
+// frames a frame of the export holds several of shows only every few of them from such a frame (a
+// 50 fps camera's odd frames in a 25 fps story): its item counts its in and out in the camera's own
+// frames, at the camera's rate, its start and end in the sequence's, as the editor's own
+// application writes such an item, and shows the editor's frame all through.
+struct PictureItemStart
+{
+    qint64 first = 0;
+    qint64 scale = 1;
+
+    bool ownRate() const { return scale > 1; }
+};
+
+PictureItemStart ownPictureStart(const Timeline &timeline, const Frames &frames, const Cut &cut)
+{
+    if (!showsFromExactTime(timeline, cut))
+        return {cut.in};
+    const TimelineSource &source = timeline.sources[cut.source];
+    const qint64 showing = frameShowing(frames, source, cut.inTime);
+    if (const qint64 per = framesPerExportFrame(frames, source);
+        per > 1 && !showsEditorsFrame(frames, source, cut.inTime, showing))
+        return {cut.inTime.wholeCount(ownFrames(source, frames).frame), per};
+    return {showing};
+}
+
+// Whether a piece's own picture item starts elsewhere in its medium than its sound items do.
+bool pictureOffItsSound(const Timeline &timeline, const Frames &frames, const Cut &cut)
+{
+    const PictureItemStart start = ownPictureStart(timeline, frames, cut);
+    return cut.picture < 0 && (start.ownRate() || start.first != cut.in);
+}
+
+// A medium's markers go on its picture item, except where that starts off its sound's frames (a
+// camera at another rate than the export): there on its first sound item, which counts its frames.
 ItemMarkers editorMarkersOf(const Timeline &timeline, const Cut &cut, bool shows, const Frames &frames)
 {
     ItemMarkers markers;
     PlacedMarkers placed(cut, frames);
+    const bool soundKeeps =
+        shows && timeline.sources[cut.source].hasAudio && pictureOffItsSound(timeline, frames, cut);
+    if (soundKeeps)
+        shows = false;
     if (shows)
         markers.picture = cut.picture >= 0 ? placed.take(timeline.sources[cut.picture], cut.offset,
                                                          cut.pictureIn, cut.pictureLength(), cut.length)
@@ -136,17 +178,21 @@ ItemMarkers editorMarkersOf(const Timeline &timeline, const Cut &cut, bool shows
     return markers;
 }
 
-// The markers of a clip item, in the source frames its in and out count.
-void writeEditorMarkers(QXmlStreamWriter &xml, const std::vector<PieceMarker> &markers)
+// The markers of a clip item, in the source frames its in and out count: placed from `from`, a
+// frame of the export, where the item's frames start at `first`, `scale` of them to a frame of the
+// export.
+void writeEditorMarkers(QXmlStreamWriter &xml, const std::vector<PieceMarker> &markers, qint64 from,
+                        qint64 first, qint64 scale = 1)
 {
     for (const PieceMarker &placed : markers) {
+        const qint64 at = first + (placed.sourceAt - from) * scale;
         xml.writeStartElement(QStringLiteral("marker"));
         xml.writeTextElement(QStringLiteral("name"), placed.marker->name);
         xml.writeTextElement(QStringLiteral("comment"), placed.marker->note);
-        xml.writeTextElement(QStringLiteral("in"), QString::number(placed.sourceAt));
-        xml.writeTextElement(QStringLiteral("out"),
-                             placed.sourceLength ? QString::number(placed.sourceAt + *placed.sourceLength)
-                                                 : QStringLiteral("-1"));
+        xml.writeTextElement(QStringLiteral("in"), QString::number(at));
+        xml.writeTextElement(QStringLiteral("out"), placed.sourceLength
+                                                        ? QString::number(at + *placed.sourceLength * scale)
+                                                        : QStringLiteral("-1"));
         xml.writeEndElement();
     }
 }
@@ -377,9 +423,15 @@ QByteArray narrativeXmeml(const Timeline &timeline, const NarrativeRequest &requ
         const TimelineSource &source = timeline.sources[medium];
         const qint64 back = fadesIn(k, video, track) ? cut.fadeBefore : 0;
         const qint64 on = runsOn(k, video, track);
-        const qint64 first = apart ? cut.pictureIn : cut.in;
-        const qint64 in = first - back;
-        const qint64 out = (apart ? cut.pictureIn + cut.pictureLength() : cut.in + cut.sourceLength()) + on;
+        // A picture of its own starts on the frame that shows the editor's; its sound on the one
+        // nearest the sound.
+        const PictureItemStart own =
+            video && !apart ? ownPictureStart(timeline, frames, cut) : PictureItemStart{cut.in};
+        const Frames &counted = own.ownRate() ? ownFrames(source, frames) : frames;
+        const qint64 scale = own.scale;
+        const qint64 first = apart ? cut.pictureIn : own.first;
+        const qint64 in = first - back * scale;
+        const qint64 out = first + ((apart ? cut.pictureLength() : cut.sourceLength()) + on) * scale;
         xml.writeStartElement(QStringLiteral("clipitem"));
         xml.writeAttribute(QStringLiteral("id"),
                            video ? QStringLiteral("clipitem-v%1").arg(k + 1) : soundItemID(k, track));
@@ -397,8 +449,8 @@ QByteArray narrativeXmeml(const Timeline &timeline, const NarrativeRequest &requ
         // A still lasts as long as its clip item uses it.
         xml.writeTextElement(
             QStringLiteral("duration"),
-            QString::number(source.duration && !source.still ? frames.count(*source.duration) : out));
-        writeRate(xml, frames.fps);
+            QString::number(source.duration && !source.still ? counted.count(*source.duration) : out));
+        writeRate(xml, counted.fps);
         // Placed by the transition beside it where one is written, else where its media start and end.
         xml.writeTextElement(QStringLiteral("start"), back > 0 && !item.keyIn
                                                           ? QStringLiteral("-1")
@@ -442,8 +494,9 @@ QByteArray narrativeXmeml(const Timeline &timeline, const NarrativeRequest &requ
                 const qint64 mixOf = cut.mixStart - cut.offset; // a frame of the mix at one of the sequence
                 const auto fade = [&](bool keyed, const std::optional<TrackFade> &edge) {
                     return keyed && edge
-                               ? std::optional(std::pair(frames.frame.times(edge->from + mixOf).seconds(),
-                                                         frames.frame.times(edge->to + mixOf).seconds()))
+                               ? std::optional(KeyedFade{frames.frame.times(edge->from + mixOf).seconds(),
+                                                         frames.frame.times(edge->to + mixOf).seconds(),
+                                                         edge->curve})
                                : std::nullopt;
                 };
                 const StretchLevel keyed = withFadesKeyed(
@@ -466,12 +519,12 @@ QByteArray narrativeXmeml(const Timeline &timeline, const NarrativeRequest &requ
             xml.writeEndElement();
         }
         if (video) {
-            writeEditorMarkers(xml, editorMarkers[k].picture);
+            writeEditorMarkers(xml, editorMarkers[k].picture, apart ? cut.pictureIn : cut.in, first, scale);
         } else if (std::ranges::find(sounds[k], &cut, &std::pair<const Cut *, qint64>::first) ==
                    sounds[k].begin() + qsizetype(track)) {
             for (const auto &[sound, markers] : editorMarkers[k].sounds)
                 if (sound == &cut)
-                    writeEditorMarkers(xml, markers);
+                    writeEditorMarkers(xml, markers, cut.in, cut.in);
         }
         xml.writeEndElement(); // clipitem
     };
@@ -495,17 +548,23 @@ QByteArray narrativeXmeml(const Timeline &timeline, const NarrativeRequest &requ
                     TrackFade{cut.offset - cut.fadeBefore, cut.offset + cut.fadeAfter,
                               cut.fromNothing ? QStringLiteral("start-black") : QStringLiteral("center")};
             else if (fadeIn > 0)
-                item.in = TrackFade{sound->offset, sound->offset + fadeIn, QStringLiteral("start-black")};
+                item.in = TrackFade{sound->offset, sound->offset + fadeIn, QStringLiteral("start-black"),
+                                    level->fadeInCurve};
             if (fadesOut(k, video, track))
                 item.out = TrackFade{cut.offset + cut.length - cut.tailBefore,
                                      cut.offset + cut.length + cut.tail, QStringLiteral("end-black")};
             else if (fadeOut > 0 && !(sound == &cut && k + 1 < cuts.size() && fadesIn(k + 1, video, track)))
                 item.out = TrackFade{sound->offset + sound->length - fadeOut, sound->offset + sound->length,
-                                     QStringLiteral("end-black")};
+                                     QStringLiteral("end-black"), level->fadeOutCurve};
+            // A transition item fades in a straight line: a fade along another curve plays in the
+            // item's level.
+            item.keyIn = item.in && item.in->curve != MixdownFadeCurve::linear;
+            item.keyOut = item.out && item.out->curve != MixdownFadeCurve::linear;
             // Importers take one transition at an edit point. Where a fade out of the item before
             // meets this one's fade in, the fade from or to nothing plays in the item's own level
             // instead, a cut and a fade that sound the same; a picture keeps the other one only.
-            if (!items.empty() && items.back().out && item.in && item.in->from <= items.back().out->to) {
+            if (!items.empty() && items.back().out && !items.back().keyOut && item.in && !item.keyIn &&
+                item.in->from <= items.back().out->to) {
                 if (item.in->alignment == u"start-black")
                     item.keyIn = true;
                 else

@@ -8,6 +8,7 @@
 #include <QStringList>
 
 #include "Rational.h"
+#include "engine/MixdownClipLevel.h"
 
 #include <expected>
 #include <optional>
@@ -131,6 +132,9 @@ struct TimelineClip
     // it is full) and (where it starts falling, where it is silent).
     std::optional<std::pair<double, double>> fadeIn;
     std::optional<std::pair<double, double>> fadeOut;
+    // The curves they run along.
+    MixdownFadeCurve fadeInCurve = MixdownFadeCurve::linear;
+    MixdownFadeCurve fadeOutCurve = MixdownFadeCurve::linear;
     // Where the document lists the clip when that is not where it plays: XMEML lays the clips
     // either side of a transition over all of it, and they are cut at its edit point here. The
     // preview lists them as the document does.
@@ -164,6 +168,9 @@ struct TimelineTransition
     QStringList after;
     std::optional<TimelineEffect> video;
     std::optional<TimelineEffect> audio; // a crossfade of the sound
+    // XMEML: the channels of the media beside it that its sound tracks fade, where each of those
+    // tracks sounds one channel of a medium of several (a side of a stereo pair); none: all of them.
+    std::optional<QList<qint64>> soundChannels;
 };
 
 struct Timeline

@@ -881,8 +881,9 @@ std::expected<Timeline, TimelineReadError> FCPXMLReading::read(const Node &root)
     double latest = std::max({0.0, time(*sequence, u"duration").value_or(0), m_latest});
     qsizetype disabled = 0;
     // A picture keeps its in point as the editor has it, on no frame of its own where its clip
-    // starts between two (a camera at another rate than the sequence): the editor shows each
-    // sequence frame the camera frame whose span holds its time, and so does every export.
+    // starts between two (a camera at another rate than the sequence), whether it is shown alone or
+    // heard with its sound: the editor shows each sequence frame the camera frame whose span holds
+    // its time, and so does every export. Sound alone keeps its medium's own grid.
     const auto pictureIn = [this](const Piece &picture) {
         const TimelineSource &source = m_timeline.sources[picture.source];
         return Rational::nearest(picture.sourceIn, source.hasVideo && !source.still
@@ -913,10 +914,7 @@ std::expected<Timeline, TimelineReadError> FCPXMLReading::read(const Node &root)
         if (!(clip.end > clip.start))
             clip.end = clip.start + m_timeline.frame; // a sliver still stands as a frame
         clip.sourceIn =
-            piece.source < 0 ? Rational::nearest(piece.sourceIn, m_timeline.frame)
-            : piece.heard
-                ? Rational::nearest(piece.sourceIn, mediumGrain(m_timeline, m_timeline.sources[piece.source]))
-                : pictureIn(piece);
+            piece.source < 0 ? Rational::nearest(piece.sourceIn, m_timeline.frame) : pictureIn(piece);
         clip.source = piece.source;
         clip.speed = piece.speed;
         clip.unmappedMulticam = piece.unmappedMulticam;

@@ -346,6 +346,24 @@ void XMEMLReading::readTransitions(const Node &track, bool video, const QHash<qs
             transition.before.append(m_timeline.sources[before->source].key);
         if (after)
             transition.after.append(m_timeline.sources[after->source].key);
+        // A sound track's item of one channel of its medium fades that channel only.
+        if (!video) {
+            QList<qint64> channels;
+            bool whole = false;
+            for (const TimelineClip *beside : {before, after}) {
+                if (!beside)
+                    continue;
+                if (beside->sourceTrack && beside->source >= 0 &&
+                    m_timeline.sources[beside->source].audioChannels != 1) {
+                    if (!channels.contains(*beside->sourceTrack))
+                        channels.append(*beside->sourceTrack);
+                } else {
+                    whole = true;
+                }
+            }
+            if (!whole)
+                transition.soundChannels = channels;
+        }
         // Any transition of a picture track plays as a dissolve, of a sound track as a crossfade:
         // the effects every editor has.
         (video ? transition.video : transition.audio) =
@@ -374,6 +392,18 @@ void mergeTransitions(QList<TimelineTransition> &transitions)
                     into->append(key);
         if (!kept.video)
             kept.video = each.video;
+        // The sound of both fades the channels of either.
+        if (kept.audio && each.audio) {
+            if (kept.soundChannels && each.soundChannels) {
+                for (const qint64 channel : *each.soundChannels)
+                    if (!kept.soundChannels->contains(channel))
+                        kept.soundChannels->append(channel);
+            } else {
+                kept.soundChannels.reset();
+            }
+        } else if (each.audio) {
+            kept.soundChannels = each.soundChannels;
+        }
         if (!kept.audio)
             kept.audio = each.audio;
     }

@@ -91,6 +91,22 @@ QString levelCurve(const std::vector<MixdownGainPoint> &points, size_t first, si
              levelCurve(points, middle, last));
 }
 
+// The fade filter's curve of the same shape; a fade out runs it backwards from the full level.
+QString fadeCurve(MixdownFadeCurve curve)
+{
+    switch (curve) {
+    case MixdownFadeCurve::linear:
+        break;
+    case MixdownFadeCurve::quadratic:
+        return QStringLiteral("qua");
+    case MixdownFadeCurve::invertedQuadratic:
+        return QStringLiteral("ipar");
+    case MixdownFadeCurve::sCurve:
+        return QStringLiteral("hsin");
+    }
+    return QStringLiteral("tri");
+}
+
 // The clip's level and fades, on its samples counted from its start.
 QString levelChange(const MixdownClip &clip)
 {
@@ -103,12 +119,14 @@ QString levelChange(const MixdownClip &clip)
         chain += QStringLiteral(",volume=volume='pow(10,(%1)/20)':eval=frame")
                      .arg(levelCurve(clip.gain, 0, clip.gain.size() - 1));
     if (clip.fadeInMs > 0)
-        chain +=
-            QStringLiteral(",afade=t=in:ss=0:ns=%1:curve=tri").arg(clip.fadeInMs * samplesPerMillisecond);
+        chain += QStringLiteral(",afade=t=in:ss=0:ns=%1:curve=%2")
+                     .arg(clip.fadeInMs * samplesPerMillisecond)
+                     .arg(fadeCurve(clip.fadeInCurve));
     if (clip.fadeOutMs > 0)
-        chain += QStringLiteral(",afade=t=out:ss=%1:ns=%2:curve=tri")
+        chain += QStringLiteral(",afade=t=out:ss=%1:ns=%2:curve=%3")
                      .arg((clip.durationMs - clip.fadeOutMs) * samplesPerMillisecond)
-                     .arg(clip.fadeOutMs * samplesPerMillisecond);
+                     .arg(clip.fadeOutMs * samplesPerMillisecond)
+                     .arg(fadeCurve(clip.fadeOutCurve));
     return chain;
 }
 
@@ -125,7 +143,8 @@ QString channelSelection(const MixdownClip &clip, int channels)
     return expression;
 }
 
-// "gain": [{"atMs", "dB"}...] in time order within the clip; "fadeInMs", "fadeOutMs" within it.
+// "gain": [{"atMs", "dB"}...] in time order within the clip; "fadeInMs", "fadeOutMs" within it,
+// each along "fadeInCurve", "fadeOutCurve" (a straight line where none is given).
 std::expected<void, EngineError> parseLevel(const QJsonObject &object, MixdownClip &clip, qsizetype index)
 {
     const QJsonValue gain = object.value(QStringLiteral("gain"));
@@ -159,6 +178,24 @@ std::expected<void, EngineError> parseLevel(const QJsonObject &object, MixdownCl
                 index,
                 QStringLiteral("\"%1\" is not a whole number of milliseconds within the clip").arg(key)));
         clip.*member = *fade;
+    }
+    for (const auto &[key, member] :
+         {std::pair{QStringLiteral("fadeInCurve"), &MixdownClip::fadeInCurve},
+          std::pair{QStringLiteral("fadeOutCurve"), &MixdownClip::fadeOutCurve}}) {
+        const QJsonValue value = object.value(key);
+        if (value.isUndefined() || value.isNull())
+            continue;
+        static const QHash<QString, MixdownFadeCurve> curves{
+            {QStringLiteral("linear"), MixdownFadeCurve::linear},
+            {QStringLiteral("quadratic"), MixdownFadeCurve::quadratic},
+            {QStringLiteral("invertedQuadratic"), MixdownFadeCurve::invertedQuadratic},
+            {QStringLiteral("sCurve"), MixdownFadeCurve::sCurve}};
+        const auto curve = curves.constFind(value.toString());
+        if (!value.isString() || curve == curves.constEnd())
+            return std::unexpected(badClip(
+                index, QStringLiteral("\"%1\" is not one of linear, quadratic, invertedQuadratic, sCurve")
+                           .arg(key)));
+        clip.*member = *curve;
     }
     return {};
 }

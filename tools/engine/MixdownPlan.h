@@ -25,6 +25,11 @@ struct MixdownGainPoint
     bool operator==(const MixdownGainPoint &) const = default;
 };
 
+// How a fade's amplitude runs between silence and the full level, by the share q of the way from
+// silence: "linear" q, "quadratic" q² (slowly out of silence), "invertedQuadratic" 1 - (1 - q)²
+// (quickly out of it), "sCurve" (1 - cos πq) / 2 (slowly at both ends).
+enum class MixdownFadeCurve { linear, quadratic, invertedQuadratic, sCurve };
+
 // One clip of an "audio.mixdown" request, in whole milliseconds.
 struct MixdownClip
 {
@@ -41,9 +46,11 @@ struct MixdownClip
     // holds it, more follow a curve.
     std::vector<MixdownGainPoint> gain;
     // Fades at its ends (also the halves of a crossfade): the amplitude rises from silence over the
-    // first fadeInMs and falls to silence over the last fadeOutMs, in straight lines.
+    // first fadeInMs and falls to silence over the last fadeOutMs, each along its curve.
     qint64 fadeInMs = 0;
     qint64 fadeOutMs = 0;
+    MixdownFadeCurve fadeInCurve = MixdownFadeCurve::linear;
+    MixdownFadeCurve fadeOutCurve = MixdownFadeCurve::linear;
 
     qint64 sourceMs() const { return sourceDurationMs.value_or(durationMs); }
 
