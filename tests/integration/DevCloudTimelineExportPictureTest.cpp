@@ -23,6 +23,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QMap>
 #include <QRegularExpression>
 #include <QSet>
 #include <QTemporaryDir>
@@ -65,6 +66,8 @@ struct SplitEditRow
     QHash<QString, qint64> timecodes; // each camera's own first timecode, in frames
     QList<SplitEditShown> editor;
     qint64 blank = 0; // frames where the editor shows no picture
+    // The spine's own pictures where a picture connected above covers them, as `editor`.
+    QList<SplitEditShown> spine{};
 };
 
 class DevCloudTimelineExportPictureTest : public DevCloudTimelineExportFixture
@@ -716,6 +719,7 @@ private Q_SLOTS:
     // camera's own timecode. XMEML lists the two apart; FCPXML writes the split on one clip, a J- or
     // L-cut whose sound runs under its neighbour's picture, also on a sync clip whose recorder
     // starts before its camera's picture, and multicam clips that show another angle than they sound.
+    // Pictures connected above the spine show over it there, as B-roll over an interview.
     void splitEditsKeepTheEditorsPicture_data()
     {
         QTest::addColumn<int>("row");
@@ -742,11 +746,12 @@ private Q_SLOTS:
 
         // A medium by its name without the file's extension, as every export names it.
         const auto medium = [](const QString &name) { return QFileInfo(name).completeBaseName(); };
-        const auto editorAt = [&](qint64 at) -> const SplitEditShown * {
+        const auto shownAt = [](const QList<SplitEditShown> &shown, qint64 at) -> const SplitEditShown * {
             const auto found =
-                std::ranges::find_if(data.editor, [&](const SplitEditShown &s) { return at < s.to; });
-            return found == data.editor.end() || at < found->from ? nullptr : &*found;
+                std::ranges::find_if(shown, [&](const SplitEditShown &s) { return at < s.to; });
+            return found == shown.end() || at < found->from ? nullptr : &*found;
         };
+        const auto editorAt = [&](qint64 at) { return shownAt(data.editor, at); };
         // Each export's pictures cover the story once, each frame the editor's: `in` counted from
         // the medium's first frame, or its own timecode when `timecode` says so.
         const auto check = [&](const QList<SplitEditShown> &shown, bool timecode, const QString &what) {
@@ -755,19 +760,25 @@ private Q_SLOTS:
             for (const SplitEditShown &piece : shown) {
                 covered += piece.to - piece.from;
                 const qint64 origin = timecode ? data.timecodes.value(piece.medium, -1) : 0;
-                for (const qint64 at : {piece.from, piece.to - 1}) {
+                // Every frame of the piece, so that a picture the editor shows inside it is not
+                // missed; the first wrong one of each piece is told.
+                for (qint64 at = piece.from; at < piece.to; ++at) {
                     const SplitEditShown *editor = editorAt(at);
                     const qint64 frame = piece.in - origin + at - piece.from;
-                    if (!editor || editor->medium != piece.medium || editor->in + at - editor->from != frame)
+                    if (!editor || editor->medium != piece.medium ||
+                        editor->in + at - editor->from != frame) {
                         wrong.append(u"frame %1 shows %2 %3, the editor %4 %5"_s.arg(at)
                                          .arg(piece.medium)
                                          .arg(frame)
                                          .arg(editor ? editor->medium : QString())
                                          .arg(editor ? editor->in + at - editor->from : -1));
+                        break;
+                    }
                 }
             }
             QVERIFY2(wrong.isEmpty(), qPrintable(what + u": "_s + wrong.join(u"; "_s)));
-            QVERIFY2(covered == total - data.blank, qPrintable(u"%1 covers %2 frames"_s.arg(what).arg(covered)));
+            QVERIFY2(covered == total - data.blank,
+                     qPrintable(u"%1 covers %2 frames"_s.arg(what).arg(covered)));
         };
         const auto framesOf = [&](const QString &text) {
             return std::llround(rationalSeconds(text).value_or(-1) * data.fps);
@@ -814,6 +825,41 @@ private Q_SLOTS:
                                   framesOf(clip.attribute(u"start"_s))});
                 }
             check(shown, true, u"FCPXML"_s);
+            // The sound connected below one spine item takes the lanes from the first down, as the
+            // editor stacks it: no two clips on one lane at once, and one on a lower lane only where
+            // one on the lane above it plays too, so sounds that follow one another share a lane.
+            QStringList stacked;
+            for (const ReadElement &item : fcpxml) {
+                if (item.parent < 0 || fcpxml[item.parent].name != u"spine"_s)
+                    continue;
+                QMap<int, QList<std::pair<qint64, qint64>>> lanes;
+                for (const qsizetype k : item.children) {
+                    const int lane = fcpxml[k].attribute(u"lane"_s).toInt();
+                    if (fcpxml[k].name != u"asset-clip"_s || lane >= 0)
+                        continue;
+                    const qint64 from = framesOf(fcpxml[k].attribute(u"offset"_s));
+                    lanes[lane].append({from, from + framesOf(fcpxml[k].attribute(u"duration"_s))});
+                }
+                const auto overlaps = [](const auto &a, const auto &b) {
+                    return a.first < b.second && b.first < a.second;
+                };
+                for (auto lane = lanes.cbegin(); lane != lanes.cend(); ++lane)
+                    for (qsizetype a = 0; a < lane->size(); ++a) {
+                        for (qsizetype b = a + 1; b < lane->size(); ++b)
+                            if (overlaps((*lane)[a], (*lane)[b]))
+                                stacked.append(u"two clips at once on lane %1 of %2"_s.arg(lane.key())
+                                                   .arg(item.attribute(u"name"_s)));
+                        if (lane.key() == lanes.lastKey())
+                            continue;
+                        const auto above = lanes.value(lane.key() + 1);
+                        if (std::ranges::none_of(above,
+                                                 [&](const auto &b) { return overlaps((*lane)[a], b); }))
+                            stacked.append(
+                                u"a clip on lane %1 of %2 under nothing on the lane above"_s.arg(lane.key())
+                                    .arg(item.attribute(u"name"_s)));
+                    }
+            }
+            QVERIFY2(stacked.isEmpty(), qPrintable(stacked.join(u"; "_s)));
         }
         // The edit list's picture events and the flags file's pictures.
         {
@@ -867,7 +913,8 @@ private Q_SLOTS:
             }
         }
         // The source timeline with the story's markers: every beat's marker on the spine clip whose
-        // picture the editor shows at the beat's first frame, at that frame.
+        // picture the editor shows at the beat's first frame (under what is connected above it), at
+        // that frame.
         if (data.fixture.endsWith(u".fcpxml"_s)) {
             const auto annotated = readElements(
                 get(u"/export/annotated-xml"_s, u"fps=%1&xml_file_id=%2"_s.arg(fps, xmlId_)).body);
@@ -901,7 +948,9 @@ private Q_SLOTS:
                                 if (shows.isEmpty() && annotated[clip].name == u"asset-clip"_s)
                                     shows = assets.value(annotated[clip].attribute(u"ref"_s));
                 }
-                const SplitEditShown *editor = editorAt(at);
+                const SplitEditShown *editor = shownAt(data.spine, at);
+                if (!editor)
+                    editor = editorAt(at);
                 QVERIFY2(editor && editor->medium == shows,
                          qPrintable(u"the marker at %1 is on %2"_s.arg(at).arg(item.attribute(u"name"_s))));
                 marked.append(at);
@@ -946,6 +995,25 @@ private:
           {100, 200, u"Cam B"_s, 350},
           {200, 300, u"Cam B"_s, 750},
           {300, 400, u"Cam A"_s, 850}}},
+        // Pictures connected above an interview at 25 from 10:00:00:00 (cameras 14:00:00:00,
+        // 15:30:00:00): B-roll heard low, with a title over it, then a connected storyline of the
+        // other camera and of the interview's own camera at an earlier frame, and a compound of
+        // the wide shot (11:00:00:00) show over its sound; the wide shot beneath, a disabled clip
+        // and a clip used for its sound alone show nothing.
+        {u"connected-broll.fcpxml"_s,
+         25,
+         16,
+         900000,
+         {{u"Cam A"_s, 1260000}, {u"Cam B"_s, 1395000}, {u"Cam C"_s, 990000}},
+         {{0, 75, u"Cam A"_s, 250},
+          {75, 150, u"Cam B"_s, 500},
+          {150, 200, u"Cam A"_s, 400},
+          {200, 225, u"Cam B"_s, 1000},
+          {225, 275, u"Cam A"_s, 0},
+          {275, 375, u"Cam A"_s, 525},
+          {375, 400, u"Cam C"_s, 1025}},
+         0,
+         {{75, 150, u"Cam A"_s, 325}, {200, 275, u"Cam A"_s, 450}, {375, 400, u"Cam A"_s, 625}}},
         // A camera at 25 from 10:00:00:00 (its own timecode 14:00:00:00) cut in ten frames before
         // it rolled (in -10): no picture until its first frame, which stands at frame 10.
         {u"xmeml-early-in.xml"_s,

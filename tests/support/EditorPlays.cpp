@@ -130,6 +130,26 @@ const QList<EditorPlays> &editorPlays()
           {u"Cam A.mov"_s, 12, 16, 40}},
          {},
          7},
+        // An interview on the primary storyline with another camera's B-roll connected above it,
+        // heard 20 dB down; a title over the B-roll; two sounds one after the other beneath it; a
+        // connected storyline above of the other camera
+        // and of the interview's camera at another time, both silent; a wide shot beneath, a
+        // disabled clip above, the other camera's sound alone above, 20 dB down, and a compound of
+        // the wide shot above, heard. The overview does not draw a connected storyline.
+        {u"connected-broll.fcpxml"_s,
+         u"B-roll"_s,
+         25,
+         16,
+         {{u"Cam A.mov"_s, 0, 16, 10},
+          {u"Cam B.mov"_s, 3, 6, 20, 1, 0, {{3, -20}}},
+          {u"Cam B.mov"_s, 6.2, 6.8, 36},
+          {u"Cam C.mov"_s, 7.2, 7.8, 20},
+          {u"Cam B.mov"_s, 14, 15, 32, 1, 0, {{14, -20}}},
+          {u"Cam C.mov"_s, 15, 16, 41}},
+         {},
+         10,
+         false,
+         false},
         // Angles switched over a recorder that runs on: the second clip's sound, 6 dB down, leads its
         // picture by 15 frames; the third shows the camera it sounds, the others the cameras over the
         // recorder (two seconds ahead of camera A's timecode).

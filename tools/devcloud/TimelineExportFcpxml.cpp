@@ -6,6 +6,7 @@
 
 #include <QXmlStreamWriter>
 
+#include <numeric>
 #include <ranges>
 
 namespace tavlin::devcloud {
@@ -332,14 +333,31 @@ QByteArray narrativeFcpxml(const Timeline &timeline, const NarrativeRequest &req
     };
     // The other sound the editor hears over a piece, connected below the spine's item from
     // `firstLane` down, each at its own place in the item's time (from `itemIn` at the piece's start).
+    // Sounds that follow one another share a lane; one that overlaps all the lanes taken so far
+    // opens the next.
     const auto writeUnder = [&](const Cut &cut, const Rational &itemIn, int firstLane,
                                 const std::vector<std::vector<PieceMarker>> &markers) {
-        int lane = firstLane;
+        std::vector<std::size_t> byOffset(cut.under.size());
+        std::iota(byOffset.begin(), byOffset.end(), std::size_t(0));
+        std::ranges::stable_sort(byOffset, {}, [&](std::size_t k) { return cut.under[k].offset; });
+        std::vector<int> laneOf(cut.under.size());
+        std::vector<qint64> laneEnds; // the end of the last sound on each lane, from firstLane down
+        for (const std::size_t k : byOffset) {
+            const Cut &sound = cut.under[k];
+            const auto taken =
+                std::size_t(std::ranges::find_if(laneEnds, [&](qint64 end) { return end <= sound.offset; }) -
+                            laneEnds.begin());
+            if (taken == laneEnds.size())
+                laneEnds.push_back(sound.end());
+            else
+                laneEnds[taken] = sound.end();
+            laneOf[k] = firstLane - int(taken);
+        }
         for (std::size_t k = 0; k < cut.under.size(); ++k) {
             const Cut &sound = cut.under[k];
             const bool apart =
                 openSound(sound, (itemIn + frames.frame.times(sound.offset - cut.offset)).text(),
-                          QString::number(lane--), false);
+                          QString::number(laneOf[k]), false);
             writeEditorMarkers(markers[k], timeline.sources[sound.source].start + mediumIn(sound));
             writeChannels(sound, apart);
             xml.writeEndElement();

@@ -263,7 +263,7 @@ qint64 pictureFrameAt(const Frames &frames, const TimelineClip &clip, const Time
 // the export: a moving picture played at its speed, whose frames need not fall on the export's.
 bool showsFromExactTime(const Timeline &timeline, const Cut &cut);
 
-// The picture clips that can show over a sound, played forwards, in frames by track: those listed,
+// The picture clips that can show over a sound, played forwards, in frames by layer: those listed,
 // then those listed with their sound.
 struct Pictures
 {
@@ -277,7 +277,7 @@ struct Pictures
             const TimelineClip &each = clip(k);
             if (each.trackType == u"video" && each.source >= 0 && timeline.sources[each.source].hasVideo &&
                 each.speed > 0)
-                tracks.add(each.trackIndex, frames.count(each.start), frames.count(each.end), k);
+                tracks.add(each.layer, frames.count(each.start), frames.count(each.end), k);
         }
         tracks.finish();
     }
@@ -309,11 +309,12 @@ struct PictureSpan
 
 // The pictures the editor shows over [from, from + length) frames of the mix, whose sound plays its
 // medium from the time `at` (at frame `from`) at `speed` as the clip `clip` does, in time order and
-// covering it whole: at each frame the picture clip on the lowest track, the first there. A sound
-// with a picture of its own shows it where no other is listed over it and where the one listed is
-// its own in sync; elsewhere, as at a split edit, the picture listed. FCPXML lists a clip's picture with its
-// sound, so there its own shows throughout unless the clip is a split edit. A sound without one shows nothing
-// where a gap is.
+// covering it whole: at each frame the picture clip on the highest layer, the first there, as the
+// editor composites them. A sound with a picture of its own shows it where no other is listed over
+// it and where the one listed is its own in sync; elsewhere, as at a split edit, the picture listed.
+// FCPXML lists a clip's picture with its sound, so there its own shows unless the clip is a split
+// edit or a picture on a lane above the clip's covers it (B-roll connected over an interview). A
+// sound without one shows nothing where a gap is.
 std::vector<PictureSpan> picturesOver(const Pictures &pictures, qsizetype clip, const Rational &at,
                                       double speed, qint64 from, qint64 length);
 

@@ -12,10 +12,16 @@ std::vector<PictureSpan> picturesOver(const Pictures &pictures, qsizetype clip, 
     const qsizetype sound = timeline.clips[clip].source;
     const bool hasOwn = timeline.sources[sound].hasVideo;
     const qint64 to = from + length;
-    std::vector<std::pair<qint64, qsizetype>> over; // track, clip
+    std::vector<std::pair<qint64, qsizetype>> over; // the layer upside down, clip: topmost first
+    const auto collect = [&](qint64 lowest) {
+        pictures.tracks.each(lowest, lastLane, to, from, true,
+                             [&](qint64 layer, qsizetype k) { over.emplace_back(-layer, k); });
+    };
     if (!hasOwn || ((timeline.picturesListed || timeline.clips[clip].splitEdit) && speed == 1))
-        pictures.tracks.each(firstLane, lastLane, to, from, true,
-                             [&](qint64 track, qsizetype k) { over.emplace_back(track, k); });
+        collect(firstLane);
+    else if (!timeline.picturesListed)
+        // Its own picture shows where nothing on a lane above covers it.
+        collect(timeline.clips[clip].layer + 1);
     if (over.empty())
         return {{from, length, nullptr, hasOwn}};
     std::ranges::sort(over);

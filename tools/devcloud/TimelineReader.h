@@ -103,6 +103,10 @@ struct TimelineClip
     QString name;
     QString trackType; // "audio" when the placement is heard, else "video"
     qint64 trackIndex = 1;
+    // Where its picture stands in what the editor composites: one on a higher layer shows over one
+    // on a lower. XMEML: its video track; FCPXML: its lane, the primary storyline at 0, connected
+    // clips above it at 1, 2, … and beneath it at -1, -2, ….
+    qint64 layer = 0;
     Rational start;
     Rational end;
     Rational sourceIn;

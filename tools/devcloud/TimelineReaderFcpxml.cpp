@@ -700,8 +700,13 @@ std::expected<void, TimelineReadError> FCPXMLReading::placeItem(const Node &item
         // A multicam clip showing the angle it sounds shows that angle's picture with its sound: on the
         // sequence's own time it is kept over the clip's picture, where a split edit's sound of
         // another clip may run under it.
-        if (item.name == u"mc-clip" && nesting == 0 && showsPicture && inner->shown.empty()) {
+        // So does a compound the pictures of its storyline that it sounds, so that what a lane
+        // above or below it shows can be told from them.
+        if (((item.name == u"mc-clip" && inner->shown.empty()) || item.name == u"ref-clip") && nesting == 0 &&
+            showsPicture) {
             for (const Piece &piece : inner->heard) {
+                if (std::ssize(m_shownWithSound) >= timelineMaximumClips)
+                    break;
                 const double first = std::max(piece.start, start);
                 const double last = std::min(piece.end, start + *duration);
                 if (piece.lane == 0 && piece.speed == 1 && retiming.segments.size() == 1 &&
@@ -902,6 +907,7 @@ std::expected<Timeline, TimelineReadError> FCPXMLReading::read(const Node &root)
         clip.name = piece.name;
         clip.trackType = piece.heard ? QStringLiteral("audio") : QStringLiteral("video");
         clip.trackIndex = 1 + std::abs(piece.lane);
+        clip.layer = piece.lane;
         // Read once onto the sequence's frames and the medium's own grid.
         clip.start = Rational::nearest(piece.start, m_timeline.frame);
         clip.end = Rational::nearest(piece.end, m_timeline.frame);
@@ -932,6 +938,7 @@ std::expected<Timeline, TimelineReadError> FCPXMLReading::read(const Node &root)
         clip.name = picture.name;
         clip.trackType = QStringLiteral("video");
         clip.trackIndex = 1 + std::abs(picture.lane);
+        clip.layer = picture.lane;
         clip.start = Rational::nearest(picture.start, m_timeline.frame);
         clip.end = std::max(Rational::nearest(picture.end, m_timeline.frame), clip.start + m_timeline.frame);
         clip.sourceIn = pictureIn(picture);

@@ -567,6 +567,7 @@ std::expected<Timeline, TimelineReadError> XMEMLReading::read(const Node &root)
                 clip.name = displayName(item.textAt({u"name"}).value_or(QString()), QStringLiteral("Clip"));
                 clip.trackType = kind;
                 clip.trackIndex = trackIndex;
+                clip.layer = trackIndex;
                 clip.start = m_timeline.frame.times(*start);
                 clip.end = m_timeline.frame.times(*end);
                 clip.sourceIn = clipFrame.times(std::max<qint64>(0, in.value_or(0)));
