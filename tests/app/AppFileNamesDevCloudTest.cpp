@@ -203,8 +203,8 @@ class AppFileNamesDevCloudTest : public test::AppWindowTestCase
         return offer;
     }
 
-    // The side file of that button title asked for until its save panel comes; what it offered.
-    Offer offerForSideFile(TavlinApp &app, const QString &title, RoadStepFailure *failure)
+    // The side file of that button title asked for, once the button stands still.
+    void clickSideFile(TavlinApp &app, const QString &title, RoadStepFailure *failure)
     {
         QQuickItem *button = nullptr;
         *failure = test::waitForStep(
@@ -215,7 +215,7 @@ class AppFileNamesDevCloudTest : public test::AppWindowTestCase
             },
             longStepBound, u"the export stage never offered \""_s + title + u"\""_s);
         if (!failure->isEmpty())
-            return {};
+            return;
         test::scrollIntoView(button);
         // The row lays its buttons out again after a change of language: the click waits for it.
         const auto centreOf = [&] {
@@ -233,9 +233,17 @@ class AppFileNamesDevCloudTest : public test::AppWindowTestCase
             stepBound);
         if (!settled) {
             *failure = u"\""_s + title + u"\" never stayed in place"_s;
-            return {};
+            return;
         }
         QTest::mouseClick(app.window(), Qt::LeftButton, Qt::NoModifier, centre.toPoint());
+    }
+
+    // The side file of that button title asked for until its save panel comes; what it offered.
+    Offer offerForSideFile(TavlinApp &app, const QString &title, RoadStepFailure *failure)
+    {
+        clickSideFile(app, title, failure);
+        if (!failure->isEmpty())
+            return {};
         Offer offer = cancelSavePanel(longStepBound);
         if (offer.name.isEmpty())
             *failure = u"no save panel came for \""_s + title + u"\""_s;
@@ -476,23 +484,15 @@ private Q_SLOTS:
             saved.append(acceptSavePanelIn(handOn.path(), longStepBound));
             QVERIFY2(!saved.last().isEmpty(), "no save panel came for the timeline");
         }
+        // The row lays its buttons out again as each file is saved: each click waits for it.
         for (const QString &title : {u"EDL markers"_s, u"FCPX flags"_s}) {
-            QQuickItem *button = nullptr;
-            QVERIFY_ROAD_STEP(test::waitForStep(
-                *app,
-                [&] {
-                    button = test::shownWithText(app->window()->contentItem(), "AudioExportButton", title);
-                    return button && button->isEnabled();
-                },
-                longStepBound, u"the export stage never offered its "_s + title + u" again"_s));
-            test::scrollIntoView(button);
-            test::finishTurn();
-            QTest::mouseClick(
-                app->window(), Qt::LeftButton, Qt::NoModifier,
-                button->mapToScene(QPointF(button->width() / 2, button->height() / 2)).toPoint());
+            RoadStepFailure failure;
+            clickSideFile(*app, title, &failure);
+            QVERIFY_ROAD_STEP(failure);
             saved.append(acceptSavePanelIn(handOn.path(), longStepBound));
             QVERIFY2(!saved.last().isEmpty(), qPrintable(u"no save panel came for the "_s + title));
         }
+        QVERIFY2(saved.last().endsWith(u".fcpxml"_s), qPrintable(saved.last()));
         for (const QString &path : saved) {
             QVERIFY2(QTest::qWaitFor([&] { return QFileInfo::exists(path); }, longStepBound),
                      qPrintable(path));
