@@ -59,6 +59,26 @@ private:
 
     static constexpr double silent = -std::numeric_limits<double>::infinity();
 
+    // Whether each channel sounds at its expected decibels (within 0.05 dB, silent where silent
+    // is expected); `said` is set to what they sound at, for the failure's message.
+    static bool soundsAt(const QList<double> &heard, const QList<double> &expected, QString &said)
+    {
+        QStringList levels;
+        for (const double decibels : heard)
+            levels.append(decibels == silent ? u"off"_s : QString::number(decibels, 'f', 2));
+        said = levels.join(u", "_s);
+        if (heard.size() != expected.size())
+            return false;
+        for (qsizetype channel = 0; channel < expected.size(); ++channel) {
+            const bool same = expected[channel] == silent
+                                  ? heard[channel] == silent
+                                  : std::abs(heard[channel] - expected[channel]) < 0.05;
+            if (!same)
+                return false;
+        }
+        return true;
+    }
+
     // The decibels at which a mix plan sounds each channel of a medium of `channels` at `seconds`:
     // a clip of one channel adds its gain to that channel, one of the whole medium the average of
     // its channels, so each of them a share of its gain; silent where nothing sounds it.
@@ -727,16 +747,9 @@ private Q_SLOTS:
             QString problem;
             const auto plan = playedClips(document, problem);
             QVERIFY2(plan, qPrintable(what + u": "_s + problem));
-            const QList<double> heard = channelLevels(*plan, at, channels);
-            QStringList said;
-            for (const double decibels : heard)
-                said.append(decibels == silent ? u"off"_s : QString::number(decibels, 'f', 2));
-            for (int channel = 0; channel < channels; ++channel) {
-                const bool same = level[channel] == silent ? heard[channel] == silent
-                                                           : std::abs(heard[channel] - level[channel]) < 0.05;
-                QVERIFY2(same,
-                         qPrintable(u"%1 sounds the channels at %2 dB"_s.arg(what, said.join(u", "_s))));
-            }
+            QString said;
+            QVERIFY2(soundsAt(channelLevels(*plan, at, channels), level, said),
+                     qPrintable(u"%1 sounds the channels at %2 dB"_s.arg(what, said)));
         };
         check(u"the uploaded timeline"_s, uploaded->xml, (from + to) / 2);
         if (QTest::currentTestFailed())
@@ -789,16 +802,9 @@ private Q_SLOTS:
                 if (clip.sourceFile && clip.sourceName && clip.sourceName->startsWith(u"Camera"_s))
                     camera.insert(*clip.sourceFile);
             QVERIFY2(camera.size() == 1, qPrintable(what + u": the camera is not one medium"_s));
-            const QList<double> heard = channelLevels(*plan, time, 2, camera);
-            QStringList said;
-            for (const double decibels : heard)
-                said.append(decibels == silent ? u"off"_s : QString::number(decibels, 'f', 2));
-            for (int channel = 0; channel < 2; ++channel) {
-                const bool same = level[channel] == silent ? heard[channel] == silent
-                                                           : std::abs(heard[channel] - level[channel]) < 0.05;
-                QVERIFY2(same, qPrintable(
-                                   u"%1 sounds the camera's sides at %2 dB"_s.arg(what, said.join(u", "_s))));
-            }
+            QString said;
+            QVERIFY2(soundsAt(channelLevels(*plan, time, 2, camera), level, said),
+                     qPrintable(u"%1 sounds the camera's sides at %2 dB"_s.arg(what, said)));
         };
         check(u"the uploaded timeline"_s, uploaded->xml, at);
         if (QTest::currentTestFailed())
