@@ -141,16 +141,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         if (rest && !parser.sawTerminal)
             std::abort();
     }
-    // However the body is cut, it reads as it reads byte by byte, one line at a time, with the
-    // processor's own scans and with the sixteen-byte ones.
+    // However the body is cut, it reads as it reads byte by byte, one line at a time, with each
+    // width of scan the processor has: cut in pieces with the sixteen-byte scans or the wider ones,
+    // as the control byte says, and whole with every one.
     const bool checksIdentity = (control & 0x80) != 0;
     const Reading bytes = readInPieces(body, 1, checksIdentity);
-    for (const bool held : {false, true}) {
-        tavlin::ScenarioEventPayload::holdScansToSixteenBytes(held);
-        if ((held == ((control & 0x40) != 0) && readInPieces(body, piece, checksIdentity) != bytes) ||
+    for (const int width : {64, 32, 16}) {
+        tavlin::ScenarioEventPayload::holdScansTo(width);
+        if (((width == 16) == ((control & 0x40) != 0) && readInPieces(body, piece, checksIdentity) != bytes) ||
             (!body.isEmpty() && readInPieces(body, body.size(), checksIdentity) != bytes))
             std::abort();
     }
-    tavlin::ScenarioEventPayload::holdScansToSixteenBytes(false);
+    tavlin::ScenarioEventPayload::holdScansTo(64);
     return delivered < 0;
 }

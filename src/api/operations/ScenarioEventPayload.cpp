@@ -46,28 +46,32 @@ __attribute__((target("avx2"))) bool equalRunsWide(const char *p, const char *q,
     return _mm256_testz_si256(difference, difference) != 0;
 }
 
-bool processorScansWide()
+// The widest step the processor's scans take: sixty-four bytes with AVX-512, thirty-two with AVX2.
+int processorScanBytes()
 {
     __builtin_cpu_init();
-    return __builtin_cpu_supports("avx2") != 0;
+    if (__builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw"))
+        return 64;
+    return __builtin_cpu_supports("avx2") ? 32 : 16;
 }
 #else
-bool processorScansWide()
+int processorScanBytes()
 {
-    return false;
+    return 16;
 }
 #endif
 
-// Whether the readings scan and compare thirty-two bytes a step; tests may hold them to sixteen.
-std::atomic<bool> &wideScanSwitch()
+// The widest step the readings scan strings with (and compare with, up to thirty-two); tests
+// may hold them narrower.
+std::atomic<int> &scanBytesSwitch()
 {
-    static std::atomic<bool> wide{processorScansWide()};
-    return wide;
+    static std::atomic<int> bytes{processorScanBytes()};
+    return bytes;
 }
 
 Q_ALWAYS_INLINE bool scansWide()
 {
-    return wideScanSwitch().load(std::memory_order_relaxed);
+    return scanBytesSwitch().load(std::memory_order_relaxed) >= 32;
 }
 
 } // namespace
@@ -702,14 +706,19 @@ bool ScenarioEventPayload::scanFlat(QByteArrayView text, bool mapped)
     return scanAny(text);
 }
 
-void ScenarioEventPayload::holdScansToSixteenBytes(bool held)
+void ScenarioEventPayload::holdScansTo(int bytes)
 {
-    wideScanSwitch().store(!held && processorScansWide(), std::memory_order_relaxed);
+    scanBytesSwitch().store(std::min(bytes, processorScanBytes()), std::memory_order_relaxed);
 }
 
 bool ScenarioEventPayload::scansThirtyTwoBytes()
 {
     return scansWide();
+}
+
+bool ScenarioEventPayload::scansSixtyFourBytes()
+{
+    return scanBytesSwitch().load(std::memory_order_relaxed) == 64;
 }
 
 bool ScenarioEventPayload::read(QByteArrayView text, bool mapped)

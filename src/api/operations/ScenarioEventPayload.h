@@ -319,10 +319,12 @@ public:
     }
 
     // Where the processor has AVX2, strings are scanned and runs compared thirty-two bytes a
-    // step. For tests only: held, every reading takes the sixteen-byte road any x86-64 processor
-    // takes, for the whole process, until released.
-    static void holdScansToSixteenBytes(bool held);
+    // step; where it has AVX-512 too, strings are scanned sixty-four bytes a step. For tests only:
+    // held to 16 or 32 bytes, every reading takes the road of that width (16: the one any x86-64
+    // processor takes), for the whole process, until held to 64 again, which releases it.
+    static void holdScansTo(int bytes);
     static bool scansThirtyTwoBytes();
+    static bool scansSixtyFourBytes();
 
     // Maps the quotes of text ahead of a reading of the same bytes (wherever they then lie),
     // which then needs no pass of its own over them. ascii: the text is printable ASCII without a

@@ -302,6 +302,25 @@ __attribute__((target("avx2"), always_inline)) inline void wideStore(char *at, _
     _mm256_storeu_si256(reinterpret_cast<__m256i *>(at), v);
 }
 
+// Where a scan from start stopped at p for want of bytes for a step: the first byte of a
+// character the last step cut, to be read again from there (out, writing, moved back as far), else p.
+template<bool Write> Q_ALWAYS_INLINE const char *firstOfCutCharacter(const char *start, const char *p, char *&out)
+{
+    const char *lead = p;
+    while (lead != start && p - lead < 3 && (std::uint8_t(lead[-1]) & 0xC0) == 0x80)
+        --lead;
+    if (lead != start && std::uint8_t(lead[-1]) >= 0xC0) {
+        const auto first = std::uint8_t(lead[-1]);
+        const qsizetype length = first >= 0xF0 ? 4 : first >= 0xE0 ? 3 : 2;
+        if (p - (lead - 1) < length) {
+            if constexpr (Write)
+                out -= p - (lead - 1);
+            return lead - 1;
+        }
+    }
+    return p;
+}
+
 // Sixty-four bytes a step while there is room, then thirty-two, on processors with AVX2 (the
 // readings take it only there); with Write, the text written out at written as it is passed over.
 template<bool Write>
@@ -435,25 +454,170 @@ scanStringTextWide(const char *p, const char *end, bool &sawHigh, bool &sawEscap
     if (!_mm256_testz_si256(wrongSoFar, wrongSoFar))
         return nullptr;
     high = high || _mm256_movemask_epi8(highSoFar) != 0;
-    // A character the last step cut is read again from its first byte.
-    const char *lead = p;
-    while (lead != start && p - lead < 3 && (std::uint8_t(lead[-1]) & 0xC0) == 0x80)
-        --lead;
-    if (lead != start && std::uint8_t(lead[-1]) >= 0xC0) {
-        const auto first = std::uint8_t(lead[-1]);
-        const qsizetype length = first >= 0xF0 ? 4 : first >= 0xE0 ? 3 : 2;
-        if (p - (lead - 1) < length) {
-            if constexpr (Write)
-                out -= p - (lead - 1);
-            p = lead - 1;
-        }
-    }
-    return finished(p);
+    return finished(firstOfCutCharacter<Write>(start, p, out));
 }
+
+namespace {
+
+#define TAVLIN_WIDEST_SCAN "avx512f,avx512bw,avx2,bmi,bmi2"
+
+// The registers of the sixty-four-byte scan below, set up once a scan.
+struct WidestScanRegisters
+{
+    __m512i quote, backslash, lastControl, nibble, firstHigh, firstLow, secondHigh, third, fourth, top;
+};
+
+// A lookup table of sixteen bytes in all four lanes.
+__attribute__((target(TAVLIN_WIDEST_SCAN), always_inline)) inline __m512i widestTable(const std::uint8_t *bytes)
+{
+    // The masked form: the plain one leaves the compiler to warn of the lanes it starts from.
+    return _mm512_maskz_broadcast_i32x4(__mmask16(0xFFFF), _mm_load_si128(reinterpret_cast<const __m128i *>(bytes)));
+}
+
+__attribute__((target(TAVLIN_WIDEST_SCAN), always_inline)) inline WidestScanRegisters widestScanRegisters()
+{
+    return {_mm512_set1_epi8('"'),
+            _mm512_set1_epi8('\\'),
+            _mm512_set1_epi8(0x1F),
+            _mm512_set1_epi8(0x0F),
+            widestTable(utf8check::firstHigh),
+            widestTable(utf8check::firstLow),
+            widestTable(utf8check::secondHigh),
+            _mm512_set1_epi8(char(0xE0 - 0x80)),
+            _mm512_set1_epi8(char(0xF0 - 0x80)),
+            _mm512_set1_epi8(char(0x80))};
+}
+
+// The UTF-8 errors of sixty-four bytes, as wideUTF8Errors tells them of thirty-two.
+__attribute__((target(TAVLIN_WIDEST_SCAN), always_inline)) inline __m512i
+widestUTF8Errors(__m512i v, __m512i previous, const WidestScanRegisters &r)
+{
+    // Each sixteen bytes beside the sixteen before them (masked, as above).
+    const __m512i carried = _mm512_maskz_alignr_epi64(__mmask8(0xFF), v, previous, 6);
+    const __m512i prev1 = _mm512_alignr_epi8(v, carried, 15);
+    const __m512i prev2 = _mm512_alignr_epi8(v, carried, 14);
+    const __m512i prev3 = _mm512_alignr_epi8(v, carried, 13);
+    // All three lookups.
+    const __m512i special = _mm512_ternarylogic_epi32(
+        _mm512_shuffle_epi8(r.firstHigh, _mm512_and_si512(_mm512_srli_epi16(prev1, 4), r.nibble)),
+        _mm512_shuffle_epi8(r.firstLow, _mm512_and_si512(prev1, r.nibble)),
+        _mm512_shuffle_epi8(r.secondHigh, _mm512_and_si512(_mm512_srli_epi16(v, 4), r.nibble)), 0x80);
+    // Either due continuation, at the top bit.
+    const __m512i due = _mm512_ternarylogic_epi32(_mm512_subs_epu8(prev2, r.third),
+                                                  _mm512_subs_epu8(prev3, r.fourth), r.top, 0xA8);
+    return _mm512_xor_si512(due, special);
+}
+
+// The long steps of scanStringTextWide, sixty-four bytes in one register, on processors with
+// AVX-512: where a stop ended the text, stopped is set; else it gives the first byte of the
+// character the last step ended in, for the thirty-two-byte scan to go on from.
+template<bool Write>
+__attribute__((target(TAVLIN_WIDEST_SCAN), always_inline)) inline const char *
+scanStringTextWidest(const char *p, const char *end, bool &sawHigh, bool &sawEscape, char *&written, bool &stopped)
+{
+    char *out = written;
+    bool high = sawHigh;
+    bool escaped = sawEscape;
+    const auto finished = [&](const char *at) {
+        sawHigh = high;
+        sawEscape = escaped;
+        written = out;
+        return at;
+    };
+    const WidestScanRegisters r = widestScanRegisters();
+    const char *const start = p;
+    __m512i previous = _mm512_setzero_si512();
+    __m512i wrongSoFar = previous;
+    __m512i highSoFar = previous;
+    // As in scanStringTextWide: writing, a step stores its bytes and again from each escape's end.
+    constexpr qsizetype longStepRoom = Write ? 128 : 64;
+    while (end - p >= longStepRoom) {
+        const __m512i v = _mm512_loadu_si512(p);
+        if constexpr (Write)
+            _mm512_storeu_si512(out, v);
+        const std::uint64_t stops = _mm512_cmpeq_epi8_mask(v, r.quote) | _mm512_cmpeq_epi8_mask(v, r.backslash) |
+                                    _mm512_cmple_epu8_mask(v, r.lastControl);
+        const __m512i wrong = widestUTF8Errors(v, previous, r);
+        if (stops != 0) {
+            if (_mm512_test_epi8_mask(wrongSoFar, wrongSoFar) != 0)
+                return nullptr;
+            const std::uint64_t errors = _mm512_test_epi8_mask(wrong, wrong);
+            const std::uint64_t highs = _mm512_movepi8_mask(v);
+            high = high || _mm512_movepi8_mask(highSoFar) != 0;
+            highSoFar = _mm512_setzero_si512();
+            const char *taken = p;
+            std::uint64_t left = stops;
+            const char *beyond = nullptr;
+            while (left != 0) {
+                // The bytes up to the stop (itself included: it ends any character before it).
+                const std::uint64_t upTo = (left & (0 - left)) * 2 - 1;
+                if (errors & upTo)
+                    return nullptr;
+                high = high || (highs & (upTo >> 1)) != 0;
+                const char *const stop = p + std::countr_zero(left);
+                if constexpr (Write)
+                    out += stop - taken;
+                // Any stop but an escape ends the scan.
+                const char *const after = *stop == '\\' ? takeEscape<Write>(stop, end, out) : nullptr;
+                if (!after) {
+                    stopped = true;
+                    return finished(stop);
+                }
+                escaped = true;
+                taken = after;
+                if (after - p >= 64) {
+                    beyond = after;
+                    break;
+                }
+                if constexpr (Write)
+                    _mm512_storeu_si512(out, _mm512_loadu_si512(after));
+                left &= ~std::uint64_t(0) << (after - p);
+            }
+            if (beyond) {
+                p = beyond;
+                previous = _mm512_setzero_si512(); // an escape ends in ASCII
+                continue;
+            }
+            if constexpr (Write)
+                out -= taken - p;
+        }
+        wrongSoFar = _mm512_or_si512(wrongSoFar, wrong);
+        highSoFar = _mm512_or_si512(highSoFar, v);
+        previous = v;
+        p += 64;
+        if constexpr (Write)
+            out += 64;
+    }
+    if (_mm512_test_epi8_mask(wrongSoFar, wrongSoFar) != 0)
+        return nullptr;
+    high = high || _mm512_movepi8_mask(highSoFar) != 0;
+    return finished(firstOfCutCharacter<Write>(start, p, out));
+}
+
+__attribute__((target(TAVLIN_WIDEST_SCAN))) const char *skipStringTextWidest(const char *p, const char *end,
+                                                                             bool &high, bool &escaped)
+{
+    char *none = nullptr;
+    bool stopped = false;
+    p = scanStringTextWidest<false>(p, end, high, escaped, none, stopped);
+    return !p || stopped ? p : scanStringTextWide<false>(p, end, high, escaped, none);
+}
+
+__attribute__((target(TAVLIN_WIDEST_SCAN))) const char *copyStringTextWidest(const char *p, const char *end,
+                                                                             bool &high, bool &escaped, char *&out)
+{
+    bool stopped = false;
+    p = scanStringTextWidest<true>(p, end, high, escaped, out, stopped);
+    return !p || stopped ? p : scanStringTextWide<true>(p, end, high, escaped, out);
+}
+
+} // namespace
 
 __attribute__((target("avx2"))) const char *skipStringTextWide(const char *p, const char *end, bool &high,
                                                                bool &escaped)
 {
+    if (ScenarioEventPayload::scansSixtyFourBytes())
+        return skipStringTextWidest(p, end, high, escaped);
     char *none = nullptr;
     return scanStringTextWide<false>(p, end, high, escaped, none);
 }
@@ -461,6 +625,8 @@ __attribute__((target("avx2"))) const char *skipStringTextWide(const char *p, co
 __attribute__((target("avx2"))) const char *copyStringTextWide(const char *p, const char *end, bool &high,
                                                                bool &escaped, char *&out)
 {
+    if (ScenarioEventPayload::scansSixtyFourBytes())
+        return copyStringTextWidest(p, end, high, escaped, out);
     return scanStringTextWide<true>(p, end, high, escaped, out);
 }
 

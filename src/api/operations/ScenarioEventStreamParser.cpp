@@ -363,7 +363,7 @@ Decoded decodeBeat(const ScenarioEventPayload &payload, std::array<RememberedRea
             return known->label;
         std::optional<QString> label = read(key);
         Remembered &kept = remember(readings, text);
-        kept.label = std::move(label);
+        kept.label = label ? std::optional(keptBeatLabel(*label)) : std::nullopt;
         return kept.label;
     };
     const std::optional<QString> &tier = token(EventKey::emotionTier, labels[0]);

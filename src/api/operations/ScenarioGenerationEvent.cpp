@@ -3,13 +3,29 @@
 #include "api/TextPredicates.h"
 #include "core/Graphemes.h"
 
+#include <QHash>
+
 #include <algorithm>
+#include <mutex>
 
 namespace tavlin {
 
 namespace {
 
 constexpr qsizetype maximumThinkingCharacters = 240;
+
+struct KeptBeatLabels
+{
+    std::mutex mutex;
+    QHash<QString, QString> labels; // by text, the string over its kept copy
+};
+
+KeptBeatLabels &keptBeatLabels()
+{
+    // Never destroyed, nor are the copies: the strings handed out may outlive every other static.
+    static auto *kept = new KeptBeatLabels;
+    return *kept;
+}
 
 } // namespace
 
@@ -89,6 +105,23 @@ std::optional<QString> cleanedBeatToken(const std::optional<QString> &text)
     if (foreign)
         return std::nullopt;
     return trimmed;
+}
+
+QString keptBeatLabel(const QString &label)
+{
+    if (label.isEmpty() || label.size() > maximumBeatTokenBytes)
+        return label;
+    KeptBeatLabels &kept = keptBeatLabels();
+    const std::lock_guard lock(kept.mutex);
+    if (const auto found = kept.labels.constFind(label); found != kept.labels.cend())
+        return *found;
+    if (kept.labels.size() >= maximumKeptBeatLabels)
+        return label;
+    auto *const units = new QChar[std::size_t(label.size())];
+    std::copy(label.cbegin(), label.cend(), units);
+    const QString held = QString::fromRawData(units, label.size());
+    kept.labels.insert(label, held);
+    return held;
 }
 
 } // namespace tavlin

@@ -193,4 +193,10 @@ std::optional<QString> normalizedThinkingText(const QString &text);
 inline constexpr qsizetype maximumBeatTokenBytes = 120;
 std::optional<QString> cleanedBeatToken(const std::optional<QString> &text);
 
+// The label as a string over a copy kept for the rest of the process, which copies and goes
+// without counting its users: a generation's labels come from a short list, and every beat
+// carries two. Past maximumKeptBeatLabels distinct labels, or for a longer one, the label itself.
+inline constexpr qsizetype maximumKeptBeatLabels = 1024;
+QString keptBeatLabel(const QString &label);
+
 } // namespace tavlin

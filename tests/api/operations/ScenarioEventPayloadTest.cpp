@@ -3,6 +3,7 @@
 #include "api/RecordCoding.h"
 #include "api/operations/ScenarioEventStreamParser.h"
 #include "support/TestRegistry.h"
+#include "ScansHeld.h"
 
 #include <QRandomGenerator>
 #include <QTest>
@@ -425,13 +426,8 @@ private Q_SLOTS:
     {
         QFETCH(QByteArray, sequence);
         QFETCH(bool, valid);
-        struct Held
-        {
-            explicit Held(bool held) { ScenarioEventPayload::holdScansToSixteenBytes(held); }
-            ~Held() { ScenarioEventPayload::holdScansToSixteenBytes(false); }
-        };
-        for (const bool held : {false, true}) {
-            const Held scans(held);
+        for (const int width : scanWidths) {
+            const ScansHeld scans(width);
             for (const QByteArray &fill : {QByteArray(100, 'w'), QByteArray("ж").repeated(50)}) {
                 for (const QByteArray &after : {QByteArray("\""), QByteArray("\\n\""), fill + "\""}) {
                     for (qsizetype at = 0; at <= 80; ++at) {
@@ -464,11 +460,6 @@ private Q_SLOTS:
     void writesLongNotesOutAsTheyReadAlone()
     {
         QFETCH(QByteArray, sequence);
-        struct Held
-        {
-            explicit Held(bool held) { ScenarioEventPayload::holdScansToSixteenBytes(held); }
-            ~Held() { ScenarioEventPayload::holdScansToSixteenBytes(false); }
-        };
         const auto note = [](const QByteArray &text) {
             return "event: thinking\ndata: {\"type\":\"thinking\",\"text\":\"" + text + "\"}\n\n";
         };
@@ -493,8 +484,8 @@ private Q_SLOTS:
                 reading.error = rest.error();
             return reading;
         };
-        for (const bool held : {false, true}) {
-            const Held scans(held);
+        for (const int width : scanWidths) {
+            const ScansHeld scans(width);
             for (const QByteArray &fill : {QByteArray(200, 'w'), QByteArray("ж").repeated(100)}) {
                 for (const QByteArray &after : {QByteArray("\\n"), fill.first(150)}) {
                     for (qsizetype at = 0; at <= 140; ++at) {
@@ -505,7 +496,7 @@ private Q_SLOTS:
                         Reading shaped = read(note(fill) + note("x") + text + done);
                         QVERIFY2(shaped.events.size() >= 2, qPrintable(u"at %1"_s.arg(at)));
                         shaped.events.remove(0, 2);
-                        QVERIFY2(shaped == alone, qPrintable(u"at %1, scans held %2"_s.arg(at).arg(held)));
+                        QVERIFY2(shaped == alone, qPrintable(u"at %1, scans of %2 bytes"_s.arg(at).arg(width)));
                     }
                 }
             }
@@ -517,11 +508,6 @@ private Q_SLOTS:
     // width of scan, give the JSON reader's text, trimmed as it trims it.
     void writesEscapesOutAsTheJSONReaderReadsThem()
     {
-        struct Held
-        {
-            explicit Held(bool held) { ScenarioEventPayload::holdScansToSixteenBytes(held); }
-            ~Held() { ScenarioEventPayload::holdScansToSixteenBytes(false); }
-        };
         const QByteArrayList pieces = {"\\\"",
                                        "\\n",
                                        "\\\\",
@@ -541,8 +527,8 @@ private Q_SLOTS:
                                        "abcdefgh",
                                        "0123456789abcdef"};
         QRandomGenerator random(20261230);
-        for (const bool held : {false, true}) {
-            const Held scans(held);
+        for (const int width : scanWidths) {
+            const ScansHeld scans(width);
             for (int round = 0; round < 3000; ++round) {
                 QByteArray inner;
                 for (int count = int(random.bounded(40)); count > 0; --count)

@@ -1,4 +1,5 @@
 #include "api/operations/ScenarioEventStreamParser.h"
+#include "ScansHeld.h"
 
 #include "support/TestRegistry.h"
 
@@ -146,21 +147,6 @@ StreamReading readAlone(const QByteArrayList &events, ScenarioEventStreamLimits 
     return expected;
 }
 
-// Holds every reading to the sixteen-byte scans for its life when asked to, so the tests run
-// the road a processor without AVX2 takes as well as this one's.
-class ScansHeld
-{
-public:
-    explicit ScansHeld(bool held) { ScenarioEventPayload::holdScansToSixteenBytes(held); }
-    ~ScansHeld() { ScenarioEventPayload::holdScansToSixteenBytes(false); }
-    ScansHeld(const ScansHeld &) = delete;
-    ScansHeld &operator=(const ScansHeld &) = delete;
-};
-
-const char *roadName(bool held)
-{
-    return held ? "sixteen-byte" : "processor's own";
-}
 
 } // namespace
 
@@ -303,13 +289,14 @@ private Q_SLOTS:
         QFETCH(QByteArray, body);
         QFETCH(ScenarioEventStreamLimits, limits);
         QFETCH(QString, expected);
-        for (const bool held : {false, true}) {
-            const ScansHeld scans(held);
-            QVERIFY(!held || !ScenarioEventPayload::scansThirtyTwoBytes());
+        for (const int width : scanWidths) {
+            const ScansHeld scans(width);
+            QVERIFY(width > 16 || !ScenarioEventPayload::scansThirtyTwoBytes());
+            QVERIFY(width > 32 || !ScenarioEventPayload::scansSixtyFourBytes());
             for (const qsizetype blockSize : {qsizetype(0), qsizetype(1), qsizetype(7)}) {
                 const QString read = frame(body, blockSize, limits);
                 if (read != expected)
-                    qInfo("the %s scans, blocks of %lld bytes", roadName(held), qlonglong(blockSize));
+                    qInfo("the %s scans, blocks of %lld bytes", scanRoadName(width), qlonglong(blockSize));
                 QCOMPARE(read, expected);
             }
         }
@@ -373,10 +360,10 @@ private Q_SLOTS:
     {
         // Events named by an "event" line are also read against the earlier ones of their type.
         const QByteArray plain = heartbeatWith(identityRun());
-        for (const auto &[event, held] :
-             {std::pair(plain, false), std::pair("event: heartbeat\n" + plain, false),
-              std::pair("event: heartbeat\n" + plain, true)}) {
-            const ScansHeld scans(held);
+        for (const auto &[event, width] :
+             {std::pair(plain, 64), std::pair("event: heartbeat\n" + plain, 64),
+              std::pair("event: heartbeat\n" + plain, 32), std::pair("event: heartbeat\n" + plain, 16)}) {
+            const ScansHeld scans(width);
             ScenarioEventStreamParser parser;
             parser.expectedIdentity = streamIdentity;
             int delivered = 0;
@@ -487,9 +474,9 @@ private Q_SLOTS:
         }
         body += namedDone;
         const ScenarioEventStreamLimits roomy{64 * 1024, 256 * 1024, 16 * 1024 * 1024};
-        // The notes are written out as they are scanned, on either width of scan.
-        for (const bool held : {false, true}) {
-            const ScansHeld scans(held);
+        // The notes are written out as they are scanned, on every width of scan.
+        for (const int width : scanWidths) {
+            const ScansHeld scans(width);
             for (const qsizetype blockSize : {qsizetype(1), qsizetype(7), qsizetype(200), body.size()}) {
                 const StreamReading read = readStream(body, blockSize, roomy, true, true);
                 QVERIFY2(!read.error, qPrintable(u"blocks of %1 bytes"_s.arg(blockSize)));
@@ -499,7 +486,7 @@ private Q_SLOTS:
                     QVERIFY2(
                         thinking && thinking->text.utf8() == expected[i],
                         qPrintable(
-                            u"note %1, blocks of %2 bytes, scans held %3"_s.arg(i).arg(blockSize).arg(held)));
+                            u"note %1, blocks of %2 bytes, scans of %3 bytes"_s.arg(i).arg(blockSize).arg(width)));
                 }
             }
         }
@@ -669,10 +656,10 @@ private Q_SLOTS:
         const QByteArray done = namedDone;
         const StreamReading expected = readAlone(events, limits, checksIdentity);
         const QByteArray body = events.join() + done;
-        for (const bool held : {false, true})
+        for (const int width : scanWidths)
             for (const bool owned : {false, true})
                 for (const qsizetype blockSize : {body.size(), qsizetype(1), qsizetype(7), qsizetype(100)}) {
-                    const ScansHeld scans(held);
+                    const ScansHeld scans(width);
                     const StreamReading stream = readStream(body, blockSize, limits, checksIdentity, owned);
                     QVERIFY2(
                         stream == expected,
@@ -682,7 +669,7 @@ private Q_SLOTS:
                                        .arg(stream.error ? QString(caseName(*stream.error)) : u"none"_s)
                                        .arg(expected.events.size())
                                        .arg(expected.error ? QString(caseName(*expected.error)) : u"none"_s)
-                                       .arg(QLatin1StringView(roadName(held)))
+                                       .arg(QLatin1StringView(scanRoadName(width)))
                                        .arg(owned ? u"owned"_s : u"viewed"_s)));
                 }
     }
@@ -696,8 +683,8 @@ private Q_SLOTS:
         // the identity members last, where a byte left uncompared would pass for a checked one.
         for (const QByteArray text :
              {"", "the harbour", "the harbour at dusk", "the harbour at dusk, and the boats came in late"})
-            for (const bool held : {false, true}) {
-                const ScansHeld scans(held);
+            for (const int width : scanWidths) {
+                const ScansHeld scans(width);
                 const QByteArray event =
                     "event: heartbeat\n" + heartbeatWith("\"n\":\"" + text + "\"," + identityRun());
                 for (qsizetype at = 0; at < event.size(); ++at) {
@@ -710,7 +697,7 @@ private Q_SLOTS:
                         QVERIFY2(readStream(body, blockSize > 0 ? blockSize : body.size(), standard, true) ==
                                      expected,
                                  qPrintable(u"the %1 scans, byte %2 changed, blocks of %3 bytes"_s
-                                                .arg(QLatin1StringView(roadName(held)))
+                                                .arg(QLatin1StringView(scanRoadName(width)))
                                                 .arg(at)
                                                 .arg(blockSize)));
                     }
@@ -731,16 +718,16 @@ private Q_SLOTS:
             body +=
                 QByteArray("event: thinking\ndata: {\"type\":\"thinking\",\"text\":\"") + text + "\"}\n\n";
         body += "event: done\n" + doneEvent;
-        for (const bool held : {false, true})
+        for (const int width : scanWidths)
             for (const qint64 total : {body.size(), body.size() - 1}) {
-                const ScansHeld scans(held);
+                const ScansHeld scans(width);
                 const QString whole = frame(body, 0, limits(1 << 20, 1 << 20, total));
                 QCOMPARE(whole.endsWith(u"!totalTooLarge"_s), total < body.size());
                 for (qsizetype blockSize = 1; blockSize < body.size(); ++blockSize)
                     QVERIFY2(frame(body, blockSize, limits(1 << 20, 1 << 20, total)) == whole,
                              qPrintable(u"the %3 scans, blocks of %1 bytes, a limit of %2"_s.arg(blockSize)
                                             .arg(total)
-                                            .arg(QLatin1StringView(roadName(held)))));
+                                            .arg(QLatin1StringView(scanRoadName(width)))));
             }
     }
 

@@ -500,6 +500,50 @@ private Q_SLOTS:
         QCOMPARE(cleanedBeatToken(QString(60, u'ж')), std::optional(QString(60, u'ж')));
         QCOMPARE(cleanedBeatToken(QString(61, u'ж')), std::nullopt);
     }
+
+    // A beat's labels are kept once for the process: beats of any stream that carry the same
+    // label share one copy, which outlives the reader; past the most kept, a label is its own.
+    void keepsEachBeatLabelOnce()
+    {
+        const auto beats = [](const QByteArray &tier) {
+            QList<ScenarioGenerationEvent> events;
+            ScenarioEventStreamParser parser;
+            const std::function<void(ScenarioGenerationEvent &&)> deliver = [&](ScenarioGenerationEvent &&event) {
+                events.append(std::move(event));
+            };
+            for (int position = 0; position < 3; ++position)
+                [&] {
+                    QVERIFY(parser.consumeBytes("event: beat\ndata: {\"type\":\"beat\",\"position\":" +
+                                                    QByteArray::number(position) + ",\"emotion_tier\":\"" +
+                                                    tier + "\",\"narrative_role\":\"hook\"}\n\n",
+                                                deliver));
+                }();
+            return events;
+        };
+        const QList<ScenarioGenerationEvent> warm = beats("warm");
+        const QList<ScenarioGenerationEvent> again = beats("warm");
+        const QList<ScenarioGenerationEvent> cyrillic = beats("тёплый");
+        QCOMPARE(warm.size(), 3);
+        QCOMPARE(again.size(), 3);
+        const auto tier = [](const ScenarioGenerationEvent &event) {
+            const auto *beat = event.as<ScenarioGenerationEvent::Beat>();
+            return beat && beat->emotionTier ? *beat->emotionTier : QString();
+        };
+        for (const ScenarioGenerationEvent &event : warm + again) {
+            QCOMPARE(tier(event), u"warm"_s);
+            QCOMPARE(tier(event).constData(), tier(warm.first()).constData());
+        }
+        QCOMPARE(tier(cyrillic.last()), u"тёплый"_s);
+        QCOMPARE(tier(cyrillic.last()).constData(), keptBeatLabel(u"тёплый"_s).constData());
+
+        for (qsizetype i = 0; i <= maximumKeptBeatLabels; ++i)
+            QCOMPARE(keptBeatLabel(u"label-%1"_s.arg(i)), u"label-%1"_s.arg(i));
+        const QString unkept = u"label-past-the-most"_s;
+        QCOMPARE(keptBeatLabel(unkept).constData(), unkept.constData());
+        QCOMPARE(keptBeatLabel(u"warm"_s).constData(), tier(warm.first()).constData());
+        const QString longest(maximumBeatTokenBytes + 1, u'w');
+        QCOMPARE(keptBeatLabel(longest).constData(), longest.constData());
+    }
 };
 
 TAVLIN_TEST(ScenarioGenerationEventTest)
