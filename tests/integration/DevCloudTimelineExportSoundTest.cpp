@@ -257,6 +257,82 @@ private Q_SLOTS:
         QVERIFY(!anyRetimed || retimed > 0);
     }
 
+    void xmemlSoundSharesTracks_data()
+    {
+        QTest::addColumn<test::EditorPlays>("plays");
+        for (const test::EditorPlays &plays : test::editorPlays())
+            QTest::newRow(qPrintable(plays.fixture)) << plays;
+    }
+
+    // A story of every structure saved as XMEML lays its sound out as an editor would: sounds that
+    // follow one another (two effects one after the other under an interview) share a track or a
+    // pair of tracks, one goes lower only where those above are busy, and a sound's channels stay
+    // side by side in their order, both sides of a stereo clip on one pair.
+    void xmemlSoundSharesTracks()
+    {
+        QFETCH(test::EditorPlays, plays);
+        StructureExport saved;
+        exportStructure(plays, false, saved);
+        if (QTest::currentTestFailed())
+            return;
+        const QString fault = xmemlSoundTrackFault(saved.reply.body);
+        QVERIFY2(fault.isEmpty(), qPrintable(fault));
+    }
+
+    // A piece retimed by a speed that is no whole percent (31/15 and 2/3 of its medium's) says in
+    // its XMEML time remap the speed the editor's time map gives, to the digits it writes, rather
+    // than the one its whole frames of in and out round to; in and out stay whole frames that
+    // play that speed over the item within a frame.
+    void xmemlRetimeKeepsTheEditorsSpeed()
+    {
+        uploadStructure(u"retime-fraction.fcpxml"_s, 10.5, u"Retimed by fractions"_s);
+        const QJsonObject detail = story();
+        QVERIFY(!detail.isEmpty());
+        const QString query =
+            u"buffer=0&fps=25&story_id=%1&xml_file_id=%2"_s.arg(detail[u"id"_s].toString(), xmlId_);
+        const auto reply = get(u"/export/narrative-xml"_s, query + u"&nle_target=premiere"_s);
+        QCOMPARE(reply.status, 200);
+        const QList<double> editors{100.0 * 31 / 15, 100.0 * 2 / 3};
+        const QList<ReadElement> xml = readElements(reply.body);
+        int retimed = 0;
+        for (qsizetype k = 0; k < xml.size(); ++k) {
+            if (xml[k].name != u"parameter"_s || childText(xml, k, u"parameterid"_s) != u"speed"_s)
+                continue;
+            const QString written = childText(xml, k, u"value"_s);
+            bool ok = false;
+            const double speed = written.toDouble(&ok);
+            QVERIFY2(ok, qPrintable(written));
+            // Half a unit of the last digit written.
+            const qsizetype point = written.indexOf(u'.');
+            const double half = 0.5 * std::pow(10.0, point < 0 ? 0 : -double(written.size() - point - 1));
+            QVERIFY2(
+                std::ranges::any_of(editors, [&](double s) { return std::abs(s - speed) <= half + 1e-9; }),
+                qPrintable(u"speed %1 is none of the editor's"_s.arg(written)));
+            // The clip item it is in: its whole frames play that speed over it within a frame.
+            qsizetype item = xml[k].parent;
+            while (item >= 0 && xml[item].name != u"clipitem"_s)
+                item = xml[item].parent;
+            QVERIFY(item >= 0);
+            const qint64 start = childText(xml, item, u"start"_s).toLongLong();
+            const qint64 end = childText(xml, item, u"end"_s).toLongLong();
+            const qint64 in = childText(xml, item, u"in"_s).toLongLong();
+            const qint64 out = childText(xml, item, u"out"_s).toLongLong();
+            if (start >= 0 && end > start)
+                QVERIFY2(
+                    std::abs(double(out - in) - double(end - start) * speed / 100) <= 1,
+                    qPrintable(u"%1 to %2 plays %3 to %4 at %5 %"_s.arg(start).arg(end).arg(in).arg(out).arg(
+                        written)));
+            QCOMPARE(childText(xml, xml[k].parent, u"effectid"_s), u"timeremap"_s);
+            for (const auto &[id, expected] :
+                 {std::pair{u"reverse"_s, u"FALSE"_s}, std::pair{u"variablespeed"_s, u"0"_s}})
+                for (const qsizetype other : xml[xml[k].parent].children)
+                    if (xml[other].name == u"parameter"_s && childText(xml, other, u"parameterid"_s) == id)
+                        QCOMPARE(childText(xml, other, u"value"_s), expected);
+            ++retimed;
+        }
+        QVERIFY(retimed > 0);
+    }
+
     void overlappingSoundIsHeardTogether_data()
     {
         structureRows({u"levels-duck."_s, u"documentary-df."_s, u"recorder-channels."_s});

@@ -244,14 +244,190 @@ QString xmemlTransitionFault(const QByteArray &document)
     return {};
 }
 
+QString xmemlSoundTrackFault(const QByteArray &document)
+{
+    // The children of the sequence's sound tracks that matter here, in document order.
+    struct Child
+    {
+        bool clip = false;
+        qint64 start = -1;
+        qint64 end = -1;
+        qint64 in = 0;
+        QString file;
+        qint64 sourceTrack = 0;
+        bool stereo = false;
+        QString id;
+    };
+    QList<QList<Child>> tracks;
+    {
+        QXmlStreamReader xml(document);
+        QStringList path;
+        while (!xml.atEnd()) {
+            const auto token = xml.readNext();
+            if (token == QXmlStreamReader::StartElement) {
+                const QString name = xml.name().toString();
+                const qsizetype depth = path.size();
+                const bool inTrack = !tracks.isEmpty() && depth >= 5 && path[depth - 1] == u"track"_s &&
+                                     path[depth - 2] == u"audio"_s && path[depth - 3] == u"media"_s &&
+                                     path[depth - 4] == u"sequence"_s;
+                if (name == u"track"_s && depth >= 4 && path[depth - 1] == u"audio"_s &&
+                    path[depth - 2] == u"media"_s && path[depth - 3] == u"sequence"_s &&
+                    path[depth - 4] == u"xmeml"_s) {
+                    tracks.append(QList<Child>());
+                } else if (inTrack && (name == u"clipitem"_s || name == u"transitionitem"_s)) {
+                    Child child;
+                    child.clip = name == u"clipitem"_s;
+                    child.id = xml.attributes().value(u"id"_s).toString();
+                    child.stereo = xml.attributes()
+                                       .value(u"premiereChannelType"_s)
+                                       .compare(u"stereo"_s, Qt::CaseInsensitive) == 0;
+                    tracks.last().append(child);
+                } else if (!tracks.isEmpty() && !tracks.last().isEmpty() && depth >= 6 &&
+                           (path[depth - 1] == u"clipitem"_s || path[depth - 1] == u"transitionitem"_s) &&
+                           path[depth - 2] == u"track"_s && path[depth - 3] == u"audio"_s &&
+                           path[depth - 5] == u"sequence"_s) {
+                    Child &child = tracks.last().last();
+                    if (name == u"file"_s)
+                        child.file = xml.attributes().value(u"id"_s).toString();
+                    if (name == u"start"_s || name == u"end"_s || name == u"in"_s) {
+                        const qint64 value = xml.readElementText().toLongLong();
+                        (name == u"start"_s ? child.start : name == u"end"_s ? child.end : child.in) = value;
+                        continue;
+                    }
+                } else if (!tracks.isEmpty() && !tracks.last().isEmpty() && depth >= 7 &&
+                           path[depth - 1] == u"sourcetrack"_s && path[depth - 2] == u"clipitem"_s &&
+                           path[depth - 6] == u"sequence"_s && name == u"trackindex"_s) {
+                    tracks.last().last().sourceTrack = xml.readElementText().toLongLong();
+                    continue;
+                }
+                path.append(name);
+            } else if (token == QXmlStreamReader::EndElement) {
+                path.removeLast();
+            }
+        }
+        if (xml.hasError())
+            return u"the document does not read: "_s + xml.errorString();
+    }
+    // Each clip item where it plays: all of it, the transitions beside it included, and the part
+    // no transition beside it shares with its neighbour.
+    struct Item
+    {
+        qsizetype track = 0;
+        qint64 from = 0;
+        qint64 to = 0;
+        qint64 coreFrom = 0;
+        qint64 coreTo = 0;
+        qint64 sync = 0; // the frame of its medium at the sequence's first frame
+        QString file;
+        qint64 sourceTrack = 0;
+        bool stereo = false;
+        QString id;
+        qsizetype group = -1;
+    };
+    QList<Item> items;
+    for (qsizetype t = 0; t < tracks.size(); ++t) {
+        const QList<Child> &children = tracks[t];
+        for (qsizetype k = 0; k < children.size(); ++k) {
+            const Child &clip = children[k];
+            if (!clip.clip)
+                continue;
+            const Child *before = k > 0 && !children[k - 1].clip ? &children[k - 1] : nullptr;
+            const Child *after =
+                k + 1 < children.size() && !children[k + 1].clip ? &children[k + 1] : nullptr;
+            if ((clip.start < 0 && !before) || (clip.end < 0 && !after))
+                return u"%1 on A%2 has no place"_s.arg(clip.id).arg(t + 1);
+            Item item;
+            item.track = t;
+            item.from = clip.start >= 0 ? clip.start : before->start;
+            item.to = clip.end >= 0 ? clip.end : after->end;
+            item.coreFrom = clip.start >= 0 ? clip.start : before->end;
+            item.coreTo = clip.end >= 0 ? clip.end : after->start;
+            if (before)
+                item.from = std::min(item.from, before->start);
+            if (after)
+                item.to = std::max(item.to, after->end);
+            item.sync = clip.in - (clip.start >= 0 ? clip.start : before->start);
+            item.file = clip.file;
+            item.sourceTrack = clip.sourceTrack;
+            item.stereo = clip.stereo;
+            item.id = clip.id;
+            items.append(item);
+        }
+    }
+    const auto overlap = [](qint64 aFrom, qint64 aTo, qint64 bFrom, qint64 bTo) {
+        return aFrom < bTo && bFrom < aTo;
+    };
+    // No two items of a track at once.
+    for (qsizetype a = 0; a < items.size(); ++a)
+        for (qsizetype b = a + 1; b < items.size() && items[b].track == items[a].track; ++b)
+            if (overlap(items[a].coreFrom, items[a].coreTo, items[b].coreFrom, items[b].coreTo))
+                return u"%1 and %2 play at once on A%3"_s.arg(items[a].id, items[b].id)
+                    .arg(items[a].track + 1);
+    // The channels of one sound: items of one medium in the same sync on other tracks at once.
+    QList<QList<qsizetype>> groups;
+    for (qsizetype a = 0; a < items.size(); ++a) {
+        if (items[a].group < 0) {
+            items[a].group = groups.size();
+            groups.append(QList<qsizetype>{a});
+        }
+        for (qsizetype b = a + 1; b < items.size(); ++b)
+            if (items[b].group < 0 && items[b].track != items[a].track && items[b].file == items[a].file &&
+                items[b].sync == items[a].sync &&
+                overlap(items[a].coreFrom, items[a].coreTo, items[b].coreFrom, items[b].coreTo) &&
+                std::ranges::none_of(groups[items[a].group],
+                                     [&](qsizetype c) { return items[c].track == items[b].track; })) {
+                items[b].group = items[a].group;
+                groups[items[a].group].append(b);
+            }
+    }
+    for (QList<qsizetype> &group : groups) {
+        std::ranges::sort(group, {}, [&](qsizetype k) { return items[k].track; });
+        const Item &first = items[group.front()];
+        qint64 from = first.from;
+        qint64 to = first.to;
+        for (qsizetype j = 1; j < group.size(); ++j) {
+            const Item &side = items[group[j]], &above = items[group[j - 1]];
+            if (side.track != above.track + 1)
+                return u"%1 on A%2 is not beside %3 on A%4"_s.arg(side.id)
+                    .arg(side.track + 1)
+                    .arg(above.id)
+                    .arg(above.track + 1);
+            if (side.sourceTrack <= above.sourceTrack)
+                return u"%1 on A%2 sounds channel %3 below channel %4"_s.arg(side.id)
+                    .arg(side.track + 1)
+                    .arg(side.sourceTrack)
+                    .arg(above.sourceTrack);
+            if (side.stereo != above.stereo)
+                return u"%1 and %2 are sides of one sound marked apart"_s.arg(above.id, side.id);
+            from = std::min(from, side.from);
+            to = std::max(to, side.to);
+        }
+        // Each lower run of as many tracks is busy somewhere over it.
+        const qsizetype width = group.size();
+        for (qsizetype lower = 0; lower < first.track; ++lower) {
+            const bool busy = std::ranges::any_of(items, [&](const Item &other) {
+                return other.group != first.group && other.track >= lower && other.track < lower + width &&
+                       overlap(other.from, other.to, from, to);
+            });
+            if (!busy)
+                return u"%1 on A%2 while A%3 to A%4 are free over it"_s.arg(first.id)
+                    .arg(first.track + 1)
+                    .arg(lower + 1)
+                    .arg(lower + width);
+        }
+    }
+    return {};
+}
+
 QString narrativeExportFault(const QByteArray &body, TimelineDeliveryTarget target,
                              const QHash<QString, QString> &locatorByAssetID, const QString &mediaFolder)
 {
     if (!isDeliverableTimeline(body, QString::fromUtf8(body), target))
         return u"not deliverable: "_s + QString::fromUtf8(body.left(3000));
     if (target != TimelineDeliveryTarget::finalCut)
-        if (QString fault = xmemlTransitionFault(body); !fault.isEmpty())
-            return fault;
+        for (QString fault : {xmemlTransitionFault(body), xmemlSoundTrackFault(body)})
+            if (!fault.isEmpty())
+                return fault;
     const auto local = TimelineLocatorRederiver::rehydrateLocators(body, locatorByAssetID);
     if (!local)
         return u"the locators are not re-derived"_s;

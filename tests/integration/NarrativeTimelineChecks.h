@@ -43,6 +43,13 @@ bool validAgainstDtd(const QByteArray &document, const QString &version, QString
 // overlap. Empty when it holds, else where two do.
 QString xmemlTransitionFault(const QByteArray &document);
 
+// Checks how an XMEML timeline lays its sound out on tracks: no two clip items of a track at once
+// (but for the media a transition between them runs on), the channels of one sound on tracks side
+// by side in the order of its channels (a stereo clip's first side above its second), and a sound
+// on a track only where each run of as many tracks above it is busy at some point of it, so sounds
+// that follow one another share tracks. Empty when it holds, else what breaks it.
+QString xmemlSoundTrackFault(const QByteArray &document);
+
 // Checks a narrative export for `target` as the client receives it: the client's delivery check
 // passes, and the client's locator re-derivation gives a document that names no asset identity
 // and points into `mediaFolder`. A FCPXML export is valid against its DTD when the shared

@@ -13,7 +13,9 @@ using namespace exports;
 
 namespace {
 
-// The same in XMEML: a time remap effect at the speed in percent; in and out are the medium's frames.
+// The same in XMEML: a time remap effect at the speed in percent, the piece's own speed as the
+// uploaded timeline plays it rather than the one its whole frames of in and out round to (a
+// frame over a short piece is a percent or more); in and out are the medium's frames.
 void writeSpeedEffect(QXmlStreamWriter &xml, const Cut &cut)
 {
     if (cut.speed == 1)
@@ -34,8 +36,7 @@ void writeSpeedEffect(QXmlStreamWriter &xml, const Cut &cut)
     xml.writeTextElement(QStringLiteral("effecttype"), QStringLiteral("motion"));
     xml.writeTextElement(QStringLiteral("mediatype"), QStringLiteral("video"));
     parameter(QStringLiteral("variablespeed"), QStringLiteral("0"));
-    parameter(QStringLiteral("speed"),
-              QString::number(100.0 * double(cut.sourceLength()) / double(cut.length), 'g', 10));
+    parameter(QStringLiteral("speed"), QString::number(100.0 * cut.speed, 'g', 10));
     parameter(QStringLiteral("reverse"), QStringLiteral("FALSE"));
     parameter(QStringLiteral("frameblending"), QStringLiteral("FALSE"));
     xml.writeEndElement(); // effect
@@ -70,11 +71,24 @@ struct TrackFade
     MixdownFadeCurve curve = MixdownFadeCurve::linear;
 };
 
+// A clip item of a sound track: the piece it stands at (the `k`th), the sound it plays there (the
+// piece's own or one the editor hears over it), the channel of that sound's medium, and whether
+// that is the first of the channels the sound takes.
+struct SoundItem
+{
+    std::size_t k = 0;
+    const Cut *sound = nullptr;
+    qint64 channel = 0;
+    bool first = false;
+};
+
 // A clip item of a track (the `k`th piece's) and the transitions before and after it; a keyed one
 // is written into the item's level instead.
 struct TrackItem
 {
     std::size_t k = 0;
+    SoundItem sound{}; // of a sound track
+    QString id{};
     std::optional<TrackFade> in{};
     std::optional<TrackFade> out{};
     bool keyIn = false;
@@ -265,29 +279,115 @@ QByteArray narrativeXmeml(const Timeline &timeline, const NarrativeRequest &requ
         heard.push_back(channelsOf(cut));
         pieceTracks = std::max(pieceTracks, heard.back().size());
     }
-    // The other sound the editor hears over a piece goes on the tracks below the pieces' own, a
-    // channel on each: what sounds on each track over each piece, and which of its channels.
-    std::vector<std::vector<std::pair<const Cut *, qint64>>> sounds(cuts.size());
-    qsizetype soundTracks = pieceTracks;
-    for (std::size_t k = 0; k < cuts.size(); ++k) {
-        auto &onTracks = sounds[k];
-        for (const qint64 channel : heard[k])
-            onTracks.emplace_back(&cuts[k], channel);
-        onTracks.resize(std::size_t(pieceTracks), {nullptr, 0});
-        for (const Cut &sound : cuts[k].under)
-            for (const qint64 channel : channelsOf(sound))
-                onTracks.emplace_back(&sound, channel);
-        soundTracks = std::max(soundTracks, qsizetype(onTracks.size()));
-    }
-    const auto soundOn = [&](std::size_t k, std::size_t track) -> std::pair<const Cut *, qint64> {
-        return track < sounds[k].size() ? sounds[k][track] : std::pair<const Cut *, qint64>{nullptr, 0};
+    // Whether a piece's own sound stands on a sound track: its channels take the first tracks, in
+    // order, over all of the piece.
+    const auto ownOn = [&](std::size_t k, std::size_t track) { return track < std::size_t(heard[k].size()); };
+    // Whether the piece itself stands on a track, its picture or one of its channels' sound:
+    // transitions are the pieces' own.
+    const auto pieceOn = [&](std::size_t k, bool video, std::size_t track) {
+        return video ? shows(cuts[k]) : ownOn(k, track);
     };
-    // Where each piece's clip item of a sound track stands among that track's items, from 1.
-    std::vector<std::vector<qint64>> placeOnTrack(std::size_t(soundTracks), std::vector<qint64>(cuts.size()));
+    // Whether the transition into a piece plays on a track: one of the track's kind, between two
+    // items of it or from nothing.
+    const auto fadesIn = [&](std::size_t k, bool video, std::size_t track) {
+        const Cut &cut = cuts[k];
+        return cut.transitionIn && (video ? cut.transitionIn->video : cut.transitionIn->audio) &&
+               pieceOn(k, video, track) && (cut.fromNothing || (k > 0 && pieceOn(k - 1, video, track)));
+    };
+    const auto fadesOut = [&](std::size_t k, bool video, std::size_t track) {
+        const Cut &cut = cuts[k];
+        return cut.transitionOut && (video ? cut.transitionOut->video : cut.transitionOut->audio) &&
+               pieceOn(k, video, track);
+    };
+    // What of its medium an item plays on past its end under the transition after it.
+    const auto runsOn = [&](std::size_t k, bool video, std::size_t track) -> qint64 {
+        if (k + 1 < cuts.size() && !cuts[k + 1].fromNothing && fadesIn(k + 1, video, track))
+            return cuts[k + 1].fadeAfter;
+        return fadesOut(k, video, track) ? cuts[k].tail : 0;
+    };
+    // The frames of the sequence a piece's own item of a sound track takes, the media it runs on
+    // under its transitions and the transitions themselves included.
+    const auto ownExtent = [&](std::size_t k, std::size_t track) {
+        const Cut &cut = cuts[k];
+        const qint64 from = cut.offset - (fadesIn(k, false, track) ? cut.fadeBefore : 0);
+        qint64 to = cut.offset + cut.length + runsOn(k, false, track);
+        if (fadesOut(k, false, track))
+            to = std::max(to, cut.offset + cut.length + cut.tail);
+        return std::pair{from, std::max(to, from + 1)};
+    };
+
+    // The clip items of each sound track in time order. A piece's own channels take the first
+    // tracks; the other sound the editor hears over it takes, a channel a track and in order, the
+    // first run of tracks free over all of its frames, so sounds that follow one another share
+    // tracks and one goes lower only where the tracks above are busy.
+    std::vector<std::vector<SoundItem>> soundLanes(static_cast<std::size_t>(pieceTracks));
+    // The pieces' own items of each track, by where they start, and the furthest any of them up
+    // to there reaches: a sound heard over another piece keeps clear of them.
+    std::vector<std::vector<std::pair<qint64, qint64>>> ownSpans(static_cast<std::size_t>(pieceTracks));
+    for (std::size_t k = 0; k < cuts.size(); ++k)
+        for (qsizetype channel = 0; channel < heard[k].size(); ++channel) {
+            const auto track = std::size_t(channel);
+            soundLanes[track].push_back({k, &cuts[k], heard[k][channel], channel == 0});
+            ownSpans[track].push_back(ownExtent(k, track));
+        }
+    std::vector<std::vector<qint64>> ownReach(ownSpans.size());
+    for (std::size_t track = 0; track < ownSpans.size(); ++track) {
+        auto &spans = ownSpans[track];
+        std::ranges::stable_sort(spans, {}, &std::pair<qint64, qint64>::first);
+        for (const auto &[from, to] : spans)
+            ownReach[track].push_back(ownReach[track].empty() ? to : std::max(to, ownReach[track].back()));
+    }
+    const auto ownBusy = [&](std::size_t track, qint64 from, qint64 to) {
+        if (track >= ownSpans.size())
+            return false;
+        const auto &spans = ownSpans[track];
+        const auto before =
+            std::ranges::lower_bound(spans, to, {}, &std::pair<qint64, qint64>::first) - spans.begin();
+        return before > 0 && ownReach[track][std::size_t(before - 1)] > from;
+    };
+    std::vector<std::pair<std::size_t, const Cut *>> heardOver;
+    for (std::size_t k = 0; k < cuts.size(); ++k)
+        for (const Cut &sound : cuts[k].under)
+            heardOver.emplace_back(k, &sound);
+    std::ranges::stable_sort(heardOver, {}, [](const auto &each) { return each.second->offset; });
+    std::vector<qint64> freeFrom(soundLanes.size(), std::numeric_limits<qint64>::min());
+    for (const auto &[k, sound] : heardOver) {
+        const QList<qint64> channels = channelsOf(*sound);
+        const qint64 from = sound->offset;
+        const qint64 to = std::max(sound->end(), from + 1);
+        const auto free = [&](std::size_t track) {
+            return track >= freeFrom.size() || (freeFrom[track] <= from && !ownBusy(track, from, to));
+        };
+        std::size_t first = 0;
+        for (std::size_t busy = 0; busy < std::size_t(channels.size());)
+            if (free(first + busy)) {
+                ++busy;
+            } else {
+                first += busy + 1;
+                busy = 0;
+            }
+        const std::size_t last = first + std::size_t(channels.size());
+        if (last > soundLanes.size()) {
+            soundLanes.resize(last);
+            freeFrom.resize(last, std::numeric_limits<qint64>::min());
+        }
+        for (std::size_t channel = 0; channel < std::size_t(channels.size()); ++channel) {
+            soundLanes[first + channel].push_back({k, sound, channels[qsizetype(channel)], channel == 0});
+            freeFrom[first + channel] = to;
+        }
+    }
+    for (std::vector<SoundItem> &lane : soundLanes)
+        std::ranges::stable_sort(lane, {}, [](const SoundItem &item) { return item.sound->offset; });
+    const std::size_t soundTracks = soundLanes.size();
+    // Where each piece's own clip item of a sound track stands among that track's items, from 1.
+    std::vector<std::vector<qint64>> placeOnTrack(std::size_t(pieceTracks), std::vector<qint64>(cuts.size()));
     for (std::size_t track = 0; track < placeOnTrack.size(); ++track) {
         qint64 place = 0;
-        for (std::size_t k = 0; k < cuts.size(); ++k)
-            placeOnTrack[track][k] = soundOn(k, track).first ? ++place : 0;
+        for (const SoundItem &item : soundLanes[track]) {
+            ++place;
+            if (item.sound == &cuts[item.k])
+                placeOnTrack[track][item.k] = place;
+        }
     }
     std::vector<ItemMarkers> editorMarkers;
     editorMarkers.reserve(cuts.size());
@@ -368,33 +468,6 @@ QByteArray narrativeXmeml(const Timeline &timeline, const NarrativeRequest &requ
         }
         xml.writeEndElement(); // file
     };
-    // Whether a piece stands on a track: its picture (video), one of its channels' sound, or the
-    // sound of another clip heard over it.
-    const auto onTrack = [&](std::size_t k, bool video, std::size_t track) {
-        return video ? shows(cuts[k]) : soundOn(k, track).first != nullptr;
-    };
-    // Whether the piece itself stands there: transitions are the pieces' own.
-    const auto pieceOn = [&](std::size_t k, bool video, std::size_t track) {
-        return video ? shows(cuts[k]) : soundOn(k, track).first == &cuts[k];
-    };
-    // Whether the transition into a piece plays on a track: one of the track's kind, between two
-    // items of it or from nothing.
-    const auto fadesIn = [&](std::size_t k, bool video, std::size_t track) {
-        const Cut &cut = cuts[k];
-        return cut.transitionIn && (video ? cut.transitionIn->video : cut.transitionIn->audio) &&
-               pieceOn(k, video, track) && (cut.fromNothing || (k > 0 && pieceOn(k - 1, video, track)));
-    };
-    const auto fadesOut = [&](std::size_t k, bool video, std::size_t track) {
-        const Cut &cut = cuts[k];
-        return cut.transitionOut && (video ? cut.transitionOut->video : cut.transitionOut->audio) &&
-               pieceOn(k, video, track);
-    };
-    // What of its medium an item plays on past its end under the transition after it.
-    const auto runsOn = [&](std::size_t k, bool video, std::size_t track) -> qint64 {
-        if (k + 1 < cuts.size() && !cuts[k + 1].fromNothing && fadesIn(k + 1, video, track))
-            return cuts[k + 1].fadeAfter;
-        return fadesOut(k, video, track) ? cuts[k].tail : 0;
-    };
     const auto writeTransitionItem = [&](bool video, qint64 from, qint64 to, const QString &alignment) {
         xml.writeStartElement(QStringLiteral("transitionitem"));
         xml.writeTextElement(QStringLiteral("start"), QString::number(from));
@@ -417,7 +490,7 @@ QByteArray narrativeXmeml(const Timeline &timeline, const NarrativeRequest &requ
     // Beside a transition its start or end is -1, and its media run on under the transition.
     const auto writeItem = [&](const TrackItem &item, bool video, std::size_t track) {
         const std::size_t k = item.k;
-        const Cut &cut = video ? cuts[k] : *soundOn(k, track).first;
+        const Cut &cut = video ? cuts[k] : *item.sound.sound;
         const bool apart = video && cut.picture >= 0;
         const qsizetype medium = apart ? cut.picture : cut.source;
         const TimelineSource &source = timeline.sources[medium];
@@ -433,8 +506,7 @@ QByteArray narrativeXmeml(const Timeline &timeline, const NarrativeRequest &requ
         const qint64 in = first - back * scale;
         const qint64 out = first + ((apart ? cut.pictureLength() : cut.sourceLength()) + on) * scale;
         xml.writeStartElement(QStringLiteral("clipitem"));
-        xml.writeAttribute(QStringLiteral("id"),
-                           video ? QStringLiteral("clipitem-v%1").arg(k + 1) : soundItemID(k, track));
+        xml.writeAttribute(QStringLiteral("id"), video ? QStringLiteral("clipitem-v%1").arg(k + 1) : item.id);
         if (!video && stereoSides(cut))
             xml.writeAttribute(QStringLiteral("premiereChannelType"), QStringLiteral("stereo"));
         // Picture and sound of two media that the editor synced are one merged master clip.
@@ -477,7 +549,7 @@ QByteArray narrativeXmeml(const Timeline &timeline, const NarrativeRequest &requ
         if (!video) {
             xml.writeStartElement(QStringLiteral("sourcetrack"));
             xml.writeTextElement(QStringLiteral("mediatype"), QStringLiteral("audio"));
-            xml.writeTextElement(QStringLiteral("trackindex"), QString::number(soundOn(k, track).second));
+            xml.writeTextElement(QStringLiteral("trackindex"), QString::number(item.sound.channel));
             xml.writeEndElement();
         }
         if (apart) {
@@ -488,7 +560,7 @@ QByteArray narrativeXmeml(const Timeline &timeline, const NarrativeRequest &requ
             writeSpeedEffect(xml, cut);
         }
         if (!video) {
-            const auto level = levelOf(cut, soundOn(k, track).second);
+            const auto level = levelOf(cut, item.sound.channel);
             if ((item.keyIn && item.in) || (item.keyOut && item.out)) {
                 // Its fade written into its level over all of the item, from its first frame.
                 const qint64 mixOf = cut.mixStart - cut.offset; // a frame of the mix at one of the sequence
@@ -509,7 +581,7 @@ QByteArray narrativeXmeml(const Timeline &timeline, const NarrativeRequest &requ
             }
         }
         // A beat's marker once, on its picture and on its first channel's sound.
-        if (cut.firstOfBeat && track == 0) {
+        if (cut.firstOfBeat && (video || (track == 0 && &cut == &cuts[k]))) {
             xml.writeStartElement(QStringLiteral("marker"));
             xml.writeTextElement(QStringLiteral("name"),
                                  QStringLiteral("Beat %1").arg(cut.beat->position + 1));
@@ -520,8 +592,7 @@ QByteArray narrativeXmeml(const Timeline &timeline, const NarrativeRequest &requ
         }
         if (video) {
             writeEditorMarkers(xml, editorMarkers[k].picture, apart ? cut.pictureIn : cut.in, first, scale);
-        } else if (std::ranges::find(sounds[k], &cut, &std::pair<const Cut *, qint64>::first) ==
-                   sounds[k].begin() + qsizetype(track)) {
+        } else if (item.sound.first) {
             for (const auto &[sound, markers] : editorMarkers[k].sounds)
                 if (sound == &cut)
                     writeEditorMarkers(xml, markers, cut.in, cut.in);
@@ -534,13 +605,30 @@ QByteArray narrativeXmeml(const Timeline &timeline, const NarrativeRequest &requ
     // fades of the sound on the track (the piece's or one heard over it).
     const auto trackItems = [&](bool video, std::size_t track) {
         std::vector<TrackItem> items;
-        for (std::size_t k = 0; k < cuts.size(); ++k) {
-            if (!onTrack(k, video, track))
-                continue;
+        std::vector<TrackItem> placed;
+        if (video) {
+            for (std::size_t k = 0; k < cuts.size(); ++k)
+                if (shows(cuts[k]))
+                    placed.push_back({k});
+        } else {
+            // Items of one piece's other sound that share a track are told apart by their order.
+            QHash<std::size_t, int> heardOn;
+            for (const SoundItem &sound : soundLanes[track]) {
+                TrackItem item{sound.k, sound};
+                if (sound.sound == &cuts[sound.k])
+                    item.id = soundItemID(sound.k, track);
+                else if (const int nth = ++heardOn[sound.k]; nth == 1)
+                    item.id = soundItemID(sound.k, track);
+                else
+                    item.id = soundItemID(sound.k, track) + QStringLiteral("-%1").arg(nth);
+                placed.push_back(std::move(item));
+            }
+        }
+        for (TrackItem &item : placed) {
+            const std::size_t k = item.k;
             const Cut &cut = cuts[k];
-            TrackItem item{k};
-            const Cut *sound = video ? nullptr : soundOn(k, track).first;
-            const auto level = sound ? levelOf(*sound, soundOn(k, track).second) : std::nullopt;
+            const Cut *sound = item.sound.sound;
+            const auto level = sound ? levelOf(*sound, item.sound.channel) : std::nullopt;
             const qint64 fadeIn = level ? std::llround(level->fadeIn / frames.frame.seconds()) : 0;
             const qint64 fadeOut = level ? std::llround(level->fadeOut / frames.frame.seconds()) : 0;
             if (fadesIn(k, video, track))
@@ -588,7 +676,7 @@ QByteArray narrativeXmeml(const Timeline &timeline, const NarrativeRequest &requ
             xml.writeEndElement();
             xml.writeEndElement();
         }
-        for (std::size_t track = 0; track < (video ? 1 : std::size_t(soundTracks)); ++track) {
+        for (std::size_t track = 0; track < (video ? 1 : soundTracks); ++track) {
             xml.writeStartElement(QStringLiteral("track"));
             const std::vector<TrackItem> items = trackItems(video, track);
             for (const TrackItem &item : items) {
