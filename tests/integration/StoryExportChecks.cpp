@@ -11,8 +11,8 @@
 #include <QSet>
 #include <QUrl>
 
-#include <algorithm>
 #include <QXmlStreamReader>
+#include <algorithm>
 
 #include <algorithm>
 #include <cmath>
@@ -393,8 +393,9 @@ QString exportedTimelineFault(const QByteArray &document, TimelineDeliveryTarget
     if (QString fault = locatorFault(locators, mediaFolder, media); !fault.isEmpty())
         return fault;
     if (!finalCut)
-        if (QString fault = xmemlTransitionFault(document); !fault.isEmpty())
-            return fault;
+        for (QString fault : {xmemlTransitionFault(document), xmemlSoundTrackFault(document)})
+            if (!fault.isEmpty())
+                return fault;
     if (finalCut && haveSharedFixtures()) {
         QXmlStreamReader xml(document);
         while (!xml.atEnd() &&
