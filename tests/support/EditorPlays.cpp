@@ -198,6 +198,7 @@ const QList<EditorPlays> &editorPlays()
          false,
          true,
          {{u"street.mov"_s, 2.12, u"marker"_s, u"Street early"_s},
+          {u"street.mov"_s, 2.52, u"marker"_s, u"Street between"_s},
           {u"street.mov"_s, 4, u"chapter"_s, u"Street chapter"_s},
           {u"street.mov"_s, 5.24, u"to do"_s, u"Street late"_s},
           {u"market.mov"_s, 2, u"marker"_s, u"Market own speed"_s},
