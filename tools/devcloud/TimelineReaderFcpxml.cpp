@@ -454,7 +454,8 @@ FCPXMLReading::containerPieces(const Node &item, double &start, int nesting)
         // Pictures shown alone off its storyline (B-roll connected above an interview) show too.
         for (const Piece &piece : inner.heard)
             if (!piece.heard && piece.lane != 0 && piece.source >= 0 &&
-                m_timeline.sources[piece.source].hasVideo && std::ssize(inner.pictures) < timelineMaximumClips)
+                m_timeline.sources[piece.source].hasVideo &&
+                std::ssize(inner.pictures) < timelineMaximumClips)
                 inner.pictures.push_back(piece);
     } else {
         const Node *sounding = soundingAngle(item);
@@ -734,11 +735,12 @@ std::expected<void, TimelineReadError> FCPXMLReading::placeItem(const Node &item
                 const double last = std::min(piece.end, start + *duration);
                 if (piece.lane == 0 && piece.speed == 1 && retiming.segments.size() == 1 &&
                     retiming.segments.front().rate == 1 && last > first &&
-                    m_timeline.sources[piece.source].hasVideo)
+                    m_timeline.sources[piece.source].hasVideo) {
                     pictures->push_back(Piece{name, lane, onSequence(first), onSequence(last),
                                               piece.sourceIn + (first - piece.start), piece.source, false,
-                                              enabled && piece.enabled, false, 1, {}, false,
-                                              layersWithin(lane, piece)});
+                                              enabled && piece.enabled});
+                    pictures->back().layers = layersWithin(lane, piece);
+                }
             }
         }
         // Through the item's retiming, as its sound is: a time map moves and speeds its contents.
@@ -752,12 +754,14 @@ std::expected<void, TimelineReadError> FCPXMLReading::placeItem(const Node &item
                 const auto place = [&](const Piece &picture, Pieces &into) {
                     const double first = std::max(picture.start, value);
                     const double last = std::min(picture.end, end);
-                    if (last > first && std::ssize(into) < timelineMaximumClips)
-                        into.push_back(Piece{name, lane, onSequence(from) + (first - value) / rate,
-                                             onSequence(from) + (last - value) / rate,
-                                             picture.sourceIn + (first - picture.start) * picture.speed,
-                                             picture.source, false, enabled && picture.enabled, false,
-                                             picture.speed * rate, {}, false, layersWithin(lane, picture)});
+                    if (!(last > first) || std::ssize(into) >= timelineMaximumClips)
+                        return;
+                    into.push_back(Piece{name, lane, onSequence(from) + (first - value) / rate,
+                                         onSequence(from) + (last - value) / rate,
+                                         picture.sourceIn + (first - picture.start) * picture.speed,
+                                         picture.source, false, enabled && picture.enabled, false,
+                                         picture.speed * rate});
+                    into.back().layers = layersWithin(lane, picture);
                 };
                 for (const Piece &picture : inner->shown)
                     place(picture, out);
