@@ -248,6 +248,24 @@ QStringList textFaults(const QByteArray &body, const QList<BeatFrames> &beats, c
     return faults;
 }
 
+// The speed at which a sequence of rate frames a second plays the FCPXML clip at k by its conform:
+// a medium of a rate close to the sequence's (25 in 24) at the sequence's, else 1.
+double conformedSpeed(const QList<ReadElement> &elements, qsizetype k, double rate)
+{
+    const qsizetype conform = childNamed(elements, k, u"conform-rate"_s);
+    if (conform < 0 || elements[conform].attribute(u"scaleEnabled"_s) == u"0"_s ||
+        childNamed(elements, k, u"timeMap"_s) >= 0)
+        return 1;
+    bool number = false;
+    double from = elements[conform].attribute(u"srcFrameRate"_s).toDouble(&number);
+    if (!number || !(from > 0))
+        return 1;
+    if (std::abs(from - std::round(from)) > 1e-6) // 23.98, 29.97: the NTSC rates
+        from = std::round(from) * 1000.0 / 1001.0;
+    const double speed = rate / from;
+    return std::abs(speed - 1) < 1e-9 || std::max(speed, 1 / speed) > 1.05 ? 1 : speed;
+}
+
 // The uploaded timeline with the story's markers: each beat's on the primary storyline's item under
 // its first frame, within that item, at that frame (FCPXML); a sequence marker over its frames
 // (XMEML).
@@ -349,8 +367,20 @@ QStringList markersFaults(const QByteArray &body, const QList<BeatFrames> &beats
             QString start = clip.attribute(u"start"_s);
             if (start.isEmpty())
                 start = ownStarts.value(clip.name + u'/' + clip.attribute(u"ref"_s));
-            const auto into =
-                clock.framesBetween(start.isEmpty() ? u"0s"_s : start, elements[k].attribute(u"start"_s));
+            if (start.isEmpty())
+                start = u"0s"_s;
+            // A conformed clip's own time is its medium's (a 25 fps camera's in a sequence of 24),
+            // which runs at the conform's speed against the sequence.
+            std::optional<qint64> into;
+            if (const double speed = conformedSpeed(elements, item->element, clock.rate()); speed == 1) {
+                into = clock.framesBetween(start, elements[k].attribute(u"start"_s));
+            } else if (const auto from = rationalSeconds(start),
+                       at = rationalSeconds(elements[k].attribute(u"start"_s));
+                       from && at) {
+                const double frames = (*at - *from) / speed * clock.rate();
+                if (std::abs(frames - std::round(frames)) < 1e-6)
+                    into = std::llround(frames);
+            }
             if (!into || item->from + *into != beat.from)
                 faults.append(
                     u"beat %1 (frame %2) marked at %3 of a clip that starts at %4 on frame %5"_s.arg(*b + 1)

@@ -17,6 +17,9 @@ struct StoryClip
     QString medium;
     qint64 in = 0;
     qint64 length = 0;
+    // Of the medium (in frames of the sequence's rate), where it differs from length: a retimed
+    // clip plays more or less of it.
+    std::optional<qint64> mediumLength;
     std::optional<qint64> record;
     // A picture of a rate other than the sequence's, which starts on the frame that shows the
     // editor's and so may stand up to a frame from its sound's frames.
@@ -26,6 +29,9 @@ struct StoryClip
 struct StoryMarker
 {
     qsizetype clip = -1;
+    // Read through a retimed clip's time map, it may stand a frame from the editor's: the clip's
+    // own frames fall between its medium's.
+    bool throughMap = false;
     qint64 mediumFrame = 0;
     std::optional<qint64> record;
     QString kind;
@@ -101,8 +107,38 @@ StoryMarkers readFcpxml(const QList<ReadElement> &elements, const SequenceClock 
             faults.append(u"%1: a clip off the sequence's frames"_s.arg(asset.first));
             continue;
         }
-        const bool retimed = childNamed(elements, k, u"timeMap"_s) >= 0;
-        read.clips.append({asset.first, *in, *length, retimed ? std::nullopt : recordOf(recordOf, k)});
+        const qsizetype timeMap = childNamed(elements, k, u"timeMap"_s);
+        const bool retimed = timeMap >= 0;
+        // A retimed clip's own time against its medium's, in straight lines between the map's points,
+        // the last rate held past them.
+        std::vector<std::pair<double, double>> points;
+        if (retimed)
+            for (const qsizetype p : elements[timeMap].children)
+                if (elements[p].name == u"timept"_s)
+                    if (const auto time = rationalSeconds(elements[p].attribute(u"time"_s)),
+                        value = rationalSeconds(elements[p].attribute(u"value"_s));
+                        time && value)
+                        points.emplace_back(*time, *value);
+        const auto mediumTime = [&](double time) -> std::optional<double> {
+            if (points.size() < 2)
+                return std::nullopt;
+            std::size_t j = 0;
+            while (j + 2 < points.size() && points[j + 1].first <= time)
+                ++j;
+            const auto &[t0, v0] = points[j];
+            const auto &[t1, v1] = points[j + 1];
+            return t1 > t0 ? std::optional(v0 + (time - t0) * (v1 - v0) / (t1 - t0)) : std::nullopt;
+        };
+        const auto assetStart = rationalSeconds(asset.second);
+        const auto clipStart = rationalSeconds(clip.attribute(u"start"_s));
+        const auto clipDuration = rationalSeconds(clip.attribute(u"duration"_s));
+        std::optional<qint64> mediumLength;
+        if (retimed && clipStart && clipDuration)
+            if (const auto from = mediumTime(*clipStart), to = mediumTime(*clipStart + *clipDuration);
+                from && to)
+                mediumLength = std::llround((*to - *from) * clock.rate());
+        read.clips.append(
+            {asset.first, *in, *length, mediumLength, retimed ? std::nullopt : recordOf(recordOf, k)});
         for (const qsizetype m : clip.children) {
             const ReadElement &marker = elements[m];
             if (marker.name != u"marker"_s && marker.name != u"chapter-marker"_s)
@@ -121,9 +157,20 @@ StoryMarkers readFcpxml(const QList<ReadElement> &elements, const SequenceClock 
                                  : completed == u"1"_s              ? u"done"_s
                                                                     : u"to do"_s;
             const StoryClip &placed = read.clips.last();
-            // A retimed clip's own time runs at the sequence's rate over its medium's.
-            const qint64 mediumFrame = retimed ? -1 : *in + *at;
-            read.markers.append({read.clips.size() - 1, mediumFrame,
+            // A retimed clip's own time runs at the sequence's rate over its medium's: the marker
+            // marks the medium where the map takes its time.
+            qint64 mediumFrame = *in + *at;
+            if (retimed) {
+                const auto markerStart = rationalSeconds(marker.attribute(u"start"_s));
+                const auto time = markerStart ? mediumTime(*markerStart) : std::nullopt;
+                if (!time || !assetStart) {
+                    faults.append(u"%1: the marker \"%2\" is outside its clip's time map"_s.arg(
+                        asset.first, marker.attribute(u"value"_s)));
+                    continue;
+                }
+                mediumFrame = std::llround((*time - *assetStart) * clock.rate());
+            }
+            read.markers.append({read.clips.size() - 1, retimed, mediumFrame,
                                  placed.record ? std::optional(*placed.record + *at) : std::nullopt, kind,
                                  marker.attribute(u"value"_s), marker.attribute(u"note"_s)});
         }
@@ -183,7 +230,7 @@ StoryMarkers readXmeml(const QList<ReadElement> &elements, const SequenceClock &
         const bool picture =
             track >= 0 && elements[track].parent >= 0 && elements[elements[track].parent].name == u"video"_s;
         read.clips.append({file < 0 ? QString() : files.value(elements[file].attribute(u"id"_s)), in,
-                           out - in, record,
+                           out - in, std::nullopt, record,
                            picture && file >= 0 && offRate.contains(elements[file].attribute(u"id"_s))});
         for (const qsizetype m : item.children) {
             if (elements[m].name != u"marker"_s)
@@ -192,7 +239,7 @@ StoryMarkers readXmeml(const QList<ReadElement> &elements, const SequenceClock &
             if (beatTexts.contains(comment))
                 continue;
             const qint64 at = sequenceFrames(childText(elements, m, u"in"_s));
-            read.markers.append({read.clips.size() - 1, at,
+            read.markers.append({read.clips.size() - 1, false, at,
                                  record ? std::optional(*record + at - in) : std::nullopt, u"marker"_s,
                                  childText(elements, m, u"name"_s), comment});
         }
@@ -216,15 +263,16 @@ QStringList storyClipMarkerFaults(const QByteArray &document, const test::Editor
         const StoryClip &clip = read.clips[marker.clip];
         const QString where =
             u"\"%1\" on %2 at its frame %3"_s.arg(marker.name, clip.medium).arg(marker.mediumFrame);
+        const qint64 clipEnd = clip.in + clip.mediumLength.value_or(clip.length);
+        const qint64 slack = marker.throughMap ? 1 : 0;
         if (marker.mediumFrame >= 0 &&
-            (marker.mediumFrame < clip.in || marker.mediumFrame >= clip.in + clip.length))
-            faults.append(where +
-                          u": outside the clip's frames %1 to %2"_s.arg(clip.in).arg(clip.in + clip.length));
+            (marker.mediumFrame < clip.in - slack || marker.mediumFrame >= clipEnd + slack))
+            faults.append(where + u": outside the clip's frames %1 to %2"_s.arg(clip.in).arg(clipEnd));
         const bool editors = std::ranges::any_of(plays.markers, [&](const test::EditorMarker &editor) {
             // XMEML has no kinds of marker.
             return editor.medium == clip.medium && editor.name == marker.name &&
                    (xmeml || editor.kind == marker.kind) && editor.note == marker.note &&
-                   (marker.mediumFrame < 0 || frameOf(editor) == marker.mediumFrame);
+                   (marker.mediumFrame < 0 || std::abs(frameOf(editor) - marker.mediumFrame) <= slack);
         });
         if (!editors)
             faults.append(

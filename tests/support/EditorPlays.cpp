@@ -201,14 +201,22 @@ const QList<EditorPlays> &editorPlays()
          5},
         // 25 fps media in a 24 fps sequence: conformed clips play their frames at the sequence's
         // rate, 24/25 of their speed, the first to its medium's last frame; one that is not
-        // conformed plays at its own.
+        // conformed plays at its own. A conformed clip's markers stand in its medium's time, on its
+        // 25 frames a second.
         {u"conform-rate.fcpxml"_s,
          u"Conformed rates"_s,
          24,
          12,
          {{u"street.mov"_s, 0, 5, 2, 0.96}, {u"market.mov"_s, 5, 8, 1}, {u"market.mov"_s, 8, 12, 10, 0.96}},
          {},
-         3},
+         3,
+         false,
+         true,
+         {{u"street.mov"_s, 2.12, u"marker"_s, u"Street early"_s},
+          {u"street.mov"_s, 4, u"chapter"_s, u"Street chapter"_s},
+          {u"street.mov"_s, 5.24, u"to do"_s, u"Street late"_s},
+          {u"market.mov"_s, 2, u"marker"_s, u"Market own speed"_s},
+          {u"market.mov"_s, 11.32, u"marker"_s, u"Market conformed"_s, u"the stall"_s}}},
         // Retimed clips: slow, fast, a ramp with a hold (silent while it holds) and one played
         // backwards, whose sound no mix here plays as the editor does.
         {u"retime.fcpxml"_s,

@@ -17,10 +17,12 @@ void writeTimeMap(QXmlStreamWriter &xml, const Cut &cut, const Rational &start, 
 {
     if (cut.speed == 1)
         return;
+    // The medium's time at the piece's end at the editor's speed, exactly: the frames it takes,
+    // rounded, would play a conform's 96 % at 95 or 97 and drift within the piece.
     xml.writeStartElement(QStringLiteral("timeMap"));
+    const Rational length = frames.frame.times(cut.length);
     for (const auto &[time, value] :
-         {std::pair{start, start}, std::pair{start + frames.frame.times(cut.length),
-                                             start + frames.frame.times(cut.sourceLength())}}) {
+         {std::pair{start, start}, std::pair{start + length, start + playedLength(length, cut.speed)}}) {
         xml.writeEmptyElement(QStringLiteral("timept"));
         xml.writeAttribute(QStringLiteral("time"), time.text());
         xml.writeAttribute(QStringLiteral("value"), value.text());
@@ -212,9 +214,13 @@ QByteArray narrativeFcpxml(const Timeline &timeline, const NarrativeRequest &req
         xml.writeEndElement();
     };
     // Where a piece starts in its medium: a moving picture of its own from its exact time, so that
-    // it shows the frame the editor shows there; anything else from the export's nearest frame.
+    // it shows the frame the editor shows there (retimed too: a conformed camera's frames fall
+    // between the export's); anything else from the export's nearest frame.
     const auto mediumIn = [&](const Cut &cut) {
-        return showsFromExactTime(timeline, cut) ? cut.inTime : frames.frame.times(cut.in);
+        const TimelineSource &source = timeline.sources[cut.source];
+        return showsFromExactTime(timeline, cut) || (source.hasVideo && !source.still && cut.speed != 1)
+                   ? cut.inTime
+                   : frames.frame.times(cut.in);
     };
     // The level of a piece's sound, or of one channel of it.
     const auto levelOf = [&](const Cut &cut, std::optional<qint64> channel) {

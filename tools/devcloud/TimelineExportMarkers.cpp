@@ -1,5 +1,6 @@
 // The uploaded timeline itself, with a marker for every beat.
 #include "TimelineExportParts.h"
+#include "TimelineReaderFcpxmlSound.h"
 
 #include <libxml/parser.h>
 #include <libxml/tree.h>
@@ -120,6 +121,7 @@ std::expected<QByteArray, QString> annotatedTimeline(const QByteArray &uploaded,
             Rational from; // on the sequence, from its first frame
             Rational to;
             Rational start;
+            double speed = 1; // of its own time against the sequence's
         };
         const auto time = [](const std::optional<QString> &text) {
             return text.and_then([](const QString &t) { return Rational::parse(t); });
@@ -129,6 +131,8 @@ std::expected<QByteArray, QString> annotatedTimeline(const QByteArray &uploaded,
         // multicam's.
         QHash<QString, Rational> assetStarts;
         QHash<QString, Rational> mediaStarts;
+        QHash<QString, QString> assetFormats;
+        QHash<QString, Rational> formatFrames;
         for (xmlNodePtr each = child(root, "resources") ? child(root, "resources")->children : nullptr; each;
              each = each->next) {
             if (each->type != XML_ELEMENT_NODE)
@@ -136,9 +140,13 @@ std::expected<QByteArray, QString> annotatedTimeline(const QByteArray &uploaded,
             const auto id = property(each, "id");
             if (!id)
                 continue;
-            if (xmlStrEqual(each->name, BAD_CAST "asset"))
+            if (xmlStrEqual(each->name, BAD_CAST "asset")) {
                 assetStarts.insert(*id, time(property(each, "start")).value_or(Rational{}));
-            else if (xmlStrEqual(each->name, BAD_CAST "media"))
+                assetFormats.insert(*id, property(each, "format").value_or(QString()));
+            } else if (xmlStrEqual(each->name, BAD_CAST "format")) {
+                if (const auto frame = time(property(each, "frameDuration")); frame && *frame > Rational{})
+                    formatFrames.insert(*id, *frame);
+            } else if (xmlStrEqual(each->name, BAD_CAST "media"))
                 for (const char *held : {"sequence", "multicam"})
                     if (xmlNodePtr container = child(each, held))
                         mediaStarts.insert(QString::fromLatin1(held) + u'/' + *id,
@@ -153,6 +161,22 @@ std::expected<QByteArray, QString> annotatedTimeline(const QByteArray &uploaded,
             if (xmlStrEqual(item->name, BAD_CAST "mc-clip"))
                 return mediaStarts.value(QStringLiteral("multicam/") + ref);
             return Rational{};
+        };
+        // A conformed clip's own time is its medium's, which it plays at the conform's speed: a
+        // marker that many frames into it stands at that much of the medium's time.
+        const auto conformSpeed = [&](xmlNodePtr item) -> double {
+            xmlNodePtr conform = child(item, "conform-rate");
+            if (!conform || child(item, "timeMap") ||
+                property(conform, "scaleEnabled").value_or(QString()) == u"0")
+                return 1;
+            std::optional<double> rate =
+                reading::fcpxml::namedFrameRate(property(conform, "srcFrameRate").value_or(QString()));
+            if (!rate && xmlStrEqual(item->name, BAD_CAST "asset-clip"))
+                if (const auto frame =
+                        formatFrames.constFind(assetFormats.value(property(item, "ref").value_or(QString())));
+                    frame != formatFrames.cend())
+                    rate = 1.0 / frame->seconds();
+            return reading::fcpxml::conformedSpeed(timeline.fps, rate).value_or(1);
         };
         std::vector<Item> items;
         Rational running = timeline.origin;
@@ -173,7 +197,8 @@ std::expected<QByteArray, QString> annotatedTimeline(const QByteArray &uploaded,
                                         .or_else([&] { return time(property(item, "offset")); })
                                         .value_or(running);
             const Rational start = time(property(item, "start")).value_or(startOf(item));
-            items.push_back({item, offset - timeline.origin, offset - timeline.origin + *duration, start});
+            items.push_back({item, offset - timeline.origin, offset - timeline.origin + *duration, start,
+                             conformSpeed(item)});
             running = offset + *duration;
         }
         // The first item in the document's order under a time.
@@ -197,8 +222,10 @@ std::expected<QByteArray, QString> annotatedTimeline(const QByteArray &uploaded,
                 1, std::min(frames.count(beat.end), frames.count(found->to)) - frames.count(beat.start));
             xmlNodePtr marker = xmlNewNode(nullptr, BAD_CAST "marker");
             xmlNewProp(marker, BAD_CAST "start",
-                       BAD_CAST utf8((found->start + frame.times(into)).text()).constData());
-            xmlNewProp(marker, BAD_CAST "duration", BAD_CAST utf8(frame.times(length).text()).constData());
+                       BAD_CAST utf8((found->start + playedLength(frame.times(into), found->speed)).text())
+                           .constData());
+            xmlNewProp(marker, BAD_CAST "duration",
+                       BAD_CAST utf8(playedLength(frame.times(length), found->speed).text()).constData());
             xmlNewProp(marker, BAD_CAST "value", BAD_CAST utf8(markerText(beat)).constData());
             insertMarker(found->node, marker);
         }

@@ -252,13 +252,12 @@ Retiming FCPXMLReading::retimingOf(const Node &item, double start, const Node *a
             if (const auto frame = time(*format, u"frameDuration"); frame && *frame > 0)
                 sourceRate = 1.0 / *frame;
     }
-    // The editor conforms by speed only rates close to the sequence's (25 to 24, 23.98 to 25); media
-    // of a rate far from it (23.98 in 59.94) play at their own speed, their frames repeated.
-    constexpr double closestConformedRatio = 1.05;
-    if (!sourceRate || std::abs(m_timeline.fps / *sourceRate - 1.0) < 1e-9 ||
-        std::max(m_timeline.fps / *sourceRate, *sourceRate / m_timeline.fps) > closestConformedRatio)
+    // Media of a rate far from the sequence's play at their own speed, their frames repeated.
+    const std::optional<double> speed = conformedSpeed(m_timeline.fps, sourceRate);
+    if (!speed)
         return retiming;
-    retiming.segments = {TimeSegment{start, start, m_timeline.fps / *sourceRate}};
+    retiming.segments = {TimeSegment{start, start, *speed}};
+    retiming.conform = true;
     return retiming;
 }
 

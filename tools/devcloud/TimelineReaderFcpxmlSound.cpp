@@ -182,6 +182,15 @@ int componentChannels(const Piece &piece, qint64 channel)
     return 1;
 }
 
+std::optional<double> conformedSpeed(double fps, std::optional<double> sourceRate)
+{
+    constexpr double closestConformedRatio = 1.05;
+    if (!sourceRate || !(*sourceRate > 0) || !(fps > 0) || std::abs(fps / *sourceRate - 1.0) < 1e-9 ||
+        std::max(fps / *sourceRate, *sourceRate / fps) > closestConformedRatio)
+        return std::nullopt;
+    return fps / *sourceRate;
+}
+
 std::optional<double> namedFrameRate(QStringView text)
 {
     const auto value = decimal(text.trimmed());

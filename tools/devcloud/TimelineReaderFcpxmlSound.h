@@ -215,6 +215,9 @@ struct TimeSegment
 struct Retiming
 {
     std::vector<TimeSegment> segments{TimeSegment{}};
+    // A conform's: the clip's own time is its contents' time, which it plays at `rate` of the
+    // sequence's (a time map's own time runs with the sequence's instead).
+    bool conform = false;
 
     double valueAt(double t) const
     {
@@ -239,6 +242,11 @@ struct Retiming
 
 // A rate an editor names in a conform ("23.98", "29.97", "25"), in frames per second.
 std::optional<double> namedFrameRate(QStringView text);
+
+// The speed at which a sequence of fps frames a second plays a clip it conforms from sourceRate:
+// the medium's frames at the sequence's rate, for rates close to it (25 to 24, 23.98 to 25); none
+// for the same rate, or one so far from it (23.98 in 59.94) that it plays at its own speed.
+std::optional<double> conformedSpeed(double fps, std::optional<double> sourceRate);
 
 // The angle a multicam clip uses for its sound ("audio") or its picture ("video"): the one enabled
 // for that alone, else the one enabled for both. None enabled for sound is silence.

@@ -314,10 +314,13 @@ void FcpxmlMarkerReading::follow(const Node &item, MarkedPoints points, int nest
     const QString ref = item.attribute(u"ref").value_or(QString());
     const Node *asset = m_assets.value(ref);
     const Rational start = startOf(item);
-    // Through the clip's time map or conform, into the time of what it plays.
+    // Through the clip's time map or conform, into the time of what it plays. A conformed clip's
+    // own markers stand in that time already (the medium's 25 frames in a sequence of 24): only what
+    // comes down from its parent, in the parent's time, is played through its rate.
     const fcpxml::Retiming retiming = m_retiming(item, start.seconds(), asset);
-    const bool moved = retiming.segments.size() != 1 || retiming.segments.front().rate != 1 ||
-                       retiming.segments.front().value != retiming.segments.front().from;
+    const bool moved = (retiming.segments.size() != 1 || retiming.segments.front().rate != 1 ||
+                        retiming.segments.front().value != retiming.segments.front().from) &&
+                       !(retiming.conform && nesting == 0);
     if (moved)
         for (MarkedPoint &point : points)
             point.at = Rational::nearest(retiming.valueAt(point.at.seconds()), retimedGrid);

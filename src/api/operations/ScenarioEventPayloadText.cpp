@@ -304,7 +304,8 @@ __attribute__((target("avx2"), always_inline)) inline void wideStore(char *at, _
 
 // Where a scan from start stopped at p for want of bytes for a step: the first byte of a
 // character the last step cut, to be read again from there (out, writing, moved back as far), else p.
-template<bool Write> Q_ALWAYS_INLINE const char *firstOfCutCharacter(const char *start, const char *p, char *&out)
+template<bool Write>
+Q_ALWAYS_INLINE const char *firstOfCutCharacter(const char *start, const char *p, char *&out)
 {
     const char *lead = p;
     while (lead != start && p - lead < 3 && (std::uint8_t(lead[-1]) & 0xC0) == 0x80)
@@ -468,10 +469,12 @@ struct WidestScanRegisters
 };
 
 // A lookup table of sixteen bytes in all four lanes.
-__attribute__((target(TAVLIN_WIDEST_SCAN), always_inline)) inline __m512i widestTable(const std::uint8_t *bytes)
+__attribute__((target(TAVLIN_WIDEST_SCAN), always_inline)) inline __m512i
+widestTable(const std::uint8_t *bytes)
 {
     // The masked form: the plain one leaves the compiler to warn of the lanes it starts from.
-    return _mm512_maskz_broadcast_i32x4(__mmask16(0xFFFF), _mm_load_si128(reinterpret_cast<const __m128i *>(bytes)));
+    return _mm512_maskz_broadcast_i32x4(__mmask16(0xFFFF),
+                                        _mm_load_si128(reinterpret_cast<const __m128i *>(bytes)));
 }
 
 __attribute__((target(TAVLIN_WIDEST_SCAN), always_inline)) inline WidestScanRegisters widestScanRegisters()
@@ -513,7 +516,8 @@ widestUTF8Errors(__m512i v, __m512i previous, const WidestScanRegisters &r)
 // character the last step ended in, for the thirty-two-byte scan to go on from.
 template<bool Write>
 __attribute__((target(TAVLIN_WIDEST_SCAN), always_inline)) inline const char *
-scanStringTextWidest(const char *p, const char *end, bool &sawHigh, bool &sawEscape, char *&written, bool &stopped)
+scanStringTextWidest(const char *p, const char *end, bool &sawHigh, bool &sawEscape, char *&written,
+                     bool &stopped)
 {
     char *out = written;
     bool high = sawHigh;
@@ -535,7 +539,8 @@ scanStringTextWidest(const char *p, const char *end, bool &sawHigh, bool &sawEsc
         const __m512i v = _mm512_loadu_si512(p);
         if constexpr (Write)
             _mm512_storeu_si512(out, v);
-        const std::uint64_t stops = _mm512_cmpeq_epi8_mask(v, r.quote) | _mm512_cmpeq_epi8_mask(v, r.backslash) |
+        const std::uint64_t stops = _mm512_cmpeq_epi8_mask(v, r.quote) |
+                                    _mm512_cmpeq_epi8_mask(v, r.backslash) |
                                     _mm512_cmple_epu8_mask(v, r.lastControl);
         const __m512i wrong = widestUTF8Errors(v, previous, r);
         if (stops != 0) {
@@ -603,8 +608,8 @@ __attribute__((target(TAVLIN_WIDEST_SCAN))) const char *skipStringTextWidest(con
     return !p || stopped ? p : scanStringTextWide<false>(p, end, high, escaped, none);
 }
 
-__attribute__((target(TAVLIN_WIDEST_SCAN))) const char *copyStringTextWidest(const char *p, const char *end,
-                                                                             bool &high, bool &escaped, char *&out)
+__attribute__((target(TAVLIN_WIDEST_SCAN))) const char *
+copyStringTextWidest(const char *p, const char *end, bool &high, bool &escaped, char *&out)
 {
     bool stopped = false;
     p = scanStringTextWidest<true>(p, end, high, escaped, out, stopped);

@@ -508,15 +508,14 @@ private Q_SLOTS:
         const auto beats = [](const QByteArray &tier) {
             QList<ScenarioGenerationEvent> events;
             ScenarioEventStreamParser parser;
-            const std::function<void(ScenarioGenerationEvent &&)> deliver = [&](ScenarioGenerationEvent &&event) {
-                events.append(std::move(event));
-            };
+            const std::function<void(ScenarioGenerationEvent &&)> deliver =
+                [&](ScenarioGenerationEvent &&event) { events.append(std::move(event)); };
             for (int position = 0; position < 3; ++position)
                 [&] {
-                    QVERIFY(parser.consumeBytes("event: beat\ndata: {\"type\":\"beat\",\"position\":" +
-                                                    QByteArray::number(position) + ",\"emotion_tier\":\"" +
-                                                    tier + "\",\"narrative_role\":\"hook\"}\n\n",
-                                                deliver));
+                    QVERIFY(parser.consumeBytes(
+                        "event: beat\ndata: {\"type\":\"beat\",\"position\":" + QByteArray::number(position) +
+                            ",\"emotion_tier\":\"" + tier + "\",\"narrative_role\":\"hook\"}\n\n",
+                        deliver));
                 }();
             return events;
         };
