@@ -719,7 +719,9 @@ private Q_SLOTS:
     // camera's own timecode. XMEML lists the two apart; FCPXML writes the split on one clip, a J- or
     // L-cut whose sound runs under its neighbour's picture, also on a sync clip whose recorder
     // starts before its camera's picture, and multicam clips that show another angle than they sound.
-    // Pictures connected above the spine show over it there, as B-roll over an interview.
+    // Pictures connected above the spine show over it there, as B-roll over an interview, and so
+    // do those connected inside a compound clip, within the compound's place among the lanes; a
+    // compound shown for its picture alone shows its camera though no clip sounds it.
     void splitEditsKeepTheEditorsPicture_data()
     {
         QTest::addColumn<int>("row");
@@ -932,8 +934,18 @@ private Q_SLOTS:
                                   framesOf(marker.attribute(u"start"_s)) -
                                   framesOf(item.attribute(u"start"_s));
                 // A sync clip shows the camera of its own storyline, a multicam clip that of the
-                // angle it shows.
+                // angle it shows, a compound that of its storyline's first clip (its clips
+                // connected to the spine item are not its picture).
                 QString shows = assets.value(item.attribute(u"ref"_s));
+                if (item.name == u"ref-clip"_s)
+                    for (const ReadElement &media : annotated)
+                        if (media.name == u"media"_s && media.attribute(u"id"_s) == item.attribute(u"ref"_s))
+                            for (const qsizetype sequence : media.children)
+                                for (const qsizetype spine : annotated[sequence].children)
+                                    for (const qsizetype clip : annotated[spine].children)
+                                        if (shows.isEmpty() && annotated[spine].name == u"spine"_s &&
+                                            annotated[clip].name == u"asset-clip"_s)
+                                            shows = assets.value(annotated[clip].attribute(u"ref"_s));
                 for (const qsizetype k : item.children)
                     if (shows.isEmpty() && annotated[k].name == u"asset-clip"_s)
                         shows = assets.value(annotated[k].attribute(u"ref"_s));
@@ -1014,6 +1026,28 @@ private:
           {375, 400, u"Cam C"_s, 1025}},
          0,
          {{75, 150, u"Cam A"_s, 325}, {200, 275, u"Cam A"_s, 450}, {375, 400, u"Cam A"_s, 625}}},
+        // An interview compound at 25 from 10:00:00:00 (cameras 14:00:00:00, 15:30:00:00), used from
+        // its second second: the B-roll connected above the interview inside it shows over the
+        // interview, silent and then heard under a title, and the B-roll beneath stays hidden; then
+        // a compound of a camera (11:00:00:00) that no clip sounds shows for its picture alone over
+        // the interview's sound connected below it, with its sound off and then its role off; a
+        // compound connected above it shows the B-roll its own storyline holds beneath a gap.
+        {u"compound-broll.fcpxml"_s,
+         25,
+         14,
+         900000,
+         {{u"Cam A"_s, 1260000}, {u"Cam B"_s, 1395000}, {u"Cam C"_s, 990000}},
+         {{0, 50, u"Cam A"_s, 275},
+          {50, 100, u"Cam B"_s, 500},
+          {100, 125, u"Cam A"_s, 375},
+          {125, 150, u"Cam B"_s, 1000},
+          {150, 200, u"Cam A"_s, 425},
+          {200, 225, u"Cam C"_s, 1050},
+          {225, 250, u"Cam B"_s, 2500},
+          {250, 300, u"Cam C"_s, 1100},
+          {300, 350, u"Cam C"_s, 1150}},
+         0,
+         {{50, 100, u"Cam A"_s, 325}, {125, 150, u"Cam A"_s, 400}, {225, 250, u"Cam C"_s, 1075}}},
         // A camera at 25 from 10:00:00:00 (its own timecode 14:00:00:00) cut in ten frames before
         // it rolled (in -10): no picture until its first frame, which stands at frame 10.
         {u"xmeml-early-in.xml"_s,

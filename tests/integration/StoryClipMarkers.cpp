@@ -30,8 +30,12 @@ struct StoryMarker
 {
     qsizetype clip = -1;
     // Read through a retimed clip's time map, it may stand a frame from the editor's: the clip's
-    // own frames fall between its medium's.
+    // own frames fall between its medium's. Unless the map plays the medium's frames one to each of
+    // the sequence's (a conform's 25 in 24): then it stands on the medium's own frame the editor
+    // marked, counted at the medium's rate.
     bool throughMap = false;
+    std::optional<double> ownRate;
+    double mediumTime = 0;
     qint64 mediumFrame = 0;
     std::optional<qint64> record;
     QString kind;
@@ -51,9 +55,17 @@ StoryMarkers readFcpxml(const QList<ReadElement> &elements, const SequenceClock 
     StoryMarkers read;
     QHash<QString, std::pair<QString, QString>> assets; // id: file name, start
     QSet<QString> pictures;                             // the ids of assets with picture
+    QHash<QString, double> frameRates;                  // of formats, then of assets, by id
     for (qsizetype k = 0; k < elements.size(); ++k) {
+        if (elements[k].name == u"format"_s)
+            if (const auto frame = rationalSeconds(elements[k].attribute(u"frameDuration"_s));
+                frame && *frame > 0)
+                frameRates.insert(elements[k].attribute(u"id"_s), 1 / *frame);
         if (elements[k].name != u"asset"_s)
             continue;
+        if (const auto rate = frameRates.constFind(elements[k].attribute(u"format"_s));
+            rate != frameRates.cend())
+            frameRates.insert(elements[k].attribute(u"id"_s), *rate);
         if (elements[k].attribute(u"hasVideo"_s) == u"1"_s)
             pictures.insert(elements[k].attribute(u"id"_s));
         const qsizetype rep = childNamed(elements, k, u"media-rep"_s);
@@ -160,6 +172,8 @@ StoryMarkers readFcpxml(const QList<ReadElement> &elements, const SequenceClock 
             // A retimed clip's own time runs at the sequence's rate over its medium's: the marker
             // marks the medium where the map takes its time.
             qint64 mediumFrame = *in + *at;
+            std::optional<double> ownRate;
+            double markedTime = 0;
             if (retimed) {
                 const auto markerStart = rationalSeconds(marker.attribute(u"start"_s));
                 const auto time = markerStart ? mediumTime(*markerStart) : std::nullopt;
@@ -169,8 +183,15 @@ StoryMarkers readFcpxml(const QList<ReadElement> &elements, const SequenceClock 
                     continue;
                 }
                 mediumFrame = std::llround((*time - *assetStart) * clock.rate());
+                markedTime = *time - *assetStart;
+                const double speed = points.size() == 2 ? (points[1].second - points[0].second) /
+                                                              (points[1].first - points[0].first)
+                                                        : 0;
+                if (const auto own = frameRates.constFind(clip.attribute(u"ref"_s));
+                    own != frameRates.cend() && std::abs(speed * *own - clock.rate()) < 1e-6)
+                    ownRate = *own;
             }
-            read.markers.append({read.clips.size() - 1, retimed, mediumFrame,
+            read.markers.append({read.clips.size() - 1, retimed, ownRate, markedTime, mediumFrame,
                                  placed.record ? std::optional(*placed.record + *at) : std::nullopt, kind,
                                  marker.attribute(u"value"_s), marker.attribute(u"note"_s)});
         }
@@ -239,7 +260,7 @@ StoryMarkers readXmeml(const QList<ReadElement> &elements, const SequenceClock &
             if (beatTexts.contains(comment))
                 continue;
             const qint64 at = sequenceFrames(childText(elements, m, u"in"_s));
-            read.markers.append({read.clips.size() - 1, false, at,
+            read.markers.append({read.clips.size() - 1, false, std::nullopt, 0, at,
                                  record ? std::optional(*record + at - in) : std::nullopt, u"marker"_s,
                                  childText(elements, m, u"name"_s), comment});
         }
@@ -272,7 +293,10 @@ QStringList storyClipMarkerFaults(const QByteArray &document, const test::Editor
             // XMEML has no kinds of marker.
             return editor.medium == clip.medium && editor.name == marker.name &&
                    (xmeml || editor.kind == marker.kind) && editor.note == marker.note &&
-                   (marker.mediumFrame < 0 || std::abs(frameOf(editor) - marker.mediumFrame) <= slack);
+                   (marker.ownRate
+                        ? std::llround(editor.at * *marker.ownRate) ==
+                              std::llround(marker.mediumTime * *marker.ownRate)
+                        : marker.mediumFrame < 0 || std::abs(frameOf(editor) - marker.mediumFrame) <= slack);
         });
         if (!editors)
             faults.append(

@@ -150,6 +150,21 @@ const QList<EditorPlays> &editorPlays()
          10,
          false,
          false},
+        // An interview compound on the primary storyline, B-roll of another camera connected above
+        // the interview inside it, silent, then heard 20 dB down under a title, and B-roll beneath
+        // it; then a compound of a third camera that nothing else plays, shown for its picture alone
+        // (its sound off, then its role switched off) over the interview's camera connected below
+        // for its sound, and a silent compound above it of B-roll beneath a gap.
+        {u"compound-broll.fcpxml"_s,
+         u"Compound B-roll"_s,
+         25,
+         14,
+         {{u"Cam A.mov"_s, 0, 8, 11},
+          {u"Cam B.mov"_s, 5, 6, 40, 1, 0, {{5, -20}}},
+          {u"Cam A.mov"_s, 8, 12, 24},
+          {u"Cam A.mov"_s, 12, 14, 32}},
+         {},
+         6},
         // Angles switched over a recorder that runs on: the second clip's sound, 6 dB down, leads its
         // picture by 15 frames; the third shows the camera it sounds, the others the cameras over the
         // recorder (two seconds ahead of camera A's timecode).
@@ -198,6 +213,7 @@ const QList<EditorPlays> &editorPlays()
          false,
          true,
          {{u"street.mov"_s, 2.12, u"marker"_s, u"Street early"_s},
+          {u"street.mov"_s, 2.52, u"marker"_s, u"Street between"_s},
           {u"street.mov"_s, 4, u"chapter"_s, u"Street chapter"_s},
           {u"street.mov"_s, 5.24, u"to do"_s, u"Street late"_s},
           {u"market.mov"_s, 2, u"marker"_s, u"Market own speed"_s},

@@ -14,7 +14,8 @@ PlacedMarkers::PlacedMarkers(const Cut &cut, const Frames &frames) : m_frames(fr
 }
 
 std::vector<PieceMarker> PlacedMarkers::take(const TimelineSource &source, qint64 offset, qint64 in,
-                                             qint64 sourceLength, qint64 length)
+                                             qint64 sourceLength, qint64 length,
+                                             std::optional<std::pair<Rational, double>> played)
 {
     std::vector<PieceMarker> placed;
     if (source.markers.isEmpty() || length <= 0 || sourceLength <= 0)
@@ -29,8 +30,10 @@ std::vector<PieceMarker> PlacedMarkers::take(const TimelineSource &source, qint6
         const qint64 into = frameOf(*marker) - in;
         // A retimed piece plays its medium's frames faster or slower than its own.
         const qint64 at = std::clamp<qint64>(
-            sourceLength == length ? into
-                                   : std::llround(double(into) * double(length) / double(sourceLength)),
+            played && played->second > 0 ? std::llround((marker->at - played->first).seconds() /
+                                                        played->second / m_frames.frame.seconds())
+            : sourceLength == length     ? into
+                                         : std::llround(double(into) * double(length) / double(sourceLength)),
             0, length - 1);
         if (!m_beat.isEmpty() && offset + at == m_beatAt && marker->kind == TimelineMarker::Kind::plain &&
             (marker->name == m_beat || marker->note == m_beat))

@@ -425,8 +425,10 @@ QByteArray narrativeFcpxml(const Timeline &timeline, const NarrativeRequest &req
         const std::vector<PieceMarker> pictureMarkers =
             picture ? placed.take(*picture, cut.offset, cut.pictureIn, cut.pictureLength(), cut.length)
                     : std::vector<PieceMarker>{};
-        const std::vector<PieceMarker> soundMarkers =
-            placed.take(source, cut.offset, cut.in, cut.sourceLength(), cut.length);
+        const std::vector<PieceMarker> soundMarkers = placed.take(
+            source, cut.offset, cut.in, cut.sourceLength(), cut.length,
+            cut.speed != 1 && mediumIn(cut) == cut.inTime ? std::optional(std::pair{cut.inTime, cut.speed})
+                                                          : std::nullopt);
         std::vector<std::vector<PieceMarker>> underMarkers;
         for (const Cut &sound : cut.under)
             underMarkers.push_back(placed.take(timeline.sources[sound.source], sound.offset, sound.in,

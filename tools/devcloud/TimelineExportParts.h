@@ -354,8 +354,11 @@ public:
     // The markers of a medium that a piece plays from its frame `in` for `sourceLength` frames over
     // `length` frames from `offset` on the narrative's sequence, each inside the piece and not
     // taken yet, in time order.
+    // A retimed piece that starts at its medium's exact time `played.first`, at speed `played.second`,
+    // places each marker on its own frame nearest the marked time rather than by whole frames of
+    // the medium counted at the sequence's rate (a conformed camera's frames fall between those).
     std::vector<PieceMarker> take(const TimelineSource &source, qint64 offset, qint64 in, qint64 sourceLength,
-                                  qint64 length);
+                                  qint64 length, std::optional<std::pair<Rational, double>> played = {});
 
 private:
     const Frames &m_frames;

@@ -126,21 +126,22 @@ void keepPlayedSources(Timeline &timeline)
 {
     QList<TimelineSource> kept;
     QHash<qsizetype, qsizetype> moved;
-    for (TimelineClip &clip : timeline.clips) {
+    const auto keep = [&](TimelineClip &clip) {
         if (clip.source < 0)
-            continue;
+            return;
         auto found = moved.constFind(clip.source);
         if (found == moved.constEnd()) {
             found = moved.insert(clip.source, kept.size());
             kept.append(timeline.sources[clip.source]);
         }
         clip.source = *found;
-    }
-    // A picture whose medium no clip plays has nothing to show under.
-    timeline.shownWithSound.removeIf(
-        [&](const TimelineClip &picture) { return !moved.contains(picture.source); });
+    };
+    for (TimelineClip &clip : timeline.clips)
+        keep(clip);
+    // A picture the editor shows plays its medium too, though no clip sounds it (a compound used
+    // for its picture alone): its medium is kept after those the clips play.
     for (TimelineClip &picture : timeline.shownWithSound)
-        picture.source = moved.value(picture.source);
+        keep(picture);
     timeline.sources = std::move(kept);
 }
 

@@ -104,8 +104,9 @@ struct TimelineClip
     QString trackType; // "audio" when the placement is heard, else "video"
     qint64 trackIndex = 1;
     // Where its picture stands in what the editor composites: one on a higher layer shows over one
-    // on a lower. XMEML: its video track; FCPXML: its lane, the primary storyline at 0, connected
-    // clips above it at 1, 2, … and beneath it at -1, -2, ….
+    // on a lower. XMEML: its video track; FCPXML: its lane's place, the primary storyline at 0,
+    // connected clips above it higher and beneath it lower, what a compound holds between the
+    // lanes beneath and above the compound, in the order of its own lanes.
     qint64 layer = 0;
     Rational start;
     Rational end;

@@ -40,6 +40,9 @@ private:
         Pieces shown;              // a sync clip's picture: its storyline's media that have one
         // A compound's: the transitions of its storylines, in its own time.
         QList<TimelineTransition> transitions{};
+        // A compound's: the other pictures its content shows, in its own time: those of the clips
+        // heard with their own sound, those connected to its storyline and what it nests.
+        Pieces pictures{};
     };
 
     std::expected<void, TimelineReadError> indexResources(const Node &root);
@@ -66,6 +69,11 @@ private:
     qsizetype m_pieces = 0;
     double m_latest = 0;     // the end of the latest item on the sequence, clip or not
     Pieces m_shownWithSound; // the pictures of clips heard with their own sound, on the sequence
+    // Where the pictures of the storyline walked now go that are not listed as its clips: the
+    // sequence's, a compound's while its sequence is walked (at the depth `m_picturesDepth` of
+    // its items), none inside what neither plays as such.
+    Pieces *m_pictures = nullptr;
+    int m_picturesDepth = 0;
     QStringList m_backwards; // clips whose sound plays backwards somewhere
     // Where the transitions of the storylines walked now go: the sequence's on its own time, a
     // compound's while its sequence is walked, none inside what neither plays as such.
@@ -382,8 +390,10 @@ FCPXMLReading::containerPieces(const Node &item, double &start, int nesting)
                 storyline.children.push_back(child);
         }
         const auto outer = std::exchange(m_transitions, nullptr);
+        const auto outerPictures = std::exchange(m_pictures, nullptr);
         auto walked = walkSpine(storyline, 0, 0, 0, nesting + 1, inner.heard);
         m_transitions = outer;
+        m_pictures = outerPictures;
         if (!walked)
             return std::unexpected(walked.error());
         // The picture is the storyline's, whether or not its sound is heard (a camera whose scratch
@@ -428,14 +438,24 @@ FCPXMLReading::containerPieces(const Node &item, double &start, int nesting)
     if (item.name == u"ref-clip") {
         if (const Node *spine = container->child(u"spine")) {
             const auto outer = std::exchange(m_transitions, &inner.transitions);
+            const auto outerPictures = std::exchange(m_pictures, &inner.pictures);
+            const int outerDepth = std::exchange(m_picturesDepth, nesting + 1);
             auto walked = walkSpine(*spine, 0, origin, 0, nesting + 1, inner.heard);
             m_transitions = outer;
+            m_pictures = outerPictures;
+            m_picturesDepth = outerDepth;
             if (!walked)
                 return std::unexpected(walked.error());
         }
         // A picture of the compound's storyline whose sound is not heard (a sync clip's camera)
         // is shown still; one whose sound is heard is shown with it.
         inner.shown = storylinePictures(inner.heard, [](const Piece &piece) { return !piece.heard; });
+        // Pictures shown alone off its storyline (B-roll connected above an interview) show too.
+        for (const Piece &piece : inner.heard)
+            if (!piece.heard && piece.lane != 0 && piece.source >= 0 &&
+                m_timeline.sources[piece.source].hasVideo &&
+                std::ssize(inner.pictures) < timelineMaximumClips)
+                inner.pictures.push_back(piece);
     } else {
         const Node *sounding = soundingAngle(item);
         const bool anySource =
@@ -447,8 +467,10 @@ FCPXMLReading::containerPieces(const Node &item, double &start, int nesting)
                 continue;
             found = true;
             const auto outer = std::exchange(m_transitions, nullptr);
+            const auto outerPictures = std::exchange(m_pictures, nullptr);
             auto walked = walkSpine(angle, 0, origin, 0, nesting + 1, inner.heard);
             m_transitions = outer;
+            m_pictures = outerPictures;
             if (!walked)
                 return std::unexpected(walked.error());
         }
@@ -462,8 +484,10 @@ FCPXMLReading::containerPieces(const Node &item, double &start, int nesting)
                 continue;
             Pieces seen;
             const auto outer = std::exchange(m_transitions, nullptr);
+            const auto outerPictures = std::exchange(m_pictures, nullptr);
             auto walked = walkSpine(angle, 0, origin, 0, nesting + 1, seen);
             m_transitions = outer;
+            m_pictures = outerPictures;
             if (!walked)
                 return std::unexpected(walked.error());
             inner.shown = storylinePictures(seen, [](const Piece &) { return true; });
@@ -570,13 +594,14 @@ std::expected<void, TimelineReadError> FCPXMLReading::placeItem(const Node &item
                     });
                 });
         }
-        // Heard, its picture is listed with its sound; on the sequence's own time it is also kept
-        // where it shows.
-        if (placed > 0 && shows && nesting == 0 && medium->hasVideo && retiming.segments.size() == 1 &&
-            retiming.segments.front().rate == 1)
-            m_shownWithSound.push_back(Piece{name, lane, at, at + *duration,
-                                             std::max(0.0, base + retiming.valueAt(start) - first), source,
-                                             false, enabled});
+        // Heard, its picture is listed with its sound; on the sequence's own time, and on a
+        // compound's, it is also kept where it shows.
+        if (placed > 0 && shows && m_pictures && nesting == m_picturesDepth && medium->hasVideo &&
+            retiming.segments.size() == 1 && retiming.segments.front().rate == 1 &&
+            std::ssize(*m_pictures) < timelineMaximumClips)
+            m_pictures->push_back(Piece{name, lane, at, at + *duration,
+                                        std::max(0.0, base + retiming.valueAt(start) - first), source, false,
+                                        enabled});
         if (placed > 0)
             return;
         if (sounds) { // its sound is held or played backwards: the picture alone
@@ -661,7 +686,8 @@ std::expected<void, TimelineReadError> FCPXMLReading::placeItem(const Node &item
                 out.push_back(Piece{name, lane, onSequence(from) + (first - value) / rate,
                                     onSequence(from) + (last - value) / rate,
                                     piece.sourceIn + (first - piece.start) * piece.speed, piece.source, true,
-                                    enabled && piece.enabled, false, piece.speed * rate, piece.parts});
+                                    enabled && piece.enabled, false, piece.speed * rate, piece.parts, false,
+                                    layersWithin(lane, piece)});
                 ++placed;
             }
         });
@@ -696,42 +722,52 @@ std::expected<void, TimelineReadError> FCPXMLReading::placeItem(const Node &item
         // A sync clip or compound shows its storyline's picture over its own picture's stretch,
         // unless the item is used for its sound alone.
         const bool showsPicture = item.attribute(u"srcEnable") != u"audio";
-        // A multicam clip showing the angle it sounds shows that angle's picture with its sound: on the
-        // sequence's own time it is kept over the clip's picture, where a split edit's sound of
-        // another clip may run under it.
-        // So does a compound the pictures of its storyline that it sounds, so that what a lane
-        // above or below it shows can be told from them.
-        if (((item.name == u"mc-clip" && inner->shown.empty()) || item.name == u"ref-clip") && nesting == 0 &&
-            showsPicture) {
+        // Where the pictures of what the item plays are kept apart from its clips.
+        Pieces *const pictures = m_pictures && nesting == m_picturesDepth ? m_pictures : nullptr;
+        // A multicam clip showing the angle it sounds shows that angle's picture with its sound: it is
+        // kept over the clip's picture, where a split edit's sound of another clip may run under it.
+        if (item.name == u"mc-clip" && inner->shown.empty() && pictures && showsPicture) {
             for (const Piece &piece : inner->heard) {
-                if (std::ssize(m_shownWithSound) >= timelineMaximumClips)
+                if (std::ssize(*pictures) >= timelineMaximumClips)
                     break;
                 const double first = std::max(piece.start, start);
                 const double last = std::min(piece.end, start + *duration);
                 if (piece.lane == 0 && piece.speed == 1 && retiming.segments.size() == 1 &&
                     retiming.segments.front().rate == 1 && last > first &&
-                    m_timeline.sources[piece.source].hasVideo)
-                    m_shownWithSound.push_back(Piece{name, lane, onSequence(first), onSequence(last),
-                                                     piece.sourceIn + (first - piece.start), piece.source,
-                                                     false, enabled && piece.enabled});
+                    m_timeline.sources[piece.source].hasVideo) {
+                    pictures->push_back(Piece{name, lane, onSequence(first), onSequence(last),
+                                              piece.sourceIn + (first - piece.start), piece.source, false,
+                                              enabled && piece.enabled});
+                    pictures->back().layers = layersWithin(lane, piece);
+                }
             }
         }
         // Through the item's retiming, as its sound is: a time map moves and speeds its contents.
+        // A compound shows the pictures of its storyline that it sounds too, and the other pictures
+        // of its content, each where its lanes put it, whether or not the compound is heard.
         if (showsPicture)
             retiming.cut(start, start + *duration, [&](double from, double to, double value, double rate) {
                 if (!(rate > 0))
                     return;
                 const double end = value + (to - from) * rate;
-                for (const Piece &picture : inner->shown) {
+                const auto place = [&](const Piece &picture, Pieces &into) {
                     const double first = std::max(picture.start, value);
                     const double last = std::min(picture.end, end);
-                    if (last > first && std::ssize(out) < timelineMaximumClips)
-                        out.push_back(Piece{name, lane, onSequence(from) + (first - value) / rate,
-                                            onSequence(from) + (last - value) / rate,
-                                            picture.sourceIn + (first - picture.start) * picture.speed,
-                                            picture.source, false, enabled && picture.enabled, false,
-                                            picture.speed * rate});
-                }
+                    if (!(last > first) || std::ssize(into) >= timelineMaximumClips)
+                        return;
+                    into.push_back(Piece{name, lane, onSequence(from) + (first - value) / rate,
+                                         onSequence(from) + (last - value) / rate,
+                                         picture.sourceIn + (first - picture.start) * picture.speed,
+                                         picture.source, false, enabled && picture.enabled, false,
+                                         picture.speed * rate});
+                    into.back().layers = layersWithin(lane, picture);
+                };
+                for (const Piece &picture : inner->shown)
+                    place(picture, out);
+                if (item.name != u"ref-clip" || !pictures)
+                    return;
+                for (const Piece &piece : inner->pictures)
+                    place(piece, *pictures);
             });
         if (std::ssize(out) >= timelineMaximumClips)
             return failure(QStringLiteral("The timeline has more than %1 clips.").arg(timelineMaximumClips));
@@ -874,8 +910,26 @@ std::expected<Timeline, TimelineReadError> FCPXMLReading::read(const Node &root)
     m_timeline.origin = Rational::nearest(origin, m_timeline.frame);
     m_timeline.dropFrame = sequence->attribute(u"tcFormat").value_or(QString()) == u"DF";
     Pieces pieces;
+    m_pictures = &m_shownWithSound;
     if (auto walked = walkSpine(*spine, -origin, origin, 0, 0, pieces); !walked)
         return std::unexpected(walked.error());
+    // The layers pictures are composited on, in order: a compound's content lies between the lanes
+    // beneath and above the compound, its own lanes ordered within it. The primary storyline's
+    // clips stand at 0.
+    std::vector<QList<qint64>> layers;
+    layers.reserve(pieces.size() + m_shownWithSound.size() + 1);
+    layers.push_back({0});
+    for (const Pieces *each : {&pieces, &m_shownWithSound})
+        for (const Piece &piece : *each)
+            layers.push_back(layersOf(piece));
+    std::ranges::sort(layers);
+    layers.erase(std::unique(layers.begin(), layers.end()), layers.end());
+    const auto layerOf = [&](const Piece &piece) {
+        const auto rank = [&](const QList<qint64> &path) {
+            return qint64(std::ranges::lower_bound(layers, path) - layers.begin());
+        };
+        return rank(layersOf(piece)) - rank({0});
+    };
 
     double latest = std::max({0.0, time(*sequence, u"duration").value_or(0), m_latest});
     qsizetype disabled = 0;
@@ -906,7 +960,7 @@ std::expected<Timeline, TimelineReadError> FCPXMLReading::read(const Node &root)
         clip.name = piece.name;
         clip.trackType = piece.heard ? QStringLiteral("audio") : QStringLiteral("video");
         clip.trackIndex = 1 + std::abs(piece.lane);
-        clip.layer = piece.lane;
+        clip.layer = layerOf(piece);
         // Read once onto the sequence's frames and the medium's own grid.
         clip.start = Rational::nearest(piece.start, m_timeline.frame);
         clip.end = Rational::nearest(piece.end, m_timeline.frame);
@@ -929,7 +983,7 @@ std::expected<Timeline, TimelineReadError> FCPXMLReading::read(const Node &root)
         }
     }
     for (Piece &picture : m_shownWithSound) {
-        picture.sourceIn -= std::min(0.0, picture.start);
+        picture.sourceIn -= std::min(0.0, picture.start) * picture.speed;
         picture.start = std::max(0.0, picture.start);
         if (!picture.enabled || !(picture.end > picture.start) || picture.end > maximumSeconds)
             continue;
@@ -937,11 +991,12 @@ std::expected<Timeline, TimelineReadError> FCPXMLReading::read(const Node &root)
         clip.name = picture.name;
         clip.trackType = QStringLiteral("video");
         clip.trackIndex = 1 + std::abs(picture.lane);
-        clip.layer = picture.lane;
+        clip.layer = layerOf(picture);
         clip.start = Rational::nearest(picture.start, m_timeline.frame);
         clip.end = std::max(Rational::nearest(picture.end, m_timeline.frame), clip.start + m_timeline.frame);
         clip.sourceIn = pictureIn(picture);
         clip.source = picture.source;
+        clip.speed = picture.speed;
         m_timeline.shownWithSound.append(clip);
     }
     if (disabled > 0)

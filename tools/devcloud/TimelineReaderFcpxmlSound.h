@@ -45,7 +45,23 @@ struct Piece
     double speed = 1;         // seconds of the source per second of the walk's time
     QList<SoundPart> parts{}; // what of its medium a heard piece sounds
     bool splitEdit = false;   // heard from a clip whose sound runs before or past its picture
+    // Where its picture stands in what the editor composites, inside the compound clips that hold
+    // it: the lane of each, outermost first, then its own; none: its lane alone. A compound is
+    // composited as one picture at its own lane, so its content's lanes order it only within that.
+    QList<qint64> layers{};
 };
+
+// A piece's lanes from the outermost compound holding it to its own.
+inline QList<qint64> layersOf(const Piece &piece)
+{
+    return piece.layers.isEmpty() ? QList<qint64>{piece.lane} : piece.layers;
+}
+
+// The lanes of a piece of a compound's content placed where the compound stands, on `lane`.
+inline QList<qint64> layersWithin(qint64 lane, const Piece &piece)
+{
+    return QList<qint64>{lane} + layersOf(piece);
+}
 
 // Sound ---------------------------------------------------------------------------------------------
 

@@ -322,6 +322,53 @@ Q_ALWAYS_INLINE const char *firstOfCutCharacter(const char *start, const char *p
     return p;
 }
 
+// What the stops of one long step of sixty-four bytes at p came to: the step passed on to its end
+// (its escapes taken), or a stop that ends the scan, or an escape that runs on past the step, or
+// a wrong character before a stop.
+enum class LongStep { passed, stopped, beyond, wrong };
+
+// The stops of a long step of the wide scans, each an escape taken on the way (and, writing, the
+// rest of the step stored again from its end: sixty-four bytes, which lie before end while the
+// step has as many after it) until one that is not. errors and highs say which of the step's bytes
+// are wrong as UTF-8 or outside ASCII; at is where the scan stopped or an escape ran on to. Written
+// as plain code: the copy after an escape takes the instructions of the scan it is inlined into.
+template<bool Write>
+Q_ALWAYS_INLINE LongStep takeLongStepStops(const char *p, const char *end, std::uint64_t stops,
+                                           std::uint64_t errors, std::uint64_t highs, bool &high,
+                                           bool &escaped, char *&out, const char *&at)
+{
+    const char *taken = p; // what comes before it is passed over (and written out)
+    for (std::uint64_t left = stops; left != 0;) {
+        // The bytes up to the stop (itself included: it ends any character before it).
+        const std::uint64_t upTo = (left & (0 - left)) * 2 - 1;
+        if (errors & upTo)
+            return LongStep::wrong;
+        high = high || (highs & (upTo >> 1)) != 0;
+        const char *const stop = p + std::countr_zero(left);
+        if constexpr (Write)
+            out += stop - taken;
+        // Any stop but an escape ends the scan.
+        const char *const after = *stop == '\\' ? takeEscape<Write>(stop, end, out) : nullptr;
+        if (!after) {
+            at = stop;
+            return LongStep::stopped;
+        }
+        escaped = true;
+        taken = after;
+        if (after - p >= 64) {
+            at = after;
+            return LongStep::beyond;
+        }
+        if constexpr (Write)
+            std::memcpy(out, after, 64);
+        left &= ~std::uint64_t(0) << (after - p);
+    }
+    // Writing, out stands where the step's first byte would, as the step's end is counted on.
+    if constexpr (Write)
+        out -= taken - p;
+    return LongStep::passed;
+}
+
 // Sixty-four bytes a step while there is room, then thirty-two, on processors with AVX2 (the
 // readings take it only there); with Write, the text written out at written as it is passed over.
 template<bool Write>
@@ -371,43 +418,19 @@ scanStringTextWide(const char *p, const char *end, bool &sawHigh, bool &sawEscap
                                         std::uint64_t(unsigned(_mm256_movemask_epi8(upper))) << 32;
             high = high || _mm256_movemask_epi8(highSoFar) != 0;
             highSoFar = r.zero;
-            const char *taken = p; // what comes before it is passed over (and written out)
-            std::uint64_t left = stops;
-            const char *beyond = nullptr; // the end of an escape that runs on into the next step
-            while (left != 0) {
-                // The bytes up to the stop (itself included: it ends any character before it).
-                const std::uint64_t upTo = (left & (0 - left)) * 2 - 1;
-                if (errors & upTo)
-                    return nullptr;
-                high = high || (highs & (upTo >> 1)) != 0;
-                const char *const stop = p + std::countr_zero(left);
-                if constexpr (Write)
-                    out += stop - taken;
-                // Any stop but an escape ends the scan.
-                const char *const after = *stop == '\\' ? takeEscape<Write>(stop, end, out) : nullptr;
-                if (!after)
-                    return finished(stop);
-                escaped = true;
-                taken = after;
-                if (after - p >= 64) {
-                    beyond = after;
-                    break;
-                }
-                if constexpr (Write) {
-                    wideStore(out, wideLoad(after));
-                    wideStore(out + 32, wideLoad(after + 32));
-                }
-                left &= ~std::uint64_t(0) << (after - p);
-            }
-            if (beyond) {
-                p = beyond;
+            const char *at = nullptr;
+            switch (takeLongStepStops<Write>(p, end, stops, errors, highs, high, escaped, out, at)) {
+            case LongStep::wrong:
+                return nullptr;
+            case LongStep::stopped:
+                return finished(at);
+            case LongStep::beyond:
+                p = at;
                 previous = r.zero; // an escape ends in ASCII
                 continue;
+            case LongStep::passed:
+                break;
             }
-            // Writing, out stands where the step's first byte would, as the step's end is
-            // counted below.
-            if constexpr (Write)
-                out -= taken - p;
         }
         wrongSoFar = _mm256_or_si256(wrongSoFar, _mm256_or_si256(wrongLow, wrongUpper));
         highSoFar = _mm256_or_si256(highSoFar, _mm256_or_si256(low, upper));
@@ -550,41 +573,20 @@ scanStringTextWidest(const char *p, const char *end, bool &sawHigh, bool &sawEsc
             const std::uint64_t highs = _mm512_movepi8_mask(v);
             high = high || _mm512_movepi8_mask(highSoFar) != 0;
             highSoFar = _mm512_setzero_si512();
-            const char *taken = p;
-            std::uint64_t left = stops;
-            const char *beyond = nullptr;
-            while (left != 0) {
-                // The bytes up to the stop (itself included: it ends any character before it).
-                const std::uint64_t upTo = (left & (0 - left)) * 2 - 1;
-                if (errors & upTo)
-                    return nullptr;
-                high = high || (highs & (upTo >> 1)) != 0;
-                const char *const stop = p + std::countr_zero(left);
-                if constexpr (Write)
-                    out += stop - taken;
-                // Any stop but an escape ends the scan.
-                const char *const after = *stop == '\\' ? takeEscape<Write>(stop, end, out) : nullptr;
-                if (!after) {
-                    stopped = true;
-                    return finished(stop);
-                }
-                escaped = true;
-                taken = after;
-                if (after - p >= 64) {
-                    beyond = after;
-                    break;
-                }
-                if constexpr (Write)
-                    _mm512_storeu_si512(out, _mm512_loadu_si512(after));
-                left &= ~std::uint64_t(0) << (after - p);
-            }
-            if (beyond) {
-                p = beyond;
+            const char *at = nullptr;
+            switch (takeLongStepStops<Write>(p, end, stops, errors, highs, high, escaped, out, at)) {
+            case LongStep::wrong:
+                return nullptr;
+            case LongStep::stopped:
+                stopped = true;
+                return finished(at);
+            case LongStep::beyond:
+                p = at;
                 previous = _mm512_setzero_si512(); // an escape ends in ASCII
                 continue;
+            case LongStep::passed:
+                break;
             }
-            if constexpr (Write)
-                out -= taken - p;
         }
         wrongSoFar = _mm512_or_si512(wrongSoFar, wrong);
         highSoFar = _mm512_or_si512(highSoFar, v);
