@@ -53,6 +53,11 @@ private:
     template<typename Shows> Pieces storylinePictures(const Pieces &pieces, Shows shows) const;
     std::expected<void, TimelineReadError> walkSpine(const Node &spine, double shift, double origin,
                                                      qint64 lane, int nesting, Pieces &out);
+    // A storyline an item holds, walked from `origin` at `nesting`, its transitions and the other
+    // pictures of its content put where given (nowhere for what neither is kept of) until it returns.
+    std::expected<void, TimelineReadError> walkHeld(const Node &storyline, double origin, int nesting,
+                                                    Pieces &out, QList<TimelineTransition> *transitions,
+                                                    Pieces *pictures);
     std::expected<void, TimelineReadError> placeItem(const Node &item, double at, qint64 lane, int nesting,
                                                      Pieces &out);
     std::expected<Container, TimelineReadError> containerPieces(const Node &item, double &start, int nesting);
@@ -292,6 +297,21 @@ std::optional<TimelineEffect> FCPXMLReading::transitionEffect(const Node &transi
     return TimelineEffect{effect->attribute(u"name").value_or(QString()), *effect->attribute(u"uid")};
 }
 
+std::expected<void, TimelineReadError> FCPXMLReading::walkHeld(const Node &storyline, double origin,
+                                                               int nesting, Pieces &out,
+                                                               QList<TimelineTransition> *transitions,
+                                                               Pieces *pictures)
+{
+    const auto outerTransitions = std::exchange(m_transitions, transitions);
+    const auto outerPictures = std::exchange(m_pictures, pictures);
+    const int outerDepth = std::exchange(m_picturesDepth, pictures ? nesting : m_picturesDepth);
+    auto walked = walkSpine(storyline, 0, origin, 0, nesting, out);
+    m_transitions = outerTransitions;
+    m_pictures = outerPictures;
+    m_picturesDepth = outerDepth;
+    return walked;
+}
+
 std::expected<void, TimelineReadError> FCPXMLReading::walkSpine(const Node &spine, double shift,
                                                                 double origin, qint64 lane, int nesting,
                                                                 Pieces &out)
@@ -389,11 +409,7 @@ FCPXMLReading::containerPieces(const Node &item, double &start, int nesting)
             if ((isClipKind(child.name) || child.name == u"audition") && !child.attribute(u"lane"))
                 storyline.children.push_back(child);
         }
-        const auto outer = std::exchange(m_transitions, nullptr);
-        const auto outerPictures = std::exchange(m_pictures, nullptr);
-        auto walked = walkSpine(storyline, 0, 0, 0, nesting + 1, inner.heard);
-        m_transitions = outer;
-        m_pictures = outerPictures;
+        auto walked = walkHeld(storyline, 0, nesting + 1, inner.heard, nullptr, nullptr);
         if (!walked)
             return std::unexpected(walked.error());
         // The picture is the storyline's, whether or not its sound is heard (a camera whose scratch
@@ -437,13 +453,8 @@ FCPXMLReading::containerPieces(const Node &item, double &start, int nesting)
         return *known;
     if (item.name == u"ref-clip") {
         if (const Node *spine = container->child(u"spine")) {
-            const auto outer = std::exchange(m_transitions, &inner.transitions);
-            const auto outerPictures = std::exchange(m_pictures, &inner.pictures);
-            const int outerDepth = std::exchange(m_picturesDepth, nesting + 1);
-            auto walked = walkSpine(*spine, 0, origin, 0, nesting + 1, inner.heard);
-            m_transitions = outer;
-            m_pictures = outerPictures;
-            m_picturesDepth = outerDepth;
+            auto walked =
+                walkHeld(*spine, origin, nesting + 1, inner.heard, &inner.transitions, &inner.pictures);
             if (!walked)
                 return std::unexpected(walked.error());
         }
@@ -466,11 +477,7 @@ FCPXMLReading::containerPieces(const Node &item, double &start, int nesting)
             if (angle.name != u"mc-angle" || !angleID || angle.attribute(u"angleID") != angleID)
                 continue;
             found = true;
-            const auto outer = std::exchange(m_transitions, nullptr);
-            const auto outerPictures = std::exchange(m_pictures, nullptr);
-            auto walked = walkSpine(angle, 0, origin, 0, nesting + 1, inner.heard);
-            m_transitions = outer;
-            m_pictures = outerPictures;
+            auto walked = walkHeld(angle, origin, nesting + 1, inner.heard, nullptr, nullptr);
             if (!walked)
                 return std::unexpected(walked.error());
         }
@@ -483,11 +490,7 @@ FCPXMLReading::containerPieces(const Node &item, double &start, int nesting)
                 angle.attribute(u"angleID") != shownID)
                 continue;
             Pieces seen;
-            const auto outer = std::exchange(m_transitions, nullptr);
-            const auto outerPictures = std::exchange(m_pictures, nullptr);
-            auto walked = walkSpine(angle, 0, origin, 0, nesting + 1, seen);
-            m_transitions = outer;
-            m_pictures = outerPictures;
+            auto walked = walkHeld(angle, origin, nesting + 1, seen, nullptr, nullptr);
             if (!walked)
                 return std::unexpected(walked.error());
             inner.shown = storylinePictures(seen, [](const Piece &) { return true; });
@@ -924,12 +927,11 @@ std::expected<Timeline, TimelineReadError> FCPXMLReading::read(const Node &root)
             layers.push_back(layersOf(piece));
     std::ranges::sort(layers);
     layers.erase(std::unique(layers.begin(), layers.end()), layers.end());
-    const auto layerOf = [&](const Piece &piece) {
-        const auto rank = [&](const QList<qint64> &path) {
-            return qint64(std::ranges::lower_bound(layers, path) - layers.begin());
-        };
-        return rank(layersOf(piece)) - rank({0});
+    const auto rank = [&](const QList<qint64> &path) {
+        return qint64(std::ranges::lower_bound(layers, path) - layers.begin());
     };
+    const qint64 spineRank = rank({0});
+    const auto layerOf = [&](const Piece &piece) { return rank(layersOf(piece)) - spineRank; };
 
     double latest = std::max({0.0, time(*sequence, u"duration").value_or(0), m_latest});
     qsizetype disabled = 0;

@@ -1,6 +1,6 @@
 #include "api/operations/ScenarioEventStreamParser.h"
-#include "ScansHeld.h"
 
+#include "ScansHeld.h"
 #include "support/TestRegistry.h"
 
 #include <QTest>
@@ -146,7 +146,6 @@ StreamReading readAlone(const QByteArrayList &events, ScenarioEventStreamLimits 
     expected.events += readStream(namedDone, namedDone.size(), limits, checksIdentity).events;
     return expected;
 }
-
 
 } // namespace
 
@@ -486,7 +485,8 @@ private Q_SLOTS:
                     QVERIFY2(
                         thinking && thinking->text.utf8() == expected[i],
                         qPrintable(
-                            u"note %1, blocks of %2 bytes, scans of %3 bytes"_s.arg(i).arg(blockSize).arg(width)));
+                            u"note %1, blocks of %2 bytes, scans of %3 bytes"_s.arg(i).arg(blockSize).arg(
+                                width)));
                 }
             }
         }
