@@ -661,8 +661,14 @@ qsizetype ScenarioEventPayload::readShaped(const Shape &shape, const char *start
             return refused();
         }
         numbersRead |= std::uint32_t(scan.numberRead) << piece;
-        if (scan.numberRead)
-            m_varyingNumbers[piece] = scan.plain;
+        if (scan.numberRead) {
+            // Member by member, as the scan stored them: one load over the whole would wait for
+            // those stores to land.
+            PlainNumber &number = m_varyingNumbers[piece];
+            number.whole = scan.plain.whole;
+            number.integer = scan.plain.integer;
+            number.fraction = scan.plain.fraction;
+        }
         m_varyingText[piece] = std::uint8_t(*p == '"' && !scan.escaped
                                                 ? (scan.ascii ? Slot::Text::plainASCII : Slot::Text::plain)
                                                 : Slot::Text::other);
