@@ -825,14 +825,29 @@ private Q_SLOTS:
             for (qsizetype k = 0; k < xmeml.size(); ++k)
                 if (xmeml[k].name == u"file"_s && childNamed(xmeml, k, u"name"_s) >= 0)
                     files.insert(xmeml[k].attribute(u"id"_s), medium(childText(xmeml, k, u"name"_s)));
+            // A clip item that runs into a transition leaves that end to it (-1): the picture cuts
+            // at the transition's middle, where the editor's cut lies.
+            const auto cutOf = [&](qsizetype transition) {
+                const qint64 from = childText(xmeml, transition, u"start"_s).toLongLong();
+                return from + (childText(xmeml, transition, u"end"_s).toLongLong() - from) / 2;
+            };
             QList<SplitEditShown> shown;
             for (qsizetype k = 0; k < xmeml.size(); ++k) {
                 if (xmeml[k].name != u"clipitem"_s || xmeml[xmeml[xmeml[k].parent].parent].name != u"video"_s)
                     continue;
-                shown.append({childText(xmeml, k, u"start"_s).toLongLong(),
-                              childText(xmeml, k, u"end"_s).toLongLong(),
-                              files.value(xmeml[childNamed(xmeml, k, u"file"_s)].attribute(u"id"_s)),
-                              childText(xmeml, k, u"in"_s).toLongLong()});
+                const auto &siblings = xmeml[xmeml[k].parent].children;
+                const qsizetype at = siblings.indexOf(k);
+                qint64 from = childText(xmeml, k, u"start"_s).toLongLong();
+                qint64 to = childText(xmeml, k, u"end"_s).toLongLong();
+                qint64 in = childText(xmeml, k, u"in"_s).toLongLong();
+                if (from < 0 && at > 0 && xmeml[siblings[at - 1]].name == u"transitionitem"_s) {
+                    from = cutOf(siblings[at - 1]);
+                    in += from - childText(xmeml, siblings[at - 1], u"start"_s).toLongLong();
+                }
+                if (to < 0 && at + 1 < siblings.size() && xmeml[siblings[at + 1]].name == u"transitionitem"_s)
+                    to = cutOf(siblings[at + 1]);
+                shown.append(
+                    {from, to, files.value(xmeml[childNamed(xmeml, k, u"file"_s)].attribute(u"id"_s)), in});
             }
             check(shown, false, u"XMEML for "_s + target);
         }
@@ -978,8 +993,10 @@ private Q_SLOTS:
                                         if (shows.isEmpty() && annotated[spine].name == u"spine"_s &&
                                             annotated[clip].name == u"asset-clip"_s)
                                             shows = assets.value(annotated[clip].attribute(u"ref"_s));
+                // A clip written as its media's elements shows its video element's.
                 for (const qsizetype k : item.children)
-                    if (shows.isEmpty() && annotated[k].name == u"asset-clip"_s)
+                    if (shows.isEmpty() && (annotated[k].name == u"asset-clip"_s ||
+                                            (item.name == u"clip"_s && annotated[k].name == u"video"_s)))
                         shows = assets.value(annotated[k].attribute(u"ref"_s));
                 for (const qsizetype k : item.children) {
                     const QString enable = annotated[k].attribute(u"srcEnable"_s);
@@ -995,7 +1012,10 @@ private Q_SLOTS:
                 const SplitEditShown *editor = shownAt(data.spine, at);
                 if (!editor)
                     editor = editorAt(at);
-                QVERIFY2(editor && editor->medium == shows,
+                // Where the editor shows no picture, the spine item that stands there holds it.
+                const qint64 from = framesOf(item.attribute(u"offset"_s)) - data.sequenceStart;
+                const bool standsThere = from <= at && at < from + framesOf(item.attribute(u"duration"_s));
+                QVERIFY2((!editor && standsThere) || (editor && editor->medium == shows),
                          qPrintable(u"the marker at %1 is on %2"_s.arg(at).arg(item.attribute(u"name"_s))));
                 marked.append(at);
             }
@@ -1109,6 +1129,20 @@ private:
          0,
          {},
          true},
+        // Clips of picture and sound at 25 from 10:00:00:00, a camera at 23:10:04:12 dissolving to
+        // another counted from zero, its cut 12 frames into the transition, then a compound whose
+        // second clip is sound alone.
+        {u"pier-morning-clips.fcpxml"_s,
+         25,
+         44,
+         900000,
+         {{u"A001_C003"_s, 2085112}, {u"B002_C011"_s, 0}},
+         {{0, 300, u"A001_C003"_s, 125},
+          {300, 550, u"B002_C011"_s, 125},
+          {550, 725, u"A001_C003"_s, 525},
+          {900, 1100, u"B002_C011"_s, 500}},
+         // The story keeps 33 s to 36 s of the recorder's stretch without a picture.
+         75},
     };
 };
 

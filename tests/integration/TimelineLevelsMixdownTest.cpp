@@ -43,11 +43,12 @@ constexpr double tolerance = 0.5; // dB
 const QHash<QString, int> &channelsOfMedia()
 {
     static const QHash<QString, int> channels{
-        {u"host.wav"_s, 1},     {u"guest.wav"_s, 1},      {u"music.wav"_s, 1},
-        {u"voice.wav"_s, 1},    {u"effects.wav"_s, 1},    {u"recorder.wav"_s, 2},
-        {u"Rec.wav"_s, 2},      {u"Score.wav"_s, 2},      {u"Zoom.wav"_s, 4},
-        {u"Recorder.wav"_s, 4}, {u"Voice.wav"_s, 2},      {u"A001_C004_1207QX.MOV"_s, 2},
-        {u"ZOOM0007.WAV"_s, 4}, {u"B_CAM_0012.MP4"_s, 2}, {u"C_CAM_0031.MP4"_s, 2}};
+        {u"host.wav"_s, 1},      {u"guest.wav"_s, 1},      {u"music.wav"_s, 1},
+        {u"voice.wav"_s, 1},     {u"effects.wav"_s, 1},    {u"recorder.wav"_s, 2},
+        {u"Rec.wav"_s, 2},       {u"Score.wav"_s, 2},      {u"Zoom.wav"_s, 4},
+        {u"Recorder.wav"_s, 4},  {u"Voice.wav"_s, 2},      {u"A001_C004_1207QX.MOV"_s, 2},
+        {u"ZOOM0007.WAV"_s, 4},  {u"B_CAM_0012.MP4"_s, 2}, {u"C_CAM_0031.MP4"_s, 2},
+        {u"A001_C003.mov"_s, 2}, {u"B002_C011.mov"_s, 2}};
     return channels;
 }
 
@@ -74,8 +75,12 @@ struct LevelRow
 QList<LevelRow> levelRows()
 {
     QList<LevelRow> rows;
+    // Timelines whose crossfades and fades the table holds as no line of decibels have rows of
+    // their own below.
+    const QStringList ownRows{u"pier-morning-clips.fcpxml"_s};
     for (const EditorPlays &plays : editorPlays()) {
-        if (std::ranges::any_of(plays.heard,
+        if (!ownRows.contains(plays.fixture) &&
+            std::ranges::any_of(plays.heard,
                                 [](const PlayedStretch &stretch) { return !stretch.level.isEmpty(); }))
             rows.append({plays.fixture, plays.durationSeconds, plays.heard});
     }
@@ -117,6 +122,24 @@ QList<LevelRow> levelRows()
                                         {u"recorder.wav"_s, 0, 8, 3, 1, 2}};
     rows.append({u"levels-channels.fcpxml"_s, 8, channels});
     rows.append({u"levels-channels.xml"_s, 8, channels});
+    // Clips of picture and sound: away from the crossfade (11.52 s to 12.52 s) and the last clip's
+    // fades each at its level, one camera 6 dB down; in the crossfade's middle both at half their
+    // amplitude, the lowered one below its level; the eased fade in a quarter of the amplitude at
+    // its middle, the fade out three quarters. The first camera's two channels, each a tone of its
+    // own, sound one side each where it plays them both: the mono analysis hears each at half.
+    const QList<PlayedStretch> clips{{u"A001_C003.mov"_s, 0, 11.52, 5, 1, 0, {{0, -6.02}}},
+                                     {u"ZOOM0007.WAV"_s, 2, 10, 30, 1, 3},
+                                     {u"B002_C011.mov"_s, 12.52, 22, 5.52, 1, 0, {{12.52, -6}}},
+                                     {u"A001_C003.mov"_s, 22, 29, 21, 1, 2},
+                                     {u"ZOOM0007.WAV"_s, 29, 36, 60, 1, 1},
+                                     {u"B002_C011.mov"_s, 37, 42, 21}};
+    const QList<Heard> crossfadedAndFaded{{u"A001_C003.mov"_s, 12.02, -6.02 - 6.02, false, 1},
+                                          {u"B002_C011.mov"_s, 12.02, -6 - 6.02},
+                                          {u"B002_C011.mov"_s, 11, 0, true},
+                                          {u"A001_C003.mov"_s, 13, 0, true, 1},
+                                          {u"B002_C011.mov"_s, 36.5, -12.04},
+                                          {u"B002_C011.mov"_s, 43, -2.5}};
+    rows.append({u"pier-morning-clips.fcpxml"_s, 44, clips, crossfadedAndFaded});
     return rows;
 }
 

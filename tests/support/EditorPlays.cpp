@@ -712,6 +712,32 @@ const QList<EditorPlays> &editorPlays()
           {u"C_CAM_0031.MP4"_s, 770 * frame, u"done"_s, u"Angle approved"_s},
           {u"B_CAM_0012.MP4"_s, 800 * frame, u"done"_s, u"Angle approved"_s},
           {u"A001_C004_1207QX.MOV"_s, 1350 * frame, u"marker"_s, u"Конец сцены"_s}}},
+        // Clips written as picture and sound of their media at 25 fps from 10:00:00:00: a camera whose
+        // own timecode starts at 23:10:04:12, both channels heard, a four-channel recorder's third
+        // channel connected inside its clip; a crossfade with a dissolve to another camera 6 dB down, from
+        // 12 frames before the cut to 13 after;
+        // a compound from a second into it, of the first camera's second channel and the recorder's
+        // first (the compound's second clip has no picture); the other camera again, faded in and out
+        // by its volume. Markers on the first clip (its camera and recorder) and inside the compound,
+        // one a chapter.
+        {u"pier-morning-clips.fcpxml"_s,
+         u"Причал: утро…"_s,
+         25,
+         44,
+         {{u"A001_C003.mov"_s, 0, 12.52, 5},
+          {u"ZOOM0007.WAV"_s, 2, 10, 30, 1, 3},
+          {u"B002_C011.mov"_s, 11.52, 22, 4.52, 1, 0, {{11.52, -6}}},
+          {u"A001_C003.mov"_s, 22, 29, 21, 1, 2},
+          {u"ZOOM0007.WAV"_s, 29, 36, 60, 1, 1},
+          {u"B002_C011.mov"_s, 36, 44, 20}},
+         {},
+         5,
+         false,
+         false,
+         {{u"A001_C003.mov"_s, 9, u"marker"_s, u"Швартовка"_s},
+          {u"ZOOM0007.WAV"_s, 32, u"marker"_s, u"Швартовка"_s},
+          {u"A001_C003.mov"_s, 22, u"marker"_s, u"Вопрос"_s},
+          {u"ZOOM0007.WAV"_s, 63, u"chapter"_s, u"Глава 2"_s}}},
     };
     return table;
 }
