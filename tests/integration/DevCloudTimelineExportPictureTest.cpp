@@ -68,6 +68,12 @@ struct SplitEditRow
     qint64 blank = 0; // frames where the editor shows no picture
     // The spine's own pictures where a picture connected above covers them, as `editor`.
     QList<SplitEditShown> spine{};
+    // Whether the sequence runs at `fps` × 1000/1001: `seconds` then counts its frames a second
+    // of its timecode, the mix lasting that much longer.
+    bool ntsc = false;
+    // Whether the mix is longer than the stand-in's own transcript quotes whole: one line of
+    // speech over all of it then makes the story's one beat.
+    bool oneLine = false;
 };
 
 class DevCloudTimelineExportPictureTest : public DevCloudTimelineExportFixture
@@ -733,17 +739,25 @@ private Q_SLOTS:
     {
         QFETCH(int, row);
         const SplitEditRow &data = splitEditRows[row];
-        uploadStructure(data.fixture, data.seconds, u"Split edits"_s);
+        const double rate = data.ntsc ? data.fps * 1000.0 / 1001 : data.fps;
+        const double mixSeconds = data.ntsc ? data.seconds * 1.001 : data.seconds;
+        const QByteArray line =
+            !data.oneLine ? QByteArray()
+                          : u"[{\"start_time\":0,\"end_time\":%1,\"text\":\"We met at the harbour when the "
+                            u"ice broke.\",\"speaker\":\"Guest\"}]"_s.arg(mixSeconds)
+                                .toUtf8();
+        uploadStructure(data.fixture, mixSeconds, u"Split edits"_s, line);
         if (QTest::currentTestFailed())
             return;
         const auto detail = story();
         const auto beats = detail[u"beats"_s].toArray();
         // The beats quote the whole mix, so the story's frames are the mix's.
         QVERIFY(!beats.isEmpty() && beats.first().toObject()[u"start_time"_s].toDouble() == 0);
-        QCOMPARE(beats.last().toObject()[u"end_time"_s].toDouble(), double(data.seconds));
+        QCOMPARE(beats.last().toObject()[u"end_time"_s].toDouble(), mixSeconds);
         const QString storyId = detail[u"id"_s].toString();
-        const QString fps = QString::number(data.fps);
-        const QString query = u"buffer=0.0&fps=%1.0&story_id=%2&xml_file_id=%3"_s.arg(fps, storyId, xmlId_);
+        const QString fps = data.ntsc ? QString::number(rate, 'g', 12) : QString::number(data.fps);
+        const QString query = u"buffer=0.0&fps=%1&story_id=%2&xml_file_id=%3"_s.arg(
+            data.ntsc ? fps : fps + u".0"_s, storyId, xmlId_);
         const qint64 total = data.seconds * data.fps;
 
         // A medium by its name without the file's extension, as every export names it.
@@ -783,7 +797,7 @@ private Q_SLOTS:
                      qPrintable(u"%1 covers %2 frames"_s.arg(what).arg(covered)));
         };
         const auto framesOf = [&](const QString &text) {
-            return std::llround(rationalSeconds(text).value_or(-1) * data.fps);
+            return std::llround(rationalSeconds(text).value_or(-1) * rate);
         };
         const auto assetNames = [&](const QList<ReadElement> &elements) {
             QHash<QString, QString> names;
@@ -910,8 +924,8 @@ private Q_SLOTS:
                                    parts.value(2).toLongLong()) *
                                       1000 +
                                   parts.value(3).toLongLong();
-                QCOMPARE(std::llround(double(ms) * data.fps / 1000) - data.sequenceStart,
-                         std::llround(beats[k].toObject()[u"start_time"_s].toDouble() * data.fps));
+                QCOMPARE(std::llround(double(ms) * rate / 1000) - data.sequenceStart,
+                         std::llround(beats[k].toObject()[u"start_time"_s].toDouble() * rate));
             }
         }
         // The source timeline with the story's markers: every beat's marker on the spine clip whose
@@ -923,7 +937,7 @@ private Q_SLOTS:
             const auto assets = assetNames(annotated);
             QList<qint64> starts;
             for (const auto &beat : beats)
-                starts.append(std::llround(beat.toObject()[u"start_time"_s].toDouble() * data.fps));
+                starts.append(std::llround(beat.toObject()[u"start_time"_s].toDouble() * rate));
             QList<qint64> marked;
             for (const ReadElement &marker : annotated) {
                 if (marker.name != u"marker"_s)
@@ -1048,6 +1062,22 @@ private:
           {300, 350, u"Cam C"_s, 1150}},
          0,
          {{50, 100, u"Cam A"_s, 325}, {125, 150, u"Cam A"_s, 400}, {225, 250, u"Cam C"_s, 1075}}},
+        // Two cameras at 23.976 from 00:59:50:00 non-drop (their own timecodes 14:23:10:05 and
+        // 09:02:44:12): the first, a dissolve into the second (counted here from its edit point),
+        // the first again switched off (no picture there while the recorder under it plays on),
+        // then the second once more, the whole mix quoted by one beat.
+        {u"xmeml-port-interview-2398.xml"_s,
+         24,
+         60,
+         86160,
+         {{u"A001_C003_0412XY"_s, 1242965}, {u"B002_C011_0412KQ"_s, 781548}},
+         {{0, 480, u"A001_C003_0412XY"_s, 240},
+          {480, 912, u"B002_C011_0412KQ"_s, 120},
+          {1200, 1440, u"B002_C011_0412KQ"_s, 900}},
+         288,
+         {},
+         true,
+         true},
         // A camera at 25 from 10:00:00:00 (its own timecode 14:00:00:00) cut in ten frames before
         // it rolled (in -10): no picture until its first frame, which stands at frame 10.
         {u"xmeml-early-in.xml"_s,

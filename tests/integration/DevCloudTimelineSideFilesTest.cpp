@@ -491,8 +491,19 @@ QStringList storyFcpxmlFaults(const QByteArray &body, const QList<BeatFrames> &b
             faults.append(u"%1 counted %2"_s.arg(file, element.attribute(u"tcFormat"_s)));
         return true;
     };
+    // A beat opens on the piece that carries its marker; a piece marked only by the editor's own
+    // clip markers opens none.
+    QSet<QString> beatMarkers;
+    for (const BeatFrames &beat : beats)
+        beatMarkers.insert(beat.marker);
+    const auto opensABeat = [&](qsizetype k) {
+        return std::ranges::any_of(elements[k].children, [&](qsizetype child) {
+            return elements[child].name == u"marker"_s &&
+                   beatMarkers.contains(elements[child].attribute(u"value"_s));
+        });
+    };
     for (qsizetype k = 0; k < elements.size(); ++k) {
-        if (elements[k].name != u"asset-clip"_s || childNamed(elements, k, u"marker"_s) < 0)
+        if (elements[k].name != u"asset-clip"_s || !opensABeat(k))
             continue;
         if (offsets.size() >= heardBeats.size()) {
             faults.append(u"a marked piece past the beats"_s);
