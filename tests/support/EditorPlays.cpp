@@ -676,10 +676,10 @@ const QList<EditorPlays> &editorPlays()
          clipMarkers(u"xmeml"_s)},
         // An interview at 23.976 counted non-drop from 00:59:50:00 over two cameras whose own
         // timecodes are 14:23:10:05 and 09:02:44:12, each with its stereo sound as its two sides on
-        // A1 and A2 (each side heard at half): the
-        // first camera's sound keyed from -10 dB up to as recorded over its first second and down to
-        // -12 dB over its last two, a dissolve into the second camera heard 6 dB lower, the first
-        // camera again switched off with its sound, and the second camera once more. Under them a
+        // A1 and A2 (each side heard at half): the first camera's sound keyed from -10 dB up to as
+        // recorded over its first second and down to -12 dB over its last two, a dissolve into the
+        // second camera heard 6 dB lower, the first camera again switched off with its sound (the
+        // overview draws it so), and the second camera once more. Under them a
         // four-channel recorder synced to the first camera (its own timecode 14:23:07:00) sounds
         // its first channel on A3 and its third on A4, crossfaded over half a second into a later
         // point of it that plays on under the disabled clip; a marker with a Cyrillic name and a
