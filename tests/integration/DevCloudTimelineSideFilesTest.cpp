@@ -849,8 +849,17 @@ private Q_SLOTS:
     void everySideFileNamesTheFramesTheEditorPlays_data()
     {
         QTest::addColumn<test::EditorPlays>("plays");
-        for (const test::EditorPlays &plays : test::editorPlays())
-            QTest::newRow(qPrintable(plays.fixture)) << plays;
+        QTest::addColumn<QByteArray>("transcript"); // none: lines cut at the editor's edits
+        for (const test::EditorPlays &plays : test::editorPlays()) {
+            QTest::newRow(qPrintable(plays.fixture)) << plays << QByteArray();
+            // One beat over all of it, past pieces that carry only the editor's clip markers.
+            if (plays.fixture == u"xmeml-port-interview-2398.xml"_s)
+                QTest::newRow(qPrintable(plays.fixture + u", one beat"_s))
+                    << plays
+                    << u"[{\"start_time\":0,\"end_time\":%1,\"text\":\"We met at the harbour when the "
+                       u"ice broke.\",\"speaker\":\"Guest\"}]"_s.arg(plays.durationSeconds)
+                           .toUtf8();
+        }
     }
 
     // A story of every structure, its exports and side files read back at the sequence's frames:
@@ -861,8 +870,9 @@ private Q_SLOTS:
     void everySideFileNamesTheFramesTheEditorPlays()
     {
         QFETCH(test::EditorPlays, plays);
+        QFETCH(QByteArray, transcript);
         StructureExport saved;
-        uploadStructure(plays, saved, cutTranscript(plays));
+        uploadStructure(plays, saved, transcript.isEmpty() ? cutTranscript(plays) : transcript);
         if (QTest::currentTestFailed())
             return;
         QFile original(test::editorPlaysPath(plays));
