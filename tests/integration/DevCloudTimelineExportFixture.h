@@ -365,8 +365,7 @@ protected:
     }
 
     // A timeline of structures/ over a tone of `seconds` as its mix, uploaded as the client does.
-    void uploadStructure(const QString &fixture, double seconds, const QString &project,
-                         const QByteArray &transcript = {})
+    void uploadStructure(const QString &fixture, double seconds, const QString &project)
     {
         const QString path = fixturePath(u"timelines/structures/"_s + fixture);
         const auto sanitized = defaultTimelineSanitizer().sanitize(path);
@@ -377,14 +376,9 @@ protected:
                 {u"-f"_s, u"lavfi"_s, u"-i"_s, u"sine=f=440:d=%1"_s.arg(seconds), u"-c:a"_s, u"aac"_s, mix}));
         QFile audio(mix);
         QVERIFY(audio.open(QIODevice::ReadOnly));
-        if (!transcript.isEmpty())
-            QVERIFY(cloud_->writeStateFile(u"fixtures/transcript.json"_s, transcript));
         projectId_ = cloud_->createProject(token_, project);
         fileId_ = cloud_->uploadFile(token_, projectId_, u"mix.m4a"_s, u"audio/mp4"_s, audio.readAll());
-        const bool processed = !fileId_.isEmpty() && cloud_->waitForProcessing(token_, projectId_, fileId_);
-        if (!transcript.isEmpty())
-            QFile::remove(cloud_->stateDir() + u"/fixtures/transcript.json"_s);
-        QVERIFY(processed);
+        QVERIFY(!fileId_.isEmpty() && cloud_->waitForProcessing(token_, projectId_, fileId_));
         xmlId_ = cloud_->uploadFile(token_, projectId_, QFileInfo(path).fileName(), u"application/xml"_s,
                                     sanitized->xml);
         QVERIFY(!xmlId_.isEmpty());

@@ -53,6 +53,10 @@ const QHash<QString, int> &channelsOfMedia()
                                               {u"Zoom.wav"_s, 4},
                                               {u"Recorder.wav"_s, 4},
                                               {u"Voice.wav"_s, 2},
+                                              {u"A001_C004_1207QX.MOV"_s, 2},
+                                              {u"ZOOM0007.WAV"_s, 4},
+                                              {u"B_CAM_0012.MP4"_s, 2},
+                                              {u"C_CAM_0031.MP4"_s, 2},
                                               {u"A001_C003_0412XY.mov"_s, 2},
                                               {u"B002_C011_0412KQ.mov"_s, 2},
                                               {u"T07_0412.WAV"_s, 4}};
@@ -251,9 +255,16 @@ private Q_SLOTS:
             for (int channel = 1; channel <= channels; ++channel)
                 expressions << u"%1*sin(2*PI*t*%2)"_s.arg(toneAmplitudeInMedia)
                                    .arg(toneOf(media, medium, splitMedia.contains(medium) ? channel : 0));
-            QVERIFY(runBuiltFFmpeg({u"-v"_s, u"error"_s, u"-y"_s, u"-f"_s, u"lavfi"_s, u"-i"_s,
-                                    u"aevalsrc=%1:s=48000:d=%2"_s.arg(expressions.join(u'|')).arg(seconds),
-                                    u"-c:a"_s, u"pcm_s16le"_s, work.filePath(medium)}));
+            // The MPEG-4 muxer takes no PCM: a camera's .mp4 is written as QuickTime, which every
+            // reader here probes by its content.
+            const QStringList container = medium.endsWith(u".mp4"_s, Qt::CaseInsensitive)
+                                              ? QStringList{u"-f"_s, u"mov"_s}
+                                              : QStringList{};
+            QVERIFY(runBuiltFFmpeg(
+                QStringList{u"-v"_s, u"error"_s, u"-y"_s, u"-f"_s, u"lavfi"_s, u"-i"_s,
+                            u"aevalsrc=%1:s=48000:d=%2"_s.arg(expressions.join(u'|')).arg(seconds), u"-c:a"_s,
+                            u"pcm_s16le"_s} +
+                container + QStringList{work.filePath(medium)}));
         }
 
         const QString timeline = placedFixture(row.fixture, work.path());
