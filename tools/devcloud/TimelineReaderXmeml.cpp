@@ -248,7 +248,9 @@ std::vector<TimelineClip> XMEMLReading::nestedClips(const Node &item, const QStr
             TimelineClip clip = outer;
             clip.start = outer.start + frame.times(from - in);
             clip.end = outer.start + frame.times(to - in);
-            clip.sourceIn = frame.times(innerIn + (from - *start));
+            // The inner item's in counts frames at its own rate (a 59.94 camera's in a 29.97 nest),
+            // the way into it the nest's.
+            clip.sourceIn = xmemlRateFrame(inner).value_or(frame).times(innerIn) + frame.times(from - *start);
             clip.source = sourceOf(inner);
             markStill(inner, clip.source);
             clip.sourceTrack =
