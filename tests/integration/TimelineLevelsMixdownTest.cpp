@@ -49,6 +49,14 @@ const QHash<QString, int> &channelsOfMedia()
     return channels;
 }
 
+// The cameras of the graded scene, the last with a recorder's eight tracks.
+const QHash<QString, int> &channelsOfCameras()
+{
+    static const QHash<QString, int> channels{
+        {u"A001_C004_0412AB.mov"_s, 2}, {u"B002_C011_0412CD.mov"_s, 2}, {u"C003_C002_0412EF.mxf"_s, 8}};
+    return channels;
+}
+
 // A medium's level at one time of the mix; silent: far below the rest.
 struct Heard
 {
@@ -231,7 +239,7 @@ private Q_SLOTS:
                 media.append(point.medium);
         }
         for (const QString &medium : std::as_const(media)) {
-            const int channels = channelsOfMedia().value(medium, 1);
+            const int channels = channelsOfMedia().value(medium, channelsOfCameras().value(medium, 1));
             // Long enough for every stretch of it, and no shorter than 30 s.
             double seconds = 30;
             for (const PlayedStretch &stretch : std::as_const(row.heard))
@@ -241,9 +249,16 @@ private Q_SLOTS:
             for (int channel = 1; channel <= channels; ++channel)
                 expressions << u"%1*sin(2*PI*t*%2)"_s.arg(toneAmplitudeInMedia)
                                    .arg(toneOf(media, medium, splitMedia.contains(medium) ? channel : 0));
-            QVERIFY(runBuiltFFmpeg({u"-v"_s, u"error"_s, u"-y"_s, u"-f"_s, u"lavfi"_s, u"-i"_s,
-                                    u"aevalsrc=%1:s=48000:d=%2"_s.arg(expressions.join(u'|')).arg(seconds),
-                                    u"-c:a"_s, u"pcm_s16le"_s, work.filePath(medium)}));
+            // A container that needs a picture (MXF) holds the tones as a QuickTime file would.
+            const QStringList container =
+                QFileInfo(medium).suffix().compare(u"mxf"_s, Qt::CaseInsensitive) == 0
+                    ? QStringList{u"-f"_s, u"mov"_s}
+                    : QStringList{};
+            QVERIFY(runBuiltFFmpeg(
+                QStringList{u"-v"_s, u"error"_s, u"-y"_s, u"-f"_s, u"lavfi"_s, u"-i"_s,
+                            u"aevalsrc=%1:s=48000:d=%2"_s.arg(expressions.join(u'|')).arg(seconds), u"-c:a"_s,
+                            u"pcm_s16le"_s} +
+                container + QStringList{work.filePath(medium)}));
         }
 
         const QString timeline = placedFixture(row.fixture, work.path());
