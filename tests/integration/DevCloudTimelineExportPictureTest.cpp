@@ -39,14 +39,16 @@ namespace dev_cloud_timeline_export_test {
 
 namespace {
 
-// The frame a non-drop-frame timecode ("01:02:03:04") names; -1 when it is none.
-qint64 nonDropFrame(const QString &code, qint64 fps)
+// The frame a timecode names ("01:02:03:04", or "01:02:03;04" counted drop-frame); -1 when it is
+// none.
+qint64 timecodeFrame(const QString &code, qint64 fps)
 {
-    const QStringList parts = code.split(u':');
+    const QStringList parts = code.split(QRegularExpression(u"[:;]"_s));
     if (parts.size() != 4)
         return -1;
-    const qint64 seconds = (parts[0].toLongLong() * 60 + parts[1].toLongLong()) * 60 + parts[2].toLongLong();
-    return seconds * fps + parts[3].toLongLong();
+    return SequenceTimecode::frameOf(
+        {parts[0].toLongLong(), parts[1].toLongLong(), parts[2].toLongLong(), parts[3].toLongLong()}, fps,
+        code.contains(u';'));
 }
 
 } // namespace
@@ -60,14 +62,15 @@ struct SplitEditShown
 struct SplitEditRow
 {
     QString fixture;
-    int fps;
-    int seconds;
+    int fps; // rounded: 30 for 29.97
+    double seconds;
     qint64 sequenceStart;             // the sequence's first timecode, in frames
     QHash<QString, qint64> timecodes; // each camera's own first timecode, in frames
     QList<SplitEditShown> editor;
     qint64 blank = 0; // frames where the editor shows no picture
     // The spine's own pictures where a picture connected above covers them, as `editor`.
     QList<SplitEditShown> spine{};
+    bool ntsc = false; // fps × 1000/1001
 };
 
 class DevCloudTimelineExportPictureTest : public DevCloudTimelineExportFixture
@@ -680,7 +683,7 @@ private Q_SLOTS:
         // sequence; neither shows anything over the gap.
         {
             constexpr qint64 sequenceStart = 89750; // 00:59:50:00
-            const auto frameOf = [](const QString &code) { return nonDropFrame(code, 25); };
+            const auto frameOf = [](const QString &code) { return timecodeFrame(code, 25); };
             const QStringList lines =
                 QString::fromUtf8(get(u"/export/markers"_s, u"fps=25&format=edl&story_id="_s + storyId).body)
                     .split(u'\n');
@@ -738,13 +741,31 @@ private Q_SLOTS:
             return;
         const auto detail = story();
         const auto beats = detail[u"beats"_s].toArray();
-        // The beats quote the whole mix, so the story's frames are the mix's.
-        QVERIFY(!beats.isEmpty() && beats.first().toObject()[u"start_time"_s].toDouble() == 0);
-        QCOMPARE(beats.last().toObject()[u"end_time"_s].toDouble(), double(data.seconds));
+        QVERIFY(!beats.isEmpty());
         const QString storyId = detail[u"id"_s].toString();
-        const QString fps = QString::number(data.fps);
-        const QString query = u"buffer=0.0&fps=%1.0&story_id=%2&xml_file_id=%3"_s.arg(fps, storyId, xmlId_);
-        const qint64 total = data.seconds * data.fps;
+        const double rate = data.ntsc ? data.fps * 1000.0 / 1001.0 : data.fps;
+        const QString fps = data.ntsc ? QString::number(rate, 'f', 2) : QString::number(data.fps) + u".0"_s;
+        const QString query = u"buffer=0.0&fps=%1&story_id=%2&xml_file_id=%3"_s.arg(fps, storyId, xmlId_);
+        // Without head or tail the story lays its beats end to end: each story frame is a frame of
+        // the mix, in the beat that holds it.
+        struct Laid
+        {
+            qint64 story, mix, length;
+        };
+        QList<Laid> laid;
+        qint64 total = 0;
+        for (const auto &beat : beats) {
+            const qint64 from = std::llround(beat.toObject()[u"start_time"_s].toDouble() * rate);
+            const qint64 length = std::llround(beat.toObject()[u"end_time"_s].toDouble() * rate) - from;
+            laid.append({total, from, length});
+            total += length;
+        }
+        const auto mixFrame = [&](qint64 at) {
+            for (const Laid &each : laid)
+                if (at < each.story + each.length)
+                    return each.mix + at - each.story;
+            return laid.last().mix + at - laid.last().story;
+        };
 
         // A medium by its name without the file's extension, as every export names it.
         const auto medium = [](const QString &name) { return QFileInfo(name).completeBaseName(); };
@@ -755,8 +776,10 @@ private Q_SLOTS:
         };
         const auto editorAt = [&](qint64 at) { return shownAt(data.editor, at); };
         // Each export's pictures cover the story once, each frame the editor's: `in` counted from
-        // the medium's first frame, or its own timecode when `timecode` says so.
-        const auto check = [&](const QList<SplitEditShown> &shown, bool timecode, const QString &what) {
+        // the medium's first frame, or its own timecode when `timecode` says so; placed on the
+        // story, or on the mix when `onMix` says so (the edit list's record times).
+        const auto check = [&](const QList<SplitEditShown> &shown, bool timecode, const QString &what,
+                               bool onMix = false) {
             QStringList wrong;
             qint64 covered = 0;
             for (const SplitEditShown &piece : shown) {
@@ -765,15 +788,16 @@ private Q_SLOTS:
                 // Every frame of the piece, so that a picture the editor shows inside it is not
                 // missed; the first wrong one of each piece is told.
                 for (qint64 at = piece.from; at < piece.to; ++at) {
-                    const SplitEditShown *editor = editorAt(at);
+                    const qint64 mixAt = onMix ? at : mixFrame(at);
+                    const SplitEditShown *editor = editorAt(mixAt);
                     const qint64 frame = piece.in - origin + at - piece.from;
                     if (!editor || editor->medium != piece.medium ||
-                        editor->in + at - editor->from != frame) {
+                        editor->in + mixAt - editor->from != frame) {
                         wrong.append(u"frame %1 shows %2 %3, the editor %4 %5"_s.arg(at)
                                          .arg(piece.medium)
                                          .arg(frame)
                                          .arg(editor ? editor->medium : QString())
-                                         .arg(editor ? editor->in + at - editor->from : -1));
+                                         .arg(editor ? editor->in + mixAt - editor->from : -1));
                         break;
                     }
                 }
@@ -783,7 +807,7 @@ private Q_SLOTS:
                      qPrintable(u"%1 covers %2 frames"_s.arg(what).arg(covered)));
         };
         const auto framesOf = [&](const QString &text) {
-            return std::llround(rationalSeconds(text).value_or(-1) * data.fps);
+            return std::llround(rationalSeconds(text).value_or(-1) * rate);
         };
         const auto assetNames = [&](const QList<ReadElement> &elements) {
             QHash<QString, QString> names;
@@ -865,7 +889,7 @@ private Q_SLOTS:
         }
         // The edit list's picture events and the flags file's pictures.
         {
-            const auto frameOf = [&](const QString &code) { return nonDropFrame(code, data.fps); };
+            const auto frameOf = [&](const QString &code) { return timecodeFrame(code, data.fps); };
             const QStringList lines =
                 QString::fromUtf8(
                     get(u"/export/markers"_s, u"fps=%1&format=edl&story_id=%2"_s.arg(fps, storyId)).body)
@@ -879,7 +903,7 @@ private Q_SLOTS:
                               frameOf(fields[7]) - data.sequenceStart,
                               medium(lines[k + 1].section(u": "_s, 1).trimmed()), frameOf(fields[4])});
             }
-            check(shown, true, u"EDL"_s);
+            check(shown, true, u"EDL"_s, true);
 
             const auto flags = readElements(
                 get(u"/export/markers"_s, u"fps=%1&format=fcpx-titles&story_id=%2"_s.arg(fps, storyId)).body);
@@ -892,7 +916,7 @@ private Q_SLOTS:
                                   assets.value(clip.attribute(u"ref"_s)),
                                   framesOf(clip.attribute(u"start"_s))});
                 }
-            check(shown, true, u"flags"_s);
+            check(shown, true, u"flags"_s, true);
         }
         // Captions open each beat where the story's timeline does: with no head or tail, at the
         // beat's own frame of the mix.
@@ -910,8 +934,7 @@ private Q_SLOTS:
                                    parts.value(2).toLongLong()) *
                                       1000 +
                                   parts.value(3).toLongLong();
-                QCOMPARE(std::llround(double(ms) * data.fps / 1000) - data.sequenceStart,
-                         std::llround(beats[k].toObject()[u"start_time"_s].toDouble() * data.fps));
+                QCOMPARE(std::llround(double(ms) * rate / 1000) - data.sequenceStart, laid[k].story);
             }
         }
         // The source timeline with the story's markers: every beat's marker on the spine clip whose
@@ -923,10 +946,19 @@ private Q_SLOTS:
             const auto assets = assetNames(annotated);
             QList<qint64> starts;
             for (const auto &beat : beats)
-                starts.append(std::llround(beat.toObject()[u"start_time"_s].toDouble() * data.fps));
+                starts.append(std::llround(beat.toObject()[u"start_time"_s].toDouble() * rate));
+            // The editor's own markers stay as they were; the story's are those the source lacks.
+            QSet<QString> editorsOwn;
+            {
+                QFile source(fixturePath(u"timelines/structures/"_s + data.fixture));
+                QVERIFY(source.open(QIODevice::ReadOnly));
+                for (const ReadElement &element : readElements(source.readAll()))
+                    if (element.name == u"marker"_s)
+                        editorsOwn.insert(element.attribute(u"value"_s));
+            }
             QList<qint64> marked;
             for (const ReadElement &marker : annotated) {
-                if (marker.name != u"marker"_s)
+                if (marker.name != u"marker"_s || editorsOwn.contains(marker.attribute(u"value"_s)))
                     continue;
                 const ReadElement &item = annotated[marker.parent];
                 QCOMPARE(annotated[item.parent].name, u"spine"_s);
@@ -1057,6 +1089,26 @@ private:
          {{u"Cam A"_s, 1260000}},
          {{10, 125, u"Cam A"_s, 0}, {125, 250, u"Cam A"_s, 400}},
          10},
+        // A 29.97 drop-frame sequence from 01:00:00;00 over cameras counted drop-frame (07:58:59;28,
+        // 08:03:12;10) and two counted from zero: a sync clip shows its camera over its recorder,
+        // and multicam clips show their picture angle, not the angle they sound, which has a
+        // picture of its own; the two swap at the cut between them.
+        {u"harbour-df-multicam.fcpxml"_s,
+         30,
+         1800 * 1001 / 30000.0,
+         107892,
+         {{u"A001_C004_1207QX"_s, 861336},
+          {u"A001_C007_1207RB"_s, 868900},
+          {u"B_CAM_0012"_s, 0},
+          {u"C_CAM_0031"_s, 0}},
+         {{0, 300, u"A001_C004_1207QX"_s, 0},
+          {300, 750, u"A001_C007_1207RB"_s, 120},
+          {750, 1110, u"B_CAM_0012"_s, 300},
+          {1110, 1500, u"C_CAM_0031"_s, 630},
+          {1500, 1800, u"A001_C004_1207QX"_s, 1200}},
+         0,
+         {},
+         true},
     };
 };
 

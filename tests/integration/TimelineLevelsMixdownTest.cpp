@@ -43,9 +43,11 @@ constexpr double tolerance = 0.5; // dB
 const QHash<QString, int> &channelsOfMedia()
 {
     static const QHash<QString, int> channels{
-        {u"host.wav"_s, 1},    {u"guest.wav"_s, 1},    {u"music.wav"_s, 1}, {u"voice.wav"_s, 1},
-        {u"effects.wav"_s, 1}, {u"recorder.wav"_s, 2}, {u"Rec.wav"_s, 2},   {u"Score.wav"_s, 2},
-        {u"Zoom.wav"_s, 4},    {u"Recorder.wav"_s, 4}, {u"Voice.wav"_s, 2}};
+        {u"host.wav"_s, 1},     {u"guest.wav"_s, 1},      {u"music.wav"_s, 1},
+        {u"voice.wav"_s, 1},    {u"effects.wav"_s, 1},    {u"recorder.wav"_s, 2},
+        {u"Rec.wav"_s, 2},      {u"Score.wav"_s, 2},      {u"Zoom.wav"_s, 4},
+        {u"Recorder.wav"_s, 4}, {u"Voice.wav"_s, 2},      {u"A001_C004_1207QX.MOV"_s, 2},
+        {u"ZOOM0007.WAV"_s, 4}, {u"B_CAM_0012.MP4"_s, 2}, {u"C_CAM_0031.MP4"_s, 2}};
     return channels;
 }
 
@@ -249,11 +251,11 @@ private Q_SLOTS:
             for (int channel = 1; channel <= channels; ++channel)
                 expressions << u"%1*sin(2*PI*t*%2)"_s.arg(toneAmplitudeInMedia)
                                    .arg(toneOf(media, medium, splitMedia.contains(medium) ? channel : 0));
-            // A container that needs a picture (MXF) holds the tones as a QuickTime file would.
+            // Neither the MPEG-4 muxer nor MXF takes PCM alone: a camera's .mp4 or .mxf is written as
+            // QuickTime, which every reader here probes by its content.
+            const QString suffix = QFileInfo(medium).suffix().toLower();
             const QStringList container =
-                QFileInfo(medium).suffix().compare(u"mxf"_s, Qt::CaseInsensitive) == 0
-                    ? QStringList{u"-f"_s, u"mov"_s}
-                    : QStringList{};
+                suffix == u"mp4"_s || suffix == u"mxf"_s ? QStringList{u"-f"_s, u"mov"_s} : QStringList{};
             QVERIFY(runBuiltFFmpeg(
                 QStringList{u"-v"_s, u"error"_s, u"-y"_s, u"-f"_s, u"lavfi"_s, u"-i"_s,
                             u"aevalsrc=%1:s=48000:d=%2"_s.arg(expressions.join(u'|')).arg(seconds), u"-c:a"_s,

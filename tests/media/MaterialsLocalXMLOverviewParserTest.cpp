@@ -701,6 +701,17 @@ private slots:
                            u"Recorder audio1 [dialogue.lav]"_s,
                            u"Cam A again video1"_s}
             << QStringList{};
+        // A camera's first channel switched off and its second on a subrole; a sync clip's recorder
+        // kept on its second and fourth of four channels, the camera's sound off; multicam clips.
+        QTest::newRow("FCPXML channels switched off in a clip and a sync clip")
+            << u"harbour-df-multicam.fcpxml"_s
+            << QStringList{u"A001_C004_1207QX video1 [2: dialogue.Boom]"_s,
+                           u"A001_C007_1207RB - Synchronized Clip video1 [dialogue.dialogue-1] sound-off"_s,
+                           u"ZOOM0007 audio1 [2: dialogue.Boom, 4: dialogue.Lav 2]"_s,
+                           u"Причал мультикам video1"_s,
+                           u"Причал мультикам video1"_s,
+                           u"A001_C004_1207QX video1 [2: dialogue.Boom]"_s}
+            << QStringList{};
         QTest::newRow("FCPXML muted roles")
             << u"muted-roles.fcpxml"_s
             << QStringList{u"Synced take video1 [dialogue.camera] sound-off"_s,

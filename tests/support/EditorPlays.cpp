@@ -689,9 +689,8 @@ const QList<EditorPlays> &editorPlays()
         // minute where its count skips two numbers, the 59.94 camera slowed to 50 % for its picture
         // alone, a nested sequence whose clips, counted in their own 59.94 frames, show a second 59.94
         // camera and sound the third (lowered by keyframes in those frames) and fourth of its eight
-        // mono channels, and the drop-frame camera
-        // again with its first channel ducked by keyframes; a marker with a duration on that last
-        // clip item and one on the sequence.
+        // mono channels, and the drop-frame camera again with its first channel ducked by keyframes;
+        // a marker with a duration on that last clip item and one on the sequence.
         {u"grading-scene-df.xml"_s,
          u"Сцена 12: дубль 3"_s,
          30,
@@ -733,6 +732,35 @@ const QList<EditorPlays> &editorPlays()
          true,
          {{u"B002_C011_0412CD.mov"_s, 3250 * frame, u"marker"_s, u"Хороший дубль"_s,
            u"оставить для трейлера"_s}}},
+        // A 29.97 drop-frame sequence from 01:00:00;00 that ends across 01:01:00;02: a camera whose own
+        // timecode starts at 07:58:59;28, so that its clip runs over the frames dropped at 07:59, its
+        // first channel switched off and its second on a dialogue subrole, ducked by keyframes; a
+        // sync clip of another camera (its sound off) over a four-channel recorder kept on its second
+        // and fourth channels, 9 dB down; a multicam clip whose sound angle is not its picture
+        // angle, both swapped at one cut; the first camera again. A caption and a title stand over
+        // it; markers of every kind, one in Cyrillic with a note.
+        {u"harbour-df-multicam.fcpxml"_s,
+         u"Гавань 2/2: «Отлив»"_s,
+         30,
+         1800 * frame,
+         {{u"A001_C004_1207QX.MOV"_s, 0, 300 * frame, 0, 1, 2, {{60 * frame, 0}, {150 * frame, -6}}},
+          {u"ZOOM0007.WAV"_s, 300 * frame, 750 * frame, 11.5 + 120 * frame, 1, 2, {{300 * frame, -9}}},
+          {u"ZOOM0007.WAV"_s, 300 * frame, 750 * frame, 11.5 + 120 * frame, 1, 4, {{300 * frame, -9}}},
+          {u"C_CAM_0031.MP4"_s, 750 * frame, 1110 * frame, 270 * frame},
+          {u"B_CAM_0012.MP4"_s, 1110 * frame, 1500 * frame, 660 * frame},
+          {u"A001_C004_1207QX.MOV"_s, 1500 * frame, 1800 * frame, 1200 * frame, 1, 2}},
+         {},
+         6,
+         true,
+         true,
+         {{u"A001_C004_1207QX.MOV"_s, 30 * frame, u"chapter"_s, u"Глава 1"_s},
+          {u"A001_C004_1207QX.MOV"_s, 200 * frame, u"to do"_s, u"Проверить фокус"_s,
+           u"левый край кадра, «мягко»"_s},
+          {u"A001_C007_1207RB.MOV"_s, 320 * frame, u"marker"_s, u"Boom dips"_s},
+          {u"ZOOM0007.WAV"_s, 11.5 + 320 * frame, u"marker"_s, u"Boom dips"_s},
+          {u"C_CAM_0031.MP4"_s, 770 * frame, u"done"_s, u"Angle approved"_s},
+          {u"B_CAM_0012.MP4"_s, 800 * frame, u"done"_s, u"Angle approved"_s},
+          {u"A001_C004_1207QX.MOV"_s, 1350 * frame, u"marker"_s, u"Конец сцены"_s}}},
     };
     return table;
 }

@@ -17,7 +17,8 @@ std::vector<PictureSpan> picturesOver(const Pictures &pictures, qsizetype clip, 
         pictures.tracks.each(lowest, lastLane, to, from, true,
                              [&](qint64 layer, qsizetype k) { over.emplace_back(-layer, k); });
     };
-    if (!hasOwn || ((timeline.picturesListed || timeline.clips[clip].splitEdit) && speed == 1))
+    if (!hasOwn || ((timeline.picturesListed || timeline.clips[clip].splitEdit) && speed == 1) ||
+        timeline.clips[clip].pictureHidden)
         collect(firstLane);
     else if (!timeline.picturesListed)
         // Its own picture shows where nothing on a lane above covers it.

@@ -126,6 +126,9 @@ struct TimelineClip
     // FCPXML: a split edit on one clip, its sound running before or past its own picture (a J- or
     // L-cut); where it does, the editor shows what lies under it there.
     bool splitEdit = false;
+    // FCPXML: heard beside another picture than its medium's own (a multicam clip's sound angle
+    // where the clip shows another angle): the editor shows what lies under it, never its own.
+    bool pictureHidden = false;
     // The level the editor plays it at: (seconds of the sequence, decibels), held before the first
     // and after the last point, in straight lines between; none: as recorded.
     QList<std::pair<double, double>> level;

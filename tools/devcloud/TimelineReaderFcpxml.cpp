@@ -691,6 +691,8 @@ std::expected<void, TimelineReadError> FCPXMLReading::placeItem(const Node &item
                                     piece.sourceIn + (first - piece.start) * piece.speed, piece.source, true,
                                     enabled && piece.enabled, false, piece.speed * rate, piece.parts, false,
                                     layersWithin(lane, piece)});
+                out.back().pictureHidden =
+                    piece.pictureHidden || (item.name == u"mc-clip" && !inner->shown.empty());
                 ++placed;
             }
         });
@@ -974,6 +976,7 @@ std::expected<Timeline, TimelineReadError> FCPXMLReading::read(const Node &root)
         clip.speed = piece.speed;
         clip.unmappedMulticam = piece.unmappedMulticam;
         clip.splitEdit = piece.splitEdit;
+        clip.pictureHidden = piece.heard && piece.pictureHidden;
         const std::vector<std::optional<qint64>> channels =
             piece.heard && piece.source >= 0 ? playedChannels(piece, m_timeline.sources[piece.source])
                                              : std::vector<std::optional<qint64>>{std::nullopt};

@@ -49,6 +49,9 @@ struct Piece
     // it: the lane of each, outermost first, then its own; none: its lane alone. A compound is
     // composited as one picture at its own lane, so its content's lanes order it only within that.
     QList<qint64> layers{};
+    // Heard beside another picture than its medium's own: a multicam clip's sound angle where the
+    // clip shows another angle.
+    bool pictureHidden = false;
 };
 
 // A piece's lanes from the outermost compound holding it to its own.
