@@ -1109,6 +1109,22 @@ private:
          0,
          {},
          true},
+        // Two cameras at 23.976 from 00:59:50:00 non-drop (their own timecodes 14:23:10:05 and
+        // 09:02:44:12): the first, a dissolve into the second (counted here from its edit point),
+        // the first again switched off (no picture there while the recorder under it plays on;
+        // the story's beat from 30.03 s to 40.04 s holds 48 frames of it), then the second once
+        // more.
+        {u"xmeml-port-interview-2398.xml"_s,
+         24,
+         1440 * 1001 / 24000.0,
+         86160,
+         {{u"A001_C003_0412XY"_s, 1242965}, {u"B002_C011_0412KQ"_s, 781548}},
+         {{0, 480, u"A001_C003_0412XY"_s, 240},
+          {480, 912, u"B002_C011_0412KQ"_s, 120},
+          {1200, 1440, u"B002_C011_0412KQ"_s, 900}},
+         48,
+         {},
+         true},
     };
 };
 

@@ -491,8 +491,19 @@ QStringList storyFcpxmlFaults(const QByteArray &body, const QList<BeatFrames> &b
             faults.append(u"%1 counted %2"_s.arg(file, element.attribute(u"tcFormat"_s)));
         return true;
     };
+    // A beat opens on the piece that carries its marker; a piece marked only by the editor's own
+    // clip markers opens none.
+    QSet<QString> beatMarkers;
+    for (const BeatFrames &beat : beats)
+        beatMarkers.insert(beat.marker);
+    const auto opensABeat = [&](qsizetype k) {
+        return std::ranges::any_of(elements[k].children, [&](qsizetype child) {
+            return elements[child].name == u"marker"_s &&
+                   beatMarkers.contains(elements[child].attribute(u"value"_s));
+        });
+    };
     for (qsizetype k = 0; k < elements.size(); ++k) {
-        if (elements[k].name != u"asset-clip"_s || childNamed(elements, k, u"marker"_s) < 0)
+        if (elements[k].name != u"asset-clip"_s || !opensABeat(k))
             continue;
         if (offsets.size() >= heardBeats.size()) {
             faults.append(u"a marked piece past the beats"_s);
@@ -838,8 +849,17 @@ private Q_SLOTS:
     void everySideFileNamesTheFramesTheEditorPlays_data()
     {
         QTest::addColumn<test::EditorPlays>("plays");
-        for (const test::EditorPlays &plays : test::editorPlays())
-            QTest::newRow(qPrintable(plays.fixture)) << plays;
+        QTest::addColumn<QByteArray>("transcript"); // none: lines cut at the editor's edits
+        for (const test::EditorPlays &plays : test::editorPlays()) {
+            QTest::newRow(qPrintable(plays.fixture)) << plays << QByteArray();
+            // One beat over all of it, past pieces that carry only the editor's clip markers.
+            if (plays.fixture == u"xmeml-port-interview-2398.xml"_s)
+                QTest::newRow(qPrintable(plays.fixture + u", one beat"_s))
+                    << plays
+                    << u"[{\"start_time\":0,\"end_time\":%1,\"text\":\"We met at the harbour when the "
+                       u"ice broke.\",\"speaker\":\"Guest\"}]"_s.arg(plays.durationSeconds)
+                           .toUtf8();
+        }
     }
 
     // A story of every structure, its exports and side files read back at the sequence's frames:
@@ -850,8 +870,9 @@ private Q_SLOTS:
     void everySideFileNamesTheFramesTheEditorPlays()
     {
         QFETCH(test::EditorPlays, plays);
+        QFETCH(QByteArray, transcript);
         StructureExport saved;
-        uploadStructure(plays, saved, cutTranscript(plays));
+        uploadStructure(plays, saved, transcript.isEmpty() ? cutTranscript(plays) : transcript);
         if (QTest::currentTestFailed())
             return;
         QFile original(test::editorPlaysPath(plays));

@@ -42,12 +42,24 @@ constexpr double tolerance = 0.5; // dB
 // The channels of the media the level timelines name, when not one.
 const QHash<QString, int> &channelsOfMedia()
 {
-    static const QHash<QString, int> channels{
-        {u"host.wav"_s, 1},     {u"guest.wav"_s, 1},      {u"music.wav"_s, 1},
-        {u"voice.wav"_s, 1},    {u"effects.wav"_s, 1},    {u"recorder.wav"_s, 2},
-        {u"Rec.wav"_s, 2},      {u"Score.wav"_s, 2},      {u"Zoom.wav"_s, 4},
-        {u"Recorder.wav"_s, 4}, {u"Voice.wav"_s, 2},      {u"A001_C004_1207QX.MOV"_s, 2},
-        {u"ZOOM0007.WAV"_s, 4}, {u"B_CAM_0012.MP4"_s, 2}, {u"C_CAM_0031.MP4"_s, 2}};
+    static const QHash<QString, int> channels{{u"host.wav"_s, 1},
+                                              {u"guest.wav"_s, 1},
+                                              {u"music.wav"_s, 1},
+                                              {u"voice.wav"_s, 1},
+                                              {u"effects.wav"_s, 1},
+                                              {u"recorder.wav"_s, 2},
+                                              {u"Rec.wav"_s, 2},
+                                              {u"Score.wav"_s, 2},
+                                              {u"Zoom.wav"_s, 4},
+                                              {u"Recorder.wav"_s, 4},
+                                              {u"Voice.wav"_s, 2},
+                                              {u"A001_C004_1207QX.MOV"_s, 2},
+                                              {u"ZOOM0007.WAV"_s, 4},
+                                              {u"B_CAM_0012.MP4"_s, 2},
+                                              {u"C_CAM_0031.MP4"_s, 2},
+                                              {u"A001_C003_0412XY.mov"_s, 2},
+                                              {u"B002_C011_0412KQ.mov"_s, 2},
+                                              {u"T07_0412.WAV"_s, 4}};
     return channels;
 }
 
@@ -290,14 +302,19 @@ private Q_SLOTS:
                      qPrintable(u"%1 at %2 s: %3 dB in the mix"_s.arg(point.medium).arg(point.at).arg(gain)));
         }
         // Copies of one sound that the editor stacks add up: a point is heard at the sum of the
-        // gains of every stretch of that tone there, away from the edges of each of them.
-        const auto heardAt = [&](double tone, double at) -> std::optional<double> {
+        // gains of every stretch of that tone there, away from the edges of each of them. Two points
+        // of one medium crossfaded into each other sound one tone out of phase: not measured there.
+        const auto heardAt = [&](const PlayedStretch &stretch, double at) -> std::optional<double> {
+            const double tone = toneOf(media, stretch.medium, stretch.channel);
             double gain = 0;
             for (const PlayedStretch &other : std::as_const(row.heard)) {
                 if (toneOf(media, other.medium, other.channel) != tone || at + half + margin <= other.at ||
                     at - half - margin >= other.end)
                     continue;
                 if (at - half - margin < other.at || at + half + margin > other.end)
+                    return std::nullopt;
+                if (std::abs((other.in - other.at * other.speed) -
+                             (stretch.in - stretch.at * stretch.speed)) > 1e-6)
                     return std::nullopt;
                 gain += std::pow(10.0, other.decibelsAt(at) / 20);
             }
@@ -306,7 +323,7 @@ private Q_SLOTS:
         for (const PlayedStretch &stretch : std::as_const(row.heard)) {
             const double tone = toneOf(media, stretch.medium, stretch.channel);
             for (double at = stretch.at + half + margin; at + half + margin <= stretch.end; at += 0.25) {
-                const std::optional<double> summed = heardAt(tone, at);
+                const std::optional<double> summed = heardAt(stretch, at);
                 if (!summed)
                     continue;
                 const double gain = decibelsOf(tone, at);

@@ -94,6 +94,18 @@ const QList<EditorPlays> &editorPlays()
         {u"Bed.wav"_s, 0, 264 * frame2398, 240 * frame2398, 1, 0, {{0, -18}}},
         {u"Rec.wav"_s, 120 * frame2398, 264 * frame2398, 724 * frame2398, 1, 2},
         {u"Cam.mov"_s, 264 * frame2398, 384 * frame2398, 1000 * frame2398}};
+    // The interview's camera sound, each side of its stereo heard at half: keyed on the first
+    // camera (linear gains 0.316228, 1, 1 and 0.251189 at its frames 240, 264, 672 and 720), held
+    // at 0.501187 on the second, then as recorded.
+    constexpr double side = -6.020599913279624;
+    static const QList<std::pair<double, double>> portKeyed{
+        {0, 20 * std::log10(0.316228) + side},
+        {24 * frame2398, side},
+        {432 * frame2398, side},
+        {480 * frame2398, 20 * std::log10(0.251189) + side}};
+    static const QList<std::pair<double, double>> portLowered{
+        {480 * frame2398, 20 * std::log10(0.501187) + side}};
+    static const QList<std::pair<double, double>> portSide{{1200 * frame2398, side}};
     static const QList<EditorPlays> table{
         // The active pick of an audition plays, the alternatives do not; a connected audition too.
         {u"audition.fcpxml"_s,
@@ -662,6 +674,37 @@ const QList<EditorPlays> &editorPlays()
          true,
          true,
          clipMarkers(u"xmeml"_s)},
+        // An interview at 23.976 counted non-drop from 00:59:50:00 over two cameras whose own
+        // timecodes are 14:23:10:05 and 09:02:44:12, each with its stereo sound as its two sides on
+        // A1 and A2 (each side heard at half): the first camera's sound keyed from -10 dB up to as
+        // recorded over its first second and down to -12 dB over its last two, a dissolve into the
+        // second camera heard 6 dB lower, the first camera again switched off with its sound (the
+        // overview draws it so), and the second camera once more. Under them a
+        // four-channel recorder synced to the first camera (its own timecode 14:23:07:00) sounds
+        // its first channel on A3 and its third on A4, crossfaded over half a second into a later
+        // point of it that plays on under the disabled clip; a marker with a Cyrillic name and a
+        // note on the first camera, another on the second, and one of the sequence itself.
+        {u"xmeml-port-interview-2398.xml"_s,
+         u"Интервью 2/3: «Порт»"_s,
+         24,
+         1440 * frame2398,
+         {{u"A001_C003_0412XY.mov"_s, 0, 480 * frame2398, 240 * frame2398, 1, 1, portKeyed},
+          {u"A001_C003_0412XY.mov"_s, 0, 480 * frame2398, 240 * frame2398, 1, 2, portKeyed},
+          {u"T07_0412.WAV"_s, 0, 606 * frame2398, 317 * frame2398, 1, 1},
+          {u"T07_0412.WAV"_s, 0, 606 * frame2398, 317 * frame2398, 1, 3},
+          {u"B002_C011_0412KQ.mov"_s, 480 * frame2398, 912 * frame2398, 120 * frame2398, 1, 1, portLowered},
+          {u"B002_C011_0412KQ.mov"_s, 480 * frame2398, 912 * frame2398, 120 * frame2398, 1, 2, portLowered},
+          {u"T07_0412.WAV"_s, 594 * frame2398, 1200 * frame2398, 1494 * frame2398, 1, 1},
+          {u"T07_0412.WAV"_s, 594 * frame2398, 1200 * frame2398, 1494 * frame2398, 1, 3},
+          {u"B002_C011_0412KQ.mov"_s, 1200 * frame2398, 1440 * frame2398, 900 * frame2398, 1, 1, portSide},
+          {u"B002_C011_0412KQ.mov"_s, 1200 * frame2398, 1440 * frame2398, 900 * frame2398, 1, 2, portSide}},
+         {},
+         16,
+         true,
+         true,
+         {{u"A001_C003_0412XY.mov"_s, 400 * frame2398, u"marker"_s, u"Смех"_s,
+           u"Смеётся после вопроса о порте"_s},
+          {u"B002_C011_0412KQ.mov"_s, 1000 * frame2398, u"marker"_s, u"Good take"_s}}},
         // A camera's stereo sound laid out as its two sides, the second ending four seconds before
         // the first; then again with the second starting two seconds after the first.
         {u"channels-stereo-sides-apart.xml"_s,
