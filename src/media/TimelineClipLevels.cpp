@@ -592,18 +592,20 @@ double remapSpeed(xmlNodePtr clip)
     return 1;
 }
 
-// The frames that a clip item's in and out count for each frame of the sequence it plays: a
-// retimed item's count frames of its medium or of the item itself, as the editor wrote them.
-double inFramesPerFrame(xmlNodePtr clip)
+// The frames that a clip item's in and out count for each frame of the sequence (at `rate`) it
+// plays: those of the item's own rate (two of a 59.94 camera's to one of 29.97), and of a retimed
+// item's its medium's or the item's own, as the editor wrote them.
+double inFramesPerFrame(xmlNodePtr clip, double rate)
 {
+    const double own = itemRate(clip, rate) / rate;
     const double speed = remapSpeed(clip);
     const auto placed = placedItem(clip);
     const auto in = wholeNumber(textAt(clip, {"in"})), out = wholeNumber(textAt(clip, {"out"}));
     if (speed == 1 || !placed || !in || !out || *out <= *in)
-        return 1;
-    const double used = double(*out - *in), length = double(placed->second - placed->first);
-    constexpr double frames = 1.5;
-    return std::abs(used - length * speed) <= frames && std::abs(used - length) > frames ? speed : 1;
+        return own;
+    const double used = double(*out - *in), length = double(placed->second - placed->first) * own;
+    const double frames = 1.5 * std::max(1.0, own);
+    return std::abs(used - length * speed) <= frames && std::abs(used - length) > frames ? own * speed : own;
 }
 
 // XMEML: a clip item's Audio Levels filters, each a linear gain held or keyed in the frames its in
@@ -723,7 +725,8 @@ public:
               const QList<TimelineLevelCurve> &around, int depth, TimelineLevels &found, bool side = false)
     {
         QList<TimelineLevelCurve> curves = around;
-        curves.append(shiftedCurves(itemCurves(clip, start, in, m_rate, inFramesPerFrame(clip)), toTimeline));
+        curves.append(
+            shiftedCurves(itemCurves(clip, start, in, m_rate, inFramesPerFrame(clip, m_rate)), toTimeline));
         const XMEMLFile file = m_files.value(property(childNamed(clip, "file"), "id"));
         // A file of one channel has no sides: it sounds whole, whatever its item says. A side of a
         // nested sequence's stereo sound is folded down once, whether its own items are sides too
@@ -773,8 +776,11 @@ public:
                 const qint64 to = std::min(placed->second, out);
                 if (to <= from)
                     continue;
-                const qint64 eachIn = std::max<qint64>(0, wholeNumber(textAt(each, {"in"})).value_or(0));
-                item(each, from, to, eachIn + (from - placed->first), inner, curves, depth + 1, found, side);
+                // Its in counts frames at its own rate, the way into it the nested sequence's.
+                const qint64 eachIn =
+                    std::max<qint64>(0, wholeNumber(textAt(each, {"in"})).value_or(0)) +
+                    std::llround(double(from - placed->first) * itemRate(each, m_rate) / m_rate);
+                item(each, from, to, eachIn, inner, curves, depth + 1, found, side);
             }
         }
     }

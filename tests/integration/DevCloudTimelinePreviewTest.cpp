@@ -494,6 +494,33 @@ private Q_SLOTS:
 </track></audio></media></sequence></xmeml>)")
             << QStringList{u"video asset://A 0..30 in 30"_s, u"video asset://B 30..80 in 200"_s,
                            u"asset://C 0..80 in 0"_s};
+        // A nested sequence's sound from its frame 20: a clip item in it counts its in at its own
+        // rate (a 50 fps camera's frames in a 25 fps nest), and a retimed one plays its medium twice
+        // as far from there.
+        const auto nestedSound = [](const char *inner) {
+            return QByteArray(
+                       R"(<?xml version="1.0"?><!DOCTYPE xmeml><xmeml version="5"><sequence><name>S</name>
+<rate><timebase>25</timebase><ntsc>FALSE</ntsc></rate><media><audio><track>
+<clipitem id="n1"><name>nest</name><start>0</start><end>50</end><in>20</in><out>70</out>
+<sequence id="inner"><name>Inner</name><rate><timebase>25</timebase><ntsc>FALSE</ntsc></rate><media><audio><track>)") +
+                   inner +
+                   "</track></audio></media></sequence></clipitem></track></audio></media></sequence></"
+                   "xmeml>";
+        };
+        QTest::newRow("XMEML nested clip items count their in at their own rate")
+            << nestedSound(R"(<clipitem id="i1"><name>cam</name><rate><timebase>50</timebase></rate>
+<start>0</start><end>100</end><in>200</in><out>400</out>
+<file id="f1"><name>cam.mov</name><pathurl>asset://D</pathurl><rate><timebase>50</timebase></rate>
+<duration>3000</duration><media><audio><channelcount>1</channelcount></audio></media></file></clipitem>)")
+            << QStringList{u"asset://D 0..50 in 120"_s};
+        QTest::newRow("XMEML nested clip items play at their own speed")
+            << nestedSound(
+                   R"(<clipitem id="i1"><name>voice</name><start>0</start><end>100</end><in>100</in><out>300</out>
+<file id="f1"><name>voice.wav</name><pathurl>asset://E</pathurl><duration>1500</duration>
+<media><audio><channelcount>1</channelcount></audio></media></file>
+<filter><effect><name>Time Remap</name><effectid>timeremap</effectid><parameter><parameterid>speed</parameterid>
+<value>200</value></parameter></effect></filter></clipitem>)")
+            << QStringList{u"asset://E 0..50 in 140"_s};
     }
 
     void readsWhatTheMixNeeds()

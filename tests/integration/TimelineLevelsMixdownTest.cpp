@@ -65,6 +65,14 @@ const QHash<QString, int> &channelsOfMedia()
     return channels;
 }
 
+// The cameras of the graded scene, the last with a recorder's eight tracks.
+const QHash<QString, int> &channelsOfCameras()
+{
+    static const QHash<QString, int> channels{
+        {u"A001_C004_0412AB.mov"_s, 2}, {u"B002_C011_0412CD.mov"_s, 2}, {u"C003_C002_0412EF.mxf"_s, 8}};
+    return channels;
+}
+
 // A medium's level at one time of the mix; silent: far below the rest.
 struct Heard
 {
@@ -269,7 +277,7 @@ private Q_SLOTS:
                 media.append(point.medium);
         }
         for (const QString &medium : std::as_const(media)) {
-            const int channels = channelsOfMedia().value(medium, 1);
+            const int channels = channelsOfMedia().value(medium, channelsOfCameras().value(medium, 1));
             // Long enough for every stretch of it, and no shorter than 30 s.
             double seconds = 30;
             for (const PlayedStretch &stretch : std::as_const(row.heard))
@@ -279,11 +287,11 @@ private Q_SLOTS:
             for (int channel = 1; channel <= channels; ++channel)
                 expressions << u"%1*sin(2*PI*t*%2)"_s.arg(toneAmplitudeInMedia)
                                    .arg(toneOf(media, medium, splitMedia.contains(medium) ? channel : 0));
-            // The MPEG-4 muxer takes no PCM: a camera's .mp4 is written as QuickTime, which every
-            // reader here probes by its content.
-            const QStringList container = medium.endsWith(u".mp4"_s, Qt::CaseInsensitive)
-                                              ? QStringList{u"-f"_s, u"mov"_s}
-                                              : QStringList{};
+            // Neither the MPEG-4 muxer nor MXF takes PCM alone: a camera's .mp4 or .mxf is written as
+            // QuickTime, which every reader here probes by its content.
+            const QString suffix = QFileInfo(medium).suffix().toLower();
+            const QStringList container =
+                suffix == u"mp4"_s || suffix == u"mxf"_s ? QStringList{u"-f"_s, u"mov"_s} : QStringList{};
             QVERIFY(runBuiltFFmpeg(
                 QStringList{u"-v"_s, u"error"_s, u"-y"_s, u"-f"_s, u"lavfi"_s, u"-i"_s,
                             u"aevalsrc=%1:s=48000:d=%2"_s.arg(expressions.join(u'|')).arg(seconds), u"-c:a"_s,

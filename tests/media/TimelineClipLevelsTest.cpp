@@ -187,6 +187,28 @@ private Q_SLOTS:
                 << Clips{clip(voice, 0, 2000, 4000, {}, {{}, 1000, 1000}), clip(bed, 0, 0, 4000)};
         }
         {
+            // A 59.94 camera in a 29.97 sequence, its item counting in, out and keyframes in the
+            // camera's own frames: the duck two and three seconds into the clip, not four and six.
+            const QString camera = u"file://localhost/Volumes/Shoot/camera.mov"_s;
+            const QString document =
+                u"<xmeml version=\"5\"><sequence><rate><timebase>30</timebase><ntsc>TRUE</ntsc></rate>"
+                u"<media><audio><track><clipitem><rate><timebase>60</timebase><ntsc>TRUE</ntsc></rate>"
+                u"<start>30</start><end>330</end><in>600</in><out>1200</out>"
+                u"<file id=\"camera\"><pathurl>file://localhost/Volumes/Shoot/camera.mov</pathurl>"
+                u"<rate><timebase>60</timebase><ntsc>TRUE</ntsc></rate>"
+                u"<media><audio><channelcount>1</channelcount></audio></media></file>"
+                u"<filter><effect><name>Audio Levels</name><effectid>audiolevels</effectid><parameter>"
+                u"<parameterid>level</parameterid><value>1</value>"
+                u"<keyframe><when>600</when><value>1</value></keyframe>"
+                u"<keyframe><when>720</when><value>1</value></keyframe>"
+                u"<keyframe><when>780</when><value>0.251189</value></keyframe>"
+                u"</parameter></effect></filter></clipitem></track></audio></media></sequence></xmeml>"_s;
+            QTest::newRow("xml: keyframes of an item at twice the sequence's rate")
+                << document.toUtf8() << Clips{clip(camera, 1001, 10010, 10010)}
+                << Clips{clip(camera, 1001, 10010, 10010, {},
+                              {{{0, 0}, {2002, 0}, {3003, -12}, {10010, -12}}})};
+        }
+        {
             // A nested sequence of the two channels of one recording, the host's at -6 dB, played from
             // its frame 10 by one clip item per nested track (the first writes the sequence, the
             // second names it).

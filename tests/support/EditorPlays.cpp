@@ -726,6 +726,55 @@ const QList<EditorPlays> &editorPlays()
          {{u"Voice.wav"_s, 0, 10, 0}, {u"Camera.mov"_s, 0, 10, 4, 1, 1}, {u"Camera.mov"_s, 0, 6, 4, 1, 2}},
          {},
          3},
+        // A colour grader's terse XMEML at 29.97 drop frame from 10:00:00;00, named in Cyrillic with a
+        // colon: a 59.94 camera (its own timecode 08:12:30:00, in and out in its own frames) with both
+        // channels at -6 dB, a 29.97 drop-frame camera from 13:59:58;02 sped to 150 % across the
+        // minute where its count skips two numbers, the 59.94 camera slowed to 50 % for its picture
+        // alone, a nested sequence whose clips, counted in their own 59.94 frames, show a second 59.94
+        // camera and sound the third (lowered by keyframes in those frames) and fourth of its eight
+        // mono channels, and the drop-frame camera again with its first channel ducked by keyframes;
+        // a marker with a duration on that last clip item and one on the sequence.
+        {u"grading-scene-df.xml"_s,
+         u"Сцена 12: дубль 3"_s,
+         30,
+         1200 * frame,
+         {{u"A001_C004_0412AB.mov"_s,
+           0,
+           300 * frame,
+           600 * 1001 / 60000.0,
+           1,
+           1,
+           {{0, 20 * std::log10(0.501187)}}},
+          {u"A001_C004_0412AB.mov"_s,
+           0,
+           300 * frame,
+           600 * 1001 / 60000.0,
+           1,
+           2,
+           {{0, 20 * std::log10(0.501187)}}},
+          {u"B002_C011_0412CD.mov"_s, 300 * frame, 400 * frame, 1800 * frame, 1.5, 1},
+          {u"C003_C002_0412EF.mxf"_s,
+           520 * frame,
+           820 * frame,
+           1800 * 1001 / 60000.0,
+           1,
+           3,
+           {{520 * frame, 0}, {640 * frame, 0}, {700 * frame, 20 * std::log10(0.501187)}}},
+          {u"C003_C002_0412EF.mxf"_s, 520 * frame, 820 * frame, 1800 * 1001 / 60000.0, 1, 4},
+          {u"B002_C011_0412CD.mov"_s,
+           820 * frame,
+           1200 * frame,
+           3000 * frame,
+           1,
+           1,
+           {{820 * frame, 0}, {910 * frame, 0}, {970 * frame, 20 * std::log10(0.251189)}}},
+          {u"B002_C011_0412CD.mov"_s, 820 * frame, 1200 * frame, 3000 * frame, 1, 2}},
+         {},
+         12,
+         true,
+         true,
+         {{u"B002_C011_0412CD.mov"_s, 3250 * frame, u"marker"_s, u"Хороший дубль"_s,
+           u"оставить для трейлера"_s}}},
         // A 29.97 drop-frame sequence from 01:00:00;00 that ends across 01:01:00;02: a camera whose own
         // timecode starts at 07:58:59;28, so that its clip runs over the frames dropped at 07:59, its
         // first channel switched off and its second on a dialogue subrole, ducked by keyframes; a

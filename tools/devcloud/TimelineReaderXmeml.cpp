@@ -248,9 +248,30 @@ std::vector<TimelineClip> XMEMLReading::nestedClips(const Node &item, const QStr
             TimelineClip clip = outer;
             clip.start = outer.start + frame.times(from - in);
             clip.end = outer.start + frame.times(to - in);
-            clip.sourceIn = frame.times(innerIn + (from - *start));
+            // The inner item's in counts frames at its own rate (a 59.94 camera's in a 29.97 nest),
+            // the way into it the nest's.
+            const Rational innerFrame = xmemlRateFrame(inner).value_or(frame);
+            clip.sourceIn = innerFrame.times(innerIn) + frame.times(from - *start);
             clip.source = sourceOf(inner);
             markStill(inner, clip.source);
+            // A retimed item plays its medium that many times as far from its in, which counts the
+            // medium's frames as the editor writes them, or the item's own.
+            if (const ClipSpeed speed = speedOf(inner); clip.source >= 0 && speed.effect &&
+                                                        !speed.backwards && !speed.varying &&
+                                                        speed.factor > 0 && speed.factor != 1) {
+                const auto innerOut = integer(inner.textAt({u"out"}));
+                const double used =
+                    innerOut && *innerOut > innerIn ? innerFrame.times(*innerOut - innerIn).seconds() : 0;
+                const double length = frame.times(*end - *start).seconds();
+                const double near = 1.5 * std::max(innerFrame.seconds(), frame.seconds());
+                const bool ownFrames =
+                    std::abs(used - length * speed.factor) > near && std::abs(used - length) <= near;
+                clip.sourceIn =
+                    Rational::nearest(innerFrame.times(innerIn).seconds() * (ownFrames ? speed.factor : 1) +
+                                          frame.times(from - *start).seconds() * speed.factor,
+                                      mediumGrain(m_timeline, m_timeline.sources[clip.source]));
+                clip.speed = clip.speed * speed.factor;
+            }
             clip.sourceTrack =
                 kind == u"audio" ? integer(inner.textAt({u"sourcetrack", u"trackindex"})) : std::nullopt;
             // A side of a stereo clip in here, or anything a side of one nests, sounds its channel at
