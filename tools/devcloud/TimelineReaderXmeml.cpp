@@ -79,6 +79,15 @@ ClipSpeed speedOf(const Node &item)
     return speed;
 }
 
+// Whether a retimed clip item's in and out count frames of the item itself, which its medium plays
+// speed times as far, rather than its medium's own frames, as the editors write either: told from
+// the seconds they span (`used`) against the item's place on the sequence (`length`), to within
+// `near` seconds.
+bool countsOwnFrames(double used, double length, double speed, double near)
+{
+    return std::abs(used - length * speed) > near && std::abs(used - length) <= near;
+}
+
 class XMEMLReading
 {
 public:
@@ -264,8 +273,7 @@ std::vector<TimelineClip> XMEMLReading::nestedClips(const Node &item, const QStr
                     innerOut && *innerOut > innerIn ? innerFrame.times(*innerOut - innerIn).seconds() : 0;
                 const double length = frame.times(*end - *start).seconds();
                 const double near = 1.5 * std::max(innerFrame.seconds(), frame.seconds());
-                const bool ownFrames =
-                    std::abs(used - length * speed.factor) > near && std::abs(used - length) <= near;
+                const bool ownFrames = countsOwnFrames(used, length, speed.factor, near);
                 clip.sourceIn =
                     Rational::nearest(innerFrame.times(innerIn).seconds() * (ownFrames ? speed.factor : 1) +
                                           frame.times(from - *start).seconds() * speed.factor,
@@ -615,8 +623,7 @@ std::expected<Timeline, TimelineReadError> XMEMLReading::read(const Node &root)
                     const double length = (clip.end - clip.start).seconds();
                     const double usedSeconds = in && out && *out > *in ? double(*out - *in) / clipFps : 0;
                     const double frame = 1.5 / std::min(clipFps, fps);
-                    if (std::abs(usedSeconds - length * speed.factor) > frame &&
-                        std::abs(usedSeconds - length) <= frame)
+                    if (countsOwnFrames(usedSeconds, length, speed.factor, frame))
                         clip.sourceIn = Rational::nearest(clip.sourceIn.seconds() * speed.factor, clipFrame);
                     clip.speed = speed.factor;
                 }
