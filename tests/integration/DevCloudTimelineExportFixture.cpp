@@ -36,8 +36,10 @@ namespace dev_cloud_timeline_export_test {
 Spans soundingSpans(const QList<test::PlayedStretch> &heard)
 {
     Spans spans;
+    // What the editor silenced sounds nothing, as in a gap.
     for (const test::PlayedStretch &stretch : heard)
-        spans.append({stretch.at, stretch.end});
+        if (!stretch.silenced())
+            spans.append({stretch.at, stretch.end});
     std::ranges::sort(spans);
     Spans merged;
     for (const auto &span : spans) {
@@ -534,9 +536,16 @@ QSet<QString> musicMedia(const QByteArray &document)
     for (const ReadElement &element : elements) {
         if (element.name != u"asset-clip"_s)
             continue;
-        const QString role = element.attribute(u"audioRole"_s);
-        (role.startsWith(u"music"_s, Qt::CaseInsensitive) ? music : other)
-            .insert(files.value(element.attribute(u"ref"_s)));
+        // The roles its channels are given, where the editor gave them, else the clip's own.
+        QStringList roles;
+        for (const qsizetype child : element.children)
+            if (elements[child].name == u"audio-channel-source"_s)
+                roles.append(elements[child].attribute(u"role"_s));
+        if (roles.isEmpty())
+            roles.append(element.attribute(u"audioRole"_s));
+        const bool allMusic = std::ranges::all_of(
+            roles, [](const QString &role) { return role.startsWith(u"music"_s, Qt::CaseInsensitive); });
+        (allMusic ? music : other).insert(files.value(element.attribute(u"ref"_s)));
     }
     return music - other;
 }
@@ -544,11 +553,16 @@ QSet<QString> musicMedia(const QByteArray &document)
 QSet<QString> mediaHeardAt(const QList<test::PlayedStretch> &heard, double at, const QSet<QString> &leftOut)
 {
     QSet<QString> media;
+    QSet<QString> sounding; // of them, what the editor did not silence (held at -96 dB)
     for (const test::PlayedStretch &stretch : heard)
-        if (stretch.at <= at && at < stretch.end)
+        if (stretch.at <= at && at < stretch.end) {
             media.insert(stretch.medium);
+            if (!stretch.silenced())
+                sounding.insert(stretch.medium);
+        }
     const QSet<QString> kept = media - leftOut;
-    return kept.isEmpty() ? media : kept;
+    // The music sounds on where nothing else does, or where all else is silenced.
+    return kept.isEmpty() || ((kept & sounding).isEmpty() && !sounding.isEmpty()) ? media : kept;
 }
 
 QByteArray longEdit(qint64 frames, const QString &folder)

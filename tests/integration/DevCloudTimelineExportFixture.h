@@ -237,7 +237,7 @@ QList<ExportPiece> exportPieces(const test::EditorPlays &plays, const QJsonArray
 QSet<QString> musicMedia(const QByteArray &document);
 
 // The media the editor sounds at `at` seconds of the sequence, less those left out from under the
-// others.
+// others while any of those is not silenced.
 QSet<QString> mediaHeardAt(const QList<test::PlayedStretch> &heard, double at, const QSet<QString> &leftOut);
 
 // A stand-in with TLS and the project each test uploads to it.

@@ -335,7 +335,8 @@ private Q_SLOTS:
 
     void overlappingSoundIsHeardTogether_data()
     {
-        structureRows({u"levels-duck."_s, u"documentary-df."_s, u"recorder-channels."_s});
+        structureRows({u"levels-duck."_s, u"documentary-df."_s, u"recorder-channels."_s,
+                       u"muted-scratch-narration."_s});
     }
 
     // Where the editor hears clips together (a voice over a ducked bed, a J-cut's sound under the

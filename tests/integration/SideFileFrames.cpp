@@ -169,8 +169,9 @@ QList<BeatFrames> beatFrames(const QJsonArray &beats, const test::EditorPlays &p
             frames.marker = speaker + u": "_s + frames.marker;
         QList<Span> sounding;
         for (const test::PlayedStretch &stretch : plays.heard)
-            sounding.append({std::max(frames.from, clock.frames(stretch.at)),
-                             std::min(frames.to, clock.frames(stretch.end))});
+            if (!stretch.silenced()) // what the editor silenced sounds nothing, as in a gap
+                sounding.append({std::max(frames.from, clock.frames(stretch.at)),
+                                 std::min(frames.to, clock.frames(stretch.end))});
         frames.sounding = merged(sounding);
         out.append(frames);
     }
@@ -185,7 +186,9 @@ QSet<int> soundedAt(const test::EditorPlays &plays, const SequenceClock &clock, 
         const qint64 at = clock.frames(stretch.at);
         if (stretch.medium != medium || frame < at || frame >= clock.frames(stretch.end))
             continue;
-        const double played = stretch.in * clock.rate() + double(frame - at) * stretch.speed;
+        // From where the editor placed it, which may lie between two frames (a connected recording).
+        const double played =
+            stretch.in * clock.rate() + (double(frame) - stretch.at * clock.rate()) * stretch.speed;
         // A medium at another rate may stand half way between two frames of the sequence.
         if (std::abs(played - mediumFrame) <= (stretch.speed == 1 ? slack + 1e-6 : 1.0))
             channels.insert(stretch.channel);
@@ -199,9 +202,10 @@ QString playedThere(const test::EditorPlays &plays, const SequenceClock &clock, 
     for (const test::PlayedStretch &stretch : plays.heard) {
         const qint64 at = clock.frames(stretch.at);
         if (frame >= at && frame < clock.frames(stretch.end))
-            played.append(
-                u"%1 frame %2"_s.arg(stretch.medium)
-                    .arg(stretch.in * clock.rate() + double(frame - at) * stretch.speed, 0, 'f', 2));
+            played.append(u"%1 frame %2"_s.arg(stretch.medium)
+                              .arg(stretch.in * clock.rate() +
+                                       (double(frame) - stretch.at * clock.rate()) * stretch.speed,
+                                   0, 'f', 2));
     }
     return played.isEmpty() ? u"nothing"_s : played.join(u", "_s);
 }

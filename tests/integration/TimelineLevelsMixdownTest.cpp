@@ -352,6 +352,17 @@ private Q_SLOTS:
                     continue;
                 const double gain = decibelsOf(tone, at);
                 const double expected = *summed;
+                // Far below the rest (a camera's scratch sound silenced at -96 dB) the encoded mix
+                // tells no level, only that it is not heard.
+                if (expected < -60) {
+                    QVERIFY2(gain < -40,
+                             qPrintable(u"%1 channel %2 at %3 s: %4 dB in the mix, silenced in the editor"_s
+                                            .arg(stretch.medium)
+                                            .arg(stretch.channel)
+                                            .arg(at)
+                                            .arg(gain, 0, 'f', 2)));
+                    continue;
+                }
                 QVERIFY2(std::abs(gain - expected) <= tolerance,
                          qPrintable(u"%1 channel %2 at %3 s: %4 dB in the mix, %5 dB in the editor"_s
                                         .arg(stretch.medium)

@@ -2,6 +2,7 @@
 
 #include "support/TestPaths.h"
 
+#include <algorithm>
 #include <cmath>
 
 using namespace Qt::StringLiterals;
@@ -830,6 +831,23 @@ const QList<EditorPlays> &editorPlays()
           {u"ZOOM0007.WAV"_s, 32, u"marker"_s, u"Швартовка"_s},
           {u"A001_C003.mov"_s, 22, u"marker"_s, u"Вопрос"_s},
           {u"ZOOM0007.WAV"_s, 63, u"chapter"_s, u"Глава 2"_s}}},
+        // Two cameras whose scratch sound the editor silenced at -96 dB; a voice-over on a music role
+        // connected under the first camera and running on under the second, where an interview
+        // recorder is connected between two frames (at 265.65 frames, from 75.45 frames into its
+        // medium): the voice-over sounds alone over the silenced first camera.
+        {u"muted-scratch-narration.fcpxml"_s,
+         u"Кратер: черновой"_s,
+         25,
+         20,
+         {{u"A001_C007.mov"_s, 0, 10, 0, 1, 0, {{0, -96}}},
+          {u"voiceover take 2.wav"_s, 0, 14, 0},
+          {u"A001_C012.mov"_s, 10, 20, 100, 1, 0, {{10, -96}}},
+          {u"anna lav.wav"_s, 10.626, 18.626, 3.018}},
+         {},
+         4,
+         false,
+         true,
+         {{u"voiceover take 2.wav"_s, 5, u"marker"_s, u"Вступление"_s, u"перезаписать"_s}}},
     };
     return table;
 }
@@ -852,6 +870,13 @@ double PlayedStretch::decibelsAt(double time) const
             return to > from ? fromLevel + (toLevel - fromLevel) * (time - from) / (to - from) : toLevel;
     }
     return level.back().second;
+}
+
+bool PlayedStretch::silenced() const
+{
+    return !level.isEmpty() && std::ranges::all_of(level, [](const std::pair<double, double> &point) {
+        return point.second <= -96;
+    });
 }
 
 int soundedChannel(std::optional<qint64> channel, qint64 channelsOfMedium)

@@ -28,6 +28,8 @@ struct PlayedStretch
 
     double out() const { return in + (end - at) * speed; }
     double decibelsAt(double time) const;
+    // Held all through at the floor of the editors' level controls (-96 dB): played, never heard.
+    bool silenced() const;
 };
 
 // A marker the editor put on a clip: the medium it marks and where, in seconds from the medium's

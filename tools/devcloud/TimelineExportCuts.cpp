@@ -360,10 +360,26 @@ std::vector<qsizetype> mixedClips(const Timeline &timeline)
     return audio.empty() ? video : audio;
 }
 
+namespace {
+
+// The floor of the editors' level controls: a clip held there is one the editor silenced (a
+// camera's scratch sound under a recorder's), though it still plays.
+constexpr double silencedDecibels = -96;
+
+bool silencedThroughout(const TimelineClip &clip)
+{
+    return !clip.level.isEmpty() && std::ranges::all_of(clip.level, [](const auto &point) {
+        return point.second <= silencedDecibels + 1e-6;
+    });
+}
+
+} // namespace
+
 MixedClips::MixedClips(const Timeline &timeline, const std::vector<qsizetype> &mixed, Music music)
     : m_timeline(timeline), m_mixed(mixed),
-      m_leaveOutMusic(music == Music::leftOut &&
-                      std::ranges::any_of(mixed, [&](qsizetype k) { return !timeline.clips[k].music; }))
+      m_leaveOutMusic(music == Music::leftOut && std::ranges::any_of(mixed, [&](qsizetype k) {
+                          return !timeline.clips[k].music && !silencedThroughout(timeline.clips[k]);
+                      }))
 {
     for (std::size_t place = 0; place < m_mixed.size(); ++place) {
         const TimelineClip &clip = timeline.clips[m_mixed[place]];
@@ -422,9 +438,20 @@ std::vector<SourceStretch> MixedClips::stretchesOf(const Rational &from, const R
             under.erase({clipAt(byEnd[ended]).trackIndex, byEnd[ended]});
         if (under.empty())
             continue;
-        const auto heard = std::ranges::find_if(
-            under, [&](const auto &entry) { return !leftOut(m_mixed[std::size_t(entry.second)]); });
-        const qsizetype chosen = m_mixed[std::size_t((heard == under.end() ? under.begin() : heard)->second)];
+        // What the editor hears over what a story leaves out, and the music alone over clips the
+        // editor silenced; where all it plays is silenced, the mix is silent, as in a gap.
+        const auto firstUnder = [&](bool orMusic) {
+            return std::ranges::find_if(under, [&](const auto &entry) {
+                const qsizetype k = m_mixed[std::size_t(entry.second)];
+                return (orMusic || !leftOut(k)) && !silencedThroughout(timeline.clips[k]);
+            });
+        };
+        auto heard = firstUnder(false);
+        if (heard == under.end())
+            heard = firstUnder(true);
+        if (heard == under.end())
+            continue;
+        const qsizetype chosen = m_mixed[std::size_t(heard->second)];
         const TimelineClip &clip = timeline.clips[chosen];
         if (!stretches.empty() && stretches.back().clip == chosen && stretches.back().mixEnd == start) {
             stretches.back().mixEnd = end;

@@ -102,7 +102,8 @@ public:
 
     MixedClips(const Timeline &timeline, const std::vector<qsizetype> &mixed, Music music = Music::leftOut);
     // The stretches that [from, to) of the mix plays, in time order: where clips overlap, the one on
-    // the lowest track that is not music left out. Gaps of the mix give no stretch.
+    // the lowest track that is not music left out, nor silenced by the editor (held at -96 dB). Gaps
+    // of the mix give no stretch, nor do stretches where all the editor plays is silenced.
     std::vector<SourceStretch> stretchesOf(const Rational &from, const Rational &to) const;
     // The other clips that sound over [from, to) with `clip` (a stretch's), each within the span, in
     // track order: the editor hears them together (less the music left out). Another channel of the

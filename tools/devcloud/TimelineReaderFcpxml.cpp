@@ -941,11 +941,14 @@ std::expected<Timeline, TimelineReadError> FCPXMLReading::read(const Node &root)
     // starts between two (a camera at another rate than the sequence), whether it is shown alone or
     // heard with its sound: the editor shows each sequence frame the camera frame whose span holds
     // its time, and so does every export. Sound alone keeps its medium's own grid.
-    const auto pictureIn = [this](const Piece &picture) {
+    const auto pictureIn = [this](const Piece &picture, double movedBy = 0) {
         const TimelineSource &source = m_timeline.sources[picture.source];
-        return Rational::nearest(picture.sourceIn, source.hasVideo && !source.still
-                                                       ? pictureGrain(m_timeline, source)
-                                                       : mediumGrain(m_timeline, source));
+        if (source.hasVideo && !source.still)
+            return Rational::nearest(picture.sourceIn, pictureGrain(m_timeline, source));
+        // Sound alone that the editor placed between two frames (a connected recording, moved by
+        // less than a frame) is read onto the sequence's frame with its medium moved as far: each
+        // instant of the sequence still sounds the medium's instant the editor's does.
+        return Rational::nearest(picture.sourceIn + movedBy * picture.speed, mediumGrain(m_timeline, source));
     };
     for (Piece &piece : pieces) {
         if (piece.start < 0) { // connected before the sequence's first frame: only the rest plays
@@ -970,8 +973,8 @@ std::expected<Timeline, TimelineReadError> FCPXMLReading::read(const Node &root)
         clip.end = Rational::nearest(piece.end, m_timeline.frame);
         if (!(clip.end > clip.start))
             clip.end = clip.start + m_timeline.frame; // a sliver still stands as a frame
-        clip.sourceIn =
-            piece.source < 0 ? Rational::nearest(piece.sourceIn, m_timeline.frame) : pictureIn(piece);
+        clip.sourceIn = piece.source < 0 ? Rational::nearest(piece.sourceIn, m_timeline.frame)
+                                         : pictureIn(piece, clip.start.seconds() - piece.start);
         clip.source = piece.source;
         clip.speed = piece.speed;
         clip.unmappedMulticam = piece.unmappedMulticam;
