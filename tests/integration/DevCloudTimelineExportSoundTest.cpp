@@ -208,7 +208,7 @@ private Q_SLOTS:
             uR"(^\d{3}  AX       (AA|A2|A|NONE|V)(?:/V)? +C        (\S+) (\S+) (\S+) (\S+)$)"_s);
         static const QRegularExpression motionLine(uR"(^M2   AX       (\d{3}\.\d)                (\S+)$)"_s);
         const QStringList lines = QString::fromUtf8(edl.body).split(u'\n');
-        QFile original(path);
+        QFile original(test::timelineDocumentPath(path));
         QVERIFY(original.open(QIODevice::ReadOnly));
         const QByteArray uploaded = original.readAll();
         const QHash<QString, double> origins = mediumStarts(uploaded);
@@ -350,7 +350,7 @@ private Q_SLOTS:
         exportStructure(plays, finalCut, saved);
         if (QTest::currentTestFailed())
             return;
-        QFile source(test::editorPlaysPath(plays));
+        QFile source(test::editorPlaysDocumentPath(plays));
         QVERIFY(source.open(QIODevice::ReadOnly));
         const QSet<QString> leftOut = musicMedia(source.readAll());
         const auto mediumOf = [&](const QString &identity) {
