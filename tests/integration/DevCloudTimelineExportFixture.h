@@ -359,8 +359,9 @@ protected:
         const bool processed = !fileId_.isEmpty() && cloud_->waitForProcessing(token_, projectId_, fileId_);
         QFile::remove(cloud_->stateDir() + u"/fixtures/transcript.json"_s);
         QVERIFY(processed);
-        xmlId_ = cloud_->uploadFile(token_, projectId_, QFileInfo(path).fileName(), u"application/xml"_s,
-                                    sanitized->xml);
+        xmlId_ = cloud_->uploadFile(token_, projectId_,
+                                    sanitized->cloudFilename.value_or(QFileInfo(path).fileName()),
+                                    u"application/xml"_s, sanitized->xml);
         QVERIFY(!xmlId_.isEmpty());
     }
 
@@ -379,8 +380,9 @@ protected:
         projectId_ = cloud_->createProject(token_, project);
         fileId_ = cloud_->uploadFile(token_, projectId_, u"mix.m4a"_s, u"audio/mp4"_s, audio.readAll());
         QVERIFY(!fileId_.isEmpty() && cloud_->waitForProcessing(token_, projectId_, fileId_));
-        xmlId_ = cloud_->uploadFile(token_, projectId_, QFileInfo(path).fileName(), u"application/xml"_s,
-                                    sanitized->xml);
+        xmlId_ = cloud_->uploadFile(token_, projectId_,
+                                    sanitized->cloudFilename.value_or(QFileInfo(path).fileName()),
+                                    u"application/xml"_s, sanitized->xml);
         QVERIFY(!xmlId_.isEmpty());
     }
 
@@ -466,8 +468,9 @@ protected:
         if (!transcript.isEmpty())
             QFile::remove(cloud_->stateDir() + u"/fixtures/transcript.json"_s);
         QVERIFY(processed);
-        xmlId_ = cloud_->uploadFile(token_, projectId_, QFileInfo(path).fileName(), u"application/xml"_s,
-                                    saved.sanitized->xml);
+        xmlId_ = cloud_->uploadFile(token_, projectId_,
+                                    saved.sanitized->cloudFilename.value_or(QFileInfo(path).fileName()),
+                                    u"application/xml"_s, saved.sanitized->xml);
         QVERIFY(!xmlId_.isEmpty());
         saved.detail = story();
         saved.beats = saved.detail[u"beats"_s].toArray();

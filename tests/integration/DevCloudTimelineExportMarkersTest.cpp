@@ -35,7 +35,7 @@ class DevCloudTimelineExportMarkersTest : public DevCloudTimelineExportFixture
         uploadStructure(plays, story.saved, cutTranscript(plays));
         if (QTest::currentTestFailed())
             return;
-        QFile original(test::editorPlaysPath(plays));
+        QFile original(test::editorPlaysDocumentPath(plays));
         QVERIFY(original.open(QIODevice::ReadOnly));
         const auto uploaded = readUploaded(plays, original.readAll());
         QVERIFY(uploaded);
@@ -102,11 +102,64 @@ private Q_SLOTS:
         }
     }
 
+    void chaptersKeepTheirPosterFrames_data()
+    {
+        QTest::addColumn<test::EditorPlays>("plays");
+        for (const test::EditorPlays &plays : test::editorPlays())
+            if (test::isFinalCutFixture(plays.fixture) &&
+                std::ranges::any_of(plays.markers, [](const test::EditorMarker &marker) {
+                    return marker.kind == u"chapter"_s;
+                }))
+                QTest::newRow(qPrintable(plays.fixture)) << plays;
+    }
+
+    // A chapter's poster frame is the editor's choice of its thumbnail: every Final Cut story
+    // timeline, at the sequence's rate and at another, keeps each chapter's poster offset as the
+    // editor wrote it, and writes none where the editor wrote none.
+    void chaptersKeepTheirPosterFrames()
+    {
+        QFETCH(test::EditorPlays, plays);
+        MarkedStory story;
+        tellStory(plays, story);
+        if (QTest::currentTestFailed())
+            return;
+        const auto postersOf = [](const QByteArray &document) {
+            QHash<QString, QString> posters; // by the chapter's name
+            for (const ReadElement &element : readElements(document))
+                if (element.name == u"chapter-marker"_s)
+                    posters.insert(element.attribute(u"value"_s), element.attribute(u"posterOffset"_s));
+            return posters;
+        };
+        QFile original(test::editorPlaysDocumentPath(plays));
+        QVERIFY(original.open(QIODevice::ReadOnly));
+        const QHash<QString, QString> editors = postersOf(original.readAll());
+        for (const QString &fps :
+             {story.clock.rate() == 25 ? u"50"_s : u"25"_s, QString::number(story.clock.rate(), 'g', 12)}) {
+            const HttpResult reply =
+                get(u"/export/narrative-fcpxml"_s, u"buffer=0&fps=%1&story_id=%2&xml_file_id=%3"_s.arg(
+                                                       fps, story.saved.detail[u"id"_s].toString(), xmlId_));
+            QCOMPARE(reply.status, 200);
+            const QHash<QString, QString> saved = postersOf(reply.body);
+            QVERIFY2(!saved.isEmpty(), qPrintable(fps));
+            for (auto chapter = saved.cbegin(); chapter != saved.cend(); ++chapter) {
+                QVERIFY2(editors.contains(chapter.key()), qPrintable(chapter.key()));
+                const QString &written = editors.value(chapter.key());
+                const bool same =
+                    written.isEmpty()
+                        ? chapter->isEmpty()
+                        : rationalSeconds(*chapter) && rationalSeconds(written) &&
+                              std::abs(*rationalSeconds(*chapter) - *rationalSeconds(written)) < 1e-9;
+                QVERIFY2(same, qPrintable(u"%1 at %2 fps: poster offset \"%3\", the editor's \"%4\""_s.arg(
+                                   chapter.key(), fps, *chapter, written)));
+            }
+        }
+    }
+
     void beatsMarkedOnceFromAnAnnotatedTimeline_data()
     {
         QTest::addColumn<test::EditorPlays>("plays");
         for (const test::EditorPlays &plays : test::editorPlays())
-            if (!plays.markers.isEmpty() && plays.fixture.endsWith(u".fcpxml"_s))
+            if (!plays.markers.isEmpty() && test::isFinalCutFixture(plays.fixture))
                 QTest::newRow(qPrintable(plays.fixture)) << plays;
     }
 

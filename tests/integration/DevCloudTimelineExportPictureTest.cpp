@@ -955,7 +955,7 @@ private Q_SLOTS:
         // The source timeline with the story's markers: every beat's marker on the spine clip whose
         // picture the editor shows at the beat's first frame (under what is connected above it), at
         // that frame.
-        if (data.fixture.endsWith(u".fcpxml"_s)) {
+        if (test::isFinalCutFixture(data.fixture)) {
             const auto annotated = readElements(
                 get(u"/export/annotated-xml"_s, u"fps=%1&xml_file_id=%2"_s.arg(fps, xmlId_)).body);
             const auto assets = assetNames(annotated);
@@ -965,7 +965,8 @@ private Q_SLOTS:
             // The editor's own markers stay as they were; the story's are those the source lacks.
             QSet<QString> editorsOwn;
             {
-                QFile source(fixturePath(u"timelines/structures/"_s + data.fixture));
+                QFile source(
+                    test::timelineDocumentPath(fixturePath(u"timelines/structures/"_s + data.fixture)));
                 QVERIFY(source.open(QIODevice::ReadOnly));
                 for (const ReadElement &element : readElements(source.readAll()))
                     if (element.name == u"marker"_s)
@@ -976,8 +977,14 @@ private Q_SLOTS:
                 if (marker.name != u"marker"_s || editorsOwn.contains(marker.attribute(u"value"_s)))
                     continue;
                 const ReadElement &item = annotated[marker.parent];
-                QCOMPARE(annotated[item.parent].name, u"spine"_s);
-                const qint64 at = framesOf(item.attribute(u"offset"_s)) - data.sequenceStart +
+                // An audition's marker stands on its active pick, the first clip it holds, which
+                // plays where the audition stands.
+                const bool picked = annotated[item.parent].name == u"audition"_s;
+                const ReadElement &placed = picked ? annotated[item.parent] : item;
+                if (picked)
+                    QCOMPARE(placed.children.value(0), marker.parent);
+                QCOMPARE(annotated[placed.parent].name, u"spine"_s);
+                const qint64 at = framesOf(placed.attribute(u"offset"_s)) - data.sequenceStart +
                                   framesOf(marker.attribute(u"start"_s)) -
                                   framesOf(item.attribute(u"start"_s));
                 // A sync clip shows the camera of its own storyline, a multicam clip that of the
@@ -1013,7 +1020,7 @@ private Q_SLOTS:
                 if (!editor)
                     editor = editorAt(at);
                 // Where the editor shows no picture, the spine item that stands there holds it.
-                const qint64 from = framesOf(item.attribute(u"offset"_s)) - data.sequenceStart;
+                const qint64 from = framesOf(placed.attribute(u"offset"_s)) - data.sequenceStart;
                 const bool standsThere = from <= at && at < from + framesOf(item.attribute(u"duration"_s));
                 QVERIFY2((!editor && standsThere) || (editor && editor->medium == shows),
                          qPrintable(u"the marker at %1 is on %2"_s.arg(at).arg(item.attribute(u"name"_s))));
@@ -1158,6 +1165,29 @@ private:
           {1200, 1440, u"B002_C011_0412KQ"_s, 900}},
          48,
          {},
+         true},
+        // A bundle at 59.94 drop frame from 00:58:58;00 over cameras counted drop-frame (13:20:50;00,
+        // 10:00:00;00) and takes and aerials counted from zero: the interview's picture 90 frames
+        // after its sound, two aerials over it on a secondary storyline, dissolving at the edit
+        // between them, and the second take of an audition.
+        {u"plaza-df-bundle.fcpxmld"_s,
+         60,
+         2700 * 1001 / 60000.0,
+         212068,
+         {{u"A001C003_Площадь"_s, 2880120},
+          {u"B002C011_Интервью"_s, 2157840},
+          {u"Подводка дубль 2"_s, 0},
+          {u"Город сверху 01"_s, 0},
+          {u"Город сверху 02"_s, 0}},
+         {{0, 600, u"A001C003_Площадь"_s, 420},
+          {600, 720, u"B002C011_Интервью"_s, 1800},
+          {720, 960, u"Город сверху 01"_s, 60},
+          {960, 1260, u"Город сверху 02"_s, 150},
+          {1260, 1500, u"B002C011_Интервью"_s, 2460},
+          {1500, 2100, u"Подводка дубль 2"_s, 120},
+          {2100, 2700, u"A001C003_Площадь"_s, 4800}},
+         0,
+         {{720, 1260, u"B002C011_Интервью"_s, 1920}},
          true},
     };
 };

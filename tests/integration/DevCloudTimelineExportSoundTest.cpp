@@ -59,6 +59,12 @@ private:
 
     static constexpr double silent = -std::numeric_limits<double>::infinity();
 
+    // Structures whose saved timelines are known not to sound everything the editor hears together.
+    static inline const QHash<QString, QString> knownTogetherFaults{
+        {u"plaza-df-bundle.fcpxmld"_s,
+         u"a sound connected over the spine stops at the edit point of a dissolve on its own storyline "
+         u"instead of running on under it to the dissolve's end"_s}};
+
     // Whether each channel sounds at its expected decibels (within 0.05 dB, silent where silent
     // is expected); `said` is set to what they sound at, for the failure's message.
     static bool soundsAt(const QList<double> &heard, const QList<double> &expected, QString &said)
@@ -208,7 +214,7 @@ private Q_SLOTS:
             uR"(^\d{3}  AX       (AA|A2|A|NONE|V)(?:/V)? +C        (\S+) (\S+) (\S+) (\S+)$)"_s);
         static const QRegularExpression motionLine(uR"(^M2   AX       (\d{3}\.\d)                (\S+)$)"_s);
         const QStringList lines = QString::fromUtf8(edl.body).split(u'\n');
-        QFile original(path);
+        QFile original(test::timelineDocumentPath(path));
         QVERIFY(original.open(QIODevice::ReadOnly));
         const QByteArray uploaded = original.readAll();
         const QHash<QString, double> origins = mediumStarts(uploaded);
@@ -336,7 +342,7 @@ private Q_SLOTS:
     void overlappingSoundIsHeardTogether_data()
     {
         structureRows({u"levels-duck."_s, u"documentary-df."_s, u"recorder-channels."_s,
-                       u"muted-scratch-narration."_s});
+                       u"muted-scratch-narration."_s, u"plaza-df-bundle."_s});
     }
 
     // Where the editor hears clips together (a voice over a ducked bed, a J-cut's sound under the
@@ -351,7 +357,7 @@ private Q_SLOTS:
         exportStructure(plays, finalCut, saved);
         if (QTest::currentTestFailed())
             return;
-        QFile source(test::editorPlaysPath(plays));
+        QFile source(test::editorPlaysDocumentPath(plays));
         QVERIFY(source.open(QIODevice::ReadOnly));
         const QSet<QString> leftOut = musicMedia(source.readAll());
         const auto mediumOf = [&](const QString &identity) {
@@ -359,6 +365,7 @@ private Q_SLOTS:
         };
         int together = 0;
         int musicLeftOut = 0;
+        QString unheard; // the first point where the saved timeline sounds otherwise
         for (const ExportPiece &piece : exportPieces(plays, saved.beats)) {
             // Two frames clear of every edge, of the piece and of what the editor plays.
             for (qint64 f = piece.from + 2; f + 2 < piece.to; ++f) {
@@ -373,17 +380,19 @@ private Q_SLOTS:
                         f < clip.endFrames)
                         exported.insert(mediumOf(*clip.sourceFile));
                 const QSet<QString> heard = mediaHeardAt(plays.heard, at, leftOut);
-                QVERIFY2(exported == heard,
-                         qPrintable(
-                             u"at %1 s of the mix the saved timeline sounds %2, the editor %3"_s.arg(at).arg(
-                                 QStringList(exported.values()).join(u", "_s),
-                                 QStringList(heard.values()).join(u", "_s))));
+                if (exported != heard && unheard.isEmpty())
+                    unheard = u"at %1 s of the mix the saved timeline sounds %2, the editor %3"_s.arg(at).arg(
+                        QStringList(exported.values()).join(u", "_s),
+                        QStringList(heard.values()).join(u", "_s));
                 if (heard.size() > 1)
                     ++together;
                 if (heard != mediaHeardAt(plays.heard, at, {}))
                     ++musicLeftOut;
             }
         }
+        if (const QString known = knownTogetherFaults.value(plays.fixture); !known.isEmpty())
+            QEXPECT_FAIL("", qPrintable(known), Abort);
+        QVERIFY2(unheard.isEmpty(), qPrintable(unheard));
         QVERIFY2(together > 0 || musicLeftOut > 0, "no beat is over clips the editor hears together");
 
         // The edit list lays what sounds together on channels of its own: no two events at the same

@@ -875,7 +875,7 @@ private Q_SLOTS:
         uploadStructure(plays, saved, transcript.isEmpty() ? cutTranscript(plays) : transcript);
         if (QTest::currentTestFailed())
             return;
-        QFile original(test::editorPlaysPath(plays));
+        QFile original(test::editorPlaysDocumentPath(plays));
         QVERIFY(original.open(QIODevice::ReadOnly));
         const auto uploaded = readUploaded(plays, original.readAll());
         QVERIFY(uploaded);

@@ -72,7 +72,7 @@ std::optional<Uploaded> readUploaded(const test::EditorPlays &plays, const QByte
     Uploaded uploaded;
     uploaded.clock.base = plays.timebase;
     uploaded.clock.ntsc = plays.ntsc;
-    uploaded.xmeml = !plays.fixture.endsWith(u".fcpxml"_s);
+    uploaded.xmeml = !test::isFinalCutFixture(plays.fixture);
     bool found = false;
     if (!uploaded.xmeml) {
         QHash<QString, QString> dropFormats; // by asset id: the counting of the first clip of it

@@ -61,7 +61,12 @@ const QHash<QString, int> &channelsOfMedia()
                                               {u"B002_C011_0412KQ.mov"_s, 2},
                                               {u"T07_0412.WAV"_s, 4},
                                               {u"A001_C003.mov"_s, 2},
-                                              {u"B002_C011.mov"_s, 2}};
+                                              {u"B002_C011.mov"_s, 2},
+                                              {u"A001C003_Площадь.MOV"_s, 2},
+                                              {u"B002C011_Интервью.MOV"_s, 2},
+                                              {u"Подводка_1.mov"_s, 2},
+                                              {u"Подводка_2.mov"_s, 2},
+                                              {u"DJI_0412.MP4"_s, 2}};
     return channels;
 }
 
@@ -98,7 +103,7 @@ QList<LevelRow> levelRows()
     QList<LevelRow> rows;
     // Timelines whose crossfades and fades the table holds as no line of decibels have rows of
     // their own below.
-    const QStringList ownRows{u"pier-morning-clips.fcpxml"_s};
+    const QStringList ownRows{u"pier-morning-clips.fcpxml"_s, u"plaza-df-bundle.fcpxmld"_s};
     for (const EditorPlays &plays : editorPlays()) {
         if (!ownRows.contains(plays.fixture) &&
             std::ranges::any_of(plays.heard,
@@ -161,6 +166,36 @@ QList<LevelRow> levelRows()
                                           {u"B002_C011.mov"_s, 36.5, -12.04},
                                           {u"B002_C011.mov"_s, 43, -2.5}};
     rows.append({u"pier-morning-clips.fcpxml"_s, 44, clips, crossfadedAndFaded});
+    // A bundle at 59.94: the first camera's first channel alone, the interview 3 dB down under its
+    // last 90 frames, an aerial 12 dB down on its storyline up to its dissolve (from 930 to 990)
+    // and, in the dissolve's middle, at half its amplitude below that; the audition's active take
+    // only; the first camera again with both channels, each a tone of its own that the mono
+    // analysis hears at half.
+    constexpr double frame5994 = 1001 / 60000.0;
+    const QList<PlayedStretch> plaza{
+        {u"A001C003_Площадь.MOV"_s, 0, 600 * frame5994, 420 * frame5994, 1, 1},
+        {u"B002C011_Интервью.MOV"_s,
+         510 * frame5994,
+         1500 * frame5994,
+         1710 * frame5994,
+         1,
+         0,
+         {{510 * frame5994, -3}}},
+        {u"DJI_0412.MP4"_s, 720 * frame5994, 930 * frame5994, 60 * frame5994, 1, 0, {{720 * frame5994, -12}}},
+        {u"Подводка_2.mov"_s, 1500 * frame5994, 2100 * frame5994, 120 * frame5994},
+        {u"A001C003_Площадь.MOV"_s,
+         2100 * frame5994,
+         2700 * frame5994,
+         4800 * frame5994,
+         1,
+         0,
+         {{2100 * frame5994, -6.02}}}};
+    const QList<Heard> plazaPoints{{u"A001C003_Площадь.MOV"_s, 300 * frame5994, 0, true, 2},
+                                   {u"A001C003_Площадь.MOV"_s, 2400 * frame5994, -6.02, false, 2},
+                                   {u"DJI_0412.MP4"_s, 960 * frame5994, -12 - 6.02},
+                                   {u"DJI_0412.MP4"_s, 1020 * frame5994, 0, true},
+                                   {u"Подводка_1.mov"_s, 1800 * frame5994, 0, true}};
+    rows.append({u"plaza-df-bundle.fcpxmld"_s, 2700 * frame5994, plaza, plazaPoints});
     return rows;
 }
 
@@ -176,7 +211,7 @@ double toneOf(const QStringList &media, const QString &medium, int channel)
 // editor wrote them.
 QString placedFixture(const QString &fixture, const QString &folder)
 {
-    QFile in(fixturePath(u"timelines/structures/"_s + fixture));
+    QFile in(timelineDocumentPath(fixturePath(u"timelines/structures/"_s + fixture)));
     if (!in.open(QIODevice::ReadOnly))
         return {};
     const QString text = QString::fromUtf8(in.readAll());
@@ -192,7 +227,9 @@ QString placedFixture(const QString &fixture, const QString &folder)
     }
     placed += text.mid(from);
     const QString path = folder + u'/' + fixture;
-    QFile out(path);
+    if (path.endsWith(u".fcpxmld"_s) && !QDir().mkpath(path))
+        return {};
+    QFile out(timelineDocumentPath(path));
     if (!out.open(QIODevice::WriteOnly) || out.write(placed.toUtf8()) <= 0)
         return {};
     return path;

@@ -638,7 +638,7 @@ private slots:
     void drawsWhatTheEditorPlays()
     {
         QFETCH(test::EditorPlays, plays);
-        QFile file(test::editorPlaysPath(plays));
+        QFile file(test::editorPlaysDocumentPath(plays));
         QVERIFY(file.open(QIODevice::ReadOnly));
         const QByteArray document = file.readAll();
         const auto response = parse(document);

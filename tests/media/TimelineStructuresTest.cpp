@@ -117,7 +117,7 @@ private Q_SLOTS:
     {
         QFETCH(test::EditorPlays, plays);
         const QString path = test::editorPlaysPath(plays);
-        const QByteArray original = bytesOf(path);
+        const QByteArray original = bytesOf(test::timelineDocumentPath(path));
         QVERIFY(!original.isEmpty());
         const auto sanitized = defaultTimelineSanitizer().sanitize(path);
         QVERIFY(sanitized);

@@ -90,6 +90,7 @@ const QList<EditorPlays> &editorPlays()
         {u"Cam A.mov"_s, 540 * frame, 900 * frame, 400 * frame}};
     // The interview at 23.976 from 00:59:58:00, as the editor plays it.
     constexpr double frame2398 = 1001 / 24000.0;
+    constexpr double frame5994 = 1001 / 60000.0;
     static const QList<PlayedStretch> interview2398{
         {u"Rec.wav"_s, 0, 120 * frame2398, 124 * frame2398, 1, 1},
         {u"Bed.wav"_s, 0, 264 * frame2398, 240 * frame2398, 1, 0, {{0, -18}}},
@@ -848,6 +849,45 @@ const QList<EditorPlays> &editorPlays()
          false,
          true,
          {{u"voiceover take 2.wav"_s, 5, u"marker"_s, u"Вступление"_s, u"перезаписать"_s}}},
+        // A bundle at 59.94 drop frame from 00:58:58;00, so that it runs across 00:59:00;04: a camera
+        // whose own timecode starts at 13:20:50;00, its clip over the frames it drops at 13:21, its
+        // second channel switched off; an interview camera from 10:00:00;00, its sound 3 dB down and
+        // in 90 frames before its picture, with a secondary storyline above of two aerials dissolving
+        // one into the other (the first heard 12 dB down on to the dissolve's end, the second silent);
+        // an audition whose active pick is the second take; the first camera again with both
+        // channels. A chapter with a poster frame, a to-do, a keyword range, and a marker on the
+        // take the audition does not play; Cyrillic names with a slash and guillemets.
+        {u"plaza-df-bundle.fcpxmld"_s,
+         u"Сюжет №4 / «финал»"_s,
+         60,
+         2700 * 1001 / 60000.0,
+         {{u"A001C003_Площадь.MOV"_s, 0, 600 * frame5994, 420 * frame5994, 1, 1},
+          {u"B002C011_Интервью.MOV"_s,
+           510 * frame5994,
+           1500 * frame5994,
+           1710 * frame5994,
+           1,
+           0,
+           {{510 * frame5994, -3}}},
+          {u"DJI_0412.MP4"_s,
+           720 * frame5994,
+           990 * frame5994,
+           60 * frame5994,
+           1,
+           0,
+           {{720 * frame5994, -12}}},
+          {u"Подводка_2.mov"_s, 1500 * frame5994, 2100 * frame5994, 120 * frame5994},
+          {u"A001C003_Площадь.MOV"_s, 2100 * frame5994, 2700 * frame5994, 4800 * frame5994}},
+         {},
+         6,
+         true,
+         false,
+         {{u"A001C003_Площадь.MOV"_s, 630 * frame5994, u"chapter"_s, u"Глава 1: «Площадь»"_s},
+          {u"A001C003_Площадь.MOV"_s, 864 * frame5994, u"to do"_s, u"Проверить звук / ветер"_s,
+           u"петличка шуршит"_s},
+          {u"B002C011_Интервью.MOV"_s, 2400 * frame5994, u"marker"_s, u"Цитата: «мы остались»"_s},
+          {u"DJI_0415.MP4"_s, 330 * frame5994, u"marker"_s, u"Купол"_s},
+          {u"Подводка_2.mov"_s, 420 * frame5994, u"marker"_s, u"Дубль 2: оговорка"_s}}},
     };
     return table;
 }
@@ -887,6 +927,22 @@ int soundedChannel(std::optional<qint64> channel, qint64 channelsOfMedium)
 QString editorPlaysPath(const EditorPlays &plays)
 {
     return fixturePath(u"timelines/structures/"_s + plays.fixture);
+}
+
+QString timelineDocumentPath(const QString &path)
+{
+    return path.endsWith(u".fcpxmld"_s, Qt::CaseInsensitive) ? path + u"/Info.fcpxml"_s : path;
+}
+
+QString editorPlaysDocumentPath(const EditorPlays &plays)
+{
+    return timelineDocumentPath(editorPlaysPath(plays));
+}
+
+bool isFinalCutFixture(const QString &fixture)
+{
+    return fixture.endsWith(u".fcpxml"_s, Qt::CaseInsensitive) ||
+           fixture.endsWith(u".fcpxmld"_s, Qt::CaseInsensitive);
 }
 
 } // namespace tavlin::test

@@ -74,8 +74,15 @@ const QList<EditorPlays> &editorPlays();
 // one, is all of the medium.
 int soundedChannel(std::optional<qint64> channel, qint64 channelsOfMedium);
 
-// The fixture's full path.
+// The fixture's full path: a timeline file, or a bundle's folder.
 QString editorPlaysPath(const EditorPlays &plays);
+
+// The timeline document at a path: the Info.fcpxml inside a bundle, otherwise the file itself.
+QString timelineDocumentPath(const QString &path);
+QString editorPlaysDocumentPath(const EditorPlays &plays);
+
+// Whether a fixture is in Final Cut's dialect: a timeline file or a bundle of one.
+bool isFinalCutFixture(const QString &fixture);
 
 } // namespace tavlin::test
 

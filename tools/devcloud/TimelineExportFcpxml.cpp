@@ -335,6 +335,9 @@ QByteArray narrativeFcpxml(const Timeline &timeline, const NarrativeRequest &req
                                    marker.completed ? QStringLiteral("1") : QStringLiteral("0"));
             if (!marker.note.isEmpty())
                 xml.writeAttribute(QStringLiteral("note"), marker.note);
+            // The chapter's thumbnail stays on the frame the editor chose, relative to the chapter.
+            if (marker.kind == TimelineMarker::Kind::chapter && marker.posterOffset)
+                xml.writeAttribute(QStringLiteral("posterOffset"), marker.posterOffset->text());
         }
     };
     // The other sound the editor hears over a piece, connected below the spine's item from

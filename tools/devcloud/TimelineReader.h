@@ -55,7 +55,8 @@ struct TimelineMarker
     QString name;
     QString note;
     Rational at;
-    std::optional<Rational> length; // none: a point
+    std::optional<Rational> length;       // none: a point
+    std::optional<Rational> posterOffset; // a chapter's poster frame, from its start
 
     bool operator==(const TimelineMarker &) const = default;
 };

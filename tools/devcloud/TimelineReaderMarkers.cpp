@@ -206,6 +206,8 @@ void FcpxmlMarkerReading::walk(const Node &node, int depth, std::vector<const No
             marker.note = child.attribute(u"note").value_or(QString());
             if (const auto length = timeAttribute(child, u"duration"); length && *length > Rational{})
                 marker.length = *length;
+            if (chapter)
+                marker.posterOffset = timeAttribute(child, u"posterOffset");
             points.push_back({qsizetype(m_found.size()), *start});
             m_found.push_back(std::move(marker));
         }
