@@ -61,7 +61,9 @@ const QHash<QString, int> &channelsOfMedia()
                                               {u"B002_C011_0412KQ.mov"_s, 2},
                                               {u"T07_0412.WAV"_s, 4},
                                               {u"A001_C003.mov"_s, 2},
-                                              {u"B002_C011.mov"_s, 2}};
+                                              {u"B002_C011.mov"_s, 2},
+                                              {u"250612_T03.WAV"_s, 4},
+                                              {u"250612_T04.WAV"_s, 4}};
     return channels;
 }
 
@@ -98,7 +100,7 @@ QList<LevelRow> levelRows()
     QList<LevelRow> rows;
     // Timelines whose crossfades and fades the table holds as no line of decibels have rows of
     // their own below.
-    const QStringList ownRows{u"pier-morning-clips.fcpxml"_s};
+    const QStringList ownRows{u"pier-morning-clips.fcpxml"_s, u"xmeml-interrogation-24-over-2398.xml"_s};
     for (const EditorPlays &plays : editorPlays()) {
         if (!ownRows.contains(plays.fixture) &&
             std::ranges::any_of(plays.heard,
@@ -161,6 +163,30 @@ QList<LevelRow> levelRows()
                                           {u"B002_C011.mov"_s, 36.5, -12.04},
                                           {u"B002_C011.mov"_s, 43, -2.5}};
     rows.append({u"pier-morning-clips.fcpxml"_s, 44, clips, crossfadedAndFaded});
+    // Two takes of a recorder's second channel, each 6 dB down, crossfaded from 29.5 s to 30.5 s by
+    // a transition that keeps their power: at its middle each sounds 3 dB below its level, not 6; a
+    // quarter of the way in, the first 0.69 dB below it and the second 8.34 dB. The fourth channel
+    // cuts at 30 s, keyed down to -12 dB over the first take's eleventh second.
+    constexpr double frame2398 = 1001 / 24000.0;
+    const double lowered = 20 * std::log10(0.501187);
+    const QList<PlayedStretch> interrogation{
+        {u"250612_T03.WAV"_s, 0, 29.5, 1519 * frame2398, 1, 2, {{0, lowered}}},
+        {u"250612_T03.WAV"_s,
+         0,
+         30,
+         1519 * frame2398,
+         1,
+         4,
+         {{0, 0}, {240 * frame2398, 0}, {264 * frame2398, 20 * std::log10(0.251189)}}},
+        {u"250612_T04.WAV"_s, 30.5, 60, 188 * frame2398 + 1, 1, 2, {{30.5, lowered}}},
+        {u"250612_T04.WAV"_s, 30, 60, 200 * frame2398, 1, 4}};
+    const QList<Heard> keptPower{{u"250612_T03.WAV"_s, 30, lowered - 3.01, false, 2},
+                                 {u"250612_T04.WAV"_s, 30, lowered - 3.01, false, 2},
+                                 {u"250612_T03.WAV"_s, 29.75, lowered - 0.69, false, 2},
+                                 {u"250612_T04.WAV"_s, 29.75, lowered - 8.34, false, 2},
+                                 {u"250612_T03.WAV"_s, 31, 0, true, 2},
+                                 {u"250612_T04.WAV"_s, 29, 0, true, 2}};
+    rows.append({u"xmeml-interrogation-24-over-2398.xml"_s, 60, interrogation, keptPower});
     return rows;
 }
 
