@@ -22,8 +22,10 @@ struct MixdownGainPoint
 
 // How a fade's amplitude runs between silence and the full level: in a straight line, slowly out
 // of silence (the square of the share of the way from it), quickly out of it (the mirror image of
-// that), or slowly at both ends (half a cosine). A fade out runs the same curve backwards.
-enum class MixdownFadeCurve { linear, quadratic, invertedQuadratic, sCurve };
+// that), slowly at both ends (half a cosine), or along a quarter sine, so that two sounds
+// crossfaded so keep their power (each 3 dB down at the middle). A fade out runs the same curve
+// backwards.
+enum class MixdownFadeCurve { linear, quadratic, invertedQuadratic, sCurve, equalPower };
 
 // The amplitude of a fade along its curve, `fromSilence` of the way (0 to 1) from silence to the
 // full level.
@@ -39,6 +41,8 @@ inline double mixdownFadeGain(MixdownFadeCurve curve, double fromSilence)
         return 1 - (1 - q) * (1 - q);
     case MixdownFadeCurve::sCurve:
         return (1 - std::cos(std::numbers::pi * q)) / 2;
+    case MixdownFadeCurve::equalPower:
+        return std::sin(std::numbers::pi * q / 2);
     }
     return q;
 }
@@ -55,6 +59,8 @@ inline QString mixdownFadeCurveName(MixdownFadeCurve curve)
         return QStringLiteral("invertedQuadratic");
     case MixdownFadeCurve::sCurve:
         return QStringLiteral("sCurve");
+    case MixdownFadeCurve::equalPower:
+        return QStringLiteral("equalPower");
     }
     return QStringLiteral("linear");
 }

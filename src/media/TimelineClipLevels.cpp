@@ -795,6 +795,17 @@ private:
     qint64 m_work = 0;
 };
 
+// XMEML: how a sound track's transition fades: the editor's "Cross Fade (+3dB)" keeps the power of
+// the two sounds, its "Cross Fade (0dB)" and any other runs in a straight line.
+MixdownFadeCurve xmemlCrossfadeCurve(xmlNodePtr transition)
+{
+    xmlNodePtr effect = childNamed(transition, "effect");
+    const QString id = textAt(effect, {"effectid"}).trimmed().toLower();
+    const QString name = textAt(effect, {"name"}).simplified().toLower();
+    return id == u"kgaudiotranscrossfade3db" || name == u"cross fade (+3db)" ? MixdownFadeCurve::equalPower
+                                                                             : MixdownFadeCurve::linear;
+}
+
 // XMEML: the levels of the clip items and the crossfades of the sound tracks' transitions.
 TimelineLevels xmemlLevels(xmlNodePtr root)
 {
@@ -842,7 +853,8 @@ TimelineLevels xmemlLevels(xmlNodePtr root)
                 if (start && end && *start >= 0 && *end > *start) {
                     const auto before = besideOnTrack(clip, true), after = besideOnTrack(clip, false);
                     found.crossfades.append({double(*start) / rate, double(*end) / rate, std::nullopt,
-                                             before.first, after.first, before.second, after.second});
+                                             before.first, after.first, before.second, after.second,
+                                             xmemlCrossfadeCurve(clip)});
                 }
                 continue;
             }

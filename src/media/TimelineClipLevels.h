@@ -76,6 +76,9 @@ struct TimelineCrossfade
     // do not fade with it.
     std::optional<qint64> channelBefore{};
     std::optional<qint64> channelAfter{};
+    // How both sides fade: in a straight line (their amplitudes add up to the full level), or
+    // keeping their power, each 3 dB down at the middle, where the editor's transition says so.
+    MixdownFadeCurve curve = MixdownFadeCurve::linear;
 
     bool operator==(const TimelineCrossfade &) const = default;
 };

@@ -109,7 +109,7 @@ void throughCrossfades(QList<TimelineAudioMixdownClip> &clips, const QList<Timel
                 clip.durationMilliseconds = to - clip.startMilliseconds;
             const qint64 end = clip.startMilliseconds + clip.durationMilliseconds;
             clip.level.fadeOutMilliseconds = std::clamp<qint64>(end - from, 0, clip.durationMilliseconds);
-            clip.level.fadeOutCurve = MixdownFadeCurve::linear;
+            clip.level.fadeOutCurve = fade.curve;
         });
         near(byStart, fade.edit ? edit : from, [&](qsizetype index) {
             TimelineAudioMixdownClip &clip = clips[index];
@@ -129,7 +129,7 @@ void throughCrossfades(QList<TimelineAudioMixdownClip> &clips, const QList<Timel
             }
             clip.level.fadeInMilliseconds =
                 std::clamp<qint64>(to - clip.startMilliseconds, 0, clip.durationMilliseconds);
-            clip.level.fadeInCurve = MixdownFadeCurve::linear;
+            clip.level.fadeInCurve = fade.curve;
         });
     }
 }

@@ -113,6 +113,8 @@ private Q_SLOTS:
                                             << MixdownFadeCurve::invertedQuadratic << QStringLiteral("ipar");
         QTest::newRow("s-curve") << QJsonValue(QStringLiteral("sCurve")) << MixdownFadeCurve::sCurve
                                  << QStringLiteral("hsin");
+        QTest::newRow("equal power") << QJsonValue(QStringLiteral("equalPower"))
+                                     << MixdownFadeCurve::equalPower << QStringLiteral("qsin");
     }
     void fadesAlongTheirCurves()
     {

@@ -232,6 +232,44 @@ private Q_SLOTS:
                                       u"1000..4000 from 9000, in 2000 out 0"_s}));
     }
 
+    // A story over the editor's crossfade saves it in XMEML as the editor's own kind: a "+3dB" one
+    // keeps the power of the two sounds (and is mixed so from the saved story), a "0dB" one adds
+    // their amplitudes up.
+    void xmemlKeepsTheKindOfCrossfade_data()
+    {
+        QTest::addColumn<QString>("fixture");
+        QTest::addColumn<QString>("effect");
+        QTest::addColumn<MixdownFadeCurve>("curve");
+        QTest::newRow("+3dB") << u"levels-crossfade-power.xml"_s << u"KGAudioTransCrossFade3dB"_s
+                              << MixdownFadeCurve::equalPower;
+        QTest::newRow("0dB") << u"levels-crossfade.xml"_s << u"KGAudioTransCrossFade0dB"_s
+                             << MixdownFadeCurve::linear;
+    }
+
+    void xmemlKeepsTheKindOfCrossfade()
+    {
+        QFETCH(QString, fixture);
+        QFETCH(QString, effect);
+        QFETCH(MixdownFadeCurve, curve);
+        uploadDocumentary(
+            fixture,
+            R"([{"start_time":2.0,"end_time":6.0,"text":"The nets came in at dawn.","speaker":"Guest"}])");
+        if (QTest::currentTestFailed())
+            return;
+        QString storyId;
+        const auto reply = savedStory(false, storyId);
+        QCOMPARE(reply.status, 200);
+        const auto elements = readElements(reply.body);
+        QStringList effects;
+        for (qsizetype k = 0; k < elements.size(); ++k)
+            if (elements[k].name == u"effect"_s && elements[elements[k].parent].name == u"transitionitem"_s)
+                effects.append(childText(elements, k, u"effectid"_s));
+        QCOMPARE(effects, QStringList{effect});
+        const TimelineLevels levels = timelineLevels(reply.body);
+        QCOMPARE(levels.crossfades.size(), 1);
+        QCOMPARE(levels.crossfades.front().curve, curve);
+    }
+
     // A beat over all of a storyline that fades in from nothing at its start and out to nothing at
     // its end, over a cut to a clip that fades in from nothing, and over a compound whose own spine
     // crossfades two voices: from either dialect

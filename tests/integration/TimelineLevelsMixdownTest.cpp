@@ -66,7 +66,9 @@ const QHash<QString, int> &channelsOfMedia()
                                               {u"B002C011_Интервью.MOV"_s, 2},
                                               {u"Подводка_1.mov"_s, 2},
                                               {u"Подводка_2.mov"_s, 2},
-                                              {u"DJI_0412.MP4"_s, 2}};
+                                              {u"DJI_0412.MP4"_s, 2},
+                                              {u"250612_T03.WAV"_s, 4},
+                                              {u"250612_T04.WAV"_s, 4}};
     return channels;
 }
 
@@ -103,7 +105,8 @@ QList<LevelRow> levelRows()
     QList<LevelRow> rows;
     // Timelines whose crossfades and fades the table holds as no line of decibels have rows of
     // their own below.
-    const QStringList ownRows{u"pier-morning-clips.fcpxml"_s, u"plaza-df-bundle.fcpxmld"_s};
+    const QStringList ownRows{u"pier-morning-clips.fcpxml"_s, u"plaza-df-bundle.fcpxmld"_s,
+                              u"xmeml-interrogation-24-over-2398.xml"_s};
     for (const EditorPlays &plays : editorPlays()) {
         if (!ownRows.contains(plays.fixture) &&
             std::ranges::any_of(plays.heard,
@@ -196,6 +199,30 @@ QList<LevelRow> levelRows()
                                    {u"DJI_0412.MP4"_s, 1020 * frame5994, 0, true},
                                    {u"Подводка_1.mov"_s, 1800 * frame5994, 0, true}};
     rows.append({u"plaza-df-bundle.fcpxmld"_s, 2700 * frame5994, plaza, plazaPoints});
+    // Two takes of a recorder's second channel, each 6 dB down, crossfaded from 29.5 s to 30.5 s by
+    // a transition that keeps their power: at its middle each sounds 3 dB below its level, not 6; a
+    // quarter of the way in, the first 0.69 dB below it and the second 8.34 dB. The fourth channel
+    // cuts at 30 s, keyed down to -12 dB over the first take's eleventh second.
+    constexpr double frame2398 = 1001 / 24000.0;
+    const double lowered = 20 * std::log10(0.501187);
+    const QList<PlayedStretch> interrogation{
+        {u"250612_T03.WAV"_s, 0, 29.5, 1519 * frame2398, 1, 2, {{0, lowered}}},
+        {u"250612_T03.WAV"_s,
+         0,
+         30,
+         1519 * frame2398,
+         1,
+         4,
+         {{0, 0}, {240 * frame2398, 0}, {264 * frame2398, 20 * std::log10(0.251189)}}},
+        {u"250612_T04.WAV"_s, 30.5, 60, 188 * frame2398 + 1, 1, 2, {{30.5, lowered}}},
+        {u"250612_T04.WAV"_s, 30, 60, 200 * frame2398, 1, 4}};
+    const QList<Heard> keptPower{{u"250612_T03.WAV"_s, 30, lowered - 3.01, false, 2},
+                                 {u"250612_T04.WAV"_s, 30, lowered - 3.01, false, 2},
+                                 {u"250612_T03.WAV"_s, 29.75, lowered - 0.69, false, 2},
+                                 {u"250612_T04.WAV"_s, 29.75, lowered - 8.34, false, 2},
+                                 {u"250612_T03.WAV"_s, 31, 0, true, 2},
+                                 {u"250612_T04.WAV"_s, 29, 0, true, 2}};
+    rows.append({u"xmeml-interrogation-24-over-2398.xml"_s, 60, interrogation, keptPower});
     return rows;
 }
 

@@ -185,6 +185,42 @@ private Q_SLOTS:
                        .toUtf8()
                 << Clips{clip(voice, 0, 2000, 4000), clip(bed, 0, 0, 4000)}
                 << Clips{clip(voice, 0, 2000, 4000, {}, {{}, 1000, 1000}), clip(bed, 0, 0, 4000)};
+            // The editor's "+3dB" crossfade keeps the power of the two sounds (each 3 dB down at its
+            // middle); its "0dB" one, and one that names no effect, add their amplitudes up.
+            const QString first = u"file://localhost/Volumes/Shoot/first.wav"_s,
+                          second = u"file://localhost/Volumes/Shoot/second.wav"_s;
+            const struct
+            {
+                const char *row;
+                QString effect;
+                MixdownFadeCurve curve;
+            } crossfades[] = {
+                {"xml: a +3 dB crossfade keeps the power",
+                 u"<effect><name>Cross Fade (+3dB)</name><effectid>KGAudioTransCrossFade3dB</effectid>"
+                 u"<mediatype>audio</mediatype></effect>"_s,
+                 MixdownFadeCurve::equalPower},
+                {"xml: a +3 dB crossfade named only", u"<effect><name>Cross Fade (+3dB)</name></effect>"_s,
+                 MixdownFadeCurve::equalPower},
+                {"xml: a 0 dB crossfade runs straight",
+                 u"<effect><name>Cross Fade (0dB)</name><effectid>KGAudioTransCrossFade0dB</effectid>"
+                 u"</effect>"_s,
+                 MixdownFadeCurve::linear},
+                {"xml: a crossfade of no effect runs straight", QString(), MixdownFadeCurve::linear},
+            };
+            for (const auto &[row, effect, curve] : crossfades) {
+                const QString track = u"<track>"_s + item("first", 0, 125, 125) +
+                                      u"<transitionitem><start>75</start><end>125</end><alignment>center"
+                                      u"</alignment>%1</transitionitem>"_s.arg(effect) +
+                                      item("second", 75, 200, 225) + u"</track>"_s;
+                QTest::newRow(row)
+                    << (u"<xmeml version=\"5\"><sequence><rate><timebase>25</timebase></rate><media><audio>"_s +
+                        track + u"</audio></media></sequence></xmeml>"_s)
+                           .toUtf8()
+                    << Clips{clip(first, 0, 5000, 5000), clip(second, 3000, 9000, 5000)}
+                    << Clips{clip(first, 0, 5000, 5000, {}, {{}, 0, 2000, MixdownFadeCurve::linear, curve}),
+                             clip(second, 3000, 9000, 5000, {},
+                                  {{}, 2000, 0, curve, MixdownFadeCurve::linear})};
+            }
         }
         {
             // A 59.94 camera in a 29.97 sequence, its item counting in, out and keyframes in the

@@ -888,6 +888,34 @@ const QList<EditorPlays> &editorPlays()
           {u"B002C011_Интервью.MOV"_s, 2400 * frame5994, u"marker"_s, u"Цитата: «мы остались»"_s},
           {u"DJI_0415.MP4"_s, 330 * frame5994, u"marker"_s, u"Купол"_s},
           {u"Подводка_2.mov"_s, 420 * frame5994, u"marker"_s, u"Дубль 2: оговорка"_s}}},
+        // A grader's terse XMEML 5 of a 24 fps sequence from 01:00:00:00 over 23.976 media, each file
+        // written once with its timecode and reel and then named by its id: a camera from 14:02:11:07,
+        // a second camera, then the first again; a four-channel recorder's second channel on A1, held
+        // 6 dB down and crossfaded (+3 dB) over a second about its cut into a second take, and its
+        // fourth on A2, keyed from as recorded down to -12 dB over its eleventh second; the first
+        // camera's scratch sound on A3 switched off. Markers with notes on the first camera and on the
+        // recorder's fourth channel, two of the sequence (one with a duration); a Cyrillic name with a
+        // colon and a question mark.
+        {u"xmeml-interrogation-24-over-2398.xml"_s,
+         u"Допрос: кто?"_s,
+         24,
+         60,
+         {{u"250612_T03.WAV"_s, 0, 30.5, 1519 * frame2398, 1, 2, {{0, 20 * std::log10(0.501187)}}},
+          {u"250612_T03.WAV"_s,
+           0,
+           30,
+           1519 * frame2398,
+           1,
+           4,
+           {{0, 0}, {240 * frame2398, 0}, {264 * frame2398, 20 * std::log10(0.251189)}}},
+          {u"250612_T04.WAV"_s, 29.5, 60, 188 * frame2398, 1, 2, {{29.5, 20 * std::log10(0.501187)}}},
+          {u"250612_T04.WAV"_s, 30, 60, 200 * frame2398, 1, 4}},
+         {},
+         8,
+         false,
+         true,
+         {{u"A003C012_250612_R1K7.mov"_s, 1320 * frame2398, u"marker"_s, u"взгляд"_s, u"смотрит в сторону"_s},
+          {u"250612_T03.WAV"_s, 1900 * frame2398, u"marker"_s, u"кашель"_s, u"вырезать из чистовой"_s}}},
     };
     return table;
 }

@@ -91,6 +91,7 @@ QString fcpxmlFadeType(MixdownFadeCurve curve, bool in)
     case MixdownFadeCurve::quadratic:
         return in ? QStringLiteral("easeIn") : QStringLiteral("easeOut");
     case MixdownFadeCurve::invertedQuadratic:
+    case MixdownFadeCurve::equalPower: // quickly out of silence too
         return in ? QStringLiteral("easeOut") : QStringLiteral("easeIn");
     case MixdownFadeCurve::sCurve:
         return QStringLiteral("easeInOut");

@@ -69,6 +69,7 @@ struct TrackFade
     qint64 to = 0;
     QString alignment;
     MixdownFadeCurve curve = MixdownFadeCurve::linear;
+    bool keepsPower = false; // a crossfade of the sound that keeps its power (+3 dB)
 };
 
 // A clip item of a sound track: the piece it stands at (the `k`th), the sound it plays there (the
@@ -468,17 +469,21 @@ QByteArray narrativeXmeml(const Timeline &timeline, const NarrativeRequest &requ
         }
         xml.writeEndElement(); // file
     };
-    const auto writeTransitionItem = [&](bool video, qint64 from, qint64 to, const QString &alignment) {
+    const auto writeTransitionItem = [&](bool video, const TrackFade &fade) {
+        const bool keepsPower = fade.keepsPower;
         xml.writeStartElement(QStringLiteral("transitionitem"));
-        xml.writeTextElement(QStringLiteral("start"), QString::number(from));
-        xml.writeTextElement(QStringLiteral("end"), QString::number(to));
-        xml.writeTextElement(QStringLiteral("alignment"), alignment);
+        xml.writeTextElement(QStringLiteral("start"), QString::number(fade.from));
+        xml.writeTextElement(QStringLiteral("end"), QString::number(fade.to));
+        xml.writeTextElement(QStringLiteral("alignment"), fade.alignment);
         writeRate(xml, frames.fps);
         xml.writeStartElement(QStringLiteral("effect"));
-        xml.writeTextElement(QStringLiteral("name"),
-                             video ? QStringLiteral("Cross Dissolve") : QStringLiteral("Cross Fade (0dB)"));
+        xml.writeTextElement(QStringLiteral("name"), video        ? QStringLiteral("Cross Dissolve")
+                                                     : keepsPower ? QStringLiteral("Cross Fade (+3dB)")
+                                                                  : QStringLiteral("Cross Fade (0dB)"));
         xml.writeTextElement(QStringLiteral("effectid"), video ? QStringLiteral("Cross Dissolve")
-                                                               : QStringLiteral("KGAudioTransCrossFade0dB"));
+                                                         : keepsPower
+                                                             ? QStringLiteral("KGAudioTransCrossFade3dB")
+                                                             : QStringLiteral("KGAudioTransCrossFade0dB"));
         xml.writeTextElement(QStringLiteral("effectcategory"), QStringLiteral("Dissolve"));
         xml.writeTextElement(QStringLiteral("effecttype"), QStringLiteral("transition"));
         xml.writeTextElement(QStringLiteral("mediatype"),
@@ -634,13 +639,15 @@ QByteArray narrativeXmeml(const Timeline &timeline, const NarrativeRequest &requ
             if (fadesIn(k, video, track))
                 item.in =
                     TrackFade{cut.offset - cut.fadeBefore, cut.offset + cut.fadeAfter,
-                              cut.fromNothing ? QStringLiteral("start-black") : QStringLiteral("center")};
+                              cut.fromNothing ? QStringLiteral("start-black") : QStringLiteral("center"),
+                              MixdownFadeCurve::linear, !video && cut.transitionIn->keepsPower};
             else if (fadeIn > 0)
                 item.in = TrackFade{sound->offset, sound->offset + fadeIn, QStringLiteral("start-black"),
                                     level->fadeInCurve};
             if (fadesOut(k, video, track))
                 item.out = TrackFade{cut.offset + cut.length - cut.tailBefore,
-                                     cut.offset + cut.length + cut.tail, QStringLiteral("end-black")};
+                                     cut.offset + cut.length + cut.tail, QStringLiteral("end-black"),
+                                     MixdownFadeCurve::linear, !video && cut.transitionOut->keepsPower};
             else if (fadeOut > 0 && !(sound == &cut && k + 1 < cuts.size() && fadesIn(k + 1, video, track)))
                 item.out = TrackFade{sound->offset + sound->length - fadeOut, sound->offset + sound->length,
                                      QStringLiteral("end-black"), level->fadeOutCurve};
@@ -681,10 +688,10 @@ QByteArray narrativeXmeml(const Timeline &timeline, const NarrativeRequest &requ
             const std::vector<TrackItem> items = trackItems(video, track);
             for (const TrackItem &item : items) {
                 if (item.in && !item.keyIn)
-                    writeTransitionItem(video, item.in->from, item.in->to, item.in->alignment);
+                    writeTransitionItem(video, *item.in);
                 writeItem(item, video, track);
                 if (item.out && !item.keyOut)
-                    writeTransitionItem(video, item.out->from, item.out->to, item.out->alignment);
+                    writeTransitionItem(video, *item.out);
             }
             xml.writeEndElement(); // track
         }

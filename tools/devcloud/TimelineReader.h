@@ -173,6 +173,9 @@ struct TimelineTransition
     QStringList after;
     std::optional<TimelineEffect> video;
     std::optional<TimelineEffect> audio; // a crossfade of the sound
+    // Whether the crossfade keeps the power of the two sounds (each 3 dB down at its middle), as
+    // the editor's "Cross Fade (+3dB)" does, rather than adding their amplitudes up.
+    bool keepsPower = false;
     // XMEML: the channels of the media beside it that its sound tracks fade, where each of those
     // tracks sounds one channel of a medium of several (a side of a stereo pair); none: all of them.
     std::optional<QList<qint64>> soundChannels;

@@ -398,6 +398,11 @@ void XMEMLReading::readTransitions(const Node &track, bool video, const QHash<qs
         (video ? transition.video : transition.audio) =
             video ? TimelineEffect{u"Cross Dissolve"_qs, u"FxPlug:4731E73A-8DAC-4113-9A30-AE85B1761265"_qs}
                   : TimelineEffect{u"Audio Crossfade"_qs, u"FFAudioTransition"_qs};
+        if (!video) {
+            const QString id = item.textAt({u"effect", u"effectid"}).value_or(QString()).trimmed().toLower();
+            const QString name = item.textAt({u"effect", u"name"}).value_or(QString()).simplified().toLower();
+            transition.keepsPower = id == u"kgaudiotranscrossfade3db" || name == u"cross fade (+3db)";
+        }
         m_timeline.transitions.append(std::move(transition));
     }
 }
@@ -423,6 +428,7 @@ void mergeTransitions(QList<TimelineTransition> &transitions)
             kept.video = each.video;
         // The sound of both fades the channels of either.
         if (kept.audio && each.audio) {
+            kept.keepsPower = kept.keepsPower || each.keepsPower;
             if (kept.soundChannels && each.soundChannels) {
                 for (const qint64 channel : *each.soundChannels)
                     if (!kept.soundChannels->contains(channel))
@@ -433,8 +439,10 @@ void mergeTransitions(QList<TimelineTransition> &transitions)
         } else if (each.audio) {
             kept.soundChannels = each.soundChannels;
         }
-        if (!kept.audio)
+        if (!kept.audio) {
             kept.audio = each.audio;
+            kept.keepsPower = each.keepsPower;
+        }
     }
     transitions = std::move(merged);
 }

@@ -103,6 +103,8 @@ QString fadeCurve(MixdownFadeCurve curve)
         return QStringLiteral("ipar");
     case MixdownFadeCurve::sCurve:
         return QStringLiteral("hsin");
+    case MixdownFadeCurve::equalPower:
+        return QStringLiteral("qsin");
     }
     return QStringLiteral("tri");
 }
@@ -189,11 +191,13 @@ std::expected<void, EngineError> parseLevel(const QJsonObject &object, MixdownCl
             {QStringLiteral("linear"), MixdownFadeCurve::linear},
             {QStringLiteral("quadratic"), MixdownFadeCurve::quadratic},
             {QStringLiteral("invertedQuadratic"), MixdownFadeCurve::invertedQuadratic},
-            {QStringLiteral("sCurve"), MixdownFadeCurve::sCurve}};
+            {QStringLiteral("sCurve"), MixdownFadeCurve::sCurve},
+            {QStringLiteral("equalPower"), MixdownFadeCurve::equalPower}};
         const auto curve = curves.constFind(value.toString());
         if (!value.isString() || curve == curves.constEnd())
             return std::unexpected(badClip(
-                index, QStringLiteral("\"%1\" is not one of linear, quadratic, invertedQuadratic, sCurve")
+                index, QStringLiteral(
+                           "\"%1\" is not one of linear, quadratic, invertedQuadratic, sCurve, equalPower")
                            .arg(key)));
         clip.*member = *curve;
     }

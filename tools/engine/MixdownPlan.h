@@ -27,8 +27,9 @@ struct MixdownGainPoint
 
 // How a fade's amplitude runs between silence and the full level, by the share q of the way from
 // silence: "linear" q, "quadratic" q² (slowly out of silence), "invertedQuadratic" 1 - (1 - q)²
-// (quickly out of it), "sCurve" (1 - cos πq) / 2 (slowly at both ends).
-enum class MixdownFadeCurve { linear, quadratic, invertedQuadratic, sCurve };
+// (quickly out of it), "sCurve" (1 - cos πq) / 2 (slowly at both ends), "equalPower" sin(πq / 2)
+// (a crossfade that keeps the power of the two sounds).
+enum class MixdownFadeCurve { linear, quadratic, invertedQuadratic, sCurve, equalPower };
 
 // One clip of an "audio.mixdown" request, in whole milliseconds.
 struct MixdownClip
