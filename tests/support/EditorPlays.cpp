@@ -830,6 +830,30 @@ const QList<EditorPlays> &editorPlays()
           {u"ZOOM0007.WAV"_s, 32, u"marker"_s, u"Швартовка"_s},
           {u"A001_C003.mov"_s, 22, u"marker"_s, u"Вопрос"_s},
           {u"ZOOM0007.WAV"_s, 63, u"chapter"_s, u"Глава 2"_s}}},
+        // A documentary cut at 25 from 10:00:00:00: a sync clip of a camera (its own timecode
+        // 14:22:10:00) whose camera sound is switched off, so that only its recorder (17:20:00:00,
+        // synced a second before the camera) sounds, 4 dB down; a compound of an interview used twice,
+        // from 5 s into it and, for its sound alone beneath a second camera slowed to half speed, from
+        // 35 s; a gap under a Cyrillic title with room tone connected below, faded in and out and
+        // ducked by keyframes in its own time; the first camera again. The markers inside the
+        // compound mark the interview in its own time, the one before either use too.
+        {u"factory-shift-25p.fcpxml"_s,
+         u"Завод: смена 2 (финал)"_s,
+         25,
+         85,
+         {{u"ZOOM0042.WAV"_s, 0, 20.48, 3, 1, 0, {{0, -4}}},
+          {u"Petrov_Interview.mov"_s, 20.48, 45.48, 5},
+          {u"B017_C003.mov"_s, 45.48, 60, 20, 0.5},
+          {u"Petrov_Interview.mov"_s, 47.48, 57.48, 35},
+          {u"Atmo_Halle.wav"_s, 60, 75, 12, 1, 0, {{64, 0}, {65, -12}, {69, -12}, {70, 0}}},
+          {u"A001_C014.mov"_s, 75, 85, 70}},
+         {},
+         7,
+         false,
+         true,
+         {{u"Petrov_Interview.mov"_s, 2, u"marker"_s, u"Petrov sits down"_s},
+          {u"Petrov_Interview.mov"_s, 12, u"marker"_s, u"Petrov: wages"_s},
+          {u"Petrov_Interview.mov"_s, 40, u"marker"_s, u"Petrov: last shift"_s, u"keep the pause"_s}}},
     };
     return table;
 }
