@@ -804,7 +804,8 @@ private Q_SLOTS:
             }
             QVERIFY2(wrong.isEmpty(), qPrintable(what + u": "_s + wrong.join(u"; "_s)));
             QVERIFY2(covered == total - data.blank,
-                     qPrintable(u"%1 covers %2 frames"_s.arg(what).arg(covered)));
+                     qPrintable(u"%1 covers %2 frames, the editor %3"_s.arg(what).arg(covered).arg(
+                         total - data.blank)));
         };
         const auto framesOf = [&](const QString &text) {
             return std::llround(rationalSeconds(text).value_or(-1) * rate);
@@ -1159,6 +1160,20 @@ private:
          48,
          {},
          true},
+        // A documentary cut at 25 from 10:00:00:00: a sync clip shows its camera (14:22:10:00) from
+        // 2 s into it, then a compound of an interview (11:40:00:00) from 5 s, a camera slowed to half
+        // speed (the story's beats leave it out: retimed pictures have a test of their own), a gap
+        // under a title, the first camera again. The story's last beat opens in the gap, 16 frames
+        // before the camera.
+        {u"factory-shift-25p.fcpxml"_s,
+         25,
+         85,
+         900000,
+         {{u"A001_C014"_s, 1293250}, {u"Petrov_Interview"_s, 1050000}, {u"B017_C003"_s, 832500}},
+         {{0, 512, u"A001_C014"_s, 50},
+          {512, 1137, u"Petrov_Interview"_s, 125},
+          {1875, 2125, u"A001_C014"_s, 1750}},
+         16},
     };
 };
 
