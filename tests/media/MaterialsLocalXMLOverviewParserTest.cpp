@@ -712,6 +712,18 @@ private slots:
                            u"Причал мультикам video1"_s,
                            u"A001_C004_1207QX video1 [2: dialogue.Boom]"_s}
             << QStringList{};
+        // A sync clip whose camera's role is switched off over a recorder on a role of its own, a
+        // compound used once more for its sound alone beneath a slowed camera, room tone on effects.
+        QTest::newRow("FCPXML documentary cut")
+            << u"factory-shift-25p.fcpxml"_s
+            << QStringList{u"A001_C014 - Synchronized Clip video1 [dialogue.dialogue-1] sound-off"_s,
+                           u"ZOOM0042 audio1 [dialogue.dialogue-2]"_s,
+                           u"Petrov Interview video1"_s,
+                           u"B017_C003 video1 [dialogue]"_s,
+                           u"Petrov Interview audio1"_s,
+                           u"Atmo_Halle audio1 [effects]"_s,
+                           u"A001_C014 video1 [dialogue]"_s}
+            << QStringList{};
         QTest::newRow("FCPXML muted roles")
             << u"muted-roles.fcpxml"_s
             << QStringList{u"Synced take video1 [dialogue.camera] sound-off"_s,
