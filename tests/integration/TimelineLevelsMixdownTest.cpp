@@ -162,14 +162,21 @@ QList<LevelRow> levelRows()
                                           {u"B002_C011.mov"_s, 43, -2.5}};
     rows.append({u"pier-morning-clips.fcpxml"_s, 44, clips, crossfadedAndFaded});
     // A documentary cut: the recorder of a sync clip 4 dB down and its camera's own sound silent,
-    // an interview compound, a camera slowed to half speed over the compound's sound, room tone
-    // ducked by keyframes in its own time between an eased fade in (a quarter of the amplitude at
-    // its middle) and fade out (three quarters), the first camera again.
+    // an interview compound, a camera slowed to half speed over the compound's sound, each keyed
+    // down in its own time, room tone ducked by keyframes in its own time between an eased fade in
+    // (a quarter of the amplitude at its middle) and fade out (three quarters), the first camera
+    // again.
     const QList<PlayedStretch> documentary{
         {u"ZOOM0042.WAV"_s, 0, 20.48, 3, 1, 0, {{0, -4}}},
         {u"Petrov_Interview.mov"_s, 20.48, 45.48, 5},
-        {u"B017_C003.mov"_s, 45.48, 60, 20, 0.5},
-        {u"Petrov_Interview.mov"_s, 47.48, 57.48, 35},
+        {u"B017_C003.mov"_s, 45.48, 60, 20, 0.5, 0, {{46.48, 0}, {47.48, -20}}},
+        {u"Petrov_Interview.mov"_s,
+         47.48,
+         57.48,
+         35,
+         1,
+         0,
+         {{49.48, 0}, {50.48, -10}, {54.48, -10}, {55.48, 0}}},
         {u"Atmo_Halle.wav"_s, 61, 73, 13, 1, 0, {{64, 0}, {65, -12}, {69, -12}, {70, 0}}},
         {u"A001_C014.mov"_s, 75, 85, 70}};
     const QList<Heard> roomTone{{u"A001_C014.mov"_s, 10, 0, true},
