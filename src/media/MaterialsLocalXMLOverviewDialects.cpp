@@ -570,6 +570,45 @@ double assetStart(const Node *asset)
     return start ? timeSeconds(*start).value_or(0.0) : 0.0;
 }
 
+// The time of an item's contents at a time of its own: through its time map, straight between
+// its points and at the nearest stretch's speed beyond them; without one, the same time.
+double contentsTime(const Node &node, double own)
+{
+    std::vector<std::pair<double, double>> points;
+    for (const Node &map : node.children) {
+        if (map.name != u"timeMap")
+            continue;
+        for (const Node &point : map.children) {
+            const std::optional<QString> time = point.attribute(u"time");
+            const std::optional<QString> value = point.attribute(u"value");
+            if (point.name != u"timept" || !time || !value)
+                continue;
+            const auto at = timeSeconds(*time);
+            const auto contents = timeSeconds(*value);
+            if (at && contents)
+                points.emplace_back(*at, *contents);
+        }
+    }
+    if (points.empty())
+        return own;
+    std::ranges::stable_sort(points, {}, &std::pair<double, double>::first);
+    // The stretch that holds the time: the last that starts at or before it, or the first.
+    std::size_t k = 0;
+    while (k + 1 < points.size() && points[k + 1].first <= own)
+        ++k;
+    const auto speedFrom = [&](std::size_t from) -> std::optional<double> {
+        for (std::size_t next = from + 1; next < points.size(); ++next)
+            if (points[next].first > points[from].first)
+                return (points[next].second - points[from].second) /
+                       (points[next].first - points[from].first);
+        return std::optional<double>();
+    };
+    std::optional<double> speed = speedFrom(k);
+    for (std::size_t back = k; !speed && back > 0; --back)
+        speed = speedFrom(back - 1);
+    return points[k].second + (own - points[k].first) * speed.value_or(1.0);
+}
+
 class FCPXMLReading
 {
 public:
@@ -585,7 +624,7 @@ private:
     Result<std::optional<std::pair<double, double>>> splitSound(const Node &node, double offset,
                                                                 double duration) const;
     void describeSound(const Node &node, TimelinePreviewClip &clip) const;
-    qint64 sourceInFrames(const Node &node, const Node *asset) const;
+    qint64 sourceInFrames(const Node &node, const Node *asset, double into = 0) const;
 
     std::stop_token m_stop;
     QHash<QString, const Node *> m_formats;
@@ -806,8 +845,7 @@ Result<void> FCPXMLReading::readItem(const Node &node, qint64 lane, double offse
                 TimelinePreviewClip clip =
                     makeClip(0, displayName(name.value_or(node.name)), QStringLiteral("audio"),
                              std::max<qint64>(1, std::abs(lane)), *fromFrames, *toFrames);
-                const double into = startOf(node).value_or(0) - assetStart(asset) + (from - offset);
-                setSourceIn(clip, secondsToFrames(std::max(0.0, into), m_rate).value_or(0));
+                setSourceIn(clip, sourceInFrames(node, asset, from - offset));
                 describeSound(node, clip);
                 // All of it switched off, it is only said on its picture.
                 if (clip.enabled.value_or(true)) {
@@ -821,8 +859,7 @@ Result<void> FCPXMLReading::readItem(const Node &node, qint64 lane, double offse
             TimelinePreviewClip clip =
                 makeClip(m_clips.size(), displayName(name.value_or(node.name)), std::move(trackType),
                          std::max<qint64>(1, index), *startFrames, *endFrames);
-            setSourceIn(clip, sourceInFrames(node, asset) +
-                                  secondsToFrames(shownFrom - offset, m_rate).value_or(0));
+            setSourceIn(clip, sourceInFrames(node, asset, shownFrom - offset));
             if (!sound)
                 describeSound(node, clip);
             m_clips.append(std::move(clip));
@@ -878,12 +915,27 @@ void FCPXMLReading::describeSound(const Node &node, TimelinePreviewClip &clip) c
         clip.soundEnabled = false;
 }
 
-// Where an item starts in its medium, from the medium's first frame: its start less the asset's.
-// Unreadable times read as the medium's first frame.
-qint64 FCPXMLReading::sourceInFrames(const Node &node, const Node *asset) const
+// Where an item plays its medium `into` seconds after its start, from the medium's first frame:
+// the contents' time there less the asset's start. A sync clip plays the medium of its own
+// storyline's clip, at that clip's point. Unreadable times read as the medium's first frame.
+qint64 FCPXMLReading::sourceInFrames(const Node &node, const Node *asset, double into) const
 {
-    const double into = startOf(node).value_or(0.0) - assetStart(asset);
-    return secondsToFrames(std::max(0.0, into), m_rate).value_or(0);
+    double at = contentsTime(node, startOf(node).value_or(0.0) + into);
+    const Node *medium = asset;
+    if (node.name == u"sync-clip") {
+        const auto primary = std::ranges::find_if(node.children, [](const Node &child) {
+            return isClipKind(child.name) && child.name != u"gap" && !child.attribute(u"lane");
+        });
+        const std::optional<QString> ref =
+            primary != node.children.end() ? primary->attribute(u"ref") : std::nullopt;
+        if (const Node *primaryAsset = ref ? m_assets.value(*ref) : nullptr) {
+            const auto offset = primary->attribute(u"offset") ? timeSeconds(*primary->attribute(u"offset"))
+                                                              : Result<double>(0.0);
+            at = contentsTime(*primary, startOf(*primary).value_or(0.0) + (at - offset.value_or(0.0)));
+            medium = primaryAsset;
+        }
+    }
+    return secondsToFrames(std::max(0.0, at - assetStart(medium)), m_rate).value_or(0);
 }
 
 // Where a split edit's sound plays on the sequence, when it runs before or past the picture

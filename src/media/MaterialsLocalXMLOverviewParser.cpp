@@ -235,21 +235,30 @@ void BoundedTree::startElement(const xmlChar *localName, const xmlChar *prefix, 
         return fail(Failure::limitExceeded);
 
     Node node;
+    // A time map's points say where a retimed clip plays its medium.
+    static const std::array<QString, 2> timePointAttributes{QStringLiteral("time"), QStringLiteral("value")};
+    const bool timePoint = !prefix && QLatin1StringView(xmlChars(localName)) == QLatin1StringView("timept");
     for (int index = 0; index < attributeCount; ++index) {
         const xmlChar **attribute = attributes + 5 * index;
         if (attribute[1])
             continue; // a prefixed name is never one of the retained ones
         const char *name = xmlChars(attribute[0]);
-        const auto &retained = retainedAttributes();
-        const auto match = std::find_if(retained.begin(), retained.end(), [name](const QString &candidate) {
+        const auto matches = [name](const QString &candidate) {
             return candidate == QLatin1StringView(name);
-        });
-        if (match == retained.end())
+        };
+        const auto &retained = retainedAttributes();
+        const auto match = std::find_if(retained.begin(), retained.end(), matches);
+        const QString *kept = match != retained.end() ? &*match : nullptr;
+        if (!kept && timePoint) {
+            const auto point = std::ranges::find_if(timePointAttributes, matches);
+            kept = point != timePointAttributes.end() ? &*point : nullptr;
+        }
+        if (!kept)
             continue;
         const qsizetype length = attribute[4] - attribute[3];
         if (length > maximumValueBytes)
             return fail(Failure::limitExceeded);
-        node.attributes.push_back(NodeAttribute{*match, QString::fromUtf8(xmlChars(attribute[3]), length)});
+        node.attributes.push_back(NodeAttribute{*kept, QString::fromUtf8(xmlChars(attribute[3]), length)});
     }
     node.name = internedName(prefix, localName);
 

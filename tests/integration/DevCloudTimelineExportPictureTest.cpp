@@ -327,24 +327,54 @@ private Q_SLOTS:
 
     // A camera slowed to half speed over a voice: each export shows the camera at the editor's speed
     // over the voice, 10 s to 14 s of it over the beat's 8 s, and the edit list's picture event
-    // says so on a motion line.
+    // says so on a motion line. A camera slowed to half speed with its own sound, over a compound
+    // used for its sound alone, in a documentary cut at 25 from 10:00:00:00: 20 s to 27.26 s of the
+    // camera over the beat's 14.52 s, both heard, 35 s to 45 s of the compound from 2 s into it.
     void retimedPicturesKeepTheirSpeed_data()
     {
         QTest::addColumn<QString>("fixture");
         QTest::addColumn<bool>("finalCut");
+        QTest::addColumn<double>("seconds"); // of the mix; 0: the documentary's
+        QTest::addColumn<QByteArray>("transcript");
+        QTest::addColumn<QStringList>("shown");
+        QTest::addColumn<QStringList>("heard");
+        QTest::addColumn<QString>("pictureEvent");
+        QTest::addColumn<QString>("motion");
+        const QByteArray nets =
+            R"([{"start_time":0.0,"end_time":8.0,"text":"The nets came in at dawn.","speaker":"Guest"}])";
         for (const QString &fixture : {u"retimed-picture.fcpxml"_s, u"retimed-picture.xml"_s})
             for (const bool finalCut : {true, false})
                 QTest::newRow(qPrintable(fixture + (finalCut ? u" to fcpxml"_s : u" to xmeml"_s)))
-                    << fixture << finalCut;
+                    << fixture << finalCut << 0.0 << nets << QStringList{u"0..200 from 250 to 350"_s}
+                    << QStringList{u"0..200 from 500 to 700"_s}
+                    << u"001  AX       V     C        00:00:10:00 00:00:18:00 00:00:00:00 00:00:08:00"_s
+                    << u"M2   AX       012.5                00:00:10:00"_s;
+        const QByteArray shift =
+            R"([{"start_time":45.48,"end_time":60.0,"text":"The furnace went cold.","speaker":"Guest"}])";
+        // Final Cut lists a clip heard with its picture once, for its sound.
+        for (const bool finalCut : {true, false})
+            QTest::newRow(finalCut ? "factory-shift-25p.fcpxml to fcpxml"
+                                   : "factory-shift-25p.fcpxml to xmeml")
+                << u"factory-shift-25p.fcpxml"_s << finalCut << 85.0 << shift
+                << (finalCut ? QStringList{} : QStringList{u"0..363 from 500 to 682"_s})
+                << QStringList{u"0..363 from 500 to 682"_s, u"50..300 from 875 to 1125"_s}
+                << u"001  AX       AA/V  C        09:15:20:00 09:15:34:13 10:00:45:12 10:01:00:00"_s
+                << u"M2   AX       012.5                09:15:20:00"_s;
     }
 
     void retimedPicturesKeepTheirSpeed()
     {
         QFETCH(QString, fixture);
         QFETCH(bool, finalCut);
-        uploadDocumentary(
-            fixture,
-            R"([{"start_time":0.0,"end_time":8.0,"text":"The nets came in at dawn.","speaker":"Guest"}])");
+        QFETCH(double, seconds);
+        QFETCH(QByteArray, transcript);
+        if (seconds > 0) {
+            QVERIFY(cloud_->writeStateFile(u"fixtures/transcript.json"_s, transcript));
+            uploadStructure(fixture, seconds, u"Retimed"_s);
+            QFile::remove(cloud_->stateDir() + u"/fixtures/transcript.json"_s);
+        } else {
+            uploadDocumentary(fixture, transcript);
+        }
         if (QTest::currentTestFailed())
             return;
         QString storyId;
@@ -361,16 +391,17 @@ private Q_SLOTS:
                             .arg(clip.endFrames)
                             .arg(clip.inFrames)
                             .arg(clip.outFrames));
-        QCOMPARE(shown, QStringList{u"0..200 from 250 to 350"_s});
-        QCOMPARE(heard, QStringList{u"0..200 from 500 to 700"_s});
+        heard.removeDuplicates(); // a medium's channels side by side
+        QTEST(shown, "shown");
+        QTEST(heard, "heard");
 
         const auto edl = get(u"/export/markers"_s, u"fps=25.0&format=edl&story_id=%1"_s.arg(storyId));
         QCOMPARE(edl.status, 200);
         const QStringList lines = QString::fromUtf8(edl.body).split(u'\n');
-        const qsizetype picture =
-            lines.indexOf(u"001  AX       V     C        00:00:10:00 00:00:18:00 00:00:00:00 00:00:08:00"_s);
+        QFETCH(QString, pictureEvent);
+        const qsizetype picture = lines.indexOf(pictureEvent);
         QVERIFY2(picture >= 0, edl.body.constData());
-        QCOMPARE(lines.value(picture + 1), u"M2   AX       012.5                00:00:10:00"_s);
+        QTEST(lines.value(picture + 1), "motion");
     }
 
     // A two-system interview: the camera's picture over the recorder's sound. Every export holds
@@ -842,7 +873,8 @@ private Q_SLOTS:
             }
             QVERIFY2(wrong.isEmpty(), qPrintable(what + u": "_s + wrong.join(u"; "_s)));
             QVERIFY2(covered == total - data.blank,
-                     qPrintable(u"%1 covers %2 frames"_s.arg(what).arg(covered)));
+                     qPrintable(u"%1 covers %2 frames, the editor %3"_s.arg(what).arg(covered).arg(
+                         total - data.blank)));
         };
         const auto framesOf = [&](const QString &text) {
             return std::llround(rationalSeconds(text).value_or(-1) * rate);
@@ -1227,6 +1259,20 @@ private:
          0,
          {{720, 1260, u"B002C011_Интервью"_s, 1920}},
          true},
+        // A documentary cut at 25 from 10:00:00:00: a sync clip shows its camera (14:22:10:00) from
+        // 2 s into it, then a compound of an interview (11:40:00:00) from 5 s, a camera slowed to half
+        // speed (the story's beats leave it out: retimed pictures have a test of their own), a gap
+        // under a title, the first camera again. The story's last beat opens in the gap, 16 frames
+        // before the camera.
+        {u"factory-shift-25p.fcpxml"_s,
+         25,
+         85,
+         900000,
+         {{u"A001_C014"_s, 1293250}, {u"Petrov_Interview"_s, 1050000}, {u"B017_C003"_s, 832500}},
+         {{0, 512, u"A001_C014"_s, 50},
+          {512, 1137, u"Petrov_Interview"_s, 125},
+          {1875, 2125, u"A001_C014"_s, 1750}},
+         16},
     };
 };
 

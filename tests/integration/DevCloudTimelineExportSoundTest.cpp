@@ -258,8 +258,13 @@ private Q_SLOTS:
                 edlSoundsHeard(channels, channelsHeard(plays.heard, {}, at, sourceIn, speed, tolerance));
             QVERIFY2(played, qPrintable(lines[k] + u" / "_s + lines.value(k + 1)));
         }
-        const bool anyRetimed =
-            std::ranges::any_of(plays.heard, [](const test::PlayedStretch &s) { return s.speed != 1; });
+        // Only a story that keeps some of a retimed stretch has a motion line to write.
+        const bool anyRetimed = std::ranges::any_of(plays.heard, [&](const test::PlayedStretch &s) {
+            return s.speed != 1 && std::ranges::any_of(pieces, [&](const ExportPiece &piece) {
+                       const double end = piece.mix + double(piece.to - piece.from) / fps;
+                       return s.at < end - tolerance && piece.mix < s.end - tolerance;
+                   });
+        });
         QVERIFY(!anyRetimed || retimed > 0);
     }
 

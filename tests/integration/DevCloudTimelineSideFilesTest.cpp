@@ -852,8 +852,17 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("transcript"); // none: lines cut at the editor's edits
         for (const test::EditorPlays &plays : test::editorPlays()) {
             QTest::newRow(qPrintable(plays.fixture)) << plays << QByteArray();
+            // Beats that open and close inside clips: within a sync clip, and from inside a compound
+            // across into a slowed camera and the compound's sound beneath it.
+            if (plays.fixture == u"factory-shift-25p.fcpxml"_s)
+                QTest::newRow(qPrintable(plays.fixture + u", beats inside clips"_s))
+                    << plays
+                    << QByteArray(R"([{"start_time":3.3,"end_time":12.7,"text":"The whistle went at six.",)"
+                                  R"("speaker":"Guest"},{"start_time":30.1,"end_time":50.9,"text":)"
+                                  R"("We stood by the furnace all night.","speaker":"Host"}])");
             // One beat over all of it, past pieces that carry only the editor's clip markers.
-            if (plays.fixture == u"xmeml-port-interview-2398.xml"_s)
+            if (plays.fixture == u"xmeml-port-interview-2398.xml"_s ||
+                plays.fixture == u"factory-shift-25p.fcpxml"_s)
                 QTest::newRow(qPrintable(plays.fixture + u", one beat"_s))
                     << plays
                     << u"[{\"start_time\":0,\"end_time\":%1,\"text\":\"We met at the harbour when the "

@@ -106,7 +106,7 @@ QList<LevelRow> levelRows()
     // Timelines whose crossfades and fades the table holds as no line of decibels have rows of
     // their own below.
     const QStringList ownRows{u"pier-morning-clips.fcpxml"_s, u"plaza-df-bundle.fcpxmld"_s,
-                              u"xmeml-interrogation-24-over-2398.xml"_s};
+                              u"xmeml-interrogation-24-over-2398.xml"_s, u"factory-shift-25p.fcpxml"_s};
     for (const EditorPlays &plays : editorPlays()) {
         if (!ownRows.contains(plays.fixture) &&
             std::ranges::any_of(plays.heard,
@@ -223,6 +223,28 @@ QList<LevelRow> levelRows()
                                  {u"250612_T03.WAV"_s, 31, 0, true, 2},
                                  {u"250612_T04.WAV"_s, 29, 0, true, 2}};
     rows.append({u"xmeml-interrogation-24-over-2398.xml"_s, 60, interrogation, keptPower});
+    // A documentary cut: the recorder of a sync clip 4 dB down and its camera's own sound silent,
+    // an interview compound, a camera slowed to half speed over the compound's sound, each keyed
+    // down in its own time, room tone ducked by keyframes in its own time between an eased fade in
+    // (a quarter of the amplitude at its middle) and fade out (three quarters), the first camera
+    // again.
+    const QList<PlayedStretch> documentary{
+        {u"ZOOM0042.WAV"_s, 0, 20.48, 3, 1, 0, {{0, -4}}},
+        {u"Petrov_Interview.mov"_s, 20.48, 45.48, 5},
+        {u"B017_C003.mov"_s, 45.48, 60, 20, 0.5, 0, {{46.48, 0}, {47.48, -20}}},
+        {u"Petrov_Interview.mov"_s,
+         47.48,
+         57.48,
+         35,
+         1,
+         0,
+         {{49.48, 0}, {50.48, -10}, {54.48, -10}, {55.48, 0}}},
+        {u"Atmo_Halle.wav"_s, 61, 73, 13, 1, 0, {{64, 0}, {65, -12}, {69, -12}, {70, 0}}},
+        {u"A001_C014.mov"_s, 75, 85, 70}};
+    const QList<Heard> roomTone{{u"A001_C014.mov"_s, 10, 0, true},
+                                {u"Atmo_Halle.wav"_s, 60.5, -12.04},
+                                {u"Atmo_Halle.wav"_s, 74, -2.5}};
+    rows.append({u"factory-shift-25p.fcpxml"_s, 85, documentary, roomTone});
     return rows;
 }
 

@@ -712,6 +712,18 @@ private slots:
                            u"Причал мультикам video1"_s,
                            u"A001_C004_1207QX video1 [2: dialogue.Boom]"_s}
             << QStringList{};
+        // A sync clip whose camera's role is switched off over a recorder on a role of its own, a
+        // compound used once more for its sound alone beneath a slowed camera, room tone on effects.
+        QTest::newRow("FCPXML documentary cut")
+            << u"factory-shift-25p.fcpxml"_s
+            << QStringList{u"A001_C014 - Synchronized Clip video1 [dialogue.dialogue-1] sound-off"_s,
+                           u"ZOOM0042 audio1 [dialogue.dialogue-2]"_s,
+                           u"Petrov Interview video1"_s,
+                           u"B017_C003 video1 [dialogue]"_s,
+                           u"Petrov Interview audio1"_s,
+                           u"Atmo_Halle audio1 [effects]"_s,
+                           u"A001_C014 video1 [dialogue]"_s}
+            << QStringList{};
         QTest::newRow("FCPXML muted roles")
             << u"muted-roles.fcpxml"_s
             << QStringList{u"Synced take video1 [dialogue.camera] sound-off"_s,
@@ -808,6 +820,36 @@ private slots:
             << std::optional<qint64>(108000) << std::optional(false) << QList<qint64>{300, 600, 570};
         QTest::newRow("fcpxml without tcStart") << fcpxml(spine, "1/30s") << std::optional<qint64>()
                                                 << std::optional<bool>() << QList<qint64>{0, 300};
+        // A retimed clip starts where its time map takes its own start: a camera whose own time
+        // starts at an hour slowed to half speed from its first frame, 40 s into the clip's time
+        // (20 s of the camera), and a clip whose map only moves its time (at its medium's speed);
+        // beyond a map's last point the clip plays on at that stretch's speed.
+        const QByteArray timecoded = "<asset id=\"a1\" name=\"Picture.mov\" hasVideo=\"1\" start=\"3600s\"/>";
+        QTest::newRow("fcpxml retimed")
+            << QByteArray(fcpxml("<asset-clip ref=\"a1\" offset=\"0s\" start=\"3640s\" duration=\"4s\">"
+                                 "<timeMap><timept time=\"3600s\" value=\"3600s\" interp=\"smooth2\"/>"
+                                 "<timept time=\"3680s\" value=\"3640s\" interp=\"smooth2\"/></timeMap>"
+                                 "</asset-clip>"
+                                 "<asset-clip ref=\"a1\" offset=\"4s\" start=\"3700s\" duration=\"2s\">"
+                                 "<timeMap><timept time=\"3600s\" value=\"3600s\" interp=\"smooth2\"/>"
+                                 "<timept time=\"3680s\" value=\"3640s\" interp=\"smooth2\"/></timeMap>"
+                                 "</asset-clip>"
+                                 "<asset-clip ref=\"a1\" offset=\"6s\" start=\"10s\" duration=\"2s\">"
+                                 "<timeMap><timept time=\"0s\" value=\"3605s\" interp=\"linear\"/>"
+                                 "<timept time=\"20s\" value=\"3625s\" interp=\"linear\"/></timeMap>"
+                                 "</asset-clip>",
+                                 "1/30s", " name=\"Cut\"", " tcStart=\"0s\"")
+                              .replace("<asset id=\"a1\" name=\"Picture.mov\" hasVideo=\"1\"/>", timecoded))
+            << std::optional<qint64>(0) << std::optional(false) << QList<qint64>{600, 1500, 450};
+        // A sync clip shows its camera from the point of it the sync clip's own time reaches, the
+        // camera laid at its own timecode inside it.
+        QTest::newRow("fcpxml sync clip")
+            << QByteArray(fcpxml("<sync-clip offset=\"0s\" start=\"3602s\" duration=\"4s\">"
+                                 "<asset-clip ref=\"a1\" offset=\"3600s\" start=\"3600s\" duration=\"60s\"/>"
+                                 "</sync-clip>",
+                                 "1/30s", " name=\"Cut\"", " tcStart=\"0s\"")
+                              .replace("<asset id=\"a1\" name=\"Picture.mov\" hasVideo=\"1\"/>", timecoded))
+            << std::optional<qint64>(0) << std::optional(false) << QList<qint64>{60};
     }
     void readsTheSequenceStartAndTheClipsSourcePoints()
     {
@@ -822,6 +864,22 @@ private slots:
             QCOMPARE(clip.outFrames - clip.inFrames, clip.endFrames - clip.startFrames);
         }
         QTEST(in, "inFrames");
+    }
+
+    // An editor's cut at 25 from 10:00:00:00: a sync clip of a camera at 14:22:10:00 from 2 s into
+    // it over its recorder from 3 s, a compound from 5 s, a camera slowed to half speed from 20 s
+    // with the compound's sound from 35 s beneath it, room tone from 12 s, the camera from 70 s.
+    void readsWhereAnEditorsCutPlaysEachMedium()
+    {
+        QFile file(test::fixturePath(u"timelines/structures/factory-shift-25p.fcpxml"_s));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const auto response = parse(file.readAll());
+        QVERIFY(response);
+        QCOMPARE(response->sequenceTimecodeFrame, std::optional<qint64>(900000));
+        QList<qint64> in;
+        for (const TimelinePreviewClip &clip : response->clips)
+            in.append(clip.inFrames);
+        QCOMPARE(in, (QList<qint64>{50, 75, 125, 500, 875, 300, 1750}));
     }
 
     // The start alone, for the export stage when the service's preview does not carry it: the

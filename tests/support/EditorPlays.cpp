@@ -916,6 +916,38 @@ const QList<EditorPlays> &editorPlays()
          true,
          {{u"A003C012_250612_R1K7.mov"_s, 1320 * frame2398, u"marker"_s, u"взгляд"_s, u"смотрит в сторону"_s},
           {u"250612_T03.WAV"_s, 1900 * frame2398, u"marker"_s, u"кашель"_s, u"вырезать из чистовой"_s}}},
+        // A documentary cut at 25 from 10:00:00:00: a sync clip of a camera (its own timecode
+        // 14:22:10:00) whose camera sound is switched off, so that only its recorder (17:20:00:00,
+        // synced a second before the camera) sounds, 4 dB down; a compound of an interview used twice,
+        // from 5 s into it and, for its sound alone beneath a second camera slowed to half speed, from
+        // 35 s, ducked by keyframes in the compound's time (the camera's own sound keyed down to
+        // -20 dB in its time before its map); a gap under a Cyrillic title with room tone connected
+        // below, faded in and out and ducked by keyframes in its own time; the first camera again. The
+        // markers inside the
+        // compound mark the interview in its own time, the one before either use too.
+        {u"factory-shift-25p.fcpxml"_s,
+         u"Завод: смена 2 (финал)"_s,
+         25,
+         85,
+         {{u"ZOOM0042.WAV"_s, 0, 20.48, 3, 1, 0, {{0, -4}}},
+          {u"Petrov_Interview.mov"_s, 20.48, 45.48, 5},
+          {u"B017_C003.mov"_s, 45.48, 60, 20, 0.5, 0, {{46.48, 0}, {47.48, -20}}},
+          {u"Petrov_Interview.mov"_s,
+           47.48,
+           57.48,
+           35,
+           1,
+           0,
+           {{49.48, 0}, {50.48, -10}, {54.48, -10}, {55.48, 0}}},
+          {u"Atmo_Halle.wav"_s, 60, 75, 12, 1, 0, {{64, 0}, {65, -12}, {69, -12}, {70, 0}}},
+          {u"A001_C014.mov"_s, 75, 85, 70}},
+         {},
+         7,
+         false,
+         true,
+         {{u"Petrov_Interview.mov"_s, 2, u"marker"_s, u"Petrov sits down"_s},
+          {u"Petrov_Interview.mov"_s, 12, u"marker"_s, u"Petrov: wages"_s},
+          {u"Petrov_Interview.mov"_s, 40, u"marker"_s, u"Petrov: last shift"_s, u"keep the pause"_s}}},
     };
     return table;
 }
