@@ -447,12 +447,14 @@ QHash<QString, MediumClock> mediumClocks(const QByteArray &document)
         const ReadElement &element = elements[k];
         MediumClock clock;
         if (element.name == u"asset"_s && element.attribute(u"hasVideo"_s) == u"1"_s) {
-            static const QRegularExpression form(u"^(1|1001)/(\\d+)s$"_s);
+            // A frame as the editor writes it: "1001/30000s", "100/2500s", "1/25s".
+            static const QRegularExpression form(u"^(\\d+)/(\\d+)s$"_s);
             const auto match = form.match(formats.value(element.attribute(u"format"_s)));
-            if (!match.hasMatch())
+            if (!match.hasMatch() || match.captured(1).toLongLong() < 1)
                 continue;
-            clock.ntsc = match.captured(1) == u"1001"_s;
-            clock.base = match.captured(2).toLongLong() / (clock.ntsc ? 1000 : 1);
+            const double fps = match.captured(2).toDouble() / match.captured(1).toDouble();
+            clock.ntsc = std::abs(fps - std::round(fps)) > 0.001;
+            clock.base = std::lround(clock.ntsc ? fps * 1.001 : fps);
             if (const QString format = dropFormats.value(element.attribute(u"id"_s)); !format.isEmpty())
                 clock.dropFrame = format == u"DF"_s;
             clocks.insert(element.attribute(u"name"_s), clock);

@@ -979,14 +979,27 @@ private Q_SLOTS:
                 QString::fromUtf8(
                     get(u"/export/markers"_s, u"fps=%1&format=edl&story_id=%2"_s.arg(fps, storyId)).body)
                     .split(u'\n');
+            // A camera counted at another rate than the list's is named by its own label, its frames
+            // scaled: read back as the time it names, at the sequence's frames.
+            QFile uploaded(
+                test::timelineDocumentPath(fixturePath(u"timelines/structures/"_s + data.fixture)));
+            QVERIFY(uploaded.open(QIODevice::ReadOnly));
+            const QByteArray document = uploaded.readAll();
+            QHash<QString, MediumClock> clocks;
+            for (const auto &[name, clock] : mediumClocks(document).asKeyValueRange())
+                clocks.insert(medium(name), clock);
+            const bool uploadedDrop = uploadedDropFrame(document);
             QList<SplitEditShown> shown;
             for (qsizetype k = 0; k + 1 < lines.size(); ++k) {
                 const QStringList fields = lines[k].split(u' ', Qt::SkipEmptyParts);
                 if (fields.size() != 8 || !fields[2].endsWith(u'V'))
                     continue;
+                const QString name = medium(lines[k + 1].section(u": "_s, 1).trimmed());
+                const auto clock = clocks.constFind(name);
+                const double source = edlSourceSeconds(
+                    fields[4], rate, clock == clocks.cend() ? nullptr : &*clock, uploadedDrop);
                 shown.append({frameOf(fields[6]) - data.sequenceStart,
-                              frameOf(fields[7]) - data.sequenceStart,
-                              medium(lines[k + 1].section(u": "_s, 1).trimmed()), frameOf(fields[4])});
+                              frameOf(fields[7]) - data.sequenceStart, name, std::llround(source * rate)});
             }
             check(shown, true, u"EDL"_s, true);
 
@@ -1070,10 +1083,12 @@ private Q_SLOTS:
                                         if (shows.isEmpty() && annotated[spine].name == u"spine"_s &&
                                             annotated[clip].name == u"asset-clip"_s)
                                             shows = assets.value(annotated[clip].attribute(u"ref"_s));
-                // A clip written as its media's elements shows its video element's.
+                // A clip written as its media's elements shows its video element's; what is connected
+                // to it on a lane of its own is not its picture.
                 for (const qsizetype k : item.children)
-                    if (shows.isEmpty() && (annotated[k].name == u"asset-clip"_s ||
-                                            (item.name == u"clip"_s && annotated[k].name == u"video"_s)))
+                    if (shows.isEmpty() && !annotated[k].attributes.hasAttribute(u"lane"_s) &&
+                        (annotated[k].name == u"asset-clip"_s ||
+                         (item.name == u"clip"_s && annotated[k].name == u"video"_s)))
                         shows = assets.value(annotated[k].attribute(u"ref"_s));
                 for (const qsizetype k : item.children) {
                     const QString enable = annotated[k].attribute(u"srcEnable"_s);
@@ -1273,6 +1288,22 @@ private:
           {512, 1137, u"Petrov_Interview"_s, 125},
           {1875, 2125, u"A001_C014"_s, 1750}},
          16},
+        // A multicam clip at 29.97 non-drop from 00:00:00:00 over camera A (10:12:30:15) and
+        // camera B, shot at 25 fps from 14:03:10:05 of its own, two and three seconds into the
+        // recorder they sound over: camera A from its 240th frame, under B-roll (01:00:00:00) connected
+        // above it from its 150th, then camera B at the cut, from 810 frames of the sequence into it.
+        {u"RehearsalMulticam2997.fcpxml"_s,
+         30,
+         1500 * 1001 / 30000.0,
+         0,
+         {{u"A001_C003"_s, 1102515}, {u"B_0042"_s, 1516190}, {u"Broll_Street"_s, 108000}},
+         {{0, 150, u"A001_C003"_s, 240},
+          {150, 390, u"Broll_Street"_s, 150},
+          {390, 600, u"A001_C003"_s, 630},
+          {600, 1500, u"B_0042"_s, 810}},
+         0,
+         {{150, 390, u"A001_C003"_s, 390}},
+         true},
     };
 };
 

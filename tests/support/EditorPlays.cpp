@@ -948,6 +948,28 @@ const QList<EditorPlays> &editorPlays()
          {{u"Petrov_Interview.mov"_s, 2, u"marker"_s, u"Petrov sits down"_s},
           {u"Petrov_Interview.mov"_s, 12, u"marker"_s, u"Petrov: wages"_s},
           {u"Petrov_Interview.mov"_s, 40, u"marker"_s, u"Petrov: last shift"_s, u"keep the pause"_s}}},
+        // A rehearsal at 29.97 non-drop from 00:00:00:00 over a multicam clip of two cameras (one at
+        // 29.97 from 10:12:30:15, one at 25 fps conformed into the multicam, from 14:03:10:05 of its
+        // own) and a recorder whose clock reads 10:12:28: the first use shows camera A over it, cut so
+        // that the second shows camera B while the recorder runs on. B-roll connected above the first,
+        // its own sound 12 dB down. A marker on each, one a chapter on the multicam clip, which marks
+        // the angle shown and the recorder alike; a Cyrillic name with a colon and an apostrophe.
+        {u"RehearsalMulticam2997.fcpxml"_s,
+         u"Репетиция: Д'Артаньян"_s,
+         30,
+         1500 * frame,
+         {{u"ZOOM0007.WAV"_s, 0, 600 * frame, 300 * frame},
+          {u"Broll_Street.mov"_s, 150 * frame, 390 * frame, 150 * frame, 1, 0, {{150 * frame, -12}}},
+          {u"ZOOM0007.WAV"_s, 600 * frame, 1500 * frame, 900 * frame}},
+         {},
+         3,
+         true,
+         true,
+         {{u"A001_C003.mov"_s, 360 * frame, u"marker"_s, u"Вход Д'Артаньяна"_s},
+          {u"ZOOM0007.WAV"_s, 420 * frame, u"marker"_s, u"Вход Д'Артаньяна"_s},
+          {u"Broll_Street.mov"_s, 210 * frame, u"marker"_s, u"Улица"_s},
+          {u"B_0042.MXF"_s, 1110 * frame, u"chapter"_s, u"Дуэль"_s},
+          {u"ZOOM0007.WAV"_s, 1200 * frame, u"chapter"_s, u"Дуэль"_s}}},
     };
     return table;
 }
