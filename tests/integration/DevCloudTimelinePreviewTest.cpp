@@ -406,6 +406,15 @@ private Q_SLOTS:
             << fcpxml(a + b, R"(<asset-clip ref="a" offset="3600s" start="20s" duration="4s">
 <asset-clip ref="b" lane="-1" offset="21s" start="10s" duration="2s"/></asset-clip>)")
             << QStringList{u"asset://A 0..100 in 250"_s, u"asset://B 25..75 in 0"_s};
+        // Placed 0.15 of a frame after frame 25 (FCPXML places sound between frames), from its first
+        // sample: on frame 25 it would start before its medium does, so it starts on frame 26, 0.85 of
+        // a frame into its medium, where the editor plays it then.
+        QTest::newRow("connected audio between two frames from its first sample")
+            << fcpxml(a + R"(<asset id="w" name="w" start="0s" duration="100s" hasAudio="1" audioChannels="1"
+audioRate="48000"><media-rep kind="original-media" src="asset://W"/></asset>)",
+                      R"(<asset-clip ref="a" offset="3600s" start="20s" duration="4s">
+<asset-clip ref="w" lane="-1" offset="21006/1000s" start="0s" duration="2s"/></asset-clip>)")
+            << QStringList{u"asset://A 0..100 in 250"_s, u"asset://W 26..75 in 1"_s};
         // With no clip heard, a client mixes the pictures' media: one whose sound the editor
         // leaves silent names no medium then.
         QTest::newRow("video-only clips are not heard")

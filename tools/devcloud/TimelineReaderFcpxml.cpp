@@ -941,9 +941,13 @@ std::expected<Timeline, TimelineReadError> FCPXMLReading::read(const Node &root)
     // starts between two (a camera at another rate than the sequence), whether it is shown alone or
     // heard with its sound: the editor shows each sequence frame the camera frame whose span holds
     // its time, and so does every export. Sound alone keeps its medium's own grid.
-    const auto pictureIn = [this](const Piece &picture, double movedBy = 0) {
+    const auto moving = [this](const Piece &piece) {
+        const TimelineSource &source = m_timeline.sources[piece.source];
+        return source.hasVideo && !source.still;
+    };
+    const auto pictureIn = [this, &moving](const Piece &picture, double movedBy = 0) {
         const TimelineSource &source = m_timeline.sources[picture.source];
-        if (source.hasVideo && !source.still)
+        if (moving(picture))
             return Rational::nearest(picture.sourceIn, pictureGrain(m_timeline, source));
         // Sound alone that the editor placed between two frames (a connected recording, moved by
         // less than a frame) is read onto the sequence's frame with its medium moved as far: each
@@ -973,6 +977,12 @@ std::expected<Timeline, TimelineReadError> FCPXMLReading::read(const Node &root)
         clip.end = Rational::nearest(piece.end, m_timeline.frame);
         if (!(clip.end > clip.start))
             clip.end = clip.start + m_timeline.frame; // a sliver still stands as a frame
+        // Sound alone placed between two frames, whose nearest frame lies before its medium's first
+        // sample, starts on the frame after: its medium moved as far would start before it has any.
+        if (piece.source >= 0 && !moving(piece) &&
+            piece.sourceIn + (clip.start.seconds() - piece.start) * piece.speed < 0 &&
+            clip.start + m_timeline.frame < clip.end)
+            clip.start = clip.start + m_timeline.frame;
         clip.sourceIn = piece.source < 0 ? Rational::nearest(piece.sourceIn, m_timeline.frame)
                                          : pictureIn(piece, clip.start.seconds() - piece.start);
         clip.source = piece.source;
