@@ -70,6 +70,20 @@ struct SequenceClock
             return std::nullopt;
         return qint64(scaled / per);
     }
+    // The frame nearest a time between two, exactly: one that falls half way plays from the later.
+    std::optional<qint64> nearestFramesBetween(QStringView from, QStringView to) const
+    {
+        const auto a = exactTime(from);
+        const auto b = exactTime(to);
+        if (!a || !b)
+            return std::nullopt;
+        const __int128 scaled =
+            (__int128(b->first) * a->second - __int128(a->first) * b->second) * base * (ntsc ? 1000 : 1);
+        const __int128 per = __int128(a->second) * b->second * (ntsc ? 1001 : 1);
+        const __int128 twice = 2 * scaled + per;
+        const __int128 whole = twice / (2 * per) - (twice % (2 * per) < 0 ? 1 : 0);
+        return qint64(whole);
+    }
     QString label(qint64 frame, bool drop) const
     {
         return SequenceTimecode::text(SequenceTimecode::labelOf(frame, base, drop), drop);

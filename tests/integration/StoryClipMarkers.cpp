@@ -113,7 +113,7 @@ StoryMarkers readFcpxml(const QList<ReadElement> &elements, const SequenceClock 
         if (const auto from = rationalSeconds(asset.second), to = rationalSeconds(clip.attribute(u"start"_s));
             !in && from && to && pictures.contains(clip.attribute(u"ref"_s)) &&
             clip.attribute(u"srcEnable"_s) != u"audio"_s)
-            in = std::llround((*to - *from) * clock.rate());
+            in = clock.nearestFramesBetween(asset.second, clip.attribute(u"start"_s));
         const auto length = clock.framesOf(clip.attribute(u"duration"_s));
         if (!in || !length) {
             faults.append(u"%1: a clip off the sequence's frames"_s.arg(asset.first));

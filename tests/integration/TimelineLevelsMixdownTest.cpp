@@ -68,7 +68,9 @@ const QHash<QString, int> &channelsOfMedia()
                                               {u"Подводка_2.mov"_s, 2},
                                               {u"DJI_0412.MP4"_s, 2},
                                               {u"250612_T03.WAV"_s, 4},
-                                              {u"250612_T04.WAV"_s, 4}};
+                                              {u"250612_T04.WAV"_s, 4},
+                                              {u"A014_C007_0412QX.mov"_s, 2},
+                                              {u"SD_T04_0412.wav"_s, 2}};
     return channels;
 }
 

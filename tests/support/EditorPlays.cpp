@@ -916,6 +916,41 @@ const QList<EditorPlays> &editorPlays()
          true,
          {{u"A003C012_250612_R1K7.mov"_s, 1320 * frame2398, u"marker"_s, u"взгляд"_s, u"смотрит в сторону"_s},
           {u"250612_T03.WAV"_s, 1900 * frame2398, u"marker"_s, u"кашель"_s, u"вырезать из чистовой"_s}}},
+        // An interview at 29.97 counted non-drop from 00:59:30:00 over media counted drop frame: a
+        // camera from 13:59:58;02 and a recorder synced to it from 14:00:57;20, whose clips run over
+        // the frames the count skips at 14:01. The recorder's two channels as a linked pair of mono
+        // clip items, the second 6 dB down; the camera's first channel on a track switched off (its
+        // clip items enabled), its second 12 dB down; B-roll of the same camera at 200 % above it
+        // for its picture alone. Markers on the camera's first clip and the recorder's second
+        // channel, one of the sequence with a duration; a Cyrillic name with an ellipsis and a slash.
+        {u"interview-ndf-over-df.xml"_s,
+         u"Финал…/версия 2"_s,
+         30,
+         1200 * frame,
+         {{u"SD_T04_0412.wav"_s, 0, 600 * frame, 12 * frame, 1, 1},
+          {u"SD_T04_0412.wav"_s, 0, 600 * frame, 12 * frame, 1, 2, {{0, 20 * std::log10(0.501187)}}},
+          {u"A014_C007_0412QX.mov"_s, 0, 600 * frame, 1800 * frame, 1, 2, {{0, 20 * std::log10(0.251189)}}},
+          {u"SD_T04_0412.wav"_s, 600 * frame, 1200 * frame, 1062 * frame, 1, 1},
+          {u"SD_T04_0412.wav"_s,
+           600 * frame,
+           1200 * frame,
+           1062 * frame,
+           1,
+           2,
+           {{600 * frame, 20 * std::log10(0.501187)}}},
+          {u"A014_C007_0412QX.mov"_s,
+           600 * frame,
+           1200 * frame,
+           2850 * frame,
+           1,
+           2,
+           {{600 * frame, 20 * std::log10(0.251189)}}}},
+         {},
+         11,
+         true,
+         true,
+         {{u"A014_C007_0412QX.mov"_s, 2100 * frame, u"marker"_s, u"Начало ответа"_s},
+          {u"SD_T04_0412.wav"_s, 1362 * frame, u"marker"_s, u"хлопок"_s, u"синхро по хлопушке"_s}}},
         // A documentary cut at 25 from 10:00:00:00: a sync clip of a camera (its own timecode
         // 14:22:10:00) whose camera sound is switched off, so that only its recorder (17:20:00:00,
         // synced a second before the camera) sounds, 4 dB down; a compound of an interview used twice,
