@@ -59,30 +59,31 @@ struct SequenceClock
     // time of a clip of another rate).
     std::optional<qint64> framesBetween(QStringView from, QStringView to) const
     {
-        const auto a = exactTime(from);
-        const auto b = exactTime(to);
-        if (!a || !b)
+        const auto frames = framesFromTo(from, to);
+        if (!frames || frames->first % frames->second != 0)
             return std::nullopt;
-        const __int128 scaled =
-            (__int128(b->first) * a->second - __int128(a->first) * b->second) * base * (ntsc ? 1000 : 1);
-        const __int128 per = __int128(a->second) * b->second * (ntsc ? 1001 : 1);
-        if (scaled % per != 0)
-            return std::nullopt;
-        return qint64(scaled / per);
+        return qint64(frames->first / frames->second);
     }
     // The frame nearest a time between two, exactly: one that falls half way plays from the later.
     std::optional<qint64> nearestFramesBetween(QStringView from, QStringView to) const
+    {
+        const auto frames = framesFromTo(from, to);
+        if (!frames)
+            return std::nullopt;
+        const auto &[scaled, per] = *frames;
+        const __int128 twice = 2 * scaled + per;
+        return qint64(twice / (2 * per) - (twice % (2 * per) < 0 ? 1 : 0));
+    }
+    // The frames from one time to another as an exact fraction: numerator, denominator.
+    std::optional<std::pair<__int128, __int128>> framesFromTo(QStringView from, QStringView to) const
     {
         const auto a = exactTime(from);
         const auto b = exactTime(to);
         if (!a || !b)
             return std::nullopt;
-        const __int128 scaled =
-            (__int128(b->first) * a->second - __int128(a->first) * b->second) * base * (ntsc ? 1000 : 1);
-        const __int128 per = __int128(a->second) * b->second * (ntsc ? 1001 : 1);
-        const __int128 twice = 2 * scaled + per;
-        const __int128 whole = twice / (2 * per) - (twice % (2 * per) < 0 ? 1 : 0);
-        return qint64(whole);
+        return std::pair{(__int128(b->first) * a->second - __int128(a->first) * b->second) * base *
+                             (ntsc ? 1000 : 1),
+                         __int128(a->second) * b->second * (ntsc ? 1001 : 1)};
     }
     QString label(qint64 frame, bool drop) const
     {
