@@ -800,10 +800,9 @@ private:
 MixdownFadeCurve xmemlCrossfadeCurve(xmlNodePtr transition)
 {
     xmlNodePtr effect = childNamed(transition, "effect");
-    const QString id = textAt(effect, {"effectid"}).trimmed().toLower();
-    const QString name = textAt(effect, {"name"}).simplified().toLower();
-    return id == u"kgaudiotranscrossfade3db" || name == u"cross fade (+3db)" ? MixdownFadeCurve::equalPower
-                                                                             : MixdownFadeCurve::linear;
+    return xmemlCrossfadeKeepsPower(textAt(effect, {"effectid"}), textAt(effect, {"name"}))
+               ? MixdownFadeCurve::equalPower
+               : MixdownFadeCurve::linear;
 }
 
 // XMEML: the levels of the clip items and the crossfades of the sound tracks' transitions.
@@ -875,6 +874,12 @@ TimelineLevels xmemlLevels(xmlNodePtr root)
 double componentShareDecibels(qsizetype channels)
 {
     return channels > 1 ? -20 * std::log10(double(channels)) : 0;
+}
+
+bool xmemlCrossfadeKeepsPower(const QString &effectID, const QString &effectName)
+{
+    return effectID.trimmed().compare(u"KGAudioTransCrossFade3dB", Qt::CaseInsensitive) == 0 ||
+           effectName.simplified().compare(u"Cross Fade (+3dB)", Qt::CaseInsensitive) == 0;
 }
 
 TimelineLevels timelineLevels(const QByteArray &xml)

@@ -119,6 +119,10 @@ void keepReadingsToTheirOwnClips(
 // whole does; 0 for a channel of its own.
 double componentShareDecibels(qsizetype channels);
 
+// XMEML: whether a sound transition, by its effect's id and name, is the editor's crossfade that
+// keeps the power of its two sounds ("Cross Fade (+3dB)") rather than adding their amplitudes up.
+bool xmemlCrossfadeKeepsPower(const QString &effectID, const QString &effectName);
+
 // The levels of a timeline (FCPXML or XMEML, as read or as cleaned); empty when the document
 // cannot be read or sets none. Blocks while it reads.
 TimelineLevels timelineLevels(const QByteArray &xml);

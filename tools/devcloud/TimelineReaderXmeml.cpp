@@ -2,6 +2,7 @@
 // effects and nested sequences, into the clips the editor plays.
 #include "TimelineReaderMarkers.h"
 #include "TimelineTree.h"
+#include "media/TimelineClipLevels.h"
 
 #include <QHash>
 
@@ -398,11 +399,10 @@ void XMEMLReading::readTransitions(const Node &track, bool video, const QHash<qs
         (video ? transition.video : transition.audio) =
             video ? TimelineEffect{u"Cross Dissolve"_qs, u"FxPlug:4731E73A-8DAC-4113-9A30-AE85B1761265"_qs}
                   : TimelineEffect{u"Audio Crossfade"_qs, u"FFAudioTransition"_qs};
-        if (!video) {
-            const QString id = item.textAt({u"effect", u"effectid"}).value_or(QString()).trimmed().toLower();
-            const QString name = item.textAt({u"effect", u"name"}).value_or(QString()).simplified().toLower();
-            transition.keepsPower = id == u"kgaudiotranscrossfade3db" || name == u"cross fade (+3db)";
-        }
+        if (!video)
+            transition.keepsPower =
+                xmemlCrossfadeKeepsPower(item.textAt({u"effect", u"effectid"}).value_or(QString()),
+                                         item.textAt({u"effect", u"name"}).value_or(QString()));
         m_timeline.transitions.append(std::move(transition));
     }
 }
