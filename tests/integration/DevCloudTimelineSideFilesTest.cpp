@@ -124,7 +124,11 @@ QStringList edlFaults(const QByteArray &body, const QList<BeatFrames> &beats, co
         QStringList listed;
         for (const int number : numbers)
             listed.append(QString::number(number));
-        if (!edlSoundsHeard(named, heard))
+        // An edit list carries no level: sound the editor silenced would come back at full level.
+        if (edlSoundsHeard(named, heard) &&
+            !edlSoundsHeard(named, soundedAt(plays, clock, medium.file, from, exact, slack, true)))
+            faults.append(where + u": sounds %1, which the editor silenced there"_s.arg(medium.file));
+        else if (!edlSoundsHeard(named, heard))
             faults.append(where +
                           u": sounds %1 frame %2 channels %3 where the editor plays %4"_s.arg(medium.file)
                               .arg(exact, 0, 'f', 2)
@@ -837,6 +841,72 @@ QStringList srtFaults(const QByteArray &body, const QList<BeatFrames> &beats, co
     return faults;
 }
 
+// How the story's FCPXML uses each medium, as the editor's own document does: a sound below the
+// spine's item is a sound-only use (a camera's picture there would hide under the item's, or show
+// through a gap); a picture played at its own speed keeps the conform every clip of its medium has
+// in the uploaded timeline, first among its children as the format places it; and the document is
+// valid against the format's definition.
+QStringList storyMediaUseFaults(const QByteArray &story, const QByteArray &uploaded)
+{
+    QStringList faults;
+    const QList<ReadElement> elements = readElements(story);
+    QString lint;
+    if (!validAgainstDtd(story, u"1.11"_s, lint))
+        faults.append(u"not valid: "_s + lint);
+    const auto filesOf = [](const QList<ReadElement> &document) {
+        QHash<QString, QString> files; // by asset id
+        for (qsizetype k = 0; k < document.size(); ++k)
+            if (document[k].name == u"asset"_s)
+                if (const qsizetype rep = childNamed(document, k, u"media-rep"_s); rep >= 0)
+                    files.insert(document[k].attribute(u"id"_s),
+                                 fileNameOf(document[rep].attribute(u"src"_s)));
+        return files;
+    };
+    const auto conformText = [](const QList<ReadElement> &document, qsizetype clip) {
+        const qsizetype conform = childNamed(document, clip, u"conform-rate"_s);
+        if (conform < 0)
+            return QString();
+        const ReadElement &element = document[conform];
+        const QString scale = element.attribute(u"scaleEnabled"_s);
+        const QString sampling = element.attribute(u"frameSampling"_s);
+        return u"%1 %2 %3"_s.arg(element.attribute(u"srcFrameRate"_s), scale.isEmpty() ? u"1"_s : scale,
+                                 sampling.isEmpty() ? u"floor"_s : sampling);
+    };
+    // The conform of every clip of a medium in the uploaded timeline, where they all have the same.
+    const QList<ReadElement> original = readElements(uploaded);
+    const QHash<QString, QString> originalFiles = filesOf(original);
+    QHash<QString, QStringList> conforms; // by file
+    for (qsizetype k = 0; k < original.size(); ++k)
+        if (original[k].name == u"asset-clip"_s)
+            conforms[originalFiles.value(original[k].attribute(u"ref"_s))].append(conformText(original, k));
+    const QHash<QString, QString> files = filesOf(elements);
+    QSet<QString> withVideo;
+    for (const ReadElement &element : elements)
+        if (element.name == u"asset"_s && element.attribute(u"hasVideo"_s) == u"1"_s)
+            withVideo.insert(element.attribute(u"id"_s));
+    for (qsizetype k = 0; k < elements.size(); ++k) {
+        const ReadElement &clip = elements[k];
+        if (clip.name != u"asset-clip"_s)
+            continue;
+        const QString file = files.value(clip.attribute(u"ref"_s));
+        const QString where = u"%1 at %2"_s.arg(file, clip.attribute(u"offset"_s));
+        if (clip.attribute(u"lane"_s).toInt() < 0 && withVideo.contains(clip.attribute(u"ref"_s)) &&
+            clip.attribute(u"srcEnable"_s) != u"audio"_s)
+            faults.append(where + u": a sound below the spine written with its picture"_s);
+        const QStringList used = conforms.value(file);
+        if (used.isEmpty() || used.contains(QString()) || used.count(used.front()) != used.size() ||
+            childNamed(elements, k, u"timeMap"_s) >= 0 || clip.attribute(u"srcEnable"_s) == u"audio"_s)
+            continue;
+        if (conformText(elements, k) != used.front())
+            faults.append(where + u": conform \"%1\" where the editor has \"%2\""_s.arg(
+                                      conformText(elements, k), used.front()));
+        else if (const qsizetype first = clip.children.isEmpty() ? -1 : clip.children.front();
+                 first < 0 || elements[first].name != u"conform-rate"_s)
+            faults.append(where + u": its conform is not its first child"_s);
+    }
+    return faults;
+}
+
 } // namespace
 
 class DevCloudTimelineSideFilesTest : public DevCloudTimelineExportFixture
@@ -886,7 +956,8 @@ private Q_SLOTS:
             return;
         QFile original(test::editorPlaysDocumentPath(plays));
         QVERIFY(original.open(QIODevice::ReadOnly));
-        const auto uploaded = readUploaded(plays, original.readAll());
+        const QByteArray document = original.readAll();
+        const auto uploaded = readUploaded(plays, document);
         QVERIFY(uploaded);
         const SequenceClock &clock = uploaded->clock;
         const QList<BeatFrames> beats = beatFrames(saved.beats, plays, clock);
@@ -932,9 +1003,59 @@ private Q_SLOTS:
         report("fcpxml clip markers", storyClipMarkerFaults(*fcpxml, plays, clock, beatTexts));
         report("xmeml clip markers", storyClipMarkerFaults(*xmeml, plays, clock, beatTexts));
         report("picture rates", pictureFrameFaults(*fcpxml, *xmeml, *uploaded));
+        report("fcpxml media uses", storyMediaUseFaults(*fcpxml, document));
         report("medium timecodes", mediumTimecodeFaults(*xmeml, *uploaded));
         if (const QString fault = tavlin::test::xmemlTransitionFault(*xmeml); !fault.isEmpty())
             report("xmeml transitions", {fault});
+    }
+
+    void aConformKeepsItsSpeedAtTheStorysRate_data()
+    {
+        QTest::addColumn<QString>("fps");
+        QTest::addColumn<QString>("scaleEnabled"); // of the 25 fps camera's conform; empty: not written
+        // 25 in 29.97 plays the camera's frames at its own speed, as does 25 in 25; in a 24 fps story
+        // the same conform would play it 4 % slower, so it is written as one that does not scale.
+        QTest::newRow("the sequence's 29.97") << u"29.97"_s << QString();
+        QTest::newRow("25") << u"25"_s << QString();
+        QTest::newRow("24") << u"24"_s << u"0"_s;
+    }
+
+    // The story of a multicam clip whose 25 fps angle the editor conformed into a 29.97 sequence
+    // keeps that angle's conform at every rate it is saved at, without ever changing its speed.
+    void aConformKeepsItsSpeedAtTheStorysRate()
+    {
+        QFETCH(QString, fps);
+        QFETCH(QString, scaleEnabled);
+        const auto plays = std::ranges::find(test::editorPlays(), u"RehearsalMulticam2997.fcpxml"_s,
+                                             &test::EditorPlays::fixture);
+        QVERIFY(plays != test::editorPlays().end());
+        StructureExport saved;
+        uploadStructure(*plays, saved, cutTranscript(*plays));
+        if (QTest::currentTestFailed())
+            return;
+        const HttpResult story =
+            get(u"/export/narrative-fcpxml"_s, u"buffer=0.0&fps=%1&story_id=%2&xml_file_id=%3"_s.arg(
+                                                   fps, saved.detail[u"id"_s].toString(), xmlId_));
+        QCOMPARE(story.status, 200);
+        QString lint;
+        QVERIFY2(validAgainstDtd(story.body, u"1.11"_s, lint), qPrintable(lint));
+        const QList<ReadElement> elements = readElements(story.body);
+        QString camera;
+        for (const ReadElement &asset : elements)
+            if (asset.name == u"asset"_s && asset.attribute(u"name"_s) == u"B_0042"_s)
+                camera = asset.attribute(u"id"_s);
+        int conformed = 0;
+        for (qsizetype k = 0; k < elements.size(); ++k) {
+            if (elements[k].name != u"asset-clip"_s || elements[k].attribute(u"ref"_s) != camera)
+                continue;
+            const qsizetype conform = childNamed(elements, k, u"conform-rate"_s);
+            QVERIFY2(conform >= 0, qPrintable(elements[k].attribute(u"offset"_s)));
+            QCOMPARE(elements[conform].attribute(u"srcFrameRate"_s), u"25"_s);
+            QCOMPARE(elements[conform].attribute(u"scaleEnabled"_s), scaleEnabled);
+            QCOMPARE(childNamed(elements, k, u"timeMap"_s), qsizetype(-1));
+            ++conformed;
+        }
+        QVERIFY(conformed > 0);
     }
 };
 

@@ -179,12 +179,13 @@ QList<BeatFrames> beatFrames(const QJsonArray &beats, const test::EditorPlays &p
 }
 
 QSet<int> soundedAt(const test::EditorPlays &plays, const SequenceClock &clock, const QString &medium,
-                    qint64 frame, double mediumFrame, double slack)
+                    qint64 frame, double mediumFrame, double slack, bool heardOnly)
 {
     QSet<int> channels;
     for (const test::PlayedStretch &stretch : plays.heard) {
         const qint64 at = clock.frames(stretch.at);
-        if (stretch.medium != medium || frame < at || frame >= clock.frames(stretch.end))
+        if (stretch.medium != medium || frame < at || frame >= clock.frames(stretch.end) ||
+            (heardOnly && stretch.silenced()))
             continue;
         // From where the editor placed it, which may lie between two frames (a connected recording).
         const double played =

@@ -218,9 +218,10 @@ QList<BeatFrames> beatFrames(const QJsonArray &beats, const test::EditorPlays &p
 
 // Whether the editor sounds `medium` at a frame of the sequence from `mediumFrame` of it (counted
 // from its first sample at the sequence's rate), to within `slack` frames; the channels it sounds
-// there when it does. A retimed stretch rounds its frames one way or the other.
+// there when it does. A retimed stretch rounds its frames one way or the other. With `heardOnly`,
+// what the editor silenced (held at the floor of the level controls) sounds nothing.
 QSet<int> soundedAt(const test::EditorPlays &plays, const SequenceClock &clock, const QString &medium,
-                    qint64 frame, double mediumFrame, double slack = 0.5);
+                    qint64 frame, double mediumFrame, double slack = 0.5, bool heardOnly = false);
 
 // What the editor plays at a frame, for the message of a fault.
 QString playedThere(const test::EditorPlays &plays, const SequenceClock &clock, qint64 frame);

@@ -366,14 +366,14 @@ namespace {
 // camera's scratch sound under a recorder's), though it still plays.
 constexpr double silencedDecibels = -96;
 
-bool silencedThroughout(const TimelineClip &clip)
+} // namespace
+
+bool exports::silencedThroughout(const TimelineClip &clip)
 {
     return !clip.level.isEmpty() && std::ranges::all_of(clip.level, [](const auto &point) {
         return point.second <= silencedDecibels + 1e-6;
     });
 }
-
-} // namespace
 
 MixedClips::MixedClips(const Timeline &timeline, const std::vector<qsizetype> &mixed, Music music)
     : m_timeline(timeline), m_mixed(mixed),

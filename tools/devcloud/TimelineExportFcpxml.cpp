@@ -3,6 +3,7 @@
 
 #include "TimelineExportChannels.h"
 #include "TimelineExportLevels.h"
+#include "TimelineReaderFcpxmlSound.h"
 
 #include <QXmlStreamWriter>
 
@@ -29,6 +30,25 @@ void writeTimeMap(QXmlStreamWriter &xml, const Cut &cut, const Rational &start, 
         xml.writeAttribute(QStringLiteral("interp"), QStringLiteral("linear"));
     }
     xml.writeEndElement();
+}
+
+void writeConform(QXmlStreamWriter &xml, const std::optional<TimelineConform> &conform, double speed,
+                  const Timeline &timeline, const Frames &frames)
+{
+    if (!conform)
+        return;
+    const auto rate = reading::fcpxml::namedFrameRate(conform->sourceRate);
+    const bool scaledThere = conform->scaleEnabled && reading::fcpxml::conformedSpeed(timeline.fps, rate);
+    if (scaledThere && speed != 1)
+        return;
+    const bool scaledHere = conform->scaleEnabled && reading::fcpxml::conformedSpeed(frames.fps, rate);
+    xml.writeEmptyElement(QStringLiteral("conform-rate"));
+    if (!conform->scaleEnabled || (scaledHere && !scaledThere))
+        xml.writeAttribute(QStringLiteral("scaleEnabled"), QStringLiteral("0"));
+    if (!conform->sourceRate.isEmpty())
+        xml.writeAttribute(QStringLiteral("srcFrameRate"), conform->sourceRate);
+    if (!conform->frameSampling.isEmpty())
+        xml.writeAttribute(QStringLiteral("frameSampling"), conform->frameSampling);
 }
 
 void startFcpxml(QXmlStreamWriter &xml)
@@ -278,6 +298,8 @@ QByteArray narrativeFcpxml(const Timeline &timeline, const NarrativeRequest &req
         xml.writeAttribute(QStringLiteral("tcFormat"), timecodeFormat(source));
         if (heardOnly)
             xml.writeAttribute(QStringLiteral("srcEnable"), QStringLiteral("audio"));
+        if (cut.clip >= 0)
+            writeConform(xml, timeline.clips[cut.clip].conform, cut.speed, timeline, frames);
         writeTimeMap(xml, cut, in, frames);
         const bool apart = levelsApart(cut);
         if (!apart)
@@ -364,9 +386,11 @@ QByteArray narrativeFcpxml(const Timeline &timeline, const NarrativeRequest &req
         }
         for (std::size_t k = 0; k < cut.under.size(); ++k) {
             const Cut &sound = cut.under[k];
+            // Below the item it is heard, not seen: a camera's picture there would be hidden under
+            // the item's, or show through a gap where the editor shows nothing.
             const bool apart =
                 openSound(sound, (itemIn + frames.frame.times(sound.offset - cut.offset)).text(),
-                          QString::number(laneOf[k]), false);
+                          QString::number(laneOf[k]), timeline.sources[sound.source].hasVideo);
             writeEditorMarkers(markers[k], timeline.sources[sound.source].start + mediumIn(sound));
             writeChannels(sound, apart);
             xml.writeEndElement();
@@ -449,6 +473,7 @@ QByteArray narrativeFcpxml(const Timeline &timeline, const NarrativeRequest &req
             // it is placed.
             Cut shown = cut;
             shown.speed = cut.pictureSpeed;
+            writeConform(xml, cut.pictureConform, shown.speed, timeline, frames);
             writeTimeMap(xml, shown, pictureIn, frames);
         }
         if (overGap) {

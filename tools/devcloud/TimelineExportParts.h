@@ -160,7 +160,8 @@ struct Cut
     // (a camera over a recorder's sound): that medium and its frame at the piece's start.
     qsizetype picture = -1;
     qint64 pictureIn = 0;
-    double pictureSpeed = 1; // of that medium, as the uploaded timeline plays it
+    double pictureSpeed = 1;                         // of that medium, as the uploaded timeline plays it
+    std::optional<TimelineConform> pictureConform{}; // of the clip that shows it
     // A transition the editor plays into the piece: `fadeBefore` frames of it before the piece's
     // start, over the piece before it or over `lead` frames of nothing, and `fadeAfter` frames of
     // the piece; the media on either side run on under it. One from nothing (`fromNothing`) may
@@ -230,6 +231,10 @@ QList<qint64> channelsHeard(const Timeline &timeline, const MixedBySource &bySou
 // where it changes nowhere.
 std::vector<SourceStretch> byChannelsHeard(const Timeline &timeline, const MixedBySource &bySource,
                                            const SourceStretch &stretch);
+
+// Whether the editor holds a clip at the floor of the level controls all through: it plays, but
+// is never heard.
+bool silencedThroughout(const TimelineClip &clip);
 
 // The other sounds the editor hears over [from, to) with `clip` (MixedClips::soundingWith), each cut
 // where the channels of its point that sound change, and each part heard once.
@@ -370,6 +375,13 @@ private:
 // A piece played faster or slower than its medium keeps the uploaded timeline's speed: the clip's
 // own time runs from its start, the medium's from the same point at that speed.
 void writeTimeMap(QXmlStreamWriter &xml, const Cut &cut, const Rational &start, const Frames &frames);
+
+// The editor's conform of a piece's clip, played at `speed`: written where it still says how the
+// piece plays. A conform the editor's timeline plays at a speed of its own is the piece's time map
+// already, and one that the export's rate would turn into a speed the editor's does not play is
+// written as one that plays the medium at its own speed.
+void writeConform(QXmlStreamWriter &xml, const std::optional<TimelineConform> &conform, double speed,
+                  const Timeline &timeline, const Frames &frames);
 
 // The pieces of an FCPXML document that the narrative and the titles timeline share.
 void startFcpxml(QXmlStreamWriter &xml);

@@ -75,6 +75,7 @@ void splitByPicture(const Pictures &pictures, const Frames &frames, const Cut &p
             part.picture = span.shown->source;
             part.pictureIn = span.shownIn(pictures, frames);
             part.pictureSpeed = span.shown->speed;
+            part.pictureConform = span.shown->conform;
         }
         out.push_back(std::move(part));
     }

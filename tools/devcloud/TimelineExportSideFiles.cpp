@@ -117,6 +117,7 @@ std::vector<ShownPicture> picturesUnder(const Timeline &timeline, const QList<Ex
                     own.length = span.length;
                     own.in = in + (stretch.speed == 1 ? later : std::llround(double(later) * stretch.speed));
                     own.speed = stretch.speed;
+                    own.pictureConform = clip.conform;
                     if (own.length > 0 && own.in >= 0)
                         shown.push_back({own, playedAt(stretch.sourceIn, stretch.mixStart, span.from, frames,
                                                        stretch.speed)});
@@ -130,6 +131,7 @@ std::vector<ShownPicture> picturesUnder(const Timeline &timeline, const QList<Ex
                 picture.length = span.length;
                 picture.in = span.shownIn(pictures, frames);
                 picture.speed = span.shown->speed;
+                picture.pictureConform = span.shown->conform;
                 if (picture.in >= 0)
                     shown.push_back({picture, timeline.sources[picture.source].still
                                                   ? Rational{}
@@ -263,9 +265,13 @@ QByteArray markersEdl(const Timeline &timeline, const QString &title, const QLis
                         source.name, beat, stretch.speed, channels);
                 }
             }
-            // The other sound the editor hears over it: sound events at the same record times.
+            // The other sound the editor hears over it: sound events at the same record times. An
+            // edit list carries no level, so sound the editor silenced would come back at full
+            // level in a conform: it is left out (its picture is listed where it shows).
             for (const SourceStretch &with :
                  soundsWith(timeline, clips, bySource, stretch.clip, stretch.mixStart, stretch.mixEnd)) {
+                if (silencedThroughout(timeline.clips[with.clip]))
+                    continue;
                 const TimelineSource &sound = timeline.sources[timeline.clips[with.clip].source];
                 const qint64 at = frames.count(with.mixStart);
                 add(mediumTimecodeFrame(
@@ -335,6 +341,7 @@ QByteArray titlesFcpxml(const Timeline &timeline, const QString &title, const QL
         xml.writeAttribute(QStringLiteral("tcFormat"), mediumCountsDropFrame(source, start.dropFrame, frames)
                                                            ? QStringLiteral("DF")
                                                            : QStringLiteral("NDF"));
+        writeConform(xml, picture.pictureConform, picture.speed, timeline, frames);
         writeTimeMap(xml, picture, in, frames);
         xml.writeEndElement();
     }

@@ -96,6 +96,17 @@ struct TimelineSource
     QList<TimelineMarker> markers;
 };
 
+// FCPXML: how the editor conformed a clip of a medium at another rate than the sequence's, as its
+// conform-rate element says; each attribute only where it names one of the values the format knows.
+struct TimelineConform
+{
+    QString sourceRate;       // "25", "29.97"; empty: not named
+    bool scaleEnabled = true; // whether it plays the medium's frames at the sequence's rate
+    QString frameSampling;    // "floor", "frame-blending", …; empty: not named
+
+    bool operator==(const TimelineConform &) const = default;
+};
+
 // One placement on the sequence: on the sequence from its first frame, whole frames of it; into
 // the source medium from its first sample, on the grid of the medium's frames (of its samples
 // when it has no picture).
@@ -130,6 +141,8 @@ struct TimelineClip
     // FCPXML: heard beside another picture than its medium's own (a multicam clip's sound angle
     // where the clip shows another angle): the editor shows what lies under it, never its own.
     bool pictureHidden = false;
+    // FCPXML: the conform of the clip that plays it, where the editor set one.
+    std::optional<TimelineConform> conform;
     // The level the editor plays it at: (seconds of the sequence, decibels), held before the first
     // and after the last point, in straight lines between; none: as recorded.
     QList<std::pair<double, double>> level;

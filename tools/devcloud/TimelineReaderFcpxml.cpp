@@ -213,6 +213,30 @@ qsizetype FCPXMLReading::sourceOf(const QString &assetID)
     return index;
 }
 
+namespace {
+
+// A clip's conform as the editor set it, keeping only the values the format names: the element is
+// written again into the story's timelines.
+std::optional<TimelineConform> conformOf(const Node &item)
+{
+    const Node *conform = item.child(u"conform-rate");
+    if (!conform)
+        return std::nullopt;
+    static const QStringList rates{u"23.98"_qs, u"24"_qs,    u"25"_qs, u"29.97"_qs, u"30"_qs,
+                                   u"60"_qs,    u"47.95"_qs, u"48"_qs, u"50"_qs,    u"59.94"_qs};
+    static const QStringList samplings{u"floor"_qs, u"nearest-neighbor"_qs, u"frame-blending"_qs,
+                                       u"optical-flow-classic"_qs, u"optical-flow"_qs};
+    TimelineConform read;
+    if (const auto rate = conform->attribute(u"srcFrameRate"); rate && rates.contains(*rate))
+        read.sourceRate = *rate;
+    read.scaleEnabled = conform->attribute(u"scaleEnabled") != u"0";
+    if (const auto sampling = conform->attribute(u"frameSampling"); sampling && samplings.contains(*sampling))
+        read.frameSampling = *sampling;
+    return read;
+}
+
+} // namespace
+
 // A timeMap gives the clip's own time (its start and duration) against the time of its contents;
 // a conform without one plays the contents' frames at the sequence's rate from the clip's start.
 Retiming FCPXMLReading::retimingOf(const Node &item, double start, const Node *asset)
@@ -601,10 +625,12 @@ std::expected<void, TimelineReadError> FCPXMLReading::placeItem(const Node &item
         // compound's, it is also kept where it shows.
         if (placed > 0 && shows && m_pictures && nesting == m_picturesDepth && medium->hasVideo &&
             retiming.segments.size() == 1 && retiming.segments.front().rate == 1 &&
-            std::ssize(*m_pictures) < timelineMaximumClips)
+            std::ssize(*m_pictures) < timelineMaximumClips) {
             m_pictures->push_back(Piece{name, lane, at, at + *duration,
                                         std::max(0.0, base + retiming.valueAt(start) - first), source, false,
                                         enabled});
+            m_pictures->back().conform = conformOf(item);
+        }
         if (placed > 0)
             return;
         if (sounds) { // its sound is held or played backwards: the picture alone
@@ -693,6 +719,7 @@ std::expected<void, TimelineReadError> FCPXMLReading::placeItem(const Node &item
                                     layersWithin(lane, piece)});
                 out.back().pictureHidden =
                     piece.pictureHidden || (item.name == u"mc-clip" && !inner->shown.empty());
+                out.back().conform = piece.conform;
                 ++placed;
             }
         });
@@ -744,6 +771,7 @@ std::expected<void, TimelineReadError> FCPXMLReading::placeItem(const Node &item
                                               piece.sourceIn + (first - piece.start), piece.source, false,
                                               enabled && piece.enabled});
                     pictures->back().layers = layersWithin(lane, piece);
+                    pictures->back().conform = piece.conform;
                 }
             }
         }
@@ -766,6 +794,7 @@ std::expected<void, TimelineReadError> FCPXMLReading::placeItem(const Node &item
                                          picture.source, false, enabled && picture.enabled, false,
                                          picture.speed * rate});
                     into.back().layers = layersWithin(lane, picture);
+                    into.back().conform = picture.conform;
                 };
                 for (const Piece &picture : inner->shown)
                     place(picture, out);
@@ -783,6 +812,13 @@ std::expected<void, TimelineReadError> FCPXMLReading::placeItem(const Node &item
     if (splitEdit && nesting == 0)
         for (std::size_t k = ownFrom; k < out.size(); ++k)
             out[k].splitEdit = out[k].heard;
+    // What a clip plays of its own medium keeps the clip's conform; a container's contents keep
+    // those of their own clips.
+    if (!container)
+        if (const auto conform = conformOf(item))
+            for (std::size_t k = ownFrom; k < out.size(); ++k)
+                if (out[k].source >= 0)
+                    out[k].conform = conform;
     // gaps and titles are no clips of their own, but may hold connected ones
     if (backwards && enabled && !m_backwards.contains(name))
         m_backwards.append(name);
@@ -990,6 +1026,7 @@ std::expected<Timeline, TimelineReadError> FCPXMLReading::read(const Node &root)
         clip.unmappedMulticam = piece.unmappedMulticam;
         clip.splitEdit = piece.splitEdit;
         clip.pictureHidden = piece.heard && piece.pictureHidden;
+        clip.conform = piece.conform;
         const std::vector<std::optional<qint64>> channels =
             piece.heard && piece.source >= 0 ? playedChannels(piece, m_timeline.sources[piece.source])
                                              : std::vector<std::optional<qint64>>{std::nullopt};
@@ -1015,6 +1052,7 @@ std::expected<Timeline, TimelineReadError> FCPXMLReading::read(const Node &root)
         clip.sourceIn = pictureIn(picture);
         clip.source = picture.source;
         clip.speed = picture.speed;
+        clip.conform = picture.conform;
         m_timeline.shownWithSound.append(clip);
     }
     if (disabled > 0)

@@ -52,6 +52,8 @@ struct Piece
     // Heard beside another picture than its medium's own: a multicam clip's sound angle where the
     // clip shows another angle.
     bool pictureHidden = false;
+    // The conform of the clip that plays its medium.
+    std::optional<TimelineConform> conform{};
 };
 
 // A piece's lanes from the outermost compound holding it to its own.
