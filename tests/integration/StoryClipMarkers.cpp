@@ -107,12 +107,12 @@ StoryMarkers readFcpxml(const QList<ReadElement> &elements, const SequenceClock 
         if (clip.name != u"asset-clip"_s)
             continue;
         const auto asset = assets.value(clip.attribute(u"ref"_s));
-        // A picture shown from its exact time (a camera at another rate than the sequence) may
-        // start between two of the sequence's frames: it plays from the one nearest.
+        // A camera's clip plays from the camera's exact time (one at another rate than the
+        // sequence), whether its picture shows or only its sound is heard, in sync with that
+        // picture: it may start between two of the sequence's frames, and plays from the nearest.
         auto in = clock.framesBetween(asset.second, clip.attribute(u"start"_s));
         if (const auto from = rationalSeconds(asset.second), to = rationalSeconds(clip.attribute(u"start"_s));
-            !in && from && to && pictures.contains(clip.attribute(u"ref"_s)) &&
-            clip.attribute(u"srcEnable"_s) != u"audio"_s)
+            !in && from && to && pictures.contains(clip.attribute(u"ref"_s)))
             in = clock.nearestFramesBetween(asset.second, clip.attribute(u"start"_s));
         const auto length = clock.framesOf(clip.attribute(u"duration"_s));
         if (!in || !length) {
