@@ -1057,6 +1057,39 @@ private Q_SLOTS:
         }
         QVERIFY(conformed > 0);
     }
+
+    // A camera whose first channel the editor holds at -96 dB and whose second it hears: alone, and
+    // then connected over a recorder. The edit list names the second channel of it each time, and
+    // never the first, which a conform would bring back at full level.
+    void theEditListNamesOnlyTheChannelsTheEditorHears()
+    {
+        test::EditorPlays plays;
+        plays.fixture = u"camera-side-silenced.fcpxml"_s;
+        plays.durationSeconds = 10;
+        StructureExport saved;
+        uploadStructure(plays, saved,
+                        R"([{"start_time":0,"end_time":5,"text":"The ferry was late.","speaker":"Guest"},)"
+                        R"({"start_time":5,"end_time":10,"text":"So we walked.","speaker":"Guest"}])");
+        if (QTest::currentTestFailed())
+            return;
+        const HttpResult edl = get(u"/export/markers"_s,
+                                   u"fps=25&format=edl&story_id=%1"_s.arg(saved.detail[u"id"_s].toString()));
+        QCOMPARE(edl.status, 200);
+        const QStringList lines = QString::fromUtf8(edl.body).split(u'\n');
+        static const QRegularExpression eventLine(
+            uR"(^\d{3}  AX       (\S+) +C        (\S+) \S+ (\S+) \S+$)"_s);
+        QStringList camera; // record in, channels, the line of channels 3 and 4
+        for (qsizetype k = 0; k < lines.size(); ++k) {
+            const auto event = eventLine.match(lines[k]);
+            if (!event.hasMatch())
+                continue;
+            const QString audio = lines.value(k + 1).startsWith(u"AUD "_s) ? lines.value(k + 1) : QString();
+            const QString name = lines.value(k + (audio.isEmpty() ? 1 : 2));
+            if (name == u"* FROM CLIP NAME: A002_C004"_s && event.captured(1) != u"V"_s)
+                camera.append(u"%1 %2 %3"_s.arg(event.captured(3), event.captured(1), audio).trimmed());
+        }
+        QCOMPARE(camera, (QStringList{u"00:00:00:00 A2/V"_s, u"00:00:05:00 NONE AUD  3"_s}));
+    }
 };
 
 TAVLIN_TEST(DevCloudTimelineSideFilesTest)

@@ -171,9 +171,13 @@ QByteArray markersEdl(const Timeline &timeline, const QString &title, const QLis
     // as every other export reads it.
     const Frames frames(fps);
     const SequenceStart start(timeline, frames);
-    const std::vector<qsizetype> mixed = mixedClips(timeline);
-    const MixedClips clips(timeline, mixed);
-    const MixedBySource bySource = mixedBySource(timeline, mixed);
+    // An edit list carries no level, so sound the editor silenced would come back at full level in
+    // a conform: the list names only the sound the editor hears (a silenced camera's picture is
+    // still listed where it shows), and only the channels of it the editor hears.
+    std::vector<qsizetype> heard = mixedClips(timeline);
+    std::erase_if(heard, [&](qsizetype k) { return silencedThroughout(timeline.clips[k]); });
+    const MixedClips clips(timeline, heard);
+    const MixedBySource bySource = mixedBySource(timeline, heard);
     const Pictures pictures(timeline, frames);
     const auto code = [&](qint64 frame) {
         return Timecode::ofFrame(frame, fps, start.dropFrame).text(start.dropFrame);
@@ -265,13 +269,9 @@ QByteArray markersEdl(const Timeline &timeline, const QString &title, const QLis
                         source.name, beat, stretch.speed, channels);
                 }
             }
-            // The other sound the editor hears over it: sound events at the same record times. An
-            // edit list carries no level, so sound the editor silenced would come back at full
-            // level in a conform: it is left out (its picture is listed where it shows).
+            // The other sound the editor hears over it: sound events at the same record times.
             for (const SourceStretch &with :
                  soundsWith(timeline, clips, bySource, stretch.clip, stretch.mixStart, stretch.mixEnd)) {
-                if (silencedThroughout(timeline.clips[with.clip]))
-                    continue;
                 const TimelineSource &sound = timeline.sources[timeline.clips[with.clip].source];
                 const qint64 at = frames.count(with.mixStart);
                 add(mediumTimecodeFrame(
