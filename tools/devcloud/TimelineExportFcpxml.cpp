@@ -6,6 +6,8 @@
 
 #include <QXmlStreamWriter>
 
+#include <algorithm>
+#include <iterator>
 #include <numeric>
 #include <ranges>
 
@@ -425,17 +427,23 @@ QByteArray narrativeFcpxml(const Timeline &timeline, const NarrativeRequest &req
         // The editor's markers of what the piece plays: its picture's, its sound's, then those of
         // the sound heard over it.
         PlacedMarkers placed(cut, frames);
-        const std::vector<PieceMarker> pictureMarkers =
-            picture ? placed.take(*picture, cut.offset, cut.pictureIn, cut.pictureLength(), cut.length)
-                    : std::vector<PieceMarker>{};
-        const std::vector<PieceMarker> soundMarkers = placed.take(
-            source, cut.offset, cut.in, cut.sourceLength(), cut.length,
+        const Rational heardAt = PlacedMarkers::middleOf(cut, frames);
+        std::vector<PieceMarker> pictureMarkers =
+            picture
+                ? placed.take(*picture, heardAt, cut.offset, cut.pictureIn, cut.pictureLength(), cut.length)
+                : std::vector<PieceMarker>{};
+        std::vector<PieceMarker> soundMarkers = placed.take(
+            source, heardAt, cut.offset, cut.in, cut.sourceLength(), cut.length,
             cut.speed != 1 && mediumIn(cut) == cut.inTime ? std::optional(std::pair{cut.inTime, cut.speed})
                                                           : std::nullopt);
         std::vector<std::vector<PieceMarker>> underMarkers;
         for (const Cut &sound : cut.under)
-            underMarkers.push_back(placed.take(timeline.sources[sound.source], sound.offset, sound.in,
+            underMarkers.push_back(placed.take(timeline.sources[sound.source],
+                                               PlacedMarkers::middleOf(sound, frames), sound.offset, sound.in,
                                                sound.sourceLength(), sound.length));
+        // The uploaded sequence's own markers over the piece go on the spine's clip that plays there.
+        std::ranges::move(placed.takeSequence(timeline, cut),
+                          std::back_inserter(picture ? pictureMarkers : soundMarkers));
         if (picture) {
             xml.writeStartElement(QStringLiteral("asset-clip"));
             xml.writeAttribute(QStringLiteral("ref"), assetIds.value(cut.picture));

@@ -353,14 +353,25 @@ public:
     PlacedMarkers(const Cut &cut, const Frames &frames);
     // The markers of a medium that a piece plays from its frame `in` for `sourceLength` frames over
     // `length` frames from `offset` on the narrative's sequence, each inside the piece and not
-    // taken yet, in time order.
+    // taken yet, in time order: those the editor put on the use of the medium that plays at
+    // `heardAt` on the uploaded sequence (the piece's middle, `middleOf`), not on another use of it.
     // A retimed piece that starts at its medium's exact time `played.first`, at speed `played.second`,
     // places each marker on its own frame nearest the marked time rather than by whole frames of
     // the medium counted at the sequence's rate (a conformed camera's frames fall between those).
-    std::vector<PieceMarker> take(const TimelineSource &source, qint64 offset, qint64 in, qint64 sourceLength,
-                                  qint64 length, std::optional<std::pair<Rational, double>> played = {});
+    std::vector<PieceMarker> take(const TimelineSource &source, const Rational &heardAt, qint64 offset,
+                                  qint64 in, qint64 sourceLength, qint64 length,
+                                  std::optional<std::pair<Rational, double>> played = {});
+    // The markers of the uploaded sequence itself over the frames a piece plays of it, each not taken
+    // yet, in time order, in the piece's frames.
+    std::vector<PieceMarker> takeSequence(const Timeline &timeline, const Cut &piece);
+
+    // Where on the uploaded sequence the middle of a piece plays.
+    static Rational middleOf(const Cut &piece, const Frames &frames);
 
 private:
+    // Whether a marker at a frame of the narrative repeats the beat's own there, or one taken.
+    bool isBeatOrTaken(qint64 at, const TimelineMarker &marker);
+
     const Frames &m_frames;
     QString m_beat;
     qint64 m_beatAt = 0;

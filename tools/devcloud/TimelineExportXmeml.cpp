@@ -131,6 +131,8 @@ struct ItemMarkers
 {
     std::vector<PieceMarker> picture;
     std::vector<std::pair<const Cut *, std::vector<PieceMarker>>> sounds;
+    // The uploaded sequence's own markers over the piece, which the narrative's sequence carries.
+    std::vector<PieceMarker> sequence;
 };
 
 // Where the picture item of a piece's own medium starts, in the frames it counts (`scale` of them to
@@ -177,19 +179,22 @@ ItemMarkers editorMarkersOf(const Timeline &timeline, const Cut &cut, bool shows
         shows && timeline.sources[cut.source].hasAudio && pictureOffItsSound(timeline, frames, cut);
     if (soundKeeps)
         shows = false;
+    const Rational heardAt = PlacedMarkers::middleOf(cut, frames);
     if (shows)
-        markers.picture = cut.picture >= 0 ? placed.take(timeline.sources[cut.picture], cut.offset,
+        markers.picture = cut.picture >= 0 ? placed.take(timeline.sources[cut.picture], heardAt, cut.offset,
                                                          cut.pictureIn, cut.pictureLength(), cut.length)
-                                           : placed.take(timeline.sources[cut.source], cut.offset, cut.in,
-                                                         cut.sourceLength(), cut.length);
+                                           : placed.take(timeline.sources[cut.source], heardAt, cut.offset,
+                                                         cut.in, cut.sourceLength(), cut.length);
     const auto sound = [&](const Cut &piece) {
-        markers.sounds.emplace_back(&piece, placed.take(timeline.sources[piece.source], piece.offset,
+        markers.sounds.emplace_back(&piece, placed.take(timeline.sources[piece.source],
+                                                        PlacedMarkers::middleOf(piece, frames), piece.offset,
                                                         piece.in, piece.sourceLength(), piece.length));
     };
     if (!shows || cut.picture >= 0)
         sound(cut);
     for (const Cut &under : cut.under)
         sound(under);
+    markers.sequence = placed.takeSequence(timeline, cut);
     return markers;
 }
 
@@ -700,6 +705,9 @@ QByteArray narrativeXmeml(const Timeline &timeline, const NarrativeRequest &requ
     xml.writeEndElement(); // media
     writeTimecode(xml, frames.fps, xmemlTimecodeText(start.frame, frames.fps, start.dropFrame), start.frame,
                   start.dropFrame);
+    // The editor's markers of the uploaded sequence, where the narrative plays what they mark.
+    for (std::size_t k = 0; k < cuts.size(); ++k)
+        writeEditorMarkers(xml, editorMarkers[k].sequence, 0, cuts[k].offset);
     xml.writeEndElement(); // sequence
     xml.writeEndElement(); // xmeml
     xml.writeEndDocument();
