@@ -101,7 +101,9 @@ void throughCrossfades(QList<TimelineAudioMixdownClip> &clips, const QList<Timel
             continue;
         near(byEnd, fade.edit ? edit : to, [&](qsizetype index) {
             TimelineAudioMixdownClip &clip = clips[index];
-            if (clip.startMilliseconds >= from ||
+            // A clip that starts where the fade does fades out all through (a transition to
+            // nothing over a whole item); one that starts later is not the fade's.
+            if (clip.startMilliseconds > from + crossfadeTolerance ||
                 (fade.before && !fade.before->contains(clip.assetID.rawValue)) ||
                 (fade.channelBefore && clip.sourceChannel && clip.sourceChannel != fade.channelBefore))
                 return;
@@ -113,7 +115,7 @@ void throughCrossfades(QList<TimelineAudioMixdownClip> &clips, const QList<Timel
         });
         near(byStart, fade.edit ? edit : from, [&](qsizetype index) {
             TimelineAudioMixdownClip &clip = clips[index];
-            if (clip.startMilliseconds + clip.durationMilliseconds <= to ||
+            if (clip.startMilliseconds + clip.durationMilliseconds < to - crossfadeTolerance ||
                 (fade.after && !fade.after->contains(clip.assetID.rawValue)) ||
                 (fade.channelAfter && clip.sourceChannel && clip.sourceChannel != fade.channelAfter))
                 return;

@@ -1151,7 +1151,8 @@ private Q_SLOTS:
     // four, at -6 dB; the sting connected below it, from 1 s to 4 s, over half a second at either
     // end, at -12 dB) keeps what of each fade it reaches in either export: played the way the client
     // plays any timeline, each piece rises from silence where the editor's fade ends and falls to it
-    // where the editor's does or where the beat ends inside it, each fade written once. A level
+    // where the editor's does or where the beat ends inside it, each fade written once; a piece that
+    // starts inside a fade out falls from the level the editor's fade has come down to. A level
     // keyed before the clip's start and after its end comes out as the line between those
     // keyframes; a channel switched off stays off, and channels at levels of their own keep them.
     void exportsCarryTheEditorsFades_data()
@@ -1174,6 +1175,13 @@ private Q_SLOTS:
                 QTest::addRow("%s: into the fades", row.constData())
                     << fixture << finalCut << 0.6 << 3.2
                     << QList<QList<double>>{{2600, 0, 400, 200, -6, -6}, {5000, 400, 480, 0, -12, -12}};
+                // From 0.4 s into the voice's fade out, which has fallen to 0.84 of its gain there
+                // along the editor's ease (0.6 in XMEML's straight line): the piece falls from that
+                // level, not from the clip's -6 dB.
+                const double fallen = -6 + 20 * std::log10(source == u"fcpxml"_s ? 0.84 : 0.6);
+                QTest::addRow("%s: from inside a fade out", row.constData())
+                    << fixture << finalCut << 3.4 << 4.0
+                    << QList<QList<double>>{{5400, 0, 0, 600, fallen, fallen}, {7400, 0, 0, 480, -12, -12}};
                 QTest::addRow("%s: keyed outside the clip", row.constData())
                     << fixture << finalCut << 4.4 << 7.6
                     << QList<QList<double>>{{10400, 0, 0, 0, -16, -20 + 20 * 4.6 / 7}};

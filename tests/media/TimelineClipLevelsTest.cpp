@@ -185,6 +185,18 @@ private Q_SLOTS:
                        .toUtf8()
                 << Clips{clip(voice, 0, 2000, 4000), clip(bed, 0, 0, 4000)}
                 << Clips{clip(voice, 0, 2000, 4000, {}, {{}, 1000, 1000}), clip(bed, 0, 0, 4000)};
+            // A short item under a fade from or to nothing over all of it (a whoosh faded out as it
+            // plays, a swell faded in) fades all through, from its first frame or to its last.
+            const QString whoosh = u"file://localhost/Volumes/Shoot/whoosh.wav"_s,
+                          swell = u"file://localhost/Volumes/Shoot/swell.wav"_s;
+            QTest::newRow("xml: a fade over all of an item fades it all through")
+                << (u"<xmeml version=\"4\"><sequence><rate><timebase>25</timebase></rate><media><audio><track>"_s +
+                    item("whoosh", 0, 15, 10) + fade(0, 15, "end-black") + fade(50, 60, "start-black") +
+                    item("swell", 50, 60, 0) + u"</track></audio></media></sequence></xmeml>"_s)
+                       .toUtf8()
+                << Clips{clip(whoosh, 0, 400, 600), clip(swell, 2000, 0, 400)}
+                << Clips{clip(whoosh, 0, 400, 600, {}, {{}, 0, 600}),
+                         clip(swell, 2000, 0, 400, {}, {{}, 400, 0})};
             // The editor's "+3dB" crossfade keeps the power of the two sounds (each 3 dB down at its
             // middle); its "0dB" one, and one that names no effect, add their amplitudes up.
             const QString first = u"file://localhost/Volumes/Shoot/first.wav"_s,

@@ -425,6 +425,18 @@ std::optional<StretchLevel> ClipLevels::levelOf(const TimelineClip &clip, double
     if (clip.fadeOut && to > clip.fadeOut->first) {
         level.fadeOut = std::min(to - std::max(clip.fadeOut->first, from), length - level.fadeIn);
         level.fadeOutCurve = clip.fadeOutCurve;
+        // A stretch that starts inside the fade falls from the level the editor's fade has come
+        // down to there, not from the clip's full level: a beat cut after another from one fade
+        // carries on where the one before left off.
+        if (from > clip.fadeOut->first && clip.fadeOut->second > clip.fadeOut->first) {
+            const double fallen = gainDecibels(
+                fadeGain({clip.fadeOut->first, clip.fadeOut->second, clip.fadeOutCurve}, from, false));
+            if (level.points.empty())
+                level.points = {{from, fallen}, {to, fallen}};
+            else
+                for (auto &point : level.points)
+                    point.second += fallen;
+        }
     }
     if (level.plain())
         return std::nullopt;
