@@ -603,8 +603,9 @@ QByteArray narrativeFcpxml(const Timeline &timeline, const NarrativeRequest &req
                 const auto &[part, growth] = parts[p];
                 const Cut clip = grown(part, growth);
                 grownFrom.insert(&clip, growth);
+                // Each on a lane of its own: they overlap where some of them run on.
                 const bool partApart = openSound(clip, (pictureIn - frames.frame.times(growth.back)).text(),
-                                                 QStringLiteral("-1"), source.hasVideo);
+                                                 QString::number(-1 - qsizetype(p)), source.hasVideo);
                 if (p == 0)
                     writeEditorMarkers(soundMarkers, in);
                 writeChannels(clip, partApart);
@@ -627,7 +628,7 @@ QByteArray narrativeFcpxml(const Timeline &timeline, const NarrativeRequest &req
             xml.writeEndElement();
         }
         if (picture) {
-            writeUnder(cut, pictureIn, -2, underMarkers);
+            writeUnder(cut, pictureIn, -1 - int(std::max<std::size_t>(1, parts.size())), underMarkers);
             marker();
             writeEditorMarkers(pictureMarkers, pictureIn);
             xml.writeEndElement(); // the picture's asset-clip
