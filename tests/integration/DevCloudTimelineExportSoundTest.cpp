@@ -900,10 +900,13 @@ private Q_SLOTS:
             << u"levels-slowed-compound.fcpxml"_s << 4.8 << 15.2 << slowed;
         QTest::newRow("fcpxml: keyframed on a sync clip slowed to 50%")
             << u"levels-slowed-sync.fcpxml"_s << 4.8 << 15.2 << slowed;
-        // The same fading out over its last six seconds, from 14 s: the piece keeps its keyframes
-        // and what of the fade it reaches.
+        // The same fading out in a straight line over its last six seconds, from 14 s: the piece
+        // keeps its keyframes and ends where the fade has come down to when the beat ends, a fifth
+        // of the way into it (0.8 of the gain), not in silence.
+        Spans faded = slowed;
+        faded.back().second += 20 * std::log10(0.8);
         QTest::newRow("fcpxml: keyframed and faded on a sync clip slowed to 50%")
-            << u"levels-slowed-sync-faded.fcpxml"_s << 4.8 << 15.2 << slowed;
+            << u"levels-slowed-sync-faded.fcpxml"_s << 4.8 << 15.2 << faded;
         // Two clips of the music slowed to 50% over the same seconds, from its seconds 0 and 15, the
         // first at -6 dB: the second plays another stretch of it, as recorded.
         QTest::newRow("fcpxml: two slowed clips of one medium, one lowered")
@@ -1150,11 +1153,10 @@ private Q_SLOTS:
     // A beat over clips the editor faded in and out (the voice over a second at either end of its
     // four, at -6 dB; the sting connected below it, from 1 s to 4 s, over half a second at either
     // end, at -12 dB) keeps what of each fade it reaches in either export: played the way the client
-    // plays any timeline, each piece rises from silence where the editor's fade ends and falls to it
-    // where the editor's does or where the beat ends inside it, each fade written once; a piece that
-    // starts inside a fade out falls from the level the editor's fade has come down to. A level
-    // keyed before the clip's start and after its end comes out as the line between those
-    // keyframes; a channel switched off stays off, and channels at levels of their own keep them.
+    // plays any timeline, a fade the piece holds whole is written once, from or to silence; one it
+    // holds part of sounds as the editor's does there (each row says how). A level keyed before the
+    // clip's start and after its end comes out as the line between those keyframes; a channel
+    // switched off stays off, and channels at levels of their own keep them.
     void exportsCarryTheEditorsFades_data()
     {
         QTest::addColumn<QString>("fixture");
@@ -1172,9 +1174,19 @@ private Q_SLOTS:
                 QTest::addRow("%s: whole fades", row.constData())
                     << fixture << finalCut << 0.0 << 4.0
                     << QList<QList<double>>{{2000, 0, 1000, 1000, -6, -6}, {5000, 1000, 480, 480, -12, -12}};
+                // A beat from 0.6 s to 3.2 s holds part of each of the voice's fades. The editor's
+                // FCPXML fades are the clip's own: the piece sounds them as the editor does, from
+                // where the ease in has risen to (0.36 of the gain) to where the ease out has fallen
+                // to (0.96). XMEML's are transition items of the track: each piece's own rises from
+                // silence and falls to it where the beat ends inside it.
                 QTest::addRow("%s: into the fades", row.constData())
                     << fixture << finalCut << 0.6 << 3.2
-                    << QList<QList<double>>{{2600, 0, 400, 200, -6, -6}, {5000, 400, 480, 0, -12, -12}};
+                    << (source == u"fcpxml"_s
+                            ? QList<QList<double>>{{2600, 0, 0, 0, -6 + 20 * std::log10(0.36),
+                                                    -6 + 20 * std::log10(0.96)},
+                                                   {5000, 400, 480, 0, -12, -12}}
+                            : QList<QList<double>>{{2600, 0, 400, 200, -6, -6},
+                                                   {5000, 400, 480, 0, -12, -12}});
                 // From 0.4 s into the voice's fade out, which has fallen to 0.84 of its gain there
                 // along the editor's ease (0.6 in XMEML's straight line): the piece falls from that
                 // level, not from the clip's -6 dB.

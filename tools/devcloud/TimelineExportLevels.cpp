@@ -22,6 +22,8 @@ constexpr qsizetype nearestLevelsChecked = 64;
 constexpr double sameLevel = 1e-6; // decibels
 constexpr qint64 keyframeGrain = 48000;
 constexpr double fadeEdgeTolerance = 0.05; // seconds between a fade's end and its clip's edge
+constexpr double fadeInsideTolerance =
+    0.002; // seconds: a stretch from within this of a fade's edge holds it whole
 constexpr double silenceDecibels = -144;
 // A fade keyed into a level follows its curve within keyedFadeTolerance decibels wherever it is
 // louder than keyedFadeFloor; quieter, the keyed line may lie anywhere below that.
@@ -165,6 +167,7 @@ void readTrackFades(Timeline &timeline, const QList<TimelineCrossfade> &crossfad
             if (!media.contains(timeline.sources[clip.source].identity) ||
                 (channel && clip.sourceTrack && clip.sourceTrack != channel))
                 continue;
+            clip.fadesOnTrack = true;
             if (in) {
                 clip.fadeIn = std::pair(fade.from, std::min(fade.to, clip.end.seconds()));
                 clip.fadeInCurve = MixdownFadeCurve::linear;
@@ -415,28 +418,63 @@ std::optional<StretchLevel> ClipLevels::levelOf(const TimelineClip &clip, double
                 level.points.emplace_back(time, value);
         level.points.emplace_back(to, decibelsAt(clip.level, to));
     }
-    // What of a fade the stretch reaches into: it rises to its full level where the editor's fade
-    // does, and falls silent where the editor's does or where it ends before that.
+    // The stretch plays each fade as the editor does there. A fade it holds from silence or to
+    // silence is a fade of its own; where it holds only part of one, its level follows the editor's
+    // curve: from the level the fade has reached where the stretch starts inside it, to the level it
+    // has reached where the stretch ends inside it, so that pieces cut one after another from one
+    // fade carry on where the one before left off.
     const double length = to - from;
-    if (clip.fadeIn && from < clip.fadeIn->second) {
-        level.fadeIn = std::min(clip.fadeIn->second - from, length);
-        level.fadeInCurve = clip.fadeInCurve;
-    }
-    if (clip.fadeOut && to > clip.fadeOut->first) {
-        level.fadeOut = std::min(to - std::max(clip.fadeOut->first, from), length - level.fadeIn);
-        level.fadeOutCurve = clip.fadeOutCurve;
-        // A stretch that starts inside the fade falls from the level the editor's fade has come
-        // down to there, not from the clip's full level: a beat cut after another from one fade
-        // carries on where the one before left off.
-        if (from > clip.fadeOut->first && clip.fadeOut->second > clip.fadeOut->first) {
-            const double fallen = gainDecibels(
-                fadeGain({clip.fadeOut->first, clip.fadeOut->second, clip.fadeOutCurve}, from, false));
-            if (level.points.empty())
-                level.points = {{from, fallen}, {to, fallen}};
-            else
-                for (auto &point : level.points)
-                    point.second += fallen;
+    const auto inside = [](double time, const std::pair<double, double> &fade) {
+        return time > fade.first + fadeInsideTolerance && time < fade.second - fadeInsideTolerance;
+    };
+    const auto reached = [](const std::pair<double, double> &fade, MixdownFadeCurve curve, double time,
+                            bool in) {
+        return gainDecibels(fadeGain({fade.first, fade.second, curve}, time, in));
+    };
+    std::optional<KeyedFade> keyedIn, keyedOut;
+    double held = 0; // decibels the level is shifted by where a fade from or to silence is cut short
+    if (clip.fadeIn && from < clip.fadeIn->second && clip.fadeIn->second > clip.fadeIn->first) {
+        const auto &fade = *clip.fadeIn;
+        if (!inside(from, fade)) {
+            // From its first frame: it rises from silence, to full or to where the stretch ends.
+            level.fadeIn = std::min(fade.second - from, length);
+            level.fadeInCurve = clip.fadeInCurve;
+            if (inside(to, fade))
+                held += reached(fade, clip.fadeInCurve, to, true);
+        } else if (!clip.fadesOnTrack) {
+            keyedIn = KeyedFade{fade.first, fade.second, clip.fadeInCurve};
+        } else {
+            // A transition of the piece's own rises from silence there.
+            level.fadeIn = std::min(fade.second - from, length);
+            level.fadeInCurve = clip.fadeInCurve;
         }
+    }
+    if (clip.fadeOut && to > clip.fadeOut->first && clip.fadeOut->second > clip.fadeOut->first) {
+        const auto &fade = *clip.fadeOut;
+        if (!inside(to, fade) || clip.fadesOnTrack) {
+            // To silence at its last frame (or where the piece's own transition ends it): from full,
+            // or from where the stretch starts inside it.
+            level.fadeOut = std::min(to - std::max(fade.first, from), length - level.fadeIn);
+            level.fadeOutCurve = clip.fadeOutCurve;
+            if (inside(from, fade))
+                held += reached(fade, clip.fadeOutCurve, from, false);
+        } else {
+            keyedOut = KeyedFade{fade.first, fade.second, clip.fadeOutCurve};
+        }
+    }
+    if (keyedIn || keyedOut) {
+        const double fadeIn = level.fadeIn, fadeOut = level.fadeOut;
+        const MixdownFadeCurve inCurve = level.fadeInCurve, outCurve = level.fadeOutCurve;
+        level = withFadesKeyed(level, from, to, keyedIn, keyedOut, 0);
+        std::tie(level.fadeIn, level.fadeOut, level.fadeInCurve, level.fadeOutCurve) =
+            std::tuple(fadeIn, fadeOut, inCurve, outCurve);
+    }
+    if (held != 0) {
+        if (level.points.empty())
+            level.points = {{from, held}, {to, held}};
+        else
+            for (auto &point : level.points)
+                point.second += held;
     }
     if (level.plain())
         return std::nullopt;

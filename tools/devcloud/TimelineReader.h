@@ -140,6 +140,9 @@ struct TimelineClip
     // The curves they run along.
     MixdownFadeCurve fadeInCurve = MixdownFadeCurve::linear;
     MixdownFadeCurve fadeOutCurve = MixdownFadeCurve::linear;
+    // XMEML: the fades are transition items from or to nothing on the clip's track, which a story
+    // carries as its pieces' own transitions.
+    bool fadesOnTrack = false;
     // Where the document lists the clip when that is not where it plays: XMEML lays the clips
     // either side of a transition over all of it, and they are cut at its edit point here. The
     // preview lists them as the document does.
