@@ -175,6 +175,17 @@ struct Cut
     const TimelineTransition *transitionOut = nullptr;
     qint64 tailBefore = 0;
     qint64 tail = 0;
+    // The channels of those the piece sounds that its transition in from the piece before fades,
+    // where the editor's fades only some of them (a recorder's channel on a track of its own): the
+    // others cut there. None: all of them.
+    QList<qint64> fadedIn{};
+    // A dissolve between the pictures shown over the piece before and over this one, each apart
+    // from the sound under it (a storyline connected above the spine): the picture before runs on
+    // `dissolveAfter` frames into the piece, this one's runs back `dissolveBefore` frames before
+    // its start. The sound under them cuts.
+    const TimelineTransition *dissolveIn = nullptr;
+    qint64 dissolveBefore = 0;
+    qint64 dissolveAfter = 0;
 
     // Where the piece comes from in the uploaded timeline: into Timeline::clips.
     qsizetype clip = -1;
@@ -187,6 +198,9 @@ struct Cut
     std::vector<Cut> under{};
 
     qint64 end() const { return offset + length + tail; }
+    // Where the piece's medium starts on the narrative's sequence: one that fades in under a
+    // transition runs back before its offset.
+    qint64 soundStart() const { return offset - (transitionIn ? fadeBefore : 0); }
 
     // Frames of the medium the piece takes, and of the picture shown over it.
     qint64 sourceLength() const
@@ -326,6 +340,12 @@ void splitByPicture(const Pictures &pictures, const Frames &frames, const Cut &p
 // and the beat allows; from or to nothing heard, the stretch it fades from or to comes along.
 void throughTransitions(const Timeline &timeline, const Frames &frames, const BeatRange &range,
                         std::vector<Cut> &pieces);
+
+// The transitions the editor plays between the items of a storyline connected to the pieces or a
+// track above theirs (the parts' `under` sounds and the pictures shown over them): a sound that
+// ends or starts at one runs on or back under it, fading, as far as its medium reaches and the
+// parts around it go on without a break; the pictures either side of one dissolve.
+void connectedTransitions(const Timeline &timeline, const Frames &frames, std::vector<Cut> &parts);
 
 // The pieces of the narrative timeline of a request, in the story's order.
 std::vector<Cut> cutsOf(const Timeline &timeline, const NarrativeRequest &request, const Frames &frames);
