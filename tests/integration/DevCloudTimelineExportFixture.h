@@ -425,17 +425,22 @@ protected:
         HttpResult reply;
         std::optional<TimelinePreviewResponse> narrative;
     };
-    void exportStructure(const test::EditorPlays &plays, bool finalCut, StructureExport &saved)
+    // A transcript of its own (`transcript`) gives the story its beats; an XMEML timeline is saved
+    // for `editor`'s dialect.
+    void exportStructure(const test::EditorPlays &plays, bool finalCut, StructureExport &saved,
+                         const QByteArray &transcript = {}, const QString &editor = u"premiere"_s)
     {
-        uploadStructure(plays, saved);
+        uploadStructure(plays, saved, transcript);
         if (QTest::currentTestFailed())
             return;
         const QString query =
             u"buffer=0.0&fps=25.0&story_id=%1&xml_file_id=%2"_s.arg(saved.detail[u"id"_s].toString(), xmlId_);
         saved.reply = finalCut ? get(u"/export/narrative-fcpxml"_s, query)
-                               : get(u"/export/narrative-xml"_s, query + u"&nle_target=premiere"_s);
+                               : get(u"/export/narrative-xml"_s, query + u"&nle_target="_s + editor);
         QCOMPARE(saved.reply.status, 200);
-        const auto target = finalCut ? TimelineDeliveryTarget::finalCut : TimelineDeliveryTarget::premiere;
+        const auto target = finalCut                ? TimelineDeliveryTarget::finalCut
+                            : editor == u"premiere" ? TimelineDeliveryTarget::premiere
+                                                    : TimelineDeliveryTarget::resolve;
         QVERIFY(isDeliverableTimeline(saved.reply.body, QString::fromUtf8(saved.reply.body), target));
         QVERIFY(
             TimelineLocatorRederiver::rehydrateLocators(saved.reply.body, saved.sanitized->locatorByAssetID));

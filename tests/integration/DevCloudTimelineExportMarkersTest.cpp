@@ -51,7 +51,7 @@ private Q_SLOTS:
     {
         QTest::addColumn<test::EditorPlays>("plays");
         for (const test::EditorPlays &plays : test::editorPlays())
-            if (!plays.markers.isEmpty())
+            if (!plays.markers.isEmpty() || !plays.sequenceMarkers.isEmpty())
                 QTest::newRow(qPrintable(plays.fixture)) << plays;
     }
 
@@ -65,7 +65,6 @@ private Q_SLOTS:
         if (QTest::currentTestFailed())
             return;
         const StructureExport &saved = story.saved;
-        const QSet<QString> &beatTexts = story.beatTexts;
         struct Rate
         {
             qint64 base;
@@ -93,7 +92,8 @@ private Q_SLOTS:
                 const auto document = TimelineLocatorRederiver::rehydrateLocators(
                     reply.body, saved.sanitized->locatorByAssetID);
                 QVERIFY(document);
-                const QStringList faults = storyClipMarkerFaults(*document, plays, clock, beatTexts);
+                const QStringList faults =
+                    storyClipMarkerFaults(*document, plays, clock, beatFrames(saved.beats, plays, clock));
                 QVERIFY2(
                     faults.isEmpty(),
                     qPrintable(u"%1 at %2:\n  "_s.arg(finalCut ? u"fcpxml"_s : u"xmeml"_s).arg(clock.rate()) +
@@ -216,7 +216,8 @@ private Q_SLOTS:
             const auto document =
                 TimelineLocatorRederiver::rehydrateLocators(again.body, saved.sanitized->locatorByAssetID);
             QVERIFY(document);
-            const QStringList faults = storyClipMarkerFaults(*document, plays, clock, beatTexts);
+            const QStringList faults =
+                storyClipMarkerFaults(*document, plays, clock, beatFrames(saved.beats, plays, clock));
             QVERIFY2(faults.isEmpty(),
                      qPrintable((finalCut ? u"fcpxml:\n  "_s : u"xmeml:\n  "_s) + faults.join(u"\n  "_s)));
         }

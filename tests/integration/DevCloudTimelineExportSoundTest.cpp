@@ -36,6 +36,30 @@
 
 namespace dev_cloud_timeline_export_test {
 
+// Transitions the editor placed off the spine: a dissolve between two aerials on a storyline
+// connected above an interview, the first aerial's sound fading out across it into nothing the
+// second one sounds; a +3 dB crossfade of a recorder's second channel on a track of its own
+// between two takes, whose fourth channel cuts at the edit point. Each as (picture, before,
+// after, channel, from, to, keeps power) in seconds of the mix: a sound fades out of `before`
+// and into `after` (nothing where empty) over [from, to], a picture dissolves; from == to is a
+// cut.
+struct Crossing
+{
+    bool picture = false;
+    QString before;
+    QString after;
+    int channel = 0; // of the media's sound; 0: all of it
+    double from = 0;
+    double to = 0;
+    bool keepsPower = false;
+};
+
+} // namespace dev_cloud_timeline_export_test
+
+Q_DECLARE_METATYPE(dev_cloud_timeline_export_test::Crossing)
+
+namespace dev_cloud_timeline_export_test {
+
 class DevCloudTimelineExportSoundTest : public DevCloudTimelineExportFixture
 {
     Q_OBJECT
@@ -58,12 +82,6 @@ private:
     }
 
     static constexpr double silent = -std::numeric_limits<double>::infinity();
-
-    // Structures whose saved timelines are known not to sound everything the editor hears together.
-    static inline const QHash<QString, QString> knownTogetherFaults{
-        {u"plaza-df-bundle.fcpxmld"_s,
-         u"a sound connected over the spine stops at the edit point of a dissolve on its own storyline "
-         u"instead of running on under it to the dissolve's end"_s}};
 
     // Whether each channel sounds at its expected decibels (within 0.05 dB, silent where silent
     // is expected); `said` is set to what they sound at, for the failure's message.
@@ -395,8 +413,6 @@ private Q_SLOTS:
                     ++musicLeftOut;
             }
         }
-        if (const QString known = knownTogetherFaults.value(plays.fixture); !known.isEmpty())
-            QEXPECT_FAIL("", qPrintable(known), Abort);
         QVERIFY2(unheard.isEmpty(), qPrintable(unheard));
         QVERIFY2(together > 0 || musicLeftOut > 0, "no beat is over clips the editor hears together");
 
@@ -434,6 +450,183 @@ private Q_SLOTS:
                 if (events[i].code < events[j].to && events[j].code < events[i].to)
                     QVERIFY2(!events[i].channels.intersects(events[j].channels),
                              qPrintable(events[i].line + u" / "_s + events[j].line));
+    }
+
+    void transitionsOffTheSpineKeepTheirPlaceAndLength_data()
+    {
+        QTest::addColumn<test::EditorPlays>("plays");
+        QTest::addColumn<QString>("editor"); // empty: FCPXML
+        QTest::addColumn<double>("beatFrom");
+        QTest::addColumn<double>("beatTo");
+        QTest::addColumn<QList<Crossing>>("crossings");
+        constexpr double frame5994 = 1001 / 60000.0;
+        const QList<Crossing> plaza{
+            {true, u"Город сверху 01"_s, u"Город сверху 02"_s, 0, 930 * frame5994, 990 * frame5994},
+            {false, u"DJI_0412.MP4"_s, {}, 0, 930 * frame5994, 990 * frame5994}};
+        const QList<Crossing> interrogation{
+            {false, u"250612_T03.WAV"_s, u"250612_T04.WAV"_s, 2, 29.5, 30.5, true},
+            {false, u"250612_T03.WAV"_s, u"250612_T04.WAV"_s, 4, 30, 30}};
+        for (const test::EditorPlays &plays : test::editorPlays()) {
+            const bool isPlaza = plays.fixture.startsWith(u"plaza-df-bundle."_s);
+            if (!isPlaza && !plays.fixture.startsWith(u"xmeml-interrogation-24-over-2398."_s))
+                continue;
+            for (const QString &editor : {QString(), u"premiere"_s, u"davinci"_s})
+                QTest::newRow(
+                    qPrintable(plays.fixture + u" for "_s + (editor.isEmpty() ? u"fcpxml"_s : editor)))
+                    << plays << editor << (isPlaza ? 10.0 : 20.0) << (isPlaza ? 20.0 : 40.0)
+                    << (isPlaza ? plaza : interrogation);
+        }
+    }
+
+    // A story of one beat over them saves each transition at its place and length in frames, as
+    // the client's reading of the saved timeline mixes its sound and as the document shows its
+    // picture, and sounds at every frame what the editor hears there.
+    void transitionsOffTheSpineKeepTheirPlaceAndLength()
+    {
+        QFETCH(test::EditorPlays, plays);
+        QFETCH(QString, editor);
+        QFETCH(double, beatFrom);
+        QFETCH(double, beatTo);
+        QFETCH(QList<Crossing>, crossings);
+        const bool finalCut = editor.isEmpty();
+        StructureExport saved;
+        exportStructure(plays, finalCut, saved,
+                        u"[{\"start_time\":%1,\"end_time\":%2,\"text\":\"Over the square.\","
+                        u"\"speaker\":\"Guest\"}]"_s.arg(beatFrom)
+                            .arg(beatTo)
+                            .toUtf8(),
+                        finalCut ? u"premiere"_s : editor);
+        if (QTest::currentTestFailed())
+            return;
+        QCOMPARE(saved.beats.size(), 1);
+        // The one beat starts the saved timeline.
+        const auto frameOf = [&](double seconds) {
+            return std::llround(seconds * fps) - std::llround(beatFrom * fps);
+        };
+        const auto mediumOf = [&](const QString &identity) {
+            return QFileInfo(QUrl(saved.sanitized->locatorByAssetID.value(identity)).path()).fileName();
+        };
+
+        // What sounds at every frame, two clear of every edge.
+        QFile source(test::editorPlaysDocumentPath(plays));
+        QVERIFY(source.open(QIODevice::ReadOnly));
+        const QSet<QString> leftOut = musicMedia(source.readAll());
+        for (qint64 f = 2; f + 2 < frameOf(beatTo); ++f) {
+            const double at = beatFrom + (double(f) + 0.5) / fps;
+            if (std::ranges::any_of(plays.heard, [&](const test::PlayedStretch &s) {
+                    return std::abs(s.at - at) < 2.5 / fps || std::abs(s.end - at) < 2.5 / fps;
+                }))
+                continue;
+            QSet<QString> exported;
+            for (const TimelinePreviewClip &clip : saved.narrative->clips)
+                if (clip.trackType == u"audio"_s && clip.sourceFile && clip.startFrames <= f &&
+                    f < clip.endFrames)
+                    exported.insert(mediumOf(*clip.sourceFile));
+            const QSet<QString> heard = mediaHeardAt(plays.heard, at, leftOut);
+            QVERIFY2(
+                exported == heard,
+                qPrintable(u"at %1 s of the mix the saved timeline sounds %2, the editor %3"_s.arg(at).arg(
+                    QStringList(exported.values()).join(u", "_s),
+                    QStringList(heard.values()).join(u", "_s))));
+        }
+
+        QString problem;
+        const auto plan = playedClips(saved.reply.body, problem);
+        QVERIFY2(plan, qPrintable(problem));
+        const QList<ReadElement> xml = readElements(saved.reply.body);
+        const double tcStart =
+            finalCut ? rationalSeconds(attributeOf(saved.reply.body, u"sequence"_s, u"tcStart"_s)).value_or(0)
+                     : 0;
+        const auto fcpxmlFrame = [&](const QString &time) {
+            return std::llround((rationalSeconds(time).value_or(-1) - tcStart) * fps);
+        };
+        for (const Crossing &crossing : crossings) {
+            const qint64 from = frameOf(crossing.from);
+            const qint64 to = frameOf(crossing.to);
+            const QString where =
+                u"%1 to %2 over frames %3 to %4"_s.arg(crossing.before, crossing.after).arg(from).arg(to);
+            if (crossing.picture) {
+                // The dissolve between the two pictures, and nothing of their sound in it.
+                bool found = false;
+                for (qsizetype k = 0; k < xml.size(); ++k) {
+                    const QString kind = xml[k].name;
+                    if (kind != (finalCut ? u"transition"_s : u"transitionitem"_s))
+                        continue;
+                    const QList<qsizetype> &siblings = xml[xml[k].parent].children;
+                    const qsizetype at = siblings.indexOf(k);
+                    if (at <= 0 || at + 1 >= siblings.size())
+                        continue;
+                    const ReadElement &before = xml[siblings[at - 1]];
+                    const ReadElement &after = xml[siblings[at + 1]];
+                    const QString beforeName =
+                        finalCut ? before.attribute(u"name"_s) : childText(xml, siblings[at - 1], u"name"_s);
+                    const QString afterName =
+                        finalCut ? after.attribute(u"name"_s) : childText(xml, siblings[at + 1], u"name"_s);
+                    if (beforeName != crossing.before || afterName != crossing.after)
+                        continue;
+                    found = true;
+                    if (finalCut) {
+                        QCOMPARE(fcpxmlFrame(xml[k].attribute(u"offset"_s)), from);
+                        QCOMPARE(
+                            std::llround(rationalSeconds(xml[k].attribute(u"duration"_s)).value_or(0) * fps),
+                            to - from);
+                        QVERIFY(childNamed(xml, k, u"filter-video"_s) >= 0);
+                        QVERIFY2(childNamed(xml, k, u"filter-audio"_s) < 0,
+                                 "the sound under the pictures cuts");
+                    } else {
+                        QCOMPARE(xml[xml[k].parent].name, u"track"_s);
+                        QCOMPARE(xml[xml[xml[k].parent].parent].name, u"video"_s);
+                        QCOMPARE(childText(xml, k, u"start"_s).toLongLong(), from);
+                        QCOMPARE(childText(xml, k, u"end"_s).toLongLong(), to);
+                        QCOMPARE(childText(xml, k, u"alignment"_s), u"center"_s);
+                    }
+                }
+                QVERIFY2(found, qPrintable(u"no dissolve from "_s + where));
+                continue;
+            }
+            // The client's mix of the saved timeline: the sound before runs on to the end, fading out
+            // over all of it, the one after runs back to its start, fading in; a cut fades neither.
+            const auto sounds = [&](const TimelineAudioMixdownClip &clip, const QString &medium) {
+                return !medium.isEmpty() && mediumOf(clip.assetID.rawValue) == medium &&
+                       (crossing.channel == 0 || clip.sourceChannel == crossing.channel);
+            };
+            const qint64 fade = (to - from) * 1000 / qint64(fps);
+            int ending = 0;
+            int starting = 0;
+            for (const TimelineAudioMixdownClip &clip : *plan) {
+                const qint64 end = clip.startMilliseconds + clip.durationMilliseconds;
+                const auto curve = [&](MixdownFadeCurve shape) {
+                    // The power kept: a fade that leaves and meets silence quickly.
+                    return crossing.keepsPower ? shape == MixdownFadeCurve::equalPower ||
+                                                     shape == MixdownFadeCurve::invertedQuadratic
+                                               : shape == MixdownFadeCurve::linear;
+                };
+                // The clips about the crossing: at a cut, the two that meet there.
+                const qint64 first = from * 1000 / qint64(fps) - (fade == 0 ? 1 : 0);
+                const qint64 last = to * 1000 / qint64(fps) + (fade == 0 ? 1 : 0);
+                if (sounds(clip, crossing.before) && end > first && clip.startMilliseconds < first) {
+                    ++ending;
+                    QVERIFY2(end == to * 1000 / qint64(fps),
+                             qPrintable(where + u": the sound before ends at %1 ms"_s.arg(end)));
+                    QVERIFY2(clip.level.fadeOutMilliseconds == fade &&
+                                 (fade == 0 || curve(clip.level.fadeOutCurve)),
+                             qPrintable(where +
+                                        u": it fades out over %1 ms"_s.arg(clip.level.fadeOutMilliseconds)));
+                }
+                if (sounds(clip, crossing.after) && clip.startMilliseconds < last && end > last) {
+                    ++starting;
+                    QVERIFY2(clip.startMilliseconds == from * 1000 / qint64(fps),
+                             qPrintable(where +
+                                        u": the sound after starts at %1 ms"_s.arg(clip.startMilliseconds)));
+                    QVERIFY2(
+                        clip.level.fadeInMilliseconds == fade && (fade == 0 || curve(clip.level.fadeInCurve)),
+                        qPrintable(where + u": it fades in over %1 ms"_s.arg(clip.level.fadeInMilliseconds)));
+                }
+            }
+            QVERIFY2(ending > 0, qPrintable(u"nothing sounds "_s + crossing.before + u" into "_s + where));
+            QVERIFY2(crossing.after.isEmpty() || starting > 0,
+                     qPrintable(u"nothing sounds "_s + crossing.after + u" from "_s + where));
+        }
     }
 
     void noSourceFramePlaysTwice_data()

@@ -997,11 +997,8 @@ private Q_SLOTS:
         report("fcpxml", storyFcpxmlFaults(*fcpxml, beats, *uploaded, plays, offsets));
         report("xmeml", storyXmemlFaults(*xmeml, beats, *uploaded, plays, offsets));
         report("srt", srtFaults(srt, beats, clock, offsets));
-        QSet<QString> beatTexts;
-        for (const BeatFrames &beat : beats)
-            beatTexts.insert(beat.marker);
-        report("fcpxml clip markers", storyClipMarkerFaults(*fcpxml, plays, clock, beatTexts));
-        report("xmeml clip markers", storyClipMarkerFaults(*xmeml, plays, clock, beatTexts));
+        report("fcpxml clip markers", storyClipMarkerFaults(*fcpxml, plays, clock, beats));
+        report("xmeml clip markers", storyClipMarkerFaults(*xmeml, plays, clock, beats));
         report("picture rates", pictureFrameFaults(*fcpxml, *xmeml, *uploaded));
         report("fcpxml media uses", storyMediaUseFaults(*fcpxml, document));
         report("medium timecodes", mediumTimecodeFaults(*xmeml, *uploaded));

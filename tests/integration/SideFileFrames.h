@@ -248,6 +248,15 @@ public:
                 return piece.from + story - piece.story;
         return std::nullopt;
     }
+    // The frames of the story that play a frame of the sequence, in order.
+    QList<qint64> storyFrames(qint64 mix) const
+    {
+        QList<qint64> frames;
+        for (const Piece &piece : m_pieces)
+            if (mix >= piece.from && mix < piece.to)
+                frames.append(piece.story + mix - piece.from);
+        return frames;
+    }
 
 private:
     struct Piece

@@ -3,6 +3,7 @@
 #include <QHash>
 #include <QSet>
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
@@ -271,17 +272,69 @@ StoryMarkers readXmeml(const QList<ReadElement> &elements, const SequenceClock &
 } // namespace
 
 QStringList storyClipMarkerFaults(const QByteArray &document, const test::EditorPlays &plays,
-                                  const SequenceClock &clock, const QSet<QString> &beatTexts)
+                                  const SequenceClock &clock, const QList<BeatFrames> &beats)
 {
     QStringList faults;
+    QSet<QString> beatTexts;
+    for (const BeatFrames &beat : beats)
+        beatTexts.insert(beat.marker);
+    const StoryCut cut(beats);
     const QList<ReadElement> elements = readElements(document);
     const bool xmeml = !elements.isEmpty() && elements.first().name == u"xmeml"_s;
     const StoryMarkers read =
         xmeml ? readXmeml(elements, clock, beatTexts) : readFcpxml(elements, clock, beatTexts, faults);
     const auto frameOf = [&](const test::EditorMarker &marker) { return clock.frames(marker.at); };
+    // Whether a place of the story plays the use of its medium the editor marked; a place the cut
+    // does not name is not judged.
+    const auto ofMarkedUse = [&](const test::EditorMarker &editor, std::optional<qint64> record) {
+        const auto mix = record && editor.placement ? cut.mixFrame(*record) : std::nullopt;
+        return !mix || (*mix >= clock.frames(editor.placement->first) &&
+                        *mix < clock.frames(editor.placement->second));
+    };
+
+    // The sequence's own markers: at each frame of the story that plays theirs, and nowhere else. A
+    // story at another rate than the sequence's may place one a frame off, as it rounds the frames
+    // of its pieces.
+    struct SequencePlace
+    {
+        const test::SequenceMarker *marker = nullptr;
+        qint64 record = 0;
+        std::optional<qint64> length; // in the story's frames: none, a point
+    };
+    QList<SequencePlace> sequencePlaces;
+    const auto sequenceMarkerAt = [&](const QString &name, const QString &note, qint64 record) {
+        for (const test::SequenceMarker &marker : plays.sequenceMarkers)
+            if (marker.name == name && marker.note == note)
+                for (const qint64 story : cut.storyFrames(clock.frames(marker.at)))
+                    if (std::abs(story - record) <= 1)
+                        return &marker;
+        return static_cast<const test::SequenceMarker *>(nullptr);
+    };
+    if (xmeml)
+        for (qsizetype k = 0; k < elements.size(); ++k) {
+            if (elements[k].name != u"marker"_s || elements[k].parent < 0 ||
+                elements[elements[k].parent].name != u"sequence"_s)
+                continue;
+            const QString name = childText(elements, k, u"name"_s);
+            const QString note = childText(elements, k, u"comment"_s);
+            const qint64 in = childText(elements, k, u"in"_s).toLongLong();
+            const qint64 out = childText(elements, k, u"out"_s).toLongLong();
+            if (const auto *marker = sequenceMarkerAt(name, note, in))
+                sequencePlaces.append({marker, in, out > in ? std::optional(out - in) : std::nullopt});
+            else
+                faults.append(u"the sequence's \"%1\" (\"%2\") at the story's frame %3, which plays no frame "
+                              u"of the sequence the editor marked so"_s.arg(name, note)
+                                  .arg(in));
+        }
+
     QHash<QString, qsizetype> placed; // by name and place on the story's sequence
     for (const StoryMarker &marker : read.markers) {
         const StoryClip &clip = read.clips[marker.clip];
+        if (!xmeml && marker.record)
+            if (const auto *sequence = sequenceMarkerAt(marker.name, marker.note, *marker.record)) {
+                sequencePlaces.append({sequence, *marker.record, std::nullopt});
+                continue;
+            }
         const QString where =
             u"\"%1\" on %2 at its frame %3"_s.arg(marker.name, clip.medium).arg(marker.mediumFrame);
         const qint64 clipEnd = clip.in + clip.mediumLength.value_or(clip.length);
@@ -292,7 +345,8 @@ QStringList storyClipMarkerFaults(const QByteArray &document, const test::Editor
         const bool editors = std::ranges::any_of(plays.markers, [&](const test::EditorMarker &editor) {
             // XMEML has no kinds of marker.
             return editor.medium == clip.medium && editor.name == marker.name &&
-                   (xmeml || editor.kind == marker.kind) && editor.note == marker.note &&
+                   ofMarkedUse(editor, marker.record) && (xmeml || editor.kind == marker.kind) &&
+                   editor.note == marker.note &&
                    (marker.ownRate
                         ? std::llround(editor.at * *marker.ownRate) ==
                               std::llround(marker.mediumTime * *marker.ownRate)
@@ -312,6 +366,8 @@ QStringList storyClipMarkerFaults(const QByteArray &document, const test::Editor
             if (editor.medium != clip.medium || frame < clip.in || frame >= clip.in + clip.length)
                 continue;
             const qint64 record = *clip.record + frame - clip.in;
+            if (!ofMarkedUse(editor, record))
+                continue;
             const auto at = [&](qint64 place) {
                 return placed.contains(editor.name + u'@' + QString::number(place));
             };
@@ -321,6 +377,38 @@ QStringList storyClipMarkerFaults(const QByteArray &document, const test::Editor
                                   .arg(frame)
                                   .arg(record));
         }
+    }
+    for (const test::SequenceMarker &marker : plays.sequenceMarkers) {
+        const qint64 frame = clock.frames(marker.at);
+        const QList<qint64> places = cut.storyFrames(frame);
+        for (const qint64 story : places) {
+            const auto at = std::ranges::find_if(sequencePlaces, [&](const SequencePlace &place) {
+                return place.marker == &marker && std::abs(place.record - story) <= 1;
+            });
+            if (at == sequencePlaces.end()) {
+                faults.append(u"the sequence's \"%1\" at its frame %2 is missing at the story's frame %3"_s
+                                  .arg(marker.name)
+                                  .arg(frame)
+                                  .arg(story));
+                continue;
+            }
+            // A range of the sequence stays one, within the piece that plays its start.
+            const qint64 length = marker.length ? clock.frames(marker.at + *marker.length) - frame : 0;
+            if (xmeml && (length > 1 ? !at->length || *at->length > length + 1 : at->length.has_value()))
+                faults.append(
+                    u"the sequence's \"%1\" at the story's frame %2 lasts %3 frames, the editor's %4"_s
+                        .arg(marker.name)
+                        .arg(story)
+                        .arg(at->length.value_or(0))
+                        .arg(length));
+        }
+        const auto count = std::ranges::count_if(
+            sequencePlaces, [&](const SequencePlace &place) { return place.marker == &marker; });
+        if (count != places.size())
+            faults.append(
+                u"the sequence's \"%1\" is in the story %2 times, where it plays %3 times"_s.arg(marker.name)
+                    .arg(count)
+                    .arg(places.size()));
     }
     return faults;
 }

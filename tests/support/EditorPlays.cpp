@@ -2,6 +2,8 @@
 
 #include "support/TestPaths.h"
 
+#include <QHash>
+
 #include <algorithm>
 #include <cmath>
 
@@ -61,6 +63,31 @@ QList<EditorMarker> clipMarkers(const QString &dialect)
     return markers;
 }
 
+// The markers the editor put on the XMEML sequences themselves.
+QList<EditorPlays> withSequenceMarkers(QList<EditorPlays> table)
+{
+    constexpr double frame = 1001 / 30000.0;
+    constexpr double frame2398 = 1001 / 24000.0;
+    const QHash<QString, QList<SequenceMarker>> markers{
+        {u"clip-markers.xml"_s, {{100 * frame, {}, u"Sequence note"_s, u"the editor's own sequence"_s}}},
+        {u"grading-scene-df.xml"_s, {{600 * frame, 90 * frame, u"Склейка"_s, u"проверить звук на стыке"_s}}},
+        {u"interview-ndf-over-df.xml"_s,
+         {{450 * frame, 90 * frame, u"Проверить звук"_s, u"гул кондиционера под ответом"_s}}},
+        {u"xmeml-2398-in-2997.xml"_s, {{300 * frame, {}, u"Midnight"_s, {}}}},
+        {u"xmeml-interrogation-24-over-2398.xml"_s,
+         {{312 / 24.0, {}, u"вопрос"_s, u"пауза перед ответом"_s},
+          {900 / 24.0, 120 / 24.0, u"отказ"_s, u"отрицает всё"_s}}},
+        {u"xmeml-port-interview-2398.xml"_s, {{720 * frame2398, {}, u"Second question"_s, {}}}},
+        {u"marked-retake.xml"_s,
+         {{5, {}, u"Guest's turn"_s, u"a new voice"_s},
+          {7.48, {}, u"In the hole"_s, u"nothing plays here"_s},
+          {8.4, 2, u"Both asks"_s, u"over the second ask"_s}}},
+    };
+    for (EditorPlays &plays : table)
+        plays.sequenceMarkers = markers.value(plays.fixture);
+    return table;
+}
+
 } // namespace
 
 const QList<EditorPlays> &editorPlays()
@@ -108,7 +135,7 @@ const QList<EditorPlays> &editorPlays()
     static const QList<std::pair<double, double>> portLowered{
         {480 * frame2398, 20 * std::log10(0.501187) + side}};
     static const QList<std::pair<double, double>> portSide{{1200 * frame2398, side}};
-    static const QList<EditorPlays> table{
+    static const QList<EditorPlays> table = withSequenceMarkers({
         // The active pick of an audition plays, the alternatives do not; a connected audition too.
         {u"audition.fcpxml"_s,
          u"Audition"_s,
@@ -1005,7 +1032,34 @@ const QList<EditorPlays> &editorPlays()
           {u"Broll_Street.mov"_s, 210 * frame, u"marker"_s, u"Улица"_s},
           {u"B_0042.MXF"_s, 1110 * frame, u"chapter"_s, u"Дуэль"_s},
           {u"ZOOM0007.WAV"_s, 1200 * frame, u"chapter"_s, u"Дуэль"_s}}},
-    };
+        // One recorder asked from twice, the same stretch of it both times: on the spine, then
+        // connected below the guest's answer over its last four seconds. Each use carries a marker
+        // of its own at a time the other use plays too.
+        {u"marked-retake.fcpxml"_s,
+         u"Asked twice"_s,
+         25,
+         12,
+         {{u"host.wav"_s, 0, 4, 2}, {u"guest.wav"_s, 4, 12, 5}, {u"host.wav"_s, 8, 12, 2}},
+         {},
+         3,
+         false,
+         true,
+         {{u"host.wav"_s, 5, u"marker"_s, u"First ask"_s, u"the first time"_s, std::pair{0.0, 4.0}},
+          {u"host.wav"_s, 3, u"to do"_s, u"Second ask"_s, u"use this one"_s, std::pair{8.0, 12.0}}}},
+        // The same in XMEML, one use after the other: the answer, a hole, the host again; and
+        // markers of the sequence over the answer, in the hole and over the second ask.
+        {u"marked-retake.xml"_s,
+         u"Asked twice"_s,
+         25,
+         12,
+         {{u"host.wav"_s, 0, 4, 2}, {u"guest.wav"_s, 4, 7, 5}, {u"host.wav"_s, 8, 12, 2}},
+         {},
+         3,
+         false,
+         true,
+         {{u"host.wav"_s, 5, u"marker"_s, u"First ask"_s, u"the first time"_s, std::pair{0.0, 4.0}},
+          {u"host.wav"_s, 3, u"marker"_s, u"Second ask"_s, u"use this one"_s, std::pair{8.0, 12.0}}}},
+    });
     return table;
 }
 

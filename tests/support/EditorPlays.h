@@ -43,6 +43,20 @@ struct EditorMarker
     QString kind;
     QString name;
     QString note{};
+    // Where on the sequence (seconds from its first frame) the clip the editor marked plays, where
+    // the table says: the marker belongs to that use of the medium, not to another clip that plays
+    // the same stretch of it.
+    std::optional<std::pair<double, double>> placement{};
+};
+
+// A marker of the sequence itself (XMEML): where, in seconds from its first frame, how long where
+// it is a range, its name and its note.
+struct SequenceMarker
+{
+    double at = 0;
+    std::optional<double> length;
+    QString name;
+    QString note;
 };
 
 struct EditorPlays
@@ -64,6 +78,8 @@ struct EditorPlays
     bool drawn = true;
     // Every marker the editor put on a clip it plays, by the media they mark.
     QList<EditorMarker> markers{};
+    // Every marker of the sequence itself, by its time.
+    QList<SequenceMarker> sequenceMarkers{};
 
     qint64 durationFrames() const;
 };

@@ -1,4 +1,5 @@
-// The editor's own markers on the pieces of a story, from the media the pieces play.
+// The editor's own markers on the pieces of a story: those of the uses of media the pieces are cut
+// from, and those of the uploaded sequence over them.
 #include "TimelineExportParts.h"
 
 #include <algorithm>
@@ -13,8 +14,46 @@ PlacedMarkers::PlacedMarkers(const Cut &cut, const Frames &frames) : m_frames(fr
     }
 }
 
-std::vector<PieceMarker> PlacedMarkers::take(const TimelineSource &source, qint64 offset, qint64 in,
-                                             qint64 sourceLength, qint64 length,
+Rational PlacedMarkers::middleOf(const Cut &piece, const Frames &frames)
+{
+    // In halves of the export's frame, so that a piece of one frame has a middle of its own.
+    const Rational half = Rational::of(frames.frame.num, frames.frame.den * 2);
+    return half.times(2 * piece.mixStart + piece.length);
+}
+
+namespace {
+
+// Whether a marker belongs to the use of its medium that plays at a time of the sequence.
+bool marksUseAt(const TimelineMarker &marker, const Rational &heardAt)
+{
+    if (marker.placements.isEmpty())
+        return true;
+    // The uses are in order and apart.
+    const auto after = std::ranges::upper_bound(marker.placements, heardAt, {},
+                                                [](const auto &placement) { return placement.first; });
+    return after != marker.placements.begin() && heardAt < std::prev(after)->second;
+}
+
+} // namespace
+
+bool PlacedMarkers::isBeatOrTaken(qint64 at, const TimelineMarker &marker)
+{
+    if (!m_beat.isEmpty() && at == m_beatAt && marker.kind == TimelineMarker::Kind::plain &&
+        (marker.name == m_beat || marker.note == m_beat))
+        return true;
+    const QString key = QStringLiteral("%1\n%2\n%3\n%4\n%5")
+                            .arg(at)
+                            .arg(int(marker.kind) * 2 + int(marker.completed))
+                            .arg(marker.name.size())
+                            .arg(marker.name, marker.note);
+    if (m_taken.contains(key))
+        return true;
+    m_taken.insert(key);
+    return false;
+}
+
+std::vector<PieceMarker> PlacedMarkers::take(const TimelineSource &source, const Rational &heardAt,
+                                             qint64 offset, qint64 in, qint64 sourceLength, qint64 length,
                                              std::optional<std::pair<Rational, double>> played)
 {
     std::vector<PieceMarker> placed;
@@ -27,6 +66,8 @@ std::vector<PieceMarker> PlacedMarkers::take(const TimelineSource &source, qint6
         source.markers, [&](const TimelineMarker &marker) { return frameOf(marker) < in; });
     for (auto marker = first; marker != source.markers.end() && frameOf(*marker) < in + sourceLength;
          ++marker) {
+        if (!marksUseAt(*marker, heardAt))
+            continue;
         const qint64 into = frameOf(*marker) - in;
         // A retimed piece plays its medium's frames faster or slower than its own.
         const qint64 at = std::clamp<qint64>(
@@ -35,17 +76,8 @@ std::vector<PieceMarker> PlacedMarkers::take(const TimelineSource &source, qint6
             : sourceLength == length     ? into
                                          : std::llround(double(into) * double(length) / double(sourceLength)),
             0, length - 1);
-        if (!m_beat.isEmpty() && offset + at == m_beatAt && marker->kind == TimelineMarker::Kind::plain &&
-            (marker->name == m_beat || marker->note == m_beat))
+        if (isBeatOrTaken(offset + at, *marker))
             continue;
-        const QString key = QStringLiteral("%1\n%2\n%3\n%4\n%5")
-                                .arg(offset + at)
-                                .arg(int(marker->kind) * 2 + int(marker->completed))
-                                .arg(marker->name.size())
-                                .arg(marker->name, marker->note);
-        if (m_taken.contains(key))
-            continue;
-        m_taken.insert(key);
         PieceMarker piece{&*marker, at, std::nullopt, in + into, std::nullopt};
         if (marker->length) {
             const qint64 frames = m_frames.count(*marker->length);
@@ -59,6 +91,31 @@ std::vector<PieceMarker> PlacedMarkers::take(const TimelineSource &source, qint6
                 piece.sourceLength = std::min(frames, sourceLength - into);
         }
         placed.push_back(piece);
+    }
+    return placed;
+}
+
+std::vector<PieceMarker> PlacedMarkers::takeSequence(const Timeline &timeline, const Cut &piece)
+{
+    std::vector<PieceMarker> placed;
+    if (timeline.sequenceMarkers.isEmpty() || piece.length <= 0)
+        return placed;
+    const auto frameOf = [&](const TimelineMarker &marker) { return m_frames.count(marker.at); };
+    const auto first =
+        std::ranges::partition_point(timeline.sequenceMarkers, [&](const TimelineMarker &marker) {
+            return frameOf(marker) < piece.mixStart;
+        });
+    for (auto marker = first;
+         marker != timeline.sequenceMarkers.end() && frameOf(*marker) < piece.mixStart + piece.length;
+         ++marker) {
+        const qint64 at = frameOf(*marker) - piece.mixStart;
+        if (isBeatOrTaken(piece.offset + at, *marker))
+            continue;
+        PieceMarker found{&*marker, at, std::nullopt, at, std::nullopt};
+        // Longer than a frame, within the piece.
+        if (const qint64 frames = marker->length ? m_frames.count(*marker->length) : 0; frames > 1)
+            found.length = found.sourceLength = std::min(frames, piece.length - at);
+        placed.push_back(found);
     }
     return placed;
 }

@@ -325,13 +325,16 @@ std::vector<Cut> cutsOf(const Timeline &timeline, const NarrativeRequest &reques
             splitByPicture(pictures, frames, piece, parts);
         }
         throughTransitions(timeline, frames, range, parts);
-        // Each part sounds with the other clips the editor hears over it.
-        for (Cut &part : parts) {
+        // Each part sounds with the other clips the editor hears over it, and those run on under
+        // the transitions of their own storylines as the pictures over the parts dissolve.
+        for (Cut &part : parts)
             for (const SourceStretch &with :
                  soundsWith(timeline, clips, bySource, part.clip, frames.frame.times(part.mixStart),
                             frames.frame.times(part.mixStart + part.length)))
                 if (auto sound = pieceOf(timeline, frames, bySource, with, beat))
                     part.under.push_back(std::move(*sound));
+        connectedTransitions(timeline, frames, parts);
+        for (Cut &part : parts) {
             offset += part.lead;
             part.offset = offset;
             for (Cut &sound : part.under)

@@ -7,6 +7,8 @@
 
 #include <QXmlStreamWriter>
 
+#include <algorithm>
+#include <iterator>
 #include <numeric>
 #include <ranges>
 
@@ -196,6 +198,8 @@ QByteArray narrativeFcpxml(const Timeline &timeline, const NarrativeRequest &req
                 describeEffect(transition->audio);
             }
         }
+        if (cut.dissolveIn)
+            describeEffect(cut.dissolveIn->video);
     }
     xml.writeEndElement(); // resources
 
@@ -215,7 +219,10 @@ QByteArray narrativeFcpxml(const Timeline &timeline, const NarrativeRequest &req
         xml.writeAttribute(QStringLiteral("offset"), frames.time(origin + at));
         xml.writeAttribute(QStringLiteral("duration"), frames.time(length));
     };
-    const auto writeTransition = [&](const TimelineTransition &transition, qint64 at, qint64 length) {
+    // A transition of the spine's items; between two pictures shown apart from their sound, the
+    // dissolve alone.
+    const auto writeTransition = [&](const TimelineTransition &transition, qint64 at, qint64 length,
+                                     bool sound = true) {
         xml.writeStartElement(QStringLiteral("transition"));
         const std::optional<TimelineEffect> &named = transition.video ? transition.video : transition.audio;
         if (!named->name.isEmpty())
@@ -224,7 +231,7 @@ QByteArray narrativeFcpxml(const Timeline &timeline, const NarrativeRequest &req
         xml.writeAttribute(QStringLiteral("duration"), frames.time(length));
         for (const auto &[element, effect] : {std::pair{QStringLiteral("filter-video"), &transition.video},
                                               std::pair{QStringLiteral("filter-audio"), &transition.audio}}) {
-            if (!*effect)
+            if (!*effect || (!sound && effect == &transition.audio))
                 continue;
             xml.writeEmptyElement(element);
             xml.writeAttribute(QStringLiteral("ref"), effectIds.value((*effect)->uid));
@@ -242,8 +249,56 @@ QByteArray narrativeFcpxml(const Timeline &timeline, const NarrativeRequest &req
                    ? cut.inTime
                    : frames.frame.times(cut.in);
     };
+    // A sound that runs on or back under a transition, past the piece it is written with: the
+    // frames it runs back and on, and those it fades in and out over, along their curves.
+    struct Growth
+    {
+        const Cut *sound = nullptr;
+        qint64 back = 0;
+        qint64 on = 0;
+        qint64 fadeIn = 0;
+        qint64 fadeOut = 0;
+        MixdownFadeCurve fadeInCurve = MixdownFadeCurve::linear;
+        MixdownFadeCurve fadeOutCurve = MixdownFadeCurve::linear;
+    };
+    // The power of the two sounds kept where the editor's crossfade keeps it: a fade of the
+    // format's own type that leaves and meets silence quickly.
+    const auto curveOf = [](const TimelineTransition &t) {
+        return t.keepsPower ? MixdownFadeCurve::equalPower : MixdownFadeCurve::linear;
+    };
+    // A sound heard over a piece fades out and in across the transitions of its own storyline.
+    const auto heardGrowth = [&](const Cut &sound) {
+        Growth growth{&sound};
+        if (sound.transitionIn) {
+            growth.back = sound.fadeBefore;
+            growth.fadeIn = sound.fadeBefore + sound.fadeAfter;
+            growth.fadeInCurve = curveOf(*sound.transitionIn);
+        }
+        if (sound.transitionOut) {
+            growth.on = sound.tail;
+            growth.fadeOut = sound.tailBefore + sound.tail;
+            growth.fadeOutCurve = curveOf(*sound.transitionOut);
+        }
+        return growth;
+    };
+    // Each grown sound is written as a clip over all it plays, which holds the level of the sound
+    // it grew from on past that one's ends.
+    QHash<const Cut *, Growth> grownFrom;
+    const auto grown = [&](const Cut &sound, const Growth &growth) {
+        Cut clip = sound;
+        clip.offset -= growth.back;
+        clip.mixStart -= growth.back;
+        clip.in -= growth.back;
+        clip.inTime = clip.inTime - frames.frame.times(growth.back);
+        clip.length += growth.back + growth.on;
+        clip.transitionIn = nullptr;
+        clip.transitionOut = nullptr;
+        clip.fadeBefore = clip.fadeAfter = clip.tailBefore = clip.tail = 0;
+        clip.under.clear();
+        return clip;
+    };
     // The level of a piece's sound, or of one channel of it.
-    const auto levelOf = [&](const Cut &cut, std::optional<qint64> channel) {
+    const auto ownLevel = [&](const Cut &cut, std::optional<qint64> channel) {
         auto level = levels.over(cut.source, frames.frame.times(cut.mixStart).seconds(),
                                  frames.frame.times(cut.mixStart + cut.length).seconds(),
                                  {mediumIn(cut).seconds(), cut.speed}, channel);
@@ -252,6 +307,28 @@ QByteArray narrativeFcpxml(const Timeline &timeline, const NarrativeRequest &req
             level->fadeIn = 0;
         if (level && cut.transitionOut && cut.transitionOut->audio)
             level->fadeOut = 0;
+        return level;
+    };
+    const auto levelOf = [&](const Cut &cut, std::optional<qint64> channel) -> std::optional<StretchLevel> {
+        const auto growth = grownFrom.constFind(&cut);
+        if (growth == grownFrom.cend())
+            return ownLevel(cut, channel);
+        StretchLevel level = ownLevel(*growth->sound, channel).value_or(StretchLevel{});
+        const double frame = frames.frame.seconds();
+        if (!level.points.empty()) {
+            level.points.insert(level.points.begin(),
+                                {frames.frame.times(cut.mixStart).seconds(), level.points.front().second});
+            level.points.emplace_back(frames.frame.times(cut.mixStart + cut.length).seconds(),
+                                      level.points.back().second);
+        }
+        if (growth->fadeIn > 0) {
+            level.fadeIn = double(growth->fadeIn) * frame;
+            level.fadeInCurve = growth->fadeInCurve;
+        }
+        if (growth->fadeOut > 0) {
+            level.fadeOut = double(growth->fadeOut) * frame;
+            level.fadeOutCurve = growth->fadeOutCurve;
+        }
         return level;
     };
     // Whether a piece sounds the two sides of a stereo pair the editor laid out, at one level: one
@@ -370,14 +447,14 @@ QByteArray narrativeFcpxml(const Timeline &timeline, const NarrativeRequest &req
                                 const std::vector<std::vector<PieceMarker>> &markers) {
         std::vector<std::size_t> byOffset(cut.under.size());
         std::iota(byOffset.begin(), byOffset.end(), std::size_t(0));
-        std::ranges::stable_sort(byOffset, {}, [&](std::size_t k) { return cut.under[k].offset; });
+        std::ranges::stable_sort(byOffset, {}, [&](std::size_t k) { return cut.under[k].soundStart(); });
         std::vector<int> laneOf(cut.under.size());
         std::vector<qint64> laneEnds; // the end of the last sound on each lane, from firstLane down
         for (const std::size_t k : byOffset) {
             const Cut &sound = cut.under[k];
-            const auto taken =
-                std::size_t(std::ranges::find_if(laneEnds, [&](qint64 end) { return end <= sound.offset; }) -
-                            laneEnds.begin());
+            const auto taken = std::size_t(
+                std::ranges::find_if(laneEnds, [&](qint64 end) { return end <= sound.soundStart(); }) -
+                laneEnds.begin());
             if (taken == laneEnds.size())
                 laneEnds.push_back(sound.end());
             else
@@ -386,13 +463,18 @@ QByteArray narrativeFcpxml(const Timeline &timeline, const NarrativeRequest &req
         }
         for (std::size_t k = 0; k < cut.under.size(); ++k) {
             const Cut &sound = cut.under[k];
+            const bool runs = sound.transitionIn || sound.transitionOut;
+            const Growth growth = heardGrowth(sound);
+            const Cut clip = runs ? grown(sound, growth) : sound;
+            if (runs)
+                grownFrom.insert(&clip, growth);
             // Below the item it is heard, not seen: a camera's picture there would be hidden under
             // the item's, or show through a gap where the editor shows nothing.
-            const bool apart =
-                openSound(sound, (itemIn + frames.frame.times(sound.offset - cut.offset)).text(),
-                          QString::number(laneOf[k]), timeline.sources[sound.source].hasVideo);
+            const bool apart = openSound(clip, (itemIn + frames.frame.times(clip.offset - cut.offset)).text(),
+                                         QString::number(laneOf[k]), timeline.sources[clip.source].hasVideo);
             writeEditorMarkers(markers[k], timeline.sources[sound.source].start + mediumIn(sound));
-            writeChannels(sound, apart);
+            writeChannels(clip, apart);
+            grownFrom.remove(&clip);
             xml.writeEndElement();
         }
     };
@@ -412,6 +494,50 @@ QByteArray narrativeFcpxml(const Timeline &timeline, const NarrativeRequest &req
     const auto nothingAfter = [&](std::size_t k) {
         return k + 1 == cuts.size() || (cuts[k + 1].transitionIn && cuts[k + 1].lead > 0) ||
                hangsBelowGap(cuts[k + 1]);
+    };
+    // A crossfade of sound between two pieces stands on the spine where it joins their spine items
+    // whole. Under pictures shown apart from them, and where it crossfades some of their channels,
+    // the sound connected below each picture runs on and back under it instead.
+    const auto onTheSpine = [&](const Cut &cut) { return cut.picture < 0 && cut.fadedIn.isEmpty(); };
+    const auto crossesBelow = [&](const Cut &into) {
+        return into.transitionIn && !into.fromNothing && into.picture >= 0;
+    };
+    // The sound of a piece with a picture of another medium, connected below it: in parts by the
+    // channels that run on or back under such a crossfade into the piece or out of it into the next
+    // one, each with how it grows. One part that does not grow where none does.
+    const auto connectedParts = [&](std::size_t k) {
+        const Cut &cut = cuts[k];
+        const Cut *next = k + 1 < cuts.size() && crossesBelow(cuts[k + 1]) ? &cuts[k + 1] : nullptr;
+        const bool back = crossesBelow(cut);
+        QList<qint64> channels = cut.channels;
+        if (channels.isEmpty())
+            for (qint64 channel = 1; channel <= timeline.sources[cut.source].audioChannels; ++channel)
+                channels.append(channel);
+        const auto fades = [](const Cut &into, qint64 channel) {
+            return into.fadedIn.isEmpty() || into.fadedIn.contains(channel);
+        };
+        std::map<std::pair<bool, bool>, QList<qint64>> byGrowth;
+        for (const qint64 channel : channels)
+            byGrowth[{back && fades(cut, channel), next && fades(*next, channel)}].append(channel);
+        std::vector<std::pair<Cut, Growth>> parts;
+        for (const auto &[grows, heard] : byGrowth) {
+            Cut part = cut;
+            if (byGrowth.size() > 1)
+                part.channels = heard;
+            Growth growth{&cut};
+            if (grows.first) {
+                growth.back = cut.fadeBefore;
+                growth.fadeIn = cut.fadeBefore + cut.fadeAfter;
+                growth.fadeInCurve = curveOf(*cut.transitionIn);
+            }
+            if (grows.second) {
+                growth.on = next->fadeAfter;
+                growth.fadeOut = next->fadeBefore + next->fadeAfter;
+                growth.fadeOutCurve = curveOf(*next->transitionIn);
+            }
+            parts.emplace_back(std::move(part), growth);
+        }
+        return parts;
     };
     for (std::size_t k = 0; k < cuts.size(); ++k) {
         const Cut &cut = cuts[k];
@@ -436,7 +562,8 @@ QByteArray narrativeFcpxml(const Timeline &timeline, const NarrativeRequest &req
             xml.writeAttribute(QStringLiteral("offset"), at);
             origin = cut.lead - cut.offset;
         }
-        if (cut.transitionIn && (alone || cut.lead > 0 || !cut.fromNothing || nothingBefore(k))) {
+        if (cut.transitionIn && onTheSpine(cut) &&
+            (alone || cut.lead > 0 || !cut.fromNothing || nothingBefore(k))) {
             if (cut.lead > 0)
                 writeGap(cut.offset - cut.lead, cut.lead);
             writeTransition(*cut.transitionIn, cut.offset - cut.fadeBefore, cut.fadeBefore + cut.fadeAfter);
@@ -446,20 +573,29 @@ QByteArray narrativeFcpxml(const Timeline &timeline, const NarrativeRequest &req
         const TimelineSource *picture = cut.picture >= 0 ? &timeline.sources[cut.picture] : nullptr;
         const Rational pictureIn = picture ? picture->start + frames.frame.times(cut.pictureIn) : Rational{};
         const Rational markedIn = picture ? pictureIn : in;
+        if (cut.dissolveIn)
+            writeTransition(*cut.dissolveIn, cut.offset - cut.dissolveBefore,
+                            cut.dissolveBefore + cut.dissolveAfter, false);
         // The editor's markers of what the piece plays: its picture's, its sound's, then those of
         // the sound heard over it.
         PlacedMarkers placed(cut, frames);
-        const std::vector<PieceMarker> pictureMarkers =
-            picture ? placed.take(*picture, cut.offset, cut.pictureIn, cut.pictureLength(), cut.length)
-                    : std::vector<PieceMarker>{};
-        const std::vector<PieceMarker> soundMarkers = placed.take(
-            source, cut.offset, cut.in, cut.sourceLength(), cut.length,
+        const Rational heardAt = PlacedMarkers::middleOf(cut, frames);
+        std::vector<PieceMarker> pictureMarkers =
+            picture
+                ? placed.take(*picture, heardAt, cut.offset, cut.pictureIn, cut.pictureLength(), cut.length)
+                : std::vector<PieceMarker>{};
+        std::vector<PieceMarker> soundMarkers = placed.take(
+            source, heardAt, cut.offset, cut.in, cut.sourceLength(), cut.length,
             cut.speed != 1 && mediumIn(cut) == cut.inTime ? std::optional(std::pair{cut.inTime, cut.speed})
                                                           : std::nullopt);
         std::vector<std::vector<PieceMarker>> underMarkers;
         for (const Cut &sound : cut.under)
-            underMarkers.push_back(placed.take(timeline.sources[sound.source], sound.offset, sound.in,
+            underMarkers.push_back(placed.take(timeline.sources[sound.source],
+                                               PlacedMarkers::middleOf(sound, frames), sound.offset, sound.in,
                                                sound.sourceLength(), sound.length));
+        // The uploaded sequence's own markers over the piece go on the spine's clip that plays there.
+        std::ranges::move(placed.takeSequence(timeline, cut),
+                          std::back_inserter(picture ? pictureMarkers : soundMarkers));
         if (picture) {
             xml.writeStartElement(QStringLiteral("asset-clip"));
             xml.writeAttribute(QStringLiteral("ref"), assetIds.value(cut.picture));
@@ -483,11 +619,6 @@ QByteArray narrativeFcpxml(const Timeline &timeline, const NarrativeRequest &req
             xml.writeAttribute(QStringLiteral("start"), frames.time(start.frame + cut.offset));
             xml.writeAttribute(QStringLiteral("duration"), frames.time(cut.length));
         }
-        // The spine counts from the sequence's first timecode; a connected clip from its parent's
-        // start.
-        const bool apart =
-            openSound(cut, picture ? pictureIn.text() : frames.time(origin + cut.offset),
-                      picture || overGap ? QStringLiteral("-1") : QString(), picture && source.hasVideo);
         const auto marker = [&] {
             if (!cut.firstOfBeat)
                 return;
@@ -496,16 +627,41 @@ QByteArray narrativeFcpxml(const Timeline &timeline, const NarrativeRequest &req
             xml.writeAttribute(QStringLiteral("duration"), frames.frame.text());
             xml.writeAttribute(QStringLiteral("value"), markerText(*cut.beat));
         };
-        if (!picture) {
-            if (!overGap)
-                writeUnder(cut, in, -1, underMarkers);
-            marker();
+        std::vector<std::pair<Cut, Growth>> parts;
+        if (picture)
+            parts = connectedParts(k);
+        if (parts.size() > 1 ||
+            (parts.size() == 1 && (parts.front().second.back || parts.front().second.on))) {
+            for (std::size_t p = 0; p < parts.size(); ++p) {
+                const auto &[part, growth] = parts[p];
+                const Cut clip = grown(part, growth);
+                grownFrom.insert(&clip, growth);
+                // Each on a lane of its own: they overlap where some of them run on.
+                const bool partApart = openSound(clip, (pictureIn - frames.frame.times(growth.back)).text(),
+                                                 QString::number(-1 - qsizetype(p)), source.hasVideo);
+                if (p == 0)
+                    writeEditorMarkers(soundMarkers, in);
+                writeChannels(clip, partApart);
+                grownFrom.remove(&clip);
+                xml.writeEndElement();
+            }
+        } else {
+            // The spine counts from the sequence's first timecode; a connected clip from its
+            // parent's start.
+            const bool apart =
+                openSound(cut, picture ? pictureIn.text() : frames.time(origin + cut.offset),
+                          picture || overGap ? QStringLiteral("-1") : QString(), picture && source.hasVideo);
+            if (!picture) {
+                if (!overGap)
+                    writeUnder(cut, in, -1, underMarkers);
+                marker();
+            }
+            writeEditorMarkers(soundMarkers, in);
+            writeChannels(cut, apart);
+            xml.writeEndElement();
         }
-        writeEditorMarkers(soundMarkers, in);
-        writeChannels(cut, apart);
-        xml.writeEndElement();
         if (picture) {
-            writeUnder(cut, pictureIn, -2, underMarkers);
+            writeUnder(cut, pictureIn, -1 - int(std::max<std::size_t>(1, parts.size())), underMarkers);
             marker();
             writeEditorMarkers(pictureMarkers, pictureIn);
             xml.writeEndElement(); // the picture's asset-clip

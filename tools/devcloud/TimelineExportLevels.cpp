@@ -671,19 +671,25 @@ void writeXmemlLevel(QXmlStreamWriter &xml, const StretchLevel &level, qint64 in
     xml.writeTextElement(QStringLiteral("valuemax"), QStringLiteral("3.98109"));
     xml.writeTextElement(QStringLiteral("value"), gainText(level.points.front().second));
     if (!level.held()) {
-        // A retimed item's keyframes stand on its medium's frames: each at the level there.
+        // A retimed item's keyframes stand on its medium's frames: each at the level there. Points
+        // that round to one frame are one keyframe, at the last one's level.
         const TimelineLevelCurve curve(level.points.begin(), level.points.end());
-        std::optional<qint64> previous;
+        std::vector<std::pair<qint64, double>> keyframes;
         for (const auto &[time, value] : level.points) {
             const qint64 when = std::llround((time - from) / frameSeconds * speed);
-            if (speed != 1 && previous && when <= *previous)
+            const double at =
+                speed == 1 ? value : decibelsAt(curve, from + double(when) * frameSeconds / speed);
+            if (!keyframes.empty() && when < keyframes.back().first)
                 continue;
-            previous = when;
+            if (!keyframes.empty() && when == keyframes.back().first)
+                keyframes.back().second = at;
+            else
+                keyframes.emplace_back(when, at);
+        }
+        for (const auto &[when, value] : keyframes) {
             xml.writeStartElement(QStringLiteral("keyframe"));
             xml.writeTextElement(QStringLiteral("when"), QString::number(in + when));
-            xml.writeTextElement(
-                QStringLiteral("value"),
-                gainText(speed == 1 ? value : decibelsAt(curve, from + double(when) * frameSeconds / speed)));
+            xml.writeTextElement(QStringLiteral("value"), gainText(value));
             xml.writeEndElement();
         }
     }

@@ -176,6 +176,17 @@ struct Cut
     const TimelineTransition *transitionOut = nullptr;
     qint64 tailBefore = 0;
     qint64 tail = 0;
+    // The channels of those the piece sounds that its transition in from the piece before fades,
+    // where the editor's fades only some of them (a recorder's channel on a track of its own): the
+    // others cut there. None: all of them.
+    QList<qint64> fadedIn{};
+    // A dissolve between the pictures shown over the piece before and over this one, each apart
+    // from the sound under it (a storyline connected above the spine): the picture before runs on
+    // `dissolveAfter` frames into the piece, this one's runs back `dissolveBefore` frames before
+    // its start. The sound under them cuts.
+    const TimelineTransition *dissolveIn = nullptr;
+    qint64 dissolveBefore = 0;
+    qint64 dissolveAfter = 0;
 
     // Where the piece comes from in the uploaded timeline: into Timeline::clips.
     qsizetype clip = -1;
@@ -188,6 +199,9 @@ struct Cut
     std::vector<Cut> under{};
 
     qint64 end() const { return offset + length + tail; }
+    // Where the piece's medium starts on the narrative's sequence: one that fades in under a
+    // transition runs back before its offset.
+    qint64 soundStart() const { return offset - (transitionIn ? fadeBefore : 0); }
 
     // Frames of the medium the piece takes, and of the picture shown over it.
     qint64 sourceLength() const
@@ -332,6 +346,12 @@ void splitByPicture(const Pictures &pictures, const Frames &frames, const Cut &p
 void throughTransitions(const Timeline &timeline, const Frames &frames, const BeatRange &range,
                         std::vector<Cut> &pieces);
 
+// The transitions the editor plays between the items of a storyline connected to the pieces or a
+// track above theirs (the parts' `under` sounds and the pictures shown over them): a sound that
+// ends or starts at one runs on or back under it, fading, as far as its medium reaches and the
+// parts around it go on without a break; the pictures either side of one dissolve.
+void connectedTransitions(const Timeline &timeline, const Frames &frames, std::vector<Cut> &parts);
+
 // The pieces of the narrative timeline of a request, in the story's order.
 std::vector<Cut> cutsOf(const Timeline &timeline, const NarrativeRequest &request, const Frames &frames);
 
@@ -358,14 +378,25 @@ public:
     PlacedMarkers(const Cut &cut, const Frames &frames);
     // The markers of a medium that a piece plays from its frame `in` for `sourceLength` frames over
     // `length` frames from `offset` on the narrative's sequence, each inside the piece and not
-    // taken yet, in time order.
+    // taken yet, in time order: those the editor put on the use of the medium that plays at
+    // `heardAt` on the uploaded sequence (the piece's middle, `middleOf`), not on another use of it.
     // A retimed piece that starts at its medium's exact time `played.first`, at speed `played.second`,
     // places each marker on its own frame nearest the marked time rather than by whole frames of
     // the medium counted at the sequence's rate (a conformed camera's frames fall between those).
-    std::vector<PieceMarker> take(const TimelineSource &source, qint64 offset, qint64 in, qint64 sourceLength,
-                                  qint64 length, std::optional<std::pair<Rational, double>> played = {});
+    std::vector<PieceMarker> take(const TimelineSource &source, const Rational &heardAt, qint64 offset,
+                                  qint64 in, qint64 sourceLength, qint64 length,
+                                  std::optional<std::pair<Rational, double>> played = {});
+    // The markers of the uploaded sequence itself over the frames a piece plays of it, each not taken
+    // yet, in time order, in the piece's frames.
+    std::vector<PieceMarker> takeSequence(const Timeline &timeline, const Cut &piece);
+
+    // Where on the uploaded sequence the middle of a piece plays.
+    static Rational middleOf(const Cut &piece, const Frames &frames);
 
 private:
+    // Whether a marker at a frame of the narrative repeats the beat's own there, or one taken.
+    bool isBeatOrTaken(qint64 at, const TimelineMarker &marker);
+
     const Frames &m_frames;
     QString m_beat;
     qint64 m_beatAt = 0;

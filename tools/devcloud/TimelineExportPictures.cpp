@@ -91,6 +91,36 @@ qint64 framesAfter(const Timeline &timeline, const Frames &frames, const Cut &pi
                            : wanted;
 }
 
+// The channels of its medium a piece sounds, in order.
+QList<qint64> soundedChannels(const Timeline &timeline, const Cut &piece)
+{
+    QList<qint64> channels = piece.channels;
+    if (channels.isEmpty())
+        for (qint64 channel = 1; channel <= timeline.sources[piece.source].audioChannels; ++channel)
+            channels.append(channel);
+    return channels;
+}
+
+// The channels a piece sounds that a transition's sound leaves alone; none where it fades them all.
+QList<qint64> channelsLeftAlone(const Timeline &timeline, const TimelineTransition &t, const Cut &piece)
+{
+    if (!t.soundChannels)
+        return {};
+    QList<qint64> left = soundedChannels(timeline, piece);
+    left.removeIf([&](qint64 channel) { return t.soundChannels->contains(channel); });
+    return left;
+}
+
+// The transitions whose edit point is a frame, in sequence order.
+std::ranges::subrange<QList<TimelineTransition>::const_iterator>
+transitionsAt(const Timeline &timeline, const Frames &frames, qint64 edit)
+{
+    const auto &transitions = timeline.transitions;
+    const auto edited = [&](const TimelineTransition &t) { return frames.count(t.edit); };
+    return {std::ranges::lower_bound(transitions, edit, {}, edited),
+            std::ranges::upper_bound(transitions, edit, {}, edited)};
+}
+
 } // namespace
 
 void throughTransitions(const Timeline &timeline, const Frames &frames, const BeatRange &range,
@@ -100,6 +130,11 @@ void throughTransitions(const Timeline &timeline, const Frames &frames, const Be
     if (transitions.isEmpty())
         return;
     const auto plain = [&](const Cut &piece) { return piece.speed == 1 && piece.picture < 0; };
+    // A crossfade of sound alone also joins two pieces whose picture comes from another medium (a
+    // recorder's takes under their cameras): the pictures cut.
+    const auto plainSound = [&](const Cut &piece, const TimelineTransition &t) {
+        return plain(piece) || (piece.speed == 1 && !t.video);
+    };
     const auto keyOf = [&](const Cut &piece) { return timeline.sources[piece.source].key; };
     // Each transition with its sound whose edit point is that frame, until visit says it is the one.
     const auto eachAt = [&](qint64 edit, auto &&visit) {
@@ -109,22 +144,15 @@ void throughTransitions(const Timeline &timeline, const Frames &frames, const Be
             if (at->audio && visit(*at))
                 return;
     };
-    // Whether a transition's sound fades every channel a piece sounds. One that fades some of
-    // them (one side's track of a stereo pair) is no transition of the piece's: the fades from and
-    // to nothing of those channels stay in their own levels.
+    // Whether a transition's sound fades every channel a piece sounds. A fade from or to nothing of
+    // some of them (one side's track of a stereo pair) is no transition of the piece's: those
+    // channels keep it in their own levels.
     const auto fadesEveryChannel = [&](const TimelineTransition &t, const Cut &piece) {
-        if (!t.soundChannels)
-            return true;
-        QList<qint64> channels = piece.channels;
-        if (channels.isEmpty())
-            for (qint64 channel = 1; channel <= timeline.sources[piece.source].audioChannels; ++channel)
-                channels.append(channel);
-        return std::ranges::all_of(channels,
-                                   [&](qint64 channel) { return t.soundChannels->contains(channel); });
+        return channelsLeftAlone(timeline, t, piece).isEmpty();
     };
     for (std::size_t k = 0; k < pieces.size(); ++k) {
         Cut &piece = pieces[k];
-        if (!plain(piece))
+        if (piece.speed != 1)
             continue;
         const qint64 start = piece.mixStart;
         const qint64 end = piece.mixStart + piece.length;
@@ -134,19 +162,35 @@ void throughTransitions(const Timeline &timeline, const Frames &frames, const Be
         const qint64 earliest = before ? before->mixStart + before->length + before->tail : range.from;
         const qint64 latest = k + 1 < pieces.size() ? pieces[k + 1].mixStart : range.to;
         eachAt(start, [&](const TimelineTransition &t) {
-            if (!t.after.contains(keyOf(piece)) || !fadesEveryChannel(t, piece))
+            const bool between = adjacent && !t.before.isEmpty();
+            if (!t.after.contains(keyOf(piece)) || (!between && !fadesEveryChannel(t, piece)) ||
+                (between ? !plainSound(piece, t) : !plain(piece)))
                 return false;
             const qint64 reach = std::min(frames.count(t.end) - start, piece.length);
             qint64 back = std::min(start - frames.count(t.start), piece.in);
-            if (adjacent && !t.before.isEmpty()) {
-                // Between two pieces of the storyline: the one before runs on under it.
-                if (!plain(*before) || !t.before.contains(keyOf(*before)))
+            if (between) {
+                // Between two pieces of the storyline: the one before runs on under it, on the
+                // channels of both that it crossfades where it crossfades some (a recorder's
+                // channel on a track of its own), the others cut.
+                if (!plainSound(*before, t) || !t.before.contains(keyOf(*before)))
                     return false;
+                QList<qint64> faded;
+                if (!fadesEveryChannel(t, piece)) {
+                    const QList<qint64> ours = soundedChannels(timeline, piece);
+                    const QList<qint64> theirs = soundedChannels(timeline, *before);
+                    for (const qint64 channel : *t.soundChannels)
+                        if (ours.contains(channel) && theirs.contains(channel) && !faded.contains(channel))
+                            faded.append(channel);
+                    if (faded.isEmpty())
+                        return false;
+                    std::ranges::sort(faded);
+                }
                 const qint64 on = framesAfter(timeline, frames, *before, reach);
                 // Never over the transition into the piece before.
                 back = std::min(back, before->length - before->fadeAfter);
                 if (back + on < 1)
                     return false;
+                piece.fadedIn = std::move(faded);
                 piece.fadeBefore = back;
                 piece.fadeAfter = on;
             } else {
@@ -166,6 +210,8 @@ void throughTransitions(const Timeline &timeline, const Frames &frames, const Be
         });
         // Into the next piece, if at all, as that piece's transition; into nothing before a cut to it.
         const bool intoNext = latest == end && k + 1 < pieces.size();
+        if (!plain(piece))
+            continue;
         eachAt(end, [&](const TimelineTransition &t) {
             if (!t.before.contains(keyOf(piece)) || (intoNext && !t.after.isEmpty()) ||
                 !fadesEveryChannel(t, piece))
@@ -180,6 +226,105 @@ void throughTransitions(const Timeline &timeline, const Frames &frames, const Be
             piece.tail = on;
             return true;
         });
+    }
+}
+
+void connectedTransitions(const Timeline &timeline, const Frames &frames, std::vector<Cut> &parts)
+{
+    if (timeline.transitions.isEmpty() || parts.empty())
+        return;
+    const auto keyOf = [&](qsizetype source) { return timeline.sources[source].key; };
+    // The stretch of the mix that the parts around each play on without a break (no gap of the mix
+    // left out, no fade from or to nothing between them): what a sound over one of them may run
+    // into.
+    std::vector<qint64> blockStart(parts.size());
+    std::vector<qint64> blockEnd(parts.size());
+    const auto follows = [&](std::size_t k) {
+        const Cut &before = parts[k - 1];
+        return before.mixStart + before.length == parts[k].mixStart && before.tail == 0 && parts[k].lead == 0;
+    };
+    for (std::size_t k = 0; k < parts.size(); ++k)
+        blockStart[k] = k > 0 && follows(k) ? blockStart[k - 1] : parts[k].mixStart;
+    for (std::size_t k = parts.size(); k-- > 0;)
+        blockEnd[k] =
+            k + 1 < parts.size() && follows(k + 1) ? blockEnd[k + 1] : parts[k].mixStart + parts[k].length;
+
+    for (std::size_t k = 0; k < parts.size(); ++k) {
+        Cut &part = parts[k];
+        // A sound heard over the part that starts or ends with its own clip, at the edit point of a
+        // crossfade between two items of its storyline. A fade from or to nothing is the clip's own
+        // and stays in its level.
+        for (Cut &sound : part.under) {
+            if (sound.speed != 1)
+                continue;
+            const TimelineClip &clip = timeline.clips[sound.clip];
+            const QString key = keyOf(sound.source);
+            const qint64 start = sound.mixStart;
+            const qint64 end = sound.mixStart + sound.length;
+            const auto crossfade = [&](const TimelineTransition &t) {
+                return t.audio && !t.before.isEmpty() && !t.after.isEmpty() &&
+                       channelsLeftAlone(timeline, t, sound).isEmpty();
+            };
+            if (start == frames.count(clip.start))
+                for (const TimelineTransition &t : transitionsAt(timeline, frames, start)) {
+                    if (!crossfade(t) || !t.after.contains(key))
+                        continue;
+                    const qint64 back =
+                        std::min({start - frames.count(t.start), sound.in, start - blockStart[k]});
+                    const qint64 reach = std::min(frames.count(t.end) - start, sound.length);
+                    if (back < 0 || reach < 0 || back + reach < 1)
+                        continue;
+                    sound.transitionIn = &t;
+                    sound.fromNothing = true;
+                    sound.fadeBefore = back;
+                    sound.fadeAfter = reach;
+                    break;
+                }
+            if (end == frames.count(clip.end))
+                for (const TimelineTransition &t : transitionsAt(timeline, frames, end)) {
+                    if (!crossfade(t) || !t.before.contains(key))
+                        continue;
+                    const qint64 on = framesAfter(timeline, frames, sound,
+                                                  std::min(frames.count(t.end) - end, blockEnd[k] - end));
+                    const qint64 back = std::min(end - frames.count(t.start), sound.length - sound.fadeAfter);
+                    if (on < 0 || back < 0 || on + back < 1)
+                        continue;
+                    sound.transitionOut = &t;
+                    sound.tailBefore = back;
+                    sound.tail = on;
+                    break;
+                }
+        }
+        // The pictures either side of an edit point between two parts, each shown apart from its
+        // sound, that a dissolve of their storyline joins.
+        if (k == 0 || !follows(k))
+            continue;
+        Cut &before = parts[k - 1];
+        if (before.picture < 0 || part.picture < 0 || before.pictureSpeed != 1 || part.pictureSpeed != 1)
+            continue;
+        const TimelineSource &earlier = timeline.sources[before.picture];
+        const TimelineSource &later = timeline.sources[part.picture];
+        for (const TimelineTransition &t : transitionsAt(timeline, frames, part.mixStart)) {
+            if (!t.video || !t.before.contains(keyOf(before.picture)) ||
+                !t.after.contains(keyOf(part.picture)))
+                continue;
+            // As far as the media reach, a still as far as it is wanted, and never over the
+            // dissolve into the part before.
+            qint64 back =
+                std::min(part.mixStart - frames.count(t.start), before.length - before.dissolveAfter);
+            if (!later.still)
+                back = std::min(back, part.pictureIn);
+            qint64 on = std::min(frames.count(t.end) - part.mixStart, part.length);
+            if (!earlier.still && earlier.duration)
+                on =
+                    std::min(on, frames.whole(*earlier.duration) - before.pictureIn - before.pictureLength());
+            if (back < 0 || on < 0 || back + on < 1)
+                continue;
+            part.dissolveIn = &t;
+            part.dissolveBefore = back;
+            part.dissolveAfter = on;
+            break;
+        }
     }
 }
 

@@ -131,6 +131,8 @@ struct ItemMarkers
 {
     std::vector<PieceMarker> picture;
     std::vector<std::pair<const Cut *, std::vector<PieceMarker>>> sounds;
+    // The uploaded sequence's own markers over the piece, which the narrative's sequence carries.
+    std::vector<PieceMarker> sequence;
 };
 
 // Where the picture item of a piece's own medium starts, in the frames it counts (`scale` of them to
@@ -177,19 +179,22 @@ ItemMarkers editorMarkersOf(const Timeline &timeline, const Cut &cut, bool shows
         shows && timeline.sources[cut.source].hasAudio && pictureOffItsSound(timeline, frames, cut);
     if (soundKeeps)
         shows = false;
+    const Rational heardAt = PlacedMarkers::middleOf(cut, frames);
     if (shows)
-        markers.picture = cut.picture >= 0 ? placed.take(timeline.sources[cut.picture], cut.offset,
+        markers.picture = cut.picture >= 0 ? placed.take(timeline.sources[cut.picture], heardAt, cut.offset,
                                                          cut.pictureIn, cut.pictureLength(), cut.length)
-                                           : placed.take(timeline.sources[cut.source], cut.offset, cut.in,
-                                                         cut.sourceLength(), cut.length);
+                                           : placed.take(timeline.sources[cut.source], heardAt, cut.offset,
+                                                         cut.in, cut.sourceLength(), cut.length);
     const auto sound = [&](const Cut &piece) {
-        markers.sounds.emplace_back(&piece, placed.take(timeline.sources[piece.source], piece.offset,
+        markers.sounds.emplace_back(&piece, placed.take(timeline.sources[piece.source],
+                                                        PlacedMarkers::middleOf(piece, frames), piece.offset,
                                                         piece.in, piece.sourceLength(), piece.length));
     };
     if (!shows || cut.picture >= 0)
         sound(cut);
     for (const Cut &under : cut.under)
         sound(under);
+    markers.sequence = placed.takeSequence(timeline, cut);
     return markers;
 }
 
@@ -288,12 +293,31 @@ QByteArray narrativeXmeml(const Timeline &timeline, const NarrativeRequest &requ
     const auto pieceOn = [&](std::size_t k, bool video, std::size_t track) {
         return video ? shows(cuts[k]) : ownOn(k, track);
     };
+    // Whether a crossfade of some of the channels into a piece fades the one a sound track holds:
+    // that channel's items of the piece and of the one before it.
+    const auto fadesChannel = [&](std::size_t k, std::size_t track) {
+        const QList<qint64> &faded = cuts[k].fadedIn;
+        return faded.isEmpty() || (k > 0 && track < std::size_t(heard[k - 1].size()) &&
+                                   faded.contains(heard[k][qsizetype(track)]) &&
+                                   heard[k - 1][qsizetype(track)] == heard[k][qsizetype(track)]);
+    };
     // Whether the transition into a piece plays on a track: one of the track's kind, between two
-    // items of it or from nothing.
+    // items of it or from nothing; on the picture track, a dissolve between the pictures shown over
+    // two pieces apart from their sound too.
     const auto fadesIn = [&](std::size_t k, bool video, std::size_t track) {
         const Cut &cut = cuts[k];
+        if (video && cut.dissolveIn)
+            return k > 0 && shows(cuts[k - 1]);
         return cut.transitionIn && (video ? cut.transitionIn->video : cut.transitionIn->audio) &&
-               pieceOn(k, video, track) && (cut.fromNothing || (k > 0 && pieceOn(k - 1, video, track)));
+               pieceOn(k, video, track) && (cut.fromNothing || (k > 0 && pieceOn(k - 1, video, track))) &&
+               (video || fadesChannel(k, track));
+    };
+    // The frames of that transition before the piece's start and from it.
+    const auto fadeBefore = [&](std::size_t k, bool video) {
+        return video && cuts[k].dissolveIn ? cuts[k].dissolveBefore : cuts[k].fadeBefore;
+    };
+    const auto fadeAfter = [&](std::size_t k, bool video) {
+        return video && cuts[k].dissolveIn ? cuts[k].dissolveAfter : cuts[k].fadeAfter;
     };
     const auto fadesOut = [&](std::size_t k, bool video, std::size_t track) {
         const Cut &cut = cuts[k];
@@ -303,14 +327,14 @@ QByteArray narrativeXmeml(const Timeline &timeline, const NarrativeRequest &requ
     // What of its medium an item plays on past its end under the transition after it.
     const auto runsOn = [&](std::size_t k, bool video, std::size_t track) -> qint64 {
         if (k + 1 < cuts.size() && !cuts[k + 1].fromNothing && fadesIn(k + 1, video, track))
-            return cuts[k + 1].fadeAfter;
+            return fadeAfter(k + 1, video);
         return fadesOut(k, video, track) ? cuts[k].tail : 0;
     };
     // The frames of the sequence a piece's own item of a sound track takes, the media it runs on
     // under its transitions and the transitions themselves included.
     const auto ownExtent = [&](std::size_t k, std::size_t track) {
         const Cut &cut = cuts[k];
-        const qint64 from = cut.offset - (fadesIn(k, false, track) ? cut.fadeBefore : 0);
+        const qint64 from = cut.offset - (fadesIn(k, false, track) ? fadeBefore(k, false) : 0);
         qint64 to = cut.offset + cut.length + runsOn(k, false, track);
         if (fadesOut(k, false, track))
             to = std::max(to, cut.offset + cut.length + cut.tail);
@@ -350,11 +374,11 @@ QByteArray narrativeXmeml(const Timeline &timeline, const NarrativeRequest &requ
     for (std::size_t k = 0; k < cuts.size(); ++k)
         for (const Cut &sound : cuts[k].under)
             heardOver.emplace_back(k, &sound);
-    std::ranges::stable_sort(heardOver, {}, [](const auto &each) { return each.second->offset; });
+    std::ranges::stable_sort(heardOver, {}, [](const auto &each) { return each.second->soundStart(); });
     std::vector<qint64> freeFrom(soundLanes.size(), std::numeric_limits<qint64>::min());
     for (const auto &[k, sound] : heardOver) {
         const QList<qint64> channels = channelsOf(*sound);
-        const qint64 from = sound->offset;
+        const qint64 from = sound->soundStart();
         const qint64 to = std::max(sound->end(), from + 1);
         const auto free = [&](std::size_t track) {
             return track >= freeFrom.size() || (freeFrom[track] <= from && !ownBusy(track, from, to));
@@ -378,7 +402,7 @@ QByteArray narrativeXmeml(const Timeline &timeline, const NarrativeRequest &requ
         }
     }
     for (std::vector<SoundItem> &lane : soundLanes)
-        std::ranges::stable_sort(lane, {}, [](const SoundItem &item) { return item.sound->offset; });
+        std::ranges::stable_sort(lane, {}, [](const SoundItem &item) { return item.sound->soundStart(); });
     const std::size_t soundTracks = soundLanes.size();
     // Where each piece's own clip item of a sound track stands among that track's items, from 1.
     std::vector<std::vector<qint64>> placeOnTrack(std::size_t(pieceTracks), std::vector<qint64>(cuts.size()));
@@ -499,8 +523,11 @@ QByteArray narrativeXmeml(const Timeline &timeline, const NarrativeRequest &requ
         const bool apart = video && cut.picture >= 0;
         const qsizetype medium = apart ? cut.picture : cut.source;
         const TimelineSource &source = timeline.sources[medium];
-        const qint64 back = fadesIn(k, video, track) ? cut.fadeBefore : 0;
-        const qint64 on = runsOn(k, video, track);
+        // A sound heard over the piece runs on and back under transitions of its own.
+        const bool pieceOwn = video || &cut == &cuts[k];
+        const qint64 back = pieceOwn ? (fadesIn(k, video, track) ? fadeBefore(k, video) : 0)
+                                     : (cut.transitionIn ? cut.fadeBefore : 0);
+        const qint64 on = pieceOwn ? runsOn(k, video, track) : (cut.transitionOut ? cut.tail : 0);
         // A picture of its own starts on the frame that shows the editor's; its sound on the one
         // nearest the sound.
         const PictureItemStart own =
@@ -636,15 +663,26 @@ QByteArray narrativeXmeml(const Timeline &timeline, const NarrativeRequest &requ
             const auto level = sound ? levelOf(*sound, item.sound.channel) : std::nullopt;
             const qint64 fadeIn = level ? std::llround(level->fadeIn / frames.frame.seconds()) : 0;
             const qint64 fadeOut = level ? std::llround(level->fadeOut / frames.frame.seconds()) : 0;
-            if (fadesIn(k, video, track))
+            // A sound heard over the piece fades from and to nothing under its own transitions,
+            // which the sound before or after it on its storyline fades across.
+            const bool heardOver = sound && sound != &cut;
+            if (heardOver && sound->transitionIn)
+                item.in = TrackFade{sound->offset - sound->fadeBefore, sound->offset + sound->fadeAfter,
+                                    QStringLiteral("start-black"), MixdownFadeCurve::linear,
+                                    sound->transitionIn->keepsPower};
+            else if (fadesIn(k, video, track))
                 item.in =
-                    TrackFade{cut.offset - cut.fadeBefore, cut.offset + cut.fadeAfter,
+                    TrackFade{cut.offset - fadeBefore(k, video), cut.offset + fadeAfter(k, video),
                               cut.fromNothing ? QStringLiteral("start-black") : QStringLiteral("center"),
                               MixdownFadeCurve::linear, !video && cut.transitionIn->keepsPower};
             else if (fadeIn > 0)
                 item.in = TrackFade{sound->offset, sound->offset + fadeIn, QStringLiteral("start-black"),
                                     level->fadeInCurve};
-            if (fadesOut(k, video, track))
+            if (heardOver && sound->transitionOut)
+                item.out = TrackFade{sound->offset + sound->length - sound->tailBefore,
+                                     sound->offset + sound->length + sound->tail, QStringLiteral("end-black"),
+                                     MixdownFadeCurve::linear, sound->transitionOut->keepsPower};
+            else if (fadesOut(k, video, track))
                 item.out = TrackFade{cut.offset + cut.length - cut.tailBefore,
                                      cut.offset + cut.length + cut.tail, QStringLiteral("end-black"),
                                      MixdownFadeCurve::linear, !video && cut.transitionOut->keepsPower};
@@ -700,6 +738,9 @@ QByteArray narrativeXmeml(const Timeline &timeline, const NarrativeRequest &requ
     xml.writeEndElement(); // media
     writeTimecode(xml, frames.fps, xmemlTimecodeText(start.frame, frames.fps, start.dropFrame), start.frame,
                   start.dropFrame);
+    // The editor's markers of the uploaded sequence, where the narrative plays what they mark.
+    for (std::size_t k = 0; k < cuts.size(); ++k)
+        writeEditorMarkers(xml, editorMarkers[k].sequence, 0, cuts[k].offset);
     xml.writeEndElement(); // sequence
     xml.writeEndElement(); // xmeml
     xml.writeEndDocument();

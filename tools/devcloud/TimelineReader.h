@@ -12,6 +12,7 @@
 
 #include <expected>
 #include <optional>
+#include <utility>
 
 // The service's reading of an uploaded editor timeline (FCPXML or XMEML, locators already
 // replaced by asset identities): its sequence, the clips that play on it and the media they play.
@@ -57,6 +58,10 @@ struct TimelineMarker
     Rational at;
     std::optional<Rational> length;       // none: a point
     std::optional<Rational> posterOffset; // a chapter's poster frame, from its start
+    // Where on the sequence, from its first frame, the clip the editor marked plays: the marker
+    // belongs to that use of the medium, not to another clip of it that plays the same time. Empty:
+    // to every use (a sequence's own marker, at a time of the sequence, has none).
+    QList<std::pair<Rational, Rational>> placements;
 
     bool operator==(const TimelineMarker &) const = default;
 };
@@ -218,6 +223,8 @@ struct Timeline
     QList<TimelineClip> clips;
     QList<TimelineSource> sources;
     QList<TimelineTransition> transitions; // in sequence order
+    // XMEML: the markers of the sequence itself, at its times from its first frame, in time order.
+    QList<TimelineMarker> sequenceMarkers;
     // Whether the clips list every picture the editor shows (XMEML: its video tracks), or only
     // those shown apart from their sound (FCPXML lists a clip's picture with its sound).
     bool picturesListed = false;

@@ -1,7 +1,8 @@
 // The editor's markers on the clips of an uploaded timeline. A marker sits in its clip's own time;
 // it is followed through the clip's retiming, a compound's sequence, a multicam's angles, a sync
 // clip's storyline or a nested sequence down to the media played there, and noted against each at
-// the medium's own time.
+// the medium's own time, together with the stretch of the sequence the marked clip plays: a medium
+// used twice is marked only where the editor marked it.
 #include "TimelineReaderMarkers.h"
 
 #include <QHash>
@@ -18,6 +19,17 @@ namespace {
 
 // Times followed through a retiming are kept to the nanosecond until they are snapped to a medium.
 const Rational retimedGrid = Rational::of(1, 1'000'000'000);
+
+// A stretch of the sequence, from its first frame.
+using Span = std::pair<Rational, Rational>;
+
+// Containers are walked once for each use of them; that work is bounded as a whole.
+constexpr qint64 maximumWalk = 4 * timelineMaximumElements;
+
+QString spanKey(const QString &container, const std::optional<Span> &span)
+{
+    return span ? container + u'@' + span->first.text() + u'-' + span->second.text() : container;
+}
 
 // A marker of a clip at a time in the clip (or in what the clip plays, as it is followed down).
 struct MarkedPoint
@@ -120,19 +132,32 @@ public:
             m_sources.insert(timeline.sources[k].key, k);
     }
 
-    // Every played clip's markers, in the sequence and in the compounds and multicams it uses.
+    // Every played clip's markers, in the sequence and in the compounds and multicams it uses, each
+    // noted with where the clip the editor marked plays on the sequence.
     void read(const Node &sequence)
     {
-        std::vector<const Node *> pending{&sequence};
+        Pending pending;
+        if (const Node *spine = sequence.child(u"spine")) {
+            const Rational origin = timeAttribute(sequence, u"tcStart").value_or(Rational{});
+            walkStoryline(*spine, -origin, origin, 1, pending);
+        }
         while (!pending.empty()) {
-            const Node *next = pending.back();
+            const auto [next, span] = pending.back();
             pending.pop_back();
-            walk(*next, 0, pending);
+            walk(*next, 0, pending, span, std::nullopt);
         }
     }
 
 private:
-    void walk(const Node &node, int depth, std::vector<const Node *> &pending);
+    // Containers still to walk, each with the stretch of the sequence the use that holds it plays.
+    using Pending = std::vector<std::pair<const Node *, std::optional<Span>>>;
+    // `span`: where the clip whose markers are found here plays on the sequence, where known;
+    // `base`: the time of the sequence at the node's own time 0, where its items' places are known
+    // (outside compounds and multicams).
+    void walk(const Node &node, int depth, Pending &pending, const std::optional<Span> &span,
+              const std::optional<Rational> &base);
+    void walkStoryline(const Node &holder, const Rational &shift, const Rational &origin, int depth,
+                       Pending &pending);
     void follow(const Node &item, MarkedPoints points, int nesting);
     void throughStoryline(const StorylineIndex &storyline, const MarkedPoints &points, int nesting);
     const StorylineIndex &storylineOf(const Node &holder, const Rational &origin, bool ownLanes);
@@ -146,9 +171,10 @@ private:
     QHash<QString, qsizetype> m_sources; // by the asset's id
     // Node-based, so that an index stays where it is while others are added.
     std::unordered_map<const Node *, StorylineIndex> m_storylines;
-    QSet<QString> m_walkedMedia;
+    QSet<QString> m_walkedMedia; // by the media's id and the use's stretch
     std::vector<TimelineMarker> m_found;
     qint64 m_work = 0; // following markers down through what clips play, bounded as a whole
+    qint64 m_walk = 0;
 };
 
 const Node *FcpxmlMarkerReading::containerOf(const Node &item) const
@@ -175,16 +201,41 @@ Rational FcpxmlMarkerReading::startOf(const Node &item) const
     return {};
 }
 
-void FcpxmlMarkerReading::walk(const Node &node, int depth, std::vector<const Node *> &pending)
+// The items of a storyline at their places: `shift` takes its time to the sequence's, and an item
+// without an offset follows the one before it, the first from `origin`.
+void FcpxmlMarkerReading::walkStoryline(const Node &holder, const Rational &shift, const Rational &origin,
+                                        int depth, Pending &pending)
 {
-    if (depth > timelineMaximumDepth)
+    Rational running = origin;
+    for (const Node &child : holder.children) {
+        if (child.name != u"audition" && !standsInStoryline(child.name))
+            continue;
+        const Node *item = child.name == u"audition" ? pickOf(child) : &child;
+        const auto length = item ? timeAttribute(*item, u"duration") : std::nullopt;
+        if (!item || !length) {
+            walk(child, depth, pending, std::nullopt, std::nullopt);
+            continue;
+        }
+        const Rational position = timeAttribute(child, u"offset")
+                                      .or_else([&] { return timeAttribute(*item, u"offset"); })
+                                      .value_or(running);
+        const Rational at = position + shift;
+        walk(child, depth, pending, Span{at, at + *length}, at - startOf(*item));
+        running = position + *length;
+    }
+}
+
+void FcpxmlMarkerReading::walk(const Node &node, int depth, Pending &pending, const std::optional<Span> &span,
+                               const std::optional<Rational> &base)
+{
+    if (depth > timelineMaximumDepth || ++m_walk > maximumWalk)
         return;
     // A disabled clip is not played, and what an audition does not pick is not either.
     if (node.attribute(u"enabled") == u"0")
         return;
     if (node.name == u"audition") {
         if (const Node *pick = pickOf(node))
-            walk(*pick, depth + 1, pending);
+            walk(*pick, depth + 1, pending, span, base);
         return;
     }
     if (carriesMarkers(node.name)) {
@@ -208,21 +259,41 @@ void FcpxmlMarkerReading::walk(const Node &node, int depth, std::vector<const No
                 marker.length = *length;
             if (chapter)
                 marker.posterOffset = timeAttribute(child, u"posterOffset");
+            if (span)
+                marker.placements.append(*span);
             points.push_back({qsizetype(m_found.size()), *start});
             m_found.push_back(std::move(marker));
         }
         if (!points.empty())
             follow(node, std::move(points), 0);
-        if ((node.name == u"ref-clip" || node.name == u"mc-clip") &&
-            !m_walkedMedia.contains(node.attribute(u"ref").value_or(QString()))) {
-            m_walkedMedia.insert(node.attribute(u"ref").value_or(QString()));
-            if (const Node *container = containerOf(node))
-                pending.push_back(container);
-        }
+        // What a compound or multicam clip holds is walked for each use of it: its clips' markers
+        // play where that use does.
+        if (node.name == u"ref-clip" || node.name == u"mc-clip")
+            if (const Node *container = containerOf(node)) {
+                const QString key = spanKey(node.attribute(u"ref").value_or(QString()), span);
+                if (!m_walkedMedia.contains(key)) {
+                    m_walkedMedia.insert(key);
+                    pending.emplace_back(container, span);
+                }
+            }
     }
-    for (const Node &child : node.children)
-        if (child.name != u"marker" && child.name != u"chapter-marker")
-            walk(child, depth + 1, pending);
+    for (const Node &child : node.children) {
+        if (child.name == u"marker" || child.name == u"chapter-marker")
+            continue;
+        // Clips and storylines connected to an item stand at offsets in its own time.
+        const auto offset = base && child.attribute(u"lane") ? timeAttribute(child, u"offset") : std::nullopt;
+        if (offset && child.name == u"spine") {
+            walkStoryline(child, *base + *offset, Rational{}, depth + 1, pending);
+            continue;
+        }
+        const Node *played = child.name == u"audition" ? pickOf(child) : &child;
+        const auto length = offset && played ? timeAttribute(*played, u"duration") : std::nullopt;
+        if (length) {
+            const Rational at = *base + *offset;
+            walk(child, depth + 1, pending, Span{at, at + *length}, at - startOf(*played));
+        } else
+            walk(child, depth + 1, pending, span, std::nullopt);
+    }
 }
 
 // A storyline's items at their places in its time, with the clips connected to each: a spine's or
@@ -378,16 +449,19 @@ public:
 
     void read(const Node &sequence)
     {
-        std::vector<const Node *> pending{&sequence};
-        m_walked.insert(&sequence);
+        Pending pending{{&sequence, std::nullopt}};
         while (!pending.empty()) {
-            const Node *next = pending.back();
+            const auto [next, span] = pending.back();
             pending.pop_back();
-            walk(*next, pending);
+            walk(*next, span, pending);
         }
     }
 
 private:
+    // Nested sequences still to walk, each with the stretch of the sequence the clip item that
+    // plays it stands over; the project's sequence with none, each of its items standing over its own.
+    using Pending = std::vector<std::pair<const Node *, std::optional<Span>>>;
+
     void index(const Node &node, int depth)
     {
         if (depth > timelineMaximumDepth)
@@ -416,27 +490,58 @@ private:
                 const Node &track = tracks->children[t];
                 if (track.name != u"track" || !switchedOnInXmeml(track))
                     continue;
-                for (const Node &item : track.children)
-                    if (item.name == u"clipitem" && switchedOnInXmeml(item))
-                        visit(item);
+                for (std::size_t k = 0; k < track.children.size(); ++k)
+                    if (track.children[k].name == u"clipitem" && switchedOnInXmeml(track.children[k]))
+                        visit(track, k);
             }
         }
     }
-    void walk(const Node &sequence, std::vector<const Node *> &pending);
+    // Where a clip item of a sequence stands on it: beside a transition it is laid over all of it.
+    static std::optional<Span> placeOf(const Node &track, std::size_t k, const Rational &frame)
+    {
+        const Node &item = track.children[k];
+        const auto beside = [&](std::ptrdiff_t step, QStringView field) -> std::optional<qint64> {
+            for (auto j = std::ptrdiff_t(k) + step; j >= 0 && j < std::ptrdiff_t(track.children.size());
+                 j += step) {
+                const Node &other = track.children[std::size_t(j)];
+                if (other.name == u"transitionitem")
+                    return integer(other.textAt({field}));
+                if (other.name == u"clipitem")
+                    break;
+            }
+            return std::nullopt;
+        };
+        auto start = integer(item.textAt({u"start"}));
+        auto end = integer(item.textAt({u"end"}));
+        if (start == -1)
+            start = beside(-1, u"start");
+        if (end == -1)
+            end = beside(1, u"end");
+        if (!start || !end || *start < 0 || *end <= *start || double(*end) * frame.seconds() > maximumSeconds)
+            return std::nullopt;
+        return Span{frame.times(*start), frame.times(*end)};
+    }
+    void walk(const Node &sequence, const std::optional<Span> &use, Pending &pending);
     void follow(const Node &item, const Rational &frame, MarkedPoints points, int nesting);
 
     Timeline &m_timeline;
     QHash<QString, const Node *> m_sequences;
     QHash<QString, qsizetype> m_sources; // by the file's id
-    QSet<const Node *> m_walked;
+    QSet<QString> m_walked;              // nested sequences, by their id and the use's stretch
     std::vector<TimelineMarker> m_found;
     qint64 m_work = 0; // following markers down through what clips play, bounded as a whole
+    qint64 m_walk = 0;
 };
 
-void XmemlMarkerReading::walk(const Node &sequence, std::vector<const Node *> &pending)
+void XmemlMarkerReading::walk(const Node &sequence, const std::optional<Span> &use, Pending &pending)
 {
     const Rational sequenceFrame = xmemlRateFrame(sequence).value_or(m_timeline.frame);
-    eachClipItem(sequence, [&](const Node &item) {
+    eachClipItem(sequence, [&](const Node &track, std::size_t k) {
+        if (++m_walk > maximumWalk)
+            return;
+        const Node &item = track.children[k];
+        // The project's sequence places each item itself; a nested one plays where its use does.
+        const std::optional<Span> span = use ? use : placeOf(track, k, sequenceFrame);
         // Marker times count the clip item's source frames, as its in and out do.
         const Rational frame = xmemlRateFrame(item).value_or(sequenceFrame);
         MarkedPoints points;
@@ -450,14 +555,19 @@ void XmemlMarkerReading::walk(const Node &sequence, std::vector<const Node *> &p
             if (const auto out = integer(child.textAt({u"out"}));
                 out && *out > *in + 1 && double(*out) * frame.seconds() <= maximumSeconds)
                 marker.length = frame.times(*out - *in);
+            if (span)
+                marker.placements.append(*span);
             points.push_back({qsizetype(m_found.size()), frame.times(*in)});
             m_found.push_back(std::move(marker));
         }
         if (!points.empty())
             follow(item, frame, std::move(points), 0);
-        if (const Node *nested = nestedOf(item); nested && !m_walked.contains(nested)) {
-            m_walked.insert(nested);
-            pending.push_back(nested);
+        if (const Node *nested = nestedOf(item)) {
+            const QString key = spanKey(QString::number(quintptr(nested)), span);
+            if (!m_walked.contains(key)) {
+                m_walked.insert(key);
+                pending.emplace_back(nested, span);
+            }
         }
     });
 }
@@ -479,9 +589,10 @@ void XmemlMarkerReading::follow(const Node &item, const Rational &frame, MarkedP
     if (!nested)
         return;
     const Rational nestedFrame = xmemlRateFrame(*nested).value_or(frame);
-    eachClipItem(*nested, [&](const Node &inner) {
+    eachClipItem(*nested, [&](const Node &track, std::size_t k) {
         if (++m_work > timelineMaximumElements)
             return;
+        const Node &inner = track.children[k];
         const auto start = integer(inner.textAt({u"start"}));
         const auto end = integer(inner.textAt({u"end"}));
         if (!start || !end || *start < 0 || *end <= *start)
@@ -499,22 +610,69 @@ void XmemlMarkerReading::follow(const Node &item, const Rational &frame, MarkedP
     });
 }
 
-// Sorts the markers noted against each medium by their time and keeps each once.
+// Sorts the markers noted against each medium by their time and keeps each once, with every use
+// of the medium it marks.
 void settleMarkers(Timeline &timeline)
 {
+    const auto sameBut = [](const TimelineMarker &a, const TimelineMarker &b) {
+        return a.kind == b.kind && a.completed == b.completed && a.name == b.name && a.note == b.note &&
+               a.at == b.at && a.length == b.length && a.posterOffset == b.posterOffset;
+    };
     for (TimelineSource &source : timeline.sources) {
         std::ranges::stable_sort(source.markers, {}, &TimelineMarker::at);
-        // One marker reached along two ways (a multicam's angle shown and sounded) is one.
+        // One marker reached along two ways (a multicam's angle shown and sounded) is one; one that
+        // each use of a compound brings marks each of those uses.
         QList<TimelineMarker> kept;
         for (TimelineMarker &marker : source.markers) {
-            bool known = false;
-            for (qsizetype k = kept.size(); k-- > 0 && kept[k].at == marker.at;)
-                known = known || kept[k] == marker;
-            if (!known)
+            TimelineMarker *known = nullptr;
+            for (qsizetype k = kept.size(); !known && k-- > 0 && kept[k].at == marker.at;)
+                if (sameBut(kept[k], marker))
+                    known = &kept[k];
+            if (!known) {
                 kept.append(std::move(marker));
+                continue;
+            }
+            // A use not known marks every use.
+            if (known->placements.isEmpty() || marker.placements.isEmpty())
+                known->placements.clear();
+            else
+                known->placements.append(marker.placements);
+        }
+        // The uses of each marker in order, those that overlap joined, so that a piece finds its
+        // own in a search.
+        for (TimelineMarker &marker : kept) {
+            std::ranges::sort(marker.placements);
+            QList<Span> joined;
+            for (const Span &placement : std::as_const(marker.placements)) {
+                if (!joined.isEmpty() && placement.first < joined.last().second)
+                    joined.last().second = std::max(joined.last().second, placement.second);
+                else
+                    joined.append(placement);
+            }
+            marker.placements = std::move(joined);
         }
         source.markers = std::move(kept);
     }
+}
+
+// The markers of an XMEML sequence itself, at its own frames.
+void noteSequenceMarkers(const Node &sequence, Timeline &timeline)
+{
+    const Rational frame = xmemlRateFrame(sequence).value_or(timeline.frame);
+    for (const Node &child : sequence.children) {
+        const auto in = child.name == u"marker" ? integer(child.textAt({u"in"})) : std::nullopt;
+        if (!in || *in < 0 || double(*in) * frame.seconds() > maximumSeconds)
+            continue;
+        TimelineMarker marker;
+        marker.name = child.textAt({u"name"}).value_or(QString());
+        marker.note = child.textAt({u"comment"}).value_or(QString());
+        marker.at = frame.times(*in);
+        if (const auto out = integer(child.textAt({u"out"}));
+            out && *out > *in + 1 && double(*out) * frame.seconds() <= maximumSeconds)
+            marker.length = frame.times(*out - *in);
+        timeline.sequenceMarkers.append(std::move(marker));
+    }
+    std::ranges::stable_sort(timeline.sequenceMarkers, {}, &TimelineMarker::at);
 }
 
 } // namespace
@@ -529,6 +687,7 @@ void noteXmemlMarkers(const Node &root, const Node &sequence, Timeline &timeline
 {
     XmemlMarkerReading(root, timeline).read(sequence);
     settleMarkers(timeline);
+    noteSequenceMarkers(sequence, timeline);
 }
 
 } // namespace tavlin::devcloud::reading

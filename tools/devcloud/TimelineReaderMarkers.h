@@ -6,7 +6,8 @@
 #include <functional>
 
 // The editor's own markers on the clips of an uploaded timeline, noted against the media those
-// clips play, at the media's own times, once the timeline's clips and media are read.
+// clips play, at the media's own times, with where on the sequence each clip the editor marked
+// plays, once the timeline's clips and media are read.
 namespace tavlin::devcloud::reading {
 
 // How an FCPXML clip's own time plays the time of its contents: its time map or conform.
@@ -16,8 +17,8 @@ using RetimingOf = std::function<fcpxml::Retiming(const Node &item, double start
 void noteFcpxmlMarkers(const Node &root, const Node &sequence, const RetimingOf &retiming,
                        Timeline &timeline);
 
-// The markers of the clip items of the sequence's tracks, through nested sequences. The sequence's
-// own markers mark the editor's sequence, not a medium, and are not noted.
+// The markers of the clip items of the sequence's tracks, through nested sequences, and the
+// sequence's own markers, which mark a time of the sequence rather than a medium.
 void noteXmemlMarkers(const Node &root, const Node &sequence, Timeline &timeline);
 
 } // namespace tavlin::devcloud::reading
