@@ -552,6 +552,13 @@ QSet<QString> musicMedia(const QByteArray &document)
     return music - other;
 }
 
+bool nearAnEdge(const QList<test::PlayedStretch> &heard, double at, double fps)
+{
+    return std::ranges::any_of(heard, [&](const test::PlayedStretch &s) {
+        return std::abs(s.at - at) < 2.5 / fps || std::abs(s.end - at) < 2.5 / fps;
+    });
+}
+
 QSet<QString> mediaHeardAt(const QList<test::PlayedStretch> &heard, double at, const QSet<QString> &leftOut)
 {
     QSet<QString> media;

@@ -28,6 +28,7 @@
 #include <QString>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QUrl>
 #include <QXmlStreamReader>
 
 #include <memory>
@@ -240,6 +241,10 @@ QSet<QString> musicMedia(const QByteArray &document);
 // others while any of those is not silenced.
 QSet<QString> mediaHeardAt(const QList<test::PlayedStretch> &heard, double at, const QSet<QString> &leftOut);
 
+// Whether a time of the mix lies within two and a half frames (of `fps`) of where the editor
+// starts or stops playing one of its stretches.
+bool nearAnEdge(const QList<test::PlayedStretch> &heard, double at, double fps);
+
 // A stand-in with TLS and the project each test uploads to it.
 class DevCloudTimelineExportFixture : public QObject
 {
@@ -424,6 +429,22 @@ protected:
         QJsonArray beats;
         HttpResult reply;
         std::optional<TimelinePreviewResponse> narrative;
+
+        // The file name of the medium an asset identity of the uploaded timeline stands for.
+        QString mediumOf(const QString &identity) const
+        {
+            return QFileInfo(QUrl(sanitized->locatorByAssetID.value(identity)).path()).fileName();
+        }
+        // The media the saved timeline sounds at one of its frames.
+        QSet<QString> soundedAt(qint64 frame) const
+        {
+            QSet<QString> media;
+            for (const TimelinePreviewClip &clip : narrative->clips)
+                if (clip.trackType == u"audio" && clip.sourceFile && clip.startFrames <= frame &&
+                    frame < clip.endFrames)
+                    media.insert(mediumOf(*clip.sourceFile));
+            return media;
+        }
     };
     // A transcript of its own (`transcript`) gives the story its beats; an XMEML timeline is saved
     // for `editor`'s dialect.

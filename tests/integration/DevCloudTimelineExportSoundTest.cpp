@@ -383,9 +383,6 @@ private Q_SLOTS:
         QFile source(test::editorPlaysDocumentPath(plays));
         QVERIFY(source.open(QIODevice::ReadOnly));
         const QSet<QString> leftOut = musicMedia(source.readAll());
-        const auto mediumOf = [&](const QString &identity) {
-            return QFileInfo(QUrl(saved.sanitized->locatorByAssetID.value(identity)).path()).fileName();
-        };
         int together = 0;
         int musicLeftOut = 0;
         QString unheard; // the first point where the saved timeline sounds otherwise
@@ -393,15 +390,9 @@ private Q_SLOTS:
             // Two frames clear of every edge, of the piece and of what the editor plays.
             for (qint64 f = piece.from + 2; f + 2 < piece.to; ++f) {
                 const double at = piece.mix + (double(f - piece.from) + 0.5) / fps;
-                if (std::ranges::any_of(plays.heard, [&](const test::PlayedStretch &s) {
-                        return std::abs(s.at - at) < 2.5 / fps || std::abs(s.end - at) < 2.5 / fps;
-                    }))
+                if (nearAnEdge(plays.heard, at, fps))
                     continue;
-                QSet<QString> exported;
-                for (const TimelinePreviewClip &clip : saved.narrative->clips)
-                    if (clip.trackType == u"audio"_s && clip.sourceFile && clip.startFrames <= f &&
-                        f < clip.endFrames)
-                        exported.insert(mediumOf(*clip.sourceFile));
+                const QSet<QString> exported = saved.soundedAt(f);
                 const QSet<QString> heard = mediaHeardAt(plays.heard, at, leftOut);
                 if (exported != heard && unheard.isEmpty())
                     unheard = u"at %1 s of the mix the saved timeline sounds %2, the editor %3"_s.arg(at).arg(
@@ -503,9 +494,6 @@ private Q_SLOTS:
         const auto frameOf = [&](double seconds) {
             return std::llround(seconds * fps) - std::llround(beatFrom * fps);
         };
-        const auto mediumOf = [&](const QString &identity) {
-            return QFileInfo(QUrl(saved.sanitized->locatorByAssetID.value(identity)).path()).fileName();
-        };
 
         // What sounds at every frame, two clear of every edge.
         QFile source(test::editorPlaysDocumentPath(plays));
@@ -513,15 +501,9 @@ private Q_SLOTS:
         const QSet<QString> leftOut = musicMedia(source.readAll());
         for (qint64 f = 2; f + 2 < frameOf(beatTo); ++f) {
             const double at = beatFrom + (double(f) + 0.5) / fps;
-            if (std::ranges::any_of(plays.heard, [&](const test::PlayedStretch &s) {
-                    return std::abs(s.at - at) < 2.5 / fps || std::abs(s.end - at) < 2.5 / fps;
-                }))
+            if (nearAnEdge(plays.heard, at, fps))
                 continue;
-            QSet<QString> exported;
-            for (const TimelinePreviewClip &clip : saved.narrative->clips)
-                if (clip.trackType == u"audio"_s && clip.sourceFile && clip.startFrames <= f &&
-                    f < clip.endFrames)
-                    exported.insert(mediumOf(*clip.sourceFile));
+            const QSet<QString> exported = saved.soundedAt(f);
             const QSet<QString> heard = mediaHeardAt(plays.heard, at, leftOut);
             QVERIFY2(
                 exported == heard,
@@ -587,7 +569,7 @@ private Q_SLOTS:
             // The client's mix of the saved timeline: the sound before runs on to the end, fading out
             // over all of it, the one after runs back to its start, fading in; a cut fades neither.
             const auto sounds = [&](const TimelineAudioMixdownClip &clip, const QString &medium) {
-                return !medium.isEmpty() && mediumOf(clip.assetID.rawValue) == medium &&
+                return !medium.isEmpty() && saved.mediumOf(clip.assetID.rawValue) == medium &&
                        (crossing.channel == 0 || clip.sourceChannel == crossing.channel);
             };
             const qint64 fade = (to - from) * 1000 / qint64(fps);

@@ -266,14 +266,17 @@ QByteArray narrativeFcpxml(const Timeline &timeline, const NarrativeRequest &req
     const auto curveOf = [](const TimelineTransition &t) {
         return t.keepsPower ? MixdownFadeCurve::equalPower : MixdownFadeCurve::linear;
     };
+    // A sound that runs back under the transition into a piece, fading in across it.
+    const auto growsIn = [&](Growth &growth, const Cut &into) {
+        growth.back = into.fadeBefore;
+        growth.fadeIn = into.fadeBefore + into.fadeAfter;
+        growth.fadeInCurve = curveOf(*into.transitionIn);
+    };
     // A sound heard over a piece fades out and in across the transitions of its own storyline.
     const auto heardGrowth = [&](const Cut &sound) {
         Growth growth{&sound};
-        if (sound.transitionIn) {
-            growth.back = sound.fadeBefore;
-            growth.fadeIn = sound.fadeBefore + sound.fadeAfter;
-            growth.fadeInCurve = curveOf(*sound.transitionIn);
-        }
+        if (sound.transitionIn)
+            growsIn(growth, sound);
         if (sound.transitionOut) {
             growth.on = sound.tail;
             growth.fadeOut = sound.tailBefore + sound.tail;
@@ -525,11 +528,8 @@ QByteArray narrativeFcpxml(const Timeline &timeline, const NarrativeRequest &req
             if (byGrowth.size() > 1)
                 part.channels = heard;
             Growth growth{&cut};
-            if (grows.first) {
-                growth.back = cut.fadeBefore;
-                growth.fadeIn = cut.fadeBefore + cut.fadeAfter;
-                growth.fadeInCurve = curveOf(*cut.transitionIn);
-            }
+            if (grows.first)
+                growsIn(growth, cut);
             if (grows.second) {
                 growth.on = next->fadeAfter;
                 growth.fadeOut = next->fadeBefore + next->fadeAfter;

@@ -437,6 +437,23 @@ void FcpxmlMarkerReading::follow(const Node &item, MarkedPoints points, int nest
 
 // XMEML -----------------------------------------------------------------------------------------
 
+// An XMEML marker element (of a clip item or of the sequence): its name, comment and range, its
+// in point (frames of `frame`) in `in`; none for another element or an in point out of range.
+std::optional<TimelineMarker> xmemlMarker(const Node &child, const Rational &frame, qint64 &in)
+{
+    const auto at = child.name == u"marker" ? integer(child.textAt({u"in"})) : std::nullopt;
+    if (!at || *at < 0 || double(*at) * frame.seconds() > maximumSeconds)
+        return std::nullopt;
+    in = *at;
+    TimelineMarker marker;
+    marker.name = child.textAt({u"name"}).value_or(QString());
+    marker.note = child.textAt({u"comment"}).value_or(QString());
+    if (const auto out = integer(child.textAt({u"out"}));
+        out && *out > in + 1 && double(*out) * frame.seconds() <= maximumSeconds)
+        marker.length = frame.times(*out - in);
+    return marker;
+}
+
 class XmemlMarkerReading
 {
 public:
@@ -546,19 +563,14 @@ void XmemlMarkerReading::walk(const Node &sequence, const std::optional<Span> &u
         const Rational frame = xmemlRateFrame(item).value_or(sequenceFrame);
         MarkedPoints points;
         for (const Node &child : item.children) {
-            const auto in = child.name == u"marker" ? integer(child.textAt({u"in"})) : std::nullopt;
-            if (!in || *in < 0 || double(*in) * frame.seconds() > maximumSeconds)
+            qint64 in = 0;
+            std::optional<TimelineMarker> marker = xmemlMarker(child, frame, in);
+            if (!marker)
                 continue;
-            TimelineMarker marker;
-            marker.name = child.textAt({u"name"}).value_or(QString());
-            marker.note = child.textAt({u"comment"}).value_or(QString());
-            if (const auto out = integer(child.textAt({u"out"}));
-                out && *out > *in + 1 && double(*out) * frame.seconds() <= maximumSeconds)
-                marker.length = frame.times(*out - *in);
             if (span)
-                marker.placements.append(*span);
-            points.push_back({qsizetype(m_found.size()), frame.times(*in)});
-            m_found.push_back(std::move(marker));
+                marker->placements.append(*span);
+            points.push_back({qsizetype(m_found.size()), frame.times(in)});
+            m_found.push_back(std::move(*marker));
         }
         if (!points.empty())
             follow(item, frame, std::move(points), 0);
@@ -660,17 +672,11 @@ void noteSequenceMarkers(const Node &sequence, Timeline &timeline)
 {
     const Rational frame = xmemlRateFrame(sequence).value_or(timeline.frame);
     for (const Node &child : sequence.children) {
-        const auto in = child.name == u"marker" ? integer(child.textAt({u"in"})) : std::nullopt;
-        if (!in || *in < 0 || double(*in) * frame.seconds() > maximumSeconds)
-            continue;
-        TimelineMarker marker;
-        marker.name = child.textAt({u"name"}).value_or(QString());
-        marker.note = child.textAt({u"comment"}).value_or(QString());
-        marker.at = frame.times(*in);
-        if (const auto out = integer(child.textAt({u"out"}));
-            out && *out > *in + 1 && double(*out) * frame.seconds() <= maximumSeconds)
-            marker.length = frame.times(*out - *in);
-        timeline.sequenceMarkers.append(std::move(marker));
+        qint64 in = 0;
+        if (std::optional<TimelineMarker> marker = xmemlMarker(child, frame, in)) {
+            marker->at = frame.times(in);
+            timeline.sequenceMarkers.append(std::move(*marker));
+        }
     }
     std::ranges::stable_sort(timeline.sequenceMarkers, {}, &TimelineMarker::at);
 }
