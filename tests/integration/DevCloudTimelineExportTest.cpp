@@ -229,10 +229,12 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("dialect");
         QTest::addColumn<bool>("dropFrame");
+        QTest::addColumn<QString>("language"); // of the material
         for (const QString &dialect : {u"fcpxml"_s, u"xmeml"_s}) {
-            QTest::newRow(qPrintable(dialect + u" non-drop"_s)) << dialect << false;
-            QTest::newRow(qPrintable(dialect + u" drop-frame"_s)) << dialect << true;
+            QTest::newRow(qPrintable(dialect + u" non-drop"_s)) << dialect << false << u"en"_s;
+            QTest::newRow(qPrintable(dialect + u" drop-frame"_s)) << dialect << true << u"en"_s;
         }
+        QTest::newRow("xmeml drop-frame, Russian material") << u"xmeml"_s << true << u"ru"_s;
     }
 
     // A sequence at 01:00:00:00 stays there in every export, and its side files and the client's
@@ -241,8 +243,9 @@ private Q_SLOTS:
     {
         QFETCH(QString, dialect);
         QFETCH(bool, dropFrame);
+        QFETCH(QString, language);
         const Interview shape{dialect, dropFrame};
-        const auto cuts = uploadInterview(shape);
+        const auto cuts = uploadInterview(shape, language);
         QVERIFY(cuts);
         const auto detail = story();
         const auto beats = detail[u"beats"_s].toArray();
@@ -324,13 +327,20 @@ private Q_SLOTS:
         QCOMPARE(records.first(), nearest(firstBeat[u"start_time"_s].toDouble()));
         QCOMPARE(records.last(), nearest(firstBeat[u"end_time"_s].toDouble()));
 
-        // The plain text names the beats' places on the uploaded sequence, and says so.
+        // The plain text names the beats' places on the uploaded sequence, and says so in the
+        // material's language.
         const auto text = get(u"/export/markers"_s, storyQuery + u"&format=text"_s);
         QCOMPARE(text.status, 200);
         const QStringList textLines = QString::fromUtf8(text.body).split(u'\n', Qt::SkipEmptyParts);
         QCOMPARE(textLines.size(), beats.size() + 1);
-        QVERIFY2(textLines.first().startsWith(u"Source positions: timecode of the sequence \"Interview\""_s),
-                 qPrintable(textLines.first()));
+        const QString header =
+            language == u"ru"_s
+                ? u"Позиции в исходнике: таймкод секвенции «Interview» (%1 fps, %2)"_s.arg(
+                      dropFrame ? u"29.97"_s : u"30"_s,
+                      dropFrame ? u"с пропуском кадров"_s : u"без пропуска кадров"_s)
+                : u"Source positions: timecode of the sequence \"Interview\" (%1 fps, %2)"_s.arg(
+                      dropFrame ? u"29.97"_s : u"30"_s, dropFrame ? u"drop frame"_s : u"non-drop frame"_s);
+        QCOMPARE(textLines.first(), header);
         for (const QString &line : textLines.sliced(1))
             QVERIFY2(line.startsWith(u"01:0"_s), qPrintable(line));
 

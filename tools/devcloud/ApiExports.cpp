@@ -342,8 +342,9 @@ HttpReply Api::markers(Call &call)
         }
         // The beats' places on the uploaded sequence, in its own timecode.
         if (format == "text")
-            return bytes(beatsText(timeline, exportBeats(beats, *fps), *fps), "text/plain",
-                         attachmentName(title, ".txt"));
+            return bytes(beatsText(timeline, exportBeats(beats, *fps), *fps,
+                                   content->value(QStringLiteral("language")).toString() == u"ru"),
+                         "text/plain", attachmentName(title, ".txt"));
         if (format == "srt") {
             // Captions follow the story's cut, with the head and tail the narrative timeline has.
             Validation bufferValidation;

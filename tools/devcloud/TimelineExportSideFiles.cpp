@@ -424,19 +424,26 @@ QByteArray narrativeSubtitles(const Timeline &timeline, const NarrativeRequest &
     return out.toUtf8();
 }
 
-QByteArray beatsText(const Timeline &timeline, const QList<ExportBeat> &beats, double fps)
+QByteArray beatsText(const Timeline &timeline, const QList<ExportBeat> &beats, double fps, bool russian)
 {
     const Frames frames(fps);
     const SequenceStart start(timeline, frames);
     const QString rate = QString::number(std::round(fps * 100) / 100, 'g', 6);
+    // Say what the times are, in the language of the material: places on the uploaded sequence
+    // (the source), not on the story's cut.
     const QString counting =
-        start.dropFrame ? QStringLiteral("drop frame") : QStringLiteral("non-drop frame");
-    // Say what the times are: places on the uploaded sequence (the source), not on the story's cut.
-    QString out =
-        timeline.sequenceName
-            ? QStringLiteral("Source positions: timecode of the sequence \"%1\" (%2 fps, %3)\n")
-                  .arg(timeline.sequenceName->simplified(), rate, counting)
-            : QStringLiteral("Source positions: timecode of the mix (%1 fps, %2)\n").arg(rate, counting);
+        russian
+            ? (start.dropFrame ? QStringLiteral("с пропуском кадров") : QStringLiteral("без пропуска кадров"))
+            : (start.dropFrame ? QStringLiteral("drop frame") : QStringLiteral("non-drop frame"));
+    QString out;
+    if (timeline.sequenceName)
+        out = (russian ? QStringLiteral("Позиции в исходнике: таймкод секвенции «%1» (%2 fps, %3)\n")
+                       : QStringLiteral("Source positions: timecode of the sequence \"%1\" (%2 fps, %3)\n"))
+                  .arg(timeline.sequenceName->simplified(), rate, counting);
+    else
+        out = (russian ? QStringLiteral("Позиции в исходнике: таймкод микса (%1 fps, %2)\n")
+                       : QStringLiteral("Source positions: timecode of the mix (%1 fps, %2)\n"))
+                  .arg(rate, counting);
     for (const ExportBeat &beat : beats)
         out += QStringLiteral("%1 %2: %3\n")
                    .arg(start.text(frames.count(beat.start), fps), beat.speaker, beat.text);

@@ -143,8 +143,8 @@ QByteArray narrativeXmeml(const Timeline &timeline, const NarrativeRequest &requ
 QByteArray narrativeSubtitles(const Timeline &timeline, const NarrativeRequest &request);
 
 // The beats' words in the story's order, each at its place on the uploaded sequence in that
-// sequence's timecode, under a line that says so.
-QByteArray beatsText(const Timeline &timeline, const QList<ExportBeat> &beats, double fps);
+// sequence's timecode, under a line that says so in the material's language (Russian or English).
+QByteArray beatsText(const Timeline &timeline, const QList<ExportBeat> &beats, double fps, bool russian);
 
 // A timeline of the mix alone, for a project without an uploaded one: one clip over it all.
 Timeline mixTimeline(const QString &name, double duration, double fps);
