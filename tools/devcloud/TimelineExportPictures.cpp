@@ -121,13 +121,27 @@ transitionsAt(const Timeline &timeline, const Frames &frames, qint64 edit)
             std::ranges::upper_bound(transitions, edit, {}, edited)};
 }
 
+// Whether a sound that ends at `end` runs on under a transition there, as far as its medium, the
+// transition and `latest` allow and never back over its own transition in; its transition out if so.
+bool runsOutUnder(const Timeline &timeline, const Frames &frames, Cut &sound, const TimelineTransition &t,
+                  qint64 end, qint64 latest)
+{
+    const qint64 on = framesAfter(timeline, frames, sound, std::min(frames.count(t.end) - end, latest - end));
+    const qint64 back = std::min(end - frames.count(t.start), sound.length - sound.fadeAfter);
+    if (on < 0 || back < 0 || on + back < 1)
+        return false;
+    sound.transitionOut = &t;
+    sound.tailBefore = back;
+    sound.tail = on;
+    return true;
+}
+
 } // namespace
 
 void throughTransitions(const Timeline &timeline, const Frames &frames, const BeatRange &range,
                         std::vector<Cut> &pieces)
 {
-    const auto &transitions = timeline.transitions;
-    if (transitions.isEmpty())
+    if (timeline.transitions.isEmpty())
         return;
     const auto plain = [&](const Cut &piece) { return piece.speed == 1 && piece.picture < 0; };
     // A crossfade of sound alone also joins two pieces whose picture comes from another medium (a
@@ -138,10 +152,8 @@ void throughTransitions(const Timeline &timeline, const Frames &frames, const Be
     const auto keyOf = [&](const Cut &piece) { return timeline.sources[piece.source].key; };
     // Each transition with its sound whose edit point is that frame, until visit says it is the one.
     const auto eachAt = [&](qint64 edit, auto &&visit) {
-        auto at = std::ranges::lower_bound(transitions, edit, {},
-                                           [&](const TimelineTransition &t) { return frames.count(t.edit); });
-        for (; at != transitions.end() && frames.count(at->edit) == edit; ++at)
-            if (at->audio && visit(*at))
+        for (const TimelineTransition &t : transitionsAt(timeline, frames, edit))
+            if (t.audio && visit(t))
                 return;
     };
     // Whether a transition's sound fades every channel a piece sounds. A fade from or to nothing of
@@ -216,15 +228,7 @@ void throughTransitions(const Timeline &timeline, const Frames &frames, const Be
             if (!t.before.contains(keyOf(piece)) || (intoNext && !t.after.isEmpty()) ||
                 !fadesEveryChannel(t, piece))
                 return false;
-            const qint64 on =
-                framesAfter(timeline, frames, piece, std::min(frames.count(t.end) - end, latest - end));
-            const qint64 back = std::min(end - frames.count(t.start), piece.length - piece.fadeAfter);
-            if (on < 0 || back < 0 || on + back < 1)
-                return false;
-            piece.transitionOut = &t;
-            piece.tailBefore = back;
-            piece.tail = on;
-            return true;
+            return runsOutUnder(timeline, frames, piece, t, end, latest);
         });
     }
 }
@@ -282,17 +286,9 @@ void connectedTransitions(const Timeline &timeline, const Frames &frames, std::v
                 }
             if (end == frames.count(clip.end))
                 for (const TimelineTransition &t : transitionsAt(timeline, frames, end)) {
-                    if (!crossfade(t) || !t.before.contains(key))
-                        continue;
-                    const qint64 on = framesAfter(timeline, frames, sound,
-                                                  std::min(frames.count(t.end) - end, blockEnd[k] - end));
-                    const qint64 back = std::min(end - frames.count(t.start), sound.length - sound.fadeAfter);
-                    if (on < 0 || back < 0 || on + back < 1)
-                        continue;
-                    sound.transitionOut = &t;
-                    sound.tailBefore = back;
-                    sound.tail = on;
-                    break;
+                    if (crossfade(t) && t.before.contains(key) &&
+                        runsOutUnder(timeline, frames, sound, t, end, blockEnd[k]))
+                        break;
                 }
         }
         // The pictures either side of an edit point between two parts, each shown apart from its
