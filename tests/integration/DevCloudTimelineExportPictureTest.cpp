@@ -1304,6 +1304,29 @@ private:
          0,
          {{150, 390, u"A001_C003"_s, 390}},
          true},
+        // An interview at 23.976 non-drop from 00:00:00:00 (camera 14:20:00:00, B-roll 09:41:10:00,
+        // 09:44:02:00 and 10:02:30:00): the first answer dissolving into B-roll (counted from its
+        // edit point), a gap with B-roll connected inside it 12 frames from either end, the second
+        // answer with two B-roll clips over it on a secondary storyline. The story's beats leave the
+        // gap's black frames out.
+        {u"harbourmaster-poly-2398.fcpxml"_s,
+         24,
+         1176 * 1001 / 24000.0,
+         0,
+         {{u"A012_C004_0612XK"_s, 1238400},
+          {u"B007_C012_0612QT"_s, 836880},
+          {u"B007_C015_0612QT"_s, 841008},
+          {u"B008_C002_0613QT"_s, 867600}},
+         {{0, 456, u"A012_C004_0612XK"_s, 1680},
+          {456, 600, u"B007_C012_0612QT"_s, 48},
+          {612, 684, u"B008_C002_0613QT"_s, 24},
+          {696, 792, u"A012_C004_0612XK"_s, 4452},
+          {792, 864, u"B007_C015_0612QT"_s, 72},
+          {864, 960, u"B007_C012_0612QT"_s, 240},
+          {960, 1176, u"A012_C004_0612XK"_s, 4716}},
+         0,
+         {{792, 960, u"A012_C004_0612XK"_s, 4548}},
+         true},
     };
 };
 

@@ -70,7 +70,11 @@ const QHash<QString, int> &channelsOfMedia()
                                               {u"250612_T03.WAV"_s, 4},
                                               {u"250612_T04.WAV"_s, 4},
                                               {u"A014_C007_0412QX.mov"_s, 2},
-                                              {u"SD_T04_0412.wav"_s, 2}};
+                                              {u"SD_T04_0412.wav"_s, 2},
+                                              {u"T0412.WAV"_s, 6},
+                                              {u"Harbour Lights.wav"_s, 2},
+                                              {u"B007_C012_0612QT.mov"_s, 2},
+                                              {u"B007_C015_0612QT.mov"_s, 2}};
     return channels;
 }
 
@@ -108,7 +112,8 @@ QList<LevelRow> levelRows()
     // Timelines whose crossfades and fades the table holds as no line of decibels have rows of
     // their own below.
     const QStringList ownRows{u"pier-morning-clips.fcpxml"_s, u"plaza-df-bundle.fcpxmld"_s,
-                              u"xmeml-interrogation-24-over-2398.xml"_s, u"factory-shift-25p.fcpxml"_s};
+                              u"xmeml-interrogation-24-over-2398.xml"_s, u"factory-shift-25p.fcpxml"_s,
+                              u"harbourmaster-poly-2398.fcpxml"_s};
     for (const EditorPlays &plays : editorPlays()) {
         if (!ownRows.contains(plays.fixture) &&
             std::ranges::any_of(plays.heard,
@@ -247,6 +252,68 @@ QList<LevelRow> levelRows()
                                 {u"Atmo_Halle.wav"_s, 60.5, -12.04},
                                 {u"Atmo_Halle.wav"_s, 74, -2.5}};
     rows.append({u"factory-shift-25p.fcpxml"_s, 85, documentary, roomTone});
+    // An interview at 23.976: a six-channel recorder heard on its third and fourth channels alone,
+    // as one stereo pair (each at half), the second answer 3 dB up; music keyed down under both
+    // answers; B-roll 6 dB down crossfaded in from a camera whose sound is off, at half its
+    // amplitude below that at the crossfade's edit point; two B-roll clips 12 and 9 dB down over
+    // the second answer. The recorder's other channels stay silent.
+    const double side = -6.020599913279624;
+    const QList<PlayedStretch> harbour{
+        {u"T0412.WAV"_s, 0, 456 * frame2398, 1860 * frame2398, 1, 3, {{0, side}}},
+        {u"T0412.WAV"_s, 0, 456 * frame2398, 1860 * frame2398, 1, 4, {{0, side}}},
+        {u"Harbour Lights.wav"_s,
+         0,
+         1176 * frame2398,
+         12,
+         1,
+         0,
+         {{0, -18},
+          {444 * frame2398, -18},
+          {468 * frame2398, -4},
+          {672 * frame2398, -4},
+          {696 * frame2398, -18}}},
+        {u"B007_C012_0612QT.mov"_s,
+         468 * frame2398,
+         600 * frame2398,
+         60 * frame2398,
+         1,
+         0,
+         {{468 * frame2398, -6}}},
+        {u"T0412.WAV"_s,
+         696 * frame2398,
+         1176 * frame2398,
+         4632 * frame2398,
+         1,
+         3,
+         {{696 * frame2398, 3 + side}}},
+        {u"T0412.WAV"_s,
+         696 * frame2398,
+         1176 * frame2398,
+         4632 * frame2398,
+         1,
+         4,
+         {{696 * frame2398, 3 + side}}},
+        {u"B007_C015_0612QT.mov"_s,
+         792 * frame2398,
+         864 * frame2398,
+         72 * frame2398,
+         1,
+         0,
+         {{792 * frame2398, -12}}},
+        {u"B007_C012_0612QT.mov"_s,
+         864 * frame2398,
+         960 * frame2398,
+         240 * frame2398,
+         1,
+         0,
+         {{864 * frame2398, -9}}}};
+    const QList<Heard> harbourPoints{{u"B007_C012_0612QT.mov"_s, 456 * frame2398, -6 - 6.02},
+                                     {u"T0412.WAV"_s, 10, 0, true, 1},
+                                     {u"T0412.WAV"_s, 10, 0, true, 2},
+                                     {u"T0412.WAV"_s, 10, 0, true, 6},
+                                     {u"T0412.WAV"_s, 40, 0, true, 1},
+                                     {u"T0412.WAV"_s, 40, 0, true, 6}};
+    rows.append({u"harbourmaster-poly-2398.fcpxml"_s, 1176 * frame2398, harbour, harbourPoints});
     return rows;
 }
 

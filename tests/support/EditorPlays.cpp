@@ -1059,6 +1059,80 @@ const QList<EditorPlays> &editorPlays()
          true,
          {{u"host.wav"_s, 5, u"marker"_s, u"First ask"_s, u"the first time"_s, std::pair{0.0, 4.0}},
           {u"host.wav"_s, 3, u"marker"_s, u"Second ask"_s, u"use this one"_s, std::pair{8.0, 12.0}}}},
+        // An interview at 23.976 non-drop from 00:00:00:00 in the newest dialect: a camera from
+        // 14:20:00:00 whose own sound is switched off, over a six-channel 96 kHz recorder from
+        // 14:19:52:12 connected below it in sync, of which only channels 3 and 4 play, as one stereo
+        // component (each heard at half), the second answer 3 dB up; a 44.1 kHz music bed from 12 s
+        // into it, connected below the whole cut and keyed down to -18 dB under both answers. A
+        // cross dissolve with a crossfade into B-roll heard 6 dB down (its sound from the
+        // transition's start, 12 frames before its picture), a gap holding a connected B-roll seen
+        // only (its sound off), then a secondary storyline of two B-roll clips over the second
+        // answer, heard 12 and 9 dB down. A title above the first answer; a chapter and a marker on
+        // it, a marker and a to-do on the storyline's clips; library and event names with
+        // an apostrophe and an ampersand.
+        {u"harbourmaster-poly-2398.fcpxml"_s,
+         u"Harbourmaster Interview"_s,
+         24,
+         1176 * frame2398,
+         {{u"T0412.WAV"_s, 0, 456 * frame2398, 1860 * frame2398, 1, 3, {{0, -6.020599913279624}}},
+          {u"T0412.WAV"_s, 0, 456 * frame2398, 1860 * frame2398, 1, 4, {{0, -6.020599913279624}}},
+          {u"Harbour Lights.wav"_s,
+           0,
+           1176 * frame2398,
+           12,
+           1,
+           0,
+           {{0, -18},
+            {444 * frame2398, -18},
+            {468 * frame2398, -4},
+            {672 * frame2398, -4},
+            {696 * frame2398, -18},
+            {1176 * frame2398, -18}}},
+          {u"B007_C012_0612QT.mov"_s,
+           444 * frame2398,
+           600 * frame2398,
+           36 * frame2398,
+           1,
+           0,
+           {{444 * frame2398, -6}}},
+          {u"T0412.WAV"_s,
+           696 * frame2398,
+           1176 * frame2398,
+           4632 * frame2398,
+           1,
+           3,
+           {{696 * frame2398, 3 - 6.020599913279624}}},
+          {u"T0412.WAV"_s,
+           696 * frame2398,
+           1176 * frame2398,
+           4632 * frame2398,
+           1,
+           4,
+           {{696 * frame2398, 3 - 6.020599913279624}}},
+          {u"B007_C015_0612QT.mov"_s,
+           792 * frame2398,
+           864 * frame2398,
+           72 * frame2398,
+           1,
+           0,
+           {{792 * frame2398, -12}}},
+          {u"B007_C012_0612QT.mov"_s,
+           864 * frame2398,
+           960 * frame2398,
+           240 * frame2398,
+           1,
+           0,
+           {{864 * frame2398, -9}}}},
+         {},
+         10,
+         true,
+         false,
+         {{u"A012_C004_0612XK.mov"_s, 1704 * frame2398, u"chapter"_s, u"The Harbour at Night"_s},
+          {u"A012_C004_0612XK.mov"_s, 1980 * frame2398, u"marker"_s,
+           u"Pull quote: the night the lights went out"_s},
+
+          {u"B007_C015_0612QT.mov"_s, 96 * frame2398, u"marker"_s, u"Boat horn, keep under the answer"_s},
+          {u"B007_C012_0612QT.mov"_s, 300 * frame2398, u"to do"_s, u"Check lens flare"_s}}},
     });
     return table;
 }
