@@ -935,6 +935,56 @@ private Q_SLOTS:
         }
     }
 
+    void finalCutKeepsTheRolesOfTheEditorsChannels_data()
+    {
+        QTest::addColumn<test::EditorPlays>("plays");
+        for (const test::EditorPlays &plays : test::editorPlays())
+            if (test::isFinalCutFixture(plays.fixture))
+                QTest::newRow(qPrintable(plays.fixture)) << plays;
+    }
+
+    // The roles the editor gave a medium's channels, alone or as a component of a few (a recorder's
+    // lavaliers as one stereo pair), stay on those channels in a Final Cut story timeline.
+    void finalCutKeepsTheRolesOfTheEditorsChannels()
+    {
+        QFETCH(test::EditorPlays, plays);
+        const auto rolesOf = [](const QByteArray &document) {
+            const QList<ReadElement> elements = readElements(document);
+            QHash<QString, QString> assets; // id: name
+            for (const ReadElement &element : elements)
+                if (element.name == u"asset"_s)
+                    assets.insert(element.attribute(u"id"_s), element.attribute(u"name"_s));
+            QHash<QString, QSet<QString>> roles; // by the asset's name and the channels, the roles
+            for (const ReadElement &element : elements) {
+                if (element.name != u"audio-channel-source"_s || element.parent < 0 ||
+                    elements[element.parent].name != u"asset-clip"_s)
+                    continue;
+                const QString key = assets.value(elements[element.parent].attribute(u"ref"_s)) + u'|' +
+                                    element.attribute(u"srcCh"_s).remove(u' ');
+                roles[key].insert(element.attribute(u"role"_s));
+            }
+            return roles;
+        };
+        QFile original(test::editorPlaysDocumentPath(plays));
+        QVERIFY(original.open(QIODevice::ReadOnly));
+        const QHash<QString, QSet<QString>> editors = rolesOf(original.readAll());
+        StructureExport saved;
+        exportStructure(plays, true, saved);
+        if (QTest::currentTestFailed())
+            return;
+        const QHash<QString, QSet<QString>> written = rolesOf(saved.reply.body);
+        for (auto channels = written.cbegin(); channels != written.cend(); ++channels) {
+            QSet<QString> given = editors.value(channels.key());
+            given.remove(QString());
+            if (given.isEmpty())
+                continue;
+            for (const QString &role : *channels)
+                QVERIFY2(given.contains(role),
+                         qPrintable(u"%1: role \"%2\", the editor's %3"_s.arg(
+                             channels.key(), role, QStringList(given.values()).join(u", "_s))));
+        }
+    }
+
     // A beat over one medium sounds each of its channels at the level the editor hears it, in the
     // client's mix of the uploaded timeline and of every export: a clip of a medium played whole at
     // the average of its channels, a stereo pair (one component of two channels in FCPXML, clip

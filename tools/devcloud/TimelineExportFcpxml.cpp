@@ -411,8 +411,13 @@ QByteArray narrativeFcpxml(const Timeline &timeline, const NarrativeRequest &req
                                pair && channel == cut.channels.front()
                                    ? QStringLiteral("%1, %2").arg(channel).arg(cut.channels.back())
                                    : QString::number(channel));
-            // Each channel keeps the role the editor gave it (a guest's microphone its own).
-            if (const QString role = source.channelRoles.value(channel); !role.isEmpty())
+            // Each channel keeps the role the editor gave it (a guest's microphone its own), in the
+            // clip the piece comes from where that clip gives one.
+            const QMap<int, QString> &roles =
+                cut.clip >= 0 && timeline.clips[cut.clip].channelRoles.contains(channel)
+                    ? timeline.clips[cut.clip].channelRoles
+                    : source.channelRoles;
+            if (const QString role = roles.value(channel); !role.isEmpty())
                 xml.writeAttribute(QStringLiteral("role"), role);
             if (!cut.channels.contains(channel))
                 xml.writeAttribute(QStringLiteral("active"), QStringLiteral("0"));

@@ -148,6 +148,9 @@ struct TimelineClip
     bool pictureHidden = false;
     // FCPXML: the conform of the clip that plays it, where the editor set one.
     std::optional<TimelineConform> conform;
+    // FCPXML: the roles the clip that plays it gives its medium's channels (counted from 1), alone
+    // or in a component of a few, where it gives them.
+    QMap<int, QString> channelRoles;
     // The level the editor plays it at: (seconds of the sequence, decibels), held before the first
     // and after the last point, in straight lines between; none: as recorded.
     QList<std::pair<double, double>> level;

@@ -544,6 +544,7 @@ std::expected<void, TimelineReadError> FCPXMLReading::placeItem(const Node &item
     double start = time(item, u"start").value_or(0);
     const bool container = item.name == u"ref-clip" || item.name == u"mc-clip" || item.name == u"sync-clip";
     std::optional<Container> inner;
+    QMap<int, QString> clipRoles; // an asset clip's roles of its medium's channels
     if (container) {
         auto read = containerPieces(item, start, nesting);
         if (!read)
@@ -559,10 +560,21 @@ std::expected<void, TimelineReadError> FCPXMLReading::placeItem(const Node &item
         // The role the editor gave each channel of the medium it lists alone.
         if (const qsizetype medium = sourceOf(item.attribute(u"ref").value_or(QString())); medium >= 0) {
             TimelineSource &source = m_timeline.sources[medium];
-            for (const SoundComponent &component :
-                 channelSources(item, roleOf(item, u"audioRole", defaultAudioRole)))
-                if (component.part.channels.size() == 1 && component.part.channels.front() <= 64)
+            const std::vector<SoundComponent> components =
+                channelSources(item, roleOf(item, u"audioRole", defaultAudioRole));
+            for (const SoundComponent &component : components)
+                if (component.part.channels.size() == 1 && component.part.channels.front() <= 64) {
                     source.channelRoles.insert(component.part.channels.front(), component.part.role);
+                    clipRoles.insert(component.part.channels.front(), component.part.role);
+                }
+            // This clip's own: also those of a component of a few of them (a recorder's two
+            // lavaliers as one stereo pair).
+            for (const SoundComponent &component : components)
+                if (component.part.channels.size() > 1 &&
+                    component.part.channels.size() < source.audioChannels)
+                    for (const int channel : component.part.channels)
+                        if (channel >= 1 && channel <= 64 && !clipRoles.contains(channel))
+                            clipRoles.insert(channel, component.part.role);
         }
     }
     // A split edit: the sound's own stretch of the clip's time, before or past its picture.
@@ -819,6 +831,11 @@ std::expected<void, TimelineReadError> FCPXMLReading::placeItem(const Node &item
             for (std::size_t k = ownFrom; k < out.size(); ++k)
                 if (out[k].source >= 0)
                     out[k].conform = conform;
+    if (!clipRoles.isEmpty())
+        for (std::size_t k = ownFrom; k < out.size(); ++k)
+            if (out[k].source >= 0 &&
+                out[k].source == m_sourceIndex.value(item.attribute(u"ref").value_or(QString()), -1))
+                out[k].channelRoles = clipRoles;
     // gaps and titles are no clips of their own, but may hold connected ones
     if (backwards && enabled && !m_backwards.contains(name))
         m_backwards.append(name);
@@ -1027,6 +1044,7 @@ std::expected<Timeline, TimelineReadError> FCPXMLReading::read(const Node &root)
         clip.splitEdit = piece.splitEdit;
         clip.pictureHidden = piece.heard && piece.pictureHidden;
         clip.conform = piece.conform;
+        clip.channelRoles = piece.channelRoles;
         const std::vector<std::optional<qint64>> channels =
             piece.heard && piece.source >= 0 ? playedChannels(piece, m_timeline.sources[piece.source])
                                              : std::vector<std::optional<qint64>>{std::nullopt};

@@ -54,6 +54,8 @@ struct Piece
     bool pictureHidden = false;
     // The conform of the clip that plays its medium.
     std::optional<TimelineConform> conform{};
+    // The roles its clip gives its medium's channels (counted from 1), where it gives them.
+    QMap<int, QString> channelRoles{};
 };
 
 // A piece's lanes from the outermost compound holding it to its own.
