@@ -1124,7 +1124,7 @@ const QList<EditorPlays> &editorPlays()
            0,
            {{864 * frame2398, -9}}}},
          {},
-         10,
+         9,
          true,
          false,
          {{u"A012_C004_0612XK.mov"_s, 1704 * frame2398, u"chapter"_s, u"The Harbour at Night"_s},
