@@ -1362,7 +1362,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, editor);
         const bool finalCut = editor.isEmpty();
-        const QString query = oneBeatStory(u"two-system-dissolve.xml"_s, 0.0, 8.0);
+        const QString query = oneBeatStory(u"two-system-merged.xml"_s, 0.0, 8.0);
         QVERIFY(!query.isEmpty());
         const auto reply = finalCut ? get(u"/export/narrative-fcpxml"_s, query)
                                     : get(u"/export/narrative-xml"_s, query + u"&nle_target="_s + editor);
