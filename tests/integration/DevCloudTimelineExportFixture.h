@@ -419,6 +419,21 @@ protected:
         return storyId.isEmpty() ? QString()
                                  : u"buffer=0&fps=25&story_id=%1&xml_file_id=%2"_s.arg(storyId, xmlId_);
     }
+    // A story's timeline saved for an editor ("premiere", "davinci"; empty: the FCPXML).
+    HttpResult savedNarrative(const QString &query, const QString &editor)
+    {
+        return editor.isEmpty() ? get(u"/export/narrative-fcpxml"_s, query)
+                                : get(u"/export/narrative-xml"_s, query + u"&nle_target="_s + editor);
+    }
+    // The rows of a test over every editor a story is saved for: its "editor" column as
+    // savedNarrative takes it.
+    static void editorRows()
+    {
+        QTest::addColumn<QString>("editor");
+        QTest::newRow("fcpxml") << QString();
+        QTest::newRow("premiere") << u"premiere"_s;
+        QTest::newRow("davinci") << u"davinci"_s;
+    }
 
     // A story of a structure's fixture over a mix of its length, saved for either format (no head
     // or tail) and read back as the client reads any timeline.

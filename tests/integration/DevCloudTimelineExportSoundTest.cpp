@@ -904,8 +904,7 @@ private Q_SLOTS:
         const QString query = oneBeatStory(fixture, from, to);
         QVERIFY(!query.isEmpty());
         for (const bool finalCut : {true, false}) {
-            const auto reply = finalCut ? get(u"/export/narrative-fcpxml"_s, query)
-                                        : get(u"/export/narrative-xml"_s, query + u"&nle_target=premiere"_s);
+            const auto reply = savedNarrative(query, finalCut ? QString() : u"premiere"_s);
             QCOMPARE(reply.status, 200);
             const QByteArray written = finalCut ? "adjust-volume" : "audiolevels";
             QCOMPARE(reply.body.contains(written), !level.isEmpty());
@@ -1205,8 +1204,7 @@ private Q_SLOTS:
         QFETCH(QList<QList<double>>, pieces);
         const QString query = oneBeatStory(fixture, from, to);
         QVERIFY(!query.isEmpty());
-        const auto reply = finalCut ? get(u"/export/narrative-fcpxml"_s, query)
-                                    : get(u"/export/narrative-xml"_s, query + u"&nle_target=premiere"_s);
+        const auto reply = savedNarrative(query, finalCut ? QString() : u"premiere"_s);
         QCOMPARE(reply.status, 200);
         QString problem;
         const auto plan = playedClips(reply.body, problem);
@@ -1285,8 +1283,7 @@ private Q_SLOTS:
         QFETCH(bool, finalCut);
         const QString query = oneBeatStory(u"levels-long-fades.fcpxml"_s, 0.0, 40.0);
         QVERIFY(!query.isEmpty());
-        const auto reply = finalCut ? get(u"/export/narrative-fcpxml"_s, query)
-                                    : get(u"/export/narrative-xml"_s, query + u"&nle_target=premiere"_s);
+        const auto reply = savedNarrative(query, finalCut ? QString() : u"premiere"_s);
         QCOMPARE(reply.status, 200);
         QString problem;
         const auto plan = playedClips(reply.body, problem);
@@ -1345,13 +1342,7 @@ private Q_SLOTS:
             QCOMPARE(transitions, QStringList{u"transitionitem"_s});
     }
 
-    void aMergedClipKeepsItsCrossfadeAndTheBedItsShape_data()
-    {
-        QTest::addColumn<QString>("editor"); // empty: FCPXML
-        QTest::newRow("fcpxml") << QString();
-        QTest::newRow("premiere") << u"premiere"_s;
-        QTest::newRow("davinci") << u"davinci"_s;
-    }
+    void aMergedClipKeepsItsCrossfadeAndTheBedItsShape_data() { editorRows(); }
 
     // A camera's picture merged with a recorder's two channels, cut at 4 s under a dissolve of
     // the pictures and a "Constant Power" crossfade of the recorder's sound, over a bed at -6 dB
@@ -1364,8 +1355,7 @@ private Q_SLOTS:
         const bool finalCut = editor.isEmpty();
         const QString query = oneBeatStory(u"two-system-merged.xml"_s, 0.0, 8.0);
         QVERIFY(!query.isEmpty());
-        const auto reply = finalCut ? get(u"/export/narrative-fcpxml"_s, query)
-                                    : get(u"/export/narrative-xml"_s, query + u"&nle_target="_s + editor);
+        const auto reply = savedNarrative(query, editor);
         QCOMPARE(reply.status, 200);
         QString problem;
         const auto plan = playedClips(reply.body, problem);
