@@ -49,6 +49,8 @@ const QHash<QString, int> &channelsOfMedia()
                                               {u"effects.wav"_s, 1},
                                               {u"recorder.wav"_s, 2},
                                               {u"Rec.wav"_s, 2},
+                                              {u"harbour_rec_004.wav"_s, 2},
+                                              {u"harbour_bed.wav"_s, 2},
                                               {u"Score.wav"_s, 2},
                                               {u"Zoom.wav"_s, 4},
                                               {u"Recorder.wav"_s, 4},
@@ -108,7 +110,8 @@ QList<LevelRow> levelRows()
     // Timelines whose crossfades and fades the table holds as no line of decibels have rows of
     // their own below.
     const QStringList ownRows{u"pier-morning-clips.fcpxml"_s, u"plaza-df-bundle.fcpxmld"_s,
-                              u"xmeml-interrogation-24-over-2398.xml"_s, u"factory-shift-25p.fcpxml"_s};
+                              u"xmeml-interrogation-24-over-2398.xml"_s, u"factory-shift-25p.fcpxml"_s,
+                              u"two-system-merged.xml"_s};
     for (const EditorPlays &plays : editorPlays()) {
         if (!ownRows.contains(plays.fixture) &&
             std::ranges::any_of(plays.heard,
@@ -171,6 +174,22 @@ QList<LevelRow> levelRows()
                                           {u"B002_C011.mov"_s, 36.5, -12.04},
                                           {u"B002_C011.mov"_s, 43, -2.5}};
     rows.append({u"pier-morning-clips.fcpxml"_s, 44, clips, crossfadedAndFaded});
+    // A camera's picture merged with a recorder, the takes crossfaded from 3.52 s to 4.48 s, over a
+    // bed at -6 dB that fades in over its first second and out over its last along
+    // "Cross Fade (+3dB)": away from the fades each at its level; at each fade's middle the bed's
+    // sides keep the power, each 3 dB down.
+    constexpr double bed = -6.02;
+    const QList<PlayedStretch> merged{{u"harbour_rec_004.wav"_s, 0, 3.4, 3, 1, 1},
+                                      {u"harbour_rec_004.wav"_s, 0, 3.4, 3, 1, 2},
+                                      {u"harbour_bed.wav"_s, 1.1, 6.9, 1.1, 1, 1, {{0, bed}}},
+                                      {u"harbour_bed.wav"_s, 1.1, 6.9, 1.1, 1, 2, {{0, bed}}},
+                                      {u"harbour_rec_004.wav"_s, 4.6, 8, 13.6, 1, 1},
+                                      {u"harbour_rec_004.wav"_s, 4.6, 8, 13.6, 1, 2}};
+    const QList<Heard> bedKeepsPower{{u"harbour_bed.wav"_s, 0.5, bed - 3.01, false, 1},
+                                     {u"harbour_bed.wav"_s, 0.5, bed - 3.01, false, 2},
+                                     {u"harbour_bed.wav"_s, 7.5, bed - 3.01, false, 1},
+                                     {u"harbour_bed.wav"_s, 7.5, bed - 3.01, false, 2}};
+    rows.append({u"two-system-merged.xml"_s, 8, merged, bedKeepsPower});
     // A bundle at 59.94: the first camera's first channel alone, the interview 3 dB down under its
     // last 90 frames, an aerial 12 dB down on its storyline up to its dissolve (from 930 to 990)
     // and, in the dissolve's middle, at half its amplitude below that; the audition's active take

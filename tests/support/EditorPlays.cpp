@@ -580,6 +580,28 @@ const QList<EditorPlays> &editorPlays()
          {{u"Lav.wav"_s, 0, 10, 5, 1, 1}, {u"Lav.wav"_s, 10, 20, 25, 1, 2}, {u"Lav.wav"_s, 20, 26, 47, 1, 2}},
          {},
          8},
+        // A camera's picture merged with a two-channel recorder that rolled a second before it, at
+        // 25 fps: two takes cut at 4 s under a dissolve of the pictures and a "Constant Power"
+        // crossfade on each of the recorder's tracks, a cutaway over the second take from 5.2 s to
+        // 6.8 s (its picture alone), and under all of it a bed at -6 dB faded in and out over a
+        // second along "Cross Fade (+3dB)". The editor marked a line on the second take's picture
+        // under the cutaway.
+        {u"two-system-merged.xml"_s,
+         u"Harbour merged"_s,
+         25,
+         8,
+         {{u"harbour_rec_004.wav"_s, 0, 4.48, 3, 1, 1},
+          {u"harbour_rec_004.wav"_s, 0, 4.48, 3, 1, 2},
+          {u"harbour_bed.wav"_s, 0, 8, 0, 1, 1, {{0, -6.0206}}},
+          {u"harbour_bed.wav"_s, 0, 8, 0, 1, 2, {{0, -6.0206}}},
+          {u"harbour_rec_004.wav"_s, 3.52, 8, 12.52, 1, 1},
+          {u"harbour_rec_004.wav"_s, 3.52, 8, 12.52, 1, 2}},
+         {},
+         9,
+         false,
+         true,
+         {{u"harbour_A001.mov"_s, 13.6, u"marker"_s, u"Good line"_s, u"about the boats, second take"_s,
+           std::pair{3.52, 8.0}, 5.6}}},
         // The same in Final Cut: sync clips of the camera with the recorder connected to it at its
         // timecode, the recorder's channels in two dialogue roles, the one not speaking and the
         // camera's sound switched off; last, a compound of such a sync clip trimmed at both ends.
