@@ -213,7 +213,7 @@ private Q_SLOTS:
                  MixdownFadeCurve::equalPower},
                 {"xml: a +3 dB crossfade named only", u"<effect><name>Cross Fade (+3dB)</name></effect>"_s,
                  MixdownFadeCurve::equalPower},
-                {"xml: a constant power crossfade keeps the power",
+                {"xml: a constant power crossfade under an id of its own keeps the power",
                  u"<effect><name>Constant Power</name><effectid>Constant Power</effectid>"
                  u"<effecttype>transition</effecttype><mediatype>audio</mediatype></effect>"_s,
                  MixdownFadeCurve::equalPower},
