@@ -240,10 +240,19 @@ private Q_SLOTS:
         QTest::addColumn<QString>("fixture");
         QTest::addColumn<QString>("effect");
         QTest::addColumn<MixdownFadeCurve>("curve");
+        QTest::addColumn<QByteArray>("transcript"); // its one beat over the crossfade
+        const QByteArray nets =
+            R"([{"start_time":2.0,"end_time":6.0,"text":"The nets came in at dawn.","speaker":"Guest"}])";
         QTest::newRow("+3dB") << u"levels-crossfade-power.xml"_s << u"KGAudioTransCrossFade3dB"_s
-                              << MixdownFadeCurve::equalPower;
+                              << MixdownFadeCurve::equalPower << nets;
         QTest::newRow("0dB") << u"levels-crossfade.xml"_s << u"KGAudioTransCrossFade0dB"_s
-                             << MixdownFadeCurve::linear;
+                             << MixdownFadeCurve::linear << nets;
+        // The other editor's name for the crossfade that keeps the power.
+        QTest::newRow("constant power")
+            << u"xmeml-zavod-interview-25.xml"_s << u"KGAudioTransCrossFade3dB"_s
+            << MixdownFadeCurve::equalPower
+            << QByteArray(
+                   R"([{"start_time":18.0,"end_time":22.0,"text":"Мы пришли на завод в восемнадцать.","speaker":"Ольга"}])");
     }
 
     void xmemlKeepsTheKindOfCrossfade()
@@ -251,9 +260,8 @@ private Q_SLOTS:
         QFETCH(QString, fixture);
         QFETCH(QString, effect);
         QFETCH(MixdownFadeCurve, curve);
-        uploadDocumentary(
-            fixture,
-            R"([{"start_time":2.0,"end_time":6.0,"text":"The nets came in at dawn.","speaker":"Guest"}])");
+        QFETCH(QByteArray, transcript);
+        uploadDocumentary(fixture, transcript);
         if (QTest::currentTestFailed())
             return;
         QString storyId;
@@ -262,7 +270,8 @@ private Q_SLOTS:
         const auto elements = readElements(reply.body);
         QStringList effects;
         for (qsizetype k = 0; k < elements.size(); ++k)
-            if (elements[k].name == u"effect"_s && elements[elements[k].parent].name == u"transitionitem"_s)
+            if (elements[k].name == u"effect"_s && elements[elements[k].parent].name == u"transitionitem"_s &&
+                childText(elements, k, u"mediatype"_s) == u"audio"_s)
                 effects.append(childText(elements, k, u"effectid"_s));
         QCOMPARE(effects, QStringList{effect});
         const TimelineLevels levels = timelineLevels(reply.body);
@@ -1251,6 +1260,22 @@ private:
          48,
          {},
          true},
+        // An interview at 25 from 10:00:00:00 (its camera's own timecode 09:58:40:12) dissolving at
+        // 20 s into a later answer, under a nested sequence of B-roll (14:22:10:00) on V2 from 2 s
+        // into it; the nest again on V1 for its picture alone from 5 s into it, then the interview
+        // once more, and two seconds of music over no picture at the end.
+        {u"xmeml-zavod-interview-25.xml"_s,
+         25,
+         52,
+         900000,
+         {{u"Интервью Ольга, камера А"_s, 898012}, {u"Цех, общий план"_s, 1293250}},
+         {{0, 200, u"Интервью Ольга, камера А"_s, 1500},
+          {200, 275, u"Цех, общий план"_s, 550},
+          {275, 300, u"Цех, общий план"_s, 1000},
+          {300, 500, u"Интервью Ольга, камера А"_s, 1800},
+          {500, 875, u"Интервью Ольга, камера А"_s, 3200},
+          {875, 1000, u"Цех, общий план"_s, 1000},
+          {1000, 1250, u"Интервью Ольга, камера А"_s, 6000}}},
         // A bundle at 59.94 drop frame from 00:58:58;00 over cameras counted drop-frame (13:20:50;00,
         // 10:00:00;00) and takes and aerials counted from zero: the interview's picture 90 frames
         // after its sound, two aerials over it on a secondary storyline, dissolving at the edit

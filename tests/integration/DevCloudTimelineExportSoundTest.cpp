@@ -974,6 +974,10 @@ private Q_SLOTS:
             << u"channels-stereo.xml"_s << 17.0 << 23.0 << 4 << QList<double>{half, half, off, off};
         QTest::newRow("xml: one side of a stereo clip")
             << u"channels-stereo.xml"_s << 25.0 << 29.0 << 2 << QList<double>{half, off};
+        // XMEML that marks no clip item as a side: the music's file says its two
+        // channels are a left and a right, and its two clip items play them on two tracks.
+        QTest::newRow("xml: a stereo file's sides on two tracks")
+            << u"xmeml-zavod-interview-25.xml"_s << 36.0 << 39.0 << 2 << QList<double>{half, half};
         // The sides of one stereo clip that do not end or start together: each part of a beat over
         // them sounds the sides that play there, the pair as a pair and a side left alone at half.
         QTest::newRow("xml: a stereo pair whose second side ends first, both sounding")

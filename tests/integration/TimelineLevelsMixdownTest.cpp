@@ -72,8 +72,18 @@ const QHash<QString, int> &channelsOfMedia()
                                               {u"250612_T03.WAV"_s, 4},
                                               {u"250612_T04.WAV"_s, 4},
                                               {u"A014_C007_0412QX.mov"_s, 2},
-                                              {u"SD_T04_0412.wav"_s, 2}};
+                                              {u"SD_T04_0412.wav"_s, 2},
+                                              {u"Интервью Ольга, камера А.mov"_s, 2},
+                                              {u"Цех, общий план.mov"_s, 2},
+                                              {u"Музыка фон, Утро.wav"_s, 2}};
     return channels;
+}
+
+// The media recorded at another rate than 48 kHz, as their files say.
+int sampleRateOf(const QString &medium)
+{
+    static const QHash<QString, int> rates{{u"Музыка фон, Утро.wav"_s, 44100}};
+    return rates.value(medium, 48000);
 }
 
 // The cameras of the graded scene, the last with a recorder's eight tracks.
@@ -399,11 +409,12 @@ private Q_SLOTS:
             const QString suffix = QFileInfo(medium).suffix().toLower();
             const QStringList container =
                 suffix == u"mp4"_s || suffix == u"mxf"_s ? QStringList{u"-f"_s, u"mov"_s} : QStringList{};
-            QVERIFY(runBuiltFFmpeg(
-                QStringList{u"-v"_s, u"error"_s, u"-y"_s, u"-f"_s, u"lavfi"_s, u"-i"_s,
-                            u"aevalsrc=%1:s=48000:d=%2"_s.arg(expressions.join(u'|')).arg(seconds), u"-c:a"_s,
-                            u"pcm_s16le"_s} +
-                container + QStringList{work.filePath(medium)}));
+            QVERIFY(runBuiltFFmpeg(QStringList{u"-v"_s, u"error"_s, u"-y"_s, u"-f"_s, u"lavfi"_s, u"-i"_s,
+                                               u"aevalsrc=%1:s=%2:d=%3"_s.arg(expressions.join(u'|'))
+                                                   .arg(sampleRateOf(medium))
+                                                   .arg(seconds),
+                                               u"-c:a"_s, u"pcm_s16le"_s} +
+                                   container + QStringList{work.filePath(medium)}));
         }
 
         const QString timeline = placedFixture(row.fixture, work.path());

@@ -78,6 +78,8 @@ QList<EditorPlays> withSequenceMarkers(QList<EditorPlays> table)
          {{312 / 24.0, {}, u"вопрос"_s, u"пауза перед ответом"_s},
           {900 / 24.0, 120 / 24.0, u"отказ"_s, u"отрицает всё"_s}}},
         {u"xmeml-port-interview-2398.xml"_s, {{720 * frame2398, {}, u"Second question"_s, {}}}},
+        {u"xmeml-zavod-interview-25.xml"_s,
+         {{40, {}, u"Второй блок"_s, u"Ольга — о смене поколений, «как было»"_s}}},
         {u"marked-retake.xml"_s,
          {{5, {}, u"Guest's turn"_s, u"a new voice"_s},
           {7.48, {}, u"In the hole"_s, u"nothing plays here"_s},
@@ -135,6 +137,16 @@ const QList<EditorPlays> &editorPlays()
     static const QList<std::pair<double, double>> portLowered{
         {480 * frame2398, 20 * std::log10(0.501187) + side}};
     static const QList<std::pair<double, double>> portSide{{1200 * frame2398, side}};
+    // The factory interview at 25: the lavalier's clips 3 dB up (a level of 1.412538); the music's
+    // stereo sides each at half, ducked to -12 dB (0.251189) under the voice twice, keyed in its own
+    // frames from 10 s into it; the B-roll's stereo sides inside the nested sequence each at half
+    // and 6 dB down (0.501187).
+    const double lavalier = 20 * std::log10(1.412538);
+    const double duck = 20 * std::log10(0.251189) + side;
+    static const QList<std::pair<double, double>> zavodMusic{{0, side},     {0.48, duck}, {34.48, duck},
+                                                             {35.48, side}, {39.4, side}, {40, duck},
+                                                             {49.48, duck}, {50, side}};
+    const double broll = 20 * std::log10(0.501187) + side;
     static const QList<EditorPlays> table = withSequenceMarkers({
         // The active pick of an audition plays, the alternatives do not; a connected audition too.
         {u"audition.fcpxml"_s,
@@ -1068,6 +1080,36 @@ const QList<EditorPlays> &editorPlays()
          true,
          {{u"host.wav"_s, 5, u"marker"_s, u"First ask"_s, u"the first time"_s, std::pair{0.0, 4.0}},
           {u"host.wav"_s, 3, u"to do"_s, u"Second ask"_s, u"use this one"_s, std::pair{8.0, 12.0}}}},
+        // A Russian editor's verbose XMEML 5 at 25 from 10:00:00:00, Cyrillic throughout (names with
+        // a colon, a dash, guillemets and a numero; locators percent-encoded with a space and a
+        // comma): an interview camera whose own timecode is 09:58:40:12, its lavalier on channel 1
+        // heard and its camera mic on channel 2 on a track of its own, each clip item switched off;
+        // a cross dissolve between its first two clips over a constant-power crossfade of their
+        // sound (20 frames about the cut at 20 s); a nested sequence of B-roll written once and
+        // named by its id after, used at 8 s from 2 s into it with its sound, and at 35 s from 5 s
+        // into it for its picture alone; a 44.1 kHz stereo music file under it all. Markers with a
+        // duration on the first and last interview clips, one of the sequence.
+        {u"xmeml-zavod-interview-25.xml"_s,
+         u"Интервью: Ольга — «Завод», черновой №2"_s,
+         25,
+         52,
+         {{u"Музыка фон, Утро.wav"_s, 0, 52, 10, 1, 1, zavodMusic},
+          {u"Музыка фон, Утро.wav"_s, 0, 52, 10, 1, 2, zavodMusic},
+          {u"Интервью Ольга, камера А.mov"_s, 0, 20.4, 60, 1, 1, {{0, lavalier}}},
+          {u"Цех, общий план.mov"_s, 8, 11, 22, 1, 1, {{8, broll}}},
+          {u"Цех, общий план.mov"_s, 8, 11, 22, 1, 2, {{8, broll}}},
+          {u"Цех, общий план.mov"_s, 11, 12, 40, 1, 1, {{11, broll}}},
+          {u"Цех, общий план.mov"_s, 11, 12, 40, 1, 2, {{11, broll}}},
+          {u"Интервью Ольга, камера А.mov"_s, 19.6, 35, 127.6, 1, 1, {{19.6, lavalier}}},
+          {u"Интервью Ольга, камера А.mov"_s, 40, 50, 240, 1, 1, {{40, lavalier}}}},
+         {},
+         15,
+         false,
+         true,
+         {{u"Интервью Ольга, камера А.mov"_s, 68, u"marker"_s, u"Хорошая цитата"_s,
+           u"Ольга о первой смене: «без прикрас»"_s},
+          {u"Интервью Ольга, камера А.mov"_s, 244, u"marker"_s, u"Проверить звук"_s,
+           u"шум станка на фоне — подчистить, ч. 2"_s}}},
         // The same in XMEML, one use after the other: the answer, a hole, the host again; and
         // markers of the sequence over the answer, in the hole and over the second ask.
         {u"marked-retake.xml"_s,
