@@ -71,6 +71,8 @@ struct SplitEditRow
     // The spine's own pictures where a picture connected above covers them, as `editor`.
     QList<SplitEditShown> spine{};
     bool ntsc = false; // fps × 1000/1001
+    // The transcript the story's beats follow, one beat a segment; none: the stand-in's own.
+    QByteArray transcript{};
 };
 
 class DevCloudTimelineExportPictureTest : public DevCloudTimelineExportFixture
@@ -805,7 +807,11 @@ private Q_SLOTS:
     {
         QFETCH(int, row);
         const SplitEditRow &data = splitEditRows[row];
+        if (!data.transcript.isEmpty())
+            QVERIFY(cloud_->writeStateFile(u"fixtures/transcript.json"_s, data.transcript));
         uploadStructure(data.fixture, data.seconds, u"Split edits"_s);
+        if (!data.transcript.isEmpty())
+            QFile::remove(cloud_->stateDir() + u"/fixtures/transcript.json"_s);
         if (QTest::currentTestFailed())
             return;
         const auto detail = story();
@@ -1274,6 +1280,27 @@ private:
          0,
          {{720, 1260, u"B002C011_Интервью"_s, 1920}},
          true},
+        // A 59.94 drop-frame sequence from 00:09:58;00 over cameras at 29.97 drop frame (14:22:10;12,
+        // 09:41:03;20, B-roll 11:04:30;00; their timecodes here in frames of the sequence): the first
+        // camera's picture a second after its sound, from 00:10:00;00, under B-roll at 50 % (the
+        // story's beats leave it out: retimed pictures have a test of their own), then the second
+        // camera. The first beat opens 90 frames before the first camera's picture.
+        {u"xmeml-5994-midnight-recorder.xml"_s,
+         60,
+         4800 * 1001 / 60000.0,
+         35844,
+         {{u"A001_C003_0612XY"_s, 3100720},
+          {u"B002_C011_0612AB"_s, 2089728},
+          {u"C004_C007_0612QR"_s, 2389808}},
+         {{120, 900, u"A001_C003_0612XY"_s, 600},
+          {1500, 2520, u"A001_C003_0612XY"_s, 1980},
+          {2520, 4800, u"B002_C011_0612AB"_s, 240}},
+         90,
+         {{900, 1500, u"A001_C003_0612XY"_s, 1380}},
+         true,
+         R"([{"start_time":0.5,"end_time":14.5,"text":"We moved the boats at night.","speaker":"Guest"},
+             {"start_time":26.0,"end_time":60.0,"text":"The harbour never sleeps.","speaker":"Guest"},
+             {"start_time":61.0,"end_time":79.0,"text":"Then the master came.","speaker":"Guest"}])"},
         // A documentary cut at 25 from 10:00:00:00: a sync clip shows its camera (14:22:10:00) from
         // 2 s into it, then a compound of an interview (11:40:00:00) from 5 s, a camera slowed to half
         // speed (the story's beats leave it out: retimed pictures have a test of their own), a gap

@@ -70,7 +70,10 @@ const QHash<QString, int> &channelsOfMedia()
                                               {u"250612_T03.WAV"_s, 4},
                                               {u"250612_T04.WAV"_s, 4},
                                               {u"A014_C007_0412QX.mov"_s, 2},
-                                              {u"SD_T04_0412.wav"_s, 2}};
+                                              {u"SD_T04_0412.wav"_s, 2},
+                                              {u"250612_007.WAV"_s, 2},
+                                              {u"A001_C003_0612XY.mov"_s, 2},
+                                              {u"B002_C011_0612AB.mov"_s, 2}};
     return channels;
 }
 
