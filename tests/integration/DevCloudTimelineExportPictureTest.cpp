@@ -351,6 +351,31 @@ private Q_SLOTS:
                     << QStringList{u"0..200 from 500 to 700"_s}
                     << u"001  AX       V     C        00:00:10:00 00:00:18:00 00:00:00:00 00:00:08:00"_s
                     << u"M2   AX       012.5                00:00:10:00"_s;
+        // B-roll at 50 % over a camera in a 59.94 drop-frame sequence from 00:09:58;00, both counted
+        // 29.97 drop frame: 3.003 s to 8.008 s of the B-roll (11:04:30;00) over 15.015 s to 25.025 s
+        // of the sequence, the first camera around it, the recorder (23:59:52:00) and the camera's
+        // sound under all of it.
+        const QByteArray harbour =
+            R"([{"start_time":14.0,"end_time":27.0,"text":"The harbour never sleeps.","speaker":"Guest"}])";
+        // Both heard under each piece of the picture: Final Cut lists them piece by piece, XMEML track
+        // by track. The slowed B-roll ends on half a frame of its own, which XMEML's whole frames
+        // round up.
+        const QStringList recorder{u"0..25 from 600 to 625"_s, u"25..276 from 625 to 876"_s,
+                                   u"276..325 from 876 to 925"_s};
+        const QStringList camera{u"0..25 from 550 to 575"_s, u"25..276 from 575 to 826"_s,
+                                 u"276..325 from 826 to 875"_s};
+        for (const bool finalCut : {true, false})
+            QTest::newRow(finalCut ? "xmeml-5994-midnight-recorder.xml to fcpxml"
+                                   : "xmeml-5994-midnight-recorder.xml to xmeml")
+                << u"xmeml-5994-midnight-recorder.xml"_s << finalCut << 4800 * 1001 / 60000.0 << harbour
+                << QStringList{u"0..25 from 550 to 575"_s,
+                               finalCut ? u"25..276 from 75 to 200"_s : u"25..276 from 75 to 201"_s,
+                               u"276..325 from 826 to 875"_s}
+                << (finalCut
+                        ? QStringList{recorder[0], camera[0], recorder[1], camera[1], recorder[2], camera[2]}
+                        : recorder + camera)
+                << u"002  AX       V     C        11:04:33:00 11:04:43:01 00:10:13:00 00:10:23:01"_s
+                << u"M2   AX       012.5                11:04:33:00"_s;
         const QByteArray shift =
             R"([{"start_time":45.48,"end_time":60.0,"text":"The furnace went cold.","speaker":"Guest"}])";
         // Final Cut lists a clip heard with its picture once, for its sound.
