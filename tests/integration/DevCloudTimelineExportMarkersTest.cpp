@@ -222,6 +222,52 @@ private Q_SLOTS:
                      qPrintable((finalCut ? u"fcpxml:\n  "_s : u"xmeml:\n  "_s) + faults.join(u"\n  "_s)));
         }
     }
+
+    void aMarkOnACoveredPictureStaysAtItsTime_data()
+    {
+        QTest::addColumn<QString>("editor"); // empty: FCPXML
+        QTest::newRow("fcpxml") << QString();
+        QTest::newRow("premiere") << u"premiere"_s;
+        QTest::newRow("davinci") << u"davinci"_s;
+    }
+
+    // The editor marked a line of the interview on its camera's picture, where a cutaway covers
+    // that picture and a recorder, merged with the camera, is heard: a story over it keeps the mark
+    // at the frame the editor marked, once, though it plays neither the camera nor its mark's clip.
+    void aMarkOnACoveredPictureStaysAtItsTime()
+    {
+        QFETCH(QString, editor);
+        const bool finalCut = editor.isEmpty();
+        const QString query = oneBeatStory(u"two-system-merged.xml"_s, 0.0, 8.0);
+        QVERIFY(!query.isEmpty());
+        const auto reply = finalCut ? get(u"/export/narrative-fcpxml"_s, query)
+                                    : get(u"/export/narrative-xml"_s, query + u"&nle_target="_s + editor);
+        QCOMPARE(reply.status, 200);
+        const QList<ReadElement> xml = readElements(reply.body);
+        const double tcStart =
+            finalCut ? rationalSeconds(attributeOf(reply.body, u"sequence"_s, u"tcStart"_s)).value_or(0) : 0;
+        QList<qint64> marked; // the story's frames the editor's mark stands at
+        for (qsizetype k = 0; k < xml.size(); ++k) {
+            if (xml[k].name != u"marker"_s)
+                continue;
+            if (finalCut) {
+                if (xml[k].attribute(u"value"_s) != u"Good line"_s)
+                    continue;
+                QCOMPARE(xml[k].attribute(u"note"_s), u"about the boats, second take"_s);
+                // In the time of the clip it is on.
+                const ReadElement &clip = xml[xml[k].parent];
+                const double at = rationalSeconds(clip.attribute(u"offset"_s)).value_or(-1) +
+                                  rationalSeconds(xml[k].attribute(u"start"_s)).value_or(-1) -
+                                  rationalSeconds(clip.attribute(u"start"_s)).value_or(0);
+                marked.append(std::llround((at - tcStart) * 25));
+            } else if (childText(xml, k, u"name"_s) == u"Good line"_s) {
+                QCOMPARE(childText(xml, k, u"comment"_s), u"about the boats, second take"_s);
+                QCOMPARE(xml[xml[k].parent].name, u"sequence"_s);
+                marked.append(childText(xml, k, u"in"_s).toLongLong());
+            }
+        }
+        QCOMPARE(marked, QList<qint64>{140});
+    }
 };
 
 TAVLIN_TEST(DevCloudTimelineExportMarkersTest)

@@ -1344,6 +1344,108 @@ private Q_SLOTS:
             QCOMPARE(transitions, QStringList{u"transitionitem"_s});
     }
 
+    void aMergedClipKeepsItsCrossfadeAndTheBedItsShape_data()
+    {
+        QTest::addColumn<QString>("editor"); // empty: FCPXML
+        QTest::newRow("fcpxml") << QString();
+        QTest::newRow("premiere") << u"premiere"_s;
+        QTest::newRow("davinci") << u"davinci"_s;
+    }
+
+    // A camera's picture merged with a recorder's two channels, cut at 4 s under a dissolve of
+    // the pictures and a "Constant Power" crossfade of the recorder's sound, over a bed at -6 dB
+    // that fades in and out over a second along "Cross Fade (+3dB)": a beat over all of it keeps
+    // the dissolve, crossfades the recorder across the cut keeping the power, and fades the bed
+    // along the editor's curve, written as the editor's transition where the format has one.
+    void aMergedClipKeepsItsCrossfadeAndTheBedItsShape()
+    {
+        QFETCH(QString, editor);
+        const bool finalCut = editor.isEmpty();
+        const QString query = oneBeatStory(u"two-system-merged.xml"_s, 0.0, 8.0);
+        QVERIFY(!query.isEmpty());
+        const auto reply = finalCut ? get(u"/export/narrative-fcpxml"_s, query)
+                                    : get(u"/export/narrative-xml"_s, query + u"&nle_target="_s + editor);
+        QCOMPARE(reply.status, 200);
+        QString problem;
+        const auto plan = playedClips(reply.body, problem);
+        QVERIFY2(plan, qPrintable(problem));
+        QStringList played;
+        for (const TimelineAudioMixdownClip &clip : std::as_const(*plan))
+            played.append(u"%1 ms for %2 ms from %3 (channel %4): in %5 out %6"_s.arg(clip.startMilliseconds)
+                              .arg(clip.durationMilliseconds)
+                              .arg(clip.offsetMilliseconds)
+                              .arg(clip.sourceChannel.value_or(0))
+                              .arg(clip.level.fadeInMilliseconds)
+                              .arg(clip.level.fadeOutMilliseconds));
+        const QString heard = played.join(u"; "_s);
+        // The power kept: a fade that leaves and meets silence quickly.
+        const auto keepsPower = [](MixdownFadeCurve curve) {
+            return curve == MixdownFadeCurve::equalPower || curve == MixdownFadeCurve::invertedQuadratic;
+        };
+        const auto clipAt = [&](qint64 offset, qint64 start, qint64 channel) {
+            return std::ranges::find_if(*plan, [&](const TimelineAudioMixdownClip &clip) {
+                return std::abs(clip.offsetMilliseconds - offset) <= 20 &&
+                       std::abs(clip.startMilliseconds - start) <= 20 && clip.sourceChannel == channel;
+            });
+        };
+        for (const qint64 channel : {1, 2}) {
+            // The recorder's first take runs on 12 frames past the cut, fading out over the 24 of
+            // the crossfade; its second runs back as far, fading in.
+            const auto before = clipAt(3000, 0, channel);
+            QVERIFY2(before != plan->end(), qPrintable(heard));
+            QVERIFY2(before->durationMilliseconds == 4480 && before->level.fadeOutMilliseconds == 960 &&
+                         keepsPower(before->level.fadeOutCurve),
+                     qPrintable(heard));
+            const auto after = clipAt(12520, 3520, channel);
+            QVERIFY2(after != plan->end(), qPrintable(heard));
+            QVERIFY2(after->level.fadeInMilliseconds == 960 && keepsPower(after->level.fadeInCurve),
+                     qPrintable(heard));
+        }
+        // The bed: in from silence over its first second, out over its last, along the editor's curve.
+        int bedFadesIn = 0, bedFadesOut = 0;
+        for (const TimelineAudioMixdownClip &clip : std::as_const(*plan)) {
+            if (clip.offsetMilliseconds + 20 < clip.startMilliseconds ||
+                clip.offsetMilliseconds > clip.startMilliseconds + 20)
+                continue;
+            if (clip.startMilliseconds == 0) {
+                ++bedFadesIn;
+                QVERIFY2(clip.level.fadeInMilliseconds == 1000 && keepsPower(clip.level.fadeInCurve),
+                         qPrintable(heard));
+            }
+            if (clip.startMilliseconds + clip.durationMilliseconds == 8000) {
+                ++bedFadesOut;
+                QVERIFY2(clip.level.fadeOutMilliseconds == 1000 && keepsPower(clip.level.fadeOutCurve),
+                         qPrintable(heard));
+            }
+        }
+        QVERIFY2(bedFadesIn == 2 && bedFadesOut == 2, qPrintable(heard));
+
+        // The pictures dissolve over the 24 frames about the cut; XMEML names every fade of the
+        // sound as the editor's power-keeping one.
+        const QList<ReadElement> xml = readElements(reply.body);
+        int dissolves = 0;
+        QStringList soundFades;
+        for (qsizetype k = 0; k < xml.size(); ++k) {
+            if (finalCut && xml[k].name == u"transition"_s && childNamed(xml, k, u"filter-video"_s) >= 0) {
+                ++dissolves;
+                QCOMPARE(rationalSeconds(xml[k].attribute(u"duration"_s)).value_or(0), 0.96);
+            }
+            if (finalCut || xml[k].name != u"transitionitem"_s)
+                continue;
+            const qsizetype effect = childNamed(xml, k, u"effect"_s);
+            if (childText(xml, effect, u"mediatype"_s) == u"video"_s) {
+                ++dissolves;
+                QCOMPARE(childText(xml, k, u"start"_s), u"88"_s);
+                QCOMPARE(childText(xml, k, u"end"_s), u"112"_s);
+            } else {
+                soundFades.append(childText(xml, effect, u"name"_s));
+            }
+        }
+        QCOMPARE(dissolves, 1);
+        if (!finalCut)
+            QCOMPARE(soundFades, QStringList(6, u"Cross Fade (+3dB)"_s));
+    }
+
 private:
     // The decibels a clip of a plan plays at, `atMs` milliseconds into it: its gain in straight
     // lines of decibels between its points, held beyond them, and its fades along their curves.

@@ -98,7 +98,7 @@ std::vector<PieceMarker> PlacedMarkers::take(const TimelineSource &source, const
 std::vector<PieceMarker> PlacedMarkers::takeSequence(const Timeline &timeline, const Cut &piece)
 {
     std::vector<PieceMarker> placed;
-    if (timeline.sequenceMarkers.isEmpty() || piece.length <= 0)
+    if ((timeline.sequenceMarkers.isEmpty() && timeline.clipMarkersOnSequence.isEmpty()) || piece.length <= 0)
         return placed;
     const auto frameOf = [&](const TimelineMarker &marker) { return m_frames.count(marker.at); };
     const auto first =
@@ -117,6 +117,33 @@ std::vector<PieceMarker> PlacedMarkers::takeSequence(const Timeline &timeline, c
             found.length = found.sourceLength = std::min(frames, piece.length - at);
         placed.push_back(found);
     }
+    // The markers of clips the piece plays the time of but not the medium of (the editor covered
+    // the marked picture there with another), at that time.
+    const auto plays = [&](qsizetype source) {
+        return source == piece.source || source == piece.picture ||
+               std::ranges::any_of(piece.under, [&](const Cut &sound) { return sound.source == source; });
+    };
+    const auto &covered = timeline.clipMarkersOnSequence;
+    const auto frameOfCovered = [&](const Timeline::MarkerOnSequence &placed) {
+        return m_frames.count(placed.marker.at);
+    };
+    for (auto marked = std::ranges::partition_point(covered,
+                                                    [&](const Timeline::MarkerOnSequence &placed) {
+                                                        return frameOfCovered(placed) < piece.mixStart;
+                                                    });
+         marked != covered.end() && frameOfCovered(*marked) < piece.mixStart + piece.length; ++marked) {
+        if (plays(marked->source))
+            continue;
+        const qint64 at = frameOfCovered(*marked) - piece.mixStart;
+        if (isBeatOrTaken(piece.offset + at, marked->marker))
+            continue;
+        PieceMarker found{&marked->marker, at, std::nullopt, at, std::nullopt};
+        if (const qint64 frames = marked->marker.length ? m_frames.count(*marked->marker.length) : 0;
+            frames > 1)
+            found.length = found.sourceLength = std::min(frames, piece.length - at);
+        placed.push_back(found);
+    }
+    std::ranges::stable_sort(placed, {}, &PieceMarker::at);
     return placed;
 }
 

@@ -138,7 +138,7 @@ void keyFade(const KeyedFade &fade, bool in, double early, double late, double s
 }
 
 // XMEML writes a fade from or to nothing on its track as a transition item with the clip on one
-// side only: it is that clip's fade.
+// side only: it is that clip's fade, along the transition's curve.
 void readTrackFades(Timeline &timeline, const QList<TimelineCrossfade> &crossfades)
 {
     const auto millisecond = [](double seconds) { return qint64(std::llround(seconds * 1000)); };
@@ -170,10 +170,10 @@ void readTrackFades(Timeline &timeline, const QList<TimelineCrossfade> &crossfad
             clip.fadesOnTrack = true;
             if (in) {
                 clip.fadeIn = std::pair(fade.from, std::min(fade.to, clip.end.seconds()));
-                clip.fadeInCurve = MixdownFadeCurve::linear;
+                clip.fadeInCurve = fade.curve;
             } else {
                 clip.fadeOut = std::pair(std::max(fade.from, clip.start.seconds()), fade.to);
-                clip.fadeOutCurve = MixdownFadeCurve::linear;
+                clip.fadeOutCurve = fade.curve;
             }
         }
     }

@@ -386,8 +386,9 @@ public:
     std::vector<PieceMarker> take(const TimelineSource &source, const Rational &heardAt, qint64 offset,
                                   qint64 in, qint64 sourceLength, qint64 length,
                                   std::optional<std::pair<Rational, double>> played = {});
-    // The markers of the uploaded sequence itself over the frames a piece plays of it, each not taken
-    // yet, in time order, in the piece's frames.
+    // The markers of the uploaded sequence itself over the frames a piece plays of it, and those of
+    // its clips whose marked frame plays there though the piece plays not their medium (a picture
+    // the editor covered), each not taken yet, in time order, in the piece's frames.
     std::vector<PieceMarker> takeSequence(const Timeline &timeline, const Cut &piece);
 
     // Where on the uploaded sequence the middle of a piece plays.

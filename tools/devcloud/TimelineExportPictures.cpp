@@ -144,11 +144,6 @@ void throughTransitions(const Timeline &timeline, const Frames &frames, const Be
     if (timeline.transitions.isEmpty())
         return;
     const auto plain = [&](const Cut &piece) { return piece.speed == 1 && piece.picture < 0; };
-    // A crossfade of sound alone also joins two pieces whose picture comes from another medium (a
-    // recorder's takes under their cameras): the pictures cut.
-    const auto plainSound = [&](const Cut &piece, const TimelineTransition &t) {
-        return plain(piece) || (piece.speed == 1 && !t.video);
-    };
     const auto keyOf = [&](const Cut &piece) { return timeline.sources[piece.source].key; };
     // Each transition with its sound whose edit point is that frame, until visit says it is the one.
     const auto eachAt = [&](qint64 edit, auto &&visit) {
@@ -175,8 +170,11 @@ void throughTransitions(const Timeline &timeline, const Frames &frames, const Be
         const qint64 latest = k + 1 < pieces.size() ? pieces[k + 1].mixStart : range.to;
         eachAt(start, [&](const TimelineTransition &t) {
             const bool between = adjacent && !t.before.isEmpty();
-            if (!t.after.contains(keyOf(piece)) || (!between && !fadesEveryChannel(t, piece)) ||
-                (between ? !plainSound(piece, t) : !plain(piece)))
+            // Between two pieces the crossfade also joins the sound of pieces whose picture comes
+            // from another medium (a recorder's takes under their cameras): their pictures cut, or
+            // dissolve where the editor's do (connectedTransitions).
+            if (!t.after.contains(keyOf(piece)) ||
+                (!between && (!fadesEveryChannel(t, piece) || !plain(piece))))
                 return false;
             const qint64 reach = std::min(frames.count(t.end) - start, piece.length);
             qint64 back = std::min(start - frames.count(t.start), piece.in);
@@ -184,7 +182,7 @@ void throughTransitions(const Timeline &timeline, const Frames &frames, const Be
                 // Between two pieces of the storyline: the one before runs on under it, on the
                 // channels of both that it crossfades where it crossfades some (a recorder's
                 // channel on a track of its own), the others cut.
-                if (!plainSound(*before, t) || !t.before.contains(keyOf(*before)))
+                if (before->speed != 1 || !t.before.contains(keyOf(*before)))
                     return false;
                 QList<qint64> faded;
                 if (!fadesEveryChannel(t, piece)) {

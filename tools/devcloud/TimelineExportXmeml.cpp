@@ -306,8 +306,9 @@ QByteArray narrativeXmeml(const Timeline &timeline, const NarrativeRequest &requ
     // two pieces apart from their sound too.
     const auto fadesIn = [&](std::size_t k, bool video, std::size_t track) {
         const Cut &cut = cuts[k];
-        if (video && cut.dissolveIn)
-            return k > 0 && shows(cuts[k - 1]);
+        // A picture of another medium than the piece's sound dissolves only as its own dissolve.
+        if (video && (cut.dissolveIn || cut.picture >= 0))
+            return cut.dissolveIn && k > 0 && shows(cuts[k - 1]);
         return cut.transitionIn && (video ? cut.transitionIn->video : cut.transitionIn->audio) &&
                pieceOn(k, video, track) && (cut.fromNothing || (k > 0 && pieceOn(k - 1, video, track))) &&
                (video || fadesChannel(k, track));
@@ -677,7 +678,7 @@ QByteArray narrativeXmeml(const Timeline &timeline, const NarrativeRequest &requ
                               MixdownFadeCurve::linear, !video && cut.transitionIn->keepsPower};
             else if (fadeIn > 0)
                 item.in = TrackFade{sound->offset, sound->offset + fadeIn, QStringLiteral("start-black"),
-                                    level->fadeInCurve};
+                                    level->fadeInCurve, level->fadeInCurve == MixdownFadeCurve::equalPower};
             if (heardOver && sound->transitionOut)
                 item.out = TrackFade{sound->offset + sound->length - sound->tailBefore,
                                      sound->offset + sound->length + sound->tail, QStringLiteral("end-black"),
@@ -688,11 +689,15 @@ QByteArray narrativeXmeml(const Timeline &timeline, const NarrativeRequest &requ
                                      MixdownFadeCurve::linear, !video && cut.transitionOut->keepsPower};
             else if (fadeOut > 0 && !(sound == &cut && k + 1 < cuts.size() && fadesIn(k + 1, video, track)))
                 item.out = TrackFade{sound->offset + sound->length - fadeOut, sound->offset + sound->length,
-                                     QStringLiteral("end-black"), level->fadeOutCurve};
-            // A transition item fades in a straight line: a fade along another curve plays in the
-            // item's level.
-            item.keyIn = item.in && item.in->curve != MixdownFadeCurve::linear;
-            item.keyOut = item.out && item.out->curve != MixdownFadeCurve::linear;
+                                     QStringLiteral("end-black"), level->fadeOutCurve,
+                                     level->fadeOutCurve == MixdownFadeCurve::equalPower};
+            // A transition item fades in a straight line, or keeping the power ("+3 dB"): a fade
+            // along another curve plays in the item's level.
+            const auto keyed = [](const std::optional<TrackFade> &fade) {
+                return fade && fade->curve != MixdownFadeCurve::linear && !fade->keepsPower;
+            };
+            item.keyIn = keyed(item.in);
+            item.keyOut = keyed(item.out);
             // Importers take one transition at an edit point. Where a fade out of the item before
             // meets this one's fade in, the fade from or to nothing plays in the item's own level
             // instead, a cut and a fade that sound the same; a picture keeps the other one only.

@@ -225,6 +225,17 @@ struct Timeline
     QList<TimelineTransition> transitions; // in sequence order
     // XMEML: the markers of the sequence itself, at its times from its first frame, in time order.
     QList<TimelineMarker> sequenceMarkers;
+    // XMEML: the markers of the sequence's own clip items each at the time of the sequence where
+    // the clip plays its marked frame, in time order, with the medium it marks: where a story
+    // plays that time but not that medium (a picture the editor covered there), the marker stays
+    // with the time.
+    struct MarkerOnSequence
+    {
+        TimelineMarker marker;
+        qsizetype source = -1;
+        bool operator==(const MarkerOnSequence &) const = default;
+    };
+    QList<MarkerOnSequence> clipMarkersOnSequence;
     // Whether the clips list every picture the editor shows (XMEML: its video tracks), or only
     // those shown apart from their sound (FCPXML lists a clip's picture with its sound).
     bool picturesListed = false;

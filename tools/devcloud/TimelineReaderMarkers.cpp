@@ -562,11 +562,25 @@ void XmemlMarkerReading::walk(const Node &sequence, const std::optional<Span> &u
         // Marker times count the clip item's source frames, as its in and out do.
         const Rational frame = xmemlRateFrame(item).value_or(sequenceFrame);
         MarkedPoints points;
+        // An item of the project's sequence that plays its medium at the sequence's speed places
+        // each of its markers at a time of the sequence too.
+        const Node *file = item.child(u"file");
+        const qsizetype source = file ? m_sources.value(file->attribute(u"id").value_or(QString()), -1) : -1;
+        const auto itemIn = integer(item.textAt({u"in"}));
+        const auto itemOut = integer(item.textAt({u"out"}));
+        const bool onSequence =
+            !use && span && source >= 0 && std::is_eq(frame <=> sequenceFrame) && itemIn && itemOut &&
+            std::is_eq(sequenceFrame.times(*itemOut - *itemIn) <=> span->second - span->first);
         for (const Node &child : item.children) {
             qint64 in = 0;
             std::optional<TimelineMarker> marker = xmemlMarker(child, frame, in);
             if (!marker)
                 continue;
+            if (onSequence && in >= *itemIn && in < *itemOut) {
+                Timeline::MarkerOnSequence placed{*marker, source};
+                placed.marker.at = span->first + sequenceFrame.times(in - *itemIn);
+                m_timeline.clipMarkersOnSequence.append(std::move(placed));
+            }
             if (span)
                 marker->placements.append(*span);
             points.push_back({qsizetype(m_found.size()), frame.times(in)});
@@ -694,6 +708,8 @@ void noteXmemlMarkers(const Node &root, const Node &sequence, Timeline &timeline
     XmemlMarkerReading(root, timeline).read(sequence);
     settleMarkers(timeline);
     noteSequenceMarkers(sequence, timeline);
+    std::ranges::stable_sort(timeline.clipMarkersOnSequence, {},
+                             [](const Timeline::MarkerOnSequence &placed) { return placed.marker.at; });
 }
 
 } // namespace tavlin::devcloud::reading
