@@ -217,6 +217,12 @@ QHash<QString, MediumClock> mediumClocks(const QByteArray &document);
 // minutes and seconds kept and its frames scaled; any other by its time at the list's rate.
 double edlSourceSeconds(const QString &label, double fps, const MediumClock *clock, bool sequenceDropFrame);
 
+// The seconds into a medium, from its first frame at `origin` seconds of its own time, that an edit
+// list names by a source label: a label before the first frame is the next day's, as the timecode of
+// a recorder that rolled before midnight starts again from 00:00:00:00.
+double edlSecondsIntoMedium(const QString &label, double fps, const MediumClock *clock,
+                            bool sequenceDropFrame, double origin);
+
 // A few hours of interview as an editor leaves it, at 25 frames a second from 01:00:00:00: three
 // stereo recorders cut over one another, each clip's two channels on two sound tracks; the picture
 // of four cameras over them and, now and then, a cutaway above that. Clip lengths vary and every

@@ -250,9 +250,8 @@ private Q_SLOTS:
             const QString name = lines.value(named).mid(clipName.size());
             const auto clock = clocks.constFind(name);
             const double sourceIn =
-                edlSourceSeconds(event.captured(2), fps, clock == clocks.cend() ? nullptr : &*clock,
-                                 sequenceDropFrame) -
-                origins.value(name, 0);
+                edlSecondsIntoMedium(event.captured(2), fps, clock == clocks.cend() ? nullptr : &*clock,
+                                     sequenceDropFrame, origins.value(name, 0));
             const double at = seconds(event.captured(4)) - sequenceStart;
             // A picture alone names no channel; any other event the record channels it sounds.
             const QSet<int> channels = edlChannels(lines, k, event.captured(1));

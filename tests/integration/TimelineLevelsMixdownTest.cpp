@@ -75,7 +75,10 @@ const QHash<QString, int> &channelsOfMedia()
                                               {u"SD_T04_0412.wav"_s, 2},
                                               {u"Интервью Ольга, камера А.mov"_s, 2},
                                               {u"Цех, общий план.mov"_s, 2},
-                                              {u"Музыка фон, Утро.wav"_s, 2}};
+                                              {u"Музыка фон, Утро.wav"_s, 2},
+                                              {u"250612_007.WAV"_s, 2},
+                                              {u"A001_C003_0612XY.mov"_s, 2},
+                                              {u"B002_C011_0612AB.mov"_s, 2}};
     return channels;
 }
 

@@ -80,6 +80,8 @@ QList<EditorPlays> withSequenceMarkers(QList<EditorPlays> table)
         {u"xmeml-port-interview-2398.xml"_s, {{720 * frame2398, {}, u"Second question"_s, {}}}},
         {u"xmeml-zavod-interview-25.xml"_s,
          {{40, {}, u"Второй блок"_s, u"Ольга — о смене поколений, «как было»"_s}}},
+        {u"xmeml-5994-midnight-recorder.xml"_s,
+         {{3730 * (1001 / 60000.0), {}, u"Harbour master arrives"_s, u"tail of the boat horn"_s}}},
         {u"marked-retake.xml"_s,
          {{5, {}, u"Guest's turn"_s, u"a new voice"_s},
           {7.48, {}, u"In the hole"_s, u"nothing plays here"_s},
@@ -768,6 +770,29 @@ const QList<EditorPlays> &editorPlays()
          {{u"A001_C003_0412XY.mov"_s, 400 * frame2398, u"marker"_s, u"Смех"_s,
            u"Смеётся после вопроса о порте"_s},
           {u"B002_C011_0412KQ.mov"_s, 1000 * frame2398, u"marker"_s, u"Good take"_s}}},
+        // A documentary cut at 59.94 drop frame from 00:09:58;00, so that it runs over 00:10:00;00,
+        // which keeps its frames, and across 00:11:00;04, after the four the count drops: two cameras
+        // at 29.97 drop frame (their own timecodes 14:22:10;12 and 09:41:03;20), in and out counted at
+        // the sequence's rate, each sounding its first channel on A3; the first camera's sound cut in
+        // a second before its picture. B-roll (11:04:30;00) at 50 % above the first camera for its
+        // picture alone. Under them a recorder whose own timecode runs from 23:59:52:00 at 29.97
+        // non-drop, cut from ten seconds in so that it plays the next day's 00:00:02:00, its two
+        // mono channels on A1 and A2, the second at -4 dB (a level of 0.630957). A two-second marker
+        // on the first camera's picture, one of the sequence in the minute that drops.
+        {u"xmeml-5994-midnight-recorder.xml"_s,
+         u"HARBOR_INT_cut_v3"_s,
+         60,
+         4800 * frame5994,
+         {{u"250612_007.WAV"_s, 0, 4800 * frame5994, 600 * frame5994, 1, 1},
+          {u"250612_007.WAV"_s, 0, 4800 * frame5994, 600 * frame5994, 1, 2, {{0, 20 * std::log10(0.630957)}}},
+          {u"A001_C003_0612XY.mov"_s, 60 * frame5994, 2520 * frame5994, 540 * frame5994, 1, 1},
+          {u"B002_C011_0612AB.mov"_s, 2520 * frame5994, 4800 * frame5994, 240 * frame5994, 1, 1}},
+         {},
+         7,
+         true,
+         true,
+         {{u"A001_C003_0612XY.mov"_s, 1200 * frame5994, u"marker"_s, u"Flubbed line"_s,
+           u"retake the answer from \"we moved the boats\""_s}}},
         // A camera's stereo sound laid out as its two sides, the second ending four seconds before
         // the first; then again with the second starting two seconds after the first.
         {u"channels-stereo-sides-apart.xml"_s,
