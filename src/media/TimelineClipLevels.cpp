@@ -497,7 +497,6 @@ private:
     qint64 m_work = 0;
 };
 
-// A file's locator and its channels.
 // Whether an XMEML file's audio says it is a left and a right channel.
 bool fileSaysStereo(xmlNodePtr audio)
 {
@@ -508,6 +507,7 @@ bool fileSaysStereo(xmlNodePtr audio)
     return xmemlStereoLayout(textAt(audio, {"layout"}), labels);
 }
 
+// A file's locator and its channels.
 struct XMEMLFile
 {
     QString path;
