@@ -497,11 +497,22 @@ private:
     qint64 m_work = 0;
 };
 
+// Whether an XMEML file's audio says it is a left and a right channel.
+bool fileSaysStereo(xmlNodePtr audio)
+{
+    QStringList labels;
+    for (xmlNodePtr channel = audio ? audio->children : nullptr; channel; channel = channel->next)
+        if (isNamed(channel, "audiochannel"))
+            labels.append(textAt(channel, {"channellabel"}));
+    return xmemlStereoLayout(textAt(audio, {"layout"}), labels);
+}
+
 // A file's locator and its channels.
 struct XMEMLFile
 {
     QString path;
     int channels = 0;
+    bool stereo = false; // its sound is a left and a right channel, as its file says
 };
 
 void collectFiles(xmlNodePtr node, QHash<QString, XMEMLFile> &files)
@@ -509,9 +520,12 @@ void collectFiles(xmlNodePtr node, QHash<QString, XMEMLFile> &files)
     for (xmlNodePtr child = node->children; child; child = child->next) {
         if (child->type != XML_ELEMENT_NODE)
             continue;
-        if (isNamed(child, "file") && !property(child, "id").isEmpty() && childNamed(child, "pathurl"))
-            files.insert(property(child, "id"), {textAt(child, {"pathurl"}),
-                                                 textAt(child, {"media", "audio", "channelcount"}).toInt()});
+        if (isNamed(child, "file") && !property(child, "id").isEmpty() && childNamed(child, "pathurl")) {
+            xmlNodePtr audio = childNamed(childNamed(child, "media"), "audio");
+            const int channels = textAt(audio, {"channelcount"}).toInt();
+            files.insert(property(child, "id"),
+                         {textAt(child, {"pathurl"}), channels, channels == 2 && fileSaysStereo(audio)});
+        }
         collectFiles(child, files);
     }
 }
@@ -731,7 +745,9 @@ public:
         // A file of one channel has no sides: it sounds whole, whatever its item says. A side of a
         // nested sequence's stereo sound is folded down once, whether its own items are sides too
         // (each to its own speaker in there) or channels of their own.
-        side = side || (stereoSide(clip) && (file.path.isEmpty() || file.channels != 1));
+        // An item of one channel of a file that says its two are left and right is a side too.
+        side = side || (stereoSide(clip) && (file.path.isEmpty() || file.channels != 1)) ||
+               (file.stereo && !textAt(clip, {"sourcetrack", "trackindex"}).isEmpty());
         if (!file.path.isEmpty()) {
             TimelineClipLevel level;
             level.assetID = file.path;
@@ -878,8 +894,23 @@ double componentShareDecibels(qsizetype channels)
 
 bool xmemlCrossfadeKeepsPower(const QString &effectID, const QString &effectName)
 {
+    const QString name = effectName.simplified();
     return effectID.trimmed().compare(u"KGAudioTransCrossFade3dB", Qt::CaseInsensitive) == 0 ||
-           effectName.simplified().compare(u"Cross Fade (+3dB)", Qt::CaseInsensitive) == 0;
+           effectID.simplified().compare(u"Constant Power", Qt::CaseInsensitive) == 0 ||
+           name.compare(u"Cross Fade (+3dB)", Qt::CaseInsensitive) == 0 ||
+           name.compare(u"Constant Power", Qt::CaseInsensitive) == 0;
+}
+
+bool xmemlStereoLayout(const QString &layout, const QStringList &channelLabels)
+{
+    if (layout.simplified().compare(u"stereo", Qt::CaseInsensitive) == 0)
+        return true;
+    const auto labelled = [&](QStringView label) {
+        return std::ranges::any_of(channelLabels, [&](const QString &each) {
+            return each.trimmed().compare(label, Qt::CaseInsensitive) == 0;
+        });
+    };
+    return channelLabels.size() == 2 && labelled(u"left") && labelled(u"right");
 }
 
 TimelineLevels timelineLevels(const QByteArray &xml)

@@ -120,8 +120,13 @@ void keepReadingsToTheirOwnClips(
 double componentShareDecibels(qsizetype channels);
 
 // XMEML: whether a sound transition, by its effect's id and name, is the editor's crossfade that
-// keeps the power of its two sounds ("Cross Fade (+3dB)") rather than adding their amplitudes up.
+// keeps the power of its two sounds ("Cross Fade (+3dB)", "Constant Power") rather than adding
+// their amplitudes up.
 bool xmemlCrossfadeKeepsPower(const QString &effectID, const QString &effectName);
+
+// XMEML: whether a file's sound, by its audio's layout and its channels' labels, is a stereo pair
+// of a left and a right channel, which an editor lays out as a clip item a side.
+bool xmemlStereoLayout(const QString &layout, const QStringList &channelLabels);
 
 // The levels of a timeline (FCPXML or XMEML, as read or as cleaned); empty when the document
 // cannot be read or sets none. Blocks while it reads.

@@ -504,6 +504,14 @@ double edlSourceSeconds(const QString &label, double fps, const MediumClock *clo
            (clock->ntsc ? double(clock->base) * 1000 / 1001 : double(clock->base));
 }
 
+double edlSecondsIntoMedium(const QString &label, double fps, const MediumClock *clock,
+                            bool sequenceDropFrame, double origin)
+{
+    const double into = edlSourceSeconds(label, fps, clock, sequenceDropFrame) - origin;
+    // A label a frame or so early is rounding; one a day early has passed midnight.
+    return into < -1 ? into + edlSourceSeconds(u"24:00:00:00"_s, fps, clock, sequenceDropFrame) : into;
+}
+
 QList<ExportPiece> exportPieces(const test::EditorPlays &plays, const QJsonArray &beats)
 {
     QList<ExportPiece> pieces;

@@ -217,6 +217,12 @@ QHash<QString, MediumClock> mediumClocks(const QByteArray &document);
 // minutes and seconds kept and its frames scaled; any other by its time at the list's rate.
 double edlSourceSeconds(const QString &label, double fps, const MediumClock *clock, bool sequenceDropFrame);
 
+// The seconds into a medium, from its first frame at `origin` seconds of its own time, that an edit
+// list names by a source label: a label before the first frame is the next day's, as the timecode of
+// a recorder that rolled before midnight starts again from 00:00:00:00.
+double edlSecondsIntoMedium(const QString &label, double fps, const MediumClock *clock,
+                            bool sequenceDropFrame, double origin);
+
 // A few hours of interview as an editor leaves it, at 25 frames a second from 01:00:00:00: three
 // stereo recorders cut over one another, each clip's two channels on two sound tracks; the picture
 // of four cameras over them and, now and then, a cutaway above that. Clip lengths vary and every
@@ -418,6 +424,21 @@ protected:
         const QString storyId = QTest::currentTestFailed() ? QString() : story()[u"id"_s].toString();
         return storyId.isEmpty() ? QString()
                                  : u"buffer=0&fps=25&story_id=%1&xml_file_id=%2"_s.arg(storyId, xmlId_);
+    }
+    // A story's timeline saved for an editor ("premiere", "davinci"; empty: the FCPXML).
+    HttpResult savedNarrative(const QString &query, const QString &editor)
+    {
+        return editor.isEmpty() ? get(u"/export/narrative-fcpxml"_s, query)
+                                : get(u"/export/narrative-xml"_s, query + u"&nle_target="_s + editor);
+    }
+    // The rows of a test over every editor a story is saved for: its "editor" column as
+    // savedNarrative takes it.
+    static void editorRows()
+    {
+        QTest::addColumn<QString>("editor");
+        QTest::newRow("fcpxml") << QString();
+        QTest::newRow("premiere") << u"premiere"_s;
+        QTest::newRow("davinci") << u"davinci"_s;
     }
 
     // A story of a structure's fixture over a mix of its length, saved for either format (no head

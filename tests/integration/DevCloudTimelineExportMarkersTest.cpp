@@ -223,13 +223,7 @@ private Q_SLOTS:
         }
     }
 
-    void aMarkOnACoveredPictureStaysAtItsTime_data()
-    {
-        QTest::addColumn<QString>("editor"); // empty: FCPXML
-        QTest::newRow("fcpxml") << QString();
-        QTest::newRow("premiere") << u"premiere"_s;
-        QTest::newRow("davinci") << u"davinci"_s;
-    }
+    void aMarkOnACoveredPictureStaysAtItsTime_data() { editorRows(); }
 
     // The editor marked a line of the interview on its camera's picture, where a cutaway covers
     // that picture and a recorder, merged with the camera, is heard: a story over it keeps the mark
@@ -240,8 +234,7 @@ private Q_SLOTS:
         const bool finalCut = editor.isEmpty();
         const QString query = oneBeatStory(u"two-system-merged.xml"_s, 0.0, 8.0);
         QVERIFY(!query.isEmpty());
-        const auto reply = finalCut ? get(u"/export/narrative-fcpxml"_s, query)
-                                    : get(u"/export/narrative-xml"_s, query + u"&nle_target="_s + editor);
+        const auto reply = savedNarrative(query, editor);
         QCOMPARE(reply.status, 200);
         const QList<ReadElement> xml = readElements(reply.body);
         const double tcStart =

@@ -71,6 +71,8 @@ struct SplitEditRow
     // The spine's own pictures where a picture connected above covers them, as `editor`.
     QList<SplitEditShown> spine{};
     bool ntsc = false; // fps × 1000/1001
+    // The transcript the story's beats follow, one beat a segment; none: the stand-in's own.
+    QByteArray transcript{};
 };
 
 class DevCloudTimelineExportPictureTest : public DevCloudTimelineExportFixture
@@ -240,10 +242,19 @@ private Q_SLOTS:
         QTest::addColumn<QString>("fixture");
         QTest::addColumn<QString>("effect");
         QTest::addColumn<MixdownFadeCurve>("curve");
+        QTest::addColumn<QByteArray>("transcript"); // its one beat over the crossfade
+        const QByteArray nets =
+            R"([{"start_time":2.0,"end_time":6.0,"text":"The nets came in at dawn.","speaker":"Guest"}])";
         QTest::newRow("+3dB") << u"levels-crossfade-power.xml"_s << u"KGAudioTransCrossFade3dB"_s
-                              << MixdownFadeCurve::equalPower;
+                              << MixdownFadeCurve::equalPower << nets;
         QTest::newRow("0dB") << u"levels-crossfade.xml"_s << u"KGAudioTransCrossFade0dB"_s
-                             << MixdownFadeCurve::linear;
+                             << MixdownFadeCurve::linear << nets;
+        // The other editor's name for the crossfade that keeps the power.
+        QTest::newRow("constant power")
+            << u"xmeml-zavod-interview-25.xml"_s << u"KGAudioTransCrossFade3dB"_s
+            << MixdownFadeCurve::equalPower
+            << QByteArray(
+                   R"([{"start_time":18.0,"end_time":22.0,"text":"Мы пришли на завод в восемнадцать.","speaker":"Ольга"}])");
     }
 
     void xmemlKeepsTheKindOfCrossfade()
@@ -251,9 +262,8 @@ private Q_SLOTS:
         QFETCH(QString, fixture);
         QFETCH(QString, effect);
         QFETCH(MixdownFadeCurve, curve);
-        uploadDocumentary(
-            fixture,
-            R"([{"start_time":2.0,"end_time":6.0,"text":"The nets came in at dawn.","speaker":"Guest"}])");
+        QFETCH(QByteArray, transcript);
+        uploadDocumentary(fixture, transcript);
         if (QTest::currentTestFailed())
             return;
         QString storyId;
@@ -262,7 +272,8 @@ private Q_SLOTS:
         const auto elements = readElements(reply.body);
         QStringList effects;
         for (qsizetype k = 0; k < elements.size(); ++k)
-            if (elements[k].name == u"effect"_s && elements[elements[k].parent].name == u"transitionitem"_s)
+            if (elements[k].name == u"effect"_s && elements[elements[k].parent].name == u"transitionitem"_s &&
+                childText(elements, k, u"mediatype"_s) == u"audio"_s)
                 effects.append(childText(elements, k, u"effectid"_s));
         QCOMPARE(effects, QStringList{effect});
         const TimelineLevels levels = timelineLevels(reply.body);
@@ -349,6 +360,31 @@ private Q_SLOTS:
                     << QStringList{u"0..200 from 500 to 700"_s}
                     << u"001  AX       V     C        00:00:10:00 00:00:18:00 00:00:00:00 00:00:08:00"_s
                     << u"M2   AX       012.5                00:00:10:00"_s;
+        // B-roll at 50 % over a camera in a 59.94 drop-frame sequence from 00:09:58;00, both counted
+        // 29.97 drop frame: 3.003 s to 8.008 s of the B-roll (11:04:30;00) over 15.015 s to 25.025 s
+        // of the sequence, the first camera around it, the recorder (23:59:52:00) and the camera's
+        // sound under all of it.
+        const QByteArray harbour =
+            R"([{"start_time":14.0,"end_time":27.0,"text":"The harbour never sleeps.","speaker":"Guest"}])";
+        // Both heard under each piece of the picture: Final Cut lists them piece by piece, XMEML track
+        // by track. The slowed B-roll ends on half a frame of its own, which XMEML's whole frames
+        // round up.
+        const QStringList recorder{u"0..25 from 600 to 625"_s, u"25..276 from 625 to 876"_s,
+                                   u"276..325 from 876 to 925"_s};
+        const QStringList camera{u"0..25 from 550 to 575"_s, u"25..276 from 575 to 826"_s,
+                                 u"276..325 from 826 to 875"_s};
+        for (const bool finalCut : {true, false})
+            QTest::newRow(finalCut ? "xmeml-5994-midnight-recorder.xml to fcpxml"
+                                   : "xmeml-5994-midnight-recorder.xml to xmeml")
+                << u"xmeml-5994-midnight-recorder.xml"_s << finalCut << 4800 * 1001 / 60000.0 << harbour
+                << QStringList{u"0..25 from 550 to 575"_s,
+                               finalCut ? u"25..276 from 75 to 200"_s : u"25..276 from 75 to 201"_s,
+                               u"276..325 from 826 to 875"_s}
+                << (finalCut
+                        ? QStringList{recorder[0], camera[0], recorder[1], camera[1], recorder[2], camera[2]}
+                        : recorder + camera)
+                << u"002  AX       V     C        11:04:33:00 11:04:43:01 00:10:13:00 00:10:23:01"_s
+                << u"M2   AX       012.5                11:04:33:00"_s;
         const QByteArray shift =
             R"([{"start_time":45.48,"end_time":60.0,"text":"The furnace went cold.","speaker":"Guest"}])";
         // Final Cut lists a clip heard with its picture once, for its sound.
@@ -805,7 +841,11 @@ private Q_SLOTS:
     {
         QFETCH(int, row);
         const SplitEditRow &data = splitEditRows[row];
+        if (!data.transcript.isEmpty())
+            QVERIFY(cloud_->writeStateFile(u"fixtures/transcript.json"_s, data.transcript));
         uploadStructure(data.fixture, data.seconds, u"Split edits"_s);
+        if (!data.transcript.isEmpty())
+            QFile::remove(cloud_->stateDir() + u"/fixtures/transcript.json"_s);
         if (QTest::currentTestFailed())
             return;
         const auto detail = story();
@@ -1251,6 +1291,22 @@ private:
          48,
          {},
          true},
+        // An interview at 25 from 10:00:00:00 (its camera's own timecode 09:58:40:12) dissolving at
+        // 20 s into a later answer, under a nested sequence of B-roll (14:22:10:00) on V2 from 2 s
+        // into it; the nest again on V1 for its picture alone from 5 s into it, then the interview
+        // once more, and two seconds of music over no picture at the end.
+        {u"xmeml-zavod-interview-25.xml"_s,
+         25,
+         52,
+         900000,
+         {{u"Интервью Ольга, камера А"_s, 898012}, {u"Цех, общий план"_s, 1293250}},
+         {{0, 200, u"Интервью Ольга, камера А"_s, 1500},
+          {200, 275, u"Цех, общий план"_s, 550},
+          {275, 300, u"Цех, общий план"_s, 1000},
+          {300, 500, u"Интервью Ольга, камера А"_s, 1800},
+          {500, 875, u"Интервью Ольга, камера А"_s, 3200},
+          {875, 1000, u"Цех, общий план"_s, 1000},
+          {1000, 1250, u"Интервью Ольга, камера А"_s, 6000}}},
         // A bundle at 59.94 drop frame from 00:58:58;00 over cameras counted drop-frame (13:20:50;00,
         // 10:00:00;00) and takes and aerials counted from zero: the interview's picture 90 frames
         // after its sound, two aerials over it on a secondary storyline, dissolving at the edit
@@ -1274,6 +1330,27 @@ private:
          0,
          {{720, 1260, u"B002C011_Интервью"_s, 1920}},
          true},
+        // A 59.94 drop-frame sequence from 00:09:58;00 over cameras at 29.97 drop frame (14:22:10;12,
+        // 09:41:03;20, B-roll 11:04:30;00; their timecodes here in frames of the sequence): the first
+        // camera's picture a second after its sound, from 00:10:00;00, under B-roll at 50 % (the
+        // story's beats leave it out: retimed pictures have a test of their own), then the second
+        // camera. The first beat opens 90 frames before the first camera's picture.
+        {u"xmeml-5994-midnight-recorder.xml"_s,
+         60,
+         4800 * 1001 / 60000.0,
+         35844,
+         {{u"A001_C003_0612XY"_s, 3100720},
+          {u"B002_C011_0612AB"_s, 2089728},
+          {u"C004_C007_0612QR"_s, 2389808}},
+         {{120, 900, u"A001_C003_0612XY"_s, 600},
+          {1500, 2520, u"A001_C003_0612XY"_s, 1980},
+          {2520, 4800, u"B002_C011_0612AB"_s, 240}},
+         90,
+         {{900, 1500, u"A001_C003_0612XY"_s, 1380}},
+         true,
+         R"([{"start_time":0.5,"end_time":14.5,"text":"We moved the boats at night.","speaker":"Guest"},
+             {"start_time":26.0,"end_time":60.0,"text":"The harbour never sleeps.","speaker":"Guest"},
+             {"start_time":61.0,"end_time":79.0,"text":"Then the master came.","speaker":"Guest"}])"},
         // A documentary cut at 25 from 10:00:00:00: a sync clip shows its camera (14:22:10:00) from
         // 2 s into it, then a compound of an interview (11:40:00:00) from 5 s, a camera slowed to half
         // speed (the story's beats leave it out: retimed pictures have a test of their own), a gap

@@ -250,9 +250,8 @@ private Q_SLOTS:
             const QString name = lines.value(named).mid(clipName.size());
             const auto clock = clocks.constFind(name);
             const double sourceIn =
-                edlSourceSeconds(event.captured(2), fps, clock == clocks.cend() ? nullptr : &*clock,
-                                 sequenceDropFrame) -
-                origins.value(name, 0);
+                edlSecondsIntoMedium(event.captured(2), fps, clock == clocks.cend() ? nullptr : &*clock,
+                                     sequenceDropFrame, origins.value(name, 0));
             const double at = seconds(event.captured(4)) - sequenceStart;
             // A picture alone names no channel; any other event the record channels it sounds.
             const QSet<int> channels = edlChannels(lines, k, event.captured(1));
@@ -904,8 +903,7 @@ private Q_SLOTS:
         const QString query = oneBeatStory(fixture, from, to);
         QVERIFY(!query.isEmpty());
         for (const bool finalCut : {true, false}) {
-            const auto reply = finalCut ? get(u"/export/narrative-fcpxml"_s, query)
-                                        : get(u"/export/narrative-xml"_s, query + u"&nle_target=premiere"_s);
+            const auto reply = savedNarrative(query, finalCut ? QString() : u"premiere"_s);
             QCOMPARE(reply.status, 200);
             const QByteArray written = finalCut ? "adjust-volume" : "audiolevels";
             QCOMPARE(reply.body.contains(written), !level.isEmpty());
@@ -1025,6 +1023,10 @@ private Q_SLOTS:
             << u"channels-stereo.xml"_s << 17.0 << 23.0 << 4 << QList<double>{half, half, off, off};
         QTest::newRow("xml: one side of a stereo clip")
             << u"channels-stereo.xml"_s << 25.0 << 29.0 << 2 << QList<double>{half, off};
+        // XMEML that marks no clip item as a side: the music's file says its two
+        // channels are a left and a right, and its two clip items play them on two tracks.
+        QTest::newRow("xml: a stereo file's sides on two tracks")
+            << u"xmeml-zavod-interview-25.xml"_s << 36.0 << 39.0 << 2 << QList<double>{half, half};
         // The sides of one stereo clip that do not end or start together: each part of a beat over
         // them sounds the sides that play there, the pair as a pair and a side left alone at half.
         QTest::newRow("xml: a stereo pair whose second side ends first, both sounding")
@@ -1255,8 +1257,7 @@ private Q_SLOTS:
         QFETCH(QList<QList<double>>, pieces);
         const QString query = oneBeatStory(fixture, from, to);
         QVERIFY(!query.isEmpty());
-        const auto reply = finalCut ? get(u"/export/narrative-fcpxml"_s, query)
-                                    : get(u"/export/narrative-xml"_s, query + u"&nle_target=premiere"_s);
+        const auto reply = savedNarrative(query, finalCut ? QString() : u"premiere"_s);
         QCOMPARE(reply.status, 200);
         QString problem;
         const auto plan = playedClips(reply.body, problem);
@@ -1335,8 +1336,7 @@ private Q_SLOTS:
         QFETCH(bool, finalCut);
         const QString query = oneBeatStory(u"levels-long-fades.fcpxml"_s, 0.0, 40.0);
         QVERIFY(!query.isEmpty());
-        const auto reply = finalCut ? get(u"/export/narrative-fcpxml"_s, query)
-                                    : get(u"/export/narrative-xml"_s, query + u"&nle_target=premiere"_s);
+        const auto reply = savedNarrative(query, finalCut ? QString() : u"premiere"_s);
         QCOMPARE(reply.status, 200);
         QString problem;
         const auto plan = playedClips(reply.body, problem);
@@ -1395,13 +1395,7 @@ private Q_SLOTS:
             QCOMPARE(transitions, QStringList{u"transitionitem"_s});
     }
 
-    void aMergedClipKeepsItsCrossfadeAndTheBedItsShape_data()
-    {
-        QTest::addColumn<QString>("editor"); // empty: FCPXML
-        QTest::newRow("fcpxml") << QString();
-        QTest::newRow("premiere") << u"premiere"_s;
-        QTest::newRow("davinci") << u"davinci"_s;
-    }
+    void aMergedClipKeepsItsCrossfadeAndTheBedItsShape_data() { editorRows(); }
 
     // A camera's picture merged with a recorder's two channels, cut at 4 s under a dissolve of
     // the pictures and a "Constant Power" crossfade of the recorder's sound, over a bed at -6 dB
@@ -1414,8 +1408,7 @@ private Q_SLOTS:
         const bool finalCut = editor.isEmpty();
         const QString query = oneBeatStory(u"two-system-merged.xml"_s, 0.0, 8.0);
         QVERIFY(!query.isEmpty());
-        const auto reply = finalCut ? get(u"/export/narrative-fcpxml"_s, query)
-                                    : get(u"/export/narrative-xml"_s, query + u"&nle_target="_s + editor);
+        const auto reply = savedNarrative(query, editor);
         QCOMPARE(reply.status, 200);
         QString problem;
         const auto plan = playedClips(reply.body, problem);

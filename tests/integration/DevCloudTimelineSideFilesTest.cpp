@@ -109,7 +109,7 @@ QStringList edlFaults(const QByteArray &body, const QList<BeatFrames> &beats, co
         // frame of the list, as a label of the list's own rate does.
         const MediumClock own = uploaded.clockOf(medium);
         const double exact =
-            (edlSourceSeconds(event.captured(3), clock.rate(), &own, clock.dropFrame) - medium.start) *
+            edlSecondsIntoMedium(event.captured(3), clock.rate(), &own, clock.dropFrame, medium.start) *
             clock.rate();
         if (channels == u"NONE"_s && audio.isEmpty()) {
             faults.append(where + u": an event of no channel"_s);

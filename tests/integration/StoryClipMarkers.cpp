@@ -321,10 +321,40 @@ QStringList storyClipMarkerFaults(const QByteArray &document, const test::Editor
             const qint64 out = childText(elements, k, u"out"_s).toLongLong();
             if (const auto *marker = sequenceMarkerAt(name, note, in))
                 sequencePlaces.append({marker, in, out > in ? std::optional(out - in) : std::nullopt});
-            else
+            else if (!std::ranges::any_of(plays.markers, [&](const test::EditorMarker &editor) {
+                         return editor.sequenceAt && editor.name == name && editor.note == note;
+                     }))
                 faults.append(u"the sequence's \"%1\" (\"%2\") at the story's frame %3, which plays no frame "
                               u"of the sequence the editor marked so"_s.arg(name, note)
                                   .arg(in));
+        }
+
+    // A marker of a picture the editor covered where it is marked, at a frame of the story that
+    // plays its time of the sequence: as the story's sequence marker (XMEML), or on the clip that
+    // plays there.
+    struct CoveredPlace
+    {
+        const test::EditorMarker *marker = nullptr;
+        qint64 record = 0;
+    };
+    QList<CoveredPlace> coveredPlaces;
+    const auto coveredMarkAt = [&](const QString &name, const QString &note, qint64 record) {
+        for (const test::EditorMarker &marker : plays.markers)
+            if (marker.sequenceAt && marker.name == name && marker.note == note)
+                for (const qint64 story : cut.storyFrames(clock.frames(*marker.sequenceAt)))
+                    if (std::abs(story - record) <= 1)
+                        return &marker;
+        return static_cast<const test::EditorMarker *>(nullptr);
+    };
+    if (xmeml)
+        for (qsizetype k = 0; k < elements.size(); ++k) {
+            if (elements[k].name != u"marker"_s || elements[k].parent < 0 ||
+                elements[elements[k].parent].name != u"sequence"_s)
+                continue;
+            const qint64 in = childText(elements, k, u"in"_s).toLongLong();
+            if (const auto *covered = coveredMarkAt(childText(elements, k, u"name"_s),
+                                                    childText(elements, k, u"comment"_s), in))
+                coveredPlaces.append({covered, in});
         }
 
     QHash<QString, qsizetype> placed; // by name and place on the story's sequence
@@ -352,7 +382,11 @@ QStringList storyClipMarkerFaults(const QByteArray &document, const test::Editor
                               std::llround(marker.mediumTime * *marker.ownRate)
                         : marker.mediumFrame < 0 || std::abs(frameOf(editor) - marker.mediumFrame) <= slack);
         });
-        if (!editors)
+        const test::EditorMarker *covered =
+            editors || !marker.record ? nullptr : coveredMarkAt(marker.name, marker.note, *marker.record);
+        if (covered)
+            coveredPlaces.append({covered, *marker.record});
+        else if (!editors)
             faults.append(
                 where + u": not a marker the editor put there (%1, \"%2\")"_s.arg(marker.kind, marker.note));
         if (marker.record && ++placed[marker.name + u'@' + QString::number(*marker.record)] == 2)
@@ -376,6 +410,26 @@ QStringList storyClipMarkerFaults(const QByteArray &document, const test::Editor
                                   .arg(editor.name, editor.medium)
                                   .arg(frame)
                                   .arg(record));
+        }
+    }
+    // Each covered marker at every frame of the story that plays its time of the sequence, in one
+    // form or the other.
+    for (const test::EditorMarker &editor : plays.markers) {
+        if (!editor.sequenceAt)
+            continue;
+        for (const qint64 story : cut.storyFrames(clock.frames(*editor.sequenceAt))) {
+            const bool kept =
+                std::ranges::any_of(coveredPlaces,
+                                    [&](const CoveredPlace &place) {
+                                        return place.marker == &editor && std::abs(place.record - story) <= 1;
+                                    }) ||
+                placed.contains(editor.name + u'@' + QString::number(story));
+            if (!kept)
+                faults.append(
+                    u"\"%1\" of %2, covered at the sequence's %3 s, is missing at the story's frame %4"_s
+                        .arg(editor.name, editor.medium)
+                        .arg(*editor.sequenceAt)
+                        .arg(story));
         }
     }
     for (const test::SequenceMarker &marker : plays.sequenceMarkers) {

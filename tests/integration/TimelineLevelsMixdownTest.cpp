@@ -49,6 +49,8 @@ const QHash<QString, int> &channelsOfMedia()
                                               {u"effects.wav"_s, 1},
                                               {u"recorder.wav"_s, 2},
                                               {u"Rec.wav"_s, 2},
+                                              {u"harbour_rec_004.wav"_s, 2},
+                                              {u"harbour_bed.wav"_s, 2},
                                               {u"Score.wav"_s, 2},
                                               {u"Zoom.wav"_s, 4},
                                               {u"Recorder.wav"_s, 4},
@@ -71,11 +73,25 @@ const QHash<QString, int> &channelsOfMedia()
                                               {u"250612_T04.WAV"_s, 4},
                                               {u"A014_C007_0412QX.mov"_s, 2},
                                               {u"SD_T04_0412.wav"_s, 2},
+                                              {u"Интервью Ольга, камера А.mov"_s, 2},
+                                              {u"Цех, общий план.mov"_s, 2},
+                                              {u"Музыка фон, Утро.wav"_s, 2},
+                                              {u"250612_007.WAV"_s, 2},
+                                              {u"A001_C003_0612XY.mov"_s, 2},
+                                              {u"B002_C011_0612AB.mov"_s, 2},
                                               {u"T0412.WAV"_s, 6},
                                               {u"Harbour Lights.wav"_s, 2},
                                               {u"B007_C012_0612QT.mov"_s, 2},
                                               {u"B007_C015_0612QT.mov"_s, 2}};
     return channels;
+}
+
+// The media recorded at another rate than 48 kHz, as their files say.
+int sampleRateOf(const QString &medium)
+{
+    static const QHash<QString, int> rates{
+        {u"Музыка фон, Утро.wav"_s, 44100}, {u"Harbour Lights.wav"_s, 44100}, {u"T0412.WAV"_s, 96000}};
+    return rates.value(medium, 48000);
 }
 
 // The cameras of the graded scene, the last with a recorder's eight tracks.
@@ -111,8 +127,11 @@ QList<LevelRow> levelRows()
     QList<LevelRow> rows;
     // Timelines whose crossfades and fades the table holds as no line of decibels have rows of
     // their own below.
-    const QStringList ownRows{u"pier-morning-clips.fcpxml"_s, u"plaza-df-bundle.fcpxmld"_s,
-                              u"xmeml-interrogation-24-over-2398.xml"_s, u"factory-shift-25p.fcpxml"_s,
+    const QStringList ownRows{u"pier-morning-clips.fcpxml"_s,
+                              u"plaza-df-bundle.fcpxmld"_s,
+                              u"xmeml-interrogation-24-over-2398.xml"_s,
+                              u"factory-shift-25p.fcpxml"_s,
+                              u"two-system-merged.xml"_s,
                               u"harbourmaster-poly-2398.fcpxml"_s};
     for (const EditorPlays &plays : editorPlays()) {
         if (!ownRows.contains(plays.fixture) &&
@@ -176,6 +195,22 @@ QList<LevelRow> levelRows()
                                           {u"B002_C011.mov"_s, 36.5, -12.04},
                                           {u"B002_C011.mov"_s, 43, -2.5}};
     rows.append({u"pier-morning-clips.fcpxml"_s, 44, clips, crossfadedAndFaded});
+    // A camera's picture merged with a recorder, the takes crossfaded from 3.52 s to 4.48 s, over a
+    // bed at -6 dB that fades in over its first second and out over its last along
+    // "Cross Fade (+3dB)": away from the fades each at its level; at each fade's middle the bed's
+    // sides keep the power, each 3 dB down.
+    constexpr double bed = -6.02;
+    const QList<PlayedStretch> merged{{u"harbour_rec_004.wav"_s, 0, 3.4, 3, 1, 1},
+                                      {u"harbour_rec_004.wav"_s, 0, 3.4, 3, 1, 2},
+                                      {u"harbour_bed.wav"_s, 1.1, 6.9, 1.1, 1, 1, {{0, bed}}},
+                                      {u"harbour_bed.wav"_s, 1.1, 6.9, 1.1, 1, 2, {{0, bed}}},
+                                      {u"harbour_rec_004.wav"_s, 4.6, 8, 13.6, 1, 1},
+                                      {u"harbour_rec_004.wav"_s, 4.6, 8, 13.6, 1, 2}};
+    const QList<Heard> bedKeepsPower{{u"harbour_bed.wav"_s, 0.5, bed - 3.01, false, 1},
+                                     {u"harbour_bed.wav"_s, 0.5, bed - 3.01, false, 2},
+                                     {u"harbour_bed.wav"_s, 7.5, bed - 3.01, false, 1},
+                                     {u"harbour_bed.wav"_s, 7.5, bed - 3.01, false, 2}};
+    rows.append({u"two-system-merged.xml"_s, 8, merged, bedKeepsPower});
     // A bundle at 59.94: the first camera's first channel alone, the interview 3 dB down under its
     // last 90 frames, an aerial 12 dB down on its storyline up to its dissolve (from 930 to 990)
     // and, in the dissolve's middle, at half its amplitude below that; the audition's active take
@@ -447,11 +482,12 @@ private Q_SLOTS:
             const QString suffix = QFileInfo(medium).suffix().toLower();
             const QStringList container =
                 suffix == u"mp4"_s || suffix == u"mxf"_s ? QStringList{u"-f"_s, u"mov"_s} : QStringList{};
-            QVERIFY(runBuiltFFmpeg(
-                QStringList{u"-v"_s, u"error"_s, u"-y"_s, u"-f"_s, u"lavfi"_s, u"-i"_s,
-                            u"aevalsrc=%1:s=48000:d=%2"_s.arg(expressions.join(u'|')).arg(seconds), u"-c:a"_s,
-                            u"pcm_s16le"_s} +
-                container + QStringList{work.filePath(medium)}));
+            QVERIFY(runBuiltFFmpeg(QStringList{u"-v"_s, u"error"_s, u"-y"_s, u"-f"_s, u"lavfi"_s, u"-i"_s,
+                                               u"aevalsrc=%1:s=%2:d=%3"_s.arg(expressions.join(u'|'))
+                                                   .arg(sampleRateOf(medium))
+                                                   .arg(seconds),
+                                               u"-c:a"_s, u"pcm_s16le"_s} +
+                                   container + QStringList{work.filePath(medium)}));
         }
 
         const QString timeline = placedFixture(row.fixture, work.path());

@@ -213,6 +213,12 @@ private Q_SLOTS:
                  MixdownFadeCurve::equalPower},
                 {"xml: a +3 dB crossfade named only", u"<effect><name>Cross Fade (+3dB)</name></effect>"_s,
                  MixdownFadeCurve::equalPower},
+                {"xml: a constant power crossfade under an id of its own keeps the power",
+                 u"<effect><name>Constant Power</name><effectid>Constant Power</effectid>"
+                 u"<effecttype>transition</effecttype><mediatype>audio</mediatype></effect>"_s,
+                 MixdownFadeCurve::equalPower},
+                {"xml: a constant power crossfade named only",
+                 u"<effect><name>constant  power</name></effect>"_s, MixdownFadeCurve::equalPower},
                 {"xml: a 0 dB crossfade runs straight",
                  u"<effect><name>Cross Fade (0dB)</name><effectid>KGAudioTransCrossFade0dB</effectid>"
                  u"</effect>"_s,
@@ -374,6 +380,29 @@ private Q_SLOTS:
             QTest::newRow("xml: a file of one channel has no sides")
                 << document(1, stereo) << Clips{clip(camera, 0, 2000, 4000)}
                 << Clips{clip(camera, 0, 2000, 4000, {}, {{{0, -6}}})};
+            // XMEML that marks no clip item as a side: its file says that its two
+            // channels are a left and a right, by their layout or their labels. Two labelled
+            // apart are channels of their own.
+            const auto described = [&](const char *audio) {
+                return QByteArray(document(2, nullptr))
+                    .replace("<channelcount>2</channelcount>",
+                             QByteArray("<channelcount>2</channelcount>") + audio);
+            };
+            const Clips averaged{clip(camera, 0, 2000, 4000, 1, {{{0, -12}}}),
+                                 clip(camera, 0, 2000, 4000, 2, {{{0, -6}}})};
+            QTest::newRow("xml: the sides of a file laid out as stereo sound at their average")
+                << described("<layout>stereo</layout>") << sides << averaged;
+            QTest::newRow("xml: the sides of a file labelled left and right sound at their average")
+                << described("<audiochannel><sourcechannel>1</sourcechannel><channellabel>left"
+                             "</channellabel></audiochannel><audiochannel><sourcechannel>2</sourcechannel>"
+                             "<channellabel>right</channellabel></audiochannel>")
+                << sides << averaged;
+            QTest::newRow("xml: channels labelled discrete sound whole")
+                << described("<audiochannel><sourcechannel>1</sourcechannel><channellabel>discrete"
+                             "</channellabel></audiochannel><audiochannel><sourcechannel>2</sourcechannel>"
+                             "<channellabel>discrete</channellabel></audiochannel>")
+                << sides
+                << Clips{clip(camera, 0, 2000, 4000, 1, {{{0, -6}}}), clip(camera, 0, 2000, 4000, 2)};
             // A fade in from nothing on the first channel's track only: the second channel, on a
             // track of its own, starts at its full level.
             QTest::newRow("xml: a fade on one channel's track fades that channel alone")

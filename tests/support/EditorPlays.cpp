@@ -78,6 +78,10 @@ QList<EditorPlays> withSequenceMarkers(QList<EditorPlays> table)
          {{312 / 24.0, {}, u"вопрос"_s, u"пауза перед ответом"_s},
           {900 / 24.0, 120 / 24.0, u"отказ"_s, u"отрицает всё"_s}}},
         {u"xmeml-port-interview-2398.xml"_s, {{720 * frame2398, {}, u"Second question"_s, {}}}},
+        {u"xmeml-zavod-interview-25.xml"_s,
+         {{40, {}, u"Второй блок"_s, u"Ольга — о смене поколений, «как было»"_s}}},
+        {u"xmeml-5994-midnight-recorder.xml"_s,
+         {{3730 * (1001 / 60000.0), {}, u"Harbour master arrives"_s, u"tail of the boat horn"_s}}},
         {u"marked-retake.xml"_s,
          {{5, {}, u"Guest's turn"_s, u"a new voice"_s},
           {7.48, {}, u"In the hole"_s, u"nothing plays here"_s},
@@ -135,6 +139,16 @@ const QList<EditorPlays> &editorPlays()
     static const QList<std::pair<double, double>> portLowered{
         {480 * frame2398, 20 * std::log10(0.501187) + side}};
     static const QList<std::pair<double, double>> portSide{{1200 * frame2398, side}};
+    // The factory interview at 25: the lavalier's clips 3 dB up (a level of 1.412538); the music's
+    // stereo sides each at half, ducked to -12 dB (0.251189) under the voice twice, keyed in its own
+    // frames from 10 s into it; the B-roll's stereo sides inside the nested sequence each at half
+    // and 6 dB down (0.501187).
+    const double lavalier = 20 * std::log10(1.412538);
+    const double duck = 20 * std::log10(0.251189) + side;
+    static const QList<std::pair<double, double>> zavodMusic{{0, side},     {0.48, duck}, {34.48, duck},
+                                                             {35.48, side}, {39.4, side}, {40, duck},
+                                                             {49.48, duck}, {50, side}};
+    const double broll = 20 * std::log10(0.501187) + side;
     static const QList<EditorPlays> table = withSequenceMarkers({
         // The active pick of an audition plays, the alternatives do not; a connected audition too.
         {u"audition.fcpxml"_s,
@@ -580,6 +594,28 @@ const QList<EditorPlays> &editorPlays()
          {{u"Lav.wav"_s, 0, 10, 5, 1, 1}, {u"Lav.wav"_s, 10, 20, 25, 1, 2}, {u"Lav.wav"_s, 20, 26, 47, 1, 2}},
          {},
          8},
+        // A camera's picture merged with a two-channel recorder that rolled a second before it, at
+        // 25 fps: two takes cut at 4 s under a dissolve of the pictures and a "Constant Power"
+        // crossfade on each of the recorder's tracks, a cutaway over the second take from 5.2 s to
+        // 6.8 s (its picture alone), and under all of it a bed at -6 dB faded in and out over a
+        // second along "Cross Fade (+3dB)". The editor marked a line on the second take's picture
+        // under the cutaway.
+        {u"two-system-merged.xml"_s,
+         u"Harbour merged"_s,
+         25,
+         8,
+         {{u"harbour_rec_004.wav"_s, 0, 4.48, 3, 1, 1},
+          {u"harbour_rec_004.wav"_s, 0, 4.48, 3, 1, 2},
+          {u"harbour_bed.wav"_s, 0, 8, 0, 1, 1, {{0, -6.0206}}},
+          {u"harbour_bed.wav"_s, 0, 8, 0, 1, 2, {{0, -6.0206}}},
+          {u"harbour_rec_004.wav"_s, 3.52, 8, 12.52, 1, 1},
+          {u"harbour_rec_004.wav"_s, 3.52, 8, 12.52, 1, 2}},
+         {},
+         9,
+         false,
+         true,
+         {{u"harbour_A001.mov"_s, 13.6, u"marker"_s, u"Good line"_s, u"about the boats, second take"_s,
+           std::pair{3.52, 8.0}, 5.6}}},
         // The same in Final Cut: sync clips of the camera with the recorder connected to it at its
         // timecode, the recorder's channels in two dialogue roles, the one not speaking and the
         // camera's sound switched off; last, a compound of such a sync clip trimmed at both ends.
@@ -734,6 +770,29 @@ const QList<EditorPlays> &editorPlays()
          {{u"A001_C003_0412XY.mov"_s, 400 * frame2398, u"marker"_s, u"Смех"_s,
            u"Смеётся после вопроса о порте"_s},
           {u"B002_C011_0412KQ.mov"_s, 1000 * frame2398, u"marker"_s, u"Good take"_s}}},
+        // A documentary cut at 59.94 drop frame from 00:09:58;00, so that it runs over 00:10:00;00,
+        // which keeps its frames, and across 00:11:00;04, after the four the count drops: two cameras
+        // at 29.97 drop frame (their own timecodes 14:22:10;12 and 09:41:03;20), in and out counted at
+        // the sequence's rate, each sounding its first channel on A3; the first camera's sound cut in
+        // a second before its picture. B-roll (11:04:30;00) at 50 % above the first camera for its
+        // picture alone. Under them a recorder whose own timecode runs from 23:59:52:00 at 29.97
+        // non-drop, cut from ten seconds in so that it plays the next day's 00:00:02:00, its two
+        // mono channels on A1 and A2, the second at -4 dB (a level of 0.630957). A two-second marker
+        // on the first camera's picture, one of the sequence in the minute that drops.
+        {u"xmeml-5994-midnight-recorder.xml"_s,
+         u"HARBOR_INT_cut_v3"_s,
+         60,
+         4800 * frame5994,
+         {{u"250612_007.WAV"_s, 0, 4800 * frame5994, 600 * frame5994, 1, 1},
+          {u"250612_007.WAV"_s, 0, 4800 * frame5994, 600 * frame5994, 1, 2, {{0, 20 * std::log10(0.630957)}}},
+          {u"A001_C003_0612XY.mov"_s, 60 * frame5994, 2520 * frame5994, 540 * frame5994, 1, 1},
+          {u"B002_C011_0612AB.mov"_s, 2520 * frame5994, 4800 * frame5994, 240 * frame5994, 1, 1}},
+         {},
+         7,
+         true,
+         true,
+         {{u"A001_C003_0612XY.mov"_s, 1200 * frame5994, u"marker"_s, u"Flubbed line"_s,
+           u"retake the answer from \"we moved the boats\""_s}}},
         // A camera's stereo sound laid out as its two sides, the second ending four seconds before
         // the first; then again with the second starting two seconds after the first.
         {u"channels-stereo-sides-apart.xml"_s,
@@ -1046,6 +1105,36 @@ const QList<EditorPlays> &editorPlays()
          true,
          {{u"host.wav"_s, 5, u"marker"_s, u"First ask"_s, u"the first time"_s, std::pair{0.0, 4.0}},
           {u"host.wav"_s, 3, u"to do"_s, u"Second ask"_s, u"use this one"_s, std::pair{8.0, 12.0}}}},
+        // A Russian editor's verbose XMEML 5 at 25 from 10:00:00:00, Cyrillic throughout (names with
+        // a colon, a dash, guillemets and a numero; locators percent-encoded with a space and a
+        // comma): an interview camera whose own timecode is 09:58:40:12, its lavalier on channel 1
+        // heard and its camera mic on channel 2 on a track of its own, each clip item switched off;
+        // a cross dissolve between its first two clips over a constant-power crossfade of their
+        // sound (20 frames about the cut at 20 s); a nested sequence of B-roll written once and
+        // named by its id after, used at 8 s from 2 s into it with its sound, and at 35 s from 5 s
+        // into it for its picture alone; a 44.1 kHz stereo music file under it all. Markers with a
+        // duration on the first and last interview clips, one of the sequence.
+        {u"xmeml-zavod-interview-25.xml"_s,
+         u"Интервью: Ольга — «Завод», черновой №2"_s,
+         25,
+         52,
+         {{u"Музыка фон, Утро.wav"_s, 0, 52, 10, 1, 1, zavodMusic},
+          {u"Музыка фон, Утро.wav"_s, 0, 52, 10, 1, 2, zavodMusic},
+          {u"Интервью Ольга, камера А.mov"_s, 0, 20.4, 60, 1, 1, {{0, lavalier}}},
+          {u"Цех, общий план.mov"_s, 8, 11, 22, 1, 1, {{8, broll}}},
+          {u"Цех, общий план.mov"_s, 8, 11, 22, 1, 2, {{8, broll}}},
+          {u"Цех, общий план.mov"_s, 11, 12, 40, 1, 1, {{11, broll}}},
+          {u"Цех, общий план.mov"_s, 11, 12, 40, 1, 2, {{11, broll}}},
+          {u"Интервью Ольга, камера А.mov"_s, 19.6, 35, 127.6, 1, 1, {{19.6, lavalier}}},
+          {u"Интервью Ольга, камера А.mov"_s, 40, 50, 240, 1, 1, {{40, lavalier}}}},
+         {},
+         15,
+         false,
+         true,
+         {{u"Интервью Ольга, камера А.mov"_s, 68, u"marker"_s, u"Хорошая цитата"_s,
+           u"Ольга о первой смене: «без прикрас»"_s},
+          {u"Интервью Ольга, камера А.mov"_s, 244, u"marker"_s, u"Проверить звук"_s,
+           u"шум станка на фоне — подчистить, ч. 2"_s}}},
         // The same in XMEML, one use after the other: the answer, a hole, the host again; and
         // markers of the sequence over the answer, in the hole and over the second ask.
         {u"marked-retake.xml"_s,

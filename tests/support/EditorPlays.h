@@ -47,6 +47,9 @@ struct EditorMarker
     // the table says: the marker belongs to that use of the medium, not to another clip that plays
     // the same stretch of it.
     std::optional<std::pair<double, double>> placement{};
+    // Where on the sequence the marked frame plays, where the table says: a story that plays that
+    // time but not the medium (the editor covered the marked picture there) keeps the marker at it.
+    std::optional<double> sequenceAt{};
 };
 
 // A marker of the sequence itself (XMEML): where, in seconds from its first frame, how long where

@@ -5,6 +5,7 @@
 #include "media/TimelineClipLevels.h"
 
 #include <QHash>
+#include <QSet>
 
 #include <algorithm>
 #include <cmath>
@@ -120,6 +121,9 @@ private:
     // Nested sequences may use each other many times over; their reading is bounded as a whole.
     qint64 m_nestedWork = 0;
     QHash<QString, qsizetype> m_sourceIndex;
+    // The sources whose files say their two channels are a left and a right: an item of one of
+    // them is a side of the pair.
+    QSet<qsizetype> m_stereoSources;
     Timeline m_timeline;
 };
 
@@ -205,6 +209,13 @@ qsizetype XMEMLReading::sourceOf(const Node &clipitem)
                     integer(audio.textAt({u"audiochannel", u"sourcechannel"})).transform([](qint64 v) {
                         return int(v);
                     });
+                QStringList labels;
+                for (const Node &channel : audio.children)
+                    if (channel.name == u"audiochannel")
+                        labels.append(channel.textAt({u"channellabel"}).value_or(QString()));
+                if (block.channelCount == 2 &&
+                    xmemlStereoLayout(audio.textAt({u"layout"}).value_or(QString()), labels))
+                    m_stereoSources.insert(m_timeline.sources.size());
                 source.hasAudio = true;
                 source.audioChannels += std::max(0, block.channelCount);
                 source.audioRate = block.sampleRate;
@@ -287,8 +298,9 @@ std::vector<TimelineClip> XMEMLReading::nestedClips(const Node &item, const QStr
             // half, once: a side nested in a side is folded down once. Of a file of one channel, only
             // its own mark says nothing: it sounds whole.
             const bool nestedInSide = outer.componentChannels == 2 || marksStereoSide(outer.channelType);
-            const bool ownSide = marksStereoSide(inner.attribute(u"premiereChannelType")) &&
-                                 (clip.source < 0 || m_timeline.sources[clip.source].audioChannels != 1);
+            const bool ownSide = (marksStereoSide(inner.attribute(u"premiereChannelType")) &&
+                                  (clip.source < 0 || m_timeline.sources[clip.source].audioChannels != 1)) ||
+                                 m_stereoSources.contains(clip.source);
             if (clip.sourceTrack && (nestedInSide || ownSide))
                 clip.componentChannels = 2;
             if (std::ssize(found) > timelineMaximumClips)
@@ -640,8 +652,10 @@ std::expected<Timeline, TimelineReadError> XMEMLReading::read(const Node &root)
                 if (const auto type = item.attribute(u"premiereChannelType"); type && !type->isEmpty())
                     clip.channelType = *type;
                 // A file of one channel has no sides: it sounds whole, whatever its item says.
-                if (clip.sourceTrack && marksStereoSide(clip.channelType) &&
-                    (clip.source < 0 || m_timeline.sources[clip.source].audioChannels != 1))
+                if (clip.sourceTrack &&
+                    ((marksStereoSide(clip.channelType) &&
+                      (clip.source < 0 || m_timeline.sources[clip.source].audioChannels != 1)) ||
+                     m_stereoSources.contains(clip.source)))
                     clip.componentChannels = 2;
                 const bool enabled = trackEnabled && switchedOnInXmeml(item);
                 latest = std::max(latest, *end);
