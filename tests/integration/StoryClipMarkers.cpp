@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <type_traits>
 
 namespace dev_cloud_timeline_export_test::side_files {
 
@@ -302,13 +303,37 @@ QStringList storyClipMarkerFaults(const QByteArray &document, const test::Editor
         std::optional<qint64> length; // in the story's frames: none, a point
     };
     QList<SequencePlace> sequencePlaces;
-    const auto sequenceMarkerAt = [&](const QString &name, const QString &note, qint64 record) {
-        for (const test::SequenceMarker &marker : plays.sequenceMarkers)
-            if (marker.name == name && marker.note == note)
-                for (const qint64 story : cut.storyFrames(clock.frames(marker.at)))
+    // A marker of the editor's with the name and note, of those that stand at a time of the
+    // sequence (`timeOf`, none for one that does not), whose time the story plays at `record`.
+    const auto markedNear = [&](const auto &markers, auto timeOf, const QString &name, const QString &note,
+                                qint64 record) {
+        using Marker = std::remove_cvref_t<decltype(markers.front())>;
+        for (const Marker &marker : markers)
+            if (const std::optional<double> at = timeOf(marker);
+                at && marker.name == name && marker.note == note)
+                for (const qint64 story : cut.storyFrames(clock.frames(*at)))
                     if (std::abs(story - record) <= 1)
                         return &marker;
-        return static_cast<const test::SequenceMarker *>(nullptr);
+        return static_cast<const Marker *>(nullptr);
+    };
+    const auto sequenceMarkerAt = [&](const QString &name, const QString &note, qint64 record) {
+        return markedNear(
+            plays.sequenceMarkers,
+            [](const test::SequenceMarker &marker) { return std::optional(marker.at); }, name, note, record);
+    };
+    // A marker of a picture the editor covered where it is marked, at a frame of the story that
+    // plays its time of the sequence: as the story's sequence marker (XMEML), or on the clip that
+    // plays there.
+    struct CoveredPlace
+    {
+        const test::EditorMarker *marker = nullptr;
+        qint64 record = 0;
+    };
+    QList<CoveredPlace> coveredPlaces;
+    const auto coveredMarkAt = [&](const QString &name, const QString &note, qint64 record) {
+        return markedNear(
+            plays.markers, [](const test::EditorMarker &marker) { return marker.sequenceAt; }, name, note,
+            record);
     };
     if (xmeml)
         for (qsizetype k = 0; k < elements.size(); ++k) {
@@ -321,40 +346,12 @@ QStringList storyClipMarkerFaults(const QByteArray &document, const test::Editor
             const qint64 out = childText(elements, k, u"out"_s).toLongLong();
             if (const auto *marker = sequenceMarkerAt(name, note, in))
                 sequencePlaces.append({marker, in, out > in ? std::optional(out - in) : std::nullopt});
-            else if (!std::ranges::any_of(plays.markers, [&](const test::EditorMarker &editor) {
-                         return editor.sequenceAt && editor.name == name && editor.note == note;
-                     }))
+            else if (const auto *covered = coveredMarkAt(name, note, in))
+                coveredPlaces.append({covered, in});
+            else
                 faults.append(u"the sequence's \"%1\" (\"%2\") at the story's frame %3, which plays no frame "
                               u"of the sequence the editor marked so"_s.arg(name, note)
                                   .arg(in));
-        }
-
-    // A marker of a picture the editor covered where it is marked, at a frame of the story that
-    // plays its time of the sequence: as the story's sequence marker (XMEML), or on the clip that
-    // plays there.
-    struct CoveredPlace
-    {
-        const test::EditorMarker *marker = nullptr;
-        qint64 record = 0;
-    };
-    QList<CoveredPlace> coveredPlaces;
-    const auto coveredMarkAt = [&](const QString &name, const QString &note, qint64 record) {
-        for (const test::EditorMarker &marker : plays.markers)
-            if (marker.sequenceAt && marker.name == name && marker.note == note)
-                for (const qint64 story : cut.storyFrames(clock.frames(*marker.sequenceAt)))
-                    if (std::abs(story - record) <= 1)
-                        return &marker;
-        return static_cast<const test::EditorMarker *>(nullptr);
-    };
-    if (xmeml)
-        for (qsizetype k = 0; k < elements.size(); ++k) {
-            if (elements[k].name != u"marker"_s || elements[k].parent < 0 ||
-                elements[elements[k].parent].name != u"sequence"_s)
-                continue;
-            const qint64 in = childText(elements, k, u"in"_s).toLongLong();
-            if (const auto *covered = coveredMarkAt(childText(elements, k, u"name"_s),
-                                                    childText(elements, k, u"comment"_s), in))
-                coveredPlaces.append({covered, in});
         }
 
     QHash<QString, qsizetype> placed; // by name and place on the story's sequence

@@ -98,51 +98,41 @@ std::vector<PieceMarker> PlacedMarkers::take(const TimelineSource &source, const
 std::vector<PieceMarker> PlacedMarkers::takeSequence(const Timeline &timeline, const Cut &piece)
 {
     std::vector<PieceMarker> placed;
-    if ((timeline.sequenceMarkers.isEmpty() && timeline.clipMarkersOnSequence.isEmpty()) || piece.length <= 0)
+    if (piece.length <= 0)
         return placed;
     const auto frameOf = [&](const TimelineMarker &marker) { return m_frames.count(marker.at); };
-    const auto first =
-        std::ranges::partition_point(timeline.sequenceMarkers, [&](const TimelineMarker &marker) {
-            return frameOf(marker) < piece.mixStart;
-        });
-    for (auto marker = first;
-         marker != timeline.sequenceMarkers.end() && frameOf(*marker) < piece.mixStart + piece.length;
-         ++marker) {
-        const qint64 at = frameOf(*marker) - piece.mixStart;
-        if (isBeatOrTaken(piece.offset + at, *marker))
-            continue;
-        PieceMarker found{&*marker, at, std::nullopt, at, std::nullopt};
-        // Longer than a frame, within the piece.
-        if (const qint64 frames = marker->length ? m_frames.count(*marker->length) : 0; frames > 1)
-            found.length = found.sourceLength = std::min(frames, piece.length - at);
-        placed.push_back(found);
-    }
+    // Each marker of a list in time order over the piece's frames, not taken yet, where `takes`
+    // says so.
+    const auto takeFrom = [&](const auto &markers, auto markerOf, auto takes) {
+        const auto first = std::ranges::partition_point(
+            markers, [&](const auto &each) { return frameOf(markerOf(each)) < piece.mixStart; });
+        for (auto each = first;
+             each != markers.end() && frameOf(markerOf(*each)) < piece.mixStart + piece.length; ++each) {
+            const TimelineMarker &marker = markerOf(*each);
+            const qint64 at = frameOf(marker) - piece.mixStart;
+            if (!takes(*each) || isBeatOrTaken(piece.offset + at, marker))
+                continue;
+            PieceMarker found{&marker, at, std::nullopt, at, std::nullopt};
+            // Longer than a frame, within the piece.
+            if (const qint64 frames = marker.length ? m_frames.count(*marker.length) : 0; frames > 1)
+                found.length = found.sourceLength = std::min(frames, piece.length - at);
+            placed.push_back(found);
+        }
+    };
+    takeFrom(
+        timeline.sequenceMarkers,
+        [](const TimelineMarker &marker) -> const TimelineMarker & { return marker; },
+        [](const TimelineMarker &) { return true; });
     // The markers of clips the piece plays the time of but not the medium of (the editor covered
     // the marked picture there with another), at that time.
     const auto plays = [&](qsizetype source) {
         return source == piece.source || source == piece.picture ||
                std::ranges::any_of(piece.under, [&](const Cut &sound) { return sound.source == source; });
     };
-    const auto &covered = timeline.clipMarkersOnSequence;
-    const auto frameOfCovered = [&](const Timeline::MarkerOnSequence &placed) {
-        return m_frames.count(placed.marker.at);
-    };
-    for (auto marked = std::ranges::partition_point(covered,
-                                                    [&](const Timeline::MarkerOnSequence &placed) {
-                                                        return frameOfCovered(placed) < piece.mixStart;
-                                                    });
-         marked != covered.end() && frameOfCovered(*marked) < piece.mixStart + piece.length; ++marked) {
-        if (plays(marked->source))
-            continue;
-        const qint64 at = frameOfCovered(*marked) - piece.mixStart;
-        if (isBeatOrTaken(piece.offset + at, marked->marker))
-            continue;
-        PieceMarker found{&marked->marker, at, std::nullopt, at, std::nullopt};
-        if (const qint64 frames = marked->marker.length ? m_frames.count(*marked->marker.length) : 0;
-            frames > 1)
-            found.length = found.sourceLength = std::min(frames, piece.length - at);
-        placed.push_back(found);
-    }
+    takeFrom(
+        timeline.clipMarkersOnSequence,
+        [](const Timeline::MarkerOnSequence &placed) -> const TimelineMarker & { return placed.marker; },
+        [&](const Timeline::MarkerOnSequence &placed) { return !plays(placed.source); });
     std::ranges::stable_sort(placed, {}, &PieceMarker::at);
     return placed;
 }

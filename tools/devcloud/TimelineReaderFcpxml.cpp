@@ -544,7 +544,8 @@ std::expected<void, TimelineReadError> FCPXMLReading::placeItem(const Node &item
     double start = time(item, u"start").value_or(0);
     const bool container = item.name == u"ref-clip" || item.name == u"mc-clip" || item.name == u"sync-clip";
     std::optional<Container> inner;
-    QMap<int, QString> clipRoles; // an asset clip's roles of its medium's channels
+    qsizetype clipMedium = -1;    // an asset clip's medium
+    QMap<int, QString> clipRoles; // and the roles it gives that medium's channels
     if (container) {
         auto read = containerPieces(item, start, nesting);
         if (!read)
@@ -552,14 +553,14 @@ std::expected<void, TimelineReadError> FCPXMLReading::placeItem(const Node &item
         inner = std::move(*read);
     } else if (item.name == u"asset-clip") {
         start = time(item, u"start").value_or(named ? time(*named, u"start").value_or(0) : 0);
+        clipMedium = sourceOf(item.attribute(u"ref").value_or(QString()));
         // A clip shows its medium's timecode as the medium counts it.
         if (const auto format = item.attribute(u"tcFormat");
-            format && (*format == u"DF" || *format == u"NDF"))
-            if (const qsizetype medium = sourceOf(item.attribute(u"ref").value_or(QString())); medium >= 0)
-                m_timeline.sources[medium].dropFrame = *format == u"DF";
+            format && (*format == u"DF" || *format == u"NDF") && clipMedium >= 0)
+            m_timeline.sources[clipMedium].dropFrame = *format == u"DF";
         // The role the editor gave each channel of the medium it lists alone.
-        if (const qsizetype medium = sourceOf(item.attribute(u"ref").value_or(QString())); medium >= 0) {
-            TimelineSource &source = m_timeline.sources[medium];
+        if (clipMedium >= 0) {
+            TimelineSource &source = m_timeline.sources[clipMedium];
             const std::vector<SoundComponent> components =
                 channelSources(item, roleOf(item, u"audioRole", defaultAudioRole));
             for (const SoundComponent &component : components)
@@ -833,8 +834,7 @@ std::expected<void, TimelineReadError> FCPXMLReading::placeItem(const Node &item
                     out[k].conform = conform;
     if (!clipRoles.isEmpty())
         for (std::size_t k = ownFrom; k < out.size(); ++k)
-            if (out[k].source >= 0 &&
-                out[k].source == m_sourceIndex.value(item.attribute(u"ref").value_or(QString()), -1))
+            if (out[k].source >= 0 && out[k].source == clipMedium)
                 out[k].channelRoles = clipRoles;
     // gaps and titles are no clips of their own, but may hold connected ones
     if (backwards && enabled && !m_backwards.contains(name))

@@ -27,13 +27,13 @@ std::optional<double> rateOf(const Node &node)
     return double(*timebase) * (ntsc ? 1000.0 / 1001.0 : 1.0);
 }
 
-// The frame of a time base, exactly: 1001/30000 s for 30 NTSC.
 // Whether a clip item's channel type marks it as one side of a stereo clip.
 bool marksStereoSide(const std::optional<QString> &channelType)
 {
     return channelType && channelType->trimmed().compare(u"stereo", Qt::CaseInsensitive) == 0;
 }
 
+// The frame of a time base, exactly: 1001/30000 s for 30 NTSC.
 Rational frameOfRate(qint64 timebase, bool ntsc)
 {
     return ntsc ? Rational::of(1001, timebase * 1000) : Rational::of(1, timebase);
@@ -121,6 +121,15 @@ private:
     // Nested sequences may use each other many times over; their reading is bounded as a whole.
     qint64 m_nestedWork = 0;
     QHash<QString, qsizetype> m_sourceIndex;
+    // Whether a clip of one channel of its medium, from an item of that channel type, is a side of
+    // a stereo pair: marked so (a file of one channel has no sides: it sounds whole, whatever its
+    // item says), or of a file that says its two channels are a left and a right.
+    bool isStereoSide(const TimelineClip &clip, const std::optional<QString> &channelType) const
+    {
+        return (marksStereoSide(channelType) &&
+                (clip.source < 0 || m_timeline.sources[clip.source].audioChannels != 1)) ||
+               m_stereoSources.contains(clip.source);
+    }
     // The sources whose files say their two channels are a left and a right: an item of one of
     // them is a side of the pair.
     QSet<qsizetype> m_stereoSources;
@@ -298,10 +307,8 @@ std::vector<TimelineClip> XMEMLReading::nestedClips(const Node &item, const QStr
             // half, once: a side nested in a side is folded down once. Of a file of one channel, only
             // its own mark says nothing: it sounds whole.
             const bool nestedInSide = outer.componentChannels == 2 || marksStereoSide(outer.channelType);
-            const bool ownSide = (marksStereoSide(inner.attribute(u"premiereChannelType")) &&
-                                  (clip.source < 0 || m_timeline.sources[clip.source].audioChannels != 1)) ||
-                                 m_stereoSources.contains(clip.source);
-            if (clip.sourceTrack && (nestedInSide || ownSide))
+            if (clip.sourceTrack &&
+                (nestedInSide || isStereoSide(clip, inner.attribute(u"premiereChannelType"))))
                 clip.componentChannels = 2;
             if (std::ssize(found) > timelineMaximumClips)
                 return found;
@@ -651,11 +658,7 @@ std::expected<Timeline, TimelineReadError> XMEMLReading::read(const Node &root)
                     clip.sourceTrack = integer(item.textAt({u"sourcetrack", u"trackindex"}));
                 if (const auto type = item.attribute(u"premiereChannelType"); type && !type->isEmpty())
                     clip.channelType = *type;
-                // A file of one channel has no sides: it sounds whole, whatever its item says.
-                if (clip.sourceTrack &&
-                    ((marksStereoSide(clip.channelType) &&
-                      (clip.source < 0 || m_timeline.sources[clip.source].audioChannels != 1)) ||
-                     m_stereoSources.contains(clip.source)))
+                if (clip.sourceTrack && isStereoSide(clip, clip.channelType))
                     clip.componentChannels = 2;
                 const bool enabled = trackEnabled && switchedOnInXmeml(item);
                 latest = std::max(latest, *end);
