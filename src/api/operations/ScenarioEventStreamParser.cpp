@@ -287,14 +287,14 @@ Q_ALWAYS_INLINE const Remembered *remembered(const ScenarioEventPayload &payload
     const std::size_t at = rememberedAt(bytes);
     // Both of the pair are looked at without a branch on which holds the bytes: a generation's
     // labels come in no order, so such a branch would go the wrong way about half the time.
-    const auto holds = [&](const Remembered &reading) {
-        return (reading.size == bytes.size) & (reading.head == bytes.head) & (reading.tail == bytes.tail);
+    const auto holds = [&](const ScenarioEventStreamParser::RememberedBytes &held) {
+        return (held.size == bytes.size) & (held.head == bytes.head) & (held.tail == bytes.tail);
     };
-    const std::array<Remembered, 2> &pair = readings.readings[at];
+    const auto &pair = readings.keys[at].bytes;
     const bool second = holds(pair[1]);
     if (!(holds(pair[0]) | second))
         return nullptr;
-    const Remembered &reading = pair[second ? 1 : 0];
+    const Remembered &reading = readings.readings[at][second ? 1 : 0];
     if (bytes.size > 16 && !equalPayloadBytes(*text, reading.bytes))
         return nullptr;
     readings.older[at] = std::uint8_t(second ? 0 : 1);
@@ -309,11 +309,10 @@ Q_ALWAYS_INLINE Remembered &remember(RememberedReadings &readings, const std::op
         return readings.unkept;
     const RememberedKey bytes = rememberedKey(*text);
     const std::size_t at = rememberedAt(bytes);
-    Remembered &reading = readings.readings[at][readings.older[at]];
+    const std::uint8_t older = readings.older[at];
     readings.older[at] ^= 1u;
-    reading.size = bytes.size;
-    reading.head = bytes.head;
-    reading.tail = bytes.tail;
+    readings.keys[at].bytes[older] = {bytes.size, bytes.head, bytes.tail};
+    Remembered &reading = readings.readings[at][older];
     // Only longer bytes are compared in full.
     reading.bytes.resize(bytes.size > 16 ? bytes.size : 0);
     if (bytes.size > 16)

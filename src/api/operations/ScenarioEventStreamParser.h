@@ -64,17 +64,26 @@ struct ScenarioEventStreamParser
     // places its bytes' hash gives, in place of the one there less recently found.
     struct RememberedReading
     {
-        // The bytes' length and their first and last eight (below eight, all of them in head):
-        // bytes of at most sixteen are told apart by these alone, without a look at bytes.
-        qsizetype size = -1; // -1: holds nothing to find
-        std::uint64_t head = 0, tail = 0;
-        QByteArray bytes;
+        QByteArray bytes; // of more than sixteen, compared in full
         std::optional<ScenarioGenerationEvent> event; // the phase
         std::optional<QString> label;                 // a beat label
+    };
+    // The bytes' length and their first and last eight (below eight, all of them in head): bytes
+    // of at most sixteen are told apart by these alone, without a look at bytes.
+    struct alignas(32) RememberedBytes
+    {
+        qsizetype size = -1; // -1: holds nothing to find
+        std::uint64_t head = 0, tail = 0;
     };
     struct RememberedReadings
     {
         static constexpr int hashBits = 5;
+        // Held apart from what they gave, so that a look-up reads one cache line of them.
+        struct alignas(64) Pair
+        {
+            std::array<RememberedBytes, 2> bytes;
+        };
+        std::array<Pair, 1u << hashBits> keys;
         std::array<std::array<RememberedReading, 2>, 1u << hashBits> readings;
         std::array<std::uint8_t, 1u << hashBits> older{}; // of each pair, the one found less recently
         RememberedReading unkept; // what a member without a flat text gave, never found
