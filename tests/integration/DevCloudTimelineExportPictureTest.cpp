@@ -967,9 +967,15 @@ private Q_SLOTS:
             QCOMPARE(reply.status, 200);
             const auto fcpxml = readElements(reply.body);
             const auto assets = assetNames(fcpxml);
+            // A medium of sound alone shows nothing where it stands on the spine.
+            QSet<QString> soundOnly;
+            for (const ReadElement &element : fcpxml)
+                if (element.name == u"asset"_s && element.attribute(u"hasVideo"_s) != u"1"_s)
+                    soundOnly.insert(element.attribute(u"id"_s));
             QList<SplitEditShown> shown;
             for (const ReadElement &clip : fcpxml)
-                if (clip.name == u"asset-clip"_s && fcpxml[clip.parent].name == u"spine"_s) {
+                if (clip.name == u"asset-clip"_s && fcpxml[clip.parent].name == u"spine"_s &&
+                    !soundOnly.contains(clip.attribute(u"ref"_s))) {
                     const qint64 from = framesOf(clip.attribute(u"offset"_s)) - data.sequenceStart;
                     shown.append({from, from + framesOf(clip.attribute(u"duration"_s)),
                                   assets.value(clip.attribute(u"ref"_s)),
@@ -1404,6 +1410,20 @@ private:
          0,
          {{792, 960, u"A012_C004_0612XK"_s, 4548}},
          true},
+        // A radio interview in sound alone, at 25 from 00:00:00:00: no export shows a picture, the
+        // beats (the end of the guest's first answer, the outtake switched off, the gap and the
+        // host's next question; the guest's last words under the host's J cut) nothing but black.
+        {u"radio-interview-44k.fcpxml"_s,
+         25,
+         62,
+         0,
+         {},
+         {},
+         425,
+         {},
+         false,
+         R"([{"start_time":28.0,"end_time":37.0,"text":"The school budget was cut twice.","speaker":"Guest"},
+             {"start_time":52.0,"end_time":60.0,"text":"Thank you for coming in this morning.","speaker":"Host"}])"},
     };
 };
 

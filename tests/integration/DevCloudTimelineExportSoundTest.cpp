@@ -942,7 +942,8 @@ private Q_SLOTS:
     }
 
     // The roles the editor gave a medium's channels, alone or as a component of a few (a recorder's
-    // lavaliers as one stereo pair), stay on those channels in a Final Cut story timeline.
+    // lavaliers as one stereo pair), stay on those channels in a Final Cut story timeline; so does
+    // the role of a medium's clips, a mono recorder's as much as one whose channels are listed.
     void finalCutKeepsTheRolesOfTheEditorsChannels()
     {
         QFETCH(test::EditorPlays, plays);
@@ -980,6 +981,48 @@ private Q_SLOTS:
                 QVERIFY2(given.contains(role),
                          qPrintable(u"%1: role \"%2\", the editor's %3"_s.arg(
                              channels.key(), role, QStringList(given.values()).join(u", "_s))));
+        }
+
+        // The clip roles of the media the editor plays through asset clips alone, each of which
+        // names one: by the asset's name, the roles of its clips.
+        const auto clipRolesOf = [](const QList<ReadElement> &elements, bool all) {
+            QHash<QString, QString> assets; // id: name
+            for (const ReadElement &element : elements)
+                if (element.name == u"asset"_s)
+                    assets.insert(element.attribute(u"id"_s), element.attribute(u"name"_s));
+            QHash<QString, QSet<QString>> roles;
+            QSet<QString> unnamed;
+            for (const ReadElement &element : elements) {
+                const QString medium = assets.value(element.attribute(u"ref"_s));
+                if (medium.isEmpty())
+                    continue;
+                if (element.name != u"asset-clip"_s || element.attribute(u"audioRole"_s).isEmpty()) {
+                    if (element.name != u"asset-clip"_s || element.attribute(u"srcEnable"_s) != u"video"_s)
+                        unnamed.insert(medium);
+                    continue;
+                }
+                roles[medium].insert(element.attribute(u"audioRole"_s));
+            }
+            if (all)
+                for (const QString &medium : unnamed)
+                    roles.remove(medium);
+            else
+                for (const QString &medium : unnamed)
+                    roles[medium].insert(QString());
+            return roles;
+        };
+        QFile again(test::editorPlaysDocumentPath(plays));
+        QVERIFY(again.open(QIODevice::ReadOnly));
+        const QHash<QString, QSet<QString>> editorsClips = clipRolesOf(readElements(again.readAll()), true);
+        const QHash<QString, QSet<QString>> writtenClips = clipRolesOf(readElements(saved.reply.body), false);
+        for (auto clips = writtenClips.cbegin(); clips != writtenClips.cend(); ++clips) {
+            const auto given = editorsClips.constFind(clips.key());
+            if (given == editorsClips.cend())
+                continue;
+            for (const QString &role : *clips)
+                QVERIFY2(given->contains(role),
+                         qPrintable(u"a clip of %1: role \"%2\", the editor's %3"_s.arg(
+                             clips.key(), role, QStringList(given->values()).join(u", "_s))));
         }
     }
 

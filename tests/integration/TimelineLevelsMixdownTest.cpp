@@ -132,7 +132,8 @@ QList<LevelRow> levelRows()
                               u"xmeml-interrogation-24-over-2398.xml"_s,
                               u"factory-shift-25p.fcpxml"_s,
                               u"two-system-merged.xml"_s,
-                              u"harbourmaster-poly-2398.fcpxml"_s};
+                              u"harbourmaster-poly-2398.fcpxml"_s,
+                              u"radio-interview-44k.fcpxml"_s};
     for (const EditorPlays &plays : editorPlays()) {
         if (!ownRows.contains(plays.fixture) &&
             std::ranges::any_of(plays.heard,
@@ -349,6 +350,22 @@ QList<LevelRow> levelRows()
                                      {u"T0412.WAV"_s, 40, 0, true, 1},
                                      {u"T0412.WAV"_s, 40, 0, true, 6}};
     rows.append({u"harbourmaster-poly-2398.fcpxml"_s, 1176 * frame2398, harbour, harbourPoints});
+    // A radio interview of two 44.1 kHz recorders over a 48 kHz bed at -18 dB, keyed up to -6 dB
+    // between the answers: away from the two crossfades (9.48 s to 10.48 s, 42.6 s to 43.4 s) each
+    // voice as recorded, at their middles both at half their amplitude; nothing of the guest's
+    // outtake that the editor switched off, and the host's J cut from a second before its clip.
+    const QList<PlayedStretch> radio{
+        {u"0007_HOST.WAV"_s, 0, 9.48, 4},
+        {u"Morning Bed.wav"_s, 0, 62, 2, 1, 0, {{30.2, -18}, {31, -6}, {34.2, -6}, {35, -18}}},
+        {u"0012_GUEST.WAV"_s, 10.48, 30, 30.48},
+        {u"0007_HOST.WAV"_s, 35, 42.6, 40},
+        {u"0012_GUEST.WAV"_s, 43.4, 55, 90.4},
+        {u"0007_HOST.WAV"_s, 54, 62, 119}};
+    const QList<Heard> radioPoints{{u"0007_HOST.WAV"_s, 9.98, -6.02},  {u"0012_GUEST.WAV"_s, 9.98, -6.02},
+                                   {u"0007_HOST.WAV"_s, 43, -6.02},    {u"0012_GUEST.WAV"_s, 43, -6.02},
+                                   {u"0012_GUEST.WAV"_s, 9, 0, true},  {u"0007_HOST.WAV"_s, 11, 0, true},
+                                   {u"0012_GUEST.WAV"_s, 31, 0, true}, {u"0007_HOST.WAV"_s, 53.5, 0, true}};
+    rows.append({u"radio-interview-44k.fcpxml"_s, 62, radio, radioPoints});
     return rows;
 }
 

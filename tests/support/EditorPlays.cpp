@@ -1222,6 +1222,32 @@ const QList<EditorPlays> &editorPlays()
 
           {u"B007_C015_0612QT.mov"_s, 96 * frame2398, u"marker"_s, u"Boat horn, keep under the answer"_s},
           {u"B007_C012_0612QT.mov"_s, 300 * frame2398, u"to do"_s, u"Check lens flare"_s}}},
+        // A radio interview in FCPXML 1.8 at 25 from 00:00:00:00, sound only: two mono 44.1 kHz
+        // recorders, the host's clock at 10:14:03:17, the guest's between two frames of
+        // 10:13:58:19, cut one after the other and crossfaded over a second about the edit at 10 s
+        // (13 frames before it, 12 after) and over 20 frames about the one at 43 s; the guest's outtake
+        // switched off and a gap after
+        // it; the host's last question a J cut, its sound from a second before its clip. A 48 kHz
+        // stereo bed connected below the first question over the whole cut at -18 dB, keyed up to
+        // -6 dB over the outtake and the gap. A chapter on the host's first question, its poster
+        // frame 11 frames in, a marker on the guest's answer (the outtake's own marker is never
+        // played); a name with quotes and a slash.
+        {u"radio-interview-44k.fcpxml"_s,
+         u"Эфир \"Утро\" 1/2"_s,
+         25,
+         62,
+         {{u"0007_HOST.WAV"_s, 0, 10.48, 4},
+          {u"Morning Bed.wav"_s, 0, 62, 2, 1, 0, {{30.2, -18}, {31, -6}, {34.2, -6}, {35, -18}}},
+          {u"0012_GUEST.WAV"_s, 9.48, 30, 29.48},
+          {u"0007_HOST.WAV"_s, 35, 43.4, 40},
+          {u"0012_GUEST.WAV"_s, 42.6, 55, 89.6},
+          {u"0007_HOST.WAV"_s, 54, 62, 119}},
+         {},
+         6,
+         false,
+         false,
+         {{u"0012_GUEST.WAV"_s, 38, u"marker"_s, u"Школы: цифры"_s, u"проверить бюджет"_s},
+          {u"0007_HOST.WAV"_s, 5, u"chapter"_s, u"Вступление"_s}}},
     });
     return table;
 }

@@ -376,6 +376,10 @@ QByteArray narrativeFcpxml(const Timeline &timeline, const NarrativeRequest &req
         xml.writeAttribute(QStringLiteral("start"), in.text());
         xml.writeAttribute(QStringLiteral("duration"), frames.time(cut.length));
         xml.writeAttribute(QStringLiteral("tcFormat"), timecodeFormat(source));
+        // The role the editor filed the sound under (a host's and a guest's subroles, a bed's
+        // music) stays with it, even where no channel source names one.
+        if (cut.clip >= 0 && !timeline.clips[cut.clip].audioRole.isEmpty())
+            xml.writeAttribute(QStringLiteral("audioRole"), timeline.clips[cut.clip].audioRole);
         if (heardOnly)
             xml.writeAttribute(QStringLiteral("srcEnable"), QStringLiteral("audio"));
         if (cut.clip >= 0)

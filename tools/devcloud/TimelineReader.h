@@ -151,6 +151,9 @@ struct TimelineClip
     // FCPXML: the roles the clip that plays it gives its medium's channels (counted from 1), alone
     // or in a component of a few, where it gives them.
     QMap<int, QString> channelRoles;
+    // FCPXML: the role the clip that plays it gives its medium's sound ("dialogue.host"), where the
+    // editor named one.
+    QString audioRole;
     // The level the editor plays it at: (seconds of the sequence, decibels), held before the first
     // and after the last point, in straight lines between; none: as recorded.
     QList<std::pair<double, double>> level;

@@ -546,6 +546,7 @@ std::expected<void, TimelineReadError> FCPXMLReading::placeItem(const Node &item
     std::optional<Container> inner;
     qsizetype clipMedium = -1;    // an asset clip's medium
     QMap<int, QString> clipRoles; // and the roles it gives that medium's channels
+    QString clipRole;             // and the one it gives its sound, if named
     if (container) {
         auto read = containerPieces(item, start, nesting);
         if (!read)
@@ -554,6 +555,7 @@ std::expected<void, TimelineReadError> FCPXMLReading::placeItem(const Node &item
     } else if (item.name == u"asset-clip") {
         start = time(item, u"start").value_or(named ? time(*named, u"start").value_or(0) : 0);
         clipMedium = sourceOf(item.attribute(u"ref").value_or(QString()));
+        clipRole = item.attribute(u"audioRole").value_or(QString()).trimmed();
         // A clip shows its medium's timecode as the medium counts it.
         if (const auto format = item.attribute(u"tcFormat");
             format && (*format == u"DF" || *format == u"NDF") && clipMedium >= 0)
@@ -733,6 +735,7 @@ std::expected<void, TimelineReadError> FCPXMLReading::placeItem(const Node &item
                 out.back().pictureHidden =
                     piece.pictureHidden || (item.name == u"mc-clip" && !inner->shown.empty());
                 out.back().conform = piece.conform;
+                out.back().role = piece.role;
                 ++placed;
             }
         });
@@ -832,10 +835,12 @@ std::expected<void, TimelineReadError> FCPXMLReading::placeItem(const Node &item
             for (std::size_t k = ownFrom; k < out.size(); ++k)
                 if (out[k].source >= 0)
                     out[k].conform = conform;
-    if (!clipRoles.isEmpty())
+    if (!clipRoles.isEmpty() || !clipRole.isEmpty())
         for (std::size_t k = ownFrom; k < out.size(); ++k)
-            if (out[k].source >= 0 && out[k].source == clipMedium)
+            if (out[k].source >= 0 && out[k].source == clipMedium) {
                 out[k].channelRoles = clipRoles;
+                out[k].role = clipRole;
+            }
     // gaps and titles are no clips of their own, but may hold connected ones
     if (backwards && enabled && !m_backwards.contains(name))
         m_backwards.append(name);
@@ -1045,6 +1050,7 @@ std::expected<Timeline, TimelineReadError> FCPXMLReading::read(const Node &root)
         clip.pictureHidden = piece.heard && piece.pictureHidden;
         clip.conform = piece.conform;
         clip.channelRoles = piece.channelRoles;
+        clip.audioRole = piece.role;
         const std::vector<std::optional<qint64>> channels =
             piece.heard && piece.source >= 0 ? playedChannels(piece, m_timeline.sources[piece.source])
                                              : std::vector<std::optional<qint64>>{std::nullopt};

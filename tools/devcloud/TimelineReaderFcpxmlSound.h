@@ -56,6 +56,8 @@ struct Piece
     std::optional<TimelineConform> conform{};
     // The roles its clip gives its medium's channels (counted from 1), where it gives them.
     QMap<int, QString> channelRoles{};
+    // The role its clip gives the sound of its medium, where the editor named one.
+    QString role{};
 };
 
 // A piece's lanes from the outermost compound holding it to its own.
