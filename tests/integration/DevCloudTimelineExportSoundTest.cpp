@@ -984,7 +984,8 @@ private Q_SLOTS:
         }
 
         // The clip roles of the media the editor plays through asset clips alone, each of which
-        // names one: by the asset's name, the roles of its clips.
+        // names one: by the asset's name, the roles of its clips; a clip whose sounding channel
+        // sources all name one role files its sound under that one.
         const auto clipRolesOf = [](const QList<ReadElement> &elements, bool all) {
             QHash<QString, QString> assets; // id: name
             for (const ReadElement &element : elements)
@@ -1001,7 +1002,16 @@ private Q_SLOTS:
                         unnamed.insert(medium);
                     continue;
                 }
-                roles[medium].insert(element.attribute(u"audioRole"_s));
+                QSet<QString> sourced;
+                for (const qsizetype k : element.children)
+                    if (elements[k].name == u"audio-channel-source"_s &&
+                        elements[k].attribute(u"active"_s) != u"0"_s &&
+                        elements[k].attribute(u"enabled"_s) != u"0"_s)
+                        sourced.insert(elements[k].attribute(u"role"_s).isEmpty()
+                                           ? element.attribute(u"audioRole"_s)
+                                           : elements[k].attribute(u"role"_s));
+                roles[medium].insert(sourced.size() == 1 ? *sourced.cbegin()
+                                                         : element.attribute(u"audioRole"_s));
             }
             if (all)
                 for (const QString &medium : unnamed)

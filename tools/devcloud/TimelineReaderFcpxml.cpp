@@ -578,6 +578,15 @@ std::expected<void, TimelineReadError> FCPXMLReading::placeItem(const Node &item
                     for (const int channel : component.part.channels)
                         if (channel >= 1 && channel <= 64 && !clipRoles.contains(channel))
                             clipRoles.insert(channel, component.part.role);
+            // Channel sources that all sound under one role file the clip's sound there, whatever
+            // the clip's own role says.
+            QStringList heardRoles;
+            for (const SoundComponent &component : components)
+                if (component.silent != std::vector<std::pair<double, double>>{{-always, always}} &&
+                    !heardRoles.contains(component.part.role))
+                    heardRoles.append(component.part.role);
+            if (heardRoles.size() == 1)
+                clipRole = heardRoles.front();
         }
     }
     // A split edit: the sound's own stretch of the clip's time, before or past its picture.
