@@ -1222,14 +1222,42 @@ const QList<EditorPlays> &editorPlays()
 
           {u"B007_C015_0612QT.mov"_s, 96 * frame2398, u"marker"_s, u"Boat horn, keep under the answer"_s},
           {u"B007_C012_0612QT.mov"_s, 300 * frame2398, u"to do"_s, u"Check lens flare"_s}}},
+        // A ferry interview at 29.97 non-drop from 00:59:50:00, across the hour, in a project with
+        // its camera's master clip in the bin: the camera at 23.976 (its clip items counted in its
+        // own frames) faded in from black, reversed B-roll over it, a switched-off track of another
+        // take above; the recorder's channels 1 and 3 (6 dB down) heard, its channels 2 and 4 on
+        // switched-off clip items, faded out at the end; the camera's sound on a switched-off
+        // track. A ranged marker on the first clip item, and one on the master clip in the bin,
+        // within the second.
+        {u"xmeml-ferry-2997ndf-hour.xml"_s,
+         u"Паром — причал"_s,
+         30,
+         1500 * frame,
+         {{u"ZOOM0042.WAV"_s, 0, 900 * frame, 2100 * frame, 1, 1},
+          {u"ZOOM0042.WAV"_s, 0, 900 * frame, 2100 * frame, 1, 3, {{0, 20 * std::log10(0.501187)}}},
+          {u"ZOOM0042.WAV"_s, 900 * frame, 1500 * frame, 4500 * frame, 1, 1},
+          {u"ZOOM0042.WAV"_s,
+           900 * frame,
+           1500 * frame,
+           4500 * frame,
+           1,
+           3,
+           {{900 * frame, 20 * std::log10(0.501187)}}}},
+         {},
+         14,
+         true,
+         true,
+         {{u"A014_C007_0612XK.mov"_s, 600 * frame2398, u"marker"_s, u"Laughs at the question"_s,
+           u"keep the laugh whole"_s, std::pair{0.0, 900 * frame}, 150 * frame},
+          {u"A014_C007_0612XK.mov"_s, 1900 * frame2398, u"marker"_s, u"Кран в кадре"_s,
+           u"тень штанги справа"_s, std::pair{900 * frame, 1500 * frame}, 900 * frame + 100 * frame2398}}},
         // A radio interview in FCPXML 1.8 at 25 from 00:00:00:00, sound only: two mono 44.1 kHz
         // recorders, the host's clock at 10:14:03:17, the guest's between two frames of
         // 10:13:58:19, cut one after the other and crossfaded over a second about the edit at 10 s
-        // (13 frames before it, 12 after) and over 20 frames about the one at 43 s; the guest's outtake
-        // switched off and a gap after
-        // it; the host's last question a J cut, its sound from a second before its clip. A 48 kHz
-        // stereo bed connected below the first question over the whole cut at -18 dB, keyed up to
-        // -6 dB over the outtake and the gap. A chapter on the host's first question, its poster
+        // (13 frames before it, 12 after) and over 20 frames about the one at 43 s; the guest's
+        // outtake switched off and a gap after it; the host's last question a J cut, its sound from
+        // a second before its clip. A 48 kHz stereo bed connected below the first question over the
+        // whole cut at -18 dB, keyed up to -6 dB over the outtake and the gap. A chapter on the host's first question, its poster
         // frame 11 frames in, a marker on the guest's answer (the outtake's own marker is never
         // played); a name with quotes and a slash.
         {u"radio-interview-44k.fcpxml"_s,
