@@ -1257,9 +1257,9 @@ const QList<EditorPlays> &editorPlays()
         // (13 frames before it, 12 after) and over 20 frames about the one at 43 s; the guest's
         // outtake switched off and a gap after it; the host's last question a J cut, its sound from
         // a second before its clip. A 48 kHz stereo bed connected below the first question over the
-        // whole cut at -18 dB, keyed up to -6 dB over the outtake and the gap. A chapter on the host's first question, its poster
-        // frame 11 frames in, a marker on the guest's answer (the outtake's own marker is never
-        // played); a name with quotes and a slash.
+        // whole cut at -18 dB, keyed up to -6 dB over the outtake and the gap. A chapter on the
+        // host's first question, its poster frame 11 frames in, a marker on the guest's answer (the
+        // outtake's own marker is never played); a name with quotes and a slash.
         {u"radio-interview-44k.fcpxml"_s,
          u"Эфир \"Утро\" 1/2"_s,
          25,
