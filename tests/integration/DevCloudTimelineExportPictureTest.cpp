@@ -396,6 +396,22 @@ private Q_SLOTS:
                 << QStringList{u"0..363 from 500 to 682"_s, u"50..300 from 875 to 1125"_s}
                 << u"001  AX       AA/V  C        09:15:20:00 09:15:34:13 10:00:45:12 10:01:00:00"_s
                 << u"M2   AX       012.5                09:15:20:00"_s;
+        // A freeze frame connected above a camera at 29.97 non-drop: its one frame of the second
+        // camera (09:14:20:00) held from 16.016 s to 17.5175 s of the sequence, the first camera's
+        // picture around it and its sound under all of it.
+        const QByteArray freeze =
+            R"([{"start_time":15.0,"end_time":18.5,"text":"The engine coughed twice.","speaker":"Guest"}])";
+        for (const bool finalCut : {true, false})
+            QTest::newRow(finalCut ? "prichal-ndf-hour-bundle.fcpxmld to fcpxml"
+                                   : "prichal-ndf-hour-bundle.fcpxmld to xmeml")
+                << u"prichal-ndf-hour-bundle.fcpxmld"_s << finalCut << 735 * 1001 / 30000.0 << freeze
+                << (finalCut ? QStringList{u"25..63 from 1001 to 1001"_s}
+                             : QStringList{u"0..25 from 1026 to 1051"_s, u"25..63 from 1001 to 1001"_s,
+                                           u"63..88 from 1089 to 1114"_s})
+                << QStringList{u"0..25 from 1026 to 1051"_s, u"25..63 from 1051 to 1089"_s,
+                               u"63..88 from 1089 to 1114"_s}
+                << u"002  AX       V     C        09:14:20:00 09:14:21:13 01:00:06:00 01:00:07:13"_s
+                << u"M2   AX       000.0                09:14:20:00"_s;
     }
 
     void retimedPicturesKeepTheirSpeed()
