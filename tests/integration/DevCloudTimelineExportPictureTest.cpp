@@ -1420,6 +1420,30 @@ private:
          0,
          {{792, 960, u"A012_C004_0612XK"_s, 4548}},
          true},
+        // A bundle at 29.97 non-drop from 00:59:50:00 over cameras at 14:22:10:00 and 09:13:40:00: a
+        // sync clip shows the first camera over its recorder, the second camera's picture comes in
+        // 30 frames after its sound and runs across the hour, a compound of both is used twice, the
+        // first camera again with its sound on 30 frames into the second's picture. The story's beats
+        // leave out the freeze frame over the first camera (retimed pictures have a test of their
+        // own).
+        {u"prichal-ndf-hour-bundle.fcpxmld"_s,
+         30,
+         735 * 1001 / 30000.0,
+         107700,
+         {{u"A001C003_220714"_s, 1551900}, {u"B002C011_220714"_s, 996600}},
+         {{0, 180, u"A001C003_220714"_s, 180},
+          {180, 330, u"B002C011_220714"_s, 300},
+          {330, 420, u"B002C011_220714"_s, 900},
+          {420, 480, u"A001C003_220714"_s, 1200},
+          {525, 570, u"A001C003_220714"_s, 1305},
+          {570, 660, u"B002C011_220714"_s, 1500},
+          {660, 705, u"B002C011_220714"_s, 945},
+          {705, 735, u"A001C003_220714"_s, 900}},
+         0,
+         {{480, 525, u"A001C003_220714"_s, 1260}},
+         true,
+         R"([{"start_time":0.5,"end_time":15.8,"text":"The boats came in before the hour.","speaker":"Guest"},
+             {"start_time":17.8,"end_time":24.3,"text":"The engine coughed twice.","speaker":"Host"}])"},
     };
 };
 
