@@ -1444,6 +1444,23 @@ private:
          true,
          R"([{"start_time":0.5,"end_time":15.8,"text":"The boats came in before the hour.","speaker":"Guest"},
              {"start_time":17.8,"end_time":24.3,"text":"The engine coughed twice.","speaker":"Host"}])"},
+        // A 29.97 non-drop sequence from 00:59:50:00 over a 23.976 camera (14:22:10:00, here in
+        // frames of the sequence) faded in from black, from its 480th frame of its own, then from
+        // its 1800th; a clip on a switched-off track above shows nothing. The story's beats leave
+        // out the reversed B-roll over it from 10.01 s to 15.015 s.
+        {u"xmeml-ferry-2997ndf-hour.xml"_s,
+         30,
+         1500 * 1001 / 30000.0,
+         107700,
+         {{u"A014_C007_0612XK"_s, 1551900}},
+         {{0, 300, u"A014_C007_0612XK"_s, 600},
+          {450, 900, u"A014_C007_0612XK"_s, 1050},
+          {900, 1500, u"A014_C007_0612XK"_s, 2250}},
+         0,
+         {},
+         true,
+         R"([{"start_time":0.5,"end_time":9.5,"text":"The ferry left at six.","speaker":"Guest"},
+             {"start_time":16.0,"end_time":49.0,"text":"Nobody waited for the last one.","speaker":"Guest"}])"},
     };
 };
 

@@ -930,9 +930,11 @@ private Q_SLOTS:
                     << QByteArray(R"([{"start_time":3.3,"end_time":12.7,"text":"The whistle went at six.",)"
                                   R"("speaker":"Guest"},{"start_time":30.1,"end_time":50.9,"text":)"
                                   R"("We stood by the furnace all night.","speaker":"Host"}])");
-            // One beat over all of it, past pieces that carry only the editor's clip markers.
+            // One beat over all of it, past pieces that carry only the editor's clip markers (the
+            // ferry's second camera clip only the one its master clip in the bin holds).
             if (plays.fixture == u"xmeml-port-interview-2398.xml"_s ||
-                plays.fixture == u"factory-shift-25p.fcpxml"_s)
+                plays.fixture == u"factory-shift-25p.fcpxml"_s ||
+                plays.fixture == u"xmeml-ferry-2997ndf-hour.xml"_s)
                 QTest::newRow(qPrintable(plays.fixture + u", one beat"_s))
                     << plays
                     << u"[{\"start_time\":0,\"end_time\":%1,\"text\":\"We met at the harbour when the "

@@ -82,7 +82,8 @@ const QHash<QString, int> &channelsOfMedia()
                                               {u"T0412.WAV"_s, 6},
                                               {u"Harbour Lights.wav"_s, 2},
                                               {u"B007_C012_0612QT.mov"_s, 2},
-                                              {u"B007_C015_0612QT.mov"_s, 2}};
+                                              {u"B007_C015_0612QT.mov"_s, 2},
+                                              {u"ZOOM0042.WAV"_s, 4}};
     return channels;
 }
 
@@ -132,7 +133,8 @@ QList<LevelRow> levelRows()
                               u"xmeml-interrogation-24-over-2398.xml"_s,
                               u"factory-shift-25p.fcpxml"_s,
                               u"two-system-merged.xml"_s,
-                              u"harbourmaster-poly-2398.fcpxml"_s};
+                              u"harbourmaster-poly-2398.fcpxml"_s,
+                              u"xmeml-ferry-2997ndf-hour.xml"_s};
     for (const EditorPlays &plays : editorPlays()) {
         if (!ownRows.contains(plays.fixture) &&
             std::ranges::any_of(plays.heard,
@@ -349,6 +351,22 @@ QList<LevelRow> levelRows()
                                      {u"T0412.WAV"_s, 40, 0, true, 1},
                                      {u"T0412.WAV"_s, 40, 0, true, 6}};
     rows.append({u"harbourmaster-poly-2398.fcpxml"_s, 1176 * frame2398, harbour, harbourPoints});
+    // The ferry interview at 29.97: the recorder's channels 1 and 3 (3 at -6 dB) as the table
+    // has them, measured up to the fade out over the last 30 frames, whose curve the editor draws
+    // its own way. Its channels 2 and 4, on switched-off clip items, and the camera's sound, on a
+    // switched-off track, are not heard.
+    const auto ferry =
+        std::ranges::find(editorPlays(), u"xmeml-ferry-2997ndf-hour.xml"_s, &EditorPlays::fixture);
+    if (ferry != editorPlays().end()) {
+        constexpr double frame = 1001 / 30000.0;
+        QList<PlayedStretch> unfaded = ferry->heard;
+        for (PlayedStretch &stretch : unfaded)
+            stretch.end = std::min(stretch.end, 1470 * frame);
+        rows.append({ferry->fixture,
+                     ferry->durationSeconds,
+                     unfaded,
+                     {{u"ZOOM0042.WAV"_s, 20, 0, true, 2}, {u"ZOOM0042.WAV"_s, 40, 0, true, 4}}});
+    }
     return rows;
 }
 

@@ -1253,6 +1253,35 @@ const QList<EditorPlays> &editorPlays()
           {u"A001C003_220714.mov"_s, 1230 * frame, u"chapter"_s, u"Глава 2. Причал"_s},
           {u"A001C003_220714.mov"_s, 1275 * frame, u"done"_s, u"Шум мотора"_s, u"почищено"_s,
            std::pair{420 * frame, 600 * frame}, 495 * frame}}},
+        // A ferry interview at 29.97 non-drop from 00:59:50:00, across the hour, in a project with
+        // its camera's master clip in the bin: the camera at 23.976 (its clip items counted in its
+        // own frames) faded in from black, reversed B-roll over it, a switched-off track of another
+        // take above; the recorder's channels 1 and 3 (6 dB down) heard, its channels 2 and 4 on
+        // switched-off clip items, faded out at the end; the camera's sound on a switched-off
+        // track. A ranged marker on the first clip item, and one on the master clip in the bin,
+        // within the second.
+        {u"xmeml-ferry-2997ndf-hour.xml"_s,
+         u"Паром — причал"_s,
+         30,
+         1500 * frame,
+         {{u"ZOOM0042.WAV"_s, 0, 900 * frame, 2100 * frame, 1, 1},
+          {u"ZOOM0042.WAV"_s, 0, 900 * frame, 2100 * frame, 1, 3, {{0, 20 * std::log10(0.501187)}}},
+          {u"ZOOM0042.WAV"_s, 900 * frame, 1500 * frame, 4500 * frame, 1, 1},
+          {u"ZOOM0042.WAV"_s,
+           900 * frame,
+           1500 * frame,
+           4500 * frame,
+           1,
+           3,
+           {{900 * frame, 20 * std::log10(0.501187)}}}},
+         {},
+         14,
+         true,
+         true,
+         {{u"A014_C007_0612XK.mov"_s, 600 * frame2398, u"marker"_s, u"Laughs at the question"_s,
+           u"keep the laugh whole"_s, std::pair{0.0, 900 * frame}, 150 * frame},
+          {u"A014_C007_0612XK.mov"_s, 1900 * frame2398, u"marker"_s, u"Кран в кадре"_s,
+           u"тень штанги справа"_s, std::pair{900 * frame, 1500 * frame}, 900 * frame + 100 * frame2398}}},
     });
     return table;
 }

@@ -486,6 +486,11 @@ private:
         if (node.name == u"sequence" && !node.children.empty())
             if (const auto id = node.attribute(u"id"); id && !m_sequences.contains(*id))
                 m_sequences.insert(*id, &node);
+        // A master clip of the project's bin: the markers the editor put on the clip itself mark
+        // every clip item that plays it.
+        if (node.name == u"clip" && !node.children.empty())
+            if (const auto id = node.attribute(u"id"); id && !m_masterClips.contains(*id))
+                m_masterClips.insert(*id, &node);
         for (const Node &child : node.children)
             index(child, depth + 1);
     }
@@ -543,8 +548,9 @@ private:
 
     Timeline &m_timeline;
     QHash<QString, const Node *> m_sequences;
-    QHash<QString, qsizetype> m_sources; // by the file's id
-    QSet<QString> m_walked;              // nested sequences, by their id and the use's stretch
+    QHash<QString, const Node *> m_masterClips; // by their id
+    QHash<QString, qsizetype> m_sources;        // by the file's id
+    QSet<QString> m_walked;                     // nested sequences, by their id and the use's stretch
     std::vector<TimelineMarker> m_found;
     qint64 m_work = 0; // following markers down through what clips play, bounded as a whole
     qint64 m_walk = 0;
@@ -571,19 +577,53 @@ void XmemlMarkerReading::walk(const Node &sequence, const std::optional<Span> &u
         const bool onSequence =
             !use && span && source >= 0 && std::is_eq(frame <=> sequenceFrame) && itemIn && itemOut &&
             std::is_eq(sequenceFrame.times(*itemOut - *itemIn) <=> span->second - span->first);
+        // The item's own markers, then those of its master clip in the bin that it does not repeat
+        // (an editor may write a master clip's markers on each of its clip items too), counted in
+        // the master clip's frames.
+        std::vector<std::pair<const Node *, Rational>> marked;
+        const auto keyOf = [](const TimelineMarker &marker, const Rational &at) {
+            return QStringList{marker.name, marker.note, at.text(),
+                               marker.length ? marker.length->text() : QString()}
+                .join(QChar(0x1f));
+        };
+        QSet<QString> own;
         for (const Node &child : item.children) {
             qint64 in = 0;
-            std::optional<TimelineMarker> marker = xmemlMarker(child, frame, in);
+            if (const std::optional<TimelineMarker> marker = xmemlMarker(child, frame, in)) {
+                marked.emplace_back(&child, frame);
+                own.insert(keyOf(*marker, frame.times(in)));
+            }
+        }
+        if (const Node *master = m_masterClips.value(item.textAt({u"masterclipid"}).value_or(QString()));
+            master && master != &item) {
+            const Rational masterFrame = xmemlRateFrame(*master).value_or(frame);
+            for (const Node &child : master->children) {
+                qint64 in = 0;
+                if (const std::optional<TimelineMarker> marker = xmemlMarker(child, masterFrame, in);
+                    marker && !own.contains(keyOf(*marker, masterFrame.times(in))))
+                    marked.emplace_back(&child, masterFrame);
+            }
+        }
+        for (const auto &[child, markFrame] : marked) {
+            qint64 in = 0;
+            std::optional<TimelineMarker> marker = xmemlMarker(*child, markFrame, in);
             if (!marker)
                 continue;
-            if (onSequence && in >= *itemIn && in < *itemOut) {
+            const Rational at = markFrame.times(in);
+            // A point counted in other frames than the item's: in the item's, where it falls on one.
+            if (!std::is_eq(markFrame <=> frame)) {
+                in = at.count(frame);
+                if (!std::is_eq(frame.times(in) <=> at))
+                    in = -1;
+            }
+            if (onSequence && in >= 0 && in >= *itemIn && in < *itemOut) {
                 Timeline::MarkerOnSequence placed{*marker, source};
                 placed.marker.at = span->first + sequenceFrame.times(in - *itemIn);
                 m_timeline.clipMarkersOnSequence.append(std::move(placed));
             }
             if (span)
                 marker->placements.append(*span);
-            points.push_back({qsizetype(m_found.size()), frame.times(in)});
+            points.push_back({qsizetype(m_found.size()), at});
             m_found.push_back(std::move(*marker));
         }
         if (!points.empty())

@@ -190,6 +190,54 @@ alignas(16) constexpr std::uint8_t secondHigh[16] = {
     continuation80, continuation90, continuationA0, continuationA0, tooShort, tooShort, tooShort, tooShort};
 } // namespace utf8check
 
+namespace escapeclass {
+// What an ASCII byte can be after a backslash, by its high and low nibble, a bit a group: a
+// byte is in a group when both its nibbles are. Outside ASCII it is in none.
+constexpr std::uint8_t quoteOrSlash = 1 << 0; // " /
+constexpr std::uint8_t backslash = 1 << 1;    // (itself)
+constexpr std::uint8_t bfn = 1 << 2;          // b f n
+constexpr std::uint8_t rt = 1 << 3;           // r t
+constexpr std::uint8_t u = 1 << 4;            // u
+constexpr std::uint8_t decimal = 1 << 5;      // 0 to 9
+constexpr std::uint8_t hexLetter = 1 << 6;    // a to f, A to F
+constexpr std::uint8_t decimalFrom8 = 1 << 7; // 8 9
+constexpr std::uint8_t oneLetter = quoteOrSlash | backslash | bfn | rt;
+constexpr std::uint8_t hex = decimal | hexLetter;
+constexpr std::uint8_t hexFrom8 = hexLetter | decimalFrom8;
+alignas(16) constexpr std::uint8_t byHigh[16] = {0,
+                                                 0,
+                                                 quoteOrSlash,
+                                                 decimal | decimalFrom8,
+                                                 hexLetter,
+                                                 backslash,
+                                                 bfn | hexLetter,
+                                                 rt | u,
+                                                 0,
+                                                 0,
+                                                 0,
+                                                 0,
+                                                 0,
+                                                 0,
+                                                 0,
+                                                 0};
+alignas(16) constexpr std::uint8_t byLow[16] = {decimal,
+                                                decimal | hexLetter,
+                                                quoteOrSlash | bfn | rt | decimal | hexLetter,
+                                                decimal | hexLetter,
+                                                rt | decimal | hexLetter,
+                                                u | decimal | hexLetter,
+                                                bfn | decimal | hexLetter,
+                                                decimal,
+                                                decimal | decimalFrom8,
+                                                decimal | decimalFrom8,
+                                                0,
+                                                0,
+                                                backslash,
+                                                0,
+                                                bfn,
+                                                quoteOrSlash};
+} // namespace escapeclass
+
 // The escape at backslash, when it is one the JSON reader takes and lies whole before end (a
 // letter, or \\u and four hex digits, a high surrogate's followed by its low one's), with what it
 // stands for written at out when Write: where it ends. Null otherwise (nothing written), for the
@@ -489,6 +537,7 @@ namespace {
 struct WidestScanRegisters
 {
     __m512i quote, backslash, lastControl, nibble, firstHigh, firstLow, secondHigh, third, fourth, top;
+    __m512i classHigh, classLow, classU, classHex, classHexFrom8, lowerCase, letterD;
 };
 
 // A lookup table of sixteen bytes in all four lanes.
@@ -511,7 +560,14 @@ __attribute__((target(TAVLIN_WIDEST_SCAN), always_inline)) inline WidestScanRegi
             widestTable(utf8check::secondHigh),
             _mm512_set1_epi8(char(0xE0 - 0x80)),
             _mm512_set1_epi8(char(0xF0 - 0x80)),
-            _mm512_set1_epi8(char(0x80))};
+            _mm512_set1_epi8(char(0x80)),
+            widestTable(escapeclass::byHigh),
+            widestTable(escapeclass::byLow),
+            _mm512_set1_epi8(char(escapeclass::u)),
+            _mm512_set1_epi8(char(escapeclass::hex)),
+            _mm512_set1_epi8(char(escapeclass::hexFrom8)),
+            _mm512_set1_epi8(0x20),
+            _mm512_set1_epi8('d')};
 }
 
 // The UTF-8 errors of sixty-four bytes, as wideUTF8Errors tells them of thirty-two.
@@ -534,6 +590,53 @@ widestUTF8Errors(__m512i v, __m512i previous, const WidestScanRegisters &r)
     return _mm512_xor_si512(due, special);
 }
 
+// Where the text of one long step of a scan that writes nothing ends, told from its bytes at once
+// rather than one escape after another: the bit of its first quote that is no escape's own (none
+// where the text goes on past the step), with whether an escape comes before it (letters) and
+// whether any does that the byte-at-a-time reading is to judge (other): an escape whose letter or
+// digits lie past the step, one that is neither a letter nor \u and four hex digits, or a
+// surrogate's. A control character ends the text as a quote does, for the reading to refuse.
+struct StepEnd
+{
+    std::uint64_t end = 0;
+    std::uint64_t letters = 0;
+    bool other = false;
+};
+
+__attribute__((target(TAVLIN_WIDEST_SCAN), always_inline)) inline StepEnd
+stepEnd(__m512i v, std::uint64_t quotes, std::uint64_t backslashes, std::uint64_t controls,
+        const WidestScanRegisters &r)
+{
+    constexpr std::uint64_t even = 0x5555555555555555ULL;
+    // In each run of backslashes the first, the third and so on start an escape: those at the
+    // run's even places. Adding a run's first bit clears the run, which tells the runs that
+    // start at an even place from the others.
+    const std::uint64_t runStarts = backslashes & ~(backslashes << 1);
+    const std::uint64_t evenRuns = backslashes & ~(backslashes + (runStarts & even));
+    const std::uint64_t starters = (evenRuns & even) | ((backslashes ^ evenRuns) & ~even);
+    const std::uint64_t escapedBytes = starters << 1;
+    const std::uint64_t ends = (quotes & ~escapedBytes) | controls;
+    const std::uint64_t end = ends & (0 - ends);
+    const std::uint64_t before = end - 1; // every bit when nothing ends the text here
+    const std::uint64_t letters = escapedBytes & before;
+    // What each byte can be after a backslash, and the d of a surrogate.
+    const __m512i classes = _mm512_and_si512(
+        _mm512_shuffle_epi8(r.classHigh, _mm512_and_si512(_mm512_srli_epi16(v, 4), r.nibble)),
+        _mm512_shuffle_epi8(r.classLow, _mm512_and_si512(v, r.nibble)));
+    const std::uint64_t oneLetter = _mm512_test_epi8_mask(classes, r.nibble);
+    const std::uint64_t us = _mm512_test_epi8_mask(classes, r.classU);
+    const std::uint64_t hex = _mm512_test_epi8_mask(classes, r.classHex);
+    const std::uint64_t hexFrom8 = _mm512_test_epi8_mask(classes, r.classHexFrom8);
+    const std::uint64_t ds = _mm512_cmpeq_epi8_mask(_mm512_or_si512(v, r.lowerCase), r.letterD);
+    const std::uint64_t unicode = letters & us;
+    // Its four digits: escapes lie at least six bytes apart, so the product adds no carries.
+    const std::uint64_t digits = unicode * 0x1E;
+    const std::uint64_t other = (letters & ~(oneLetter | us)) | (digits & ~hex) |
+                                ((unicode << 1) & ds & (hexFrom8 >> 1)) | (unicode >> 60) |
+                                ((starters & before) >> 63);
+    return {end, letters, other != 0};
+}
+
 // The long steps of scanStringTextWide, sixty-four bytes in one register, on processors with
 // AVX-512: where a stop ended the text, stopped is set; else it gives the first byte of the
 // character the last step ended in, for the thirty-two-byte scan to go on from.
@@ -545,9 +648,10 @@ scanStringTextWidest(const char *p, const char *end, bool &sawHigh, bool &sawEsc
     char *out = written;
     bool high = sawHigh;
     bool escaped = sawEscape;
+    std::uint64_t lettersSoFar = 0; // of the escapes passed over a step at a time
     const auto finished = [&](const char *at) {
         sawHigh = high;
-        sawEscape = escaped;
+        sawEscape = escaped || lettersSoFar != 0;
         written = out;
         return at;
     };
@@ -562,10 +666,35 @@ scanStringTextWidest(const char *p, const char *end, bool &sawHigh, bool &sawEsc
         const __m512i v = _mm512_loadu_si512(p);
         if constexpr (Write)
             _mm512_storeu_si512(out, v);
-        const std::uint64_t stops = _mm512_cmpeq_epi8_mask(v, r.quote) |
-                                    _mm512_cmpeq_epi8_mask(v, r.backslash) |
-                                    _mm512_cmple_epu8_mask(v, r.lastControl);
+        const std::uint64_t quotes = _mm512_cmpeq_epi8_mask(v, r.quote);
+        const std::uint64_t backslashes = _mm512_cmpeq_epi8_mask(v, r.backslash);
+        const std::uint64_t controls = _mm512_cmple_epu8_mask(v, r.lastControl);
+        const std::uint64_t stops = quotes | backslashes | controls;
         const __m512i wrong = widestUTF8Errors(v, previous, r);
+        if constexpr (!Write) {
+            // Scanning only, the escapes of a step are passed over with the rest of it, without a
+            // branch on whether it holds any: a text holds them here and there, and such a branch
+            // would go the wrong way on most of them. The step that ends the text stops the scan.
+            const StepEnd step = stepEnd(v, quotes, backslashes, controls, r);
+            if (!step.other) {
+                lettersSoFar |= step.letters;
+                if (step.end == 0) {
+                    wrongSoFar = _mm512_or_si512(wrongSoFar, wrong);
+                    highSoFar = _mm512_or_si512(highSoFar, v);
+                    previous = v;
+                    p += 64;
+                    continue;
+                }
+                const std::uint64_t upTo = step.end * 2 - 1;
+                if (_mm512_test_epi8_mask(wrongSoFar, wrongSoFar) != 0 ||
+                    (_mm512_test_epi8_mask(wrong, wrong) & upTo) != 0)
+                    return nullptr;
+                high = high || (_mm512_movepi8_mask(v) & (upTo >> 1)) != 0 ||
+                       _mm512_movepi8_mask(highSoFar) != 0;
+                stopped = true;
+                return finished(p + std::countr_zero(step.end));
+            }
+        }
         if (stops != 0) {
             if (_mm512_test_epi8_mask(wrongSoFar, wrongSoFar) != 0)
                 return nullptr;

@@ -703,6 +703,12 @@ ScenarioEventStreamParser::decodeOfKind(int type, const QString *typeText, QByte
         if (const Remembered *known = remembered(payload, EventKey::name, rememberedPhase, name))
             return known->event;
         Decoded phase = decodePhase(payload);
+        // A phase the client does not know keeps its name over a copy kept for the process, as a
+        // beat's labels do: the copies of it handed out for each such phase count no users.
+        if (Event::UnknownAdvisory *advisory =
+                phase && *phase ? std::get_if<Event::UnknownAdvisory>(&(*phase)->value) : nullptr;
+            advisory && advisory->value.name)
+            advisory->value.name = keptBeatLabel(*advisory->value.name);
         if (phase)
             remember(rememberedPhase, name).event = *phase;
         return phase;
