@@ -396,6 +396,22 @@ private Q_SLOTS:
                 << QStringList{u"0..363 from 500 to 682"_s, u"50..300 from 875 to 1125"_s}
                 << u"001  AX       AA/V  C        09:15:20:00 09:15:34:13 10:00:45:12 10:01:00:00"_s
                 << u"M2   AX       012.5                09:15:20:00"_s;
+        // A freeze frame connected above a camera at 29.97 non-drop: its one frame of the second
+        // camera (09:14:20:00) held from 16.016 s to 17.5175 s of the sequence, the first camera's
+        // picture around it and its sound under all of it.
+        const QByteArray freeze =
+            R"([{"start_time":15.0,"end_time":18.5,"text":"The engine coughed twice.","speaker":"Guest"}])";
+        for (const bool finalCut : {true, false})
+            QTest::newRow(finalCut ? "prichal-ndf-hour-bundle.fcpxmld to fcpxml"
+                                   : "prichal-ndf-hour-bundle.fcpxmld to xmeml")
+                << u"prichal-ndf-hour-bundle.fcpxmld"_s << finalCut << 735 * 1001 / 30000.0 << freeze
+                << (finalCut ? QStringList{u"25..63 from 1001 to 1001"_s}
+                             : QStringList{u"0..25 from 1026 to 1051"_s, u"25..63 from 1001 to 1001"_s,
+                                           u"63..88 from 1089 to 1114"_s})
+                << QStringList{u"0..25 from 1026 to 1051"_s, u"25..63 from 1051 to 1089"_s,
+                               u"63..88 from 1089 to 1114"_s}
+                << u"002  AX       V     C        09:14:20:00 09:14:21:13 01:00:06:00 01:00:07:13"_s
+                << u"M2   AX       000.0                09:14:20:00"_s;
     }
 
     void retimedPicturesKeepTheirSpeed()
@@ -1410,6 +1426,30 @@ private:
          0,
          {{792, 960, u"A012_C004_0612XK"_s, 4548}},
          true},
+        // A bundle at 29.97 non-drop from 00:59:50:00 over cameras at 14:22:10:00 and 09:13:40:00: a
+        // sync clip shows the first camera over its recorder, the second camera's picture comes in
+        // 30 frames after its sound and runs across the hour, a compound of both is used twice, the
+        // first camera again with its sound on 30 frames into the second's picture. The story's beats
+        // leave out the freeze frame over the first camera (retimed pictures have a test of their
+        // own).
+        {u"prichal-ndf-hour-bundle.fcpxmld"_s,
+         30,
+         735 * 1001 / 30000.0,
+         107700,
+         {{u"A001C003_220714"_s, 1551900}, {u"B002C011_220714"_s, 996600}},
+         {{0, 180, u"A001C003_220714"_s, 180},
+          {180, 330, u"B002C011_220714"_s, 300},
+          {330, 420, u"B002C011_220714"_s, 900},
+          {420, 480, u"A001C003_220714"_s, 1200},
+          {525, 570, u"A001C003_220714"_s, 1305},
+          {570, 660, u"B002C011_220714"_s, 1500},
+          {660, 705, u"B002C011_220714"_s, 945},
+          {705, 735, u"A001C003_220714"_s, 900}},
+         0,
+         {{480, 525, u"A001C003_220714"_s, 1260}},
+         true,
+         R"([{"start_time":0.5,"end_time":15.8,"text":"The boats came in before the hour.","speaker":"Guest"},
+             {"start_time":17.8,"end_time":24.3,"text":"The engine coughed twice.","speaker":"Host"}])"},
         // A 29.97 non-drop sequence from 00:59:50:00 over a 23.976 camera (14:22:10:00, here in
         // frames of the sequence) faded in from black, from its 480th frame of its own, then from
         // its 1800th; a clip on a switched-off track above shows nothing. The story's beats leave

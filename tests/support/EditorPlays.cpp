@@ -1222,6 +1222,37 @@ const QList<EditorPlays> &editorPlays()
 
           {u"B007_C015_0612QT.mov"_s, 96 * frame2398, u"marker"_s, u"Boat horn, keep under the answer"_s},
           {u"B007_C012_0612QT.mov"_s, 300 * frame2398, u"to do"_s, u"Check lens flare"_s}}},
+        // A bundle at 29.97 non-drop from 00:59:50:00, so that it runs across the hour, over two
+        // cameras whose own timecodes are 14:22:10:00 and 09:13:40:00: a sync clip of the first (its
+        // sound off) over a two-channel recorder that rolled 195 frames before it, 4 dB down, its
+        // sound cut 30 frames before its picture for the second camera's J-cut; a compound of both
+        // cameras used twice, from its start and from 45 frames into it, a marker inside it; the
+        // first camera again, its sound running 30 frames past its picture into the second's
+        // (an L-cut), with a freeze frame of the second camera connected above it, silent. To-dos,
+        // a done marker under the freeze frame, and a chapter with a poster frame; Cyrillic names
+        // with an emoji and a dash.
+        {u"prichal-ndf-hour-bundle.fcpxmld"_s,
+         u"Причал 🎬 — сборка"_s,
+         30,
+         735 * frame,
+         {{u"ZOOM0007.WAV"_s, 0, 150 * frame, 375 * frame, 1, 0, {{0, -4}}},
+          {u"B002C011_220714.mov"_s, 150 * frame, 330 * frame, 270 * frame},
+          {u"B002C011_220714.mov"_s, 330 * frame, 420 * frame, 900 * frame},
+          {u"A001C003_220714.mov"_s, 420 * frame, 600 * frame, 1200 * frame},
+          {u"B002C011_220714.mov"_s, 600 * frame, 660 * frame, 1530 * frame},
+          {u"B002C011_220714.mov"_s, 660 * frame, 705 * frame, 945 * frame},
+          {u"A001C003_220714.mov"_s, 705 * frame, 735 * frame, 900 * frame}},
+         {},
+         11,
+         true,
+         true,
+         {{u"A001C003_220714.mov"_s, 280 * frame, u"to do"_s, u"Хлопушка"_s, u"сверить синхрон"_s},
+          {u"ZOOM0007.WAV"_s, 475 * frame, u"to do"_s, u"Хлопушка"_s, u"сверить синхрон"_s},
+          {u"B002C011_220714.mov"_s, 430 * frame, u"to do"_s, u"Проверить фокус"_s},
+          {u"B002C011_220714.mov"_s, 960 * frame, u"marker"_s, u"Чайка над водой"_s},
+          {u"A001C003_220714.mov"_s, 1230 * frame, u"chapter"_s, u"Глава 2. Причал"_s},
+          {u"A001C003_220714.mov"_s, 1275 * frame, u"done"_s, u"Шум мотора"_s, u"почищено"_s,
+           std::pair{420 * frame, 600 * frame}, 495 * frame}}},
         // A ferry interview at 29.97 non-drop from 00:59:50:00, across the hour, in a project with
         // its camera's master clip in the bin: the camera at 23.976 (its clip items counted in its
         // own frames) faded in from black, reversed B-roll over it, a switched-off track of another

@@ -282,8 +282,8 @@ qint64 pictureFrameAt(const Frames &frames, const TimelineClip &clip, const Time
 // the export: a moving picture played at its speed, whose frames need not fall on the export's.
 bool showsFromExactTime(const Timeline &timeline, const Cut &cut);
 
-// The picture clips that can show over a sound, played forwards, in frames by layer: those listed,
-// then those listed with their sound.
+// The picture clips that can show over a sound, played forwards or held (a freeze frame), in
+// frames by layer: those listed, then those listed with their sound.
 struct Pictures
 {
     const Timeline &timeline;
@@ -295,7 +295,7 @@ struct Pictures
         for (qsizetype k = 0; k < timeline.clips.size() + timeline.shownWithSound.size(); ++k) {
             const TimelineClip &each = clip(k);
             if (each.trackType == u"video" && each.source >= 0 && timeline.sources[each.source].hasVideo &&
-                each.speed > 0)
+                each.speed >= 0)
                 tracks.add(each.layer, frames.count(each.start), frames.count(each.end), k);
         }
         tracks.finish();

@@ -657,15 +657,16 @@ std::expected<void, TimelineReadError> FCPXMLReading::placeItem(const Node &item
         }
         if (placed > 0)
             return;
-        if (sounds) { // its sound is held or played backwards: the picture alone
+        if (sounds && backwards) { // its sound is played backwards: the picture alone
             out.push_back(Piece{name, lane, at, at + *duration, 0, -1, false, enabled});
             return;
         }
-        // The picture alone, at the clip's speed over each stretch of it that plays forwards.
+        // The picture alone, at the clip's speed over each stretch of it that plays forwards; a
+        // hold (a freeze frame) shows its one frame, its sound silent.
         if (retiming.segments.size() > 1 || retiming.segments.front().rate != 1) {
             const std::size_t listed = out.size();
             retiming.cut(start, start + *duration, [&](double from, double to, double value, double rate) {
-                if (rate > 0)
+                if (rate >= 0)
                     out.push_back(Piece{name, lane, onSequence(from), onSequence(to),
                                         std::max(0.0, base + value - first), source, false, enabled, false,
                                         rate});

@@ -654,6 +654,9 @@ std::expected<Timeline, TimelineReadError> XMEMLReading::read(const Node &root)
                         clip.sourceIn = Rational::nearest(clip.sourceIn.seconds() * speed.factor, clipFrame);
                     clip.speed = speed.factor;
                 }
+                // A picture at no speed is a freeze frame: it holds its in point.
+                if (kind == u"video" && speed.effect && speed.factor == 0 && !speed.varying)
+                    clip.speed = 0;
                 if (kind == u"audio")
                     clip.sourceTrack = integer(item.textAt({u"sourcetrack", u"trackindex"}));
                 if (const auto type = item.attribute(u"premiereChannelType"); type && !type->isEmpty())
