@@ -70,7 +70,7 @@ struct ScenarioEventStreamParser
     };
     // The bytes' length and their first and last eight (below eight, all of them in head): bytes
     // of at most sixteen are told apart by these alone, without a look at bytes.
-    struct alignas(32) RememberedBytes
+    struct RememberedBytes
     {
         qsizetype size = -1; // -1: holds nothing to find
         std::uint64_t head = 0, tail = 0;
@@ -78,8 +78,11 @@ struct ScenarioEventStreamParser
     struct RememberedReadings
     {
         static constexpr int hashBits = 5;
-        // Held apart from what they gave, so that a look-up reads one cache line of them.
-        struct alignas(64) Pair
+        // Held apart from what they gave, so that a look-up reads little beside them. (No
+        // alignment of their own: the parser lives in the frame of the coroutine that pumps the
+        // stream, which the language allocates with the ordinary allocation function, and not
+        // every compiler keeps an over-aligned member aligned there.)
+        struct Pair
         {
             std::array<RememberedBytes, 2> bytes;
         };
