@@ -578,20 +578,25 @@ void XmemlMarkerReading::walk(const Node &sequence, const std::optional<Span> &u
             !use && span && source >= 0 && std::is_eq(frame <=> sequenceFrame) && itemIn && itemOut &&
             std::is_eq(sequenceFrame.times(*itemOut - *itemIn) <=> span->second - span->first);
         // The item's own markers, then those of its master clip in the bin that it does not repeat
-        // (an editor may write a master clip's markers on each of its clip items too), counted in
-        // the master clip's frames.
-        std::vector<std::pair<const Node *, Rational>> marked;
-        const auto keyOf = [](const TimelineMarker &marker, const Rational &at) {
-            return QStringList{marker.name, marker.note, at.text(),
-                               marker.length ? marker.length->text() : QString()}
+        // (an editor may write a master clip's markers on each of its clip items too), each with its
+        // time in its medium, counted in the frames of the clip it stands on.
+        struct Marked
+        {
+            TimelineMarker marker;
+            Rational at;
+        };
+        std::vector<Marked> marked;
+        const auto keyOf = [](const Marked &each) {
+            return QStringList{each.marker.name, each.marker.note, each.at.text(),
+                               each.marker.length ? each.marker.length->text() : QString()}
                 .join(QChar(0x1f));
         };
         QSet<QString> own;
         for (const Node &child : item.children) {
             qint64 in = 0;
-            if (const std::optional<TimelineMarker> marker = xmemlMarker(child, frame, in)) {
-                marked.emplace_back(&child, frame);
-                own.insert(keyOf(*marker, frame.times(in)));
+            if (std::optional<TimelineMarker> marker = xmemlMarker(child, frame, in)) {
+                marked.push_back({std::move(*marker), frame.times(in)});
+                own.insert(keyOf(marked.back()));
             }
         }
         if (const Node *master = m_masterClips.value(item.textAt({u"masterclipid"}).value_or(QString()));
@@ -599,32 +604,29 @@ void XmemlMarkerReading::walk(const Node &sequence, const std::optional<Span> &u
             const Rational masterFrame = xmemlRateFrame(*master).value_or(frame);
             for (const Node &child : master->children) {
                 qint64 in = 0;
-                if (const std::optional<TimelineMarker> marker = xmemlMarker(child, masterFrame, in);
-                    marker && !own.contains(keyOf(*marker, masterFrame.times(in))))
-                    marked.emplace_back(&child, masterFrame);
+                if (std::optional<TimelineMarker> marker = xmemlMarker(child, masterFrame, in)) {
+                    Marked each{std::move(*marker), masterFrame.times(in)};
+                    if (!own.contains(keyOf(each)))
+                        marked.push_back(std::move(each));
+                }
             }
         }
-        for (const auto &[child, markFrame] : marked) {
-            qint64 in = 0;
-            std::optional<TimelineMarker> marker = xmemlMarker(*child, markFrame, in);
-            if (!marker)
-                continue;
-            const Rational at = markFrame.times(in);
-            // A point counted in other frames than the item's: in the item's, where it falls on one.
-            if (!std::is_eq(markFrame <=> frame)) {
-                in = at.count(frame);
-                if (!std::is_eq(frame.times(in) <=> at))
-                    in = -1;
-            }
+        for (Marked &each : marked) {
+            const Rational &at = each.at;
+            TimelineMarker &marker = each.marker;
+            // Its frame of the item, where it falls on one.
+            qint64 in = at.count(frame);
+            if (!std::is_eq(frame.times(in) <=> at))
+                in = -1;
             if (onSequence && in >= 0 && in >= *itemIn && in < *itemOut) {
-                Timeline::MarkerOnSequence placed{*marker, source};
+                Timeline::MarkerOnSequence placed{marker, source};
                 placed.marker.at = span->first + sequenceFrame.times(in - *itemIn);
                 m_timeline.clipMarkersOnSequence.append(std::move(placed));
             }
             if (span)
-                marker->placements.append(*span);
+                marker.placements.append(*span);
             points.push_back({qsizetype(m_found.size()), at});
-            m_found.push_back(std::move(*marker));
+            m_found.push_back(std::move(marker));
         }
         if (!points.empty())
             follow(item, frame, std::move(points), 0);
