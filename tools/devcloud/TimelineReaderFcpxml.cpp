@@ -196,6 +196,14 @@ qsizetype FCPXMLReading::sourceOf(const QString &assetID)
                 source.videoTimebase = int(std::lround(rate));
                 source.videoNtsc = std::abs(rate - std::round(rate) * 1000.0 / 1001.0) < 1e-3;
             }
+            // A sound file's format names the rate its own timecode counts at (a recorder at 29.97
+            // in a 30 fps cut), where its start stands on a frame of it.
+            if (const auto frame = exactTime(format->attribute(u"frameDuration"));
+                !source.hasVideo && frame && frame->num > 0 && source.start >= Rational{} &&
+                frame->times(source.start.wholeCount(*frame)) == source.start) {
+                source.timecodeFrameDuration = *frame;
+                source.timecodeFrame = source.start.wholeCount(*frame);
+            }
         }
         if (source.hasAudio) {
             source.audioChannels = int(integer(asset->attribute(u"audioChannels")).value_or(2));
