@@ -649,6 +649,8 @@ std::expected<void, TimelineReadError> FCPXMLReading::placeItem(const Node &item
                         out.push_back(Piece{name, lane, onSequence(from), onSequence(to),
                                             std::max(0.0, base + value - first), source, true, enabled, false,
                                             rate, sounding});
+                        // A camera's clip used for its sound alone never shows its picture.
+                        out.back().pictureHidden = !shows && item.name == u"asset-clip";
                         ++placed;
                     });
                 });
@@ -750,8 +752,9 @@ std::expected<void, TimelineReadError> FCPXMLReading::placeItem(const Node &item
                                     piece.sourceIn + (first - piece.start) * piece.speed, piece.source, true,
                                     enabled && piece.enabled, false, piece.speed * rate, piece.parts, false,
                                     layersWithin(lane, piece)});
-                out.back().pictureHidden =
-                    piece.pictureHidden || (item.name == u"mc-clip" && !inner->shown.empty());
+                out.back().pictureHidden = piece.pictureHidden ||
+                                           (item.name == u"mc-clip" && !inner->shown.empty()) ||
+                                           item.attribute(u"srcEnable") == u"audio";
                 out.back().conform = piece.conform;
                 out.back().role = piece.role;
                 ++placed;
