@@ -1297,6 +1297,26 @@ private:
           {900, 1100, u"B002_C011"_s, 500}},
          // The story keeps 33 s to 36 s of the recorder's stretch without a picture.
          75},
+        // Verbose XMEML 5 at 23.976 non-drop from 00:59:58:00 over cameras with their own timecodes
+        // (B-roll 09:00:00:00, 14:10:00:00, 13:05:20:00): the B-roll with no sound under it, the
+        // interview twice, then the camera whose picture runs three frames ahead of its slipped sound.
+        {u"slipped-sound-hour-2398.xml"_s,
+         24,
+         1440 * 1001 / 24000.0,
+         86352,
+         {{u"Мост вечер"_s, 777600}, {u"Интервью Анна"_s, 1224000}, {u"A001_C004"_s, 1130880}},
+         {{0, 240, u"Мост вечер"_s, 100},
+          {240, 720, u"Интервью Анна"_s, 2000},
+          {720, 1080, u"Интервью Анна"_s, 3000},
+          {1080, 1440, u"A001_C004"_s, 1000}},
+         0,
+         {},
+         true,
+         // Beats across the crossfade and the cut between the interview's clips, over the cough and
+         // over the slipped camera; none over the B-roll, under which nothing sounds.
+         R"([{"start_time":20.0,"end_time":31.0,"text":"The first answer took a while.","speaker":"Guest"},
+             {"start_time":34.0,"end_time":44.0,"text":"Sorry, let me say that again.","speaker":"Guest"},
+             {"start_time":46.0,"end_time":59.5,"text":"We rolled before the light came up.","speaker":"Guest"}])"},
         // Two cameras at 23.976 from 00:59:50:00 non-drop (their own timecodes 14:23:10:05 and
         // 09:02:44:12): the first, a dissolve into the second (counted here from its edit point),
         // the first again switched off (no picture there while the recorder under it plays on;

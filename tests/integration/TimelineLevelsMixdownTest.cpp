@@ -83,7 +83,9 @@ const QHash<QString, int> &channelsOfMedia()
                                               {u"Harbour Lights.wav"_s, 2},
                                               {u"B007_C012_0612QT.mov"_s, 2},
                                               {u"B007_C015_0612QT.mov"_s, 2},
-                                              {u"ZOOM0042.WAV"_s, 4}};
+                                              {u"ZOOM0042.WAV"_s, 4},
+                                              {u"A001_C004.mov"_s, 2},
+                                              {u"Интервью Анна.mov"_s, 2}};
     return channels;
 }
 
@@ -135,7 +137,8 @@ QList<LevelRow> levelRows()
                               u"two-system-merged.xml"_s,
                               u"harbourmaster-poly-2398.fcpxml"_s,
                               u"xmeml-ferry-2997ndf-hour.xml"_s,
-                              u"radio-interview-44k.fcpxml"_s};
+                              u"radio-interview-44k.fcpxml"_s,
+                              u"slipped-sound-hour-2398.xml"_s};
     for (const EditorPlays &plays : editorPlays()) {
         if (!ownRows.contains(plays.fixture) &&
             std::ranges::any_of(plays.heard,
@@ -384,6 +387,30 @@ QList<LevelRow> levelRows()
                                    {u"0012_GUEST.WAV"_s, 9, 0, true},  {u"0007_HOST.WAV"_s, 11, 0, true},
                                    {u"0012_GUEST.WAV"_s, 31, 0, true}, {u"0007_HOST.WAV"_s, 53.5, 0, true}};
     rows.append({u"radio-interview-44k.fcpxml"_s, 62, radio, radioPoints});
+    // The slipped interview at 23.976: each stretch at its level as the table has it, away from the
+    // recorder's +3dB crossfade (frames 588 to 612), in whose middle the first take sounds 3 dB
+    // below its own -3 dB and the second 3 dB down; the interview camera's second channel, on a
+    // switched-off clip item, is not heard under the cough.
+    const auto slipped =
+        std::ranges::find(editorPlays(), u"slipped-sound-hour-2398.xml"_s, &EditorPlays::fixture);
+    if (slipped != editorPlays().end()) {
+        QList<PlayedStretch> apart = slipped->heard;
+        for (PlayedStretch &stretch : apart) {
+            if (stretch.medium == u"Запись 01.wav"_s)
+                stretch.end = 588 * frame2398;
+            if (stretch.medium == u"Запись 02.wav"_s) {
+                stretch.in += (612 * frame2398 - stretch.at) * stretch.speed;
+                stretch.at = 612 * frame2398;
+            }
+        }
+        const double halfPower = 20 * std::log10(std::sqrt(0.5));
+        rows.append({slipped->fixture,
+                     slipped->durationSeconds,
+                     apart,
+                     {{u"Запись 01.wav"_s, 600 * frame2398, 20 * std::log10(0.707946) + halfPower},
+                      {u"Запись 02.wav"_s, 600 * frame2398, halfPower},
+                      {u"Интервью Анна.mov"_s, 37.5, 0, true, 2}}});
+    }
     return rows;
 }
 

@@ -1307,6 +1307,54 @@ const QList<EditorPlays> &editorPlays()
          false,
          {{u"0012_GUEST.WAV"_s, 38, u"marker"_s, u"Школы: цифры"_s, u"проверить бюджет"_s},
           {u"0007_HOST.WAV"_s, 5, u"chapter"_s, u"Вступление"_s}}},
+        // An interview in verbose XMEML 5 at 23.976 non-drop from 00:59:58:00, across the hour, its
+        // locators percent-encoded with spaces and Cyrillic. B-roll (its own timecode 09:00:00:00)
+        // for its picture alone; the interview camera (14:10:00:00) heard on its second channel alone
+        // at -2 dB (a level of 0.794328), then again on its first with a dip of 6 dB (0.501187) over
+        // a cough keyed in its own frames 3140 to 3170, its second channel's clip item switched off;
+        // a camera (13:05:20:00) whose stereo sound, a clip item per channel on A1 and A2, the editor
+        // slipped three frames later than its picture, the items still linked. Under the interview a
+        // mono recorder (14:09:50:00) at -3 dB (0.707946) crossfaded (+3dB, a second about the edit
+        // at 600 frames) into a second take (14:12:00:00). A coloured marker on the interview's first
+        // picture with quotes, an ampersand and guillemets in its note.
+        {u"slipped-sound-hour-2398.xml"_s,
+         u"Анна — интервью v3"_s,
+         24,
+         1440 * frame2398,
+         {{u"Интервью Анна.mov"_s,
+           240 * frame2398,
+           720 * frame2398,
+           2000 * frame2398,
+           1,
+           2,
+           {{240 * frame2398, 20 * std::log10(0.794328)}}},
+          {u"Запись 01.wav"_s,
+           240 * frame2398,
+           612 * frame2398,
+           500 * frame2398,
+           1,
+           0,
+           {{240 * frame2398, 20 * std::log10(0.707946)}}},
+          {u"Запись 02.wav"_s, 588 * frame2398, 1080 * frame2398, 100 * frame2398},
+          {u"Интервью Анна.mov"_s,
+           720 * frame2398,
+           1080 * frame2398,
+           3000 * frame2398,
+           1,
+           1,
+           {{860 * frame2398, 0},
+            {866 * frame2398, 20 * std::log10(0.501187)},
+            {884 * frame2398, 20 * std::log10(0.501187)},
+            {890 * frame2398, 0}}},
+          {u"A001_C004.mov"_s, 1080 * frame2398, 1440 * frame2398, 1003 * frame2398, 1, 1},
+          {u"A001_C004.mov"_s, 1080 * frame2398, 1440 * frame2398, 1003 * frame2398, 1, 2}},
+         {},
+         11,
+         true,
+         true,
+         {{u"Интервью Анна.mov"_s, 2100 * frame2398, u"marker"_s, u"Цитата"_s,
+           u"Анна: «так и было» — \"мы & они\", потом смех"_s, std::pair{240 * frame2398, 720 * frame2398},
+           340 * frame2398}}},
     });
     return table;
 }
