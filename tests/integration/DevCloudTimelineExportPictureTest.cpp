@@ -1484,8 +1484,9 @@ private:
         // An interlaced 1080i50 project from 09:59:40:00 over two takes of an interview camera
         // (14:22:10:00, 14:31:02:12) and two aerials counted from zero: a gap, the first take, two
         // aerials over it on a secondary storyline dissolving at the edit between them, then a clip
-        // switched off that shows nothing over the first take and the cut to the second. The story's
-        // beats leave the gap out.
+        // switched off that shows nothing over the first take and the cut to the second, whose
+        // picture comes in under the first take's sound (an L cut). The story's beats leave the gap
+        // out; the second runs over the clip switched off and into the L cut.
         {u"zavod-port-25i-secondary.fcpxml"_s,
          25,
          40,
@@ -1500,7 +1501,7 @@ private:
          {{125, 400, u"00003"_s, 375}},
          false,
          R"([{"start_time":2.5,"end_time":9.5,"text":"Я пришла на завод в девяносто восьмом.","speaker":"Ольга"},
-             {"start_time":12.0,"end_time":17.5,"text":"Порт тогда стоял почти пустой.","speaker":"Ольга"},
+             {"start_time":12.0,"end_time":19.5,"text":"Порт тогда стоял почти пустой.","speaker":"Ольга"},
              {"start_time":21.0,"end_time":38.0,"text":"Мы держим порт, пока держим смену.","speaker":"Ольга"}])"},
     };
 };
