@@ -44,11 +44,13 @@ Step invalidServerState()
                 Action::refreshProjectMaterials);
 }
 
+// Sources missing and no search running: nothing mixes until they are found, and only a folder the
+// editor chooses can find them, so that is what the step offers.
 Step needsMedia(const MaterialsWorkflowInputs &in)
 {
     const std::int64_t found = in.resolvedSources.size();
     const std::int64_t missing = in.unresolvedSources.size();
-    return step(Phase::needsMedia(found, found + missing, missing));
+    return step(Phase::needsMedia(found, found + missing, missing), Action::chooseMediaFolder);
 }
 
 Step mixdownBlocked(LocalAudioMixdownBlock block)

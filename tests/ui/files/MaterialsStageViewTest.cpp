@@ -104,6 +104,19 @@ MaterialsStageState cloudProject()
     return s;
 }
 
+// The item of that name the editor sees, where several share it and some are hidden.
+QQuickItem *shownItem(QQuickItem *root, const QString &name)
+{
+    if (!root || !root->isVisible())
+        return nullptr;
+    if (root->objectName() == name)
+        return root;
+    for (QQuickItem *child : root->childItems())
+        if (QQuickItem *found = shownItem(child, name))
+            return found;
+    return nullptr;
+}
+
 } // namespace
 
 class MaterialsStageViewTest : public test::QmlTestCase
@@ -618,6 +631,39 @@ private Q_SLOTS:
 
         QMetaObject::invokeMethod(view.item(QStringLiteral("audio-materials-primary-action")), "clicked");
         QCOMPARE(f.calls.last(), QStringLiteral("mix"));
+    }
+
+    // A timeline whose source is neither where it says nor beside it leaves nothing to mix: the step
+    // offers the folder to find it in, and offers it again once a search has come back empty-handed.
+    void aSourceNotFoundOffersTheFolderToFindItIn()
+    {
+        Fixture f;
+        MaterialsStageState state = loadedTimeline();
+        state.localMediaSources[0].state = LocalMediaAvailability::needsRelink;
+        f.presenter->setState(state);
+        QCOMPARE(f.presenter->workflowState()->presentation.phase.kind,
+                 MaterialsWorkflowPhase::Kind::needsMedia);
+        test::QuickViewWindow view(QSize(1000, 1200));
+        QVERIFY2(view.show("MaterialsStage", {{"presenter", QVariant::fromValue(f.presenter.get())}}, 960),
+                 qPrintable(view.error()));
+        const QString primary = QStringLiteral("audio-materials-primary-action");
+        QQuickItem *action = nullptr;
+        QTRY_VERIFY((action = shownItem(view.window.contentItem(), primary)));
+        QVERIFY2(action->property("text").toString().startsWith(QStringLiteral("Choose folder")),
+                 qPrintable(action->property("text").toString()));
+        QMetaObject::invokeMethod(action, "clicked");
+        QCOMPARE(f.owner.activeImporterIntent(), std::optional(TimelineImporterIntent::addMediaRoot()));
+        f.owner.cancelPicker();
+
+        // While the folder is searched, the step waits for the search and offers no second one.
+        state.localMediaSearchState = LocalMediaSearchState::searching({1, 1, 3});
+        f.presenter->setState(state);
+        QCOMPARE(f.presenter->workflowState()->presentation.phase.kind,
+                 MaterialsWorkflowPhase::Kind::locatingMedia);
+        QTRY_VERIFY(!shownItem(view.window.contentItem(), primary));
+        state.localMediaSearchState = LocalMediaSearchState{LocalMediaSearchState::Kind::completed, {}};
+        f.presenter->setState(state);
+        QTRY_VERIFY(shownItem(view.window.contentItem(), primary));
     }
 };
 

@@ -146,7 +146,7 @@ private Q_SLOTS:
         QTest::newRow("missing sources, no search") << Edit([](auto &in) {
             in.unresolvedSources = {source(LocalMediaAvailability::needsRelink),
                                     source(LocalMediaAvailability::recursiveMissing)};
-        }) << Phase::needsMedia(1, 3, 2) << None();
+        }) << Phase::needsMedia(1, 3, 2) << None(Action::chooseMediaFolder);
         QTest::newRow("missing sources, search of zero sources") << Edit([](auto &in) {
             in.unresolvedSources = {source(LocalMediaAvailability::needsRelink)};
             in.mediaSearch = LocalMediaSearchState::searching({2, 0, 5});
