@@ -1501,6 +1501,28 @@ private:
          false,
          R"([{"start_time":28.0,"end_time":37.0,"text":"The school budget was cut twice.","speaker":"Guest"},
              {"start_time":52.0,"end_time":60.0,"text":"Thank you for coming in this morning.","speaker":"Host"}])"},
+        // An interlaced 1080i50 project from 09:59:40:00 over two takes of an interview camera
+        // (14:22:10:00, 14:31:02:12) and two aerials counted from zero: a gap, the first take, two
+        // aerials over it on a secondary storyline dissolving at the edit between them, then a clip
+        // switched off that shows nothing over the first take and the cut to the second, whose
+        // picture comes in under the first take's sound (an L cut). The story's beats leave the gap
+        // out; the second runs over the clip switched off and into the L cut.
+        {u"zavod-port-25i-secondary.fcpxml"_s,
+         25,
+         40,
+         899500,
+         {{u"00003"_s, 1293250}, {u"00004"_s, 1306562}, {u"DJI_0042"_s, 0}, {u"DJI_0057"_s, 0}},
+         {{50, 125, u"00003"_s, 300},
+          {125, 275, u"DJI_0042"_s, 200},
+          {275, 400, u"DJI_0057"_s, 75},
+          {400, 450, u"00003"_s, 650},
+          {450, 1000, u"00004"_s, 500}},
+         0,
+         {{125, 400, u"00003"_s, 375}},
+         false,
+         R"([{"start_time":2.5,"end_time":9.5,"text":"Я пришла на завод в девяносто восьмом.","speaker":"Ольга"},
+             {"start_time":12.0,"end_time":19.5,"text":"Порт тогда стоял почти пустой.","speaker":"Ольга"},
+             {"start_time":21.0,"end_time":38.0,"text":"Мы держим порт, пока держим смену.","speaker":"Ольга"}])"},
     };
 };
 

@@ -1355,6 +1355,29 @@ const QList<EditorPlays> &editorPlays()
          {{u"Интервью Анна.mov"_s, 2100 * frame2398, u"marker"_s, u"Цитата"_s,
            u"Анна: «так и было» — \"мы & они\", потом смех"_s, std::pair{240 * frame2398, 720 * frame2398},
            340 * frame2398}}},
+        // An interlaced 1080i50 project from 09:59:40:00, so that it runs across ten o'clock: a gap,
+        // then an interview camera (its own timecode 14:22:10:00) whose sound runs two seconds past
+        // its picture (an L cut) into a second take (14:31:02:12), whose sound comes in two seconds
+        // after its picture; a secondary storyline above the first take of two aerials dissolving at
+        // the edit between them and a camera clip switched off; a Cyrillic lower third above it; music
+        // connected below the gap at -14 dB, faded in and out on its volume. A to-do on the first
+        // take; a chapter on the second where its picture plays over the first take's sound, and a
+        // marker; names with guillemets and an ampersand.
+        {u"zavod-port-25i-secondary.fcpxml"_s,
+         u"«Завод & Порт» — Ольга Смирнова"_s,
+         25,
+         40,
+         {{u"Тема_завода.wav"_s, 0, 38, 4, 1, 0, {{0, -14}}},
+          {u"00003.MTS"_s, 2, 20, 12},
+          {u"00004.MTS"_s, 20, 40, 22}},
+         {},
+         5,
+         false,
+         false,
+         {{u"00003.MTS"_s, 26.48, u"to do"_s, u"Гул крана & шум — проверить"_s,
+           u"Подчистить под «мы держим порт»"_s},
+          {u"00004.MTS"_s, 27, u"marker"_s, u"«Мы держим порт»"_s, u"Цитата для анонса"_s},
+          {u"00004.MTS"_s, 21, u"chapter"_s, u"Порт & люди"_s}}},
     });
     return table;
 }
