@@ -1309,6 +1309,26 @@ private:
           {900, 1100, u"B002_C011"_s, 500}},
          // The story keeps 33 s to 36 s of the recorder's stretch without a picture.
          75},
+        // Verbose XMEML 5 at 23.976 non-drop from 00:59:58:00 over cameras with their own timecodes
+        // (B-roll 09:00:00:00, 14:10:00:00, 13:05:20:00): the B-roll with no sound under it, the
+        // interview twice, then the camera whose picture runs three frames ahead of its slipped sound.
+        {u"slipped-sound-hour-2398.xml"_s,
+         24,
+         1440 * 1001 / 24000.0,
+         86352,
+         {{u"Мост вечер"_s, 777600}, {u"Интервью Анна"_s, 1224000}, {u"A001_C004"_s, 1130880}},
+         {{0, 240, u"Мост вечер"_s, 100},
+          {240, 720, u"Интервью Анна"_s, 2000},
+          {720, 1080, u"Интервью Анна"_s, 3000},
+          {1080, 1440, u"A001_C004"_s, 1000}},
+         0,
+         {},
+         true,
+         // Beats across the crossfade and the cut between the interview's clips, over the cough and
+         // over the slipped camera; none over the B-roll, under which nothing sounds.
+         R"([{"start_time":20.0,"end_time":31.0,"text":"The first answer took a while.","speaker":"Guest"},
+             {"start_time":34.0,"end_time":44.0,"text":"Sorry, let me say that again.","speaker":"Guest"},
+             {"start_time":46.0,"end_time":59.5,"text":"We rolled before the light came up.","speaker":"Guest"}])"},
         // Two cameras at 23.976 from 00:59:50:00 non-drop (their own timecodes 14:23:10:05 and
         // 09:02:44:12): the first, a dissolve into the second (counted here from its edit point),
         // the first again switched off (no picture there while the recorder under it plays on;
@@ -1508,6 +1528,28 @@ private:
          false,
          R"([{"start_time":0.5,"end_time":21.5,"text":"Ships stopped coming here in the spring.","speaker":"Guest"},
              {"start_time":31.0,"end_time":44.0,"text":"Now the cranes just stand there.","speaker":"Guest"}])"},
+        // An interlaced 1080i50 project from 09:59:40:00 over two takes of an interview camera
+        // (14:22:10:00, 14:31:02:12) and two aerials counted from zero: a gap, the first take, two
+        // aerials over it on a secondary storyline dissolving at the edit between them, then a clip
+        // switched off that shows nothing over the first take and the cut to the second, whose
+        // picture comes in under the first take's sound (an L cut). The story's beats leave the gap
+        // out; the second runs over the clip switched off and into the L cut.
+        {u"zavod-port-25i-secondary.fcpxml"_s,
+         25,
+         40,
+         899500,
+         {{u"00003"_s, 1293250}, {u"00004"_s, 1306562}, {u"DJI_0042"_s, 0}, {u"DJI_0057"_s, 0}},
+         {{50, 125, u"00003"_s, 300},
+          {125, 275, u"DJI_0042"_s, 200},
+          {275, 400, u"DJI_0057"_s, 75},
+          {400, 450, u"00003"_s, 650},
+          {450, 1000, u"00004"_s, 500}},
+         0,
+         {{125, 400, u"00003"_s, 375}},
+         false,
+         R"([{"start_time":2.5,"end_time":9.5,"text":"Я пришла на завод в девяносто восьмом.","speaker":"Ольга"},
+             {"start_time":12.0,"end_time":19.5,"text":"Порт тогда стоял почти пустой.","speaker":"Ольга"},
+             {"start_time":21.0,"end_time":38.0,"text":"Мы держим порт, пока держим смену.","speaker":"Ольга"}])"},
     };
 };
 

@@ -10,6 +10,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QRegularExpression>
@@ -242,6 +243,99 @@ private Q_SLOTS:
         const QStringList textLines = QString::fromUtf8(text.body).split(u'\n', Qt::SkipEmptyParts);
         QVERIFY(textLines.size() > 1);
         QVERIFY2(textLines[1].startsWith(label(startFrame + first)), qPrintable(textLines[1]));
+    }
+
+    // An interlaced 1080i50 project over two takes of an interview camera (1080i50, upper field
+    // first) and two progressive aerials: a story saved at the sequence's rate shows the editor's
+    // upper field first, in either editor's words; one at 50 is progressive. The cameras keep their
+    // field order at any rate, and again in a story read from a saved XMEML.
+    void interlacedPicturesKeepTheirFieldOrder_data()
+    {
+        QTest::addColumn<QString>("fps");
+        QTest::addColumn<bool>("sequenceInterlaced");
+        QTest::newRow("at the sequence's rate") << u"25"_s << true;
+        QTest::newRow("at 50") << u"50"_s << false;
+    }
+
+    void interlacedPicturesKeepTheirFieldOrder()
+    {
+        QFETCH(QString, fps);
+        QFETCH(bool, sequenceInterlaced);
+        uploadStructure(u"zavod-port-25i-secondary.fcpxml"_s, 40, u"Interlaced"_s);
+        if (QTest::currentTestFailed())
+            return;
+        const QString storyId = story()[u"id"_s].toString();
+        QVERIFY(!storyId.isEmpty());
+        const QString uploaded = xmlId_;
+        const auto query = [&](const QString &timeline) {
+            return u"buffer=0.0&fps=%1&story_id=%2&xml_file_id=%3"_s.arg(fps, storyId, timeline);
+        };
+        const QHash<QString, QString> cameras{{u"00003"_s, u"upper first"_s},
+                                              {u"00004"_s, u"upper first"_s},
+                                              {u"DJI_0042"_s, QString()},
+                                              {u"DJI_0057"_s, QString()}};
+        // Final Cut: the field order of the sequence's format and of each medium's.
+        const auto finalCutFields = [&](const QByteArray &document, bool withSequence) {
+            const QList<ReadElement> elements = readElements(document);
+            QHash<QString, QString> formats; // field order by format id
+            for (const ReadElement &format : elements)
+                if (format.name == u"format"_s)
+                    formats.insert(format.attribute(u"id"_s), format.attribute(u"fieldOrder"_s));
+            if (withSequence)
+                QCOMPARE(formats.value(attributeOf(document, u"sequence"_s, u"format"_s)),
+                         sequenceInterlaced ? u"upper first"_s : QString());
+            QSet<QString> seen;
+            for (const ReadElement &asset : elements)
+                if (asset.name == u"asset"_s && asset.attribute(u"hasVideo"_s) == u"1"_s) {
+                    const QString name = asset.attribute(u"name"_s);
+                    QVERIFY2(cameras.contains(name), qPrintable(name));
+                    QCOMPARE(formats.value(asset.attribute(u"format"_s)), cameras.value(name));
+                    seen.insert(name);
+                }
+            QCOMPARE(seen.size(), cameras.size());
+        };
+        const auto fcpxml = get(u"/export/narrative-fcpxml"_s, query(uploaded));
+        QCOMPARE(fcpxml.status, 200);
+        finalCutFields(fcpxml.body, true);
+        if (QTest::currentTestFailed())
+            return;
+        const auto titles =
+            get(u"/export/markers"_s, u"fps=%1&format=fcpx-titles&story_id=%2"_s.arg(fps, storyId));
+        QCOMPARE(titles.status, 200);
+        QCOMPARE(attributeOf(titles.body, u"format"_s, u"fieldOrder"_s),
+                 sequenceInterlaced ? u"upper first"_s : QString());
+
+        // XMEML: the sequence's field dominance and each file's.
+        const auto xmeml = get(u"/export/narrative-xml"_s, query(uploaded) + u"&nle_target=premiere"_s);
+        QCOMPARE(xmeml.status, 200);
+        QCOMPARE(elementText(xmeml.body,
+                             u"xmeml/sequence/media/video/format/samplecharacteristics/fielddominance"_s),
+                 sequenceInterlaced ? u"upper"_s : QString());
+        const QList<ReadElement> items = readElements(xmeml.body);
+        QSet<QString> files;
+        for (qsizetype k = 0; k < items.size(); ++k) {
+            if (items[k].name != u"file"_s || childNamed(items, k, u"name"_s) < 0)
+                continue;
+            const QString name = childText(items, k, u"name"_s);
+            const qsizetype media = childNamed(items, k, u"media"_s);
+            const qsizetype video = media < 0 ? -1 : childNamed(items, media, u"video"_s);
+            if (video < 0)
+                continue;
+            const qsizetype sample = childNamed(items, video, u"samplecharacteristics"_s);
+            QVERIFY(sample >= 0);
+            QCOMPARE(childText(items, sample, u"fielddominance"_s),
+                     cameras.value(name).isEmpty() ? QString() : u"upper"_s);
+            files.insert(name);
+        }
+        QCOMPARE(files.size(), cameras.size());
+
+        // The saved XMEML uploaded as a timeline of its own: its cameras keep their fields.
+        const QString saved =
+            cloud_->uploadFile(token_, projectId_, u"story.xml"_s, u"application/xml"_s, xmeml.body);
+        QVERIFY(!saved.isEmpty());
+        const auto again = get(u"/export/narrative-fcpxml"_s, query(saved));
+        QCOMPARE(again.status, 200);
+        finalCutFields(again.body, false);
     }
 };
 

@@ -83,7 +83,13 @@ const QHash<QString, int> &channelsOfMedia()
                                               {u"Harbour Lights.wav"_s, 2},
                                               {u"B007_C012_0612QT.mov"_s, 2},
                                               {u"B007_C015_0612QT.mov"_s, 2},
-                                              {u"ZOOM0042.WAV"_s, 4}};
+                                              {u"ZOOM0042.WAV"_s, 4},
+                                              {u"A001_C004.mov"_s, 2},
+                                              {u"Интервью Анна.mov"_s, 2},
+                                              {u"00003.MTS"_s, 2},
+                                              {u"00004.MTS"_s, 2},
+                                              {u"00112.MTS"_s, 2},
+                                              {u"Тема_завода.wav"_s, 2}};
     return channels;
 }
 
@@ -119,6 +125,9 @@ struct LevelRow
     double duration = 0;
     QList<PlayedStretch> heard;
     QList<Heard> points{}; // checked where the level is no line of decibels
+    // Seconds of the media that play on past the stretches kept here (under a fade the points
+    // check), by name.
+    QHash<QString, double> lengths{};
 };
 
 // The table's timelines that set a level, and the recorder split into its two channels, which the
@@ -135,7 +144,9 @@ QList<LevelRow> levelRows()
                               u"two-system-merged.xml"_s,
                               u"harbourmaster-poly-2398.fcpxml"_s,
                               u"xmeml-ferry-2997ndf-hour.xml"_s,
-                              u"radio-interview-44k.fcpxml"_s};
+                              u"radio-interview-44k.fcpxml"_s,
+                              u"slipped-sound-hour-2398.xml"_s,
+                              u"zavod-port-25i-secondary.fcpxml"_s};
     for (const EditorPlays &plays : editorPlays()) {
         if (!ownRows.contains(plays.fixture) &&
             std::ranges::any_of(plays.heard,
@@ -384,6 +395,44 @@ QList<LevelRow> levelRows()
                                    {u"0012_GUEST.WAV"_s, 9, 0, true},  {u"0007_HOST.WAV"_s, 11, 0, true},
                                    {u"0012_GUEST.WAV"_s, 31, 0, true}, {u"0007_HOST.WAV"_s, 53.5, 0, true}};
     rows.append({u"radio-interview-44k.fcpxml"_s, 62, radio, radioPoints});
+    // The slipped interview at 23.976: each stretch at its level as the table has it, away from the
+    // recorder's +3dB crossfade (frames 588 to 612), in whose middle the first take sounds 3 dB
+    // below its own -3 dB and the second 3 dB down; the interview camera's second channel, on a
+    // switched-off clip item, is not heard under the cough.
+    const auto slipped =
+        std::ranges::find(editorPlays(), u"slipped-sound-hour-2398.xml"_s, &EditorPlays::fixture);
+    if (slipped != editorPlays().end()) {
+        QList<PlayedStretch> apart = slipped->heard;
+        for (PlayedStretch &stretch : apart) {
+            if (stretch.medium == u"Запись 01.wav"_s)
+                stretch.end = 588 * frame2398;
+            if (stretch.medium == u"Запись 02.wav"_s) {
+                stretch.in += (612 * frame2398 - stretch.at) * stretch.speed;
+                stretch.at = 612 * frame2398;
+            }
+        }
+        const double halfPower = 20 * std::log10(std::sqrt(0.5));
+        rows.append({slipped->fixture,
+                     slipped->durationSeconds,
+                     apart,
+                     {{u"Запись 01.wav"_s, 600 * frame2398, 20 * std::log10(0.707946) + halfPower},
+                      {u"Запись 02.wav"_s, 600 * frame2398, halfPower},
+                      {u"Интервью Анна.mov"_s, 37.5, 0, true, 2}}});
+    }
+    // An interview's L cut into its second take, over music connected below a gap at -14 dB, eased
+    // in over its first two seconds (a quarter of the amplitude at the middle) and out over its
+    // last three (three quarters): away from the fades at its level. The clip switched off inside
+    // the storyline above is not heard.
+    const QList<PlayedStretch> zavodPort{{u"Тема_завода.wav"_s, 2, 35, 6, 1, 0, {{2, -14}}},
+                                         {u"00003.MTS"_s, 2, 20, 12},
+                                         {u"00004.MTS"_s, 20, 40, 22}};
+    const QList<Heard> zavodPortFades{{u"Тема_завода.wav"_s, 1, -14 - 12.04},
+                                      {u"Тема_завода.wav"_s, 36.5, -14 - 2.5},
+                                      {u"00003.MTS"_s, 1, 0, true},
+                                      {u"00004.MTS"_s, 19, 0, true},
+                                      {u"00112.MTS"_s, 17.5, 0, true}};
+    rows.append(
+        {u"zavod-port-25i-secondary.fcpxml"_s, 40, zavodPort, zavodPortFades, {{u"Тема_завода.wav"_s, 43}}});
     return rows;
 }
 
@@ -503,8 +552,9 @@ private Q_SLOTS:
         }
         for (const QString &medium : std::as_const(media)) {
             const int channels = channelsOfMedia().value(medium, channelsOfCameras().value(medium, 1));
-            // Long enough for every stretch of it, and no shorter than 30 s.
-            double seconds = 30;
+            // Long enough for every stretch of it and for what the row says plays on past them, and no
+            // shorter than 30 s.
+            double seconds = std::max(30.0, row.lengths.value(medium));
             for (const PlayedStretch &stretch : std::as_const(row.heard))
                 if (stretch.medium == medium)
                     seconds = std::max(seconds, std::ceil(stretch.out()) + 1);
@@ -512,11 +562,12 @@ private Q_SLOTS:
             for (int channel = 1; channel <= channels; ++channel)
                 expressions << u"%1*sin(2*PI*t*%2)"_s.arg(toneAmplitudeInMedia)
                                    .arg(toneOf(media, medium, splitMedia.contains(medium) ? channel : 0));
-            // Neither the MPEG-4 muxer nor MXF takes PCM alone: a camera's .mp4 or .mxf is written as
-            // QuickTime, which every reader here probes by its content.
+            // Neither the MPEG-4 muxer, MXF nor an MPEG transport stream takes PCM alone: a camera's
+            // .mp4, .mxf or .mts is written as QuickTime, which every reader here probes by its content.
             const QString suffix = QFileInfo(medium).suffix().toLower();
-            const QStringList container =
-                suffix == u"mp4"_s || suffix == u"mxf"_s ? QStringList{u"-f"_s, u"mov"_s} : QStringList{};
+            const QStringList container = suffix == u"mp4"_s || suffix == u"mxf"_s || suffix == u"mts"_s
+                                              ? QStringList{u"-f"_s, u"mov"_s}
+                                              : QStringList{};
             QVERIFY(runBuiltFFmpeg(QStringList{u"-v"_s, u"error"_s, u"-y"_s, u"-f"_s, u"lavfi"_s, u"-i"_s,
                                                u"aevalsrc=%1:s=%2:d=%3"_s.arg(expressions.join(u'|'))
                                                    .arg(sampleRateOf(medium))

@@ -1330,6 +1330,77 @@ const QList<EditorPlays> &editorPlays()
          {{u"REC_0042.WAV"_s, 360 * frame, u"marker"_s, u"Самолёт над портом"_s},
           {u"REC_0042.WAV"_s, 760 * frame, u"marker"_s, u"Хлопок"_s},
           {u"B002_C011_0612QP.mov"_s, 22, u"marker"_s, u"Смеётся"_s}}},
+        // An interview in verbose XMEML 5 at 23.976 non-drop from 00:59:58:00, across the hour, its
+        // locators percent-encoded with spaces and Cyrillic. B-roll (its own timecode 09:00:00:00)
+        // for its picture alone; the interview camera (14:10:00:00) heard on its second channel alone
+        // at -2 dB (a level of 0.794328), then again on its first with a dip of 6 dB (0.501187) over
+        // a cough keyed in its own frames 3140 to 3170, its second channel's clip item switched off;
+        // a camera (13:05:20:00) whose stereo sound, a clip item per channel on A1 and A2, the editor
+        // slipped three frames later than its picture, the items still linked. Under the interview a
+        // mono recorder (14:09:50:00) at -3 dB (0.707946) crossfaded (+3dB, a second about the edit
+        // at 600 frames) into a second take (14:12:00:00). A coloured marker on the interview's first
+        // picture with quotes, an ampersand and guillemets in its note.
+        {u"slipped-sound-hour-2398.xml"_s,
+         u"Анна — интервью v3"_s,
+         24,
+         1440 * frame2398,
+         {{u"Интервью Анна.mov"_s,
+           240 * frame2398,
+           720 * frame2398,
+           2000 * frame2398,
+           1,
+           2,
+           {{240 * frame2398, 20 * std::log10(0.794328)}}},
+          {u"Запись 01.wav"_s,
+           240 * frame2398,
+           612 * frame2398,
+           500 * frame2398,
+           1,
+           0,
+           {{240 * frame2398, 20 * std::log10(0.707946)}}},
+          {u"Запись 02.wav"_s, 588 * frame2398, 1080 * frame2398, 100 * frame2398},
+          {u"Интервью Анна.mov"_s,
+           720 * frame2398,
+           1080 * frame2398,
+           3000 * frame2398,
+           1,
+           1,
+           {{860 * frame2398, 0},
+            {866 * frame2398, 20 * std::log10(0.501187)},
+            {884 * frame2398, 20 * std::log10(0.501187)},
+            {890 * frame2398, 0}}},
+          {u"A001_C004.mov"_s, 1080 * frame2398, 1440 * frame2398, 1003 * frame2398, 1, 1},
+          {u"A001_C004.mov"_s, 1080 * frame2398, 1440 * frame2398, 1003 * frame2398, 1, 2}},
+         {},
+         11,
+         true,
+         true,
+         {{u"Интервью Анна.mov"_s, 2100 * frame2398, u"marker"_s, u"Цитата"_s,
+           u"Анна: «так и было» — \"мы & они\", потом смех"_s, std::pair{240 * frame2398, 720 * frame2398},
+           340 * frame2398}}},
+        // An interlaced 1080i50 project from 09:59:40:00, so that it runs across ten o'clock: a gap,
+        // then an interview camera (its own timecode 14:22:10:00) whose sound runs two seconds past
+        // its picture (an L cut) into a second take (14:31:02:12), whose sound comes in two seconds
+        // after its picture; a secondary storyline above the first take of two aerials dissolving at
+        // the edit between them and a camera clip switched off; a Cyrillic lower third above it; music
+        // connected below the gap at -14 dB, faded in and out on its volume. A to-do on the first
+        // take; a chapter on the second where its picture plays over the first take's sound, and a
+        // marker; names with guillemets and an ampersand.
+        {u"zavod-port-25i-secondary.fcpxml"_s,
+         u"«Завод & Порт» — Ольга Смирнова"_s,
+         25,
+         40,
+         {{u"Тема_завода.wav"_s, 0, 38, 4, 1, 0, {{0, -14}}},
+          {u"00003.MTS"_s, 2, 20, 12},
+          {u"00004.MTS"_s, 20, 40, 22}},
+         {},
+         5,
+         false,
+         false,
+         {{u"00003.MTS"_s, 26.48, u"to do"_s, u"Гул крана & шум — проверить"_s,
+           u"Подчистить под «мы держим порт»"_s},
+          {u"00004.MTS"_s, 27, u"marker"_s, u"«Мы держим порт»"_s, u"Цитата для анонса"_s},
+          {u"00004.MTS"_s, 21, u"chapter"_s, u"Порт & люди"_s}}},
     });
     return table;
 }

@@ -63,7 +63,7 @@ void startFcpxml(QXmlStreamWriter &xml)
 }
 
 void writeFormat(QXmlStreamWriter &xml, const QString &id, const QString &name, const QString &frameDuration,
-                 int width, int height)
+                 int width, int height, const QString &fieldOrder)
 {
     xml.writeEmptyElement(QStringLiteral("format"));
     xml.writeAttribute(QStringLiteral("id"), id);
@@ -71,6 +71,8 @@ void writeFormat(QXmlStreamWriter &xml, const QString &id, const QString &name, 
         xml.writeAttribute(QStringLiteral("name"), name);
     if (!frameDuration.isEmpty())
         xml.writeAttribute(QStringLiteral("frameDuration"), frameDuration);
+    if (!fieldOrder.isEmpty())
+        xml.writeAttribute(QStringLiteral("fieldOrder"), fieldOrder);
     xml.writeAttribute(QStringLiteral("width"), QString::number(width));
     xml.writeAttribute(QStringLiteral("height"), QString::number(height));
 }
@@ -78,8 +80,10 @@ void writeFormat(QXmlStreamWriter &xml, const QString &id, const QString &name, 
 void writeSequenceFormat(QXmlStreamWriter &xml, const Timeline &timeline, const Frames &frames)
 {
     const bool same = std::abs(timeline.fps - frames.fps) < 0.001 && !timeline.frameDuration.isEmpty();
+    // Fields belong to the editor's own rate: a story at another is progressive.
     writeFormat(xml, QStringLiteral("r1"), same ? timeline.formatName : QString(),
-                same ? timeline.frameDuration : frames.frame.text(), timeline.width, timeline.height);
+                same ? timeline.frameDuration : frames.frame.text(), timeline.width, timeline.height,
+                same ? timeline.fieldOrder : QString());
 }
 
 void writeAsset(QXmlStreamWriter &xml, const Timeline &timeline, qsizetype index, const QString &format,
@@ -91,7 +95,8 @@ void writeAsset(QXmlStreamWriter &xml, const Timeline &timeline, qsizetype index
                 source.still                     ? QString()
                 : source.frameDuration.isEmpty() ? frames.frame.text()
                                                  : source.frameDuration,
-                source.width.value_or(timeline.width), source.height.value_or(timeline.height));
+                source.width.value_or(timeline.width), source.height.value_or(timeline.height),
+                source.still ? QString() : source.fieldOrder);
     xml.writeStartElement(QStringLiteral("asset"));
     xml.writeAttribute(QStringLiteral("id"), id);
     xml.writeAttribute(QStringLiteral("name"), source.name);

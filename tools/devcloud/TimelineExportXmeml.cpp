@@ -61,6 +61,16 @@ void writeRate(QXmlStreamWriter &xml, double fps)
     xml.writeEndElement();
 }
 
+// The field an interlaced picture shows first, in XMEML's words; nothing where it is progressive
+// or not known.
+void writeFieldDominance(QXmlStreamWriter &xml, const QString &fieldOrder)
+{
+    if (fieldOrder == u"upper first")
+        xml.writeTextElement(QStringLiteral("fielddominance"), QStringLiteral("upper"));
+    else if (fieldOrder == u"lower first")
+        xml.writeTextElement(QStringLiteral("fielddominance"), QStringLiteral("lower"));
+}
+
 // A transition item of a track: from, to, and how it lies on the edit point; a fade from or to
 // nothing along a curve of the editor's, which a transition item does not play.
 struct TrackFade
@@ -474,6 +484,8 @@ QByteArray narrativeXmeml(const Timeline &timeline, const NarrativeRequest &requ
                                      QString::number(source.width.value_or(timeline.width)));
                 xml.writeTextElement(QStringLiteral("height"),
                                      QString::number(source.height.value_or(timeline.height)));
+                if (!source.still)
+                    writeFieldDominance(xml, source.fieldOrder);
                 xml.writeEndElement();
                 xml.writeEndElement();
             }
@@ -723,6 +735,8 @@ QByteArray narrativeXmeml(const Timeline &timeline, const NarrativeRequest &requ
             writeRate(xml, frames.fps);
             xml.writeTextElement(QStringLiteral("width"), QString::number(timeline.width));
             xml.writeTextElement(QStringLiteral("height"), QString::number(timeline.height));
+            if (std::abs(timeline.fps - frames.fps) < 0.001)
+                writeFieldDominance(xml, timeline.fieldOrder);
             xml.writeEndElement();
             xml.writeEndElement();
         }

@@ -335,6 +335,16 @@ QJsonValue optional(const std::optional<qint64> &value)
 
 } // namespace
 
+QString interlacing(QStringView written)
+{
+    const QString word = written.trimmed().toString().toLower();
+    if (word == u"upper first" || word == u"upper")
+        return QStringLiteral("upper first");
+    if (word == u"lower first" || word == u"lower")
+        return QStringLiteral("lower first");
+    return {};
+}
+
 std::optional<double> rationalSeconds(QStringView text)
 {
     if (text.size() > 80 || !text.endsWith(u's'))

@@ -92,6 +92,9 @@ struct TimelineSource
     bool videoNtsc = false;
     QString frameDuration; // FCPXML rational text of the media's frame, e.g. "1001/30000s"
     QString formatName;
+    // How the medium's frames are interlaced, as FCPXML names it ("upper first", "lower first");
+    // empty: progressive, or not said.
+    QString fieldOrder;
     QString uid; // FCPXML: the editor's own identity of the asset
     int audioChannels = 0;
     int audioRate = 0;
@@ -221,6 +224,7 @@ struct Timeline
     bool ntsc = false;
     QString frameDuration; // the sequence's frame as FCPXML rational text
     QString formatName;
+    QString fieldOrder;     // as a medium's
     Rational origin;        // the sequence's first timecode
     bool dropFrame = false; // its timecode counts drop-frame
     int width = 1920;
@@ -270,6 +274,10 @@ QJsonObject previewRecord(const Timeline &timeline);
 
 // Rational time text ("1001/30000s", "5s") in seconds; nothing when it is not one.
 std::optional<double> rationalSeconds(QStringView text);
+
+// A format's interlacing, as FCPXML's fieldOrder or XMEML's fielddominance writes it, in FCPXML's
+// words ("upper first", "lower first"); empty for progressive frames or a word neither knows.
+QString interlacing(QStringView written);
 
 // The grid a medium's times lie on: its frame when it has picture, else its sample, else the
 // sequence's frame.

@@ -190,6 +190,7 @@ qsizetype FCPXMLReading::sourceOf(const QString &assetID)
             source.width = integer(format->attribute(u"width")).transform([](qint64 v) { return int(v); });
             source.height = integer(format->attribute(u"height")).transform([](qint64 v) { return int(v); });
             source.formatName = format->attribute(u"name").value_or(QString());
+            source.fieldOrder = interlacing(format->attribute(u"fieldOrder").value_or(QString()));
             if (const auto frame = time(*format, u"frameDuration"); frame && *frame > 0) {
                 source.frameDuration = *format->attribute(u"frameDuration");
                 const double rate = 1.0 / *frame;
@@ -984,6 +985,7 @@ std::expected<Timeline, TimelineReadError> FCPXMLReading::read(const Node &root)
     m_timeline.width = int(integer(format->attribute(u"width")).value_or(1920));
     m_timeline.height = int(integer(format->attribute(u"height")).value_or(1080));
     m_timeline.formatName = format->attribute(u"name").value_or(QString());
+    m_timeline.fieldOrder = interlacing(format->attribute(u"fieldOrder").value_or(QString()));
     m_timeline.sequenceName = sequenceTitleName(project->attribute(u"name").value_or(QString()),
                                                 QStringLiteral("Untitled sequence"));
 

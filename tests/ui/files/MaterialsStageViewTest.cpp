@@ -104,19 +104,6 @@ MaterialsStageState cloudProject()
     return s;
 }
 
-// The item of that name the editor sees, where several share it and some are hidden.
-QQuickItem *shownItem(QQuickItem *root, const QString &name)
-{
-    if (!root || !root->isVisible())
-        return nullptr;
-    if (root->objectName() == name)
-        return root;
-    for (QQuickItem *child : root->childItems())
-        if (QQuickItem *found = shownItem(child, name))
-            return found;
-    return nullptr;
-}
-
 } // namespace
 
 class MaterialsStageViewTest : public test::QmlTestCase
@@ -648,7 +635,7 @@ private Q_SLOTS:
                  qPrintable(view.error()));
         const QString primary = QStringLiteral("audio-materials-primary-action");
         QQuickItem *action = nullptr;
-        QTRY_VERIFY((action = shownItem(view.window.contentItem(), primary)));
+        QTRY_VERIFY((action = test::findQuickItem(view.window.contentItem(), primary, true)));
         QVERIFY2(action->property("text").toString().startsWith(QStringLiteral("Choose folder")),
                  qPrintable(action->property("text").toString()));
         QMetaObject::invokeMethod(action, "clicked");
@@ -660,10 +647,10 @@ private Q_SLOTS:
         f.presenter->setState(state);
         QCOMPARE(f.presenter->workflowState()->presentation.phase.kind,
                  MaterialsWorkflowPhase::Kind::locatingMedia);
-        QTRY_VERIFY(!shownItem(view.window.contentItem(), primary));
+        QTRY_VERIFY(!test::findQuickItem(view.window.contentItem(), primary, true));
         state.localMediaSearchState = LocalMediaSearchState{LocalMediaSearchState::Kind::completed, {}};
         f.presenter->setState(state);
-        QTRY_VERIFY(shownItem(view.window.contentItem(), primary));
+        QTRY_VERIFY(test::findQuickItem(view.window.contentItem(), primary, true));
     }
 };
 
