@@ -446,13 +446,19 @@ QHash<QString, MediumClock> mediumClocks(const QByteArray &document)
     for (qsizetype k = 0; k < elements.size(); ++k) {
         const ReadElement &element = elements[k];
         MediumClock clock;
-        if (element.name == u"asset"_s && element.attribute(u"hasVideo"_s) == u"1"_s) {
+        if (element.name == u"asset"_s) {
             // A frame as the editor writes it: "1001/30000s", "100/2500s", "1/25s".
             static const QRegularExpression form(u"^(\\d+)/(\\d+)s$"_s);
             const auto match = form.match(formats.value(element.attribute(u"format"_s)));
             if (!match.hasMatch() || match.captured(1).toLongLong() < 1)
                 continue;
             const double fps = match.captured(2).toDouble() / match.captured(1).toDouble();
+            // A sound file counts its own timecode at its format's rate where it starts on a frame
+            // of it (a recorder at 29.97 in a 30 fps cut).
+            const double first = rationalSeconds(element.attribute(u"start"_s)).value_or(-1) * fps;
+            if (element.attribute(u"hasVideo"_s) != u"1"_s &&
+                (first < 0 || std::abs(first - std::round(first)) > 1e-6))
+                continue;
             clock.ntsc = std::abs(fps - std::round(fps)) > 0.001;
             clock.base = std::lround(clock.ntsc ? fps * 1.001 : fps);
             if (const QString format = dropFormats.value(element.attribute(u"id"_s)); !format.isEmpty())

@@ -412,6 +412,18 @@ private Q_SLOTS:
                                u"63..88 from 1089 to 1114"_s}
                 << u"002  AX       V     C        09:14:20:00 09:14:21:13 01:00:06:00 01:00:07:13"_s
                 << u"M2   AX       000.0                09:14:20:00"_s;
+        // B-roll at 50 % (03:15:10:00) connected over a compound used for its sound alone, in a cut at
+        // 30 from 01:00:00:00: 2 s to 6 s of the B-roll over the beat's 8 s, the compound's camera
+        // heard under it from 22 s into it, and nothing of the compound's picture.
+        const QByteArray port =
+            R"([{"start_time":22.0,"end_time":30.0,"text":"The cranes just stand there.","speaker":"Guest"}])";
+        for (const bool finalCut : {true, false})
+            QTest::newRow(finalCut ? "port-interview-30p-split-sources.fcpxml to fcpxml"
+                                   : "port-interview-30p-split-sources.fcpxml to xmeml")
+                << u"port-interview-30p-split-sources.fcpxml"_s << finalCut << 45.0 << port
+                << QStringList{u"0..200 from 50 to 150"_s} << QStringList{u"0..200 from 550 to 750"_s}
+                << u"001  AX       V     C        03:15:12:00 03:15:20:00 01:00:22:00 01:00:30:00"_s
+                << u"M2   AX       012.5                03:15:12:00"_s;
     }
 
     void retimedPicturesKeepTheirSpeed()
@@ -1501,6 +1513,21 @@ private:
          false,
          R"([{"start_time":28.0,"end_time":37.0,"text":"The school budget was cut twice.","speaker":"Guest"},
              {"start_time":52.0,"end_time":60.0,"text":"Thank you for coming in this morning.","speaker":"Host"}])"},
+        // An interview at 30 from 01:00:00:00 over a camera at 14:20:00:00 whose picture alone
+        // stands on the spine, its sound a clip of its own below it: the camera from its 300th frame,
+        // then black under a compound heard but not seen (the B-roll slowed to half speed over most
+        // of it is left out of the beats), the camera again from its 1800th.
+        {u"port-interview-30p-split-sources.fcpxml"_s,
+         30,
+         45,
+         108000,
+         {{u"A001_C003_0612KX"_s, 1548000}, {u"C004_C007_0612LM"_s, 351300}},
+         {{0, 600, u"A001_C003_0612KX"_s, 300}, {900, 1350, u"A001_C003_0612KX"_s, 1800}},
+         45,
+         {},
+         false,
+         R"([{"start_time":0.5,"end_time":21.5,"text":"Ships stopped coming here in the spring.","speaker":"Guest"},
+             {"start_time":31.0,"end_time":44.0,"text":"Now the cranes just stand there.","speaker":"Guest"}])"},
         // An interlaced 1080i50 project from 09:59:40:00 over two takes of an interview camera
         // (14:22:10:00, 14:31:02:12) and two aerials counted from zero: a gap, the first take, two
         // aerials over it on a secondary storyline dissolving at the edit between them, then a clip

@@ -152,8 +152,9 @@ QStringList edlFaults(const QByteArray &body, const QList<BeatFrames> &beats, co
 // Where a picture of a camera heard with its own sound, shown from `start` seconds of it (from its
 // first frame) at frame `at` of the sequence, shows another frame of it than the editor does: the
 // editor shows the frame whose span holds the time it sounds the camera there, at whatever rate the
-// camera runs. A picture of another use of it (a split edit, a dissolve) stands seconds away; only
-// one within a frame or so is a fault.
+// camera runs. A picture of another use of it (a split edit, a dissolve, its sound slipped a few
+// frames against it on a clip of its own) stands whole frames away; only one within a frame or so is
+// a fault.
 std::optional<QString> cameraFrameFault(const test::EditorPlays &plays, const SequenceClock &clock,
                                         const Medium &medium, qint64 at, double start)
 {
@@ -168,7 +169,7 @@ std::optional<QString> cameraFrameFault(const test::EditorPlays &plays, const Se
             if (const double sounded = stretch.in + x - stretch.at;
                 !nearest || std::abs(start - sounded) < std::abs(start - *nearest))
                 nearest = sounded;
-    if (!nearest || std::abs(start - *nearest) >= 2 * frame)
+    if (!nearest || std::abs(start - *nearest) >= 1.5 * frame)
         return std::nullopt;
     // On the edge of two frames in exact times, the later one; read through doubles, nearly so.
     const auto shown = [&](double seconds) { return qint64(std::floor(seconds / frame + 1e-6)); };

@@ -103,11 +103,27 @@ std::optional<Uploaded> readUploaded(const test::EditorPlays &plays, const QByte
                 medium.start = rationalSeconds(medium.startText).value_or(0);
                 if (const QString format = dropFormats.value(element.attribute(u"id"_s)); !format.isEmpty())
                     medium.dropFrame = format == u"DF"_s;
-                if (element.attribute(u"hasVideo"_s) == u"1"_s)
-                    for (const ReadElement &format : elements)
-                        if (format.name == u"format"_s &&
-                            format.attribute(u"id"_s) == element.attribute(u"format"_s))
-                            medium.frame = format.attribute(u"frameDuration"_s);
+                for (const ReadElement &format : elements) {
+                    if (format.name != u"format"_s ||
+                        format.attribute(u"id"_s) != element.attribute(u"format"_s))
+                        continue;
+                    if (element.attribute(u"hasVideo"_s) == u"1"_s) {
+                        medium.frame = format.attribute(u"frameDuration"_s);
+                        continue;
+                    }
+                    // A sound file's own timecode counts at its format's rate, where the file
+                    // starts on a frame of it (a recorder at 29.97 in a 30 fps cut).
+                    const auto frame = rationalSeconds(format.attribute(u"frameDuration"_s));
+                    const double count = frame && *frame > 0 ? medium.start / *frame : -1;
+                    if (count < 0 || std::abs(count - std::round(count)) > 1e-6)
+                        continue;
+                    const bool drop = medium.dropFrame.value_or(false);
+                    medium.timecodeFrame = format.attribute(u"frameDuration"_s);
+                    medium.timecodeCount = std::llround(count);
+                    medium.timecodeFormat = drop ? u"DF"_s : u"NDF"_s;
+                    medium.timecodeLabel = SequenceTimecode::text(
+                        SequenceTimecode::labelOf(medium.timecodeCount, std::lround(1 / *frame), drop), drop);
+                }
                 uploaded.media.insert(element.attribute(u"name"_s), medium);
             }
         }

@@ -1307,6 +1307,29 @@ const QList<EditorPlays> &editorPlays()
          false,
          {{u"0012_GUEST.WAV"_s, 38, u"marker"_s, u"Школы: цифры"_s, u"проверить бюджет"_s},
           {u"0007_HOST.WAV"_s, 5, u"chapter"_s, u"Вступление"_s}}},
+        // An interview at 30 (not 29.97) from 01:00:00:00 in FCPXML 1.12: a camera from 14:20:00:00
+        // whose picture alone stands on the spine and whose sound alone is connected below it,
+        // slipped two frames later into the camera; a two-channel recorder whose own clock runs at
+        // 29.97 non-drop from 14:20:00:00, connected below from its 14:20:07:12, its first channel
+        // heard 3 dB down and its second switched off; a compound of a second camera heard but not
+        // seen, B-roll slowed to half speed connected above it, silent; the first camera again, seen
+        // and heard. Two markers on the recorder in its own frames, one inside the compound; a name
+        // with a slash and a colon.
+        {u"port-interview-30p-split-sources.fcpxml"_s,
+         u"Интервью 1/2: порт"_s,
+         30,
+         45,
+         {{u"A001_C003_0612KX.mov"_s, 0, 20, 10 + 2 / 30.0},
+          {u"REC_0042.WAV"_s, 0, 20, 222 * frame, 1, 1, {{0, -3}}},
+          {u"B002_C011_0612QP.mov"_s, 20, 30, 20},
+          {u"A001_C003_0612KX.mov"_s, 30, 45, 60}},
+         {},
+         6,
+         false,
+         true,
+         {{u"REC_0042.WAV"_s, 360 * frame, u"marker"_s, u"Самолёт над портом"_s},
+          {u"REC_0042.WAV"_s, 760 * frame, u"marker"_s, u"Хлопок"_s},
+          {u"B002_C011_0612QP.mov"_s, 22, u"marker"_s, u"Смеётся"_s}}},
         // An interview in verbose XMEML 5 at 23.976 non-drop from 00:59:58:00, across the hour, its
         // locators percent-encoded with spaces and Cyrillic. B-roll (its own timecode 09:00:00:00)
         // for its picture alone; the interview camera (14:10:00:00) heard on its second channel alone

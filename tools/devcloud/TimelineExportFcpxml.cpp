@@ -495,12 +495,15 @@ QByteArray narrativeFcpxml(const Timeline &timeline, const NarrativeRequest &req
             xml.writeEndElement();
         }
     };
+    // Whether a piece shows its own medium's picture: one it has, where the editor shows it.
+    const auto showsOwn = [&](const Cut &cut) {
+        return timeline.sources[cut.source].hasVideo && !cut.pictureUnseen;
+    };
     // In a timeline with picture, a sound over nothing seen hangs below a gap, as the editor has it.
-    const bool showsPicture = std::ranges::any_of(
-        cuts, [&](const Cut &cut) { return cut.picture >= 0 || timeline.sources[cut.source].hasVideo; });
+    const bool showsPicture =
+        std::ranges::any_of(cuts, [&](const Cut &cut) { return cut.picture >= 0 || showsOwn(cut); });
     const auto hangsBelowGap = [&](const Cut &cut) {
-        return showsPicture && cut.picture < 0 && !timeline.sources[cut.source].hasVideo &&
-               !cut.transitionIn && !cut.transitionOut;
+        return showsPicture && cut.picture < 0 && !showsOwn(cut) && !cut.transitionIn && !cut.transitionOut;
     };
     // A transition on the spine joins the items either side of it: a fade from or to nothing that
     // takes no frames of nothing stands on the spine only where nothing (a gap, the spine's end) is
@@ -662,9 +665,9 @@ QByteArray narrativeFcpxml(const Timeline &timeline, const NarrativeRequest &req
         } else {
             // The spine counts from the sequence's first timecode; a connected clip from its
             // parent's start.
-            const bool apart =
-                openSound(cut, picture ? pictureIn.text() : frames.time(origin + cut.offset),
-                          picture || overGap ? QStringLiteral("-1") : QString(), picture && source.hasVideo);
+            const bool apart = openSound(cut, picture ? pictureIn.text() : frames.time(origin + cut.offset),
+                                         picture || overGap ? QStringLiteral("-1") : QString(),
+                                         source.hasVideo && (picture || cut.pictureUnseen));
             if (!picture) {
                 if (!overGap)
                     writeUnder(cut, in, -1, underMarkers);

@@ -162,6 +162,9 @@ struct Cut
     qint64 pictureIn = 0;
     double pictureSpeed = 1;                         // of that medium, as the uploaded timeline plays it
     std::optional<TimelineConform> pictureConform{}; // of the clip that shows it
+    // No picture shows over the piece, though its medium has one: the editor used the clip for its
+    // sound alone and nothing lies under it.
+    bool pictureUnseen = false;
     // A transition the editor plays into the piece: `fadeBefore` frames of it before the piece's
     // start, over the piece before it or over `lead` frames of nothing, and `fadeAfter` frames of
     // the piece; the media on either side run on under it. One from nothing (`fromNothing`) may
@@ -333,7 +336,7 @@ struct PictureSpan
 // it and where the one listed is its own in sync; elsewhere, as at a split edit, the picture listed.
 // FCPXML lists a clip's picture with its sound, so there its own shows unless the clip is a split
 // edit or a picture on a lane above the clip's covers it (B-roll connected over an interview). A
-// sound without one shows nothing where a gap is.
+// sound without one, or of a clip used for its sound alone, shows nothing where a gap is.
 std::vector<PictureSpan> picturesOver(const Pictures &pictures, qsizetype clip, const Rational &at,
                                       double speed, qint64 from, qint64 length);
 

@@ -11,6 +11,8 @@ std::vector<PictureSpan> picturesOver(const Pictures &pictures, qsizetype clip, 
     const Timeline &timeline = pictures.timeline;
     const qsizetype sound = timeline.clips[clip].source;
     const bool hasOwn = timeline.sources[sound].hasVideo;
+    // Used for its sound alone, its own picture shows nowhere but where it is listed in sync.
+    const bool hidden = timeline.clips[clip].pictureHidden;
     const qint64 to = from + length;
     std::vector<std::pair<qint64, qsizetype>> over; // the layer upside down, clip: topmost first
     const auto collect = [&](qint64 lowest) {
@@ -24,7 +26,7 @@ std::vector<PictureSpan> picturesOver(const Pictures &pictures, qsizetype clip, 
         // Its own picture shows where nothing on a lane above covers it.
         collect(timeline.clips[clip].layer + 1);
     if (over.empty())
-        return {{from, length, nullptr, hasOwn}};
+        return {{from, length, nullptr, hasOwn && !hidden}};
     std::ranges::sort(over);
     const Rational &frame = pictures.frame;
     const auto startOf = [&](qsizetype k) { return pictures.clip(k).start.count(frame); };
@@ -50,7 +52,7 @@ std::vector<PictureSpan> picturesOver(const Pictures &pictures, qsizetype clip, 
             return clip.source == sound && clip.speed == speed &&
                    std::abs((clipTimeAt(frame, clip, from) - at).seconds()) * 2 < frame.seconds();
         };
-        const bool own = hasOwn && (shown < 0 || inSync(pictures.clip(shown)));
+        const bool own = hasOwn && (shown < 0 ? !hidden : inSync(pictures.clip(shown)));
         const TimelineClip *picture = own || shown < 0 ? nullptr : &pictures.clip(shown);
         if (!spans.empty() && spans.back().shown == picture && spans.back().own == own)
             spans.back().length += edges[e + 1] - edges[e];
@@ -71,6 +73,7 @@ void splitByPicture(const Pictures &pictures, const Frames &frames, const Cut &p
         part.length = span.length;
         part.in = piece.in + (piece.speed == 1 ? into : std::llround(double(into) * piece.speed));
         part.inTime = piece.inTime + playedLength(frames.frame.times(into), piece.speed);
+        part.pictureUnseen = !span.own && !span.shown;
         if (span.shown) {
             part.picture = span.shown->source;
             part.pictureIn = span.shownIn(pictures, frames);

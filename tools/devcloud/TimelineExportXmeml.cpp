@@ -261,7 +261,7 @@ QByteArray narrativeXmeml(const Timeline &timeline, const NarrativeRequest &requ
     // Picture only for the media that hold it: an interview of sound files gives no video track.
     // A piece's picture: its own medium's, or another medium's that the editor shows over it.
     const auto shows = [&](const Cut &cut) {
-        return cut.picture >= 0 || timeline.sources[cut.source].hasVideo;
+        return cut.picture >= 0 || (timeline.sources[cut.source].hasVideo && !cut.pictureUnseen);
     };
     const bool picture = std::ranges::any_of(cuts, shows);
     QHash<qsizetype, int> fileNumbers;

@@ -147,7 +147,8 @@ struct TimelineClip
     // L-cut); where it does, the editor shows what lies under it there.
     bool splitEdit = false;
     // FCPXML: heard beside another picture than its medium's own (a multicam clip's sound angle
-    // where the clip shows another angle): the editor shows what lies under it, never its own.
+    // where the clip shows another angle), or from a clip used for its sound alone: the editor
+    // shows what lies under it, never its own.
     bool pictureHidden = false;
     // FCPXML: the conform of the clip that plays it, where the editor set one.
     std::optional<TimelineConform> conform;

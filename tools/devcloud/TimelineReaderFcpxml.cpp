@@ -197,6 +197,14 @@ qsizetype FCPXMLReading::sourceOf(const QString &assetID)
                 source.videoTimebase = int(std::lround(rate));
                 source.videoNtsc = std::abs(rate - std::round(rate) * 1000.0 / 1001.0) < 1e-3;
             }
+            // A sound file's format names the rate its own timecode counts at (a recorder at 29.97
+            // in a 30 fps cut), where its start stands on a frame of it.
+            if (const auto frame = exactTime(format->attribute(u"frameDuration"));
+                !source.hasVideo && frame && frame->num > 0 && source.start >= Rational{} &&
+                frame->times(source.start.wholeCount(*frame)) == source.start) {
+                source.timecodeFrameDuration = *frame;
+                source.timecodeFrame = source.start.wholeCount(*frame);
+            }
         }
         if (source.hasAudio) {
             source.audioChannels = int(integer(asset->attribute(u"audioChannels")).value_or(2));
@@ -642,6 +650,8 @@ std::expected<void, TimelineReadError> FCPXMLReading::placeItem(const Node &item
                         out.push_back(Piece{name, lane, onSequence(from), onSequence(to),
                                             std::max(0.0, base + value - first), source, true, enabled, false,
                                             rate, sounding});
+                        // A camera's clip used for its sound alone never shows its picture.
+                        out.back().pictureHidden = !shows && item.name == u"asset-clip";
                         ++placed;
                     });
                 });
@@ -743,8 +753,9 @@ std::expected<void, TimelineReadError> FCPXMLReading::placeItem(const Node &item
                                     piece.sourceIn + (first - piece.start) * piece.speed, piece.source, true,
                                     enabled && piece.enabled, false, piece.speed * rate, piece.parts, false,
                                     layersWithin(lane, piece)});
-                out.back().pictureHidden =
-                    piece.pictureHidden || (item.name == u"mc-clip" && !inner->shown.empty());
+                out.back().pictureHidden = piece.pictureHidden ||
+                                           (item.name == u"mc-clip" && !inner->shown.empty()) ||
+                                           item.attribute(u"srcEnable") == u"audio";
                 out.back().conform = piece.conform;
                 out.back().role = piece.role;
                 ++placed;

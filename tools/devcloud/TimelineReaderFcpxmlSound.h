@@ -50,7 +50,7 @@ struct Piece
     // composited as one picture at its own lane, so its content's lanes order it only within that.
     QList<qint64> layers{};
     // Heard beside another picture than its medium's own: a multicam clip's sound angle where the
-    // clip shows another angle.
+    // clip shows another angle, or a clip used for its sound alone.
     bool pictureHidden = false;
     // The conform of the clip that plays its medium.
     std::optional<TimelineConform> conform{};
