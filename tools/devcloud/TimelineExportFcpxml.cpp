@@ -79,7 +79,7 @@ void writeFormat(QXmlStreamWriter &xml, const QString &id, const QString &name, 
 
 void writeSequenceFormat(QXmlStreamWriter &xml, const Timeline &timeline, const Frames &frames)
 {
-    const bool same = std::abs(timeline.fps - frames.fps) < 0.001 && !timeline.frameDuration.isEmpty();
+    const bool same = keepsEditorsRate(timeline, frames) && !timeline.frameDuration.isEmpty();
     // Fields belong to the editor's own rate: a story at another is progressive.
     writeFormat(xml, QStringLiteral("r1"), same ? timeline.formatName : QString(),
                 same ? timeline.frameDuration : frames.frame.text(), timeline.width, timeline.height,

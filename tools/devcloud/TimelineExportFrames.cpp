@@ -123,6 +123,11 @@ bool countsDropFrame(double fps)
     return isNtscRate(fps) && (base == 30 || base == 60);
 }
 
+bool keepsEditorsRate(const Timeline &timeline, const Frames &frames)
+{
+    return std::abs(timeline.fps - frames.fps) < 0.001;
+}
+
 bool mediumDropFrame(const TimelineSource &source, bool sequenceDropFrame, double fps)
 {
     return countsDropFrame(fps) && source.dropFrame.value_or(sequenceDropFrame);

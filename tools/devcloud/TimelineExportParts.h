@@ -41,6 +41,10 @@ bool isNtscRate(double fps);
 // Drop-frame timecode exists for the NTSC rates of 30 and 60 frames a second.
 bool countsDropFrame(double fps);
 
+// Whether the story is saved at the editor's own rate, where the sequence keeps what belongs to
+// that rate (its format, its fields).
+bool keepsEditorsRate(const Timeline &timeline, const Frames &frames);
+
 // A timecode as an editor reads it. A drop-frame count skips the first numbers of every minute
 // but each tenth, so the label keeps pace with the clock.
 struct Timecode

@@ -735,7 +735,7 @@ QByteArray narrativeXmeml(const Timeline &timeline, const NarrativeRequest &requ
             writeRate(xml, frames.fps);
             xml.writeTextElement(QStringLiteral("width"), QString::number(timeline.width));
             xml.writeTextElement(QStringLiteral("height"), QString::number(timeline.height));
-            if (std::abs(timeline.fps - frames.fps) < 0.001)
+            if (keepsEditorsRate(timeline, frames))
                 writeFieldDominance(xml, timeline.fieldOrder);
             xml.writeEndElement();
             xml.writeEndElement();
