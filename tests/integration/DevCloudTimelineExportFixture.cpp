@@ -455,9 +455,8 @@ QHash<QString, MediumClock> mediumClocks(const QByteArray &document)
             const double fps = match.captured(2).toDouble() / match.captured(1).toDouble();
             // A sound file counts its own timecode at its format's rate where it starts on a frame
             // of it (a recorder at 29.97 in a 30 fps cut).
-            const double first = rationalSeconds(element.attribute(u"start"_s)).value_or(-1) * fps;
-            if (element.attribute(u"hasVideo"_s) != u"1"_s &&
-                (first < 0 || std::abs(first - std::round(first)) > 1e-6))
+            const std::optional<double> start = rationalSeconds(element.attribute(u"start"_s));
+            if (element.attribute(u"hasVideo"_s) != u"1"_s && (!start || !wholeFrameCount(*start, 1 / fps)))
                 continue;
             clock.ntsc = std::abs(fps - std::round(fps)) > 0.001;
             clock.base = std::lround(clock.ntsc ? fps * 1.001 : fps);

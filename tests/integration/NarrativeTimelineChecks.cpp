@@ -37,6 +37,14 @@ std::optional<double> rationalSeconds(const QString &text)
     return ok ? std::optional(value) : std::nullopt;
 }
 
+std::optional<qint64> wholeFrameCount(double seconds, double frame)
+{
+    const double count = frame > 0 ? seconds / frame : -1;
+    if (count < 0 || std::abs(count - std::round(count)) > 1e-6)
+        return std::nullopt;
+    return std::llround(count);
+}
+
 QByteArray editorTimeline(const QString &dialect, const QString &folder, qint64 half)
 {
     const QString a = folder + u"/interview-a.mov"_s;

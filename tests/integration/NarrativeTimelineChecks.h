@@ -20,6 +20,10 @@ QByteArray editorTimeline(const QString &dialect, const QString &folder, qint64 
 // FCPXML rational time text ("1001/30000s", "5s") in seconds; nothing when it is not one.
 std::optional<double> rationalSeconds(const QString &text);
 
+// How many frames of `frame` seconds a time of `seconds` holds, where it is a whole number of them
+// (a sound file's start, which its own timecode counts at its format's rate); nothing otherwise.
+std::optional<qint64> wholeFrameCount(double seconds, double frame);
+
 // The asset identity the sanitizer gave the medium whose local locator ends with `name`.
 QString identityOf(const QHash<QString, QString> &locatorByAssetID, const QString &name);
 

@@ -114,12 +114,13 @@ std::optional<Uploaded> readUploaded(const test::EditorPlays &plays, const QByte
                     // A sound file's own timecode counts at its format's rate, where the file
                     // starts on a frame of it (a recorder at 29.97 in a 30 fps cut).
                     const auto frame = rationalSeconds(format.attribute(u"frameDuration"_s));
-                    const double count = frame && *frame > 0 ? medium.start / *frame : -1;
-                    if (count < 0 || std::abs(count - std::round(count)) > 1e-6)
+                    const std::optional<qint64> count =
+                        frame ? wholeFrameCount(medium.start, *frame) : std::nullopt;
+                    if (!count)
                         continue;
                     const bool drop = medium.dropFrame.value_or(false);
                     medium.timecodeFrame = format.attribute(u"frameDuration"_s);
-                    medium.timecodeCount = std::llround(count);
+                    medium.timecodeCount = *count;
                     medium.timecodeFormat = drop ? u"DF"_s : u"NDF"_s;
                     medium.timecodeLabel = SequenceTimecode::text(
                         SequenceTimecode::labelOf(medium.timecodeCount, std::lround(1 / *frame), drop), drop);
