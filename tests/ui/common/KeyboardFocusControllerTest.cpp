@@ -1,5 +1,6 @@
 #include "ui/common/KeyboardFocusController.h"
 #include "support/QmlWarningGuard.h"
+#include "support/QuickItemSearch.h"
 #include "support/TestRegistry.h"
 #include "support/UiPluginImport.h"
 #include "ui/presentation/TavlinThemePalette.h"
@@ -40,15 +41,9 @@ struct Scene
         ok = QTest::qWaitForWindowActive(&window);
     }
     // The item of that name in the scene's item tree (delegates included).
-    QQuickItem *item(const char *name) const { return find(root.get(), QLatin1String(name)); }
-    static QQuickItem *find(QQuickItem *item, QLatin1String name)
+    QQuickItem *item(const char *name) const
     {
-        if (item->objectName() == name)
-            return item;
-        for (QQuickItem *child : item->childItems())
-            if (QQuickItem *found = find(child, name))
-                return found;
-        return nullptr;
+        return test::findQuickItem(root.get(), QString::fromLatin1(name));
     }
     int count(const char *name) const { return root->property(name).toInt(); }
     QQuickItem *focused() const { return window.activeFocusItem(); }
@@ -255,7 +250,7 @@ Item {
         QQuickItem *item = scene.item(control.constData());
         if (!item) {
             // The popup's content lives under the window's overlay.
-            item = Scene::find(scene.window.contentItem(), QLatin1String(control));
+            item = test::findQuickItem(scene.window.contentItem(), QString::fromLatin1(control));
         }
         QVERIFY(item);
         QTRY_VERIFY(item->isVisible());
