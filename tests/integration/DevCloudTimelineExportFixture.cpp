@@ -293,8 +293,12 @@ bool edlSoundsHeard(const QSet<int> &named, const QSet<int> &heard)
     switch (*named.begin()) {
     case 1:
         return heard.contains(1) || heard.contains(3) || heard.contains(4);
+    case 2:
+        return heard.contains(2) || heard.contains(3) || heard.contains(4);
     case 3:
         return heard.contains(3) || heard.contains(1) || heard.contains(2);
+    case 4:
+        return heard.contains(4) || heard.contains(1) || heard.contains(2);
     default:
         return heard.contains(*named.begin());
     }

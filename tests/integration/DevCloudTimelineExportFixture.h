@@ -135,7 +135,8 @@ QSet<int> edlChannels(const QStringList &lines, qsizetype event, const QString &
 
 // Whether an event that names `named` sounds what the editor does there (`heard`, 0: all of the
 // medium): those channels, "AA" also a medium as it is or a mix no pair names; sound laid beside a
-// beat's own may take the pair the beat leaves free (1 for 3, 3 for 1 or 2, 3 and 4 for a pair).
+// beat's own may take the pair the beat leaves free (1 for 3 or 4, 3 or 4 for 1 or 2, 3 and 4 for a
+// pair), and either channel of that pair where another sound laid there takes the first.
 bool edlSoundsHeard(const QSet<int> &named, const QSet<int> &heard);
 
 // The documentary of structures/documentary-df.* at 29.97 drop frame from 10:00:00;00: the sound

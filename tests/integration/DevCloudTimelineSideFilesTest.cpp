@@ -46,6 +46,17 @@ QStringList edlFaults(const QByteArray &body, const QList<BeatFrames> &beats, co
         beatOf.insert(u"* COMMENT: "_s + beats[b].marker.left(200), b);
     QList<QList<Span>> covered(beats.size());
     QList<bool> ofTheMix(beats.size(), false);
+    // The record channels each sound event of a beat takes, and where: two at once on one channel
+    // leave a conform only one of them, which only more sound than the list's four channels hold
+    // excuses.
+    struct Taken
+    {
+        qsizetype beat;
+        QSet<int> channels;
+        qint64 from, to;
+        QString where;
+    };
+    QList<Taken> taken;
     for (qsizetype k = 0; k < lines.size(); ++k) {
         if (!lines[k].isEmpty() && lines[k].front().isDigit() && !eventLine.match(lines[k]).hasMatch()) {
             faults.append(u"not an event: "_s + lines[k]);
@@ -95,6 +106,7 @@ QStringList edlFaults(const QByteArray &body, const QList<BeatFrames> &beats, co
         if (channels == u"V"_s && audio.isEmpty())
             continue; // a picture the editor shows over the sound of another medium
         covered[*beat].append({from, to});
+        taken.append({*beat, named, from, to, where});
         const QString mix = u"mix.m4a"_s;
         if (name == mix) {
             ofTheMix[*beat] = true;
@@ -135,6 +147,22 @@ QStringList edlFaults(const QByteArray &body, const QList<BeatFrames> &beats, co
                               .arg(listed.join(u' '))
                               .arg(playedThere(plays, clock, from)));
     }
+    for (qsizetype a = 0; a < taken.size(); ++a)
+        for (qsizetype b = a + 1; b < taken.size(); ++b) {
+            const Taken &one = taken[a];
+            const Taken &other = taken[b];
+            const qint64 from = std::max(one.from, other.from);
+            const qint64 to = std::min(one.to, other.to);
+            if (one.beat != other.beat || from >= to || !one.channels.intersects(other.channels))
+                continue;
+            QSet<int> busy;
+            for (const Taken &any : std::as_const(taken))
+                if (any.beat == one.beat && any.from < to && from < any.to)
+                    busy.unite(any.channels);
+            if (4 - busy.size() >= std::min(one.channels.size(), other.channels.size()))
+                faults.append(u"%1 shares a record channel with %2 while the list has room"_s.arg(other.where,
+                                                                                                  one.where));
+        }
     // Every sounding frame of a beat is listed, and no other; a beat over silence is the mix's.
     for (qsizetype b = 0; b < beats.size(); ++b) {
         const QList<Span> expected =

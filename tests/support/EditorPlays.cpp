@@ -814,6 +814,15 @@ const QList<EditorPlays> &editorPlays()
          {{u"Voice.wav"_s, 0, 10, 0}, {u"Camera.mov"_s, 0, 10, 4, 1, 1}, {u"Camera.mov"_s, 0, 6, 4, 1, 2}},
          {},
          3},
+        // A voice over the camera's sides slipped apart: the second plays two seconds later in the
+        // camera than the first, all through.
+        {u"channels-stereo-sides-slipped.xml"_s,
+         u"Stereo sides slipped apart under a voice"_s,
+         25,
+         10,
+         {{u"Voice.wav"_s, 0, 10, 0}, {u"Camera.mov"_s, 0, 10, 4, 1, 1}, {u"Camera.mov"_s, 0, 10, 6, 1, 2}},
+         {},
+         3},
         // A colour grader's terse XMEML at 29.97 drop frame from 10:00:00;00, named in Cyrillic with a
         // colon: a 59.94 camera (its own timecode 08:12:30:00, in and out in its own frames) with both
         // channels at -6 dB, a 29.97 drop-frame camera from 13:59:58;02 sped to 150 % across the

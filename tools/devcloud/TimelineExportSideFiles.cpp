@@ -66,6 +66,37 @@ SoundChannels layeredChannels(const SoundChannels &beat, const SoundChannels &wi
             {}};
 }
 
+// The record channels an event's sound takes, a bit each (1 << channel).
+unsigned recordChannels(const SoundChannels &channels)
+{
+    if (channels.onThirdAndFourth())
+        return (channels.audio.contains(u'3') ? 1u << 3 : 0u) |
+               (channels.audio.contains(u'4') ? 1u << 4 : 0u);
+    return channels.field == u"A" ? 1u << 1 : channels.field == u"A2" ? 1u << 2 : (1u << 1) | (1u << 2);
+}
+
+// A sound heard over a beat's own on one record channel that another sound heard there at the same
+// time already takes goes to the other channel of the pair, where that one is free: two events on
+// one channel at once would leave a conform only one of them.
+SoundChannels besideTheOthers(const SoundChannels &wanted, unsigned taken)
+{
+    const unsigned bits = recordChannels(wanted);
+    if ((bits & taken) == 0)
+        return wanted;
+    switch (bits) {
+    case 1u << 3:
+        return (taken & (1u << 4)) ? wanted : SoundChannels{QStringLiteral("NONE"), QStringLiteral("AUD  4")};
+    case 1u << 4:
+        return (taken & (1u << 3)) ? wanted : SoundChannels{QStringLiteral("NONE"), QStringLiteral("AUD  3")};
+    case 1u << 1:
+        return (taken & (1u << 2)) ? wanted : SoundChannels{QStringLiteral("A2"), {}};
+    case 1u << 2:
+        return (taken & (1u << 1)) ? wanted : SoundChannels{QStringLiteral("A"), {}};
+    default:
+        return wanted;
+    }
+}
+
 // Where a medium plays at a frame of the sequence: `in` at `at`, and on from there at `speed`. Each
 // event's source is read at its own first frame, so that a medium counted at another rate than the
 // export's is named at the frame the editor sees there, not at frames of the export added to a
@@ -269,17 +300,31 @@ QByteArray markersEdl(const Timeline &timeline, const QString &title, const QLis
                         source.name, beat, stretch.speed, channels);
                 }
             }
-            // The other sound the editor hears over it: sound events at the same record times.
+            // The other sound the editor hears over it: sound events at the same record times, each
+            // on channels no other of them holds at the same time where the pair has room.
+            struct Layered
+            {
+                unsigned channels;
+                qint64 from, to;
+            };
+            std::vector<Layered> layered;
             for (const SourceStretch &with :
                  soundsWith(timeline, clips, bySource, stretch.clip, stretch.mixStart, stretch.mixEnd)) {
                 const TimelineSource &sound = timeline.sources[timeline.clips[with.clip].source];
                 const qint64 at = frames.count(with.mixStart);
+                const qint64 to = frames.count(with.mixEnd);
+                unsigned taken = 0;
+                for (const Layered &other : layered)
+                    if (other.from < to && at < other.to)
+                        taken |= other.channels;
+                const SoundChannels laid = besideTheOthers(
+                    layeredChannels(channels, soundChannels(timeline, bySource, with)), taken);
+                layered.push_back({recordChannels(laid), at, to});
                 add(mediumTimecodeFrame(
                         sound, playedAt(sound.start + with.sourceIn, with.mixStart, at, frames, with.speed),
                         frames, timeline.dropFrame),
-                    mediumLabelsDropFrame(sound, start.dropFrame, fps), start.frame + at,
-                    frames.count(with.mixEnd) - at, false, sound.name, beat, with.speed,
-                    layeredChannels(channels, soundChannels(timeline, bySource, with)));
+                    mediumLabelsDropFrame(sound, start.dropFrame, fps), start.frame + at, to - at, false,
+                    sound.name, beat, with.speed, laid);
             }
         }
     }
