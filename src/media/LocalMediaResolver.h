@@ -149,7 +149,8 @@ struct LocalMediaResolver
     // Searches every media root once for all these sources and binds the unique matches
     // together; one result per asset of `filenames`. bookmarkMissing without media roots; a
     // change of the media roots meanwhile ends it with the cancellation. ambiguousNames are
-    // lower-cased names that several sources of the timeline share.
+    // names that several sources of the timeline share, keyed as localMediaFileNameKey keys them
+    // without case.
     Outcome<QHash<TimelineAssetID, LocalMediaRecursiveSearchResult>>
     searchMediaRoots(QList<TimelineAssetLocator> locators, QHash<TimelineAssetID, QString> filenames,
                      QSet<QString> ambiguousNames, SearchProgress progress, std::stop_token stop) const;

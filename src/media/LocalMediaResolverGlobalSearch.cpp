@@ -229,8 +229,8 @@ decide(const TimelineAssetID &assetID, const QString &name, bool hasIdentity,
         return located;
     if (plan.limitExceeded)
         return LocalMediaRecursiveSearchResult::limitExceeded();
-    const QString lowered = name.toLower();
-    if (ambiguousNames.contains(lowered) || nameCounts.value(lowered) > 1)
+    const QString key = localMediaFileNameKey(name, false);
+    if (ambiguousNames.contains(key) || nameCounts.value(key) > 1)
         return LocalMediaRecursiveSearchResult::ambiguous();
     return plan.filenameMatches.value(assetID);
 }
@@ -304,7 +304,7 @@ searchRoots(LocalMediaResolver resolver, QList<TimelineAssetLocator> locators,
 
     QHash<QString, int> nameCounts;
     for (const QString &name : std::as_const(filenames))
-        ++nameCounts[name.toLower()];
+        ++nameCounts[localMediaFileNameKey(name, false)];
     Results results;
     QHash<TimelineAssetID, LocalMediaGlobalCandidate> unique;
     for (auto it = filenames.cbegin(); it != filenames.cend(); ++it) {

@@ -258,7 +258,7 @@ void BoundedTree::startElement(const xmlChar *localName, const xmlChar *prefix, 
         const qsizetype length = attribute[4] - attribute[3];
         if (length > maximumValueBytes)
             return fail(Failure::limitExceeded);
-        node.attributes.push_back(NodeAttribute{*kept, QString::fromUtf8(xmlChars(attribute[3]), length)});
+        node.attributes.push_back(NodeAttribute{*kept, saxAttributeText(attribute[3], attribute[4])});
     }
     node.name = internedName(prefix, localName);
 

@@ -2,6 +2,7 @@
 
 #include "media/PortableXMLArtifact.h"
 #include "media/TimelineMarkupScreen.h"
+#include "media/XMLMemoryReader.h"
 
 #include <QRegularExpression>
 
@@ -236,14 +237,6 @@ QByteArrayView screeningBytesOf(const xmlChar *text)
     return text ? QByteArrayView(reinterpret_cast<const char *>(text)) : QByteArrayView();
 }
 
-// SAX2 hands attribute values over with entities unreplaced: a "&" of the value stands as "&#38;".
-QString attributeText(const xmlChar *begin, const xmlChar *end)
-{
-    QByteArray raw(reinterpret_cast<const char *>(begin), end - begin);
-    raw.replace("&#38;", "&");
-    return QString::fromUtf8(raw);
-}
-
 // The two pieces of the text around a removed declaration, fed to the parser in turn.
 struct SegmentReader
 {
@@ -311,8 +304,8 @@ private:
                                int namespaceCount, const xmlChar **namespaces, int attributeCount, int,
                                const xmlChar **attributes)
     {
-        self(context)->startElement(localName(screeningBytesOf(name)), namespaceCount, namespaces, attributeCount,
-                                    attributes);
+        self(context)->startElement(localName(screeningBytesOf(name)), namespaceCount, namespaces,
+                                    attributeCount, attributes);
     }
     static void onEndElement(void *context, const xmlChar *name, const xmlChar *, const xmlChar *)
     {
@@ -379,7 +372,7 @@ private:
         const bool carriesSource = m_fcpxml && (name == "asset" || name == "media-rep");
         for (int index = 0; index < attributeCount; ++index) {
             const xmlChar **attribute = attributes + 5 * index;
-            const QString value = attributeText(attribute[3], attribute[4]);
+            const QString value = saxAttributeText(attribute[3], attribute[4]);
             if (!textPassesPrivacyScan(value))
                 m_privacyViolation = true;
             if (carriesSource && localName(screeningBytesOf(attribute[0])) == "src")

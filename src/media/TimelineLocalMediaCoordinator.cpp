@@ -301,7 +301,7 @@ QCoro::Task<Passed> inTimelineFolder(TimelineLocalMediaCoordinator coordinator, 
             if (progress && (visited == 1 || visited % 100 == 0))
                 progress({currentSource, totalSources, visited});
         };
-        const bool ambiguousName = ambiguousNames.contains(reference.filename.toLower());
+        const bool ambiguousName = ambiguousNames.contains(localMediaFileNameKey(reference.filename, false));
         auto searching = searchFolderForSource(coordinator.resolver, reference, folder, ambiguousName,
                                                std::move(folderProgress), stop);
         const auto searched = co_await std::move(searching);
@@ -407,7 +407,7 @@ QSet<QString> TimelineLocalMediaCoordinator::ambiguousFilenames() const
 {
     QHash<QString, int> counts;
     for (const QString &name : sourceNames)
-        ++counts[name.toLower()];
+        ++counts[localMediaFileNameKey(name, false)];
     QSet<QString> ambiguous;
     for (auto count = counts.cbegin(); count != counts.cend(); ++count) {
         if (*count > 1)

@@ -51,8 +51,9 @@ struct TimelineLocalMediaCoordinator
     // absolute path or of a file URL (percent escapes decoded); invalidLocator otherwise.
     static std::expected<QString, LocalMediaResolutionError> sourceFilename(const QString &locator);
 
-    // Lower-cased names that more than one source carries: a file found by such a name alone
-    // cannot be attributed.
+    // Names that more than one source carries, whatever their case and whether composed or
+    // decomposed, keyed as localMediaFileNameKey keys them without case: a file found by such a
+    // name alone cannot be attributed.
     QSet<QString> ambiguousFilenames() const;
 
     // Finder-like order of file names (numbers by value, case ignored); equal names by asset

@@ -6,6 +6,7 @@
 #include <libxml/xmlstring.h>
 
 #include <QByteArray>
+#include <QString>
 
 #include <QtGlobal>
 
@@ -61,6 +62,15 @@ private:
 inline const char *xmlChars(const xmlChar *text)
 {
     return reinterpret_cast<const char *>(text);
+}
+
+// An attribute value as SAX2 hands it over, between begin and end: with entities unreplaced, a "&"
+// of the value stands as "&#38;".
+inline QString saxAttributeText(const xmlChar *begin, const xmlChar *end)
+{
+    QByteArray raw(xmlChars(begin), end - begin);
+    raw.replace("&#38;", "&");
+    return QString::fromUtf8(raw);
 }
 
 inline std::optional<bool> parseXMLFromReader(XMLMemoryReader &reader, xmlSAXHandler *handler, void *userData,

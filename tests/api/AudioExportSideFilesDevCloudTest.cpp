@@ -237,6 +237,26 @@ private slots:
         }
     }
 
+    // A long title is cut between characters, never between a letter and its combining mark: in
+    // the name the service offers (120 characters, of which the file name keeps what fits) and on
+    // the edit list's title line (70).
+    void cutsALongTitleBetweenCharacters()
+    {
+        const auto versions = QCoro::waitFor(stories(client_, project_, file_, token_, {}));
+        QVERIFY(versions && !versions->isEmpty());
+        const QUuid story = versions->first().id;
+        const QString letter = QStringLiteral("\u0435\u0308"); // ё as a decomposing file system writes it
+        QVERIFY(retitle(story, letter.repeated(95)));
+        const auto edl = QCoro::waitFor(exportAdditionalFile(
+            client_, project_, file_, story, AudioExportAdditionalFile::edl, 25, false, token_, {}));
+        QVERIFY(edl && edl->suggestedFilename);
+        QVERIFY(edl->body.startsWith("TITLE: " + letter.repeated(70).toUtf8() + '\n'));
+        // Four bytes a letter: 255 bytes of file name hold 62 of them before ".edl".
+        QCOMPARE(additionalFileName(*edl->suggestedFilename,
+                                    sideFileExtension(AudioExportAdditionalFile::edl, edl->body)),
+                 letter.repeated(62) + QStringLiteral(".edl"));
+    }
+
     // The markers copy of the editor's FCPXML is named after that timeline and keeps the dialect's
     // ending (the save panel adds what it is).
     void namesTheMarkersCopyApartFromItsTimeline()

@@ -232,6 +232,14 @@ private Q_SLOTS:
             QTest::addRow("%s, absolute path", dialect)
                 << u"/Users/jane/Cuts/Final"_s << u"Final"_s << fcpxml;
             QTest::addRow("%s, drive path", dialect) << u"D:\\Cuts\\Final"_s << u"Final"_s << fcpxml;
+            QTest::addRow("%s, ampersand, quotes and guillemets", dialect)
+                << u"«Ночь & день» \"черновик\""_s << u"«Ночь & день» \"черновик\""_s << fcpxml;
+            // A long name keeps its first 240 characters whole: a letter with its mark, an emoji.
+            const QString decomposed = u"\u0435\u0308"_s.repeated(241);
+            QTest::addRow("%s, decomposed letters past the length kept", dialect)
+                << decomposed << decomposed.first(480) << fcpxml;
+            QTest::addRow("%s, emoji at the length kept", dialect)
+                << QString(239, u'a') + u"🎬b"_s << QString(239, u'a') + u"🎬"_s << fcpxml;
         }
     }
 

@@ -432,7 +432,11 @@ private Q_SLOTS:
         const QString source = sourceOf(timeline);
         const QString document = timeline.endsWith(u".fcpxmld"_s) ? source + u"/Info.fcpxml"_s : source;
         bool hasSequence = false;
-        const QList<ReferencedMedia> media = referencedMedia(document, &hasSequence);
+        // The media here are named in the other Unicode form than the timeline writes them, as
+        // when an editor's decomposed names meet a disk that keeps them as given: the materials
+        // step finds each medium by its name however it is composed.
+        const QList<ReferencedMedia> media =
+            test::inOtherUnicodeForm(referencedMedia(document, &hasSequence));
         std::optional<Unmixable> unmixable;
         // A clip without a sequence has no timeline to read; a timeline without audio, nothing to mix.
         if (!hasSequence)

@@ -211,6 +211,16 @@ bool writeMedia(const QString &folder, const QList<ReferencedMedia> &media)
     return media.isEmpty() || runBuiltFFmpeg(inputs + outputs);
 }
 
+QList<ReferencedMedia> inOtherUnicodeForm(QList<ReferencedMedia> media)
+{
+    for (ReferencedMedia &medium : media) {
+        const QString composed = medium.fileName.normalized(QString::NormalizationForm_C);
+        medium.fileName =
+            medium.fileName == composed ? medium.fileName.normalized(QString::NormalizationForm_D) : composed;
+    }
+    return media;
+}
+
 bool copyTree(const QString &from, const QString &to)
 {
     const QFileInfo source(from);

@@ -26,6 +26,9 @@ QList<ReferencedMedia> referencedMedia(const QString &path, bool *hasSequence);
 // sourceToneFrequency(k), so a mix shows which medium and which second of it plays at each point
 // (the second repeats after a minute).
 bool writeMedia(const QString &folder, const QList<ReferencedMedia> &media);
+// The media as a file system that keeps names in the other Unicode form holds them: a composed
+// name decomposed (a letter, then its combining mark), a decomposed one composed.
+QList<ReferencedMedia> inOtherUnicodeForm(QList<ReferencedMedia> media);
 double secondToneFrequency(int second);
 double sourceToneFrequency(int source);
 // Every tone writeMedia sounds for count media.

@@ -220,6 +220,51 @@ private Q_SLOTS:
                  Searched(Results{{first, LocalMediaRecursiveSearchResult::ambiguous()}}));
     }
 
+    // A name is the same name composed or decomposed, as a decomposing file system and a keyboard
+    // write it: a source finds its file either way, and two sources of one name so written are
+    // ambiguous as two of one name in different case are, wherever the files are.
+    void namesMatchWhetherComposedOrDecomposed_data()
+    {
+        QTest::addColumn<QStringList>("files");   // under the root, each with content of its own
+        QTest::addColumn<QStringList>("sources"); // the first's name, then the second's
+        QTest::addColumn<QStringList>("found");   // for each source: the file it is bound to, or "?"
+
+        const QString composed = QStringLiteral("Caf\u00e9 \u0451\u043b\u043a\u0430.wav");
+        const QString decomposed = composed.normalized(QString::NormalizationForm_D);
+        QTest::newRow("decomposed source, composed file")
+            << QStringList{composed} << QStringList{decomposed} << QStringList{composed};
+        QTest::newRow("composed source, decomposed file")
+            << QStringList{decomposed} << QStringList{composed} << QStringList{decomposed};
+        QTest::newRow("two sources of one name, composed and decomposed")
+            << QStringList{composed} << QStringList{composed, decomposed} << QStringList{"?", "?"};
+        QTest::newRow("two sources whose names differ in case alone")
+            << QStringList{QStringLiteral("\u0414\u0443\u0431\u043b\u044c.wav"),
+                           QStringLiteral("\u0414\u0423\u0411\u041b\u042c.wav")}
+            << QStringList{QStringLiteral("\u0414\u0443\u0431\u043b\u044c.wav"),
+                           QStringLiteral("\u0414\u0423\u0411\u041b\u042c.wav")}
+            << QStringList{"?", "?"};
+    }
+
+    void namesMatchWhetherComposedOrDecomposed()
+    {
+        QFETCH(QStringList, files);
+        QFETCH(QStringList, sources);
+        QFETCH(QStringList, found);
+        Fixture fixture;
+        addRoot(fixture, "Root");
+        for (const QString &name : files)
+            fixture.file("Root/" + name, name.toUtf8());
+        const QList<TimelineAssetID> ids{first, second};
+        Search search;
+        Results expected;
+        for (qsizetype k = 0; k < sources.size(); ++k) {
+            search.filenames.insert(ids[k], sources[k]);
+            expected.insert(ids[k], found[k] == "?" ? LocalMediaRecursiveSearchResult::ambiguous()
+                                                    : unique(fixture.url("Root/" + found[k])));
+        }
+        QCOMPARE(run(fixture, search), Searched(expected));
+    }
+
     void aWalkAtItsLimitDecidesOnlyWhatIsCertain()
     {
         Fixture fixture;

@@ -171,6 +171,10 @@ private Q_SLOTS:
         const auto made = coordinator(
             fixture, {{id(1), "/A/Clip.MOV"}, {id(2), "/B/clip.mov"}, {id(3), "C:\\C\\Other.mov"}});
         QCOMPARE(made.ambiguousFilenames(), QSet<QString>{"clip.mov"});
+        // One name composed and decomposed (a decomposing file system's path) is one name.
+        const auto written = coordinator(fixture, {{id(1), QStringLiteral("/A/Caf\u00e9.mov")},
+                                                   {id(2), QStringLiteral("/B/Cafe\u0301.MOV")}});
+        QCOMPARE(written.ambiguousFilenames(), QSet<QString>{QStringLiteral("caf\u00e9.mov")});
     }
 
     void emptyTimelineNeverAsksTheResolver()

@@ -1410,6 +1410,39 @@ const QList<EditorPlays> &editorPlays()
            u"Подчистить под «мы держим порт»"_s},
           {u"00004.MTS"_s, 27, u"marker"_s, u"«Мы держим порт»"_s, u"Цитата для анонса"_s},
           {u"00004.MTS"_s, 21, u"chapter"_s, u"Порт & люди"_s}}},
+        // Names as an editor's file system and keyboard give them, in FCPXML 1.11 at 25 from
+        // 01:00:00:00. Written decomposed (a letter, then its combining mark; the escapes below):
+        // the camera's file and folder, the second camera's file, the music's file, a clip's name,
+        // a role, the chapter and a marker's name, a to-do's note and the é of the project's name.
+        // A camera (10:00:00:00) heard from its 10 s with a mono recorder connected below from its
+        // own 30 s at -6 dB, its name composed in Latin; music under all of it at -18 dB, its file
+        // decomposed and its name composed, an emoji leading both; a second camera (11:30:00:00)
+        // from 5 s 12 frames in, its file named with a colon and quotes; two takes one after the
+        // other whose clips and media are named alike but for case. The project's name runs past
+        // 255 bytes with a colon, a slash, quotes, guillemets, an ampersand and an emoji.
+        {u"names-nfd-nfc-cyrillic-latin.fcpxml"_s,
+         u"Йошкар-Ола: «Ночь & день» 1/2 — \"черновик\" 🎬 интервью с ведущим о ночной съёмке на берегу, "
+         u"где всё решилось за одну ночь и ещё до рассвета, Cafe\u0301 — версия для канала"_s,
+         25,
+         60,
+         {{u"\u0418\u0306ошкар-Ола_01.mov"_s, 0, 20, 10},
+          {u"Café Noël.wav"_s, 0, 20, 30, 1, 0, {{0, -6}}},
+          {u"🎵 Тема «\u0415\u0308лка».wav"_s, 0, 60, 0, 1, 0, {{0, -18}}},
+          {u"\u0415\u0308ж 1:2 \"ночь\".mov"_s, 20, 40, 5.48},
+          {u"Дубль_01.wav"_s, 40, 50, 2},
+          {u"ДУБЛЬ_02.wav"_s, 50, 60, 4}},
+         {},
+         6,
+         false,
+         true,
+         {{u"\u0418\u0306ошкар-Ола_01.mov"_s, 15, u"marker"_s, u"Смех «до слёз»"_s,
+           u"Он сказал: \"мы & они\", потом — Йошкар-Ола"_s},
+          {u"\u0418\u0306ошкар-Ола_01.mov"_s, 25, u"chapter"_s, u"Начало: \u0418\u0306ошкар-Ола"_s},
+          {u"Café Noël.wav"_s, 40, u"marker"_s, u"Cafe\u0301: шаги"_s,
+           u"🎤 тихо, «за кадром» & без \"щелчка\""_s},
+          {u"\u0415\u0308ж 1:2 \"ночь\".mov"_s, 10, u"to do"_s, u"Проверить звук / шум"_s,
+           u"\u0435\u0308лка & «гул»"_s},
+          {u"ДУБЛЬ_02.wav"_s, 7, u"marker"_s, u"ДУБЛЬ"_s, u"второй дубль, «лучше» & \"чище\""_s}}},
     });
     return table;
 }

@@ -54,8 +54,7 @@ QString attachmentName(const QString &title, const char *extension)
     name = name.simplified();
     while (name.startsWith(u'.'))
         name.remove(0, 1);
-    if (name.size() > 120)
-        name.truncate(name.at(119).isHighSurrogate() ? 119 : 120);
+    name = leadingCharacters(name, 120);
     if (!named || name.isEmpty())
         name = QStringLiteral("story");
     return name + QLatin1String(extension);

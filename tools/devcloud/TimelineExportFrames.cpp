@@ -216,7 +216,7 @@ QString markerText(const ExportBeat &beat)
     QString text = beat.text.simplified();
     if (!beat.speaker.isEmpty())
         text = beat.speaker + QStringLiteral(": ") + text;
-    return text.left(1000);
+    return leadingCharacters(text, 1000);
 }
 
 } // namespace exports

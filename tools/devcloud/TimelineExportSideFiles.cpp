@@ -214,7 +214,7 @@ QByteArray markersEdl(const Timeline &timeline, const QString &title, const QLis
         return Timecode::ofFrame(frame, fps, start.dropFrame).text(start.dropFrame);
     };
     QString out = QStringLiteral("TITLE: %1\nFCM: %2\n\n")
-                      .arg(title.simplified().left(70),
+                      .arg(leadingCharacters(title.simplified(), 70),
                            start.dropFrame ? QStringLiteral("DROP FRAME") : QStringLiteral("NON-DROP FRAME"));
     int event = 0;
     const auto sourceCode = [&](qint64 frame, bool drop) {
@@ -243,7 +243,7 @@ QByteArray markersEdl(const Timeline &timeline, const QString &title, const QLis
         if (!channels.audio.isEmpty())
             out += channels.audio + u'\n';
         out += QStringLiteral("* FROM CLIP NAME: %1\n").arg(name);
-        out += QStringLiteral("* COMMENT: %1\n\n").arg(markerText(beat).left(200));
+        out += QStringLiteral("* COMMENT: %1\n\n").arg(leadingCharacters(markerText(beat), 200));
     };
     for (const ExportBeat &beat : beats) {
         const auto stretches = clips.stretchesOf(beat.start, beat.end);
@@ -400,7 +400,7 @@ QByteArray titlesFcpxml(const Timeline &timeline, const QString &title, const QL
         xml.writeAttribute(QStringLiteral("ref"), QStringLiteral("r2"));
         xml.writeAttribute(QStringLiteral("lane"), titleLane);
         xml.writeAttribute(QStringLiteral("offset"), frames.time(start.frame + from));
-        xml.writeAttribute(QStringLiteral("name"), markerText(beat).left(80));
+        xml.writeAttribute(QStringLiteral("name"), leadingCharacters(markerText(beat), 80));
         xml.writeAttribute(QStringLiteral("start"), QStringLiteral("0s"));
         xml.writeAttribute(QStringLiteral("duration"), frames.time(length));
         xml.writeStartElement(QStringLiteral("text"));

@@ -10,6 +10,7 @@
 #include <QHash>
 #include <QJsonArray>
 #include <QStringDecoder>
+#include <QTextBoundaryFinder>
 
 #include <libxml/xmlreader.h>
 
@@ -87,7 +88,7 @@ QString displayName(const QString &text, const QString &fallback)
         if (!isLineBreakOrControl(scalar))
             name.append(QString::fromUcs4(&scalar, 1));
     }
-    name = name.trimmed().left(maximumNameLength);
+    name = leadingCharacters(name.trimmed(), maximumNameLength);
     return name.isEmpty() ? fallback : name;
 }
 
@@ -105,7 +106,7 @@ QString sequenceTitleName(const QString &text, const QString &fallback)
         if (!isLineBreakOrControl(scalar))
             name.append(QString::fromUcs4(&scalar, 1));
     }
-    name = name.trimmed().left(maximumNameLength);
+    name = leadingCharacters(name.trimmed(), maximumNameLength);
     return name.isEmpty() ? fallback : name;
 }
 
@@ -343,6 +344,21 @@ QString interlacing(QStringView written)
     if (word == u"lower first" || word == u"lower")
         return QStringLiteral("lower first");
     return {};
+}
+
+QString leadingCharacters(const QString &text, qsizetype characters)
+{
+    if (text.size() <= characters)
+        return text;
+    QTextBoundaryFinder boundaries(QTextBoundaryFinder::Grapheme, text);
+    qsizetype end = 0;
+    for (qsizetype counted = 0; counted < characters; ++counted) {
+        const qsizetype next = boundaries.toNextBoundary();
+        if (next < 0)
+            break;
+        end = next;
+    }
+    return text.first(end);
 }
 
 std::optional<double> rationalSeconds(QStringView text)

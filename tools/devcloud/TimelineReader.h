@@ -272,6 +272,10 @@ std::expected<Timeline, TimelineReadError> readTimeline(const QByteArray &bytes)
 // The XmlParsePreviewResponse record of a timeline.
 QJsonObject previewRecord(const Timeline &timeline);
 
+// The first `characters` characters of a text, each a letter with its combining marks or an
+// emoji whole, as a reader counts them.
+QString leadingCharacters(const QString &text, qsizetype characters);
+
 // Rational time text ("1001/30000s", "5s") in seconds; nothing when it is not one.
 std::optional<double> rationalSeconds(QStringView text);
 
