@@ -89,7 +89,11 @@ const QHash<QString, int> &channelsOfMedia()
                                               {u"00003.MTS"_s, 2},
                                               {u"00004.MTS"_s, 2},
                                               {u"00112.MTS"_s, 2},
-                                              {u"Тема_завода.wav"_s, 2}};
+                                              {u"Тема_завода.wav"_s, 2},
+                                              {u"ZOOM0031.WAV"_s, 2},
+                                              {u"Мастер, камера А.mov"_s, 2},
+                                              {u"Станок, рапид.mov"_s, 2},
+                                              {u"Утро & шум цеха.wav"_s, 2}};
     return channels;
 }
 
