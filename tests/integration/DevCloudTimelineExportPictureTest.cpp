@@ -1329,6 +1329,23 @@ private:
          R"([{"start_time":20.0,"end_time":31.0,"text":"The first answer took a while.","speaker":"Guest"},
              {"start_time":34.0,"end_time":44.0,"text":"Sorry, let me say that again.","speaker":"Guest"},
              {"start_time":46.0,"end_time":59.5,"text":"We rolled before the light came up.","speaker":"Guest"}])"},
+        // XMEML 4 at 29.97 drop frame from 00;59;50;00 over a camera counted drop frame (14;22;10;08):
+        // a nested sequence of it used from its start and again from its frame 150, then the camera
+        // alone. Neither the switched-off clip above the first use nor the B-roll on the nest's
+        // switched-off track shows; the beats leave out the slowed B-roll between the uses.
+        {u"xmeml-nest-workshop-2997df.xml"_s,
+         30,
+         1050 * 1001 / 30000.0,
+         107592,
+         {{u"Мастер, камера А"_s, 1550356}},
+         {{0, 420, u"Мастер, камера А"_s, 900},
+          {570, 870, u"Мастер, камера А"_s, 1050},
+          {870, 1050, u"Мастер, камера А"_s, 2400}},
+         0,
+         {},
+         true,
+         R"([{"start_time":2.0,"end_time":13.5,"text":"The master keeps the chisel low.","speaker":"Guest"},
+             {"start_time":19.5,"end_time":34.5,"text":"Then he lets the boy try.","speaker":"Guest"}])"},
         // Two cameras at 23.976 from 00:59:50:00 non-drop (their own timecodes 14:23:10:05 and
         // 09:02:44:12): the first, a dissolve into the second (counted here from its edit point),
         // the first again switched off (no picture there while the recorder under it plays on;

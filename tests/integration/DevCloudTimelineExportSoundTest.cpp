@@ -933,6 +933,25 @@ private Q_SLOTS:
         }
     }
 
+    // A level keyed back up to where the editor left the sound is written 0dB, a plain decimal as
+    // every other: the workshop's music keyed up to nothing changed under its slowed B-roll, in a
+    // story at the sequence's 29.97.
+    void finalCutWritesLevelsAsPlainDecimals()
+    {
+        QString query = oneBeatStory(u"xmeml-nest-workshop-2997df.xml"_s, 14.014, 16.5295);
+        QVERIFY(!query.isEmpty());
+        const auto reply = savedNarrative(query.replace(u"fps=25"_s, u"fps=29.97002997"_s), QString());
+        QCOMPARE(reply.status, 200);
+        const QRegularExpression written(u"(?:amount|value)=\"([^\"]*)dB\""_s);
+        const QRegularExpression decimal(u"^-?[0-9]+(\\.[0-9]+)?$"_s);
+        QStringList levels;
+        for (const auto &match : written.globalMatch(QString::fromUtf8(reply.body)))
+            levels.append(match.captured(1));
+        QVERIFY2(levels.contains(u"0"_s), qPrintable(levels.join(u", "_s)));
+        for (const QString &level : levels)
+            QVERIFY2(decimal.match(level).hasMatch(), qPrintable(level));
+    }
+
     void finalCutKeepsTheRolesOfTheEditorsChannels_data()
     {
         QTest::addColumn<test::EditorPlays>("plays");

@@ -89,7 +89,11 @@ const QHash<QString, int> &channelsOfMedia()
                                               {u"00003.MTS"_s, 2},
                                               {u"00004.MTS"_s, 2},
                                               {u"00112.MTS"_s, 2},
-                                              {u"Тема_завода.wav"_s, 2}};
+                                              {u"Тема_завода.wav"_s, 2},
+                                              {u"ZOOM0031.WAV"_s, 2},
+                                              {u"Мастер, камера А.mov"_s, 2},
+                                              {u"Станок, рапид.mov"_s, 2},
+                                              {u"Утро & шум цеха.wav"_s, 2}};
     return channels;
 }
 
@@ -146,7 +150,8 @@ QList<LevelRow> levelRows()
                               u"xmeml-ferry-2997ndf-hour.xml"_s,
                               u"radio-interview-44k.fcpxml"_s,
                               u"slipped-sound-hour-2398.xml"_s,
-                              u"zavod-port-25i-secondary.fcpxml"_s};
+                              u"zavod-port-25i-secondary.fcpxml"_s,
+                              u"xmeml-nest-workshop-2997df.xml"_s};
     for (const EditorPlays &plays : editorPlays()) {
         if (!ownRows.contains(plays.fixture) &&
             std::ranges::any_of(plays.heard,
@@ -419,6 +424,15 @@ QList<LevelRow> levelRows()
                       {u"Запись 02.wav"_s, 600 * frame2398, halfPower},
                       {u"Интервью Анна.mov"_s, 37.5, 0, true, 2}}});
     }
+    // The workshop's nested sequence: each stretch at its level as the table has it, and the boom's
+    // channel silent where the editor switched its clip item off in there, in either use.
+    const auto workshop =
+        std::ranges::find(editorPlays(), u"xmeml-nest-workshop-2997df.xml"_s, &EditorPlays::fixture);
+    if (workshop != editorPlays().end())
+        rows.append({workshop->fixture,
+                     workshop->durationSeconds,
+                     workshop->heard,
+                     {{u"ZOOM0031.WAV"_s, 11, 0, true, 2}, {u"ZOOM0031.WAV"_s, 25, 0, true, 2}}});
     // An interview's L cut into its second take, over music connected below a gap at -14 dB, eased
     // in over its first two seconds (a quarter of the amplitude at the middle) and out over its
     // last three (three quarters): away from the fades at its level. The clip switched off inside

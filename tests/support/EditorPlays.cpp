@@ -82,6 +82,9 @@ QList<EditorPlays> withSequenceMarkers(QList<EditorPlays> table)
          {{40, {}, u"Второй блок"_s, u"Ольга — о смене поколений, «как было»"_s}}},
         {u"xmeml-5994-midnight-recorder.xml"_s,
          {{3730 * (1001 / 60000.0), {}, u"Harbour master arrives"_s, u"tail of the boat horn"_s}}},
+        {u"xmeml-nest-workshop-2997df.xml"_s,
+         {{300 * frame, {}, u"Переход через час"_s, u"Проверить «склейку» & \"тон\" — ровно в 01:00"_s},
+          {600 * frame, 90 * frame, u"Вставка «Резец»"_s, u"Мастер: \"не торопись\" & «держи ровно»"_s}}},
         {u"marked-retake.xml"_s,
          {{5, {}, u"Guest's turn"_s, u"a new voice"_s},
           {7.48, {}, u"In the hole"_s, u"nothing plays here"_s},
@@ -149,6 +152,15 @@ const QList<EditorPlays> &editorPlays()
                                                              {35.48, side}, {39.4, side}, {40, duck},
                                                              {49.48, duck}, {50, side}};
     const double broll = 20 * std::log10(0.501187) + side;
+    // The workshop's boom channel 3 dB down, through a side of the nest's stereo sound; its music's
+    // stereo sides each at half, keyed in the music's own frames from 300 (the sequence's first).
+    const double workshopBoom = 20 * std::log10(0.707946) + side;
+    const double workshopBed = 20 * std::log10(0.251189) + side;
+    static const QList<std::pair<double, double>> workshopMusic{{0, workshopBed},
+                                                                {390 * frame, workshopBed},
+                                                                {420 * frame, side},
+                                                                {570 * frame, side},
+                                                                {600 * frame, workshopBed}};
     static const QList<EditorPlays> table = withSequenceMarkers({
         // The active pick of an audition plays, the alternatives do not; a connected audition too.
         {u"audition.fcpxml"_s,
@@ -1443,6 +1455,43 @@ const QList<EditorPlays> &editorPlays()
           {u"\u0415\u0308ж 1:2 \"ночь\".mov"_s, 10, u"to do"_s, u"Проверить звук / шум"_s,
            u"\u0435\u0308лка & «гул»"_s},
           {u"ДУБЛЬ_02.wav"_s, 7, u"marker"_s, u"ДУБЛЬ"_s, u"второй дубль, «лучше» & \"чище\""_s}}},
+        // A workshop interview in XMEML 4 at 29.97 drop frame from 00;59;50;00, across the hour, in
+        // the verbose shape with files written once and named by their ids after, its locators
+        // percent-encoded with spaces and Cyrillic (one holding an ampersand). A nested sequence
+        // written once and named by its id after holds the master's camera (its own timecode
+        // 14;22;10;08) over a recorder (14:22:05:00 non-drop) whose two channels stand on two mono
+        // tracks, the second 3 dB down (0.707946) and switched off after its first 250 frames; the
+        // camera's own sound and B-roll above the camera each on a track switched off. It is used
+        // from its start for 420 frames and again trimmed at both ends (its frames 150 to 450), its
+        // sound through a stereo pair, each side at half. Between the two uses B-roll (10;05;00;00) at 50 % with its stereo sound;
+        // then the camera alone. A switched-off clip of the camera above the first use with its sound
+        // below, the camera's other channel on a track switched off, and a stereo music bed keyed
+        // from -12 dB (0.251189) up to 0 dB over the B-roll and down again. Markers on the camera
+        // inside the nest, on the slowed B-roll and on the last clip; two of the sequence, one ranged.
+        {u"xmeml-nest-workshop-2997df.xml"_s,
+         u"Мастерская — сборка «Резец» №3"_s,
+         30,
+         1050 * frame,
+         {{u"ZOOM0031.WAV"_s, 0, 420 * frame, 1050 * frame, 1, 1, {{0, side}}},
+          {u"ZOOM0031.WAV"_s, 0, 250 * frame, 1050 * frame, 1, 2, {{0, workshopBoom}}},
+          {u"Утро & шум цеха.wav"_s, 0, 1050 * frame, 300 * frame, 1, 1, workshopMusic},
+          {u"Утро & шум цеха.wav"_s, 0, 1050 * frame, 300 * frame, 1, 2, workshopMusic},
+          {u"Станок, рапид.mov"_s, 420 * frame, 570 * frame, 200 * frame, 0.5, 1, {{420 * frame, side}}},
+          {u"Станок, рапид.mov"_s, 420 * frame, 570 * frame, 200 * frame, 0.5, 2, {{420 * frame, side}}},
+          {u"ZOOM0031.WAV"_s, 570 * frame, 870 * frame, 1200 * frame, 1, 1, {{570 * frame, side}}},
+          {u"ZOOM0031.WAV"_s, 570 * frame, 670 * frame, 1200 * frame, 1, 2, {{570 * frame, workshopBoom}}},
+          {u"Мастер, камера А.mov"_s, 870 * frame, 1050 * frame, 2400 * frame, 1, 1, {{870 * frame, side}}},
+          {u"Мастер, камера А.mov"_s, 870 * frame, 1050 * frame, 2400 * frame, 1, 2, {{870 * frame, side}}}},
+         {},
+         17,
+         true,
+         true,
+         {{u"Мастер, камера А.mov"_s, 1000 * frame, u"marker"_s, u"Резец"_s,
+           u"Мастер & ученик: «держи резец» \"ровно\", без спешки"_s, std::pair{0.0, 420 * frame}},
+          {u"Станок, рапид.mov"_s, 240 * frame, u"marker"_s, u"Стружка"_s,
+           u"Рапид: «стружка летит» & \"искры\" — оставить"_s, std::pair{420 * frame, 570 * frame}},
+          {u"Мастер, камера А.mov"_s, 2450 * frame, u"marker"_s, u"Итог"_s,
+           u"Финал — «спасибо, мастер» & поклон"_s, std::pair{870 * frame, 1050 * frame}}}},
     });
     return table;
 }

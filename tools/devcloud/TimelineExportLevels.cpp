@@ -73,6 +73,10 @@ TimelineLevelCurve summed(const QList<TimelineLevelCurve> &curves, double from, 
 
 QString decibelsText(double value)
 {
+    // Six significant digits as a plain decimal: a level that sums to no change but for the
+    // rounding of its curves is 0 dB, not a speck in exponent form.
+    if (std::abs(value) < 1e-4)
+        value = 0;
     return QString::number(value, 'g', 6) + QStringLiteral("dB");
 }
 

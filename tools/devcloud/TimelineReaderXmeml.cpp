@@ -263,14 +263,18 @@ std::vector<TimelineClip> XMEMLReading::nestedClips(const Node &item, const QStr
     }
     qint64 trackIndex = 0;
     for (const Node &track : tracks->children) {
-        if (track.name != u"track" || (++trackIndex, wanted > 0 && wanted != trackIndex))
+        // A track switched off in there keeps its place among the tracks but plays nothing, nor
+        // does an item switched off on a track that plays.
+        if (track.name != u"track" || (++trackIndex, wanted > 0 && wanted != trackIndex) ||
+            !switchedOnInXmeml(track))
             continue;
         for (const Node &inner : track.children) {
             if (++m_nestedWork > timelineMaximumElements)
                 return found;
             const auto start = integer(inner.textAt({u"start"}));
             const auto end = integer(inner.textAt({u"end"}));
-            if (inner.name != u"clipitem" || !start || !end || *start < 0 || *end <= *start)
+            if (inner.name != u"clipitem" || !start || !end || *start < 0 || *end <= *start ||
+                !switchedOnInXmeml(inner))
                 continue;
             const qint64 from = std::max(*start, in);
             const qint64 to = std::min(*end, out);
