@@ -156,13 +156,14 @@ QList<PlayedStretch> longformHeard()
 }
 
 // Its markers, in frames of 23.976 from each medium's first: a marker on a sync clip marks both
-// the camera and the recorder.
+// the camera and the recorder; the first chapter stands on B-roll whose sound is off.
 QList<EditorMarker> longformMarkers()
 {
     constexpr double frame = 1001 / 24000.0;
     // The sync clip the warehouse marker is on; a later one plays the same stretch of both media.
     constexpr std::pair warehouse{10192 * frame, 14997 * frame};
     return {
+        {u"GX010233.MP4"_s, 131 * frame, u"chapter"_s, u"Пролог «Порт»"_s, u"рассвет & \"туман\""_s},
         {u"A001_C001_1014XR.mov"_s, 1200 * frame, u"chapter"_s, u"Глава 1. Порт"_s},
         {u"A001_C001_1014XR.mov"_s, 3333 * frame, u"marker"_s, u"Анна & «порт»"_s,
          u"первый ответ — \"держим\""_s},
@@ -190,8 +191,8 @@ QList<EditorMarker> longformMarkers()
         {u"A001_C002_1014XR.mov"_s, 3627 * frame, u"chapter"_s, u"Эпилог"_s},
         {u"A001_C002_1014XR.mov"_s, 5717 * frame, u"to do"_s, u"Титры «конец»"_s,
          u"проверить & \"затемнение\""_s},
-        {u"Голос за кадром.wav"_s, 6601 * frame, u"marker"_s, u"Голос «сегодня»"_s, u"дыхание & \"щелчок\""_s}
-    };
+        {u"Голос за кадром.wav"_s, 6601 * frame, u"marker"_s, u"Голос «сегодня»"_s,
+         u"дыхание & \"щелчок\""_s}};
 }
 
 } // namespace
