@@ -12,6 +12,7 @@
 #include <QJsonObject>
 #include <QProcessEnvironment>
 #include <QRegularExpression>
+#include <QThread>
 #include <QUrlQuery>
 #include <QUuid>
 
@@ -282,15 +283,24 @@ bool DevCloudProcess::waitForProcessing(const QByteArray &token, const QString &
 {
     SyncHttpClient http(sslConfiguration());
     http.setBearerToken(token);
-    for (int attempt = 0; attempt <= options_.jobReads + 1; ++attempt) {
+    // The reads the service is told to answer "running" to, and past them as long as the analysis of
+    // a long mix keeps it running.
+    const QDeadlineTimer deadline(120000);
+    for (int attempt = 0;; ++attempt) {
         const auto job =
             http.get(url(QStringLiteral("/projects/%1/files/%2/jobs/latest").arg(projectId, fileId)));
         if (job.status != 200)
             return false;
-        if (job.object().value(QStringLiteral("status")).toString() == u"complete")
+        const QString status = job.object().value(QStringLiteral("status")).toString();
+        if (status == u"complete")
             return true;
+        if (attempt > options_.jobReads && (status != u"running" || deadline.hasExpired()))
+            return false;
+        // Past the reads answered "running" on purpose, the analysis itself is running: a pause
+        // between reads leaves the cores to it.
+        if (attempt > options_.jobReads)
+            QThread::msleep(20);
     }
-    return false;
 }
 
 QJsonObject DevCloudProcess::approveGenerationInputs(const QByteArray &token, const QString &projectId,

@@ -108,7 +108,7 @@ public:
     // A timeline as the client uploads it (its locator already an asset identity): one clip with
     // sound and picture that covers the first ten hours of the mix at 25 frames per second.
     static QByteArray coveringTimeline();
-    // Reads the file's latest job until it completes (audio files).
+    // Reads the file's latest job until it completes (audio files), or stops running.
     bool waitForProcessing(const QByteArray &token, const QString &projectId, const QString &fileId);
     // The generation pins of a processed file's approved transcript ("sync_run_id" and the rest):
     // the ones the workspace summary holds, else those of a fresh approval; empty on failure.

@@ -960,10 +960,12 @@ private Q_SLOTS:
                                   R"("speaker":"Guest"},{"start_time":30.1,"end_time":50.9,"text":)"
                                   R"("We stood by the furnace all night.","speaker":"Host"}])");
             // One beat over all of it, past pieces that carry only the editor's clip markers (the
-            // ferry's second camera clip only the one its master clip in the bin holds).
+            // ferry's second camera clip only the one its master clip in the bin holds), and over
+            // the whole of a long cut, whose last clips lie more than an hour past its first.
             if (plays.fixture == u"xmeml-port-interview-2398.xml"_s ||
                 plays.fixture == u"factory-shift-25p.fcpxml"_s ||
-                plays.fixture == u"xmeml-ferry-2997ndf-hour.xml"_s)
+                plays.fixture == u"xmeml-ferry-2997ndf-hour.xml"_s ||
+                plays.fixture == u"documentary-longform-2398-midnight.fcpxml"_s)
                 QTest::newRow(qPrintable(plays.fixture + u", one beat"_s))
                     << plays
                     << u"[{\"start_time\":0,\"end_time\":%1,\"text\":\"We met at the harbour when the "

@@ -93,7 +93,13 @@ const QHash<QString, int> &channelsOfMedia()
                                               {u"ZOOM0031.WAV"_s, 2},
                                               {u"Мастер, камера А.mov"_s, 2},
                                               {u"Станок, рапид.mov"_s, 2},
-                                              {u"Утро & шум цеха.wav"_s, 2}};
+                                              {u"Утро & шум цеха.wav"_s, 2},
+                                              {u"A001_C001_1014XR.mov"_s, 2},
+                                              {u"A001_C002_1014XR.mov"_s, 2},
+                                              {u"B003_C017_1014MN.mov"_s, 2},
+                                              {u"B003_C018_1014MN.mov"_s, 2},
+                                              {u"Архив_1987_DF.mov"_s, 2},
+                                              {u"Тема_финал.wav"_s, 2}};
     return channels;
 }
 
@@ -151,7 +157,8 @@ QList<LevelRow> levelRows()
                               u"radio-interview-44k.fcpxml"_s,
                               u"slipped-sound-hour-2398.xml"_s,
                               u"zavod-port-25i-secondary.fcpxml"_s,
-                              u"xmeml-nest-workshop-2997df.xml"_s};
+                              u"xmeml-nest-workshop-2997df.xml"_s,
+                              u"documentary-longform-2398-midnight.fcpxml"_s};
     for (const EditorPlays &plays : editorPlays()) {
         if (!ownRows.contains(plays.fixture) &&
             std::ranges::any_of(plays.heard,
@@ -447,6 +454,52 @@ QList<LevelRow> levelRows()
                                       {u"00112.MTS"_s, 17.5, 0, true}};
     rows.append(
         {u"zavod-port-25i-secondary.fcpxml"_s, 40, zavodPort, zavodPortFades, {{u"Тема_завода.wav"_s, 43}}});
+    // The long-form documentary, more than an hour past its first frame at its last: each stretch at
+    // its level away from the music's fades (in over the prologue's first 48 frames, in over the
+    // finale's first 72 and out over its last 96) and the last clip's fade out over 48, at whose
+    // middles the eased fades sound a quarter and three quarters of the amplitude. The recorder's
+    // two channels, which one sync clip plays apart, each a tone of its own: heard at half where
+    // the sync clips play both.
+    const auto longform = std::ranges::find(editorPlays(), u"documentary-longform-2398-midnight.fcpxml"_s,
+                                            &EditorPlays::fixture);
+    if (longform != editorPlays().end()) {
+        const auto frames = [](qint64 count) { return double(count) * frame2398; };
+        QList<PlayedStretch> awayFromFades;
+        for (PlayedStretch stretch : longform->heard) {
+            const qint64 at = std::llround(stretch.at / frame2398);
+            const qint64 end = std::llround(stretch.end / frame2398);
+            const auto startLater = [&](qint64 by) {
+                stretch.at += frames(by);
+                stretch.in += frames(by) * stretch.speed;
+            };
+            if (stretch.medium == u"Тема_финал.wav"_s && at == 0)
+                startLater(48);
+            if (stretch.medium == u"Тема_финал.wav"_s && end == 113336) {
+                startLater(72);
+                stretch.end -= frames(96);
+            }
+            if (stretch.medium == u"A001_C002_1014XR.mov"_s && end == 113336)
+                stretch.end -= frames(48);
+            if (stretch.medium == u"ZOOM0031.WAV"_s && stretch.channel == 0) {
+                for (const int channel : {1, 2}) {
+                    PlayedStretch side = stretch;
+                    side.channel = channel;
+                    side.level = {{stretch.at, -6.020599913279624}};
+                    awayFromFades.append(side);
+                }
+                continue;
+            }
+            awayFromFades.append(stretch);
+        }
+        rows.append({longform->fixture,
+                     longform->durationSeconds,
+                     awayFromFades,
+                     {{u"Тема_финал.wav"_s, frames(24), -12 - 12.04},
+                      {u"Тема_финал.wav"_s, frames(107277 + 36), -16 - 12.04},
+                      {u"Тема_финал.wav"_s, frames(113336 - 48), -16 - 2.5},
+                      {u"A001_C002_1014XR.mov"_s, frames(113336 - 24), -2 - 2.5}},
+                     {{u"Тема_финал.wav"_s, 630}}});
+    }
     return rows;
 }
 

@@ -95,6 +95,109 @@ QList<EditorPlays> withSequenceMarkers(QList<EditorPlays> table)
     return table;
 }
 
+// The long-form documentary at 23.976: what it sounds, in frames of the sequence from its first
+// and of each medium from its first (the archive camera's in its own 29.97 frames scaled to the
+// sequence's), its levels from the frame they are set at.
+QList<PlayedStretch> longformHeard()
+{
+    constexpr double frame = 1001 / 24000.0;
+    const auto stretch = [](const QString &medium, qint64 at, qint64 end, qint64 in, int channel = 0,
+                            const QList<std::pair<qint64, double>> &level = {}) {
+        PlayedStretch played{medium, double(at) * frame, double(end) * frame, double(in) * frame, 1, channel};
+        for (const auto &[when, decibels] : level)
+            played.level.append({double(when) * frame, decibels});
+        return played;
+    };
+    return {stretch(u"Тема_финал.wav"_s, 0, 1301, 0, 0, {{0, -12}}),
+            stretch(u"A001_C001_1014XR.mov"_s, 1301, 4908, 1200),
+            stretch(u"B003_C017_1014MN.mov"_s, 4908, 7789, 2400),
+            stretch(u"A001_C001_1014XR.mov"_s, 7789, 10192, 6000),
+            stretch(u"ZOOM0031.WAV"_s, 10192, 14997, 791),
+            stretch(u"Архив_1987_DF.mov"_s, 16200, 18599, 240),
+            stretch(u"A001_C001_1014XR.mov"_s, 18599, 21600, 9000),
+            stretch(u"B003_C017_1014MN.mov"_s, 21600, 25199, 6000),
+            stretch(u"Голос за кадром.wav"_s, 25247, 26547, 120, 0, {{25247, -3}}),
+            stretch(u"ZOOM0031.WAV"_s, 26640, 29843, 6291, 2),
+            stretch(u"A001_C002_1014XR.mov"_s, 29843, 32962, 500),
+            stretch(u"B003_C017_1014MN.mov"_s, 32962, 35723, 10000),
+            stretch(u"A001_C002_1014XR.mov"_s, 35723, 36723, 6500),
+            stretch(u"Архив_1987_DF.mov"_s, 36723, 39604, 3200),
+            stretch(u"ZOOM0031.WAV"_s, 39604, 43203, 10291),
+            stretch(u"B003_C017_1014MN.mov"_s, 43203, 44404, 14000),
+            stretch(u"Голос за кадром.wav"_s, 44404, 46204, 2400),
+            stretch(u"A001_C002_1014XR.mov"_s, 46204, 49564, 8000),
+            stretch(u"B003_C017_1014MN.mov"_s, 49564, 51965, 16000),
+            stretch(u"A001_C001_1014XR.mov"_s, 51965, 54848, 12500),
+            stretch(u"ZOOM0031.WAV"_s, 54848, 57849, 14291),
+            stretch(u"Архив_1987_DF.mov"_s, 59048, 62645, 6400),
+            stretch(u"A001_C002_1014XR.mov"_s, 62645, 65286, 12000),
+            stretch(u"B003_C017_1014MN.mov"_s, 65286, 66786, 18500),
+            stretch(u"B003_C018_1014MN.mov"_s, 66786, 69667, 300),
+            stretch(u"B003_C018_1014MN.mov"_s, 69667, 72668, 3500),
+            stretch(u"A001_C001_1014XR.mov"_s, 72668, 75787, 16000),
+            stretch(u"Тема_финал.wav"_s, 75787, 77467, 2000, 0, {{75787, -14}}),
+            stretch(u"ZOOM0031.WAV"_s, 77467, 80108, 18291),
+            stretch(u"A001_C002_1014XR.mov"_s, 80108, 83109, 15500),
+            stretch(u"Архив_1987_DF.mov"_s, 83109, 85510, 10400),
+            stretch(u"B003_C018_1014MN.mov"_s, 85510, 88151, 7000),
+            stretch(u"B003_C017_1014MN.mov"_s, 88151, 89592, 4000),
+            stretch(u"A001_C001_1014XR.mov"_s, 89592, 91392, 19500),
+            stretch(u"B003_C018_1014MN.mov"_s, 91392, 94511, 10000),
+            stretch(u"Тема_финал.wav"_s, 94511, 95952, 6000, 0,
+                    {{94511, -20}, {94583, -20}, {94607, -30}, {95883, -30}, {95952, -18}}),
+            stretch(u"Голос за кадром.wav"_s, 94583, 95883, 6000, 0, {{94583, -1}}),
+            stretch(u"ZOOM0031.WAV"_s, 95952, 98833, 2291),
+            stretch(u"B003_C018_1014MN.mov"_s, 98833, 102193, 13500),
+            stretch(u"Архив_1987_DF.mov"_s, 102894, 104394, 12800),
+            stretch(u"B003_C018_1014MN.mov"_s, 104394, 107277, 17500),
+            stretch(u"A001_C002_1014XR.mov"_s, 107277, 109677, 18600, 0, {{107277, 3}}),
+            stretch(u"Тема_финал.wav"_s, 107277, 113336, 9000, 0, {{107277, -16}}),
+            stretch(u"B003_C017_1014MN.mov"_s, 109677, 111176, 8200, 0, {{109677, -4}}),
+            stretch(u"A001_C002_1014XR.mov"_s, 111176, 113336, 3620, 0, {{111176, -2}})
+
+    };
+}
+
+// Its markers, in frames of 23.976 from each medium's first: a marker on a sync clip marks both
+// the camera and the recorder; the first chapter stands on B-roll whose sound is off.
+QList<EditorMarker> longformMarkers()
+{
+    constexpr double frame = 1001 / 24000.0;
+    // The sync clip the warehouse marker is on; a later one plays the same stretch of both media.
+    constexpr std::pair warehouse{10192 * frame, 14997 * frame};
+    return {
+        {u"GX010233.MP4"_s, 131 * frame, u"chapter"_s, u"Пролог «Порт»"_s, u"рассвет & \"туман\""_s},
+        {u"A001_C001_1014XR.mov"_s, 1200 * frame, u"chapter"_s, u"Глава 1. Порт"_s},
+        {u"A001_C001_1014XR.mov"_s, 3333 * frame, u"marker"_s, u"Анна & «порт»"_s,
+         u"первый ответ — \"держим\""_s},
+        {u"B003_C017_1014MN.mov"_s, 3841 * frame, u"to do"_s, u"Проверить звук"_s, u"гул & «эхо»"_s},
+        {u"C002_C004_1015PL.mov"_s, 3501 * frame, u"marker"_s, u"Вера «склад»"_s, u"синхрон & \"хлопок\""_s,
+         warehouse, 13193 * frame},
+        {u"ZOOM0031.WAV"_s, 3792 * frame, u"marker"_s, u"Вера «склад»"_s, u"синхрон & \"хлопок\""_s,
+         warehouse, 13193 * frame},
+        {u"Архив_1987_DF.mov"_s, 959 * frame, u"marker"_s, u"Архив & хроника"_s, u"«кадр 1987»"_s},
+        {u"B003_C017_1014MN.mov"_s, 6000 * frame, u"chapter"_s, u"Глава 2. Завод"_s},
+        {u"A001_C002_1014XR.mov"_s, 6961 * frame, u"done"_s, u"Полдень — TC"_s, u"через 12:00:00:00 «ок»"_s},
+        {u"B003_C017_1014MN.mov"_s, 14401 * frame, u"to do"_s, u"Полночь в кадре"_s,
+         u"TC через 00:00:00:00 & \"сутки\""_s},
+        {u"A001_C002_1014XR.mov"_s, 8000 * frame, u"chapter"_s, u"Глава 3. Закрытие"_s},
+        {u"C002_C004_1015PL.mov"_s, 15717 * frame, u"marker"_s, u"Профсоюз"_s, u"«мы» & \"они\""_s},
+        {u"ZOOM0031.WAV"_s, 16008 * frame, u"marker"_s, u"Профсоюз"_s, u"«мы» & \"они\""_s},
+        {u"B003_C018_1014MN.mov"_s, 4833 * frame, u"marker"_s, u"Забастовка «стоп»"_s,
+         u"Пётр & бригада: \"все вышли\""_s},
+        {u"A001_C001_1014XR.mov"_s, 18999 * frame, u"done"_s, u"Суд — сверено"_s},
+        {u"A001_C002_1014XR.mov"_s, 15500 * frame, u"chapter"_s, u"Глава 4. Возвращение"_s},
+        {u"Архив_1987_DF.mov"_s, 13911 * frame, u"to do"_s, u"Архив — права"_s,
+         u"«хроника» & \"ЦСДФ\": уточнить"_s},
+        {u"A001_C002_1014XR.mov"_s, 20399 * frame, u"marker"_s, u"Финал «Анна»"_s,
+         u"не резать & \"пауза\""_s},
+        {u"A001_C002_1014XR.mov"_s, 3627 * frame, u"chapter"_s, u"Эпилог"_s},
+        {u"A001_C002_1014XR.mov"_s, 5717 * frame, u"to do"_s, u"Титры «конец»"_s,
+         u"проверить & \"затемнение\""_s},
+        {u"Голос за кадром.wav"_s, 6601 * frame, u"marker"_s, u"Голос «сегодня»"_s,
+         u"дыхание & \"щелчок\""_s}};
+}
+
 } // namespace
 
 const QList<EditorPlays> &editorPlays()
@@ -1492,6 +1595,27 @@ const QList<EditorPlays> &editorPlays()
            u"Рапид: «стружка летит» & \"искры\" — оставить"_s, std::pair{420 * frame, 570 * frame}},
           {u"Мастер, камера А.mov"_s, 2450 * frame, u"marker"_s, u"Итог"_s,
            u"Финал — «спасибо, мастер» & поклон"_s, std::pair{870 * frame, 1050 * frame}}}},
+        // A documentary cut of some 79 minutes at 23.976 non-drop from 00:58:30:00, so that it runs
+        // across one and two hours: interview cameras with their own timecodes (one from 23:50:00:00,
+        // so that two of its clips cross midnight in its own time, and the next file of it from
+        // 00:04:10:00; another that crosses noon), a sync clip of a third camera over a two-channel
+        // recorder that rolled 291 frames before it (the camera's sound off, once the guest's channel
+        // alone), an archive camera at 29.97 drop frame from 10:59:40;00 at its own speed, B-roll
+        // with its sound off on the spine and connected above, and a music bed and a narration
+        // connected below. Late in the cut clips 3 dB up, 4 and 2 dB down, music keyed under the
+        // narration and faded in and out, the last clip faded out. Markers, chapters, to-dos and
+        // done markers to the last seconds, names and notes in Cyrillic with quotes, guillemets and
+        // ampersands.
+        {u"documentary-longform-2398-midnight.fcpxml"_s,
+         u"«Порт и завод» — режиссёрская v7"_s,
+         24,
+         113336 * frame2398,
+         longformHeard(),
+         {},
+         64,
+         true,
+         true,
+         longformMarkers()},
     });
     return table;
 }
