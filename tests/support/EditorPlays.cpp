@@ -1566,11 +1566,12 @@ const QList<EditorPlays> &editorPlays()
         // tracks, the second 3 dB down (0.707946) and switched off after its first 250 frames; the
         // camera's own sound and B-roll above the camera each on a track switched off. It is used
         // from its start for 420 frames and again trimmed at both ends (its frames 150 to 450), its
-        // sound through a stereo pair, each side at half. Between the two uses B-roll (10;05;00;00) at 50 % with its stereo sound;
-        // then the camera alone. A switched-off clip of the camera above the first use with its sound
-        // below, the camera's other channel on a track switched off, and a stereo music bed keyed
-        // from -12 dB (0.251189) up to 0 dB over the B-roll and down again. Markers on the camera
-        // inside the nest, on the slowed B-roll and on the last clip; two of the sequence, one ranged.
+        // sound through a stereo pair, each side at half. Between the two uses B-roll (10;05;00;00)
+        // at 50 % with its stereo sound; then the camera alone. A switched-off clip of the camera
+        // above the first use with its sound below, the camera's other channel on a track switched
+        // off, and a stereo music bed keyed from -12 dB (0.251189) up to 0 dB over the B-roll and
+        // down again. Markers on the camera inside the nest, on the slowed B-roll and on the last
+        // clip; two of the sequence, one ranged.
         {u"xmeml-nest-workshop-2997df.xml"_s,
          u"Мастерская — сборка «Резец» №3"_s,
          30,
