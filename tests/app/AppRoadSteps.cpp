@@ -283,7 +283,7 @@ RoadStepFailure mixAndAnalyse(TavlinApp &app)
     if (mixed.isEmpty())
         mixed = waitForStep(
             app, [&] { return model.materials().mixdown.kind == LocalAudioMixdownState::Kind::ready; },
-            roadLongStepBound, u"the mixdown did not finish"_s);
+            roadMixdownBound, u"the mixdown did not finish"_s);
     QObject::disconnect(watchingMix);
     if (!mixed.isEmpty())
         return mixed;

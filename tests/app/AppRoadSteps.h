@@ -27,6 +27,9 @@ inline constexpr std::string_view localRunTeam = "LOCALTEAM1";
 // for a machine that runs the whole suite at once.
 inline constexpr int roadStepBound = 45000;
 inline constexpr int roadLongStepBound = 60000;
+// The mixdown of a feature-length timeline (the fixture road's 79-minute documentary) on a machine
+// of two cores that runs the suite takes more than a minute of real work.
+inline constexpr int roadMixdownBound = 4 * roadLongStepBound;
 
 // A build of the local run: verified by its team identifier and executable (the running one),
 // over HTTPS to the stand-in with the run's certificate authority, its token in the keyring under
