@@ -933,21 +933,54 @@ private Q_SLOTS:
         }
     }
 
-    // A level keyed back up to where the editor left the sound is written 0dB, a plain decimal as
-    // every other: the workshop's music keyed up to nothing changed under its slowed B-roll, in a
-    // story at the sequence's 29.97.
-    void finalCutWritesLevelsAsPlainDecimals()
+    void levelsAreWrittenAsPlainDecimals_data()
     {
-        QString query = oneBeatStory(u"xmeml-nest-workshop-2997df.xml"_s, 14.014, 16.5295);
+        QTest::addColumn<QString>("fixture");
+        QTest::addColumn<double>("from");
+        QTest::addColumn<double>("to");
+        QTest::addColumn<QString>("editor");
+        QTest::addColumn<QString>("written"); // a level the story must hold, as written
+        // The workshop's music keyed back up to nothing changed under its slowed B-roll: 0dB, in a
+        // story at the sequence's 29.97.
+        QTest::newRow("keyed back to 0 dB, fcpxml")
+            << u"xmeml-nest-workshop-2997df.xml"_s << 14.014 << 16.5295 << QString() << u"0"_s;
+        // A camera held at -96 dB under the recorder: a gain far below a thousandth.
+        QTest::newRow("held at -96 dB, premiere")
+            << u"camera-side-silenced.fcpxml"_s << 0.5 << 9.5 << u"premiere"_s << u"0.0000158489"_s;
+        QTest::newRow("held at -96 dB, davinci")
+            << u"camera-side-silenced.fcpxml"_s << 0.5 << 9.5 << u"davinci"_s << u"0.0000158489"_s;
+        QTest::newRow("held at -96 dB, fcpxml")
+            << u"camera-side-silenced.fcpxml"_s << 0.5 << 9.5 << QString() << u"-96"_s;
+    }
+
+    // Every level a story timeline writes is a plain decimal, never a speck or a gain in exponent
+    // form: a level keyed back to where the editor left it is 0dB, a camera held at -96 dB is a
+    // gain of 0.0000158489 in an XMEML story.
+    void levelsAreWrittenAsPlainDecimals()
+    {
+        QFETCH(QString, fixture);
+        QFETCH(double, from);
+        QFETCH(double, to);
+        QFETCH(QString, editor);
+        QFETCH(QString, written);
+        QString query = oneBeatStory(fixture, from, to);
         QVERIFY(!query.isEmpty());
-        const auto reply = savedNarrative(query.replace(u"fps=25"_s, u"fps=29.97002997"_s), QString());
+        if (fixture.contains(u"2997"_s))
+            query.replace(u"fps=25"_s, u"fps=29.97002997"_s);
+        const auto reply = savedNarrative(query, editor);
         QCOMPARE(reply.status, 200);
-        const QRegularExpression written(u"(?:amount|value)=\"([^\"]*)dB\""_s);
+        const QRegularExpression levelsWritten(editor.isEmpty() ? u"(?:amount|value)=\"([^\"]*)dB\""_s
+                                                                : u"<value>([^<]*)</value>"_s);
         const QRegularExpression decimal(u"^-?[0-9]+(\\.[0-9]+)?$"_s);
         QStringList levels;
-        for (const auto &match : written.globalMatch(QString::fromUtf8(reply.body)))
-            levels.append(match.captured(1));
-        QVERIFY2(levels.contains(u"0"_s), qPrintable(levels.join(u", "_s)));
+        for (const auto &match : levelsWritten.globalMatch(QString::fromUtf8(reply.body))) {
+            // An XMEML value that is no number (TRUE, a name) is no level.
+            bool number = false;
+            match.captured(1).toDouble(&number);
+            if (number)
+                levels.append(match.captured(1));
+        }
+        QVERIFY2(levels.contains(written), qPrintable(levels.join(u", "_s)));
         for (const QString &level : levels)
             QVERIFY2(decimal.match(level).hasMatch(), qPrintable(level));
     }

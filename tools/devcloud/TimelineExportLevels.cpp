@@ -84,7 +84,18 @@ QString gainText(double decibels)
 {
     if (decibels <= silenceDecibels)
         return QStringLiteral("0");
-    return QString::number(std::pow(10.0, decibels / 20), 'g', 6);
+    // Six significant digits as a plain decimal: a camera held at -96 dB is 0.0000158489, not
+    // 1.58489e-05, which not every reader of the format takes for a number.
+    const double gain = std::pow(10.0, decibels / 20);
+    const int digits = 6 - 1 - int(std::floor(std::log10(gain)));
+    QString text = QString::number(gain, 'f', std::max(digits, 0));
+    if (text.contains(u'.')) {
+        while (text.endsWith(u'0'))
+            text.chop(1);
+        if (text.endsWith(u'.'))
+            text.chop(1);
+    }
+    return text;
 }
 
 // The FCPXML fade type that plays along a curve: a fade in eases in slowly out of silence, a fade
