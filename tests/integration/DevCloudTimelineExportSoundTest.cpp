@@ -65,6 +65,45 @@ class DevCloudTimelineExportSoundTest : public DevCloudTimelineExportFixture
     Q_OBJECT
 
 private:
+    // The first keyframe of a story timeline that says again what the one before it in the same
+    // curve said, at the same time and level (FCPXML: time and value; XMEML: when and value), as
+    // "time value"; empty when there is none.
+    static QString repeatedKeyframe(const QByteArray &body)
+    {
+        QXmlStreamReader xml(body);
+        QString previous;
+        QString when;
+        bool inKeyframe = false;
+        while (!xml.atEnd()) {
+            xml.readNext();
+            const QStringView name = xml.name();
+            if (xml.isStartElement() && name == u"keyframe") {
+                const QString time = xml.attributes().value(u"time"_s).toString();
+                if (!time.isEmpty()) {
+                    const QString said = time + u' ' + xml.attributes().value(u"value"_s).toString();
+                    if (said == previous)
+                        return said;
+                    previous = said;
+                } else {
+                    inKeyframe = true;
+                    when.clear();
+                }
+            } else if (xml.isStartElement() && inKeyframe && name == u"when") {
+                when = xml.readElementText();
+            } else if (xml.isStartElement() && inKeyframe && name == u"value") {
+                const QString said = when + u' ' + xml.readElementText();
+                if (said == previous)
+                    return said;
+                previous = said;
+            } else if (xml.isEndElement() && name == u"keyframe") {
+                inKeyframe = false;
+            } else if (xml.isStartElement() && (name == u"keyframeAnimation" || name == u"parameter")) {
+                previous.clear();
+            }
+        }
+        return QString();
+    }
+
     // A row for each structure whose fixture's name starts with one of `fixtures` (every one when
     // none), saved for either format.
     static void structureRows(const QStringList &fixtures = {})
@@ -213,6 +252,9 @@ private Q_SLOTS:
         const qint64 frames = pieces.isEmpty() ? 0 : pieces.last().to;
         QCOMPARE(heard, frames);
         QVERIFY(heard > 0);
+        // A level keyed to the piece's end says each keyframe once.
+        const QString repeated = repeatedKeyframe(reply.body);
+        QVERIFY2(repeated.isEmpty(), qPrintable(u"a keyframe written again: "_s + repeated));
 
         // The edit list of the same story: each event's source starts where the editor plays the
         // medium at its record time, and a retimed one says its speed on a motion line.
@@ -951,11 +993,15 @@ private Q_SLOTS:
             << u"camera-side-silenced.fcpxml"_s << 0.5 << 9.5 << u"davinci"_s << u"0.0000158489"_s;
         QTest::newRow("held at -96 dB, fcpxml")
             << u"camera-side-silenced.fcpxml"_s << 0.5 << 9.5 << QString() << u"-96"_s;
+        // The documentary's music keyed under the narration up to -18 dB on the clip's last frame,
+        // where a beat over its end ends the piece: that keyframe once.
+        QTest::newRow("keyed to the clip's end, fcpxml")
+            << u"documentary-longform-2398-midnight.fcpxml"_s << 3930.0 << 4010.0 << QString() << u"-18"_s;
     }
 
     // Every level a story timeline writes is a plain decimal, never a speck or a gain in exponent
-    // form: a level keyed back to where the editor left it is 0dB, a camera held at -96 dB is a
-    // gain of 0.0000158489 in an XMEML story.
+    // form, and each keyframe is written once: a level keyed back to where the editor left it is
+    // 0dB, a camera held at -96 dB is a gain of 0.0000158489 in an XMEML story.
     void levelsAreWrittenAsPlainDecimals()
     {
         QFETCH(QString, fixture);
@@ -983,6 +1029,8 @@ private Q_SLOTS:
         QVERIFY2(levels.contains(written), qPrintable(levels.join(u", "_s)));
         for (const QString &level : levels)
             QVERIFY2(decimal.match(level).hasMatch(), qPrintable(level));
+        const QString repeated = repeatedKeyframe(reply.body);
+        QVERIFY2(repeated.isEmpty(), qPrintable(u"a keyframe written again: "_s + repeated));
     }
 
     void finalCutKeepsTheRolesOfTheEditorsChannels_data()

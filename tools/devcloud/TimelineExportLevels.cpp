@@ -617,11 +617,17 @@ void writeFcpxmlLevel(QXmlStreamWriter &xml, const StretchLevel &level, const Ra
         if (keyed) {
             const double from = level.points.front().first;
             xml.writeStartElement(QStringLiteral("keyframeAnimation"));
+            // Points that come to one keyframe as written (a curve's own point at the piece's end
+            // and the end itself) are written once; two levels at one time stay a step.
+            std::pair<QString, QString> written;
             for (const auto &[time, value] : level.points) {
+                std::pair keyframe{(start + Rational::nearest(time - from, grain)).text(), decibelsText(value)};
+                if (keyframe == written)
+                    continue;
                 xml.writeEmptyElement(QStringLiteral("keyframe"));
-                xml.writeAttribute(QStringLiteral("time"),
-                                   (start + Rational::nearest(time - from, grain)).text());
-                xml.writeAttribute(QStringLiteral("value"), decibelsText(value));
+                xml.writeAttribute(QStringLiteral("time"), keyframe.first);
+                xml.writeAttribute(QStringLiteral("value"), keyframe.second);
+                written = std::move(keyframe);
             }
             xml.writeEndElement(); // keyframeAnimation
         }
