@@ -337,6 +337,114 @@ private Q_SLOTS:
         QCOMPARE(again.status, 200);
         finalCutFields(again.body, false);
     }
+
+    // A PAL project of 720 by 576 over an archive's 4:3 and 16:9 cassettes and a square HD camera:
+    // every story timeline shows the pixels in the editor's shape, at the sequence's rate or any
+    // other (59 by 54 for 4:3, 118 by 81 for 16:9; PAL-601 in XMEML, anamorphic for the wide one),
+    // and again in a story read from a saved XMEML; a Final Cut story keeps each colour space.
+    void picturesKeepTheShapeOfTheirPixels_data()
+    {
+        QTest::addColumn<QString>("fps");
+        QTest::newRow("at the sequence's rate") << u"25"_s;
+        QTest::newRow("at 29.97") << u"29.97002997"_s;
+    }
+
+    void picturesKeepTheShapeOfTheirPixels()
+    {
+        QFETCH(QString, fps);
+        uploadStructure(u"pal-dv-pixels-4x3-16x9.fcpxml"_s, 30, u"Pixels"_s);
+        if (QTest::currentTestFailed())
+            return;
+        const QString storyId = story()[u"id"_s].toString();
+        QVERIFY(!storyId.isEmpty());
+        const QString uploaded = xmlId_;
+        const auto query = [&](const QString &timeline) {
+            return u"buffer=0.0&fps=%1&story_id=%2&xml_file_id=%3"_s.arg(fps, storyId, timeline);
+        };
+        // By medium: paspH and paspV, XMEML's words (empty where the editor gave no shape) and the
+        // colour space.
+        struct Shape
+        {
+            QString pasp;
+            QString words;
+            QString anamorphic;
+            QString space;
+        };
+        const QString pal = u"5-1-6 (Rec. 601 (PAL))"_s;
+        const QHash<QString, Shape> media{
+            {u"Архив_1998_кассета_07"_s, {u"59/54"_s, u"PAL-601"_s, u"FALSE"_s, pal}},
+            {u"Архив_2003_широкий"_s, {u"118/81"_s, u"PAL-601"_s, u"TRUE"_s, pal}},
+            {u"Рынок_сегодня"_s, {u"/"_s, QString(), QString(), u"1-1-1 (Rec. 709)"_s}}};
+        const auto finalCutShapes = [&](const QByteArray &document, bool withSequence, bool fromFinalCut) {
+            const QList<ReadElement> elements = readElements(document);
+            QHash<QString, QString> formats; // pixel shape by format id
+            QHash<QString, QString> spaces;  // colour space by format id
+            for (const ReadElement &format : elements)
+                if (format.name == u"format"_s) {
+                    formats.insert(format.attribute(u"id"_s),
+                                   format.attribute(u"paspH"_s) + u'/' + format.attribute(u"paspV"_s));
+                    spaces.insert(format.attribute(u"id"_s), format.attribute(u"colorSpace"_s));
+                }
+            const QString sequenceFormat = attributeOf(document, u"sequence"_s, u"format"_s);
+            if (withSequence)
+                QCOMPARE(formats.value(sequenceFormat), u"59/54"_s);
+            // Only Final Cut names colour spaces: a story read from XMEML has the default's.
+            if (fromFinalCut)
+                QCOMPARE(spaces.value(sequenceFormat), u"5-1-6 (Rec. 601 (PAL))"_s);
+            QSet<QString> seen;
+            for (const ReadElement &asset : elements)
+                if (asset.name == u"asset"_s && asset.attribute(u"hasVideo"_s) == u"1"_s) {
+                    const QString name = asset.attribute(u"name"_s);
+                    QVERIFY2(media.contains(name), qPrintable(name));
+                    QCOMPARE(formats.value(asset.attribute(u"format"_s)), media.value(name).pasp);
+                    if (fromFinalCut)
+                        QCOMPARE(spaces.value(asset.attribute(u"format"_s)), media.value(name).space);
+                    seen.insert(name);
+                }
+            QCOMPARE(seen.size(), media.size());
+        };
+        const auto fcpxml = get(u"/export/narrative-fcpxml"_s, query(uploaded));
+        QCOMPARE(fcpxml.status, 200);
+        finalCutShapes(fcpxml.body, true, true);
+        if (QTest::currentTestFailed())
+            return;
+        const auto titles =
+            get(u"/export/markers"_s, u"fps=%1&format=fcpx-titles&story_id=%2"_s.arg(fps, storyId));
+        QCOMPARE(titles.status, 200);
+        QCOMPARE(attributeOf(titles.body, u"format"_s, u"paspH"_s), u"59"_s);
+        QCOMPARE(attributeOf(titles.body, u"format"_s, u"paspV"_s), u"54"_s);
+
+        const auto xmeml = get(u"/export/narrative-xml"_s, query(uploaded) + u"&nle_target=premiere"_s);
+        QCOMPARE(xmeml.status, 200);
+        const QString sequenceSample = u"xmeml/sequence/media/video/format/samplecharacteristics/"_s;
+        QCOMPARE(elementText(xmeml.body, sequenceSample + u"pixelaspectratio"_s), u"PAL-601"_s);
+        QCOMPARE(elementText(xmeml.body, sequenceSample + u"anamorphic"_s), u"FALSE"_s);
+        const QList<ReadElement> items = readElements(xmeml.body);
+        QSet<QString> files;
+        for (qsizetype k = 0; k < items.size(); ++k) {
+            if (items[k].name != u"file"_s || childNamed(items, k, u"name"_s) < 0)
+                continue;
+            const QString name = childText(items, k, u"name"_s);
+            const qsizetype mediaAt = childNamed(items, k, u"media"_s);
+            const qsizetype video = mediaAt < 0 ? -1 : childNamed(items, mediaAt, u"video"_s);
+            if (video < 0)
+                continue;
+            const qsizetype sample = childNamed(items, video, u"samplecharacteristics"_s);
+            QVERIFY(sample >= 0);
+            QCOMPARE(childText(items, sample, u"pixelaspectratio"_s), media.value(name).words);
+            QCOMPARE(childText(items, sample, u"anamorphic"_s), media.value(name).anamorphic);
+            files.insert(name);
+        }
+        QCOMPARE(files.size(), media.size());
+
+        // The saved XMEML uploaded as a timeline of its own: its pictures keep their shape.
+        const QString saved =
+            cloud_->uploadFile(token_, projectId_, u"story.xml"_s, u"application/xml"_s, xmeml.body);
+        QVERIFY(!saved.isEmpty());
+        const auto again = get(u"/export/narrative-fcpxml"_s, query(saved));
+        QCOMPARE(again.status, 200);
+        finalCutShapes(again.body, true, false);
+    }
 };
 
 TAVLIN_TEST(DevCloudTimelineExportRateTest)

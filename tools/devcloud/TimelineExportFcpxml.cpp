@@ -63,7 +63,8 @@ void startFcpxml(QXmlStreamWriter &xml)
 }
 
 void writeFormat(QXmlStreamWriter &xml, const QString &id, const QString &name, const QString &frameDuration,
-                 int width, int height, const QString &fieldOrder)
+                 int width, int height, const QString &fieldOrder, PixelAspect pixelAspect,
+                 const QString &colorSpace)
 {
     xml.writeEmptyElement(QStringLiteral("format"));
     xml.writeAttribute(QStringLiteral("id"), id);
@@ -75,6 +76,12 @@ void writeFormat(QXmlStreamWriter &xml, const QString &id, const QString &name, 
         xml.writeAttribute(QStringLiteral("fieldOrder"), fieldOrder);
     xml.writeAttribute(QStringLiteral("width"), QString::number(width));
     xml.writeAttribute(QStringLiteral("height"), QString::number(height));
+    if (pixelAspect.known() && !pixelAspect.square()) {
+        xml.writeAttribute(QStringLiteral("paspH"), QString::number(pixelAspect.horizontal));
+        xml.writeAttribute(QStringLiteral("paspV"), QString::number(pixelAspect.vertical));
+    }
+    if (!colorSpace.isEmpty())
+        xml.writeAttribute(QStringLiteral("colorSpace"), colorSpace);
 }
 
 void writeSequenceFormat(QXmlStreamWriter &xml, const Timeline &timeline, const Frames &frames)
@@ -83,7 +90,7 @@ void writeSequenceFormat(QXmlStreamWriter &xml, const Timeline &timeline, const 
     // Fields belong to the editor's own rate: a story at another is progressive.
     writeFormat(xml, QStringLiteral("r1"), same ? timeline.formatName : QString(),
                 same ? timeline.frameDuration : frames.frame.text(), timeline.width, timeline.height,
-                same ? timeline.fieldOrder : QString());
+                same ? timeline.fieldOrder : QString(), timeline.pixelAspect, timeline.colorSpace);
 }
 
 void writeAsset(QXmlStreamWriter &xml, const Timeline &timeline, qsizetype index, const QString &format,
@@ -96,7 +103,7 @@ void writeAsset(QXmlStreamWriter &xml, const Timeline &timeline, qsizetype index
                 : source.frameDuration.isEmpty() ? frames.frame.text()
                                                  : source.frameDuration,
                 source.width.value_or(timeline.width), source.height.value_or(timeline.height),
-                source.still ? QString() : source.fieldOrder);
+                source.still ? QString() : source.fieldOrder, source.pixelAspect, source.colorSpace);
     xml.writeStartElement(QStringLiteral("asset"));
     xml.writeAttribute(QStringLiteral("id"), id);
     xml.writeAttribute(QStringLiteral("name"), source.name);

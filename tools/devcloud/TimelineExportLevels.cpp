@@ -621,7 +621,8 @@ void writeFcpxmlLevel(QXmlStreamWriter &xml, const StretchLevel &level, const Ra
             // and the end itself) are written once; two levels at one time stay a step.
             std::pair<QString, QString> written;
             for (const auto &[time, value] : level.points) {
-                std::pair keyframe{(start + Rational::nearest(time - from, grain)).text(), decibelsText(value)};
+                std::pair keyframe{(start + Rational::nearest(time - from, grain)).text(),
+                                   decibelsText(value)};
                 if (keyframe == written)
                     continue;
                 xml.writeEmptyElement(QStringLiteral("keyframe"));

@@ -71,6 +71,17 @@ void writeFieldDominance(QXmlStreamWriter &xml, const QString &fieldOrder)
         xml.writeTextElement(QStringLiteral("fielddominance"), QStringLiteral("lower"));
 }
 
+// A picture's pixel shape in XMEML's words (anamorphic, pixelaspectratio), where XMEML has them.
+void writePixelAspect(QXmlStreamWriter &xml, PixelAspect aspect, int width)
+{
+    const auto [words, anamorphic] = xmemlPixelAspectWords(aspect, width);
+    if (words.isEmpty())
+        return;
+    xml.writeTextElement(QStringLiteral("anamorphic"),
+                         anamorphic ? QStringLiteral("TRUE") : QStringLiteral("FALSE"));
+    xml.writeTextElement(QStringLiteral("pixelaspectratio"), words);
+}
+
 // A transition item of a track: from, to, and how it lies on the edit point; a fade from or to
 // nothing along a curve of the editor's, which a transition item does not play.
 struct TrackFade
@@ -484,6 +495,7 @@ QByteArray narrativeXmeml(const Timeline &timeline, const NarrativeRequest &requ
                                      QString::number(source.width.value_or(timeline.width)));
                 xml.writeTextElement(QStringLiteral("height"),
                                      QString::number(source.height.value_or(timeline.height)));
+                writePixelAspect(xml, source.pixelAspect, source.width.value_or(timeline.width));
                 if (!source.still)
                     writeFieldDominance(xml, source.fieldOrder);
                 xml.writeEndElement();
@@ -735,6 +747,7 @@ QByteArray narrativeXmeml(const Timeline &timeline, const NarrativeRequest &requ
             writeRate(xml, frames.fps);
             xml.writeTextElement(QStringLiteral("width"), QString::number(timeline.width));
             xml.writeTextElement(QStringLiteral("height"), QString::number(timeline.height));
+            writePixelAspect(xml, timeline.pixelAspect, timeline.width);
             if (keepsEditorsRate(timeline, frames))
                 writeFieldDominance(xml, timeline.fieldOrder);
             xml.writeEndElement();

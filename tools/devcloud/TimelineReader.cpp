@@ -346,6 +346,73 @@ QString interlacing(QStringView written)
     return {};
 }
 
+namespace {
+
+// The pixel shapes XMEML has words for, with the frame width a word stands for where two frames
+// share a shape (0: any).
+struct XmemlPixelShape
+{
+    QStringView words;
+    bool anamorphic;
+    PixelAspect aspect;
+    int width;
+};
+constexpr XmemlPixelShape xmemlPixelShapes[] = {
+    {u"square", false, {1, 1}, 0},          {u"NTSC-601", false, {10, 11}, 0},
+    {u"NTSC-601", true, {40, 33}, 0},       {u"PAL-601", false, {59, 54}, 0},
+    {u"PAL-601", true, {118, 81}, 0},       {u"HD-(960x720)", false, {4, 3}, 960},
+    {u"HD-(1440x1080)", false, {4, 3}, 0},  {u"HD-(1280x1080)", false, {3, 2}, 0},
+    {u"DVCPROHD-720P", false, {4, 3}, 960}, {u"DVCPROHD-1080i50", false, {4, 3}, 0},
+    {u"DVCPROHD-1080i60", false, {3, 2}, 0}};
+
+} // namespace
+
+PixelAspect fcpxmlPixelAspect(const std::optional<QString> &horizontal,
+                              const std::optional<QString> &vertical)
+{
+    bool readH = false, readV = false;
+    const int h = horizontal ? horizontal->trimmed().toInt(&readH) : 0;
+    const int v = vertical ? vertical->trimmed().toInt(&readV) : 0;
+    if (!readH || !readV || h < 1 || v < 1 || h > 1000 || v > 1000)
+        return {};
+    return {h, v};
+}
+
+PixelAspect xmemlPixelAspect(QStringView words, QStringView anamorphic)
+{
+    // Only a 601 frame is anamorphic at another shape: any other word has one.
+    const QStringView word = words.trimmed();
+    const bool wide = anamorphic.trimmed().compare(u"TRUE", Qt::CaseInsensitive) == 0;
+    const XmemlPixelShape *named = nullptr;
+    for (const XmemlPixelShape &shape : xmemlPixelShapes) {
+        if (word.compare(shape.words, Qt::CaseInsensitive) != 0)
+            continue;
+        if (shape.anamorphic == wide)
+            return shape.aspect;
+        named = named ? named : &shape;
+    }
+    return named && !word.endsWith(u"601") ? named->aspect : PixelAspect{};
+}
+
+std::pair<QString, bool> xmemlPixelAspectWords(PixelAspect aspect, int width)
+{
+    if (!aspect.known())
+        return {};
+    if (aspect.square())
+        return {QStringLiteral("square"), false};
+    const XmemlPixelShape *anyWidth = nullptr;
+    for (const XmemlPixelShape &shape : xmemlPixelShapes) {
+        if (shape.aspect != aspect)
+            continue;
+        if (shape.width == width)
+            return {shape.words.toString(), shape.anamorphic};
+        if (!anyWidth && shape.width == 0)
+            anyWidth = &shape;
+    }
+    return anyWidth ? std::pair{anyWidth->words.toString(), anyWidth->anamorphic}
+                    : std::pair<QString, bool>{};
+}
+
 QString leadingCharacters(const QString &text, qsizetype characters)
 {
     if (text.size() <= characters)

@@ -66,6 +66,17 @@ struct TimelineMarker
     bool operator==(const TimelineMarker &) const = default;
 };
 
+// The shape of a picture's pixels, as FCPXML's paspH and paspV give it: 59 by 54 for a PAL frame
+// of 720 by 576 shown at 4:3, 1 by 1 for square pixels; 0 by 0 where the timeline does not say.
+struct PixelAspect
+{
+    int horizontal = 0;
+    int vertical = 0;
+    bool known() const { return horizontal > 0 && vertical > 0; }
+    bool square() const { return known() && horizontal == vertical; }
+    bool operator==(const PixelAspect &) const = default;
+};
+
 // One medium the timeline's clips play.
 struct TimelineSource
 {
@@ -95,7 +106,9 @@ struct TimelineSource
     // How the medium's frames are interlaced, as FCPXML names it ("upper first", "lower first");
     // empty: progressive, or not said.
     QString fieldOrder;
-    QString uid; // FCPXML: the editor's own identity of the asset
+    PixelAspect pixelAspect;
+    QString colorSpace; // FCPXML: the format's colour space as the editor's format names it
+    QString uid;        // FCPXML: the editor's own identity of the asset
     int audioChannels = 0;
     int audioRate = 0;
     int audioDepth = 0;
@@ -224,9 +237,11 @@ struct Timeline
     bool ntsc = false;
     QString frameDuration; // the sequence's frame as FCPXML rational text
     QString formatName;
-    QString fieldOrder;     // as a medium's
-    Rational origin;        // the sequence's first timecode
-    bool dropFrame = false; // its timecode counts drop-frame
+    QString fieldOrder;      // as a medium's
+    PixelAspect pixelAspect; // the sequence's, as a medium's
+    QString colorSpace;      // as a medium's
+    Rational origin;         // the sequence's first timecode
+    bool dropFrame = false;  // its timecode counts drop-frame
     int width = 1920;
     int height = 1080;
     int audioRate = 48000;
@@ -282,6 +297,17 @@ std::optional<double> rationalSeconds(QStringView text);
 // A format's interlacing, as FCPXML's fieldOrder or XMEML's fielddominance writes it, in FCPXML's
 // words ("upper first", "lower first"); empty for progressive frames or a word neither knows.
 QString interlacing(QStringView written);
+
+// A format's pixel shape from FCPXML's paspH and paspV; unknown unless both are whole numbers from
+// 1 to 1000.
+PixelAspect fcpxmlPixelAspect(const std::optional<QString> &horizontal,
+                              const std::optional<QString> &vertical);
+// A picture's pixel shape from XMEML's pixelaspectratio ("square", "PAL-601", "HD-(1440x1080)")
+// and anamorphic (a 601 frame shown at 16:9); unknown for a word it does not know.
+PixelAspect xmemlPixelAspect(QStringView words, QStringView anamorphic);
+// XMEML's words for a pixel shape of a frame width pixels wide, and whether it is anamorphic;
+// an empty word where XMEML has none for it.
+std::pair<QString, bool> xmemlPixelAspectWords(PixelAspect aspect, int width);
 
 // The grid a medium's times lie on: its frame when it has picture, else its sample, else the
 // sequence's frame.

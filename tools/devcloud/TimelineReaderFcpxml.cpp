@@ -16,6 +16,17 @@ namespace tavlin::devcloud::reading {
 
 namespace {
 
+// A format's colour space as the editor's application names it ("1-1-1 (Rec. 709)"); nothing for
+// a text that is no such name.
+QString formatColorSpace(const Node &format)
+{
+    const QString space = format.attribute(u"colorSpace").value_or(QString()).trimmed();
+    const bool named = space.size() <= 80 && std::ranges::all_of(space, [](QChar c) {
+                           return c.unicode() >= 0x20 && c.unicode() < 0x7f;
+                       });
+    return named ? space : QString();
+}
+
 bool isClipKind(QStringView name)
 {
     return name == u"asset-clip" || name == u"ref-clip" || name == u"mc-clip" || name == u"sync-clip" ||
@@ -191,6 +202,8 @@ qsizetype FCPXMLReading::sourceOf(const QString &assetID)
             source.height = integer(format->attribute(u"height")).transform([](qint64 v) { return int(v); });
             source.formatName = format->attribute(u"name").value_or(QString());
             source.fieldOrder = interlacing(format->attribute(u"fieldOrder").value_or(QString()));
+            source.pixelAspect = fcpxmlPixelAspect(format->attribute(u"paspH"), format->attribute(u"paspV"));
+            source.colorSpace = formatColorSpace(*format);
             if (const auto frame = time(*format, u"frameDuration"); frame && *frame > 0) {
                 source.frameDuration = *format->attribute(u"frameDuration");
                 const double rate = 1.0 / *frame;
@@ -986,6 +999,8 @@ std::expected<Timeline, TimelineReadError> FCPXMLReading::read(const Node &root)
     m_timeline.height = int(integer(format->attribute(u"height")).value_or(1080));
     m_timeline.formatName = format->attribute(u"name").value_or(QString());
     m_timeline.fieldOrder = interlacing(format->attribute(u"fieldOrder").value_or(QString()));
+    m_timeline.pixelAspect = fcpxmlPixelAspect(format->attribute(u"paspH"), format->attribute(u"paspV"));
+    m_timeline.colorSpace = formatColorSpace(*format);
     m_timeline.sequenceName = sequenceTitleName(project->attribute(u"name").value_or(QString()),
                                                 QStringLiteral("Untitled sequence"));
 

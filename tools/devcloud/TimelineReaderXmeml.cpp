@@ -200,6 +200,9 @@ qsizetype XMEMLReading::sourceOf(const Node &clipitem)
                                        .toUpper() == u"TRUE";
                 source.fieldOrder = interlacing(
                     video->textAt({u"samplecharacteristics", u"fielddominance"}).value_or(QString()));
+                source.pixelAspect = xmemlPixelAspect(
+                    video->textAt({u"samplecharacteristics", u"pixelaspectratio"}).value_or(QString()),
+                    video->textAt({u"samplecharacteristics", u"anamorphic"}).value_or(QString()));
                 // The picture's own frame, which may not be the sequence's (a 23.976 camera in a
                 // 29.97 sequence): its exports keep the medium's times on that grid.
                 const Rational pictureFrame =
@@ -525,6 +528,9 @@ std::expected<Timeline, TimelineReadError> XMEMLReading::read(const Node &root)
             int(integer(format->textAt({u"format", u"samplecharacteristics", u"height"})).value_or(1080));
         m_timeline.fieldOrder = interlacing(
             format->textAt({u"format", u"samplecharacteristics", u"fielddominance"}).value_or(QString()));
+        m_timeline.pixelAspect = xmemlPixelAspect(
+            format->textAt({u"format", u"samplecharacteristics", u"pixelaspectratio"}).value_or(QString()),
+            format->textAt({u"format", u"samplecharacteristics", u"anamorphic"}).value_or(QString()));
     }
 
     // A clip the editor sounds in a way the mix cannot stands in the preview without a medium, as a
