@@ -1113,14 +1113,27 @@ private Q_SLOTS:
                         unnamed.insert(medium);
                     continue;
                 }
+                // The roles the sync clip it sounds in switches off are not heard.
+                QSet<QString> off;
+                for (qsizetype up = element.parent; up >= 0; up = elements[up].parent)
+                    if (elements[up].name == u"sync-clip"_s) {
+                        for (const qsizetype source : elements[up].children)
+                            if (elements[source].name == u"sync-source"_s)
+                                for (const qsizetype role : elements[source].children)
+                                    if (elements[role].attribute(u"active"_s) == u"0"_s)
+                                        off.insert(elements[role].attribute(u"role"_s));
+                        break;
+                    }
                 QSet<QString> sourced;
-                for (const qsizetype k : element.children)
+                for (const qsizetype k : element.children) {
+                    const QString role = elements[k].attribute(u"role"_s).isEmpty()
+                                             ? element.attribute(u"audioRole"_s)
+                                             : elements[k].attribute(u"role"_s);
                     if (elements[k].name == u"audio-channel-source"_s &&
                         elements[k].attribute(u"active"_s) != u"0"_s &&
-                        elements[k].attribute(u"enabled"_s) != u"0"_s)
-                        sourced.insert(elements[k].attribute(u"role"_s).isEmpty()
-                                           ? element.attribute(u"audioRole"_s)
-                                           : elements[k].attribute(u"role"_s));
+                        elements[k].attribute(u"enabled"_s) != u"0"_s && !off.contains(role))
+                        sourced.insert(role);
+                }
                 roles[medium].insert(sourced.size() == 1 ? *sourced.cbegin()
                                                          : element.attribute(u"audioRole"_s));
             }
