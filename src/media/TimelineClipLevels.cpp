@@ -338,10 +338,14 @@ private:
                         item(child, first, stretch.value, held, nesting, holder, contentsRate);
             }
         }
+        // A sync clip holds its storyline and what is synced inside it; a clip connected to the
+        // sync clip itself on the timeline is heard at its own level, as beside any other clip.
+        const bool ownLanesHeld = holder && !isNamed(node, "sync-clip");
         for (xmlNodePtr child = node->children; child; child = child->next) {
             const bool connected = !property(child, "lane").isEmpty();
             if (connected)
-                item(child, placing.at, placing.start, holder ? level : inherited, nesting, false, rate);
+                item(child, placing.at, placing.start, ownLanesHeld ? level : inherited, nesting, false,
+                     rate);
             else if (!holds)
                 item(child, placing.at, placing.start, level, nesting, holder, rate);
         }

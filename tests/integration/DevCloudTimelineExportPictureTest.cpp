@@ -1567,6 +1567,25 @@ private:
          R"([{"start_time":2.5,"end_time":9.5,"text":"Я пришла на завод в девяносто восьмом.","speaker":"Ольга"},
              {"start_time":12.0,"end_time":19.5,"text":"Порт тогда стоял почти пустой.","speaker":"Ольга"},
              {"start_time":21.0,"end_time":38.0,"text":"Мы держим порт, пока держим смену.","speaker":"Ольга"}])"},
+        // A podcast at 29.97 from 00:59:58:00 over a camera whose own timecode counts drop frame
+        // (14;09;56;00, its frame 1528350) in two sync clips, and 23.976 B-roll (09:12:40:00, at the
+        // sequence's frames 994800) conformed at its own speed: over the first sync clip from the
+        // B-roll's 120th frame, then on the spine from its 480th between the two.
+        {u"podcast-subframe-audio-2997.fcpxml"_s,
+         30,
+         900 * 1001 / 30000.0,
+         107940,
+         {{u"A003_C012_0101DF"_s, 1528350}, {u"B014_C003_0101BR"_s, 994800}},
+         {{0, 120, u"A003_C012_0101DF"_s, 300},
+          {120, 210, u"B014_C003_0101BR"_s, 150},
+          {210, 300, u"A003_C012_0101DF"_s, 510},
+          {300, 420, u"B014_C003_0101BR"_s, 600},
+          {420, 900, u"A003_C012_0101DF"_s, 2100}},
+         0,
+         {{120, 210, u"A003_C012_0101DF"_s, 420}},
+         true,
+         R"([{"start_time":1.0,"end_time":13.5,"text":"Welcome back to the harbour hour.","speaker":"Host"},
+             {"start_time":16.0,"end_time":29.0,"text":"The port was the whole town once.","speaker":"Guest"}])"},
     };
 };
 

@@ -32,6 +32,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <limits>
 
 namespace dev_cloud_timeline_export_test {
@@ -325,6 +326,97 @@ private Q_SLOTS:
                    });
         });
         QVERIFY(!anyRetimed || retimed > 0);
+    }
+
+    void finalCutKeepsEachSoundAtItsSample_data()
+    {
+        QTest::addColumn<test::EditorPlays>("plays");
+        for (const test::EditorPlays &plays : test::editorPlays())
+            QTest::newRow(qPrintable(plays.fixture)) << plays;
+    }
+
+    // A story of every structure saved for Final Cut, whose times are exact: each clip of a sound
+    // without picture that plays at its own speed starts at the very time of its medium that the
+    // editor plays where the clip stands, to the sample, however the editor synced or trimmed it
+    // between two frames (a recorder synced to a camera by its waveform, a caller trimmed at a
+    // sample, a medium counted at another rate than the story). The frame nearest would move the
+    // sound against the picture by up to half a frame.
+    void finalCutKeepsEachSoundAtItsSample()
+    {
+        QFETCH(test::EditorPlays, plays);
+        StructureExport saved;
+        exportStructure(plays, true, saved);
+        if (QTest::currentTestFailed())
+            return;
+        const QList<ExportPiece> pieces = exportPieces(plays, saved.beats);
+        const QList<ReadElement> story = readElements(saved.reply.body);
+        const auto seconds = [](const QString &text) { return rationalSeconds(text).value_or(0); };
+        double tcStart = 0;
+        // Each asset without picture: its file and its own first time.
+        QHash<QString, std::pair<QString, double>> sounds;
+        for (qsizetype k = 0; k < story.size(); ++k) {
+            if (story[k].name == u"sequence"_s)
+                tcStart = seconds(story[k].attribute(u"tcStart"_s));
+            if (story[k].name == u"asset"_s && story[k].attribute(u"hasVideo"_s) != u"1"_s)
+                if (const qsizetype rep = childNamed(story, k, u"media-rep"_s); rep >= 0)
+                    sounds.insert(story[k].attribute(u"id"_s),
+                                  {saved.mediumOf(story[rep].attribute(u"src"_s)),
+                                   seconds(story[k].attribute(u"start"_s))});
+        }
+        // Where an item stands on the story, in seconds from its first frame: on the spine at its
+        // offset, connected at its offset in its parent's time; none inside a storyline of its own.
+        const std::function<std::optional<double>(qsizetype)> placeOf =
+            [&](qsizetype k) -> std::optional<double> {
+            const ReadElement &item = story[k];
+            const ReadElement &parent = story[item.parent];
+            const double offset = seconds(item.attribute(u"offset"_s));
+            if (parent.name == u"spine"_s)
+                return story[parent.parent].name == u"sequence"_s ? std::optional(offset - tcStart)
+                                                                  : std::nullopt;
+            if (!item.attributes.hasAttribute(u"lane"_s))
+                return std::nullopt;
+            const std::optional<double> at = placeOf(item.parent);
+            return at ? std::optional(*at + offset - seconds(parent.attribute(u"start"_s))) : std::nullopt;
+        };
+        const double tolerance = 1.5 / fps;
+        QStringList wrong;
+        int checked = 0;
+        for (qsizetype k = 0; k < story.size(); ++k) {
+            const ReadElement &clip = story[k];
+            const auto sound = sounds.constFind(clip.attribute(u"ref"_s));
+            if (clip.name != u"asset-clip"_s || sound == sounds.cend() ||
+                childNamed(story, k, u"timeMap"_s) >= 0 || childNamed(story, k, u"conform-rate"_s) >= 0)
+                continue;
+            const std::optional<double> at = placeOf(k);
+            if (!at)
+                continue;
+            const double frame = *at * fps;
+            const auto piece = std::ranges::find_if(
+                pieces, [&](const ExportPiece &p) { return p.from <= frame + 1e-6 && frame + 1e-6 < p.to; });
+            if (piece == pieces.end())
+                continue;
+            const double mix = (double(std::llround(piece->mix * fps)) + frame - double(piece->from)) / fps;
+            const double start = seconds(clip.attribute(u"start"_s)) - sound->second;
+            std::optional<double> off;
+            for (const test::PlayedStretch &stretch : plays.heard)
+                if (stretch.medium == sound->first && stretch.speed == 1 && stretch.at <= mix + tolerance &&
+                    mix < stretch.end + tolerance) {
+                    const double error = std::abs(start - (stretch.in + mix - stretch.at));
+                    off = std::min(off.value_or(error), error);
+                }
+            if (!off)
+                continue;
+            ++checked;
+            // Half a sample of the coarsest rate here (44.1 kHz), as the medium's own grid holds it.
+            if (*off > 0.5 / 44100 + 1e-9)
+                wrong.append(u"%1 at %2 s of the mix from %3 s, %4 ms from the editor's"_s.arg(sound->first)
+                                 .arg(mix)
+                                 .arg(start, 0, 'f', 6)
+                                 .arg(*off * 1000, 0, 'f', 3));
+        }
+        QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(u"; "_s)));
+        if (checked == 0)
+            QSKIP("the story holds no sound without picture the editor plays at its speed");
     }
 
     void xmemlSoundSharesTracks_data()
@@ -1102,14 +1194,27 @@ private Q_SLOTS:
                         unnamed.insert(medium);
                     continue;
                 }
+                // The roles the sync clip it sounds in switches off are not heard.
+                QSet<QString> off;
+                for (qsizetype up = element.parent; up >= 0; up = elements[up].parent)
+                    if (elements[up].name == u"sync-clip"_s) {
+                        for (const qsizetype source : elements[up].children)
+                            if (elements[source].name == u"sync-source"_s)
+                                for (const qsizetype role : elements[source].children)
+                                    if (elements[role].attribute(u"active"_s) == u"0"_s)
+                                        off.insert(elements[role].attribute(u"role"_s));
+                        break;
+                    }
                 QSet<QString> sourced;
-                for (const qsizetype k : element.children)
+                for (const qsizetype k : element.children) {
+                    const QString role = elements[k].attribute(u"role"_s).isEmpty()
+                                             ? element.attribute(u"audioRole"_s)
+                                             : elements[k].attribute(u"role"_s);
                     if (elements[k].name == u"audio-channel-source"_s &&
                         elements[k].attribute(u"active"_s) != u"0"_s &&
-                        elements[k].attribute(u"enabled"_s) != u"0"_s)
-                        sourced.insert(elements[k].attribute(u"role"_s).isEmpty()
-                                           ? element.attribute(u"audioRole"_s)
-                                           : elements[k].attribute(u"role"_s));
+                        elements[k].attribute(u"enabled"_s) != u"0"_s && !off.contains(role))
+                        sourced.insert(role);
+                }
                 roles[medium].insert(sourced.size() == 1 ? *sourced.cbegin()
                                                          : element.attribute(u"audioRole"_s));
             }

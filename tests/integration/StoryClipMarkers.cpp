@@ -111,10 +111,12 @@ StoryMarkers readFcpxml(const QList<ReadElement> &elements, const SequenceClock 
         const auto asset = assets.value(clip.attribute(u"ref"_s));
         // A camera's clip plays from the camera's exact time (one at another rate than the
         // sequence), whether its picture shows or only its sound is heard, in sync with that
-        // picture: it may start between two of the sequence's frames, and plays from the nearest.
+        // picture, and so does a sound at its own speed (a recorder synced between two frames): it
+        // may start between two of the sequence's frames, and plays from the nearest.
         auto in = clock.framesBetween(asset.second, clip.attribute(u"start"_s));
         if (const auto from = rationalSeconds(asset.second), to = rationalSeconds(clip.attribute(u"start"_s));
-            !in && from && to && pictures.contains(clip.attribute(u"ref"_s)))
+            !in && from && to &&
+            (pictures.contains(clip.attribute(u"ref"_s)) || childNamed(elements, k, u"timeMap"_s) < 0))
             in = clock.nearestFramesBetween(asset.second, clip.attribute(u"start"_s));
         const auto length = clock.framesOf(clip.attribute(u"duration"_s));
         if (!in || !length) {

@@ -99,15 +99,22 @@ const QHash<QString, int> &channelsOfMedia()
                                               {u"B003_C017_1014MN.mov"_s, 2},
                                               {u"B003_C018_1014MN.mov"_s, 2},
                                               {u"Архив_1987_DF.mov"_s, 2},
-                                              {u"Тема_финал.wav"_s, 2}};
+                                              {u"Тема_финал.wav"_s, 2},
+                                              {u"ZOOM0117.WAV"_s, 2},
+                                              {u"B014_C003_0101BR.mov"_s, 2},
+                                              {u"Позывные «Эфир».wav"_s, 2},
+                                              {u"Отбивка.wav"_s, 2}};
     return channels;
 }
 
 // The media recorded at another rate than 48 kHz, as their files say.
 int sampleRateOf(const QString &medium)
 {
-    static const QHash<QString, int> rates{
-        {u"Музыка фон, Утро.wav"_s, 44100}, {u"Harbour Lights.wav"_s, 44100}, {u"T0412.WAV"_s, 96000}};
+    static const QHash<QString, int> rates{{u"Музыка фон, Утро.wav"_s, 44100},
+                                           {u"Harbour Lights.wav"_s, 44100},
+                                           {u"T0412.WAV"_s, 96000},
+                                           {u"Позывные «Эфир».wav"_s, 44100},
+                                           {u"ZOOM0117.WAV"_s, 96000}};
     return rates.value(medium, 48000);
 }
 

@@ -684,6 +684,15 @@ amount="-6dB"/></asset-clip></gap>)"_s)
             << Clips{clip(u"asset://A"_s, 0, 0, 4000), clip(u"asset://A"_s, 1000, 10000, 2000)}
             << Clips{clip(u"asset://A"_s, 0, 0, 4000, {}, {{{0, -6}}}),
                      clip(u"asset://A"_s, 1000, 10000, 2000)};
+        QTest::newRow("nor does a sync clip's, which plays on what is synced inside it")
+            << fcpxml(uR"(<sync-clip offset="3600s" start="0s" duration="4s"><adjust-volume amount="-3dB"/>
+<asset-clip ref="a" offset="0s" start="0s" duration="30s"><asset-clip ref="b" lane="-1" offset="0s" start="2s"
+duration="20s"/></asset-clip><asset-clip ref="b" lane="-2" offset="1s" start="10s" duration="2s"/></sync-clip>)"_s)
+            << Clips{clip(u"asset://A"_s, 0, 0, 4000), clip(u"asset://B"_s, 0, 2000, 4000),
+                     clip(u"asset://B"_s, 1000, 10000, 2000)}
+            << Clips{clip(u"asset://A"_s, 0, 0, 4000, {}, {{{0, -3}}}),
+                     clip(u"asset://B"_s, 0, 2000, 4000, {}, {{{0, -3}}}),
+                     clip(u"asset://B"_s, 1000, 10000, 2000)};
     }
     // An editor switching angles or cutting a compound keeps its time running from one clip to the
     // next; the level of one clip stays on what that clip plays of the medium, however far the medium

@@ -198,6 +198,65 @@ QList<EditorMarker> longformMarkers()
          u"дыхание & \"щелчок\""_s}};
 }
 
+// The podcast at 29.97 from 00:59:58:00, whose sound the editor trimmed between frames: in frames
+// of the sequence from its first, with the sounds' own samples added where they fall between two.
+// The recorder's first sample plays at its camera's frame 137 and 1234 samples of 96 kHz more.
+QList<PlayedStretch> podcastHeard()
+{
+    constexpr double frame = 1001 / 30000.0;
+    constexpr double recorderSync = 137 * frame + 1234 / 96000.0;
+    constexpr double music = 10 * frame + 1000 / 44100.0;
+    constexpr double musicIn = 88323 / 44100.0;
+    const auto musicKey = [&](qint64 samples) { return music + double(samples) / 44100 - musicIn; };
+    constexpr double caller = 520 * frame + 2482 / 48000.0;
+    constexpr double sting = 840 * frame + 311 / 48000.0;
+    return {
+        {u"ZOOM0117.WAV"_s, 0, 300 * frame, 300 * frame - recorderSync, 1, 1, {{0, -3}}},
+        {u"ZOOM0117.WAV"_s, 0, 300 * frame, 300 * frame - recorderSync, 1, 2, {{0, -3}}},
+        {u"Позывные «Эфир».wav"_s,
+         music,
+         music + 870 * frame + 300 / 44100.0,
+         musicIn,
+         1,
+         0,
+         {{musicKey(815881), -15},
+          {musicKey(837901), -27},
+          {musicKey(1106917), -27},
+          {musicKey(1128967), -15}}},
+        {u"B014_C003_0101BR.mov"_s,
+         300 * frame,
+         420 * frame,
+         480 * 1001 / 24000.0,
+         1,
+         0,
+         {{300 * frame, -10}}},
+        {u"ZOOM0117.WAV"_s, 420 * frame, 900 * frame, 2100 * frame - recorderSync, 1, 2},
+        {u"Звонок слушателя.wav"_s, caller, caller + 288029 / 48000.0, 72371 / 48000.0, 1, 0, {{caller, -2}}},
+        {u"Отбивка.wav"_s, sting, sting + 84003 / 48000.0, 12017 / 48000.0, 1, 0, {{sting, -6}}}};
+}
+
+// Its markers: on the sync clips at frames of the camera, which mark the recorder too between two
+// of its frames; on the B-roll at a frame of its own 23.976; on the music and the caller at samples.
+QList<EditorMarker> podcastMarkers()
+{
+    constexpr double frame = 1001 / 30000.0;
+    constexpr double recorderSync = 137 * frame + 1234 / 96000.0;
+    return {{u"A003_C012_0101DF.mov"_s, 345 * frame, u"marker"_s, u"Ольга & «эфир»"_s,
+             u"Начало: \"в эфире\" — «Порт & люди»"_s},
+            {u"ZOOM0117.WAV"_s, 345 * frame - recorderSync, u"marker"_s, u"Ольга & «эфир»"_s,
+             u"Начало: \"в эфире\" — «Порт & люди»"_s},
+            {u"Позывные «Эфир».wav"_s, 441657 / 44100.0, u"marker"_s, u"Музыка «подъём»"_s,
+             u"\"Удар\" & «пауза» — под вопрос"_s},
+            {u"B014_C003_0101BR.mov"_s, 520 * 1001 / 24000.0, u"to do"_s, u"Кран «в кадре»"_s,
+             u"Проверить \"ветер\" & «шум»"_s},
+            {u"A003_C012_0101DF.mov"_s, 2130 * frame, u"chapter"_s, u"Глава «Порт»"_s,
+             u"Ольга: \"порт\" & «люди»"_s},
+            {u"ZOOM0117.WAV"_s, 2130 * frame - recorderSync, u"chapter"_s, u"Глава «Порт»"_s,
+             u"Ольга: \"порт\" & «люди»"_s},
+            {u"Звонок слушателя.wav"_s, 144100 / 48000.0, u"marker"_s, u"Вопрос: «а как же?»"_s,
+             u"Слушатель & ведущая: \"перебивка\""_s}};
+}
+
 } // namespace
 
 const QList<EditorPlays> &editorPlays()
@@ -1617,6 +1676,26 @@ const QList<EditorPlays> &editorPlays()
          true,
          true,
          longformMarkers()},
+        // A podcast interview in FCPXML 1.13 at 29.97 non-drop from 00:59:58:00, its sound trimmed
+        // between frames. Two sync clips of a camera whose own timecode counts drop frame
+        // (14;09;56;00) over a two-channel 96 kHz recorder (14:10:03:05) that started 137 frames and
+        // 1234 samples after it: the first 3 dB down with both channels, the second with the
+        // guest's alone; between them 23.976 B-roll conformed at its own speed, heard 10 dB down,
+        // and more of it over the first, silent. Connected between frames: 44.1 kHz music at -15 dB
+        // with a keyed dip under a caller, the caller's 48 kHz mono clip faded in and out within a
+        // frame at -2 dB, and a 48 kHz sting at -6 dB. Markers at frames on the sync clips and the
+        // B-roll, at samples on the music and the caller; names and notes in Cyrillic with quotes,
+        // guillemets and ampersands.
+        {u"podcast-subframe-audio-2997.fcpxml"_s,
+         u"Подкаст «Порт & люди» — выпуск 7, \"чистовой\""_s,
+         30,
+         900 * frame,
+         podcastHeard(),
+         {},
+         9,
+         true,
+         true,
+         podcastMarkers()},
     });
     return table;
 }
