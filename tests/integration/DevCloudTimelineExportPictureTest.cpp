@@ -1378,6 +1378,18 @@ private:
           {500, 875, u"Интервью Ольга, камера А"_s, 3200},
           {875, 1000, u"Цех, общий план"_s, 1000},
           {1000, 1250, u"Интервью Ольга, камера А"_s, 6000}}},
+        // A drama scene at 25 from 10:00:00:00 over two camera files (18:42:09:00, 18:47:28:00), the
+        // recorder's takes under them synced by hand: the first camera twice, the second, the first
+        // once more.
+        {u"xmeml-drama-poly8-25.xml"_s,
+         25,
+         60,
+         900000,
+         {{u"A003_C012_0705TR"_s, 1683225}, {u"A003_C013_0705TR"_s, 1691200}},
+         {{0, 375, u"A003_C012_0705TR"_s, 500},
+          {375, 875, u"A003_C012_0705TR"_s, 1250},
+          {875, 1375, u"A003_C013_0705TR"_s, 300},
+          {1375, 1500, u"A003_C012_0705TR"_s, 2200}}},
         // A bundle at 59.94 drop frame from 00:58:58;00 over cameras counted drop-frame (13:20:50;00,
         // 10:00:00;00) and takes and aerials counted from zero: the interview's picture 90 frames
         // after its sound, two aerials over it on a secondary storyline, dissolving at the edit

@@ -343,8 +343,10 @@ private Q_SLOTS:
             }
         }
         QList<test::PlayedStretch> expected = plays.heard;
+        // Channels of one medium played apart from one time stand in the order of their channels.
         const auto byStart = [](const test::PlayedStretch &left, const test::PlayedStretch &right) {
-            return std::tie(left.at, left.medium) < std::tie(right.at, right.medium);
+            return std::tie(left.at, left.medium, left.channel) <
+                   std::tie(right.at, right.medium, right.channel);
         };
         std::ranges::sort(heard, byStart);
         std::ranges::sort(expected, byStart);

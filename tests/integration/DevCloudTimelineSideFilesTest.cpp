@@ -960,9 +960,11 @@ private Q_SLOTS:
                                   R"("speaker":"Guest"},{"start_time":30.1,"end_time":50.9,"text":)"
                                   R"("We stood by the furnace all night.","speaker":"Host"}])");
             // One beat over all of it, past pieces that carry only the editor's clip markers (the
-            // ferry's second camera clip only the one its master clip in the bin holds), and over
-            // the whole of a long cut, whose last clips lie more than an hour past its first.
+            // ferry's second camera clip only the one its master clip in the bin holds), over the
+            // whole of a long cut, whose last clips lie more than an hour past its first, and over
+            // every channel the drama scene takes of its recorder, keyed, and of its camera's feed.
             if (plays.fixture == u"xmeml-port-interview-2398.xml"_s ||
+                plays.fixture == u"xmeml-drama-poly8-25.xml"_s ||
                 plays.fixture == u"factory-shift-25p.fcpxml"_s ||
                 plays.fixture == u"xmeml-ferry-2997ndf-hour.xml"_s ||
                 plays.fixture == u"documentary-longform-2398-midnight.fcpxml"_s)

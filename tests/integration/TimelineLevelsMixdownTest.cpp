@@ -103,7 +103,11 @@ const QHash<QString, int> &channelsOfMedia()
                                               {u"ZOOM0117.WAV"_s, 2},
                                               {u"B014_C003_0101BR.mov"_s, 2},
                                               {u"Позывные «Эфир».wav"_s, 2},
-                                              {u"Отбивка.wav"_s, 2}};
+                                              {u"Отбивка.wav"_s, 2},
+                                              {u"SC12_T03.WAV"_s, 8},
+                                              {u"Сц12_Т04.WAV"_s, 8},
+                                              {u"A003_C012_0705TR.mov"_s, 4},
+                                              {u"A003_C013_0705TR.mov"_s, 4}};
     return channels;
 }
 
@@ -165,7 +169,8 @@ QList<LevelRow> levelRows()
                               u"slipped-sound-hour-2398.xml"_s,
                               u"zavod-port-25i-secondary.fcpxml"_s,
                               u"xmeml-nest-workshop-2997df.xml"_s,
-                              u"documentary-longform-2398-midnight.fcpxml"_s};
+                              u"documentary-longform-2398-midnight.fcpxml"_s,
+                              u"xmeml-drama-poly8-25.xml"_s};
     for (const EditorPlays &plays : editorPlays()) {
         if (!ownRows.contains(plays.fixture) &&
             std::ranges::any_of(plays.heard,
@@ -447,6 +452,27 @@ QList<LevelRow> levelRows()
                      workshop->durationSeconds,
                      workshop->heard,
                      {{u"ZOOM0031.WAV"_s, 11, 0, true, 2}, {u"ZOOM0031.WAV"_s, 25, 0, true, 2}}});
+    // The drama scene's two takes of an eight-channel recorder: each channel the editor chose at its
+    // level as the table has it; the mix on its switched-off track, the channels no track takes and
+    // the camera's scratch channel switched off stay silent, as does the camera's feed off its one
+    // stretch.
+    const auto drama = std::ranges::find(editorPlays(), u"xmeml-drama-poly8-25.xml"_s, &EditorPlays::fixture);
+    if (drama != editorPlays().end())
+        rows.append({drama->fixture,
+                     drama->durationSeconds,
+                     drama->heard,
+                     {{u"SC12_T03.WAV"_s, 10, 0, true, 1},
+                      {u"SC12_T03.WAV"_s, 10, 0, true, 3},
+                      {u"SC12_T03.WAV"_s, 10, 0, true, 6},
+                      {u"SC12_T03.WAV"_s, 30, 0, true, 1},
+                      {u"SC12_T03.WAV"_s, 57.5, 0, true, 2},
+                      {u"SC12_T03.WAV"_s, 57.5, 0, true, 5},
+                      {u"A003_C012_0705TR.mov"_s, 10, 0, true, 2},
+                      {u"A003_C012_0705TR.mov"_s, 30, 0, true, 3},
+                      {u"A003_C012_0705TR.mov"_s, 25, 0, true, 4},
+                      {u"Сц12_Т04.WAV"_s, 45, 0, true, 1},
+                      {u"Сц12_Т04.WAV"_s, 45, 0, true, 5},
+                      {u"Сц12_Т04.WAV"_s, 45, 0, true, 6}}});
     // An interview's L cut into its second take, over music connected below a gap at -14 dB, eased
     // in over its first two seconds (a quarter of the amplitude at the middle) and out over its
     // last three (three quarters): away from the fades at its level. The clip switched off inside
@@ -511,11 +537,12 @@ QList<LevelRow> levelRows()
 }
 
 // The tone of a medium's channel: channels that a stretch plays on their own sound tones of their
-// own, the channels of a medium played whole one tone together. Each medium has room for the four
-// channels of a recorder, so that its third channel never shares a tone with the next medium.
-double toneOf(const QStringList &media, const QString &medium, int channel)
+// own, the channels of a medium played whole one tone together. Each medium has room for `room`
+// channels, the most any of a row's media holds and no fewer than a recorder's four, so that no
+// channel shares a tone with the next medium.
+double toneOf(const QStringList &media, const QString &medium, int channel, int room)
 {
-    return 330.0 + 230.0 * (4 * double(media.indexOf(medium)) + std::max(0, channel - 1));
+    return 330.0 + 230.0 * (room * double(media.indexOf(medium)) + std::max(0, channel - 1));
 }
 
 // Copies a structure fixture into folder with its media locators pointing there, however the
@@ -624,8 +651,17 @@ private Q_SLOTS:
             if (!media.contains(point.medium))
                 media.append(point.medium);
         }
+        const auto channelsOf = [](const QString &medium) {
+            return channelsOfMedia().value(medium, channelsOfCameras().value(medium, 1));
+        };
+        int room = 4;
+        for (const QString &medium : std::as_const(media))
+            room = std::max(room, channelsOf(medium));
+        const auto toneOf = [&](const QStringList &all, const QString &medium, int channel) {
+            return timeline_levels_mixdown_test::toneOf(all, medium, channel, room);
+        };
         for (const QString &medium : std::as_const(media)) {
-            const int channels = channelsOfMedia().value(medium, channelsOfCameras().value(medium, 1));
+            const int channels = channelsOf(medium);
             // Long enough for every stretch of it and for what the row says plays on past them, and no
             // shorter than 30 s.
             double seconds = std::max(30.0, row.lengths.value(medium));

@@ -78,6 +78,9 @@ QList<EditorPlays> withSequenceMarkers(QList<EditorPlays> table)
          {{312 / 24.0, {}, u"вопрос"_s, u"пауза перед ответом"_s},
           {900 / 24.0, 120 / 24.0, u"отказ"_s, u"отрицает всё"_s}}},
         {u"xmeml-port-interview-2398.xml"_s, {{720 * frame2398, {}, u"Second question"_s, {}}}},
+        {u"xmeml-drama-poly8-25.xml"_s,
+         {{35, {}, u"Дубль 4"_s, u"Склейка & \"смена\" дубля — «второй» план"_s},
+          {44, 3, u"Поезд «Ласточка»"_s, u"гудок & \"шипение\" — не резать"_s}}},
         {u"xmeml-zavod-interview-25.xml"_s,
          {{40, {}, u"Второй блок"_s, u"Ольга — о смене поколений, «как было»"_s}}},
         {u"xmeml-5994-midnight-recorder.xml"_s,
@@ -255,6 +258,46 @@ QList<EditorMarker> podcastMarkers()
              u"Ольга: \"порт\" & «люди»"_s},
             {u"Звонок слушателя.wav"_s, 144100 / 48000.0, u"marker"_s, u"Вопрос: «а как же?»"_s,
              u"Слушатель & ведущая: \"перебивка\""_s}};
+}
+
+// The drama scene at 25: what it sounds of each take of the recorder and of each camera, channel by
+// channel, in frames of the sequence from its first and of each medium from its first, and the level
+// of each from the frame it is set at.
+QList<PlayedStretch> dramaPolyHeard()
+{
+    constexpr double frame = 1 / 25.0;
+    const auto stretch = [](const QString &medium, qint64 at, qint64 end, qint64 in, int channel,
+                            const QList<std::pair<qint64, double>> &level = {}) {
+        PlayedStretch played{medium, double(at) * frame, double(end) * frame, double(in) * frame, 1, channel};
+        for (const auto &[when, decibels] : level)
+            played.level.append({double(when) * frame, decibels});
+        return played;
+    };
+    const QString take3 = u"SC12_T03.WAV"_s, take4 = u"Сц12_Т04.WAV"_s;
+    const QString camera3 = u"A003_C012_0705TR.mov"_s, camera4 = u"A003_C013_0705TR.mov"_s;
+    const double radio = 20 * std::log10(0.630957), ambience = 20 * std::log10(0.316228);
+    const double keyed = 20 * std::log10(0.501187), feed = 20 * std::log10(0.707946);
+    return {stretch(take3, 0, 375, 437, 2),
+            stretch(take3, 0, 375, 437, 4, {{0, radio}}),
+            stretch(take3, 0, 375, 437, 5),
+            stretch(take3, 0, 375, 437, 7, {{0, ambience}}),
+            stretch(take3, 0, 375, 437, 8, {{0, ambience}}),
+            stretch(camera3, 0, 375, 500, 1, {{0, -96}}),
+            stretch(take3, 375, 875, 1187, 2, {{475, 0}, {488, keyed}, {588, keyed}, {600, 0}}),
+            stretch(take3, 375, 875, 1187, 4, {{375, radio}}),
+            stretch(take3, 375, 875, 1187, 5),
+            stretch(take3, 375, 875, 1187, 7, {{375, ambience}}),
+            stretch(take3, 375, 875, 1187, 8, {{375, ambience}}),
+            stretch(camera3, 375, 875, 1250, 1, {{375, -96}}),
+            stretch(camera3, 500, 700, 1375, 3, {{500, feed}}),
+            stretch(take4, 875, 1375, 245, 3),
+            stretch(take4, 875, 1375, 245, 2),
+            stretch(take4, 875, 1375, 245, 4, {{875, radio}}),
+            stretch(take4, 875, 1375, 245, 8, {{875, ambience}}),
+            stretch(take4, 875, 1375, 245, 7, {{875, ambience}}),
+            stretch(camera4, 875, 1375, 300, 1, {{875, -96}}),
+            stretch(camera4, 875, 1375, 300, 2, {{875, -96}}),
+            stretch(take3, 1375, 1500, 2137, 6)};
 }
 
 } // namespace
@@ -1696,6 +1739,33 @@ const QList<EditorPlays> &editorPlays()
          true,
          true,
          podcastMarkers()},
+
+        // A drama scene in verbose XMEML 5 at 25 from 10:00:00:00 over two takes of an eight-channel
+        // recorder (a mix on channel 1, a boom on 2, radio microphones on 3 to 6, an ambience pair on
+        // 7 and 8; take 3 from 18:42:11:13, take 4 from 18:47:30:05) synced by hand to two camera
+        // files of four channels (18:42:09:00 and 18:47:28:00; scratch sound on 1 and 2, a feed of
+        // the mixer on 3 and 4). Take 3: the boom, keyed down 6 dB (0.501187) over its second clip,
+        // a radio microphone 4 dB down (0.630957), another panned hard left, the ambience pair 10 dB
+        // down (0.316228) on two tracks linked together, the mix on a track switched off, the camera's
+        // first channel at a level of nothing and its second switched off; the camera's feed 3 dB
+        // down (0.707946) over one stretch. Take 4 lays its channels on other tracks: the first radio
+        // microphone on A1, the boom on A2, the one 4 dB down panned right, the ambience's sides the
+        // other way round, both of its camera's scratch channels at nothing. Take 3 again on its
+        // fourth radio microphone alone. A marker on the first camera's picture, one on take 4's
+        // first radio microphone, two of the sequence, one ranged.
+        {u"xmeml-drama-poly8-25.xml"_s,
+         u"Сцена 12 «Перрон» — сборка 2"_s,
+         25,
+         60,
+         dramaPolyHeard(),
+         {},
+         30,
+         false,
+         true,
+         {{u"A003_C012_0705TR.mov"_s, 24, u"marker"_s, u"Реплика Веры"_s,
+           u"Вера: «не уходи» & \"пауза\" — держать"_s, std::pair{0.0, 15.0}},
+          {u"Сц12_Т04.WAV"_s, 20, u"marker"_s, u"Шорох & стук"_s, u"радио «3» шуршит — \"заменить\" бумом"_s,
+           std::pair{35.0, 55.0}}}},
     });
     return table;
 }

@@ -13,19 +13,27 @@ using namespace exports;
 namespace {
 
 // The sound channels of an edit list event, which name the record's channels and the medium's
-// channels taken alike: "A", "A2" or "AA" for channels 1 and 2, and for channels 3 and 4 an event
-// of no other channel ("NONE") with a line of its own ("AUD  3", "AUD  4", "AUD  3    4").
+// channels taken alike: "A", "A2" or "AA" for channels 1 and 2, and for any later channel an event
+// of no other channel ("NONE") with a line of its own ("AUD  3", "AUD  4", "AUD  3    4", "AUD  6").
 struct SoundChannels
 {
     QString field;
     QString audio; // the "AUD" line, if any
 
-    bool onThirdAndFourth() const { return !audio.isEmpty(); }
+    // Off the first pair: on channels its "AUD" line names.
+    bool onOwnLine() const { return !audio.isEmpty(); }
+    bool names(int channel) const
+    {
+        return onOwnLine() && audio.mid(3).split(u' ', Qt::SkipEmptyParts).contains(QString::number(channel));
+    }
+    bool onThirdOrFourth() const { return names(3) || names(4); }
 };
 
 // The channels of a stretch: only those of its medium it sounds (its other channels switched off, or
 // listed apart as the same point of the medium on other tracks). A medium sounded as it is, and any
-// mix no pair names (1 and 3, three channels), stays "AA".
+// mix no pair names (1 and 3, three channels), stays "AA"; one channel past the first pair, as a
+// polyphonic recorder's radio microphone, is named on its own line rather than taken for the first
+// pair, which may hold the recorder's mix the editor switched off.
 SoundChannels soundChannels(const Timeline &timeline, const MixedBySource &bySource,
                             const SourceStretch &stretch)
 {
@@ -37,10 +45,8 @@ SoundChannels soundChannels(const Timeline &timeline, const MixedBySource &bySou
         return {QStringLiteral("A"), {}};
     if (channels == QList<qint64>{2})
         return {QStringLiteral("A2"), {}};
-    if (channels == QList<qint64>{3})
-        return {QStringLiteral("NONE"), QStringLiteral("AUD  3")};
-    if (channels == QList<qint64>{4})
-        return {QStringLiteral("NONE"), QStringLiteral("AUD  4")};
+    if (channels.size() == 1 && channels.front() >= 3)
+        return {QStringLiteral("NONE"), QStringLiteral("AUD  %1").arg(channels.front())};
     if (channels == QList<qint64>{3, 4})
         return {QStringLiteral("NONE"), QStringLiteral("AUD  3    4")};
     return {QStringLiteral("AA"), {}};
@@ -48,30 +54,32 @@ SoundChannels soundChannels(const Timeline &timeline, const MixedBySource &bySou
 
 // Sound heard over a beat's own goes to the pair of record channels the beat's sound leaves free, so
 // that a conform lays it beside the voice instead of over it. Over sound on 1 and 2 it goes to 3 and
-// 4 ("AUD  3    4" for a medium as it is or a pair, "AUD  3" for one channel) unless it is on 3 or
-// 4 of its own medium already; over sound on 3 and 4 it keeps its own channels 1 and 2, or takes
-// "A" or "AA".
+// 4 ("AUD  3    4" for a medium as it is or a pair, "AUD  3" for one channel) unless it is on a
+// channel of its own medium past the first pair already; over sound on 3 and 4 it keeps its own
+// channels 1 and 2 or past the second pair, or takes "A" or "AA".
 SoundChannels layeredChannels(const SoundChannels &beat, const SoundChannels &with)
 {
-    if (!beat.onThirdAndFourth()) {
-        if (with.onThirdAndFourth())
+    if (!beat.onThirdOrFourth()) {
+        if (with.onOwnLine() || beat.onOwnLine())
             return with;
         return {QStringLiteral("NONE"),
                 with.field == u"AA" ? QStringLiteral("AUD  3    4") : QStringLiteral("AUD  3")};
     }
-    if (!with.onThirdAndFourth())
+    if (!with.onThirdOrFourth())
         return with;
-    return {with.audio.contains(u'4') && with.audio.contains(u'3') ? QStringLiteral("AA")
-                                                                   : QStringLiteral("A"),
-            {}};
+    return {with.names(3) && with.names(4) ? QStringLiteral("AA") : QStringLiteral("A"), {}};
 }
 
 // The record channels an event's sound takes, a bit each (1 << channel).
 unsigned recordChannels(const SoundChannels &channels)
 {
-    if (channels.onThirdAndFourth())
-        return (channels.audio.contains(u'3') ? 1u << 3 : 0u) |
-               (channels.audio.contains(u'4') ? 1u << 4 : 0u);
+    if (channels.onOwnLine()) {
+        unsigned bits = 0;
+        for (int channel = 3; channel < 32; ++channel)
+            if (channels.names(channel))
+                bits |= 1u << channel;
+        return bits;
+    }
     return channels.field == u"A" ? 1u << 1 : channels.field == u"A2" ? 1u << 2 : (1u << 1) | (1u << 2);
 }
 
