@@ -1624,11 +1624,14 @@ const QList<EditorPlays> &editorPlays()
         // of a mono lavalier (14:05:00:00) whose camera sound is switched off, one by its role in the
         // sync clip, one by its channel source: camera A (14:04:50:00) with the recorder rolled 5 s
         // after it on its clock, the lavalier 2 dB up, then camera B (14:04:55:00) with the recorder
-        // 2 s 6 frames after it, the vows running on unbroken. Camera B's guests with the subrole of
-        // its second channel switched off; camera A's first dance 15 dB down under a storyline of
-        // two B-roll clips above (12 dB down, dissolving and crossfading over 2 s about the edit at
-        // 54 s) and one of applause (4 dB down) and the room below, crossfading over 2 s about 52 s.
-        // A title over the vows; chapters with poster frames, markers, a to-do and a done marker.
+        // 2 s 6 frames after it, the vows running on unbroken, 3 dB down through its channel source
+        // (with voice isolation; camera A's proxy stands beside its original). Camera B's guests
+        // with the subrole of its second channel switched off; camera A's first dance 15 dB down
+        // under a storyline of two B-roll clips above (12 dB down, dissolving and crossfading over
+        // 2 s about the edit at 54 s) and one of applause (4 dB down) and the room below,
+        // crossfading over 2 s about 52 s.
+        // A title over the vows, a caption over the dance; chapters with poster frames, markers, a
+        // to-do and a done marker, a keyword and a rating.
         {u"wedding-1_14-vows-lavalier-25p.fcpxml"_s,
          u"«Анна & Михаил» — свадебный фильм"_s,
          25,
@@ -1636,7 +1639,7 @@ const QList<EditorPlays> &editorPlays()
          {{u"C003_C021_0814WD.mov"_s, 0, 5, 10, 1, 0, {{0, -14}}},
           {u"Вальс_партитура.wav"_s, 0, 60, 2, 1, 0, {{15, -6}, {16, -18}, {40, -18}, {41, -6}}},
           {u"LAV_0814_01.WAV"_s, 8, 28, 17.48, 1, 0, {{8, 2}}},
-          {u"LAV_0814_01.WAV"_s, 28, 40, 37.48},
+          {u"LAV_0814_01.WAV"_s, 28, 40, 37.48, 1, 0, {{28, -3}}},
           {u"B002_C007_0814WD.mov"_s, 40, 46, 120, 1, 1},
           {u"A001_C012_0814WD.mov"_s, 46, 60, 400, 1, 0, {{46, -15}}},
           {u"Аплодисменты_зал.wav"_s, 46, 53, 3, 1, 0, {{46, -4}}},
