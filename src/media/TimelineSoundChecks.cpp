@@ -208,11 +208,24 @@ private:
         return name.isEmpty() ? QString::fromUtf8(reinterpret_cast<const char *>(node->name)) : name;
     }
 
-    // A level set for one of the roles the clip holds.
+    // A level set for one of the roles the clip holds: on a role source of its own, of a sync
+    // clip's storyline or connected clips, or of the angle a multicam clip sounds.
     static bool levelNotFollowed(xmlNodePtr node)
     {
-        for (xmlNodePtr source = node->children; source; source = source->next) {
-            if (isNamed(source, "audio-role-source") && childNamed(source, "adjust-volume"))
+        const auto setsRoleLevel = [](xmlNodePtr parent) {
+            for (xmlNodePtr source = parent->children; source; source = source->next) {
+                if (isNamed(source, "audio-role-source") && childNamed(source, "adjust-volume"))
+                    return true;
+            }
+            return false;
+        };
+        if (setsRoleLevel(node))
+            return true;
+        for (xmlNodePtr holder = node->children; holder; holder = holder->next) {
+            const bool sounding = (isNamed(node, "sync-clip") && isNamed(holder, "sync-source")) ||
+                                  (isNamed(node, "mc-clip") && isNamed(holder, "mc-source") &&
+                                   property(holder, "srcEnable") != u"video");
+            if (sounding && setsRoleLevel(holder))
                 return true;
         }
         return false;

@@ -1178,10 +1178,12 @@ private Q_SLOTS:
                 const SplitEditShown *editor = shownAt(data.spine, at);
                 if (!editor)
                     editor = editorAt(at);
-                // Where the editor shows no picture, the spine item that stands there holds it.
+                // Where the editor shows no picture, the spine item that stands there holds it; so
+                // does a gap under a picture connected above it.
                 const qint64 from = framesOf(placed.attribute(u"offset"_s)) - data.sequenceStart;
                 const bool standsThere = from <= at && at < from + framesOf(item.attribute(u"duration"_s));
-                QVERIFY2((!editor && standsThere) || (editor && editor->medium == shows),
+                const bool underneath = !editor || (item.name == u"gap"_s && !shownAt(data.spine, at));
+                QVERIFY2((underneath && standsThere) || (editor && editor->medium == shows),
                          qPrintable(u"the marker at %1 is on %2"_s.arg(at).arg(item.attribute(u"name"_s))));
                 marked.append(at);
             }
@@ -1598,6 +1600,35 @@ private:
          true,
          R"([{"start_time":1.0,"end_time":13.5,"text":"Welcome back to the harbour hour.","speaker":"Host"},
              {"start_time":16.0,"end_time":29.0,"text":"The port was the whole town once.","speaker":"Guest"}])"},
+        // A wedding film at 25 from 00:00:00:00 over two cameras (14:04:50:00, 14:04:55:00) and two
+        // B-roll clips (15:10:00:00, 15:12:00:00): B-roll on the lead-in's gap, a generator after it
+        // that the story's beats leave out, the vows on camera A's sync clip and camera B's, the
+        // guests on camera B, then camera A's first dance under a storyline of the two B-roll clips
+        // above it dissolving at the edit between them. The beats cross the cut between the sync
+        // clips and the dissolve.
+        {u"wedding-1_14-vows-lavalier-25p.fcpxml"_s,
+         25,
+         60,
+         0,
+         {{u"A001_C012_0814WD"_s, 1267250},
+          {u"B002_C007_0814WD"_s, 1267375},
+          {u"C003_C021_0814WD"_s, 1365000},
+          {u"C003_C024_0814WD"_s, 1368000}},
+         {{0, 125, u"C003_C021_0814WD"_s, 250},
+          {200, 700, u"A001_C012_0814WD"_s, 562},
+          {700, 1000, u"B002_C007_0814WD"_s, 993},
+          {1000, 1150, u"B002_C007_0814WD"_s, 3000},
+          {1150, 1200, u"A001_C012_0814WD"_s, 10000},
+          {1200, 1350, u"C003_C021_0814WD"_s, 750},
+          {1350, 1450, u"C003_C024_0814WD"_s, 125},
+          {1450, 1500, u"A001_C012_0814WD"_s, 10300}},
+         0,
+         {{1200, 1450, u"A001_C012_0814WD"_s, 10050}},
+         false,
+         R"([{"start_time":0.2,"end_time":4.8,"text":"Всё началось с одной свечи.","speaker":"Ведущий"},
+             {"start_time":12.5,"end_time":20.5,"text":"Я обещаю быть рядом всегда.","speaker":"Анна"},
+             {"start_time":26.0,"end_time":32.0,"text":"И я обещаю, Аня.","speaker":"Михаил"},
+             {"start_time":49.5,"end_time":57.5,"text":"Горько! За молодых!","speaker":"Гости"}])"},
     };
 };
 

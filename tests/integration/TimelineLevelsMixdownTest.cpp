@@ -107,7 +107,14 @@ const QHash<QString, int> &channelsOfMedia()
                                               {u"SC12_T03.WAV"_s, 8},
                                               {u"Сц12_Т04.WAV"_s, 8},
                                               {u"A003_C012_0705TR.mov"_s, 4},
-                                              {u"A003_C013_0705TR.mov"_s, 4}};
+                                              {u"A003_C013_0705TR.mov"_s, 4},
+                                              {u"A001_C012_0814WD.mov"_s, 2},
+                                              {u"B002_C007_0814WD.mov"_s, 2},
+                                              {u"C003_C021_0814WD.mov"_s, 2},
+                                              {u"C003_C024_0814WD.mov"_s, 2},
+                                              {u"Вальс_партитура.wav"_s, 2},
+                                              {u"Аплодисменты_зал.wav"_s, 2},
+                                              {u"Зал_атмосфера.wav"_s, 2}};
     return channels;
 }
 
@@ -170,7 +177,8 @@ QList<LevelRow> levelRows()
                               u"zavod-port-25i-secondary.fcpxml"_s,
                               u"xmeml-nest-workshop-2997df.xml"_s,
                               u"documentary-longform-2398-midnight.fcpxml"_s,
-                              u"xmeml-drama-poly8-25.xml"_s};
+                              u"xmeml-drama-poly8-25.xml"_s,
+                              u"wedding-1_14-vows-lavalier-25p.fcpxml"_s};
     for (const EditorPlays &plays : editorPlays()) {
         if (!ownRows.contains(plays.fixture) &&
             std::ranges::any_of(plays.heard,
@@ -532,6 +540,46 @@ QList<LevelRow> levelRows()
                       {u"Тема_финал.wav"_s, frames(113336 - 48), -16 - 2.5},
                       {u"A001_C002_1014XR.mov"_s, frames(113336 - 24), -2 - 2.5}},
                      {{u"Тема_финал.wav"_s, 630}}});
+    }
+    // The wedding film: the waltz at its keyed level up to its fade out over the last 3 s (three
+    // quarters of the amplitude at the middle of the eased fade), the two connected storylines'
+    // crossfades at half of each side's amplitude at their middles, and nothing of the cameras'
+    // sound the editor switched off under the vows, nor of camera B's second channel under the
+    // guests.
+    const auto wedding =
+        std::ranges::find(editorPlays(), u"wedding-1_14-vows-lavalier-25p.fcpxml"_s, &EditorPlays::fixture);
+    if (wedding != editorPlays().end()) {
+        QList<PlayedStretch> apart;
+        for (PlayedStretch stretch : wedding->heard) {
+            const auto startAt = [&](double at) {
+                stretch.in += (at - stretch.at) * stretch.speed;
+                stretch.at = at;
+            };
+            if (stretch.medium == u"Вальс_партитура.wav"_s)
+                stretch.end = 57;
+            if (stretch.medium == u"Аплодисменты_зал.wav"_s)
+                stretch.end = 51;
+            if (stretch.medium == u"Зал_атмосфера.wav"_s)
+                startAt(53);
+            if (stretch.medium == u"C003_C021_0814WD.mov"_s && stretch.at == 48)
+                stretch.end = 53;
+            if (stretch.medium == u"C003_C024_0814WD.mov"_s)
+                startAt(55);
+            apart.append(stretch);
+        }
+        rows.append({wedding->fixture,
+                     wedding->durationSeconds,
+                     apart,
+                     {{u"Вальс_партитура.wav"_s, 58.5, -6 - 2.5},
+                      {u"Аплодисменты_зал.wav"_s, 52, -4 - 6.02},
+                      {u"Зал_атмосфера.wav"_s, 52, -6.02},
+                      {u"C003_C021_0814WD.mov"_s, 54, -12 - 6.02},
+                      {u"C003_C024_0814WD.mov"_s, 54, -12 - 6.02},
+                      {u"A001_C012_0814WD.mov"_s, 15, 0, true},
+                      {u"B002_C007_0814WD.mov"_s, 33, 0, true, 1},
+                      {u"B002_C007_0814WD.mov"_s, 33, 0, true, 2},
+                      {u"B002_C007_0814WD.mov"_s, 43, 0, true, 2}},
+                     {{u"Вальс_партитура.wav"_s, 63}, {u"C003_C021_0814WD.mov"_s, 38}}});
     }
     return rows;
 }

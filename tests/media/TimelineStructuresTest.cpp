@@ -238,6 +238,33 @@ private Q_SLOTS:
             << spine("<ref-clip ref=\"a\" name=\"Scene\" offset=\"0s\" duration=\"2s\"><audio-role-source "
                      "role=\"music\"><adjust-volume amount=\"-12dB\"/></audio-role-source></ref-clip>")
             << QList<UnmixableSound>{{u"Scene"_s, R::levelNotFollowed}};
+        // The editor lowers a sync clip's recorder, or a multicam clip's sound angle, by its role.
+        QTest::newRow("a level for one role of a sync clip")
+            << spine("<sync-clip offset=\"0s\" name=\"Vows\" duration=\"2s\"><asset-clip ref=\"a\" "
+                     "offset=\"0s\" duration=\"2s\" audioRole=\"dialogue.camera\"><asset-clip ref=\"a\" "
+                     "lane=\"-1\" offset=\"0s\" duration=\"2s\" audioRole=\"dialogue.vows\"/></asset-clip>"
+                     "<sync-source sourceID=\"connected\"><audio-role-source role=\"dialogue.vows\">"
+                     "<adjust-volume amount=\"-6dB\"/></audio-role-source></sync-source></sync-clip>")
+            << QList<UnmixableSound>{{u"Vows"_s, R::levelNotFollowed}};
+        QTest::newRow("a level for one role of a multicam clip's sound angle")
+            << spine("<mc-clip ref=\"m\" name=\"Angles\" offset=\"0s\" duration=\"2s\"><mc-source "
+                     "angleID=\"cam\" srcEnable=\"video\"/><mc-source angleID=\"lav\" "
+                     "srcEnable=\"audio\"><audio-role-source role=\"dialogue.lav\"><adjust-volume "
+                     "amount=\"-6dB\"/></audio-role-source></mc-source></mc-clip>")
+            << QList<UnmixableSound>{{u"Angles"_s, R::levelNotFollowed}};
+        QTest::newRow("a level for one role of the angle it only shows")
+            << spine(
+                   "<mc-clip ref=\"m\" name=\"Angles\" offset=\"0s\" duration=\"2s\"><mc-source "
+                   "angleID=\"cam\" srcEnable=\"video\"><audio-role-source role=\"dialogue\"><adjust-volume "
+                   "amount=\"-6dB\"/></audio-role-source></mc-source><mc-source angleID=\"lav\" "
+                   "srcEnable=\"audio\"/></mc-clip>")
+            << QList<UnmixableSound>{};
+        QTest::newRow("a role of a sync clip switched off is no level")
+            << spine("<sync-clip offset=\"0s\" name=\"Vows\" duration=\"2s\"><asset-clip ref=\"a\" "
+                     "offset=\"0s\" duration=\"2s\" audioRole=\"dialogue.camera\"/><sync-source "
+                     "sourceID=\"storyline\"><audio-role-source role=\"dialogue.camera\" active=\"0\"/>"
+                     "</sync-source></sync-clip>")
+            << QList<UnmixableSound>{};
         const QByteArray retimedLevel =
             "<asset-clip ref=\"a\" name=\"Slow\" offset=\"0s\" duration=\"2s\"><timeMap><timept time=\"0s\" "
             "value=\"0s\"/><timept time=\"2s\" value=\"1s\"/></timeMap><adjust-volume><param name=\"amount\">"

@@ -1766,6 +1766,48 @@ const QList<EditorPlays> &editorPlays()
            u"Вера: «не уходи» & \"пауза\" — держать"_s, std::pair{0.0, 15.0}},
           {u"Сц12_Т04.WAV"_s, 20, u"marker"_s, u"Шорох & стук"_s, u"радио «3» шуршит — \"заменить\" бумом"_s,
            std::pair{35.0, 55.0}}}},
+        // A wedding film in the newest dialect at 25 from 00:00:00:00. A lead-in on a gap: B-roll
+        // (its own timecode 15:10:00:00) heard 14 dB down, a generator after it, and the waltz
+        // connected below the gap over the whole film from 2 s into it, keyed from -6 dB down to
+        // -18 dB under the vows and back, faded out over its last 3 s. The vows in two sync clips
+        // of a mono lavalier (14:05:00:00) whose camera sound is switched off, one by its role in the
+        // sync clip, one by its channel source: camera A (14:04:50:00) with the recorder rolled 5 s
+        // after it on its clock, the lavalier 2 dB up, then camera B (14:04:55:00) with the recorder
+        // 2 s 6 frames after it, the vows running on unbroken, 3 dB down through its channel source
+        // (with voice isolation; camera A's proxy stands beside its original). Camera B's guests
+        // with the subrole of its second channel switched off; camera A's first dance 15 dB down
+        // under a storyline of two B-roll clips above (12 dB down, dissolving and crossfading over
+        // 2 s about the edit at 54 s) and one of applause (4 dB down) and the room below,
+        // crossfading over 2 s about 52 s.
+        // A title over the vows, a caption over the dance; chapters with poster frames, markers, a
+        // to-do and a done marker, a keyword and a rating.
+        {u"wedding-1_14-vows-lavalier-25p.fcpxml"_s,
+         u"«Анна & Михаил» — свадебный фильм"_s,
+         25,
+         60,
+         {{u"C003_C021_0814WD.mov"_s, 0, 5, 10, 1, 0, {{0, -14}}},
+          {u"Вальс_партитура.wav"_s, 0, 60, 2, 1, 0, {{15, -6}, {16, -18}, {40, -18}, {41, -6}}},
+          {u"LAV_0814_01.WAV"_s, 8, 28, 17.48, 1, 0, {{8, 2}}},
+          {u"LAV_0814_01.WAV"_s, 28, 40, 37.48, 1, 0, {{28, -3}}},
+          {u"B002_C007_0814WD.mov"_s, 40, 46, 120, 1, 1},
+          {u"A001_C012_0814WD.mov"_s, 46, 60, 400, 1, 0, {{46, -15}}},
+          {u"Аплодисменты_зал.wav"_s, 46, 53, 3, 1, 0, {{46, -4}}},
+          {u"C003_C021_0814WD.mov"_s, 48, 55, 30, 1, 0, {{48, -12}}},
+          {u"Зал_атмосфера.wav"_s, 51, 60, 9},
+          {u"C003_C024_0814WD.mov"_s, 53, 58, 4, 1, 0, {{53, -12}}}},
+         {},
+         10,
+         false,
+         false,
+         {{u"Вальс_партитура.wav"_s, 32, u"marker"_s, u"Припев"_s, u"скрипки & «вальс»"_s},
+          {u"A001_C012_0814WD.mov"_s, 23, u"chapter"_s, u"Клятвы"_s},
+          {u"LAV_0814_01.WAV"_s, 18, u"chapter"_s, u"Клятвы"_s},
+          {u"LAV_0814_01.WAV"_s, 25, u"to do"_s, u"Проверить «да»"_s, u"Невеста: \"да\" & «навсегда»"_s},
+          {u"B002_C007_0814WD.mov"_s, 45, u"marker"_s, u"Первый поцелуй"_s, u"Гости: «горько!» & \"ура\""_s},
+          {u"LAV_0814_01.WAV"_s, 42.76, u"marker"_s, u"Первый поцелуй"_s, u"Гости: «горько!» & \"ура\""_s},
+          {u"B002_C007_0814WD.mov"_s, 123, u"done"_s, u"Тост отца"_s},
+          {u"A001_C012_0814WD.mov"_s, 405, u"chapter"_s, u"Первый танец"_s},
+          {u"C003_C024_0814WD.mov"_s, 7, u"marker"_s, u"Кольца «крупно»"_s, u"Фокус & \"блик\""_s}}},
     });
     return table;
 }
