@@ -72,6 +72,23 @@ qint64 editorFrame(qint64 at, qint64 num, qint64 den)
     return qint64((top + __int128(clipInTenths(at, num, den)) * den * cameraFrameNum) / bottom);
 }
 
+// The picture of each file of a saved XMEML: its name, and where its video's samplecharacteristics
+// stand among the document's elements.
+QHash<QString, qsizetype> xmemlPictureSamples(const QList<ReadElement> &items)
+{
+    QHash<QString, qsizetype> samples;
+    for (qsizetype k = 0; k < items.size(); ++k) {
+        if (items[k].name != u"file"_s || childNamed(items, k, u"name"_s) < 0)
+            continue;
+        const qsizetype media = childNamed(items, k, u"media"_s);
+        const qsizetype video = media < 0 ? -1 : childNamed(items, media, u"video"_s);
+        if (video >= 0)
+            samples.insert(childText(items, k, u"name"_s),
+                           childNamed(items, video, u"samplecharacteristics"_s));
+    }
+    return samples;
+}
+
 } // namespace
 
 class DevCloudTimelineExportRateTest : public DevCloudTimelineExportFixture
@@ -312,20 +329,11 @@ private Q_SLOTS:
                              u"xmeml/sequence/media/video/format/samplecharacteristics/fielddominance"_s),
                  sequenceInterlaced ? u"upper"_s : QString());
         const QList<ReadElement> items = readElements(xmeml.body);
-        QSet<QString> files;
-        for (qsizetype k = 0; k < items.size(); ++k) {
-            if (items[k].name != u"file"_s || childNamed(items, k, u"name"_s) < 0)
-                continue;
-            const QString name = childText(items, k, u"name"_s);
-            const qsizetype media = childNamed(items, k, u"media"_s);
-            const qsizetype video = media < 0 ? -1 : childNamed(items, media, u"video"_s);
-            if (video < 0)
-                continue;
-            const qsizetype sample = childNamed(items, video, u"samplecharacteristics"_s);
-            QVERIFY(sample >= 0);
-            QCOMPARE(childText(items, sample, u"fielddominance"_s),
-                     cameras.value(name).isEmpty() ? QString() : u"upper"_s);
-            files.insert(name);
+        const QHash<QString, qsizetype> files = xmemlPictureSamples(items);
+        for (auto file = files.cbegin(); file != files.cend(); ++file) {
+            QVERIFY(*file >= 0);
+            QCOMPARE(childText(items, *file, u"fielddominance"_s),
+                     cameras.value(file.key()).isEmpty() ? QString() : u"upper"_s);
         }
         QCOMPARE(files.size(), cameras.size());
 
@@ -420,20 +428,11 @@ private Q_SLOTS:
         QCOMPARE(elementText(xmeml.body, sequenceSample + u"pixelaspectratio"_s), u"PAL-601"_s);
         QCOMPARE(elementText(xmeml.body, sequenceSample + u"anamorphic"_s), u"FALSE"_s);
         const QList<ReadElement> items = readElements(xmeml.body);
-        QSet<QString> files;
-        for (qsizetype k = 0; k < items.size(); ++k) {
-            if (items[k].name != u"file"_s || childNamed(items, k, u"name"_s) < 0)
-                continue;
-            const QString name = childText(items, k, u"name"_s);
-            const qsizetype mediaAt = childNamed(items, k, u"media"_s);
-            const qsizetype video = mediaAt < 0 ? -1 : childNamed(items, mediaAt, u"video"_s);
-            if (video < 0)
-                continue;
-            const qsizetype sample = childNamed(items, video, u"samplecharacteristics"_s);
-            QVERIFY(sample >= 0);
-            QCOMPARE(childText(items, sample, u"pixelaspectratio"_s), media.value(name).words);
-            QCOMPARE(childText(items, sample, u"anamorphic"_s), media.value(name).anamorphic);
-            files.insert(name);
+        const QHash<QString, qsizetype> files = xmemlPictureSamples(items);
+        for (auto file = files.cbegin(); file != files.cend(); ++file) {
+            QVERIFY(*file >= 0);
+            QCOMPARE(childText(items, *file, u"pixelaspectratio"_s), media.value(file.key()).words);
+            QCOMPARE(childText(items, *file, u"anamorphic"_s), media.value(file.key()).anamorphic);
         }
         QCOMPARE(files.size(), media.size());
 
