@@ -72,6 +72,20 @@ qint64 editorFrame(qint64 at, qint64 num, qint64 den)
     return qint64((top + __int128(clipInTenths(at, num, den)) * den * cameraFrameNum) / bottom);
 }
 
+// Where a frame of a saved story stands on the sequence, at the export's rate from the sequence's
+// first frame: the beats one after the other, saved without a margin; -1 past the last.
+qint64 sequenceFrameOf(const QJsonArray &beats, double rate, qint64 storyFrame)
+{
+    for (const auto &value : beats) {
+        const qint64 from = std::llround(value.toObject()[u"start_time"_s].toDouble() * rate);
+        const qint64 to = std::llround(value.toObject()[u"end_time"_s].toDouble() * rate);
+        if (storyFrame < to - from)
+            return from + storyFrame;
+        storyFrame -= to - from;
+    }
+    return -1;
+}
+
 // The picture of each file of a saved XMEML: its name, and where its video's samplecharacteristics
 // stand among the document's elements.
 QHash<QString, qsizetype> xmemlPictureSamples(const QList<ReadElement> &items)
@@ -141,17 +155,10 @@ private Q_SLOTS:
         };
         // The first beat's first frame, at the export's rate from the sequence's first.
         const qint64 first = std::llround(beats[0].toObject()[u"start_time"_s].toDouble() * rate);
-        // Where a frame of the saved story stands on the sequence: the beats one after the other, the
-        // recorder sounding all through them.
-        const auto sequenceFrameOf = [&](qint64 storyFrame) {
-            for (const auto &value : beats) {
-                const qint64 from = std::llround(value.toObject()[u"start_time"_s].toDouble() * rate);
-                const qint64 to = std::llround(value.toObject()[u"end_time"_s].toDouble() * rate);
-                if (storyFrame < to - from)
-                    return from + storyFrame;
-                storyFrame -= to - from;
-            }
-            return qint64(-1);
+        // Where a frame of the saved story stands on the sequence, the recorder sounding all through
+        // the beats.
+        const auto sequenceFrameAt = [&](qint64 storyFrame) {
+            return sequenceFrameOf(beats, rate, storyFrame);
         };
         const auto cameraFrameOf = [](const Exact &start) {
             return start.floorOf(cameraFrameNum, cameraFrameDen) - cameraOrigin;
@@ -174,7 +181,7 @@ private Q_SLOTS:
         for (const ReadElement &clip : story)
             if (clip.name == u"asset-clip"_s && cameras.contains(clip.attribute(u"ref"_s)) &&
                 clip.attribute(u"srcEnable"_s) != u"audio"_s) {
-                const qint64 at = sequenceFrameOf(
+                const qint64 at = sequenceFrameAt(
                     Exact::of(clip.attribute(u"offset"_s)).floorOf(frameNum, frameDen) - startFrame);
                 QCOMPARE(cameraFrameOf(Exact::of(clip.attribute(u"start"_s))),
                          editorFrame(at, frameNum, frameDen));
@@ -193,7 +200,7 @@ private Q_SLOTS:
         for (qsizetype k = 0; k < items.size(); ++k) {
             if (items[k].name != u"clipitem"_s || items[items[items[k].parent].parent].name != u"video"_s)
                 continue;
-            const qint64 at = sequenceFrameOf(childText(items, k, u"start"_s).toLongLong());
+            const qint64 at = sequenceFrameAt(childText(items, k, u"start"_s).toLongLong());
             const Exact time{childText(items, k, u"in"_s).toLongLong() * frameNum, frameDen};
             QCOMPARE(time.floorOf(cameraFrameNum, cameraFrameDen), editorFrame(at, frameNum, frameDen));
             ++shown;
@@ -443,6 +450,87 @@ private Q_SLOTS:
         const auto again = get(u"/export/narrative-fcpxml"_s, query(saved));
         QCOMPARE(again.status, 200);
         finalCutShapes(again.body, true, false);
+    }
+
+    // A 23.976 camera with its own sound conformed frame for frame into a 24 fps sequence, so played
+    // 0.1 % fast: two clips from 1044 and 2265 of its frames into it (it starts at 10:00:00:00).
+    // Each story timeline, at the sequence's rate and at 25, shows at every piece's first frame the
+    // camera's frame the editor shows there. At 24 the export's frame nearest the editor's time lies
+    // in the camera's frame before wherever 1.001 times that frame is less than half a frame over a
+    // whole one, as at every beat here.
+    void conformedCamerasShowTheEditorsFrame_data()
+    {
+        QTest::addColumn<QString>("fps");
+        QTest::addColumn<qint64>("frameDen"); // the export's frames a second
+        QTest::newRow("at the sequence's rate") << u"24"_s << 24LL;
+        QTest::newRow("at 25") << u"25"_s << 25LL;
+    }
+
+    void conformedCamerasShowTheEditorsFrame()
+    {
+        QFETCH(QString, fps);
+        QFETCH(qint64, frameDen);
+        const QByteArray transcript = R"([
+            {"start_time":1.0,"end_time":4.0,"text":"The ovens were lit at four.","speaker":"Baker"},
+            {"start_time":6.5,"end_time":9.0,"text":"Nobody believed it would last a year.","speaker":"Baker"},
+            {"start_time":12.25,"end_time":15.5,"text":"That winter we could not pay the rent.","speaker":"Baker"},
+            {"start_time":17.0,"end_time":19.0,"text":"And then the street came to us.","speaker":"Baker"}])";
+        QVERIFY(cloud_->writeStateFile(u"fixtures/transcript.json"_s, transcript));
+        uploadStructure(u"conform-2398-in-24.fcpxml"_s, 20, u"Conformed"_s);
+        QFile::remove(cloud_->stateDir() + u"/fixtures/transcript.json"_s);
+        if (QTest::currentTestFailed())
+            return;
+        const auto detail = story();
+        const auto beats = detail[u"beats"_s].toArray();
+        QVERIFY(beats.size() >= 2);
+        const QString storyId = detail[u"id"_s].toString();
+        const double rate = double(frameDen);
+        // The camera's frame the editor shows at frame `at` of the export on the sequence: each clip
+        // shows one of the camera's frames a frame of the sequence.
+        const auto editorFrame = [&](qint64 at) {
+            const qint64 frame = Exact{at, frameDen}.floorOf(1, 24);
+            return frame < 240 ? 1044 + frame : 2265 + frame - 240;
+        };
+        const QString query = u"buffer=0.0&fps=%1&story_id=%2&xml_file_id=%3"_s.arg(fps, storyId, xmlId_);
+
+        // Final Cut: each piece from the camera's exact time.
+        const auto fcpxml = get(u"/export/narrative-fcpxml"_s, query);
+        QCOMPARE(fcpxml.status, 200);
+        int shown = 0;
+        for (const ReadElement &clip : readElements(fcpxml.body)) {
+            if (clip.name != u"asset-clip"_s)
+                continue;
+            const qint64 at =
+                sequenceFrameOf(beats, rate, Exact::of(clip.attribute(u"offset"_s)).floorOf(1, frameDen));
+            QCOMPARE(Exact::of(clip.attribute(u"start"_s)).floorOf(cameraFrameNum, cameraFrameDen) - 864000,
+                     editorFrame(at));
+            ++shown;
+        }
+        QCOMPARE(shown, beats.size());
+
+        // XMEML, in either editor's words: each picture item's in counts seconds of the camera at the
+        // item's rate, and shows the camera's frame whose span holds that time.
+        for (const QString &target : {u"premiere"_s, u"davinci"_s}) {
+            const auto xmeml = get(u"/export/narrative-xml"_s, query + u"&nle_target="_s + target);
+            QCOMPARE(xmeml.status, 200);
+            const auto items = readElements(xmeml.body);
+            shown = 0;
+            for (qsizetype k = 0; k < items.size(); ++k) {
+                if (items[k].name != u"clipitem"_s || items[items[items[k].parent].parent].name != u"video"_s)
+                    continue;
+                QCOMPARE(childText(items, childNamed(items, k, u"rate"_s), u"timebase"_s), fps);
+                const qint64 at = sequenceFrameOf(beats, rate, childText(items, k, u"start"_s).toLongLong());
+                const Exact in{childText(items, k, u"in"_s).toLongLong(), frameDen};
+                QVERIFY2(in.floorOf(cameraFrameNum, cameraFrameDen) == editorFrame(at),
+                         qPrintable(u"%1 at %2: in %3 shows %4, the editor %5"_s.arg(target)
+                                        .arg(at)
+                                        .arg(in.num)
+                                        .arg(in.floorOf(cameraFrameNum, cameraFrameDen))
+                                        .arg(editorFrame(at))));
+                ++shown;
+            }
+            QCOMPARE(shown, beats.size());
+        }
     }
 };
 

@@ -173,9 +173,14 @@ struct PictureItemStart
 
 PictureItemStart ownPictureStart(const Timeline &timeline, const Frames &frames, const Cut &cut)
 {
-    if (!showsFromExactTime(timeline, cut))
-        return {cut.in};
     const TimelineSource &source = timeline.sources[cut.source];
+    // A moving picture the editor speeds up or slows down (a 23.976 camera conformed frame for frame
+    // into a 24 fps sequence) starts on the export's frame that shows the editor's frame too: its
+    // item's in counts seconds of the medium at the item's rate, and the nearest frame to the
+    // editor's time can fall in the frame before.
+    if (!showsFromExactTime(timeline, cut))
+        return {source.hasVideo && !source.still && cut.speed > 0 ? frameShowing(frames, source, cut.inTime)
+                                                                  : cut.in};
     const qint64 showing = frameShowing(frames, source, cut.inTime);
     if (const qint64 per = framesPerExportFrame(frames, source);
         per > 1 && !showsEditorsFrame(frames, source, cut.inTime, showing))
