@@ -808,7 +808,9 @@ Result<void> FCPXMLReading::readItem(const Node &node, qint64 lane, double offse
         } else if (lane < 0) {
             trackType = QStringLiteral("audio");
             index = -lane;
-        } else if (asset && asset->attribute(u"hasVideo") == u"0") {
+        } else if (asset && asset->name == u"asset" &&
+                   asset->attribute(u"hasVideo").value_or(QStringLiteral("0")) == u"0") {
+            // An asset without picture: exports leave the attribute out, "0" being its default.
             trackType = QStringLiteral("audio");
             index = lane == 0 ? 1 : lane;
         }

@@ -167,6 +167,9 @@ private slots:
         QTest::newRow("FCPXML audio lanes below the spine")
             << u"fcpxml/AudioOnly.fcpxml"_s << u"fcpxml"_s << u"Audio Only_01"_s << qint64(24) << true
             << qint64(4647) << 5 << 3 << u"Water Lake 3 audio1 2095..3591 d1496"_s;
+        QTest::newRow("FCPXML sound on the spine of an asset that names no picture")
+            << u"fcpxml/AudioOnly.fcpxml"_s << u"fcpxml"_s << u"Audio Only_01"_s << qint64(24) << true
+            << qint64(4647) << 5 << 0 << u"Forest Day audio1 0..1549 d1549"_s;
         QTest::newRow("FCPXML connected clip above a sync clip")
             << u"fcpxml/SyncClipRoles.fcpxml"_s << u"fcpxml"_s << u"SyncClipRoles"_s << qint64(25) << false
             << qint64(8436) << 3 << 1 << u"Asset Clip 1.1 video2 0..49 d49"_s;

@@ -44,6 +44,10 @@ private Q_SLOTS:
                u"2: dialogue.guest, channel 1, channel 2)"_s
             << u"Дорожки: V1 (dialogue.camera, частично выключено) \u00b7 A1 (1: dialogue.interviewer, "
                u"2: dialogue.guest, канал 1, канал 2)"_s;
+        // A sound-only cut: the asset on the spine names no picture, as exports leave it out.
+        QTest::newRow("FCPXML: sound alone on the spine")
+            << u"sound-only-spine.fcpxml"_s << false << u"Tracks: A1 (dialogue, effects)"_s
+            << u"Дорожки: A1 (dialogue, effects)"_s;
         QTest::newRow("XMEML: a disabled track")
             << u"client-two-system.xml"_s << false << xmemlEnglish << xmemlRussian;
         QTest::newRow("FCPXML: a sync clip with its camera's role off")
