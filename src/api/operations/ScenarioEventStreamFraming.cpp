@@ -4,6 +4,7 @@
 #include "api/operations/ScenarioEventStreamParser.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <cstring>
 
@@ -540,6 +541,13 @@ ScenarioEventText ScenarioEventStreamParser::eventText(QByteArrayView text) cons
 
 char *ScenarioEventStreamParser::roomForUnescapedText(qsizetype size)
 {
+    // A block no event's text holds any more is written again from its start, where its bytes
+    // are still in the cache. The text let go last may have gone on another thread: what was
+    // read of it there comes before what is written here.
+    if (unescapedTextsUsed > 0 && unescapedTexts.isDetached()) {
+        std::atomic_thread_fence(std::memory_order_acquire);
+        unescapedTextsUsed = 0;
+    }
     if (!unescapedTextsData || unescapedTexts.size() - unescapedTextsUsed < size) {
         // The block before lives on in the texts that share it.
         unescapedTexts = QByteArray(std::max(size, unescapedTextBlockBytes), Qt::Uninitialized);

@@ -190,7 +190,8 @@ struct ScenarioEventStreamParser
     // Texts written out from their escapes, one after the other in a block of storage that the
     // events' texts then share, and a new block once one is full: a text costs no allocation of
     // its own. Only the bytes past every text already made are ever written, through the
-    // pointer taken while the block was the parser's alone.
+    // pointer taken while the block was the parser's alone; once no event holds a text of the
+    // block any more, it is written again from its start.
     static constexpr qsizetype unescapedTextBlockBytes = 16 * 1024;
     QByteArray unescapedTexts;
     char *unescapedTextsData = nullptr;

@@ -492,6 +492,66 @@ private Q_SLOTS:
         }
     }
 
+    // Once no event holds a thinking note of the storage the notes are written out into, the
+    // storage is written again from its start: a note read as it arrives and let go, one kept
+    // until the next comes, and one kept to the end each read as the JSON reader reads them,
+    // however the body was cut and on every width of scan.
+    void thinkingNotesLetGoLeaveTheKeptOnesAsRead()
+    {
+        QByteArray body;
+        QList<QByteArray> expected;
+        for (int n = 0; n < 120; ++n) {
+            // Escapes in every note, so each is written out; some fill most of the storage.
+            const QByteArray note = "\\u00e9 " + QByteArray::number(n) + " \\\"" +
+                                    QByteArray("ab\\nё").repeated(n % 7 == 0 ? 2000 : 1 + (n * 13) % 90);
+            const QByteArray payload =
+                "{\"type\":\"thinking\",\"text\":\"" + note + "\"," + identityRun() + "}";
+            body += "event: thinking\ndata: " + payload + "\n\n";
+            const std::expected<JSONValue, JSONError> parsed = JSONValue::fromJson(payload);
+            QVERIFY(parsed && parsed->asObject());
+            expected.append(parsed->asObject()->at(u"text"_s).asString()->trimmed().toUtf8());
+        }
+        body += namedDone;
+        const ScenarioEventStreamLimits roomy{64 * 1024, 256 * 1024, 16 * 1024 * 1024};
+        for (const int width : scanWidths) {
+            const ScansHeld scans(width);
+            for (const qsizetype blockSize : {qsizetype(7), qsizetype(200), body.size()}) {
+                ScenarioEventStreamParser parser;
+                parser.limits = roomy;
+                parser.expectedIdentity = streamIdentity;
+                QList<qsizetype> wrong;
+                const auto check = [&](qsizetype index, const ScenarioGenerationEvent &event) {
+                    const auto *thinking = event.as<ScenarioGenerationEvent::Thinking>();
+                    if (index < expected.size() && (!thinking || thinking->text.utf8() != expected[index]))
+                        wrong.append(index);
+                };
+                // Every fifth note kept to the end, every third until the next one comes.
+                QList<std::pair<qsizetype, ScenarioGenerationEvent>> kept;
+                std::optional<std::pair<qsizetype, ScenarioGenerationEvent>> keptAWhile;
+                qsizetype delivered = 0;
+                const auto deliver = [&](ScenarioGenerationEvent event) {
+                    const qsizetype index = delivered++;
+                    check(index, event);
+                    if (keptAWhile)
+                        check(keptAWhile->first, keptAWhile->second);
+                    keptAWhile.reset();
+                    if (index % 5 == 0)
+                        kept.append({index, std::move(event)});
+                    else if (index % 3 == 0)
+                        keptAWhile.emplace(index, std::move(event));
+                };
+                for (qsizetype at = 0; at < body.size(); at += blockSize)
+                    QVERIFY(parser.consumeBytes(body.sliced(at, std::min(blockSize, body.size() - at)), deliver));
+                QVERIFY(parser.finish());
+                for (const auto &[index, event] : kept)
+                    check(index, event);
+                const QString where = u"blocks of %1 bytes, scans of %2 bytes"_s.arg(blockSize).arg(width);
+                QVERIFY2(delivered == expected.size() + 1, qPrintable(where));
+                QVERIFY2(wrong.isEmpty(), qPrintable(where + u": note %1 changed"_s.arg(wrong.value(0))));
+            }
+        }
+    }
+
     // An event that repeats the bytes of an earlier one of its type around some of its values
     // reads as it reads in a stream of its own: values varying in length, kind, escapes and
     // letters, members added, dropped, moved or spaced otherwise, the lines ended otherwise, and
