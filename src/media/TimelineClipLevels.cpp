@@ -257,9 +257,17 @@ private:
         if (nesting > deepestLevelNesting || property(node, "enabled") == u"0")
             return;
         if (isNamed(node, "audition")) {
+            // The audition stands where its pick plays; the editor writes the offset on the
+            // audition alone.
             for (xmlNodePtr pick = node->children; pick; pick = pick->next) {
                 if (isClipKind(pick)) {
-                    item(pick, parentAt, parentStart, inherited, nesting, false, rate);
+                    const double at =
+                        property(pick, "offset").isEmpty()
+                            ? parentAt +
+                                  (seconds(property(node, "offset")).value_or(parentStart) - parentStart) /
+                                      rate
+                            : parentAt;
+                    item(pick, at, parentStart, inherited, nesting, false, rate);
                     break;
                 }
             }

@@ -261,6 +261,64 @@ private Q_SLOTS:
         }
         QCOMPARE(marked, QList<qint64>{140});
     }
+
+    // A music promo at 24 whose markers stand on retimed pictures: a speed ramp at 40 % and at
+    // 200 %, a freeze frame held for two seconds (marked a second into the hold), a conformed
+    // 23.976 camera and a 50 fps camera at 48 %. A Final Cut story of all of it at the sequence's
+    // rate keeps each at the frame of the sequence the editor marked, one frame long as the editor
+    // made it; the conformed camera's within a frame, as any picture of another rate (its frames
+    // fall between the story's).
+    void markersOnRetimedPicturesStandWhereTheEditorPutThem()
+    {
+        QString query = oneBeatStory(u"music-promo-24-ramps-freeze-audition.fcpxml"_s, 0.0, 30.0);
+        QVERIFY(!query.isEmpty());
+        query.replace(u"fps=25"_s, u"fps=24"_s);
+        const auto reply = savedNarrative(query, {});
+        QCOMPARE(reply.status, 200);
+        const QList<ReadElement> xml = readElements(reply.body);
+        const double tcStart =
+            rationalSeconds(attributeOf(reply.body, u"sequence"_s, u"tcStart"_s)).value_or(0);
+        struct Placed
+        {
+            qint64 frame = 0;  // of the story
+            qint64 length = 0; // in frames
+        };
+        QHash<QString, QList<Placed>> marked;
+        for (qsizetype k = 0; k < xml.size(); ++k) {
+            if (xml[k].name != u"marker"_s && xml[k].name != u"chapter-marker"_s)
+                continue;
+            // In the time of the clip it is on, which runs at the sequence's rate, retimed or not.
+            const ReadElement &clip = xml[xml[k].parent];
+            const double at = rationalSeconds(clip.attribute(u"offset"_s)).value_or(-1) +
+                              rationalSeconds(xml[k].attribute(u"start"_s)).value_or(-1) -
+                              rationalSeconds(clip.attribute(u"start"_s)).value_or(0);
+            marked[xml[k].attribute(u"value"_s)].append(
+                {std::llround((at - tcStart) * 24),
+                 std::llround(rationalSeconds(xml[k].attribute(u"duration"_s)).value_or(0) * 24)});
+        }
+        struct Expected
+        {
+            QString name;
+            qint64 frame;
+            qint64 within = 0;
+        };
+        for (const Expected &editor :
+             {Expected{u"Прыжок & «приземление»"_s, 162}, Expected{u"Проверить рывок"_s, 204},
+              Expected{u"Проход «Б»"_s, 276, 1}, Expected{u"Стоп-кадр & \"взгляд\""_s, 336},
+              Expected{u"Припев — рапид"_s, 444}, Expected{u"Дубль 3 «лучший»"_s, 624}}) {
+            const QList<Placed> found = marked.value(editor.name);
+            QVERIFY2(found.size() == 1, qPrintable(u"%1: %2 times"_s.arg(editor.name).arg(found.size())));
+            QVERIFY2(std::abs(found.front().frame - editor.frame) <= editor.within &&
+                         found.front().length == 1,
+                     qPrintable(u"%1: at %2 for %3, the editor's %4 for 1"_s.arg(editor.name)
+                                    .arg(found.front().frame)
+                                    .arg(found.front().length)
+                                    .arg(editor.frame)));
+        }
+        // What the editor switched off, and the takes the audition does not play, mark nothing.
+        for (const QString &unplayed : {u"Вставка выключена"_s, u"Не в монтаже"_s, u"Дубль 1 — не брать"_s})
+            QVERIFY2(!marked.contains(unplayed), qPrintable(unplayed));
+    }
 };
 
 TAVLIN_TEST(DevCloudTimelineExportMarkersTest)

@@ -468,6 +468,48 @@ private Q_SLOTS:
         QTEST(lines.value(picture + 1), "motion");
     }
 
+    // A music promo at 24 from 01:00:00:00 under its song: a story of 4 s to 16 s of it, saved at
+    // the sequence's rate, shows at each frame the frame of the medium the editor shows there: the
+    // speed ramp at 100 %, 40 % and 200 % (camera A from 14:20:30:00), camera B's 23.976 conformed
+    // to 24 (from the first of the story's frames that shows its frame 240), the freeze frame held
+    // for two seconds, and nothing of the clip the editor switched off after it.
+    void aSpeedRampAndAFreezeShowTheEditorsFrames_data()
+    {
+        QTest::addColumn<bool>("finalCut");
+        QTest::newRow("fcpxml") << true;
+        QTest::newRow("xmeml") << false;
+    }
+
+    void aSpeedRampAndAFreezeShowTheEditorsFrames()
+    {
+        QFETCH(bool, finalCut);
+        QVERIFY(cloud_->writeStateFile(
+            u"fixtures/transcript.json"_s,
+            R"([{"start_time":4.0,"end_time":16.0,"text":"The night the river came up.","speaker":"Guest"}])"));
+        uploadStructure(u"music-promo-24-ramps-freeze-audition.fcpxml"_s, 30, u"Promo"_s);
+        QFile::remove(cloud_->stateDir() + u"/fixtures/transcript.json"_s);
+        if (QTest::currentTestFailed())
+            return;
+        const QString query =
+            u"buffer=0&fps=24&story_id=%1&xml_file_id=%2"_s.arg(story()[u"id"_s].toString(), xmlId_);
+        const auto reply = finalCut ? get(u"/export/narrative-fcpxml"_s, query)
+                                    : get(u"/export/narrative-xml"_s, query + u"&nle_target=premiere"_s);
+        QCOMPARE(reply.status, 200);
+        QString problem;
+        const auto narrative = previewTimeline(*cloud_, token_, reply.body, &problem);
+        QVERIFY2(narrative, qPrintable(problem));
+        QStringList shown;
+        for (const TimelinePreviewClip &clip : narrative->clips)
+            if (clip.trackType == u"video"_s)
+                shown.append(u"%1..%2 from %3 to %4"_s.arg(clip.startFrames)
+                                 .arg(clip.endFrames)
+                                 .arg(clip.inFrames)
+                                 .arg(clip.outFrames));
+        QCOMPARE(shown, (QStringList{u"0..36 from 720 to 756"_s, u"36..96 from 756 to 780"_s,
+                                     u"96..120 from 780 to 828"_s, u"120..216 from 241 to 337"_s,
+                                     u"216..264 from 2400 to 2400"_s}));
+    }
+
     // A two-system interview: the camera's picture over the recorder's sound. Every export holds
     // both, in sync by their own timecodes (the recorder rolled before the camera), and each piece
     // of a recorder whose channels the editor split sounds one channel of it.

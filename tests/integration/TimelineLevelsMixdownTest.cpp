@@ -114,18 +114,21 @@ const QHash<QString, int> &channelsOfMedia()
                                               {u"C003_C024_0814WD.mov"_s, 2},
                                               {u"Вальс_партитура.wav"_s, 2},
                                               {u"Аплодисменты_зал.wav"_s, 2},
-                                              {u"Зал_атмосфера.wav"_s, 2}};
+                                              {u"Зал_атмосфера.wav"_s, 2},
+                                              {u"A001_C007_0412XY.mov"_s, 2},
+                                              {u"A001_C009_0412XY.mov"_s, 2},
+                                              {u"B002_C015_0412QT.mov"_s, 2},
+                                              {u"C003_C042_0412HS.mov"_s, 2},
+                                              {u"Песня_мастер.wav"_s, 2}};
     return channels;
 }
 
 // The media recorded at another rate than 48 kHz, as their files say.
 int sampleRateOf(const QString &medium)
 {
-    static const QHash<QString, int> rates{{u"Музыка фон, Утро.wav"_s, 44100},
-                                           {u"Harbour Lights.wav"_s, 44100},
-                                           {u"T0412.WAV"_s, 96000},
-                                           {u"Позывные «Эфир».wav"_s, 44100},
-                                           {u"ZOOM0117.WAV"_s, 96000}};
+    static const QHash<QString, int> rates{
+        {u"Музыка фон, Утро.wav"_s, 44100}, {u"Harbour Lights.wav"_s, 44100}, {u"T0412.WAV"_s, 96000},
+        {u"Позывные «Эфир».wav"_s, 44100},  {u"ZOOM0117.WAV"_s, 96000},       {u"Песня_мастер.wav"_s, 44100}};
     return rates.value(medium, 48000);
 }
 
@@ -178,7 +181,8 @@ QList<LevelRow> levelRows()
                               u"xmeml-nest-workshop-2997df.xml"_s,
                               u"documentary-longform-2398-midnight.fcpxml"_s,
                               u"xmeml-drama-poly8-25.xml"_s,
-                              u"wedding-1_14-vows-lavalier-25p.fcpxml"_s};
+                              u"wedding-1_14-vows-lavalier-25p.fcpxml"_s,
+                              u"music-promo-24-ramps-freeze-audition.fcpxml"_s};
     for (const EditorPlays &plays : editorPlays()) {
         if (!ownRows.contains(plays.fixture) &&
             std::ranges::any_of(plays.heard,
@@ -581,6 +585,22 @@ QList<LevelRow> levelRows()
                       {u"B002_C007_0814WD.mov"_s, 43, 0, true, 2}},
                      {{u"Вальс_партитура.wav"_s, 63}, {u"C003_C021_0814WD.mov"_s, 38}}});
     }
+    // The music promo: the song at its keyed level, and nothing of what the editor switched off or
+    // left in the audition: the camera clip connected above the opening, the conformed camera's clip
+    // on the spine, the audition's other takes, nor the cameras shown for their picture alone.
+    const auto promo = std::ranges::find(editorPlays(), u"music-promo-24-ramps-freeze-audition.fcpxml"_s,
+                                         &EditorPlays::fixture);
+    if (promo != editorPlays().end())
+        rows.append({promo->fixture,
+                     promo->durationSeconds,
+                     promo->heard,
+                     {{u"A001_C007_0412XY.mov"_s, 1.5, 0, true},
+                      {u"A001_C007_0412XY.mov"_s, 6, 0, true},
+                      {u"A001_C007_0412XY.mov"_s, 14, 0, true},
+                      {u"B002_C015_0412QT.mov"_s, 11, 0, true},
+                      {u"B002_C015_0412QT.mov"_s, 15.5, 0, true},
+                      {u"C003_C042_0412HS.mov"_s, 18, 0, true},
+                      {u"C003_C042_0412HS.mov"_s, 26, 0, true}}});
     return rows;
 }
 

@@ -757,6 +757,31 @@ duration="20s"/></asset-clip><asset-clip ref="b" lane="-2" offset="1s" start="10
     }
     void keepsAHeldClipsLevelToItsOwnStretch() { givesEachClipItsLevel(); }
 
+    // An audition plays its pick where the audition stands: the editor writes the offset on the
+    // audition alone, on the spine and connected, and the pick's level goes with it. The other
+    // takes set nothing.
+    void givesAnAuditionsPickItsLevelWhereItPlays_data()
+    {
+        QTest::addColumn<QByteArray>("document");
+        QTest::addColumn<Clips>("plan");
+        QTest::addColumn<Clips>("mixed");
+        const QString a = u"asset://A"_s, b = u"asset://B"_s;
+        const QString takes =
+            uR"(<asset-clip ref="a" start="10s" duration="2s"><adjust-volume amount="-12dB"/></asset-clip>
+<asset-clip ref="b" start="0s" duration="2s"><adjust-volume amount="6dB"/></asset-clip>)"_s;
+        QTest::newRow("on the spine")
+            << fcpxml(uR"(<asset-clip ref="b" offset="3600s" start="20s" duration="4s"/>
+<audition offset="3604s">%1</audition>)"_s.arg(takes))
+            << Clips{clip(b, 0, 20000, 4000), clip(a, 4000, 10000, 2000)}
+            << Clips{clip(b, 0, 20000, 4000), clip(a, 4000, 10000, 2000, {}, {{{0, -12}}})};
+        QTest::newRow("connected") << fcpxml(uR"(<asset-clip ref="b" offset="3600s" start="20s" duration="8s">
+<audition lane="-1" offset="25s">%1</audition></asset-clip>)"_s.arg(takes))
+                                   << Clips{clip(b, 0, 20000, 8000), clip(a, 5000, 10000, 2000)}
+                                   << Clips{clip(b, 0, 20000, 8000),
+                                            clip(a, 5000, 10000, 2000, {}, {{{0, -12}}})};
+    }
+    void givesAnAuditionsPickItsLevelWhereItPlays() { givesEachClipItsLevel(); }
+
     void givesEachClipItsLevel()
     {
         QFETCH(QByteArray, document);

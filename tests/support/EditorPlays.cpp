@@ -1808,6 +1808,50 @@ const QList<EditorPlays> &editorPlays()
           {u"B002_C007_0814WD.mov"_s, 123, u"done"_s, u"Тост отца"_s},
           {u"A001_C012_0814WD.mov"_s, 405, u"chapter"_s, u"Первый танец"_s},
           {u"C003_C024_0814WD.mov"_s, 7, u"marker"_s, u"Кольца «крупно»"_s, u"Фокус & \"блик\""_s}}},
+        // A music promo at 24 from 01:00:00:00 cut to a song: the song (44.1 kHz stereo) connected
+        // under the whole spine from 37.25 s into it, held at -6 dB, keyed down to -20 dB under an
+        // interview bite at 0 dB and up to 0 dB for the last chorus. Three cameras with their own
+        // timecodes: camera A at 24 (14:20:00:00; the interview's file 15:02:10:00), camera B at
+        // 23.976 (09:41:10:00) conformed to 24, camera C at 50 (11:05:00:00) slowed to 48 %, all
+        // shown for their picture alone but for the interview, an audition's pick (its third take,
+        // 12 dB down; its other takes never play) and camera A's last shot, its sound detached,
+        // slipped two frames later into the file and 3 dB down. A speed ramp of camera A (100 %,
+        // 40 %, 200 %), a freeze frame held for 2 s, a clip switched off on the spine and one
+        // connected above. Markers on the ramp, the freeze, the conformed and the slowed cameras,
+        // the pick and the song; names and notes in Cyrillic with quotes, guillemets and ampersands.
+        {u"music-promo-24-ramps-freeze-audition.fcpxml"_s,
+         u"«Ночной берег» & хор — промо v3"_s,
+         24,
+         30,
+         {{u"Песня_мастер.wav"_s,
+           0,
+           30,
+           37.25,
+           1,
+           0,
+           {{20.5, -6}, {21, -20}, {25, -20}, {25.5, -6}, {27, -6}, {29, 0}}},
+          {u"A001_C009_0412XY.mov"_s, 21, 25, 20},
+          {u"A001_C007_0412XY.mov"_s, 25, 27, 200, 1, 0, {{25, -12}}},
+          {u"A001_C007_0412XY.mov"_s, 27, 30, 300 + 2 / 24.0, 1, 0, {{27, -3}}}},
+         {},
+         12,
+         false,
+         true,
+         {{u"Песня_мастер.wav"_s, 45.25, u"marker"_s, u"Бит «раз»"_s, u"вступают & \"барабаны\""_s},
+          {u"A001_C007_0412XY.mov"_s, 32, u"marker"_s, u"Прыжок & «приземление»"_s,
+           u"держать \"кадр\" — Лена"_s, std::pair{4.0, 9.0}},
+          {u"A001_C007_0412XY.mov"_s, 33.5, u"to do"_s, u"Проверить рывок"_s, u"200 % & «смаз»"_s,
+           std::pair{4.0, 9.0}},
+          {u"B002_C015_0412QT.mov"_s, 300 * frame2398, u"marker"_s, u"Проход «Б»"_s,
+           u"камера & \"стедикам\""_s, std::pair{9.0, 13.0}},
+          {u"A001_C007_0412XY.mov"_s, 100, u"done"_s, u"Стоп-кадр & \"взгляд\""_s, u"держим «2 секунды»"_s,
+           std::pair{13.0, 15.0}},
+          {u"Песня_мастер.wav"_s, 53.25, u"chapter"_s, u"Припев"_s, u"хор — «берег»"_s},
+          {u"C003_C042_0412HS.mov"_s, 11.2, u"chapter"_s, u"Припев — рапид"_s,
+           u"«замедление» 48 % & \"волна\""_s, std::pair{16.0, 21.0}},
+          {u"A001_C007_0412XY.mov"_s, 201, u"marker"_s, u"Дубль 3 «лучший»"_s, u"смех & \"поклон\""_s,
+           std::pair{25.0, 27.0}},
+          {u"Песня_мастер.wav"_s, 64.25, u"to do"_s, u"Подъём — громче"_s, u"«финал» & \"хор\""_s}}},
     });
     return table;
 }

@@ -54,7 +54,8 @@ bool PlacedMarkers::isBeatOrTaken(qint64 at, const TimelineMarker &marker)
 
 std::vector<PieceMarker> PlacedMarkers::take(const TimelineSource &source, const Rational &heardAt,
                                              qint64 offset, qint64 in, qint64 sourceLength, qint64 length,
-                                             std::optional<std::pair<Rational, double>> played)
+                                             std::optional<std::pair<Rational, double>> played,
+                                             std::optional<qint64> heldFrom)
 {
     std::vector<PieceMarker> placed;
     if (source.markers.isEmpty() || length <= 0 || sourceLength <= 0)
@@ -69,12 +70,16 @@ std::vector<PieceMarker> PlacedMarkers::take(const TimelineSource &source, const
         if (!marksUseAt(*marker, heardAt))
             continue;
         const qint64 into = frameOf(*marker) - in;
-        // A retimed piece plays its medium's frames faster or slower than its own.
+        // Every frame of a hold shows the marked one: the editor's place on the sequence says which
+        // it is. A retimed piece plays its medium's frames faster or slower than its own.
+        const qint64 held =
+            heldFrom && marker->onSequence ? m_frames.count(*marker->onSequence) - *heldFrom : -1;
         const qint64 at = std::clamp<qint64>(
-            played && played->second > 0 ? std::llround((marker->at - played->first).seconds() /
-                                                        played->second / m_frames.frame.seconds())
-            : sourceLength == length     ? into
-                                         : std::llround(double(into) * double(length) / double(sourceLength)),
+            held >= 0 && held < length     ? held
+            : played && played->second > 0 ? std::llround((marker->at - played->first).seconds() /
+                                                          played->second / m_frames.frame.seconds())
+            : sourceLength == length       ? into
+                                     : std::llround(double(into) * double(length) / double(sourceLength)),
             0, length - 1);
         if (isBeatOrTaken(offset + at, *marker))
             continue;

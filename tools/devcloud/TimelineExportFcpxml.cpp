@@ -609,7 +609,8 @@ QByteArray narrativeFcpxml(const Timeline &timeline, const NarrativeRequest &req
         const Rational heardAt = PlacedMarkers::middleOf(cut, frames);
         std::vector<PieceMarker> pictureMarkers =
             picture
-                ? placed.take(*picture, heardAt, cut.offset, cut.pictureIn, cut.pictureLength(), cut.length)
+                ? placed.take(*picture, heardAt, cut.offset, cut.pictureIn, cut.pictureLength(), cut.length,
+                              {}, cut.pictureSpeed == 0 ? std::optional(cut.mixStart) : std::nullopt)
                 : std::vector<PieceMarker>{};
         std::vector<PieceMarker> soundMarkers = placed.take(
             source, heardAt, cut.offset, cut.in, cut.sourceLength(), cut.length,

@@ -390,9 +390,12 @@ public:
     // A retimed piece that starts at its medium's exact time `played.first`, at speed `played.second`,
     // places each marker on its own frame nearest the marked time rather than by whole frames of
     // the medium counted at the sequence's rate (a conformed camera's frames fall between those).
+    // A piece that holds one frame of its medium from `heldFrom` on the uploaded sequence (a freeze
+    // frame) places a marker the editor put on the hold where they put it.
     std::vector<PieceMarker> take(const TimelineSource &source, const Rational &heardAt, qint64 offset,
                                   qint64 in, qint64 sourceLength, qint64 length,
-                                  std::optional<std::pair<Rational, double>> played = {});
+                                  std::optional<std::pair<Rational, double>> played = {},
+                                  std::optional<qint64> heldFrom = {});
     // The markers of the uploaded sequence itself over the frames a piece plays of it, and those of
     // its clips whose marked frame plays there though the piece plays not their medium (a picture
     // the editor covered), each not taken yet, in time order, in the piece's frames.

@@ -62,6 +62,10 @@ struct TimelineMarker
     // belongs to that use of the medium, not to another clip of it that plays the same time. Empty:
     // to every use (a sequence's own marker, at a time of the sequence, has none).
     QList<std::pair<Rational, Rational>> placements;
+    // Where on the sequence, from its first frame, it stands, on a clip of the sequence that its
+    // time map retimes: over a held frame every frame shows the marked one, and this says which the
+    // editor marked.
+    std::optional<Rational> onSequence;
 
     bool operator==(const TimelineMarker &) const = default;
 };

@@ -36,18 +36,25 @@ struct MarkedPoint
 {
     qsizetype marker = -1;
     Rational at;
+    // Followed through a retiming, the marker's length in the time of what the clip plays (none:
+    // the marker's own, in the time it stands in).
+    std::optional<Rational> length{};
 };
 using MarkedPoints = std::vector<MarkedPoint>;
 
 // Where a noted marker lands: the medium's grid, from its first sample.
-void noteOn(Timeline &timeline, qsizetype source, const TimelineMarker &found, const Rational &at)
+void noteOn(Timeline &timeline, qsizetype source, const TimelineMarker &found, const MarkedPoint &point)
 {
+    const Rational &at = point.at;
     if (source < 0 || source >= timeline.sources.size() || at < Rational{})
         return;
     TimelineSource &medium = timeline.sources[source];
     const Rational grain = mediumGrain(timeline, medium);
     TimelineMarker marker = found;
     marker.at = grain.times(at.count(grain));
+    // A marker over a held frame, or one slowed to less than a frame of its medium, is a point.
+    if (point.length)
+        marker.length = *point.length > Rational{} ? point.length : std::nullopt;
     medium.markers.append(std::move(marker));
 }
 
@@ -261,6 +268,8 @@ void FcpxmlMarkerReading::walk(const Node &node, int depth, Pending &pending, co
                 marker.posterOffset = timeAttribute(child, u"posterOffset");
             if (span)
                 marker.placements.append(*span);
+            if (base && node.child(u"timeMap"))
+                marker.onSequence = *base + *start;
             points.push_back({qsizetype(m_found.size()), *start});
             m_found.push_back(std::move(marker));
         }
@@ -373,8 +382,9 @@ void FcpxmlMarkerReading::throughStoryline(const StorylineIndex &storyline, cons
     for (const MarkedPoint &point : points)
         storyline.over(point.at, [&](std::size_t j) {
             if (++m_work <= timelineMaximumElements)
-                hits[j].push_back(
-                    {point.marker, storyline.entries[j].start + (point.at - storyline.entries[j].from)});
+                hits[j].push_back({point.marker,
+                                   storyline.entries[j].start + (point.at - storyline.entries[j].from),
+                                   point.length});
         });
     for (auto &[j, inside] : hits)
         follow(*storyline.entries[j].item, std::move(inside), nesting + 1);
@@ -395,14 +405,24 @@ void FcpxmlMarkerReading::follow(const Node &item, MarkedPoints points, int nest
                         retiming.segments.front().value != retiming.segments.front().from) &&
                        !(retiming.conform && nesting == 0);
     if (moved)
-        for (MarkedPoint &point : points)
-            point.at = Rational::nearest(retiming.valueAt(point.at.seconds()), retimedGrid);
+        for (MarkedPoint &point : points) {
+            // A marker's length runs in the clip's own time as its start does: through the map it
+            // covers what the clip plays of its medium over that time.
+            const std::optional<Rational> length =
+                point.length ? point.length : m_found[std::size_t(point.marker)].length;
+            const Rational from = point.at;
+            point.at = Rational::nearest(retiming.valueAt(from.seconds()), retimedGrid);
+            if (length)
+                point.length =
+                    Rational::nearest(retiming.valueAt((from + *length).seconds()), retimedGrid) - point.at;
+        }
 
     if (item.name == u"asset-clip" || item.name == u"video" || item.name == u"audio") {
         const qsizetype source = m_sources.value(ref, -1);
         const Rational first = asset ? timeAttribute(*asset, u"start").value_or(Rational{}) : Rational{};
         for (const MarkedPoint &point : points)
-            noteOn(m_timeline, source, m_found[std::size_t(point.marker)], point.at - first);
+            noteOn(m_timeline, source, m_found[std::size_t(point.marker)],
+                   {point.marker, point.at - first, point.length});
     } else if (item.name == u"clip") {
         // A clip marks what its own story elements play.
         for (const Node &element : item.children) {
@@ -650,7 +670,7 @@ void XmemlMarkerReading::follow(const Node &item, const Rational &frame, MarkedP
     if (const qsizetype source = file ? m_sources.value(file->attribute(u"id").value_or(QString()), -1) : -1;
         source >= 0) {
         for (const MarkedPoint &point : points)
-            noteOn(m_timeline, source, m_found[std::size_t(point.marker)], point.at);
+            noteOn(m_timeline, source, m_found[std::size_t(point.marker)], point);
         return;
     }
     const Node *nested = nestedOf(item);
