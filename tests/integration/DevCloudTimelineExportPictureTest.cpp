@@ -1110,7 +1110,11 @@ private Q_SLOTS:
                 const QStringList fields = lines[k].split(u' ', Qt::SkipEmptyParts);
                 if (fields.size() != 8 || !fields[2].endsWith(u'V'))
                     continue;
-                const QString name = medium(lines[k + 1].section(u": "_s, 1).trimmed());
+                // A retimed event's speed line (M2) stands between it and its clip's name.
+                qsizetype named = k + 1;
+                while (named + 1 < lines.size() && lines[named].startsWith(u"M2 "_s))
+                    ++named;
+                const QString name = medium(lines[named].section(u": "_s, 1).trimmed());
                 const auto clock = clocks.constFind(name);
                 const double source = edlSourceSeconds(
                     fields[4], rate, clock == clocks.cend() ? nullptr : &*clock, uploadedDrop);
@@ -1187,18 +1191,33 @@ private Q_SLOTS:
                                   framesOf(marker.attribute(u"start"_s)) -
                                   framesOf(item.attribute(u"start"_s));
                 // A sync clip shows the camera of its own storyline, a multicam clip that of the
-                // angle it shows, a compound that of its storyline's first clip (its clips
-                // connected to the spine item are not its picture).
+                // angle it shows, a compound that of its storyline's first clip, or of any clip of
+                // its storyline where it nests compounds (its clips connected to the spine item are
+                // not its picture).
                 QString shows = assets.value(item.attribute(u"ref"_s));
-                if (item.name == u"ref-clip"_s)
+                QSet<QString> nested;
+                const auto storylineOf = [&](const QString &ref, int depth, auto &&self) -> void {
                     for (const ReadElement &media : annotated)
-                        if (media.name == u"media"_s && media.attribute(u"id"_s) == item.attribute(u"ref"_s))
+                        if (media.name == u"media"_s && media.attribute(u"id"_s) == ref)
                             for (const qsizetype sequence : media.children)
                                 for (const qsizetype spine : annotated[sequence].children)
-                                    for (const qsizetype clip : annotated[spine].children)
-                                        if (shows.isEmpty() && annotated[spine].name == u"spine"_s &&
-                                            annotated[clip].name == u"asset-clip"_s)
-                                            shows = assets.value(annotated[clip].attribute(u"ref"_s));
+                                    for (const qsizetype clip : annotated[spine].children) {
+                                        if (annotated[spine].name != u"spine"_s)
+                                            continue;
+                                        if (annotated[clip].name == u"asset-clip"_s) {
+                                            if (depth == 0 && shows.isEmpty())
+                                                shows = assets.value(annotated[clip].attribute(u"ref"_s));
+                                            nested.insert(assets.value(annotated[clip].attribute(u"ref"_s)));
+                                        } else if (annotated[clip].name == u"ref-clip"_s && depth < 4) {
+                                            nested.insert(u"ref-clip"_s);
+                                            self(annotated[clip].attribute(u"ref"_s), depth + 1, self);
+                                        }
+                                    }
+                };
+                if (item.name == u"ref-clip"_s)
+                    storylineOf(item.attribute(u"ref"_s), 0, storylineOf);
+                if (!nested.contains(u"ref-clip"_s))
+                    nested.clear();
                 // A clip written as its media's elements shows its video element's; what is connected
                 // to it on a lane of its own is not its picture.
                 for (const qsizetype k : item.children)
@@ -1225,7 +1244,8 @@ private Q_SLOTS:
                 const qint64 from = framesOf(placed.attribute(u"offset"_s)) - data.sequenceStart;
                 const bool standsThere = from <= at && at < from + framesOf(item.attribute(u"duration"_s));
                 const bool underneath = !editor || (item.name == u"gap"_s && !shownAt(data.spine, at));
-                QVERIFY2((underneath && standsThere) || (editor && editor->medium == shows),
+                QVERIFY2((underneath && standsThere) ||
+                             (editor && (editor->medium == shows || nested.contains(editor->medium))),
                          qPrintable(u"the marker at %1 is on %2"_s.arg(at).arg(item.attribute(u"name"_s))));
                 marked.append(at);
             }
@@ -1671,6 +1691,38 @@ private:
              {"start_time":12.5,"end_time":20.5,"text":"Я обещаю быть рядом всегда.","speaker":"Анна"},
              {"start_time":26.0,"end_time":32.0,"text":"И я обещаю, Аня.","speaker":"Михаил"},
              {"start_time":49.5,"end_time":57.5,"text":"Горько! За молодых!","speaker":"Гости"}])"},
+        // A sports feature at exactly 60 from 10:00:00:00 over a game camera at 60 (14:30:00:00), a
+        // 59.94 camera counted drop-frame (13:15:20;00, its frame 2860336) conformed frame for frame,
+        // and an interview camera at 30 (09:05:00:00) conformed with its frames doubled (the 59.94
+        // camera's timecode and frames here counted in the sequence's frames of its seconds, each
+        // shown frame 1.001 of them on from the last): the sync
+        // clip's camera, the episode compound's game camera and the replay compound's two cameras
+        // inside it, the interview under the 59.94 camera above it, the game camera after the
+        // dissolve, the 59.94 camera on the spine. The story's beats leave out the episode's use at
+        // half speed (retimed pictures have a test of their own).
+        {u"match-60p-nested-compounds-bundle.fcpxmld"_s,
+         60,
+         60,
+         2160000,
+         {{u"A001_C007_0301GM"_s, 3132000},
+          {u"B002_C014_0301DF"_s, 2863196},
+          {u"C003_C002_0301IV"_s, 1962000}},
+         {{0, 600, u"A001_C007_0301GM"_s, 600},
+          {600, 780, u"A001_C007_0301GM"_s, 36060},
+          {780, 900, u"A001_C007_0301GM"_s, 43200},
+          {900, 1200, u"B002_C014_0301DF"_s, 601},
+          {1200, 1320, u"C003_C002_0301IV"_s, 9000},
+          {1320, 1560, u"B002_C014_0301DF"_s, 3003},
+          {1560, 1800, u"C003_C002_0301IV"_s, 9360},
+          {1800, 2400, u"A001_C007_0301GM"_s, 18000},
+          {3000, 3600, u"B002_C014_0301DF"_s, 6006}},
+         0,
+         {{1320, 1560, u"C003_C002_0301IV"_s, 9240}},
+         false,
+         R"([{"start_time":0.5,"end_time":14.5,"text":"Стадион полон, команды на поле.","speaker":"Комментатор"},
+             {"start_time":15.5,"end_time":28.5,"text":"Мы готовились к этому матчу всю неделю.","speaker":"Тренер"},
+             {"start_time":31.0,"end_time":39.0,"text":"Пенальти! Мяч в девятке!","speaker":"Комментатор"},
+             {"start_time":51.0,"end_time":59.0,"text":"Замена в составе хозяев.","speaker":"Комментатор"}])"},
     };
 };
 

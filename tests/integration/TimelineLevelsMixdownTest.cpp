@@ -119,7 +119,12 @@ const QHash<QString, int> &channelsOfMedia()
                                               {u"A001_C009_0412XY.mov"_s, 2},
                                               {u"B002_C015_0412QT.mov"_s, 2},
                                               {u"C003_C042_0412HS.mov"_s, 2},
-                                              {u"Песня_мастер.wav"_s, 2}};
+                                              {u"Песня_мастер.wav"_s, 2},
+                                              {u"A001_C007_0301GM.mov"_s, 2},
+                                              {u"B002_C014_0301DF.mov"_s, 2},
+                                              {u"C003_C002_0301IV.mov"_s, 2},
+                                              {u"ZOOM0301.WAV"_s, 2},
+                                              {u"Трибуны_гул.wav"_s, 2}};
     return channels;
 }
 
@@ -182,7 +187,8 @@ QList<LevelRow> levelRows()
                               u"documentary-longform-2398-midnight.fcpxml"_s,
                               u"xmeml-drama-poly8-25.xml"_s,
                               u"wedding-1_14-vows-lavalier-25p.fcpxml"_s,
-                              u"music-promo-24-ramps-freeze-audition.fcpxml"_s};
+                              u"music-promo-24-ramps-freeze-audition.fcpxml"_s,
+                              u"match-60p-nested-compounds-bundle.fcpxmld"_s};
     for (const EditorPlays &plays : editorPlays()) {
         if (!ownRows.contains(plays.fixture) &&
             std::ranges::any_of(plays.heard,
@@ -601,6 +607,44 @@ QList<LevelRow> levelRows()
                       {u"B002_C015_0412QT.mov"_s, 15.5, 0, true},
                       {u"C003_C042_0412HS.mov"_s, 18, 0, true},
                       {u"C003_C042_0412HS.mov"_s, 26, 0, true}}});
+    // The sports feature: the crowd inside the replay compound at its keyed level away from its
+    // linear fades, at whose middles it sounds at half its amplitude below that, in the episode's
+    // first use (in over half a second, out over its last second) and in its use at half speed (in
+    // over a second, its fade out cut off by the use's end); the interview crossfaded into the game
+    // camera from 29.5 s to 30.5 s, both at half their amplitude at its middle.
+    const auto match = std::ranges::find(editorPlays(), u"match-60p-nested-compounds-bundle.fcpxmld"_s,
+                                         &EditorPlays::fixture);
+    if (match != editorPlays().end()) {
+        QList<PlayedStretch> awayFromFades;
+        for (PlayedStretch stretch : match->heard) {
+            const auto startAt = [&](double at) {
+                stretch.in += (at - stretch.at) * stretch.speed;
+                stretch.at = at;
+            };
+            if (stretch.medium == u"Трибуны_гул.wav"_s && stretch.at == 14) {
+                startAt(14.5);
+                stretch.end = 19;
+            }
+            if (stretch.medium == u"Трибуны_гул.wav"_s && stretch.at == 44)
+                startAt(45);
+            if (stretch.medium == u"C003_C002_0301IV.mov"_s)
+                stretch.end = 29.5;
+            if (stretch.medium == u"A001_C007_0301GM.mov"_s && stretch.at == 29.5)
+                startAt(30.5);
+            awayFromFades.append(stretch);
+        }
+        rows.append({match->fixture,
+                     match->durationSeconds,
+                     awayFromFades,
+                     {{u"Трибуны_гул.wav"_s, 14.25, -6 - 6.02},
+                      {u"Трибуны_гул.wav"_s, 19.5, -6 - 6.02},
+                      {u"Трибуны_гул.wav"_s, 44.5, -6 - 6.02},
+                      {u"C003_C002_0301IV.mov"_s, 30, -6.02},
+                      {u"A001_C007_0301GM.mov"_s, 30, -6.02},
+                      {u"C003_C002_0301IV.mov"_s, 31, 0, true},
+                      {u"A001_C007_0301GM.mov"_s, 29, 0, true}},
+                     {{u"Трибуны_гул.wav"_s, 120}}});
+    }
     return rows;
 }
 

@@ -300,6 +300,55 @@ QList<PlayedStretch> dramaPolyHeard()
             stretch(take3, 1375, 1500, 2137, 6)};
 }
 
+// The sports feature at 60 from 10:00:00:00: what it sounds, in seconds of the sequence from its
+// first frame and of each medium from its first; the 59.94 camera conformed frame for frame, so in
+// its own frames (of 1001/60000 s) at 1.001 of its speed. The compound of a game camera and the
+// replay compound is used from its first second, then from its third at half speed.
+QList<PlayedStretch> matchHeard()
+{
+    constexpr double frame5994 = 1001 / 60000.0;
+    constexpr double conformed = 60 / (60000 / 1001.0);
+    const QString game = u"A001_C007_0301GM.mov"_s, replay = u"B002_C014_0301DF.mov"_s;
+    const QString interview = u"C003_C002_0301IV.mov"_s, crowd = u"Трибуны_гул.wav"_s;
+    return {{u"ZOOM0301.WAV"_s, 0, 10, 19.5, 1, 0, {{0, -3}}},
+            {game, 10, 13, 601},
+            {game, 13, 15, 720},
+            {crowd, 14, 20, 20, 1, 0, {{16, -6}, {17, -18}, {18, -18}, {19, -6}}},
+            {replay, 15, 20, 600 * frame5994, conformed, 0, {{15, -6}}},
+            {interview, 20, 30.5, 150},
+            {crowd, 21, 29, 60, 1, 0, {{21, -15}}},
+            {replay, 22, 26, 3000 * frame5994, conformed, 0, {{22, -12}}},
+            {game, 29.5, 40, 299.5},
+            {game, 40, 42, 603, 0.5},
+            {game, 42, 46, 720, 0.5},
+            {crowd, 44, 50, 20, 0.5, 0, {{48, -6}, {50, -18}}},
+            {replay, 46, 50, 600 * frame5994, 0.5 * conformed, 0, {{46, -6}}},
+            {replay, 50, 60, 6000 * frame5994, conformed}};
+}
+
+// Its markers: inside the replay compound on the game camera and in the 59.94 camera's own frames,
+// on the replay compound inside the episode (both uses play them), on each use of the episode, on
+// the sync clip (the camera and the recorder half a second after its clock), and on the spine.
+QList<EditorMarker> matchMarkers()
+{
+    constexpr double frame5994 = 1001 / 60000.0;
+    const QString game = u"A001_C007_0301GM.mov"_s, replay = u"B002_C014_0301DF.mov"_s;
+    return {
+        {game, 15, u"marker"_s, u"Комментатор «в эфире»"_s, u"Начало: \"добрый вечер\" & «стадион»"_s},
+        {u"ZOOM0301.WAV"_s, 24.5, u"marker"_s, u"Комментатор «в эфире»"_s,
+         u"Начало: \"добрый вечер\" & «стадион»"_s},
+        {game, 721, u"marker"_s, u"Атака по флангу"_s, u"«Фланг» & \"прострел\""_s, std::pair{10.0, 20.0}},
+        {game, 721.5, u"marker"_s, u"Свисток «старт»"_s, u"Судья: \"начали\" & «свисток»"_s},
+        {replay, 660 * frame5994, u"marker"_s, u"Повтор «замедленно»"_s,
+         u"Режиссёр: \"ещё раз\" & «крупно»"_s},
+        {replay, 720 * frame5994, u"chapter"_s, u"Гол! 1:0"_s},
+        {replay, 840 * frame5994, u"to do"_s, u"Проверить офсайд"_s, u"VAR: «офсайд?» & \"линия\""_s},
+        {u"C003_C002_0301IV.mov"_s, 153, u"chapter"_s, u"Тренер: «разбор»"_s, {}, std::nullopt, 23.0},
+        {game, 305, u"done"_s, u"Пенальти"_s, u"забит & «в девятку»"_s},
+        {game, 603.5, u"marker"_s, u"Замедление"_s, u"50% — «рапид» & \"пауза\""_s, std::pair{40.0, 50.0}},
+        {replay, 6300 * frame5994, u"to do"_s, u"Замена № 7"_s, u"«Петров» → \"Иванов\" & свежие ноги"_s}};
+}
+
 } // namespace
 
 const QList<EditorPlays> &editorPlays()
@@ -1852,6 +1901,27 @@ const QList<EditorPlays> &editorPlays()
           {u"A001_C007_0412XY.mov"_s, 201, u"marker"_s, u"Дубль 3 «лучший»"_s, u"смех & \"поклон\""_s,
            std::pair{25.0, 27.0}},
           {u"Песня_мастер.wav"_s, 64.25, u"to do"_s, u"Подъём — громче"_s, u"«финал» & \"хор\""_s}}},
+        // A sports feature in an FCPXML 1.9 bundle at exactly 60 from 10:00:00:00: a game camera at
+        // 60 with its own timecode (14:30:00:00), a 59.94 camera counted drop-frame (13:15:20;00)
+        // conformed frame for frame, a 30 fps interview camera (09:05:00:00) conformed with its
+        // frames doubled, a stereo commentary recorder (14:29:50:00) synced half a second after the
+        // camera's clock in a sync clip whose camera sound is off, 3 dB down. A compound episode (the
+        // game camera, then a replay compound of the game camera and the 59.94 camera 6 dB down, with
+        // the crowd connected below it keyed between -6 and -18 dB, faded in and out) used from its
+        // first second, then from its third at half speed; the interview under the 59.94 camera
+        // above (12 dB down) and the crowd below (15 dB down), dissolving over a second into the
+        // game camera; the 59.94 camera on the spine. Markers, chapters, to-dos and a done marker
+        // inside both compounds, on each use, on the sync clip and on the spine; names in Cyrillic.
+        {u"match-60p-nested-compounds-bundle.fcpxmld"_s,
+         u"«Derby» — спецрепортаж & интервью"_s,
+         60,
+         60,
+         matchHeard(),
+         {},
+         15,
+         false,
+         false,
+         matchMarkers()},
     });
     return table;
 }

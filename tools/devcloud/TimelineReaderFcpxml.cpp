@@ -670,13 +670,16 @@ std::expected<void, TimelineReadError> FCPXMLReading::placeItem(const Node &item
                 });
         }
         // Heard, its picture is listed with its sound; on the sequence's own time, and on a
-        // compound's, it is also kept where it shows.
+        // compound's, it is also kept where it shows: at its own speed, or at a conform's (a 59.94
+        // camera frame for frame at 60), which runs through the whole clip.
         if (placed > 0 && shows && m_pictures && nesting == m_picturesDepth && medium->hasVideo &&
-            retiming.segments.size() == 1 && retiming.segments.front().rate == 1 &&
+            retiming.segments.size() == 1 &&
+            (retiming.segments.front().rate == 1 ||
+             (retiming.conform && retiming.segments.front().rate > 0)) &&
             std::ssize(*m_pictures) < timelineMaximumClips) {
             m_pictures->push_back(Piece{name, lane, at, at + *duration,
                                         std::max(0.0, base + retiming.valueAt(start) - first), source, false,
-                                        enabled});
+                                        enabled, false, retiming.segments.front().rate});
             m_pictures->back().conform = conformOf(item);
         }
         if (placed > 0)
