@@ -961,10 +961,12 @@ private Q_SLOTS:
                                   R"("We stood by the furnace all night.","speaker":"Host"}])");
             // One beat over all of it, past pieces that carry only the editor's clip markers (the
             // ferry's second camera clip only the one its master clip in the bin holds), over the
-            // whole of a long cut, whose last clips lie more than an hour past its first, and over
-            // every channel the drama scene takes of its recorder, keyed, and of its camera's feed.
+            // whole of a long cut, whose last clips lie more than an hour past its first, over
+            // every channel the drama scene takes of its recorder, keyed, and of its camera's feed,
+            // and over the whole of a radio documentary with no picture, through its crossfades.
             if (plays.fixture == u"xmeml-port-interview-2398.xml"_s ||
                 plays.fixture == u"xmeml-drama-poly8-25.xml"_s ||
+                plays.fixture == u"xmeml-radio-doc-30-sound-only.xml"_s ||
                 plays.fixture == u"factory-shift-25p.fcpxml"_s ||
                 plays.fixture == u"xmeml-ferry-2997ndf-hour.xml"_s ||
                 plays.fixture == u"documentary-longform-2398-midnight.fcpxml"_s)

@@ -114,7 +114,11 @@ const QHash<QString, int> &channelsOfMedia()
                                               {u"C003_C024_0814WD.mov"_s, 2},
                                               {u"Вальс_партитура.wav"_s, 2},
                                               {u"Аплодисменты_зал.wav"_s, 2},
-                                              {u"Зал_атмосфера.wav"_s, 2}};
+                                              {u"Зал_атмосфера.wav"_s, 2},
+                                              {u"Интервью Ирина.wav"_s, 2},
+                                              {u"Интервью Пётр.wav"_s, 2},
+                                              {u"Гавань, полевая запись.wav"_s, 2},
+                                              {u"Музыка «Прилив».wav"_s, 2}};
     return channels;
 }
 
@@ -125,7 +129,11 @@ int sampleRateOf(const QString &medium)
                                            {u"Harbour Lights.wav"_s, 44100},
                                            {u"T0412.WAV"_s, 96000},
                                            {u"Позывные «Эфир».wav"_s, 44100},
-                                           {u"ZOOM0117.WAV"_s, 96000}};
+                                           {u"ZOOM0117.WAV"_s, 96000},
+                                           {u"Архив «Рыбаки» 1974.wav"_s, 44100},
+                                           {u"Гавань, полевая запись.wav"_s, 96000},
+                                           {u"Звонок & рыбак.wav"_s, 32000},
+                                           {u"Музыка «Прилив».wav"_s, 44100}};
     return rates.value(medium, 48000);
 }
 
@@ -178,7 +186,8 @@ QList<LevelRow> levelRows()
                               u"xmeml-nest-workshop-2997df.xml"_s,
                               u"documentary-longform-2398-midnight.fcpxml"_s,
                               u"xmeml-drama-poly8-25.xml"_s,
-                              u"wedding-1_14-vows-lavalier-25p.fcpxml"_s};
+                              u"wedding-1_14-vows-lavalier-25p.fcpxml"_s,
+                              u"xmeml-radio-doc-30-sound-only.xml"_s};
     for (const EditorPlays &plays : editorPlays()) {
         if (!ownRows.contains(plays.fixture) &&
             std::ranges::any_of(plays.heard,
@@ -581,6 +590,44 @@ QList<LevelRow> levelRows()
                       {u"B002_C007_0814WD.mov"_s, 43, 0, true, 2}},
                      {{u"Вальс_партитура.wav"_s, 63}, {u"C003_C021_0814WD.mov"_s, 38}}});
     }
+    // The radio documentary at 30 with no picture: each stretch at its level away from the two
+    // crossfades between the interviews (14.5 s to 15.5 s keeping their power, 29.67 s to 30.33 s
+    // adding their amplitudes), at whose middles each side of both sounds 3 dB and 6 dB below its
+    // level (half of its file's). Neither the archive's take switched off at the end nor the
+    // call's take on the track switched off is heard.
+    const auto radioDoc =
+        std::ranges::find(editorPlays(), u"xmeml-radio-doc-30-sound-only.xml"_s, &EditorPlays::fixture);
+    if (radioDoc != editorPlays().end()) {
+        constexpr double frame = 1 / 30.0;
+        QList<PlayedStretch> apart;
+        for (PlayedStretch stretch : radioDoc->heard) {
+            const auto startAt = [&](double at) {
+                stretch.in += (at - stretch.at) * stretch.speed;
+                stretch.at = at;
+            };
+            const qint64 at = std::llround(stretch.at / frame);
+            if (stretch.medium == u"Интервью Ирина.wav"_s && at == 0)
+                stretch.end = 435 * frame;
+            if (stretch.medium == u"Интервью Пётр.wav"_s && at == 435) {
+                startAt(465 * frame);
+                stretch.end = 890 * frame;
+            }
+            if (stretch.medium == u"Интервью Ирина.wav"_s && at == 890)
+                startAt(910 * frame);
+            apart.append(stretch);
+        }
+        const double side = -6.02, petr = 20 * std::log10(1.258925) + side;
+        const double power = 20 * std::log10(std::sqrt(0.5));
+        QList<Heard> crossfades;
+        for (const int channel : {1, 2})
+            crossfades << Heard{u"Интервью Ирина.wav"_s, 15, side + power, false, channel}
+                       << Heard{u"Интервью Пётр.wav"_s, 15, petr + power, false, channel}
+                       << Heard{u"Интервью Пётр.wav"_s, 30, petr - 6.02, false, channel}
+                       << Heard{u"Интервью Ирина.wav"_s, 30, side - 6.02, false, channel};
+        crossfades << Heard{u"Архив «Рыбаки» 1974.wav"_s, 57.5, 0, true}
+                   << Heard{u"Звонок & рыбак.wav"_s, 5, 0, true};
+        rows.append({radioDoc->fixture, radioDoc->durationSeconds, apart, crossfades});
+    }
     return rows;
 }
 
@@ -607,8 +654,9 @@ QString placedFixture(const QString &fixture, const QString &folder)
     for (auto it = locator.globalMatch(text); it.hasNext();) {
         const QRegularExpressionMatch match = it.next();
         const QString name = QUrl::fromPercentEncoding(match.captured(1).toUtf8());
+        // A name with an ampersand keeps it in the locator, which the document must escape.
         placed += text.mid(from, match.capturedStart() - from) +
-                  QString::fromLatin1(QUrl::fromLocalFile(folder + u'/' + name).toEncoded());
+                  QString::fromLatin1(QUrl::fromLocalFile(folder + u'/' + name).toEncoded()).toHtmlEscaped();
         from = match.capturedEnd();
     }
     placed += text.mid(from);
