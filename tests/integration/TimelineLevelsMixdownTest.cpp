@@ -653,8 +653,14 @@ QString placedFixture(const QString &fixture, const QString &folder)
     qsizetype from = 0;
     for (auto it = locator.globalMatch(text); it.hasNext();) {
         const QRegularExpressionMatch match = it.next();
-        const QString name = QUrl::fromPercentEncoding(match.captured(1).toUtf8());
-        // A name with an ampersand keeps it in the locator, which the document must escape.
+        // The name read from the document's text (an ampersand escaped or percent-encoded), and the
+        // new locator escaped for it.
+        QString written = match.captured(1);
+        for (const auto &[entity, character] :
+             {std::pair{u"&lt;"_s, u"<"_s}, std::pair{u"&gt;"_s, u">"_s}, std::pair{u"&quot;"_s, u"\""_s},
+              std::pair{u"&apos;"_s, u"'"_s}, std::pair{u"&amp;"_s, u"&"_s}})
+            written.replace(entity, character);
+        const QString name = QUrl::fromPercentEncoding(written.toUtf8());
         placed += text.mid(from, match.capturedStart() - from) +
                   QString::fromLatin1(QUrl::fromLocalFile(folder + u'/' + name).toEncoded()).toHtmlEscaped();
         from = match.capturedEnd();
