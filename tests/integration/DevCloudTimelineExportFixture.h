@@ -380,7 +380,12 @@ protected:
     // A timeline of structures/ over a tone of `seconds` as its mix, uploaded as the client does.
     void uploadStructure(const QString &fixture, double seconds, const QString &project)
     {
-        const QString path = fixturePath(u"timelines/structures/"_s + fixture);
+        uploadTimelineAt(fixturePath(u"timelines/structures/"_s + fixture), seconds, project);
+    }
+
+    // The timeline at `path` over a tone of `seconds` as its mix, uploaded as the client does.
+    void uploadTimelineAt(const QString &path, double seconds, const QString &project)
+    {
         const auto sanitized = defaultTimelineSanitizer().sanitize(path);
         QVERIFY(sanitized);
         const QString mix = media_.filePath(u"mix-%1.m4a"_s.arg(QFileInfo(path).completeBaseName()));

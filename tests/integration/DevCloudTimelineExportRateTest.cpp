@@ -353,6 +353,88 @@ private Q_SLOTS:
         finalCutFields(again.body, false);
     }
 
+    // The story timelines keep the sound rate the editor set the sequence to: a radio documentary
+    // cut at 44.1 kHz with no picture, a Final Cut project set to 44.1 kHz, and one at 96 kHz are
+    // not moved to 48 kHz; a sequence that names no rate comes back naming none in XMEML. A story
+    // read from the saved XMEML keeps it again.
+    void storiesKeepTheSequencesSoundRate_data()
+    {
+        QTest::addColumn<QString>("fixture");
+        QTest::addColumn<double>("seconds");
+        QTest::addColumn<QString>("setTo"); // a Final Cut project's audioRate, rewritten to this
+        QTest::addColumn<QString>("finalCut");
+        QTest::addColumn<QString>("samplerate"); // empty: the XMEML story names none
+        QTest::addColumn<QString>("depth");
+        QTest::newRow("XMEML at 44.1 kHz, sound alone") << u"xmeml-radio-doc-30-sound-only.xml"_s << 60.0
+                                                        << QString() << u"44.1k"_s << u"44100"_s << u"24"_s;
+        QTest::newRow("XMEML at 48 kHz")
+            << u"xmeml-zavod-interview-25.xml"_s << 52.0 << QString() << u"48k"_s << u"48000"_s << u"16"_s;
+        QTest::newRow("XMEML naming no rate")
+            << u"levels-crossfade.xml"_s << 8.0 << QString() << u"48k"_s << QString() << QString();
+        QTest::newRow("FCPXML at 48k")
+            << u"radio-interview-44k.fcpxml"_s << 62.0 << QString() << u"48k"_s << u"48000"_s << QString();
+        QTest::newRow("FCPXML at 44.1k")
+            << u"radio-interview-44k.fcpxml"_s << 62.0 << u"44.1k"_s << u"44.1k"_s << u"44100"_s << QString();
+        QTest::newRow("FCPXML at 96k")
+            << u"radio-interview-44k.fcpxml"_s << 62.0 << u"96k"_s << u"96k"_s << u"96000"_s << QString();
+    }
+
+    void storiesKeepTheSequencesSoundRate()
+    {
+        QFETCH(QString, fixture);
+        QFETCH(double, seconds);
+        QFETCH(QString, setTo);
+        QFETCH(QString, finalCut);
+        QFETCH(QString, samplerate);
+        QFETCH(QString, depth);
+        if (setTo.isEmpty()) {
+            uploadStructure(fixture, seconds, u"Sound rate"_s);
+        } else {
+            QFile original(fixturePath(u"timelines/structures/"_s + fixture));
+            QVERIFY(original.open(QIODevice::ReadOnly));
+            QByteArray document = original.readAll();
+            const QByteArray written = "audioLayout=\"stereo\" audioRate=\"48k\">";
+            QCOMPARE(document.count(written), 1);
+            document.replace(written, "audioLayout=\"stereo\" audioRate=\"" + setTo.toUtf8() + "\">");
+            QFile copy(media_.filePath(u"set-to-"_s + setTo + u"-"_s + fixture));
+            QVERIFY(copy.open(QIODevice::WriteOnly) && copy.write(document) == document.size());
+            copy.close();
+            uploadTimelineAt(copy.fileName(), seconds, u"Sound rate"_s);
+        }
+        if (QTest::currentTestFailed())
+            return;
+        const QString storyId = story()[u"id"_s].toString();
+        QVERIFY(!storyId.isEmpty());
+        const auto query = [&](const QString &timeline) {
+            return u"buffer=0.0&fps=30&story_id=%1&xml_file_id=%2"_s.arg(storyId, timeline);
+        };
+        const auto fcpxml = get(u"/export/narrative-fcpxml"_s, query(xmlId_));
+        QCOMPARE(fcpxml.status, 200);
+        QCOMPARE(attributeOf(fcpxml.body, u"sequence"_s, u"audioRate"_s), finalCut);
+        const auto titles =
+            get(u"/export/markers"_s, u"fps=30&format=fcpx-titles&story_id=%1"_s.arg(storyId));
+        QCOMPARE(titles.status, 200);
+        QCOMPARE(attributeOf(titles.body, u"sequence"_s, u"audioRate"_s), finalCut);
+        const auto xmeml = get(u"/export/narrative-xml"_s, query(xmlId_) + u"&nle_target=premiere"_s);
+        QCOMPARE(xmeml.status, 200);
+        const auto sound = [](const QByteArray &document, const QString &what) {
+            return elementText(document,
+                               u"xmeml/sequence/media/audio/format/samplecharacteristics/"_s + what);
+        };
+        QCOMPARE(sound(xmeml.body, u"samplerate"_s), samplerate);
+        QCOMPARE(sound(xmeml.body, u"depth"_s), depth);
+
+        const QString saved =
+            cloud_->uploadFile(token_, projectId_, u"story.xml"_s, u"application/xml"_s, xmeml.body);
+        QVERIFY(!saved.isEmpty());
+        const auto again = get(u"/export/narrative-xml"_s, query(saved) + u"&nle_target=premiere"_s);
+        QCOMPARE(again.status, 200);
+        QCOMPARE(sound(again.body, u"samplerate"_s), samplerate);
+        const auto againFinalCut = get(u"/export/narrative-fcpxml"_s, query(saved));
+        QCOMPARE(againFinalCut.status, 200);
+        QCOMPARE(attributeOf(againFinalCut.body, u"sequence"_s, u"audioRate"_s), finalCut);
+    }
+
     // A PAL project of 720 by 576 over an archive's 4:3 and 16:9 cassettes and a square HD camera:
     // every story timeline shows the pixels in the editor's shape, at the sequence's rate or any
     // other (59 by 54 for 4:3, 118 by 81 for 16:9; PAL-601 in XMEML, anamorphic for the wide one),

@@ -961,14 +961,16 @@ private Q_SLOTS:
                                   R"("We stood by the furnace all night.","speaker":"Host"}])");
             // One beat over all of it, past pieces that carry only the editor's clip markers (the
             // ferry's second camera clip only the one its master clip in the bin holds), over the
-            // whole of a long cut, whose last clips lie more than an hour past its first, and over
-            // every channel the drama scene takes of its recorder, keyed, and of its camera's feed,
-            // over a music promo's speed ramp, freeze frame and audition under its song, and through
-            // both uses of the sports feature's nested compounds, one at half speed.
+            // whole of a long cut, whose last clips lie more than an hour past its first, over every
+            // channel the drama scene takes of its recorder, keyed, and of its camera's feed, over a
+            // music promo's speed ramp, freeze frame and audition under its song, through both uses
+            // of the sports feature's nested compounds, one at half speed, and over the whole of a
+            // radio documentary with no picture, through its crossfades.
             if (plays.fixture == u"xmeml-port-interview-2398.xml"_s ||
                 plays.fixture == u"music-promo-24-ramps-freeze-audition.fcpxml"_s ||
                 plays.fixture == u"match-60p-nested-compounds-bundle.fcpxmld"_s ||
                 plays.fixture == u"xmeml-drama-poly8-25.xml"_s ||
+                plays.fixture == u"xmeml-radio-doc-30-sound-only.xml"_s ||
                 plays.fixture == u"factory-shift-25p.fcpxml"_s ||
                 plays.fixture == u"xmeml-ferry-2997ndf-hour.xml"_s ||
                 plays.fixture == u"documentary-longform-2398-midnight.fcpxml"_s)

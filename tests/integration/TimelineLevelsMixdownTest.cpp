@@ -124,16 +124,27 @@ const QHash<QString, int> &channelsOfMedia()
                                               {u"B002_C014_0301DF.mov"_s, 2},
                                               {u"C003_C002_0301IV.mov"_s, 2},
                                               {u"ZOOM0301.WAV"_s, 2},
-                                              {u"Трибуны_гул.wav"_s, 2}};
+                                              {u"Трибуны_гул.wav"_s, 2},
+                                              {u"Интервью Ирина.wav"_s, 2},
+                                              {u"Интервью Пётр.wav"_s, 2},
+                                              {u"Гавань, полевая запись.wav"_s, 2},
+                                              {u"Музыка «Прилив».wav"_s, 2}};
     return channels;
 }
 
 // The media recorded at another rate than 48 kHz, as their files say.
 int sampleRateOf(const QString &medium)
 {
-    static const QHash<QString, int> rates{
-        {u"Музыка фон, Утро.wav"_s, 44100}, {u"Harbour Lights.wav"_s, 44100}, {u"T0412.WAV"_s, 96000},
-        {u"Позывные «Эфир».wav"_s, 44100},  {u"ZOOM0117.WAV"_s, 96000},       {u"Песня_мастер.wav"_s, 44100}};
+    static const QHash<QString, int> rates{{u"Музыка фон, Утро.wav"_s, 44100},
+                                           {u"Harbour Lights.wav"_s, 44100},
+                                           {u"T0412.WAV"_s, 96000},
+                                           {u"Позывные «Эфир».wav"_s, 44100},
+                                           {u"ZOOM0117.WAV"_s, 96000},
+                                           {u"Песня_мастер.wav"_s, 44100},
+                                           {u"Архив «Рыбаки» 1974.wav"_s, 44100},
+                                           {u"Гавань, полевая запись.wav"_s, 96000},
+                                           {u"Звонок & рыбак.wav"_s, 32000},
+                                           {u"Музыка «Прилив».wav"_s, 44100}};
     return rates.value(medium, 48000);
 }
 
@@ -188,7 +199,8 @@ QList<LevelRow> levelRows()
                               u"xmeml-drama-poly8-25.xml"_s,
                               u"wedding-1_14-vows-lavalier-25p.fcpxml"_s,
                               u"music-promo-24-ramps-freeze-audition.fcpxml"_s,
-                              u"match-60p-nested-compounds-bundle.fcpxmld"_s};
+                              u"match-60p-nested-compounds-bundle.fcpxmld"_s,
+                              u"xmeml-radio-doc-30-sound-only.xml"_s};
     for (const EditorPlays &plays : editorPlays()) {
         if (!ownRows.contains(plays.fixture) &&
             std::ranges::any_of(plays.heard,
@@ -645,6 +657,44 @@ QList<LevelRow> levelRows()
                       {u"A001_C007_0301GM.mov"_s, 29, 0, true}},
                      {{u"Трибуны_гул.wav"_s, 120}}});
     }
+    // The radio documentary at 30 with no picture: each stretch at its level away from the two
+    // crossfades between the interviews (14.5 s to 15.5 s keeping their power, 29.67 s to 30.33 s
+    // adding their amplitudes), at whose middles each side of both sounds 3 dB and 6 dB below its
+    // level (half of its file's). Neither the archive's take switched off at the end nor the
+    // call's take on the track switched off is heard.
+    const auto radioDoc =
+        std::ranges::find(editorPlays(), u"xmeml-radio-doc-30-sound-only.xml"_s, &EditorPlays::fixture);
+    if (radioDoc != editorPlays().end()) {
+        constexpr double frame = 1 / 30.0;
+        QList<PlayedStretch> apart;
+        for (PlayedStretch stretch : radioDoc->heard) {
+            const auto startAt = [&](double at) {
+                stretch.in += (at - stretch.at) * stretch.speed;
+                stretch.at = at;
+            };
+            const qint64 at = std::llround(stretch.at / frame);
+            if (stretch.medium == u"Интервью Ирина.wav"_s && at == 0)
+                stretch.end = 435 * frame;
+            if (stretch.medium == u"Интервью Пётр.wav"_s && at == 435) {
+                startAt(465 * frame);
+                stretch.end = 890 * frame;
+            }
+            if (stretch.medium == u"Интервью Ирина.wav"_s && at == 890)
+                startAt(910 * frame);
+            apart.append(stretch);
+        }
+        const double side = -6.02, petr = 20 * std::log10(1.258925) + side;
+        const double power = 20 * std::log10(std::sqrt(0.5));
+        QList<Heard> crossfades;
+        for (const int channel : {1, 2})
+            crossfades << Heard{u"Интервью Ирина.wav"_s, 15, side + power, false, channel}
+                       << Heard{u"Интервью Пётр.wav"_s, 15, petr + power, false, channel}
+                       << Heard{u"Интервью Пётр.wav"_s, 30, petr - 6.02, false, channel}
+                       << Heard{u"Интервью Ирина.wav"_s, 30, side - 6.02, false, channel};
+        crossfades << Heard{u"Архив «Рыбаки» 1974.wav"_s, 57.5, 0, true}
+                   << Heard{u"Звонок & рыбак.wav"_s, 5, 0, true};
+        rows.append({radioDoc->fixture, radioDoc->durationSeconds, apart, crossfades});
+    }
     return rows;
 }
 
@@ -670,9 +720,16 @@ QString placedFixture(const QString &fixture, const QString &folder)
     qsizetype from = 0;
     for (auto it = locator.globalMatch(text); it.hasNext();) {
         const QRegularExpressionMatch match = it.next();
-        const QString name = QUrl::fromPercentEncoding(match.captured(1).toUtf8());
+        // The name read from the document's text (an ampersand escaped or percent-encoded), and the
+        // new locator escaped for it.
+        QString written = match.captured(1);
+        for (const auto &[entity, character] :
+             {std::pair{u"&lt;"_s, u"<"_s}, std::pair{u"&gt;"_s, u">"_s}, std::pair{u"&quot;"_s, u"\""_s},
+              std::pair{u"&apos;"_s, u"'"_s}, std::pair{u"&amp;"_s, u"&"_s}})
+            written.replace(entity, character);
+        const QString name = QUrl::fromPercentEncoding(written.toUtf8());
         placed += text.mid(from, match.capturedStart() - from) +
-                  QString::fromLatin1(QUrl::fromLocalFile(folder + u'/' + name).toEncoded());
+                  QString::fromLatin1(QUrl::fromLocalFile(folder + u'/' + name).toEncoded()).toHtmlEscaped();
         from = match.capturedEnd();
     }
     placed += text.mid(from);

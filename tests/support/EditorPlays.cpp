@@ -88,6 +88,9 @@ QList<EditorPlays> withSequenceMarkers(QList<EditorPlays> table)
         {u"xmeml-nest-workshop-2997df.xml"_s,
          {{300 * frame, {}, u"Переход через час"_s, u"Проверить «склейку» & \"тон\" — ровно в 01:00"_s},
           {600 * frame, 90 * frame, u"Вставка «Резец»"_s, u"Мастер: \"не торопись\" & «держи ровно»"_s}}},
+        {u"xmeml-radio-doc-30-sound-only.xml"_s,
+         {{15, {}, u"Смена голоса"_s, u"Пётр: «море» & \"ветер\" — после Ирины"_s},
+          {40, 5, u"Архив «1974»"_s, u"плёнка & \"шипение\" — не чистить; Ирина: «так было»"_s}}},
         {u"marked-retake.xml"_s,
          {{5, {}, u"Guest's turn"_s, u"a new voice"_s},
           {7.48, {}, u"In the hole"_s, u"nothing plays here"_s},
@@ -260,18 +263,25 @@ QList<EditorMarker> podcastMarkers()
              u"Слушатель & ведущая: \"перебивка\""_s}};
 }
 
+// A stretch played at the speed it was recorded, counted in frames of `frame` seconds: where on the
+// sequence, from which frame of its medium, its channel and its level from the frames it is set at.
+PlayedStretch stretchInFrames(double frame, const QString &medium, qint64 at, qint64 end, qint64 in,
+                              int channel, const QList<std::pair<qint64, double>> &level)
+{
+    PlayedStretch played{medium, double(at) * frame, double(end) * frame, double(in) * frame, 1, channel};
+    for (const auto &[when, decibels] : level)
+        played.level.append({double(when) * frame, decibels});
+    return played;
+}
+
 // The drama scene at 25: what it sounds of each take of the recorder and of each camera, channel by
 // channel, in frames of the sequence from its first and of each medium from its first, and the level
 // of each from the frame it is set at.
 QList<PlayedStretch> dramaPolyHeard()
 {
-    constexpr double frame = 1 / 25.0;
     const auto stretch = [](const QString &medium, qint64 at, qint64 end, qint64 in, int channel,
                             const QList<std::pair<qint64, double>> &level = {}) {
-        PlayedStretch played{medium, double(at) * frame, double(end) * frame, double(in) * frame, 1, channel};
-        for (const auto &[when, decibels] : level)
-            played.level.append({double(when) * frame, decibels});
-        return played;
+        return stretchInFrames(1 / 25.0, medium, at, end, in, channel, level);
     };
     const QString take3 = u"SC12_T03.WAV"_s, take4 = u"Сц12_Т04.WAV"_s;
     const QString camera3 = u"A003_C012_0705TR.mov"_s, camera4 = u"A003_C013_0705TR.mov"_s;
@@ -347,6 +357,39 @@ QList<EditorMarker> matchMarkers()
         {game, 305, u"done"_s, u"Пенальти"_s, u"забит & «в девятку»"_s},
         {game, 603.5, u"marker"_s, u"Замедление"_s, u"50% — «рапид» & \"пауза\""_s, std::pair{40.0, 50.0}},
         {replay, 6300 * frame5994, u"to do"_s, u"Замена № 7"_s, u"«Петров» → \"Иванов\" & свежие ноги"_s}};
+}
+
+// The radio documentary at 30: what it sounds, in frames of the sequence from its first and of
+// each medium from its first; the stretches a crossfade joins sound on over the whole transition.
+// Each side of a stereo file carries half of it, as the sides of a stereo clip do.
+QList<PlayedStretch> radioDocHeard()
+{
+    const double side = 20 * std::log10(0.5);
+    const auto stretch = [](const QString &medium, qint64 at, qint64 end, qint64 in, int channel,
+                            const QList<std::pair<qint64, double>> &level = {}) {
+        return stretchInFrames(1 / 30.0, medium, at, end, in, channel, level);
+    };
+    const auto sideAt = [&](double gain) { return 20 * std::log10(gain) + side; };
+    const QString irina = u"Интервью Ирина.wav"_s, petr = u"Интервью Пётр.wav"_s;
+    const QString music = u"Музыка «Прилив».wav"_s, harbour = u"Гавань, полевая запись.wav"_s;
+    const QList<std::pair<qint64, double>> theme{
+        {0, sideAt(0.501187)}, {30, sideAt(0.125893)}, {1500, sideAt(0.125893)}, {1530, sideAt(0.501187)}};
+    const QList<std::pair<qint64, double>> ducked{
+        {990, side}, {1005, sideAt(0.354813)}, {1065, sideAt(0.354813)}, {1080, side}};
+    QList<PlayedStretch> heard;
+    for (const int channel : {1, 2})
+        heard << stretch(irina, 0, 465, 900, channel, {{0, side}})
+              << stretch(music, 0, 1800, 300, channel, theme);
+    for (const int channel : {1, 2})
+        heard << stretch(petr, 435, 910, 2385, channel, {{435, sideAt(1.258925)}});
+    heard << stretch(u"Звонок & рыбак.wav"_s, 600, 750, 60, 0, {{600, 20 * std::log10(0.707946)}});
+    for (const int channel : {1, 2})
+        heard << stretch(irina, 890, 1200, 2990, channel, ducked);
+    heard << stretch(u"Архив «Рыбаки» 1974.wav"_s, 1200, 1350, 150, 0, {{1200, 20 * std::log10(0.501187)}});
+    for (const int channel : {1, 2})
+        heard << stretch(harbour, 1200, 1500, 300, channel, {{1200, sideAt(0.316228)}});
+    heard << stretch(petr, 1350, 1650, 5400, 2, {{1350, sideAt(0.630957)}});
+    return heard;
 }
 
 } // namespace
@@ -1922,6 +1965,31 @@ const QList<EditorPlays> &editorPlays()
          false,
          false,
          matchMarkers()},
+        // A radio documentary in XMEML 4 at 30 non-drop from 00:00:00:00, sound alone (no picture
+        // track at all, its sound counted at 44.1 kHz): two 48 kHz stereo interviews with their own
+        // timecodes (09:14:03:17, 16:58:40:02), each laid as its left on A1 and its right on A2,
+        // linked; a +3dB crossfade over the 30 frames about the cut at 15 s and a 0dB one over the
+        // 20 frames about 30 s, the second interview 2 dB up and the first's second bite keyed down
+        // 9 dB from 33 s to 36 s; a 44.1 kHz mono archive tape 6 dB down from 40 s and a take of
+        // it switched off at the end; a 32 kHz phone call 3 dB down; a 96 kHz field recording of
+        // the harbour 10 dB down, its pair panned in halfway; the second interview's right channel
+        // alone 4 dB down; 44.1 kHz music under it all, keyed from -6 dB to -18 dB over its first
+        // second and back over the second after 50 s; a track switched off with another take of the
+        // call. Markers on a clip of each interview and on the call, two of the sequence, one ranged.
+        {u"xmeml-radio-doc-30-sound-only.xml"_s,
+         u"Радиодок «Гавань» — черновой №3"_s,
+         30,
+         60,
+         radioDocHeard(),
+         {},
+         15,
+         false,
+         true,
+         {{u"Интервью Ирина.wav"_s, 35, u"marker"_s, u"Цитата «ждали»"_s,
+           u"Ирина: «мы ждали шторм» & \"тишина\" — взять целиком"_s},
+          {u"Звонок & рыбак.wav"_s, 3, u"marker"_s, u"Звонок"_s, u"рыбак: \"алло, приём\" & «шторм идёт»"_s},
+          {u"Интервью Пётр.wav"_s, 185, u"marker"_s, u"Порт"_s,
+           u"Пётр о порте: «маяк» & \"ревун\" — проверить шум"_s}}},
     });
     return table;
 }

@@ -372,7 +372,8 @@ QByteArray titlesFcpxml(const Timeline &timeline, const QString &title, const QL
         assetIds.insert(picture.source, id);
     }
     xml.writeEndElement(); // resources
-    openProject(xml, title, std::max<qint64>(1, total), frames, start, audioLayout(timeline, sources));
+    openProject(xml, title, std::max<qint64>(1, total), frames, start, audioLayout(timeline, sources),
+                timeline.audioRate);
     // The gap starts at the sequence's first timecode, and its titles in its own time.
     xml.writeStartElement(QStringLiteral("gap"));
     xml.writeAttribute(QStringLiteral("name"), QStringLiteral("Gap"));

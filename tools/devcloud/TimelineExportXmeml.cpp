@@ -757,6 +757,15 @@ QByteArray narrativeXmeml(const Timeline &timeline, const NarrativeRequest &requ
                 writeFieldDominance(xml, timeline.fieldOrder);
             xml.writeEndElement();
             xml.writeEndElement();
+        } else if (timeline.audioRate > 0) {
+            // The sequence's sound at the rate and depth the editor set it to.
+            xml.writeStartElement(QStringLiteral("format"));
+            xml.writeStartElement(QStringLiteral("samplecharacteristics"));
+            if (timeline.audioDepth > 0)
+                xml.writeTextElement(QStringLiteral("depth"), QString::number(timeline.audioDepth));
+            xml.writeTextElement(QStringLiteral("samplerate"), QString::number(timeline.audioRate));
+            xml.writeEndElement();
+            xml.writeEndElement();
         }
         for (std::size_t track = 0; track < (video ? 1 : soundTracks); ++track) {
             xml.writeStartElement(QStringLiteral("track"));

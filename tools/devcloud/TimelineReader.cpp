@@ -378,6 +378,31 @@ PixelAspect fcpxmlPixelAspect(const std::optional<QString> &horizontal,
     return {h, v};
 }
 
+namespace {
+
+// The sound rates of an FCPXML sequence, by the words its audioRate takes.
+constexpr std::pair<const char16_t *, int> fcpxmlAudioRates[]{
+    {u"32k", 32000}, {u"44.1k", 44100},   {u"48k", 48000},  {u"88.2k", 88200},
+    {u"96k", 96000}, {u"176.4k", 176400}, {u"192k", 192000}};
+
+} // namespace
+
+int fcpxmlAudioRate(QStringView written)
+{
+    for (const auto &[word, hertz] : fcpxmlAudioRates)
+        if (written == QStringView(word))
+            return hertz;
+    return 0;
+}
+
+QString fcpxmlAudioRateText(int hertz)
+{
+    for (const auto &[word, rate] : fcpxmlAudioRates)
+        if (rate == hertz)
+            return QString::fromUtf16(word);
+    return QStringLiteral("48k");
+}
+
 PixelAspect xmemlPixelAspect(QStringView words, QStringView anamorphic)
 {
     // Only a 601 frame is anamorphic at another shape: any other word has one.

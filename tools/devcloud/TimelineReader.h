@@ -248,7 +248,9 @@ struct Timeline
     bool dropFrame = false;  // its timecode counts drop-frame
     int width = 1920;
     int height = 1080;
-    int audioRate = 48000;
+    // The sequence's sound as the editor set it (hertz, bits); 0 where the timeline does not say.
+    int audioRate = 0;
+    int audioDepth = 0;
     Rational duration;
     QList<TimelineClip> clips;
     QList<TimelineSource> sources;
@@ -301,6 +303,13 @@ std::optional<double> rationalSeconds(QStringView text);
 // A format's interlacing, as FCPXML's fieldOrder or XMEML's fielddominance writes it, in FCPXML's
 // words ("upper first", "lower first"); empty for progressive frames or a word neither knows.
 QString interlacing(QStringView written);
+
+// A sequence's sound rate in hertz from FCPXML's audioRate ("44.1k", "48k"); 0 for a word it
+// does not know.
+int fcpxmlAudioRate(QStringView written);
+// FCPXML's audioRate for a sequence whose sound runs at `hertz`; "48k" for a rate it has no word
+// for, or none.
+QString fcpxmlAudioRateText(int hertz);
 
 // A format's pixel shape from FCPXML's paspH and paspV; unknown unless both are whole numbers from
 // 1 to 1000.

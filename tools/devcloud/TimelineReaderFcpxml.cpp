@@ -1013,6 +1013,7 @@ std::expected<Timeline, TimelineReadError> FCPXMLReading::read(const Node &root)
     const double origin = time(*sequence, u"tcStart").value_or(0);
     m_timeline.origin = Rational::nearest(origin, m_timeline.frame);
     m_timeline.dropFrame = sequence->attribute(u"tcFormat").value_or(QString()) == u"DF";
+    m_timeline.audioRate = fcpxmlAudioRate(sequence->attribute(u"audioRate").value_or(QString()));
     Pieces pieces;
     m_pictures = &m_shownWithSound;
     if (auto walked = walkSpine(*spine, -origin, origin, 0, 0, pieces); !walked)

@@ -533,6 +533,15 @@ std::expected<Timeline, TimelineReadError> XMEMLReading::read(const Node &root)
             format->textAt({u"format", u"samplecharacteristics", u"anamorphic"}).value_or(QString()));
     }
 
+    if (const Node *sound = sequence.child(u"media") ? sequence.child(u"media")->child(u"audio") : nullptr) {
+        const qint64 hertz =
+            integer(sound->textAt({u"format", u"samplecharacteristics", u"samplerate"})).value_or(0);
+        const qint64 bits =
+            integer(sound->textAt({u"format", u"samplecharacteristics", u"depth"})).value_or(0);
+        m_timeline.audioRate = hertz >= 8000 && hertz <= 768000 ? int(hertz) : 0;
+        m_timeline.audioDepth = bits >= 8 && bits <= 64 ? int(bits) : 0;
+    }
+
     // A clip the editor sounds in a way the mix cannot stands in the preview without a medium, as a
     // silent stretch.
     const auto silence = [&](TimelineClip &clip) {
