@@ -541,7 +541,8 @@ private Q_SLOTS:
                         keptAWhile.emplace(index, std::move(event));
                 };
                 for (qsizetype at = 0; at < body.size(); at += blockSize)
-                    QVERIFY(parser.consumeBytes(body.sliced(at, std::min(blockSize, body.size() - at)), deliver));
+                    QVERIFY(
+                        parser.consumeBytes(body.sliced(at, std::min(blockSize, body.size() - at)), deliver));
                 QVERIFY(parser.finish());
                 for (const auto &[index, event] : kept)
                     check(index, event);
