@@ -179,6 +179,13 @@ struct LevelRow
 
 // The table's timelines that set a level, and the recorder split into its two channels, which the
 // editor plays each at its full level.
+// A stretch from a later time of the sequence on: its in point moved as far into its medium.
+void startAt(PlayedStretch &stretch, double at)
+{
+    stretch.in += (at - stretch.at) * stretch.speed;
+    stretch.at = at;
+}
+
 QList<LevelRow> levelRows()
 {
     QList<LevelRow> rows;
@@ -573,20 +580,16 @@ QList<LevelRow> levelRows()
     if (wedding != editorPlays().end()) {
         QList<PlayedStretch> apart;
         for (PlayedStretch stretch : wedding->heard) {
-            const auto startAt = [&](double at) {
-                stretch.in += (at - stretch.at) * stretch.speed;
-                stretch.at = at;
-            };
             if (stretch.medium == u"Вальс_партитура.wav"_s)
                 stretch.end = 57;
             if (stretch.medium == u"Аплодисменты_зал.wav"_s)
                 stretch.end = 51;
             if (stretch.medium == u"Зал_атмосфера.wav"_s)
-                startAt(53);
+                startAt(stretch, 53);
             if (stretch.medium == u"C003_C021_0814WD.mov"_s && stretch.at == 48)
                 stretch.end = 53;
             if (stretch.medium == u"C003_C024_0814WD.mov"_s)
-                startAt(55);
+                startAt(stretch, 55);
             apart.append(stretch);
         }
         rows.append({wedding->fixture,
@@ -629,20 +632,16 @@ QList<LevelRow> levelRows()
     if (match != editorPlays().end()) {
         QList<PlayedStretch> awayFromFades;
         for (PlayedStretch stretch : match->heard) {
-            const auto startAt = [&](double at) {
-                stretch.in += (at - stretch.at) * stretch.speed;
-                stretch.at = at;
-            };
             if (stretch.medium == u"Трибуны_гул.wav"_s && stretch.at == 14) {
-                startAt(14.5);
+                startAt(stretch, 14.5);
                 stretch.end = 19;
             }
             if (stretch.medium == u"Трибуны_гул.wav"_s && stretch.at == 44)
-                startAt(45);
+                startAt(stretch, 45);
             if (stretch.medium == u"C003_C002_0301IV.mov"_s)
                 stretch.end = 29.5;
             if (stretch.medium == u"A001_C007_0301GM.mov"_s && stretch.at == 29.5)
-                startAt(30.5);
+                startAt(stretch, 30.5);
             awayFromFades.append(stretch);
         }
         rows.append({match->fixture,
@@ -668,19 +667,15 @@ QList<LevelRow> levelRows()
         constexpr double frame = 1 / 30.0;
         QList<PlayedStretch> apart;
         for (PlayedStretch stretch : radioDoc->heard) {
-            const auto startAt = [&](double at) {
-                stretch.in += (at - stretch.at) * stretch.speed;
-                stretch.at = at;
-            };
             const qint64 at = std::llround(stretch.at / frame);
             if (stretch.medium == u"Интервью Ирина.wav"_s && at == 0)
                 stretch.end = 435 * frame;
             if (stretch.medium == u"Интервью Пётр.wav"_s && at == 435) {
-                startAt(465 * frame);
+                startAt(stretch, 465 * frame);
                 stretch.end = 890 * frame;
             }
             if (stretch.medium == u"Интервью Ирина.wav"_s && at == 890)
-                startAt(910 * frame);
+                startAt(stretch, 910 * frame);
             apart.append(stretch);
         }
         const double side = -6.02, petr = 20 * std::log10(1.258925) + side;
