@@ -353,41 +353,58 @@ private Q_SLOTS:
         finalCutFields(again.body, false);
     }
 
-    // The story timelines keep the sound rate the editor set the sequence to: a radio documentary
-    // cut at 44.1 kHz with no picture, a Final Cut project set to 44.1 kHz, and one at 96 kHz are
-    // not moved to 48 kHz; a sequence that names no rate comes back naming none in XMEML. A story
-    // read from the saved XMEML keeps it again.
-    void storiesKeepTheSequencesSoundRate_data()
+    // The story timelines keep the sound the editor set the sequence to: a radio documentary cut
+    // at 44.1 kHz with no picture, a Final Cut project set to 44.1 kHz, and one at 96 kHz are not
+    // moved to 48 kHz; a sequence that names no rate comes back naming none in XMEML. A story read
+    // from the saved XMEML keeps it again. A Final Cut project keeps its channel layout: a stereo
+    // project of mono media stays stereo, one set to surround or mono stays so; an XMEML sequence,
+    // which names none, is mono where every medium it plays is.
+    void storiesKeepTheSequencesSound_data()
     {
         QTest::addColumn<QString>("fixture");
         QTest::addColumn<double>("seconds");
-        QTest::addColumn<QString>("setTo"); // a Final Cut project's audioRate, rewritten to this
+        // A Final Cut project's audioRate and audioLayout, rewritten to these where given.
+        QTest::addColumn<QString>("setTo");
+        QTest::addColumn<QString>("layoutSetTo");
         QTest::addColumn<QString>("finalCut");
+        QTest::addColumn<QString>("layout");
         QTest::addColumn<QString>("samplerate"); // empty: the XMEML story names none
         QTest::addColumn<QString>("depth");
-        QTest::newRow("XMEML at 44.1 kHz, sound alone") << u"xmeml-radio-doc-30-sound-only.xml"_s << 60.0
-                                                        << QString() << u"44.1k"_s << u"44100"_s << u"24"_s;
-        QTest::newRow("XMEML at 48 kHz")
-            << u"xmeml-zavod-interview-25.xml"_s << 52.0 << QString() << u"48k"_s << u"48000"_s << u"16"_s;
-        QTest::newRow("XMEML naming no rate")
-            << u"levels-crossfade.xml"_s << 8.0 << QString() << u"48k"_s << QString() << QString();
-        QTest::newRow("FCPXML at 48k")
-            << u"radio-interview-44k.fcpxml"_s << 62.0 << QString() << u"48k"_s << u"48000"_s << QString();
-        QTest::newRow("FCPXML at 44.1k")
-            << u"radio-interview-44k.fcpxml"_s << 62.0 << u"44.1k"_s << u"44.1k"_s << u"44100"_s << QString();
-        QTest::newRow("FCPXML at 96k")
-            << u"radio-interview-44k.fcpxml"_s << 62.0 << u"96k"_s << u"96k"_s << u"96000"_s << QString();
+        QTest::newRow("XMEML at 44.1 kHz, sound alone")
+            << u"xmeml-radio-doc-30-sound-only.xml"_s << 60.0 << QString() << QString() << u"44.1k"_s
+            << u"stereo"_s << u"44100"_s << u"24"_s;
+        QTest::newRow("XMEML at 48 kHz") << u"xmeml-zavod-interview-25.xml"_s << 52.0 << QString()
+                                         << QString() << u"48k"_s << u"stereo"_s << u"48000"_s << u"16"_s;
+        QTest::newRow("XMEML naming no rate, mono media")
+            << u"levels-crossfade.xml"_s << 8.0 << QString() << QString() << u"48k"_s << u"mono"_s
+            << QString() << QString();
+        QTest::newRow("FCPXML at 48k") << u"radio-interview-44k.fcpxml"_s << 62.0 << QString() << QString()
+                                       << u"48k"_s << u"stereo"_s << u"48000"_s << QString();
+        QTest::newRow("FCPXML at 44.1k") << u"radio-interview-44k.fcpxml"_s << 62.0 << u"44.1k"_s << QString()
+                                         << u"44.1k"_s << u"stereo"_s << u"44100"_s << QString();
+        QTest::newRow("FCPXML at 96k") << u"radio-interview-44k.fcpxml"_s << 62.0 << u"96k"_s << QString()
+                                       << u"96k"_s << u"stereo"_s << u"96000"_s << QString();
+        QTest::newRow("FCPXML stereo over mono media")
+            << u"levels-bed.fcpxml"_s << 12.0 << QString() << QString() << u"48k"_s << u"stereo"_s
+            << u"48000"_s << QString();
+        QTest::newRow("FCPXML set to surround")
+            << u"levels-bed.fcpxml"_s << 12.0 << QString() << u"surround"_s << u"48k"_s << u"surround"_s
+            << u"48000"_s << QString();
+        QTest::newRow("FCPXML set to mono") << u"radio-interview-44k.fcpxml"_s << 62.0 << QString()
+                                            << u"mono"_s << u"48k"_s << u"mono"_s << u"48000"_s << QString();
     }
 
-    void storiesKeepTheSequencesSoundRate()
+    void storiesKeepTheSequencesSound()
     {
         QFETCH(QString, fixture);
         QFETCH(double, seconds);
         QFETCH(QString, setTo);
+        QFETCH(QString, layoutSetTo);
         QFETCH(QString, finalCut);
+        QFETCH(QString, layout);
         QFETCH(QString, samplerate);
         QFETCH(QString, depth);
-        if (setTo.isEmpty()) {
+        if (setTo.isEmpty() && layoutSetTo.isEmpty()) {
             uploadStructure(fixture, seconds, u"Sound rate"_s);
         } else {
             QFile original(fixturePath(u"timelines/structures/"_s + fixture));
@@ -395,8 +412,12 @@ private Q_SLOTS:
             QByteArray document = original.readAll();
             const QByteArray written = "audioLayout=\"stereo\" audioRate=\"48k\">";
             QCOMPARE(document.count(written), 1);
-            document.replace(written, "audioLayout=\"stereo\" audioRate=\"" + setTo.toUtf8() + "\">");
-            QFile copy(media_.filePath(u"set-to-"_s + setTo + u"-"_s + fixture));
+            const auto given = [](const QString &value, const char *otherwise) {
+                return value.isEmpty() ? QByteArray(otherwise) : value.toUtf8();
+            };
+            document.replace(written, "audioLayout=\"" + given(layoutSetTo, "stereo") + "\" audioRate=\"" +
+                                          given(setTo, "48k") + "\">");
+            QFile copy(media_.filePath(u"set-to-%1%2-"_s.arg(setTo, layoutSetTo) + fixture));
             QVERIFY(copy.open(QIODevice::WriteOnly) && copy.write(document) == document.size());
             copy.close();
             uploadTimelineAt(copy.fileName(), seconds, u"Sound rate"_s);
@@ -411,10 +432,12 @@ private Q_SLOTS:
         const auto fcpxml = get(u"/export/narrative-fcpxml"_s, query(xmlId_));
         QCOMPARE(fcpxml.status, 200);
         QCOMPARE(attributeOf(fcpxml.body, u"sequence"_s, u"audioRate"_s), finalCut);
+        QCOMPARE(attributeOf(fcpxml.body, u"sequence"_s, u"audioLayout"_s), layout);
         const auto titles =
             get(u"/export/markers"_s, u"fps=30&format=fcpx-titles&story_id=%1"_s.arg(storyId));
         QCOMPARE(titles.status, 200);
         QCOMPARE(attributeOf(titles.body, u"sequence"_s, u"audioRate"_s), finalCut);
+        QCOMPARE(attributeOf(titles.body, u"sequence"_s, u"audioLayout"_s), layout);
         const auto xmeml = get(u"/export/narrative-xml"_s, query(xmlId_) + u"&nle_target=premiere"_s);
         QCOMPARE(xmeml.status, 200);
         const auto sound = [](const QByteArray &document, const QString &what) {

@@ -189,6 +189,8 @@ QString xmemlTimecodeText(qint64 frame, double fps, bool dropFrame)
 
 QString audioLayout(const Timeline &timeline, const std::vector<qsizetype> &sources)
 {
+    if (!timeline.audioLayout.isEmpty())
+        return timeline.audioLayout;
     bool any = false;
     for (const qsizetype index : sources) {
         const TimelineSource &source = timeline.sources[index];

@@ -137,7 +137,8 @@ struct SequenceStart
     }
 };
 
-// The sequence's channel layout: mono when every medium it plays holds one channel.
+// The sequence's channel layout: the editor's where the timeline names it, else mono when every
+// medium it plays holds one channel.
 QString audioLayout(const Timeline &timeline, const std::vector<qsizetype> &sources);
 
 // A medium's length: as FCPXML declared it, else never past its end, in its own samples when it

@@ -251,6 +251,9 @@ struct Timeline
     // The sequence's sound as the editor set it (hertz, bits); 0 where the timeline does not say.
     int audioRate = 0;
     int audioDepth = 0;
+    // FCPXML: the sequence's channel layout as the editor set it ("mono", "stereo", "surround");
+    // empty where the timeline does not say.
+    QString audioLayout;
     Rational duration;
     QList<TimelineClip> clips;
     QList<TimelineSource> sources;

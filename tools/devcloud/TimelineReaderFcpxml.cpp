@@ -1014,6 +1014,9 @@ std::expected<Timeline, TimelineReadError> FCPXMLReading::read(const Node &root)
     m_timeline.origin = Rational::nearest(origin, m_timeline.frame);
     m_timeline.dropFrame = sequence->attribute(u"tcFormat").value_or(QString()) == u"DF";
     m_timeline.audioRate = fcpxmlAudioRate(sequence->attribute(u"audioRate").value_or(QString()));
+    if (const QString layout = sequence->attribute(u"audioLayout").value_or(QString());
+        layout == u"mono" || layout == u"stereo" || layout == u"surround")
+        m_timeline.audioLayout = layout;
     Pieces pieces;
     m_pictures = &m_shownWithSound;
     if (auto walked = walkSpine(*spine, -origin, origin, 0, 0, pieces); !walked)
