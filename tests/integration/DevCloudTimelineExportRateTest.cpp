@@ -358,7 +358,8 @@ private Q_SLOTS:
     // moved to 48 kHz; a sequence that names no rate comes back naming none in XMEML. A story read
     // from the saved XMEML keeps it again. A Final Cut project keeps its channel layout: a stereo
     // project of mono media stays stereo, one set to surround or mono stays so; an XMEML sequence,
-    // which names none, is mono where every medium it plays is.
+    // which names none, is mono where every medium it plays is. The render format the editor chose
+    // stays too.
     void storiesKeepTheSequencesSound_data()
     {
         QTest::addColumn<QString>("fixture");
@@ -366,32 +367,35 @@ private Q_SLOTS:
         // A Final Cut project's audioRate and audioLayout, rewritten to these where given.
         QTest::addColumn<QString>("setTo");
         QTest::addColumn<QString>("layoutSetTo");
+        QTest::addColumn<QString>("renderFormat"); // written into the project where given
         QTest::addColumn<QString>("finalCut");
         QTest::addColumn<QString>("layout");
         QTest::addColumn<QString>("samplerate"); // empty: the XMEML story names none
         QTest::addColumn<QString>("depth");
         QTest::newRow("XMEML at 44.1 kHz, sound alone")
-            << u"xmeml-radio-doc-30-sound-only.xml"_s << 60.0 << QString() << QString() << u"44.1k"_s
-            << u"stereo"_s << u"44100"_s << u"24"_s;
-        QTest::newRow("XMEML at 48 kHz") << u"xmeml-zavod-interview-25.xml"_s << 52.0 << QString()
-                                         << QString() << u"48k"_s << u"stereo"_s << u"48000"_s << u"16"_s;
+            << u"xmeml-radio-doc-30-sound-only.xml"_s << 60.0 << QString() << QString() << QString()
+            << u"44.1k"_s << u"stereo"_s << u"44100"_s << u"24"_s;
+        QTest::newRow("XMEML at 48 kHz")
+            << u"xmeml-zavod-interview-25.xml"_s << 52.0 << QString() << QString() << QString() << u"48k"_s
+            << u"stereo"_s << u"48000"_s << u"16"_s;
         QTest::newRow("XMEML naming no rate, mono media")
-            << u"levels-crossfade.xml"_s << 8.0 << QString() << QString() << u"48k"_s << u"mono"_s
-            << QString() << QString();
+            << u"levels-crossfade.xml"_s << 8.0 << QString() << QString() << QString() << u"48k"_s
+            << u"mono"_s << QString() << QString();
         QTest::newRow("FCPXML at 48k") << u"radio-interview-44k.fcpxml"_s << 62.0 << QString() << QString()
-                                       << u"48k"_s << u"stereo"_s << u"48000"_s << QString();
+                                       << QString() << u"48k"_s << u"stereo"_s << u"48000"_s << QString();
         QTest::newRow("FCPXML at 44.1k") << u"radio-interview-44k.fcpxml"_s << 62.0 << u"44.1k"_s << QString()
-                                         << u"44.1k"_s << u"stereo"_s << u"44100"_s << QString();
+                                         << QString() << u"44.1k"_s << u"stereo"_s << u"44100"_s << QString();
         QTest::newRow("FCPXML at 96k") << u"radio-interview-44k.fcpxml"_s << 62.0 << u"96k"_s << QString()
-                                       << u"96k"_s << u"stereo"_s << u"96000"_s << QString();
+                                       << QString() << u"96k"_s << u"stereo"_s << u"96000"_s << QString();
         QTest::newRow("FCPXML stereo over mono media")
-            << u"levels-bed.fcpxml"_s << 12.0 << QString() << QString() << u"48k"_s << u"stereo"_s
-            << u"48000"_s << QString();
-        QTest::newRow("FCPXML set to surround")
-            << u"levels-bed.fcpxml"_s << 12.0 << QString() << u"surround"_s << u"48k"_s << u"surround"_s
-            << u"48000"_s << QString();
-        QTest::newRow("FCPXML set to mono") << u"radio-interview-44k.fcpxml"_s << 62.0 << QString()
-                                            << u"mono"_s << u"48k"_s << u"mono"_s << u"48000"_s << QString();
+            << u"levels-bed.fcpxml"_s << 12.0 << QString() << QString() << QString() << u"48k"_s
+            << u"stereo"_s << u"48000"_s << QString();
+        QTest::newRow("FCPXML set to surround, rendered in another codec")
+            << u"levels-bed.fcpxml"_s << 12.0 << QString() << u"surround"_s << u"FFRenderFormatProRes422LT"_s
+            << u"48k"_s << u"surround"_s << u"48000"_s << QString();
+        QTest::newRow("FCPXML set to mono")
+            << u"radio-interview-44k.fcpxml"_s << 62.0 << QString() << u"mono"_s << QString() << u"48k"_s
+            << u"mono"_s << u"48000"_s << QString();
     }
 
     void storiesKeepTheSequencesSound()
@@ -400,11 +404,12 @@ private Q_SLOTS:
         QFETCH(double, seconds);
         QFETCH(QString, setTo);
         QFETCH(QString, layoutSetTo);
+        QFETCH(QString, renderFormat);
         QFETCH(QString, finalCut);
         QFETCH(QString, layout);
         QFETCH(QString, samplerate);
         QFETCH(QString, depth);
-        if (setTo.isEmpty() && layoutSetTo.isEmpty()) {
+        if (setTo.isEmpty() && layoutSetTo.isEmpty() && renderFormat.isEmpty()) {
             uploadStructure(fixture, seconds, u"Sound rate"_s);
         } else {
             QFile original(fixturePath(u"timelines/structures/"_s + fixture));
@@ -415,8 +420,10 @@ private Q_SLOTS:
             const auto given = [](const QString &value, const char *otherwise) {
                 return value.isEmpty() ? QByteArray(otherwise) : value.toUtf8();
             };
-            document.replace(written, "audioLayout=\"" + given(layoutSetTo, "stereo") + "\" audioRate=\"" +
-                                          given(setTo, "48k") + "\">");
+            const QByteArray rendered =
+                renderFormat.isEmpty() ? QByteArray() : "renderFormat=\"" + renderFormat.toUtf8() + "\" ";
+            document.replace(written, rendered + "audioLayout=\"" + given(layoutSetTo, "stereo") +
+                                          "\" audioRate=\"" + given(setTo, "48k") + "\">");
             QFile copy(media_.filePath(u"set-to-%1%2-"_s.arg(setTo, layoutSetTo) + fixture));
             QVERIFY(copy.open(QIODevice::WriteOnly) && copy.write(document) == document.size());
             copy.close();
@@ -433,11 +440,13 @@ private Q_SLOTS:
         QCOMPARE(fcpxml.status, 200);
         QCOMPARE(attributeOf(fcpxml.body, u"sequence"_s, u"audioRate"_s), finalCut);
         QCOMPARE(attributeOf(fcpxml.body, u"sequence"_s, u"audioLayout"_s), layout);
+        QCOMPARE(attributeOf(fcpxml.body, u"sequence"_s, u"renderFormat"_s), renderFormat);
         const auto titles =
             get(u"/export/markers"_s, u"fps=30&format=fcpx-titles&story_id=%1"_s.arg(storyId));
         QCOMPARE(titles.status, 200);
         QCOMPARE(attributeOf(titles.body, u"sequence"_s, u"audioRate"_s), finalCut);
         QCOMPARE(attributeOf(titles.body, u"sequence"_s, u"audioLayout"_s), layout);
+        QCOMPARE(attributeOf(titles.body, u"sequence"_s, u"renderFormat"_s), renderFormat);
         const auto xmeml = get(u"/export/narrative-xml"_s, query(xmlId_) + u"&nle_target=premiere"_s);
         QCOMPARE(xmeml.status, 200);
         const auto sound = [](const QByteArray &document, const QString &what) {

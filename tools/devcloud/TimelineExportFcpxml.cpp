@@ -133,7 +133,7 @@ void writeAsset(QXmlStreamWriter &xml, const Timeline &timeline, qsizetype index
 }
 
 void openProject(QXmlStreamWriter &xml, const QString &title, qint64 durationFrames, const Frames &frames,
-                 const SequenceStart &start, const QString &layout, int audioRate)
+                 const SequenceStart &start, const QString &layout, const Timeline &timeline)
 {
     xml.writeStartElement(QStringLiteral("library"));
     xml.writeStartElement(QStringLiteral("event"));
@@ -146,8 +146,10 @@ void openProject(QXmlStreamWriter &xml, const QString &title, qint64 durationFra
     xml.writeAttribute(QStringLiteral("tcStart"), frames.time(start.frame));
     xml.writeAttribute(QStringLiteral("tcFormat"),
                        start.dropFrame ? QStringLiteral("DF") : QStringLiteral("NDF"));
+    if (!timeline.renderFormat.isEmpty())
+        xml.writeAttribute(QStringLiteral("renderFormat"), timeline.renderFormat);
     xml.writeAttribute(QStringLiteral("audioLayout"), layout);
-    xml.writeAttribute(QStringLiteral("audioRate"), fcpxmlAudioRateText(audioRate));
+    xml.writeAttribute(QStringLiteral("audioRate"), fcpxmlAudioRateText(timeline.audioRate));
     xml.writeStartElement(QStringLiteral("spine"));
 }
 
@@ -216,7 +218,7 @@ QByteArray narrativeFcpxml(const Timeline &timeline, const NarrativeRequest &req
     xml.writeEndElement(); // resources
 
     const qint64 total = cuts.empty() ? 0 : cuts.back().end();
-    openProject(xml, request.title, total, frames, start, audioLayout(timeline, played), timeline.audioRate);
+    openProject(xml, request.title, total, frames, start, audioLayout(timeline, played), timeline);
     // A clip shows its medium's timecode counted as the medium counts it, at the medium's own rate.
     const auto timecodeFormat = [&](const TimelineSource &source) {
         return mediumCountsDropFrame(source, start.dropFrame, frames) ? QStringLiteral("DF")

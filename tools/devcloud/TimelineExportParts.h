@@ -438,9 +438,10 @@ void writeSequenceFormat(QXmlStreamWriter &xml, const Timeline &timeline, const 
 // A medium as an FCPXML asset, with a format of its own.
 void writeAsset(QXmlStreamWriter &xml, const Timeline &timeline, qsizetype index, const QString &format,
                 const QString &id, const Frames &frames);
-// The project and its sequence, whose sound runs at the uploaded sequence's rate where it said one.
+// The project and its sequence, whose sound runs at the uploaded sequence's rate where it said one,
+// rendered in the editor's render format where it named one.
 void openProject(QXmlStreamWriter &xml, const QString &title, qint64 durationFrames, const Frames &frames,
-                 const SequenceStart &start, const QString &layout, int audioRate);
+                 const SequenceStart &start, const QString &layout, const Timeline &timeline);
 void closeProject(QXmlStreamWriter &xml);
 
 } // namespace tavlin::devcloud::exports

@@ -373,7 +373,7 @@ QByteArray titlesFcpxml(const Timeline &timeline, const QString &title, const QL
     }
     xml.writeEndElement(); // resources
     openProject(xml, title, std::max<qint64>(1, total), frames, start, audioLayout(timeline, sources),
-                timeline.audioRate);
+                timeline);
     // The gap starts at the sequence's first timecode, and its titles in its own time.
     xml.writeStartElement(QStringLiteral("gap"));
     xml.writeAttribute(QStringLiteral("name"), QStringLiteral("Gap"));

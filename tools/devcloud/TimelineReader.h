@@ -254,6 +254,9 @@ struct Timeline
     // FCPXML: the sequence's channel layout as the editor set it ("mono", "stereo", "surround");
     // empty where the timeline does not say.
     QString audioLayout;
+    // FCPXML: the codec the editor renders the sequence in ("FFRenderFormatProRes422LT"); empty
+    // where the timeline does not say.
+    QString renderFormat;
     Rational duration;
     QList<TimelineClip> clips;
     QList<TimelineSource> sources;

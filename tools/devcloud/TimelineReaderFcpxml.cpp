@@ -1017,6 +1017,7 @@ std::expected<Timeline, TimelineReadError> FCPXMLReading::read(const Node &root)
     if (const QString layout = sequence->attribute(u"audioLayout").value_or(QString());
         layout == u"mono" || layout == u"stereo" || layout == u"surround")
         m_timeline.audioLayout = layout;
+    m_timeline.renderFormat = sequence->attribute(u"renderFormat").value_or(QString());
     Pieces pieces;
     m_pictures = &m_shownWithSound;
     if (auto walked = walkSpine(*spine, -origin, origin, 0, 0, pieces); !walked)
