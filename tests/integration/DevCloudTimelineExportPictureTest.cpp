@@ -1723,6 +1723,31 @@ private:
              {"start_time":15.5,"end_time":28.5,"text":"Мы готовились к этому матчу всю неделю.","speaker":"Тренер"},
              {"start_time":31.0,"end_time":39.0,"text":"Пенальти! Мяч в девятке!","speaker":"Комментатор"},
              {"start_time":51.0,"end_time":59.0,"text":"Замена в составе хозяев.","speaker":"Комментатор"}])"},
+        // A documentary scene at 23.976 from 00:59:30:00 over an interview camera (11:21:04:12),
+        // B-roll (14:02:10:05) and two drone shots: the first drone shot above the opening gap, the
+        // camera in the first sync clip, then alone, under a storyline above it from its 48th frame
+        // of the B-roll dissolving at frame 600 into the second drone shot, then the camera in the
+        // second sync clip; the storyline's B-roll switched off after the drone shot is not seen.
+        {u"pristan-2398-storylines-jl-sync.fcpxml"_s,
+         24,
+         1080 * 1001 / 24000.0,
+         85680,
+         {{u"A014_C003_1112AN"_s, 980748},
+          {u"B007_C021_1112KL"_s, 1212725},
+          {u"DJI_0213"_s, 0},
+          {u"DJI_0217"_s, 0}},
+         {{0, 96, u"DJI_0217"_s, 240},
+          {96, 456, u"A014_C003_1112AN"_s, 1200},
+          {456, 504, u"A014_C003_1112AN"_s, 2752},
+          {504, 600, u"B007_C021_1112KL"_s, 480},
+          {600, 720, u"DJI_0213"_s, 600},
+          {720, 1080, u"A014_C003_1112AN"_s, 5252}},
+         0,
+         {{504, 720, u"A014_C003_1112AN"_s, 2800}},
+         true,
+         R"([{"start_time":3.6,"end_time":18.5,"text":"Отец держал эту пристань тридцать лет.","speaker":"Анна"},
+             {"start_time":20.5,"end_time":29.0,"text":"Каждое утро он встречал баржу.","speaker":"Анна"},
+             {"start_time":30.5,"end_time":44.5,"text":"А потом пристань закрыли.","speaker":"Анна"}])"},
     };
 };
 

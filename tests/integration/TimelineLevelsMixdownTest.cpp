@@ -128,7 +128,11 @@ const QHash<QString, int> &channelsOfMedia()
                                               {u"Интервью Ирина.wav"_s, 2},
                                               {u"Интервью Пётр.wav"_s, 2},
                                               {u"Гавань, полевая запись.wav"_s, 2},
-                                              {u"Музыка «Прилив».wav"_s, 2}};
+                                              {u"Музыка «Прилив».wav"_s, 2},
+                                              {u"A014_C003_1112AN.mov"_s, 2},
+                                              {u"B007_C021_1112KL.mov"_s, 2},
+                                              {u"Cue_03_Утро.wav"_s, 2},
+                                              {u"Cue_07_Пристань.wav"_s, 2}};
     return channels;
 }
 
@@ -144,7 +148,9 @@ int sampleRateOf(const QString &medium)
                                            {u"Архив «Рыбаки» 1974.wav"_s, 44100},
                                            {u"Гавань, полевая запись.wav"_s, 96000},
                                            {u"Звонок & рыбак.wav"_s, 32000},
-                                           {u"Музыка «Прилив».wav"_s, 44100}};
+                                           {u"Музыка «Прилив».wav"_s, 44100},
+                                           {u"Cue_03_Утро.wav"_s, 44100},
+                                           {u"Cue_07_Пристань.wav"_s, 44100}};
     return rates.value(medium, 48000);
 }
 
@@ -207,7 +213,8 @@ QList<LevelRow> levelRows()
                               u"wedding-1_14-vows-lavalier-25p.fcpxml"_s,
                               u"music-promo-24-ramps-freeze-audition.fcpxml"_s,
                               u"match-60p-nested-compounds-bundle.fcpxmld"_s,
-                              u"xmeml-radio-doc-30-sound-only.xml"_s};
+                              u"xmeml-radio-doc-30-sound-only.xml"_s,
+                              u"pristan-2398-storylines-jl-sync.fcpxml"_s};
     for (const EditorPlays &plays : editorPlays()) {
         if (!ownRows.contains(plays.fixture) &&
             std::ranges::any_of(plays.heard,
@@ -689,6 +696,38 @@ QList<LevelRow> levelRows()
         crossfades << Heard{u"Архив «Рыбаки» 1974.wav"_s, 57.5, 0, true}
                    << Heard{u"Звонок & рыбак.wav"_s, 5, 0, true};
         rows.append({radioDoc->fixture, radioDoc->durationSeconds, apart, crossfades});
+    }
+    // The documentary scene at 23.976: the cues at their keyed levels away from their crossfade
+    // (frames 564 to 636), at whose middle each sounds at half its amplitude, as does the B-roll
+    // dissolving into the drone shot (frames 588 to 612); nothing of the camera's sound in the sync
+    // clips, of its second channel where it plays alone, nor of the B-roll switched off.
+    const auto pristan =
+        std::ranges::find(editorPlays(), u"pristan-2398-storylines-jl-sync.fcpxml"_s, &EditorPlays::fixture);
+    if (pristan != editorPlays().end()) {
+        constexpr double frame = 1001 / 24000.0;
+        QList<PlayedStretch> apart;
+        for (PlayedStretch stretch : pristan->heard) {
+            if (stretch.medium == u"Cue_03_Утро.wav"_s)
+                stretch.end = 564 * frame;
+            if (stretch.medium == u"Cue_07_Пристань.wav"_s)
+                startAt(stretch, 636 * frame);
+            if (stretch.medium == u"B007_C021_1112KL.mov"_s)
+                stretch.end = 588 * frame;
+            apart.append(stretch);
+        }
+        rows.append({pristan->fixture,
+                     pristan->durationSeconds,
+                     apart,
+                     {{u"Cue_03_Утро.wav"_s, 600 * frame, -6 - 6.02},
+                      {u"Cue_07_Пристань.wav"_s, 600 * frame, -6 - 6.02},
+                      {u"B007_C021_1112KL.mov"_s, 600 * frame, -18 - 6.02},
+                      {u"A014_C003_1112AN.mov"_s, 240 * frame, 0, true},
+                      {u"A014_C003_1112AN.mov"_s, 600 * frame, 0, true, 2},
+                      {u"A014_C003_1112AN.mov"_s, 900 * frame, 0, true},
+                      {u"B007_C021_1112KL.mov"_s, 750 * frame, 0, true}},
+                     {{u"Cue_03_Утро.wav"_s, 40},
+                      {u"B007_C021_1112KL.mov"_s, 60},
+                      {u"A014_C003_1112AN.mov"_s, 240}}});
     }
     return rows;
 }

@@ -91,6 +91,8 @@ QList<EditorPlays> withSequenceMarkers(QList<EditorPlays> table)
         {u"xmeml-radio-doc-30-sound-only.xml"_s,
          {{15, {}, u"Смена голоса"_s, u"Пётр: «море» & \"ветер\" — после Ирины"_s},
           {40, 5, u"Архив «1974»"_s, u"плёнка & \"шипение\" — не чистить; Ирина: «так было»"_s}}},
+        {u"pristan-2398-storylines-jl-sync.fcpxml"_s,
+         {{90 * frame2398, {}, u"Вступает Анна"_s, u"рассвет & \"туман\" — «голос» до кадра"_s}}},
         {u"marked-retake.xml"_s,
          {{5, {}, u"Guest's turn"_s, u"a new voice"_s},
           {7.48, {}, u"In the hole"_s, u"nothing plays here"_s},
@@ -1990,6 +1992,66 @@ const QList<EditorPlays> &editorPlays()
           {u"Звонок & рыбак.wav"_s, 3, u"marker"_s, u"Звонок"_s, u"рыбак: \"алло, приём\" & «шторм идёт»"_s},
           {u"Интервью Пётр.wav"_s, 185, u"marker"_s, u"Порт"_s,
            u"Пётр о порте: «маяк» & \"ревун\" — проверить шум"_s}}},
+        // A documentary scene in FCPXML 1.13 at 23.976 from 00:59:30:00, counted here in frames of
+        // the sequence from its first and of each medium from its first. A gap opens the spine with
+        // a drone shot above it, seen only, and a storyline of two music cues at 44.1 kHz below it
+        // from the sequence's first frame: the first from its 12 s, keyed from -6 dB down to -20 dB
+        // under the first answer and back, crossfading over 72 frames about frame 600 into the
+        // second from its 30 s, keyed down from -6 dB to -20 dB as the second answer's picture
+        // comes in. The interview camera (11:21:04:12) with a mono lavalier whose clock runs two
+        // frames ahead of the camera's (it rolled from 11:20:58:00) in two sync clips whose camera
+        // sound is off: the first heard 12 frames before its picture and 24 after it (a J and an L
+        // cut), the second 18 frames before it, over the end of the camera alone between them, its
+        // sound coming in 24 frames after its picture on its first channel (its second switched
+        // off). Over that clip a storyline above from its 48th frame: B-roll (14:02:10:05) heard
+        // 18 dB down, dissolving over 24 frames into a drone shot, then the B-roll again switched
+        // off. Markers on the gap, the cues, the first sync clip, the lavalier in the second, the
+        // B-roll (done) and the drone shot inside the storyline, a chapter on the camera alone.
+        {u"pristan-2398-storylines-jl-sync.fcpxml"_s,
+         u"«Пристань» — Анна & \"Север\", сцена 12"_s,
+         24,
+         1080 * frame2398,
+         {{u"Cue_03_Утро.wav"_s,
+           0,
+           636 * frame2398,
+           12,
+           1,
+           0,
+           {{72 * frame2398, -6}, {96 * frame2398, -20}, {456 * frame2398, -20}, {480 * frame2398, -6}}},
+          {u"ANNA_LAV_T03.WAV"_s, 84 * frame2398, 480 * frame2398, 1346 * frame2398},
+          {u"A014_C003_1112AN.mov"_s, 480 * frame2398, 720 * frame2398, 2776 * frame2398, 1, 1},
+          {u"B007_C021_1112KL.mov"_s,
+           504 * frame2398,
+           612 * frame2398,
+           480 * frame2398,
+           1,
+           0,
+           {{504 * frame2398, -18}}},
+          {u"Cue_07_Пристань.wav"_s,
+           564 * frame2398,
+           1080 * frame2398,
+           30 - 36 * frame2398,
+           1,
+           0,
+           {{690 * frame2398, -6}, {720 * frame2398, -20}}},
+          {u"ANNA_LAV_T03.WAV"_s, 702 * frame2398, 1080 * frame2398, 5392 * frame2398}},
+         {},
+         8,
+         true,
+         false,
+         {{u"Cue_03_Утро.wav"_s, 25, u"marker"_s, u"Тема «Утро» & вход"_s, u"скрипки & \"медь\" — «тише»"_s},
+          {u"A014_C003_1112AN.mov"_s, 1300 * frame2398, u"marker"_s, u"Отец & «баржа»"_s,
+           u"Анна: \"он держал пристань\" — не резать"_s},
+          {u"ANNA_LAV_T03.WAV"_s, 1458 * frame2398, u"marker"_s, u"Отец & «баржа»"_s,
+           u"Анна: \"он держал пристань\" — не резать"_s},
+          {u"B007_C021_1112KL.mov"_s, 520 * frame2398, u"done"_s, u"Кран — сверено"_s,
+           u"«баржа» & \"кран\" — ок"_s},
+          {u"A014_C003_1112AN.mov"_s, 2786 * frame2398, u"chapter"_s, u"Глава 2. «Отец»"_s},
+          {u"DJI_0213.MP4"_s, 660 * frame2398, u"marker"_s, u"Кадр «сверху»"_s, u"держать & \"пауза\""_s},
+          {u"ANNA_LAV_T03.WAV"_s, 5508 * frame2398, u"to do"_s, u"Шум «катера»"_s,
+           u"гул & \"винт\" — почистить"_s},
+          {u"Cue_07_Пристань.wav"_s, 40, u"to do"_s, u"Свести «финал»"_s,
+           u"Анна & хор: \"тише\" — перед титрами"_s}}},
     });
     return table;
 }

@@ -52,8 +52,8 @@ struct EditorMarker
     std::optional<double> sequenceAt{};
 };
 
-// A marker of the sequence itself (XMEML): where, in seconds from its first frame, how long where
-// it is a range, its name and its note.
+// A marker of the sequence itself (XMEML's own, or one on a gap of an FCPXML storyline): where,
+// in seconds from its first frame, how long where it is a range, its name and its note.
 struct SequenceMarker
 {
     double at = 0;

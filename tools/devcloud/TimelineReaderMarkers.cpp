@@ -2,7 +2,7 @@
 // it is followed through the clip's retiming, a compound's sequence, a multicam's angles, a sync
 // clip's storyline or a nested sequence down to the media played there, and noted against each at
 // the medium's own time, together with the stretch of the sequence the marked clip plays: a medium
-// used twice is marked only where the editor marked it.
+// used twice is marked only where the editor marked it. A marker on a gap marks the sequence.
 #include "TimelineReaderMarkers.h"
 
 #include <QHash>
@@ -110,6 +110,31 @@ std::optional<Rational> timeAttribute(const Node &node, QStringView attribute)
     if (!value || std::abs(value->seconds()) > maximumSeconds)
         return std::nullopt;
     return value;
+}
+
+// A marker or chapter of an FCPXML item, but for where it stands, and its start in the item's own
+// time; none for another element or a marker without a start.
+std::optional<std::pair<TimelineMarker, Rational>> fcpxmlMarker(const Node &child)
+{
+    const bool chapter = child.name == u"chapter-marker";
+    if (child.name != u"marker" && !chapter)
+        return std::nullopt;
+    const auto start = timeAttribute(child, u"start");
+    if (!start)
+        return std::nullopt;
+    TimelineMarker marker;
+    const auto completed = child.attribute(u"completed");
+    marker.kind = chapter     ? TimelineMarker::Kind::chapter
+                  : completed ? TimelineMarker::Kind::toDo
+                              : TimelineMarker::Kind::plain;
+    marker.completed = !chapter && completed && completed->trimmed() == u"1";
+    marker.name = child.attribute(u"value").value_or(QString());
+    marker.note = child.attribute(u"note").value_or(QString());
+    if (const auto length = timeAttribute(child, u"duration"); length && *length > Rational{})
+        marker.length = *length;
+    if (chapter)
+        marker.posterOffset = timeAttribute(child, u"posterOffset");
+    return std::pair{std::move(marker), *start};
 }
 
 // The clip an audition plays: its first, the pick the editor made active.
@@ -245,32 +270,29 @@ void FcpxmlMarkerReading::walk(const Node &node, int depth, Pending &pending, co
             walk(*pick, depth + 1, pending, span, base);
         return;
     }
+    // A gap plays no medium: what the editor marks on one of the sequence's own storylines is a
+    // marker of the sequence at that time, a point where it lasts a frame of the sequence or less.
+    if (node.name == u"gap" && base)
+        for (const Node &child : node.children)
+            if (auto found = fcpxmlMarker(child)) {
+                auto &[marker, start] = *found;
+                marker.at = *base + start;
+                if (marker.length && !(m_timeline.frame < *marker.length))
+                    marker.length.reset();
+                m_timeline.sequenceMarkers.append(std::move(marker));
+            }
     if (carriesMarkers(node.name)) {
         MarkedPoints points;
         for (const Node &child : node.children) {
-            const bool chapter = child.name == u"chapter-marker";
-            if (child.name != u"marker" && !chapter)
+            auto found = fcpxmlMarker(child);
+            if (!found)
                 continue;
-            const auto start = timeAttribute(child, u"start");
-            if (!start)
-                continue;
-            TimelineMarker marker;
-            const auto completed = child.attribute(u"completed");
-            marker.kind = chapter     ? TimelineMarker::Kind::chapter
-                          : completed ? TimelineMarker::Kind::toDo
-                                      : TimelineMarker::Kind::plain;
-            marker.completed = !chapter && completed && completed->trimmed() == u"1";
-            marker.name = child.attribute(u"value").value_or(QString());
-            marker.note = child.attribute(u"note").value_or(QString());
-            if (const auto length = timeAttribute(child, u"duration"); length && *length > Rational{})
-                marker.length = *length;
-            if (chapter)
-                marker.posterOffset = timeAttribute(child, u"posterOffset");
+            auto &[marker, start] = *found;
             if (span)
                 marker.placements.append(*span);
             if (base && node.child(u"timeMap"))
-                marker.onSequence = *base + *start;
-            points.push_back({qsizetype(m_found.size()), *start});
+                marker.onSequence = *base + start;
+            points.push_back({qsizetype(m_found.size()), start});
             m_found.push_back(std::move(marker));
         }
         if (!points.empty())
@@ -762,6 +784,7 @@ void noteSequenceMarkers(const Node &sequence, Timeline &timeline)
 void noteFcpxmlMarkers(const Node &root, const Node &sequence, const RetimingOf &retiming, Timeline &timeline)
 {
     FcpxmlMarkerReading(root, retiming, timeline).read(sequence);
+    std::ranges::stable_sort(timeline.sequenceMarkers, {}, &TimelineMarker::at);
     settleMarkers(timeline);
 }
 
