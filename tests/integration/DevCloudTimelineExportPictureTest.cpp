@@ -424,6 +424,20 @@ private Q_SLOTS:
                 << QStringList{u"0..200 from 50 to 150"_s} << QStringList{u"0..200 from 550 to 750"_s}
                 << u"001  AX       V     C        03:15:12:00 03:15:20:00 01:00:22:00 01:00:30:00"_s
                 << u"M2   AX       012.5                03:15:12:00"_s;
+        // A 25p camera (08:00:00:00) at 200 % in a sports magazine at 50 from 09:59:50:00: 60 s to
+        // 72 s of it, its own frames 1500 to 1800, over 32 s to 38 s of the sequence, the
+        // commentary's second bite and the crowd's front pair heard under it; the edit list's speed
+        // counts frames of the story's rate.
+        const QByteArray replay =
+            R"([{"start_time":32.0,"end_time":38.0,"text":"Трибуны в ускоренном повторе.","speaker":"Комментатор"}])";
+        for (const bool finalCut : {true, false})
+            QTest::newRow(finalCut ? "xmeml-sports-magazine-50p.xml to fcpxml"
+                                   : "xmeml-sports-magazine-50p.xml to xmeml")
+                << u"xmeml-sports-magazine-50p.xml"_s << finalCut << 60.0 << replay
+                << QStringList{u"0..150 from 1500 to 1800"_s}
+                << QStringList{u"0..150 from 5050 to 5200"_s, u"0..150 from 1300 to 1450"_s}
+                << u"001  AX       V     C        08:01:00:00 08:01:06:00 10:00:22:00 10:00:28:00"_s
+                << u"M2   AX       050.0                08:01:00:00"_s;
     }
 
     void retimedPicturesKeepTheirSpeed()
@@ -466,6 +480,61 @@ private Q_SLOTS:
         const qsizetype picture = lines.indexOf(pictureEvent);
         QVERIFY2(picture >= 0, edl.body.constData());
         QTEST(lines.value(picture + 1), "motion");
+    }
+
+    // A replay the editor plays backwards, the sports magazine's 50p camera (17:44:12:37) from 126 s
+    // back to 120 s of it over 26 s to 32 s of the sequence from 09:59:50:00: a story of it, saved
+    // at the sequence's rate, shows those six seconds played forwards from 120 s, at the speed they
+    // were shot and with no speed effect in either dialect, and the edit list says so.
+    void aReversedPictureComesBackPlayedForwards_data()
+    {
+        QTest::addColumn<bool>("finalCut");
+        QTest::newRow("fcpxml") << true;
+        QTest::newRow("xmeml") << false;
+    }
+
+    void aReversedPictureComesBackPlayedForwards()
+    {
+        QFETCH(bool, finalCut);
+        QVERIFY(cloud_->writeStateFile(
+            u"fixtures/transcript.json"_s,
+            R"([{"start_time":26.0,"end_time":32.0,"text":"Мяч возвращается назад.","speaker":"Комментатор"}])"));
+        uploadStructure(u"xmeml-sports-magazine-50p.xml"_s, 60, u"Replay"_s);
+        QFile::remove(cloud_->stateDir() + u"/fixtures/transcript.json"_s);
+        if (QTest::currentTestFailed())
+            return;
+        const QString storyId = story()[u"id"_s].toString();
+        const QString query = u"buffer=0&fps=50&story_id=%1&xml_file_id=%2"_s.arg(storyId, xmlId_);
+        const auto reply = finalCut ? get(u"/export/narrative-fcpxml"_s, query)
+                                    : get(u"/export/narrative-xml"_s, query + u"&nle_target=premiere"_s);
+        QCOMPARE(reply.status, 200);
+        QString problem;
+        const auto narrative = previewTimeline(*cloud_, token_, reply.body, &problem);
+        QVERIFY2(narrative, qPrintable(problem));
+        QStringList shown;
+        for (const TimelinePreviewClip &clip : narrative->clips)
+            if (clip.trackType == u"video"_s)
+                shown.append(u"%1..%2 from %3 to %4"_s.arg(clip.startFrames)
+                                 .arg(clip.endFrames)
+                                 .arg(clip.inFrames)
+                                 .arg(clip.outFrames));
+        QCOMPARE(shown.join(u", "_s), u"0..200 from 6000 to 6200, 200..300 from 6200 to 6300"_s);
+        for (const char *remap : {"timeMap", "timeremap"})
+            QVERIFY2(!reply.body.contains(remap), remap);
+
+        const auto edl = get(u"/export/markers"_s, u"fps=50.0&format=edl&story_id=%1"_s.arg(storyId));
+        QCOMPARE(edl.status, 200);
+        const QStringList lines = QString::fromUtf8(edl.body).split(u'\n');
+        QStringList pictures;
+        for (qsizetype k = 0; k < lines.size(); ++k)
+            if (lines[k].contains(u" V     C "_s))
+                pictures << lines[k] << lines.value(k + 1);
+        QCOMPARE(
+            pictures,
+            (QStringList{u"001  AX       V     C        17:46:12:37 17:46:16:37 10:00:16:00 10:00:20:00"_s,
+                         u"* FROM CLIP NAME: Стадион, камера 1.mov"_s,
+                         u"004  AX       V     C        17:46:16:37 17:46:18:37 10:00:20:00 10:00:22:00"_s,
+                         u"* FROM CLIP NAME: Стадион, камера 1.mov"_s}));
     }
 
     // A music promo at 24 from 01:00:00:00 under its song: a story of 4 s to 16 s of it, saved at
@@ -1723,6 +1792,27 @@ private:
              {"start_time":15.5,"end_time":28.5,"text":"Мы готовились к этому матчу всю неделю.","speaker":"Тренер"},
              {"start_time":31.0,"end_time":39.0,"text":"Пенальти! Мяч в девятке!","speaker":"Комментатор"},
              {"start_time":51.0,"end_time":59.0,"text":"Замена в составе хозяев.","speaker":"Комментатор"}])"},
+        // A sports magazine at 50 progressive from 09:59:50:00 over a 50p camera (17:44:12:37), a
+        // 25p camera (08:00:00:00) and a 59.94 phone clip counted drop frame from 00:00:00;00, each
+        // counted here in the sequence's frames of its seconds: the 50p camera, the 25p camera from
+        // the middle of the dissolve, the phone from its frame 4800, the 50p camera again. The
+        // story's beats leave out the reversed replay and the 25p camera at 200 % (retimed pictures
+        // have a test of their own).
+        {u"xmeml-sports-magazine-50p.xml"_s,
+         50,
+         60,
+         1799500,
+         {{u"Стадион, камера 1"_s, 3192637}, {u"Трибуны камера 2"_s, 1440000}, {u"Телефон болельщика"_s, 0}},
+         {{0, 500, u"Стадион, камера 1"_s, 1500},
+          {500, 1000, u"Трибуны камера 2"_s, 500},
+          {1000, 1300, u"Телефон болельщика"_s, 4004},
+          {1900, 3000, u"Стадион, камера 1"_s, 9000}},
+         0,
+         {},
+         false,
+         R"([{"start_time":0.5,"end_time":14.5,"text":"Иванов бьёт с лёта — гол!","speaker":"Комментатор"},
+             {"start_time":15.5,"end_time":25.5,"text":"Трибуны ревут, болельщики снимают.","speaker":"Комментатор"},
+             {"start_time":39.0,"end_time":59.0,"text":"Спасибо, Саша, какой матч!","speaker":"Комментатор"}])"},
     };
 };
 
