@@ -109,6 +109,34 @@ private:
         return played;
     }
 
+    // A story of one beat of a structure, uploaded with a mix of `seconds` and saved at `fps` for
+    // either editor without head or tail: the saved timeline, and the pictures it shows as the client
+    // reads it, each "start..end from in to out" in frames of `fps`.
+    void storyPictures(const QString &fixture, double seconds, const QByteArray &transcript, int fps,
+                       bool finalCut, QByteArray &saved, QStringList &shown)
+    {
+        QVERIFY(cloud_->writeStateFile(u"fixtures/transcript.json"_s, transcript));
+        uploadStructure(fixture, seconds, u"One beat"_s);
+        QFile::remove(cloud_->stateDir() + u"/fixtures/transcript.json"_s);
+        if (QTest::currentTestFailed())
+            return;
+        const QString query =
+            u"buffer=0&fps=%1&story_id=%2&xml_file_id=%3"_s.arg(fps).arg(story()[u"id"_s].toString(), xmlId_);
+        const auto reply = finalCut ? get(u"/export/narrative-fcpxml"_s, query)
+                                    : get(u"/export/narrative-xml"_s, query + u"&nle_target=premiere"_s);
+        QCOMPARE(reply.status, 200);
+        saved = reply.body;
+        QString problem;
+        const auto narrative = previewTimeline(*cloud_, token_, saved, &problem);
+        QVERIFY2(narrative, qPrintable(problem));
+        for (const TimelinePreviewClip &clip : narrative->clips)
+            if (clip.trackType == u"video"_s)
+                shown.append(u"%1..%2 from %3 to %4"_s.arg(clip.startFrames)
+                                 .arg(clip.endFrames)
+                                 .arg(clip.inFrames)
+                                 .arg(clip.outFrames));
+    }
+
 private Q_SLOTS:
     void initTestCase() { startCloud(); }
 
@@ -496,33 +524,20 @@ private Q_SLOTS:
     void aReversedPictureComesBackPlayedForwards()
     {
         QFETCH(bool, finalCut);
-        QVERIFY(cloud_->writeStateFile(
-            u"fixtures/transcript.json"_s,
-            R"([{"start_time":26.0,"end_time":32.0,"text":"Мяч возвращается назад.","speaker":"Комментатор"}])"));
-        uploadStructure(u"xmeml-sports-magazine-50p.xml"_s, 60, u"Replay"_s);
-        QFile::remove(cloud_->stateDir() + u"/fixtures/transcript.json"_s);
+        QByteArray saved;
+        QStringList shown;
+        storyPictures(
+            u"xmeml-sports-magazine-50p.xml"_s, 60,
+            R"([{"start_time":26.0,"end_time":32.0,"text":"Мяч возвращается назад.","speaker":"Комментатор"}])",
+            50, finalCut, saved, shown);
         if (QTest::currentTestFailed())
             return;
-        const QString storyId = story()[u"id"_s].toString();
-        const QString query = u"buffer=0&fps=50&story_id=%1&xml_file_id=%2"_s.arg(storyId, xmlId_);
-        const auto reply = finalCut ? get(u"/export/narrative-fcpxml"_s, query)
-                                    : get(u"/export/narrative-xml"_s, query + u"&nle_target=premiere"_s);
-        QCOMPARE(reply.status, 200);
-        QString problem;
-        const auto narrative = previewTimeline(*cloud_, token_, reply.body, &problem);
-        QVERIFY2(narrative, qPrintable(problem));
-        QStringList shown;
-        for (const TimelinePreviewClip &clip : narrative->clips)
-            if (clip.trackType == u"video"_s)
-                shown.append(u"%1..%2 from %3 to %4"_s.arg(clip.startFrames)
-                                 .arg(clip.endFrames)
-                                 .arg(clip.inFrames)
-                                 .arg(clip.outFrames));
         QCOMPARE(shown.join(u", "_s), u"0..200 from 6000 to 6200, 200..300 from 6200 to 6300"_s);
         for (const char *remap : {"timeMap", "timeremap"})
-            QVERIFY2(!reply.body.contains(remap), remap);
+            QVERIFY2(!saved.contains(remap), remap);
 
-        const auto edl = get(u"/export/markers"_s, u"fps=50.0&format=edl&story_id=%1"_s.arg(storyId));
+        const auto edl =
+            get(u"/export/markers"_s, u"fps=50.0&format=edl&story_id=%1"_s.arg(story()[u"id"_s].toString()));
         QCOMPARE(edl.status, 200);
         const QStringList lines = QString::fromUtf8(edl.body).split(u'\n');
         QStringList pictures;
@@ -552,28 +567,14 @@ private Q_SLOTS:
     void aSpeedRampAndAFreezeShowTheEditorsFrames()
     {
         QFETCH(bool, finalCut);
-        QVERIFY(cloud_->writeStateFile(
-            u"fixtures/transcript.json"_s,
-            R"([{"start_time":4.0,"end_time":16.0,"text":"The night the river came up.","speaker":"Guest"}])"));
-        uploadStructure(u"music-promo-24-ramps-freeze-audition.fcpxml"_s, 30, u"Promo"_s);
-        QFile::remove(cloud_->stateDir() + u"/fixtures/transcript.json"_s);
+        QByteArray saved;
+        QStringList shown;
+        storyPictures(
+            u"music-promo-24-ramps-freeze-audition.fcpxml"_s, 30,
+            R"([{"start_time":4.0,"end_time":16.0,"text":"The night the river came up.","speaker":"Guest"}])",
+            24, finalCut, saved, shown);
         if (QTest::currentTestFailed())
             return;
-        const QString query =
-            u"buffer=0&fps=24&story_id=%1&xml_file_id=%2"_s.arg(story()[u"id"_s].toString(), xmlId_);
-        const auto reply = finalCut ? get(u"/export/narrative-fcpxml"_s, query)
-                                    : get(u"/export/narrative-xml"_s, query + u"&nle_target=premiere"_s);
-        QCOMPARE(reply.status, 200);
-        QString problem;
-        const auto narrative = previewTimeline(*cloud_, token_, reply.body, &problem);
-        QVERIFY2(narrative, qPrintable(problem));
-        QStringList shown;
-        for (const TimelinePreviewClip &clip : narrative->clips)
-            if (clip.trackType == u"video"_s)
-                shown.append(u"%1..%2 from %3 to %4"_s.arg(clip.startFrames)
-                                 .arg(clip.endFrames)
-                                 .arg(clip.inFrames)
-                                 .arg(clip.outFrames));
         QCOMPARE(shown, (QStringList{u"0..36 from 720 to 756"_s, u"36..96 from 756 to 780"_s,
                                      u"96..120 from 780 to 828"_s, u"120..216 from 241 to 337"_s,
                                      u"216..264 from 2400 to 2400"_s}));
