@@ -109,6 +109,34 @@ private:
         return played;
     }
 
+    // A story of one beat of a structure, uploaded with a mix of `seconds` and saved at `fps` for
+    // either editor without head or tail: the saved timeline, and the pictures it shows as the client
+    // reads it, each "start..end from in to out" in frames of `fps`.
+    void storyPictures(const QString &fixture, double seconds, const QByteArray &transcript, int fps,
+                       bool finalCut, QByteArray &saved, QStringList &shown)
+    {
+        QVERIFY(cloud_->writeStateFile(u"fixtures/transcript.json"_s, transcript));
+        uploadStructure(fixture, seconds, u"One beat"_s);
+        QFile::remove(cloud_->stateDir() + u"/fixtures/transcript.json"_s);
+        if (QTest::currentTestFailed())
+            return;
+        const QString query =
+            u"buffer=0&fps=%1&story_id=%2&xml_file_id=%3"_s.arg(fps).arg(story()[u"id"_s].toString(), xmlId_);
+        const auto reply = finalCut ? get(u"/export/narrative-fcpxml"_s, query)
+                                    : get(u"/export/narrative-xml"_s, query + u"&nle_target=premiere"_s);
+        QCOMPARE(reply.status, 200);
+        saved = reply.body;
+        QString problem;
+        const auto narrative = previewTimeline(*cloud_, token_, saved, &problem);
+        QVERIFY2(narrative, qPrintable(problem));
+        for (const TimelinePreviewClip &clip : narrative->clips)
+            if (clip.trackType == u"video"_s)
+                shown.append(u"%1..%2 from %3 to %4"_s.arg(clip.startFrames)
+                                 .arg(clip.endFrames)
+                                 .arg(clip.inFrames)
+                                 .arg(clip.outFrames));
+    }
+
 private Q_SLOTS:
     void initTestCase() { startCloud(); }
 
@@ -424,6 +452,20 @@ private Q_SLOTS:
                 << QStringList{u"0..200 from 50 to 150"_s} << QStringList{u"0..200 from 550 to 750"_s}
                 << u"001  AX       V     C        03:15:12:00 03:15:20:00 01:00:22:00 01:00:30:00"_s
                 << u"M2   AX       012.5                03:15:12:00"_s;
+        // A 25p camera (08:00:00:00) at 200 % in a sports magazine at 50 from 09:59:50:00: 60 s to
+        // 72 s of it, its own frames 1500 to 1800, over 32 s to 38 s of the sequence, the
+        // commentary's second bite and the crowd's front pair heard under it; the edit list's speed
+        // counts frames of the story's rate.
+        const QByteArray replay =
+            R"([{"start_time":32.0,"end_time":38.0,"text":"Трибуны в ускоренном повторе.","speaker":"Комментатор"}])";
+        for (const bool finalCut : {true, false})
+            QTest::newRow(finalCut ? "xmeml-sports-magazine-50p.xml to fcpxml"
+                                   : "xmeml-sports-magazine-50p.xml to xmeml")
+                << u"xmeml-sports-magazine-50p.xml"_s << finalCut << 60.0 << replay
+                << QStringList{u"0..150 from 1500 to 1800"_s}
+                << QStringList{u"0..150 from 5050 to 5200"_s, u"0..150 from 1300 to 1450"_s}
+                << u"001  AX       V     C        08:01:00:00 08:01:06:00 10:00:22:00 10:00:28:00"_s
+                << u"M2   AX       050.0                08:01:00:00"_s;
     }
 
     void retimedPicturesKeepTheirSpeed()
@@ -468,6 +510,48 @@ private Q_SLOTS:
         QTEST(lines.value(picture + 1), "motion");
     }
 
+    // A replay the editor plays backwards, the sports magazine's 50p camera (17:44:12:37) from 126 s
+    // back to 120 s of it over 26 s to 32 s of the sequence from 09:59:50:00: a story of it, saved
+    // at the sequence's rate, shows those six seconds played forwards from 120 s, at the speed they
+    // were shot and with no speed effect in either dialect, and the edit list says so.
+    void aReversedPictureComesBackPlayedForwards_data()
+    {
+        QTest::addColumn<bool>("finalCut");
+        QTest::newRow("fcpxml") << true;
+        QTest::newRow("xmeml") << false;
+    }
+
+    void aReversedPictureComesBackPlayedForwards()
+    {
+        QFETCH(bool, finalCut);
+        QByteArray saved;
+        QStringList shown;
+        storyPictures(
+            u"xmeml-sports-magazine-50p.xml"_s, 60,
+            R"([{"start_time":26.0,"end_time":32.0,"text":"Мяч возвращается назад.","speaker":"Комментатор"}])",
+            50, finalCut, saved, shown);
+        if (QTest::currentTestFailed())
+            return;
+        QCOMPARE(shown.join(u", "_s), u"0..200 from 6000 to 6200, 200..300 from 6200 to 6300"_s);
+        for (const char *remap : {"timeMap", "timeremap"})
+            QVERIFY2(!saved.contains(remap), remap);
+
+        const auto edl =
+            get(u"/export/markers"_s, u"fps=50.0&format=edl&story_id=%1"_s.arg(story()[u"id"_s].toString()));
+        QCOMPARE(edl.status, 200);
+        const QStringList lines = QString::fromUtf8(edl.body).split(u'\n');
+        QStringList pictures;
+        for (qsizetype k = 0; k < lines.size(); ++k)
+            if (lines[k].contains(u" V     C "_s))
+                pictures << lines[k] << lines.value(k + 1);
+        QCOMPARE(
+            pictures,
+            (QStringList{u"001  AX       V     C        17:46:12:37 17:46:16:37 10:00:16:00 10:00:20:00"_s,
+                         u"* FROM CLIP NAME: Стадион, камера 1.mov"_s,
+                         u"004  AX       V     C        17:46:16:37 17:46:18:37 10:00:20:00 10:00:22:00"_s,
+                         u"* FROM CLIP NAME: Стадион, камера 1.mov"_s}));
+    }
+
     // A music promo at 24 from 01:00:00:00 under its song: a story of 4 s to 16 s of it, saved at
     // the sequence's rate, shows at each frame the frame of the medium the editor shows there: the
     // speed ramp at 100 %, 40 % and 200 % (camera A from 14:20:30:00), camera B's 23.976 conformed
@@ -483,28 +567,14 @@ private Q_SLOTS:
     void aSpeedRampAndAFreezeShowTheEditorsFrames()
     {
         QFETCH(bool, finalCut);
-        QVERIFY(cloud_->writeStateFile(
-            u"fixtures/transcript.json"_s,
-            R"([{"start_time":4.0,"end_time":16.0,"text":"The night the river came up.","speaker":"Guest"}])"));
-        uploadStructure(u"music-promo-24-ramps-freeze-audition.fcpxml"_s, 30, u"Promo"_s);
-        QFile::remove(cloud_->stateDir() + u"/fixtures/transcript.json"_s);
+        QByteArray saved;
+        QStringList shown;
+        storyPictures(
+            u"music-promo-24-ramps-freeze-audition.fcpxml"_s, 30,
+            R"([{"start_time":4.0,"end_time":16.0,"text":"The night the river came up.","speaker":"Guest"}])",
+            24, finalCut, saved, shown);
         if (QTest::currentTestFailed())
             return;
-        const QString query =
-            u"buffer=0&fps=24&story_id=%1&xml_file_id=%2"_s.arg(story()[u"id"_s].toString(), xmlId_);
-        const auto reply = finalCut ? get(u"/export/narrative-fcpxml"_s, query)
-                                    : get(u"/export/narrative-xml"_s, query + u"&nle_target=premiere"_s);
-        QCOMPARE(reply.status, 200);
-        QString problem;
-        const auto narrative = previewTimeline(*cloud_, token_, reply.body, &problem);
-        QVERIFY2(narrative, qPrintable(problem));
-        QStringList shown;
-        for (const TimelinePreviewClip &clip : narrative->clips)
-            if (clip.trackType == u"video"_s)
-                shown.append(u"%1..%2 from %3 to %4"_s.arg(clip.startFrames)
-                                 .arg(clip.endFrames)
-                                 .arg(clip.inFrames)
-                                 .arg(clip.outFrames));
         QCOMPARE(shown, (QStringList{u"0..36 from 720 to 756"_s, u"36..96 from 756 to 780"_s,
                                      u"96..120 from 780 to 828"_s, u"120..216 from 241 to 337"_s,
                                      u"216..264 from 2400 to 2400"_s}));
@@ -1748,6 +1818,27 @@ private:
          R"([{"start_time":3.6,"end_time":18.5,"text":"Отец держал эту пристань тридцать лет.","speaker":"Анна"},
              {"start_time":20.5,"end_time":29.0,"text":"Каждое утро он встречал баржу.","speaker":"Анна"},
              {"start_time":30.5,"end_time":44.5,"text":"А потом пристань закрыли.","speaker":"Анна"}])"},
+        // A sports magazine at 50 progressive from 09:59:50:00 over a 50p camera (17:44:12:37), a
+        // 25p camera (08:00:00:00) and a 59.94 phone clip counted drop frame from 00:00:00;00, each
+        // counted here in the sequence's frames of its seconds: the 50p camera, the 25p camera from
+        // the middle of the dissolve, the phone from its frame 4800, the 50p camera again. The
+        // story's beats leave out the reversed replay and the 25p camera at 200 % (retimed pictures
+        // have a test of their own).
+        {u"xmeml-sports-magazine-50p.xml"_s,
+         50,
+         60,
+         1799500,
+         {{u"Стадион, камера 1"_s, 3192637}, {u"Трибуны камера 2"_s, 1440000}, {u"Телефон болельщика"_s, 0}},
+         {{0, 500, u"Стадион, камера 1"_s, 1500},
+          {500, 1000, u"Трибуны камера 2"_s, 500},
+          {1000, 1300, u"Телефон болельщика"_s, 4004},
+          {1900, 3000, u"Стадион, камера 1"_s, 9000}},
+         0,
+         {},
+         false,
+         R"([{"start_time":0.5,"end_time":14.5,"text":"Иванов бьёт с лёта — гол!","speaker":"Комментатор"},
+             {"start_time":15.5,"end_time":25.5,"text":"Трибуны ревут, болельщики снимают.","speaker":"Комментатор"},
+             {"start_time":39.0,"end_time":59.0,"text":"Спасибо, Саша, какой матч!","speaker":"Комментатор"}])"},
     };
 };
 

@@ -965,8 +965,10 @@ private Q_SLOTS:
             // channel the drama scene takes of its recorder, keyed, and of its camera's feed, over a
             // music promo's speed ramp, freeze frame and audition under its song, through both uses
             // of the sports feature's nested compounds, one at half speed, and over the whole of a
-            // radio documentary with no picture, through its crossfades.
+            // radio documentary with no picture, through its crossfades, and of a sports magazine at
+            // 50 through its 25p camera at 200 % and its replay played backwards.
             if (plays.fixture == u"xmeml-port-interview-2398.xml"_s ||
+                plays.fixture == u"xmeml-sports-magazine-50p.xml"_s ||
                 plays.fixture == u"music-promo-24-ramps-freeze-audition.fcpxml"_s ||
                 plays.fixture == u"match-60p-nested-compounds-bundle.fcpxmld"_s ||
                 plays.fixture == u"xmeml-drama-poly8-25.xml"_s ||

@@ -445,15 +445,21 @@ QStringList storyClipMarkerFaults(const QByteArray &document, const test::Editor
                                   .arg(story));
                 continue;
             }
-            // A range of the sequence stays one, within the piece that plays its start.
+            // A range of the sequence stays one (XMEML's are the sequence's, not a clip's), as long as
+            // the editor's where the story plays the sequence on unbroken, else to where it stops.
             const qint64 length = marker.length ? clock.frames(marker.at + *marker.length) - frame : 0;
-            if (xmeml && (length > 1 ? !at->length || *at->length > length + 1 : at->length.has_value()))
+            qint64 played = 0;
+            while (played < length && cut.storyFrames(frame + played).contains(story + played))
+                ++played;
+            if (xmeml &&
+                (length > 1 ? !at->length || std::abs(*at->length - played) > 1 : at->length.has_value()))
                 faults.append(
-                    u"the sequence's \"%1\" at the story's frame %2 lasts %3 frames, the editor's %4"_s
-                        .arg(marker.name)
+                    u"the sequence's \"%1\" at the story's frame %2 lasts %3 frames, the editor's %4 (%5 of "
+                    u"them played on)"_s.arg(marker.name)
                         .arg(story)
                         .arg(at->length.value_or(0))
-                        .arg(length));
+                        .arg(length)
+                        .arg(played));
         }
         const auto count = std::ranges::count_if(
             sequencePlaces, [&](const SequencePlace &place) { return place.marker == &marker; });

@@ -132,7 +132,9 @@ const QHash<QString, int> &channelsOfMedia()
                                               {u"A014_C003_1112AN.mov"_s, 2},
                                               {u"B007_C021_1112KL.mov"_s, 2},
                                               {u"Cue_03_Утро.wav"_s, 2},
-                                              {u"Cue_07_Пристань.wav"_s, 2}};
+                                              {u"Cue_07_Пристань.wav"_s, 2},
+                                              {u"Комментарий Иван Петров.wav"_s, 2},
+                                              {u"Стадион 5.1 толпа.wav"_s, 6}};
     return channels;
 }
 
@@ -150,7 +152,8 @@ int sampleRateOf(const QString &medium)
                                            {u"Звонок & рыбак.wav"_s, 32000},
                                            {u"Музыка «Прилив».wav"_s, 44100},
                                            {u"Cue_03_Утро.wav"_s, 44100},
-                                           {u"Cue_07_Пристань.wav"_s, 44100}};
+                                           {u"Cue_07_Пристань.wav"_s, 44100},
+                                           {u"Заставка «Финал».wav"_s, 44100}};
     return rates.value(medium, 48000);
 }
 

@@ -93,6 +93,10 @@ QList<EditorPlays> withSequenceMarkers(QList<EditorPlays> table)
           {40, 5, u"Архив «1974»"_s, u"плёнка & \"шипение\" — не чистить; Ирина: «так было»"_s}}},
         {u"pristan-2398-storylines-jl-sync.fcpxml"_s,
          {{90 * frame2398, {}, u"Вступает Анна"_s, u"рассвет & \"туман\" — «голос» до кадра"_s}}},
+        {u"xmeml-sports-magazine-50p.xml"_s,
+         {{10, {}, u"Гол!"_s, u"Иванов: «с лёта» & \"в девятку\" — ровно в 10:00:00:00"_s},
+          {26, 6, u"Повтор «наоборот»"_s,
+           u"мяч летит назад & \"стоп-кадр\" не нужен — «обратный» повтор"_s}}},
         {u"marked-retake.xml"_s,
          {{5, {}, u"Guest's turn"_s, u"a new voice"_s},
           {7.48, {}, u"In the hole"_s, u"nothing plays here"_s},
@@ -361,17 +365,24 @@ QList<EditorMarker> matchMarkers()
         {replay, 6300 * frame5994, u"to do"_s, u"Замена № 7"_s, u"«Петров» → \"Иванов\" & свежие ноги"_s}};
 }
 
+// The level at which a side of a stereo clip set to a gain sounds: half of it, so that the pair
+// sounds at its average.
+double stereoSideAt(double gain)
+{
+    return 20 * std::log10(gain / 2);
+}
+
 // The radio documentary at 30: what it sounds, in frames of the sequence from its first and of
 // each medium from its first; the stretches a crossfade joins sound on over the whole transition.
 // Each side of a stereo file carries half of it, as the sides of a stereo clip do.
 QList<PlayedStretch> radioDocHeard()
 {
-    const double side = 20 * std::log10(0.5);
+    const double side = stereoSideAt(1);
     const auto stretch = [](const QString &medium, qint64 at, qint64 end, qint64 in, int channel,
                             const QList<std::pair<qint64, double>> &level = {}) {
         return stretchInFrames(1 / 30.0, medium, at, end, in, channel, level);
     };
-    const auto sideAt = [&](double gain) { return 20 * std::log10(gain) + side; };
+    const auto sideAt = stereoSideAt;
     const QString irina = u"Интервью Ирина.wav"_s, petr = u"Интервью Пётр.wav"_s;
     const QString music = u"Музыка «Прилив».wav"_s, harbour = u"Гавань, полевая запись.wav"_s;
     const QList<std::pair<qint64, double>> theme{
@@ -391,6 +402,32 @@ QList<PlayedStretch> radioDocHeard()
     for (const int channel : {1, 2})
         heard << stretch(harbour, 1200, 1500, 300, channel, {{1200, sideAt(0.316228)}});
     heard << stretch(petr, 1350, 1650, 5400, 2, {{1350, sideAt(0.630957)}});
+    return heard;
+}
+
+// The sports magazine at 50: what it sounds, in frames of the sequence from its first and of each
+// medium from its first at 50 (the phone's 59.94 frames among them); the two bites of the
+// commentary sound on over the whole crossfade between them, each side at half of its level.
+QList<PlayedStretch> sportsMagazineHeard()
+{
+    const auto stretch = [](const QString &medium, qint64 at, qint64 end, qint64 in, int channel,
+                            const QList<std::pair<qint64, double>> &level = {}) {
+        return stretchInFrames(1 / 50.0, medium, at, end, in, channel, level);
+    };
+    const QString commentary = u"Комментарий Иван Петров.wav"_s, crowd = u"Стадион 5.1 толпа.wav"_s;
+    const QList<std::pair<qint64, double>> swell{{0, stereoSideAt(0.316228)},
+                                                 {1300, stereoSideAt(0.316228)},
+                                                 {1350, stereoSideAt(0.707946)},
+                                                 {1550, stereoSideAt(0.707946)},
+                                                 {1600, stereoSideAt(0.316228)}};
+    QList<PlayedStretch> heard;
+    for (const int channel : {1, 2})
+        heard << stretch(commentary, 0, 1510, 5000, channel, {{0, stereoSideAt(1)}})
+              << stretch(crowd, 0, 3000, 1000, channel, swell);
+    heard << stretch(u"Заставка «Финал».wav"_s, 0, 150, 0, 0, {{0, 20 * std::log10(0.501187)}})
+          << stretch(u"Телефон болельщика.mp4"_s, 1000, 1300, 4004, 0);
+    for (const int channel : {1, 2})
+        heard << stretch(commentary, 1490, 3000, 9990, channel, {{1490, stereoSideAt(1.258925)}});
     return heard;
 }
 
@@ -2052,6 +2089,33 @@ const QList<EditorPlays> &editorPlays()
            u"гул & \"винт\" — почистить"_s},
           {u"Cue_07_Пристань.wav"_s, 40, u"to do"_s, u"Свести «финал»"_s,
            u"Анна & хор: \"тише\" — перед титрами"_s}}},
+        // A sports magazine in XMEML 4 at 50 progressive from 09:59:50:00 in a verbose editor's shape
+        // (its files defined once and named by their ids after, every item counted at 50):
+        // a 50p camera (its own timecode 17:44:12:37) dissolving over 20 frames about 10 s into a
+        // 25p camera (08:00:00:00, from its 250th frame), a 59.94 phone clip counted drop frame from
+        // 00:00:00;00 (its frame 4800, 00:01:20;04) with its own mono sound, the 50p camera played
+        // backwards, the 25p camera at 200 %, the 50p camera again; a track switched off above.
+        // Under it a stereo commentary in two bites crossfaded (0dB) over 20 frames about 30 s, the
+        // second 2 dB up; the front left and right of a 5.1 crowd file as a stereo pair 10 dB down,
+        // keyed up to -3 dB under the reversed replay; a 44.1 kHz sting 6 dB down. Markers on a clip
+        // of each camera, the phone and the commentary, two of the sequence, one ranged.
+        {u"xmeml-sports-magazine-50p.xml"_s,
+         u"Спортивный журнал «Финал» — выпуск №7, монтаж 50p"_s,
+         50,
+         60,
+         sportsMagazineHeard(),
+         {},
+         15,
+         false,
+         true,
+         {{u"Стадион, камера 1.mov"_s, 34, u"marker"_s, u"Удар «в девятку»"_s,
+           u"Иванов & Сидоров: \"гол!\" — «с лёта», 1:0"_s},
+          {u"Трибуны камера 2.mov"_s, 15, u"marker"_s, u"Трибуна «Восток»"_s,
+           u"фанаты & флаги: \"стена\" — «жёлто-синие»"_s},
+          {u"Телефон болельщика.mp4"_s, 82, u"marker"_s, u"Съёмка с трибуны"_s,
+           u"болельщик: «вертикально» & \"дрожит\" — стабилизировать"_s},
+          {u"Комментарий Иван Петров.wav"_s, 210, u"marker"_s, u"Реплика «Спасибо, Саша»"_s,
+           u"Петров: \"какой матч!\" & «до встречи» — не резать"_s}}},
     });
     return table;
 }

@@ -100,11 +100,13 @@ std::vector<PieceMarker> PlacedMarkers::take(const TimelineSource &source, const
     return placed;
 }
 
-std::vector<PieceMarker> PlacedMarkers::takeSequence(const Timeline &timeline, const Cut &piece)
+std::vector<PieceMarker> PlacedMarkers::takeSequence(const Timeline &timeline, const Cut &piece,
+                                                     qint64 unbroken)
 {
     std::vector<PieceMarker> placed;
     if (piece.length <= 0)
         return placed;
+    const qint64 reach = std::max(piece.length, unbroken);
     const auto frameOf = [&](const TimelineMarker &marker) { return m_frames.count(marker.at); };
     // Each marker of a list in time order over the piece's frames, not taken yet, where `takes`
     // says so.
@@ -118,9 +120,9 @@ std::vector<PieceMarker> PlacedMarkers::takeSequence(const Timeline &timeline, c
             if (!takes(*each) || isBeatOrTaken(piece.offset + at, marker))
                 continue;
             PieceMarker found{&marker, at, std::nullopt, at, std::nullopt};
-            // Longer than a frame, within the piece.
+            // Longer than a frame, as far as the narrative plays the sequence on.
             if (const qint64 frames = marker.length ? m_frames.count(*marker.length) : 0; frames > 1)
-                found.length = found.sourceLength = std::min(frames, piece.length - at);
+                found.length = found.sourceLength = std::min(frames, reach - at);
             placed.push_back(found);
         }
     };

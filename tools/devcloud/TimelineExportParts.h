@@ -399,8 +399,10 @@ public:
                                   std::optional<qint64> heldFrom = {});
     // The markers of the uploaded sequence itself over the frames a piece plays of it, and those of
     // its clips whose marked frame plays there though the piece plays not their medium (a picture
-    // the editor covered), each not taken yet, in time order, in the piece's frames.
-    std::vector<PieceMarker> takeSequence(const Timeline &timeline, const Cut &piece);
+    // the editor covered), each not taken yet, in time order, in the piece's frames. A range runs
+    // on within the piece, or over the `unbroken` frames from its start where the narrative plays
+    // the sequence on without a break past it (the pieces after it cut from other clips).
+    std::vector<PieceMarker> takeSequence(const Timeline &timeline, const Cut &piece, qint64 unbroken = 0);
 
     // Where on the uploaded sequence the middle of a piece plays.
     static Rational middleOf(const Cut &piece, const Frames &frames);

@@ -197,7 +197,8 @@ bool pictureOffItsSound(const Timeline &timeline, const Frames &frames, const Cu
 
 // A medium's markers go on its picture item, except where that starts off its sound's frames (a
 // camera at another rate than the export): there on its first sound item, which counts its frames.
-ItemMarkers editorMarkersOf(const Timeline &timeline, const Cut &cut, bool shows, const Frames &frames)
+ItemMarkers editorMarkersOf(const Timeline &timeline, const Cut &cut, bool shows, const Frames &frames,
+                            qint64 unbroken)
 {
     ItemMarkers markers;
     PlacedMarkers placed(cut, frames);
@@ -220,7 +221,7 @@ ItemMarkers editorMarkersOf(const Timeline &timeline, const Cut &cut, bool shows
         sound(cut);
     for (const Cut &under : cut.under)
         sound(under);
-    markers.sequence = placed.takeSequence(timeline, cut);
+    markers.sequence = placed.takeSequence(timeline, cut, unbroken);
     return markers;
 }
 
@@ -441,10 +442,20 @@ QByteArray narrativeXmeml(const Timeline &timeline, const NarrativeRequest &requ
                 placeOnTrack[track][item.k] = place;
         }
     }
+    // The frames from each piece's start over which the narrative plays the mix on unbroken, into the
+    // pieces after it: the sequence's markers stand on the sequence, not on a piece.
+    std::vector<qint64> unbroken(cuts.size());
+    for (std::size_t k = cuts.size(); k-- > 0;) {
+        unbroken[k] = cuts[k].length;
+        if (k + 1 < cuts.size() && cuts[k + 1].offset == cuts[k].offset + cuts[k].length &&
+            cuts[k + 1].mixStart == cuts[k].mixStart + cuts[k].length)
+            unbroken[k] += unbroken[k + 1];
+    }
     std::vector<ItemMarkers> editorMarkers;
     editorMarkers.reserve(cuts.size());
-    for (const Cut &cut : cuts)
-        editorMarkers.push_back(editorMarkersOf(timeline, cut, picture && shows(cut), frames));
+    for (std::size_t k = 0; k < cuts.size(); ++k)
+        editorMarkers.push_back(
+            editorMarkersOf(timeline, cuts[k], picture && shows(cuts[k]), frames, unbroken[k]));
     const auto soundItemID = [](std::size_t k, std::size_t track) {
         return track == 0 ? QStringLiteral("clipitem-a%1").arg(k + 1)
                           : QStringLiteral("clipitem-a%1-%2").arg(k + 1).arg(track + 1);
