@@ -383,6 +383,17 @@ protected:
         uploadTimelineAt(fixturePath(u"timelines/structures/"_s + fixture), seconds, project);
     }
 
+    // The same, its story's beats following `transcript` where one is given, else the stand-in's own.
+    void uploadStructure(const QString &fixture, double seconds, const QString &project,
+                         const QByteArray &transcript)
+    {
+        if (!transcript.isEmpty())
+            QVERIFY(cloud_->writeStateFile(u"fixtures/transcript.json"_s, transcript));
+        uploadStructure(fixture, seconds, project);
+        if (!transcript.isEmpty())
+            QFile::remove(cloud_->stateDir() + u"/fixtures/transcript.json"_s);
+    }
+
     // The timeline at `path` over a tone of `seconds` as its mix, uploaded as the client does.
     void uploadTimelineAt(const QString &path, double seconds, const QString &project)
     {

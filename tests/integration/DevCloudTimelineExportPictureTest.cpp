@@ -981,11 +981,7 @@ private Q_SLOTS:
     {
         QFETCH(int, row);
         const SplitEditRow &data = splitEditRows[row];
-        if (!data.transcript.isEmpty())
-            QVERIFY(cloud_->writeStateFile(u"fixtures/transcript.json"_s, data.transcript));
-        uploadStructure(data.fixture, data.seconds, u"Split edits"_s);
-        if (!data.transcript.isEmpty())
-            QFile::remove(cloud_->stateDir() + u"/fixtures/transcript.json"_s);
+        uploadStructure(data.fixture, data.seconds, u"Split edits"_s, data.transcript);
         if (QTest::currentTestFailed())
             return;
         const auto detail = story();

@@ -105,6 +105,19 @@ QHash<QString, qsizetype> xmemlPictureSamples(const QList<ReadElement> &items)
 
 } // namespace
 
+// An interlaced timeline: its rate as a story asks for it, one that is progressive, and each picture's
+// field order in Final Cut's words (none: progressive) by its name as the exports write it.
+struct InterlacedRow
+{
+    QString fixture;
+    double seconds;
+    QString fps;
+    QString progressiveFps;
+    QHash<QString, QString> cameras;
+    // The transcript the story's beats follow; none: the stand-in's own.
+    QByteArray transcript{};
+};
+
 class DevCloudTimelineExportRateTest : public DevCloudTimelineExportFixture
 {
     Q_OBJECT
@@ -272,20 +285,29 @@ private Q_SLOTS:
     // An interlaced 1080i50 project over two takes of an interview camera (1080i50, upper field
     // first) and two progressive aerials: a story saved at the sequence's rate shows the editor's
     // upper field first, in either editor's words; one at 50 is progressive. The cameras keep their
-    // field order at any rate, and again in a story read from a saved XMEML.
+    // field order at any rate, and again in a story read from a saved XMEML. So does a broadcast
+    // piece in XMEML at 29.97 (1080, upper field first) over an interlaced camera, a DV tape whose
+    // lower field comes first, a PAL archive and a progressive 59.94 camera.
     void interlacedPicturesKeepTheirFieldOrder_data()
     {
+        QTest::addColumn<int>("row");
         QTest::addColumn<QString>("fps");
         QTest::addColumn<bool>("sequenceInterlaced");
-        QTest::newRow("at the sequence's rate") << u"25"_s << true;
-        QTest::newRow("at 50") << u"50"_s << false;
+        for (int row = 0; row < int(std::size(interlacedRows)); ++row) {
+            const InterlacedRow &data = interlacedRows[row];
+            QTest::newRow(qPrintable(data.fixture + u" at the sequence's rate"_s)) << row << data.fps << true;
+            QTest::newRow(qPrintable(data.fixture + u" at "_s + data.progressiveFps))
+                << row << data.progressiveFps << false;
+        }
     }
 
     void interlacedPicturesKeepTheirFieldOrder()
     {
+        QFETCH(int, row);
         QFETCH(QString, fps);
         QFETCH(bool, sequenceInterlaced);
-        uploadStructure(u"zavod-port-25i-secondary.fcpxml"_s, 40, u"Interlaced"_s);
+        const InterlacedRow &data = interlacedRows[row];
+        uploadStructure(data.fixture, data.seconds, u"Interlaced"_s, data.transcript);
         if (QTest::currentTestFailed())
             return;
         const QString storyId = story()[u"id"_s].toString();
@@ -294,10 +316,7 @@ private Q_SLOTS:
         const auto query = [&](const QString &timeline) {
             return u"buffer=0.0&fps=%1&story_id=%2&xml_file_id=%3"_s.arg(fps, storyId, timeline);
         };
-        const QHash<QString, QString> cameras{{u"00003"_s, u"upper first"_s},
-                                              {u"00004"_s, u"upper first"_s},
-                                              {u"DJI_0042"_s, QString()},
-                                              {u"DJI_0057"_s, QString()}};
+        const QHash<QString, QString> &cameras = data.cameras;
         // Final Cut: the field order of the sequence's format and of each medium's.
         const auto finalCutFields = [&](const QByteArray &document, bool withSequence) {
             const QList<ReadElement> elements = readElements(document);
@@ -340,7 +359,7 @@ private Q_SLOTS:
         for (auto file = files.cbegin(); file != files.cend(); ++file) {
             QVERIFY(*file >= 0);
             QCOMPARE(childText(items, *file, u"fielddominance"_s),
-                     cameras.value(file.key()).isEmpty() ? QString() : u"upper"_s);
+                     cameras.value(file.key()).section(u' ', 0, 0));
         }
         QCOMPARE(files.size(), cameras.size());
 
@@ -646,6 +665,27 @@ private Q_SLOTS:
             QCOMPARE(shown, beats.size());
         }
     }
+
+private:
+    static inline const InterlacedRow interlacedRows[] = {
+        {u"zavod-port-25i-secondary.fcpxml"_s,
+         40,
+         u"25"_s,
+         u"50"_s,
+         {{u"00003"_s, u"upper first"_s},
+          {u"00004"_s, u"upper first"_s},
+          {u"DJI_0042"_s, QString()},
+          {u"DJI_0057"_s, QString()}}},
+        {u"xmeml-broadcast-2997df-interlaced.xml"_s,
+         1800 * 1001 / 30000.0,
+         u"29.97"_s,
+         u"59.94"_s,
+         {{u"A017_C004_0905KT.mov"_s, u"upper first"_s},
+          {u"Кассета 07 — набережная.mov"_s, u"lower first"_s},
+          {u"Мост 1987 (PAL).mov"_s, u"upper first"_s},
+          {u"C005_C011_0905HS.mov"_s, QString()}},
+         R"([{"start_time":0.0,"end_time":60.06,"text":"The bridge opens on time.","speaker":"Guest"}])"},
+    };
 };
 
 TAVLIN_TEST(DevCloudTimelineExportRateTest)

@@ -630,8 +630,8 @@ QStringList storyFcpxmlFaults(const QByteArray &body, const QList<BeatFrames> &b
 }
 
 // Both story timelines describe each picture at its own rate (a 23.976 camera in a 29.97
-// sequence): Final Cut by its asset's format, XMEML by its file's rate and timecode, which keeps
-// the medium's own timecode label.
+// sequence): Final Cut by its asset's format, XMEML by its file's rate, and its timecode at the rate
+// the uploaded file counts it at, which keeps the medium's own timecode label.
 QStringList pictureFrameFaults(const QByteArray &fcpxml, const QByteArray &xmeml, const Uploaded &uploaded)
 {
     QStringList faults;
@@ -661,9 +661,13 @@ QStringList pictureFrameFaults(const QByteArray &fcpxml, const QByteArray &xmeml
         const qsizetype timecode = childNamed(sequence, k, u"timecode"_s);
         const QString counted =
             timecode < 0 ? frame : xmemlFrame(sequence, childNamed(sequence, timecode, u"rate"_s));
-        if (!medium.frame.isEmpty() && (!sameTime(frame, medium.frame) || !sameTime(counted, medium.frame)))
-            faults.append(u"XMEML: %1 at frames of %2, its timecode of %3, its own %4"_s.arg(
-                medium.file, frame, counted, medium.frame));
+        // A timecode counted at another rate than the picture's (a 59.94 camera's clock at 29.97 drop
+        // frame) stays at the rate the uploaded file counted it at.
+        const QString ownCount = medium.timecodeFrame.isEmpty() ? medium.frame : medium.timecodeFrame;
+        if (!medium.frame.isEmpty() && (!sameTime(frame, medium.frame) || !sameTime(counted, ownCount)))
+            faults.append(
+                u"XMEML: %1 at frames of %2, its timecode of %3; its own %4, its timecode's %5"_s.arg(
+                    medium.file, frame, counted, medium.frame, ownCount));
     }
     return faults;
 }
@@ -959,19 +963,32 @@ private Q_SLOTS:
                     << QByteArray(R"([{"start_time":3.3,"end_time":12.7,"text":"The whistle went at six.",)"
                                   R"("speaker":"Guest"},{"start_time":30.1,"end_time":50.9,"text":)"
                                   R"("We stood by the furnace all night.","speaker":"Host"}])");
+            // Beats of the broadcast piece that open inside clips: on the camera's last frame before
+            // its own timecode drops two labels at 13:11, inside the picture slowed under its sound,
+            // and inside the PAL archive, between two of its frames.
+            if (plays.fixture == u"xmeml-broadcast-2997df-interlaced.xml"_s)
+                QTest::newRow(qPrintable(plays.fixture + u", beats inside clips"_s))
+                    << plays
+                    << QByteArray(
+                           R"([{"start_time":0.3337,"end_time":10.01,"text":"The bridge opens today.",)"
+                           R"("speaker":"Guest"},{"start_time":10.0434,"end_time":19.6863,"text":)"
+                           R"("It took four years.","speaker":"Host"},{"start_time":36.7033,)"
+                           R"("end_time":41.7083,"text":"In 1987 it was a ferry.","speaker":"Guest"}])");
             // One beat over all of it, past pieces that carry only the editor's clip markers (the
             // ferry's second camera clip only the one its master clip in the bin holds), over the
             // whole of a long cut, whose last clips lie more than an hour past its first, over every
             // channel the drama scene takes of its recorder, keyed, and of its camera's feed, over a
             // music promo's speed ramp, freeze frame and audition under its song, through both uses
-            // of the sports feature's nested compounds, one at half speed, and over the whole of a
-            // radio documentary with no picture, through its crossfades, and of a sports magazine at
-            // 50 through its 25p camera at 200 % and its replay played backwards.
+            // of the sports feature's nested compounds, one at half speed, over the whole of a
+            // radio documentary with no picture, through its crossfades, of a sports magazine at 50
+            // through its 25p camera at 200 % and its replay played backwards, and over a broadcast
+            // piece's media of four rates, one slowed under another's sound.
             if (plays.fixture == u"xmeml-port-interview-2398.xml"_s ||
                 plays.fixture == u"xmeml-sports-magazine-50p.xml"_s ||
                 plays.fixture == u"music-promo-24-ramps-freeze-audition.fcpxml"_s ||
                 plays.fixture == u"match-60p-nested-compounds-bundle.fcpxmld"_s ||
                 plays.fixture == u"xmeml-drama-poly8-25.xml"_s ||
+                plays.fixture == u"xmeml-broadcast-2997df-interlaced.xml"_s ||
                 plays.fixture == u"xmeml-radio-doc-30-sound-only.xml"_s ||
                 plays.fixture == u"factory-shift-25p.fcpxml"_s ||
                 plays.fixture == u"xmeml-ferry-2997ndf-hour.xml"_s ||

@@ -134,7 +134,12 @@ const QHash<QString, int> &channelsOfMedia()
                                               {u"Cue_03_Утро.wav"_s, 2},
                                               {u"Cue_07_Пристань.wav"_s, 2},
                                               {u"Комментарий Иван Петров.wav"_s, 2},
-                                              {u"Стадион 5.1 толпа.wav"_s, 6}};
+                                              {u"Стадион 5.1 толпа.wav"_s, 6},
+                                              {u"A017_C004_0905KT.mov"_s, 2},
+                                              {u"Кассета 07 — набережная.mov"_s, 2},
+                                              {u"C005_C011_0905HS.mov"_s, 2},
+                                              {u"Мост 1987 (PAL).mov"_s, 2},
+                                              {u"Звук_Т012.WAV"_s, 4}};
     return channels;
 }
 
@@ -217,7 +222,8 @@ QList<LevelRow> levelRows()
                               u"music-promo-24-ramps-freeze-audition.fcpxml"_s,
                               u"match-60p-nested-compounds-bundle.fcpxmld"_s,
                               u"xmeml-radio-doc-30-sound-only.xml"_s,
-                              u"pristan-2398-storylines-jl-sync.fcpxml"_s};
+                              u"pristan-2398-storylines-jl-sync.fcpxml"_s,
+                              u"xmeml-broadcast-2997df-interlaced.xml"_s};
     for (const EditorPlays &plays : editorPlays()) {
         if (!ownRows.contains(plays.fixture) &&
             std::ranges::any_of(plays.heard,
@@ -490,36 +496,44 @@ QList<LevelRow> levelRows()
                       {u"Запись 02.wav"_s, 600 * frame2398, halfPower},
                       {u"Интервью Анна.mov"_s, 37.5, 0, true, 2}}});
     }
+    // A timeline of the table as it has it, with points of its own to check.
+    const auto withPoints = [&](const QString &fixture, const QList<Heard> &points,
+                                const QHash<QString, double> &lengths = {}) {
+        const auto plays = std::ranges::find(editorPlays(), fixture, &EditorPlays::fixture);
+        if (plays != editorPlays().end())
+            rows.append({plays->fixture, plays->durationSeconds, plays->heard, points, lengths});
+    };
     // The workshop's nested sequence: each stretch at its level as the table has it, and the boom's
     // channel silent where the editor switched its clip item off in there, in either use.
-    const auto workshop =
-        std::ranges::find(editorPlays(), u"xmeml-nest-workshop-2997df.xml"_s, &EditorPlays::fixture);
-    if (workshop != editorPlays().end())
-        rows.append({workshop->fixture,
-                     workshop->durationSeconds,
-                     workshop->heard,
-                     {{u"ZOOM0031.WAV"_s, 11, 0, true, 2}, {u"ZOOM0031.WAV"_s, 25, 0, true, 2}}});
+    withPoints(u"xmeml-nest-workshop-2997df.xml"_s,
+               {{u"ZOOM0031.WAV"_s, 11, 0, true, 2}, {u"ZOOM0031.WAV"_s, 25, 0, true, 2}});
     // The drama scene's two takes of an eight-channel recorder: each channel the editor chose at its
     // level as the table has it; the mix on its switched-off track, the channels no track takes and
     // the camera's scratch channel switched off stay silent, as does the camera's feed off its one
     // stretch.
-    const auto drama = std::ranges::find(editorPlays(), u"xmeml-drama-poly8-25.xml"_s, &EditorPlays::fixture);
-    if (drama != editorPlays().end())
-        rows.append({drama->fixture,
-                     drama->durationSeconds,
-                     drama->heard,
-                     {{u"SC12_T03.WAV"_s, 10, 0, true, 1},
-                      {u"SC12_T03.WAV"_s, 10, 0, true, 3},
-                      {u"SC12_T03.WAV"_s, 10, 0, true, 6},
-                      {u"SC12_T03.WAV"_s, 30, 0, true, 1},
-                      {u"SC12_T03.WAV"_s, 57.5, 0, true, 2},
-                      {u"SC12_T03.WAV"_s, 57.5, 0, true, 5},
-                      {u"A003_C012_0705TR.mov"_s, 10, 0, true, 2},
-                      {u"A003_C012_0705TR.mov"_s, 30, 0, true, 3},
-                      {u"A003_C012_0705TR.mov"_s, 25, 0, true, 4},
-                      {u"Сц12_Т04.WAV"_s, 45, 0, true, 1},
-                      {u"Сц12_Т04.WAV"_s, 45, 0, true, 5},
-                      {u"Сц12_Т04.WAV"_s, 45, 0, true, 6}}});
+    withPoints(u"xmeml-drama-poly8-25.xml"_s, {{u"SC12_T03.WAV"_s, 10, 0, true, 1},
+                                               {u"SC12_T03.WAV"_s, 10, 0, true, 3},
+                                               {u"SC12_T03.WAV"_s, 10, 0, true, 6},
+                                               {u"SC12_T03.WAV"_s, 30, 0, true, 1},
+                                               {u"SC12_T03.WAV"_s, 57.5, 0, true, 2},
+                                               {u"SC12_T03.WAV"_s, 57.5, 0, true, 5},
+                                               {u"A003_C012_0705TR.mov"_s, 10, 0, true, 2},
+                                               {u"A003_C012_0705TR.mov"_s, 30, 0, true, 3},
+                                               {u"A003_C012_0705TR.mov"_s, 25, 0, true, 4},
+                                               {u"Сц12_Т04.WAV"_s, 45, 0, true, 1},
+                                               {u"Сц12_Т04.WAV"_s, 45, 0, true, 5},
+                                               {u"Сц12_Т04.WAV"_s, 45, 0, true, 6}});
+    // The broadcast piece's recorder heard on its channels 3 and 4 alone, the first two never laid;
+    // the 59.94 camera silent where it is slowed for its picture under the stand-up's sound (its file
+    // long enough to sound there), and its sound 10 dB down where it plays at its own speed.
+    withPoints(u"xmeml-broadcast-2997df-interlaced.xml"_s,
+               {{u"Звук_Т012.WAV"_s, 10, 0, true, 1},
+                {u"Звук_Т012.WAV"_s, 10, 0, true, 2},
+                {u"Звук_Т012.WAV"_s, 30, 0, true, 1},
+                {u"Звук_Т012.WAV"_s, 55, 0, true, 2},
+                {u"C005_C011_0905HS.mov"_s, 17, 0, true, 1},
+                {u"C005_C011_0905HS.mov"_s, 45, -10, false, 1}},
+               {{u"C005_C011_0905HS.mov"_s, 902}});
     // An interview's L cut into its second take, over music connected below a gap at -14 dB, eased
     // in over its first two seconds (a quarter of the amplitude at the middle) and out over its
     // last three (three quarters): away from the fades at its level. The clip switched off inside
@@ -619,19 +633,13 @@ QList<LevelRow> levelRows()
     // The music promo: the song at its keyed level, and nothing of what the editor switched off or
     // left in the audition: the camera clip connected above the opening, the conformed camera's clip
     // on the spine, the audition's other takes, nor the cameras shown for their picture alone.
-    const auto promo = std::ranges::find(editorPlays(), u"music-promo-24-ramps-freeze-audition.fcpxml"_s,
-                                         &EditorPlays::fixture);
-    if (promo != editorPlays().end())
-        rows.append({promo->fixture,
-                     promo->durationSeconds,
-                     promo->heard,
-                     {{u"A001_C007_0412XY.mov"_s, 1.5, 0, true},
-                      {u"A001_C007_0412XY.mov"_s, 6, 0, true},
-                      {u"A001_C007_0412XY.mov"_s, 14, 0, true},
-                      {u"B002_C015_0412QT.mov"_s, 11, 0, true},
-                      {u"B002_C015_0412QT.mov"_s, 15.5, 0, true},
-                      {u"C003_C042_0412HS.mov"_s, 18, 0, true},
-                      {u"C003_C042_0412HS.mov"_s, 26, 0, true}}});
+    withPoints(u"music-promo-24-ramps-freeze-audition.fcpxml"_s, {{u"A001_C007_0412XY.mov"_s, 1.5, 0, true},
+                                                                  {u"A001_C007_0412XY.mov"_s, 6, 0, true},
+                                                                  {u"A001_C007_0412XY.mov"_s, 14, 0, true},
+                                                                  {u"B002_C015_0412QT.mov"_s, 11, 0, true},
+                                                                  {u"B002_C015_0412QT.mov"_s, 15.5, 0, true},
+                                                                  {u"C003_C042_0412HS.mov"_s, 18, 0, true},
+                                                                  {u"C003_C042_0412HS.mov"_s, 26, 0, true}});
     // The sports feature: the crowd inside the replay compound at its keyed level away from its
     // linear fades, at whose middles it sounds at half its amplitude below that, in the episode's
     // first use (in over half a second, out over its last second) and in its use at half speed (in

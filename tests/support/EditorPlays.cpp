@@ -97,6 +97,9 @@ QList<EditorPlays> withSequenceMarkers(QList<EditorPlays> table)
          {{10, {}, u"Гол!"_s, u"Иванов: «с лёта» & \"в девятку\" — ровно в 10:00:00:00"_s},
           {26, 6, u"Повтор «наоборот»"_s,
            u"мяч летит назад & \"стоп-кадр\" не нужен — «обратный» повтор"_s}}},
+        {u"xmeml-broadcast-2997df-interlaced.xml"_s,
+         {{600 * frame, {}, u"Час «ровно»"_s, u"Переход & \"час\" — «01:00:00;00»"_s},
+          {1080 * frame, 180 * frame, u"Архив ПАЛ"_s, u"25 кадров & «чересстрочка» — \"проверить поля\""_s}}},
         {u"marked-retake.xml"_s,
          {{5, {}, u"Guest's turn"_s, u"a new voice"_s},
           {7.48, {}, u"In the hole"_s, u"nothing plays here"_s},
@@ -428,6 +431,48 @@ QList<PlayedStretch> sportsMagazineHeard()
           << stretch(u"Телефон болельщика.mp4"_s, 1000, 1300, 4004, 0);
     for (const int channel : {1, 2})
         heard << stretch(commentary, 1490, 3000, 9990, channel, {{1490, stereoSideAt(1.258925)}});
+    return heard;
+}
+
+// The broadcast piece at 29.97 drop frame: what it sounds, where in frames of the sequence from its
+// first, from where in each medium counted in the medium's own frames (the 59.94 camera's of
+// 1001/60000 s, the PAL archive's of 1/25 s), and the level of each from the frame it is set at. The
+// recorder rolled 38 frames before the interlaced camera, so it plays 38 frames further in; only its
+// channels 3 and 4 are laid.
+QList<PlayedStretch> broadcastHeard()
+{
+    constexpr double frame = 1001 / 30000.0;
+    const auto stretch = [&](const QString &medium, qint64 at, qint64 end, double in, int channel,
+                             const QList<std::pair<qint64, double>> &level) {
+        PlayedStretch played{medium, double(at) * frame, double(end) * frame, in, 1, channel};
+        for (const auto &[when, decibels] : level)
+            played.level.append({double(when) * frame, decibels});
+        return played;
+    };
+    const QString camera = u"A017_C004_0905KT.mov"_s, recorder = u"Звук_Т012.WAV"_s;
+    const double scratch = 20 * std::log10(0.501187), lavalier = 20 * std::log10(0.630957);
+    const double dip = 20 * std::log10(0.354813);
+    QList<PlayedStretch> heard;
+    // The camera's three uses, from its frames 1799, 2997 and 5394, each over the recorder, whose
+    // third channel is keyed up over the first and dipped in the last.
+    const QList<std::pair<qint64, qint64>> uses{{0, 1799}, {780, 2997}, {1500, 5394}};
+    const QList<QList<std::pair<qint64, double>>> third{
+        {{0, scratch}, {60, 0}}, {}, {{1600, 0}, {1615, dip}, {1690, dip}, {1705, 0}}};
+    // The first runs on under the slowed camera's picture to the tape.
+    const qint64 lengths[] = {600, 300, 300};
+    for (qsizetype k = 0; k < uses.size(); ++k) {
+        const auto [at, in] = uses[k];
+        for (const int channel : {1, 2})
+            heard << stretch(camera, at, at + lengths[k], double(in) * frame, channel, {{at, scratch}});
+        heard << stretch(recorder, at, at + lengths[k], double(in + 38) * frame, 3, third[k])
+              << stretch(recorder, at, at + lengths[k], double(in + 38) * frame, 4, {{at, lavalier}});
+    }
+    for (const int channel : {1, 2})
+        heard << stretch(u"Кассета 07 — набережная.mov"_s, 600, 780, 17982 * frame, channel, {})
+              << stretch(u"Мост 1987 (PAL).mov"_s, 1080, 1260, 1799 / 25.0, channel,
+                         {{1080, 20 * std::log10(0.707946)}})
+              << stretch(u"C005_C011_0905HS.mov"_s, 1260, 1500, 17982 * (1001 / 60000.0), channel,
+                         {{1260, 20 * std::log10(0.316228)}});
     return heard;
 }
 
@@ -2116,6 +2161,37 @@ const QList<EditorPlays> &editorPlays()
            u"болельщик: «вертикально» & \"дрожит\" — стабилизировать"_s},
           {u"Комментарий Иван Петров.wav"_s, 210, u"marker"_s, u"Реплика «Спасибо, Саша»"_s,
            u"Петров: \"какой матч!\" & «до встречи» — не резать"_s}}},
+        // An interlaced broadcast piece in verbose XMEML 5 at 29.97 drop frame from 00:59:40;00 (1080,
+        // upper field first), so that it runs across the hour. A 1080i camera (upper field first) whose
+        // own timecode counts drop frame from 13:09:59;20, used three times from its frames 1799, 2997
+        // and 5394, the first across its 13:11:00;02, its two channels 6 dB down (0.501187); under it a
+        // four-channel recorder (13:09:58;12, drop frame, 38 frames ahead of the camera) laid on two
+        // mono tracks as its channels 3 and 4 alone, the third keyed up from -6 dB over the first two
+        // seconds and dipped 9 dB (0.354813) near the end, the fourth 4 dB down (0.630957). The first
+        // stand-up's sound runs on under a 59.94p camera (its timecode 14:02:10;00 at 29.97 drop
+        // frame) slowed to 50 % from its frame 53946 for its picture alone; then a DV tape (720x480,
+        // lower field first, 00:12:30:00 non-drop) from its frame 17982; later the 59.94p camera at
+        // 100 % from its frame 17982 with its sound 10 dB down (0.316228), and a PAL archive (720x576,
+        // upper field first, 10:00:00:00 at 25) at its own speed from its frame 1799, 3 dB down
+        // (0.707946). Markers on the camera, the tape (two seconds long), the slowed camera and the
+        // archive; two of the sequence, one ranged; names and paths in Cyrillic.
+        {u"xmeml-broadcast-2997df-interlaced.xml"_s,
+         u"«Мост & набережная» — сюжет к эфиру 19:00"_s,
+         30,
+         1800 * frame,
+         broadcastHeard(),
+         {},
+         25,
+         true,
+         true,
+         {{u"A017_C004_0905KT.mov"_s, 1850 * frame, u"marker"_s, u"Стендап «мост»"_s,
+           u"Мэр: «мост откроют» & \"в срок\" — взять целиком"_s, std::pair{0.0, 420 * frame}},
+          {u"C005_C011_0905HS.mov"_s, 54000 * (1001 / 60000.0), u"marker"_s, u"Рапид «волна»"_s,
+           u"Замедление 50 % & \"брызги\" — «держать»"_s, std::pair{420 * frame, 600 * frame}},
+          {u"Кассета 07 — набережная.mov"_s, 18000 * frame, u"marker"_s, u"Архив «1994»"_s,
+           u"плёнка & \"выпадения\" — «не чистить»"_s, std::pair{600 * frame, 780 * frame}},
+          {u"Мост 1987 (PAL).mov"_s, 1849 / 25.0, u"marker"_s, u"Ленинград «1987»"_s,
+           u"ПАЛ & \"поля\" — «верхнее первым»"_s, std::pair{1080 * frame, 1260 * frame}}}},
     });
     return table;
 }
