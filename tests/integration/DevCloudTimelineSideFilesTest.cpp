@@ -965,7 +965,8 @@ private Q_SLOTS:
             // channel the drama scene takes of its recorder, keyed, and of its camera's feed, over a
             // music promo's speed ramp, freeze frame and audition under its song, through both uses
             // of the sports feature's nested compounds, one at half speed, and over the whole of a
-            // radio documentary with no picture, through its crossfades.
+            // radio documentary with no picture, through its crossfades, and over a multicam
+            // clip that starts before its picture angle does.
             if (plays.fixture == u"xmeml-port-interview-2398.xml"_s ||
                 plays.fixture == u"music-promo-24-ramps-freeze-audition.fcpxml"_s ||
                 plays.fixture == u"match-60p-nested-compounds-bundle.fcpxmld"_s ||
@@ -973,7 +974,8 @@ private Q_SLOTS:
                 plays.fixture == u"xmeml-radio-doc-30-sound-only.xml"_s ||
                 plays.fixture == u"factory-shift-25p.fcpxml"_s ||
                 plays.fixture == u"xmeml-ferry-2997ndf-hour.xml"_s ||
-                plays.fixture == u"documentary-longform-2398-midnight.fcpxml"_s)
+                plays.fixture == u"documentary-longform-2398-midnight.fcpxml"_s ||
+                plays.fixture == u"panel-multicam-25p-three-angles.fcpxml"_s)
                 QTest::newRow(qPrintable(plays.fixture + u", one beat"_s))
                     << plays
                     << u"[{\"start_time\":0,\"end_time\":%1,\"text\":\"We met at the harbour when the "

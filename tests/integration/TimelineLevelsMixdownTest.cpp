@@ -207,7 +207,8 @@ QList<LevelRow> levelRows()
                               u"wedding-1_14-vows-lavalier-25p.fcpxml"_s,
                               u"music-promo-24-ramps-freeze-audition.fcpxml"_s,
                               u"match-60p-nested-compounds-bundle.fcpxmld"_s,
-                              u"xmeml-radio-doc-30-sound-only.xml"_s};
+                              u"xmeml-radio-doc-30-sound-only.xml"_s,
+                              u"panel-multicam-25p-three-angles.fcpxml"_s};
     for (const EditorPlays &plays : editorPlays()) {
         if (!ownRows.contains(plays.fixture) &&
             std::ranges::any_of(plays.heard,
@@ -689,6 +690,24 @@ QList<LevelRow> levelRows()
         crossfades << Heard{u"Архив «Рыбаки» 1974.wav"_s, 57.5, 0, true}
                    << Heard{u"Звонок & рыбак.wav"_s, 5, 0, true};
         rows.append({radioDoc->fixture, radioDoc->durationSeconds, apart, crossfades});
+    }
+    // The panel: the recorder at its angle's keyed level, 4 dB further down under the close camera,
+    // and the music at its own level after its fade in, which eases in: a quarter of the amplitude
+    // at its middle.
+    const auto panel =
+        std::ranges::find(editorPlays(), u"panel-multicam-25p-three-angles.fcpxml"_s, &EditorPlays::fixture);
+    if (panel != editorPlays().end()) {
+        QList<PlayedStretch> afterFade;
+        for (PlayedStretch stretch : panel->heard) {
+            if (stretch.medium == u"Город & ритм.aif"_s)
+                startAt(stretch, 2);
+            afterFade.append(stretch);
+        }
+        rows.append({panel->fixture,
+                     panel->durationSeconds,
+                     afterFade,
+                     {{u"Город & ритм.aif"_s, 1, -12.04}},
+                     {{u"Город & ритм.aif"_s, 60}}});
     }
     return rows;
 }
