@@ -43,6 +43,9 @@ struct StoryMarker
     QString kind;
     QString name;
     QString note;
+    // Where it stands on the story's sequence by its clip's own time, which runs at the sequence's
+    // rate whether or not the clip is retimed.
+    std::optional<qint64> onStory{};
 };
 
 struct StoryMarkers
@@ -195,9 +198,11 @@ StoryMarkers readFcpxml(const QList<ReadElement> &elements, const SequenceClock 
                     own != frameRates.cend() && std::abs(speed * *own - clock.rate()) < 1e-6)
                     ownRate = *own;
             }
+            const std::optional<qint64> clipRecord = recordOf(recordOf, k);
             read.markers.append({read.clips.size() - 1, retimed, ownRate, markedTime, mediumFrame,
                                  placed.record ? std::optional(*placed.record + *at) : std::nullopt, kind,
-                                 marker.attribute(u"value"_s), marker.attribute(u"note"_s)});
+                                 marker.attribute(u"value"_s), marker.attribute(u"note"_s),
+                                 clipRecord ? std::optional(*clipRecord + *at) : std::nullopt});
         }
     }
     return read;
@@ -264,9 +269,9 @@ StoryMarkers readXmeml(const QList<ReadElement> &elements, const SequenceClock &
             if (beatTexts.contains(comment))
                 continue;
             const qint64 at = sequenceFrames(childText(elements, m, u"in"_s));
-            read.markers.append({read.clips.size() - 1, false, std::nullopt, 0, at,
-                                 record ? std::optional(*record + at - in) : std::nullopt, u"marker"_s,
-                                 childText(elements, m, u"name"_s), comment});
+            const std::optional<qint64> placed = record ? std::optional(*record + at - in) : std::nullopt;
+            read.markers.append({read.clips.size() - 1, false, std::nullopt, 0, at, placed, u"marker"_s,
+                                 childText(elements, m, u"name"_s), comment, placed});
         }
     }
     return read;
@@ -381,10 +386,11 @@ QStringList storyClipMarkerFaults(const QByteArray &document, const test::Editor
                               std::llround(marker.mediumTime * *marker.ownRate)
                         : marker.mediumFrame < 0 || std::abs(frameOf(editor) - marker.mediumFrame) <= slack);
         });
+        // A covered marker may stand on a retimed clip (B-roll conformed over the marked picture).
         const test::EditorMarker *covered =
-            editors || !marker.record ? nullptr : coveredMarkAt(marker.name, marker.note, *marker.record);
+            editors || !marker.onStory ? nullptr : coveredMarkAt(marker.name, marker.note, *marker.onStory);
         if (covered)
-            coveredPlaces.append({covered, *marker.record});
+            coveredPlaces.append({covered, *marker.onStory});
         else if (!editors)
             faults.append(
                 where + u": not a marker the editor put there (%1, \"%2\")"_s.arg(marker.kind, marker.note));

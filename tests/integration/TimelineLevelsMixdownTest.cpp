@@ -223,7 +223,8 @@ QList<LevelRow> levelRows()
                               u"match-60p-nested-compounds-bundle.fcpxmld"_s,
                               u"xmeml-radio-doc-30-sound-only.xml"_s,
                               u"pristan-2398-storylines-jl-sync.fcpxml"_s,
-                              u"xmeml-broadcast-2997df-interlaced.xml"_s};
+                              u"xmeml-broadcast-2997df-interlaced.xml"_s,
+                              u"panel-multicam-25p-three-angles.fcpxml"_s};
     for (const EditorPlays &plays : editorPlays()) {
         if (!ownRows.contains(plays.fixture) &&
             std::ranges::any_of(plays.heard,
@@ -739,6 +740,24 @@ QList<LevelRow> levelRows()
                      {{u"Cue_03_Утро.wav"_s, 40},
                       {u"B007_C021_1112KL.mov"_s, 60},
                       {u"A014_C003_1112AN.mov"_s, 240}}});
+    }
+    // The panel: the recorder at its angle's keyed level, 4 dB further down under the close camera,
+    // and the music at its own level after its fade in, which eases in: a quarter of the amplitude
+    // at its middle.
+    const auto panel =
+        std::ranges::find(editorPlays(), u"panel-multicam-25p-three-angles.fcpxml"_s, &EditorPlays::fixture);
+    if (panel != editorPlays().end()) {
+        QList<PlayedStretch> afterFade;
+        for (PlayedStretch stretch : panel->heard) {
+            if (stretch.medium == u"Город & ритм.aif"_s)
+                startAt(stretch, 2);
+            afterFade.append(stretch);
+        }
+        rows.append({panel->fixture,
+                     panel->durationSeconds,
+                     afterFade,
+                     {{u"Город & ритм.aif"_s, 1, -12.04}},
+                     {{u"Город & ритм.aif"_s, 60}}});
     }
     return rows;
 }

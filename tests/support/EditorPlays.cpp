@@ -2192,6 +2192,42 @@ const QList<EditorPlays> &editorPlays()
            u"плёнка & \"выпадения\" — «не чистить»"_s, std::pair{600 * frame, 780 * frame}},
           {u"Мост 1987 (PAL).mov"_s, 1849 / 25.0, u"marker"_s, u"Ленинград «1987»"_s,
            u"ПАЛ & \"поля\" — «верхнее первым»"_s, std::pair{1080 * frame, 1260 * frame}}}},
+        // A panel discussion in FCPXML 1.8 at 25 from 10:00:00:00 over a multicam clip of three
+        // angles whose multicam counts from 09:58:10:00: a wide camera at 25 (its own timecode
+        // 09:58:10:00), a close camera at 50p (14:02:30:00) whose angle starts 8 s later, a second
+        // into its file, and a stereo recorder (09:58:05:12) keyed from 0 dB down to -6 dB in its
+        // angle. The wide picture over the recorder; the close picture over the recorder, 4 dB down,
+        // with conformed 23.976 B-roll connected above (10 dB down); the close picture from 2 s
+        // before its angle starts over the wide camera's own sound. Music at 44.1 kHz connected
+        // below, faded in. Markers inside each angle, on each multicam clip (a to-do, a chapter) and
+        // on the B-roll; names in Cyrillic with "&" and guillemets.
+        {u"panel-multicam-25p-three-angles.fcpxml"_s,
+         u"Панель «Город & люди»: черновой"_s,
+         25,
+         48,
+         {{u"ZOOM0015_TrLR.WAV"_s, 0, 20, 16.52, 1, 0, {{18, 0}, {28, -6}}},
+          {u"Город & ритм.aif"_s, 0, 40, 5},
+          {u"ZOOM0015_TrLR.WAV"_s, 20, 36, 36.52, 1, 0, {{18, -4}, {28, -10}}},
+          {u"Набережная, B-roll.mov"_s, 23, 29, 2.002, 25 * 1001 / 24000.0, 0, {{23, -10}}},
+          {u"A_WIDE_0101.MOV"_s, 36, 48, 6}},
+         {},
+         5,
+         false,
+         true,
+         {{u"A_WIDE_0101.MOV"_s, 15, u"marker"_s, u"Вопрос «из зала»"_s, u"модератор & гость"_s,
+           std::pair{0.0, 20.0}},
+          {u"ZOOM0015_TrLR.WAV"_s, 19.52, u"marker"_s, u"Вопрос «из зала»"_s, u"модератор & гость"_s,
+           std::pair{0.0, 20.0}},
+          {u"A_WIDE_0101.MOV"_s, 28, u"marker"_s, u"Общий план: жест"_s, u"ведущий показывает \"стоп\""_s},
+          {u"B_CLOSE_0202.MOV"_s, 31, u"marker"_s, u"Крупно: «реакция»"_s, QString(), std::nullopt, 26.0},
+          {u"ZOOM0015_TrLR.WAV"_s, 49.52, u"marker"_s, u"Аплодисменты"_s,
+           u"шум зала & «хлопки», микрофон \"2\""_s},
+          {u"B_CLOSE_0202.MOV"_s, 33, u"to do"_s, u"Проверить «склейку»"_s, u"звук & картинка"_s,
+           std::nullopt, 28.0},
+          {u"ZOOM0015_TrLR.WAV"_s, 44.52, u"to do"_s, u"Проверить «склейку»"_s, u"звук & картинка"_s},
+          {u"Набережная, B-roll.mov"_s, 100 * 1001 / 24000.0, u"marker"_s, u"Набережная: «чайки»"_s},
+          {u"B_CLOSE_0202.MOV"_s, 3, u"chapter"_s, u"Глава 2: «Вопросы»"_s},
+          {u"A_WIDE_0101.MOV"_s, 10, u"chapter"_s, u"Глава 2: «Вопросы»"_s}}},
     });
     return table;
 }

@@ -779,6 +779,36 @@ void noteSequenceMarkers(const Node &sequence, Timeline &timeline)
     std::ranges::stable_sort(timeline.sequenceMarkers, {}, &TimelineMarker::at);
 }
 
+// The markers of the pictures shown without their own sound (a multicam clip's picture angle, a
+// sync clip's camera), each at the time of the sequence where the picture shows its marked frame:
+// where the editor covered it there and a story plays no other part of that medium, nothing else
+// carries the marker. Pictures played at another speed than their medium's are left to the medium.
+void notePictureMarkersOnSequence(Timeline &timeline)
+{
+    for (const TimelineClip &clip : std::as_const(timeline.clips)) {
+        if (clip.trackType != u"video" || clip.source < 0 || clip.source >= timeline.sources.size() ||
+            clip.speed != 1)
+            continue;
+        const QList<TimelineMarker> &markers = timeline.sources[clip.source].markers;
+        const Rational out = clip.sourceIn + (clip.end - clip.start);
+        const auto first = std::ranges::partition_point(
+            markers, [&](const TimelineMarker &marker) { return marker.at < clip.sourceIn; });
+        for (auto marker = first; marker != markers.end() && marker->at < out; ++marker) {
+            if (!marker->placements.isEmpty() &&
+                std::ranges::none_of(marker->placements, [&](const Span &placement) {
+                    return placement.first <= clip.start && clip.start < placement.second;
+                }))
+                continue;
+            Timeline::MarkerOnSequence placed{*marker, clip.source};
+            placed.marker.at =
+                Rational::nearest((clip.start + (marker->at - clip.sourceIn)).seconds(), timeline.frame);
+            timeline.clipMarkersOnSequence.append(std::move(placed));
+        }
+    }
+    std::ranges::stable_sort(timeline.clipMarkersOnSequence, {},
+                             [](const Timeline::MarkerOnSequence &placed) { return placed.marker.at; });
+}
+
 } // namespace
 
 void noteFcpxmlMarkers(const Node &root, const Node &sequence, const RetimingOf &retiming, Timeline &timeline)
@@ -786,6 +816,7 @@ void noteFcpxmlMarkers(const Node &root, const Node &sequence, const RetimingOf 
     FcpxmlMarkerReading(root, retiming, timeline).read(sequence);
     std::ranges::stable_sort(timeline.sequenceMarkers, {}, &TimelineMarker::at);
     settleMarkers(timeline);
+    notePictureMarkersOnSequence(timeline);
 }
 
 void noteXmemlMarkers(const Node &root, const Node &sequence, Timeline &timeline)
