@@ -445,9 +445,7 @@ QList<LevelRow> levelRows()
     // has them, measured up to the fade out over the last 30 frames, whose curve the editor draws
     // its own way. Its channels 2 and 4, on switched-off clip items, and the camera's sound, on a
     // switched-off track, are not heard.
-    const auto ferry =
-        std::ranges::find(editorPlays(), u"xmeml-ferry-2997ndf-hour.xml"_s, &EditorPlays::fixture);
-    if (ferry != editorPlays().end()) {
+    if (const EditorPlays *ferry = editorPlaysOf(u"xmeml-ferry-2997ndf-hour.xml"_s)) {
         constexpr double frame = 1001 / 30000.0;
         QList<PlayedStretch> unfaded = ferry->heard;
         for (PlayedStretch &stretch : unfaded)
@@ -477,9 +475,7 @@ QList<LevelRow> levelRows()
     // recorder's +3dB crossfade (frames 588 to 612), in whose middle the first take sounds 3 dB
     // below its own -3 dB and the second 3 dB down; the interview camera's second channel, on a
     // switched-off clip item, is not heard under the cough.
-    const auto slipped =
-        std::ranges::find(editorPlays(), u"slipped-sound-hour-2398.xml"_s, &EditorPlays::fixture);
-    if (slipped != editorPlays().end()) {
+    if (const EditorPlays *slipped = editorPlaysOf(u"slipped-sound-hour-2398.xml"_s)) {
         QList<PlayedStretch> apart = slipped->heard;
         for (PlayedStretch &stretch : apart) {
             if (stretch.medium == u"Запись 01.wav"_s)
@@ -500,8 +496,7 @@ QList<LevelRow> levelRows()
     // A timeline of the table as it has it, with points of its own to check.
     const auto withPoints = [&](const QString &fixture, const QList<Heard> &points,
                                 const QHash<QString, double> &lengths = {}) {
-        const auto plays = std::ranges::find(editorPlays(), fixture, &EditorPlays::fixture);
-        if (plays != editorPlays().end())
+        if (const EditorPlays *plays = editorPlaysOf(fixture))
             rows.append({plays->fixture, plays->durationSeconds, plays->heard, points, lengths});
     };
     // The workshop's nested sequence: each stretch at its level as the table has it, and the boom's
@@ -555,9 +550,7 @@ QList<LevelRow> levelRows()
     // middles the eased fades sound a quarter and three quarters of the amplitude. The recorder's
     // two channels, which one sync clip plays apart, each a tone of its own: heard at half where
     // the sync clips play both.
-    const auto longform = std::ranges::find(editorPlays(), u"documentary-longform-2398-midnight.fcpxml"_s,
-                                            &EditorPlays::fixture);
-    if (longform != editorPlays().end()) {
+    if (const EditorPlays *longform = editorPlaysOf(u"documentary-longform-2398-midnight.fcpxml"_s)) {
         const auto frames = [](qint64 count) { return double(count) * frame2398; };
         QList<PlayedStretch> awayFromFades;
         for (PlayedStretch stretch : longform->heard) {
@@ -600,9 +593,7 @@ QList<LevelRow> levelRows()
     // crossfades at half of each side's amplitude at their middles, and nothing of the cameras'
     // sound the editor switched off under the vows, nor of camera B's second channel under the
     // guests.
-    const auto wedding =
-        std::ranges::find(editorPlays(), u"wedding-1_14-vows-lavalier-25p.fcpxml"_s, &EditorPlays::fixture);
-    if (wedding != editorPlays().end()) {
+    if (const EditorPlays *wedding = editorPlaysOf(u"wedding-1_14-vows-lavalier-25p.fcpxml"_s)) {
         QList<PlayedStretch> apart;
         for (PlayedStretch stretch : wedding->heard) {
             if (stretch.medium == u"Вальс_партитура.wav"_s)
@@ -646,9 +637,7 @@ QList<LevelRow> levelRows()
     // first use (in over half a second, out over its last second) and in its use at half speed (in
     // over a second, its fade out cut off by the use's end); the interview crossfaded into the game
     // camera from 29.5 s to 30.5 s, both at half their amplitude at its middle.
-    const auto match = std::ranges::find(editorPlays(), u"match-60p-nested-compounds-bundle.fcpxmld"_s,
-                                         &EditorPlays::fixture);
-    if (match != editorPlays().end()) {
+    if (const EditorPlays *match = editorPlaysOf(u"match-60p-nested-compounds-bundle.fcpxmld"_s)) {
         QList<PlayedStretch> awayFromFades;
         for (PlayedStretch stretch : match->heard) {
             if (stretch.medium == u"Трибуны_гул.wav"_s && stretch.at == 14) {
@@ -680,9 +669,7 @@ QList<LevelRow> levelRows()
     // adding their amplitudes), at whose middles each side of both sounds 3 dB and 6 dB below its
     // level (half of its file's). Neither the archive's take switched off at the end nor the
     // call's take on the track switched off is heard.
-    const auto radioDoc =
-        std::ranges::find(editorPlays(), u"xmeml-radio-doc-30-sound-only.xml"_s, &EditorPlays::fixture);
-    if (radioDoc != editorPlays().end()) {
+    if (const EditorPlays *radioDoc = editorPlaysOf(u"xmeml-radio-doc-30-sound-only.xml"_s)) {
         constexpr double frame = 1 / 30.0;
         QList<PlayedStretch> apart;
         for (PlayedStretch stretch : radioDoc->heard) {
@@ -713,9 +700,7 @@ QList<LevelRow> levelRows()
     // (frames 564 to 636), at whose middle each sounds at half its amplitude, as does the B-roll
     // dissolving into the drone shot (frames 588 to 612); nothing of the camera's sound in the sync
     // clips, of its second channel where it plays alone, nor of the B-roll switched off.
-    const auto pristan =
-        std::ranges::find(editorPlays(), u"pristan-2398-storylines-jl-sync.fcpxml"_s, &EditorPlays::fixture);
-    if (pristan != editorPlays().end()) {
+    if (const EditorPlays *pristan = editorPlaysOf(u"pristan-2398-storylines-jl-sync.fcpxml"_s)) {
         constexpr double frame = 1001 / 24000.0;
         QList<PlayedStretch> apart;
         for (PlayedStretch stretch : pristan->heard) {
@@ -744,9 +729,7 @@ QList<LevelRow> levelRows()
     // The panel: the recorder at its angle's keyed level, 4 dB further down under the close camera,
     // and the music at its own level after its fade in, which eases in: a quarter of the amplitude
     // at its middle.
-    const auto panel =
-        std::ranges::find(editorPlays(), u"panel-multicam-25p-three-angles.fcpxml"_s, &EditorPlays::fixture);
-    if (panel != editorPlays().end()) {
+    if (const EditorPlays *panel = editorPlaysOf(u"panel-multicam-25p-three-angles.fcpxml"_s)) {
         QList<PlayedStretch> afterFade;
         for (PlayedStretch stretch : panel->heard) {
             if (stretch.medium == u"Город & ритм.aif"_s)

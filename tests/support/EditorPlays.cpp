@@ -2264,6 +2264,12 @@ int soundedChannel(std::optional<qint64> channel, qint64 channelsOfMedium)
     return channel && channelsOfMedium != 1 ? int(*channel) : 0;
 }
 
+const EditorPlays *editorPlaysOf(const QString &fixture)
+{
+    const auto found = std::ranges::find(editorPlays(), fixture, &EditorPlays::fixture);
+    return found == editorPlays().end() ? nullptr : &*found;
+}
+
 QString editorPlaysPath(const EditorPlays &plays)
 {
     return fixturePath(u"timelines/structures/"_s + plays.fixture);

@@ -88,6 +88,8 @@ struct EditorPlays
 };
 
 const QList<EditorPlays> &editorPlays();
+// The table's row of a fixture; null where it has none.
+const EditorPlays *editorPlaysOf(const QString &fixture);
 
 // A listed clip's channel as the table counts it: none, or the one channel of a medium that holds
 // one, is all of the medium.
