@@ -191,8 +191,6 @@ struct LevelRow
     QHash<QString, double> lengths{};
 };
 
-// The table's timelines that set a level, and the recorder split into its two channels, which the
-// editor plays each at its full level.
 // A stretch from a later time of the sequence on: its in point moved as far into its medium.
 void startAt(PlayedStretch &stretch, double at)
 {
@@ -200,6 +198,16 @@ void startAt(PlayedStretch &stretch, double at)
     stretch.at = at;
 }
 
+// What a row of the table sounds, each stretch changed by adjust where the row's checks need it.
+template<class Adjust> QList<PlayedStretch> adjusted(QList<PlayedStretch> heard, Adjust adjust)
+{
+    for (PlayedStretch &stretch : heard)
+        adjust(stretch);
+    return heard;
+}
+
+// The table's timelines that set a level, and the recorder split into its two channels, which the
+// editor plays each at its full level.
 QList<LevelRow> levelRows()
 {
     QList<LevelRow> rows;
@@ -594,8 +602,7 @@ QList<LevelRow> levelRows()
     // sound the editor switched off under the vows, nor of camera B's second channel under the
     // guests.
     if (const EditorPlays *wedding = editorPlaysOf(u"wedding-1_14-vows-lavalier-25p.fcpxml"_s)) {
-        QList<PlayedStretch> apart;
-        for (PlayedStretch stretch : wedding->heard) {
+        const QList<PlayedStretch> apart = adjusted(wedding->heard, [&](PlayedStretch &stretch) {
             if (stretch.medium == u"Вальс_партитура.wav"_s)
                 stretch.end = 57;
             if (stretch.medium == u"Аплодисменты_зал.wav"_s)
@@ -606,8 +613,7 @@ QList<LevelRow> levelRows()
                 stretch.end = 53;
             if (stretch.medium == u"C003_C024_0814WD.mov"_s)
                 startAt(stretch, 55);
-            apart.append(stretch);
-        }
+        });
         rows.append({wedding->fixture,
                      wedding->durationSeconds,
                      apart,
@@ -638,8 +644,7 @@ QList<LevelRow> levelRows()
     // over a second, its fade out cut off by the use's end); the interview crossfaded into the game
     // camera from 29.5 s to 30.5 s, both at half their amplitude at its middle.
     if (const EditorPlays *match = editorPlaysOf(u"match-60p-nested-compounds-bundle.fcpxmld"_s)) {
-        QList<PlayedStretch> awayFromFades;
-        for (PlayedStretch stretch : match->heard) {
+        const QList<PlayedStretch> awayFromFades = adjusted(match->heard, [&](PlayedStretch &stretch) {
             if (stretch.medium == u"Трибуны_гул.wav"_s && stretch.at == 14) {
                 startAt(stretch, 14.5);
                 stretch.end = 19;
@@ -650,8 +655,7 @@ QList<LevelRow> levelRows()
                 stretch.end = 29.5;
             if (stretch.medium == u"A001_C007_0301GM.mov"_s && stretch.at == 29.5)
                 startAt(stretch, 30.5);
-            awayFromFades.append(stretch);
-        }
+        });
         rows.append({match->fixture,
                      match->durationSeconds,
                      awayFromFades,
@@ -671,8 +675,7 @@ QList<LevelRow> levelRows()
     // call's take on the track switched off is heard.
     if (const EditorPlays *radioDoc = editorPlaysOf(u"xmeml-radio-doc-30-sound-only.xml"_s)) {
         constexpr double frame = 1 / 30.0;
-        QList<PlayedStretch> apart;
-        for (PlayedStretch stretch : radioDoc->heard) {
+        const QList<PlayedStretch> apart = adjusted(radioDoc->heard, [&](PlayedStretch &stretch) {
             const qint64 at = std::llround(stretch.at / frame);
             if (stretch.medium == u"Интервью Ирина.wav"_s && at == 0)
                 stretch.end = 435 * frame;
@@ -682,8 +685,7 @@ QList<LevelRow> levelRows()
             }
             if (stretch.medium == u"Интервью Ирина.wav"_s && at == 890)
                 startAt(stretch, 910 * frame);
-            apart.append(stretch);
-        }
+        });
         const double side = -6.02, petr = 20 * std::log10(1.258925) + side;
         const double power = 20 * std::log10(std::sqrt(0.5));
         QList<Heard> crossfades;
@@ -702,16 +704,14 @@ QList<LevelRow> levelRows()
     // clips, of its second channel where it plays alone, nor of the B-roll switched off.
     if (const EditorPlays *pristan = editorPlaysOf(u"pristan-2398-storylines-jl-sync.fcpxml"_s)) {
         constexpr double frame = 1001 / 24000.0;
-        QList<PlayedStretch> apart;
-        for (PlayedStretch stretch : pristan->heard) {
+        const QList<PlayedStretch> apart = adjusted(pristan->heard, [&](PlayedStretch &stretch) {
             if (stretch.medium == u"Cue_03_Утро.wav"_s)
                 stretch.end = 564 * frame;
             if (stretch.medium == u"Cue_07_Пристань.wav"_s)
                 startAt(stretch, 636 * frame);
             if (stretch.medium == u"B007_C021_1112KL.mov"_s)
                 stretch.end = 588 * frame;
-            apart.append(stretch);
-        }
+        });
         rows.append({pristan->fixture,
                      pristan->durationSeconds,
                      apart,
@@ -730,12 +730,10 @@ QList<LevelRow> levelRows()
     // and the music at its own level after its fade in, which eases in: a quarter of the amplitude
     // at its middle.
     if (const EditorPlays *panel = editorPlaysOf(u"panel-multicam-25p-three-angles.fcpxml"_s)) {
-        QList<PlayedStretch> afterFade;
-        for (PlayedStretch stretch : panel->heard) {
+        const QList<PlayedStretch> afterFade = adjusted(panel->heard, [&](PlayedStretch &stretch) {
             if (stretch.medium == u"Город & ритм.aif"_s)
                 startAt(stretch, 2);
-            afterFade.append(stretch);
-        }
+        });
         rows.append({panel->fixture,
                      panel->durationSeconds,
                      afterFade,
