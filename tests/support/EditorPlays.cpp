@@ -272,15 +272,18 @@ QList<EditorMarker> podcastMarkers()
              u"Слушатель & ведущая: \"перебивка\""_s}};
 }
 
-// A stretch played at the speed it was recorded, counted in frames of `frame` seconds: where on the
-// sequence, from which frame of its medium, its channel and its level from the frames it is set at.
-PlayedStretch stretchInFrames(double frame, const QString &medium, qint64 at, qint64 end, qint64 in,
-                              int channel, const QList<std::pair<qint64, double>> &level)
+// Stretches played at the speed they were recorded, counted in frames of `frame` seconds: each
+// made from where on the sequence, from which frame of its medium, its channel and its level from
+// the frames it is set at.
+auto stretchesInFrames(double frame)
 {
-    PlayedStretch played{medium, double(at) * frame, double(end) * frame, double(in) * frame, 1, channel};
-    for (const auto &[when, decibels] : level)
-        played.level.append({double(when) * frame, decibels});
-    return played;
+    return [frame](const QString &medium, qint64 at, qint64 end, qint64 in, int channel,
+                   const QList<std::pair<qint64, double>> &level = {}) {
+        PlayedStretch played{medium, double(at) * frame, double(end) * frame, double(in) * frame, 1, channel};
+        for (const auto &[when, decibels] : level)
+            played.level.append({double(when) * frame, decibels});
+        return played;
+    };
 }
 
 // The drama scene at 25: what it sounds of each take of the recorder and of each camera, channel by
@@ -288,10 +291,7 @@ PlayedStretch stretchInFrames(double frame, const QString &medium, qint64 at, qi
 // of each from the frame it is set at.
 QList<PlayedStretch> dramaPolyHeard()
 {
-    const auto stretch = [](const QString &medium, qint64 at, qint64 end, qint64 in, int channel,
-                            const QList<std::pair<qint64, double>> &level = {}) {
-        return stretchInFrames(1 / 25.0, medium, at, end, in, channel, level);
-    };
+    const auto stretch = stretchesInFrames(1 / 25.0);
     const QString take3 = u"SC12_T03.WAV"_s, take4 = u"Сц12_Т04.WAV"_s;
     const QString camera3 = u"A003_C012_0705TR.mov"_s, camera4 = u"A003_C013_0705TR.mov"_s;
     const double radio = 20 * std::log10(0.630957), ambience = 20 * std::log10(0.316228);
@@ -381,10 +381,7 @@ double stereoSideAt(double gain)
 QList<PlayedStretch> radioDocHeard()
 {
     const double side = stereoSideAt(1);
-    const auto stretch = [](const QString &medium, qint64 at, qint64 end, qint64 in, int channel,
-                            const QList<std::pair<qint64, double>> &level = {}) {
-        return stretchInFrames(1 / 30.0, medium, at, end, in, channel, level);
-    };
+    const auto stretch = stretchesInFrames(1 / 30.0);
     const auto sideAt = stereoSideAt;
     const QString irina = u"Интервью Ирина.wav"_s, petr = u"Интервью Пётр.wav"_s;
     const QString music = u"Музыка «Прилив».wav"_s, harbour = u"Гавань, полевая запись.wav"_s;
@@ -413,10 +410,7 @@ QList<PlayedStretch> radioDocHeard()
 // commentary sound on over the whole crossfade between them, each side at half of its level.
 QList<PlayedStretch> sportsMagazineHeard()
 {
-    const auto stretch = [](const QString &medium, qint64 at, qint64 end, qint64 in, int channel,
-                            const QList<std::pair<qint64, double>> &level = {}) {
-        return stretchInFrames(1 / 50.0, medium, at, end, in, channel, level);
-    };
+    const auto stretch = stretchesInFrames(1 / 50.0);
     const QString commentary = u"Комментарий Иван Петров.wav"_s, crowd = u"Стадион 5.1 толпа.wav"_s;
     const QList<std::pair<qint64, double>> swell{{0, stereoSideAt(0.316228)},
                                                  {1300, stereoSideAt(0.316228)},
