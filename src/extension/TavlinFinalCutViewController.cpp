@@ -99,9 +99,14 @@ void TavlinFinalCutViewController::viewDidAppear()
 void TavlinFinalCutViewController::viewDidDisappear()
 {
     stopPolling();
+    // A project dropped during a silent listing was taken: it is still sent, as one whose sending
+    // had already started would be.
+    if (auto waiting = std::exchange(m_afterListing, {}))
+        waiting();
     // Work still in flight belongs to the period that just ended; its result is dropped.
     m_operationEpoch = QUuid::createUuid();
     m_busy = false;
+    m_silentListing = false;
     m_exchange.reset();
     dropJobs();
     clearPreparedReturn();
@@ -192,13 +197,32 @@ void TavlinFinalCutViewController::runInBackground(Work work, Apply apply)
                    if (!self || self->m_operationEpoch != epoch)
                        co_return;
                    self->m_busy = false;
+                   self->m_silentListing = false;
                    apply(*self, result);
+                   if (auto waiting = std::exchange(self->m_afterListing, {}))
+                       waiting();
                    self->updateControls();
                });
 }
 
+void TavlinFinalCutViewController::startOrWait(std::function<void()> operation)
+{
+    if (m_silentListing) {
+        m_afterListing = [self = QPointer(this), operation = std::move(operation)] {
+            // A listing that failed dropped the connection and shows why.
+            if (!self || !self->m_exchange)
+                return;
+            self->m_busy = true;
+            operation();
+        };
+        return;
+    }
+    operation();
+}
+
 void TavlinFinalCutViewController::startListing(bool silently)
 {
+    m_silentListing = silently;
     using Result = FinalCutResult<QList<FinalCutJob>>;
     runInBackground<Result>([list = m_operations.list, exchange = *m_exchange] { return list(exchange); },
                             [silently](TavlinFinalCutViewController &self, const Result &result) {
@@ -273,46 +297,52 @@ void TavlinFinalCutViewController::selectJob(int index)
 
 void TavlinFinalCutViewController::prepareReturn()
 {
-    if (!m_exchange || m_busy || m_selectedIndex < 0 || m_selectedIndex >= m_jobs.size())
+    if (!m_exchange || (m_busy && !canWaitForListing()) || m_selectedIndex < 0 ||
+        m_selectedIndex >= m_jobs.size())
         return;
     const QString jobID = m_jobs[m_selectedIndex].jobID;
     m_busy = true;
     setStatus(FinalCutPanelTexts::checkingResult);
     updateControls();
     clearPreparedReturn();
-    using Result = FinalCutResult<FinalCutPreparedReturn>;
-    runInBackground<Result>(
-        [prepare = m_operations.prepare, exchange = *m_exchange, jobID] { return prepare(exchange, jobID); },
-        [](TavlinFinalCutViewController &self, const Result &result) {
-            if (!result) {
-                self.showFailure(result.error(), FinalCutExchangeError::invalidFile);
-                return;
-            }
-            self.m_returnPayload = result->data;
-            Q_EMIT self.returnPayloadChanged();
-            self.m_returnCaption = self.localizedCopy(FinalCutPanelTexts::dragCaption);
-            self.setStatus(FinalCutPanelTexts::ready);
-        });
+    startOrWait([this, jobID] {
+        using Result = FinalCutResult<FinalCutPreparedReturn>;
+        runInBackground<Result>([prepare = m_operations.prepare, exchange = *m_exchange,
+                                 jobID] { return prepare(exchange, jobID); },
+                                [](TavlinFinalCutViewController &self, const Result &result) {
+                                    if (!result) {
+                                        self.showFailure(result.error(), FinalCutExchangeError::invalidFile);
+                                        return;
+                                    }
+                                    self.m_returnPayload = result->data;
+                                    Q_EMIT self.returnPayloadChanged();
+                                    self.m_returnCaption =
+                                        self.localizedCopy(FinalCutPanelTexts::dragCaption);
+                                    self.setStatus(FinalCutPanelTexts::ready);
+                                });
+    });
 }
 
 bool TavlinFinalCutViewController::receiveDroppedProject(const QByteArray &payload)
 {
-    if (!m_exchange || m_busy)
+    if (!m_exchange || (m_busy && !canWaitForListing()))
         return false;
     m_busy = true;
     setStatus(FinalCutPanelTexts::saving);
     updateControls();
-    using Result = FinalCutResult<FinalCutJob>;
-    runInBackground<Result>(
-        [send = m_operations.send, exchange = *m_exchange, payload] { return send(exchange, payload); },
-        [](TavlinFinalCutViewController &self, const Result &result) {
-            if (!result) {
-                self.showFailure(result.error(), FinalCutExchangeError::invalidFile);
-                return;
-            }
-            self.clearPreparedReturn();
-            self.setStatus(FinalCutPanelTexts::sent);
-        });
+    startOrWait([this, payload] {
+        using Result = FinalCutResult<FinalCutJob>;
+        runInBackground<Result>(
+            [send = m_operations.send, exchange = *m_exchange, payload] { return send(exchange, payload); },
+            [](TavlinFinalCutViewController &self, const Result &result) {
+                if (!result) {
+                    self.showFailure(result.error(), FinalCutExchangeError::invalidFile);
+                    return;
+                }
+                self.clearPreparedReturn();
+                self.setStatus(FinalCutPanelTexts::sent);
+            });
+    });
     return true;
 }
 

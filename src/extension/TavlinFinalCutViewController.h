@@ -94,7 +94,8 @@ public:
     Q_INVOKABLE void selectJob(int index);
     Q_INVOKABLE void prepareReturn();
     // Takes the bytes of a dropped project and starts sending them; false when the panel is not
-    // connected or busy.
+    // connected or busy with something the user asked for. A drop during a listing the polling
+    // started unseen is taken and sent as soon as that listing ends.
     bool receiveDroppedProject(const QByteArray &payload);
 
     bool isRussian() const { return m_ru; }
@@ -132,6 +133,9 @@ Q_SIGNALS:
 private:
     template<class Result, class Work, class Apply> void runInBackground(Work work, Apply apply);
     void startListing(bool silently);
+    // A step the user asked for while a silent listing runs waits for it instead of being refused.
+    bool canWaitForListing() const { return m_silentListing && !m_afterListing; }
+    void startOrWait(std::function<void()> operation);
     void applyListing(const FinalCutResult<QList<FinalCutJob>> &result, bool silently);
     void rebuildMenu(const QList<FinalCutJob> &listed);
     void dropJobs();
@@ -155,6 +159,10 @@ private:
     // The menu still shows the jobs of an earlier connection or listing.
     bool m_menuOutdated = false;
     bool m_busy = false;
+    // The operation in flight is a listing the polling started, which the user never sees.
+    bool m_silentListing = false;
+    // What the user asked for during that listing, started once it ends.
+    std::function<void()> m_afterListing;
 
     QString m_intro;
     QString m_reconnectTitle;

@@ -382,6 +382,53 @@ private Q_SLOTS:
         QCOMPARE(panel.controller.status(), en(Texts::listed));
     }
 
+    // The polling lists unseen every few seconds; a project dropped or a result asked for in that
+    // moment is taken, shown as under way, and started once the listing ends, never refused while
+    // the panel looks ready.
+    void whatTheUserAsksDuringASilentListingWaitsForIt()
+    {
+        Panel panel;
+        auto operations = FinalCutPanelOperations::live();
+        operations.list = [list = operations.list](FinalCutExchange exchange) {
+            QThread::msleep(200);
+            return list(exchange);
+        };
+        panel.controller.setOperations(operations);
+        QVERIFY(panel.connect());
+        const FinalCutJob sent = panel.sentProject();
+        const QByteArray returned = projectXML("Story");
+        panel.returnTimeline(sent, returned);
+        panel.controller.refreshNow();
+        QVERIFY(panel.settle());
+        QCOMPARE(panel.controller.jobs().size(), 1);
+        const qsizetype folders = panel.jobFolders().size();
+
+        panel.controller.refresh(true);
+        QVERIFY(panel.controller.acceptsDrop()); // the silent listing leaves the controls
+        QVERIFY(panel.controller.receiveDroppedProject(projectXML("Dropped")));
+        QCOMPARE(panel.controller.status(), en(Texts::saving));
+        QVERIFY(!panel.controller.acceptsDrop());
+        // A second drop while the first waits is refused, as during any sending.
+        QVERIFY(!panel.controller.receiveDroppedProject(projectXML("Again")));
+        QVERIFY(panel.settle());
+        QCOMPARE(panel.controller.status(), en(Texts::sent));
+        QCOMPARE(panel.jobFolders().size(), folders + 1);
+
+        panel.controller.refresh(true);
+        panel.controller.prepareReturn();
+        QCOMPARE(panel.controller.status(), en(Texts::checkingResult));
+        QVERIFY(panel.settle());
+        QCOMPARE(panel.controller.status(), en(Texts::ready));
+        QCOMPARE(panel.controller.returnPayload(), returned);
+
+        // Hidden before the listing ends, the panel still sends the project it took.
+        panel.controller.refresh(true);
+        QVERIFY(panel.controller.receiveDroppedProject(projectXML("Hidden")));
+        panel.controller.viewDidDisappear();
+        QVERIFY(!panel.controller.isBusy());
+        QVERIFY(QTest::qWaitFor([&] { return panel.jobFolders().size() == folders + 2; }));
+    }
+
     void pollingConnectsOnceTheExchangeAppears()
     {
         Panel panel;
