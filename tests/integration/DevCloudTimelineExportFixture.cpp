@@ -265,6 +265,19 @@ bool heardAs(const QSet<int> &channels, int channel, qint64 channelsOfMedium)
     return channels.contains(0) || (channels.size() > 1 && channels.size() >= channelsOfMedium);
 }
 
+QString edlMediumName(const QStringList &lines, qsizetype event)
+{
+    const QString clip = u"* FROM CLIP NAME: "_s, file = u"* SOURCE FILE: "_s;
+    QString name;
+    for (qsizetype k = event + 1; k < lines.size() && !lines[k].isEmpty(); ++k) {
+        if (lines[k].startsWith(file))
+            return lines[k].mid(file.size());
+        if (lines[k].startsWith(clip))
+            name = lines[k].mid(clip.size());
+    }
+    return name;
+}
+
 QSet<int> edlChannels(const QStringList &lines, qsizetype event, const QString &field)
 {
     const QString channels = field.section(u'/', 0, 0).trimmed();

@@ -128,6 +128,10 @@ QSet<int> channelsHeard(const QList<test::PlayedStretch> &heard, const QString &
 // editor does: that channel, or all of them in one stretch or each on its own (a pair on two tracks).
 bool heardAs(const QSet<int> &channels, int channel, qint64 channelsOfMedium);
 
+// The medium an edit list event at `lines[event]` plays: the source file named among the lines after
+// it, where the editor named its clip apart from its medium, else its clip's name.
+QString edlMediumName(const QStringList &lines, qsizetype event);
+
 // The record channels an edit list event at `lines[event]` names, which are also the channels of
 // its medium it takes: those of its channel field ("A", "A2", "AA"; none for "NONE" or a picture's
 // "V") and of an "AUD" line among the lines after it.

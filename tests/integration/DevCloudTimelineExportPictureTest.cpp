@@ -543,13 +543,14 @@ private Q_SLOTS:
         QStringList pictures;
         for (qsizetype k = 0; k < lines.size(); ++k)
             if (lines[k].contains(u" V     C "_s))
-                pictures << lines[k] << lines.value(k + 1);
+                pictures << lines[k] << lines.value(k + 1) << edlMediumName(lines, k);
+        // Named as the editor named the replay's clip, its camera's file after it.
         QCOMPARE(
             pictures,
             (QStringList{u"001  AX       V     C        17:46:12:37 17:46:16:37 10:00:16:00 10:00:20:00"_s,
-                         u"* FROM CLIP NAME: Стадион, камера 1.mov"_s,
+                         u"* FROM CLIP NAME: Стадион, камера 1 (назад)"_s, u"Стадион, камера 1.mov"_s,
                          u"004  AX       V     C        17:46:16:37 17:46:18:37 10:00:20:00 10:00:22:00"_s,
-                         u"* FROM CLIP NAME: Стадион, камера 1.mov"_s}));
+                         u"* FROM CLIP NAME: Стадион, камера 1 (назад)"_s, u"Стадион, камера 1.mov"_s}));
     }
 
     // A music promo at 24 from 01:00:00:00 under its song: a story of 4 s to 16 s of it, saved at
@@ -727,7 +728,8 @@ private Q_SLOTS:
             if (fields.size() != 8)
                 continue;
             const bool picture = fields[2] == u"V"_s;
-            QVERIFY2(lines[k + 1].contains(picture ? u": Cam"_s : u": Lav"_s), qPrintable(lines[k + 1]));
+            const QString medium = edlMediumName(lines, k);
+            QVERIFY2(medium.startsWith(picture ? u"Cam"_s : u"Lav"_s), qPrintable(lines[k] + u' ' + medium));
             (picture ? pictureSource : soundSource).insert(fields[6], fields[4]);
         }
         QVERIFY(!pictureSource.isEmpty());
@@ -939,7 +941,7 @@ private Q_SLOTS:
                     continue;
                 const qint64 from = frameOf(fields[6]) - sequenceStart;
                 shown.append({from, frameOf(fields[7]) - sequenceStart,
-                              medium(lines[k + 1].section(u": "_s, 1).trimmed()), frameOf(fields[4])});
+                              medium(edlMediumName(lines, k)), frameOf(fields[4])});
             }
             check(shown, false, u"EDL"_s);
 
@@ -1176,11 +1178,7 @@ private Q_SLOTS:
                 const QStringList fields = lines[k].split(u' ', Qt::SkipEmptyParts);
                 if (fields.size() != 8 || !fields[2].endsWith(u'V'))
                     continue;
-                // A retimed event's speed line (M2) stands between it and its clip's name.
-                qsizetype named = k + 1;
-                while (named + 1 < lines.size() && lines[named].startsWith(u"M2 "_s))
-                    ++named;
-                const QString name = medium(lines[named].section(u": "_s, 1).trimmed());
+                const QString name = medium(edlMediumName(lines, k));
                 const auto clock = clocks.constFind(name);
                 const double source = edlSourceSeconds(
                     fields[4], rate, clock == clocks.cend() ? nullptr : &*clock, uploadedDrop);

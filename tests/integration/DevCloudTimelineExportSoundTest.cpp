@@ -281,7 +281,7 @@ private Q_SLOTS:
         const QHash<QString, double> origins = mediumStarts(uploaded);
         const QHash<QString, MediumClock> clocks = mediumClocks(uploaded);
         const bool sequenceDropFrame = uploadedDropFrame(uploaded);
-        const QString clipName = u"* FROM CLIP NAME: "_s;
+        const QString clipName = u"* FROM CLIP NAME: "_s, sourceFile = u"* SOURCE FILE: "_s;
         int retimed = 0;
         for (qsizetype k = 0; k < lines.size(); ++k) {
             const auto event = eventLine.match(lines[k]);
@@ -290,7 +290,11 @@ private Q_SLOTS:
             qsizetype named = k + 1;
             while (named < lines.size() && !lines[named].startsWith(clipName))
                 ++named;
-            const QString name = lines.value(named).mid(clipName.size());
+            // A clip the editor renamed names its medium on a line of its own.
+            QString name = lines.value(named).mid(clipName.size());
+            for (qsizetype next = named + 1; next < lines.size() && !lines[next].isEmpty(); ++next)
+                if (lines[next].startsWith(sourceFile))
+                    name = lines[next].mid(sourceFile.size());
             const auto clock = clocks.constFind(name);
             const double sourceIn =
                 edlSecondsIntoMedium(event.captured(2), fps, clock == clocks.cend() ? nullptr : &*clock,

@@ -6,6 +6,7 @@
 #include "NarrativeTimelineChecks.h"
 #include "SideFileFrames.h"
 #include "StoryClipMarkers.h"
+#include "StoryClipNames.h"
 #include "content/SequenceTimecode.h"
 #include "support/EditorPlays.h"
 #include "support/TestRegistry.h"
@@ -81,6 +82,10 @@ QStringList edlFaults(const QByteArray &body, const QList<BeatFrames> &beats, co
             continue;
         }
         const BeatFrames &frames = beats[*beat];
+        // A clip the editor renamed names its medium after the comment.
+        const QString file = lines.value(next + 1).startsWith(u"* SOURCE FILE: "_s)
+                                 ? lines.value(next + 1).mid(QStringLiteral("* SOURCE FILE: ").size())
+                                 : name;
         auto sourceIn = clock.frameOf(event.captured(3));
         auto sourceOut = clock.frameOf(event.captured(4));
         auto recordIn = clock.frameOf(event.captured(5));
@@ -114,7 +119,7 @@ QStringList edlFaults(const QByteArray &body, const QList<BeatFrames> &beats, co
                 faults.append(where + u": the mix's own event away from its record"_s);
             continue;
         }
-        const Medium medium = uploaded.medium(name);
+        const Medium medium = uploaded.medium(file);
         if (sourceIn->second != uploaded.countsDropFrame(medium))
             faults.append(where + u": the source is not counted as its medium counts"_s);
         // A label scaled from another rate names the time the editor plays there to within half a
@@ -982,8 +987,9 @@ private Q_SLOTS:
             // of the sports feature's nested compounds, one at half speed, over the whole of a
             // radio documentary with no picture, through its crossfades, of a sports magazine at 50
             // through its 25p camera at 200 % and its replay played backwards, over a broadcast
-            // piece's media of four rates, one slowed under another's sound, and over a multicam
-            // clip that starts before its picture angle does.
+            // piece's media of four rates, one slowed under another's sound, over a multicam clip
+            // that starts before its picture angle does, and over every clip of an interview and of
+            // a reused camera that the editor named apart from its medium.
             if (plays.fixture == u"xmeml-port-interview-2398.xml"_s ||
                 plays.fixture == u"xmeml-sports-magazine-50p.xml"_s ||
                 plays.fixture == u"music-promo-24-ramps-freeze-audition.fcpxml"_s ||
@@ -994,7 +1000,9 @@ private Q_SLOTS:
                 plays.fixture == u"factory-shift-25p.fcpxml"_s ||
                 plays.fixture == u"xmeml-ferry-2997ndf-hour.xml"_s ||
                 plays.fixture == u"documentary-longform-2398-midnight.fcpxml"_s ||
-                plays.fixture == u"panel-multicam-25p-three-angles.fcpxml"_s)
+                plays.fixture == u"panel-multicam-25p-three-angles.fcpxml"_s ||
+                plays.fixture == u"interview-renamed-clips-25p.fcpxml"_s ||
+                plays.fixture == u"xmeml-50-reuse.xml"_s)
                 QTest::newRow(qPrintable(plays.fixture + u", one beat"_s))
                     << plays
                     << u"[{\"start_time\":0,\"end_time\":%1,\"text\":\"We met at the harbour when the "
@@ -1064,6 +1072,7 @@ private Q_SLOTS:
         report("picture rates", pictureFrameFaults(*fcpxml, *xmeml, *uploaded));
         report("fcpxml media uses", storyMediaUseFaults(*fcpxml, document));
         report("medium timecodes", mediumTimecodeFaults(*xmeml, *uploaded));
+        report("clip names", storyClipNameFaults(*fcpxml, *xmeml, edl, titles, *uploaded, plays));
         if (const QString fault = tavlin::test::xmemlTransitionFault(*xmeml); !fault.isEmpty())
             report("xmeml transitions", {fault});
     }
@@ -1143,8 +1152,7 @@ private Q_SLOTS:
             if (!event.hasMatch())
                 continue;
             const QString audio = lines.value(k + 1).startsWith(u"AUD "_s) ? lines.value(k + 1) : QString();
-            const QString name = lines.value(k + (audio.isEmpty() ? 1 : 2));
-            if (name == u"* FROM CLIP NAME: A002_C004"_s && event.captured(1) != u"V"_s)
+            if (edlMediumName(lines, k) == u"A002_C004"_s && event.captured(1) != u"V"_s)
                 camera.append(u"%1 %2 %3"_s.arg(event.captured(3), event.captured(1), audio).trimmed());
         }
         QCOMPARE(camera, (QStringList{u"00:00:00:00 A2/V"_s, u"00:00:05:00 NONE AUD  3"_s}));

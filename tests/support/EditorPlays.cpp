@@ -110,6 +110,48 @@ QList<EditorPlays> withSequenceMarkers(QList<EditorPlays> table)
     return table;
 }
 
+// The names the editor gave the clips of some timelines, where they are not their media's.
+QList<EditorPlays> withClipNames(QList<EditorPlays> table)
+{
+    const QString answer3 = u"Анна — ответ 3"_s, answer4 = u"Анна — ответ 4"_s;
+    const QHash<QString, QList<ClipName>> names{
+        {u"interview-renamed-clips-25p.fcpxml"_s,
+         // A sync clip names the camera's picture and the recorder's sound alike; camera B's first
+         // clip has the first sync clip's name, its second the name of its medium.
+         {{u"A001C003_240312.mov"_s, 10, 18, answer3},
+          {u"A001C003_240312.mov"_s, 80, 88, answer4},
+          {u"ZOOM0042_LR.WAV"_s, 21.6, 29.6, answer3},
+          {u"ZOOM0042_LR.WAV"_s, 91.6, 99.6, answer4},
+          {u"C002C011_240312.mov"_s, 30, 35, answer3},
+          {u"C002C011_240312.mov"_s, 60, 66, u"C002C011_240312"_s},
+          {u"A001C007_240312.mov"_s, 10, 17, u"Маша: «да» & \"нет\""_s},
+          {u"A001C007_240312.mov"_s, 36, 42, u"Маша 2/2 — конец дубля 7"_s},
+          {u"B-roll_Набережная_03.mov"_s, 10, 13, u"Набережная, общий план"_s}}},
+        // The camera's three clips at 50, each named apart from the file; the clip on the track
+        // switched off is never played.
+        {u"xmeml-50-reuse.xml"_s,
+         {{u"Камера 1.mov"_s, 10, 16, u"Причал"_s},
+          {u"Камера 1.mov"_s, 30, 35, u"Лодки"_s},
+          {u"Камера 1.mov"_s, 51, 57, u"Причал снова"_s},
+          {u"Музыка.wav"_s, 0, 15, u"Музыка"_s}}},
+        // The radio documentary's clip items at 30, each over what it covers of its file (its
+        // transitions' handles too); the take switched off and the call on the track switched off
+        // are never played.
+        {u"xmeml-radio-doc-30-sound-only.xml"_s,
+         {{u"Интервью Ирина.wav"_s, 30, 45.5, u"Ирина, синхрон 1"_s},
+          {u"Интервью Ирина.wav"_s, 2990 / 30.0, 110, u"Ирина, синхрон 2"_s},
+          {u"Интервью Пётр.wav"_s, 79.5, 2860 / 30.0, u"Пётр, синхрон 1"_s},
+          {u"Интервью Пётр.wav"_s, 180, 190, u"Пётр, правый канал"_s},
+          {u"Архив «Рыбаки» 1974.wav"_s, 5, 10, u"Архив: рыбаки, 1974"_s},
+          {u"Звонок & рыбак.wav"_s, 2, 7, u"Звонок рыбака"_s},
+          {u"Музыка «Прилив».wav"_s, 10, 70, u"Прилив (тема)"_s},
+          {u"Гавань, полевая запись.wav"_s, 10, 20, u"Гавань: чайки и ревун"_s}}},
+    };
+    for (EditorPlays &plays : table)
+        plays.clipNames = names.value(plays.fixture);
+    return table;
+}
+
 // The long-form documentary at 23.976: what it sounds, in frames of the sequence from its first
 // and of each medium from its first (the archive camera's in its own 29.97 frames scaled to the
 // sequence's), its levels from the frame they are set at.
@@ -536,7 +578,7 @@ const QList<EditorPlays> &editorPlays()
                                                                 {420 * frame, side},
                                                                 {570 * frame, side},
                                                                 {600 * frame, workshopBed}};
-    static const QList<EditorPlays> table = withSequenceMarkers({
+    static const QList<EditorPlays> table = withClipNames(withSequenceMarkers({
         // The active pick of an audition plays, the alternatives do not; a connected audition too.
         {u"audition.fcpxml"_s,
          u"Audition"_s,
@@ -2222,7 +2264,35 @@ const QList<EditorPlays> &editorPlays()
           {u"Набережная, B-roll.mov"_s, 100 * 1001 / 24000.0, u"marker"_s, u"Набережная: «чайки»"_s},
           {u"B_CLOSE_0202.MOV"_s, 3, u"chapter"_s, u"Глава 2: «Вопросы»"_s},
           {u"A_WIDE_0101.MOV"_s, 10, u"chapter"_s, u"Глава 2: «Вопросы»"_s}}},
-    });
+        // An interview at 25 from 10:00:00:00 whose clips the editor renamed on the timeline (the
+        // clip names are in withClipNames): camera A (13:05:20:00) synced with a stereo recorder
+        // (13:05:10:00, its sync 1.6 s later than the camera's), the camera's own sound switched
+        // off, twice; camera B (13:08:20:00) 6 dB down under the first sync clip's name, and once
+        // more as the editor left it; camera A's take 7 (13:21:04:00) twice, the second 2 dB
+        // down and named with a slash, silent B-roll (09:14:30:00) connected above the first.
+        // Markers on a sync clip, camera B and the B-roll, with quotes, guillemets and ampersands.
+        {u"interview-renamed-clips-25p.fcpxml"_s,
+         u"Интервью «Анна & Маша» — черновой"_s,
+         25,
+         40,
+         {{u"ZOOM0042_LR.WAV"_s, 0, 8, 21.6},
+          {u"C002C011_240312.mov"_s, 8, 13, 30, 1, 0, {{8, -6}}},
+          {u"A001C007_240312.mov"_s, 13, 20, 10},
+          {u"A001C007_240312.mov"_s, 20, 26, 36, 1, 0, {{20, -2}}},
+          {u"C002C011_240312.mov"_s, 26, 32, 60},
+          {u"ZOOM0042_LR.WAV"_s, 32, 40, 91.6}},
+         {},
+         9,
+         false,
+         true,
+         {{u"A001C003_240312.mov"_s, 14, u"marker"_s, u"Ответ «главный»"_s,
+           u"Анна & Маша: \"ключевая\" фраза"_s},
+          {u"ZOOM0042_LR.WAV"_s, 25.6, u"marker"_s, u"Ответ «главный»"_s,
+           u"Анна & Маша: \"ключевая\" фраза"_s},
+          {u"C002C011_240312.mov"_s, 32, u"marker"_s, u"Анна: «пауза»"_s,
+           u"проверить & \"звук\" — второй ракурс"_s},
+          {u"B-roll_Набережная_03.mov"_s, 11, u"marker"_s, u"Чайки & «ветер»"_s}}},
+    }));
     return table;
 }
 

@@ -62,6 +62,16 @@ struct SequenceMarker
     QString note;
 };
 
+// The name the editor gave a clip on the timeline, over the stretch of a medium the clip plays (in
+// seconds from the medium's first sample): a story names every piece of that stretch so.
+struct ClipName
+{
+    QString medium;
+    double from = 0;
+    double to = 0;
+    QString name;
+};
+
 struct EditorPlays
 {
     QString fixture; // relative to tests/fixtures/timelines/structures
@@ -83,6 +93,9 @@ struct EditorPlays
     QList<EditorMarker> markers{};
     // Every marker of the sequence itself, by its time.
     QList<SequenceMarker> sequenceMarkers{};
+    // The names of the clips of the media they list, each medium's uses all told; media it does
+    // not list are not told.
+    QList<ClipName> clipNames{};
 
     qint64 durationFrames() const;
 };

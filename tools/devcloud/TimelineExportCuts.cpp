@@ -346,6 +346,11 @@ std::vector<Cut> cutsOf(const Timeline &timeline, const NarrativeRequest &reques
     return cuts;
 }
 
+QString clipName(const Timeline &timeline, const Cut &cut)
+{
+    return cut.clip >= 0 ? timeline.clips[cut.clip].name : timeline.sources[cut.source].name;
+}
+
 } // namespace exports
 
 using namespace exports;

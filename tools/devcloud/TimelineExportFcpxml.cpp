@@ -389,7 +389,7 @@ QByteArray narrativeFcpxml(const Timeline &timeline, const NarrativeRequest &req
         if (!lane.isEmpty())
             xml.writeAttribute(QStringLiteral("lane"), lane);
         xml.writeAttribute(QStringLiteral("offset"), offset);
-        xml.writeAttribute(QStringLiteral("name"), source.name);
+        xml.writeAttribute(QStringLiteral("name"), clipName(timeline, cut));
         xml.writeAttribute(QStringLiteral("start"), in.text());
         xml.writeAttribute(QStringLiteral("duration"), frames.time(cut.length));
         xml.writeAttribute(QStringLiteral("tcFormat"), timecodeFormat(source));
@@ -630,7 +630,7 @@ QByteArray narrativeFcpxml(const Timeline &timeline, const NarrativeRequest &req
             xml.writeStartElement(QStringLiteral("asset-clip"));
             xml.writeAttribute(QStringLiteral("ref"), assetIds.value(cut.picture));
             xml.writeAttribute(QStringLiteral("offset"), frames.time(start.frame + cut.offset));
-            xml.writeAttribute(QStringLiteral("name"), picture->name);
+            xml.writeAttribute(QStringLiteral("name"), cut.pictureName);
             xml.writeAttribute(QStringLiteral("start"), pictureIn.text());
             xml.writeAttribute(QStringLiteral("duration"), frames.time(cut.length));
             xml.writeAttribute(QStringLiteral("srcEnable"), QStringLiteral("video"));

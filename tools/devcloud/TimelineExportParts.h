@@ -167,6 +167,7 @@ struct Cut
     qint64 pictureIn = 0;
     double pictureSpeed = 1;                         // of that medium, as the uploaded timeline plays it
     std::optional<TimelineConform> pictureConform{}; // of the clip that shows it
+    QString pictureName{};                           // the editor's name of that clip
     // No picture shows over the piece, though its medium has one: the editor used the clip for its
     // sound alone and nothing lies under it.
     bool pictureUnseen = false;
@@ -221,6 +222,10 @@ struct Cut
         return pictureSpeed == 1 ? length : std::max<qint64>(1, std::llround(double(length) * pictureSpeed));
     }
 };
+
+// The name the editor gave the clip a piece comes from, as the timeline shows it (a sync clip's
+// own, a clip renamed apart from its medium); its medium's where it comes from no clip.
+QString clipName(const Timeline &timeline, const Cut &cut);
 
 // What of the mix a beat plays, in frames: its words, and around them the head and tail that the
 // neighbouring beats leave it.

@@ -79,6 +79,7 @@ void splitByPicture(const Pictures &pictures, const Frames &frames, const Cut &p
             part.pictureIn = span.shownIn(pictures, frames);
             part.pictureSpeed = span.shown->speed;
             part.pictureConform = span.shown->conform;
+            part.pictureName = span.shown->name;
         }
         out.push_back(std::move(part));
     }

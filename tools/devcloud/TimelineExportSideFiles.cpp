@@ -157,6 +157,7 @@ std::vector<ShownPicture> picturesUnder(const Timeline &timeline, const QList<Ex
                     own.in = in + (stretch.speed == 1 ? later : std::llround(double(later) * stretch.speed));
                     own.speed = stretch.speed;
                     own.pictureConform = clip.conform;
+                    own.pictureName = clip.name;
                     if (own.length > 0 && own.in >= 0)
                         shown.push_back({own, playedAt(stretch.sourceIn, stretch.mixStart, span.from, frames,
                                                        stretch.speed)});
@@ -171,6 +172,7 @@ std::vector<ShownPicture> picturesUnder(const Timeline &timeline, const QList<Ex
                 picture.in = span.shownIn(pictures, frames);
                 picture.speed = span.shown->speed;
                 picture.pictureConform = span.shown->conform;
+                picture.pictureName = span.shown->name;
                 if (picture.in >= 0)
                     shown.push_back({picture, timeline.sources[picture.source].still
                                                   ? Rational{}
@@ -228,9 +230,11 @@ QByteArray markersEdl(const Timeline &timeline, const QString &title, const QLis
     const auto sourceCode = [&](qint64 frame, bool drop) {
         return Timecode::ofFrame(frame, fps, drop).text(drop);
     };
-    // Source times in the medium's own timecode, counted as the medium counts it.
+    // Source times in the medium's own timecode, counted as the medium counts it. An event is named
+    // after the editor's clip; where the editor renamed it, its medium's name follows, so that a
+    // conform still finds the file.
     const auto add = [&](qint64 sourceIn, bool sourceDrop, qint64 recordIn, qint64 length, bool picture,
-                         const QString &name, const ExportBeat &beat, double speed,
+                         const QString &name, const QString &medium, const ExportBeat &beat, double speed,
                          const SoundChannels &channels) {
         const QString &sound = channels.field;
         if (length < 1 || event >= 999)
@@ -251,22 +255,25 @@ QByteArray markersEdl(const Timeline &timeline, const QString &title, const QLis
         if (!channels.audio.isEmpty())
             out += channels.audio + u'\n';
         out += QStringLiteral("* FROM CLIP NAME: %1\n").arg(name);
-        out += QStringLiteral("* COMMENT: %1\n\n").arg(leadingCharacters(markerText(beat), 200));
+        out += QStringLiteral("* COMMENT: %1\n").arg(leadingCharacters(markerText(beat), 200));
+        if (medium != name)
+            out += QStringLiteral("* SOURCE FILE: %1\n").arg(medium);
+        out += u'\n';
     };
     for (const ExportBeat &beat : beats) {
         const auto stretches = clips.stretchesOf(beat.start, beat.end);
         if (stretches.empty()) {
             const qint64 record = start.frame + frames.count(beat.start);
             add(record, start.dropFrame, record, frames.count(beat.end) - frames.count(beat.start), false,
-                mixName, beat, 1, {QStringLiteral("AA"), {}});
+                mixName, mixName, beat, 1, {QStringLiteral("AA"), {}});
             continue;
         }
         std::vector<SourceStretch> parts;
         for (const SourceStretch &stretch : stretches)
             std::ranges::copy(byChannelsHeard(timeline, bySource, stretch), std::back_inserter(parts));
         for (const SourceStretch &stretch : parts) {
-            const qsizetype medium = timeline.clips[stretch.clip].source;
-            const TimelineSource &source = timeline.sources[medium];
+            const TimelineClip &clip = timeline.clips[stretch.clip];
+            const TimelineSource &source = timeline.sources[clip.source];
             const qint64 from = frames.count(stretch.mixStart);
             const qint64 length = frames.count(stretch.mixEnd) - from;
             const auto sourceAt = [&](qint64 frame) {
@@ -291,21 +298,21 @@ QByteArray markersEdl(const Timeline &timeline, const QString &title, const QLis
                                                              span.from, frames, shown.speed);
                 add(mediumTimecodeFrame(picture, at, frames, timeline.dropFrame),
                     mediumLabelsDropFrame(picture, start.dropFrame, fps), start.frame + span.from,
-                    span.length, true, picture.name, beat, span.shown->speed, {});
+                    span.length, true, shown.name, picture.name, beat, span.shown->speed, {});
             };
             if (!source.hasVideo || std::ranges::all_of(spans, &PictureSpan::own)) {
                 for (const PictureSpan &span : spans)
                     if (span.shown)
                         pictureEvent(span);
-                add(sourceAt(from), sourceDrop, start.frame + from, length, source.hasVideo, source.name,
-                    beat, stretch.speed, channels);
+                add(sourceAt(from), sourceDrop, start.frame + from, length, source.hasVideo, clip.name,
+                    source.name, beat, stretch.speed, channels);
             } else {
                 // Where the sound's own picture shows, one event of both; elsewhere the sound alone.
                 for (const PictureSpan &span : spans) {
                     if (span.shown)
                         pictureEvent(span);
                     add(sourceAt(span.from), sourceDrop, start.frame + span.from, span.length, span.own,
-                        source.name, beat, stretch.speed, channels);
+                        clip.name, source.name, beat, stretch.speed, channels);
                 }
             }
             // The other sound the editor hears over it: sound events at the same record times, each
@@ -332,7 +339,7 @@ QByteArray markersEdl(const Timeline &timeline, const QString &title, const QLis
                         sound, playedAt(sound.start + with.sourceIn, with.mixStart, at, frames, with.speed),
                         frames, timeline.dropFrame),
                     mediumLabelsDropFrame(sound, start.dropFrame, fps), start.frame + at, to - at, false,
-                    sound.name, beat, with.speed, laid);
+                    timeline.clips[with.clip].name, sound.name, beat, with.speed, laid);
             }
         }
     }
@@ -388,7 +395,7 @@ QByteArray titlesFcpxml(const Timeline &timeline, const QString &title, const QL
         xml.writeAttribute(QStringLiteral("ref"), assetIds.value(picture.source));
         xml.writeAttribute(QStringLiteral("lane"), QStringLiteral("1"));
         xml.writeAttribute(QStringLiteral("offset"), frames.time(start.frame + picture.offset));
-        xml.writeAttribute(QStringLiteral("name"), source.name);
+        xml.writeAttribute(QStringLiteral("name"), picture.pictureName);
         xml.writeAttribute(QStringLiteral("start"), in.text());
         xml.writeAttribute(QStringLiteral("duration"), frames.time(picture.length));
         xml.writeAttribute(QStringLiteral("srcEnable"), QStringLiteral("video"));

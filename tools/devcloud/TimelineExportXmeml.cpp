@@ -589,7 +589,7 @@ QByteArray narrativeXmeml(const Timeline &timeline, const NarrativeRequest &requ
                                        .arg(fileNumbers.value(cut.picture))
                                        .arg(fileNumbers.value(cut.source))
                                  : QStringLiteral("masterclip-%1").arg(fileNumbers.value(medium)));
-        xml.writeTextElement(QStringLiteral("name"), source.name);
+        xml.writeTextElement(QStringLiteral("name"), apart ? cut.pictureName : clipName(timeline, cut));
         xml.writeTextElement(QStringLiteral("enabled"), QStringLiteral("TRUE"));
         // A still lasts as long as its clip item uses it.
         xml.writeTextElement(

@@ -553,9 +553,11 @@ std::expected<void, TimelineReadError> FCPXMLReading::placeItem(const Node &item
     if (++m_pieces > timelineMaximumClips)
         return failure(QStringLiteral("The timeline has more than %1 clips.").arg(timelineMaximumClips));
     const Node *named = m_assets.value(item.attribute(u"ref").value_or(QString()));
-    const QString name = displayName(
-        item.attribute(u"name").value_or(named ? named->attribute(u"name").value_or(QString()) : QString()),
-        item.name);
+    // The editor's name of the clip, slashes and all; else its medium's, as the medium is named.
+    const auto own = item.attribute(u"name");
+    const QString name =
+        own ? sequenceTitleName(*own, item.name)
+            : displayName(named ? named->attribute(u"name").value_or(QString()) : QString(), item.name);
     const auto duration = requiredTime(item, u"duration");
     if (!duration)
         return std::unexpected(duration.error());

@@ -643,7 +643,8 @@ std::expected<Timeline, TimelineReadError> XMEMLReading::read(const Node &root)
                     continue;
                 }
                 TimelineClip clip;
-                clip.name = displayName(item.textAt({u"name"}).value_or(QString()), QStringLiteral("Clip"));
+                clip.name =
+                    sequenceTitleName(item.textAt({u"name"}).value_or(QString()), QStringLiteral("Clip"));
                 clip.trackType = kind;
                 clip.trackIndex = trackIndex;
                 clip.layer = trackIndex;

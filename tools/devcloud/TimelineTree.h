@@ -66,9 +66,9 @@ std::optional<double> decimal(QStringView text);
 std::optional<qint64> integer(const std::optional<QString> &text);
 // The last path piece of a name, without control characters, at most 240 characters.
 QString displayName(const QString &text, const QString &fallback);
-// A sequence's name as its title: its slashes stay ("Interview 2/3"), unless it is written as a
-// path (from the root, the home folder or a drive, a file URL, or with backslashes), which keeps
-// its last piece.
+// A sequence's or a clip's name as its title: its slashes stay ("Interview 2/3"), unless it is
+// written as a path (from the root, the home folder or a drive, a file URL, or with backslashes),
+// which keeps its last piece.
 QString sequenceTitleName(const QString &text, const QString &fallback);
 bool isAssetIdentity(const QString &text);
 // XMEML: a rate element's frame, exactly (1001/30000 s for 30 NTSC); nothing without a time base.
