@@ -1833,6 +1833,27 @@ private:
          R"([{"start_time":0.5,"end_time":14.5,"text":"Иванов бьёт с лёта — гол!","speaker":"Комментатор"},
              {"start_time":15.5,"end_time":25.5,"text":"Трибуны ревут, болельщики снимают.","speaker":"Комментатор"},
              {"start_time":39.0,"end_time":59.0,"text":"Спасибо, Саша, какой матч!","speaker":"Комментатор"}])"},
+        // A drama scene at 48 from 01:00:00:00 over camera A at 48 (16:20:11:40), camera B at 24
+        // (16:19:58:12) conformed into 48 and a phone clip at 120 (16:22:05, its frame 60), each
+        // counted here in the sequence's frames of its seconds: camera A to the middle of the
+        // dissolve, camera B, camera A again, the phone at its own speed. The story's beats leave out
+        // the black and the phone slowed to 40 % (retimed pictures have a test of their own).
+        {u"drama-48p-hfr-phone-96k-recorder.fcpxml"_s,
+         48,
+         37,
+         172800,
+         {{u"A017_C004_0612DR"_s, 2822968}, {u"B009_C012_0612DR"_s, 2822328}, {u"IMG_4471"_s, 2828424}},
+         {{48, 528, u"A017_C004_0612DR"_s, 192},
+          {528, 912, u"B009_C012_0612DR"_s, 1920},
+          {1152, 1488, u"A017_C004_0612DR"_s, 2880},
+          {1488, 1776, u"IMG_4471"_s, 960}},
+         0,
+         {},
+         false,
+         R"([{"start_time":1.5,"end_time":10.5,"text":"Я не вернусь. Не жди.","speaker":"Вера"},
+             {"start_time":11.5,"end_time":18.5,"text":"Ты уже ушла, давно.","speaker":"Олег"},
+             {"start_time":24.5,"end_time":30.5,"text":"Ключи на столе.","speaker":"Вера"},
+             {"start_time":31.5,"end_time":36.5,"text":"Дождь не кончается.","speaker":"Вера"}])"},
     };
 };
 

@@ -169,6 +169,21 @@ private:
         return decibels;
     }
 
+    // Where each clip of a mix plan plays, from where in its medium, and how it fades, for a failure
+    // to tell.
+    static QString fadesHeard(const QList<TimelineAudioMixdownClip> &plan)
+    {
+        QStringList played;
+        for (const TimelineAudioMixdownClip &clip : plan)
+            played.append(u"%1 ms for %2 ms from %3 (channel %4): in %5 out %6"_s.arg(clip.startMilliseconds)
+                              .arg(clip.durationMilliseconds)
+                              .arg(clip.offsetMilliseconds)
+                              .arg(clip.sourceChannel.value_or(0))
+                              .arg(clip.level.fadeInMilliseconds)
+                              .arg(clip.level.fadeOutMilliseconds));
+        return played.join(u"; "_s);
+    }
+
 private Q_SLOTS:
     void initTestCase() { startCloud(); }
 
@@ -1657,6 +1672,49 @@ private Q_SLOTS:
             QCOMPARE(transitions, QStringList{u"transitionitem"_s});
     }
 
+    void syncClipsCrossfadeTheirRecorderUnderTheDissolve_data() { editorRows(); }
+
+    // Two sync clips of a camera and a recorder whose camera sound is off, joined by a dissolve
+    // with its crossfade over a second about the cut: a beat over both crossfades the recorder's
+    // boom, which the editor hears in each, its first take running on under the dissolve and
+    // fading out, its second running back and fading in, on the one channel left on there.
+    void syncClipsCrossfadeTheirRecorderUnderTheDissolve()
+    {
+        QFETCH(QString, editor);
+        QString query = oneBeatStory(u"drama-48p-hfr-phone-96k-recorder.fcpxml"_s, 1.0, 19.0);
+        QVERIFY(!query.isEmpty());
+        query.replace(u"fps=25"_s, u"fps=48"_s);
+        const auto reply = savedNarrative(query, editor);
+        QCOMPARE(reply.status, 200);
+        QString problem;
+        const auto plan = playedClips(reply.body, problem);
+        QVERIFY2(plan, qPrintable(problem));
+        const QString heard = fadesHeard(*plan);
+        const auto clipsFrom = [&](qint64 offset, qint64 start) {
+            QList<TimelineAudioMixdownClip> found;
+            for (const TimelineAudioMixdownClip &clip : std::as_const(*plan))
+                if (std::abs(clip.offsetMilliseconds - offset) <= 20 &&
+                    std::abs(clip.startMilliseconds - start) <= 20)
+                    found.append(clip);
+            return found;
+        };
+        // The first take from 6.833 s into the recorder: its boom on to 10.5 s of the story.
+        const auto first = clipsFrom(6833, 0);
+        QVERIFY2(std::ranges::any_of(first,
+                                     [](const TimelineAudioMixdownClip &clip) {
+                                         return clip.sourceChannel.value_or(1) == 1 &&
+                                                std::abs(clip.durationMilliseconds - 10500) <= 20 &&
+                                                clip.level.fadeOutMilliseconds == 1000;
+                                     }),
+                 qPrintable(heard));
+        // The second from 29 s into it at 9.5 s of the story, its boom alone.
+        const auto second = clipsFrom(29000, 9500);
+        QVERIFY2(!second.isEmpty(), qPrintable(heard));
+        for (const TimelineAudioMixdownClip &clip : second)
+            QVERIFY2(clip.level.fadeInMilliseconds == 1000 && clip.sourceChannel.value_or(1) == 1,
+                     qPrintable(heard));
+    }
+
     void aMergedClipKeepsItsCrossfadeAndTheBedItsShape_data() { editorRows(); }
 
     // A camera's picture merged with a recorder's two channels, cut at 4 s under a dissolve of
@@ -1675,15 +1733,7 @@ private Q_SLOTS:
         QString problem;
         const auto plan = playedClips(reply.body, problem);
         QVERIFY2(plan, qPrintable(problem));
-        QStringList played;
-        for (const TimelineAudioMixdownClip &clip : std::as_const(*plan))
-            played.append(u"%1 ms for %2 ms from %3 (channel %4): in %5 out %6"_s.arg(clip.startMilliseconds)
-                              .arg(clip.durationMilliseconds)
-                              .arg(clip.offsetMilliseconds)
-                              .arg(clip.sourceChannel.value_or(0))
-                              .arg(clip.level.fadeInMilliseconds)
-                              .arg(clip.level.fadeOutMilliseconds));
-        const QString heard = played.join(u"; "_s);
+        const QString heard = fadesHeard(*plan);
         // The power kept: a fade that leaves and meets silence quickly.
         const auto keepsPower = [](MixdownFadeCurve curve) {
             return curve == MixdownFadeCurve::equalPower || curve == MixdownFadeCurve::invertedQuadratic;

@@ -139,7 +139,12 @@ const QHash<QString, int> &channelsOfMedia()
                                               {u"Кассета 07 — набережная.mov"_s, 2},
                                               {u"C005_C011_0905HS.mov"_s, 2},
                                               {u"Мост 1987 (PAL).mov"_s, 2},
-                                              {u"Звук_Т012.WAV"_s, 4}};
+                                              {u"Звук_Т012.WAV"_s, 4},
+                                              {u"A017_C004_0612DR.mov"_s, 2},
+                                              {u"B009_C012_0612DR.mov"_s, 2},
+                                              {u"REC_0612_T02.WAV"_s, 2},
+                                              {u"IMG_4471.MOV"_s, 2},
+                                              {u"Тема_Дождь_44k.wav"_s, 2}};
     return channels;
 }
 
@@ -158,7 +163,9 @@ int sampleRateOf(const QString &medium)
                                            {u"Музыка «Прилив».wav"_s, 44100},
                                            {u"Cue_03_Утро.wav"_s, 44100},
                                            {u"Cue_07_Пристань.wav"_s, 44100},
-                                           {u"Заставка «Финал».wav"_s, 44100}};
+                                           {u"Заставка «Финал».wav"_s, 44100},
+                                           {u"REC_0612_T02.WAV"_s, 96000},
+                                           {u"Тема_Дождь_44k.wav"_s, 44100}};
     return rates.value(medium, 48000);
 }
 
@@ -232,7 +239,8 @@ QList<LevelRow> levelRows()
                               u"xmeml-radio-doc-30-sound-only.xml"_s,
                               u"pristan-2398-storylines-jl-sync.fcpxml"_s,
                               u"xmeml-broadcast-2997df-interlaced.xml"_s,
-                              u"panel-multicam-25p-three-angles.fcpxml"_s};
+                              u"panel-multicam-25p-three-angles.fcpxml"_s,
+                              u"drama-48p-hfr-phone-96k-recorder.fcpxml"_s};
     for (const EditorPlays &plays : editorPlays()) {
         if (!ownRows.contains(plays.fixture) &&
             std::ranges::any_of(plays.heard,
@@ -739,6 +747,25 @@ QList<LevelRow> levelRows()
                      afterFade,
                      {{u"Город & ритм.aif"_s, 1, -12.04}},
                      {{u"Город & ритм.aif"_s, 60}}});
+    }
+    // The drama scene at 48: the recorder's boom and lavalier away from the crossfade between the
+    // sync clips (10.5 s to 11.5 s), the lavalier silent where the editor switched it off and 4 dB
+    // down where they lowered it; the cue at its level before its fade out, which eases in: three
+    // quarters of the amplitude at its middle.
+    if (const EditorPlays *drama = editorPlaysOf(u"drama-48p-hfr-phone-96k-recorder.fcpxml"_s)) {
+        const QList<PlayedStretch> apart = adjusted(drama->heard, [&](PlayedStretch &stretch) {
+            if (stretch.medium == u"REC_0612_T02.WAV"_s && stretch.at == 1)
+                stretch.end = 10.5;
+            if (stretch.medium == u"REC_0612_T02.WAV"_s && stretch.at == 10.5)
+                startAt(stretch, 11.5);
+            if (stretch.medium == u"Тема_Дождь_44k.wav"_s)
+                stretch.end = 35;
+        });
+        rows.append({drama->fixture,
+                     drama->durationSeconds,
+                     apart,
+                     {{u"Тема_Дождь_44k.wav"_s, 36, -10 - 2.5}, {u"REC_0612_T02.WAV"_s, 15, 0, true, 2}},
+                     {{u"Тема_Дождь_44k.wav"_s, 60}}});
     }
     return rows;
 }

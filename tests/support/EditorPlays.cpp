@@ -100,6 +100,9 @@ QList<EditorPlays> withSequenceMarkers(QList<EditorPlays> table)
         {u"xmeml-broadcast-2997df-interlaced.xml"_s,
          {{600 * frame, {}, u"Час «ровно»"_s, u"Переход & \"час\" — «01:00:00;00»"_s},
           {1080 * frame, 180 * frame, u"Архив ПАЛ"_s, u"25 кадров & «чересстрочка» — \"проверить поля\""_s}}},
+        {u"drama-48p-hfr-phone-96k-recorder.fcpxml"_s,
+         {{0, {}, u"Сцена 4 «Возвращение»"_s, u"Вера & Олег: \"дождь\" — «ночь»"_s},
+          {0.5, {}, u"Титр «Год спустя»"_s, u"шрифт & \"кегль\" — «сверить»"_s}}},
         {u"marked-retake.xml"_s,
          {{5, {}, u"Guest's turn"_s, u"a new voice"_s},
           {7.48, {}, u"In the hole"_s, u"nothing plays here"_s},
@@ -2292,6 +2295,43 @@ const QList<EditorPlays> &editorPlays()
           {u"C002C011_240312.mov"_s, 32, u"marker"_s, u"Анна: «пауза»"_s,
            u"проверить & \"звук\" — второй ракурс"_s},
           {u"B-roll_Набережная_03.mov"_s, 11, u"marker"_s, u"Чайки & «ветер»"_s}}},
+        // A drama scene in FCPXML 1.12 at 48 from 01:00:00:00, a second of black first. Camera A at 48
+        // (its own timecode 16:20:11:40) and a 96 kHz two-channel recorder (16:20:09:00; the boom on
+        // its first channel, the lavalier on its second) in a sync clip whose camera sound is off,
+        // dissolving over a second about 11 s into camera B at 24 (16:19:58:12) conformed into 48
+        // over the recorder with its lavalier switched off; a 120 fps phone clip (16:22:05, frame 60
+        // of 120) slowed to 40 % so that it runs in real time, 8 dB down; camera A over the recorder
+        // again, its lavalier 4 dB down; the phone at its own speed 6 dB down, a 44.1 kHz cue under
+        // it 10 dB down fading out over its last two seconds. Markers on the sync clips, on the
+        // recorder, on the slowed phone and on the cue, a chapter and a to-do on the black.
+        {u"drama-48p-hfr-phone-96k-recorder.fcpxml"_s,
+         u"«Возвращение» — сцена 4 & \"дождь\", 48p"_s,
+         48,
+         37,
+         {{u"REC_0612_T02.WAV"_s, 1, 11.5, 328 / 48.0, 1, 1},
+          {u"REC_0612_T02.WAV"_s, 1, 11.5, 328 / 48.0, 1, 2},
+          {u"REC_0612_T02.WAV"_s, 10.5, 19, 29, 1, 1},
+          {u"IMG_4471.MOV"_s, 19, 24, 10, 0.4, 0, {{19, -8}}},
+          {u"REC_0612_T02.WAV"_s, 24, 31, 3016 / 48.0, 1, 1},
+          {u"REC_0612_T02.WAV"_s, 24, 31, 3016 / 48.0, 1, 2, {{24, -4}}},
+          {u"IMG_4471.MOV"_s, 31, 37, 20, 1, 0, {{31, -6}}},
+          {u"Тема_Дождь_44k.wav"_s, 31, 37, 45, 1, 0, {{31, -10}}}},
+         {},
+         6,
+         false,
+         false,
+         {{u"A017_C004_0612DR.mov"_s, 7, u"marker"_s, u"Вера: «Я не вернусь»"_s,
+           u"пауза & \"вздох\" — «держать»"_s},
+          {u"REC_0612_T02.WAV"_s, 472 / 48.0, u"marker"_s, u"Вера: «Я не вернусь»"_s,
+           u"пауза & \"вздох\" — «держать»"_s},
+          {u"REC_0612_T02.WAV"_s, 33, u"to do"_s, u"Шаги «за дверью»"_s, u"скрип & \"шорох\" — «оставить»"_s},
+          {u"IMG_4471.MOV"_s, 11, u"marker"_s, u"Капли «крупно»"_s,
+           u"рапид 40 % & \"блик\" — «в реальном времени»"_s},
+          {u"A017_C004_0612DR.mov"_s, 64, u"chapter"_s, u"Глава 2. «Ключи»"_s,
+           u"Вера & ключи — \"крупно\""_s},
+          {u"REC_0612_T02.WAV"_s, 3208 / 48.0, u"chapter"_s, u"Глава 2. «Ключи»"_s,
+           u"Вера & ключи — \"крупно\""_s},
+          {u"Тема_Дождь_44k.wav"_s, 47, u"marker"_s, u"Скрипки «входят»"_s, u"тема & \"дождь\" — «тише»"_s}}},
     }));
     return table;
 }

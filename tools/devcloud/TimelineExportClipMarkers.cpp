@@ -3,6 +3,7 @@
 #include "TimelineExportParts.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace tavlin::devcloud::exports {
 
@@ -36,9 +37,9 @@ bool marksUseAt(const TimelineMarker &marker, const Rational &heardAt)
 
 } // namespace
 
-bool PlacedMarkers::isBeatOrTaken(qint64 at, const TimelineMarker &marker)
+bool PlacedMarkers::isBeatOrTaken(qint64 at, const TimelineMarker &marker, qint64 slack)
 {
-    if (!m_beat.isEmpty() && at == m_beatAt && marker.kind == TimelineMarker::Kind::plain &&
+    if (!m_beat.isEmpty() && std::abs(at - m_beatAt) <= slack && marker.kind == TimelineMarker::Kind::plain &&
         (marker.name == m_beat || marker.note == m_beat))
         return true;
     const QString key = QStringLiteral("%1\n%2\n%3\n%4\n%5")
@@ -63,6 +64,12 @@ std::vector<PieceMarker> PlacedMarkers::take(const TimelineSource &source, const
     // A marker's frame is the one of the medium it marks, counted from the medium's first sample as
     // the piece's own first frame is.
     const auto frameOf = [&](const TimelineMarker &marker) { return m_frames.count(marker.at); };
+    // A marker read back from a medium of a slower rate (a 24 fps camera in a story at 48) stands on
+    // one of the medium's own frames: less than one of them from the time it was put at.
+    qint64 slack = 0;
+    if (const auto frame = Rational::parse(source.frameDuration); frame && frame->seconds() > 0)
+        slack =
+            std::max<qint64>(0, qint64(std::ceil(frame->seconds() / m_frames.frame.seconds() - 1e-9)) - 1);
     const auto first = std::ranges::partition_point(
         source.markers, [&](const TimelineMarker &marker) { return frameOf(marker) < in; });
     for (auto marker = first; marker != source.markers.end() && frameOf(*marker) < in + sourceLength;
@@ -81,7 +88,7 @@ std::vector<PieceMarker> PlacedMarkers::take(const TimelineSource &source, const
             : sourceLength == length       ? into
                                      : std::llround(double(into) * double(length) / double(sourceLength)),
             0, length - 1);
-        if (isBeatOrTaken(offset + at, *marker))
+        if (isBeatOrTaken(offset + at, *marker, slack))
             continue;
         PieceMarker piece{&*marker, at, std::nullopt, in + into, std::nullopt};
         if (marker->length) {

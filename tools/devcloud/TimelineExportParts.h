@@ -413,8 +413,10 @@ public:
     static Rational middleOf(const Cut &piece, const Frames &frames);
 
 private:
-    // Whether a marker at a frame of the narrative repeats the beat's own there, or one taken.
-    bool isBeatOrTaken(qint64 at, const TimelineMarker &marker);
+    // Whether a marker at a frame of the narrative repeats the beat's own there, or one taken. A
+    // medium whose frames are longer than the narrative's holds the beat's marker on its frame that
+    // shows the beat's first, up to `slack` frames of the narrative from it.
+    bool isBeatOrTaken(qint64 at, const TimelineMarker &marker, qint64 slack = 0);
 
     const Frames &m_frames;
     QString m_beat;

@@ -327,9 +327,11 @@ void FCPXMLReading::addOwnMedia(const Node &item, bool contained, int nesting, Q
     const bool holder = contained || item.name == u"clip" || item.name == u"sync-clip" ||
                         item.name == u"video" || item.name == u"audio" || item.name == u"spine" ||
                         item.name == u"sequence" || item.name == u"multicam" || item.name == u"mc-angle";
+    // What a holder holds is its own with all that is connected inside it: a sync clip's recorder
+    // hangs below its camera's clip there.
     for (const Node &child : item.children)
         if (holder || !child.attribute(u"lane"))
-            addOwnMedia(child, contained, nesting + 1, keys);
+            addOwnMedia(child, contained || (holder && !child.attribute(u"lane")), nesting + 1, keys);
 }
 
 std::optional<TimelineEffect> FCPXMLReading::transitionEffect(const Node &transition,
