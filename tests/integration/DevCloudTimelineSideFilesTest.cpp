@@ -982,8 +982,9 @@ private Q_SLOTS:
             // of the sports feature's nested compounds, one at half speed, over the whole of a
             // radio documentary with no picture, through its crossfades, of a sports magazine at 50
             // through its 25p camera at 200 % and its replay played backwards, over a broadcast
-            // piece's media of four rates, one slowed under another's sound, and over a multicam
-            // clip that starts before its picture angle does.
+            // piece's media of four rates, one slowed under another's sound, over a multicam clip
+            // that starts before its picture angle does, and over a graded sequence's media at true
+            // 24, 23.976, 30 and 29.97, one slowed.
             if (plays.fixture == u"xmeml-port-interview-2398.xml"_s ||
                 plays.fixture == u"xmeml-sports-magazine-50p.xml"_s ||
                 plays.fixture == u"music-promo-24-ramps-freeze-audition.fcpxml"_s ||
@@ -994,7 +995,8 @@ private Q_SLOTS:
                 plays.fixture == u"factory-shift-25p.fcpxml"_s ||
                 plays.fixture == u"xmeml-ferry-2997ndf-hour.xml"_s ||
                 plays.fixture == u"documentary-longform-2398-midnight.fcpxml"_s ||
-                plays.fixture == u"panel-multicam-25p-three-angles.fcpxml"_s)
+                plays.fixture == u"panel-multicam-25p-three-angles.fcpxml"_s ||
+                plays.fixture == u"xmeml-grade-2398-true24-archive-30.xml"_s)
                 QTest::newRow(qPrintable(plays.fixture + u", one beat"_s))
                     << plays
                     << u"[{\"start_time\":0,\"end_time\":%1,\"text\":\"We met at the harbour when the "

@@ -55,14 +55,17 @@ bool PlacedMarkers::isBeatOrTaken(qint64 at, const TimelineMarker &marker)
 std::vector<PieceMarker> PlacedMarkers::take(const TimelineSource &source, const Rational &heardAt,
                                              qint64 offset, qint64 in, qint64 sourceLength, qint64 length,
                                              std::optional<std::pair<Rational, double>> played,
-                                             std::optional<qint64> heldFrom)
+                                             std::optional<qint64> heldFrom, bool shown)
 {
     std::vector<PieceMarker> placed;
     if (source.markers.isEmpty() || length <= 0 || sourceLength <= 0)
         return placed;
     // A marker's frame is the one of the medium it marks, counted from the medium's first sample as
-    // the piece's own first frame is.
-    const auto frameOf = [&](const TimelineMarker &marker) { return m_frames.count(marker.at); };
+    // the piece's own first frame is: of a picture shown, the frame that shows it.
+    const bool showing = shown && picturesOtherNtscRate(m_frames, source);
+    const auto frameOf = [&](const TimelineMarker &marker) {
+        return showing ? frameShowing(m_frames, source, marker.at) : m_frames.count(marker.at);
+    };
     const auto first = std::ranges::partition_point(
         source.markers, [&](const TimelineMarker &marker) { return frameOf(marker) < in; });
     for (auto marker = first; marker != source.markers.end() && frameOf(*marker) < in + sourceLength;
