@@ -46,7 +46,29 @@ struct StoryMarker
     // Where it stands on the story's sequence by its clip's own time, which runs at the sequence's
     // rate whether or not the clip is retimed.
     std::optional<qint64> onStory{};
+    // On a picture at the sequence's time base on the other side of the NTSC flag (a true 24 camera
+    // in 23.976): the rate, and the time of the medium the marker shows, which must fall in the frame
+    // the editor marked.
+    std::optional<double> shownRate{};
+    double shownTime = 0;
 };
+
+// The rate of a picture's frames where a marker on it must show the marked frame, in a story at the
+// editor's rate: that rate's time base on the other side of the NTSC flag.
+std::optional<double> shownPictureRate(std::optional<double> rate, const SequenceClock &clock,
+                                       bool editorsRate)
+{
+    if (!editorsRate || !rate || std::abs(*rate - clock.rate()) < 1e-6 ||
+        std::llround(*rate) != std::llround(clock.rate()))
+        return std::nullopt;
+    return rate;
+}
+
+// The frame of a picture at `rate` that shows at a time of it.
+qint64 frameShownAt(double seconds, double rate)
+{
+    return qint64(std::floor(seconds * rate + 1e-4));
+}
 
 struct StoryMarkers
 {
@@ -55,7 +77,7 @@ struct StoryMarkers
 };
 
 StoryMarkers readFcpxml(const QList<ReadElement> &elements, const SequenceClock &clock,
-                        const QSet<QString> &beatTexts, QStringList &faults)
+                        const QSet<QString> &beatTexts, QStringList &faults, bool editorsRate)
 {
     StoryMarkers read;
     QHash<QString, std::pair<QString, QString>> assets; // id: file name, start
@@ -156,8 +178,14 @@ StoryMarkers readFcpxml(const QList<ReadElement> &elements, const SequenceClock 
             if (const auto from = mediumTime(*clipStart), to = mediumTime(*clipStart + *clipDuration);
                 from && to)
                 mediumLength = std::llround((*to - *from) * clock.rate());
-        read.clips.append(
-            {asset.first, *in, *length, mediumLength, retimed ? std::nullopt : recordOf(recordOf, k)});
+        const auto pictureRate = frameRates.constFind(clip.attribute(u"ref"_s));
+        const std::optional<double> shown = pictures.contains(clip.attribute(u"ref"_s)) &&
+                                                    clip.attribute(u"srcEnable"_s) != u"audio"_s &&
+                                                    pictureRate != frameRates.cend()
+                                                ? shownPictureRate(*pictureRate, clock, editorsRate)
+                                                : std::nullopt;
+        read.clips.append({asset.first, *in, *length, mediumLength,
+                           retimed ? std::nullopt : recordOf(recordOf, k), shown.has_value()});
         for (const qsizetype m : clip.children) {
             const ReadElement &marker = elements[m];
             if (marker.name != u"marker"_s && marker.name != u"chapter-marker"_s)
@@ -199,21 +227,26 @@ StoryMarkers readFcpxml(const QList<ReadElement> &elements, const SequenceClock 
                     ownRate = *own;
             }
             const std::optional<qint64> clipRecord = recordOf(recordOf, k);
+            const auto markerStart = rationalSeconds(marker.attribute(u"start"_s));
+            const bool showsFrame = shown && !retimed && markerStart && assetStart;
             read.markers.append({read.clips.size() - 1, retimed, ownRate, markedTime, mediumFrame,
                                  placed.record ? std::optional(*placed.record + *at) : std::nullopt, kind,
                                  marker.attribute(u"value"_s), marker.attribute(u"note"_s),
-                                 clipRecord ? std::optional(*clipRecord + *at) : std::nullopt});
+                                 clipRecord ? std::optional(*clipRecord + *at) : std::nullopt,
+                                 showsFrame ? shown : std::nullopt,
+                                 showsFrame ? *markerStart - *assetStart : 0});
         }
     }
     return read;
 }
 
 StoryMarkers readXmeml(const QList<ReadElement> &elements, const SequenceClock &clock,
-                       const QSet<QString> &beatTexts)
+                       const QSet<QString> &beatTexts, bool editorsRate)
 {
     StoryMarkers read;
-    QHash<QString, QString> files; // by id: the file's name
-    QSet<QString> offRate;         // the ids of files whose picture runs at another rate
+    QHash<QString, QString> files;       // by id: the file's name
+    QSet<QString> offRate;               // the ids of files whose picture runs at another rate
+    QHash<QString, double> pictureRates; // by id: the rate of a file's picture
     const QString sequenceFrame = [&] {
         for (qsizetype k = 0; k < elements.size(); ++k)
             if (elements[k].name == u"sequence"_s)
@@ -226,8 +259,12 @@ StoryMarkers readXmeml(const QList<ReadElement> &elements, const SequenceClock &
         files.insert(elements[k].attribute(u"id"_s), fileNameOf(childText(elements, k, u"pathurl"_s)));
         if (const qsizetype media = childNamed(elements, k, u"media"_s);
             media >= 0 && childNamed(elements, media, u"video"_s) >= 0 &&
-            !sameTime(xmemlFrame(elements, childNamed(elements, k, u"rate"_s)), sequenceFrame))
+            !sameTime(xmemlFrame(elements, childNamed(elements, k, u"rate"_s)), sequenceFrame)) {
             offRate.insert(elements[k].attribute(u"id"_s));
+            if (const auto frame = rationalSeconds(xmemlFrame(elements, childNamed(elements, k, u"rate"_s)));
+                frame && *frame > 0)
+                pictureRates.insert(elements[k].attribute(u"id"_s), 1 / *frame);
+        }
     }
     for (qsizetype k = 0; k < elements.size(); ++k) {
         const ReadElement &item = elements[k];
@@ -270,8 +307,15 @@ StoryMarkers readXmeml(const QList<ReadElement> &elements, const SequenceClock &
                 continue;
             const qint64 at = sequenceFrames(childText(elements, m, u"in"_s));
             const std::optional<qint64> placed = record ? std::optional(*record + at - in) : std::nullopt;
+            // Its in counts the medium's time in frames of the item's rate.
+            const std::optional<double> shown =
+                picture && !retimed && file >= 0 && pictureRates.contains(elements[file].attribute(u"id"_s))
+                    ? shownPictureRate(pictureRates.value(elements[file].attribute(u"id"_s)), clock,
+                                       editorsRate)
+                    : std::nullopt;
             read.markers.append({read.clips.size() - 1, false, std::nullopt, 0, at, placed, u"marker"_s,
-                                 childText(elements, m, u"name"_s), comment, placed});
+                                 childText(elements, m, u"name"_s), comment, placed, shown,
+                                 childText(elements, m, u"in"_s).toDouble() * perFrame / clock.rate()});
         }
     }
     return read;
@@ -289,8 +333,10 @@ QStringList storyClipMarkerFaults(const QByteArray &document, const test::Editor
     const StoryCut cut(beats);
     const QList<ReadElement> elements = readElements(document);
     const bool xmeml = !elements.isEmpty() && elements.first().name == u"xmeml"_s;
-    const StoryMarkers read =
-        xmeml ? readXmeml(elements, clock, beatTexts) : readFcpxml(elements, clock, beatTexts, faults);
+    const bool editorsRate =
+        std::abs(clock.rate() - plays.timebase * (plays.ntsc ? 1000.0 / 1001.0 : 1.0)) < 1e-6;
+    const StoryMarkers read = xmeml ? readXmeml(elements, clock, beatTexts, editorsRate)
+                                    : readFcpxml(elements, clock, beatTexts, faults, editorsRate);
     const auto frameOf = [&](const test::EditorMarker &marker) { return clock.frames(marker.at); };
     // Whether a place of the story plays the use of its medium the editor marked; a place the cut
     // does not name is not judged.
@@ -381,9 +427,11 @@ QStringList storyClipMarkerFaults(const QByteArray &document, const test::Editor
             return editor.medium == clip.medium && editor.name == marker.name &&
                    ofMarkedUse(editor, marker.record) && (xmeml || editor.kind == marker.kind) &&
                    editor.note == marker.note &&
-                   (marker.ownRate
-                        ? std::llround(editor.at * *marker.ownRate) ==
-                              std::llround(marker.mediumTime * *marker.ownRate)
+                   (marker.ownRate ? std::llround(editor.at * *marker.ownRate) ==
+                                         std::llround(marker.mediumTime * *marker.ownRate)
+                    : marker.shownRate
+                        ? frameShownAt(editor.at, *marker.shownRate) ==
+                              frameShownAt(marker.shownTime, *marker.shownRate)
                         : marker.mediumFrame < 0 || std::abs(frameOf(editor) - marker.mediumFrame) <= slack);
         });
         // A covered marker may stand on a retimed clip (B-roll conformed over the marked picture).

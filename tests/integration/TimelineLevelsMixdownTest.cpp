@@ -144,7 +144,11 @@ const QHash<QString, int> &channelsOfMedia()
                                               {u"B009_C012_0612DR.mov"_s, 2},
                                               {u"REC_0612_T02.WAV"_s, 2},
                                               {u"IMG_4471.MOV"_s, 2},
-                                              {u"Тема_Дождь_44k.wav"_s, 2}};
+                                              {u"Тема_Дождь_44k.wav"_s, 2},
+                                              {u"Запись_Т07.WAV"_s, 6},
+                                              {u"A007C003_240812_R2KX.mov"_s, 2},
+                                              {u"Архив_1986 «Площадь».mov"_s, 2},
+                                              {u"Архив 1991 (29,97).mov"_s, 2}};
     return channels;
 }
 
@@ -240,7 +244,8 @@ QList<LevelRow> levelRows()
                               u"pristan-2398-storylines-jl-sync.fcpxml"_s,
                               u"xmeml-broadcast-2997df-interlaced.xml"_s,
                               u"panel-multicam-25p-three-angles.fcpxml"_s,
-                              u"drama-48p-hfr-phone-96k-recorder.fcpxml"_s};
+                              u"drama-48p-hfr-phone-96k-recorder.fcpxml"_s,
+                              u"xmeml-grade-2398-true24-archive-30.xml"_s};
     for (const EditorPlays &plays : editorPlays()) {
         if (!ownRows.contains(plays.fixture) &&
             std::ranges::any_of(plays.heard,
@@ -546,6 +551,19 @@ QList<LevelRow> levelRows()
                 {u"C005_C011_0905HS.mov"_s, 17, 0, true, 1},
                 {u"C005_C011_0905HS.mov"_s, 45, -10, false, 1}},
                {{u"C005_C011_0905HS.mov"_s, 902}});
+    // The graded sequence's six-channel recorder heard on its channels 1, 2 and 5 alone, and on its
+    // first alone under the slowed camera; the archives and the slowed camera on their first
+    // channels alone, the camera nowhere at its own speed.
+    withPoints(u"xmeml-grade-2398-true24-archive-30.xml"_s,
+               {{u"Запись_Т07.WAV"_s, 10, 0, true, 3},
+                {u"Запись_Т07.WAV"_s, 10, 0, true, 4},
+                {u"Запись_Т07.WAV"_s, 10, 0, true, 6},
+                {u"Запись_Т07.WAV"_s, 50, 0, true, 2},
+                {u"Запись_Т07.WAV"_s, 50, 0, true, 5},
+                {u"Архив_1986 «Площадь».mov"_s, 17.5, 0, true, 2},
+                {u"Архив 1991 (29,97).mov"_s, 37.5, 0, true, 2},
+                {u"A007C003_240812_R2KX.mov"_s, 50, 0, true, 2},
+                {u"A007C003_240812_R2KX.mov"_s, 10, 0, true, 1}});
     // An interview's L cut into its second take, over music connected below a gap at -14 dB, eased
     // in over its first two seconds (a quarter of the amplitude at the middle) and out over its
     // last three (three quarters): away from the fades at its level. The clip switched off inside

@@ -103,6 +103,10 @@ QList<EditorPlays> withSequenceMarkers(QList<EditorPlays> table)
         {u"drama-48p-hfr-phone-96k-recorder.fcpxml"_s,
          {{0, {}, u"Сцена 4 «Возвращение»"_s, u"Вера & Олег: \"дождь\" — «ночь»"_s},
           {0.5, {}, u"Титр «Год спустя»"_s, u"шрифт & \"кегль\" — «сверить»"_s}}},
+        {u"xmeml-grade-2398-true24-archive-30.xml"_s,
+         {{24 * frame2398, {}, u"Час «ровно»"_s, u"Переход & \"час\" — «01:00:00:00»"_s},
+          {600 * frame2398, 120 * frame2398, u"Архив & хроника"_s,
+           u"«Площадь» и \"мост\" — проверить стык"_s}}},
         {u"marked-retake.xml"_s,
          {{5, {}, u"Guest's turn"_s, u"a new voice"_s},
           {7.48, {}, u"In the hole"_s, u"nothing plays here"_s},
@@ -516,6 +520,31 @@ QList<PlayedStretch> broadcastHeard()
 }
 
 } // namespace
+
+// The graded sequence at 23.976: what it sounds, in frames of the sequence from its first, from
+// where in each medium counted in its own frames (the true-24 camera's of 1/24 s, the archives' of
+// 1/30 and 1001/30000 s, the recorder's of the sequence's length), and the level of each from the
+// frame it is set at.
+QList<PlayedStretch> gradeTrue24Heard()
+{
+    constexpr double frame = 1001 / 24000.0;
+    const auto stretch = [&](const QString &medium, qint64 at, qint64 end, double in, int channel,
+                             const QList<std::pair<qint64, double>> &level, double speed = 1) {
+        PlayedStretch played{medium, double(at) * frame, double(end) * frame, in, speed, channel};
+        for (const auto &[when, decibels] : level)
+            played.level.append({double(when) * frame, decibels});
+        return played;
+    };
+    const QString recorder = u"Запись_Т07.WAV"_s;
+    const double half = 20 * std::log10(0.501187);
+    return {stretch(recorder, 0, 840, 1000 * frame, 1, {{0, 20 * std::log10(0.707946)}}),
+            stretch(recorder, 0, 840, 1000 * frame, 2, {{0, 0}, {240, 0}, {264, 20 * std::log10(0.251189)}}),
+            stretch(recorder, 0, 840, 1000 * frame, 5, {{0, half}}),
+            stretch(u"Архив_1986 «Площадь».mov"_s, 360, 480, 300 / 30.0, 1, {{360, half}}),
+            stretch(u"Архив 1991 (29,97).mov"_s, 840, 960, 450 * (1001 / 30000.0), 1, {{840, half}}),
+            stretch(recorder, 960, 1440, 2200 * frame, 1, {}),
+            stretch(u"A007C003_240812_R2KX.mov"_s, 960, 1440, 2400 / 24.0, 1, {{960, -20}}, 0.75)};
+}
 
 const QList<EditorPlays> &editorPlays()
 {
@@ -2231,6 +2260,35 @@ const QList<EditorPlays> &editorPlays()
            u"плёнка & \"выпадения\" — «не чистить»"_s, std::pair{600 * frame, 780 * frame}},
           {u"Мост 1987 (PAL).mov"_s, 1849 / 25.0, u"marker"_s, u"Ленинград «1987»"_s,
            u"ПАЛ & \"поля\" — «верхнее первым»"_s, std::pair{1080 * frame, 1260 * frame}}}},
+        // A grading application's sparse XMEML 5 of a sequence at 23.976 from 00:59:59:00 non-drop,
+        // every medium described once by its rate, length and timecode: a camera at true 24 (its own
+        // timecode 07:15:42:20 at 24) from its frame 600, a 30 fps archive and a 29.97 one (each
+        // 01:02:03:04 non-drop) from their frames 300 and 450, a 23.976 camera (07:15:40:03) from its
+        // frame 1200, and the true-24 camera again at 75 % from its frame 2400. Under it a six-channel
+        // recorder at 23.976 laid as its channels 1, 2 and 5 on mono tracks from its frame 1000 (the
+        // first 3 dB down, the second keyed down to -12 dB, the fifth 6 dB down), its first channel
+        // again under the slowed camera; the archives' first channels 6 dB down and the slowed
+        // camera's first, slowed with it, 20 dB down. Markers on four clips and the recorder, two of
+        // the sequence, one ranged; names and paths in Cyrillic.
+        {u"xmeml-grade-2398-true24-archive-30.xml"_s,
+         u"Набережная — грейд «финал» & звук"_s,
+         24,
+         1440 * frame2398,
+         gradeTrue24Heard(),
+         {},
+         12,
+         true,
+         true,
+         {{u"A007C003_240812_R2KX.mov"_s, 700 / 24.0, u"marker"_s, u"Взгляд «в сторону»"_s,
+           u"Режиссёр: \"ещё дубль\" & «тишина»"_s, std::pair{0.0, 360 * frame2398}},
+          {u"Архив_1986 «Площадь».mov"_s, 400 / 30.0, u"marker"_s, u"Кадр «Площадь»"_s,
+           u"30 кадров & \"ровно\" — не 29,97"_s, std::pair{360 * frame2398, 480 * frame2398}},
+          {u"Архив 1991 (29,97).mov"_s, 500 * (1001 / 30000.0), u"marker"_s, u"Архив «1991»"_s,
+           u"плёнка & \"треск\" — оставить"_s, std::pair{840 * frame2398, 960 * frame2398}},
+          {u"A007C003_240812_R2KX.mov"_s, 2500 / 24.0, u"marker"_s, u"Замедление"_s,
+           u"75 % & «плавно» — \"без рывков\""_s, std::pair{960 * frame2398, 1440 * frame2398}},
+          {u"Запись_Т07.WAV"_s, 1300 * frame2398, u"marker"_s, u"Хлопок & пауза"_s,
+           u"синхро \"по хлопушке\" — «второй» дубль"_s, std::pair{0.0, 840 * frame2398}}}},
         // A panel discussion in FCPXML 1.8 at 25 from 10:00:00:00 over a multicam clip of three
         // angles whose multicam counts from 09:58:10:00: a wide camera at 25 (its own timecode
         // 09:58:10:00), a close camera at 50p (14:02:30:00) whose angle starts 8 s later, a second

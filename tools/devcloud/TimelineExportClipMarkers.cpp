@@ -56,14 +56,17 @@ bool PlacedMarkers::isBeatOrTaken(qint64 at, const TimelineMarker &marker, qint6
 std::vector<PieceMarker> PlacedMarkers::take(const TimelineSource &source, const Rational &heardAt,
                                              qint64 offset, qint64 in, qint64 sourceLength, qint64 length,
                                              std::optional<std::pair<Rational, double>> played,
-                                             std::optional<qint64> heldFrom)
+                                             std::optional<qint64> heldFrom, bool shown)
 {
     std::vector<PieceMarker> placed;
     if (source.markers.isEmpty() || length <= 0 || sourceLength <= 0)
         return placed;
     // A marker's frame is the one of the medium it marks, counted from the medium's first sample as
-    // the piece's own first frame is.
-    const auto frameOf = [&](const TimelineMarker &marker) { return m_frames.count(marker.at); };
+    // the piece's own first frame is: of a picture shown, the frame that shows it.
+    const bool showing = shown && picturesOtherNtscRate(m_frames, source);
+    const auto frameOf = [&](const TimelineMarker &marker) {
+        return showing ? frameShowing(m_frames, source, marker.at) : m_frames.count(marker.at);
+    };
     // A marker read back from a medium of a slower rate (a 24 fps camera in a story at 48) stands on
     // one of the medium's own frames: less than one of them from the time it was put at.
     qint64 slack = 0;

@@ -612,7 +612,8 @@ QByteArray narrativeFcpxml(const Timeline &timeline, const NarrativeRequest &req
         std::vector<PieceMarker> pictureMarkers =
             picture
                 ? placed.take(*picture, heardAt, cut.offset, cut.pictureIn, cut.pictureLength(), cut.length,
-                              {}, cut.pictureSpeed == 0 ? std::optional(cut.mixStart) : std::nullopt)
+                              {}, cut.pictureSpeed == 0 ? std::optional(cut.mixStart) : std::nullopt,
+                              cut.pictureSpeed == 1 && keepsEditorsRate(timeline, frames))
                 : std::vector<PieceMarker>{};
         std::vector<PieceMarker> soundMarkers = placed.take(
             source, heardAt, cut.offset, cut.in, cut.sourceLength(), cut.length,

@@ -101,6 +101,12 @@ qint64 frameShowing(const Frames &frames, const TimelineSource &medium, const Ra
     return nearest;
 }
 
+bool picturesOtherNtscRate(const Frames &frames, const TimelineSource &medium)
+{
+    const std::optional<Rational> own = pictureFrame(medium);
+    return own && !(*own == frames.frame) && std::lround(1.0 / own->seconds()) == std::lround(frames.fps);
+}
+
 qint64 pictureFrameAt(const Frames &frames, const TimelineClip &clip, const TimelineSource &medium, qint64 at)
 {
     return frameShowing(frames, medium, clipTimeAt(frames.frame, clip, at));

@@ -278,6 +278,10 @@ Rational clipTimeAt(const Rational &frame, const TimelineClip &clip, qint64 at);
 // one whose span holds that time), where one does. A camera at another rate than the export has
 // frames that are no whole number of the export's.
 qint64 frameShowing(const Frames &frames, const TimelineSource &medium, const Rational &time);
+// Whether a moving picture counts the export's time base on the other side of the NTSC flag (a true
+// 24 camera in 23.976, a 29.97 archive in 30), so that nearly each frame of the export shows one of
+// its own, and the nearest one to a frame of it may show the one before.
+bool picturesOtherNtscRate(const Frames &frames, const TimelineSource &medium);
 
 // Whether a frame of the export shows the frame of a picture the editor shows at a time of it.
 bool showsEditorsFrame(const Frames &frames, const TimelineSource &medium, const Rational &time,
@@ -397,11 +401,14 @@ public:
     // places each marker on its own frame nearest the marked time rather than by whole frames of
     // the medium counted at the sequence's rate (a conformed camera's frames fall between those).
     // A piece that holds one frame of its medium from `heldFrom` on the uploaded sequence (a freeze
-    // frame) places a marker the editor put on the hold where they put it.
+    // frame) places a marker the editor put on the hold where they put it. The markers of a picture
+    // the piece shows at its own speed in a story at the editor's rate (`shown`), whose first frame
+    // is the export's frame that shows the editor's, stand on the export's frames that show the
+    // marked ones where it counts the export's time base at the other NTSC rate.
     std::vector<PieceMarker> take(const TimelineSource &source, const Rational &heardAt, qint64 offset,
                                   qint64 in, qint64 sourceLength, qint64 length,
                                   std::optional<std::pair<Rational, double>> played = {},
-                                  std::optional<qint64> heldFrom = {});
+                                  std::optional<qint64> heldFrom = {}, bool shown = false);
     // The markers of the uploaded sequence itself over the frames a piece plays of it, and those of
     // its clips whose marked frame plays there though the piece plays not their medium (a picture
     // the editor covered), each not taken yet, in time order, in the piece's frames. A range runs

@@ -195,6 +195,18 @@ bool pictureOffItsSound(const Timeline &timeline, const Frames &frames, const Cu
     return cut.picture < 0 && (start.ownRate() || start.first != cut.in);
 }
 
+// The frame a piece's own picture item counts its markers from: the one it starts on, which shows
+// the editor's frame, where it counts the export's frames at its own speed and the editor's rate
+// and its markers stand on the frames that show them.
+qint64 pictureMarkedFrom(const Timeline &timeline, const Frames &frames, const Cut &cut)
+{
+    const PictureItemStart start = ownPictureStart(timeline, frames, cut);
+    return start.ownRate() || !showsFromExactTime(timeline, cut) || !keepsEditorsRate(timeline, frames) ||
+                   !picturesOtherNtscRate(frames, timeline.sources[cut.source])
+               ? cut.in
+               : start.first;
+}
+
 // A medium's markers go on its picture item, except where that starts off its sound's frames (a
 // camera at another rate than the export): there on its first sound item, which counts its frames.
 ItemMarkers editorMarkersOf(const Timeline &timeline, const Cut &cut, bool shows, const Frames &frames,
@@ -208,10 +220,14 @@ ItemMarkers editorMarkersOf(const Timeline &timeline, const Cut &cut, bool shows
         shows = false;
     const Rational heardAt = PlacedMarkers::middleOf(cut, frames);
     if (shows)
-        markers.picture = cut.picture >= 0 ? placed.take(timeline.sources[cut.picture], heardAt, cut.offset,
-                                                         cut.pictureIn, cut.pictureLength(), cut.length)
-                                           : placed.take(timeline.sources[cut.source], heardAt, cut.offset,
-                                                         cut.in, cut.sourceLength(), cut.length);
+        markers.picture =
+            cut.picture >= 0
+                ? placed.take(timeline.sources[cut.picture], heardAt, cut.offset, cut.pictureIn,
+                              cut.pictureLength(), cut.length, {}, {},
+                              cut.pictureSpeed == 1 && keepsEditorsRate(timeline, frames))
+                : placed.take(timeline.sources[cut.source], heardAt, cut.offset,
+                              pictureMarkedFrom(timeline, frames, cut), cut.sourceLength(), cut.length, {},
+                              {}, showsFromExactTime(timeline, cut) && keepsEditorsRate(timeline, frames));
     const auto sound = [&](const Cut &piece) {
         markers.sounds.emplace_back(&piece, placed.take(timeline.sources[piece.source],
                                                         PlacedMarkers::middleOf(piece, frames), piece.offset,
@@ -664,7 +680,9 @@ QByteArray narrativeXmeml(const Timeline &timeline, const NarrativeRequest &requ
             xml.writeEndElement();
         }
         if (video) {
-            writeEditorMarkers(xml, editorMarkers[k].picture, apart ? cut.pictureIn : cut.in, first, scale);
+            writeEditorMarkers(xml, editorMarkers[k].picture,
+                               apart ? cut.pictureIn : pictureMarkedFrom(timeline, frames, cut), first,
+                               scale);
         } else if (item.sound.first) {
             for (const auto &[sound, markers] : editorMarkers[k].sounds)
                 if (sound == &cut)
