@@ -81,6 +81,17 @@ struct Panel
         return job;
     }
 
+    // Each listing takes a fifth of a second, so that what is asked meanwhile can be seen.
+    void slowListing()
+    {
+        auto operations = FinalCutPanelOperations::live();
+        operations.list = [list = operations.list](FinalCutExchange exchange) {
+            QThread::msleep(200);
+            return list(exchange);
+        };
+        controller.setOperations(operations);
+    }
+
     QStringList jobFolders() const { return entriesOf(container.exchangePath(QStringLiteral("jobs"))); }
 
     ExchangeContainer container;
@@ -366,12 +377,7 @@ private Q_SLOTS:
     void refreshWaitsForASilentListing()
     {
         Panel panel;
-        auto operations = FinalCutPanelOperations::live();
-        operations.list = [list = operations.list](FinalCutExchange exchange) {
-            QThread::msleep(200);
-            return list(exchange);
-        };
-        panel.controller.setOperations(operations);
+        panel.slowListing();
         QVERIFY(panel.connect());
         panel.controller.refresh(true);
         QVERIFY(panel.controller.isBusy());
@@ -388,12 +394,7 @@ private Q_SLOTS:
     void whatTheUserAsksDuringASilentListingWaitsForIt()
     {
         Panel panel;
-        auto operations = FinalCutPanelOperations::live();
-        operations.list = [list = operations.list](FinalCutExchange exchange) {
-            QThread::msleep(200);
-            return list(exchange);
-        };
-        panel.controller.setOperations(operations);
+        panel.slowListing();
         QVERIFY(panel.connect());
         const FinalCutJob sent = panel.sentProject();
         const QByteArray returned = projectXML("Story");
