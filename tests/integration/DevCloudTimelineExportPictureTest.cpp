@@ -940,8 +940,8 @@ private Q_SLOTS:
                 if (fields.size() != 8 || fields[2] != u"V"_s)
                     continue;
                 const qint64 from = frameOf(fields[6]) - sequenceStart;
-                shown.append({from, frameOf(fields[7]) - sequenceStart,
-                              medium(edlMediumName(lines, k)), frameOf(fields[4])});
+                shown.append({from, frameOf(fields[7]) - sequenceStart, medium(edlMediumName(lines, k)),
+                              frameOf(fields[4])});
             }
             check(shown, false, u"EDL"_s);
 
