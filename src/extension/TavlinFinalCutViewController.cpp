@@ -99,8 +99,8 @@ void TavlinFinalCutViewController::viewDidAppear()
 void TavlinFinalCutViewController::viewDidDisappear()
 {
     stopPolling();
-    // A project dropped during a silent listing was taken: it is still sent, as one whose sending
-    // had already started would be.
+    // What the user asked for during a silent listing was taken (a project dropped, a result to
+    // prepare): it still runs, as it would had it started already, its result dropped below.
     if (auto waiting = std::exchange(m_afterListing, {}))
         waiting();
     // Work still in flight belongs to the period that just ended; its result is dropped.

@@ -265,17 +265,23 @@ bool heardAs(const QSet<int> &channels, int channel, qint64 channelsOfMedium)
     return channels.contains(0) || (channels.size() > 1 && channels.size() >= channelsOfMedium);
 }
 
+EdlNames edlNames(const QStringList &lines, qsizetype event)
+{
+    const QString clipLine = u"* FROM CLIP NAME: "_s, fileLine = u"* SOURCE FILE: "_s;
+    EdlNames names;
+    for (qsizetype k = event + 1; k < lines.size() && !lines[k].isEmpty(); ++k) {
+        if (lines[k].startsWith(clipLine))
+            names.clip = lines[k].mid(clipLine.size());
+        else if (lines[k].startsWith(fileLine))
+            names.file = lines[k].mid(fileLine.size());
+    }
+    return names;
+}
+
 QString edlMediumName(const QStringList &lines, qsizetype event)
 {
-    const QString clip = u"* FROM CLIP NAME: "_s, file = u"* SOURCE FILE: "_s;
-    QString name;
-    for (qsizetype k = event + 1; k < lines.size() && !lines[k].isEmpty(); ++k) {
-        if (lines[k].startsWith(file))
-            return lines[k].mid(file.size());
-        if (lines[k].startsWith(clip))
-            name = lines[k].mid(clip.size());
-    }
-    return name;
+    EdlNames names = edlNames(lines, event);
+    return names.file.isEmpty() ? std::move(names.clip) : std::move(names.file);
 }
 
 QSet<int> edlChannels(const QStringList &lines, qsizetype event, const QString &field)

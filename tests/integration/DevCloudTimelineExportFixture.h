@@ -128,6 +128,15 @@ QSet<int> channelsHeard(const QList<test::PlayedStretch> &heard, const QString &
 // editor does: that channel, or all of them in one stretch or each on its own (a pair on two tracks).
 bool heardAs(const QSet<int> &channels, int channel, qint64 channelsOfMedium);
 
+// The names among the lines after an edit list event at `lines[event]`: its clip's, and its source
+// file's where the editor named the clip apart from its medium.
+struct EdlNames
+{
+    QString clip;
+    QString file;
+};
+EdlNames edlNames(const QStringList &lines, qsizetype event);
+
 // The medium an edit list event at `lines[event]` plays: the source file named among the lines after
 // it, where the editor named its clip apart from its medium, else its clip's name.
 QString edlMediumName(const QStringList &lines, qsizetype event);

@@ -42,12 +42,6 @@ struct Named
     }
 };
 
-double seconds(QStringView text)
-{
-    const auto exact = exactTime(text);
-    return exact ? double(exact->first) / double(exact->second) : 0;
-}
-
 // FCPXML: each asset clip by its asset, whose name stays its medium's.
 void checkFcpxml(Named &named, const QByteArray &document, const Uploaded &uploaded, const QString &where)
 {
@@ -67,7 +61,8 @@ void checkFcpxml(Named &named, const QByteArray &document, const Uploaded &uploa
             continue;
         const auto medium = media.constFind(element.attribute(u"ref"_s));
         if (medium != media.constEnd())
-            named.check(where, medium->file, seconds(element.attribute(u"start"_s)) - medium->start,
+            named.check(where, medium->file,
+                        rationalSeconds(element.attribute(u"start"_s)).value_or(0) - medium->start,
                         element.attribute(u"name"_s));
     }
 }
@@ -96,7 +91,7 @@ void checkXmeml(Named &named, const QByteArray &document, const Uploaded &upload
         if (file < 0 || frame.isEmpty())
             continue;
         named.check(u"xmeml"_s, files.value(elements[file].attribute(u"id"_s)),
-                    childText(elements, k, u"in"_s).toDouble() * seconds(frame),
+                    childText(elements, k, u"in"_s).toDouble() * rationalSeconds(frame).value_or(0),
                     childText(elements, k, u"name"_s));
     }
 }
@@ -107,18 +102,11 @@ void checkEdl(Named &named, const QByteArray &document, const Uploaded &uploaded
     const SequenceClock &clock = uploaded.clock;
     static const QRegularExpression eventLine(uR"(^\d{3}  AX       \S+ +C        (\S+) \S+ \S+ \S+$)"_s);
     const QStringList lines = QString::fromUtf8(document).split(u'\n');
-    const QString clipLine = u"* FROM CLIP NAME: "_s, fileLine = u"* SOURCE FILE: "_s;
     for (qsizetype k = 0; k < lines.size(); ++k) {
         const auto event = eventLine.match(lines[k]);
         if (!event.hasMatch())
             continue;
-        QString name, file;
-        for (qsizetype next = k + 1; next < lines.size() && !lines[next].isEmpty(); ++next) {
-            if (lines[next].startsWith(clipLine))
-                name = lines[next].mid(clipLine.size());
-            if (lines[next].startsWith(fileLine))
-                file = lines[next].mid(fileLine.size());
-        }
+        const auto [name, file] = edlNames(lines, k);
         if (file == name)
             named.faults.append(u"edl: %1 names its source file as its clip"_s.arg(lines[k]));
         const auto medium = uploaded.media.constFind(file.isEmpty() ? name : file);
