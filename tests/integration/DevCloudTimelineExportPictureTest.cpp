@@ -424,6 +424,24 @@ private Q_SLOTS:
                 << QStringList{u"0..363 from 500 to 682"_s, u"50..300 from 875 to 1125"_s}
                 << u"001  AX       AA/V  C        09:15:20:00 09:15:34:13 10:00:45:12 10:01:00:00"_s
                 << u"M2   AX       012.5                09:15:20:00"_s;
+        // B-roll slowed to 50 % with its own sound (10 s to 12 s of it over 4 s to 8 s of a 25p
+        // sequence from 0) connected over an interview: the slowed picture covers the interview's
+        // there, both sounds under it.
+        const QByteArray slowed =
+            R"([{"start_time":3.0,"end_time":9.0,"text":"The ferry was late again.","speaker":"Guest"}])";
+        for (const bool finalCut : {true, false})
+            QTest::newRow(finalCut ? "retimed-broll-heard-over-camera.fcpxml to fcpxml"
+                                   : "retimed-broll-heard-over-camera.fcpxml to xmeml")
+                << u"retimed-broll-heard-over-camera.fcpxml"_s << finalCut << 12.0 << slowed
+                << (finalCut ? QStringList{u"25..125 from 250 to 300"_s}
+                             : QStringList{u"0..25 from 575 to 600"_s, u"25..125 from 250 to 300"_s,
+                                           u"125..150 from 700 to 725"_s})
+                << (finalCut ? QStringList{u"0..25 from 575 to 600"_s, u"25..125 from 600 to 700"_s,
+                                           u"25..125 from 250 to 300"_s, u"125..150 from 700 to 725"_s}
+                             : QStringList{u"0..25 from 575 to 600"_s, u"25..125 from 600 to 700"_s,
+                                           u"125..150 from 700 to 725"_s, u"25..125 from 250 to 300"_s})
+                << u"002  AX       V     C        00:00:10:00 00:00:14:00 00:00:04:00 00:00:08:00"_s
+                << u"M2   AX       012.5                00:00:10:00"_s;
         // A freeze frame connected above a camera at 29.97 non-drop: its one frame of the second
         // camera (09:14:20:00) held from 16.016 s to 17.5175 s of the sequence, the first camera's
         // picture around it and its sound under all of it.

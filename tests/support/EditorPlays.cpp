@@ -763,6 +763,15 @@ const QList<EditorPlays> &editorPlays()
         // all it shows (XMEML: a time remap at 50 % on V1 over the voice on A1).
         {u"retimed-picture.fcpxml"_s, u"Retimed picture"_s, 25, 8, {{u"voice.wav"_s, 0, 8, 20}}, {}, 2},
         {u"retimed-picture.xml"_s, u"Retimed picture"_s, 25, 8, {{u"voice.wav"_s, 0, 8, 20}}, {}, 2},
+        // B-roll slowed to 50 % with its own sound, connected over an interview: both heard, the
+        // B-roll's picture shown over the interview's for its four seconds.
+        {u"retimed-broll-heard-over-camera.fcpxml"_s,
+         u"Slowed harbour over the interview"_s,
+         25,
+         12,
+         {{u"camera.mov"_s, 0, 12, 20}, {u"harbour.mov"_s, 4, 8, 10, 0.5}},
+         {},
+         2},
         // Sound the editor leaves silent though its clip stands on the timeline: the role a sync
         // clip switches off in its storyline, one of two lavaliers switched off among its connected
         // clips, a component switched off or muted for a second, a compound's role, the role of a

@@ -674,16 +674,15 @@ std::expected<void, TimelineReadError> FCPXMLReading::placeItem(const Node &item
                 });
         }
         // Heard, its picture is listed with its sound; on the sequence's own time, and on a
-        // compound's, it is also kept where it shows: at its own speed, or at a conform's (a 59.94
-        // camera frame for frame at 60), which runs through the whole clip.
-        if (placed > 0 && shows && m_pictures && nesting == m_picturesDepth && medium->hasVideo &&
-            retiming.segments.size() == 1 &&
-            (retiming.segments.front().rate == 1 ||
-             (retiming.conform && retiming.segments.front().rate > 0)) &&
-            std::ssize(*m_pictures) < timelineMaximumClips) {
+        // compound's, it is also kept where it shows, at the one speed it runs at through the whole
+        // clip: its own, a conform's (a 59.94 camera frame for frame at 60) or a time map's (B-roll
+        // slowed with its sound, which covers what lies beneath it as it does unheard).
+        const std::optional<double> steady = retiming.steadyRate(start, start + *duration);
+        if (placed > 0 && shows && m_pictures && nesting == m_picturesDepth && medium->hasVideo && steady &&
+            *steady > 0 && std::ssize(*m_pictures) < timelineMaximumClips) {
             m_pictures->push_back(Piece{name, lane, at, at + *duration,
                                         std::max(0.0, base + retiming.valueAt(start) - first), source, false,
-                                        enabled, false, retiming.segments.front().rate});
+                                        enabled, false, *steady});
             m_pictures->back().conform = conformOf(item);
         }
         if (placed > 0)

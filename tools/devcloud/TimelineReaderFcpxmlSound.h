@@ -10,6 +10,7 @@
 #include <QStringView>
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 #include <optional>
 #include <utility>
@@ -234,6 +235,21 @@ struct Retiming
         while (k + 1 < segments.size() && segments[k + 1].from <= t)
             ++k;
         return segments[k].value + (t - segments[k].from) * segments[k].rate;
+    }
+
+    // The one rate [from, to) plays at all through, its contents' time running on without a jump;
+    // none where either changes there.
+    std::optional<double> steadyRate(double from, double to) const
+    {
+        std::optional<double> steady;
+        double reached = 0; // the contents' time where the last stretch ends
+        bool changes = false;
+        cut(from, to, [&](double low, double high, double value, double rate) {
+            changes = changes || (steady && (*steady != rate || std::abs(value - reached) > 1e-9));
+            steady = rate;
+            reached = value + (high - low) * rate;
+        });
+        return changes ? std::nullopt : steady;
     }
 
     // Calls visit(from, to, value at from, rate) for the parts of [from, to) under each segment.
