@@ -1872,6 +1872,24 @@ private:
              {"start_time":11.5,"end_time":18.5,"text":"Ты уже ушла, давно.","speaker":"Олег"},
              {"start_time":24.5,"end_time":30.5,"text":"Ключи на столе.","speaker":"Вера"},
              {"start_time":31.5,"end_time":36.5,"text":"Дождь не кончается.","speaker":"Вера"}])"},
+        // A promo at 29.97 non-drop from 00:59:50:00 over an HLG camera at 29.97 (14:21:07:12) and a
+        // 59.94 camera (08:00:59:50 at 60, its frame 0 at frame 865795 of 29.97) conformed into the
+        // sequence at its own speed, after a second of black: camera A from its frame 300, camera B
+        // from its 480th frame of 59.94, camera A again from its frame 1500.
+        {u"promo-2997ndf-hlg-surround-music.fcpxml"_s,
+         30,
+         660 * 1001 / 30000.0,
+         107700,
+         {{u"A014_C007_0915HL"_s, 1550022}, {u"C0118"_s, 865795}},
+         {{30, 270, u"A014_C007_0915HL"_s, 300},
+          {270, 450, u"C0118"_s, 240},
+          {450, 660, u"A014_C007_0915HL"_s, 1500}},
+         0,
+         {},
+         true,
+         R"([{"start_time":1.5,"end_time":8.5,"text":"Север зовёт, и свет другой.","speaker":"Ирина"},
+             {"start_time":9.5,"end_time":14.5,"text":"Мы на месте, причал пуст.","speaker":"Дмитрий"},
+             {"start_time":15.5,"end_time":21.5,"text":"Свет над водой — как в первый раз.","speaker":"Ирина"}])"},
     };
 };
 

@@ -587,6 +587,61 @@ private Q_SLOTS:
 
     // A 23.976 camera with its own sound conformed frame for frame into a 24 fps sequence, so played
     // 0.1 % fast: two clips from 1044 and 2265 of its frames into it (it starts at 10:00:00:00).
+    // A promo graded in an HDR library: its story timeline and its flags file are libraries of the
+    // editor's wide-gamut HDR processing, which alone can hold the HLG sequence, and every picture
+    // keeps its own colour space, the 59.94 camera its Rec. 709. A library that does not say what
+    // it processes stays silent about it.
+    void storiesKeepTheLibrarysColourProcessing_data()
+    {
+        QTest::addColumn<QString>("fixture");
+        QTest::addColumn<QString>("processing"); // empty: not written
+        QTest::addColumn<QString>("sequenceSpace");
+        QTest::addColumn<QHash<QString, QString>>("spaces"); // by camera
+        const QString hlg = u"9-18-9 (Rec. 2020 HLG)"_s;
+        QTest::newRow("HLG promo") << u"promo-2997ndf-hlg-surround-music.fcpxml"_s << u"wide-hdr"_s << hlg
+                                   << QHash<QString, QString>{{u"A014_C007_0915HL"_s, hlg},
+                                                              {u"C0118"_s, u"1-1-1 (Rec. 709)"_s}};
+        QTest::newRow("library that does not say")
+            << u"pal-dv-pixels-4x3-16x9.fcpxml"_s << QString() << u"5-1-6 (Rec. 601 (PAL))"_s
+            << QHash<QString, QString>{{u"Рынок_сегодня"_s, u"1-1-1 (Rec. 709)"_s}};
+    }
+
+    void storiesKeepTheLibrarysColourProcessing()
+    {
+        QFETCH(QString, fixture);
+        QFETCH(QString, processing);
+        QFETCH(QString, sequenceSpace);
+        using Spaces = QHash<QString, QString>;
+        QFETCH(Spaces, spaces);
+        uploadStructure(fixture, 22, u"Colour"_s);
+        if (QTest::currentTestFailed())
+            return;
+        const QString storyId = story()[u"id"_s].toString();
+        QVERIFY(!storyId.isEmpty());
+        for (const QString &fps : {u"29.97002997"_s, u"25"_s}) {
+            const auto fcpxml =
+                get(u"/export/narrative-fcpxml"_s,
+                    u"buffer=0.0&fps=%1&story_id=%2&xml_file_id=%3"_s.arg(fps, storyId, xmlId_));
+            QCOMPARE(fcpxml.status, 200);
+            const QList<ReadElement> elements = readElements(fcpxml.body);
+            QHash<QString, QString> formats; // colour space by format id
+            for (const ReadElement &element : elements)
+                if (element.name == u"format"_s)
+                    formats.insert(element.attribute(u"id"_s), element.attribute(u"colorSpace"_s));
+            QCOMPARE(attributeOf(fcpxml.body, u"library"_s, u"colorProcessing"_s), processing);
+            QCOMPARE(formats.value(attributeOf(fcpxml.body, u"sequence"_s, u"format"_s)), sequenceSpace);
+            for (const ReadElement &asset : elements)
+                if (asset.name == u"asset"_s && spaces.contains(asset.attribute(u"name"_s)))
+                    QCOMPARE(formats.value(asset.attribute(u"format"_s)),
+                             spaces.value(asset.attribute(u"name"_s)));
+            const auto titles =
+                get(u"/export/markers"_s, u"fps=%1&format=fcpx-titles&story_id=%2"_s.arg(fps, storyId));
+            QCOMPARE(titles.status, 200);
+            QCOMPARE(attributeOf(titles.body, u"library"_s, u"colorProcessing"_s), processing);
+            QCOMPARE(attributeOf(titles.body, u"format"_s, u"colorSpace"_s), sequenceSpace);
+        }
+    }
+
     // Each story timeline, at the sequence's rate and at 25, shows at every piece's first frame the
     // camera's frame the editor shows there. At 24 the export's frame nearest the editor's time lies
     // in the camera's frame before wherever 1.001 times that frame is less than half a frame over a

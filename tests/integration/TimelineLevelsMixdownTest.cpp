@@ -143,6 +143,11 @@ const QHash<QString, int> &channelsOfMedia()
                                               {u"A017_C004_0612DR.mov"_s, 2},
                                               {u"B009_C012_0612DR.mov"_s, 2},
                                               {u"REC_0612_T02.WAV"_s, 2},
+                                              {u"A014_C007_0915HL.mov"_s, 2},
+                                              {u"C0118.MP4"_s, 2},
+                                              {u"Звук_Т05.WAV"_s, 4},
+                                              {u"Север_тема_5.1.wav"_s, 6},
+                                              {u"Свист_44k.wav"_s, 2},
                                               {u"IMG_4471.MOV"_s, 2},
                                               {u"Тема_Дождь_44k.wav"_s, 2},
                                               {u"Запись_Т07.WAV"_s, 6},
@@ -169,6 +174,7 @@ int sampleRateOf(const QString &medium)
                                            {u"Cue_07_Пристань.wav"_s, 44100},
                                            {u"Заставка «Финал».wav"_s, 44100},
                                            {u"REC_0612_T02.WAV"_s, 96000},
+                                           {u"Свист_44k.wav"_s, 44100},
                                            {u"Тема_Дождь_44k.wav"_s, 44100}};
     return rates.value(medium, 48000);
 }
@@ -245,6 +251,7 @@ QList<LevelRow> levelRows()
                               u"xmeml-broadcast-2997df-interlaced.xml"_s,
                               u"panel-multicam-25p-three-angles.fcpxml"_s,
                               u"drama-48p-hfr-phone-96k-recorder.fcpxml"_s,
+                              u"promo-2997ndf-hlg-surround-music.fcpxml"_s,
                               u"xmeml-grade-2398-true24-archive-30.xml"_s};
     for (const EditorPlays &plays : editorPlays()) {
         if (!ownRows.contains(plays.fixture) &&
@@ -784,6 +791,26 @@ QList<LevelRow> levelRows()
                      apart,
                      {{u"Тема_Дождь_44k.wav"_s, 36, -10 - 2.5}, {u"REC_0612_T02.WAV"_s, 15, 0, true, 2}},
                      {{u"Тема_Дождь_44k.wav"_s, 60}}});
+    }
+    // The promo at 29.97: the six-channel music folded whole, at its level after its fade in, which
+    // eases in: a quarter of the amplitude at its middle; the recorder's channels 2 and 4 silent
+    // wherever it plays, and both cameras' own sound where the editor switched it off.
+    if (const EditorPlays *promo = editorPlaysOf(u"promo-2997ndf-hlg-surround-music.fcpxml"_s)) {
+        constexpr double frame = 1001 / 30000.0;
+        const QList<PlayedStretch> faded = adjusted(promo->heard, [&](PlayedStretch &stretch) {
+            if (stretch.medium == u"Север_тема_5.1.wav"_s)
+                startAt(stretch, 30 * frame);
+        });
+        rows.append({promo->fixture,
+                     promo->durationSeconds,
+                     faded,
+                     {{u"Север_тема_5.1.wav"_s, 15 * frame, -14 - 12.04},
+                      {u"Звук_Т05.WAV"_s, 5, 0, true, 2},
+                      {u"Звук_Т05.WAV"_s, 5, 0, true, 4},
+                      {u"Звук_Т05.WAV"_s, 12, 0, true, 2},
+                      {u"Звук_Т05.WAV"_s, 12, 0, true, 4},
+                      {u"A014_C007_0915HL.mov"_s, 5, 0, true},
+                      {u"C0118.MP4"_s, 12, 0, true}}});
     }
     return rows;
 }

@@ -103,6 +103,9 @@ QList<EditorPlays> withSequenceMarkers(QList<EditorPlays> table)
         {u"drama-48p-hfr-phone-96k-recorder.fcpxml"_s,
          {{0, {}, u"Сцена 4 «Возвращение»"_s, u"Вера & Олег: \"дождь\" — «ночь»"_s},
           {0.5, {}, u"Титр «Год спустя»"_s, u"шрифт & \"кегль\" — «сверить»"_s}}},
+        {u"promo-2997ndf-hlg-surround-music.fcpxml"_s,
+         {{0, {}, u"Промо «Север» — начало"_s, u"свет & \"цвет\" — «HLG»"_s},
+          {15 * frame, {}, u"Титр «Сезон 2»"_s, u"шрифт & \"кегль\" — «проверить»"_s}}},
         {u"xmeml-grade-2398-true24-archive-30.xml"_s,
          {{24 * frame2398, {}, u"Час «ровно»"_s, u"Переход & \"час\" — «01:00:00:00»"_s},
           {600 * frame2398, 120 * frame2398, u"Архив & хроника"_s,
@@ -260,6 +263,42 @@ QList<EditorMarker> longformMarkers()
          u"проверить & \"затемнение\""_s},
         {u"Голос за кадром.wav"_s, 6601 * frame, u"marker"_s, u"Голос «сегодня»"_s,
          u"дыхание & \"щелчок\""_s}};
+}
+
+// The promo at 29.97 from 00:59:50:00, in frames of the sequence from its first: a second of
+// black, camera A over the recorder's channels 1 and 3 as one stereo component (each heard at
+// half), camera B in sync with the recorder's channel 1 and its channel 3 at -3 dB, camera A again
+// at -5 dB over a sound effect. The recorder's first sample is at 14:20:58:00; camera B's frame 0
+// at its second 40.
+QList<PlayedStretch> promoHeard()
+{
+    constexpr double frame = 1001 / 30000.0;
+    return {{u"Север_тема_5.1.wav"_s, 0, 660 * frame, 0, 1, 0, {{600 * frame, -14}, {660 * frame, -96}}},
+            {u"Звук_Т05.WAV"_s, 30 * frame, 270 * frame, 70, 1, 1, {{30 * frame, -6.020599913279624}}},
+            {u"Звук_Т05.WAV"_s, 30 * frame, 270 * frame, 70, 1, 3, {{30 * frame, -6.020599913279624}}},
+            {u"Звук_Т05.WAV"_s, 270 * frame, 450 * frame, 40 + 240 * frame, 1, 1},
+            {u"Звук_Т05.WAV"_s, 270 * frame, 450 * frame, 40 + 240 * frame, 1, 3, {{270 * frame, -3}}},
+            {u"A014_C007_0915HL.mov"_s, 450 * frame, 660 * frame, 1500 * frame, 1, 0, {{450 * frame, -5}}},
+            {u"Свист_44k.wav"_s, 480 * frame, 540 * frame, 0.5, 1, 0, {{480 * frame, -6}}}};
+}
+
+// Its markers: on camera A at frames of its own, on the sync clip at a frame of camera B's 59.94
+// that marks the recorder too, on the recorder and on the music at samples.
+QList<EditorMarker> promoMarkers()
+{
+    constexpr double frame = 1001 / 30000.0;
+    return {
+        {u"A014_C007_0915HL.mov"_s, 360 * frame, u"marker"_s, u"Ирина: «север & свет»"_s,
+         u"взгляд & \"улыбка\" — «держать»"_s},
+        {u"A014_C007_0915HL.mov"_s, 1590 * frame, u"done"_s, u"Блик «на воде»"_s,
+         u"HLG & \"пик\" — «1000 нит»"_s},
+        {u"C0118.MP4"_s, 600 * 1001 / 60000.0, u"chapter"_s, u"Глава 2. «На месте»"_s,
+         u"Дмитрий & причал — \"общий\""_s},
+        {u"Звук_Т05.WAV"_s, 40 + 600 * 1001 / 60000.0, u"chapter"_s, u"Глава 2. «На месте»"_s,
+         u"Дмитрий & причал — \"общий\""_s},
+        {u"Звук_Т05.WAV"_s, 50, u"marker"_s, u"Вдох «перед фразой»"_s, u"пауза & \"вдох\" — «не резать»"_s},
+        {u"Север_тема_5.1.wav"_s, 15, u"marker"_s, u"Кульминация «тема»"_s,
+         u"литавры & \"хор\" — «громче»"_s}};
 }
 
 // The podcast at 29.97 from 00:59:58:00, whose sound the editor trimmed between frames: in frames
@@ -2399,6 +2438,25 @@ const QList<EditorPlays> &editorPlays()
           {u"REC_0612_T02.WAV"_s, 3208 / 48.0, u"chapter"_s, u"Глава 2. «Ключи»"_s,
            u"Вера & ключи — \"крупно\""_s},
           {u"Тема_Дождь_44k.wav"_s, 47, u"marker"_s, u"Скрипки «входят»"_s, u"тема & \"дождь\" — «тише»"_s}}},
+        // A short promo in FCPXML 1.13 at 29.97 non-drop from 00:59:50:00 in a wide-gamut HLG
+        // sequence laid out for surround. An HLG camera at 2160p29.97 (14:21:07:12) with its own
+        // sound off over a four-channel recorder (14:20:58:00) heard on channels 1 and 3 alone as
+        // one stereo component (each at half); a Rec. 709 camera at 59.94 (08:00:59:50 at 60) in a
+        // sync clip with its sound's role off, over the recorder's channel 1 and its channel 3 at
+        // -3 dB; the HLG camera again at -5 dB over a 44.1 kHz effect at -6 dB. Under all of it a
+        // six-channel music file at -14 dB faded in over its first second and keyed down to nothing
+        // over its last two. Markers on the clips, the recorder and the music, a chapter on the sync
+        // clip, a chapter and a to-do on the black.
+        {u"promo-2997ndf-hlg-surround-music.fcpxml"_s,
+         u"Промо «Север» & \"свет\", 29,97 HLG"_s,
+         30,
+         660 * 1001 / 30000.0,
+         promoHeard(),
+         {},
+         7,
+         true,
+         true,
+         promoMarkers()},
     }));
     return table;
 }

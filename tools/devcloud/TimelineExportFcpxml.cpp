@@ -136,6 +136,8 @@ void openProject(QXmlStreamWriter &xml, const QString &title, qint64 durationFra
                  const SequenceStart &start, const QString &layout, const Timeline &timeline)
 {
     xml.writeStartElement(QStringLiteral("library"));
+    if (!timeline.colorProcessing.isEmpty())
+        xml.writeAttribute(QStringLiteral("colorProcessing"), timeline.colorProcessing);
     xml.writeStartElement(QStringLiteral("event"));
     xml.writeAttribute(QStringLiteral("name"), title);
     xml.writeStartElement(QStringLiteral("project"));

@@ -257,6 +257,10 @@ struct Timeline
     // FCPXML: the codec the editor renders the sequence in ("FFRenderFormatProRes422LT"); empty
     // where the timeline does not say.
     QString renderFormat;
+    // FCPXML: the colour processing of the editor's library ("standard", "wide", "wide-hdr"): a
+    // library that does not say is standard, which cannot hold a project in a wide-gamut colour
+    // space. Empty where the timeline does not say.
+    QString colorProcessing;
     Rational duration;
     QList<TimelineClip> clips;
     QList<TimelineSource> sources;

@@ -1021,6 +1021,11 @@ std::expected<Timeline, TimelineReadError> FCPXMLReading::read(const Node &root)
         layout == u"mono" || layout == u"stereo" || layout == u"surround")
         m_timeline.audioLayout = layout;
     m_timeline.renderFormat = sequence->attribute(u"renderFormat").value_or(QString());
+    if (const Node *library = root.child(u"library")) {
+        if (const QString processing = library->attribute(u"colorProcessing").value_or(QString());
+            processing == u"standard" || processing == u"wide" || processing == u"wide-hdr")
+            m_timeline.colorProcessing = processing;
+    }
     Pieces pieces;
     m_pictures = &m_shownWithSound;
     if (auto walked = walkSpine(*spine, -origin, origin, 0, 0, pieces); !walked)
