@@ -459,7 +459,13 @@ QStringList storyClipMarkerFaults(const QByteArray &document, const test::Editor
                     : marker.shownRate && (editorsRate || betweenFrames(editor.at, *marker.shownRate))
                         ? frameShownAt(editor.at, *marker.shownRate) ==
                               frameShownAt(marker.shownTime, *marker.shownRate)
-                        : marker.mediumFrame < 0 || std::abs(frameOf(editor) - marker.mediumFrame) <= slack);
+                    : marker.mediumFrame < 0 ? true
+                    // An XMEML item conformed frame for frame counts the story's frames over its
+                    // medium's: its marker stands on the frame nearest the mark, or on the next where
+                    // that one shows the medium's frame before the marked one, never earlier.
+                    : xmeml && marker.throughMap ? marker.mediumFrame - frameOf(editor) == 0 ||
+                                                       marker.mediumFrame - frameOf(editor) == 1
+                                                 : std::abs(frameOf(editor) - marker.mediumFrame) <= slack);
         });
         // A covered marker may stand on a retimed clip (B-roll conformed over the marked picture).
         const test::EditorMarker *covered =
