@@ -33,8 +33,8 @@ struct StoryMarker
     qsizetype clip = -1;
     // Read through a retimed clip's time map, it may stand a frame from the editor's: the clip's
     // own frames fall between its medium's. Unless the map plays the medium's frames one to each of
-    // the sequence's (a conform's 25 in 24): then it stands on the medium's own frame the editor
-    // marked, counted at the medium's rate.
+    // the sequence's (a conform's 25 in 24): then it shows the medium's own frame the editor marked,
+    // the one its time falls in at the medium's rate.
     bool throughMap = false;
     std::optional<double> ownRate;
     double mediumTime = 0;
@@ -47,19 +47,24 @@ struct StoryMarker
     // rate whether or not the clip is retimed.
     std::optional<qint64> onStory{};
     // On a picture at the sequence's time base on the other side of the NTSC flag (a true 24 camera
-    // in 23.976): the rate, and the time of the medium the marker shows, which must fall in the frame
-    // the editor marked.
+    // in 23.976), or at any rate in a story at another rate than the editor's: the rate, and
+    // the time of the medium the marker shows, which must fall in the frame the editor marked (in
+    // the second case where the editor marked it between two of them).
     std::optional<double> shownRate{};
     double shownTime = 0;
+    // How long it lasts in seconds, where the timeline says (FCPXML).
+    std::optional<double> duration{};
 };
 
-// The rate of a picture's frames where a marker on it must show the marked frame, in a story at the
-// editor's rate: that rate's time base on the other side of the NTSC flag.
+// The rate of a picture's frames where a marker on it must show the marked frame: in a story at the
+// editor's rate, that rate's time base on the other side of the NTSC flag; in a story at another
+// rate, its own, for a mark the editor put between two of its frames (on a multicam angle at
+// another rate than its multicam).
 std::optional<double> shownPictureRate(std::optional<double> rate, const SequenceClock &clock,
                                        bool editorsRate)
 {
-    if (!editorsRate || !rate || std::abs(*rate - clock.rate()) < 1e-6 ||
-        std::llround(*rate) != std::llround(clock.rate()))
+    if (!rate || (editorsRate && (std::abs(*rate - clock.rate()) < 1e-6 ||
+                                  std::llround(*rate) != std::llround(clock.rate()))))
         return std::nullopt;
     return rate;
 }
@@ -68,6 +73,11 @@ std::optional<double> shownPictureRate(std::optional<double> rate, const Sequenc
 qint64 frameShownAt(double seconds, double rate)
 {
     return qint64(std::floor(seconds * rate + 1e-4));
+}
+
+bool betweenFrames(double seconds, double rate)
+{
+    return std::abs(seconds * rate - double(std::llround(seconds * rate))) > 1e-4;
 }
 
 struct StoryMarkers
@@ -234,7 +244,8 @@ StoryMarkers readFcpxml(const QList<ReadElement> &elements, const SequenceClock 
                                  marker.attribute(u"value"_s), marker.attribute(u"note"_s),
                                  clipRecord ? std::optional(*clipRecord + *at) : std::nullopt,
                                  showsFrame ? shown : std::nullopt,
-                                 showsFrame ? *markerStart - *assetStart : 0});
+                                 showsFrame ? *markerStart - *assetStart : 0,
+                                 rationalSeconds(marker.attribute(u"duration"_s))});
         }
     }
     return read;
@@ -258,9 +269,9 @@ StoryMarkers readXmeml(const QList<ReadElement> &elements, const SequenceClock &
             continue;
         files.insert(elements[k].attribute(u"id"_s), fileNameOf(childText(elements, k, u"pathurl"_s)));
         if (const qsizetype media = childNamed(elements, k, u"media"_s);
-            media >= 0 && childNamed(elements, media, u"video"_s) >= 0 &&
-            !sameTime(xmemlFrame(elements, childNamed(elements, k, u"rate"_s)), sequenceFrame)) {
-            offRate.insert(elements[k].attribute(u"id"_s));
+            media >= 0 && childNamed(elements, media, u"video"_s) >= 0) {
+            if (!sameTime(xmemlFrame(elements, childNamed(elements, k, u"rate"_s)), sequenceFrame))
+                offRate.insert(elements[k].attribute(u"id"_s));
             if (const auto frame = rationalSeconds(xmemlFrame(elements, childNamed(elements, k, u"rate"_s)));
                 frame && *frame > 0)
                 pictureRates.insert(elements[k].attribute(u"id"_s), 1 / *frame);
@@ -284,10 +295,18 @@ StoryMarkers readXmeml(const QList<ReadElement> &elements, const SequenceClock &
         };
         const qint64 in = sequenceFrames(childText(elements, k, u"in"_s));
         const qint64 out = sequenceFrames(childText(elements, k, u"out"_s));
+        // A retimed item's speed, where its time remap says one (100.1: a conform's 23.976 in 24).
+        std::optional<double> speed;
         const bool retimed = std::ranges::any_of(item.children, [&](qsizetype c) {
             const qsizetype effect =
                 elements[c].name == u"filter"_s ? childNamed(elements, c, u"effect"_s) : -1;
-            return effect >= 0 && childText(elements, effect, u"effectid"_s) == u"timeremap"_s;
+            if (effect < 0 || childText(elements, effect, u"effectid"_s) != u"timeremap"_s)
+                return false;
+            for (const qsizetype p : elements[effect].children)
+                if (elements[p].name == u"parameter"_s &&
+                    childText(elements, p, u"parameterid"_s) == u"speed"_s)
+                    speed = childText(elements, p, u"value"_s).toDouble() / 100;
+            return true;
         });
         // Beside a transition an item is placed by its other end.
         const std::optional<qint64> record = retimed || (start < 0 && end < 0) ? std::nullopt
@@ -307,13 +326,18 @@ StoryMarkers readXmeml(const QList<ReadElement> &elements, const SequenceClock &
                 continue;
             const qint64 at = sequenceFrames(childText(elements, m, u"in"_s));
             const std::optional<qint64> placed = record ? std::optional(*record + at - in) : std::nullopt;
-            // Its in counts the medium's time in frames of the item's rate.
-            const std::optional<double> shown =
-                picture && !retimed && file >= 0 && pictureRates.contains(elements[file].attribute(u"id"_s))
-                    ? shownPictureRate(pictureRates.value(elements[file].attribute(u"id"_s)), clock,
-                                       editorsRate)
+            // Its in counts the medium's time in frames of the item's rate. A picture conformed
+            // frame for frame to the sequence's rate counts the story's frames over its medium's,
+            // and may stand a frame from the editor's.
+            const std::optional<double> pictureRate =
+                picture && file >= 0 && pictureRates.contains(elements[file].attribute(u"id"_s))
+                    ? std::optional(pictureRates.value(elements[file].attribute(u"id"_s)))
                     : std::nullopt;
-            read.markers.append({read.clips.size() - 1, false, std::nullopt, 0, at, placed, u"marker"_s,
+            const bool conformed =
+                retimed && pictureRate && speed && std::abs(*speed * *pictureRate - clock.rate()) < 1e-3;
+            const std::optional<double> shown =
+                pictureRate && !retimed ? shownPictureRate(pictureRate, clock, editorsRate) : std::nullopt;
+            read.markers.append({read.clips.size() - 1, conformed, std::nullopt, 0, at, placed, u"marker"_s,
                                  childText(elements, m, u"name"_s), comment, placed, shown,
                                  childText(elements, m, u"in"_s).toDouble() * perFrame / clock.rate()});
         }
@@ -427,12 +451,21 @@ QStringList storyClipMarkerFaults(const QByteArray &document, const test::Editor
             return editor.medium == clip.medium && editor.name == marker.name &&
                    ofMarkedUse(editor, marker.record) && (xmeml || editor.kind == marker.kind) &&
                    editor.note == marker.note &&
-                   (marker.ownRate ? std::llround(editor.at * *marker.ownRate) ==
-                                         std::llround(marker.mediumTime * *marker.ownRate)
-                    : marker.shownRate
+                   // A point on a sound keeps its one sample where the timeline says how long.
+                   (!editor.length || !marker.duration ||
+                    std::abs(*editor.length - *marker.duration) < 1e-9) &&
+                   (marker.ownRate ? frameShownAt(editor.at, *marker.ownRate) ==
+                                         frameShownAt(marker.mediumTime, *marker.ownRate)
+                    : marker.shownRate && (editorsRate || betweenFrames(editor.at, *marker.shownRate))
                         ? frameShownAt(editor.at, *marker.shownRate) ==
                               frameShownAt(marker.shownTime, *marker.shownRate)
-                        : marker.mediumFrame < 0 || std::abs(frameOf(editor) - marker.mediumFrame) <= slack);
+                    : marker.mediumFrame < 0 ? true
+                    // An XMEML item conformed frame for frame counts the story's frames over its
+                    // medium's: its marker stands on the frame nearest the mark, or on the next where
+                    // that one shows the medium's frame before the marked one, never earlier.
+                    : xmeml && marker.throughMap ? marker.mediumFrame - frameOf(editor) == 0 ||
+                                                       marker.mediumFrame - frameOf(editor) == 1
+                                                 : std::abs(frameOf(editor) - marker.mediumFrame) <= slack);
         });
         // A covered marker may stand on a retimed clip (B-roll conformed over the marked picture).
         const test::EditorMarker *covered =
@@ -440,8 +473,9 @@ QStringList storyClipMarkerFaults(const QByteArray &document, const test::Editor
         if (covered)
             coveredPlaces.append({covered, *marker.onStory});
         else if (!editors)
-            faults.append(
-                where + u": not a marker the editor put there (%1, \"%2\")"_s.arg(marker.kind, marker.note));
+            faults.append(where + u": not a marker the editor put there (%1, \"%2\", %3 s long)"_s
+                                      .arg(marker.kind, marker.note)
+                                      .arg(marker.duration.value_or(0), 0, 'g', 9));
         if (marker.record && ++placed[marker.name + u'@' + QString::number(*marker.record)] == 2)
             faults.append(where + u": twice at the story's frame %1"_s.arg(*marker.record));
     }

@@ -357,7 +357,7 @@ QList<EditorMarker> podcastMarkers()
             {u"ZOOM0117.WAV"_s, 2130 * frame - recorderSync, u"chapter"_s, u"Глава «Порт»"_s,
              u"Ольга: \"порт\" & «люди»"_s},
             {u"Звонок слушателя.wav"_s, 144100 / 48000.0, u"marker"_s, u"Вопрос: «а как же?»"_s,
-             u"Слушатель & ведущая: \"перебивка\""_s}};
+             u"Слушатель & ведущая: \"перебивка\""_s, std::nullopt, std::nullopt, 1 / 48000.0}};
 }
 
 // Stretches played at the speed they were recorded, counted in frames of `frame` seconds: each
@@ -1452,7 +1452,8 @@ const QList<EditorPlays> &editorPlays()
          4,
          false,
          true,
-         {{u"voiceover take 2.wav"_s, 5, u"marker"_s, u"Вступление"_s, u"перезаписать"_s}}},
+         {{u"voiceover take 2.wav"_s, 5, u"marker"_s, u"Вступление"_s, u"перезаписать"_s, std::nullopt,
+           std::nullopt, 1 / 48000.0}}},
         // A bundle at 59.94 drop frame from 00:58:58;00, so that it runs across 00:59:00;04: a camera
         // whose own timecode starts at 13:20:50;00, its clip over the frames it drops at 13:21, its
         // second channel switched off; an interview camera from 10:00:00;00, its sound 3 dB down and
@@ -2091,10 +2092,12 @@ const QList<EditorPlays> &editorPlays()
          10,
          false,
          false,
-         {{u"Вальс_партитура.wav"_s, 32, u"marker"_s, u"Припев"_s, u"скрипки & «вальс»"_s},
+         {{u"Вальс_партитура.wav"_s, 32, u"marker"_s, u"Припев"_s, u"скрипки & «вальс»"_s, std::nullopt,
+           std::nullopt, 1 / 48000.0},
           {u"A001_C012_0814WD.mov"_s, 23, u"chapter"_s, u"Клятвы"_s},
           {u"LAV_0814_01.WAV"_s, 18, u"chapter"_s, u"Клятвы"_s},
-          {u"LAV_0814_01.WAV"_s, 25, u"to do"_s, u"Проверить «да»"_s, u"Невеста: \"да\" & «навсегда»"_s},
+          {u"LAV_0814_01.WAV"_s, 25, u"to do"_s, u"Проверить «да»"_s, u"Невеста: \"да\" & «навсегда»"_s,
+           std::nullopt, std::nullopt, 1 / 48000.0},
           {u"B002_C007_0814WD.mov"_s, 45, u"marker"_s, u"Первый поцелуй"_s, u"Гости: «горько!» & \"ура\""_s},
           {u"LAV_0814_01.WAV"_s, 42.76, u"marker"_s, u"Первый поцелуй"_s, u"Гости: «горько!» & \"ура\""_s},
           {u"B002_C007_0814WD.mov"_s, 123, u"done"_s, u"Тост отца"_s},

@@ -50,6 +50,10 @@ struct EditorMarker
     // Where on the sequence the marked frame plays, where the table says: a story that plays that
     // time but not the medium (the editor covered the marked picture there) keeps the marker at it.
     std::optional<double> sequenceAt{};
+    // How long it lasts, in seconds, where the editor put it on a sound for less than a frame (a
+    // point there is one sample long): a story keeps that length on the sound's clip. None: a
+    // frame, or as long as its frames say.
+    std::optional<double> length{};
 };
 
 // A marker of the sequence itself (XMEML's own, or one on a gap of an FCPXML storyline): where,

@@ -63,9 +63,10 @@ std::vector<PieceMarker> PlacedMarkers::take(const TimelineSource &source, const
         return placed;
     // A marker's frame is the one of the medium it marks, counted from the medium's first sample as
     // the piece's own first frame is: of a picture shown, the frame that shows it.
-    const bool showing = shown && picturesOtherNtscRate(m_frames, source);
+    const bool retimedPicture = shown && played && played->second > 0;
+    const bool showing = retimedPicture || (shown && picturesOtherNtscRate(m_frames, source));
     const auto frameOf = [&](const TimelineMarker &marker) {
-        return showing ? frameShowing(m_frames, source, marker.at) : m_frames.count(marker.at);
+        return markedFrame(m_frames, source, marker.at, showing);
     };
     // A marker read back from a medium of a slower rate (a 24 fps camera in a story at 48) stands on
     // one of the medium's own frames: less than one of them from the time it was put at.
@@ -85,7 +86,8 @@ std::vector<PieceMarker> PlacedMarkers::take(const TimelineSource &source, const
         const qint64 held =
             heldFrom && marker->onSequence ? m_frames.count(*marker->onSequence) - *heldFrom : -1;
         const qint64 at = std::clamp<qint64>(
-            held >= 0 && held < length     ? held
+            held >= 0 && held < length ? held
+            : retimedPicture ? playedFrameShowing(m_frames, source, played->first, played->second, marker->at)
             : played && played->second > 0 ? std::llround((marker->at - played->first).seconds() /
                                                           played->second / m_frames.frame.seconds())
             : sourceLength == length       ? into

@@ -449,16 +449,22 @@ QByteArray narrativeFcpxml(const Timeline &timeline, const NarrativeRequest &req
             xml.writeEndElement(); // audio-channel-source
         }
     };
-    // The editor's markers on a clip whose own time runs from `clipIn` at the piece's start.
-    const auto writeEditorMarkers = [&](const std::vector<PieceMarker> &markers, const Rational &clipIn) {
+    // The editor's markers on a clip of a medium whose own time runs from `clipIn` at the piece's
+    // start. One the editor put on a sound without picture for less than a frame (a point, one
+    // sample long) keeps its length there; elsewhere a marker lasts a frame at least.
+    const auto writeEditorMarkers = [&](const std::vector<PieceMarker> &markers, const Rational &clipIn,
+                                        const TimelineSource &medium) {
         for (const PieceMarker &placed : markers) {
             const TimelineMarker &marker = *placed.marker;
+            const bool point =
+                !medium.hasVideo && !placed.length && marker.length && *marker.length < frames.frame;
             xml.writeEmptyElement(marker.kind == TimelineMarker::Kind::chapter
                                       ? QStringLiteral("chapter-marker")
                                       : QStringLiteral("marker"));
             xml.writeAttribute(QStringLiteral("start"), (clipIn + frames.frame.times(placed.at)).text());
             xml.writeAttribute(QStringLiteral("duration"),
-                               frames.frame.times(placed.length.value_or(1)).text());
+                               point ? marker.length->text()
+                                     : frames.frame.times(placed.length.value_or(1)).text());
             xml.writeAttribute(QStringLiteral("value"), marker.name);
             if (marker.kind == TimelineMarker::Kind::toDo)
                 xml.writeAttribute(QStringLiteral("completed"),
@@ -503,7 +509,8 @@ QByteArray narrativeFcpxml(const Timeline &timeline, const NarrativeRequest &req
             // the item's, or show through a gap where the editor shows nothing.
             const bool apart = openSound(clip, (itemIn + frames.frame.times(clip.offset - cut.offset)).text(),
                                          QString::number(laneOf[k]), timeline.sources[clip.source].hasVideo);
-            writeEditorMarkers(markers[k], timeline.sources[sound.source].start + mediumIn(sound));
+            writeEditorMarkers(markers[k], timeline.sources[sound.source].start + mediumIn(sound),
+                               timeline.sources[sound.source]);
             writeChannels(clip, apart);
             grownFrom.remove(&clip);
             xml.writeEndElement();
@@ -612,11 +619,12 @@ QByteArray narrativeFcpxml(const Timeline &timeline, const NarrativeRequest &req
         PlacedMarkers placed(cut, frames);
         const Rational heardAt = PlacedMarkers::middleOf(cut, frames);
         std::vector<PieceMarker> pictureMarkers =
-            picture
-                ? placed.take(*picture, heardAt, cut.offset, cut.pictureIn, cut.pictureLength(), cut.length,
-                              {}, cut.pictureSpeed == 0 ? std::optional(cut.mixStart) : std::nullopt,
-                              cut.pictureSpeed == 1 && keepsEditorsRate(timeline, frames))
-                : std::vector<PieceMarker>{};
+            picture ? placed.take(*picture, heardAt, cut.offset, cut.pictureIn, cut.pictureLength(),
+                                  cut.length, pictureRetiming(cut, frames),
+                                  cut.pictureSpeed == 0 ? std::optional(cut.mixStart) : std::nullopt,
+                                  pictureRetiming(cut, frames) ||
+                                      (cut.pictureSpeed == 1 && keepsEditorsRate(timeline, frames)))
+                    : std::vector<PieceMarker>{};
         std::vector<PieceMarker> soundMarkers = placed.take(
             source, heardAt, cut.offset, cut.in, cut.sourceLength(), cut.length,
             cut.speed != 1 && mediumIn(cut) == cut.inTime ? std::optional(std::pair{cut.inTime, cut.speed})
@@ -673,7 +681,7 @@ QByteArray narrativeFcpxml(const Timeline &timeline, const NarrativeRequest &req
                 const bool partApart = openSound(clip, (pictureIn - frames.frame.times(growth.back)).text(),
                                                  QString::number(-1 - qsizetype(p)), source.hasVideo);
                 if (p == 0)
-                    writeEditorMarkers(soundMarkers, in);
+                    writeEditorMarkers(soundMarkers, in, source);
                 writeChannels(clip, partApart);
                 grownFrom.remove(&clip);
                 xml.writeEndElement();
@@ -689,14 +697,14 @@ QByteArray narrativeFcpxml(const Timeline &timeline, const NarrativeRequest &req
                     writeUnder(cut, in, -1, underMarkers);
                 marker();
             }
-            writeEditorMarkers(soundMarkers, in);
+            writeEditorMarkers(soundMarkers, in, source);
             writeChannels(cut, apart);
             xml.writeEndElement();
         }
         if (picture) {
             writeUnder(cut, pictureIn, -1 - int(std::max<std::size_t>(1, parts.size())), underMarkers);
             marker();
-            writeEditorMarkers(pictureMarkers, pictureIn);
+            writeEditorMarkers(pictureMarkers, pictureIn, *picture);
             xml.writeEndElement(); // the picture's asset-clip
         }
         if (overGap) {

@@ -101,6 +101,39 @@ qint64 frameShowing(const Frames &frames, const TimelineSource &medium, const Ra
     return nearest;
 }
 
+qint64 markedFrame(const Frames &frames, const TimelineSource &medium, const Rational &time, bool showing)
+{
+    const std::optional<Rational> own = pictureFrame(medium);
+    const bool between = own && !(time < Rational{}) && !(own->times(time.wholeCount(*own)) == time);
+    if (!showing && !between)
+        return time.count(frames.frame);
+    return own && *own == frames.frame ? time.wholeCount(frames.frame) : frameShowing(frames, medium, time);
+}
+
+qint64 playedFrameShowing(const Frames &frames, const TimelineSource &medium, const Rational &from,
+                          double speed, const Rational &time)
+{
+    const double exact = (time - from).seconds() / speed / frames.frame.seconds();
+    const qint64 nearest = std::llround(exact);
+    const std::optional<Rational> own = pictureFrame(medium);
+    if (!own || time < Rational{})
+        return nearest;
+    const qint64 marked = time.wholeCount(*own);
+    const qint64 side = exact < double(nearest) ? -1 : 1;
+    for (const qint64 frame : {nearest, nearest + side, nearest - side})
+        if (frame >= 0 && (from + playedLength(frames.frame.times(frame), speed)).wholeCount(*own) == marked)
+            return frame;
+    return nearest;
+}
+
+std::optional<std::pair<Rational, double>> pictureRetiming(const Cut &cut, const Frames &frames)
+{
+    if (cut.picture < 0 || !(cut.pictureSpeed > 0) || cut.pictureSpeed == 1 || !cut.pictureConform ||
+        !cut.pictureConform->scaleEnabled)
+        return std::nullopt;
+    return std::pair{frames.frame.times(cut.pictureIn), cut.pictureSpeed};
+}
+
 bool picturesOtherNtscRate(const Frames &frames, const TimelineSource &medium)
 {
     const std::optional<Rational> own = pictureFrame(medium);

@@ -283,6 +283,18 @@ qint64 frameShowing(const Frames &frames, const TimelineSource &medium, const Ra
 // its own, and the nearest one to a frame of it may show the one before.
 bool picturesOtherNtscRate(const Frames &frames, const TimelineSource &medium);
 
+// The export's frame, from a medium's first, of a marker at a time of it: where the picture is
+// shown (`showing`), or where the time lies between two of a moving picture's frames (a mark on a
+// multicam angle at another rate than its multicam), the export's frame nearest it of those that
+// show the frame it falls in; else the export's frame nearest the time.
+qint64 markedFrame(const Frames &frames, const TimelineSource &medium, const Rational &time, bool showing);
+
+// The frame, from its first, of a piece that plays a moving picture from its time `from` at `speed`
+// (a conformed camera) that shows the frame of the picture a time falls in, the nearest to the time
+// of those that do; where none does (a picture faster than the piece), the one nearest the time.
+qint64 playedFrameShowing(const Frames &frames, const TimelineSource &medium, const Rational &from,
+                          double speed, const Rational &time);
+
 // Whether a frame of the export shows the frame of a picture the editor shows at a time of it.
 bool showsEditorsFrame(const Frames &frames, const TimelineSource &medium, const Rational &time,
                        qint64 frame);
@@ -372,6 +384,11 @@ void connectedTransitions(const Timeline &timeline, const Frames &frames, std::v
 // The pieces of the narrative timeline of a request, in the story's order.
 std::vector<Cut> cutsOf(const Timeline &timeline, const NarrativeRequest &request, const Frames &frames);
 
+// Where the picture shown over a piece from another medium plays it at a speed of the editor's
+// conform (a 23.976 camera played frame for frame at 25): the picture's time at the piece's first
+// frame, from its first, and that speed.
+std::optional<std::pair<Rational, double>> pictureRetiming(const Cut &cut, const Frames &frames);
+
 // A beat's marker text: its speaker and its words.
 QString markerText(const ExportBeat &beat);
 
@@ -404,7 +421,8 @@ public:
     // frame) places a marker the editor put on the hold where they put it. The markers of a picture
     // the piece shows at its own speed in a story at the editor's rate (`shown`), whose first frame
     // is the export's frame that shows the editor's, stand on the export's frames that show the
-    // marked ones where it counts the export's time base at the other NTSC rate.
+    // marked ones where it counts the export's time base at the other NTSC rate; so do those of a
+    // picture shown retimed from `played` (a conformed camera), at every rate.
     std::vector<PieceMarker> take(const TimelineSource &source, const Rational &heardAt, qint64 offset,
                                   qint64 in, qint64 sourceLength, qint64 length,
                                   std::optional<std::pair<Rational, double>> played = {},

@@ -39,6 +39,8 @@ struct MarkedPoint
     // Followed through a retiming, the marker's length in the time of what the clip plays (none:
     // the marker's own, in the time it stands in).
     std::optional<Rational> length{};
+    // Whether `at` was followed through a retiming, which lands between a medium's frames.
+    bool retimed = false;
 };
 using MarkedPoints = std::vector<MarkedPoint>;
 
@@ -52,6 +54,12 @@ void noteOn(Timeline &timeline, qsizetype source, const TimelineMarker &found, c
     const Rational grain = mediumGrain(timeline, medium);
     TimelineMarker marker = found;
     marker.at = grain.times(at.count(grain));
+    // A mark between two of a picture's frames (on a multicam angle at another rate than its
+    // multicam) shows the frame it falls in, not the nearest: it keeps its time, which also says
+    // where among the sequence's frames the editor put it. One followed through a retiming stands
+    // on the medium's frame nearest it.
+    if (medium.hasVideo && !medium.still && !point.retimed)
+        marker.at = at;
     // A marker over a held frame, or one slowed to less than a frame of its medium, is a point.
     if (point.length)
         marker.length = *point.length > Rational{} ? point.length : std::nullopt;
@@ -406,7 +414,7 @@ void FcpxmlMarkerReading::throughStoryline(const StorylineIndex &storyline, cons
             if (++m_work <= timelineMaximumElements)
                 hits[j].push_back({point.marker,
                                    storyline.entries[j].start + (point.at - storyline.entries[j].from),
-                                   point.length});
+                                   point.length, point.retimed});
         });
     for (auto &[j, inside] : hits)
         follow(*storyline.entries[j].item, std::move(inside), nesting + 1);
@@ -434,6 +442,7 @@ void FcpxmlMarkerReading::follow(const Node &item, MarkedPoints points, int nest
                 point.length ? point.length : m_found[std::size_t(point.marker)].length;
             const Rational from = point.at;
             point.at = Rational::nearest(retiming.valueAt(from.seconds()), retimedGrid);
+            point.retimed = true;
             if (length)
                 point.length =
                     Rational::nearest(retiming.valueAt((from + *length).seconds()), retimedGrid) - point.at;
@@ -444,7 +453,7 @@ void FcpxmlMarkerReading::follow(const Node &item, MarkedPoints points, int nest
         const Rational first = asset ? timeAttribute(*asset, u"start").value_or(Rational{}) : Rational{};
         for (const MarkedPoint &point : points)
             noteOn(m_timeline, source, m_found[std::size_t(point.marker)],
-                   {point.marker, point.at - first, point.length});
+                   {point.marker, point.at - first, point.length, point.retimed});
     } else if (item.name == u"clip") {
         // A clip marks what its own story elements play.
         for (const Node &element : item.children) {
