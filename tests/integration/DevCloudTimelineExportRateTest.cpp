@@ -116,6 +116,8 @@ struct InterlacedRow
     QHash<QString, QString> cameras;
     // The transcript the story's beats follow; none: the stand-in's own.
     QByteArray transcript{};
+    // Whether the sequence itself is interlaced; a progressive one stays so at any rate.
+    bool interlacedSequence = true;
 };
 
 class DevCloudTimelineExportRateTest : public DevCloudTimelineExportFixture
@@ -287,7 +289,8 @@ private Q_SLOTS:
     // upper field first, in either editor's words; one at 50 is progressive. The cameras keep their
     // field order at any rate, and again in a story read from a saved XMEML. So does a broadcast
     // piece in XMEML at 29.97 (1080, upper field first) over an interlaced camera, a DV tape whose
-    // lower field comes first, a PAL archive and a progressive 59.94 camera.
+    // lower field comes first, a PAL archive and a progressive 59.94 camera; and a project's
+    // progressive rough cut at 25 over an archive whose lower field comes first, slowed to 50 %.
     void interlacedPicturesKeepTheirFieldOrder_data()
     {
         QTest::addColumn<int>("row");
@@ -295,7 +298,8 @@ private Q_SLOTS:
         QTest::addColumn<bool>("sequenceInterlaced");
         for (int row = 0; row < int(std::size(interlacedRows)); ++row) {
             const InterlacedRow &data = interlacedRows[row];
-            QTest::newRow(qPrintable(data.fixture + u" at the sequence's rate"_s)) << row << data.fps << true;
+            QTest::newRow(qPrintable(data.fixture + u" at the sequence's rate"_s))
+                << row << data.fps << data.interlacedSequence;
             QTest::newRow(qPrintable(data.fixture + u" at "_s + data.progressiveFps))
                 << row << data.progressiveFps << false;
         }
@@ -740,6 +744,13 @@ private:
           {u"Мост 1987 (PAL).mov"_s, u"upper first"_s},
           {u"C005_C011_0905HS.mov"_s, QString()}},
          R"([{"start_time":0.0,"end_time":60.06,"text":"The bridge opens on time.","speaker":"Guest"}])"},
+        {u"xmeml-project-three-sequences-25.xml"_s,
+         60,
+         u"25"_s,
+         u"50"_s,
+         {{u"Интервью Капитан, камера А.mov"_s, QString()}, {u"Архив 1979 «Порт» & док.mov"_s, u"lower first"_s}},
+         R"([{"start_time":0.0,"end_time":60.0,"text":"The harbour froze that winter.","speaker":"Guest"}])",
+         false},
     };
 };
 

@@ -287,12 +287,12 @@ private Q_SLOTS:
         const auto overview = plays.drawn
                                   ? MaterialsLocalXMLOverviewParser::parse(localBytes(path))
                                   : MaterialsLocalXMLOverviewParser::parseSequenceStart(localBytes(path));
-        QVERIFY(overview);
+        QVERIFY(overview || plays.oneOfSeveral);
         const HttpResult reply = preview(sanitized->xml);
         QCOMPARE(reply.status, 200);
         const auto response = clientPreview(reply);
         QVERIFY(response && storable(*response));
-        QCOMPARE(response->timebase, overview->timebase);
+        QCOMPARE(response->timebase, overview ? overview->timebase : qint64(plays.timebase));
         if (plays.drawn) {
             QCOMPARE(response->sequenceName, overview->sequenceName);
             QCOMPARE(response->durationFrames, overview->durationFrames);

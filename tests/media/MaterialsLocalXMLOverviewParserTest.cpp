@@ -648,6 +648,11 @@ private slots:
         if (!plays.drawn) {
             QCOMPARE(outcomeOf(response), int(Failure::ambiguous));
             const auto start = MaterialsLocalXMLOverviewParser::parseSequenceStart(document);
+            // Of a document with several sequences not even the start is taken: it may be another's.
+            if (plays.oneOfSeveral) {
+                QCOMPARE(outcomeOf(start), int(Failure::ambiguous));
+                return;
+            }
             QVERIFY(start);
             QCOMPARE(start->timebase, qint64(plays.timebase));
             QCOMPARE(start->ntsc, plays.ntsc);

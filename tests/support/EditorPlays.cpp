@@ -5,6 +5,7 @@
 #include <QHash>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 using namespace Qt::StringLiterals;
@@ -110,6 +111,9 @@ QList<EditorPlays> withSequenceMarkers(QList<EditorPlays> table)
          {{24 * frame2398, {}, u"Час «ровно»"_s, u"Переход & \"час\" — «01:00:00:00»"_s},
           {600 * frame2398, 120 * frame2398, u"Архив & хроника"_s,
            u"«Площадь» и \"мост\" — проверить стык"_s}}},
+        {u"xmeml-project-three-sequences-25.xml"_s,
+         {{10, {}, u"Отбор «лучшее»"_s, u"Вставка & \"синхрон\" — «отбор»"_s},
+          {50, 4, u"Закадр & финал"_s, u"Голос: \"тише\" — «конец» и титры"_s}}},
         {u"marked-retake.xml"_s,
          {{5, {}, u"Guest's turn"_s, u"a new voice"_s},
           {7.48, {}, u"In the hole"_s, u"nothing plays here"_s},
@@ -583,6 +587,37 @@ QList<PlayedStretch> gradeTrue24Heard()
             stretch(u"Архив 1991 (29,97).mov"_s, 840, 960, 450 * (1001 / 30000.0), 1, {{840, half}}),
             stretch(recorder, 960, 1440, 2200 * frame, 1, {}),
             stretch(u"A007C003_240812_R2KX.mov"_s, 960, 1440, 2400 / 24.0, 1, {{960, -20}}, 0.75)};
+}
+
+// The project's rough cut at 25: what it sounds, in frames of the sequence from its first and of
+// each medium from its first. The camera's sound is slipped two frames later than its picture in
+// its first use; the selects sequence nested from its frame 100 plays the camera from its frames
+// 5100 and 7000, the lavalier under the first, which rolled 55 frames before the camera.
+QList<PlayedStretch> projectRoughCutHeard()
+{
+    constexpr double frame = 1 / 25.0;
+    const auto stretch = [&](const QString &medium, qint64 at, qint64 end, qint64 in, int channel,
+                             const QList<std::pair<qint64, double>> &level = {}, double speed = 1) {
+        PlayedStretch played{medium, double(at) * frame, double(end) * frame, double(in) * frame, speed, channel};
+        for (const auto &[when, decibels] : level)
+            played.level.append({double(when) * frame, decibels});
+        return played;
+    };
+    const QString camera = u"Интервью Капитан, камера А.mov"_s, lavalier = u"Петличка Т03 «Капитан».WAV"_s;
+    // Each channel of a stereo clip laid out as a clip item a side sounds to its own speaker: half of
+    // it in a mix of the two.
+    const double side = -6.020599913279624;
+    QList<PlayedStretch> heard;
+    constexpr std::array<std::array<qint64, 3>, 4> cameraUses{
+        {{0, 250, 1002}, {250, 550, 5100}, {550, 750, 7000}, {900, 1250, 3000}}};
+    for (const auto &[at, end, in] : cameraUses)
+        heard << stretch(camera, at, end, in, 1, {{at, side}}) << stretch(camera, at, end, in, 2, {{at, side}});
+    heard << stretch(lavalier, 0, 250, 1055, 0) << stretch(lavalier, 250, 550, 5155, 0)
+          << stretch(u"Архив 1979 «Порт» & док.mov"_s, 750, 900, 500, 1, {{750, side}}, 0.5)
+          << stretch(lavalier, 900, 1250, 3055, 0, {{1000, 0}, {1025, 20 * std::log10(0.251189)}})
+          << stretch(u"Закадр — голос №1.wav"_s, 1250, 1500, 50, 0, {{1250, 20 * std::log10(0.707946)}});
+    std::ranges::stable_sort(heard, {}, &PlayedStretch::at);
+    return heard;
 }
 
 const QList<EditorPlays> &editorPlays()
@@ -2340,6 +2375,42 @@ const QList<EditorPlays> &editorPlays()
            u"75 % & «плавно» — \"без рывков\""_s, std::pair{960 * frame2398, 1440 * frame2398}},
           {u"Запись_Т07.WAV"_s, 1300 * frame2398, u"marker"_s, u"Хлопок & пауза"_s,
            u"синхро \"по хлопушке\" — «второй» дубль"_s, std::pair{0.0, 840 * frame2398}}}},
+        // A whole project in the verbose XMEML 4: a bin of master clips describing every medium,
+        // then a rough cut at 25 from 10:00:00:00 (the sequence read), the interview selects nested
+        // in it written whole the first time and named by its id in its own bin, and a trailer. The
+        // rough cut: an interview camera (13:45:10:05) whose linked stereo sound is slipped two
+        // frames later than its picture, a mono lavalier at 48 kHz (13:45:08:00) on a third track
+        // under it, the selects nested from their frame 100 with their three sound tracks, an
+        // interlaced archive (lower field first, 01:00:00:00) at 50 % heard on its first channel,
+        // the camera again with the lavalier keyed down to -12 dB over a second, then a 32 kHz
+        // voice-over 3 dB down. A second picture track holds a clip switched off, the lavalier's
+        // third track another, and a fourth sound track of temp music is switched off whole.
+        // Markers on both camera clips (one inside the selects), the slowed archive, a ranged one on
+        // the lavalier and one on the voice-over's master clip in the bin; the rough cut's own two.
+        // The selects' own marker, the trailer's and the voice-over's second, in the stretch only
+        // the trailer plays, are not played.
+        {u"xmeml-project-three-sequences-25.xml"_s,
+         u"Черновой монтаж «Причал» & \"Капитан\""_s,
+         25,
+         60,
+         projectRoughCutHeard(),
+         {},
+         14,
+         false,
+         false,
+         {{u"Интервью Капитан, камера А.mov"_s, 44, u"marker"_s, u"Взгляд «в камеру»"_s,
+           u"Оператор: \"ещё раз\" & «стоп»"_s, std::pair{0.0, 10.0}},
+          {u"Интервью Капитан, камера А.mov"_s, 208, u"marker"_s, u"Ответ «про шторм»"_s,
+           u"Капитан: \"держали курс\" & «не спали»"_s, std::pair{10.0, 22.0}},
+          {u"Архив 1979 «Порт» & док.mov"_s, 21.2, u"marker"_s, u"Архив «1979»"_s,
+           u"поля & \"нижнее первым\" — «не трогать»"_s, std::pair{30.0, 36.0}},
+          {u"Петличка Т03 «Капитан».WAV"_s, 128, u"marker"_s, u"Шум & «ветер»"_s,
+           u"ветер в петличке — \"чистить\" до ответа"_s, std::pair{36.0, 50.0}},
+          {u"Закадр — голос №1.wav"_s, 4, u"marker"_s, u"Дубль 2 «тише»"_s,
+           u"диктор: \"медленнее\" & «с паузой»"_s, std::pair{50.0, 60.0}}},
+         {},
+         {},
+         true},
         // A panel discussion in FCPXML 1.8 at 25 from 10:00:00:00 over a multicam clip of three
         // angles whose multicam counts from 09:58:10:00: a wide camera at 25 (its own timecode
         // 09:58:10:00), a close camera at 50p (14:02:30:00) whose angle starts 8 s later, a second

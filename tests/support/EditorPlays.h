@@ -100,6 +100,9 @@ struct EditorPlays
     // The names of the clips of the media they list, each medium's uses all told; media it does
     // not list are not told.
     QList<ClipName> clipNames{};
+    // Whether the document holds other sequences beside the one read (a whole project's bins): the
+    // local overview cannot tell which one the editor means and draws none.
+    bool oneOfSeveral = false;
 
     qint64 durationFrames() const;
 };
