@@ -53,6 +53,15 @@ bool PlacedMarkers::isBeatOrTaken(qint64 at, const TimelineMarker &marker, qint6
     return false;
 }
 
+std::vector<PieceMarker> PlacedMarkers::takePicture(const Timeline &timeline, const Cut &cut,
+                                                    const Rational &heardAt, std::optional<qint64> heldFrom)
+{
+    const std::optional<std::pair<Rational, double>> retiming = pictureRetiming(cut, m_frames);
+    return take(timeline.sources[cut.picture], heardAt, cut.offset, cut.pictureIn, cut.pictureLength(),
+                cut.length, retiming, heldFrom,
+                retiming || (cut.pictureSpeed == 1 && keepsEditorsRate(timeline, m_frames)));
+}
+
 std::vector<PieceMarker> PlacedMarkers::take(const TimelineSource &source, const Rational &heardAt,
                                              qint64 offset, qint64 in, qint64 sourceLength, qint64 length,
                                              std::optional<std::pair<Rational, double>> played,

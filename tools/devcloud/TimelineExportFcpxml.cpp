@@ -619,11 +619,8 @@ QByteArray narrativeFcpxml(const Timeline &timeline, const NarrativeRequest &req
         PlacedMarkers placed(cut, frames);
         const Rational heardAt = PlacedMarkers::middleOf(cut, frames);
         std::vector<PieceMarker> pictureMarkers =
-            picture ? placed.take(*picture, heardAt, cut.offset, cut.pictureIn, cut.pictureLength(),
-                                  cut.length, pictureRetiming(cut, frames),
-                                  cut.pictureSpeed == 0 ? std::optional(cut.mixStart) : std::nullopt,
-                                  pictureRetiming(cut, frames) ||
-                                      (cut.pictureSpeed == 1 && keepsEditorsRate(timeline, frames)))
+            picture ? placed.takePicture(timeline, cut, heardAt,
+                                         cut.pictureSpeed == 0 ? std::optional(cut.mixStart) : std::nullopt)
                     : std::vector<PieceMarker>{};
         std::vector<PieceMarker> soundMarkers = placed.take(
             source, heardAt, cut.offset, cut.in, cut.sourceLength(), cut.length,

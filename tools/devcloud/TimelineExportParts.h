@@ -427,6 +427,11 @@ public:
                                   qint64 in, qint64 sourceLength, qint64 length,
                                   std::optional<std::pair<Rational, double>> played = {},
                                   std::optional<qint64> heldFrom = {}, bool shown = false);
+    // The markers of the picture a piece shows from another medium (`Cut::picture`), as take places
+    // them: retimed by the editor's conform where it plays at one, held from `heldFrom` where it is
+    // a freeze frame.
+    std::vector<PieceMarker> takePicture(const Timeline &timeline, const Cut &cut, const Rational &heardAt,
+                                         std::optional<qint64> heldFrom = {});
     // The markers of the uploaded sequence itself over the frames a piece plays of it, and those of
     // its clips whose marked frame plays there though the piece plays not their medium (a picture
     // the editor covered), each not taken yet, in time order, in the piece's frames. A range runs

@@ -222,10 +222,7 @@ ItemMarkers editorMarkersOf(const Timeline &timeline, const Cut &cut, bool shows
     if (shows)
         markers.picture =
             cut.picture >= 0
-                ? placed.take(timeline.sources[cut.picture], heardAt, cut.offset, cut.pictureIn,
-                              cut.pictureLength(), cut.length, pictureRetiming(cut, frames), {},
-                              pictureRetiming(cut, frames) ||
-                                  (cut.pictureSpeed == 1 && keepsEditorsRate(timeline, frames)))
+                ? placed.takePicture(timeline, cut, heardAt)
                 : placed.take(timeline.sources[cut.source], heardAt, cut.offset,
                               pictureMarkedFrom(timeline, frames, cut), cut.sourceLength(), cut.length, {},
                               {}, showsFromExactTime(timeline, cut) && keepsEditorsRate(timeline, frames));
