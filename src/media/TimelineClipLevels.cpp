@@ -4,6 +4,7 @@
 #include "media/TimelineXMLNodes.h"
 
 #include <QHash>
+#include <QScopeGuard>
 
 #include <algorithm>
 #include <cmath>
@@ -303,6 +304,15 @@ private:
         sound.start = seconds(property(node, "audioStart")).value_or(placing.start);
         sound.duration = seconds(property(node, "audioDuration")).value_or(placing.duration);
         sound.at = placing.onTimeline(sound.start);
+        // A clip's sound written as audio inside its video, or beside it, takes the clip's
+        // channel sources while the clip plays it.
+        const bool clip = isNamed(node, "clip");
+        if (clip)
+            m_openClips.push_back({node, sound});
+        const auto closed = qScopeGuard([&] {
+            if (clip)
+                m_openClips.pop_back();
+        });
         Level level = inherited;
         addVolume(node, sound, level);
         // A multicam angle's own level plays on everything the angle holds; one role's level among
@@ -440,13 +450,14 @@ private:
             bool active = false;
         };
         QList<Component> components;
-        for (xmlNodePtr source = node->children; source; source = source->next) {
+        const auto [holder, holderPlacing] = channelSourcesOf(node, placing);
+        for (xmlNodePtr source = holder->children; source; source = source->next) {
             if (!isNamed(source, "audio-channel-source"))
                 continue;
             Component component{channels > 1 ? channelList(property(source, "srcCh")) : QList<qint64>{},
                                 level,
                                 property(source, "active") != u"0" && property(source, "enabled") != u"0"};
-            addVolume(source, placing, component.own);
+            addVolume(source, holderPlacing, component.own);
             if (component.active)
                 for (const qint64 channel : std::as_const(component.channels))
                     if (!found.splitChannels.contains(channel))
@@ -504,9 +515,39 @@ private:
         m_levels.clips.append(found);
     }
 
+    // Whose channel sources set the levels of an element that plays an asset, and in whose time:
+    // its own, or, for audio with none of its own that a clip holds (inside the clip's video or
+    // beside it), the clip's, where all of the clip's audio plays that one medium.
+    std::pair<xmlNodePtr, Placing> channelSourcesOf(xmlNodePtr node, const Placing &placing) const
+    {
+        if (!isNamed(node, "audio") || childNamed(node, "audio-channel-source") || m_openClips.empty())
+            return {node, placing};
+        xmlNodePtr up = node->parent;
+        while (up && (isNamed(up, "video") || isNamed(up, "audio")))
+            up = up->parent;
+        const auto &[clip, sound] = m_openClips.back();
+        if (up != clip || !childNamed(clip, "audio-channel-source"))
+            return {node, placing};
+        const QString medium = property(node, "ref");
+        std::vector<xmlNodePtr> held{clip};
+        while (!held.empty()) {
+            xmlNodePtr holder = held.back();
+            held.pop_back();
+            for (xmlNodePtr child = holder->children; child; child = child->next) {
+                if (isNamed(child, "audio") && property(child, "ref") != medium)
+                    return {node, placing};
+                if (isNamed(child, "video") || isNamed(child, "audio"))
+                    held.push_back(child);
+            }
+        }
+        return {clip, sound};
+    }
+
     QHash<QString, xmlNodePtr> m_resources;
     TimelineLevels m_levels;
     qint64 m_work = 0;
+    // The clips being read, innermost last, each with where its sound plays.
+    std::vector<std::pair<xmlNodePtr, Placing>> m_openClips;
 };
 
 // Whether an XMEML file's audio says it is a left and a right channel.

@@ -124,6 +124,32 @@ private Q_SLOTS:
             << Clips{clip(a, 0, 0, 4000), clip(b, 2000, 20000, 2000), clip(a, 4000, 10000, 4000)}
             << Clips{clip(a, 0, 0, 4500, {}, {{}, 0, 1000}), clip(b, 2000, 20000, 2000),
                      clip(a, 3500, 9500, 4500, {}, {{}, 1000, 0})};
+        // A clip written as a video holding its audio (or with the audio beside it) sets the level
+        // of that audio in its own channel source, fades at the clip's edges, not the audio's.
+        const QString camera = uR"(<video ref="a" offset="0s" start="0s" duration="30s">
+<audio ref="a" lane="-1" offset="0s" start="0s" duration="30s"/></video>)"_s;
+        QTest::newRow("a clip's channel source levels the audio inside its video")
+            << fcpxml(uR"(<clip offset="3600s" start="10s" duration="4s">%1
+<audio-channel-source srcCh="1"><adjust-volume amount="-6dB"/></audio-channel-source></clip>
+<clip offset="3604s" start="20s" duration="4s">%1
+<audio-channel-source srcCh="1"><adjust-volume amount="3dB"><param name="amount">
+<fadeOut type="linear" duration="1s"/></param></adjust-volume></audio-channel-source></clip>)"_s.arg(camera))
+            << Clips{clip(a, 0, 10000, 4000), clip(a, 4000, 20000, 4000)}
+            << Clips{clip(a, 0, 10000, 4000, {}, {{{0, -6}}}),
+                     clip(a, 4000, 20000, 4000, {}, {{{0, 3}}, 0, 1000})};
+        QTest::newRow("and of the audio beside it")
+            << fcpxml(uR"(<clip offset="3600s" start="10s" duration="4s">
+<video ref="a" offset="0s" start="0s" duration="30s"/><audio ref="a" lane="-1" offset="0s" start="0s" duration="30s"/>
+<audio-channel-source srcCh="1"><adjust-volume amount="-6dB"/></audio-channel-source></clip>)"_s)
+            << Clips{clip(a, 0, 10000, 4000)} << Clips{clip(a, 0, 10000, 4000, {}, {{{0, -6}}})};
+        // Whose sound such a source would name is not told where the clip holds two media (a
+        // camera and a recorder): each plays at its own level then.
+        QTest::newRow("a clip of two media keeps each one's own level")
+            << fcpxml(uR"(<clip offset="3600s" start="10s" duration="4s">%1
+<audio ref="b" lane="-2" offset="0s" start="0s" duration="30s"/>
+<audio-channel-source srcCh="1"><adjust-volume amount="-6dB"/></audio-channel-source></clip>)"_s.arg(camera))
+            << Clips{clip(a, 0, 10000, 4000), clip(b, 0, 10000, 4000)}
+            << Clips{clip(a, 0, 10000, 4000), clip(b, 0, 10000, 4000)};
         // A sync clip's sound is its own however it is synced: the recorder connected under its
         // camera sounds through a transition between two of them.
         const QString synced =

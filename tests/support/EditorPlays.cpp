@@ -880,13 +880,14 @@ const QList<EditorPlays> &editorPlays()
          5,
          true},
         // The older clip element: picture of one medium with the sound of another connected below
-        // it, sound of the picture's own medium, a sequence that starts at an hour.
+        // it, sound of the picture's own medium lowered in the clip's channel source, a sequence
+        // that starts at an hour.
         {u"clip-elements.fcpxml"_s,
          u"Clip elements"_s,
          50,
          20,
          {{u"Boom.wav"_s, 0, 7, 10},
-          {u"Interview close.mp4"_s, 7, 15, 30},
+          {u"Interview close.mp4"_s, 7, 15, 30, 1, 0, {{7, -6}}},
           {u"Interview wide.mp4"_s, 15, 20, 60}},
          {},
          3},
