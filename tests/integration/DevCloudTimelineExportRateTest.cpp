@@ -594,20 +594,30 @@ private Q_SLOTS:
     // A promo graded in an HDR library: its story timeline and its flags file are libraries of the
     // editor's wide-gamut HDR processing, which alone can hold the HLG sequence, and every picture
     // keeps its own colour space, the 59.94 camera its Rec. 709. A library that does not say what
-    // it processes stays silent about it.
+    // it processes stays silent about it. A 360° sequence of 360° cameras keeps its projection on
+    // the sequence and every picture, so the editor opens it as the 360° project it is.
     void storiesKeepTheLibrarysColourProcessing_data()
     {
         QTest::addColumn<QString>("fixture");
         QTest::addColumn<QString>("processing"); // empty: not written
         QTest::addColumn<QString>("sequenceSpace");
         QTest::addColumn<QHash<QString, QString>>("spaces"); // by camera
+        // The sequence's and those cameras' projection and stereo layout, "/" between: "/" for none.
+        QTest::addColumn<QString>("projection");
         const QString hlg = u"9-18-9 (Rec. 2020 HLG)"_s;
+        const QString rec709 = u"1-1-1 (Rec. 709)"_s;
         QTest::newRow("HLG promo") << u"promo-2997ndf-hlg-surround-music.fcpxml"_s << u"wide-hdr"_s << hlg
                                    << QHash<QString, QString>{{u"A014_C007_0915HL"_s, hlg},
-                                                              {u"C0118"_s, u"1-1-1 (Rec. 709)"_s}};
+                                                              {u"C0118"_s, rec709}}
+                                   << u"/"_s;
         QTest::newRow("library that does not say")
             << u"pal-dv-pixels-4x3-16x9.fcpxml"_s << QString() << u"5-1-6 (Rec. 601 (PAL))"_s
-            << QHash<QString, QString>{{u"Рынок_сегодня"_s, u"1-1-1 (Rec. 709)"_s}};
+            << QHash<QString, QString>{{u"Рынок_сегодня"_s, rec709}} << u"/"_s;
+        QTest::newRow("360° cameras")
+            << u"CutSample.fcpxml"_s << QString() << rec709
+            << QHash<QString, QString>{{u"meditate"_s, rec709},
+                                       {u"Mojave desert sunrise_LYNDA_61316"_s, rec709}}
+            << u"equirectangular/mono"_s;
     }
 
     void storiesKeepTheLibrarysColourProcessing()
@@ -617,6 +627,7 @@ private Q_SLOTS:
         QFETCH(QString, sequenceSpace);
         using Spaces = QHash<QString, QString>;
         QFETCH(Spaces, spaces);
+        QFETCH(QString, projection);
         uploadStructure(fixture, 22, u"Colour"_s);
         if (QTest::currentTestFailed())
             return;
@@ -628,21 +639,32 @@ private Q_SLOTS:
                     u"buffer=0.0&fps=%1&story_id=%2&xml_file_id=%3"_s.arg(fps, storyId, xmlId_));
             QCOMPARE(fcpxml.status, 200);
             const QList<ReadElement> elements = readElements(fcpxml.body);
-            QHash<QString, QString> formats; // colour space by format id
+            QHash<QString, QString> formats;     // colour space by format id
+            QHash<QString, QString> projections; // projection and stereo layout by format id
             for (const ReadElement &element : elements)
-                if (element.name == u"format"_s)
+                if (element.name == u"format"_s) {
                     formats.insert(element.attribute(u"id"_s), element.attribute(u"colorSpace"_s));
+                    projections.insert(element.attribute(u"id"_s), element.attribute(u"projection"_s) + u'/' +
+                                                                       element.attribute(u"stereoscopic"_s));
+                }
             QCOMPARE(attributeOf(fcpxml.body, u"library"_s, u"colorProcessing"_s), processing);
-            QCOMPARE(formats.value(attributeOf(fcpxml.body, u"sequence"_s, u"format"_s)), sequenceSpace);
+            const QString sequenceFormat = attributeOf(fcpxml.body, u"sequence"_s, u"format"_s);
+            QCOMPARE(formats.value(sequenceFormat), sequenceSpace);
+            QCOMPARE(projections.value(sequenceFormat), projection);
             for (const ReadElement &asset : elements)
-                if (asset.name == u"asset"_s && spaces.contains(asset.attribute(u"name"_s)))
+                if (asset.name == u"asset"_s && spaces.contains(asset.attribute(u"name"_s))) {
                     QCOMPARE(formats.value(asset.attribute(u"format"_s)),
                              spaces.value(asset.attribute(u"name"_s)));
+                    QCOMPARE(projections.value(asset.attribute(u"format"_s)), projection);
+                }
             const auto titles =
                 get(u"/export/markers"_s, u"fps=%1&format=fcpx-titles&story_id=%2"_s.arg(fps, storyId));
             QCOMPARE(titles.status, 200);
             QCOMPARE(attributeOf(titles.body, u"library"_s, u"colorProcessing"_s), processing);
             QCOMPARE(attributeOf(titles.body, u"format"_s, u"colorSpace"_s), sequenceSpace);
+            QCOMPARE(attributeOf(titles.body, u"format"_s, u"projection"_s) + u'/' +
+                         attributeOf(titles.body, u"format"_s, u"stereoscopic"_s),
+                     projection);
         }
     }
 

@@ -2532,6 +2532,19 @@ const QList<EditorPlays> &editorPlays()
          true,
          true,
          promoMarkers()},
+        // An editor's own export: a 360° sequence at 29.97 of a 29.97 camera and a 59.94 one cut
+        // three times, played at its own speed (its rate not conformed).
+        {u"CutSample.fcpxml"_s,
+         u"Cut-Sample"_s,
+         30,
+         4434 * 1001 / 30000.0,
+         {{u"Mojave desert sunrise_LYNDA_61316.mp4"_s, 0, 916 * 1001 / 30000.0, 0},
+          {u"meditate.mp4"_s, 916 * 1001 / 30000.0, 1589 * 1001 / 30000.0, 0},
+          {u"meditate.mp4"_s, 1589 * 1001 / 30000.0, 3219 * 1001 / 30000.0, 673 * 1001 / 30000.0},
+          {u"meditate.mp4"_s, 3219 * 1001 / 30000.0, 4434 * 1001 / 30000.0, 2303 * 1001 / 30000.0}},
+         {},
+         4,
+         true},
     }));
     return table;
 }

@@ -64,7 +64,7 @@ void startFcpxml(QXmlStreamWriter &xml)
 
 void writeFormat(QXmlStreamWriter &xml, const QString &id, const QString &name, const QString &frameDuration,
                  int width, int height, const QString &fieldOrder, PixelAspect pixelAspect,
-                 const QString &colorSpace)
+                 const QString &colorSpace, const PictureProjection &projection)
 {
     xml.writeEmptyElement(QStringLiteral("format"));
     xml.writeAttribute(QStringLiteral("id"), id);
@@ -82,6 +82,10 @@ void writeFormat(QXmlStreamWriter &xml, const QString &id, const QString &name, 
     }
     if (!colorSpace.isEmpty())
         xml.writeAttribute(QStringLiteral("colorSpace"), colorSpace);
+    if (!projection.projection.isEmpty())
+        xml.writeAttribute(QStringLiteral("projection"), projection.projection);
+    if (!projection.stereoscopic.isEmpty())
+        xml.writeAttribute(QStringLiteral("stereoscopic"), projection.stereoscopic);
 }
 
 void writeSequenceFormat(QXmlStreamWriter &xml, const Timeline &timeline, const Frames &frames)
@@ -90,7 +94,8 @@ void writeSequenceFormat(QXmlStreamWriter &xml, const Timeline &timeline, const 
     // Fields belong to the editor's own rate: a story at another is progressive.
     writeFormat(xml, QStringLiteral("r1"), same ? timeline.formatName : QString(),
                 same ? timeline.frameDuration : frames.frame.text(), timeline.width, timeline.height,
-                same ? timeline.fieldOrder : QString(), timeline.pixelAspect, timeline.colorSpace);
+                same ? timeline.fieldOrder : QString(), timeline.pixelAspect, timeline.colorSpace,
+                timeline.projection);
 }
 
 void writeAsset(QXmlStreamWriter &xml, const Timeline &timeline, qsizetype index, const QString &format,
@@ -103,7 +108,8 @@ void writeAsset(QXmlStreamWriter &xml, const Timeline &timeline, qsizetype index
                 : source.frameDuration.isEmpty() ? frames.frame.text()
                                                  : source.frameDuration,
                 source.width.value_or(timeline.width), source.height.value_or(timeline.height),
-                source.still ? QString() : source.fieldOrder, source.pixelAspect, source.colorSpace);
+                source.still ? QString() : source.fieldOrder, source.pixelAspect, source.colorSpace,
+                source.projection);
     xml.writeStartElement(QStringLiteral("asset"));
     xml.writeAttribute(QStringLiteral("id"), id);
     xml.writeAttribute(QStringLiteral("name"), source.name);

@@ -468,10 +468,11 @@ void writeConform(QXmlStreamWriter &xml, const std::optional<TimelineConform> &c
 // The pieces of an FCPXML document that the narrative and the titles timeline share.
 void startFcpxml(QXmlStreamWriter &xml);
 // An interlaced format says which field comes first (fieldOrder), one of pixels that are not
-// square their shape (paspH, paspV), and each its colour space, where they are known.
+// square their shape (paspH, paspV), and each its colour space and a 360° picture's projection,
+// where they are known.
 void writeFormat(QXmlStreamWriter &xml, const QString &id, const QString &name, const QString &frameDuration,
                  int width, int height, const QString &fieldOrder = {}, PixelAspect pixelAspect = {},
-                 const QString &colorSpace = {});
+                 const QString &colorSpace = {}, const PictureProjection &projection = {});
 // The sequence's format: the uploaded one when its rate is the export's, else one of that rate.
 void writeSequenceFormat(QXmlStreamWriter &xml, const Timeline &timeline, const Frames &frames);
 // A medium as an FCPXML asset, with a format of its own.

@@ -380,6 +380,31 @@ PixelAspect fcpxmlPixelAspect(const std::optional<QString> &horizontal,
 
 namespace {
 
+// The words of the editor's 360° formats.
+constexpr const char16_t *fcpxmlProjections[]{u"none", u"equirectangular", u"fisheye",
+                                              u"back-to-back fisheye", u"cubic"};
+constexpr const char16_t *fcpxmlStereoscopics[]{u"mono", u"side by side", u"over under"};
+
+template<std::size_t count>
+QString oneOf(const std::optional<QString> &written, const char16_t *const (&words)[count])
+{
+    const QString word = written.value_or(QString()).trimmed();
+    for (const char16_t *known : words)
+        if (word == QStringView(known))
+            return word;
+    return {};
+}
+
+} // namespace
+
+PictureProjection fcpxmlProjection(const std::optional<QString> &projection,
+                                   const std::optional<QString> &stereoscopic)
+{
+    return {oneOf(projection, fcpxmlProjections), oneOf(stereoscopic, fcpxmlStereoscopics)};
+}
+
+namespace {
+
 // The sound rates of an FCPXML sequence, by the words its audioRate takes.
 constexpr std::pair<const char16_t *, int> fcpxmlAudioRates[]{
     {u"32k", 32000}, {u"44.1k", 44100},   {u"48k", 48000},  {u"88.2k", 88200},

@@ -81,6 +81,15 @@ struct PixelAspect
     bool operator==(const PixelAspect &) const = default;
 };
 
+// How a 360° picture is laid out, as FCPXML's format names it ("equirectangular", "mono"); empty
+// where the format does not say (a flat picture).
+struct PictureProjection
+{
+    QString projection;
+    QString stereoscopic;
+    bool operator==(const PictureProjection &) const = default;
+};
+
 // One medium the timeline's clips play.
 struct TimelineSource
 {
@@ -111,8 +120,9 @@ struct TimelineSource
     // empty: progressive, or not said.
     QString fieldOrder;
     PixelAspect pixelAspect;
-    QString colorSpace; // FCPXML: the format's colour space as the editor's format names it
-    QString uid;        // FCPXML: the editor's own identity of the asset
+    QString colorSpace;           // FCPXML: the format's colour space as the editor's format names it
+    PictureProjection projection; // FCPXML: a 360° format's
+    QString uid;                  // FCPXML: the editor's own identity of the asset
     int audioChannels = 0;
     int audioRate = 0;
     int audioDepth = 0;
@@ -241,11 +251,12 @@ struct Timeline
     bool ntsc = false;
     QString frameDuration; // the sequence's frame as FCPXML rational text
     QString formatName;
-    QString fieldOrder;      // as a medium's
-    PixelAspect pixelAspect; // the sequence's, as a medium's
-    QString colorSpace;      // as a medium's
-    Rational origin;         // the sequence's first timecode
-    bool dropFrame = false;  // its timecode counts drop-frame
+    QString fieldOrder;           // as a medium's
+    PixelAspect pixelAspect;      // the sequence's, as a medium's
+    QString colorSpace;           // as a medium's
+    PictureProjection projection; // as a medium's
+    Rational origin;              // the sequence's first timecode
+    bool dropFrame = false;       // its timecode counts drop-frame
     int width = 1920;
     int height = 1080;
     // The sequence's sound as the editor set it (hertz, bits); 0 where the timeline does not say.
@@ -325,6 +336,10 @@ QString fcpxmlAudioRateText(int hertz);
 // 1 to 1000.
 PixelAspect fcpxmlPixelAspect(const std::optional<QString> &horizontal,
                               const std::optional<QString> &vertical);
+// A 360° format's projection and stereo layout from FCPXML's projection and stereoscopic; each
+// empty for a word the editor's formats do not take.
+PictureProjection fcpxmlProjection(const std::optional<QString> &projection,
+                                   const std::optional<QString> &stereoscopic);
 // A picture's pixel shape from XMEML's pixelaspectratio ("square", "PAL-601", "HD-(1440x1080)")
 // and anamorphic (a 601 frame shown at 16:9); unknown for a word it does not know.
 PixelAspect xmemlPixelAspect(QStringView words, QStringView anamorphic);

@@ -204,6 +204,8 @@ qsizetype FCPXMLReading::sourceOf(const QString &assetID)
             source.fieldOrder = interlacing(format->attribute(u"fieldOrder").value_or(QString()));
             source.pixelAspect = fcpxmlPixelAspect(format->attribute(u"paspH"), format->attribute(u"paspV"));
             source.colorSpace = formatColorSpace(*format);
+            source.projection =
+                fcpxmlProjection(format->attribute(u"projection"), format->attribute(u"stereoscopic"));
             if (const auto frame = time(*format, u"frameDuration"); frame && *frame > 0) {
                 source.frameDuration = *format->attribute(u"frameDuration");
                 const double rate = 1.0 / *frame;
@@ -1007,6 +1009,8 @@ std::expected<Timeline, TimelineReadError> FCPXMLReading::read(const Node &root)
     m_timeline.fieldOrder = interlacing(format->attribute(u"fieldOrder").value_or(QString()));
     m_timeline.pixelAspect = fcpxmlPixelAspect(format->attribute(u"paspH"), format->attribute(u"paspV"));
     m_timeline.colorSpace = formatColorSpace(*format);
+    m_timeline.projection =
+        fcpxmlProjection(format->attribute(u"projection"), format->attribute(u"stereoscopic"));
     m_timeline.sequenceName = sequenceTitleName(project->attribute(u"name").value_or(QString()),
                                                 QStringLiteral("Untitled sequence"));
 
