@@ -351,8 +351,26 @@ QString DevCloudProcess::generateStory(const QByteArray &token, const QString &p
                         {QStringLiteral("project_type"), QStringLiteral("documentary")}};
     for (auto it = changes.begin(); it != changes.end(); ++it)
         request.insert(it.key(), it.value());
-    QUrl address =
-        url(QStringLiteral("/projects/%1/files/%2/stories/generate-stream").arg(projectId, fileId));
+    return streamStory(token, projectId, fileId, QStringLiteral("generate-stream"), pins, request);
+}
+
+QString DevCloudProcess::generateShort(const QByteArray &token, const QString &projectId,
+                                       const QString &fileId, int shortId, int seconds)
+{
+    const QJsonObject pins = approveGenerationInputs(token, projectId, fileId);
+    if (pins.isEmpty())
+        return {};
+    const QJsonObject request{{QStringLiteral("short_id"), shortId},
+                              {QStringLiteral("target_duration_seconds"), seconds},
+                              {QStringLiteral("short_category"), QStringLiteral("emotional")}};
+    return streamStory(token, projectId, fileId, QStringLiteral("generate-short-stream"), pins, request);
+}
+
+QString DevCloudProcess::streamStory(const QByteArray &token, const QString &projectId, const QString &fileId,
+                                     const QString &stream, const QJsonObject &pins,
+                                     const QJsonObject &request)
+{
+    QUrl address = url(QStringLiteral("/projects/%1/files/%2/stories/%3").arg(projectId, fileId, stream));
     QUrlQuery query;
     for (const char *key : {"sync_run_id", "project_transcript_id", "audio_selects_version_id"})
         query.addQueryItem(QLatin1String(key), pins.value(QLatin1String(key)).toString());

@@ -119,8 +119,14 @@ public:
     // id, empty on failure. A new file holds no story until one is generated.
     QString generateStory(const QByteArray &token, const QString &projectId, const QString &fileId,
                           const QJsonObject &changes = {});
+    // Generates a Short of a processed file around its `shortId`-th candidate moment, of about
+    // `seconds`; the new story's id, empty on failure.
+    QString generateShort(const QByteArray &token, const QString &projectId, const QString &fileId,
+                          int shortId, int seconds);
 
 private:
+    QString streamStory(const QByteArray &token, const QString &projectId, const QString &fileId,
+                        const QString &stream, const QJsonObject &pins, const QJsonObject &request);
     bool makeCertificates();
     SyncHttpClient &controlClient();
 

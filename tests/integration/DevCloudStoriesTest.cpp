@@ -239,6 +239,61 @@ private Q_SLOTS:
             << QByteArray(R"({"segment_ids":[],"target_speaker":"A"})") << QByteArray() << 422;
     }
 
+    // A line the story already quotes can be laid in again, as a quote or as its segment, after
+    // other beats have gone: each copy is a beat of its own, which a reorder moves and a deletion
+    // removes alone.
+    void aLineLaidInTwiceIsTwoBeats_data()
+    {
+        QTest::addColumn<QString>("insertion"); // the second copy's: "quote" or "segment"
+        QTest::newRow("quote") << QStringLiteral("quote");
+        QTest::newRow("segment") << QStringLiteral("segment");
+    }
+
+    void aLineLaidInTwiceIsTwoBeats()
+    {
+        QFETCH(QString, insertion);
+        const auto detail = story(0);
+        const auto storyPath = QStringLiteral("/stories/") + detail["id"].toString();
+        const auto segment =
+            call("GET", QStringLiteral("/transcript")).object()["segments"].toArray()[1].toObject();
+        QJsonObject quote;
+        for (const auto &value : call("GET", QStringLiteral("/quotes")).array())
+            if (value.toObject()["text"] == segment["text"])
+                quote = value.toObject();
+        QVERIFY(!quote.isEmpty());
+        const auto edit = [&](const QByteArray &method, const QString &rest, const QByteArray &body) {
+            const auto reply = call(method, storyPath + rest, body,
+                                    {{"Content-Type", "application/json"}, expecting(revision()).front()});
+            [&] { QVERIFY2(reply.status == 200, reply.body.constData()); }();
+            return reply.object()["beats"].toArray();
+        };
+        edit("POST", QStringLiteral("/beats/from-segment"),
+             jsonBytes({{"segment_id", segment["id"]}, {"position", 0}}));
+        const QString other = detail["beats"].toArray().last().toObject()["id"].toString();
+        edit("DELETE", QStringLiteral("/beats/") + other, {});
+        const auto beats = insertion == u"quote"
+                               ? edit("POST", QStringLiteral("/beats"),
+                                      jsonBytes({{"quote_id", quote["id"]}, {"position", 1}}))
+                               : edit("POST", QStringLiteral("/beats/from-segment"),
+                                      jsonBytes({{"segment_id", segment["id"]}, {"position", 1}}));
+        if (QTest::currentTestFailed())
+            return;
+        QCOMPARE(beats.size(), detail["beats"].toArray().size() + 1);
+        auto ids = idsOf(beats);
+        QCOMPARE(QSet<QString>(ids.begin(), ids.end()).size(), ids.size());
+        QCOMPARE(beats[0].toObject()["text"], segment["text"]);
+        QCOMPARE(beats[1].toObject()["text"], segment["text"]);
+
+        // The first copy moved to the end, then removed: the second stays at the front.
+        const QString first = ids.takeFirst();
+        edit("PATCH", QStringLiteral("/reorder"),
+             jsonBytes({{"beat_ids", QJsonArray::fromStringList(ids << first)}}));
+        const auto left = edit("DELETE", QStringLiteral("/beats/") + first, {});
+        QCOMPARE(left.size(), beats.size() - 1);
+        QCOMPARE(left[0].toObject()["id"].toString(), idsOf(beats)[1]);
+        QCOMPARE(left[0].toObject()["text"], segment["text"]);
+    }
+
     void malformedEditsAreRefused()
     {
         QFETCH(QByteArray, method);

@@ -945,11 +945,90 @@ QStringList storyMediaUseFaults(const QByteArray &story, const QByteArray &uploa
     return faults;
 }
 
+// Lines of speech over a structure, opening and closing between its frames and off its cuts, so
+// that a beat made of any of them starts and ends inside clips; the names in Cyrillic.
+QByteArray editedTranscript(const test::EditorPlays &plays)
+{
+    const QStringList lines{u"Мы пришли на пристань затемно."_s,      u"Кран стоял с осени & ждал баржу."_s,
+                            u"Отец говорил: «не торопись»."_s,        u"Туман держался до восьми."_s,
+                            u"\"Север\" пришёл позже всех."_s,        u"Потом лёд тронулся."_s,
+                            u"Катер гудел всю ночь — «как зверь»."_s, u"Я помню каждый канат."_s};
+    const double length = plays.durationSeconds / double(lines.size());
+    QJsonArray segments;
+    for (qsizetype k = 0; k < lines.size(); ++k) {
+        // Each line after the first opens 0.113 s into its share, off the frames, and ends short
+        // of the next, by 0.04 s or 0.287 s in turn.
+        const double from = k * length + (k ? 0.113 : 0);
+        const double to = std::min(plays.durationSeconds, (k + 1) * length - (k % 2 ? 0.287 : 0.04));
+        segments.append(QJsonObject{{u"start_time"_s, from},
+                                    {u"end_time"_s, to},
+                                    {u"text"_s, lines[k]},
+                                    {u"speaker"_s, k % 2 ? u"Host"_s : u"Guest"_s}});
+    }
+    return QJsonDocument(segments).toJson(QJsonDocument::Compact);
+}
+
 } // namespace
 
 class DevCloudTimelineSideFilesTest : public DevCloudTimelineExportFixture
 {
     Q_OBJECT
+
+    // Every file saved of the story `saved` holds, read back against what the editor plays.
+    void checkSideFiles(const test::EditorPlays &plays, const StructureExport &saved)
+    {
+        QFile original(test::editorPlaysDocumentPath(plays));
+        QVERIFY(original.open(QIODevice::ReadOnly));
+        const QByteArray document = original.readAll();
+        const auto uploaded = readUploaded(plays, document);
+        QVERIFY(uploaded);
+        const SequenceClock &clock = uploaded->clock;
+        const QList<BeatFrames> beats = beatFrames(saved.beats, plays, clock);
+
+        const QString rate = u"fps=%1"_s.arg(clock.rate(), 0, 'g', 12);
+        const QString storyQuery = rate + u"&story_id="_s + saved.detail[u"id"_s].toString();
+        const QString narrativeQuery = storyQuery + u"&buffer=0.0&xml_file_id="_s + xmlId_;
+        const auto fetch = [&](const QString &path, const QString &query) {
+            const HttpResult reply = get(path, query);
+            [&] { QVERIFY2(reply.status == 200, qPrintable(path + u' ' + QString::number(reply.status))); }();
+            return reply.body;
+        };
+        const QByteArray edl = fetch(u"/export/markers"_s, storyQuery + u"&format=edl"_s);
+        const QByteArray titles = fetch(u"/export/markers"_s, storyQuery + u"&format=fcpx-titles"_s);
+        const QByteArray text = fetch(u"/export/markers"_s, storyQuery + u"&format=text"_s);
+        const QByteArray srt = fetch(u"/export/markers"_s, storyQuery + u"&format=srt&buffer=0.0"_s);
+        const QByteArray annotated = fetch(u"/export/annotated-xml"_s, rate + u"&xml_file_id="_s + xmlId_);
+        // The story's timelines name their media as the client finds them again.
+        const auto fcpxml = TimelineLocatorRederiver::rehydrateLocators(
+            fetch(u"/export/narrative-fcpxml"_s, narrativeQuery), saved.sanitized->locatorByAssetID);
+        const auto xmeml = TimelineLocatorRederiver::rehydrateLocators(
+            fetch(u"/export/narrative-xml"_s, narrativeQuery + u"&nle_target=premiere"_s),
+            saved.sanitized->locatorByAssetID);
+        if (QTest::currentTestFailed())
+            return;
+        QVERIFY(fcpxml && xmeml);
+
+        const auto report = [&](const char *file, const QStringList &faults) {
+            QVERIFY2(faults.isEmpty(),
+                     qPrintable(QString::fromLatin1(file) + u":\n  "_s + faults.join(u"\n  "_s)));
+        };
+        report("edl", edlFaults(edl, beats, *uploaded, plays));
+        report("titles", titlesFaults(titles, beats, *uploaded, plays));
+        report("text", textFaults(text, beats, clock));
+        report("markers", markersFaults(annotated, beats, *uploaded));
+        QList<qint64> offsets;
+        report("fcpxml", storyFcpxmlFaults(*fcpxml, beats, *uploaded, plays, offsets));
+        report("xmeml", storyXmemlFaults(*xmeml, beats, *uploaded, plays, offsets));
+        report("srt", srtFaults(srt, beats, clock, offsets));
+        report("fcpxml clip markers", storyClipMarkerFaults(*fcpxml, plays, clock, beats));
+        report("xmeml clip markers", storyClipMarkerFaults(*xmeml, plays, clock, beats));
+        report("picture rates", pictureFrameFaults(*fcpxml, *xmeml, *uploaded));
+        report("fcpxml media uses", storyMediaUseFaults(*fcpxml, document));
+        report("medium timecodes", mediumTimecodeFaults(*xmeml, *uploaded));
+        report("clip names", storyClipNameFaults(*fcpxml, *xmeml, edl, titles, *uploaded, plays));
+        if (const QString fault = tavlin::test::xmemlTransitionFault(*xmeml); !fault.isEmpty())
+            report("xmeml transitions", {fault});
+    }
 
 private Q_SLOTS:
     void initTestCase() { startCloud(); }
@@ -1034,57 +1113,123 @@ private Q_SLOTS:
         uploadStructure(plays, saved, transcript.isEmpty() ? cutTranscript(plays) : transcript);
         if (QTest::currentTestFailed())
             return;
-        QFile original(test::editorPlaysDocumentPath(plays));
-        QVERIFY(original.open(QIODevice::ReadOnly));
-        const QByteArray document = original.readAll();
-        const auto uploaded = readUploaded(plays, document);
-        QVERIFY(uploaded);
-        const SequenceClock &clock = uploaded->clock;
-        const QList<BeatFrames> beats = beatFrames(saved.beats, plays, clock);
+        checkSideFiles(plays, saved);
+    }
 
-        const QString rate = u"fps=%1"_s.arg(clock.rate(), 0, 'g', 12);
-        const QString storyQuery = rate + u"&story_id="_s + saved.detail[u"id"_s].toString();
-        const QString narrativeQuery = storyQuery + u"&buffer=0.0&xml_file_id="_s + xmlId_;
-        const auto fetch = [&](const QString &path, const QString &query) {
-            const HttpResult reply = get(path, query);
-            [&] { QVERIFY2(reply.status == 200, qPrintable(path + u' ' + QString::number(reply.status))); }();
-            return reply.body;
-        };
-        const QByteArray edl = fetch(u"/export/markers"_s, storyQuery + u"&format=edl"_s);
-        const QByteArray titles = fetch(u"/export/markers"_s, storyQuery + u"&format=fcpx-titles"_s);
-        const QByteArray text = fetch(u"/export/markers"_s, storyQuery + u"&format=text"_s);
-        const QByteArray srt = fetch(u"/export/markers"_s, storyQuery + u"&format=srt&buffer=0.0"_s);
-        const QByteArray annotated = fetch(u"/export/annotated-xml"_s, rate + u"&xml_file_id="_s + xmlId_);
-        // The story's timelines name their media as the client finds them again.
-        const auto fcpxml = TimelineLocatorRederiver::rehydrateLocators(
-            fetch(u"/export/narrative-fcpxml"_s, narrativeQuery), saved.sanitized->locatorByAssetID);
-        const auto xmeml = TimelineLocatorRederiver::rehydrateLocators(
-            fetch(u"/export/narrative-xml"_s, narrativeQuery + u"&nle_target=premiere"_s),
-            saved.sanitized->locatorByAssetID);
+    void anEditedStoryNamesTheFramesTheEditorPlays_data()
+    {
+        QTest::addColumn<QString>("fixture");
+        // A 23.976 cut of storylines over a lavalier recorder, and a broadcast piece at 29.97 drop
+        // frame across the hour over a four-channel recorder; both with the editor's markers.
+        QTest::newRow("pristan 23.976") << u"pristan-2398-storylines-jl-sync.fcpxml"_s;
+        QTest::newRow("broadcast 29.97 df") << u"xmeml-broadcast-2997df-interlaced.xml"_s;
+    }
+
+    // A story as the editor leaves it after working on it: a line of the transcript corrected
+    // (in Cyrillic, with an ampersand, quotes and guillemets) before the story is written, a beat
+    // replaced by the alternative the service found, one removed, the corrected line inserted as
+    // a beat, and the beats put in another order; then a Short of the same material. Each is saved
+    // in every form and read back against what the editor plays, beat by beat in the edited order.
+    void anEditedStoryNamesTheFramesTheEditorPlays()
+    {
+        QFETCH(QString, fixture);
+        const test::EditorPlays *plays = test::editorPlaysOf(fixture);
+        QVERIFY(plays);
+        StructureExport saved;
+        uploadStructure(*plays, saved, editedTranscript(*plays));
         if (QTest::currentTestFailed())
             return;
-        QVERIFY(fcpxml && xmeml);
-
-        const auto report = [&](const char *file, const QStringList &faults) {
-            QVERIFY2(faults.isEmpty(),
-                     qPrintable(QString::fromLatin1(file) + u":\n  "_s + faults.join(u"\n  "_s)));
+        SyncHttpClient http(cloud_->sslConfiguration());
+        http.setBearerToken(token_);
+        const QString files = u"/projects/%1/files/%2"_s.arg(projectId_, fileId_);
+        qint64 revision = http.get(cloud_->url(u"/projects/%1/current-materials"_s.arg(projectId_)))
+                              .object()[u"revision"_s]
+                              .toInteger(-1);
+        QVERIFY(revision >= 0);
+        const auto edit = [&](const QByteArray &method, const QString &path, const QJsonObject &body) {
+            const HttpResult reply =
+                http.send(method, cloud_->url(files + path),
+                          body.isEmpty() ? QByteArray() : QJsonDocument(body).toJson(QJsonDocument::Compact),
+                          {{"Content-Type", "application/json"},
+                           {"X-Expected-Material-Revision", QByteArray::number(revision)}});
+            [&] { QVERIFY2(reply.status == 200, qPrintable(path + u' ' + QString::fromUtf8(reply.body))); }();
+            if (const QByteArray next = reply.header("X-Material-Revision"); !next.isEmpty())
+                revision = next.toLongLong();
+            return reply.object();
         };
-        report("edl", edlFaults(edl, beats, *uploaded, plays));
-        report("titles", titlesFaults(titles, beats, *uploaded, plays));
-        report("text", textFaults(text, beats, clock));
-        report("markers", markersFaults(annotated, beats, *uploaded));
-        QList<qint64> offsets;
-        report("fcpxml", storyFcpxmlFaults(*fcpxml, beats, *uploaded, plays, offsets));
-        report("xmeml", storyXmemlFaults(*xmeml, beats, *uploaded, plays, offsets));
-        report("srt", srtFaults(srt, beats, clock, offsets));
-        report("fcpxml clip markers", storyClipMarkerFaults(*fcpxml, plays, clock, beats));
-        report("xmeml clip markers", storyClipMarkerFaults(*xmeml, plays, clock, beats));
-        report("picture rates", pictureFrameFaults(*fcpxml, *xmeml, *uploaded));
-        report("fcpxml media uses", storyMediaUseFaults(*fcpxml, document));
-        report("medium timecodes", mediumTimecodeFaults(*xmeml, *uploaded));
-        report("clip names", storyClipNameFaults(*fcpxml, *xmeml, edl, titles, *uploaded, plays));
-        if (const QString fault = tavlin::test::xmemlTransitionFault(*xmeml); !fault.isEmpty())
-            report("xmeml transitions", {fault});
+
+        // The line the editor corrects: one no beat of the first story quotes.
+        QStringList quoted;
+        for (const QJsonValue &beat : saved.beats)
+            quoted.append(beat[u"text"_s].toString());
+        QJsonObject corrected;
+        for (const QJsonValue &segment : get(u"/transcript"_s, {}).object()[u"segments"_s].toArray())
+            if (!quoted.contains(segment[u"text"_s].toString()))
+                corrected = segment.toObject();
+        QVERIFY(!corrected.isEmpty());
+        const QString correction = u"Анна: «он держал пристань» & \"кран\" — до самой зимы"_s;
+        edit("PATCH", u"/transcript/segments/%1/text"_s.arg(corrected[u"id"_s].toString()),
+             {{u"text"_s, correction}});
+        if (QTest::currentTestFailed())
+            return;
+        revision = http.get(cloud_->url(u"/projects/%1/current-materials"_s.arg(projectId_)))
+                       .object()[u"revision"_s]
+                       .toInteger(-1);
+        const QString storyId = cloud_->generateStory(token_, projectId_, fileId_);
+        QVERIFY(!storyId.isEmpty());
+        const QString story = u"/stories/"_s + storyId;
+        QJsonArray beats = get(story, {}).object()[u"beats"_s].toArray();
+        QVERIFY2(beats.size() >= 3, qPrintable(QString::number(beats.size())));
+
+        const QString replaced = beats[1][u"id"_s].toString();
+        const QJsonObject alternative =
+            edit("POST", story + u"/beats/"_s + replaced + u"/find-alternative"_s, {});
+        if (QTest::currentTestFailed())
+            return;
+        edit("PUT", story + u"/beats/"_s + replaced, {{u"quote_id"_s, alternative[u"quote_id"_s]}});
+        const QString removed = beats[2][u"id"_s].toString();
+        edit("DELETE", story + u"/beats/"_s + removed, {});
+        const QJsonObject inserted = edit("POST", story + u"/beats/from-segment"_s,
+                                          {{u"segment_id"_s, corrected[u"id"_s]}, {u"position"_s, 0}});
+        if (QTest::currentTestFailed())
+            return;
+        QStringList order;
+        for (const QJsonValue &beat : inserted[u"beats"_s].toArray())
+            order.prepend(beat[u"id"_s].toString());
+        const QJsonObject reordered =
+            edit("PATCH", story + u"/reorder"_s, {{u"beat_ids"_s, QJsonArray::fromStringList(order)}});
+        if (QTest::currentTestFailed())
+            return;
+
+        // The story holds the edits as made: the corrected line last, the alternative in the
+        // replaced beat's place with the quote's own times, the removed beat gone.
+        saved.detail = get(story, {}).object();
+        saved.beats = saved.detail[u"beats"_s].toArray();
+        QStringList held;
+        for (const QJsonValue &beat : saved.beats)
+            held.append(beat[u"id"_s].toString());
+        QCOMPARE(held, order);
+        QVERIFY(!held.contains(removed));
+        QCOMPARE(saved.beats.last()[u"text"_s].toString(), correction);
+        QCOMPARE(saved.beats.last()[u"start_time"_s].toDouble(), corrected[u"start_time"_s].toDouble());
+        QCOMPARE(saved.beats.last()[u"end_time"_s].toDouble(), corrected[u"end_time"_s].toDouble());
+        const QJsonValue chosen = saved.beats[held.indexOf(replaced)];
+        QCOMPARE(chosen[u"text"_s].toString(), alternative[u"text"_s].toString());
+        QCOMPARE(chosen[u"start_time"_s].toDouble(), alternative[u"start_time"_s].toDouble());
+        QCOMPARE(chosen[u"end_time"_s].toDouble(), alternative[u"end_time"_s].toDouble());
+        QCOMPARE(reordered[u"beats"_s].toArray().size(), saved.beats.size());
+        checkSideFiles(*plays, saved);
+        if (QTest::currentTestFailed())
+            return;
+
+        // A Short of the same material, saved the same way.
+        const QString shortId = cloud_->generateShort(token_, projectId_, fileId_, 0, 15);
+        QVERIFY(!shortId.isEmpty());
+        saved.detail = get(u"/stories/"_s + shortId, {}).object();
+        QVERIFY(saved.detail[u"is_short"_s].toBool());
+        saved.beats = saved.detail[u"beats"_s].toArray();
+        QVERIFY(!saved.beats.isEmpty());
+        checkSideFiles(*plays, saved);
     }
 
     void aConformKeepsItsSpeedAtTheStorysRate_data()

@@ -44,6 +44,18 @@ std::optional<QJsonObject> segmentOfQuote(const QJsonObject &content, const QStr
                     quote->value(QStringLiteral("_segment_id")).toString());
 }
 
+// An inserted beat's id: the one its segment and the story's length derive, unless a beat of the
+// story holds it already (the same line laid in again after other beats went), then the next free
+// one.
+QJsonObject withFreeId(QJsonObject beat, const QJsonArray &beats, const QString &storyId, int position)
+{
+    const auto segmentId = beat.value(QStringLiteral("_segment_id")).toString();
+    while (findById(beats, beat.value(QStringLiteral("id")).toString()))
+        beat.insert(QStringLiteral("id"),
+                    derivedId(storyId, QStringLiteral("beat-") + segmentId + QString::number(++position)));
+    return beat;
+}
+
 } // namespace
 
 std::optional<qsizetype> Api::storyIndex(const QJsonObject &content, const QString &storyId) const
@@ -279,8 +291,9 @@ HttpReply Api::insertBeat(Call &call)
     const auto segment = segmentOfQuote(edit->content, *quoteId);
     if (!segment)
         return notFound("Quote");
-    beats.insert(*position,
-                 beatFromSegment(call.id("story_id"), *segment, int(beats.size() + 100), *quoteId));
+    const int derived = int(beats.size() + 100);
+    beats.insert(*position, withFreeId(beatFromSegment(call.id("story_id"), *segment, derived, *quoteId),
+                                       beats, call.id("story_id"), derived));
     return commitStoryEdit(call, *edit);
 }
 
@@ -304,7 +317,9 @@ HttpReply Api::insertBeatFromSegment(Call &call)
     const auto segment = findById(edit->content.value(QStringLiteral("segments")).toArray(), *segmentId);
     if (!segment)
         return notFound("Segment");
-    auto beat = beatFromSegment(call.id("story_id"), *segment, int(beats.size() + 100), {});
+    const int derived = int(beats.size() + 100);
+    auto beat = withFreeId(beatFromSegment(call.id("story_id"), *segment, derived, {}), beats,
+                           call.id("story_id"), derived);
     if (moment.value_or(false))
         beat.insert(QStringLiteral("role"), QStringLiteral("moment"));
     beats.insert(*position, beat);
