@@ -902,7 +902,7 @@ const QList<EditorPlays> &editorPlays()
         // recorder (11:42:15:00, synced 12 frames later on its clock than the camera's, 3 dB down,
         // the pair heard at half each), the camera's scratch sound switched off; B-roll (09:15:00:00)
         // connected above for picture only from 6 s to 9 s; a 44.1 kHz theme connected below from
-        // 4 s to the end at -12 dB; camera B (12:05:40:00) with its own sound starting four frames
+        // 4 s to the end at -12 dB; camera B (12:05:40:00) with its own sound starting ten frames
         // after its picture, keyed up from -30 dB over a second and back down over the last two.
         // Markers on the clips and inside their video and audio, a chapter on the picture and one
         // on the theme, a to-do on the recorder and a done marker on camera B.
@@ -913,13 +913,7 @@ const QList<EditorPlays> &editorPlays()
          {{u"Рекордер_0042.WAV"_s, 0, 10, 12.8, 1, 3, {{0, -3 - 6.020599913279624}}},
           {u"Рекордер_0042.WAV"_s, 0, 10, 12.8, 1, 4, {{0, -3 - 6.020599913279624}}},
           {u"Тема_финал.wav"_s, 4, 18, 30, 1, 0, {{4, -12}}},
-          {u"B007_C011_0611KM.mov"_s,
-           10.16,
-           18,
-           20.16,
-           1,
-           0,
-           {{10.16, -30}, {11.16, 0}, {16, 0}, {18, -30}}}},
+          {u"B007_C011_0611KM.mov"_s, 10.4, 18, 20.4, 1, 0, {{10.4, -30}, {11.4, 0}, {16, 0}, {18, -30}}}},
          {},
          4,
          false,
