@@ -464,6 +464,17 @@ private:
                         found.splitChannels.append(channel);
             components.append(std::move(component));
         }
+        // An audio element of a clip lists the channels it plays itself: several of them are one
+        // component, as those of one channel source are.
+        if (components.isEmpty() && channels > 1 && isNamed(node, "audio"))
+            if (QList<qint64> listed = channelList(property(node, "srcCh")); listed.size() > 1) {
+                const bool active = property(node, "enabled") != u"0";
+                if (active)
+                    for (const qint64 channel : std::as_const(listed))
+                        if (!found.splitChannels.contains(channel))
+                            found.splitChannels.append(channel);
+                components.append({std::move(listed), level, active});
+            }
         const qsizetype active = std::ranges::count_if(components, &Component::active);
         const bool whole = found.splitChannels.size() >= channels && active == 1;
         for (const Component &component : std::as_const(components)) {

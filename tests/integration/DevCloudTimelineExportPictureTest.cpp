@@ -1830,6 +1830,19 @@ private:
          R"([{"start_time":3.6,"end_time":18.5,"text":"Отец держал эту пристань тридцать лет.","speaker":"Анна"},
              {"start_time":20.5,"end_time":29.0,"text":"Каждое утро он встречал баржу.","speaker":"Анна"},
              {"start_time":30.5,"end_time":44.5,"text":"А потом пристань закрыли.","speaker":"Анна"}])"},
+        // A documentary at 25 from 10:00:00:00 in FCPXML 1.8's clip elements: camera A (11:42:17:08)
+        // under B-roll (09:15:00:00) connected above from 6 s to 9 s, then camera B (12:05:40:00).
+        {u"freshlegacy-1_8-clip-elements-25p-documentary.fcpxml"_s,
+         25,
+         18,
+         900000,
+         {{u"A014_C003_0611KM"_s, 1053433}, {u"B007_C011_0611KM"_s, 1088500}, {u"C022_0611KM"_s, 832500}},
+         {{0, 150, u"A014_C003_0611KM"_s, 250},
+          {150, 225, u"C022_0611KM"_s, 100},
+          {225, 250, u"A014_C003_0611KM"_s, 475},
+          {250, 450, u"B007_C011_0611KM"_s, 500}},
+         0,
+         {{150, 225, u"A014_C003_0611KM"_s, 400}}},
         // A sports magazine at 50 progressive from 09:59:50:00 over a 50p camera (17:44:12:37), a
         // 25p camera (08:00:00:00) and a 59.94 phone clip counted drop frame from 00:00:00;00, each
         // counted here in the sequence's frames of its seconds: the 50p camera, the 25p camera from

@@ -478,6 +478,18 @@ private Q_SLOTS:
                             u"<audio-channel-source srcCh=\"3, 4\" active=\"0\"><adjust-volume "
                             u"amount=\"-30dB\"/></audio-channel-source>"_s)
                 << plan << Clips{at(1, -4), at(2, -4)};
+            // The older clip element's audio lists the channels it plays itself, as a component.
+            const auto clipOf = [](const QString &channels) {
+                return fcpxml(u"<clip offset=\"3600s\" start=\"2s\" duration=\"4s\"><audio ref=\"r\" "
+                              u"offset=\"0s\" duration=\"30s\" srcCh=\"%1\"><adjust-volume amount=\"-4dB\"/>"
+                              u"</audio></clip>"_s.arg(channels),
+                              u"<asset id=\"r\" start=\"0s\" duration=\"30s\" hasAudio=\"1\" "
+                              u"audioChannels=\"4\" src=\"asset://R\"/>"_s);
+            };
+            QTest::newRow("fcpxml: a pair a clip's audio lists")
+                << clipOf(u"3, 4"_s) << plan << Clips{at(3, -4 + half), at(4, -4 + half)};
+            QTest::newRow("fcpxml: every channel a clip's audio lists")
+                << clipOf(u"1, 2, 3, 4"_s) << plan << Clips{clip(poly, 0, 2000, 4000, {}, {{{0, -4}}})};
         }
         {
             // A compound holding two seconds of "A" at -6 dB from its second 2, used at -3 dB from its

@@ -141,6 +141,13 @@ QList<EditorPlays> withClipNames(QList<EditorPlays> table)
           {u"A001C007_240312.mov"_s, 10, 17, u"Маша: «да» & \"нет\""_s},
           {u"A001C007_240312.mov"_s, 36, 42, u"Маша 2/2 — конец дубля 7"_s},
           {u"B-roll_Набережная_03.mov"_s, 10, 13, u"Набережная, общий план"_s}}},
+        // The older clip elements name the picture and the sound they hold alike.
+        {u"freshlegacy-1_8-clip-elements-25p-documentary.fcpxml"_s,
+         {{u"A014_C003_0611KM.mov"_s, 10, 20, u"Ольга — синхрон"_s},
+          {u"Рекордер_0042.WAV"_s, 12.8, 22.8, u"Ольга — синхрон"_s},
+          {u"C022_0611KM.mov"_s, 4, 7, u"Порт — общий план"_s},
+          {u"Тема_финал.wav"_s, 30, 44, u"Тема — финал"_s},
+          {u"B007_C011_0611KM.mov"_s, 20, 28, u"Пётр — синхрон"_s}}},
         // The camera's three clips at 50, each named apart from the file; the clip on the track
         // switched off is never played.
         {u"xmeml-50-reuse.xml"_s,
@@ -891,6 +898,41 @@ const QList<EditorPlays> &editorPlays()
           {u"Interview wide.mp4"_s, 15, 20, 60}},
          {},
          3},
+        // An FCPXML 1.8 documentary at 25 from 10:00:00:00 in the older clip elements: camera A
+        // (11:42:17:08) shown from 10 s in over the third and fourth channels of an eight-channel
+        // recorder (11:42:15:00, synced 12 frames later on its clock than the camera's, 3 dB down,
+        // the pair heard at half each), the camera's scratch sound switched off; B-roll (09:15:00:00)
+        // connected above for picture only from 6 s to 9 s; a 44.1 kHz theme connected below from
+        // 4 s to the end at -12 dB; camera B (12:05:40:00) with its own sound starting ten frames
+        // after its picture, keyed up from -30 dB over a second and back down over the last two.
+        // Markers on the clips and inside their video and audio, a chapter on the picture and one
+        // on the theme, a to-do on the recorder and a done marker on camera B.
+        {u"freshlegacy-1_8-clip-elements-25p-documentary.fcpxml"_s,
+         u"«Причал» & люди — черновой монтаж"_s,
+         25,
+         18,
+         {{u"Рекордер_0042.WAV"_s, 0, 10, 12.8, 1, 3, {{0, -3 - 6.020599913279624}}},
+          {u"Рекордер_0042.WAV"_s, 0, 10, 12.8, 1, 4, {{0, -3 - 6.020599913279624}}},
+          {u"Тема_финал.wav"_s, 4, 18, 30, 1, 0, {{4, -12}}},
+          {u"B007_C011_0611KM.mov"_s, 10.4, 18, 20.4, 1, 0, {{10.4, -30}, {11.4, 0}, {16, 0}, {18, -30}}}},
+         {},
+         4,
+         false,
+         true,
+         {{u"A014_C003_0611KM.mov"_s, 12.4, u"chapter"_s, u"Глава 1 — «Причал»"_s, u"начало & \"рассвет\""_s},
+          {u"A014_C003_0611KM.mov"_s, 13, u"marker"_s, u"Ольга: «порт» & \"гавань\""_s,
+           u"ключевая фраза — «здесь всё началось»"_s},
+          {u"Рекордер_0042.WAV"_s, 15.8, u"marker"_s, u"Ольга: «порт» & \"гавань\""_s,
+           u"ключевая фраза — «здесь всё началось»"_s},
+          {u"Рекордер_0042.WAV"_s, 17.8, u"to do"_s, u"Проверить «шум» & \"ветер\""_s,
+           u"петличка Ольги — шорох & треск"_s, std::nullopt, std::nullopt, 1 / 48000.0},
+          {u"C022_0611KM.mov"_s, 5, u"marker"_s, u"Кран «над водой»"_s, u"краны & \"чайки\""_s},
+          {u"Тема_финал.wav"_s, 40, u"chapter"_s, u"Музыка: «финал»"_s, u"струнные & \"хор\""_s, std::nullopt,
+           std::nullopt, 1 / 44100.0},
+          {u"B007_C011_0611KM.mov"_s, 22, u"done"_s, u"Снято «Пётр» & \"причал\""_s,
+           u"согласовано с редактором"_s},
+          {u"B007_C011_0611KM.mov"_s, 25, u"marker"_s, u"Пётр: «шторм» & \"лодки\""_s,
+           u"повтор — «не забудьте»"_s}}},
         // XMEML from a project's bin at 29.97 drop frame: a camera's two channels on two tracks, its
         // file written out once and referred to after, a nested sequence of a lavalier, the two
         // lavaliers on the last two of a camera's four channels, locators of another system's

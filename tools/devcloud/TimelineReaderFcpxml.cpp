@@ -931,6 +931,7 @@ std::expected<void, TimelineReadError> FCPXMLReading::placeItem(const Node &item
             const bool content = anchor != &item;
             Pieces &placed = content ? inside : placedConnected;
             const int depth = content ? nesting + 1 : nesting;
+            const std::size_t before = placed.size();
             if (child.name == u"spine") {
                 if (auto walked = walkSpine(child, at - start + offset, 0, *childLane, depth, placed);
                     !walked)
@@ -940,6 +941,11 @@ std::expected<void, TimelineReadError> FCPXMLReading::placeItem(const Node &item
                        !connectedPlaced) {
                 return connectedPlaced;
             }
+            // A clip's own sound or picture without a name of its own (a recorder synced under the
+            // camera) is the clip's, and goes by its name.
+            if (content && (child.name == u"audio" || child.name == u"video") && !child.attribute(u"name"))
+                for (std::size_t k = before; k < placed.size(); ++k)
+                    placed[k].name = name;
         }
     for (Piece &piece : inside) {
         const double first = std::max(piece.start, at);

@@ -115,17 +115,32 @@ bool componentOf(const Node &element, const Node &child)
 std::vector<SoundComponent> clipComponents(const Node &clip, const Node &media)
 {
     std::vector<SoundComponent> elements;
-    const auto add = [&](const Node &audio) {
+    const auto seconds = [](const Node &node, QStringView name) {
+        const auto text = node.attribute(name);
+        return text ? rationalSeconds(*text) : std::nullopt;
+    };
+    const auto add = [&](const Node &audio, std::vector<std::pair<double, double>> silent) {
+        if (audio.attribute(u"enabled") == u"0")
+            silent = {{-always, always}};
         elements.push_back(
             {{roleOf(audio, u"role", defaultAudioRole), channelList(audio.attribute(u"srcCh"))},
-             audio.attribute(u"enabled") == u"0" ? std::vector<std::pair<double, double>>{{-always, always}}
-                                                 : std::vector<std::pair<double, double>>{}});
+             std::move(silent)});
     };
     if (media.name == u"audio")
-        add(media);
+        add(media, {});
+    // The picture's own sound stands in its own time, which a split edit inside the clip moves
+    // apart from the picture's: outside its stretch of the clip's time it is silent.
+    const double shift = seconds(media, u"offset").value_or(0) - seconds(media, u"start").value_or(0);
     for (const Node &child : media.children) {
-        if (componentOf(media, child))
-            add(child);
+        if (!componentOf(media, child))
+            continue;
+        std::vector<std::pair<double, double>> silent;
+        if (const auto offset = seconds(child, u"offset")) {
+            silent.emplace_back(-always, shift + *offset);
+            if (const auto duration = seconds(child, u"duration"))
+                silent.emplace_back(shift + *offset + *duration, always);
+        }
+        add(child, std::move(silent));
     }
     if (auto listed = channelSources(clip, elements.empty() ? defaultAudioRole : elements.front().part.role);
         !listed.empty())
