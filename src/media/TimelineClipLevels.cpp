@@ -450,6 +450,13 @@ private:
             bool active = false;
         };
         QList<Component> components;
+        const auto admit = [&](Component component) {
+            if (component.active)
+                for (const qint64 channel : std::as_const(component.channels))
+                    if (!found.splitChannels.contains(channel))
+                        found.splitChannels.append(channel);
+            components.append(std::move(component));
+        };
         const auto [holder, holderPlacing] = channelSourcesOf(node, placing);
         for (xmlNodePtr source = holder->children; source; source = source->next) {
             if (!isNamed(source, "audio-channel-source"))
@@ -458,23 +465,13 @@ private:
                                 level,
                                 property(source, "active") != u"0" && property(source, "enabled") != u"0"};
             addVolume(source, holderPlacing, component.own);
-            if (component.active)
-                for (const qint64 channel : std::as_const(component.channels))
-                    if (!found.splitChannels.contains(channel))
-                        found.splitChannels.append(channel);
-            components.append(std::move(component));
+            admit(std::move(component));
         }
         // An audio element of a clip lists the channels it plays itself: several of them are one
         // component, as those of one channel source are.
         if (components.isEmpty() && channels > 1 && isNamed(node, "audio"))
-            if (QList<qint64> listed = channelList(property(node, "srcCh")); listed.size() > 1) {
-                const bool active = property(node, "enabled") != u"0";
-                if (active)
-                    for (const qint64 channel : std::as_const(listed))
-                        if (!found.splitChannels.contains(channel))
-                            found.splitChannels.append(channel);
-                components.append({std::move(listed), level, active});
-            }
+            if (QList<qint64> listed = channelList(property(node, "srcCh")); listed.size() > 1)
+                admit({std::move(listed), level, property(node, "enabled") != u"0"});
         const qsizetype active = std::ranges::count_if(components, &Component::active);
         const bool whole = found.splitChannels.size() >= channels && active == 1;
         for (const Component &component : std::as_const(components)) {

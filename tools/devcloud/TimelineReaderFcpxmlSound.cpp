@@ -61,25 +61,38 @@ bool roleCovers(QStringView named, QStringView role)
            named.sliced(dot + 1).compare(role.toString() + QStringLiteral("-1"), Qt::CaseInsensitive) == 0;
 }
 
+namespace {
+
+// An attribute's time in seconds, where it has a readable one.
+std::optional<double> secondsOf(const Node &node, QStringView name)
+{
+    const std::optional<QString> text = node.attribute(name);
+    return text ? rationalSeconds(*text) : std::nullopt;
+}
+
+// Silent before from and, where the stretch has an end, after from + duration.
+void silentOutside(std::vector<std::pair<double, double>> &silent, double from,
+                   std::optional<double> duration)
+{
+    silent.emplace_back(-always, from);
+    if (duration)
+        silent.emplace_back(from + *duration, always);
+}
+
+} // namespace
+
 std::vector<std::pair<double, double>> silentStretches(const Node &source)
 {
     if (source.attribute(u"active") == u"0" || source.attribute(u"enabled") == u"0")
         return {{-always, always}};
     std::vector<std::pair<double, double>> silent;
-    const auto seconds = [](const std::optional<QString> &text) {
-        return text ? rationalSeconds(*text) : std::nullopt;
-    };
-    if (const auto start = seconds(source.attribute(u"start"))) {
-        const auto duration = seconds(source.attribute(u"duration"));
-        silent.emplace_back(-always, *start);
-        if (duration)
-            silent.emplace_back(*start + *duration, always);
-    }
+    if (const auto start = secondsOf(source, u"start"))
+        silentOutside(silent, *start, secondsOf(source, u"duration"));
     for (const Node &mute : source.children) {
         if (mute.name != u"mute")
             continue;
-        const auto start = seconds(mute.attribute(u"start"));
-        const auto duration = seconds(mute.attribute(u"duration"));
+        const auto start = secondsOf(mute, u"start");
+        const auto duration = secondsOf(mute, u"duration");
         if (start && duration)
             silent.emplace_back(*start, *start + *duration);
         else if (start)
@@ -115,10 +128,6 @@ bool componentOf(const Node &element, const Node &child)
 std::vector<SoundComponent> clipComponents(const Node &clip, const Node &media)
 {
     std::vector<SoundComponent> elements;
-    const auto seconds = [](const Node &node, QStringView name) {
-        const auto text = node.attribute(name);
-        return text ? rationalSeconds(*text) : std::nullopt;
-    };
     const auto add = [&](const Node &audio, std::vector<std::pair<double, double>> silent) {
         if (audio.attribute(u"enabled") == u"0")
             silent = {{-always, always}};
@@ -130,16 +139,13 @@ std::vector<SoundComponent> clipComponents(const Node &clip, const Node &media)
         add(media, {});
     // The picture's own sound stands in its own time, which a split edit inside the clip moves
     // apart from the picture's: outside its stretch of the clip's time it is silent.
-    const double shift = seconds(media, u"offset").value_or(0) - seconds(media, u"start").value_or(0);
+    const double shift = secondsOf(media, u"offset").value_or(0) - secondsOf(media, u"start").value_or(0);
     for (const Node &child : media.children) {
         if (!componentOf(media, child))
             continue;
         std::vector<std::pair<double, double>> silent;
-        if (const auto offset = seconds(child, u"offset")) {
-            silent.emplace_back(-always, shift + *offset);
-            if (const auto duration = seconds(child, u"duration"))
-                silent.emplace_back(shift + *offset + *duration, always);
-        }
+        if (const auto offset = secondsOf(child, u"offset"))
+            silentOutside(silent, shift + *offset, secondsOf(child, u"duration"));
         add(child, std::move(silent));
     }
     if (auto listed = channelSources(clip, elements.empty() ? defaultAudioRole : elements.front().part.role);
