@@ -1269,9 +1269,11 @@ private Q_SLOTS:
                 if (picked)
                     QCOMPARE(placed.children.value(0), marker.parent);
                 QCOMPARE(annotated[placed.parent].name, u"spine"_s);
+                // A clip without a start of its own starts at its contents' first frame.
+                const QString itemStart = item.attribute(u"start"_s);
                 const qint64 at = framesOf(placed.attribute(u"offset"_s)) - data.sequenceStart +
                                   framesOf(marker.attribute(u"start"_s)) -
-                                  framesOf(item.attribute(u"start"_s));
+                                  (itemStart.isEmpty() ? 0 : framesOf(itemStart));
                 // A sync clip shows the camera of its own storyline, a multicam clip that of the
                 // angle it shows, a compound that of its storyline's first clip, or of any clip of
                 // its storyline where it nests compounds (its clips connected to the spine item are
@@ -1843,6 +1845,22 @@ private:
           {250, 450, u"B007_C011_0611KM"_s, 500}},
          0,
          {{150, 225, u"A014_C003_0611KM"_s, 400}}},
+        // Phones at 30 whose sound is detached below their picture in the older clip elements: the
+        // first phone's picture over its own sound, the second phone's sound alone in a gap (its
+        // picture never shown), the third phone's picture from its first frame over its sound from
+        // its sixth second, two seconds in.
+        {u"clip-sound-detached-in-gap.fcpxml"_s,
+         30,
+         20,
+         0,
+         {{u"Телефон 1"_s, 0}, {u"Phone 3"_s, 0}},
+         {{0, 300, u"Телефон 1"_s, 0}, {450, 600, u"Phone 3"_s, 0}},
+         66,
+         {},
+         false,
+         R"([{"start_time":1.0,"end_time":4.0,"text":"Снег лёг рано.","speaker":"Анна"},
+             {"start_time":11.8,"end_time":14.0,"text":"Грузовик стоял у причала.","speaker":"Анна"},
+             {"start_time":17.5,"end_time":19.5,"text":"Мы ждали до утра.","speaker":"Анна"}])"},
         // A sports magazine at 50 progressive from 09:59:50:00 over a 50p camera (17:44:12:37), a
         // 25p camera (08:00:00:00) and a 59.94 phone clip counted drop frame from 00:00:00;00, each
         // counted here in the sequence's frames of its seconds: the 50p camera, the 25p camera from

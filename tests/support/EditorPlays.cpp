@@ -605,7 +605,8 @@ QList<PlayedStretch> projectRoughCutHeard()
     constexpr double frame = 1 / 25.0;
     const auto stretch = [&](const QString &medium, qint64 at, qint64 end, qint64 in, int channel,
                              const QList<std::pair<qint64, double>> &level = {}, double speed = 1) {
-        PlayedStretch played{medium, double(at) * frame, double(end) * frame, double(in) * frame, speed, channel};
+        PlayedStretch played{medium, double(at) * frame, double(end) * frame, double(in) * frame, speed,
+                             channel};
         for (const auto &[when, decibels] : level)
             played.level.append({double(when) * frame, decibels});
         return played;
@@ -618,7 +619,8 @@ QList<PlayedStretch> projectRoughCutHeard()
     constexpr std::array<std::array<qint64, 3>, 4> cameraUses{
         {{0, 250, 1002}, {250, 550, 5100}, {550, 750, 7000}, {900, 1250, 3000}}};
     for (const auto &[at, end, in] : cameraUses)
-        heard << stretch(camera, at, end, in, 1, {{at, side}}) << stretch(camera, at, end, in, 2, {{at, side}});
+        heard << stretch(camera, at, end, in, 1, {{at, side}})
+              << stretch(camera, at, end, in, 2, {{at, side}});
     heard << stretch(lavalier, 0, 250, 1055, 0) << stretch(lavalier, 250, 550, 5155, 0)
           << stretch(u"Архив 1979 «Порт» & док.mov"_s, 750, 900, 500, 1, {{750, side}}, 0.5)
           << stretch(lavalier, 900, 1250, 3055, 0, {{1000, 0}, {1025, 20 * std::log10(0.251189)}})
@@ -898,6 +900,16 @@ const QList<EditorPlays> &editorPlays()
           {u"Interview wide.mp4"_s, 15, 20, 60}},
          {},
          3},
+        // A phone's sound detached below its picture, as the older clip elements hold it: a clip
+        // at lane -1 whose own storyline is a gap with the sound connected to it, under its picture,
+        // alone in a gap of the spine, and inside a clip from 2 s in at the medium's 6 s.
+        {u"clip-sound-detached-in-gap.fcpxml"_s,
+         u"Detached sound"_s,
+         30,
+         20,
+         {{u"Телефон 1.mov"_s, 0, 10, 0}, {u"Phone 2.mov"_s, 11.5, 14.5, 2}, {u"Phone 3.mov"_s, 17, 20, 6}},
+         {},
+         5},
         // An FCPXML 1.8 documentary at 25 from 10:00:00:00 in the older clip elements: camera A
         // (11:42:17:08) shown from 10 s in over the third and fourth channels of an eight-channel
         // recorder (11:42:15:00, synced 12 frames later on its clock than the camera's, 3 dB down,

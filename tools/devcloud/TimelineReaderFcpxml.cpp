@@ -669,8 +669,10 @@ std::expected<void, TimelineReadError> FCPXMLReading::placeItem(const Node &item
                         out.push_back(Piece{name, lane, onSequence(from), onSequence(to),
                                             std::max(0.0, base + value - first), source, true, enabled, false,
                                             rate, sounding});
-                        // A camera's clip used for its sound alone never shows its picture.
-                        out.back().pictureHidden = !shows && item.name == u"asset-clip";
+                        // A camera's clip used for its sound alone never shows its picture, nor
+                        // does its sound element placed on its own (detached below a gap).
+                        out.back().pictureHidden =
+                            !shows && (item.name == u"asset-clip" || item.name == u"audio");
                         ++placed;
                     });
                 });
@@ -897,12 +899,14 @@ std::expected<void, TimelineReadError> FCPXMLReading::placeItem(const Node &item
     }
     Pieces connectedPieces;
     Pieces &placedConnected = connectedSilences.empty() ? out : connectedPieces;
-    // Clips are connected to the item, and in a clip also to its story elements, each in its own
-    // time: shift is where an element's time 0 stands in the item's.
+    // Clips are connected to the item, and in a clip also to its story elements (a gap among them,
+    // which holds a clip's detached sound below it), each in its own time: shift is where an
+    // element's time 0 stands in the item's.
     std::vector<std::pair<const Node *, double>> anchors{{&item, 0}};
     if (item.name == u"clip") {
         for (const Node &child : item.children)
-            if ((child.name == u"audio" || child.name == u"video") && !child.attribute(u"lane"))
+            if ((child.name == u"audio" || child.name == u"video" || child.name == u"gap") &&
+                !child.attribute(u"lane"))
                 anchors.emplace_back(&child,
                                      time(child, u"offset").value_or(0) - time(child, u"start").value_or(0));
     }
