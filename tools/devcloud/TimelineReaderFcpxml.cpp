@@ -571,6 +571,9 @@ std::expected<void, TimelineReadError> FCPXMLReading::placeItem(const Node &item
     const bool enabled = item.attribute(u"enabled") != u"0";
     double start = time(item, u"start").value_or(0);
     const bool container = item.name == u"ref-clip" || item.name == u"mc-clip" || item.name == u"sync-clip";
+    // Where a clip plays no medium of its own, the piece that stands for it until its story elements
+    // are found to hold what it plays.
+    std::optional<std::size_t> holderOnly;
     std::optional<Container> inner;
     qsizetype clipMedium = -1;    // an asset clip's medium
     QMap<int, QString> clipRoles; // and the roles it gives that medium's channels
@@ -737,12 +740,14 @@ std::expected<void, TimelineReadError> FCPXMLReading::placeItem(const Node &item
                 (!media || (child.name == u"audio" && media->name == u"video")))
                 media = &child;
         }
-        if (media)
+        if (media) {
             plays(media->attribute(u"ref").value_or(QString()),
                   time(*media, u"start").value_or(0) - time(*media, u"offset").value_or(0),
                   clipComponents(item, *media), media->name == u"video");
-        else
+        } else {
+            holderOnly = out.size();
             out.push_back(Piece{name, lane, at, at + *duration, 0, -1, false, enabled});
+        }
     } else if (inner) {
         // What the item silences of its contents: all of it when it shows their picture alone, and
         // the roles that its role sources (a multicam clip's: those of the angle it sounds) switch off.
@@ -951,6 +956,7 @@ std::expected<void, TimelineReadError> FCPXMLReading::placeItem(const Node &item
                 for (std::size_t k = before; k < placed.size(); ++k)
                     placed[k].name = name;
         }
+    bool holdsAny = false;
     for (Piece &piece : inside) {
         const double first = std::max(piece.start, at);
         const double last = std::min(piece.end, at + *duration);
@@ -960,7 +966,12 @@ std::expected<void, TimelineReadError> FCPXMLReading::placeItem(const Node &item
         piece.start = first;
         piece.end = last;
         placedConnected.push_back(std::move(piece));
+        holdsAny = true;
     }
+    // A clip that only holds what its story elements play (a sound detached below a gap) is those
+    // pieces: it shows no picture of its own.
+    if (holderOnly && holdsAny)
+        out.erase(out.begin() + std::ptrdiff_t(*holderOnly));
     if (!connectedSilences.empty()) {
         silence(connectedPieces, connectedSilences, at - start, [](const Piece &) { return true; });
         std::ranges::move(connectedPieces, std::back_inserter(out));
