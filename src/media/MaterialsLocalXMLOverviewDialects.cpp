@@ -714,6 +714,12 @@ Result<TimelinePreviewResponse> FCPXMLReading::read(const Node &root)
     if (!*spine)
         return std::unexpected(Failure::malformed);
 
+    // The spine's items follow one another, but one may stand later than the end of the last (a
+    // spine that opens after the sequence does): its offset from the sequence's first timecode.
+    const double sequenceStart =
+        seq.attribute(u"tcStart")
+            .transform([](const QString &text) { return timeSeconds(text).value_or(0); })
+            .value_or(0);
     double position = 0;
     for (const Node &child : (*spine)->children) {
         const bool audition = child.name == u"audition";
@@ -722,6 +728,9 @@ Result<TimelinePreviewResponse> FCPXMLReading::read(const Node &root)
                 return std::unexpected(Failure::ambiguous);
             continue;
         }
+        if (const std::optional<QString> offset = child.attribute(u"offset"))
+            if (const auto seconds = timeSeconds(*offset); seconds && *seconds - sequenceStart > position)
+                position = *seconds - sequenceStart;
         if (const std::optional<QString> lane = child.attribute(u"lane"); lane && *lane != u"0")
             return std::unexpected(Failure::ambiguous);
         const Node *item = audition ? activePick(child) : &child;

@@ -1921,6 +1921,36 @@ private:
          R"([{"start_time":1.5,"end_time":8.5,"text":"Север зовёт, и свет другой.","speaker":"Ирина"},
              {"start_time":9.5,"end_time":14.5,"text":"Мы на месте, причал пуст.","speaker":"Дмитрий"},
              {"start_time":15.5,"end_time":21.5,"text":"Свет над водой — как в первый раз.","speaker":"Ирина"}])"},
+        // Camera B's own sound starts four frames after its picture and ends four frames before it:
+        // a beat over all of B opens and closes on B's own picture over the waltz, the frames the
+        // editor shows, not on its first and last frames with sound.
+        {u"freshsliver-1_10-clip-own-sound-4-frames-late-25p.fcpxml"_s,
+         25,
+         18,
+         90000,
+         {{u"A021_C004_0815LX"_s, 1275505}, {u"B012_C009_0815LX"_s, 1278092}},
+         {{0, 200, u"A021_C004_0815LX"_s, 250}, {200, 450, u"B012_C009_0815LX"_s, 500}},
+         0,
+         {},
+         false,
+         R"([{"start_time":1.0,"end_time":6.0,"text":"Я выросла у этой пристани.","speaker":"Лена"},
+             {"start_time":8.0,"end_time":18.0,"text":"Здесь я вырос, у самой воды.","speaker":"Игорь"}])"},
+        // A spine that opens two seconds after the sequence does, under a voice-over, and a gap under
+        // the voice-over again: the beats that start over no picture keep their markers in the
+        // annotated copy, where nothing of the spine stood before.
+        {u"freshsliver-1_11-spine-opens-late-voiceover-gap-25p.fcpxml"_s,
+         25,
+         15,
+         900000,
+         {{u"C003_0902PR"_s, 871685}, {u"D008_0902PR"_s, 994395}},
+         {{50, 200, u"C003_0902PR"_s, 750}, {250, 375, u"D008_0902PR"_s, 300}},
+         70,
+         {},
+         false,
+         R"([{"start_time":0.4,"end_time":1.92,"text":"Каждое утро начиналось с моря.","speaker":"Голос"},
+             {"start_time":2.4,"end_time":7.6,"text":"Улов кормил всю деревню.","speaker":"Марина"},
+             {"start_time":8.32,"end_time":9.6,"text":"А потом пришла зима.","speaker":"Голос"},
+             {"start_time":10.4,"end_time":14.6,"text":"Лёд держал лодки до апреля.","speaker":"Степан"}])"},
     };
 };
 

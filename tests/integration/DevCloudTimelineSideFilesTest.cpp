@@ -1074,7 +1074,8 @@ private Q_SLOTS:
             // promo's HLG and 59.94 cameras, its recorder's two chosen channels and its music, over
             // a project's rough cut through its nested selects, slipped sound and slowed archive,
             // over a 360° cut of a 59.94 camera played at its own speed at 29.97, and over the clip
-            // elements of an FCPXML 1.8 documentary and its recorder's chosen pair.
+            // elements of an FCPXML 1.8 documentary and its recorder's chosen pair, and over a clip whose
+            // own sound starts and ends inside its picture.
             if (plays.fixture == u"xmeml-port-interview-2398.xml"_s ||
                 plays.fixture == u"xmeml-sports-magazine-50p.xml"_s ||
                 plays.fixture == u"music-promo-24-ramps-freeze-audition.fcpxml"_s ||
@@ -1093,7 +1094,8 @@ private Q_SLOTS:
                 plays.fixture == u"promo-2997ndf-hlg-surround-music.fcpxml"_s ||
                 plays.fixture == u"xmeml-project-three-sequences-25.xml"_s ||
                 plays.fixture == u"CutSample.fcpxml"_s ||
-                plays.fixture == u"freshlegacy-1_8-clip-elements-25p-documentary.fcpxml"_s)
+                plays.fixture == u"freshlegacy-1_8-clip-elements-25p-documentary.fcpxml"_s ||
+                plays.fixture == u"freshsliver-1_10-clip-own-sound-4-frames-late-25p.fcpxml"_s)
                 QTest::newRow(qPrintable(plays.fixture + u", one beat"_s))
                     << plays
                     << u"[{\"start_time\":0,\"end_time\":%1,\"text\":\"We met at the harbour when the "

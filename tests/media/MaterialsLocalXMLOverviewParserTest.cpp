@@ -170,9 +170,10 @@ private slots:
         QTest::newRow("FCPXML sound on the spine of an asset that names no picture")
             << u"fcpxml/AudioOnly.fcpxml"_s << u"fcpxml"_s << u"Audio Only_01"_s << qint64(24) << true
             << qint64(4647) << 5 << 0 << u"Forest Day audio1 0..1549 d1549"_s;
+        // Its spine opens 74.92 s after the sequence does, where the service's preview places it too.
         QTest::newRow("FCPXML connected clip above a sync clip")
             << u"fcpxml/SyncClipRoles.fcpxml"_s << u"fcpxml"_s << u"SyncClipRoles"_s << qint64(25) << false
-            << qint64(8436) << 3 << 1 << u"Asset Clip 1.1 video2 0..49 d49"_s;
+            << qint64(8436) << 3 << 1 << u"Asset Clip 1.1 video2 1873..1922 d49"_s;
         QTest::newRow("FCPXML drop-frame cut")
             << u"fcpxml/CutSample.fcpxml"_s << u"fcpxml"_s << u"Cut-Sample"_s << qint64(30) << true
             << qint64(4434) << 4 << 1 << u"meditate video1 916..1589 d673"_s;

@@ -94,6 +94,8 @@ QList<EditorPlays> withSequenceMarkers(QList<EditorPlays> table)
           {40, 5, u"Архив «1974»"_s, u"плёнка & \"шипение\" — не чистить; Ирина: «так было»"_s}}},
         {u"pristan-2398-storylines-jl-sync.fcpxml"_s,
          {{90 * frame2398, {}, u"Вступает Анна"_s, u"рассвет & \"туман\" — «голос» до кадра"_s}}},
+        {u"freshsliver-1_11-spine-opens-late-voiceover-gap-25p.fcpxml"_s,
+         {{9, {}, u"Пауза «тишина» & \"чайки\""_s, u"закадр — «ветер»"_s}}},
         {u"xmeml-sports-magazine-50p.xml"_s,
          {{10, {}, u"Гол!"_s, u"Иванов: «с лёта» & \"в девятку\" — ровно в 10:00:00:00"_s},
           {26, 6, u"Повтор «наоборот»"_s,
@@ -148,6 +150,16 @@ QList<EditorPlays> withClipNames(QList<EditorPlays> table)
           {u"C022_0611KM.mov"_s, 4, 7, u"Порт — общий план"_s},
           {u"Тема_финал.wav"_s, 30, 44, u"Тема — финал"_s},
           {u"B007_C011_0611KM.mov"_s, 20, 28, u"Пётр — синхрон"_s}}},
+        // A clip holding its camera's picture and sound names both alike.
+        {u"freshsliver-1_10-clip-own-sound-4-frames-late-25p.fcpxml"_s,
+         {{u"A021_C004_0815LX.mov"_s, 10, 18, u"Лена — синхрон"_s},
+          {u"Вальс_причал.wav"_s, 2, 14, u"Вальс «Причал»"_s},
+          {u"B012_C009_0815LX.mov"_s, 20, 30, u"Игорь — «у воды»"_s}}},
+        {u"freshsliver-1_11-spine-opens-late-voiceover-gap-25p.fcpxml"_s,
+         {{u"C003_0902PR.mov"_s, 30, 36, u"Марина — синхрон"_s},
+          {u"Голос_за_кадром_02.wav"_s, 4, 5.6, u"Закадр: «утро»"_s},
+          {u"Голос_за_кадром_02.wav"_s, 20, 21.6, u"Закадр: «перерыв»"_s},
+          {u"D008_0902PR.mov"_s, 12, 17, u"Степан — «сети»"_s}}},
         // The camera's three clips at 50, each named apart from the file; the clip on the track
         // switched off is never played.
         {u"xmeml-50-reuse.xml"_s,
@@ -2599,6 +2611,53 @@ const QList<EditorPlays> &editorPlays()
          {},
          4,
          true},
+        // FCPXML 1.10 at 25 from 01:00:00:00: camera A (14:10:20:05) from 10 s in with its own sound;
+        // a waltz connected below it from 6 s to the end at -14 dB; camera B (14:12:03:17) in a clip
+        // element from 20 s in, its own sound starting four frames after its picture and ending four
+        // frames before it, the waltz alone under those frames. A marker on camera A, a chapter on B's
+        // picture in its first frames, markers on B's sound and on the clip, a chapter on the waltz.
+        {u"freshsliver-1_10-clip-own-sound-4-frames-late-25p.fcpxml"_s,
+         u"«Берег» & ветер — сборка"_s,
+         25,
+         18,
+         {{u"A021_C004_0815LX.mov"_s, 0, 8, 10},
+          {u"Вальс_причал.wav"_s, 6, 18, 2, 1, 0, {{6, -14}}},
+          {u"B012_C009_0815LX.mov"_s, 8.16, 17.84, 20.16}},
+         {},
+         3,
+         false,
+         true,
+         {{u"A021_C004_0815LX.mov"_s, 15, u"marker"_s, u"Лена: «пристань» & \"лодки\""_s,
+           u"первый план — «не резать»"_s},
+          {u"Вальс_причал.wav"_s, 10, u"chapter"_s, u"Музыка: «вальс»"_s, u"скрипка & \"аккордеон\""_s},
+          {u"B012_C009_0815LX.mov"_s, 20.04, u"chapter"_s, u"Глава 2 — «Игорь» & \"вода\""_s,
+           u"звук — на четыре кадра позже"_s},
+          {u"B012_C009_0815LX.mov"_s, 26.32, u"to do"_s, u"Игорь: «берег» & \"ветер\""_s,
+           u"ключевая фраза — «здесь я вырос»"_s},
+          {u"B012_C009_0815LX.mov"_s, 28.32, u"marker"_s, u"Игорь: «сети» & \"шторм\""_s,
+           u"повтор — «проверить звук»"_s}}},
+        // FCPXML 1.11 at 25 from 10:00:00:00 whose spine opens two seconds late: a voice-over
+        // connected to camera C (09:41:07:10) reaches back over the hole from 0.4 s, camera C from
+        // 30 s in with its own sound, a gap holding the voice-over again 4 dB down, camera D
+        // (11:02:55:20) from 12 s in. Markers on the voice-over, the cameras and the gap.
+        {u"freshsliver-1_11-spine-opens-late-voiceover-gap-25p.fcpxml"_s,
+         u"«Промысел» & закадр — вторая сборка"_s,
+         25,
+         15,
+         {{u"Голос_за_кадром_02.wav"_s, 0.4, 2, 4},
+          {u"C003_0902PR.mov"_s, 2, 8, 30},
+          {u"Голос_за_кадром_02.wav"_s, 8.2, 9.8, 20, 1, 0, {{8.2, -4}}},
+          {u"D008_0902PR.mov"_s, 10, 15, 12}},
+         {},
+         4,
+         false,
+         true,
+         {{u"Голос_за_кадром_02.wav"_s, 4.8, u"marker"_s, u"Закадр «рассвет» & \"сети\""_s,
+           u"перечитать — «тише»"_s},
+          {u"C003_0902PR.mov"_s, 33, u"marker"_s, u"Марина: «улов» & \"лёд\""_s,
+           u"главная мысль — «море кормит»"_s},
+          {u"D008_0902PR.mov"_s, 14.52, u"done"_s, u"Степан: «шторм» & \"лодка\""_s,
+           u"согласовано — «оставить»"_s}}},
     }));
     return table;
 }

@@ -301,11 +301,29 @@ std::vector<Cut> cutsOf(const Timeline &timeline, const NarrativeRequest &reques
             }
             return length < sliver && 2 * words <= range.wordsTo - range.wordsFrom;
         };
+        // Nor is the picture of the clip heard beside them, where its own sound starts after it or
+        // ends before it (a split edit inside one clip): the editor shows that clip there, in sync.
+        const auto showsPictureOf = [&](std::size_t first, std::size_t last, const Cut &beside, qint64 edge) {
+            const TimelineClip &own = timeline.clips[beside.clip];
+            if (own.pictureHidden || !timeline.sources[own.source].hasVideo)
+                return false;
+            const Rational ownTime = clipTimeAt(frames.frame, own, edge);
+            for (std::size_t k = first; k <= last; ++k) {
+                const Cut &piece = pieces[k];
+                for (const PictureSpan &span : picturesOver(pictures, piece.clip, piece.inTime, piece.speed,
+                                                            piece.mixStart, piece.length))
+                    if (!span.shown || span.shown->source != own.source ||
+                        std::abs((clipTimeAt(frames.frame, *span.shown, edge) - ownTime).seconds()) > 1e-3)
+                        return false;
+            }
+            return true;
+        };
         while (pieces.size() > 1) {
             std::size_t first = pieces.size() - 1;
             while (first > 0 && pieces[first - 1].clip == pieces.back().clip)
                 --first;
-            if (first == 0 || !isSliver(first, pieces.size() - 1))
+            if (first == 0 || !isSliver(first, pieces.size() - 1) ||
+                showsPictureOf(first, pieces.size() - 1, pieces[first - 1], pieces[first].mixStart))
                 break;
             pieces.erase(pieces.begin() + std::ptrdiff_t(first), pieces.end());
         }
@@ -313,7 +331,8 @@ std::vector<Cut> cutsOf(const Timeline &timeline, const NarrativeRequest &reques
             std::size_t last = 0;
             while (last + 1 < pieces.size() && pieces[last + 1].clip == pieces.front().clip)
                 ++last;
-            if (last + 1 == pieces.size() || !isSliver(0, last))
+            if (last + 1 == pieces.size() || !isSliver(0, last) ||
+                showsPictureOf(0, last, pieces[last + 1], pieces[last + 1].mixStart))
                 break;
             pieces.erase(pieces.begin(), pieces.begin() + std::ptrdiff_t(last + 1));
         }

@@ -6,6 +6,7 @@
 #include <libxml/tree.h>
 
 #include <memory>
+#include <numeric>
 
 namespace tavlin::devcloud {
 
@@ -118,6 +119,7 @@ std::expected<QByteArray, QString> annotatedTimeline(const QByteArray &uploaded,
         struct Item
         {
             xmlNodePtr node;
+            xmlNodePtr placed; // the spine's child: the item, or the audition that holds it
             Rational from; // on the sequence, from its first frame
             Rational to;
             Rational start;
@@ -197,8 +199,8 @@ std::expected<QByteArray, QString> annotatedTimeline(const QByteArray &uploaded,
                                         .or_else([&] { return time(property(item, "offset")); })
                                         .value_or(running);
             const Rational start = time(property(item, "start")).value_or(startOf(item));
-            items.push_back({item, offset - timeline.origin, offset - timeline.origin + *duration, start,
-                             conformSpeed(item)});
+            items.push_back({item, each, offset - timeline.origin, offset - timeline.origin + *duration,
+                             start, conformSpeed(item)});
             running = offset + *duration;
         }
         // The first item in the document's order under a time.
@@ -206,12 +208,49 @@ std::expected<QByteArray, QString> annotatedTimeline(const QByteArray &uploaded,
         for (std::size_t k = 0; k < items.size(); ++k)
             spans.add(0, items[k].from, items[k].to, qsizetype(k));
         spans.finish();
+        // Where the spine leaves a hole (it opens after the sequence does, or one item's offset lies
+        // past the last one's end), a beat that starts there is marked on a gap laid into the hole,
+        // as the editor's application writes one, so that it plays as before. One gap a hole.
+        std::vector<std::size_t> byStart(items.size());
+        std::iota(byStart.begin(), byStart.end(), 0);
+        std::ranges::stable_sort(byStart, {}, [&](std::size_t k) { return items[k].from; });
+        std::vector<Rational> reached; // the furthest end of the items up to each in byStart
+        for (const std::size_t k : byStart)
+            reached.push_back(reached.empty() ? items[k].to : std::max(reached.back(), items[k].to));
+        QHash<qsizetype, std::size_t> holes; // by the place in byStart of the item after the hole
+        const auto holeUnder = [&](const Rational &at) -> std::optional<std::size_t> {
+            if (at < Rational{} || !(at < timeline.duration))
+                return std::nullopt;
+            const auto next =
+                std::ranges::upper_bound(byStart, at, {}, [&](std::size_t k) { return items[k].from; });
+            const qsizetype place = next - byStart.begin();
+            if (const auto hole = holes.constFind(place); hole != holes.cend())
+                return *hole;
+            const Rational from = place > 0 ? reached[std::size_t(place) - 1] : Rational{};
+            const Rational to = next != byStart.end() ? items[*next].from : timeline.duration;
+            if (at < from || !(from < to))
+                return std::nullopt;
+            xmlNodePtr gap = xmlNewNode(nullptr, BAD_CAST "gap");
+            xmlNewProp(gap, BAD_CAST "name", BAD_CAST "Gap");
+            xmlNewProp(gap, BAD_CAST "offset", BAD_CAST utf8((timeline.origin + from).text()).constData());
+            xmlNewProp(gap, BAD_CAST "start", BAD_CAST "3600s");
+            xmlNewProp(gap, BAD_CAST "duration", BAD_CAST utf8((to - from).text()).constData());
+            if (next != byStart.end())
+                xmlAddPrevSibling(items[*next].placed, gap);
+            else
+                xmlAddChild(spine, gap);
+            items.push_back({gap, gap, from, to, Rational::of(3600, 1), 1});
+            holes.insert(place, items.size() - 1);
+            return items.size() - 1;
+        };
         for (const ExportBeat &beat : beats) {
             std::optional<std::size_t> under;
             spans.each(0, 0, beat.start, beat.start, false, [&](qint64, qsizetype k) {
                 if (beat.start < items[std::size_t(k)].to)
                     under = std::min(under.value_or(std::size_t(k)), std::size_t(k));
             });
+            if (!under)
+                under = holeUnder(beat.start);
             if (!under)
                 continue;
             const auto found = items.begin() + qsizetype(*under);
