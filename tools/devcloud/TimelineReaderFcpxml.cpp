@@ -898,11 +898,14 @@ std::expected<void, TimelineReadError> FCPXMLReading::placeItem(const Node &item
     Pieces connectedPieces;
     Pieces &placedConnected = connectedSilences.empty() ? out : connectedPieces;
     // Clips are connected to the item, and in a clip also to its story elements, each in its own
-    // time: shift is where an element's time 0 stands in the item's.
+    // time: shift is where an element's time 0 stands in the item's. A clip whose story is a gap
+    // (a clip's sound detached from its picture, written as a gap holding it) plays what is
+    // connected to the gap.
     std::vector<std::pair<const Node *, double>> anchors{{&item, 0}};
     if (item.name == u"clip") {
         for (const Node &child : item.children)
-            if ((child.name == u"audio" || child.name == u"video") && !child.attribute(u"lane"))
+            if ((child.name == u"audio" || child.name == u"video" || child.name == u"gap") &&
+                !child.attribute(u"lane"))
                 anchors.emplace_back(&child,
                                      time(child, u"offset").value_or(0) - time(child, u"start").value_or(0));
     }
