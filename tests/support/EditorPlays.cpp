@@ -116,6 +116,7 @@ QList<EditorPlays> withSequenceMarkers(QList<EditorPlays> table)
         {u"xmeml-project-three-sequences-25.xml"_s,
          {{10, {}, u"Отбор «лучшее»"_s, u"Вставка & \"синхрон\" — «отбор»"_s},
           {50, 4, u"Закадр & финал"_s, u"Голос: \"тише\" — «конец» и титры"_s}}},
+        {u"otio_fcpx_example.fcpxml"_s, {{36 + 378013 / 720000.0, 1 / 48000.0, u"Marker 9"_s, {}}}},
         {u"marked-retake.xml"_s,
          {{5, {}, u"Guest's turn"_s, u"a new voice"_s},
           {7.48, {}, u"In the hole"_s, u"nothing plays here"_s},
@@ -639,6 +640,51 @@ QList<PlayedStretch> projectRoughCutHeard()
           << stretch(u"Закадр — голос №1.wav"_s, 1250, 1500, 50, 0, {{1250, 20 * std::log10(0.707946)}});
     std::ranges::stable_sort(heard, {}, &PlayedStretch::at);
     return heard;
+}
+
+// The editor's export of two projects at 30: what its first sounds, in seconds of the sequence from
+// its first frame and of each phone medium from its first sample, as the document writes them. The
+// sounds connected below their pictures start where their clips do, some between two frames; the
+// compound plays its clips' sound from 3.63 s into it. The first clip and the secondary storyline's
+// first sound on to the ends of their transitions, into the gap and into a picture without sound.
+QList<PlayedStretch> otioExampleHeard()
+{
+    const double secondSound = 176909 / 180000.0; // into its gap
+    const double compoundIn = 10900 / 3000.0;
+    const double compoundSound = 5621 / 144000.0;   // the compound's second sound, into its gap
+    const double soundOfCompound = 2243 / 144000.0; // after the picture of the compound's last use
+    return {{u"IMG_0715.MOV"_s, 0, 10.5, 0},
+            {u"IMG_0513.MOV"_s, 20 + secondSound, 30 + secondSound, 0},
+            {u"IMG_0687.MOV"_s, 40, 50, 2571768 / 720000.0},
+            {u"IMG_0268.MOV"_s, 50, 60, 0},
+            {u"IMG_0857.MOV"_s, 1937 / 30.0, 2237 / 30.0, 0},
+            {u"IMG_0233.MOV"_s, 80, 90 - compoundIn, compoundIn},
+            {u"IMG_0268.MOV"_s, 100 - compoundIn + compoundSound, 110 - compoundIn + compoundSound, 0},
+            {u"IMG_0233.MOV"_s, 115, 120, 4146583 / 720000.0},
+            {u"IMG_0687.MOV"_s, 120, 130, 37600 / 3000.0},
+            {u"IMG_0268.MOV"_s, 130, 140, 23200 / 3000.0},
+            {u"IMG_0233.MOV"_s, 140 + soundOfCompound, 150 + soundOfCompound, 0}};
+}
+
+// Its markers on the clips: a to-do on a picture, a point of a sample on a sound connected between
+// two frames, a marker on the storyline's picture without sound where the clip connected above it
+// covers it, a done on the compound at its first frame used.
+QList<EditorMarker> otioExampleMarkers()
+{
+    // The point on the sound lasts a sample; its medium has a picture, so a story gives it a frame.
+    const double secondSound = 20 + 176909 / 180000.0;
+    return {
+        {u"IMG_0715.MOV"_s, 6, u"marker"_s, u"Marker 1"_s, {}, std::pair{0.0, 10.0}},
+        {u"IMG_0513.MOV"_s, 2, u"to do"_s, u"Marker 5"_s, {}, std::pair{20.0, 30.0}},
+        {u"IMG_0513.MOV"_s,
+         105589 / 15000.0,
+         u"marker"_s,
+         u"Marker 2"_s,
+         {},
+         std::pair{secondSound, secondSound + 10},
+         secondSound + 105589 / 15000.0},
+        {u"IMG_0740.MOV"_s, 167 / 30.0, u"marker"_s, u"Marker 4"_s, {}, std::pair{59.5, 69.0}, 1937 / 30.0},
+        {u"IMG_0233.MOV"_s, 10900 / 3000.0, u"done"_s, u"Marker 7"_s, {}, std::pair{80.0, 110.0}}};
 }
 
 const QList<EditorPlays> &editorPlays()
@@ -2658,6 +2704,29 @@ const QList<EditorPlays> &editorPlays()
            u"главная мысль — «море кормит»"_s},
           {u"D008_0902PR.mov"_s, 14.52, u"done"_s, u"Степан: «шторм» & \"лодка\""_s,
            u"согласовано — «оставить»"_s}}},
+        // An editor's own export in FCPXML 1.8 holding two identical projects at 30 (the first read)
+        // over four compound and loose clips of 30 fps phone media with one 44.1 kHz channel each.
+        // Each clip's picture holds its sound in a clip connected below, a few of them between two
+        // frames: the second from 0.98 s into its gap, the compound's own from 0.039 s into its gap,
+        // the compound used for its sound alone from 0.0156 s after its picture. The first clip
+        // dissolves into a gap, a secondary storyline crossfades its two clips (the second only a
+        // picture), the compound is used from 3.63 s, a clip's sound starts halfway into its picture
+        // and 5.76 s into its medium. Markers on the clips, a to-do, a done on the compound, points
+        // of a sample on the sounds, one on a gap; one on a clip's sound before its start and one on
+        // the compound where it plays a gap mark no medium the editor plays.
+        {u"otio_fcpx_example.fcpxml"_s,
+         u"OpenTimeline_Project"_s,
+         30,
+         21602243 / 144000.0,
+         otioExampleHeard(),
+         {},
+         17,
+         false,
+         false,
+         otioExampleMarkers(),
+         {},
+         {},
+         true},
     }));
     return table;
 }

@@ -402,6 +402,11 @@ bool exports::silencedThroughout(const TimelineClip &clip)
     });
 }
 
+bool exports::holdsNoSound(const Timeline &timeline, const TimelineSource &source)
+{
+    return timeline.dialect == TimelineDialect::fcpxml && !source.hasAudio;
+}
+
 MixedClips::MixedClips(const Timeline &timeline, const std::vector<qsizetype> &mixed, Music music)
     : m_timeline(timeline), m_mixed(mixed),
       m_leaveOutMusic(music == Music::leftOut && std::ranges::any_of(mixed, [&](qsizetype k) {

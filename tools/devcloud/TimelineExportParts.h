@@ -263,6 +263,11 @@ std::vector<SourceStretch> byChannelsHeard(const Timeline &timeline, const Mixed
 // is never heard.
 bool silencedThroughout(const TimelineClip &clip);
 
+// Whether the timeline says that a medium holds no sound (an FCPXML asset of picture alone): its
+// pieces, listed for want of any sound, are events of picture only in an edit list. An XMEML file
+// that describes no sound may still hold some.
+bool holdsNoSound(const Timeline &timeline, const TimelineSource &source);
+
 // The other sounds the editor hears over [from, to) with `clip` (MixedClips::soundingWith), each cut
 // where the channels of its point that sound change, and each part heard once.
 std::vector<SourceStretch> soundsWith(const Timeline &timeline, const MixedClips &clips,

@@ -37,7 +37,12 @@ struct SoundChannels
 SoundChannels soundChannels(const Timeline &timeline, const MixedBySource &bySource,
                             const SourceStretch &stretch)
 {
-    const int mediumChannels = timeline.sources[timeline.clips[stretch.clip].source].audioChannels;
+    const TimelineSource &medium = timeline.sources[timeline.clips[stretch.clip].source];
+    // A picture of a medium without sound (a timeline of pictures alone) is an event of its
+    // picture only.
+    if (holdsNoSound(timeline, medium))
+        return {};
+    const int mediumChannels = medium.audioChannels;
     const QList<qint64> channels = channelsHeard(timeline, bySource, stretch);
     if (mediumChannels == 1 || channels.isEmpty())
         return {QStringLiteral("AA"), {}};

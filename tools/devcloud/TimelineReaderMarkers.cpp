@@ -455,15 +455,27 @@ void FcpxmlMarkerReading::follow(const Node &item, MarkedPoints points, int nest
             noteOn(m_timeline, source, m_found[std::size_t(point.marker)],
                    {point.marker, point.at - first, point.length, point.retimed});
     } else if (item.name == u"clip") {
-        // A clip marks what its own story elements play.
-        for (const Node &element : item.children) {
-            if ((element.name != u"video" && element.name != u"audio") || element.attribute(u"lane"))
-                continue;
+        // A clip marks what its own story elements play; one whose story is a gap (its sound
+        // detached from its picture), what is connected to the gap.
+        const auto into = [&](const Node &element, const MarkedPoints &from) {
             const Rational offset = timeAttribute(element, u"offset").value_or(Rational{});
-            MarkedPoints inside = points;
+            MarkedPoints inside = from;
             for (MarkedPoint &point : inside)
                 point.at = startOf(element) + (point.at - offset);
-            follow(element, std::move(inside), nesting + 1);
+            return inside;
+        };
+        for (const Node &element : item.children) {
+            if (element.attribute(u"lane"))
+                continue;
+            if (element.name == u"video" || element.name == u"audio") {
+                follow(element, into(element, points), nesting + 1);
+            } else if (element.name == u"gap") {
+                const MarkedPoints inGap = into(element, points);
+                for (const Node &connected : element.children)
+                    if ((connected.name == u"video" || connected.name == u"audio") &&
+                        connected.attribute(u"lane"))
+                        follow(connected, into(connected, inGap), nesting + 1);
+            }
         }
     } else if (item.name == u"sync-clip") {
         throughStoryline(storylineOf(item, Rational{}, true), points, nesting);
