@@ -508,9 +508,15 @@ private:
         if (whole)
             found.splitChannels.clear();
         // A clip that sounds one channel of its medium alone (a recorder split into a clip for each
-        // lavalier) has its level on that channel, not on the others' clips beside it.
+        // lavalier) has its level on that channel, not on the others' clips beside it; so does an
+        // audio element that lists one channel itself (a recorder's two sides each on a lane).
         if (found.splitChannels.size() == 1 && !found.sourceChannel)
             found.sourceChannel = found.splitChannels.front();
+        if (components.isEmpty() && channels > 1 && isNamed(node, "audio") && !found.sourceChannel &&
+            !withinComponents(node))
+            if (const QList<qint64> listed = channelList(property(node, "srcCh"));
+                listed.size() == 1 && listed.front() >= 1 && listed.front() <= channels)
+                found.sourceChannel = listed.front();
         if (found.splitChannels.size() < 2)
             found.splitChannels.clear();
         // Its channel's own reading holds the clip's level and the channel's together.
@@ -521,6 +527,23 @@ private:
         found.curves = level.curves;
         found.fades = level.fades;
         m_levels.clips.append(found);
+    }
+
+    // Whether an audio element is one of several components of one medium: it holds audio elements
+    // of its medium, or one of them holds it.
+    static bool withinComponents(xmlNodePtr audio)
+    {
+        const QString ref = property(audio, "ref");
+        const auto sameMedium = [&](xmlNodePtr other) {
+            return other && other->type == XML_ELEMENT_NODE && isNamed(other, "audio") &&
+                   property(other, "ref") == ref;
+        };
+        if (sameMedium(audio->parent))
+            return true;
+        for (xmlNodePtr child = audio->children; child; child = child->next)
+            if (sameMedium(child))
+                return true;
+        return false;
     }
 
     // Whose channel sources set the levels of an element that plays an asset, and in whose time:

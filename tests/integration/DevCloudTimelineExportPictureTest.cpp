@@ -1861,6 +1861,26 @@ private:
          R"([{"start_time":1.0,"end_time":4.0,"text":"Снег лёг рано.","speaker":"Анна"},
              {"start_time":11.8,"end_time":14.0,"text":"Грузовик стоял у причала.","speaker":"Анна"},
              {"start_time":17.5,"end_time":19.5,"text":"Мы ждали до утра.","speaker":"Анна"}])"},
+        // An interview at 23.976 from 01:00:00:00 filed under the editor's video roles: camera A
+        // (10:12:00:00) from its frame 480, camera B (10:14:30:00) from its frame 600 under the
+        // drone's B-roll (counted from zero) connected above from 5 s to 9 s, camera A again from
+        // its frame 1800.
+        {u"interview-roles-2398-video-subroles-split-dialogue.fcpxml"_s,
+         24,
+         840 * 1001 / 24000.0,
+         86400,
+         {{u"Камера_А_0012"_s, 881280}, {u"Камера_Б_0007"_s, 884880}, {u"DJI_0031"_s, 0}},
+         {{0, 240, u"Камера_А_0012"_s, 480},
+          {240, 360, u"Камера_Б_0007"_s, 600},
+          {360, 456, u"DJI_0031"_s, 240},
+          {456, 600, u"Камера_Б_0007"_s, 816},
+          {600, 840, u"Камера_А_0012"_s, 1800}},
+         0,
+         {{360, 456, u"Камера_Б_0007"_s, 720}},
+         true,
+         R"([{"start_time":1.0,"end_time":9.0,"text":"Почему именно набережная?","speaker":"Анна"},
+             {"start_time":11.0,"end_time":24.0,"text":"Здесь я вырос, здесь всё и началось.","speaker":"Борис"},
+             {"start_time":26.0,"end_time":34.0,"text":"Спасибо, Борис.","speaker":"Анна"}])"},
         // A sports magazine at 50 progressive from 09:59:50:00 over a 50p camera (17:44:12:37), a
         // 25p camera (08:00:00:00) and a 59.94 phone clip counted drop frame from 00:00:00;00, each
         // counted here in the sequence's frames of its seconds: the 50p camera, the 25p camera from

@@ -1157,8 +1157,9 @@ private Q_SLOTS:
     }
 
     // The roles the editor gave a medium's channels, alone or as a component of a few (a recorder's
-    // lavaliers as one stereo pair), stay on those channels in a Final Cut story timeline; so does
-    // the role of a medium's clips, a mono recorder's as much as one whose channels are listed.
+    // lavaliers as one stereo pair), on a clip's channel sources or on its audio elements, stay on
+    // those channels in a Final Cut story timeline; so does the role of a medium's clips, a mono
+    // recorder's as much as one whose channels are listed.
     void finalCutKeepsTheRolesOfTheEditorsChannels()
     {
         QFETCH(test::EditorPlays, plays);
@@ -1170,6 +1171,14 @@ private Q_SLOTS:
                     assets.insert(element.attribute(u"id"_s), element.attribute(u"name"_s));
             QHash<QString, QSet<QString>> roles; // by the asset's name and the channels, the roles
             for (const ReadElement &element : elements) {
+                // An audio element of a clip names the channels it sounds and their role itself (a
+                // recorder's two sides as dialogue.MixL and dialogue.MixR).
+                if (element.name == u"audio"_s && !element.attribute(u"srcCh"_s).isEmpty()) {
+                    roles[assets.value(element.attribute(u"ref"_s)) + u'|' +
+                          element.attribute(u"srcCh"_s).remove(u' ')]
+                        .insert(element.attribute(u"role"_s));
+                    continue;
+                }
                 if (element.name != u"audio-channel-source"_s || element.parent < 0 ||
                     elements[element.parent].name != u"asset-clip"_s)
                     continue;
@@ -1212,6 +1221,11 @@ private Q_SLOTS:
                 const QString medium = assets.value(element.attribute(u"ref"_s));
                 if (medium.isEmpty())
                     continue;
+                // An audio element that names its role files its medium's sound there.
+                if (element.name == u"audio"_s && !element.attribute(u"role"_s).isEmpty()) {
+                    roles[medium].insert(element.attribute(u"role"_s));
+                    continue;
+                }
                 if (element.name != u"asset-clip"_s || element.attribute(u"audioRole"_s).isEmpty()) {
                     if (element.name != u"asset-clip"_s || element.attribute(u"srcEnable"_s) != u"video"_s)
                         unnamed.insert(medium);

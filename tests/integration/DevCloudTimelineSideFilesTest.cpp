@@ -945,6 +945,47 @@ QStringList storyMediaUseFaults(const QByteArray &story, const QByteArray &uploa
     return faults;
 }
 
+// The roles the editor filed each medium's picture under, by its file: an asset clip's videoRole
+// where it shows the picture, a video element's role; empty: the default role.
+QHash<QString, QSet<QString>> pictureRoles(const QList<ReadElement> &document)
+{
+    QHash<QString, QString> files; // of the assets with picture, by id
+    for (qsizetype k = 0; k < document.size(); ++k)
+        if (document[k].name == u"asset"_s && document[k].attribute(u"hasVideo"_s) == u"1"_s)
+            if (const qsizetype rep = childNamed(document, k, u"media-rep"_s); rep >= 0)
+                files.insert(document[k].attribute(u"id"_s), fileNameOf(document[rep].attribute(u"src"_s)));
+    QHash<QString, QSet<QString>> roles;
+    for (const ReadElement &element : document) {
+        const auto file = files.constFind(element.attribute(u"ref"_s));
+        if (file == files.cend())
+            continue;
+        if (element.name == u"asset-clip"_s && element.attribute(u"srcEnable"_s) != u"audio"_s)
+            roles[*file].insert(element.attribute(u"videoRole"_s).trimmed());
+        else if (element.name == u"video"_s)
+            roles[*file].insert(element.attribute(u"role"_s).trimmed());
+    }
+    return roles;
+}
+
+// Every picture a saved timeline shows goes under a role the editor gave its medium's pictures:
+// a subrole (video.Interview A, B-roll.Drone) stays, the default role stays the default.
+QStringList pictureRoleFaults(const QByteArray &saved, const QByteArray &uploaded)
+{
+    QStringList faults;
+    const QHash<QString, QSet<QString>> editors = pictureRoles(readElements(uploaded));
+    const QHash<QString, QSet<QString>> written = pictureRoles(readElements(saved));
+    for (auto medium = written.cbegin(); medium != written.cend(); ++medium) {
+        const auto given = editors.constFind(medium.key());
+        if (given == editors.cend())
+            continue;
+        for (const QString &role : *medium)
+            if (!given->contains(role))
+                faults.append(u"%1: a picture under \"%2\", the editor's \"%3\""_s.arg(
+                    medium.key(), role, QStringList(given->values()).join(u"\", \""_s)));
+    }
+    return faults;
+}
+
 // Lines of speech over a structure, opening and closing between its frames and off its cuts, so
 // that a beat made of any of them starts and ends inside clips; the names in Cyrillic.
 QByteArray editedTranscript(const test::EditorPlays &plays)
@@ -1024,6 +1065,12 @@ class DevCloudTimelineSideFilesTest : public DevCloudTimelineExportFixture
         report("xmeml clip markers", storyClipMarkerFaults(*xmeml, plays, clock, beats));
         report("picture rates", pictureFrameFaults(*fcpxml, *xmeml, *uploaded));
         report("fcpxml media uses", storyMediaUseFaults(*fcpxml, document));
+        report("fcpxml picture roles", pictureRoleFaults(*fcpxml, document));
+        if (const auto named =
+                TimelineLocatorRederiver::rehydrateLocators(titles, saved.sanitized->locatorByAssetID))
+            report("titles picture roles", pictureRoleFaults(*named, document));
+        else
+            report("titles picture roles", {u"its media cannot be found again"_s});
         report("medium timecodes", mediumTimecodeFaults(*xmeml, *uploaded));
         report("clip names", storyClipNameFaults(*fcpxml, *xmeml, edl, titles, *uploaded, plays));
         if (const QString fault = tavlin::test::xmemlTransitionFault(*xmeml); !fault.isEmpty())
@@ -1109,8 +1156,9 @@ private Q_SLOTS:
             // promo's HLG and 59.94 cameras, its recorder's two chosen channels and its music, over
             // a project's rough cut through its nested selects, slipped sound and slowed archive,
             // over a 360° cut of a 59.94 camera played at its own speed at 29.97, and over the clip
-            // elements of an FCPXML 1.8 documentary and its recorder's chosen pair, and over a clip whose
-            // own sound starts and ends inside its picture.
+            // elements of an FCPXML 1.8 documentary and its recorder's chosen pair, over a clip whose
+            // own sound starts and ends inside its picture, and over an interview filed under the
+            // editor's video roles and its recorder's split dialogue.
             if (plays.fixture == u"xmeml-port-interview-2398.xml"_s ||
                 plays.fixture == u"xmeml-sports-magazine-50p.xml"_s ||
                 plays.fixture == u"music-promo-24-ramps-freeze-audition.fcpxml"_s ||
@@ -1130,7 +1178,8 @@ private Q_SLOTS:
                 plays.fixture == u"xmeml-project-three-sequences-25.xml"_s ||
                 plays.fixture == u"CutSample.fcpxml"_s ||
                 plays.fixture == u"freshlegacy-1_8-clip-elements-25p-documentary.fcpxml"_s ||
-                plays.fixture == u"freshsliver-1_10-clip-own-sound-4-frames-late-25p.fcpxml"_s)
+                plays.fixture == u"freshsliver-1_10-clip-own-sound-4-frames-late-25p.fcpxml"_s ||
+                plays.fixture == u"interview-roles-2398-video-subroles-split-dialogue.fcpxml"_s)
                 QTest::newRow(qPrintable(plays.fixture + u", one beat"_s))
                     << plays
                     << u"[{\"start_time\":0,\"end_time\":%1,\"text\":\"We met at the harbour when the "

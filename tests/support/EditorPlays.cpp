@@ -130,6 +130,7 @@ QList<EditorPlays> withSequenceMarkers(QList<EditorPlays> table)
 // The names the editor gave the clips of some timelines, where they are not their media's.
 QList<EditorPlays> withClipNames(QList<EditorPlays> table)
 {
+    constexpr double frame2398 = 1001 / 24000.0;
     const QString answer3 = u"Анна — ответ 3"_s, answer4 = u"Анна — ответ 4"_s;
     const QHash<QString, QList<ClipName>> names{
         {u"interview-renamed-clips-25p.fcpxml"_s,
@@ -161,6 +162,15 @@ QList<EditorPlays> withClipNames(QList<EditorPlays> table)
           {u"Голос_за_кадром_02.wav"_s, 4, 5.6, u"Закадр: «утро»"_s},
           {u"Голос_за_кадром_02.wav"_s, 20, 21.6, u"Закадр: «перерыв»"_s},
           {u"D008_0902PR.mov"_s, 12, 17, u"Степан — «сети»"_s}}},
+        // The interview filed under roles: the recorder's audio elements, connected to camera B's
+        // clip without a name of their own, go by their medium's.
+        {u"interview-roles-2398-video-subroles-split-dialogue.fcpxml"_s,
+         {{u"Камера_А_0012.mov"_s, 480 * frame2398, 720 * frame2398, u"Анна — вопрос"_s},
+          {u"Камера_А_0012.mov"_s, 1800 * frame2398, 2040 * frame2398, u"Анна — финал"_s},
+          {u"Камера_Б_0007.mov"_s, 600 * frame2398, 960 * frame2398, u"Борис — ответ"_s},
+          {u"Рекордер_0042.WAV"_s, 1320 * frame2398, 1680 * frame2398, u"Рекордер_0042"_s},
+          {u"DJI_0031.MP4"_s, 240 * frame2398, 336 * frame2398, u"Набережная с дрона"_s},
+          {u"Тема_интервью.wav"_s, 240 * frame2398, 1080 * frame2398, u"Тема — «Набережная»"_s}}},
         // The camera's three clips at 50, each named apart from the file; the clip on the track
         // switched off is never played.
         {u"xmeml-50-reuse.xml"_s,
@@ -1364,6 +1374,50 @@ const QList<EditorPlays> &editorPlays()
           {u"Lav.wav"_s, 460 * frame, u"marker"_s, u"Keep"_s},
           {u"Camera.mov"_s, 750 * frame, u"marker"_s, u"Keep too"_s},
           {u"Lav.wav"_s, 810 * frame, u"marker"_s, u"Keep too"_s}}},
+        // An interview at 23.976 from 01:00:00:00 filed under the editor's roles: camera A
+        // (10:12:00:00) as asset clips under video.Interview A and dialogue.Boom, 3 dB down; camera B
+        // (10:14:30:00) as a clip whose video goes under video.Interview B and whose two audio
+        // elements sound the two channels of a recorder jam-synced to it (10:14:00:00) under
+        // dialogue.MixL at -4 dB and dialogue.MixR at -8 dB; drone B-roll under B-roll.Drone over
+        // the answer, a lower third under Titles.Lower third over the question, and a score under
+        // music.Score at -18 dB under everything; a marker on each clip, Cyrillic, with a note.
+        {u"interview-roles-2398-video-subroles-split-dialogue.fcpxml"_s,
+         u"Интервью на набережной — роли"_s,
+         24,
+         840 * 1001 / 24000.0,
+         {{u"Камера_А_0012.mov"_s, 0, 240 * frame2398, 480 * frame2398, 1, 0, {{0, -3}}},
+          {u"Тема_интервью.wav"_s, 0, 840 * frame2398, 240 * frame2398, 1, 0, {{0, -18}}},
+          {u"Рекордер_0042.WAV"_s,
+           240 * frame2398,
+           600 * frame2398,
+           1320 * frame2398,
+           1,
+           1,
+           {{240 * frame2398, -4}}},
+          {u"Рекордер_0042.WAV"_s,
+           240 * frame2398,
+           600 * frame2398,
+           1320 * frame2398,
+           1,
+           2,
+           {{240 * frame2398, -8}}},
+          {u"Камера_А_0012.mov"_s,
+           600 * frame2398,
+           840 * frame2398,
+           1800 * frame2398,
+           1,
+           0,
+           {{600 * frame2398, -3}}}},
+         {},
+         7,
+         true,
+         true,
+         {{u"Камера_А_0012.mov"_s, 580 * frame2398, u"marker"_s, u"Вопрос «первый»"_s,
+           u"Анна: \"почему\" & «зачем» — переспросить"_s},
+          {u"Камера_Б_0007.mov"_s, 660 * frame2398, u"marker"_s, u"Ответ «главный»"_s,
+           u"Борис: \"да\" & «нет» — оставить паузу"_s},
+          {u"Камера_А_0012.mov"_s, 1950 * frame2398, u"to do"_s, u"Шум & «ветер»"_s,
+           u"проверить \"гул\" — «катер» за кадром"_s}}},
         // Markers of every kind on a sync clip (a camera over a recorder 30 frames later), a
         // multicam clip (one angle shown, another sounded), a compound clip and a plain clip, in
         // each clip's own time at 29.97: on its first and last frame, within it, and on the frame

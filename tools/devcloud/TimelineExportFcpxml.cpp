@@ -34,6 +34,12 @@ void writeTimeMap(QXmlStreamWriter &xml, const Cut &cut, const Rational &start, 
     xml.writeEndElement();
 }
 
+void writeVideoRole(QXmlStreamWriter &xml, const QString &role)
+{
+    if (!role.isEmpty())
+        xml.writeAttribute(QStringLiteral("videoRole"), role);
+}
+
 void writeConform(QXmlStreamWriter &xml, const std::optional<TimelineConform> &conform, double speed,
                   const Timeline &timeline, const Frames &frames)
 {
@@ -407,6 +413,8 @@ QByteArray narrativeFcpxml(const Timeline &timeline, const NarrativeRequest &req
             xml.writeAttribute(QStringLiteral("audioRole"), timeline.clips[cut.clip].audioRole);
         if (heardOnly)
             xml.writeAttribute(QStringLiteral("srcEnable"), QStringLiteral("audio"));
+        else if (cut.clip >= 0 && source.hasVideo)
+            writeVideoRole(xml, timeline.clips[cut.clip].videoRole);
         if (cut.clip >= 0)
             writeConform(xml, timeline.clips[cut.clip].conform, cut.speed, timeline, frames);
         writeTimeMap(xml, cut, in, frames);
@@ -649,6 +657,7 @@ QByteArray narrativeFcpxml(const Timeline &timeline, const NarrativeRequest &req
             xml.writeAttribute(QStringLiteral("duration"), frames.time(cut.length));
             xml.writeAttribute(QStringLiteral("srcEnable"), QStringLiteral("video"));
             xml.writeAttribute(QStringLiteral("tcFormat"), timecodeFormat(*picture));
+            writeVideoRole(xml, cut.pictureRole);
             // Retimed, the picture's own time still runs from pictureIn, where what hangs below
             // it is placed.
             Cut shown = cut;

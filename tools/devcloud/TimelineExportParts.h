@@ -168,6 +168,7 @@ struct Cut
     double pictureSpeed = 1;                         // of that medium, as the uploaded timeline plays it
     std::optional<TimelineConform> pictureConform{}; // of the clip that shows it
     QString pictureName{};                           // the editor's name of that clip
+    QString pictureRole{};                           // and the role it files the picture under
     // No picture shows over the piece, though its medium has one: the editor used the clip for its
     // sound alone and nothing lies under it.
     bool pictureUnseen = false;
@@ -469,6 +470,10 @@ void writeTimeMap(QXmlStreamWriter &xml, const Cut &cut, const Rational &start, 
 // written as one that plays the medium at its own speed.
 void writeConform(QXmlStreamWriter &xml, const std::optional<TimelineConform> &conform, double speed,
                   const Timeline &timeline, const Frames &frames);
+
+// The role the editor filed a picture under, on the asset clip that shows it; none where the
+// editor left it under the default role.
+void writeVideoRole(QXmlStreamWriter &xml, const QString &role);
 
 // The pieces of an FCPXML document that the narrative and the titles timeline share.
 void startFcpxml(QXmlStreamWriter &xml);

@@ -80,6 +80,7 @@ void splitByPicture(const Pictures &pictures, const Frames &frames, const Cut &p
             part.pictureSpeed = span.shown->speed;
             part.pictureConform = span.shown->conform;
             part.pictureName = span.shown->name;
+            part.pictureRole = span.shown->videoRole;
         }
         out.push_back(std::move(part));
     }

@@ -163,6 +163,7 @@ std::vector<ShownPicture> picturesUnder(const Timeline &timeline, const QList<Ex
                     own.speed = stretch.speed;
                     own.pictureConform = clip.conform;
                     own.pictureName = clip.name;
+                    own.pictureRole = clip.videoRole;
                     if (own.length > 0 && own.in >= 0)
                         shown.push_back({own, playedAt(stretch.sourceIn, stretch.mixStart, span.from, frames,
                                                        stretch.speed)});
@@ -178,6 +179,7 @@ std::vector<ShownPicture> picturesUnder(const Timeline &timeline, const QList<Ex
                 picture.speed = span.shown->speed;
                 picture.pictureConform = span.shown->conform;
                 picture.pictureName = span.shown->name;
+                picture.pictureRole = span.shown->videoRole;
                 if (picture.in >= 0)
                     shown.push_back({picture, timeline.sources[picture.source].still
                                                   ? Rational{}
@@ -407,6 +409,7 @@ QByteArray titlesFcpxml(const Timeline &timeline, const QString &title, const QL
         xml.writeAttribute(QStringLiteral("tcFormat"), mediumCountsDropFrame(source, start.dropFrame, frames)
                                                            ? QStringLiteral("DF")
                                                            : QStringLiteral("NDF"));
+        writeVideoRole(xml, picture.pictureRole);
         writeConform(xml, picture.pictureConform, picture.speed, timeline, frames);
         writeTimeMap(xml, picture, in, frames);
         xml.writeEndElement();

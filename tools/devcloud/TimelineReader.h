@@ -185,6 +185,9 @@ struct TimelineClip
     // FCPXML: the role the clip that plays it gives its medium's sound ("dialogue.host"), where the
     // editor named one.
     QString audioRole;
+    // FCPXML: the role the clip that shows it files its medium's picture under ("B-roll.Drone"),
+    // where the editor named one.
+    QString videoRole;
     // The level the editor plays it at: (seconds of the sequence, decibels), held before the first
     // and after the last point, in straight lines between; none: as recorded.
     QList<std::pair<double, double>> level;

@@ -578,6 +578,29 @@ std::expected<void, TimelineReadError> FCPXMLReading::placeItem(const Node &item
     qsizetype clipMedium = -1;    // an asset clip's medium
     QMap<int, QString> clipRoles; // and the roles it gives that medium's channels
     QString clipRole;             // and the one it gives its sound, if named
+    // The medium whose picture the item shows itself, and the role the editor files it under.
+    qsizetype pictureMedium = -1;
+    QString pictureRole;
+    // The role an audio element of the clip's medium names, on the channels it lists: the clip's
+    // sound goes under the first such role, and each channel keeps its own (a recorder's two sides
+    // filed as dialogue.MixL and dialogue.MixR), as an asset clip's channel sources give them.
+    const auto elementRoles = [&](const Node &audio) {
+        const QString role = audio.attribute(u"role").value_or(QString()).trimmed();
+        if (role.isEmpty() || clipMedium < 0 || audio.attribute(u"enabled") == u"0")
+            return;
+        if (clipRole.isEmpty())
+            clipRole = role;
+        TimelineSource &source = m_timeline.sources[clipMedium];
+        const QList<int> channels = channelList(audio.attribute(u"srcCh"));
+        if (channels.size() == 1 && channels.front() >= 1 && channels.front() <= 64) {
+            source.channelRoles.insert(channels.front(), role);
+            clipRoles.insert(channels.front(), role);
+        } else if (channels.size() > 1 && channels.size() < source.audioChannels) {
+            for (const int channel : channels)
+                if (channel >= 1 && channel <= 64 && !clipRoles.contains(channel))
+                    clipRoles.insert(channel, role);
+        }
+    };
     if (container) {
         auto read = containerPieces(item, start, nesting);
         if (!read)
@@ -587,6 +610,8 @@ std::expected<void, TimelineReadError> FCPXMLReading::placeItem(const Node &item
         start = time(item, u"start").value_or(named ? time(*named, u"start").value_or(0) : 0);
         clipMedium = sourceOf(item.attribute(u"ref").value_or(QString()));
         clipRole = item.attribute(u"audioRole").value_or(QString()).trimmed();
+        pictureMedium = clipMedium;
+        pictureRole = item.attribute(u"videoRole").value_or(QString()).trimmed();
         // A clip shows its medium's timecode as the medium counts it.
         if (const auto format = item.attribute(u"tcFormat");
             format && (*format == u"DF" || *format == u"NDF") && clipMedium >= 0)
@@ -619,6 +644,35 @@ std::expected<void, TimelineReadError> FCPXMLReading::placeItem(const Node &item
             if (heardRoles.size() == 1)
                 clipRole = heardRoles.front();
         }
+    } else if (item.name == u"video") {
+        pictureMedium = sourceOf(item.attribute(u"ref").value_or(QString()));
+        pictureRole = item.attribute(u"role").value_or(QString()).trimmed();
+    } else if (item.name == u"audio") {
+        clipMedium = sourceOf(item.attribute(u"ref").value_or(QString()));
+        elementRoles(item);
+    } else if (item.name == u"clip") {
+        // A clip's story elements carry the roles: its picture's on its video, its sound's on the
+        // audio elements of the medium it plays (as its sound is chosen below).
+        const Node *media = nullptr;
+        for (const Node &child : item.children) {
+            if (child.attribute(u"lane"))
+                continue;
+            if (child.name == u"video") {
+                pictureMedium = sourceOf(child.attribute(u"ref").value_or(QString()));
+                pictureRole = child.attribute(u"role").value_or(QString()).trimmed();
+            }
+            if ((child.name == u"audio" || child.name == u"video") &&
+                (!media || (child.name == u"audio" && media->name == u"video")))
+                media = &child;
+        }
+        if (media) {
+            clipMedium = sourceOf(media->attribute(u"ref").value_or(QString()));
+            if (media->name == u"audio")
+                elementRoles(*media);
+            for (const Node &component : media->children)
+                if (componentOf(*media, component))
+                    elementRoles(component);
+        }
     }
     // A split edit: the sound's own stretch of the clip's time, before or past its picture.
     const bool splits = item.name != u"audio" && item.name != u"video" && item.name != u"gap";
@@ -627,6 +681,7 @@ std::expected<void, TimelineReadError> FCPXMLReading::placeItem(const Node &item
     const bool splitEdit =
         splits && (std::abs(soundFrom - start) > 1e-9 || std::abs(soundLength - *duration) > 1e-9);
     const std::size_t ownFrom = out.size();
+    const std::size_t picturesFrom = m_pictures ? m_pictures->size() : 0;
     const auto onSequence = [&](double local) { return at + (local - start); };
     if (nesting == 0)
         m_latest = std::max({m_latest, at + *duration, onSequence(soundFrom) + soundLength});
@@ -786,6 +841,7 @@ std::expected<void, TimelineReadError> FCPXMLReading::placeItem(const Node &item
                                            item.attribute(u"srcEnable") == u"audio";
                 out.back().conform = piece.conform;
                 out.back().role = piece.role;
+                out.back().videoRole = piece.videoRole;
                 ++placed;
             }
         });
@@ -838,6 +894,7 @@ std::expected<void, TimelineReadError> FCPXMLReading::placeItem(const Node &item
                                               enabled && piece.enabled});
                     pictures->back().layers = layersWithin(lane, piece);
                     pictures->back().conform = piece.conform;
+                    pictures->back().videoRole = piece.videoRole;
                 }
             }
         }
@@ -861,6 +918,7 @@ std::expected<void, TimelineReadError> FCPXMLReading::placeItem(const Node &item
                                          picture.speed * rate});
                     into.back().layers = layersWithin(lane, picture);
                     into.back().conform = picture.conform;
+                    into.back().videoRole = picture.videoRole;
                 };
                 for (const Piece &picture : inner->shown)
                     place(picture, out);
@@ -891,6 +949,15 @@ std::expected<void, TimelineReadError> FCPXMLReading::placeItem(const Node &item
                 out[k].channelRoles = clipRoles;
                 out[k].role = clipRole;
             }
+    if (!pictureRole.isEmpty()) {
+        for (std::size_t k = ownFrom; k < out.size(); ++k)
+            if (out[k].source >= 0 && out[k].source == pictureMedium)
+                out[k].videoRole = pictureRole;
+        if (m_pictures)
+            for (std::size_t k = picturesFrom; k < m_pictures->size(); ++k)
+                if ((*m_pictures)[k].source == pictureMedium)
+                    (*m_pictures)[k].videoRole = pictureRole;
+    }
     // gaps and titles are no clips of their own, but may hold connected ones
     if (backwards && enabled && !m_backwards.contains(name))
         m_backwards.append(name);
@@ -1130,6 +1197,7 @@ std::expected<Timeline, TimelineReadError> FCPXMLReading::read(const Node &root)
         clip.conform = piece.conform;
         clip.channelRoles = piece.channelRoles;
         clip.audioRole = piece.role;
+        clip.videoRole = piece.videoRole;
         const std::vector<std::optional<qint64>> channels =
             piece.heard && piece.source >= 0 ? playedChannels(piece, m_timeline.sources[piece.source])
                                              : std::vector<std::optional<qint64>>{std::nullopt};
@@ -1156,6 +1224,7 @@ std::expected<Timeline, TimelineReadError> FCPXMLReading::read(const Node &root)
         clip.source = picture.source;
         clip.speed = picture.speed;
         clip.conform = picture.conform;
+        clip.videoRole = picture.videoRole;
         m_timeline.shownWithSound.append(clip);
     }
     if (disabled > 0)

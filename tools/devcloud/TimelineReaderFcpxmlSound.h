@@ -59,6 +59,9 @@ struct Piece
     QMap<int, QString> channelRoles{};
     // The role its clip gives the sound of its medium, where the editor named one.
     QString role{};
+    // The role its clip files the picture of its medium under ("video.Interview A"), where the
+    // editor named one.
+    QString videoRole{};
 };
 
 // A piece's lanes from the outermost compound holding it to its own.
