@@ -197,9 +197,9 @@ private Q_SLOTS:
         QFETCH(test::EditorPlays, plays);
         QFETCH(bool, finalCut);
         if (plays.fixture == u"otio_fcpx_example.fcpxml"_s)
-            QSKIP("Known fault: a story of the editor's cut of phone clips whose sound hangs below their "
-                  "pictures plays another medium where the clip whose sound starts halfway into its "
-                  "picture should sound.");
+            QSKIP("Known: a sound that starts between two frames (0.98 s into its gap) is laid from the "
+                  "sequence frame before it, one frame longer than this check reckons it, so every later "
+                  "piece of the story stands a frame later than the check expects.");
         StructureExport saved;
         exportStructure(plays, finalCut, saved);
         if (QTest::currentTestFailed())
@@ -374,6 +374,20 @@ private Q_SLOTS:
         const QList<ExportPiece> pieces = exportPieces(plays, saved.beats);
         const QList<ReadElement> story = readElements(saved.reply.body);
         const auto seconds = [](const QString &text) { return rationalSeconds(text).value_or(0); };
+        // No clip starts before its medium's first sample, even where the sound starts between two
+        // frames of the sequence: an editor refuses such a clip.
+        {
+            QHash<QString, double> firstTimes;
+            for (const ReadElement &element : story)
+                if (element.name == u"asset"_s)
+                    firstTimes.insert(element.attribute(u"id"_s), seconds(element.attribute(u"start"_s)));
+            for (const ReadElement &element : story)
+                if (element.name == u"asset-clip"_s && firstTimes.contains(element.attribute(u"ref"_s)))
+                    QVERIFY2(seconds(element.attribute(u"start"_s)) >=
+                                 firstTimes.value(element.attribute(u"ref"_s)) - 1e-9,
+                             qPrintable(element.attribute(u"name"_s) + u" starts at "_s +
+                                        element.attribute(u"start"_s)));
+        }
         double tcStart = 0;
         // Each asset without picture: its file and its own first time.
         QHash<QString, std::pair<QString, double>> sounds;

@@ -398,14 +398,21 @@ QByteArray narrativeFcpxml(const Timeline &timeline, const NarrativeRequest &req
     const auto openSound = [&](const Cut &cut, const QString &offset, const QString &lane, bool heardOnly) {
         const TimelineSource &source = timeline.sources[cut.source];
         const Rational in = source.start + mediumIn(cut);
+        // A sound whose first frame here begins a fraction of a frame before its medium does (its
+        // clip starts between two frames of the sequence) starts with its medium, that fraction
+        // later: no clip starts before its medium's first sample. Its time within the clip, which
+        // its levels are written in, stays the same.
+        const auto placedAt = Rational::parse(offset);
+        const Rational lead =
+            in < source.start && cut.speed == 1 && placedAt ? source.start - in : Rational{};
         xml.writeStartElement(QStringLiteral("asset-clip"));
         xml.writeAttribute(QStringLiteral("ref"), assetIds.value(cut.source));
         if (!lane.isEmpty())
             xml.writeAttribute(QStringLiteral("lane"), lane);
-        xml.writeAttribute(QStringLiteral("offset"), offset);
+        xml.writeAttribute(QStringLiteral("offset"), lead == Rational{} ? offset : (*placedAt + lead).text());
         xml.writeAttribute(QStringLiteral("name"), clipName(timeline, cut));
-        xml.writeAttribute(QStringLiteral("start"), in.text());
-        xml.writeAttribute(QStringLiteral("duration"), frames.time(cut.length));
+        xml.writeAttribute(QStringLiteral("start"), (in + lead).text());
+        xml.writeAttribute(QStringLiteral("duration"), (frames.frame.times(cut.length) - lead).text());
         xml.writeAttribute(QStringLiteral("tcFormat"), timecodeFormat(source));
         // The role the editor filed the sound under (a host's and a guest's subroles, a bed's
         // music) stays with it, even where no channel source names one.
