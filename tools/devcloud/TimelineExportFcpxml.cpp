@@ -631,7 +631,9 @@ QByteArray narrativeFcpxml(const Timeline &timeline, const NarrativeRequest &req
         // the sound connected below it at its sync, as the editor synced them.
         const TimelineSource *picture = cut.picture >= 0 ? &timeline.sources[cut.picture] : nullptr;
         const Rational pictureIn = picture ? picture->start + frames.frame.times(cut.pictureIn) : Rational{};
-        const Rational markedIn = picture ? pictureIn : in;
+        // A sound that starts with its medium a fraction of a frame later than its piece (see
+        // openSound) holds its beat's marker from its own first sample.
+        const Rational markedIn = picture ? pictureIn : std::max(in, source.start);
         if (cut.dissolveIn)
             writeTransition(*cut.dissolveIn, cut.offset - cut.dissolveBefore,
                             cut.dissolveBefore + cut.dissolveAfter, false);
