@@ -467,11 +467,13 @@ private:
             addVolume(source, holderPlacing, component.own);
             admit(std::move(component));
         }
-        // An audio element of a clip lists the channels it plays itself: several of them are one
-        // component, as those of one channel source are.
-        if (components.isEmpty() && channels > 1 && isNamed(node, "audio"))
-            if (QList<qint64> listed = channelList(property(node, "srcCh")); listed.size() > 1)
-                admit({std::move(listed), level, property(node, "enabled") != u"0"});
+        // An audio element of a clip without channel sources lists the channels it plays itself:
+        // several of them are one component, as those of one channel source are.
+        const QList<qint64> listed = components.isEmpty() && channels > 1 && isNamed(node, "audio")
+                                         ? channelList(property(node, "srcCh"))
+                                         : QList<qint64>{};
+        if (listed.size() > 1)
+            admit({listed, level, property(node, "enabled") != u"0"});
         const qsizetype active = std::ranges::count_if(components, &Component::active);
         const bool whole = found.splitChannels.size() >= channels && active == 1;
         for (const Component &component : std::as_const(components)) {
@@ -512,11 +514,9 @@ private:
         // audio element that lists one channel itself (a recorder's two sides each on a lane).
         if (found.splitChannels.size() == 1 && !found.sourceChannel)
             found.sourceChannel = found.splitChannels.front();
-        if (components.isEmpty() && channels > 1 && isNamed(node, "audio") && !found.sourceChannel &&
+        if (listed.size() == 1 && listed.front() >= 1 && listed.front() <= channels && !found.sourceChannel &&
             !withinComponents(node))
-            if (const QList<qint64> listed = channelList(property(node, "srcCh"));
-                listed.size() == 1 && listed.front() >= 1 && listed.front() <= channels)
-                found.sourceChannel = listed.front();
+            found.sourceChannel = listed.front();
         if (found.splitChannels.size() < 2)
             found.splitChannels.clear();
         // Its channel's own reading holds the clip's level and the channel's together.

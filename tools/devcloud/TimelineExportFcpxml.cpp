@@ -395,21 +395,19 @@ QByteArray narrativeFcpxml(const Timeline &timeline, const NarrativeRequest &req
     // its parent at `offset` (in the parent's time) on `lane`. It answers whether its channels play at
     // levels of their own, which its channel sources then carry.
     // Under another frame of its own camera (a split edit) the sound is heard, not seen.
-    const auto openSound = [&](const Cut &cut, const QString &offset, const QString &lane, bool heardOnly) {
+    const auto openSound = [&](const Cut &cut, const Rational &offset, const QString &lane, bool heardOnly) {
         const TimelineSource &source = timeline.sources[cut.source];
         const Rational in = source.start + mediumIn(cut);
         // A sound whose first frame here begins a fraction of a frame before its medium does (its
         // clip starts between two frames of the sequence) starts with its medium, that fraction
         // later: no clip starts before its medium's first sample. Its time within the clip, which
         // its levels are written in, stays the same.
-        const auto placedAt = Rational::parse(offset);
-        const Rational lead =
-            in < source.start && cut.speed == 1 && placedAt ? source.start - in : Rational{};
+        const Rational lead = in < source.start && cut.speed == 1 ? source.start - in : Rational{};
         xml.writeStartElement(QStringLiteral("asset-clip"));
         xml.writeAttribute(QStringLiteral("ref"), assetIds.value(cut.source));
         if (!lane.isEmpty())
             xml.writeAttribute(QStringLiteral("lane"), lane);
-        xml.writeAttribute(QStringLiteral("offset"), lead == Rational{} ? offset : (*placedAt + lead).text());
+        xml.writeAttribute(QStringLiteral("offset"), (offset + lead).text());
         xml.writeAttribute(QStringLiteral("name"), clipName(timeline, cut));
         xml.writeAttribute(QStringLiteral("start"), (in + lead).text());
         xml.writeAttribute(QStringLiteral("duration"), (frames.frame.times(cut.length) - lead).text());
@@ -528,7 +526,7 @@ QByteArray narrativeFcpxml(const Timeline &timeline, const NarrativeRequest &req
                 grownFrom.insert(&clip, growth);
             // Below the item it is heard, not seen: a camera's picture there would be hidden under
             // the item's, or show through a gap where the editor shows nothing.
-            const bool apart = openSound(clip, (itemIn + frames.frame.times(clip.offset - cut.offset)).text(),
+            const bool apart = openSound(clip, itemIn + frames.frame.times(clip.offset - cut.offset),
                                          QString::number(laneOf[k]), timeline.sources[clip.source].hasVideo);
             writeEditorMarkers(markers[k], timeline.sources[sound.source].start + mediumIn(sound),
                                timeline.sources[sound.source]);
@@ -699,7 +697,7 @@ QByteArray narrativeFcpxml(const Timeline &timeline, const NarrativeRequest &req
                 const Cut clip = grown(part, growth);
                 grownFrom.insert(&clip, growth);
                 // Each on a lane of its own: they overlap where some of them run on.
-                const bool partApart = openSound(clip, (pictureIn - frames.frame.times(growth.back)).text(),
+                const bool partApart = openSound(clip, pictureIn - frames.frame.times(growth.back),
                                                  QString::number(-1 - qsizetype(p)), source.hasVideo);
                 if (p == 0)
                     writeEditorMarkers(soundMarkers, in, source);
@@ -710,7 +708,7 @@ QByteArray narrativeFcpxml(const Timeline &timeline, const NarrativeRequest &req
         } else {
             // The spine counts from the sequence's first timecode; a connected clip from its
             // parent's start.
-            const bool apart = openSound(cut, picture ? pictureIn.text() : frames.time(origin + cut.offset),
+            const bool apart = openSound(cut, picture ? pictureIn : frames.frame.times(origin + cut.offset),
                                          picture || overGap ? QStringLiteral("-1") : QString(),
                                          source.hasVideo && (picture || cut.pictureUnseen));
             if (!picture) {

@@ -112,6 +112,18 @@ const Node *activePick(const Node &audition)
     return nullptr;
 }
 
+// The story element a clip plays its medium from: its sound from an audio element, if it has one,
+// else from its video; none where it holds neither.
+const Node *clipMediaElement(const Node &clip)
+{
+    const Node *media = nullptr;
+    for (const Node &child : clip.children)
+        if ((child.name == u"audio" || child.name == u"video") && !child.attribute(u"lane") &&
+            (!media || (child.name == u"audio" && media->name == u"video")))
+            media = &child;
+    return media;
+}
+
 std::optional<double> rationalTime(const std::optional<QString> &text)
 {
     return text ? rationalSeconds(*text) : std::nullopt;
@@ -653,19 +665,12 @@ std::expected<void, TimelineReadError> FCPXMLReading::placeItem(const Node &item
     } else if (item.name == u"clip") {
         // A clip's story elements carry the roles: its picture's on its video, its sound's on the
         // audio elements of the medium it plays (as its sound is chosen below).
-        const Node *media = nullptr;
-        for (const Node &child : item.children) {
-            if (child.attribute(u"lane"))
-                continue;
-            if (child.name == u"video") {
+        for (const Node &child : item.children)
+            if (child.name == u"video" && !child.attribute(u"lane")) {
                 pictureMedium = sourceOf(child.attribute(u"ref").value_or(QString()));
                 pictureRole = child.attribute(u"role").value_or(QString()).trimmed();
             }
-            if ((child.name == u"audio" || child.name == u"video") &&
-                (!media || (child.name == u"audio" && media->name == u"video")))
-                media = &child;
-        }
-        if (media) {
+        if (const Node *media = clipMediaElement(item)) {
             clipMedium = sourceOf(media->attribute(u"ref").value_or(QString()));
             if (media->name == u"audio")
                 elementRoles(*media);
@@ -787,15 +792,7 @@ std::expected<void, TimelineReadError> FCPXMLReading::placeItem(const Node &item
     } else if (item.name == u"video") {
         plays(item.attribute(u"ref").value_or(QString()), 0, {}, false);
     } else if (item.name == u"clip") {
-        // A clip plays the media of its own story elements: its sound from an audio element, if it
-        // has one, else from its video.
-        const Node *media = nullptr;
-        for (const Node &child : item.children) {
-            if ((child.name == u"audio" || child.name == u"video") && !child.attribute(u"lane") &&
-                (!media || (child.name == u"audio" && media->name == u"video")))
-                media = &child;
-        }
-        if (media) {
+        if (const Node *media = clipMediaElement(item)) {
             plays(media->attribute(u"ref").value_or(QString()),
                   time(*media, u"start").value_or(0) - time(*media, u"offset").value_or(0),
                   clipComponents(item, *media), media->name == u"video");
