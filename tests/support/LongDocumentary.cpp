@@ -25,7 +25,7 @@ public:
         return from + qint64((state_ >> 33) % quint64(to - from + 1));
     }
     bool chance(int percent) { return between(1, 100) <= percent; }
-    template <typename T> const T &pick(const QList<T> &from) { return from.at(between(0, from.size() - 1)); }
+    template<typename T> const T &pick(const QList<T> &from) { return from.at(between(0, from.size() - 1)); }
 
 private:
     quint64 state_;
@@ -188,24 +188,30 @@ QList<LongDocumentaryMedium> makeMedia(Dice &dice)
                                  .arg(dice.between(1, 48), 3, 10, QChar(u'0'))
                                  .arg(days.at(k % days.size()))
                                  .arg(QStringLiteral("XR"));
-        const qint64 timecode = (dice.between(7, 18) * 3600 + dice.between(0, 3599)) * 24 + dice.between(0, 23);
+        const qint64 timecode =
+            (dice.between(7, 18) * 3600 + dice.between(0, 3599)) * 24 + dice.between(0, 23);
         media.append({Kind::camera, name, root + QStringLiteral("/Камера %1/").arg(camera) + name, timecode,
                       dice.between(8 * 60, 38 * 60) * 24 + dice.between(0, 23)});
     }
-    const QList<QString> speakers{QStringLiteral("Ковалёва"), QStringLiteral("Marsh"), QStringLiteral("Ильин"),
-                                  QStringLiteral("Докер_Семён"), QStringLiteral("O'Neill")};
+    const QList<QString> speakers{QStringLiteral("Ковалёва"), QStringLiteral("Marsh"),
+                                  QStringLiteral("Ильин"), QStringLiteral("Докер_Семён"),
+                                  QStringLiteral("O'Neill")};
     for (int k = 0; k < 24; ++k) {
         const QString name = k % 3 == 0 ? QStringLiteral("ZOOM%1_Tr1-2.WAV").arg(140 + k, 4, 10, QChar(u'0'))
                                         : QStringLiteral("Интервью_%1_%2.wav")
                                               .arg(speakers.at(k % speakers.size()))
                                               .arg(k, 2, 10, QChar(u'0'));
-        const qint64 timecode = (dice.between(8, 19) * 3600 + dice.between(0, 3599)) * 24 + dice.between(0, 23);
+        const qint64 timecode =
+            (dice.between(8, 19) * 3600 + dice.between(0, 3599)) * 24 + dice.between(0, 23);
         media.append({Kind::recorder, name, root + QStringLiteral("/Звук/") + name, timecode,
                       dice.between(25 * 60, 95 * 60) * 24 + dice.between(0, 23)});
     }
-    const QList<QString> cues{QStringLiteral("Эхо залива — мастер.wav"), QStringLiteral("Northern Lights Cue 3.aif"),
-                              QStringLiteral("Shipyard Pulse (alt mix).wav"), QStringLiteral("Колыбельная_инстр.wav"),
-                              QStringLiteral("Tide Theme v7.wav"), QStringLiteral("Финал — струнные.wav")};
+    const QList<QString> cues{QStringLiteral("Эхо залива — мастер.wav"),
+                              QStringLiteral("Northern Lights Cue 3.aif"),
+                              QStringLiteral("Shipyard Pulse (alt mix).wav"),
+                              QStringLiteral("Колыбельная_инстр.wav"),
+                              QStringLiteral("Tide Theme v7.wav"),
+                              QStringLiteral("Финал — струнные.wav")};
     for (const QString &cue : cues)
         media.append({Kind::music, cue, root + QStringLiteral("/Музыка/") + cue, 0,
                       dice.between(150, 380) * 24 + dice.between(0, 23)});
@@ -274,15 +280,24 @@ LongDocumentary longDocumentary(int spineClips, quint32 seed)
     const auto &media = film.media;
     QList<int> cameras, recorders, music;
     for (int k = 0; k < media.size(); ++k)
-        (media[k].kind == Kind::camera ? cameras : media[k].kind == Kind::recorder ? recorders : music).append(k);
+        (media[k].kind == Kind::camera     ? cameras
+         : media[k].kind == Kind::recorder ? recorders
+                                           : music)
+            .append(k);
 
     // A dozen compounds of a few camera shots each.
-    const QList<QString> compoundNames{
-        QStringLiteral("Монтаж: порт на рассвете"), QStringLiteral("Archive montage 1962"),
-        QStringLiteral("Сварка — перебивки"), QStringLiteral("Launch day"), QStringLiteral("Титры, фон"),
-        QStringLiteral("Hands & tools"), QStringLiteral("Зима, таймлапс"), QStringLiteral("Crane moves"),
-        QStringLiteral("Семейный архив"), QStringLiteral("Night shift B-roll"), QStringLiteral("Чайки"),
-        QStringLiteral("Opening titles bed")};
+    const QList<QString> compoundNames{QStringLiteral("Монтаж: порт на рассвете"),
+                                       QStringLiteral("Archive montage 1962"),
+                                       QStringLiteral("Сварка — перебивки"),
+                                       QStringLiteral("Launch day"),
+                                       QStringLiteral("Титры, фон"),
+                                       QStringLiteral("Hands & tools"),
+                                       QStringLiteral("Зима, таймлапс"),
+                                       QStringLiteral("Crane moves"),
+                                       QStringLiteral("Семейный архив"),
+                                       QStringLiteral("Night shift B-roll"),
+                                       QStringLiteral("Чайки"),
+                                       QStringLiteral("Opening titles bed")};
     QList<Compound> compounds;
     for (const QString &name : compoundNames) {
         Compound compound{name, QString(), {}, 0};
@@ -386,7 +401,8 @@ LongDocumentary longDocumentary(int spineClips, quint32 seed)
     std::ranges::sort(markers, {}, &PlacedMarker::at);
     for (PlacedMarker &marker : markers)
         marker.name = markerName(dice, marker.kind, chapters);
-    markers.append({int(spine.size()) - 1, film.frames - 7, MarkerKind::chapter, QStringLiteral("Финальные титры")});
+    markers.append(
+        {int(spine.size()) - 1, film.frames - 7, MarkerKind::chapter, QStringLiteral("Финальные титры")});
 
     // What it plays.
     for (int k = 0; k < spine.size(); ++k) {
@@ -414,10 +430,11 @@ LongDocumentary longDocumentary(int spineClips, quint32 seed)
     // FCPXML 1.11, as the editor exports a project.
     QString x;
     x.reserve(spineClips * 900);
-    x += QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!DOCTYPE fcpxml>\n\n<fcpxml version=\"1.11\">\n"
-                        "    <resources>\n"
-                        "        <format id=\"r1\" name=\"FFVideoFormat1080p2398\" frameDuration=\"1001/24000s\" "
-                        "width=\"1920\" height=\"1080\" colorSpace=\"1-1-1 (Rec. 709)\"/>\n");
+    x += QStringLiteral(
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!DOCTYPE fcpxml>\n\n<fcpxml version=\"1.11\">\n"
+        "    <resources>\n"
+        "        <format id=\"r1\" name=\"FFVideoFormat1080p2398\" frameDuration=\"1001/24000s\" "
+        "width=\"1920\" height=\"1080\" colorSpace=\"1-1-1 (Rec. 709)\"/>\n");
     QList<QString> assetIds;
     int nextId = 2;
     for (const LongDocumentaryMedium &medium : media) {
@@ -428,17 +445,21 @@ LongDocumentary longDocumentary(int spineClips, quint32 seed)
         x += QStringLiteral("        <asset id=\"%1\" name=\"%2\" uid=\"%3\" start=\"%4\" duration=\"%5\"")
                  .arg(id, escaped(medium.name.section(u'.', 0, -2)), uid, rational(medium.timecode),
                       picture ? rational(medium.frames) : samples(medium.frames));
-        x += picture ? QStringLiteral(" hasVideo=\"1\" format=\"r1\" hasAudio=\"1\" videoSources=\"1\" audioSources=\"1\" "
-                                      "audioChannels=\"2\" audioRate=\"48000\">\n")
-                     : QStringLiteral(" hasAudio=\"1\" audioSources=\"1\" audioChannels=\"2\" audioRate=\"48000\">\n");
+        x += picture
+                 ? QStringLiteral(
+                       " hasVideo=\"1\" format=\"r1\" hasAudio=\"1\" videoSources=\"1\" audioSources=\"1\" "
+                       "audioChannels=\"2\" audioRate=\"48000\">\n")
+                 : QStringLiteral(
+                       " hasAudio=\"1\" audioSources=\"1\" audioChannels=\"2\" audioRate=\"48000\">\n");
         x += QStringLiteral("            <media-rep kind=\"original-media\" sig=\"%1\" src=\"%2\">\n"
                             "            </media-rep>\n")
                  .arg(uid, fileURL(medium.path));
         if (picture)
-            x += QStringLiteral("            <metadata>\n"
-                                "                <md key=\"com.apple.proapps.studio.reel\" value=\"%1\"/>\n"
-                                "                <md key=\"com.apple.proapps.mio.cameraName\" value=\"Камера %2\"/>\n"
-                                "            </metadata>\n")
+            x += QStringLiteral(
+                     "            <metadata>\n"
+                     "                <md key=\"com.apple.proapps.studio.reel\" value=\"%1\"/>\n"
+                     "                <md key=\"com.apple.proapps.mio.cameraName\" value=\"Камера %2\"/>\n"
+                     "            </metadata>\n")
                      .arg(medium.name.left(4), medium.name.left(1));
         x += QStringLiteral("        </asset>\n");
     }
@@ -446,9 +467,10 @@ LongDocumentary longDocumentary(int spineClips, quint32 seed)
     for (const Compound &compound : compounds) {
         const QString id = QStringLiteral("r%1").arg(nextId++);
         compoundIds.append(id);
-        x += QStringLiteral("        <media id=\"%1\" name=\"%2\" uid=\"%3\" modDate=\"2026-11-%4 1%5:2%6:0%7 +0300\">\n"
-                            "            <sequence format=\"r1\" duration=\"%8\" tcStart=\"0s\" tcFormat=\"NDF\" "
-                            "audioLayout=\"stereo\" audioRate=\"48k\">\n                <spine>\n")
+        x += QStringLiteral(
+                 "        <media id=\"%1\" name=\"%2\" uid=\"%3\" modDate=\"2026-11-%4 1%5:2%6:0%7 +0300\">\n"
+                 "            <sequence format=\"r1\" duration=\"%8\" tcStart=\"0s\" tcFormat=\"NDF\" "
+                 "audioLayout=\"stereo\" audioRate=\"48k\">\n                <spine>\n")
                  .arg(id, escaped(compound.name), compound.uid)
                  .arg(dice.between(10, 28))
                  .arg(dice.between(0, 9))
@@ -457,19 +479,21 @@ LongDocumentary longDocumentary(int spineClips, quint32 seed)
                  .arg(rational(compound.frames));
         for (const CompoundClip &clip : compound.clips) {
             const LongDocumentaryMedium &medium = media[clip.medium];
-            x += QStringLiteral("                    <asset-clip ref=\"%1\" offset=\"%2\" name=\"%3\" start=\"%4\" "
-                                "duration=\"%5\" format=\"r1\" tcFormat=\"NDF\" audioRole=\"effects\"/>\n")
+            x += QStringLiteral(
+                     "                    <asset-clip ref=\"%1\" offset=\"%2\" name=\"%3\" start=\"%4\" "
+                     "duration=\"%5\" format=\"r1\" tcFormat=\"NDF\" audioRole=\"effects\"/>\n")
                      .arg(assetIds[clip.medium], rational(clip.at), escaped(medium.name.section(u'.', 0, -2)),
                           rational(medium.timecode + clip.in), rational(clip.frames));
         }
         x += QStringLiteral("                </spine>\n            </sequence>\n        </media>\n");
     }
-    x += QStringLiteral("    </resources>\n    <library location=\"file:///Users/montage/Movies/%1\">\n"
-                        "        <event name=\"Верфь — монтаж\" uid=\"%2\">\n"
-                        "            <project name=\"Верфь, режиссёрская версия 14\" uid=\"%3\" modDate=\"2026-12-29 "
-                        "23:41:07 +0300\">\n"
-                        "                <sequence format=\"r1\" duration=\"%4\" tcStart=\"%5\" tcFormat=\"NDF\" "
-                        "audioLayout=\"stereo\" audioRate=\"48k\">\n                    <spine>\n")
+    x += QStringLiteral(
+             "    </resources>\n    <library location=\"file:///Users/montage/Movies/%1\">\n"
+             "        <event name=\"Верфь — монтаж\" uid=\"%2\">\n"
+             "            <project name=\"Верфь, режиссёрская версия 14\" uid=\"%3\" modDate=\"2026-12-29 "
+             "23:41:07 +0300\">\n"
+             "                <sequence format=\"r1\" duration=\"%4\" tcStart=\"%5\" tcFormat=\"NDF\" "
+             "audioLayout=\"stereo\" audioRate=\"48k\">\n                    <spine>\n")
              .arg(QString::fromLatin1(QUrl::toPercentEncoding(QStringLiteral("Верфь.fcpbundle"))) + u'/',
                   uuid(dice), uuid(dice), rational(film.frames), rational(LongDocumentary::startFrame));
     qsizetype nextMarker = 0;
@@ -480,7 +504,8 @@ LongDocumentary longDocumentary(int spineClips, quint32 seed)
         const SpineElement &element = spine[k];
         const qint64 offset = LongDocumentary::startFrame + element.at;
         if (element.compound >= 0) {
-            x += QStringLiteral("                        <ref-clip ref=\"%1\" offset=\"%2\" name=\"%3\"%4 duration=\"%5\"/>\n")
+            x += QStringLiteral("                        <ref-clip ref=\"%1\" offset=\"%2\" name=\"%3\"%4 "
+                                "duration=\"%5\"/>\n")
                      .arg(compoundIds[element.compound], rational(offset), escaped(element.name),
                           element.in ? QStringLiteral(" start=\"%1\"").arg(rational(element.in)) : QString(),
                           rational(element.frames));
@@ -489,8 +514,9 @@ LongDocumentary longDocumentary(int spineClips, quint32 seed)
         const LongDocumentaryMedium &medium = media[element.medium];
         const bool picture = medium.kind == Kind::camera;
         const qint64 start = medium.timecode + element.in;
-        x += QStringLiteral("                        <asset-clip ref=\"%1\" offset=\"%2\" name=\"%3\" start=\"%4\" "
-                            "duration=\"%5\"%6 audioRole=\"dialogue\"")
+        x += QStringLiteral(
+                 "                        <asset-clip ref=\"%1\" offset=\"%2\" name=\"%3\" start=\"%4\" "
+                 "duration=\"%5\"%6 audioRole=\"dialogue\"")
                  .arg(assetIds[element.medium], rational(offset), escaped(element.name), rational(start),
                       rational(element.frames),
                       picture ? QStringLiteral(" format=\"r1\" tcFormat=\"NDF\"") : QString());
@@ -499,30 +525,36 @@ LongDocumentary longDocumentary(int spineClips, quint32 seed)
             const Connected &clip = connected[connectedOf[k]];
             const LongDocumentaryMedium &over = media[clip.medium];
             const bool overPicture = over.kind == Kind::camera;
-            children += QStringLiteral("                            <asset-clip ref=\"%1\" lane=\"%2\" offset=\"%3\" "
-                                       "name=\"%4\" start=\"%5\" duration=\"%6\"%7 audioRole=\"%8\"/>\n")
-                            .arg(assetIds[clip.medium])
-                            .arg(clip.lane)
-                            .arg(rational(start + clip.at - element.at), escaped(over.name.section(u'.', 0, -2)),
-                                 rational(over.timecode + clip.in), rational(clip.frames),
-                                 overPicture ? QStringLiteral(" format=\"r1\" tcFormat=\"NDF\"") : QString(),
-                                 overPicture ? QStringLiteral("effects") : QStringLiteral("music"));
+            children +=
+                QStringLiteral("                            <asset-clip ref=\"%1\" lane=\"%2\" offset=\"%3\" "
+                               "name=\"%4\" start=\"%5\" duration=\"%6\"%7 audioRole=\"%8\"/>\n")
+                    .arg(assetIds[clip.medium])
+                    .arg(clip.lane)
+                    .arg(rational(start + clip.at - element.at), escaped(over.name.section(u'.', 0, -2)),
+                         rational(over.timecode + clip.in), rational(clip.frames),
+                         overPicture ? QStringLiteral(" format=\"r1\" tcFormat=\"NDF\"") : QString(),
+                         overPicture ? QStringLiteral("effects") : QStringLiteral("music"));
         }
-        while (nextMarker < film.markers.size() && film.markers[nextMarker].sequenceFrame < element.at + element.frames) {
+        while (nextMarker < film.markers.size() &&
+               film.markers[nextMarker].sequenceFrame < element.at + element.frames) {
             const LongDocumentaryMarker &marker = film.markers[nextMarker++];
             const qint64 markerStart = start + marker.sequenceFrame - element.at;
             if (marker.kind == MarkerKind::chapter)
-                children += QStringLiteral("                            <chapter-marker start=\"%1\" duration=\"%2\" "
-                                           "value=\"%3\" posterOffset=\"%4\"/>\n")
-                                .arg(rational(markerStart), rational(1), escaped(marker.name),
-                                     rational(dice.between(0, 11)));
+                children +=
+                    QStringLiteral("                            <chapter-marker start=\"%1\" duration=\"%2\" "
+                                   "value=\"%3\" posterOffset=\"%4\"/>\n")
+                        .arg(rational(markerStart), rational(1), escaped(marker.name),
+                             rational(dice.between(0, 11)));
             else
-                children += QStringLiteral("                            <marker start=\"%1\" duration=\"%2\" value=\"%3\"%4/>\n")
-                                .arg(rational(markerStart), rational(1), escaped(marker.name),
-                                     QString::fromLatin1(kindAttributes(marker.kind)));
+                children +=
+                    QStringLiteral(
+                        "                            <marker start=\"%1\" duration=\"%2\" value=\"%3\"%4/>\n")
+                        .arg(rational(markerStart), rational(1), escaped(marker.name),
+                             QString::fromLatin1(kindAttributes(marker.kind)));
         }
         x += children.isEmpty() ? QStringLiteral("/>\n")
-                                : QStringLiteral(">\n") + children + QStringLiteral("                        </asset-clip>\n");
+                                : QStringLiteral(">\n") + children +
+                                      QStringLiteral("                        </asset-clip>\n");
     }
     x += QStringLiteral("                    </spine>\n                </sequence>\n            </project>\n"
                         "        </event>\n    </library>\n</fcpxml>\n");
@@ -540,20 +572,24 @@ LongDocumentary longDocumentary(int spineClips, quint32 seed)
         fileIds.insert(index, id);
         const LongDocumentaryMedium &medium = media[index];
         const bool picture = medium.kind == Kind::camera;
-        return QStringLiteral("<file id=\"file-%1\"><name>%2</name><pathurl>%3</pathurl>%4<duration>%5</duration>"
-                              "<timecode>%4<string>%6</string><frame>%7</frame><displayformat>NDF</displayformat>"
-                              "</timecode><media>%8<audio><samplecharacteristics><depth>24</depth><samplerate>48000"
-                              "</samplerate></samplecharacteristics><channelcount>2</channelcount></audio></media>"
-                              "</file>")
+        // The path goes in last: its escapes ("%D1%8C") would read as places to fill.
+        return QStringLiteral(
+                   "<file id=\"file-%1\"><name>%2</name><pathurl>\x01</pathurl>%3<duration>%4</duration>"
+                   "<timecode>%3<string>%5</string><frame>%6</frame><displayformat>NDF</displayformat>"
+                   "</timecode><media>%7<audio><samplecharacteristics><depth>24</depth><samplerate>48000"
+                   "</samplerate></samplecharacteristics><channelcount>2</channelcount></audio></media>"
+                   "</file>")
             .arg(id)
-            .arg(escaped(medium.name), QString::fromLatin1(QUrl::fromLocalFile(medium.path).toEncoded()), rate)
+            .arg(escaped(medium.name), rate)
             .arg(medium.frames)
             .arg(longDocumentaryTimecode(medium.timecode))
             .arg(medium.timecode)
-            .arg(picture ? QStringLiteral("<video><samplecharacteristics>%1<width>1920</width><height>1080</height>"
-                                          "</samplecharacteristics></video>")
+            .arg(picture ? QStringLiteral(
+                               "<video><samplecharacteristics>%1<width>1920</width><height>1080</height>"
+                               "</samplecharacteristics></video>")
                                .arg(rate)
-                         : QString());
+                         : QString())
+            .replace(u'\x01', fileURL(medium.path));
     };
     struct Item
     {
@@ -571,7 +607,8 @@ LongDocumentary longDocumentary(int spineClips, quint32 seed)
                 const qint64 to = std::min(clip.at + clip.frames, element.in + element.frames);
                 if (from >= to)
                     continue;
-                const Item item{clip.medium, element.at + from - element.in, to - from, clip.in + from - clip.at,
+                const Item item{clip.medium,  element.at + from - element.in,
+                                to - from,    clip.in + from - clip.at,
                                 element.name, QString()};
                 v1.append(item);
                 a12.append(item);
@@ -579,23 +616,27 @@ LongDocumentary longDocumentary(int spineClips, quint32 seed)
             continue;
         }
         Item item{element.medium, element.at, element.frames, element.in, element.name, QString()};
-        while (markerAt < film.markers.size() && film.markers[markerAt].sequenceFrame < element.at + element.frames) {
+        while (markerAt < film.markers.size() &&
+               film.markers[markerAt].sequenceFrame < element.at + element.frames) {
             const LongDocumentaryMarker &marker = film.markers[markerAt++];
-            item.markers += QStringLiteral("<marker><comment>%1</comment><name>%2</name><in>%3</in><out>-1</out></marker>")
-                                .arg(marker.kind == MarkerKind::toDo   ? QStringLiteral("To do")
-                                     : marker.kind == MarkerKind::done ? QStringLiteral("Done")
-                                     : marker.kind == MarkerKind::chapter ? QStringLiteral("Chapter")
-                                                                          : QString(),
-                                     escaped(marker.name))
-                                .arg(marker.mediumFrame);
+            item.markers +=
+                QStringLiteral(
+                    "<marker><comment>%1</comment><name>%2</name><in>%3</in><out>-1</out></marker>")
+                    .arg(marker.kind == MarkerKind::toDo      ? QStringLiteral("To do")
+                         : marker.kind == MarkerKind::done    ? QStringLiteral("Done")
+                         : marker.kind == MarkerKind::chapter ? QStringLiteral("Chapter")
+                                                              : QString(),
+                         escaped(marker.name))
+                    .arg(marker.mediumFrame);
         }
         if (media[element.medium].kind == Kind::camera)
             v1.append(item);
         a12.append(item);
     }
     for (const Connected &clip : connected) {
-        const Item item{clip.medium, clip.at, clip.frames, clip.in, media[clip.medium].name.section(u'.', 0, -2),
-                        QString()};
+        const Item item{
+            clip.medium, clip.at, clip.frames, clip.in, media[clip.medium].name.section(u'.', 0, -2),
+            QString()};
         if (clip.lane == 1) {
             v2.append(item);
             a34.append(item);
@@ -607,8 +648,9 @@ LongDocumentary longDocumentary(int spineClips, quint32 seed)
     const auto track = [&](const QList<Item> &list, int channel) {
         QString out = QStringLiteral("<track>");
         for (const Item &item : list) {
-            out += QStringLiteral("<clipitem id=\"clipitem-%1\"><name>%2</name><enabled>TRUE</enabled><duration>%3"
-                                  "</duration>%4<start>%5</start><end>%6</end><in>%7</in><out>%8</out>%9")
+            out += QStringLiteral(
+                       "<clipitem id=\"clipitem-%1\"><name>%2</name><enabled>TRUE</enabled><duration>%3"
+                       "</duration>%4<start>%5</start><end>%6</end><in>%7</in><out>%8</out>%9")
                        .arg(++items)
                        .arg(escaped(item.name))
                        .arg(media[item.medium].frames)
@@ -634,11 +676,12 @@ LongDocumentary longDocumentary(int spineClips, quint32 seed)
         if (media[item.medium].kind == Kind::camera)
             item.markers.clear();
     x.reserve(spineClips * 1400);
-    x += QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!DOCTYPE xmeml>\n<xmeml version=\"5\">"
-                        "<sequence id=\"sequence-1\"><uuid>%1</uuid><name>Верфь, режиссёрская версия 14</name>"
-                        "<duration>%2</duration>%3<media><video><format><samplecharacteristics>%3<width>1920</width>"
-                        "<height>1080</height><pixelaspectratio>square</pixelaspectratio><fielddominance>none"
-                        "</fielddominance></samplecharacteristics></format>")
+    x += QStringLiteral(
+             "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!DOCTYPE xmeml>\n<xmeml version=\"5\">"
+             "<sequence id=\"sequence-1\"><uuid>%1</uuid><name>Верфь, режиссёрская версия 14</name>"
+             "<duration>%2</duration>%3<media><video><format><samplecharacteristics>%3<width>1920</width>"
+             "<height>1080</height><pixelaspectratio>square</pixelaspectratio><fielddominance>none"
+             "</fielddominance></samplecharacteristics></format>")
              .arg(uuid(dice).toLower())
              .arg(film.frames)
              .arg(rate);

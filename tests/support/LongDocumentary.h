@@ -15,22 +15,22 @@ struct LongDocumentaryMedium
 {
     enum class Kind { camera, recorder, music };
     Kind kind = Kind::camera;
-    QString name;          // the file name, with its extension
-    QString path;          // absolute, on the editor's machine
-    qint64 timecode = 0;   // the medium's first frame, in frames of 23.976 from midnight
-    qint64 frames = 0;     // its length
+    QString name;        // the file name, with its extension
+    QString path;        // absolute, on the editor's machine
+    qint64 timecode = 0; // the medium's first frame, in frames of 23.976 from midnight
+    qint64 frames = 0;   // its length
 };
 
 // One stretch of the edit that plays a stretch of one medium, at the top level or inside a use of
 // a compound.
 struct LongDocumentaryPiece
 {
-    int medium = 0;      // index into media
-    qint64 at = 0;       // frames from the sequence's first frame
+    int medium = 0; // index into media
+    qint64 at = 0;  // frames from the sequence's first frame
     qint64 frames = 0;
-    qint64 in = 0;       // frames from the medium's first frame
-    int lane = 0;        // 0: the spine; 1: B-roll above; -1: music below
-    int compound = -1;   // the compound whose use plays it, or -1
+    qint64 in = 0;     // frames from the medium's first frame
+    int lane = 0;      // 0: the spine; 1: B-roll above; -1: music below
+    int compound = -1; // the compound whose use plays it, or -1
 };
 
 struct LongDocumentaryMarker
@@ -47,10 +47,10 @@ struct LongDocumentary
 {
     static constexpr qint64 startFrame = (59 * 60 + 50) * 24; // 00:59:50:00, non-drop
     QList<LongDocumentaryMedium> media;
-    QList<LongDocumentaryPiece> pieces; // in time order on each lane
+    QList<LongDocumentaryPiece> pieces;   // in time order on each lane
     QList<LongDocumentaryMarker> markers; // in time order
-    qint64 frames = 0;   // the sequence's length
-    int spineClips = 0;  // elements of the spine, uses of compounds among them
+    qint64 frames = 0;                    // the sequence's length
+    int spineClips = 0;                   // elements of the spine, uses of compounds among them
     int compoundUses = 0;
     int connectedClips = 0;
     QByteArray fcpxml;
