@@ -5,6 +5,8 @@
 #include "DevCloudTimelineExportFixture.h"
 #include "SideFileFrames.h"
 #include "TimelineMixing.h"
+#include "api/GeneratedAPITimeline.h"
+#include "api/RecordCoding.h"
 #include "api/operations/TimelineXMLOperations.h"
 #include "core/JSONValue.h"
 #include "media/FoundationLocalMediaFileInspection.h"
@@ -82,10 +84,7 @@ QStringList storyFaults(const LongDocumentary &film, const QByteArray &document,
                         bool fromFcpxml)
 {
     QStringList faults;
-    const auto frames = [](const QString &time) -> std::optional<qint64> {
-        const auto exact = rationalFrames(time);
-        return exact;
-    };
+    const auto frames = [](const QString &time) { return rationalFrames(time); };
     QHash<QString, int> mediumByName;
     // A story names a medium as its timeline did: a FCPXML asset without its file's extension, an
     // XMEML file with it.
@@ -221,6 +220,32 @@ QStringList storyFaults(const LongDocumentary &film, const QByteArray &document,
     if (xml.hasError())
         faults.append(xml.errorString());
     return faults;
+}
+
+// The stand-in's reading of a timeline, as previewTimeline asks for it but with the reply
+// uncompressed: the time is the reading's, not the transport's.
+std::optional<TimelinePreviewResponse> plainPreview(DevCloudProcess &cloud, const QByteArray &token,
+                                                    const QByteArray &xml)
+{
+    SyncHttpClient http(cloud.sslConfiguration());
+    http.setBearerToken(token);
+    const QByteArray boundary = "film-" + QUuid::createUuid().toByteArray(QUuid::Id128);
+    const QByteArray body = "--" + boundary +
+                            "\r\nContent-Disposition: form-data; name=\"file\"; filename=\"timeline.xml\"\r\n"
+                            "Content-Type: application/xml\r\n\r\n" +
+                            xml + "\r\n--" + boundary + "--\r\n";
+    const HttpResult reply = http.send(
+        "POST", cloud.url(u"/xml/parse-preview"_s), body,
+        {{"Content-Type", "multipart/form-data; boundary=" + boundary}, {"Accept-Encoding", "identity"}});
+    if (reply.status != 200) {
+        qWarning("preview answered %d: %s", reply.status, reply.body.left(200).constData());
+        return std::nullopt;
+    }
+    const auto wire = coding::decodeJSON<GeneratedAPI::XmlParsePreviewResponse>(reply.body);
+    if (!wire)
+        return std::nullopt;
+    const auto converted = timelinePreviewResponse(*wire);
+    return converted ? std::optional(*converted) : std::nullopt;
 }
 
 // Whether the film plays `frames` of a medium from its frame `in` at its sequence frame `at`.
@@ -458,10 +483,9 @@ class LongDocumentaryTest : public DevCloudTimelineExportFixture
             timed(dialect + u" clip levels"_s, size, [&] { return timelineLevels(sanitized->xml); });
 
         const auto before = cloud_->processorTime();
-        QString problem;
-        const auto preview = previewTimeline(*cloud_, token_, sanitized->xml, &problem);
+        const auto preview = plainPreview(*cloud_, token_, sanitized->xml);
         noteCloud(dialect + u" stand-in preview"_s, size, cloud_->processorTime() - before);
-        QVERIFY2(preview, qPrintable(problem));
+        QVERIFY(preview);
         QCOMPARE(preview->clips.isEmpty(), false);
 
         const auto plan = timed(dialect + u" mix plan"_s, size, [&] {
