@@ -42,6 +42,7 @@ size_t bodyLimit(const std::string &path)
 {
     return path == "/api/xml/parse-preview" ? maxTimelineBodySize : maxBodySize;
 }
+
 constexpr size_t workerThreads = 32;
 constexpr char passwordVariable[] = "TAVLIN_DEVCLOUD_PASSWORD";
 constexpr char host[] = "127.0.0.1";
