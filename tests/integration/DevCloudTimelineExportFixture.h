@@ -566,6 +566,10 @@ protected:
         token_ = cloud_->accessToken();
         QVERIFY(!token_.isEmpty());
     }
+    // Gives the project's stored story `storyId` a beat for each of `lines` (their times, words and
+    // speaker), as an editor who keeps a long stretch leaves it: no generation writes a story that
+    // long, so the stored story is rewritten while the stand-in is down.
+    void giveStoryBeats(const QString &storyId, const QJsonArray &lines);
 };
 
 } // namespace dev_cloud_timeline_export_test

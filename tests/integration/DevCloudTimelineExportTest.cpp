@@ -618,40 +618,11 @@ private Q_SLOTS:
         QVERIFY(!xmlId_.isEmpty());
         const QString storyId = story()[u"id"_s].toString();
         QVERIFY(!storyId.isEmpty());
-        // A beat for every line, as an editor who keeps the whole interview leaves the story: no
-        // generation writes one that long, so the stored story is given them while the service is
-        // down.
-        QVERIFY(cloud_->stop());
-        const QString stored = u"content/"_s + fileId_.toLower() + u".json"_s;
-        QFile storedFile(cloud_->stateDir() + u'/' + stored);
-        QVERIFY(storedFile.open(QIODevice::ReadOnly));
-        QJsonObject content = QJsonDocument::fromJson(storedFile.readAll()).object();
-        storedFile.close();
-        QJsonArray stories = content[u"stories"_s].toArray();
-        qsizetype beats = 0;
-        for (qsizetype k = 0; k < stories.size(); ++k) {
-            QJsonObject each = stories[k].toObject();
-            if (each[u"id"_s].toString() != storyId)
-                continue;
-            const QJsonObject shape = each[u"beats"_s].toArray().first().toObject();
-            QJsonArray all;
-            for (qsizetype line = 0; line < transcript.size(); ++line) {
-                QJsonObject beat = shape;
-                for (const QString &key : {u"start_time"_s, u"end_time"_s, u"text"_s, u"speaker"_s})
-                    beat.insert(key, transcript[line].toObject()[key]);
-                beat.insert(u"position"_s, int(line));
-                beat.insert(u"id"_s, QUuid::createUuid().toString(QUuid::WithoutBraces));
-                all.append(beat);
-            }
-            beats = all.size();
-            each.insert(u"beats"_s, all);
-            stories[k] = each;
-        }
-        QCOMPARE(beats, transcript.size());
-        content.insert(u"stories"_s, stories);
-        QVERIFY(cloud_->writeStateFile(stored, QJsonDocument(content).toJson(QJsonDocument::Compact)));
-        QVERIFY2(cloud_->start(), qPrintable(cloud_->errorString()));
-        token_ = cloud_->accessToken();
+        // A beat for every line, as an editor who keeps the whole interview leaves the story.
+        giveStoryBeats(storyId, transcript);
+        if (QTest::currentTestFailed())
+            return;
+        const qsizetype beats = transcript.size();
 
         const QString storyQuery = u"fps=25&story_id="_s + storyId;
         const QString narrativeQuery = storyQuery + u"&buffer=0.5&xml_file_id="_s + xmlId_;

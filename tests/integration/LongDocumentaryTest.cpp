@@ -431,34 +431,7 @@ class LongDocumentaryTest : public DevCloudTimelineExportFixture
         QVERIFY(!xmlId_.isEmpty());
         storyId = story()[u"id"_s].toString();
         QVERIFY(!storyId.isEmpty());
-        QVERIFY(cloud_->stop());
-        const QString stored = u"content/"_s + fileId_.toLower() + u".json"_s;
-        QFile storedFile(cloud_->stateDir() + u'/' + stored);
-        QVERIFY(storedFile.open(QIODevice::ReadOnly));
-        QJsonObject content = QJsonDocument::fromJson(storedFile.readAll()).object();
-        storedFile.close();
-        QJsonArray stories = content[u"stories"_s].toArray();
-        for (qsizetype k = 0; k < stories.size(); ++k) {
-            QJsonObject each = stories[k].toObject();
-            if (each[u"id"_s].toString() != storyId)
-                continue;
-            const QJsonObject shape = each[u"beats"_s].toArray().first().toObject();
-            QJsonArray all;
-            for (qsizetype line = 0; line < beats.size(); ++line) {
-                QJsonObject beat = shape;
-                for (const QString &key : {u"start_time"_s, u"end_time"_s, u"text"_s, u"speaker"_s})
-                    beat.insert(key, beats[line].toObject()[key]);
-                beat.insert(u"position"_s, int(line));
-                beat.insert(u"id"_s, QUuid::createUuid().toString(QUuid::WithoutBraces));
-                all.append(beat);
-            }
-            each.insert(u"beats"_s, all);
-            stories[k] = each;
-        }
-        content.insert(u"stories"_s, stories);
-        QVERIFY(cloud_->writeStateFile(stored, QJsonDocument(content).toJson(QJsonDocument::Compact)));
-        QVERIFY(cloud_->start());
-        token_ = cloud_->accessToken();
+        giveStoryBeats(storyId, beats);
     }
 
     // The film, cleaned, read, planned and exported at one size, every step timed.
