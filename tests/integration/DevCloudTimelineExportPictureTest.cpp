@@ -1986,6 +1986,22 @@ private:
          R"([{"start_time":0.4,"end_time":3.0,"text":"Мы пришли на берег до рассвета.","speaker":"Ирина"},
              {"start_time":6.8,"end_time":9.6,"text":"Лодки уже ушли.","speaker":"Ирина"},
              {"start_time":10.4,"end_time":11.6,"text":"Тишина.","speaker":"Олег"}])"},
+        // A 25 fps interview from 10:00:00:00 (camera A, 14:00:00:00, from its frame 500) with two
+        // shots of B-roll above it (09:12:40:05 from frame 100, 09:31:02:17 from frame 200) that
+        // dissolve into each other over 140–160, where the picture's cut lies at the middle.
+        {u"xmeml-broll-dissolve-over-interview-25.xml"_s,
+         25,
+         12,
+         900000,
+         {{u"Интервью А"_s, 1260000}, {u"Лодки X"_s, 829005}, {u"Сети Y"_s, 856567}},
+         {{0, 50, u"Интервью А"_s, 500},
+          {50, 150, u"Лодки X"_s, 100},
+          {150, 250, u"Сети Y"_s, 200},
+          {250, 300, u"Интервью А"_s, 750}},
+         0,
+         {},
+         false,
+         R"([{"start_time":0.4,"end_time":11.6,"text":"Лодки уходили затемно, а сети сушили днём.","speaker":"Ирина"}])"},
     };
 };
 
