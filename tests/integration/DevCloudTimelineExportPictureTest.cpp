@@ -1971,6 +1971,26 @@ private:
              {"start_time":2.4,"end_time":7.6,"text":"Улов кормил всю деревню.","speaker":"Марина"},
              {"start_time":8.32,"end_time":9.6,"text":"А потом пришла зима.","speaker":"Голос"},
              {"start_time":10.4,"end_time":14.6,"text":"Лёд держал лодки до апреля.","speaker":"Степан"}])"},
+        // Two interview answers under lower thirds and captions, a placeholder between them and a
+        // photo connected over the second answer: the beats quote each camera at its own frames,
+        // the photo over the second answer's middle, and never a title, a caption or the
+        // placeholder for a camera's picture.
+        {u"freshcaptions-1_13-lower-thirds-captions-placeholder-photo-25p.fcpxml"_s,
+         25,
+         41.24,
+         900000,
+         {{u"A014_C007_0311RT"_s, 1025538}, {u"B009_C003_0311RT"_s, 1036696}, {u"IMG_4471"_s, 0}},
+         {{87, 405, u"A014_C007_0311RT"_s, 1463},
+          {468, 640, u"B009_C003_0311RT"_s, 2214},
+          {640, 765, u"IMG_4471"_s, 0},
+          {765, 869, u"B009_C003_0311RT"_s, 2511},
+          {869, 1031, u"A014_C007_0311RT"_s, 2977}},
+         0,
+         {{640, 765, u"B009_C003_0311RT"_s, 2386}},
+         false,
+         R"([{"start_time":4.0,"end_time":15.0,"text":"Мы строили его одну зиму, без выходных.","speaker":"Ирина"},
+             {"start_time":20.0,"end_time":33.0,"text":"Вот он, наш мост, в восемьдесят седьмом.","speaker":"Пётр"},
+             {"start_time":35.5,"end_time":40.5,"text":"Он стоит, и я каждый день по нему хожу.","speaker":"Ирина"}])"},
     };
 };
 

@@ -747,6 +747,22 @@ private slots:
                            u"Scene sound audio1"_s,
                            u"Room, switched off video1 [dialogue] sound-off"_s}
             << QStringList{};
+        // An interview layered with titles, captions, a placeholder and a photo: the gong under the
+        // opening title on the first audio track, each answer's camera on the first video track with
+        // its sound off and the lavalier beneath, the placeholder between the answers on the first,
+        // the photo over the second answer on the second; titles and captions are not drawn.
+        QTest::newRow("FCPXML interview under titles, captions, a placeholder and a photo")
+            << u"freshcaptions-1_13-lower-thirds-captions-placeholder-photo-25p.fcpxml"_s
+            << QStringList{u"Гонг — удар audio1 [effects.Гонг]"_s,
+                           u"Ирина — ответ 1 video1 [dialogue.Камера] sound-off"_s,
+                           u"LAV_0311_T03 audio1 [dialogue.Петличка]"_s,
+                           u"Заглушка — архивная карта video1"_s,
+                           u"Пётр — ответ 2 video1 [dialogue.Камера] sound-off"_s,
+                           u"Мост, 1987 — фото video2"_s,
+                           u"LAV_0311_T03 audio1 [dialogue.Петличка]"_s,
+                           u"Ирина — финал video1 [dialogue.Камера] sound-off"_s,
+                           u"LAV_0311_T03 audio1 [dialogue.Петличка]"_s}
+            << QStringList{};
     }
     void readsRolesChannelsAndWhatIsOff()
     {
