@@ -1991,6 +1991,20 @@ private:
          R"([{"start_time":4.0,"end_time":15.0,"text":"Мы строили его одну зиму, без выходных.","speaker":"Ирина"},
              {"start_time":20.0,"end_time":33.0,"text":"Вот он, наш мост, в восемьдесят седьмом.","speaker":"Пётр"},
              {"start_time":35.5,"end_time":40.5,"text":"Он стоит, и я каждый день по нему хожу.","speaker":"Ирина"}])"},
+        // A title card on the spine with a whoosh below it, then two cameras under a caption that
+        // runs over the cut: the beat over the whoosh shows no picture, the title being no camera's.
+        {u"freshcaptions-1_11-spine-title-card-whoosh-lower-third-25p.fcpxml"_s,
+         25,
+         28,
+         89750,
+         {{u"C001_C014_0520MK"_s, 1501719}, {u"C002_C031_0520MK"_s, 1518754}},
+         {{79, 416, u"C001_C014_0520MK"_s, 1311}, {416, 700, u"C002_C031_0520MK"_s, 867}},
+         50,
+         {},
+         false,
+         R"([{"start_time":0.4,"end_time":2.4,"text":"Гудок.","speaker":"Цех"},
+             {"start_time":4.0,"end_time":16.0,"text":"Здесь всё гудело круглые сутки.","speaker":"Анна"},
+             {"start_time":17.0,"end_time":27.0,"text":"Смена начиналась в шесть, и никто не опаздывал.","speaker":"Анна"}])"},
     };
 };
 

@@ -163,7 +163,10 @@ const QHash<QString, int> &channelsOfMedia()
                                               {u"Архив 1979 «Порт» & док.mov"_s, 2},
                                               {u"A014_C007_0311RT.mov"_s, 2},
                                               {u"B009_C003_0311RT.mov"_s, 2},
-                                              {u"Гонг_удар_02.wav"_s, 2}};
+                                              {u"Гонг_удар_02.wav"_s, 2},
+                                              {u"Свист_переход.wav"_s, 2},
+                                              {u"C001_C014_0520MK.mov"_s, 2},
+                                              {u"C002_C031_0520MK.mov"_s, 2}};
     return channels;
 }
 

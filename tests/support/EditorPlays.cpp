@@ -200,6 +200,10 @@ QList<EditorPlays> withClipNames(QList<EditorPlays> table)
           {u"LAV_0311_T03.WAV"_s, 578.04, 594.08, u"Пётр — ответ 2"_s},
           {u"A014_C007_0311RT.mov"_s, 119.08, 125.56, u"Ирина — финал"_s},
           {u"LAV_0311_T03.WAV"_s, 162.44, 168.92, u"LAV_0311_T03"_s}}},
+        {u"freshcaptions-1_11-spine-title-card-whoosh-lower-third-25p.fcpxml"_s,
+         {{u"Свист_переход.wav"_s, 0.5, 2.94, u"Свист — переход"_s},
+          {u"C001_C014_0520MK.mov"_s, 52.44, 65.92, u"Анна — о цехе"_s},
+          {u"C002_C031_0520MK.mov"_s, 34.68, 46.04, u"Анна — о смене"_s}}},
     };
     for (EditorPlays &plays : table)
         plays.clipNames = names.value(plays.fixture);
@@ -2813,7 +2817,7 @@ const QList<EditorPlays> &editorPlays()
          9,
          false,
          true,
-         {{u"Гонг_удар_02.wav"_s, 0.75, u"marker"_s, u"Гонг «раз»"_s, u"удар & \"хвост\" — «под титр»"_s},
+         {{u"Гонг_удар_02.wav"_s, 0.77, u"marker"_s, u"Гонг «раз»"_s, u"удар & \"хвост\" — «под титр»"_s},
           {u"A014_C007_0311RT.mov"_s, 64.52, u"marker"_s, u"Ирина: «одну зиму»"_s,
            u"лёд & \"бетон\" — «не резать»"_s},
           {u"LAV_0311_T03.WAV"_s, 107.88, u"marker"_s, u"Ирина: «одну зиму»"_s,
@@ -2824,6 +2828,25 @@ const QList<EditorPlays> &editorPlays()
            u"фото & \"год\" — «сверить с архивом»"_s},
           {u"A014_C007_0311RT.mov"_s, 120.68, u"chapter"_s, u"Финал — «мост стоит»"_s,
            u"последний ответ & \"тишина\""_s}}},
+        // FCPXML 1.11 at 25 from 00:59:50:00 opening on a title card on the spine itself, a whoosh
+        // connected below the title from 5 frames (0.5 s into its file, 9 dB down); then the
+        // interview on camera 1 (16:41:08:19) from 52.44 s in and camera 2 (16:52:30:04) from
+        // 34.68 s in, each with its own sound, a Russian caption running from the first over the
+        // cut into the second, a lower third over the second. The local overview refuses a title on
+        // the spine.
+        {u"freshcaptions-1_11-spine-title-card-whoosh-lower-third-25p.fcpxml"_s,
+         u"«Цех» — часть первая"_s,
+         25,
+         28,
+         {{u"Свист_переход.wav"_s, 0.2, 2.64, 0.5, 1, 0, {{0.2, -9}}},
+          {u"C001_C014_0520MK.mov"_s, 3.16, 16.64, 52.44},
+          {u"C002_C031_0520MK.mov"_s, 16.64, 28, 34.68}},
+         {},
+         3,
+         false,
+         false,
+         {{u"C001_C014_0520MK.mov"_s, 57.24, u"marker"_s, u"Анна: «гудело»"_s,
+           u"шум цеха & \"станки\" — «оставить»"_s}}},
     }));
     return table;
 }
