@@ -195,10 +195,12 @@ QList<qint64> channelList(const QString &text)
     return channels;
 }
 
+// The items that place what they hold or what is connected to them; a title on the spine holds
+// the sound connected below it as a gap does.
 bool isClipKind(xmlNodePtr node)
 {
-    for (const char *kind :
-         {"asset-clip", "ref-clip", "mc-clip", "sync-clip", "clip", "audio", "video", "gap", "mc-angle"}) {
+    for (const char *kind : {"asset-clip", "ref-clip", "mc-clip", "sync-clip", "clip", "audio", "video",
+                             "gap", "title", "mc-angle"}) {
         if (isNamed(node, kind))
             return true;
     }

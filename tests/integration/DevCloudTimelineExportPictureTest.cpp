@@ -2002,6 +2002,40 @@ private:
          {},
          false,
          R"([{"start_time":0.4,"end_time":11.6,"text":"Лодки уходили затемно, а сети сушили днём.","speaker":"Ирина"}])"},
+        // Two interview answers under lower thirds and captions, a placeholder between them and a
+        // photo connected over the second answer: the beats quote each camera at its own frames,
+        // the photo over the second answer's middle, and never a title, a caption or the
+        // placeholder for a camera's picture.
+        {u"freshcaptions-1_13-lower-thirds-captions-placeholder-photo-25p.fcpxml"_s,
+         25,
+         41.24,
+         900000,
+         {{u"A014_C007_0311RT"_s, 1025538}, {u"B009_C003_0311RT"_s, 1036696}, {u"IMG_4471"_s, 0}},
+         {{87, 405, u"A014_C007_0311RT"_s, 1463},
+          {468, 640, u"B009_C003_0311RT"_s, 2214},
+          {640, 765, u"IMG_4471"_s, 0},
+          {765, 869, u"B009_C003_0311RT"_s, 2511},
+          {869, 1031, u"A014_C007_0311RT"_s, 2977}},
+         0,
+         {{640, 765, u"B009_C003_0311RT"_s, 2386}},
+         false,
+         R"([{"start_time":4.0,"end_time":15.0,"text":"Мы строили его одну зиму, без выходных.","speaker":"Ирина"},
+             {"start_time":20.0,"end_time":33.0,"text":"Вот он, наш мост, в восемьдесят седьмом.","speaker":"Пётр"},
+             {"start_time":35.5,"end_time":40.5,"text":"Он стоит, и я каждый день по нему хожу.","speaker":"Ирина"}])"},
+        // A title card on the spine with a whoosh below it, then two cameras under a caption that
+        // runs over the cut: the beat over the whoosh shows no picture, the title being no camera's.
+        {u"freshcaptions-1_11-spine-title-card-whoosh-lower-third-25p.fcpxml"_s,
+         25,
+         28,
+         89750,
+         {{u"C001_C014_0520MK"_s, 1501719}, {u"C002_C031_0520MK"_s, 1518754}},
+         {{79, 416, u"C001_C014_0520MK"_s, 1311}, {416, 700, u"C002_C031_0520MK"_s, 867}},
+         50,
+         {},
+         false,
+         R"([{"start_time":0.4,"end_time":2.4,"text":"Гудок.","speaker":"Цех"},
+             {"start_time":4.0,"end_time":16.0,"text":"Здесь всё гудело круглые сутки.","speaker":"Анна"},
+             {"start_time":17.0,"end_time":27.0,"text":"Смена начиналась в шесть, и никто не опаздывал.","speaker":"Анна"}])"},
     };
 };
 

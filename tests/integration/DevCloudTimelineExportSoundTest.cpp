@@ -1063,6 +1063,10 @@ private Q_SLOTS:
         // first at -6 dB: the second plays another stretch of it, as recorded.
         QTest::newRow("fcpxml: two slowed clips of one medium, one lowered")
             << u"levels-overlapping-slowed.fcpxml"_s << 2.4 << 7.6 << Spans{{0, -6}};
+        // A whoosh connected below a title card on the spine, 9 dB down under the title alone.
+        QTest::newRow("fcpxml: held below a title on the spine")
+            << u"freshcaptions-1_11-spine-title-card-whoosh-lower-third-25p.fcpxml"_s << 0.4 << 2.4
+            << Spans{{0, -9}};
     }
 
     void exportsCarryTheEditorsLevels()
@@ -1089,7 +1093,10 @@ private Q_SLOTS:
                 QVERIFY(read.isEmpty());
                 continue;
             }
-            QCOMPARE(read.size(), 1);
+            // One clip, or in XMEML the two sides of a stereo one, each laid out as a clip item of its
+            // own channel at the same level.
+            QVERIFY(read.size() == 1 || (!finalCut && read.size() == 2 && read[0].sourceChannel == 1 &&
+                                         read[1].sourceChannel == 2 && read[0].curves == read[1].curves));
             QCOMPARE(read.front().curves.size(), 1);
             const TimelineLevelCurve &curve = read.front().curves.front();
             QCOMPARE(curve.size(), level.size());

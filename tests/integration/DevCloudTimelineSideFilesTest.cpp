@@ -17,6 +17,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRegularExpression>
+#include <QSet>
 #include <QTest>
 #include <QUrl>
 
@@ -302,6 +303,57 @@ double conformedSpeed(const QList<ReadElement> &elements, qsizetype k, double ra
         from = std::round(from) * 1000.0 / 1001.0;
     const double speed = rate / from;
     return std::abs(speed - 1) < 1e-9 || std::max(speed, 1 / speed) > 1.05 ? 1 : speed;
+}
+
+// The uploaded timeline with the story's markers holds everything else of it as it was: every
+// element the editor wrote (titles, captions, generators, stills, effects), in its order, with its
+// attributes and text, once the beats' markers are taken out, and the gaps that only hold them
+// where the spine leaves a hole.
+QStringList markersCopyLossFaults(const QByteArray &body, const QByteArray &uploaded,
+                                  const QList<BeatFrames> &beats)
+{
+    QSet<QString> beatTexts;
+    for (const BeatFrames &beat : beats)
+        beatTexts.insert(beat.marker);
+    const auto flattened = [&](const QByteArray &document) {
+        const QList<ReadElement> elements = readElements(document);
+        QList<qsizetype> depth(elements.size(), 0);
+        QList<bool> skipped(elements.size(), false);
+        QStringList lines;
+        for (qsizetype k = 0; k < elements.size(); ++k) {
+            const ReadElement &element = elements[k];
+            if (element.parent >= 0) {
+                depth[k] = depth[element.parent] + 1;
+                skipped[k] = skipped[element.parent];
+            }
+            const auto beatMarker = [&](qsizetype m) {
+                return elements[m].name == u"marker"_s &&
+                       (beatTexts.contains(elements[m].attribute(u"value"_s)) ||
+                        beatTexts.contains(childText(elements, m, u"comment"_s)));
+            };
+            if (beatMarker(k) || (element.name == u"gap"_s && !element.children.isEmpty() &&
+                                  std::ranges::all_of(element.children, beatMarker)))
+                skipped[k] = true;
+            if (skipped[k])
+                continue;
+            QStringList attributes;
+            for (const QXmlStreamAttribute &attribute : element.attributes)
+                attributes.append(attribute.qualifiedName().toString() + u"=\""_s +
+                                  attribute.value().toString() + u'"');
+            attributes.sort();
+            lines.append(QString(depth[k] * 2, u' ') + element.name + u' ' + attributes.join(u' ') + u' ' +
+                         element.text.trimmed());
+        }
+        return lines;
+    };
+    const QStringList kept = flattened(body);
+    const QStringList written = flattened(uploaded);
+    for (qsizetype k = 0; k < std::max(kept.size(), written.size()); ++k)
+        if (kept.value(k) != written.value(k))
+            return {u"element %1 of %2 reads \"%3\", the editor's \"%4\""_s.arg(k)
+                        .arg(written.size())
+                        .arg(kept.value(k).trimmed(), written.value(k).trimmed())};
+    return {};
 }
 
 // The uploaded timeline with the story's markers: each beat's on the primary storyline's item under
@@ -1057,6 +1109,7 @@ class DevCloudTimelineSideFilesTest : public DevCloudTimelineExportFixture
         report("titles", titlesFaults(titles, beats, *uploaded, plays));
         report("text", textFaults(text, beats, clock));
         report("markers", markersFaults(annotated, beats, *uploaded));
+        report("markers copy", markersCopyLossFaults(annotated, saved.sanitized->xml, beats));
         QList<qint64> offsets;
         report("fcpxml", storyFcpxmlFaults(*fcpxml, beats, *uploaded, plays, offsets));
         report("xmeml", storyXmemlFaults(*xmeml, beats, *uploaded, plays, offsets));
@@ -1157,8 +1210,10 @@ private Q_SLOTS:
             // a project's rough cut through its nested selects, slipped sound and slowed archive,
             // over a 360° cut of a 59.94 camera played at its own speed at 29.97, and over the clip
             // elements of an FCPXML 1.8 documentary and its recorder's chosen pair, over a clip whose
-            // own sound starts and ends inside its picture, and over an interview filed under the
-            // editor's video roles and its recorder's split dialogue.
+            // own sound starts and ends inside its picture, over an interview filed under the
+            // editor's video roles and its recorder's split dialogue, and over an interview opening
+            // on a title with a gong below it, layered with lower thirds, captions, a placeholder
+            // and a photo, and over one opening on a title card on the spine with a whoosh below it.
             if (plays.fixture == u"xmeml-port-interview-2398.xml"_s ||
                 plays.fixture == u"xmeml-sports-magazine-50p.xml"_s ||
                 plays.fixture == u"music-promo-24-ramps-freeze-audition.fcpxml"_s ||
@@ -1179,7 +1234,9 @@ private Q_SLOTS:
                 plays.fixture == u"CutSample.fcpxml"_s ||
                 plays.fixture == u"freshlegacy-1_8-clip-elements-25p-documentary.fcpxml"_s ||
                 plays.fixture == u"freshsliver-1_10-clip-own-sound-4-frames-late-25p.fcpxml"_s ||
-                plays.fixture == u"interview-roles-2398-video-subroles-split-dialogue.fcpxml"_s)
+                plays.fixture == u"interview-roles-2398-video-subroles-split-dialogue.fcpxml"_s ||
+                plays.fixture == u"freshcaptions-1_13-lower-thirds-captions-placeholder-photo-25p.fcpxml"_s ||
+                plays.fixture == u"freshcaptions-1_11-spine-title-card-whoosh-lower-third-25p.fcpxml"_s)
                 QTest::newRow(qPrintable(plays.fixture + u", one beat"_s))
                     << plays
                     << u"[{\"start_time\":0,\"end_time\":%1,\"text\":\"We met at the harbour when the "

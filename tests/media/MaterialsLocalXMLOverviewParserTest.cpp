@@ -747,6 +747,22 @@ private slots:
                            u"Scene sound audio1"_s,
                            u"Room, switched off video1 [dialogue] sound-off"_s}
             << QStringList{};
+        // An interview layered with titles, captions, a placeholder and a photo: the gong under the
+        // opening title on the first audio track, each answer's camera on the first video track with
+        // its sound off and the lavalier beneath, the placeholder between the answers on the first,
+        // the photo over the second answer on the second; titles and captions are not drawn.
+        QTest::newRow("FCPXML interview under titles, captions, a placeholder and a photo")
+            << u"freshcaptions-1_13-lower-thirds-captions-placeholder-photo-25p.fcpxml"_s
+            << QStringList{u"Гонг — удар audio1 [effects.Гонг]"_s,
+                           u"Ирина — ответ 1 video1 [dialogue.Камера] sound-off"_s,
+                           u"LAV_0311_T03 audio1 [dialogue.Петличка]"_s,
+                           u"Заглушка — архивная карта video1"_s,
+                           u"Пётр — ответ 2 video1 [dialogue.Камера] sound-off"_s,
+                           u"Мост, 1987 — фото video2"_s,
+                           u"LAV_0311_T03 audio1 [dialogue.Петличка]"_s,
+                           u"Ирина — финал video1 [dialogue.Камера] sound-off"_s,
+                           u"LAV_0311_T03 audio1 [dialogue.Петличка]"_s}
+            << QStringList{};
     }
     void readsRolesChannelsAndWhatIsOff()
     {
@@ -889,6 +905,35 @@ private slots:
         for (const TimelinePreviewClip &clip : response->clips)
             in.append(clip.inFrames);
         QCOMPARE(in, (QList<qint64>{50, 75, 125, 500, 875, 300, 1750}));
+    }
+
+    // An interview at 25 from 10:00:00:00 layered as editors layer one: a gong under the opening
+    // title, two answers synced to a lavalier under lower thirds and captions, a placeholder between
+    // them, a photo over the second answer, the first camera again. Each camera and the placeholder
+    // on the first video track, the photo on the second where it covers the answer, each stretch of
+    // the lavalier under its answer from the frame of its own clock it sounds there; no title or
+    // caption drawn as a picture.
+    void drawsTheLayersOfATitledInterviewOnTheirTracks()
+    {
+        QFile file(test::fixturePath(
+            u"timelines/structures/freshcaptions-1_13-lower-thirds-captions-placeholder-photo-25p.fcpxml"_s));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const auto response = parse(file.readAll());
+        QVERIFY(response);
+        QCOMPARE(response->sequenceTimecodeFrame, std::optional<qint64>(900000));
+        QCOMPARE(
+            clipSummary(*response).split(u" | "_s),
+            (QStringList{u"Гонг — удар audio1 6..77 d71"_s, u"Ирина — ответ 1 video1 87..405 d318"_s,
+                         u"LAV_0311_T03 audio1 87..405 d318"_s,
+                         u"Заглушка — архивная карта video1 405..468 d63"_s,
+                         u"Пётр — ответ 2 video1 468..869 d401"_s,
+                         u"Мост, 1987 — фото video2 640..765 d125"_s, u"LAV_0311_T03 audio1 468..869 d401"_s,
+                         u"Ирина — финал video1 869..1031 d162"_s, u"LAV_0311_T03 audio1 869..1031 d162"_s}));
+        QList<qint64> in;
+        for (const TimelinePreviewClip &clip : response->clips)
+            in.append(clip.inFrames);
+        // The placeholder counts from its own start, an hour, as generators do.
+        QCOMPARE(in, (QList<qint64>{6, 1463, 2547, 90000, 2214, 0, 14451, 2977, 4061}));
     }
 
     // The start alone, for the export stage when the service's preview does not carry it: the

@@ -124,6 +124,17 @@ private Q_SLOTS:
             << Clips{clip(a, 0, 0, 4000), clip(b, 2000, 20000, 2000), clip(a, 4000, 10000, 4000)}
             << Clips{clip(a, 0, 0, 4500, {}, {{}, 0, 1000}), clip(b, 2000, 20000, 2000),
                      clip(a, 3500, 9500, 4500, {}, {{}, 1000, 0})};
+        // A title card on the spine holds its place and the sound connected below it, which plays at
+        // its own level, as below any other item of the spine.
+        QTest::newRow("a sound connected below a title on the spine keeps its level")
+            << fcpxml(uR"(<title ref="t" offset="3600s" name="Part one" start="3600s" duration="3s">
+<text><text-style ref="ts1">Part one</text-style></text><text-style-def id="ts1"><text-style font="PT Sans"/>
+</text-style-def><asset-clip ref="a" lane="-1" offset="18001/5s" start="1/2s" duration="2s">
+<adjust-volume amount="-9dB"/></asset-clip></title>
+<asset-clip ref="b" offset="3603s" start="0s" duration="2s"/>)"_s,
+                      uR"(<effect id="t" name="Basic Title"/>)"_s)
+            << Clips{clip(a, 200, 500, 2000), clip(b, 3000, 0, 2000)}
+            << Clips{clip(a, 200, 500, 2000, {}, {{{0, -9}}}), clip(b, 3000, 0, 2000)};
         // A clip written as a video holding its audio (or with the audio beside it) sets the level
         // of that audio in its own channel source, fades at the clip's edges, not the audio's.
         const QString camera = uR"(<video ref="a" offset="0s" start="0s" duration="30s">

@@ -122,9 +122,11 @@ private Q_SLOTS:
         const auto sanitized = defaultTimelineSanitizer().sanitize(path);
         QVERIFY(sanitized);
         QVERIFY(!sanitized->xml.contains("/Volumes/"));
-        for (const char *markup : {"<audition", "<timeMap", "<timept ", "<conform-rate",
-                                   "audioStart=", "audioDuration=", "<mc-source",
-                                   "srcEnable=", "lane=", "<filter>", "<parameterid>"})
+        for (const char *markup : {"<audition",   "<timeMap",         "<timept ",       "<conform-rate",
+                                   "audioStart=", "audioDuration=",   "<mc-source",     "srcEnable=",
+                                   "lane=",       "<filter>",         "<parameterid>",  "<title ",
+                                   "<caption ",   "<text-style-def ", "<video ",        "<gap ",
+                                   "<marker ",    "<chapter-marker ", "<generatoritem", "<still"})
             QVERIFY2(sanitized->xml.count(markup) == original.count(markup), markup);
 
         QSet<QString> named;

@@ -190,6 +190,20 @@ QList<EditorPlays> withClipNames(QList<EditorPlays> table)
           {u"Звонок & рыбак.wav"_s, 2, 7, u"Звонок рыбака"_s},
           {u"Музыка «Прилив».wav"_s, 10, 70, u"Прилив (тема)"_s},
           {u"Гавань, полевая запись.wav"_s, 10, 20, u"Гавань: чайки и ревун"_s}}},
+        // The interview under titles and captions: each sync clip names its camera and the
+        // lavalier alike; the lavalier connected below the last answer goes by its medium's name.
+        {u"freshcaptions-1_13-lower-thirds-captions-placeholder-photo-25p.fcpxml"_s,
+         {{u"Гонг_удар_02.wav"_s, 0.25, 3.09, u"Гонг — удар"_s},
+          {u"A014_C007_0311RT.mov"_s, 58.52, 71.24, u"Ирина — ответ 1"_s},
+          {u"LAV_0311_T03.WAV"_s, 101.88, 114.6, u"Ирина — ответ 1"_s},
+          {u"B009_C003_0311RT.mov"_s, 88.56, 104.6, u"Пётр — ответ 2"_s},
+          {u"LAV_0311_T03.WAV"_s, 578.04, 594.08, u"Пётр — ответ 2"_s},
+          {u"A014_C007_0311RT.mov"_s, 119.08, 125.56, u"Ирина — финал"_s},
+          {u"LAV_0311_T03.WAV"_s, 162.44, 168.92, u"LAV_0311_T03"_s}}},
+        {u"freshcaptions-1_11-spine-title-card-whoosh-lower-third-25p.fcpxml"_s,
+         {{u"Свист_переход.wav"_s, 0.5, 2.94, u"Свист — переход"_s},
+          {u"C001_C014_0520MK.mov"_s, 52.44, 65.92, u"Анна — о цехе"_s},
+          {u"C002_C031_0520MK.mov"_s, 34.68, 46.04, u"Анна — о смене"_s}}},
     };
     for (EditorPlays &plays : table)
         plays.clipNames = names.value(plays.fixture);
@@ -2781,6 +2795,58 @@ const QList<EditorPlays> &editorPlays()
          {},
          {},
          true},
+        // FCPXML 1.13 at 25 from 10:00:00:00, the picture layered over a two-camera interview with a
+        // lavalier: an opening gap with a title above it and a gong below it from 6 frames (0.25 s
+        // into its file, 6 dB down); Irina's answer on camera A (11:23:41:13) synced to the
+        // lavalier (11:22:58:07, running 3 frames ahead of camera A), a placeholder generator on the
+        // spine, Pyotr's answer on camera B (11:31:07:21; the lavalier 2 frames behind it) with a
+        // photo connected over it as B-roll for 5 s, then camera A again with the lavalier connected
+        // below it. The cameras' own sound is switched off throughout. Lower thirds with the
+        // speakers' names over both answers, English and Russian captions on lanes of their own,
+        // one of each running over a cut. Markers on the gong and on both sync clips (each marking
+        // its camera and the lavalier), a to-do on the second, a chapter on the last clip.
+        {u"freshcaptions-1_13-lower-thirds-captions-placeholder-photo-25p.fcpxml"_s,
+         u"«Мост» — фильм второй, черновой монтаж"_s,
+         25,
+         41.24,
+         {{u"Гонг_удар_02.wav"_s, 0.24, 3.08, 0.25, 1, 0, {{0.24, -6}}},
+          {u"LAV_0311_T03.WAV"_s, 3.48, 16.2, 101.88},
+          {u"LAV_0311_T03.WAV"_s, 18.72, 34.76, 578.04},
+          {u"LAV_0311_T03.WAV"_s, 34.76, 41.24, 162.44}},
+         {},
+         9,
+         false,
+         true,
+         {{u"Гонг_удар_02.wav"_s, 0.77, u"marker"_s, u"Гонг «раз»"_s, u"удар & \"хвост\" — «под титр»"_s},
+          {u"A014_C007_0311RT.mov"_s, 64.52, u"marker"_s, u"Ирина: «одну зиму»"_s,
+           u"лёд & \"бетон\" — «не резать»"_s},
+          {u"LAV_0311_T03.WAV"_s, 107.88, u"marker"_s, u"Ирина: «одну зиму»"_s,
+           u"лёд & \"бетон\" — «не резать»"_s},
+          {u"B009_C003_0311RT.mov"_s, 100.56, u"to do"_s, u"Пётр: «в мае»"_s,
+           u"фото & \"год\" — «сверить с архивом»"_s},
+          {u"LAV_0311_T03.WAV"_s, 590.04, u"to do"_s, u"Пётр: «в мае»"_s,
+           u"фото & \"год\" — «сверить с архивом»"_s},
+          {u"A014_C007_0311RT.mov"_s, 120.68, u"chapter"_s, u"Финал — «мост стоит»"_s,
+           u"последний ответ & \"тишина\""_s}}},
+        // FCPXML 1.11 at 25 from 00:59:50:00 opening on a title card on the spine itself, a whoosh
+        // connected below the title from 5 frames (0.5 s into its file, 9 dB down); then the
+        // interview on camera 1 (16:41:08:19) from 52.44 s in and camera 2 (16:52:30:04) from
+        // 34.68 s in, each with its own sound, a Russian caption running from the first over the
+        // cut into the second, a lower third over the second. The local overview refuses a title on
+        // the spine.
+        {u"freshcaptions-1_11-spine-title-card-whoosh-lower-third-25p.fcpxml"_s,
+         u"«Цех» — часть первая"_s,
+         25,
+         28,
+         {{u"Свист_переход.wav"_s, 0.2, 2.64, 0.5, 1, 0, {{0.2, -9}}},
+          {u"C001_C014_0520MK.mov"_s, 3.16, 16.64, 52.44},
+          {u"C002_C031_0520MK.mov"_s, 16.64, 28, 34.68}},
+         {},
+         3,
+         false,
+         false,
+         {{u"C001_C014_0520MK.mov"_s, 57.24, u"marker"_s, u"Анна: «гудело»"_s,
+           u"шум цеха & \"станки\" — «оставить»"_s}}},
     }));
     return table;
 }
