@@ -725,6 +725,7 @@ const QList<EditorPlays> &editorPlays()
     // The interview at 23.976 from 00:59:58:00, as the editor plays it.
     constexpr double frame2398 = 1001 / 24000.0;
     constexpr double frame5994 = 1001 / 60000.0;
+    constexpr double frame2997 = 1001 / 30000.0;
     static const QList<PlayedStretch> interview2398{
         {u"Rec.wav"_s, 0, 120 * frame2398, 124 * frame2398, 1, 1},
         {u"Bed.wav"_s, 0, 264 * frame2398, 240 * frame2398, 1, 0, {{0, -18}}},
@@ -2780,6 +2781,31 @@ const QList<EditorPlays> &editorPlays()
          otioExampleMarkers(),
          {},
          {},
+         true},
+        // A three-angle interview at 29.97 non-drop from 01:00:00:00, cut from a multiclip synced
+        // by timecode whose time starts with its recorder (00:59:58:20): camera A (01:00:00:00, 40
+        // frames into the recorder) and camera B (01:00:02:11, 111 frames in) switch on V1, while
+        // the recorder's two channels sound on A1 and A2 as its active audio angle all through. A
+        // straight run of four switches from the multiclip's frame 1843, then a jump to a later
+        // answer from its frame 3311 on camera B, and camera A for the last 66 frames.
+        {u"freshxmmulti-2997ndf-three-angle-interview.xml"_s,
+         u"Лебедева — интервью, мультикам, v4"_s,
+         30,
+         1229 * frame2997,
+         {{u"250914_004.WAV"_s, 0, 317 * frame2997, 1843 * frame2997, 1, 1},
+          {u"250914_004.WAV"_s, 0, 317 * frame2997, 1843 * frame2997, 1, 2},
+          {u"250914_004.WAV"_s, 317 * frame2997, 529 * frame2997, 2160 * frame2997, 1, 1},
+          {u"250914_004.WAV"_s, 317 * frame2997, 529 * frame2997, 2160 * frame2997, 1, 2},
+          {u"250914_004.WAV"_s, 529 * frame2997, 761 * frame2997, 2372 * frame2997, 1, 1},
+          {u"250914_004.WAV"_s, 529 * frame2997, 761 * frame2997, 2372 * frame2997, 1, 2},
+          {u"250914_004.WAV"_s, 761 * frame2997, 887 * frame2997, 2604 * frame2997, 1, 1},
+          {u"250914_004.WAV"_s, 761 * frame2997, 887 * frame2997, 2604 * frame2997, 1, 2},
+          {u"250914_004.WAV"_s, 887 * frame2997, 1163 * frame2997, 3311 * frame2997, 1, 1},
+          {u"250914_004.WAV"_s, 887 * frame2997, 1163 * frame2997, 3311 * frame2997, 1, 2},
+          {u"250914_004.WAV"_s, 1163 * frame2997, 1229 * frame2997, 3587 * frame2997, 1, 1},
+          {u"250914_004.WAV"_s, 1163 * frame2997, 1229 * frame2997, 3587 * frame2997, 1, 2}},
+         {},
+         18,
          true},
     }));
     return table;

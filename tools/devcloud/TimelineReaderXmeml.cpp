@@ -98,6 +98,15 @@ public:
 private:
     void indexFiles(const Node &node);
     qsizetype sourceOf(const Node &clipitem);
+    // A clip item cut from a multiclip shows the medium of its active video angle and sounds that
+    // of its active audio angle, from where that angle's clip is at the item's in point.
+    struct AngleUse
+    {
+        qsizetype source = -1;
+        Rational in;
+    };
+    std::optional<AngleUse> angleOf(const Node &clipitem, QStringView kind,
+                                    std::optional<qint64> sourceTrack);
     // A clip item of a still image says so; its file is one wherever it is used.
     void markStill(const Node &clipitem, qsizetype source)
     {
@@ -244,6 +253,61 @@ qsizetype XMEMLReading::sourceOf(const Node &clipitem)
     return index;
 }
 
+std::optional<XMEMLReading::AngleUse> XMEMLReading::angleOf(const Node &clipitem, QStringView kind,
+                                                            std::optional<qint64> sourceTrack)
+{
+    const Node *multiclip = clipitem.child(u"multiclip");
+    if (!multiclip)
+        return std::nullopt;
+    const auto marked = [](const Node &angle, QStringView flag) {
+        return angle.textAt({flag}).value_or(QString()).toUpper() == u"TRUE";
+    };
+    // Without a mark of its own the sound follows the picture; without either, the first angle.
+    const Node *heard = nullptr;
+    const Node *shown = nullptr;
+    const Node *first = nullptr;
+    for (const Node &angle : multiclip->children) {
+        if (angle.name != u"angle" || !angle.child(u"clip"))
+            continue;
+        first = first ? first : &angle;
+        if (!shown && marked(angle, u"activevideoangle"))
+            shown = &angle;
+        if (!heard && marked(angle, u"activeaudioangle"))
+            heard = &angle;
+    }
+    const Node *angle = kind == u"audio" && heard ? heard : shown ? shown : first;
+    if (!angle)
+        return std::nullopt;
+    const Node &clip = *angle->child(u"clip");
+    // The angle's clip names its file itself or through the clip items of its own tracks; of a
+    // sound's, the one of the channel the item sounds.
+    const Node *used = clip.child(u"file") ? &clip : nullptr;
+    if (const Node *tracks = clip.child(u"media") ? clip.child(u"media")->child(kind) : nullptr;
+        !used && tracks) {
+        for (const Node &track : tracks->children) {
+            for (const Node &item : track.children) {
+                if (track.name != u"track" || item.name != u"clipitem" || !item.child(u"file"))
+                    continue;
+                const auto channel = integer(item.textAt({u"sourcetrack", u"trackindex"}));
+                if (!used || (sourceTrack && channel == sourceTrack))
+                    used = &item;
+            }
+        }
+    }
+    if (!used)
+        return std::nullopt;
+    AngleUse use;
+    use.source = sourceOf(*used);
+    if (use.source < 0)
+        return std::nullopt;
+    markStill(*used, use.source);
+    const auto in = integer(used->textAt({u"in"})).or_else([&] { return integer(clip.textAt({u"in"})); });
+    const Rational frame =
+        xmemlRateFrame(*used).or_else([&] { return xmemlRateFrame(clip); }).value_or(m_timeline.frame);
+    use.in = frame.times(std::max<qint64>(0, in.value_or(0)));
+    return use;
+}
+
 std::vector<TimelineClip> XMEMLReading::nestedClips(const Node &item, const QString &kind,
                                                     const TimelineClip &outer, qint64 in, qint64 out,
                                                     int nesting)
@@ -293,6 +357,13 @@ std::vector<TimelineClip> XMEMLReading::nestedClips(const Node &item, const QStr
             clip.sourceIn = innerFrame.times(innerIn) + frame.times(from - *start);
             clip.source = sourceOf(inner);
             markStill(inner, clip.source);
+            if (const auto angle =
+                    clip.source < 0
+                        ? angleOf(inner, kind, integer(inner.textAt({u"sourcetrack", u"trackindex"})))
+                        : std::nullopt) {
+                clip.source = angle->source;
+                clip.sourceIn = angle->in + frame.times(from - *start);
+            }
             // A retimed item plays its medium that many times as far from its in, which counts the
             // medium's frames as the editor writes them, or the item's own.
             if (const ClipSpeed speed = speedOf(inner); clip.source >= 0 && speed.effect &&
@@ -652,6 +723,13 @@ std::expected<Timeline, TimelineReadError> XMEMLReading::read(const Node &root)
                 clip.end = m_timeline.frame.times(*end);
                 clip.sourceIn = clipFrame.times(std::max<qint64>(0, in.value_or(0)));
                 clip.source = sourceOf(item);
+                if (const auto angle =
+                        clip.source < 0
+                            ? angleOf(item, kind, integer(item.textAt({u"sourcetrack", u"trackindex"})))
+                            : std::nullopt) {
+                    clip.source = angle->source;
+                    clip.sourceIn = angle->in;
+                }
                 // An item that starts before its medium's first frame (in below zero) has nothing to
                 // show or sound until that frame: it is placed from the first sequence frame that
                 // holds it, so that what it plays stays at its place against the other tracks.
