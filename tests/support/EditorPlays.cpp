@@ -132,6 +132,8 @@ QList<EditorPlays> withClipNames(QList<EditorPlays> table)
 {
     constexpr double frame2398 = 1001 / 24000.0;
     const QString answer3 = u"Анна — ответ 3"_s, answer4 = u"Анна — ответ 4"_s;
+    constexpr double frame2997 = 1001 / 30000.0;
+    const QString moving = u"Лебедева — о переезде"_s, stayed = u"Лебедева — «мы остались»"_s;
     const QHash<QString, QList<ClipName>> names{
         {u"interview-renamed-clips-25p.fcpxml"_s,
          // A sync clip names the camera's picture and the recorder's sound alike; camera B's first
@@ -171,6 +173,17 @@ QList<EditorPlays> withClipNames(QList<EditorPlays> table)
           {u"Рекордер_0042.WAV"_s, 1320 * frame2398, 1680 * frame2398, u"Рекордер_0042"_s},
           {u"DJI_0031.MP4"_s, 240 * frame2398, 336 * frame2398, u"Набережная с дрона"_s},
           {u"Тема_интервью.wav"_s, 240 * frame2398, 1080 * frame2398, u"Тема — «Набережная»"_s}}},
+        // The multicam interview's clip items name the angles they show and sound alike: each
+        // camera over its stretches in the answer they cut, the recorder over all of each answer.
+        {u"freshxmmulti-2997ndf-three-angle-interview.xml"_s,
+         {{u"A003_C017_0914ML.mov"_s, 1803 * frame2997, 2120 * frame2997, moving},
+          {u"A003_C017_0914ML.mov"_s, 2332 * frame2997, 2564 * frame2997, moving},
+          {u"A003_C017_0914ML.mov"_s, 3547 * frame2997, 3613 * frame2997, stayed},
+          {u"B002_C009_0914PK.mov"_s, 2049 * frame2997, 2261 * frame2997, moving},
+          {u"B002_C009_0914PK.mov"_s, 2493 * frame2997, 2619 * frame2997, moving},
+          {u"B002_C009_0914PK.mov"_s, 3200 * frame2997, 3476 * frame2997, stayed},
+          {u"250914_004.WAV"_s, 1843 * frame2997, 2730 * frame2997, moving},
+          {u"250914_004.WAV"_s, 3311 * frame2997, 3653 * frame2997, stayed}}},
         // The camera's three clips at 50, each named apart from the file; the clip on the track
         // switched off is never played.
         {u"xmeml-50-reuse.xml"_s,
@@ -2806,7 +2819,12 @@ const QList<EditorPlays> &editorPlays()
           {u"250914_004.WAV"_s, 1163 * frame2997, 1229 * frame2997, 3587 * frame2997, 1, 2}},
          {},
          18,
-         true},
+         true,
+         true,
+         {{u"B002_C009_0914PK.mov"_s, 3289 * frame2997, u"marker"_s, u"Главная мысль"_s,
+           u"«мы остались — и не жалеем» & улыбка"_s, std::pair{887 * frame2997, 1163 * frame2997}},
+          {u"250914_004.WAV"_s, 2300 * frame2997, u"marker"_s, u"Шум за окном"_s,
+           u"трамвай — \"почистить\""_s, std::pair{317 * frame2997, 529 * frame2997}}}},
     }));
     return table;
 }

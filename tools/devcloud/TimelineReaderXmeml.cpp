@@ -256,56 +256,12 @@ qsizetype XMEMLReading::sourceOf(const Node &clipitem)
 std::optional<XMEMLReading::AngleUse> XMEMLReading::angleOf(const Node &clipitem, QStringView kind,
                                                             std::optional<qint64> sourceTrack)
 {
-    const Node *multiclip = clipitem.child(u"multiclip");
-    if (!multiclip)
+    const std::optional<XmemlAngleUse> angle = xmemlActiveAngle(clipitem, kind, sourceTrack);
+    const qsizetype source = angle ? sourceOf(*angle->item) : -1;
+    if (source < 0)
         return std::nullopt;
-    const auto marked = [](const Node &angle, QStringView flag) {
-        return angle.textAt({flag}).value_or(QString()).toUpper() == u"TRUE";
-    };
-    // Without a mark of its own the sound follows the picture; without either, the first angle.
-    const Node *heard = nullptr;
-    const Node *shown = nullptr;
-    const Node *first = nullptr;
-    for (const Node &angle : multiclip->children) {
-        if (angle.name != u"angle" || !angle.child(u"clip"))
-            continue;
-        first = first ? first : &angle;
-        if (!shown && marked(angle, u"activevideoangle"))
-            shown = &angle;
-        if (!heard && marked(angle, u"activeaudioangle"))
-            heard = &angle;
-    }
-    const Node *angle = kind == u"audio" && heard ? heard : shown ? shown : first;
-    if (!angle)
-        return std::nullopt;
-    const Node &clip = *angle->child(u"clip");
-    // The angle's clip names its file itself or through the clip items of its own tracks; of a
-    // sound's, the one of the channel the item sounds.
-    const Node *used = clip.child(u"file") ? &clip : nullptr;
-    if (const Node *tracks = clip.child(u"media") ? clip.child(u"media")->child(kind) : nullptr;
-        !used && tracks) {
-        for (const Node &track : tracks->children) {
-            for (const Node &item : track.children) {
-                if (track.name != u"track" || item.name != u"clipitem" || !item.child(u"file"))
-                    continue;
-                const auto channel = integer(item.textAt({u"sourcetrack", u"trackindex"}));
-                if (!used || (sourceTrack && channel == sourceTrack))
-                    used = &item;
-            }
-        }
-    }
-    if (!used)
-        return std::nullopt;
-    AngleUse use;
-    use.source = sourceOf(*used);
-    if (use.source < 0)
-        return std::nullopt;
-    markStill(*used, use.source);
-    const auto in = integer(used->textAt({u"in"})).or_else([&] { return integer(clip.textAt({u"in"})); });
-    const Rational frame =
-        xmemlRateFrame(*used).or_else([&] { return xmemlRateFrame(clip); }).value_or(m_timeline.frame);
-    use.in = frame.times(std::max<qint64>(0, in.value_or(0)));
-    return use;
+    markStill(*angle->item, source);
+    return AngleUse{source, angle->frame.value_or(m_timeline.frame).times(angle->in)};
 }
 
 std::vector<TimelineClip> XMEMLReading::nestedClips(const Node &item, const QString &kind,
