@@ -739,6 +739,8 @@ const QList<EditorPlays> &editorPlays()
     constexpr double frame2398 = 1001 / 24000.0;
     constexpr double frame5994 = 1001 / 60000.0;
     constexpr double frame2997 = 1001 / 30000.0;
+    // The multicam interview's boom, on the recorder's second channel, keyed 8 dB down all through.
+    static const QList<std::pair<double, double>> boom{{0, 20 * std::log10(0.398107)}};
     static const QList<PlayedStretch> interview2398{
         {u"Rec.wav"_s, 0, 120 * frame2398, 124 * frame2398, 1, 1},
         {u"Bed.wav"_s, 0, 264 * frame2398, 240 * frame2398, 1, 0, {{0, -18}}},
@@ -2798,7 +2800,8 @@ const QList<EditorPlays> &editorPlays()
         // A three-angle interview at 29.97 non-drop from 01:00:00:00, cut from a multiclip synced
         // by timecode whose time starts with its recorder (00:59:58:20): camera A (01:00:00:00, 40
         // frames into the recorder) and camera B (01:00:02:11, 111 frames in) switch on V1, while
-        // the recorder's two channels sound on A1 and A2 as its active audio angle all through. A
+        // the recorder's two channels sound on A1 and A2 as its active audio angle all through, the
+        // boom on A2 keyed 8 dB down (a level of 0.398107) on every clip item. A
         // straight run of four switches from the multiclip's frame 1843, then a jump to a later
         // answer from its frame 3311 on camera B, and camera A for the last 66 frames.
         {u"freshxmmulti-2997ndf-three-angle-interview.xml"_s,
@@ -2806,17 +2809,17 @@ const QList<EditorPlays> &editorPlays()
          30,
          1229 * frame2997,
          {{u"250914_004.WAV"_s, 0, 317 * frame2997, 1843 * frame2997, 1, 1},
-          {u"250914_004.WAV"_s, 0, 317 * frame2997, 1843 * frame2997, 1, 2},
+          {u"250914_004.WAV"_s, 0, 317 * frame2997, 1843 * frame2997, 1, 2, boom},
           {u"250914_004.WAV"_s, 317 * frame2997, 529 * frame2997, 2160 * frame2997, 1, 1},
-          {u"250914_004.WAV"_s, 317 * frame2997, 529 * frame2997, 2160 * frame2997, 1, 2},
+          {u"250914_004.WAV"_s, 317 * frame2997, 529 * frame2997, 2160 * frame2997, 1, 2, boom},
           {u"250914_004.WAV"_s, 529 * frame2997, 761 * frame2997, 2372 * frame2997, 1, 1},
-          {u"250914_004.WAV"_s, 529 * frame2997, 761 * frame2997, 2372 * frame2997, 1, 2},
+          {u"250914_004.WAV"_s, 529 * frame2997, 761 * frame2997, 2372 * frame2997, 1, 2, boom},
           {u"250914_004.WAV"_s, 761 * frame2997, 887 * frame2997, 2604 * frame2997, 1, 1},
-          {u"250914_004.WAV"_s, 761 * frame2997, 887 * frame2997, 2604 * frame2997, 1, 2},
+          {u"250914_004.WAV"_s, 761 * frame2997, 887 * frame2997, 2604 * frame2997, 1, 2, boom},
           {u"250914_004.WAV"_s, 887 * frame2997, 1163 * frame2997, 3311 * frame2997, 1, 1},
-          {u"250914_004.WAV"_s, 887 * frame2997, 1163 * frame2997, 3311 * frame2997, 1, 2},
+          {u"250914_004.WAV"_s, 887 * frame2997, 1163 * frame2997, 3311 * frame2997, 1, 2, boom},
           {u"250914_004.WAV"_s, 1163 * frame2997, 1229 * frame2997, 3587 * frame2997, 1, 1},
-          {u"250914_004.WAV"_s, 1163 * frame2997, 1229 * frame2997, 3587 * frame2997, 1, 2}},
+          {u"250914_004.WAV"_s, 1163 * frame2997, 1229 * frame2997, 3587 * frame2997, 1, 2, boom}},
          {},
          18,
          true,
