@@ -600,6 +600,20 @@ audioRate="48000"><media-rep kind="original-media" src="asset://W"/></asset>)",
                            recorderAngle("<activevideoangle>TRUE</activevideoangle><activeaudioangle>TRUE</"
                                          "activeaudioangle>"))
             << QStringList{u"video - 0..50 in 40"_s};
+        // Nested, from the nest's frame 20: the multiclip item plays its camera 20 frames on.
+        {
+            QByteArray nested = cutFrom("video", cameraAngle(shown) + recorderAngle(heard));
+            nested.replace(
+                "<clipitem id=\"m1\">",
+                "<clipitem id=\"n1\"><name>nest</name><start>0</start><end>30</end><in>20</in>"
+                "<out>50</out><sequence id=\"inner\"><name>Inner</name><rate><timebase>25</timebase>"
+                "<ntsc>FALSE</ntsc></rate><media><video><track><clipitem id=\"m1\">");
+            nested.replace("</clipitem></track></video></media></sequence></xmeml>",
+                           "</clipitem></track></video></media></sequence></clipitem></track></video></media>"
+                           "</sequence></xmeml>");
+            QTest::newRow("XMEML multiclip in a nested sequence shows its angle from the nest's frame")
+                << nested << QStringList{u"video asset://CAM 0..30 in 50"_s};
+        }
     }
 
     void readsWhatTheMixNeeds()
