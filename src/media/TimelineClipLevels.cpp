@@ -665,6 +665,59 @@ std::optional<std::pair<qint64, qint64>> placedItem(xmlNodePtr clip)
     return std::pair(*start, *end);
 }
 
+// What a clip item cut from a multiclip sounds: the clip item of its active audio angle's clip
+// (its shown angle's where none is marked) that names the file of the channel it sounds, or that
+// clip where it names its file itself, with the frame of the medium the item's in point plays.
+struct AngleSound
+{
+    xmlNodePtr item = nullptr;
+    qint64 in = 0;
+};
+
+std::optional<AngleSound> activeAudioAngle(xmlNodePtr clip)
+{
+    xmlNodePtr multiclip = childNamed(clip, "multiclip");
+    if (!multiclip)
+        return std::nullopt;
+    xmlNodePtr heard = nullptr, shown = nullptr, first = nullptr;
+    for (xmlNodePtr angle = multiclip->children; angle; angle = angle->next) {
+        if (!isNamed(angle, "angle") || !childNamed(angle, "clip"))
+            continue;
+        first = first ? first : angle;
+        if (!shown && textAt(angle, {"activevideoangle"}).toUpper() == u"TRUE")
+            shown = angle;
+        if (!heard && textAt(angle, {"activeaudioangle"}).toUpper() == u"TRUE")
+            heard = angle;
+    }
+    xmlNodePtr angle = heard ? heard : shown ? shown : first;
+    if (!angle)
+        return std::nullopt;
+    xmlNodePtr angleClip = childNamed(angle, "clip");
+    xmlNodePtr named = childNamed(angleClip, "file") ? angleClip : nullptr;
+    if (xmlNodePtr tracks = childNamed(childNamed(angleClip, "media"), "audio"); !named && tracks) {
+        const QString channel = textAt(clip, {"sourcetrack", "trackindex"});
+        xmlNodePtr ofChannel = nullptr;
+        for (xmlNodePtr track = tracks->children; track; track = track->next) {
+            for (xmlNodePtr each = isNamed(track, "track") ? track->children : nullptr; each;
+                 each = each->next) {
+                if (!isNamed(each, "clipitem") || !childNamed(each, "file"))
+                    continue;
+                named = named ? named : each;
+                if (!ofChannel && !channel.isEmpty() &&
+                    textAt(each, {"sourcetrack", "trackindex"}) == channel)
+                    ofChannel = each;
+            }
+        }
+        named = ofChannel ? ofChannel : named;
+    }
+    if (!named)
+        return std::nullopt;
+    auto in = wholeNumber(textAt(named, {"in"}));
+    if (!in)
+        in = wholeNumber(textAt(angleClip, {"in"}));
+    return AngleSound{named, std::max<qint64>(0, in.value_or(0))};
+}
+
 // The frames a second of a clip item's own rate; the sequence's (`rate`) where it gives none.
 double itemRate(xmlNodePtr clip, double rate)
 {
@@ -797,6 +850,10 @@ public:
         if (const QString path = m_files.value(property(childNamed(clip, "file"), "id")).path;
             !path.isEmpty())
             return {path};
+        if (const auto angle = activeAudioAngle(clip)) {
+            const QString path = m_files.value(property(childNamed(angle->item, "file"), "id")).path;
+            return path.isEmpty() ? QStringList() : QStringList{path};
+        }
         xmlNodePtr nested = nestedSequence(clip);
         xmlNodePtr tracks = nested ? childNamed(childNamed(nested, "media"), "audio") : nullptr;
         if (!tracks || depth >= deepestLevelNesting)
@@ -827,7 +884,10 @@ public:
         QList<TimelineLevelCurve> curves = around;
         curves.append(
             shiftedCurves(itemCurves(clip, start, in, m_rate, inFramesPerFrame(clip, m_rate)), toTimeline));
-        const XMEMLFile file = m_files.value(property(childNamed(clip, "file"), "id"));
+        // A clip item of a multiclip sounds its angle's file from that angle's own frame.
+        const std::optional<AngleSound> angle =
+            childNamed(clip, "file") ? std::nullopt : activeAudioAngle(clip);
+        const XMEMLFile file = m_files.value(property(childNamed(angle ? angle->item : clip, "file"), "id"));
         // A file of one channel has no sides: it sounds whole, whatever its item says. A side of a
         // nested sequence's stereo sound is folded down once, whether its own items are sides too
         // (each to its own speaker in there) or channels of their own.
@@ -841,6 +901,11 @@ public:
             level.endSeconds = double(end) / m_rate + toTimeline;
             // The in point counts frames at the item's own rate, which may not be the sequence's.
             level.sourceStartSeconds = double(in) / itemRate(clip, m_rate);
+            if (angle)
+                level.sourceStartSeconds =
+                    double(angle->in) / itemRate(angle->item, m_rate) +
+                    double(in - std::max<qint64>(0, wholeNumber(textAt(clip, {"in"})).value_or(0))) /
+                        itemRate(clip, m_rate);
             // A channel of a file with one is all of it.
             if (file.channels != 1)
                 level.sourceChannel = wholeNumber(textAt(clip, {"sourcetrack", "trackindex"}));
@@ -939,7 +1004,9 @@ TimelineLevels xmemlLevels(xmlNodePtr root)
                 // A nested sequence beside it fades what its sound tracks play.
                 if (!switchedOffInXmeml(other)) {
                     beside.first = levels.mediaOf(other);
-                    const XMEMLFile file = levels.files().value(property(childNamed(other, "file"), "id"));
+                    const auto angle = childNamed(other, "file") ? std::nullopt : activeAudioAngle(other);
+                    const XMEMLFile file =
+                        levels.files().value(property(childNamed(angle ? angle->item : other, "file"), "id"));
                     if (!file.path.isEmpty() && file.channels != 1)
                         beside.second = wholeNumber(textAt(other, {"sourcetrack", "trackindex"}));
                 }

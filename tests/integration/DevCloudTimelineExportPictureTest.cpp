@@ -2036,6 +2036,26 @@ private:
          R"([{"start_time":0.4,"end_time":2.4,"text":"Гудок.","speaker":"Цех"},
              {"start_time":4.0,"end_time":16.0,"text":"Здесь всё гудело круглые сутки.","speaker":"Анна"},
              {"start_time":17.0,"end_time":27.0,"text":"Смена начиналась в шесть, и никто не опаздывал.","speaker":"Анна"}])"},
+        // A three-angle interview at 29.97 non-drop from 01:00:00:00 cut from a multiclip: each
+        // clip item shows its active video angle's camera (A from 01:00:00:00, B from 01:00:02:11)
+        // from where that angle's clip stands at the item's in point, a jump cut on camera B between.
+        {u"freshxmmulti-2997ndf-three-angle-interview.xml"_s,
+         30,
+         1229 * 1001 / 30000.0,
+         108000,
+         {{u"A003_C017_0914ML"_s, 108000}, {u"B002_C009_0914PK"_s, 108071}},
+         {{0, 317, u"A003_C017_0914ML"_s, 1803},
+          {317, 529, u"B002_C009_0914PK"_s, 2049},
+          {529, 761, u"A003_C017_0914ML"_s, 2332},
+          {761, 887, u"B002_C009_0914PK"_s, 2493},
+          {887, 1163, u"B002_C009_0914PK"_s, 3200},
+          {1163, 1229, u"A003_C017_0914ML"_s, 3547}},
+         0,
+         {},
+         true,
+         R"([{"start_time":1.5,"end_time":12.0,"text":"Мы переехали сюда в девяносто восьмом.","speaker":"Марина"},
+             {"start_time":14.0,"end_time":27.0,"text":"Сначала было тяжело: ни работы, ни знакомых.","speaker":"Марина"},
+             {"start_time":30.5,"end_time":40.0,"text":"Но мы остались — и не жалеем.","speaker":"Марина"}])"},
     };
 };
 

@@ -540,6 +540,80 @@ audioRate="48000"><media-rep kind="original-media" src="asset://W"/></asset>)",
 <filter><effect><name>Time Remap</name><effectid>timeremap</effectid><parameter><parameterid>speed</parameterid>
 <value>200</value></parameter></effect></filter></clipitem>)")
             << QStringList{u"asset://E 0..50 in 140"_s};
+        // A clip item cut from a multiclip from its frame 40, where the camera's angle clip stands at
+        // the camera's frame 30 and the recorder's at its frame 140: it shows its active video angle
+        // and sounds its active audio angle, the channel it names of that angle's medium.
+        const auto cutFrom = [](const char *kind, const QByteArray &angles, const char *channel = "") {
+            return "<?xml version=\"1.0\"?><!DOCTYPE xmeml><xmeml version=\"5\"><sequence><name>S</name>"
+                   "<rate><timebase>25</timebase><ntsc>FALSE</ntsc></rate><media><" +
+                   QByteArray(kind) +
+                   "><track><clipitem id=\"m1\"><name>cut</name><start>0</start><end>50</end><in>40</in>"
+                   "<out>90</out><multiclip id=\"mc\"><name>MC</name><collapsed>TRUE</collapsed>"
+                   "<synctype>2</synctype>" +
+                   angles + "</multiclip>" + channel + "</clipitem></track></" + kind +
+                   "></media></sequence></xmeml>";
+        };
+        const auto cameraAngle = [](const char *flags) {
+            return QByteArray(R"(<angle><name>Cam</name>)") + flags +
+                   R"(<clip id="c"><name>Cam</name><in>30</in><out>80</out><media><video><track>
+<clipitem id="cv"><name>cam</name><in>30</in><out>80</out><file id="f1"><name>cam.mov</name><pathurl>asset://CAM</pathurl>
+<duration>500</duration><media><video><samplecharacteristics><width>1920</width></samplecharacteristics></video>
+<audio><channelcount>2</channelcount></audio></media></file></clipitem></track></video><audio><track>
+<clipitem id="ca"><name>cam</name><in>30</in><out>80</out><file id="f1"/>
+<sourcetrack><mediatype>audio</mediatype><trackindex>1</trackindex></sourcetrack></clipitem></track></audio>
+</media></clip></angle>)";
+        };
+        const auto recorderAngle = [](const char *flags) {
+            return QByteArray(R"(<angle><name>Rec</name>)") + flags +
+                   R"(<clip id="r"><name>Rec</name><in>140</in><out>190</out><media><audio><track>
+<clipitem id="r1"><name>rec</name><in>140</in><out>190</out><file id="f2"><name>rec.wav</name><pathurl>asset://REC</pathurl>
+<duration>900</duration><media><audio><channelcount>2</channelcount></audio></media></file>
+<sourcetrack><mediatype>audio</mediatype><trackindex>1</trackindex></sourcetrack></clipitem></track><track>
+<clipitem id="r2"><name>rec</name><in>140</in><out>190</out><file id="f2"/>
+<sourcetrack><mediatype>audio</mediatype><trackindex>2</trackindex></sourcetrack></clipitem></track></audio>
+</media></clip></angle>)";
+        };
+        const char *shown = "<activevideoangle>TRUE</activevideoangle>";
+        const char *heard = "<activeaudioangle>TRUE</activeaudioangle>";
+        const char *second =
+            "<sourcetrack><mediatype>audio</mediatype><trackindex>2</trackindex></sourcetrack>";
+        QTest::newRow("XMEML multiclip shows its active video angle")
+            << cutFrom("video", cameraAngle(shown) + recorderAngle(heard))
+            << QStringList{u"video asset://CAM 0..50 in 30"_s};
+        QTest::newRow("XMEML multiclip sounds its active audio angle's channel")
+            << cutFrom("audio", cameraAngle(shown) + recorderAngle(heard), second)
+            << QStringList{u"asset://REC 0..50 in 140 channel 2"_s};
+        QTest::newRow("XMEML multiclip without an audio angle sounds the one it shows")
+            << cutFrom("audio", recorderAngle("") + cameraAngle(shown),
+                       "<sourcetrack><mediatype>audio</mediatype><trackindex>1</trackindex></sourcetrack>")
+            << QStringList{u"asset://CAM 0..50 in 30 channel 1"_s};
+        QTest::newRow("XMEML multiclip angle naming its file on its clip")
+            << cutFrom("video",
+                       cameraAngle("") + R"(<angle><name>B</name><activevideoangle>TRUE</activevideoangle>
+<clip id="b"><name>B</name><in>12</in><out>62</out><file id="f3"><name>b.mov</name><pathurl>asset://CAMB</pathurl>
+<duration>500</duration><media><video><samplecharacteristics><width>1920</width></samplecharacteristics></video>
+</media></file></clip></angle>)")
+            << QStringList{u"video asset://CAMB 0..50 in 12"_s};
+        QTest::newRow("XMEML multiclip showing an angle of sound alone shows no picture")
+            << cutFrom("video",
+                       cameraAngle("") +
+                           recorderAngle("<activevideoangle>TRUE</activevideoangle><activeaudioangle>TRUE</"
+                                         "activeaudioangle>"))
+            << QStringList{u"video - 0..50 in 40"_s};
+        // Nested, from the nest's frame 20: the multiclip item plays its camera 20 frames on.
+        {
+            QByteArray nested = cutFrom("video", cameraAngle(shown) + recorderAngle(heard));
+            nested.replace(
+                "<clipitem id=\"m1\">",
+                "<clipitem id=\"n1\"><name>nest</name><start>0</start><end>30</end><in>20</in>"
+                "<out>50</out><sequence id=\"inner\"><name>Inner</name><rate><timebase>25</timebase>"
+                "<ntsc>FALSE</ntsc></rate><media><video><track><clipitem id=\"m1\">");
+            nested.replace("</clipitem></track></video></media></sequence></xmeml>",
+                           "</clipitem></track></video></media></sequence></clipitem></track></video></media>"
+                           "</sequence></xmeml>");
+            QTest::newRow("XMEML multiclip in a nested sequence shows its angle from the nest's frame")
+                << nested << QStringList{u"video asset://CAM 0..30 in 50"_s};
+        }
     }
 
     void readsWhatTheMixNeeds()

@@ -1213,7 +1213,8 @@ private Q_SLOTS:
             // own sound starts and ends inside its picture, over an interview filed under the
             // editor's video roles and its recorder's split dialogue, and over an interview opening
             // on a title with a gong below it, layered with lower thirds, captions, a placeholder
-            // and a photo, and over one opening on a title card on the spine with a whoosh below it.
+            // and a photo, over one opening on a title card on the spine with a whoosh below it, and over an
+            // interview cut from the angles of a multiclip under its recorder's sound.
             if (plays.fixture == u"xmeml-port-interview-2398.xml"_s ||
                 plays.fixture == u"xmeml-sports-magazine-50p.xml"_s ||
                 plays.fixture == u"music-promo-24-ramps-freeze-audition.fcpxml"_s ||
@@ -1236,7 +1237,8 @@ private Q_SLOTS:
                 plays.fixture == u"freshsliver-1_10-clip-own-sound-4-frames-late-25p.fcpxml"_s ||
                 plays.fixture == u"interview-roles-2398-video-subroles-split-dialogue.fcpxml"_s ||
                 plays.fixture == u"freshcaptions-1_13-lower-thirds-captions-placeholder-photo-25p.fcpxml"_s ||
-                plays.fixture == u"freshcaptions-1_11-spine-title-card-whoosh-lower-third-25p.fcpxml"_s)
+                plays.fixture == u"freshcaptions-1_11-spine-title-card-whoosh-lower-third-25p.fcpxml"_s ||
+                plays.fixture == u"freshxmmulti-2997ndf-three-angle-interview.xml"_s)
                 QTest::newRow(qPrintable(plays.fixture + u", one beat"_s))
                     << plays
                     << u"[{\"start_time\":0,\"end_time\":%1,\"text\":\"We met at the harbour when the "

@@ -166,7 +166,8 @@ const QHash<QString, int> &channelsOfMedia()
                                               {u"Гонг_удар_02.wav"_s, 2},
                                               {u"Свист_переход.wav"_s, 2},
                                               {u"C001_C014_0520MK.mov"_s, 2},
-                                              {u"C002_C031_0520MK.mov"_s, 2}};
+                                              {u"C002_C031_0520MK.mov"_s, 2},
+                                              {u"250914_004.WAV"_s, 2}};
     return channels;
 }
 

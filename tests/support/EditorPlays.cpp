@@ -132,6 +132,8 @@ QList<EditorPlays> withClipNames(QList<EditorPlays> table)
 {
     constexpr double frame2398 = 1001 / 24000.0;
     const QString answer3 = u"Анна — ответ 3"_s, answer4 = u"Анна — ответ 4"_s;
+    constexpr double frame2997 = 1001 / 30000.0;
+    const QString moving = u"Лебедева — о переезде"_s, stayed = u"Лебедева — «мы остались»"_s;
     const QHash<QString, QList<ClipName>> names{
         {u"interview-renamed-clips-25p.fcpxml"_s,
          // A sync clip names the camera's picture and the recorder's sound alike; camera B's first
@@ -171,6 +173,17 @@ QList<EditorPlays> withClipNames(QList<EditorPlays> table)
           {u"Рекордер_0042.WAV"_s, 1320 * frame2398, 1680 * frame2398, u"Рекордер_0042"_s},
           {u"DJI_0031.MP4"_s, 240 * frame2398, 336 * frame2398, u"Набережная с дрона"_s},
           {u"Тема_интервью.wav"_s, 240 * frame2398, 1080 * frame2398, u"Тема — «Набережная»"_s}}},
+        // The multicam interview's clip items name the angles they show and sound alike: each
+        // camera over its stretches in the answer they cut, the recorder over all of each answer.
+        {u"freshxmmulti-2997ndf-three-angle-interview.xml"_s,
+         {{u"A003_C017_0914ML.mov"_s, 1803 * frame2997, 2120 * frame2997, moving},
+          {u"A003_C017_0914ML.mov"_s, 2332 * frame2997, 2564 * frame2997, moving},
+          {u"A003_C017_0914ML.mov"_s, 3547 * frame2997, 3613 * frame2997, stayed},
+          {u"B002_C009_0914PK.mov"_s, 2049 * frame2997, 2261 * frame2997, moving},
+          {u"B002_C009_0914PK.mov"_s, 2493 * frame2997, 2619 * frame2997, moving},
+          {u"B002_C009_0914PK.mov"_s, 3200 * frame2997, 3476 * frame2997, stayed},
+          {u"250914_004.WAV"_s, 1843 * frame2997, 2730 * frame2997, moving},
+          {u"250914_004.WAV"_s, 3311 * frame2997, 3653 * frame2997, stayed}}},
         // The camera's three clips at 50, each named apart from the file; the clip on the track
         // switched off is never played.
         {u"xmeml-50-reuse.xml"_s,
@@ -739,6 +752,9 @@ const QList<EditorPlays> &editorPlays()
     // The interview at 23.976 from 00:59:58:00, as the editor plays it.
     constexpr double frame2398 = 1001 / 24000.0;
     constexpr double frame5994 = 1001 / 60000.0;
+    constexpr double frame2997 = 1001 / 30000.0;
+    // The multicam interview's boom, on the recorder's second channel, keyed 8 dB down all through.
+    static const QList<std::pair<double, double>> boom{{0, 20 * std::log10(0.398107)}};
     static const QList<PlayedStretch> interview2398{
         {u"Rec.wav"_s, 0, 120 * frame2398, 124 * frame2398, 1, 1},
         {u"Bed.wav"_s, 0, 264 * frame2398, 240 * frame2398, 1, 0, {{0, -18}}},
@@ -2847,6 +2863,37 @@ const QList<EditorPlays> &editorPlays()
          false,
          {{u"C001_C014_0520MK.mov"_s, 57.24, u"marker"_s, u"Анна: «гудело»"_s,
            u"шум цеха & \"станки\" — «оставить»"_s}}},
+        // A three-angle interview at 29.97 non-drop from 01:00:00:00, cut from a multiclip synced
+        // by timecode whose time starts with its recorder (00:59:58:20): camera A (01:00:00:00, 40
+        // frames into the recorder) and camera B (01:00:02:11, 111 frames in) switch on V1, while
+        // the recorder's two channels sound on A1 and A2 as its active audio angle all through, the
+        // boom on A2 keyed 8 dB down (a level of 0.398107) on every clip item. A
+        // straight run of four switches from the multiclip's frame 1843, then a jump to a later
+        // answer from its frame 3311 on camera B, and camera A for the last 66 frames.
+        {u"freshxmmulti-2997ndf-three-angle-interview.xml"_s,
+         u"Лебедева — интервью, мультикам, v4"_s,
+         30,
+         1229 * frame2997,
+         {{u"250914_004.WAV"_s, 0, 317 * frame2997, 1843 * frame2997, 1, 1},
+          {u"250914_004.WAV"_s, 0, 317 * frame2997, 1843 * frame2997, 1, 2, boom},
+          {u"250914_004.WAV"_s, 317 * frame2997, 529 * frame2997, 2160 * frame2997, 1, 1},
+          {u"250914_004.WAV"_s, 317 * frame2997, 529 * frame2997, 2160 * frame2997, 1, 2, boom},
+          {u"250914_004.WAV"_s, 529 * frame2997, 761 * frame2997, 2372 * frame2997, 1, 1},
+          {u"250914_004.WAV"_s, 529 * frame2997, 761 * frame2997, 2372 * frame2997, 1, 2, boom},
+          {u"250914_004.WAV"_s, 761 * frame2997, 887 * frame2997, 2604 * frame2997, 1, 1},
+          {u"250914_004.WAV"_s, 761 * frame2997, 887 * frame2997, 2604 * frame2997, 1, 2, boom},
+          {u"250914_004.WAV"_s, 887 * frame2997, 1163 * frame2997, 3311 * frame2997, 1, 1},
+          {u"250914_004.WAV"_s, 887 * frame2997, 1163 * frame2997, 3311 * frame2997, 1, 2, boom},
+          {u"250914_004.WAV"_s, 1163 * frame2997, 1229 * frame2997, 3587 * frame2997, 1, 1},
+          {u"250914_004.WAV"_s, 1163 * frame2997, 1229 * frame2997, 3587 * frame2997, 1, 2, boom}},
+         {},
+         18,
+         true,
+         true,
+         {{u"B002_C009_0914PK.mov"_s, 3289 * frame2997, u"marker"_s, u"Главная мысль"_s,
+           u"«мы остались — и не жалеем» & улыбка"_s, std::pair{887 * frame2997, 1163 * frame2997}},
+          {u"250914_004.WAV"_s, 2300 * frame2997, u"marker"_s, u"Шум за окном"_s,
+           u"трамвай — \"почистить\""_s, std::pair{317 * frame2997, 529 * frame2997}}}},
     }));
     return table;
 }

@@ -78,6 +78,58 @@ bool switchedOnInXmeml(const Node &node)
     return node.textAt({u"enabled"}).value_or(QStringLiteral("TRUE")).toUpper() != u"FALSE";
 }
 
+std::optional<XmemlAngleUse> xmemlActiveAngle(const Node &clipitem, QStringView kind,
+                                              std::optional<qint64> sourceTrack)
+{
+    const Node *multiclip = clipitem.child(u"multiclip");
+    if (!multiclip)
+        return std::nullopt;
+    const auto marked = [](const Node &angle, QStringView flag) {
+        return angle.textAt({flag}).value_or(QString()).toUpper() == u"TRUE";
+    };
+    // Without a mark of its own the sound follows the picture; without either, the first angle.
+    const Node *heard = nullptr;
+    const Node *shown = nullptr;
+    const Node *first = nullptr;
+    for (const Node &angle : multiclip->children) {
+        if (angle.name != u"angle" || !angle.child(u"clip"))
+            continue;
+        first = first ? first : &angle;
+        if (!shown && marked(angle, u"activevideoangle"))
+            shown = &angle;
+        if (!heard && marked(angle, u"activeaudioangle"))
+            heard = &angle;
+    }
+    const Node *angle = kind == u"audio" && heard ? heard : shown ? shown : first;
+    if (!angle)
+        return std::nullopt;
+    const Node &clip = *angle->child(u"clip");
+    // The angle's clip names its file itself or through the clip items of its own tracks; of a
+    // sound's, the one of the channel the item sounds.
+    const Node *used = clip.child(u"file") ? &clip : nullptr;
+    const Node *media = clip.child(u"media");
+    if (const Node *tracks = media ? media->child(kind) : nullptr; !used && tracks) {
+        const Node *ofChannel = nullptr;
+        for (const Node &track : tracks->children) {
+            for (const Node &item : track.children) {
+                if (track.name != u"track" || item.name != u"clipitem" || !item.child(u"file"))
+                    continue;
+                used = used ? used : &item;
+                if (!ofChannel && sourceTrack &&
+                    integer(item.textAt({u"sourcetrack", u"trackindex"})) == sourceTrack)
+                    ofChannel = &item;
+            }
+        }
+        used = ofChannel ? ofChannel : used;
+    }
+    if (!used)
+        return std::nullopt;
+    // The angle's clip stands in the multiclip at the item's in point from its own in.
+    const auto in = integer(used->textAt({u"in"})).or_else([&] { return integer(clip.textAt({u"in"})); });
+    return XmemlAngleUse{used, std::max<qint64>(0, in.value_or(0)),
+                         xmemlRateFrame(*used).or_else([&] { return xmemlRateFrame(clip); })};
+}
+
 QString displayName(const QString &text, const QString &fallback)
 {
     QString slashed = text;

@@ -577,7 +577,7 @@ private:
                     continue;
                 for (std::size_t k = 0; k < track.children.size(); ++k)
                     if (track.children[k].name == u"clipitem" && switchedOnInXmeml(track.children[k]))
-                        visit(track, k);
+                        visit(track, k, kind);
             }
         }
     }
@@ -607,7 +607,17 @@ private:
         return Span{frame.times(*start), frame.times(*end)};
     }
     void walk(const Node &sequence, const std::optional<Span> &use, Pending &pending);
-    void follow(const Node &item, const Rational &frame, MarkedPoints points, int nesting);
+    void follow(const Node &item, QStringView kind, const Rational &frame, MarkedPoints points, int nesting);
+    // The medium a clip item plays: its file's, or that of the angle of a multiclip it plays.
+    qsizetype sourceOf(const Node &item, QStringView kind) const
+    {
+        const Node *file = item.child(u"file");
+        if (!file)
+            if (const auto angle =
+                    xmemlActiveAngle(item, kind, integer(item.textAt({u"sourcetrack", u"trackindex"}))))
+                file = angle->item->child(u"file");
+        return file ? m_sources.value(file->attribute(u"id").value_or(QString()), -1) : -1;
+    }
 
     Timeline &m_timeline;
     QHash<QString, const Node *> m_sequences;
@@ -622,7 +632,7 @@ private:
 void XmemlMarkerReading::walk(const Node &sequence, const std::optional<Span> &use, Pending &pending)
 {
     const Rational sequenceFrame = xmemlRateFrame(sequence).value_or(m_timeline.frame);
-    eachClipItem(sequence, [&](const Node &track, std::size_t k) {
+    eachClipItem(sequence, [&](const Node &track, std::size_t k, QStringView kind) {
         if (++m_walk > maximumWalk)
             return;
         const Node &item = track.children[k];
@@ -633,8 +643,7 @@ void XmemlMarkerReading::walk(const Node &sequence, const std::optional<Span> &u
         MarkedPoints points;
         // An item of the project's sequence that plays its medium at the sequence's speed places
         // each of its markers at a time of the sequence too.
-        const Node *file = item.child(u"file");
-        const qsizetype source = file ? m_sources.value(file->attribute(u"id").value_or(QString()), -1) : -1;
+        const qsizetype source = sourceOf(item, kind);
         const auto itemIn = integer(item.textAt({u"in"}));
         const auto itemOut = integer(item.textAt({u"out"}));
         const bool onSequence =
@@ -692,7 +701,7 @@ void XmemlMarkerReading::walk(const Node &sequence, const std::optional<Span> &u
             m_found.push_back(std::move(marker));
         }
         if (!points.empty())
-            follow(item, frame, std::move(points), 0);
+            follow(item, kind, frame, std::move(points), 0);
         if (const Node *nested = nestedOf(item)) {
             const QString key = spanKey(QString::number(quintptr(nested)), span);
             if (!m_walked.contains(key)) {
@@ -705,13 +714,23 @@ void XmemlMarkerReading::walk(const Node &sequence, const std::optional<Span> &u
 
 // A clip item of a medium marks it at its own frames; one of a nested sequence marks what that
 // sequence's clip items play there.
-void XmemlMarkerReading::follow(const Node &item, const Rational &frame, MarkedPoints points, int nesting)
+void XmemlMarkerReading::follow(const Node &item, QStringView kind, const Rational &frame,
+                                MarkedPoints points, int nesting)
 {
     if (nesting > maximumNesting)
         return;
-    const Node *file = item.child(u"file");
-    if (const qsizetype source = file ? m_sources.value(file->attribute(u"id").value_or(QString()), -1) : -1;
-        source >= 0) {
+    const qsizetype source = sourceOf(item, kind);
+    // A clip item of a multiclip marks the angle it plays, from where that angle stands at its in.
+    if (const auto angle =
+            !item.child(u"file") && source >= 0
+                ? xmemlActiveAngle(item, kind, integer(item.textAt({u"sourcetrack", u"trackindex"})))
+                : std::nullopt) {
+        const Rational itemIn = frame.times(std::max<qint64>(0, integer(item.textAt({u"in"})).value_or(0)));
+        const Rational angleIn = angle->frame.value_or(frame).times(angle->in);
+        for (MarkedPoint &point : points)
+            point.at = angleIn + (point.at - itemIn);
+    }
+    if (source >= 0) {
         for (const MarkedPoint &point : points)
             noteOn(m_timeline, source, m_found[std::size_t(point.marker)], point);
         return;
@@ -720,7 +739,7 @@ void XmemlMarkerReading::follow(const Node &item, const Rational &frame, MarkedP
     if (!nested)
         return;
     const Rational nestedFrame = xmemlRateFrame(*nested).value_or(frame);
-    eachClipItem(*nested, [&](const Node &track, std::size_t k) {
+    eachClipItem(*nested, [&](const Node &track, std::size_t k, QStringView innerKind) {
         if (++m_work > timelineMaximumElements)
             return;
         const Node &inner = track.children[k];
@@ -737,7 +756,7 @@ void XmemlMarkerReading::follow(const Node &item, const Rational &frame, MarkedP
                 inside.push_back({point.marker, innerFrame.times(innerIn + (at - *start))});
         }
         if (!inside.empty())
-            follow(inner, innerFrame, std::move(inside), nesting + 1);
+            follow(inner, innerKind, innerFrame, std::move(inside), nesting + 1);
     });
 }
 

@@ -98,6 +98,15 @@ public:
 private:
     void indexFiles(const Node &node);
     qsizetype sourceOf(const Node &clipitem);
+    // A clip item cut from a multiclip shows the medium of its active video angle and sounds that
+    // of its active audio angle, from where that angle's clip is at the item's in point.
+    struct AngleUse
+    {
+        qsizetype source = -1;
+        Rational in;
+    };
+    std::optional<AngleUse> angleOf(const Node &clipitem, QStringView kind,
+                                    std::optional<qint64> sourceTrack);
     // A clip item of a still image says so; its file is one wherever it is used.
     void markStill(const Node &clipitem, qsizetype source)
     {
@@ -244,6 +253,17 @@ qsizetype XMEMLReading::sourceOf(const Node &clipitem)
     return index;
 }
 
+std::optional<XMEMLReading::AngleUse> XMEMLReading::angleOf(const Node &clipitem, QStringView kind,
+                                                            std::optional<qint64> sourceTrack)
+{
+    const std::optional<XmemlAngleUse> angle = xmemlActiveAngle(clipitem, kind, sourceTrack);
+    const qsizetype source = angle ? sourceOf(*angle->item) : -1;
+    if (source < 0)
+        return std::nullopt;
+    markStill(*angle->item, source);
+    return AngleUse{source, angle->frame.value_or(m_timeline.frame).times(angle->in)};
+}
+
 std::vector<TimelineClip> XMEMLReading::nestedClips(const Node &item, const QString &kind,
                                                     const TimelineClip &outer, qint64 in, qint64 out,
                                                     int nesting)
@@ -293,6 +313,13 @@ std::vector<TimelineClip> XMEMLReading::nestedClips(const Node &item, const QStr
             clip.sourceIn = innerFrame.times(innerIn) + frame.times(from - *start);
             clip.source = sourceOf(inner);
             markStill(inner, clip.source);
+            if (const auto angle =
+                    clip.source < 0
+                        ? angleOf(inner, kind, integer(inner.textAt({u"sourcetrack", u"trackindex"})))
+                        : std::nullopt) {
+                clip.source = angle->source;
+                clip.sourceIn = angle->in + frame.times(from - *start);
+            }
             // A retimed item plays its medium that many times as far from its in, which counts the
             // medium's frames as the editor writes them, or the item's own.
             if (const ClipSpeed speed = speedOf(inner); clip.source >= 0 && speed.effect &&
@@ -652,6 +679,13 @@ std::expected<Timeline, TimelineReadError> XMEMLReading::read(const Node &root)
                 clip.end = m_timeline.frame.times(*end);
                 clip.sourceIn = clipFrame.times(std::max<qint64>(0, in.value_or(0)));
                 clip.source = sourceOf(item);
+                if (const auto angle =
+                        clip.source < 0
+                            ? angleOf(item, kind, integer(item.textAt({u"sourcetrack", u"trackindex"})))
+                            : std::nullopt) {
+                    clip.source = angle->source;
+                    clip.sourceIn = angle->in;
+                }
                 // An item that starts before its medium's first frame (in below zero) has nothing to
                 // show or sound until that frame: it is placed from the first sequence frame that
                 // holds it, so that what it plays stays at its place against the other tracks.

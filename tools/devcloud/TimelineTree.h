@@ -75,6 +75,17 @@ bool isAssetIdentity(const QString &text);
 std::optional<Rational> xmemlRateFrame(const Node &node);
 // XMEML: whether a track, clip item or filter is switched on; only <enabled>FALSE switches it off.
 bool switchedOnInXmeml(const Node &node);
+// XMEML: what a clip item cut from a multiclip shows (`kind` video) or sounds (audio): the clip
+// item (or clip) of its active angle that names the medium, and the medium's first frame the item
+// plays, counted at `frame`. Nothing for an item of no multiclip, or of an angle without that kind.
+struct XmemlAngleUse
+{
+    const Node *item = nullptr;
+    qint64 in = 0;
+    std::optional<Rational> frame;
+};
+std::optional<XmemlAngleUse> xmemlActiveAngle(const Node &clipitem, QStringView kind,
+                                              std::optional<qint64> sourceTrack);
 
 // Leaves out the media no listed clip plays, keeping the order of first use.
 void keepPlayedSources(Timeline &timeline);
