@@ -1971,6 +1971,25 @@ private:
              {"start_time":2.4,"end_time":7.6,"text":"Улов кормил всю деревню.","speaker":"Марина"},
              {"start_time":8.32,"end_time":9.6,"text":"А потом пришла зима.","speaker":"Голос"},
              {"start_time":10.4,"end_time":14.6,"text":"Лёд держал лодки до апреля.","speaker":"Степан"}])"},
+        // An export from Windows at 29.97 non-drop from 00:59:58:00: the interview camera (its own
+        // 14:31:07:12) cut three times on V1, a drone shot from a network share on V2 over the end
+        // of the second answer, the hole after it and the start of the third; a switched-off take
+        // on V2 over the first answer shows nothing.
+        {u"freshxmother-xmeml4-windows-2997ndf-interview.xml"_s,
+         30,
+         1387 * 1001 / 30000.0,
+         107940,
+         {{u"C0042"_s, 1568022}, {u"DJI_0153"_s, 994923}},
+         {{0, 412, u"C0042"_s, 1603},
+          {412, 861, u"C0042"_s, 3377},
+          {861, 1049, u"DJI_0153"_s, 317},
+          {1049, 1387, u"C0042"_s, 5168}},
+         0,
+         {},
+         true,
+         R"([{"start_time":0.5,"end_time":13.2,"text":"Я пришла на причал в девятнадцать лет.","speaker":"Ксения"},
+             {"start_time":14.1,"end_time":31.7,"text":"Склад тогда стоял прямо у воды, и всё пахло рыбой.","speaker":"Ксения"},
+             {"start_time":34.4,"end_time":45.9,"text":"Теперь здесь тихо, только чайки.","speaker":"Ксения"}])"},
     };
 };
 

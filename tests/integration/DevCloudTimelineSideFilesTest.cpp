@@ -1158,7 +1158,8 @@ private Q_SLOTS:
             // over a 360° cut of a 59.94 camera played at its own speed at 29.97, and over the clip
             // elements of an FCPXML 1.8 documentary and its recorder's chosen pair, over a clip whose
             // own sound starts and ends inside its picture, and over an interview filed under the
-            // editor's video roles and its recorder's split dialogue.
+            // editor's video roles and its recorder's split dialogue, and over a Windows export's
+            // camera, recorder pair, drone shot and keyed stereo music across the hour.
             if (plays.fixture == u"xmeml-port-interview-2398.xml"_s ||
                 plays.fixture == u"xmeml-sports-magazine-50p.xml"_s ||
                 plays.fixture == u"music-promo-24-ramps-freeze-audition.fcpxml"_s ||
@@ -1179,7 +1180,8 @@ private Q_SLOTS:
                 plays.fixture == u"CutSample.fcpxml"_s ||
                 plays.fixture == u"freshlegacy-1_8-clip-elements-25p-documentary.fcpxml"_s ||
                 plays.fixture == u"freshsliver-1_10-clip-own-sound-4-frames-late-25p.fcpxml"_s ||
-                plays.fixture == u"interview-roles-2398-video-subroles-split-dialogue.fcpxml"_s)
+                plays.fixture == u"interview-roles-2398-video-subroles-split-dialogue.fcpxml"_s ||
+                plays.fixture == u"freshxmother-xmeml4-windows-2997ndf-interview.xml"_s)
                 QTest::newRow(qPrintable(plays.fixture + u", one beat"_s))
                     << plays
                     << u"[{\"start_time\":0,\"end_time\":%1,\"text\":\"We met at the harbour when the "

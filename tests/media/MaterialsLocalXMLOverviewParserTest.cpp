@@ -747,6 +747,26 @@ private slots:
                            u"Scene sound audio1"_s,
                            u"Room, switched off video1 [dialogue] sound-off"_s}
             << QStringList{};
+        // An export from Windows (a byte-order mark, CRLF line ends): the recorder's channels 1 and
+        // 3 on a track each, the music's two sides on two more, the take switched off drawn off on
+        // both its tracks.
+        QTest::newRow("XMEML from Windows, a recorder's two channels and stereo music")
+            << u"freshxmother-xmeml4-windows-2997ndf-interview.xml"_s
+            << QStringList{u"Ксения — вступление video1"_s,
+                           u"Ксения — склад video1"_s,
+                           u"Ксения — финал video1"_s,
+                           u"C0043.MP4 video2 off"_s,
+                           u"DJI_0153.MP4 video2"_s,
+                           u"240314_003.WAV audio1 ch1"_s,
+                           u"240314_003.WAV audio1 ch1"_s,
+                           u"240314_003.WAV audio1 ch1"_s,
+                           u"240314_003.WAV audio2 ch3"_s,
+                           u"240314_003.WAV audio2 ch3"_s,
+                           u"240314_003.WAV audio2 ch3"_s,
+                           u"Тихая гавань (инструментал).wav audio3 ch1"_s,
+                           u"Тихая гавань (инструментал).wav audio4 ch2"_s,
+                           u"C0043.MP4 audio5 ch1 off"_s}
+            << QStringList{};
     }
     void readsRolesChannelsAndWhatIsOff()
     {
