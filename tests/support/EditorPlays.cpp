@@ -66,12 +66,13 @@ QList<EditorMarker> clipMarkers(const QString &dialect)
 
 // The Windows interview at 29.97: the recorder's channels 1 and 3 under the camera's three
 // clips, in frames of the sequence and of the recorder from their first, and the music's two
-// sides keyed alike in the music's own frames from 212 at 655 of the sequence.
+// sides keyed alike in the music's own frames from 212 at 655 of the sequence, each side at half
+// of its level, as the sides of a stereo clip sound.
 QList<PlayedStretch> freshxmotherHeard()
 {
     constexpr double frame = 1001 / 30000.0;
     const double lowered = 20 * std::log10(0.630957);
-    const double bed = 20 * std::log10(0.125893), up = 20 * std::log10(0.501187);
+    const double bed = 20 * std::log10(0.125893 / 2), up = 20 * std::log10(0.501187 / 2);
     const QList<std::pair<double, double>> duck{
         {655 * frame, bed}, {955 * frame, bed}, {967 * frame, up}, {1013 * frame, up}, {1024 * frame, bed}};
     const QString recorder = u"240314_003.WAV"_s, music = u"Тихая гавань (инструментал).wav"_s;
