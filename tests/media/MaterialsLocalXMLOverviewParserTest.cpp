@@ -831,6 +831,17 @@ private slots:
         QTest::newRow("xmeml unreadable frame")
             << xmeml(rate30() + twoClips + QByteArray(timecode).replace("108000", "soon"))
             << std::optional<qint64>() << std::optional<bool>() << QList<qint64>{0, 300};
+        // An export from Windows, a byte-order mark and CRLF line ends, at 29.97 non-drop from
+        // 00:59:58:00: every clip item from its own in point, the switched-off take's too.
+        {
+            QFile windows(test::fixturePath(
+                u"timelines/structures/freshxmother-xmeml4-windows-2997ndf-interview.xml"_s));
+            QVERIFY(windows.open(QIODevice::ReadOnly));
+            QTest::newRow("xmeml from Windows across the hour")
+                << windows.readAll() << std::optional<qint64>(107940) << std::optional(false)
+                << QList<qint64>{1603, 3377, 5140, 734,  317, 1835, 3609,
+                                 5372, 1835, 3609, 5372, 212, 212,  734};
+        }
 
         const QByteArray spine = "<asset-clip ref=\"a2\" offset=\"3600s\" start=\"0s\" duration=\"10s\"/>"
                                  "<asset-clip ref=\"a2\" offset=\"3610s\" start=\"10s\" duration=\"6s\"/>";
