@@ -1971,6 +1971,21 @@ private:
              {"start_time":2.4,"end_time":7.6,"text":"Улов кормил всю деревню.","speaker":"Марина"},
              {"start_time":8.32,"end_time":9.6,"text":"А потом пришла зима.","speaker":"Голос"},
              {"start_time":10.4,"end_time":14.6,"text":"Лёд держал лодки до апреля.","speaker":"Степан"}])"},
+        // A 25 fps sequence from 10:00:00:00: camera A (14:00:00:00) from its frame 250, its linked
+        // sound running two seconds past its picture into black (an L-cut where nothing is under
+        // it), then camera B (15:30:00:00) from its frame 100.
+        {u"xmeml-lcut-into-black-25.xml"_s,
+         25,
+         12,
+         900000,
+         {{u"Интервью А"_s, 1260000}, {u"Берег B"_s, 1395000}},
+         {{0, 200, u"Интервью А"_s, 250}, {250, 300, u"Берег B"_s, 100}},
+         40,
+         {},
+         false,
+         R"([{"start_time":0.4,"end_time":3.0,"text":"Мы пришли на берег до рассвета.","speaker":"Ирина"},
+             {"start_time":6.8,"end_time":9.6,"text":"Лодки уже ушли.","speaker":"Ирина"},
+             {"start_time":10.4,"end_time":11.6,"text":"Тишина.","speaker":"Олег"}])"},
         // An export from Windows at 29.97 non-drop from 00:59:58:00: the interview camera (its own
         // 14:31:07:12) cut three times on V1, a drone shot from a network share on V2 over the end
         // of the second answer, the hole after it and the start of the third; a switched-off take

@@ -11,8 +11,10 @@ std::vector<PictureSpan> picturesOver(const Pictures &pictures, qsizetype clip, 
     const Timeline &timeline = pictures.timeline;
     const qsizetype sound = timeline.clips[clip].source;
     const bool hasOwn = timeline.sources[sound].hasVideo;
-    // Used for its sound alone, its own picture shows nowhere but where it is listed in sync.
-    const bool hidden = timeline.clips[clip].pictureHidden;
+    // Used for its sound alone, its own picture shows nowhere but where it is listed in sync; where
+    // every picture is listed (XMEML), a sound running past its linked picture (an L-cut) shows
+    // what is listed there, or nothing.
+    const bool hidden = timeline.clips[clip].pictureHidden || timeline.picturesListed;
     const qint64 to = from + length;
     std::vector<std::pair<qint64, qsizetype>> over; // the layer upside down, clip: topmost first
     const auto collect = [&](qint64 lowest) {

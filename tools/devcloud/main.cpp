@@ -34,6 +34,15 @@ using namespace tavlin::devcloud;
 namespace {
 
 constexpr size_t maxBodySize = 1 << 20;
+// A timeline sent for its preview is as large as the edit: a feature's runs to megabytes. The
+// stand-in reads an uploaded timeline of up to this size too.
+constexpr size_t maxTimelineBodySize = size_t(64) << 20;
+
+size_t bodyLimit(const std::string &path)
+{
+    return path == "/api/xml/parse-preview" ? maxTimelineBodySize : maxBodySize;
+}
+
 constexpr size_t workerThreads = 32;
 constexpr char passwordVariable[] = "TAVLIN_DEVCLOUD_PASSWORD";
 constexpr char host[] = "127.0.0.1";
@@ -258,7 +267,7 @@ void serveUpload(Api &api, const httplib::Request &req, httplib::Response &res,
     respond(api.finishUpload(*target, received, hash.hex()), res);
 }
 
-// Every other body is read whole, up to maxBodySize; multipart forms as their parts.
+// Every other body is read whole, up to its route's limit; multipart forms as their parts.
 void serveWithBody(Api &api, const httplib::Request &req, httplib::Response &res,
                    const httplib::ContentReader &reader)
 {
@@ -267,6 +276,7 @@ void serveWithBody(Api &api, const httplib::Request &req, httplib::Response &res
         return;
     }
     auto request = toRequest(req);
+    const size_t limit = bodyLimit(req.path);
     size_t total = 0;
     bool tooLarge = false;
     bool complete = false;
@@ -285,7 +295,7 @@ void serveWithBody(Api &api, const httplib::Request &req, httplib::Response &res
             },
             [&](const char *data, size_t size) {
                 total += size;
-                if (total > maxBodySize || request.form.isEmpty()) {
+                if (total > limit || request.form.isEmpty()) {
                     tooLarge = true;
                     return false;
                 }
@@ -295,7 +305,7 @@ void serveWithBody(Api &api, const httplib::Request &req, httplib::Response &res
     } else {
         complete = reader([&](const char *data, size_t size) {
             total += size;
-            if (total > maxBodySize) {
+            if (total > limit) {
                 tooLarge = true;
                 return false;
             }
@@ -362,7 +372,7 @@ int run(const Options &options)
         return 1;
     }
 
-    // Uploads may be large; every other body is held to maxBodySize by serveWithBody, and a
+    // Uploads may be large; every other body is held to its route's limit by serveWithBody, and a
     // body on a request without a body-reading route is refused before it is read.
     server->set_payload_max_length(size_t(options.maxUploadBytes));
     server->set_pre_routing_handler([](const httplib::Request &req, httplib::Response &res) {
@@ -371,7 +381,7 @@ int run(const Options &options)
         const bool upload = req.method == "PUT" && Api::isUploadPath(QByteArray::fromStdString(req.path));
         const auto length = req.get_header_value<uint64_t>("Content-Length");
         if ((!readsBody && (length > 0 || req.has_header("Transfer-Encoding"))) ||
-            (!upload && length > maxBodySize)) {
+            (!upload && length > bodyLimit(req.path))) {
             res.status = readsBody ? 413 : 400;
             res.set_content(Api::errorBody(res.status).toStdString(), "application/json");
             return httplib::Server::HandlerResponse::Handled;
