@@ -2056,6 +2056,25 @@ private:
          R"([{"start_time":1.5,"end_time":12.0,"text":"Мы переехали сюда в девяносто восьмом.","speaker":"Марина"},
              {"start_time":14.0,"end_time":27.0,"text":"Сначала было тяжело: ни работы, ни знакомых.","speaker":"Марина"},
              {"start_time":30.5,"end_time":40.0,"text":"Но мы остались — и не жалеем.","speaker":"Марина"}])"},
+        // An export from Windows at 29.97 non-drop from 00:59:58:00: the interview camera (its own
+        // 14:31:07:12) cut three times on V1, a drone shot from a network share on V2 over the end
+        // of the second answer, the hole after it and the start of the third; a switched-off take
+        // on V2 over the first answer shows nothing.
+        {u"freshxmother-xmeml4-windows-2997ndf-interview.xml"_s,
+         30,
+         1387 * 1001 / 30000.0,
+         107940,
+         {{u"C0042"_s, 1568022}, {u"DJI_0153"_s, 994923}},
+         {{0, 412, u"C0042"_s, 1603},
+          {412, 861, u"C0042"_s, 3377},
+          {861, 1049, u"DJI_0153"_s, 317},
+          {1049, 1387, u"C0042"_s, 5168}},
+         0,
+         {},
+         true,
+         R"([{"start_time":0.5,"end_time":13.2,"text":"Я пришла на причал в девятнадцать лет.","speaker":"Ксения"},
+             {"start_time":14.1,"end_time":31.7,"text":"Склад тогда стоял прямо у воды, и всё пахло рыбой.","speaker":"Ксения"},
+             {"start_time":34.4,"end_time":45.9,"text":"Теперь здесь тихо, только чайки.","speaker":"Ксения"}])"},
     };
 };
 

@@ -143,9 +143,30 @@ private:
         return true;
     }
 
+    // A clip's level at a time of it, along its keyed points (a straight line of decibels between
+    // them, the first and last held beyond); as recorded without any.
+    static double decibelsAlong(const QList<MixdownGainPoint> &gain, qint64 at)
+    {
+        if (gain.isEmpty())
+            return 0;
+        if (at <= gain.front().atMilliseconds)
+            return gain.front().decibels;
+        for (qsizetype k = 1; k < gain.size(); ++k)
+            if (at <= gain[k].atMilliseconds) {
+                const MixdownGainPoint &from = gain[k - 1], &to = gain[k];
+                return to.atMilliseconds > from.atMilliseconds
+                           ? from.decibels + (to.decibels - from.decibels) *
+                                                 double(at - from.atMilliseconds) /
+                                                 double(to.atMilliseconds - from.atMilliseconds)
+                           : to.decibels;
+            }
+        return gain.back().decibels;
+    }
+
     // The decibels at which a mix plan sounds each channel of a medium of `channels` at `seconds`:
     // a clip of one channel adds its gain to that channel, one of the whole medium the average of
-    // its channels, so each of them a share of its gain; silent where nothing sounds it.
+    // its channels, so each of them a share of its gain (along its keyed level); silent where nothing sounds
+    // it.
     static QList<double> channelLevels(const QList<TimelineAudioMixdownClip> &plan, double seconds,
                                        int channels, const QSet<QString> &media = {})
     {
@@ -156,7 +177,7 @@ private:
                 (!media.isEmpty() && !media.contains(clip.assetID.rawValue)))
                 continue;
             const double gain =
-                std::pow(10.0, (clip.level.gain.isEmpty() ? 0.0 : clip.level.gain.front().decibels) / 20);
+                std::pow(10.0, decibelsAlong(clip.level.gain, at - clip.startMilliseconds) / 20);
             if (clip.sourceChannel && *clip.sourceChannel >= 1 && *clip.sourceChannel <= channels)
                 gains[*clip.sourceChannel - 1] += gain;
             else if (!clip.sourceChannel)
@@ -1343,6 +1364,15 @@ private Q_SLOTS:
         // channels are a left and a right, and its two clip items play them on two tracks.
         QTest::newRow("xml: a stereo file's sides on two tracks")
             << u"xmeml-zavod-interview-25.xml"_s << 36.0 << 39.0 << 2 << QList<double>{half, half};
+        // An export from Windows: a four-channel recorder's first and third channels on a track each,
+        // the third at -4 dB (a level of 0.630957); a stereo file's sides on two tracks keyed up to
+        // -6 dB (0.501187) over a pause.
+        QTest::newRow("xml: two of a recorder's four channels, one lowered")
+            << u"freshxmother-xmeml4-windows-2997ndf-interview.xml"_s << 1.0 << 12.5 << 4
+            << QList<double>{0, off, 20 * std::log10(0.630957), off};
+        QTest::newRow("xml: a stereo file's sides keyed up over a pause")
+            << u"freshxmother-xmeml4-windows-2997ndf-interview.xml"_s << 32.4 << 33.7 << 2
+            << QList<double>{half + 20 * std::log10(0.501187), half + 20 * std::log10(0.501187)};
         // The sides of one stereo clip that do not end or start together: each part of a beat over
         // them sounds the sides that play there, the pair as a pair and a side left alone at half.
         QTest::newRow("xml: a stereo pair whose second side ends first, both sounding")

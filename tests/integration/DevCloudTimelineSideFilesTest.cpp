@@ -763,6 +763,45 @@ QStringList mediumTimecodeFaults(const QByteArray &xmeml, const Uploaded &upload
     return faults;
 }
 
+// The reel (camera card or tape) that each medium's timecode names, by the medium's name without
+// its extension: an XMEML file's timecode reel, an FCPXML asset's reel metadata; empty where none.
+QHash<QString, QString> reelsOf(const QByteArray &document)
+{
+    QHash<QString, QString> reels;
+    const QList<ReadElement> elements = readElements(document);
+    for (qsizetype k = 0; k < elements.size(); ++k) {
+        if (elements[k].name == u"file"_s && childNamed(elements, k, u"name"_s) >= 0) {
+            const qsizetype timecode = childNamed(elements, k, u"timecode"_s);
+            const qsizetype reel = timecode < 0 ? -1 : childNamed(elements, timecode, u"reel"_s);
+            reels.insert(QFileInfo(childText(elements, k, u"name"_s)).completeBaseName(),
+                         reel < 0 ? QString() : childText(elements, reel, u"name"_s).trimmed());
+        } else if (elements[k].name == u"asset"_s) {
+            QString reel;
+            if (const qsizetype metadata = childNamed(elements, k, u"metadata"_s); metadata >= 0)
+                for (const qsizetype md : elements[metadata].children)
+                    if (elements[md].name == u"md"_s &&
+                        elements[md].attribute(u"key"_s) == u"com.apple.proapps.studio.reel"_s)
+                        reel = elements[md].attribute(u"value"_s).trimmed();
+            reels.insert(QFileInfo(elements[k].attribute(u"name"_s)).completeBaseName(), reel);
+        }
+    }
+    return reels;
+}
+
+// Both story timelines name each medium's reel as the uploaded timeline did, so that a conform by
+// reel finds the editor's cards and tapes.
+QStringList mediumReelFaults(const QByteArray &fcpxml, const QByteArray &xmeml, const QByteArray &document)
+{
+    QStringList faults;
+    const QHash<QString, QString> editors = reelsOf(document);
+    for (const auto &[dialect, story] : {std::pair{u"FCPXML"_s, &fcpxml}, std::pair{u"XMEML"_s, &xmeml}})
+        for (const auto &[medium, reel] : reelsOf(*story).asKeyValueRange())
+            if (reel != editors.value(medium))
+                faults.append(u"%1: %2 on reel \"%3\", the editor's \"%4\""_s.arg(dialect, medium, reel,
+                                                                                  editors.value(medium)));
+    return faults;
+}
+
 // The same story in XMEML: at each beat's opening frame a marked clip item of the medium the editor
 // plays, from its frame, the medium's own timecode written with its file.
 QStringList storyXmemlFaults(const QByteArray &body, const QList<BeatFrames> &beats, const Uploaded &uploaded,
@@ -1125,6 +1164,7 @@ class DevCloudTimelineSideFilesTest : public DevCloudTimelineExportFixture
         else
             report("titles picture roles", {u"its media cannot be found again"_s});
         report("medium timecodes", mediumTimecodeFaults(*xmeml, *uploaded));
+        report("medium reels", mediumReelFaults(*fcpxml, *xmeml, document));
         report("clip names", storyClipNameFaults(*fcpxml, *xmeml, edl, titles, *uploaded, plays));
         if (const QString fault = tavlin::test::xmemlTransitionFault(*xmeml); !fault.isEmpty())
             report("xmeml transitions", {fault});
@@ -1213,8 +1253,9 @@ private Q_SLOTS:
             // own sound starts and ends inside its picture, over an interview filed under the
             // editor's video roles and its recorder's split dialogue, and over an interview opening
             // on a title with a gong below it, layered with lower thirds, captions, a placeholder
-            // and a photo, over one opening on a title card on the spine with a whoosh below it, and over an
-            // interview cut from the angles of a multiclip under its recorder's sound.
+            // and a photo, over one opening on a title card on the spine with a whoosh below it, over an
+            // interview cut from the angles of a multiclip under its recorder's sound, and over a
+            // Windows export's camera, recorder pair, drone shot and keyed stereo music across the hour.
             if (plays.fixture == u"xmeml-port-interview-2398.xml"_s ||
                 plays.fixture == u"xmeml-sports-magazine-50p.xml"_s ||
                 plays.fixture == u"music-promo-24-ramps-freeze-audition.fcpxml"_s ||
@@ -1238,7 +1279,8 @@ private Q_SLOTS:
                 plays.fixture == u"interview-roles-2398-video-subroles-split-dialogue.fcpxml"_s ||
                 plays.fixture == u"freshcaptions-1_13-lower-thirds-captions-placeholder-photo-25p.fcpxml"_s ||
                 plays.fixture == u"freshcaptions-1_11-spine-title-card-whoosh-lower-third-25p.fcpxml"_s ||
-                plays.fixture == u"freshxmmulti-2997ndf-three-angle-interview.xml"_s)
+                plays.fixture == u"freshxmmulti-2997ndf-three-angle-interview.xml"_s ||
+                plays.fixture == u"freshxmother-xmeml4-windows-2997ndf-interview.xml"_s)
                 QTest::newRow(qPrintable(plays.fixture + u", one beat"_s))
                     << plays
                     << u"[{\"start_time\":0,\"end_time\":%1,\"text\":\"We met at the harbour when the "

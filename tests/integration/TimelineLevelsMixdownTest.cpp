@@ -167,7 +167,11 @@ const QHash<QString, int> &channelsOfMedia()
                                               {u"Свист_переход.wav"_s, 2},
                                               {u"C001_C014_0520MK.mov"_s, 2},
                                               {u"C002_C031_0520MK.mov"_s, 2},
-                                              {u"250914_004.WAV"_s, 2}};
+                                              {u"250914_004.WAV"_s, 2},
+                                              {u"C0042.MP4"_s, 2},
+                                              {u"C0043.MP4"_s, 2},
+                                              {u"240314_003.WAV"_s, 4},
+                                              {u"Тихая гавань (инструментал).wav"_s, 2}};
     return channels;
 }
 

@@ -3,6 +3,7 @@
 #include "media/TimelineLocalMediaCoordinator.h"
 #include "media/TimelineSanitizer.h"
 
+#include "support/TestPaths.h"
 #include "support/TestRegistry.h"
 
 #include <QCoro/QCoroTask>
@@ -141,6 +142,55 @@ private Q_SLOTS:
         const auto neighbours = await(fresh->resolveTimelineNeighbors(QUrl::fromLocalFile(timeline), {}, {}));
         QVERIFY(neighbours);
         QCOMPARE(available(*neighbours), both);
+    }
+
+    // An export from Windows names its media on drive D: (the colon percent-encoded, Cyrillic in
+    // upper- and lower-case hex) and on a network share: none of those paths is found here, and
+    // every medium is found by its name beside the timeline, the switched-off take's too.
+    void mediaOfAWindowsExportAreFoundByNameBesideIt()
+    {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString timeline = dir.filePath(u"Монтаж/Ксения.xml"_s);
+        QFile fixture(
+            test::fixturePath(u"timelines/structures/freshxmother-xmeml4-windows-2997ndf-interview.xml"_s));
+        QVERIFY(fixture.open(QIODevice::ReadOnly));
+        QVERIFY(writeFile(timeline, fixture.readAll()));
+        QStringList media{u"C0042.MP4"_s, u"C0043.MP4"_s, u"240314_003.WAV"_s, u"DJI_0153.MP4"_s,
+                          u"Тихая гавань (инструментал).wav"_s};
+        for (const QString &name : media)
+            QVERIFY(writeFile(dir.filePath(u"Монтаж/"_s + name), name.toUtf8()));
+        media.sort();
+
+        const TimelineSanitizer sanitizer{
+            {QUuid(u"6f1c2d3e-4a5b-4c6d-8e7f-0123456789ab"_s),
+             std::make_shared<EphemeralTimelineIdentityKeyStore>(QByteArray(32, '\x5a'))},
+            {}};
+        const auto sanitized = sanitizer.sanitize(timeline);
+        QVERIFY(sanitized);
+        QCOMPARE(sanitized->locatorByAssetID.size(), media.size());
+        const auto available = [](const References &references) {
+            QStringList names;
+            for (const LocalMediaReference &reference : references)
+                if (reference.state == LocalMediaAvailability::available)
+                    names.append(reference.filename);
+            names.sort();
+            return names;
+        };
+        const auto byPath =
+            TimelineLocalMediaCoordinator::make(sanitized->locatorByAssetID, makeEphemeralLocalMediaStores());
+        QVERIFY(byPath);
+        const auto exact = await(byPath->resolveExactPaths({}));
+        QVERIFY(exact);
+        QCOMPARE(available(*exact), QStringList{});
+
+        const auto beside =
+            TimelineLocalMediaCoordinator::make(sanitized->locatorByAssetID, makeEphemeralLocalMediaStores());
+        QVERIFY(beside);
+        const auto neighbours =
+            await(beside->resolveTimelineNeighbors(QUrl::fromLocalFile(timeline), {}, {}));
+        QVERIFY(neighbours);
+        QCOMPARE(available(*neighbours), media);
     }
 
     // Both forms of one path read as the one file; a URL naming another host names none here.

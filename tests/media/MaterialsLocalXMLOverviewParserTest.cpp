@@ -763,6 +763,26 @@ private slots:
                            u"Ирина — финал video1 [dialogue.Камера] sound-off"_s,
                            u"LAV_0311_T03 audio1 [dialogue.Петличка]"_s}
             << QStringList{};
+        // An export from Windows (a byte-order mark, CRLF line ends): the recorder's channels 1 and
+        // 3 on a track each, the music's two sides on two more, the take switched off drawn off on
+        // both its tracks.
+        QTest::newRow("XMEML from Windows, a recorder's two channels and stereo music")
+            << u"freshxmother-xmeml4-windows-2997ndf-interview.xml"_s
+            << QStringList{u"Ксения — вступление video1"_s,
+                           u"Ксения — склад video1"_s,
+                           u"Ксения — финал video1"_s,
+                           u"C0043.MP4 video2 off"_s,
+                           u"DJI_0153.MP4 video2"_s,
+                           u"240314_003.WAV audio1 ch1"_s,
+                           u"240314_003.WAV audio1 ch1"_s,
+                           u"240314_003.WAV audio1 ch1"_s,
+                           u"240314_003.WAV audio2 ch3"_s,
+                           u"240314_003.WAV audio2 ch3"_s,
+                           u"240314_003.WAV audio2 ch3"_s,
+                           u"Тихая гавань (инструментал).wav audio3 ch1"_s,
+                           u"Тихая гавань (инструментал).wav audio4 ch2"_s,
+                           u"C0043.MP4 audio5 ch1 off"_s}
+            << QStringList{};
     }
     void readsRolesChannelsAndWhatIsOff()
     {
@@ -827,6 +847,17 @@ private slots:
         QTest::newRow("xmeml unreadable frame")
             << xmeml(rate30() + twoClips + QByteArray(timecode).replace("108000", "soon"))
             << std::optional<qint64>() << std::optional<bool>() << QList<qint64>{0, 300};
+        // An export from Windows, a byte-order mark and CRLF line ends, at 29.97 non-drop from
+        // 00:59:58:00: every clip item from its own in point, the switched-off take's too.
+        {
+            QFile windows(test::fixturePath(
+                u"timelines/structures/freshxmother-xmeml4-windows-2997ndf-interview.xml"_s));
+            QVERIFY(windows.open(QIODevice::ReadOnly));
+            QTest::newRow("xmeml from Windows across the hour")
+                << windows.readAll() << std::optional<qint64>(107940) << std::optional(false)
+                << QList<qint64>{1603, 3377, 5140, 734,  317, 1835, 3609,
+                                 5372, 1835, 3609, 5372, 212, 212,  734};
+        }
 
         const QByteArray spine = "<asset-clip ref=\"a2\" offset=\"3600s\" start=\"0s\" duration=\"10s\"/>"
                                  "<asset-clip ref=\"a2\" offset=\"3610s\" start=\"10s\" duration=\"6s\"/>";

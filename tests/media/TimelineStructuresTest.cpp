@@ -122,6 +122,16 @@ private Q_SLOTS:
         const auto sanitized = defaultTimelineSanitizer().sanitize(path);
         QVERIFY(sanitized);
         QVERIFY(!sanitized->xml.contains("/Volumes/"));
+        // No folder, drive or share of a medium is left, written in any form.
+        const QString cleaned = QUrl::fromPercentEncoding(sanitized->xml);
+        for (const QString &reference : mediaReferences(original)) {
+            const QUrl url(reference);
+            const QString folder = url.path().section(u'/', 0, -2);
+            if (folder.size() > 1)
+                QVERIFY2(!cleaned.contains(folder, Qt::CaseInsensitive), qPrintable(folder));
+            if (!url.host().isEmpty() && url.host().compare(u"localhost"_s, Qt::CaseInsensitive) != 0)
+                QVERIFY2(!cleaned.contains(url.host(), Qt::CaseInsensitive), qPrintable(url.host()));
+        }
         for (const char *markup : {"<audition",   "<timeMap",         "<timept ",       "<conform-rate",
                                    "audioStart=", "audioDuration=",   "<mc-source",     "srcEnable=",
                                    "lane=",       "<filter>",         "<parameterid>",  "<title ",

@@ -64,6 +64,28 @@ QList<EditorMarker> clipMarkers(const QString &dialect)
     return markers;
 }
 
+// The Windows interview at 29.97: the recorder's channels 1 and 3 under the camera's three
+// clips, in frames of the sequence and of the recorder from their first, and the music's two
+// sides keyed alike in the music's own frames from 212 at 655 of the sequence, each side at half
+// of its level, as the sides of a stereo clip sound.
+QList<PlayedStretch> freshxmotherHeard()
+{
+    constexpr double frame = 1001 / 30000.0;
+    const double lowered = 20 * std::log10(0.630957);
+    const double bed = 20 * std::log10(0.125893 / 2), up = 20 * std::log10(0.501187 / 2);
+    const QList<std::pair<double, double>> duck{
+        {655 * frame, bed}, {955 * frame, bed}, {967 * frame, up}, {1013 * frame, up}, {1024 * frame, bed}};
+    const QString recorder = u"240314_003.WAV"_s, music = u"Тихая гавань (инструментал).wav"_s;
+    return {{recorder, 0, 412 * frame, 1835 * frame, 1, 1},
+            {recorder, 0, 412 * frame, 1835 * frame, 1, 3, {{0, lowered}}},
+            {recorder, 412 * frame, 961 * frame, 3609 * frame, 1, 1},
+            {recorder, 412 * frame, 961 * frame, 3609 * frame, 1, 3, {{412 * frame, lowered}}},
+            {music, 655 * frame, 1387 * frame, 212 * frame, 1, 1, duck},
+            {music, 655 * frame, 1387 * frame, 212 * frame, 1, 2, duck},
+            {recorder, 1021 * frame, 1387 * frame, 5372 * frame, 1, 1},
+            {recorder, 1021 * frame, 1387 * frame, 5372 * frame, 1, 3, {{1021 * frame, lowered}}}};
+}
+
 // The markers the editor put on the XMEML sequences themselves.
 QList<EditorPlays> withSequenceMarkers(QList<EditorPlays> table)
 {
@@ -121,6 +143,9 @@ QList<EditorPlays> withSequenceMarkers(QList<EditorPlays> table)
          {{5, {}, u"Guest's turn"_s, u"a new voice"_s},
           {7.48, {}, u"In the hole"_s, u"nothing plays here"_s},
           {8.4, 2, u"Both asks"_s, u"over the second ask"_s}}},
+        {u"freshxmother-xmeml4-windows-2997ndf-interview.xml"_s,
+         {{412 * frame, {}, u"Вопрос 2: «А склад?»"_s, u"Ксения & Олег — \"второй\" дубль"_s},
+          {961 * frame, 60 * frame, u"Пауза <музыка>"_s, u"музыка & \"чайки\" — «вверх»"_s}}},
     };
     for (EditorPlays &plays : table)
         plays.sequenceMarkers = markers.value(plays.fixture);
@@ -131,6 +156,7 @@ QList<EditorPlays> withSequenceMarkers(QList<EditorPlays> table)
 QList<EditorPlays> withClipNames(QList<EditorPlays> table)
 {
     constexpr double frame2398 = 1001 / 24000.0;
+    constexpr double frame2997 = 1001 / 30000.0;
     const QString answer3 = u"Анна — ответ 3"_s, answer4 = u"Анна — ответ 4"_s;
     constexpr double frame2997 = 1001 / 30000.0;
     const QString moving = u"Лебедева — о переезде"_s, stayed = u"Лебедева — «мы остались»"_s;
@@ -217,6 +243,11 @@ QList<EditorPlays> withClipNames(QList<EditorPlays> table)
          {{u"Свист_переход.wav"_s, 0.5, 2.94, u"Свист — переход"_s},
           {u"C001_C014_0520MK.mov"_s, 52.44, 65.92, u"Анна — о цехе"_s},
           {u"C002_C031_0520MK.mov"_s, 34.68, 46.04, u"Анна — о смене"_s}}},
+        // The Windows interview's camera, its three clips each named for the answer.
+        {u"freshxmother-xmeml4-windows-2997ndf-interview.xml"_s,
+         {{u"C0042.MP4"_s, 1603 * frame2997, 2015 * frame2997, u"Ксения — вступление"_s},
+          {u"C0042.MP4"_s, 3377 * frame2997, 3858 * frame2997, u"Ксения — склад"_s},
+          {u"C0042.MP4"_s, 5140 * frame2997, 5506 * frame2997, u"Ксения — финал"_s}}},
     };
     for (EditorPlays &plays : table)
         plays.clipNames = names.value(plays.fixture);
@@ -2894,6 +2925,31 @@ const QList<EditorPlays> &editorPlays()
            u"«мы остались — и не жалеем» & улыбка"_s, std::pair{887 * frame2997, 1163 * frame2997}},
           {u"250914_004.WAV"_s, 2300 * frame2997, u"marker"_s, u"Шум за окном"_s,
            u"трамвай — \"почистить\""_s, std::pair{317 * frame2997, 529 * frame2997}}}},
+        // XMEML 4 from an editor on Windows (a byte-order mark, CRLF line ends) at 29.97 non-drop
+        // from 00:59:58:00, across the hour; its locators on drive D: percent-encoded, Cyrillic in
+        // upper- and lower-case hex, and a drone shot on a UNC share. The interview camera C0042 (its
+        // own timecode 14:31:07:12, reel A003) for its picture alone, cut three times; under it the
+        // four-channel recorder (14:30:59:20, 232 frames before the camera) on its channels 1 and 3
+        // (3 at -4 dB, a level of 0.630957), the second answer's sound running on under the drone
+        // shot to 961 and a pause of music to the third; a stereo music bed as two linked clip items
+        // (source tracks 1 and 2) from 655, keyed at -18 dB (0.125893) up to -6 dB (0.501187) over
+        // the pause and ducked back under the third answer. Another take's picture and sound,
+        // switched off, over the first answer. A marker on the camera's first clip and a ranged one
+        // on the recorder's second, one on the switched-off take that never plays; two on the
+        // sequence.
+        {u"freshxmother-xmeml4-windows-2997ndf-interview.xml"_s,
+         u"Ксения — «Причал», черновой 3"_s,
+         30,
+         1387 * 1001 / 30000.0,
+         freshxmotherHeard(),
+         {},
+         14,
+         true,
+         true,
+         {{u"C0042.MP4"_s, 1790 * 1001 / 30000.0, u"marker"_s, u"Смех <пауза> & вдох"_s,
+           u"Ксения: \"ну, как сказать\" — оставить"_s},
+          {u"240314_003.WAV"_s, 3900 * 1001 / 30000.0, u"marker"_s, u"«Склад» — повтор"_s,
+           u"проверить & <шум> \"мотора\""_s}}},
     }));
     return table;
 }

@@ -141,6 +141,13 @@ void writeAsset(QXmlStreamWriter &xml, const Timeline &timeline, qsizetype index
     xml.writeEmptyElement(QStringLiteral("media-rep"));
     xml.writeAttribute(QStringLiteral("kind"), QStringLiteral("original-media"));
     xml.writeAttribute(QStringLiteral("src"), source.identity);
+    if (!source.reel.isEmpty()) {
+        xml.writeStartElement(QStringLiteral("metadata"));
+        xml.writeEmptyElement(QStringLiteral("md"));
+        xml.writeAttribute(QStringLiteral("key"), QStringLiteral("com.apple.proapps.studio.reel"));
+        xml.writeAttribute(QStringLiteral("value"), source.reel);
+        xml.writeEndElement(); // metadata
+    }
     xml.writeEndElement(); // asset
 }
 

@@ -117,8 +117,9 @@ struct TrackItem
     bool keyOut = false;
 };
 
-// A timecode element: its rate, label, first frame and counting.
-void writeTimecode(QXmlStreamWriter &xml, double fps, const QString &label, qint64 frame, bool dropFrame)
+// A timecode element: its rate, label, first frame and counting, and the reel it names, if any.
+void writeTimecode(QXmlStreamWriter &xml, double fps, const QString &label, qint64 frame, bool dropFrame,
+                   const QString &reel = {})
 {
     xml.writeStartElement(QStringLiteral("timecode"));
     writeRate(xml, fps);
@@ -126,6 +127,11 @@ void writeTimecode(QXmlStreamWriter &xml, double fps, const QString &label, qint
     xml.writeTextElement(QStringLiteral("frame"), QString::number(frame));
     xml.writeTextElement(QStringLiteral("displayformat"),
                          dropFrame ? QStringLiteral("DF") : QStringLiteral("NDF"));
+    if (!reel.isEmpty()) {
+        xml.writeStartElement(QStringLiteral("reel"));
+        xml.writeTextElement(QStringLiteral("name"), reel);
+        xml.writeEndElement();
+    }
     xml.writeEndElement();
 }
 
@@ -142,7 +148,7 @@ void writeOwnTimecode(QXmlStreamWriter &xml, const TimelineSource &source)
         source.timecode && label.match(*source.timecode).hasMatch()
             ? *source.timecode
             : xmemlTimecodeText(first, own.fps, drop && mediumLabelsDropFrame(source, drop, own.fps)),
-        first, drop);
+        first, drop, source.reel);
 }
 
 // The editor's markers that the clip items at one place of the narrative carry, each once: those of
@@ -514,7 +520,8 @@ QByteArray narrativeXmeml(const Timeline &timeline, const NarrativeRequest &requ
             else if (source.start > Rational{} || source.timecodeFrame) {
                 const bool drop = mediumDropFrame(source, start.dropFrame, own.fps);
                 const qint64 first = own.count(source.start);
-                writeTimecode(xml, own.fps, xmemlTimecodeText(first, own.fps, drop), first, drop);
+                writeTimecode(xml, own.fps, xmemlTimecodeText(first, own.fps, drop), first, drop,
+                              source.reel);
             }
             xml.writeStartElement(QStringLiteral("media"));
             if (source.hasVideo) {

@@ -100,6 +100,9 @@ struct TimelineSource
     std::optional<Rational> duration;
     std::optional<QString> timecode;
     std::optional<qint64> timecodeFrame;
+    // The camera card or tape the editor's file names its timecode by, where it names one: what a
+    // conform matches the frames by, apart from the file's name.
+    QString reel;
     // XMEML: the frame its own timecode counts, which may not be the sequence's or its picture's (a
     // recorder at 25 in a 23.976 sequence), where its file carries a timecode.
     std::optional<Rational> timecodeFrameDuration;

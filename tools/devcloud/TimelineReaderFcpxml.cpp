@@ -204,6 +204,10 @@ qsizetype FCPXMLReading::sourceOf(const QString &assetID)
         source.name = displayName(asset->attribute(u"name").value_or(QString()), QStringLiteral("Asset"));
         source.start = exactTime(asset->attribute(u"start")).value_or(Rational{});
         source.uid = asset->attribute(u"uid").value_or(QString());
+        if (const Node *metadata = asset->child(u"metadata"))
+            for (const Node &md : metadata->children)
+                if (md.name == u"md" && md.attribute(u"key") == u"com.apple.proapps.studio.reel")
+                    source.reel = md.attribute(u"value").value_or(QString()).trimmed();
         source.duration = exactTime(asset->attribute(u"duration"));
         source.hasVideo = asset->attribute(u"hasVideo") == u"1";
         source.hasAudio = asset->attribute(u"hasAudio") == u"1";

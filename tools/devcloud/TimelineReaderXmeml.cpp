@@ -189,6 +189,7 @@ qsizetype XMEMLReading::sourceOf(const Node &clipitem)
             }
             if (const auto format = timecode->textAt({u"displayformat"}))
                 source.dropFrame = format->toUpper() == u"DF";
+            source.reel = timecode->textAt({u"reel", u"name"}).value_or(QString());
         }
         if (const Node *media = file->child(u"media")) {
             if (const Node *video = media->child(u"video")) {
