@@ -158,7 +158,6 @@ QList<EditorPlays> withClipNames(QList<EditorPlays> table)
     constexpr double frame2398 = 1001 / 24000.0;
     constexpr double frame2997 = 1001 / 30000.0;
     const QString answer3 = u"Анна — ответ 3"_s, answer4 = u"Анна — ответ 4"_s;
-    constexpr double frame2997 = 1001 / 30000.0;
     const QString moving = u"Лебедева — о переезде"_s, stayed = u"Лебедева — «мы остались»"_s;
     const QHash<QString, QList<ClipName>> names{
         {u"interview-renamed-clips-25p.fcpxml"_s,
