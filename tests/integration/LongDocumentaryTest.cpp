@@ -222,32 +222,6 @@ QStringList storyFaults(const LongDocumentary &film, const QByteArray &document,
     return faults;
 }
 
-// The stand-in's reading of a timeline, as previewTimeline asks for it but with the reply
-// uncompressed: the time is the reading's, not the transport's.
-std::optional<TimelinePreviewResponse> plainPreview(DevCloudProcess &cloud, const QByteArray &token,
-                                                    const QByteArray &xml)
-{
-    SyncHttpClient http(cloud.sslConfiguration());
-    http.setBearerToken(token);
-    const QByteArray boundary = "film-" + QUuid::createUuid().toByteArray(QUuid::Id128);
-    const QByteArray body = "--" + boundary +
-                            "\r\nContent-Disposition: form-data; name=\"file\"; filename=\"timeline.xml\"\r\n"
-                            "Content-Type: application/xml\r\n\r\n" +
-                            xml + "\r\n--" + boundary + "--\r\n";
-    const HttpResult reply = http.send(
-        "POST", cloud.url(u"/xml/parse-preview"_s), body,
-        {{"Content-Type", "multipart/form-data; boundary=" + boundary}, {"Accept-Encoding", "identity"}});
-    if (reply.status != 200) {
-        qWarning("preview answered %d: %s", reply.status, reply.body.left(200).constData());
-        return std::nullopt;
-    }
-    const auto wire = coding::decodeJSON<GeneratedAPI::XmlParsePreviewResponse>(reply.body);
-    if (!wire)
-        return std::nullopt;
-    const auto converted = timelinePreviewResponse(*wire);
-    return converted ? std::optional(*converted) : std::nullopt;
-}
-
 // Whether the film plays `frames` of a medium from its frame `in` at its sequence frame `at`.
 bool filmPlays(const LongDocumentary &film, int medium, qint64 in, qint64 at, qint64 frames)
 {
@@ -456,9 +430,10 @@ class LongDocumentaryTest : public DevCloudTimelineExportFixture
             timed(dialect + u" clip levels"_s, size, [&] { return timelineLevels(sanitized->xml); });
 
         const auto before = cloud_->processorTime();
-        const auto preview = plainPreview(*cloud_, token_, sanitized->xml);
+        QString problem;
+        const auto preview = previewTimeline(*cloud_, token_, sanitized->xml, &problem);
         noteCloud(dialect + u" stand-in preview"_s, size, cloud_->processorTime() - before);
-        QVERIFY(preview);
+        QVERIFY2(preview, qPrintable(problem));
         QCOMPARE(preview->clips.isEmpty(), false);
 
         const auto plan = timed(dialect + u" mix plan"_s, size, [&] {
@@ -521,6 +496,18 @@ class LongDocumentaryTest : public DevCloudTimelineExportFixture
                  200);
     }
 
+    // The film written as the editor exports it in `dialect`, beside its media.
+    QString writtenFilm(const LongDocumentary &film, const QString &dialect)
+    {
+        const QString path =
+            media_.filePath(u"Верфь.%1"_s.arg(dialect == u"fcpxml"_s ? u"fcpxml"_s : u"xml"_s));
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            return {};
+        file.write(dialect == u"fcpxml"_s ? film.fcpxml : film.xmeml);
+        return path;
+    }
+
 private slots:
     void initTestCase() { startCloud(); }
 
@@ -530,12 +517,7 @@ private slots:
     {
         QFETCH(QString, dialect);
         const LongDocumentary film = longDocumentary(2500);
-        const QString path =
-            media_.filePath(u"Верфь.%1"_s.arg(dialect == u"fcpxml"_s ? u"fcpxml"_s : u"xml"_s));
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        file.write(dialect == u"fcpxml"_s ? film.fcpxml : film.xmeml);
-        file.close();
+        const QString path = writtenFilm(film, dialect);
         const auto sanitized = defaultTimelineSanitizer().sanitize(path);
         QVERIFY(sanitized);
         // Each edge some frames from any cut, so that no beat opens or closes on a sliver of a clip
@@ -627,12 +609,7 @@ private slots:
     {
         QFETCH(QString, dialect);
         const LongDocumentary film = longDocumentary(2500);
-        const QString path =
-            media_.filePath(u"Верфь.%1"_s.arg(dialect == u"fcpxml"_s ? u"fcpxml"_s : u"xml"_s));
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        file.write(dialect == u"fcpxml"_s ? film.fcpxml : film.xmeml);
-        file.close();
+        const QString path = writtenFilm(film, dialect);
         const auto sanitized = defaultTimelineSanitizer().sanitize(path);
         QVERIFY(sanitized);
         QString problem;

@@ -36,8 +36,9 @@ std::optional<TimelinePreviewResponse> previewTimeline(DevCloudProcess &cloud, c
                             "\r\nContent-Disposition: form-data; name=\"file\"; filename=\"timeline.xml\"\r\n"
                             "Content-Type: application/xml\r\n\r\n" +
                             xml + "\r\n--" + boundary + "--\r\n";
-    const HttpResult reply = http.send("POST", cloud.url(u"/xml/parse-preview"_s), body,
-                                       {{"Content-Type", "multipart/form-data; boundary=" + boundary}});
+    const HttpResult reply = http.send(
+        "POST", cloud.url(u"/xml/parse-preview"_s), body,
+        {{"Content-Type", "multipart/form-data; boundary=" + boundary}, {"Accept-Encoding", "identity"}});
     if (reply.status != 200) {
         *problem = u"preview answered %1: %2"_s.arg(reply.status).arg(QString::fromUtf8(reply.body));
         return std::nullopt;
@@ -105,8 +106,8 @@ struct ReadTimeline
     TimelinePreviewResponse preview;
 };
 
-std::optional<ReadTimeline> readTimeline(DevCloudProcess &cloud, const QByteArray &token, const QString &timeline,
-                                         QString *problem)
+std::optional<ReadTimeline> readTimeline(DevCloudProcess &cloud, const QByteArray &token,
+                                         const QString &timeline, QString *problem)
 {
     auto sanitized = defaultTimelineSanitizer().sanitize(timeline);
     if (!sanitized) {
@@ -121,8 +122,8 @@ std::optional<ReadTimeline> readTimeline(DevCloudProcess &cloud, const QByteArra
 
 } // namespace
 
-std::optional<QList<double>> timelineCuts(DevCloudProcess &cloud, const QByteArray &token, const QString &timeline,
-                                          QString *problem)
+std::optional<QList<double>> timelineCuts(DevCloudProcess &cloud, const QByteArray &token,
+                                          const QString &timeline, QString *problem)
 {
     const auto read = readTimeline(cloud, token, timeline, problem);
     if (!read)

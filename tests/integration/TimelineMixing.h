@@ -17,7 +17,8 @@ class DevCloudProcess;
 // The rate mixes are decoded at for measuring.
 inline constexpr int mixAnalysisRate = 16000;
 
-// The stand-in service's reading of a timeline document, decoded the way the client decodes it.
+// The stand-in service's reading of a timeline document, decoded the way the client decodes it. The
+// reply comes uncompressed: a long edit's reading is timed by its callers, not the transport's.
 std::optional<TimelinePreviewResponse> previewTimeline(DevCloudProcess &cloud, const QByteArray &token,
                                                        const QByteArray &xml, QString *problem);
 
@@ -32,8 +33,8 @@ bool mixTimelineFile(DevCloudProcess &cloud, const QByteArray &token, const QStr
 
 // Where a timeline file's clips start and end, in seconds from its first frame, as the service
 // reads the cleaned timeline; none when it cannot be read.
-std::optional<QList<double>> timelineCuts(DevCloudProcess &cloud, const QByteArray &token, const QString &timeline,
-                                          QString *problem);
+std::optional<QList<double>> timelineCuts(DevCloudProcess &cloud, const QByteArray &token,
+                                          const QString &timeline, QString *problem);
 
 // A sound file decoded to mono samples at mixAnalysisRate; empty when it cannot be.
 std::vector<float> decodeMono(const QString &path);
