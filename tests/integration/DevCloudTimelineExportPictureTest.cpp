@@ -388,6 +388,21 @@ private Q_SLOTS:
                     << QStringList{u"0..200 from 500 to 700"_s}
                     << u"001  AX       V     C        00:00:10:00 00:00:18:00 00:00:00:00 00:00:08:00"_s
                     << u"M2   AX       012.5                00:00:10:00"_s;
+        // A camera at 25 from 14:00:00:00 slowed to 50 % with its own linked sound, in a sequence
+        // from 10:00:00:00: its own picture at its own speed under its sound, though nothing else is
+        // listed over it.
+        const QByteArray dawn =
+            R"([{"start_time":0.4,"end_time":7.6,"text":"Мы пришли на берег до рассвета.","speaker":"Ирина"}])";
+        for (const bool finalCut : {true, false})
+            QTest::newRow(finalCut ? "xmeml-slowed-camera-own-sound-25.xml to fcpxml"
+                                   : "xmeml-slowed-camera-own-sound-25.xml to xmeml")
+                << u"xmeml-slowed-camera-own-sound-25.xml"_s << finalCut << 12.0
+                << dawn
+                // Final Cut lists a clip shown with its own sound by its sound alone.
+                << (finalCut ? QStringList{} : QStringList{u"0..180 from 255 to 345"_s})
+                << QStringList{u"0..180 from 255 to 345"_s}
+                << u"001  AX       AA/V  C        14:00:10:05 14:00:17:10 10:00:00:10 10:00:07:15"_s
+                << u"M2   AX       012.5                14:00:10:05"_s;
         // B-roll at 50 % over a camera in a 59.94 drop-frame sequence from 00:09:58;00, both counted
         // 29.97 drop frame: 3.003 s to 8.008 s of the B-roll (11:04:30;00) over 15.015 s to 25.025 s
         // of the sequence, the first camera around it, the recorder (23:59:52:00) and the camera's

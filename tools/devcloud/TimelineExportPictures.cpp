@@ -11,10 +11,8 @@ std::vector<PictureSpan> picturesOver(const Pictures &pictures, qsizetype clip, 
     const Timeline &timeline = pictures.timeline;
     const qsizetype sound = timeline.clips[clip].source;
     const bool hasOwn = timeline.sources[sound].hasVideo;
-    // Used for its sound alone, its own picture shows nowhere but where it is listed in sync; where
-    // every picture is listed (XMEML), a sound running past its linked picture (an L-cut) shows
-    // what is listed there, or nothing.
-    const bool hidden = timeline.clips[clip].pictureHidden || timeline.picturesListed;
+    // Used for its sound alone, its own picture shows nowhere but where it is listed in sync.
+    bool hidden = timeline.clips[clip].pictureHidden;
     const qint64 to = from + length;
     std::vector<std::pair<qint64, qsizetype>> over; // the layer upside down, clip: topmost first
     const auto collect = [&](qint64 lowest) {
@@ -22,9 +20,12 @@ std::vector<PictureSpan> picturesOver(const Pictures &pictures, qsizetype clip, 
                              [&](qint64 layer, qsizetype k) { over.emplace_back(-layer, k); });
     };
     if (!hasOwn || ((timeline.picturesListed || timeline.clips[clip].splitEdit) && speed == 1) ||
-        timeline.clips[clip].pictureHidden)
+        timeline.clips[clip].pictureHidden) {
         collect(firstLane);
-    else if (!timeline.picturesListed)
+        // Where every picture is listed (XMEML) and they were looked for, what is listed is all the
+        // editor shows: a sound running past its linked picture (an L-cut) shows nothing there.
+        hidden = hidden || timeline.picturesListed;
+    } else if (!timeline.picturesListed)
         // Its own picture shows where nothing on a lane above covers it.
         collect(timeline.clips[clip].layer + 1);
     if (over.empty())
