@@ -278,13 +278,15 @@ protected:
     qint64 half_ = 0;
     SanitizedTimeline sanitized_;
 
+    // A read of the project's file, its reply uncompressed: compressing a long edit's export costs
+    // the stand-in more than making it, which a loaded machine can stretch past the client's wait.
     HttpResult get(const QString &path, const QString &query)
     {
         SyncHttpClient http(cloud_->sslConfiguration());
         http.setBearerToken(token_);
         QUrl url = cloud_->url(u"/projects/%1/files/%2"_s.arg(projectId_, fileId_) + path);
         url.setQuery(query);
-        return http.get(url);
+        return http.send("GET", url, {}, {{"Accept-Encoding", "identity"}});
     }
     // A story generated for the project's file; a new file holds none of its own.
     QJsonObject story(const QJsonObject &changes = {})
