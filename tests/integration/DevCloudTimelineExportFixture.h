@@ -367,6 +367,20 @@ protected:
         QVERIFY(!xmlId_.isEmpty());
     }
 
+    // A new project `title` with `mix` uploaded and processed, its transcript being `transcript`
+    // where one is given, else the stand-in's own.
+    void uploadMixHeard(const QString &title, const QByteArray &mix, const QByteArray &transcript = {})
+    {
+        if (!transcript.isEmpty())
+            QVERIFY(cloud_->writeStateFile(u"fixtures/transcript.json"_s, transcript));
+        projectId_ = cloud_->createProject(token_, title);
+        fileId_ = cloud_->uploadFile(token_, projectId_, u"mix.m4a"_s, u"audio/mp4"_s, mix);
+        const bool processed = !fileId_.isEmpty() && cloud_->waitForProcessing(token_, projectId_, fileId_);
+        if (!transcript.isEmpty())
+            QFile::remove(cloud_->stateDir() + u"/fixtures/transcript.json"_s);
+        QVERIFY(processed);
+    }
+
     // The documentary of structures/ (fixture names its dialect) over a mix of its length whose
     // transcript is `transcript`, uploaded as the client does.
     void uploadDocumentary(const QString &fixture, const QByteArray &transcript)
@@ -380,37 +394,26 @@ protected:
                 {u"-f"_s, u"lavfi"_s, u"-i"_s, u"sine=f=440:d=30.03"_s, u"-c:a"_s, u"aac"_s, mix}));
         QFile audio(mix);
         QVERIFY(audio.open(QIODevice::ReadOnly));
-        QVERIFY(cloud_->writeStateFile(u"fixtures/transcript.json"_s, transcript));
-        projectId_ = cloud_->createProject(token_, u"Documentary"_s);
-        fileId_ = cloud_->uploadFile(token_, projectId_, u"mix.m4a"_s, u"audio/mp4"_s, audio.readAll());
-        const bool processed = !fileId_.isEmpty() && cloud_->waitForProcessing(token_, projectId_, fileId_);
-        QFile::remove(cloud_->stateDir() + u"/fixtures/transcript.json"_s);
-        QVERIFY(processed);
+        uploadMixHeard(u"Documentary"_s, audio.readAll(), transcript);
+        if (QTest::currentTestFailed())
+            return;
         xmlId_ = cloud_->uploadFile(token_, projectId_,
                                     sanitized->cloudFilename.value_or(QFileInfo(path).fileName()),
                                     u"application/xml"_s, sanitized->xml);
         QVERIFY(!xmlId_.isEmpty());
     }
 
-    // A timeline of structures/ over a tone of `seconds` as its mix, uploaded as the client does.
-    void uploadStructure(const QString &fixture, double seconds, const QString &project)
-    {
-        uploadTimelineAt(fixturePath(u"timelines/structures/"_s + fixture), seconds, project);
-    }
-
-    // The same, its story's beats following `transcript` where one is given, else the stand-in's own.
+    // A timeline of structures/ over a tone of `seconds` as its mix, uploaded as the client does;
+    // its story's beats follow `transcript` where one is given, else the stand-in's own.
     void uploadStructure(const QString &fixture, double seconds, const QString &project,
-                         const QByteArray &transcript)
+                         const QByteArray &transcript = {})
     {
-        if (!transcript.isEmpty())
-            QVERIFY(cloud_->writeStateFile(u"fixtures/transcript.json"_s, transcript));
-        uploadStructure(fixture, seconds, project);
-        if (!transcript.isEmpty())
-            QFile::remove(cloud_->stateDir() + u"/fixtures/transcript.json"_s);
+        uploadTimelineAt(fixturePath(u"timelines/structures/"_s + fixture), seconds, project, transcript);
     }
 
     // The timeline at `path` over a tone of `seconds` as its mix, uploaded as the client does.
-    void uploadTimelineAt(const QString &path, double seconds, const QString &project)
+    void uploadTimelineAt(const QString &path, double seconds, const QString &project,
+                          const QByteArray &transcript = {})
     {
         const auto sanitized = defaultTimelineSanitizer().sanitize(path);
         QVERIFY(sanitized);
@@ -420,9 +423,9 @@ protected:
                 {u"-f"_s, u"lavfi"_s, u"-i"_s, u"sine=f=440:d=%1"_s.arg(seconds), u"-c:a"_s, u"aac"_s, mix}));
         QFile audio(mix);
         QVERIFY(audio.open(QIODevice::ReadOnly));
-        projectId_ = cloud_->createProject(token_, project);
-        fileId_ = cloud_->uploadFile(token_, projectId_, u"mix.m4a"_s, u"audio/mp4"_s, audio.readAll());
-        QVERIFY(!fileId_.isEmpty() && cloud_->waitForProcessing(token_, projectId_, fileId_));
+        uploadMixHeard(project, audio.readAll(), transcript);
+        if (QTest::currentTestFailed())
+            return;
         xmlId_ = cloud_->uploadFile(token_, projectId_,
                                     sanitized->cloudFilename.value_or(QFileInfo(path).fileName()),
                                     u"application/xml"_s, sanitized->xml);
@@ -539,14 +542,9 @@ protected:
                                 u"-c:a"_s, u"aac"_s, mix}));
         QFile audio(mix);
         QVERIFY(audio.open(QIODevice::ReadOnly));
-        if (!transcript.isEmpty())
-            QVERIFY(cloud_->writeStateFile(u"fixtures/transcript.json"_s, transcript));
-        projectId_ = cloud_->createProject(token_, u"Structures"_s);
-        fileId_ = cloud_->uploadFile(token_, projectId_, u"mix.m4a"_s, u"audio/mp4"_s, audio.readAll());
-        const bool processed = !fileId_.isEmpty() && cloud_->waitForProcessing(token_, projectId_, fileId_);
-        if (!transcript.isEmpty())
-            QFile::remove(cloud_->stateDir() + u"/fixtures/transcript.json"_s);
-        QVERIFY(processed);
+        uploadMixHeard(u"Structures"_s, audio.readAll(), transcript);
+        if (QTest::currentTestFailed())
+            return;
         xmlId_ = cloud_->uploadFile(token_, projectId_,
                                     saved.sanitized->cloudFilename.value_or(QFileInfo(path).fileName()),
                                     u"application/xml"_s, saved.sanitized->xml);

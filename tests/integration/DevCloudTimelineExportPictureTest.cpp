@@ -115,9 +115,7 @@ private:
     void storyPictures(const QString &fixture, double seconds, const QByteArray &transcript, int fps,
                        bool finalCut, QByteArray &saved, QStringList &shown)
     {
-        QVERIFY(cloud_->writeStateFile(u"fixtures/transcript.json"_s, transcript));
-        uploadStructure(fixture, seconds, u"One beat"_s);
-        QFile::remove(cloud_->stateDir() + u"/fixtures/transcript.json"_s);
+        uploadStructure(fixture, seconds, u"One beat"_s, transcript);
         if (QTest::currentTestFailed())
             return;
         const QString query =
@@ -508,9 +506,7 @@ private Q_SLOTS:
         QFETCH(double, seconds);
         QFETCH(QByteArray, transcript);
         if (seconds > 0) {
-            QVERIFY(cloud_->writeStateFile(u"fixtures/transcript.json"_s, transcript));
-            uploadStructure(fixture, seconds, u"Retimed"_s);
-            QFile::remove(cloud_->stateDir() + u"/fixtures/transcript.json"_s);
+            uploadStructure(fixture, seconds, u"Retimed"_s, transcript);
         } else {
             uploadDocumentary(fixture, transcript);
         }

@@ -689,9 +689,7 @@ private Q_SLOTS:
             {"start_time":6.5,"end_time":9.0,"text":"Nobody believed it would last a year.","speaker":"Baker"},
             {"start_time":12.25,"end_time":15.5,"text":"That winter we could not pay the rent.","speaker":"Baker"},
             {"start_time":17.0,"end_time":19.0,"text":"And then the street came to us.","speaker":"Baker"}])";
-        QVERIFY(cloud_->writeStateFile(u"fixtures/transcript.json"_s, transcript));
-        uploadStructure(u"conform-2398-in-24.fcpxml"_s, 20, u"Conformed"_s);
-        QFile::remove(cloud_->stateDir() + u"/fixtures/transcript.json"_s);
+        uploadStructure(u"conform-2398-in-24.fcpxml"_s, 20, u"Conformed"_s, transcript);
         if (QTest::currentTestFailed())
             return;
         const auto detail = story();
@@ -770,7 +768,8 @@ private:
          60,
          u"25"_s,
          u"50"_s,
-         {{u"Интервью Капитан, камера А.mov"_s, QString()}, {u"Архив 1979 «Порт» & док.mov"_s, u"lower first"_s}},
+         {{u"Интервью Капитан, камера А.mov"_s, QString()},
+          {u"Архив 1979 «Порт» & док.mov"_s, u"lower first"_s}},
          R"([{"start_time":0.0,"end_time":60.0,"text":"The harbour froze that winter.","speaker":"Guest"}])",
          false},
     };

@@ -599,12 +599,9 @@ private Q_SLOTS:
                             {u"speaker"_s, k % 3 ? u"Guest"_s : u"Host"_s}});
             at += length + 0.4 + next(150) / 100.0;
         }
-        QVERIFY(cloud_->writeStateFile(u"fixtures/transcript.json"_s, QJsonDocument(transcript).toJson()));
-        projectId_ = cloud_->createProject(token_, u"Long interview"_s);
-        fileId_ = cloud_->uploadFile(token_, projectId_, u"mix.m4a"_s, u"audio/mp4"_s, QByteArray(4096, 'l'));
-        const bool processed = !fileId_.isEmpty() && cloud_->waitForProcessing(token_, projectId_, fileId_);
-        QFile::remove(cloud_->stateDir() + u"/fixtures/transcript.json"_s);
-        QVERIFY(processed);
+        uploadMixHeard(u"Long interview"_s, QByteArray(4096, 'l'), QJsonDocument(transcript).toJson());
+        if (QTest::currentTestFailed())
+            return;
 
         const QString path = media_.filePath(u"Long interview.xml"_s);
         QFile file(path);

@@ -389,12 +389,9 @@ class LongDocumentaryTest : public DevCloudTimelineExportFixture
     void tellStory(const QString &path, const SanitizedTimeline &sanitized, const QJsonArray &beats,
                    QString &storyId, const std::function<void(std::chrono::milliseconds)> &uploadTime = {})
     {
-        QVERIFY(cloud_->writeStateFile(u"fixtures/transcript.json"_s, QJsonDocument(beats).toJson()));
-        projectId_ = cloud_->createProject(token_, u"Верфь"_s);
-        fileId_ = cloud_->uploadFile(token_, projectId_, u"mix.m4a"_s, u"audio/mp4"_s, QByteArray(4096, 'v'));
-        const bool processed = !fileId_.isEmpty() && cloud_->waitForProcessing(token_, projectId_, fileId_);
-        QFile::remove(cloud_->stateDir() + u"/fixtures/transcript.json"_s);
-        QVERIFY(processed);
+        uploadMixHeard(u"Верфь"_s, QByteArray(4096, 'v'), QJsonDocument(beats).toJson());
+        if (QTest::currentTestFailed())
+            return;
         {
             const auto uploadBefore = cloud_->processorTime();
             xmlId_ = cloud_->uploadFile(token_, projectId_, QFileInfo(path).fileName(), u"application/xml"_s,
