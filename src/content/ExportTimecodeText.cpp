@@ -19,6 +19,40 @@ QString twoDigits(qint64 value)
     return QString::number(value).rightJustified(2, u'0');
 }
 
+// A text kept on its line: each run of line breaks the editor typed into a transcript line becomes
+// one space, and so does each run of tabs in a cell of the table; every other character stays.
+QString onOneLine(const QString &text, bool cell)
+{
+    const auto breaks = [cell](QChar c) {
+        switch (c.unicode()) {
+        case u'\n':
+        case u'\r':
+        case u'\v':
+        case u'\f':
+        case 0x0085:
+        case 0x2028:
+        case 0x2029:
+            return true;
+        case u'\t':
+            return cell;
+        default:
+            return false;
+        }
+    };
+    QString line;
+    line.reserve(text.size());
+    for (qsizetype k = 0; k < text.size(); ++k) {
+        if (!breaks(text[k])) {
+            line.append(text[k]);
+            continue;
+        }
+        line.append(u' ');
+        while (k + 1 < text.size() && breaks(text[k + 1]))
+            ++k;
+    }
+    return line;
+}
+
 } // namespace
 
 QString exportTimecode(double seconds, double fps, const std::optional<SequenceTimecode> &start)
@@ -47,8 +81,8 @@ QString exportDurationText(double seconds)
 QString beatTimecodeLine(const AudioStoryBeat &beat, double fps, const std::optional<SequenceTimecode> &start)
 {
     return exportTimecode(beat.startTime, fps, start) + u" - "_s + exportTimecode(beat.endTime, fps, start) +
-           u" | "_s + beat.speaker.value_or(QString()) + u" | "_s +
-           leadingGraphemes(beat.text, 120).toString();
+           u" | "_s + onOneLine(beat.speaker.value_or(QString()), false) + u" | "_s +
+           leadingGraphemes(onOneLine(beat.text, false), 120).toString();
 }
 
 QString timecodeTableRow(qsizetype index, const AudioStoryBeat &beat, double fps,
@@ -57,8 +91,8 @@ QString timecodeTableRow(qsizetype index, const AudioStoryBeat &beat, double fps
     const double duration = beat.endTime - beat.startTime;
     const QStringList fields{
         QString::number(index + 1),
-        beat.speaker.value_or(QString()),
-        leadingGraphemes(beat.text, 80).toString(),
+        onOneLine(beat.speaker.value_or(QString()), true),
+        leadingGraphemes(onOneLine(beat.text, true), 80).toString(),
         exportTimecode(beat.startTime, fps, start),
         exportTimecode(beat.endTime, fps, start),
         exportDurationText(duration < 0 ? 0.0 : duration),

@@ -10,14 +10,18 @@
 #include "ui/shell/ContentView.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QGuiApplication>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLineEdit>
 #include <QQuickItem>
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
@@ -203,8 +207,8 @@ class AppFileNamesDevCloudTest : public test::AppWindowTestCase
         return offer;
     }
 
-    // The side file of that button title asked for, once the button stands still.
-    void clickSideFile(TavlinApp &app, const QString &title, RoadStepFailure *failure)
+    // The export stage's button of that title clicked, once it stands still.
+    void clickExportButton(TavlinApp &app, const QString &title, RoadStepFailure *failure)
     {
         QQuickItem *button = nullptr;
         *failure = test::waitForStep(
@@ -241,7 +245,7 @@ class AppFileNamesDevCloudTest : public test::AppWindowTestCase
     // The side file of that button title asked for until its save panel comes; what it offered.
     Offer offerForSideFile(TavlinApp &app, const QString &title, RoadStepFailure *failure)
     {
-        clickSideFile(app, title, failure);
+        clickExportButton(app, title, failure);
         if (!failure->isEmpty())
             return {};
         Offer offer = cancelSavePanel(longStepBound);
@@ -260,6 +264,43 @@ class AppFileNamesDevCloudTest : public test::AppWindowTestCase
         query.addQueryItem(u"title"_s, QString::fromUtf8(QUrl::toPercentEncoding(title)));
         url.setQuery(query.query(QUrl::FullyEncoded), QUrl::StrictMode);
         return http.send("PATCH", url).status == 200;
+    }
+
+    // A call of another client on the project's audio file, as the material's current revision;
+    // its reply's status.
+    int sendAsAnotherClient(const QString &project, const QByteArray &method, const QString &path,
+                            const QJsonObject &body)
+    {
+        test::SyncHttpClient http(cloud_->sslConfiguration());
+        http.setBearerToken(cloud_->accessToken());
+        const QByteArray revision =
+            QByteArray::number(http.get(cloud_->url(u"/projects/%1/current-materials"_s.arg(project)))
+                                   .object()[u"revision"_s]
+                                   .toInteger(-1));
+        const QString files = u"/projects/%1/files/%2"_s.arg(project, test::audioFileOf(*cloud_, project));
+        return http
+            .send(method, cloud_->url(files + path), QJsonDocument(body).toJson(QJsonDocument::Compact),
+                  {{"Content-Type", "application/json"}, {"X-Expected-Material-Revision", revision}})
+            .status;
+    }
+
+    // The first line of the transcript corrected to `text`, as another client would: its id, or
+    // empty where the correction was refused.
+    QString correctFirstLine(const QString &project, const QString &text)
+    {
+        test::SyncHttpClient http(cloud_->sslConfiguration());
+        http.setBearerToken(cloud_->accessToken());
+        const QString segment = http.get(cloud_->url(u"/projects/%1/files/%2/transcript"_s.arg(
+                                             project, test::audioFileOf(*cloud_, project))))
+                                    .object()[u"segments"_s]
+                                    .toArray()
+                                    .first()[u"id"_s]
+                                    .toString();
+        const bool corrected =
+            !segment.isEmpty() &&
+            sendAsAnotherClient(project, "PATCH", u"/transcript/segments/%1/text"_s.arg(segment),
+                                {{u"text"_s, text}}) == 200;
+        return corrected ? segment : QString();
     }
 
 private Q_SLOTS:
@@ -409,9 +450,16 @@ private Q_SLOTS:
 
         // A version made as another client would, titled in Cyrillic with a slash; the window reads
         // the list again.
+        // Its first beat a line the editor typed in two paragraphs, a tab between two words.
+        const QString corrected =
+            correctFirstLine(project, u"Мы открылись в марте.\n\nНикто не верил\tв нас."_s);
+        QVERIFY(!corrected.isEmpty());
         const QString story = test::generateVersionOf(*cloud_, project);
         QVERIFY(!story.isEmpty());
         QVERIFY(retitle(project, story, u"Интервью 2/3 🎬"_s));
+        QCOMPARE(sendAsAnotherClient(project, "POST", u"/stories/%1/beats/from-segment"_s.arg(story),
+                                     {{u"segment_id"_s, corrected}, {u"position"_s, 0}}),
+                 200);
         app->model().retryExportStoryList();
         QVERIFY_ROAD_STEP(test::clickWhenReady(*app, u"audio-workspace-stage-scripts"_s, longStepBound));
         QVERIFY_ROAD_STEP(test::waitForStep(
@@ -485,9 +533,9 @@ private Q_SLOTS:
             QVERIFY2(!saved.last().isEmpty(), "no save panel came for the timeline");
         }
         // The row lays its buttons out again as each file is saved: each click waits for it.
-        for (const QString &title : {u"EDL markers"_s, u"FCPX flags"_s}) {
+        for (const QString &title : {u"EDL markers"_s, u"SRT captions"_s, u"TXT text"_s, u"FCPX flags"_s}) {
             RoadStepFailure failure;
-            clickSideFile(*app, title, &failure);
+            clickExportButton(*app, title, &failure);
             QVERIFY_ROAD_STEP(failure);
             saved.append(acceptSavePanelIn(handOn.path(), longStepBound));
             QVERIFY2(!saved.last().isEmpty(), qPrintable(u"no save panel came for the "_s + title));
@@ -502,6 +550,45 @@ private Q_SLOTS:
             QCOMPARE(::stat(QFile::encodeName(path).constData(), &status), 0);
             QCOMPARE(status.st_mode & 0777, 0644u);
         }
+        // Each caption and each line of the text holds a whole beat, the paragraphs on one line.
+        const auto readSaved = [&](const QString &ending) {
+            for (const QString &path : saved)
+                if (QFile file(path); path.endsWith(ending) && file.open(QIODevice::ReadOnly))
+                    return QString::fromUtf8(file.readAll());
+            return QString();
+        };
+        const QString oneLine = u"Мы открылись в марте. Никто не верил в нас."_s;
+        const QString captions = readSaved(u".srt"_s);
+        static const QRegularExpression timing(
+            u"^\\d\\d:\\d\\d:\\d\\d,\\d{3} --> \\d\\d:\\d\\d:\\d\\d,\\d{3}$"_s);
+        const QStringList cues = captions.split(u"\n\n"_s, Qt::SkipEmptyParts);
+        QVERIFY2(!cues.isEmpty(), "no captions were saved");
+        for (const QString &cue : cues) {
+            const QStringList lines = cue.split(u'\n');
+            QVERIFY2(lines.size() == 3 && timing.match(lines[1]).hasMatch(), qPrintable(cue));
+        }
+        QVERIFY2(captions.contains(u'\n' + oneLine + u'\n'), qPrintable(captions));
+        const QStringList textLines = readSaved(u".txt"_s).split(u'\n', Qt::SkipEmptyParts);
+        static const QRegularExpression placed(u"^\\d\\d:\\d\\d:\\d\\d[:;]\\d\\d "_s);
+        QCOMPARE(textLines.size(), cues.size() + 1);
+        for (const QString &line : textLines.sliced(1))
+            QVERIFY2(placed.match(line).hasMatch(), qPrintable(line));
+        QVERIFY2(textLines.value(1).endsWith(u": "_s + oneLine), qPrintable(textLines.value(1)));
+        // So does each row of the timecodes the stage copies, a tab between its six cells.
+        QGuiApplication::clipboard()->clear();
+        QVERIFY_ROAD_STEP(test::clickWhenReady(*app, u"audio-export-mode-timecodes"_s, longStepBound));
+        {
+            RoadStepFailure failure;
+            clickExportButton(*app, u"Copy all timecodes"_s, &failure);
+            QVERIFY_ROAD_STEP(failure);
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(!QGuiApplication::clipboard()->text().isEmpty(), longStepBound);
+        const QStringList rows = QGuiApplication::clipboard()->text().split(u'\n');
+        QCOMPARE(rows.size(), cues.size() + 1);
+        for (const QString &row : rows)
+            QVERIFY2(row.count(u'\t') == 5, qPrintable(row));
+        QCOMPARE(rows.value(1).section(u'\t', 2, 2), oneLine);
+
         // The flags file shows the camera where it lies on this computer, not by the identity it
         // travelled to the service under.
         QFile flags(saved.last());

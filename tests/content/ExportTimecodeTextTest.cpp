@@ -288,6 +288,24 @@ private Q_SLOTS:
         QCOMPARE(beatTimecodeLine(beat(0, 1, u" short "_s), 25).section(u" | "_s, 2), u" short "_s);
     }
 
+    // A transcript line the editor broke into paragraphs still copies as one line, and as one row
+    // of the table whose cells a tab would split.
+    void lineBreaksStayOnTheLine()
+    {
+        const AudioStoryBeat broken =
+            beat(1, 2, u"Первая строка.\n\n\r\nВторая\tчасть\u2028конец"_s, u"Анна,\nрежиссёр"_s);
+        QCOMPARE(beatTimecodeLine(broken, 25),
+                 u"00:00:01:00 - 00:00:02:00 | Анна, режиссёр | Первая строка. Вторая\tчасть конец"_s);
+        QCOMPARE(timecodeTableRow(0, broken, 25),
+                 u"1\tАнна, режиссёр\tПервая строка. Вторая часть конец\t00:00:01:00\t00:00:02:00\t0:01"_s);
+        const QString table = timecodeTable({broken, beat(2, 3, u"\t\tlast\n"_s)}, 25);
+        QCOMPARE(table.count(u'\n'), 2);
+        QCOMPARE(table.section(u'\n', 2), u"2\t\t last \t00:00:02:00\t00:00:03:00\t0:01"_s);
+        // The cut counts what is copied: a break read as one character.
+        const QString row = timecodeTableRow(0, beat(0, 1, QString(78, u'b') + u"\n\n\ncd"_s), 25);
+        QCOMPARE(row.split(u'\t').at(2), QString(78, u'b') + u" c"_s);
+    }
+
     void tableRows_data()
     {
         QTest::addColumn<AudioStoryBeat>("beat");

@@ -1356,7 +1356,9 @@ private Q_SLOTS:
             if (!quoted.contains(segment[u"text"_s].toString()))
                 corrected = segment.toObject();
         QVERIFY(!corrected.isEmpty());
-        const QString correction = u"Анна: «он держал пристань» & \"кран\" — до самой зимы"_s;
+        // Typed in two paragraphs, a tab between two words: every side file still gives each beat its
+        // line and each caption its cue.
+        const QString correction = u"Анна: «он держал пристань» & \"кран\"\n\n— до самой\tзимы"_s;
         edit("PATCH", u"/transcript/segments/%1/text"_s.arg(corrected[u"id"_s].toString()),
              {{u"text"_s, correction}});
         if (QTest::currentTestFailed())

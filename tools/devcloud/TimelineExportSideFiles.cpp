@@ -488,7 +488,11 @@ QByteArray narrativeSubtitles(const Timeline &timeline, const NarrativeRequest &
         const auto to = placed(beat, frames.count(beat.end), true);
         if (!from || !to || *to <= *from)
             continue;
-        out += QStringLiteral("%1\n%2 --> %3\n%4\n\n").arg(++index).arg(clock(*from), clock(*to), beat.text);
+        // A caption is one line of the beat's words: a line break the editor typed into a
+        // transcript line would end the cue early (an empty line) or read as a timing line.
+        out += QStringLiteral("%1\n%2 --> %3\n%4\n\n")
+                   .arg(++index)
+                   .arg(clock(*from), clock(*to), beat.text.simplified());
     }
     return out.toUtf8();
 }
@@ -513,9 +517,11 @@ QByteArray beatsText(const Timeline &timeline, const QList<ExportBeat> &beats, d
         out = (russian ? QStringLiteral("Позиции в исходнике: таймкод микса (%1 fps, %2)\n")
                        : QStringLiteral("Source positions: timecode of the mix (%1 fps, %2)\n"))
                   .arg(rate, counting);
+    // A beat a line, whatever line breaks its words hold.
     for (const ExportBeat &beat : beats)
         out += QStringLiteral("%1 %2: %3\n")
-                   .arg(start.text(frames.count(beat.start), fps), beat.speaker, beat.text);
+                   .arg(start.text(frames.count(beat.start), fps), beat.speaker.simplified(),
+                        beat.text.simplified());
     return out.toUtf8();
 }
 
