@@ -2973,7 +2973,7 @@ const QList<EditorPlays> &editorPlays()
         // at 259–439, a close-up of camera B (15:20:05:03, from frame 211) connected over it at
         // 327–380 for its picture alone; a drone shot without sound (from its frame 612) at
         // 439–508; the last answer from A's frame 6530 at 508–600. Markers on the first two
-        // answers, a chapter on the drone shot.
+        // answers, a chapter on the last one, its poster eleven frames after it.
         {u"freshbrollgap-1_10-interview-broll-split-edits-25p.fcpxml"_s,
          u"«Залив» — Ольга, вторая сборка"_s,
          25,
@@ -2989,7 +2989,8 @@ const QList<EditorPlays> &editorPlays()
            u"начало — «не трогать»"_s},
           {u"A014_C007_1103RT.mov"_s, 4177 / 25.0, u"to do"_s, u"Ольга: «сети» & \"лёд\""_s,
            u"проверить — «руки» в кадре"_s},
-          {u"DJI_0412.MP4"_s, 633 / 25.0, u"chapter"_s, u"Глава 3 — «Залив»"_s, u"дрон — без звука"_s}}},
+          {u"A014_C007_1103RT.mov"_s, 6555 / 25.0, u"chapter"_s, u"Глава 3 — «Залив»"_s,
+           u"финал — после дрона"_s}}},
         // The same edit as XMEML 5 from the other editor: the pictures on two tracks, camera A's
         // two channels as linked clip items on two tracks of their own, the first answer's running
         // on to 175 (the L-cut) and the second's starting at 245 (the J-cut); the dawn shot is cut
