@@ -1377,13 +1377,11 @@ private:
                                                                  {u"B009_C021_1103RT"_s, 1354011},
                                                                  {u"B009_C034_1103RT"_s, 1387628},
                                                                  {u"DJI_0412"_s, 0}};
-    static inline const QList<SplitEditShown> brollgapShown{{0, 156, u"A014_C007_1103RT"_s, 2311},
-                                                            {156, 259, u"B009_C021_1103RT"_s, 403},
-                                                            {259, 327, u"A014_C007_1103RT"_s, 4077},
-                                                            {327, 380, u"B009_C034_1103RT"_s, 211},
-                                                            {380, 439, u"A014_C007_1103RT"_s, 4198},
-                                                            {439, 508, u"DJI_0412"_s, 612},
-                                                            {508, 600, u"A014_C007_1103RT"_s, 6530}};
+    static inline const QList<SplitEditShown> brollgapShown{
+        {0, 156, u"A014_C007_1103RT"_s, 2311},   {156, 259, u"B009_C021_1103RT"_s, 403},
+        {259, 327, u"A014_C007_1103RT"_s, 4077}, {327, 380, u"B009_C034_1103RT"_s, 211},
+        {380, 439, u"A014_C007_1103RT"_s, 4198}, {439, 508, u"DJI_0412"_s, 612},
+        {508, 600, u"A014_C007_1103RT"_s, 6530}};
     // Nothing sounds between the first answer's L-cut and the second's J-cut, nor over the drone
     // shot.
     static inline const QList<std::pair<qint64, qint64>> brollgapUnheard{{175, 245}, {439, 508}};
@@ -2059,12 +2057,13 @@ private:
          R"([{"start_time":0.4,"end_time":11.6,"text":"Лодки уходили затемно, а сети сушили днём.","speaker":"Ирина"}])"},
         // A documentary at 25 from 10:00:00:00 with B-roll between its interview's answers (camera A,
         // 13:47:12:19): each beat's words run a few frames past the sound under them into a picture
-        // without sound of its own, where the editor shows that picture. The first answer's words
-        // end six frames after its L-cut sound does (175), over the dawn shot whose own sound is
-        // off; the second's start five frames before its J-cut sound (245) over the same shot, and
-        // the third's end six frames into the silent drone shot; the last starts three frames
-        // before the last answer, over the drone shot. The close-up connected over the second
-        // answer shows over its sound.
+        // without sound of its own. The first answer's words end six frames after its L-cut sound
+        // does (175), over the dawn shot whose own sound is off; the second's start five frames
+        // before its J-cut sound (245) over the same shot, and the third's end six frames into the
+        // silent drone shot; the last starts three frames before the last answer, over the drone
+        // shot. Nothing is heard over those frames, so the story leaves them out; every frame it
+        // keeps shows the editor's picture there: the dawn shot under both split edits' sound, the
+        // close-up connected over the second answer.
         {u"freshbrollgap-1_10-interview-broll-split-edits-25p.fcpxml"_s,
          25,
          24,
@@ -2076,6 +2075,21 @@ private:
          false,
          brollgapTranscript,
          brollgapUnheard},
+        // The same edit with cross dissolves into and out of the drone shot (434–444 and 502–514,
+        // each with an audio crossfade): the second answer's sound fades out under the drone shot
+        // to 444 and the last one's fades in under it from 502, where the editor shows the drone
+        // shot dissolving, not black.
+        {u"freshbrollgap-1_10-drone-dissolves-between-answers-25p.fcpxml"_s,
+         25,
+         24,
+         900000,
+         brollgapTimecodes,
+         brollgapShown,
+         0,
+         {{327, 380, u"A014_C007_1103RT"_s, 4145}},
+         false,
+         brollgapTranscript,
+         {{175, 245}, {444, 502}}},
         // The same edit in XMEML, its linked picture and sound on tracks of their own.
         {u"freshbrollgap-xmeml5-interview-broll-l-j-cuts-25.xml"_s,
          25,
