@@ -73,6 +73,10 @@ struct SplitEditRow
     bool ntsc = false; // fps × 1000/1001
     // The transcript the story's beats follow, one beat a segment; none: the stand-in's own.
     QByteArray transcript{};
+    // Stretches [from, to) of the sequence where nothing sounds: a story is cut from what is heard,
+    // so a beat whose words run past the sound under them into a silent picture leaves those
+    // frames out, and its pieces either side of one meet.
+    QList<std::pair<qint64, qint64>> unheard{};
 };
 
 class DevCloudTimelineExportPictureTest : public DevCloudTimelineExportFixture
@@ -1027,14 +1031,26 @@ private Q_SLOTS:
         struct Laid
         {
             qint64 story, mix, length;
+            qsizetype beat;
         };
         QList<Laid> laid;
         qint64 total = 0;
-        for (const auto &beat : beats) {
-            const qint64 from = std::llround(beat.toObject()[u"start_time"_s].toDouble() * rate);
-            const qint64 length = std::llround(beat.toObject()[u"end_time"_s].toDouble() * rate) - from;
-            laid.append({total, from, length});
-            total += length;
+        for (qsizetype k = 0; k < beats.size(); ++k) {
+            qint64 from = std::llround(beats[k].toObject()[u"start_time"_s].toDouble() * rate);
+            const qint64 to = std::llround(beats[k].toObject()[u"end_time"_s].toDouble() * rate);
+            const auto lay = [&](qint64 until) {
+                if (until > from) {
+                    laid.append({total, from, until - from, k});
+                    total += until - from;
+                }
+            };
+            for (const auto &[silentFrom, silentTo] : data.unheard) {
+                if (silentTo <= from || silentFrom >= to)
+                    continue;
+                lay(silentFrom);
+                from = std::max(from, silentTo);
+            }
+            lay(to);
         }
         const auto mixFrame = [&](qint64 at) {
             for (const Laid &each : laid)
@@ -1245,7 +1261,9 @@ private Q_SLOTS:
                                    parts.value(2).toLongLong()) *
                                       1000 +
                                   parts.value(3).toLongLong();
-                QCOMPARE(std::llround(double(ms) * rate / 1000) - data.sequenceStart, laid[k].story);
+                const auto first = std::ranges::find(laid, k, &Laid::beat);
+                QVERIFY(first != laid.end());
+                QCOMPARE(std::llround(double(ms) * rate / 1000) - data.sequenceStart, first->story);
             }
         }
         // The source timeline with the story's markers: every beat's marker on the spine clip whose
@@ -1349,6 +1367,26 @@ private Q_SLOTS:
     }
 
 private:
+    // The documentary of B-roll between answers, in either dialect: what the editor shows, and
+    // the quoted words of each answer, which run past the sound under them.
+    static inline const QHash<QString, qint64> brollgapTimecodes{{u"A014_C007_1103RT"_s, 1240819},
+                                                                 {u"B009_C021_1103RT"_s, 1354011},
+                                                                 {u"B009_C034_1103RT"_s, 1387628},
+                                                                 {u"DJI_0412"_s, 0}};
+    static inline const QList<SplitEditShown> brollgapShown{
+        {0, 156, u"A014_C007_1103RT"_s, 2311},   {156, 259, u"B009_C021_1103RT"_s, 403},
+        {259, 327, u"A014_C007_1103RT"_s, 4077}, {327, 380, u"B009_C034_1103RT"_s, 211},
+        {380, 439, u"A014_C007_1103RT"_s, 4198}, {439, 508, u"DJI_0412"_s, 612},
+        {508, 600, u"A014_C007_1103RT"_s, 6530}};
+    // Nothing sounds between the first answer's L-cut and the second's J-cut, nor over the drone
+    // shot.
+    static inline const QList<std::pair<qint64, qint64>> brollgapUnheard{{175, 245}, {439, 508}};
+    static inline const QByteArray brollgapTranscript =
+        R"([{"start_time":0.48,"end_time":7.24,"text":"Отец уходил в море затемно, на старом баркасе.","speaker":"Ольга"},
+            {"start_time":9.6,"end_time":12.8,"text":"Сети мы чинили всей семьёй.","speaker":"Ольга"},
+            {"start_time":13.4,"end_time":17.8,"text":"Руки помнят каждый узел, даже сейчас.","speaker":"Ольга"},
+            {"start_time":20.2,"end_time":23.6,"text":"Залив нас кормил и забирал.","speaker":"Ольга"}])";
+
     // The picture the editor shows: [from, to) of the sequence from frame `in` of the medium,
     // counted from its first frame.
     static inline const SplitEditRow splitEditRows[] = {
@@ -2013,6 +2051,53 @@ private:
          {},
          false,
          R"([{"start_time":0.4,"end_time":11.6,"text":"Лодки уходили затемно, а сети сушили днём.","speaker":"Ирина"}])"},
+        // A documentary at 25 from 10:00:00:00 with B-roll between its interview's answers (camera A,
+        // 13:47:12:19): each beat's words run a few frames past the sound under them into a picture
+        // without sound of its own. The first answer's words end six frames after its L-cut sound
+        // does (175), over the dawn shot whose own sound is off; the second's start five frames
+        // before its J-cut sound (245) over the same shot, and the third's end six frames into the
+        // silent drone shot; the last starts three frames before the last answer, over the drone
+        // shot. Nothing is heard over those frames, so the story leaves them out; every frame it
+        // keeps shows the editor's picture there: the dawn shot under both split edits' sound, the
+        // close-up connected over the second answer.
+        {u"freshbrollgap-1_10-interview-broll-split-edits-25p.fcpxml"_s,
+         25,
+         24,
+         900000,
+         brollgapTimecodes,
+         brollgapShown,
+         0,
+         {{327, 380, u"A014_C007_1103RT"_s, 4145}},
+         false,
+         brollgapTranscript,
+         brollgapUnheard},
+        // The same edit with cross dissolves into and out of the drone shot (434–444 and 502–514,
+        // each with an audio crossfade): the second answer's sound fades out under the drone shot
+        // to 444 and the last one's fades in under it from 502, where the editor shows the drone
+        // shot dissolving, not black.
+        {u"freshbrollgap-1_10-drone-dissolves-between-answers-25p.fcpxml"_s,
+         25,
+         24,
+         900000,
+         brollgapTimecodes,
+         brollgapShown,
+         0,
+         {{327, 380, u"A014_C007_1103RT"_s, 4145}},
+         false,
+         brollgapTranscript,
+         {{175, 245}, {444, 502}}},
+        // The same edit in XMEML, its linked picture and sound on tracks of their own.
+        {u"freshbrollgap-xmeml5-interview-broll-l-j-cuts-25.xml"_s,
+         25,
+         24,
+         900000,
+         brollgapTimecodes,
+         brollgapShown,
+         0,
+         {{327, 380, u"A014_C007_1103RT"_s, 4145}},
+         false,
+         brollgapTranscript,
+         brollgapUnheard},
         // Two interview answers under lower thirds and captions, a placeholder between them and a
         // photo connected over the second answer: the beats quote each camera at its own frames,
         // the photo over the second answer's middle, and never a title, a caption or the

@@ -1222,6 +1222,18 @@ private Q_SLOTS:
                     << QByteArray(R"([{"start_time":3.3,"end_time":12.7,"text":"The whistle went at six.",)"
                                   R"("speaker":"Guest"},{"start_time":30.1,"end_time":50.9,"text":)"
                                   R"("We stood by the furnace all night.","speaker":"Host"}])");
+            // Beats whose words run a few frames past the sound under them, into B-roll that has
+            // none: after an L-cut's sound ends, before a J-cut's starts, into a drone shot and out
+            // of it.
+            if (plays.fixture.startsWith(u"freshbrollgap-"_s))
+                QTest::newRow(qPrintable(plays.fixture + u", words past the sound"_s))
+                    << plays
+                    << QByteArray(
+                           R"([{"start_time":0.48,"end_time":7.24,"text":"Отец уходил в море затемно.",)"
+                           R"("speaker":"Ольга"},{"start_time":9.6,"end_time":12.8,"text":)"
+                           R"("Сети мы чинили всей семьёй.","speaker":"Ольга"},{"start_time":13.4,)"
+                           R"("end_time":17.8,"text":"Руки помнят каждый узел.","speaker":"Ольга"},)"
+                           R"({"start_time":20.2,"end_time":23.6,"text":"Залив нас кормил.","speaker":"Ольга"}])");
             // Beats of the broadcast piece that open inside clips: on the camera's last frame before
             // its own timecode drops two labels at 13:11, inside the picture slowed under its sound,
             // and inside the PAL archive, between two of its frames.
@@ -1255,7 +1267,9 @@ private Q_SLOTS:
             // on a title with a gong below it, layered with lower thirds, captions, a placeholder
             // and a photo, over one opening on a title card on the spine with a whoosh below it, over an
             // interview cut from the angles of a multiclip under its recorder's sound, and over a
-            // Windows export's camera, recorder pair, drone shot and keyed stereo music across the hour.
+            // Windows export's camera, recorder pair, drone shot and keyed stereo music across the hour,
+            // and over a documentary's answers with silent B-roll between them, the sound of one
+            // running on under it and of the next starting under it, in either dialect.
             if (plays.fixture == u"xmeml-port-interview-2398.xml"_s ||
                 plays.fixture == u"xmeml-sports-magazine-50p.xml"_s ||
                 plays.fixture == u"music-promo-24-ramps-freeze-audition.fcpxml"_s ||
@@ -1280,7 +1294,9 @@ private Q_SLOTS:
                 plays.fixture == u"freshcaptions-1_13-lower-thirds-captions-placeholder-photo-25p.fcpxml"_s ||
                 plays.fixture == u"freshcaptions-1_11-spine-title-card-whoosh-lower-third-25p.fcpxml"_s ||
                 plays.fixture == u"freshxmmulti-2997ndf-three-angle-interview.xml"_s ||
-                plays.fixture == u"freshxmother-xmeml4-windows-2997ndf-interview.xml"_s)
+                plays.fixture == u"freshxmother-xmeml4-windows-2997ndf-interview.xml"_s ||
+                plays.fixture == u"freshbrollgap-1_10-interview-broll-split-edits-25p.fcpxml"_s ||
+                plays.fixture == u"freshbrollgap-xmeml5-interview-broll-l-j-cuts-25.xml"_s)
                 QTest::newRow(qPrintable(plays.fixture + u", one beat"_s))
                     << plays
                     << u"[{\"start_time\":0,\"end_time\":%1,\"text\":\"We met at the harbour when the "

@@ -153,6 +153,17 @@ QList<EditorPlays> withSequenceMarkers(QList<EditorPlays> table)
 }
 
 // The names the editor gave the clips of some timelines, where they are not their media's.
+// The documentary of B-roll between answers, in FCPXML and in XMEML alike.
+QList<ClipName> brollgapNames()
+{
+    return {{u"A014_C007_1103RT.mov"_s, 2311 / 25.0, 2486 / 25.0, u"Ольга — про отца"_s},
+            {u"B009_C021_1103RT.mov"_s, 403 / 25.0, 506 / 25.0, u"Причал — рассвет"_s},
+            {u"A014_C007_1103RT.mov"_s, 4063 / 25.0, 4257 / 25.0, u"Ольга — сети"_s},
+            {u"B009_C034_1103RT.mov"_s, 211 / 25.0, 264 / 25.0, u"Руки — сеть"_s},
+            {u"DJI_0412.MP4"_s, 612 / 25.0, 681 / 25.0, u"Чайки над заливом"_s},
+            {u"A014_C007_1103RT.mov"_s, 6530 / 25.0, 6622 / 25.0, u"Ольга — финал"_s}};
+}
+
 QList<EditorPlays> withClipNames(QList<EditorPlays> table)
 {
     constexpr double frame2398 = 1001 / 24000.0;
@@ -247,6 +258,11 @@ QList<EditorPlays> withClipNames(QList<EditorPlays> table)
          {{u"C0042.MP4"_s, 1603 * frame2997, 2015 * frame2997, u"Ксения — вступление"_s},
           {u"C0042.MP4"_s, 3377 * frame2997, 3858 * frame2997, u"Ксения — склад"_s},
           {u"C0042.MP4"_s, 5140 * frame2997, 5506 * frame2997, u"Ксения — финал"_s}}},
+        // The documentary's interview camera, each answer named for itself over the stretch its
+        // picture and its sound play together (the first one's sound runs on past its picture,
+        // the second's starts before it); the B-roll, the close-up and the drone shot alike.
+        {u"freshbrollgap-1_10-interview-broll-split-edits-25p.fcpxml"_s, brollgapNames()},
+        {u"freshbrollgap-xmeml5-interview-broll-l-j-cuts-25.xml"_s, brollgapNames()},
     };
     for (EditorPlays &plays : table)
         plays.clipNames = names.value(plays.fixture);
@@ -2949,6 +2965,55 @@ const QList<EditorPlays> &editorPlays()
            u"Ксения: \"ну, как сказать\" — оставить"_s},
           {u"240314_003.WAV"_s, 3900 * 1001 / 30000.0, u"marker"_s, u"«Склад» — повтор"_s,
            u"проверить & <шум> \"мотора\""_s}}},
+        // FCPXML 1.10 at 25 from 10:00:00:00, a documentary's interview (camera A, its own timecode
+        // 13:47:12:19) with B-roll between its answers. The first answer from A's frame 2311 over
+        // 0–156, its sound running on to 175 (an L-cut) under the dawn shot of camera B
+        // (15:02:40:11, from its frame 403 over 156–259) whose own sound is switched off; the
+        // second answer's sound from A's frame 4063 at 245, 14 frames before its picture (a J-cut)
+        // at 259–439, a close-up of camera B (15:20:05:03, from frame 211) connected over it at
+        // 327–380 for its picture alone; a drone shot without sound (from its frame 612) at
+        // 439–508; the last answer from A's frame 6530 at 508–600. Markers on the first two
+        // answers, a chapter on the last one, its poster eleven frames after it.
+        {u"freshbrollgap-1_10-interview-broll-split-edits-25p.fcpxml"_s,
+         u"«Залив» — Ольга, вторая сборка"_s,
+         25,
+         24,
+         {{u"A014_C007_1103RT.mov"_s, 0, 7, 2311 / 25.0},
+          {u"A014_C007_1103RT.mov"_s, 9.8, 17.56, 4063 / 25.0},
+          {u"A014_C007_1103RT.mov"_s, 20.32, 24, 6530 / 25.0}},
+         {},
+         8,
+         false,
+         true,
+         {{u"A014_C007_1103RT.mov"_s, 2386 / 25.0, u"marker"_s, u"Ольга: «отец» & \"баркас\""_s,
+           u"начало — «не трогать»"_s},
+          {u"A014_C007_1103RT.mov"_s, 4177 / 25.0, u"to do"_s, u"Ольга: «сети» & \"лёд\""_s,
+           u"проверить — «руки» в кадре"_s},
+          {u"A014_C007_1103RT.mov"_s, 6555 / 25.0, u"chapter"_s, u"Глава 3 — «Залив»"_s,
+           u"финал — после дрона"_s}}},
+        // The same edit as XMEML 5 from the other editor: the pictures on two tracks, camera A's
+        // two channels as linked clip items on two tracks of their own, the first answer's running
+        // on to 175 (the L-cut) and the second's starting at 245 (the J-cut); the dawn shot is cut
+        // in for its picture alone, the close-up and the drone shot have none. The markers of the
+        // first two answers on their pictures.
+        {u"freshbrollgap-xmeml5-interview-broll-l-j-cuts-25.xml"_s,
+         u"Залив — Ольга, вторая сборка"_s,
+         25,
+         24,
+         {{u"A014_C007_1103RT.mov"_s, 0, 7, 2311 / 25.0, 1, 1},
+          {u"A014_C007_1103RT.mov"_s, 0, 7, 2311 / 25.0, 1, 2},
+          {u"A014_C007_1103RT.mov"_s, 9.8, 17.56, 4063 / 25.0, 1, 1},
+          {u"A014_C007_1103RT.mov"_s, 9.8, 17.56, 4063 / 25.0, 1, 2},
+          {u"A014_C007_1103RT.mov"_s, 20.32, 24, 6530 / 25.0, 1, 1},
+          {u"A014_C007_1103RT.mov"_s, 20.32, 24, 6530 / 25.0, 1, 2}},
+         {},
+         12,
+         false,
+         true,
+         {{u"A014_C007_1103RT.mov"_s, 2386 / 25.0, u"marker"_s, u"Ольга: «отец» & \"баркас\""_s,
+           u"начало — «не трогать»"_s},
+          {u"A014_C007_1103RT.mov"_s, 4177 / 25.0, u"marker"_s, u"Ольга: «сети» & \"лёд\""_s,
+           u"проверить — «руки» в кадре"_s}}},
     }));
     return table;
 }

@@ -344,6 +344,7 @@ std::vector<Cut> cutsOf(const Timeline &timeline, const NarrativeRequest &reques
             splitByPicture(pictures, frames, piece, parts);
         }
         throughTransitions(timeline, frames, range, parts);
+        picturesOverFades(pictures, frames, parts);
         // Each part sounds with the other clips the editor hears over it, and those run on under
         // the transitions of their own storylines as the pictures over the parts dissolve.
         for (Cut &part : parts)

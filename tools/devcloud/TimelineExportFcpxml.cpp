@@ -208,8 +208,10 @@ QByteArray narrativeFcpxml(const Timeline &timeline, const NarrativeRequest &req
         played.push_back(index);
     };
     for (const Cut &cut : cuts) {
+        describe(cut.leadPicture ? cut.leadPicture->source : -1);
         describe(cut.picture);
         describe(cut.source);
+        describe(cut.tailPicture ? cut.tailPicture->source : -1);
         for (const Cut &sound : cut.under)
             describe(sound.source);
     }
@@ -253,6 +255,24 @@ QByteArray narrativeFcpxml(const Timeline &timeline, const NarrativeRequest &req
         xml.writeAttribute(QStringLiteral("name"), QStringLiteral("Gap"));
         xml.writeAttribute(QStringLiteral("offset"), frames.time(origin + at));
         xml.writeAttribute(QStringLiteral("duration"), frames.time(length));
+    };
+    // What the editor shows over frames of nothing heard beside a fade: its picture without its
+    // sound, or a gap.
+    const auto writeShown = [&](const TimelineClip *shown, qint64 shownIn, qint64 at, qint64 length) {
+        if (!shown) {
+            writeGap(at, length);
+            return;
+        }
+        const TimelineSource &medium = timeline.sources[shown->source];
+        xml.writeEmptyElement(QStringLiteral("asset-clip"));
+        xml.writeAttribute(QStringLiteral("ref"), assetIds.value(shown->source));
+        xml.writeAttribute(QStringLiteral("offset"), frames.time(origin + at));
+        xml.writeAttribute(QStringLiteral("name"), shown->name);
+        xml.writeAttribute(QStringLiteral("start"), (medium.start + frames.frame.times(shownIn)).text());
+        xml.writeAttribute(QStringLiteral("duration"), frames.time(length));
+        xml.writeAttribute(QStringLiteral("srcEnable"), QStringLiteral("video"));
+        xml.writeAttribute(QStringLiteral("tcFormat"), timecodeFormat(medium));
+        writeVideoRole(xml, shown->videoRole);
     };
     // A transition of the spine's items; between two pictures shown apart from their sound, the
     // dissolve alone.
@@ -629,7 +649,7 @@ QByteArray narrativeFcpxml(const Timeline &timeline, const NarrativeRequest &req
         if (cut.transitionIn && onTheSpine(cut) &&
             (alone || cut.lead > 0 || !cut.fromNothing || nothingBefore(k))) {
             if (cut.lead > 0)
-                writeGap(cut.offset - cut.lead, cut.lead);
+                writeShown(cut.leadPicture, cut.leadPictureIn, cut.offset - cut.lead, cut.lead);
             writeTransition(*cut.transitionIn, cut.offset - cut.fadeBefore, cut.fadeBefore + cut.fadeAfter);
         }
         // A piece whose picture comes from another medium: that medium's picture on the spine and
@@ -742,7 +762,7 @@ QByteArray narrativeFcpxml(const Timeline &timeline, const NarrativeRequest &req
             writeTransition(*cut.transitionOut, cut.offset + cut.length - cut.tailBefore,
                             cut.tailBefore + cut.tail);
             if (cut.tail > 0)
-                writeGap(cut.offset + cut.length, cut.tail);
+                writeShown(cut.tailPicture, cut.tailPictureIn, cut.offset + cut.length, cut.tail);
         }
         if (alone) {
             xml.writeEndElement(); // spine

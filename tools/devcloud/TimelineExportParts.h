@@ -186,6 +186,13 @@ struct Cut
     const TimelineTransition *transitionOut = nullptr;
     qint64 tailBefore = 0;
     qint64 tail = 0;
+    // The picture the editor shows over those `lead` and `tail` frames, where one without sound of
+    // its own stands over all of them (B-roll whose sound is off, a drone shot): its clip, and its
+    // medium's frame at the first of them. None: nothing shows there.
+    const TimelineClip *leadPicture = nullptr;
+    qint64 leadPictureIn = 0;
+    const TimelineClip *tailPicture = nullptr;
+    qint64 tailPictureIn = 0;
     // The channels of those the piece sounds that its transition in from the piece before fades,
     // where the editor's fades only some of them (a recorder's channel on a track of its own): the
     // others cut there. None: all of them.
@@ -380,6 +387,10 @@ void splitByPicture(const Pictures &pictures, const Frames &frames, const Cut &p
 // and the beat allows; from or to nothing heard, the stretch it fades from or to comes along.
 void throughTransitions(const Timeline &timeline, const Frames &frames, const BeatRange &range,
                         std::vector<Cut> &pieces);
+
+// The pictures the editor shows over the frames of nothing heard that the pieces fade in from and
+// out to (their `lead` and `tail`).
+void picturesOverFades(const Pictures &pictures, const Frames &frames, std::vector<Cut> &pieces);
 
 // The transitions the editor plays between the items of a storyline connected to the pieces or a
 // track above theirs (the parts' `under` sounds and the pictures shown over them): a sound that

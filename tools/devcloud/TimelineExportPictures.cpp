@@ -239,6 +239,33 @@ void throughTransitions(const Timeline &timeline, const Frames &frames, const Be
     }
 }
 
+void picturesOverFades(const Pictures &pictures, const Frames &frames, std::vector<Cut> &pieces)
+{
+    // The topmost picture over [from, from + length) of the mix where it stands over all of it,
+    // played at its own speed.
+    const auto shownOver = [&](qint64 from, qint64 length, qint64 &in) -> const TimelineClip * {
+        const qint64 to = from + length;
+        std::vector<std::pair<qint64, qsizetype>> over; // the layer upside down, clip
+        pictures.tracks.each(firstLane, lastLane, to, from, true,
+                             [&](qint64 layer, qsizetype k) { over.emplace_back(-layer, k); });
+        std::ranges::sort(over);
+        if (over.empty())
+            return nullptr;
+        const TimelineClip &clip = pictures.clip(over.front().second);
+        if (clip.start.count(pictures.frame) > from || clip.end.count(pictures.frame) < to ||
+            clip.speed != 1 || clip.conform)
+            return nullptr;
+        in = PictureSpan{from, length, &clip, false}.shownIn(pictures, frames);
+        return in >= 0 ? &clip : nullptr;
+    };
+    for (Cut &piece : pieces) {
+        if (piece.transitionIn && piece.lead > 0)
+            piece.leadPicture = shownOver(piece.mixStart - piece.lead, piece.lead, piece.leadPictureIn);
+        if (piece.transitionOut && piece.tail > 0)
+            piece.tailPicture = shownOver(piece.mixStart + piece.length, piece.tail, piece.tailPictureIn);
+    }
+}
+
 void connectedTransitions(const Timeline &timeline, const Frames &frames, std::vector<Cut> &parts)
 {
     if (timeline.transitions.isEmpty() || parts.empty())

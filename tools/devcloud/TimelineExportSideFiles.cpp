@@ -129,6 +129,32 @@ struct ShownPicture
     Rational at; // from the medium's first frame
 };
 
+// A picture without sound of its own that the editor shows over the frames where a beat's sound
+// fades in from nothing or out to it (B-roll beside a transition), as the story timelines show it:
+// the beat, those frames of the mix, the clip and its medium's frame at the first of them.
+struct FadePicture
+{
+    qsizetype beat;
+    qint64 from, length;
+    const TimelineClip *clip;
+    qint64 in;
+};
+
+std::vector<FadePicture> picturesBesideFades(const Timeline &timeline, const QList<ExportBeat> &beats,
+                                             const Frames &frames)
+{
+    const NarrativeRequest request{QString(), beats, frames.fps};
+    std::vector<FadePicture> found;
+    for (const Cut &cut : cutsOf(timeline, request, frames)) {
+        const qsizetype beat = cut.beat - request.beats.constData();
+        if (cut.leadPicture)
+            found.push_back({beat, cut.mixStart - cut.lead, cut.lead, cut.leadPicture, cut.leadPictureIn});
+        if (cut.tailPicture)
+            found.push_back({beat, cut.mixStart + cut.length, cut.tail, cut.tailPicture, cut.tailPictureIn});
+    }
+    return found;
+}
+
 std::vector<ShownPicture> picturesUnder(const Timeline &timeline, const QList<ExportBeat> &beats,
                                         const Frames &frames)
 {
@@ -187,6 +213,19 @@ std::vector<ShownPicture> picturesUnder(const Timeline &timeline, const QList<Ex
                                                              span.from, frames, picture.speed)});
             }
         }
+    }
+    for (const FadePicture &fade : picturesBesideFades(timeline, beats, frames)) {
+        Cut picture;
+        picture.source = fade.clip->source;
+        picture.offset = fade.from;
+        picture.length = fade.length;
+        picture.in = fade.in;
+        picture.pictureName = fade.clip->name;
+        picture.pictureRole = fade.clip->videoRole;
+        shown.push_back(
+            {picture, timeline.sources[picture.source].still
+                          ? Rational{}
+                          : playedAt(fade.clip->sourceIn, fade.clip->start, fade.from, frames, 1)});
     }
     std::ranges::stable_sort(shown, {}, [](const ShownPicture &each) { return each.cut.offset; });
     std::vector<ShownPicture> kept;
@@ -267,7 +306,24 @@ QByteArray markersEdl(const Timeline &timeline, const QString &title, const QLis
             out += QStringLiteral("* SOURCE FILE: %1\n").arg(medium);
         out += u'\n';
     };
-    for (const ExportBeat &beat : beats) {
+    // The picture beside a fade of a beat's sound: an event of the picture's reel.
+    const std::vector<FadePicture> fades = picturesBesideFades(timeline, beats, frames);
+    const auto fadeEvents = [&](qsizetype b, bool before) {
+        for (const FadePicture &fade : fades) {
+            if (fade.beat != b || (fade.from < frames.count(beats[b].start)) != before)
+                continue;
+            const TimelineSource &picture = timeline.sources[fade.clip->source];
+            const Rational at = picture.still ? picture.start
+                                              : playedAt(picture.start + fade.clip->sourceIn,
+                                                         fade.clip->start, fade.from, frames, 1);
+            add(mediumTimecodeFrame(picture, at, frames, timeline.dropFrame),
+                mediumLabelsDropFrame(picture, start.dropFrame, fps), start.frame + fade.from, fade.length,
+                true, fade.clip->name, picture.name, beats[b], 1, {});
+        }
+    };
+    for (qsizetype b = 0; b < beats.size(); ++b) {
+        const ExportBeat &beat = beats[b];
+        fadeEvents(b, true);
         const auto stretches = clips.stretchesOf(beat.start, beat.end);
         if (stretches.empty()) {
             const qint64 record = start.frame + frames.count(beat.start);
@@ -349,6 +405,7 @@ QByteArray markersEdl(const Timeline &timeline, const QString &title, const QLis
                     timeline.clips[with.clip].name, sound.name, beat, with.speed, laid);
             }
         }
+        fadeEvents(b, false);
     }
     return out.toUtf8();
 }
@@ -461,16 +518,17 @@ QByteArray narrativeSubtitles(const Timeline &timeline, const NarrativeRequest &
             pieces.first = k;
         pieces.second = k + 1;
     }
-    // Where a frame of the mix lands on the narrative, within the pieces of its own beat.
+    // Where a frame of the mix lands on the narrative, within the pieces of its own beat and the
+    // frames of nothing heard they fade from and to.
     const auto placed = [&](const ExportBeat &beat, qint64 mix, bool end) -> std::optional<qint64> {
         std::optional<qint64> found;
         const auto [first, last] = piecesOf.value(&beat);
         for (const Cut &cut : std::span(cuts).subspan(first, last - first)) {
-            const qint64 from = cut.mixStart;
-            const qint64 to = cut.mixStart + cut.length;
+            const qint64 from = cut.mixStart - cut.lead;
+            const qint64 to = cut.mixStart + cut.length + cut.tail;
             if (end ? mix <= to : mix < to)
-                return cut.offset + std::clamp(mix, from, to) - from;
-            found = cut.offset + cut.length;
+                return cut.offset - cut.lead + std::clamp(mix, from, to) - from;
+            found = cut.end();
         }
         return found;
     };

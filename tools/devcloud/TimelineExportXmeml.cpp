@@ -307,8 +307,10 @@ QByteArray narrativeXmeml(const Timeline &timeline, const NarrativeRequest &requ
             fileNumbers.insert(index, int(fileNumbers.size()) + 1);
     };
     for (const Cut &cut : cuts) {
+        number(cut.leadPicture ? cut.leadPicture->source : -1);
         number(cut.picture);
         number(cut.source);
+        number(cut.tailPicture ? cut.tailPicture->source : -1);
         for (const Cut &sound : cut.under)
             number(sound.source);
     }
@@ -356,6 +358,9 @@ QByteArray narrativeXmeml(const Timeline &timeline, const NarrativeRequest &requ
         // A picture of another medium than the piece's sound dissolves only as its own dissolve.
         if (video && (cut.dissolveIn || cut.picture >= 0))
             return cut.dissolveIn && k > 0 && shows(cuts[k - 1]);
+        // From a picture shown over the frames of nothing heard before it, the picture cuts.
+        if (video && cut.leadPicture)
+            return false;
         return cut.transitionIn && (video ? cut.transitionIn->video : cut.transitionIn->audio) &&
                pieceOn(k, video, track) && (cut.fromNothing || (k > 0 && pieceOn(k - 1, video, track))) &&
                (video || fadesChannel(k, track));
@@ -370,7 +375,7 @@ QByteArray narrativeXmeml(const Timeline &timeline, const NarrativeRequest &requ
     const auto fadesOut = [&](std::size_t k, bool video, std::size_t track) {
         const Cut &cut = cuts[k];
         return cut.transitionOut && (video ? cut.transitionOut->video : cut.transitionOut->audio) &&
-               pieceOn(k, video, track);
+               pieceOn(k, video, track) && !(video && cut.tailPicture);
     };
     // What of its medium an item plays on past its end under the transition after it.
     const auto runsOn = [&](std::size_t k, bool video, std::size_t track) -> qint64 {
@@ -696,6 +701,31 @@ QByteArray narrativeXmeml(const Timeline &timeline, const NarrativeRequest &requ
         xml.writeEndElement(); // clipitem
     };
 
+    // The picture the editor shows over the frames of nothing heard that a piece fades from or to,
+    // for its picture alone.
+    const auto writeShownItem = [&](const TimelineClip &shown, qint64 in, qint64 at, qint64 length,
+                                    const QString &id) {
+        const TimelineSource &source = timeline.sources[shown.source];
+        xml.writeStartElement(QStringLiteral("clipitem"));
+        xml.writeAttribute(QStringLiteral("id"), id);
+        xml.writeTextElement(QStringLiteral("masterclipid"),
+                             QStringLiteral("masterclip-%1").arg(fileNumbers.value(shown.source)));
+        xml.writeTextElement(QStringLiteral("name"), shown.name);
+        xml.writeTextElement(QStringLiteral("enabled"), QStringLiteral("TRUE"));
+        xml.writeTextElement(
+            QStringLiteral("duration"),
+            QString::number(source.duration && !source.still ? frames.count(*source.duration) : in + length));
+        writeRate(xml, frames.fps);
+        xml.writeTextElement(QStringLiteral("start"), QString::number(at));
+        xml.writeTextElement(QStringLiteral("end"), QString::number(at + length));
+        xml.writeTextElement(QStringLiteral("in"), QString::number(in));
+        xml.writeTextElement(QStringLiteral("out"), QString::number(in + length));
+        if (source.still)
+            xml.writeTextElement(QStringLiteral("stillframe"), QStringLiteral("TRUE"));
+        writeFile(shown.source);
+        xml.writeEndElement(); // clipitem
+    };
+
     // The items of a track in order, each with the transitions either side of it: the piece's own
     // (into it from the piece before or from nothing, out of it into nothing), else the editor's
     // fades of the sound on the track (the piece's or one heard over it).
@@ -805,11 +835,18 @@ QByteArray narrativeXmeml(const Timeline &timeline, const NarrativeRequest &requ
             xml.writeStartElement(QStringLiteral("track"));
             const std::vector<TrackItem> items = trackItems(video, track);
             for (const TrackItem &item : items) {
+                const Cut &cut = cuts[item.k];
+                if (video && cut.leadPicture)
+                    writeShownItem(*cut.leadPicture, cut.leadPictureIn, cut.offset - cut.lead, cut.lead,
+                                   QStringLiteral("clipitem-v%1-before").arg(item.k + 1));
                 if (item.in && !item.keyIn)
                     writeTransitionItem(video, *item.in);
                 writeItem(item, video, track);
                 if (item.out && !item.keyOut)
                     writeTransitionItem(video, *item.out);
+                if (video && cut.tailPicture)
+                    writeShownItem(*cut.tailPicture, cut.tailPictureIn, cut.offset + cut.length, cut.tail,
+                                   QStringLiteral("clipitem-v%1-after").arg(item.k + 1));
             }
             xml.writeEndElement(); // track
         }
