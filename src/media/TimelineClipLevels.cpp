@@ -674,11 +674,41 @@ struct AngleSound
     qint64 in = 0;
 };
 
-std::optional<AngleSound> activeAudioAngle(xmlNodePtr clip)
+double itemRate(xmlNodePtr clip, double rate);
+
+// The multiclips of a document written whole, by their id: one used again may be written as its
+// id alone, and plays the angles described there.
+void collectMulticlips(xmlNodePtr node, QHash<QString, xmlNodePtr> &multiclips)
+{
+    for (xmlNodePtr child = node->children; child; child = child->next) {
+        if (child->type != XML_ELEMENT_NODE)
+            continue;
+        if (isNamed(child, "multiclip") && childNamed(child, "angle") && !property(child, "id").isEmpty() &&
+            !multiclips.contains(property(child, "id")))
+            multiclips.insert(property(child, "id"), child);
+        collectMulticlips(child, multiclips);
+    }
+}
+
+std::optional<AngleSound> activeAudioAngle(xmlNodePtr clip, const QHash<QString, xmlNodePtr> &multiclips)
 {
     xmlNodePtr multiclip = childNamed(clip, "multiclip");
     if (!multiclip)
         return std::nullopt;
+    // Named by its id alone, its description's angle clips stand where the in point of the item
+    // holding it is: this item's in lies `shift` of its own frames from there.
+    std::optional<qint64> shift;
+    if (!childNamed(multiclip, "angle")) {
+        multiclip = multiclips.value(property(multiclip, "id"));
+        if (!multiclip)
+            return std::nullopt;
+        const auto inOf = [](xmlNodePtr item) {
+            return item && item->type == XML_ELEMENT_NODE
+                       ? std::max<qint64>(0, wholeNumber(textAt(item, {"in"})).value_or(0))
+                       : qint64(0);
+        };
+        shift = inOf(clip) - inOf(multiclip->parent);
+    }
     xmlNodePtr heard = nullptr, shown = nullptr, first = nullptr;
     for (xmlNodePtr angle = multiclip->children; angle; angle = angle->next) {
         if (!isNamed(angle, "angle") || !childNamed(angle, "clip"))
@@ -715,7 +745,14 @@ std::optional<AngleSound> activeAudioAngle(xmlNodePtr clip)
     auto in = wholeNumber(textAt(named, {"in"}));
     if (!in)
         in = wholeNumber(textAt(angleClip, {"in"}));
-    return AngleSound{named, std::max<qint64>(0, in.value_or(0))};
+    AngleSound sound{named, std::max<qint64>(0, in.value_or(0))};
+    if (shift) {
+        const double own = itemRate(clip, 0), theirs = itemRate(named, own);
+        sound.in = std::max<qint64>(0, sound.in + (own > 0 && theirs > 0 && own != theirs
+                                                       ? std::llround(double(*shift) * theirs / own)
+                                                       : *shift));
+    }
+    return sound;
 }
 
 // The frames a second of a clip item's own rate; the sequence's (`rate`) where it gives none.
@@ -831,7 +868,10 @@ public:
     {
         collectFiles(root, m_files);
         collectSequences(root, m_sequences);
+        collectMulticlips(root, m_multiclips);
     }
+
+    std::optional<AngleSound> angleOf(xmlNodePtr clip) const { return activeAudioAngle(clip, m_multiclips); }
 
     const QHash<QString, XMEMLFile> &files() const { return m_files; }
 
@@ -850,7 +890,7 @@ public:
         if (const QString path = m_files.value(property(childNamed(clip, "file"), "id")).path;
             !path.isEmpty())
             return {path};
-        if (const auto angle = activeAudioAngle(clip)) {
+        if (const auto angle = angleOf(clip)) {
             const QString path = m_files.value(property(childNamed(angle->item, "file"), "id")).path;
             return path.isEmpty() ? QStringList() : QStringList{path};
         }
@@ -885,8 +925,7 @@ public:
         curves.append(
             shiftedCurves(itemCurves(clip, start, in, m_rate, inFramesPerFrame(clip, m_rate)), toTimeline));
         // A clip item of a multiclip sounds its angle's file from that angle's own frame.
-        const std::optional<AngleSound> angle =
-            childNamed(clip, "file") ? std::nullopt : activeAudioAngle(clip);
+        const std::optional<AngleSound> angle = childNamed(clip, "file") ? std::nullopt : angleOf(clip);
         const XMEMLFile file = m_files.value(property(childNamed(angle ? angle->item : clip, "file"), "id"));
         // A file of one channel has no sides: it sounds whole, whatever its item says. A side of a
         // nested sequence's stereo sound is folded down once, whether its own items are sides too
@@ -956,6 +995,7 @@ private:
     double m_rate = 0;
     QHash<QString, XMEMLFile> m_files;
     QHash<QString, xmlNodePtr> m_sequences;
+    QHash<QString, xmlNodePtr> m_multiclips;
     // How many items have played each nested sequence at each sequence frame so far.
     QHash<std::pair<const void *, qint64>, qint64> m_turns;
     QHash<const void *, QStringList> m_nestedMedia;
@@ -1004,7 +1044,7 @@ TimelineLevels xmemlLevels(xmlNodePtr root)
                 // A nested sequence beside it fades what its sound tracks play.
                 if (!switchedOffInXmeml(other)) {
                     beside.first = levels.mediaOf(other);
-                    const auto angle = childNamed(other, "file") ? std::nullopt : activeAudioAngle(other);
+                    const auto angle = childNamed(other, "file") ? std::nullopt : levels.angleOf(other);
                     const XMEMLFile file =
                         levels.files().value(property(childNamed(angle ? angle->item : other, "file"), "id"));
                     if (!file.path.isEmpty() && file.channels != 1)

@@ -59,6 +59,22 @@ struct SplitEditShown
     QString medium;
     qint64 in;
 };
+// A stretch of a medium's frames the editor shows, at its own rate, half open; a picture above
+// covering it before or after it rather than the in or out point of its clip.
+struct ShownStretch
+{
+    QString medium;
+    qint64 from = 0;
+    qint64 to = 0;
+    bool coveredBefore = false;
+    bool coveredAfter = false;
+};
+
+} // namespace dev_cloud_timeline_export_test
+
+Q_DECLARE_METATYPE(dev_cloud_timeline_export_test::ShownStretch)
+
+namespace dev_cloud_timeline_export_test {
 struct SplitEditRow
 {
     QString fixture;
@@ -1005,6 +1021,96 @@ private Q_SLOTS:
     // Pictures connected above the spine show over it there, as B-roll over an interview, and so
     // do those connected inside a compound clip, within the compound's place among the lanes; a
     // compound shown for its picture alone shows its camera though no clip sounds it.
+    // Saved at a rate other than the editor's, a story's pictures start between the medium's own
+    // frames: each clip of the Final Cut timeline shows, from its first frame to its last, only
+    // frames of its medium the editor shows in one stretch; never one before the in point the editor
+    // cut where a beat or a cut falls a moment before the story's frame, nor, at the story's own
+    // rate, past the out point (a 23.976 interview with 29.97 B-roll saved at 25 and 29.97). Where a
+    // picture above covers the stretch, the story's frame over the edge may show the one frame the
+    // cover hides.
+    void storyPicturesShowOnlyTheEditorsFrames_data()
+    {
+        QTest::addColumn<QString>("fixture");
+        QTest::addColumn<double>("seconds");
+        QTest::addColumn<QList<ShownStretch>>("shown");
+        const QString a = u"A007_C012_1104QX"_s, b = u"B004_C031_1104RT"_s, broll = u"C0117"_s;
+        QTest::newRow("freshxmref-2398ndf-multiclip-by-id-nested-broll-2997.xml")
+            << u"freshxmref-2398ndf-multiclip-by-id-nested-broll-2997.xml"_s << 1105 * 1001 / 24000.0
+            << QList<ShownStretch>{{a, 1475, 1784},
+                                   {a, 2259, 2338, false, true},
+                                   {a, 2414, 2502, true},
+                                   {a, 2545, 2674},
+                                   {a, 3104, 3124},
+                                   {a, 3158, 3248},
+                                   {a, 3348, 3460, false, true},
+                                   {a, 3550, 3585, true},
+                                   {b, 1733, 1826, false, true},
+                                   {b, 1894, 1920, true},
+                                   {broll, 611, 696},
+                                   {broll, 955, 1025}};
+    }
+
+    void storyPicturesShowOnlyTheEditorsFrames()
+    {
+        QFETCH(QString, fixture);
+        QFETCH(double, seconds);
+        QFETCH(QList<ShownStretch>, shown);
+        uploadStructure(fixture, seconds, u"Pictures"_s);
+        if (QTest::currentTestFailed())
+            return;
+        const QString storyId = story()[u"id"_s].toString();
+        QVERIFY(!storyId.isEmpty());
+        for (const QString &fps : {u"25.0"_s, u"29.97"_s}) {
+            const auto reply = get(u"/export/narrative-fcpxml"_s,
+                                   u"buffer=0&fps=%1&story_id=%2&xml_file_id=%3"_s.arg(fps, storyId, xmlId_));
+            QCOMPARE(reply.status, 200);
+            const auto elements = readElements(reply.body);
+            QHash<QString, qsizetype> byId;
+            for (qsizetype k = 0; k < elements.size(); ++k)
+                if (const QString id = elements[k].attribute(u"id"_s); !id.isEmpty())
+                    byId.insert(id, k);
+            const double storyFrame = fps == u"25.0"_s ? 1 / 25.0 : 1001 / 30000.0;
+            QStringList wrong;
+            qsizetype pictures = 0;
+            for (qsizetype k = 0; k < elements.size(); ++k) {
+                const ReadElement &clip = elements[k];
+                if (clip.name != u"asset-clip"_s || clip.attribute(u"srcEnable"_s) == u"audio"_s)
+                    continue;
+                const ReadElement &asset = elements[byId.value(clip.attribute(u"ref"_s))];
+                if (asset.attribute(u"hasVideo"_s) != u"1"_s)
+                    continue;
+                const QString medium = QFileInfo(asset.attribute(u"name"_s)).completeBaseName();
+                const double own =
+                    rationalSeconds(
+                        elements[byId.value(asset.attribute(u"format"_s))].attribute(u"frameDuration"_s))
+                        .value_or(0);
+                const auto start = rationalSeconds(clip.attribute(u"start"_s));
+                const auto duration = rationalSeconds(clip.attribute(u"duration"_s));
+                const auto origin = rationalSeconds(asset.attribute(u"start"_s));
+                QVERIFY(own > 0 && start && duration && origin);
+                ++pictures;
+                // The frame of the medium each story frame shows is the one its start falls in.
+                const double into = *start - *origin;
+                const auto frameAt = [&](double time) { return qint64(std::floor(time / own + 1e-6)); };
+                const qint64 first = frameAt(into);
+                const qint64 last = frameAt(into + *duration - storyFrame);
+                // A medium whose frames are longer than the story's (23.976 in 29.97) cannot always fit
+                // a piece whose end the story's cut rounds half a frame past the editor's: its last
+                // story frame may show the frame after.
+                const qint64 overrun = own > storyFrame + 1e-9 ? 1 : 0;
+                if (std::ranges::none_of(shown, [&](const ShownStretch &stretch) {
+                        return stretch.medium == medium &&
+                               first >= stretch.from - (stretch.coveredBefore ? 1 : 0) &&
+                               last < stretch.to + (stretch.coveredAfter ? 1 : overrun);
+                    }))
+                    wrong.append(u"%1 frames %2 to %3"_s.arg(medium).arg(first).arg(last));
+            }
+            QVERIFY(pictures > 0);
+            QVERIFY2(wrong.isEmpty(), qPrintable(u"at %1 the story shows "_s.arg(fps) + wrong.join(u", "_s) +
+                                                 u", which the editor never shows so"_s));
+        }
+    }
+
     void splitEditsKeepTheEditorsPicture_data()
     {
         QTest::addColumn<int>("row");

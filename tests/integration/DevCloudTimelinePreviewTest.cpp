@@ -614,6 +614,41 @@ audioRate="48000"><media-rep kind="original-media" src="asset://W"/></asset>)",
             QTest::newRow("XMEML multiclip in a nested sequence shows its angle from the nest's frame")
                 << nested << QStringList{u"video asset://CAM 0..30 in 50"_s};
         }
+        // A multiclip used again is written as its id alone: that item plays the angles of the
+        // description, 60 frames on from where they stand at the in point of the item holding it,
+        // whether the description comes before or after it; an id described nowhere plays nothing.
+        {
+            const auto twoUses = [&](const char *kind, const QByteArray &angles, bool describedFirst,
+                                     const char *channel = "", const char *id = "mc") {
+                QByteArray document = cutFrom(kind, angles, channel);
+                const QByteArray byId = "<clipitem id=\"m2\"><name>cut</name><start>%1</start><end>%2</end>"
+                                        "<in>100</in><out>130</out><multiclip id=\"" +
+                                        QByteArray(id) + "\"/>" + channel + "</clipitem>";
+                const qsizetype from = document.indexOf("<clipitem id=\"m1\">");
+                const qsizetype to = document.lastIndexOf("</track>");
+                if (describedFirst) {
+                    document.insert(to, QByteArray(byId).replace("%1", "50").replace("%2", "80"));
+                } else {
+                    document.replace("<start>0</start><end>50</end><in>40</in>",
+                                     "<start>30</start><end>80</end><in>40</in>");
+                    document.insert(from, QByteArray(byId).replace("%1", "0").replace("%2", "30"));
+                }
+                return document;
+            };
+            QTest::newRow("XMEML multiclip named by its id shows its description's angle")
+                << twoUses("video", cameraAngle(shown) + recorderAngle(heard), true)
+                << QStringList{u"video asset://CAM 0..50 in 30"_s, u"video asset://CAM 50..80 in 90"_s};
+            QTest::newRow("XMEML multiclip named by its id before its description")
+                << twoUses("video", cameraAngle(shown) + recorderAngle(heard), false)
+                << QStringList{u"video asset://CAM 0..30 in 90"_s, u"video asset://CAM 30..80 in 30"_s};
+            QTest::newRow("XMEML multiclip named by its id sounds its description's channel")
+                << twoUses("audio", cameraAngle(shown) + recorderAngle(heard), true, second)
+                << QStringList{u"asset://REC 0..50 in 140 channel 2"_s,
+                               u"asset://REC 50..80 in 200 channel 2"_s};
+            QTest::newRow("XMEML multiclip named by an id described nowhere plays nothing")
+                << twoUses("video", cameraAngle(shown) + recorderAngle(heard), true, "", "other")
+                << QStringList{u"video asset://CAM 0..50 in 30"_s, u"video - 50..80 in 100"_s};
+        }
     }
 
     void readsWhatTheMixNeeds()

@@ -1266,10 +1266,11 @@ private Q_SLOTS:
             // editor's video roles and its recorder's split dialogue, and over an interview opening
             // on a title with a gong below it, layered with lower thirds, captions, a placeholder
             // and a photo, over one opening on a title card on the spine with a whoosh below it, over an
-            // interview cut from the angles of a multiclip under its recorder's sound, and over a
-            // Windows export's camera, recorder pair, drone shot and keyed stereo music across the hour,
-            // and over a documentary's answers with silent B-roll between them, the sound of one
-            // running on under it and of the next starting under it, in either dialect.
+            // interview cut from the angles of a multiclip under its recorder's sound, over a
+            // Windows export's camera, recorder pair, drone shot and keyed stereo music across the
+            // hour, over a documentary's answers with silent B-roll between them, the sound of one
+            // running on under it and of the next starting under it, in either dialect, and over an
+            // interview whose multiclip, media and nested B-roll are named by id.
             if (plays.fixture == u"xmeml-port-interview-2398.xml"_s ||
                 plays.fixture == u"xmeml-sports-magazine-50p.xml"_s ||
                 plays.fixture == u"music-promo-24-ramps-freeze-audition.fcpxml"_s ||
@@ -1296,7 +1297,8 @@ private Q_SLOTS:
                 plays.fixture == u"freshxmmulti-2997ndf-three-angle-interview.xml"_s ||
                 plays.fixture == u"freshxmother-xmeml4-windows-2997ndf-interview.xml"_s ||
                 plays.fixture == u"freshbrollgap-1_10-interview-broll-split-edits-25p.fcpxml"_s ||
-                plays.fixture == u"freshbrollgap-xmeml5-interview-broll-l-j-cuts-25.xml"_s)
+                plays.fixture == u"freshbrollgap-xmeml5-interview-broll-l-j-cuts-25.xml"_s ||
+                plays.fixture == u"freshxmref-2398ndf-multiclip-by-id-nested-broll-2997.xml"_s)
                 QTest::newRow(qPrintable(plays.fixture + u", one beat"_s))
                     << plays
                     << u"[{\"start_time\":0,\"end_time\":%1,\"text\":\"We met at the harbour when the "

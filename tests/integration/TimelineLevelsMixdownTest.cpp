@@ -171,7 +171,8 @@ const QHash<QString, int> &channelsOfMedia()
                                               {u"C0042.MP4"_s, 2},
                                               {u"C0043.MP4"_s, 2},
                                               {u"240314_003.WAV"_s, 4},
-                                              {u"Тихая гавань (инструментал).wav"_s, 2}};
+                                              {u"Тихая гавань (инструментал).wav"_s, 2},
+                                              {u"T012_1104.WAV"_s, 2}};
     return channels;
 }
 

@@ -690,6 +690,51 @@ private Q_SLOTS:
                 u"</audio></media></sequence></xmeml>"_s)
                    .toUtf8()
             << Clips{clip(fifty, 0, 2000, 4000)} << Clips{clip(fifty, 0, 2000, 4000, {}, {{{0, -6}}})};
+        // The recorder's second channel through a multiclip at 25, written whole in the first clip
+        // item (its angle clip at the recorder's frame 140 at the item's in, 40) and named by its id
+        // alone in the second, lowered 6 dB, from the multiclip's frame 100: the recorder's 200.
+        {
+            const QString recorder = u"file://localhost/Volumes/Shoot/rec.wav"_s;
+            const QString multiclip =
+                u"<multiclip id=\"mc\"><name>MC</name><angle><name>Rec</name><activeaudioangle>TRUE"
+                u"</activeaudioangle><clip id=\"r\"><name>Rec</name><in>140</in><out>190</out><media><audio>"
+                u"<track><clipitem id=\"r1\"><in>140</in><out>190</out><start>0</start><end>50</end>"
+                u"<file id=\"f\"><pathurl>"_s +
+                recorder +
+                u"</pathurl><media><audio><channelcount>2</channelcount></audio></media></file><sourcetrack>"
+                u"<mediatype>audio</mediatype><trackindex>1</trackindex></sourcetrack></clipitem></track>"
+                u"<track><clipitem id=\"r2\"><in>140</in><out>190</out><start>0</start><end>50</end>"
+                u"<file id=\"f\"/><sourcetrack><mediatype>audio</mediatype><trackindex>2</trackindex>"
+                u"</sourcetrack></clipitem></track></audio></media></clip></angle></multiclip>"_s;
+            const QString second = u"<sourcetrack><mediatype>audio</mediatype><trackindex>2</trackindex>"
+                                   u"</sourcetrack>"_s;
+            const QString lowered = u"<filter><effect><name>Audio Levels</name><effectid>audiolevels"
+                                    u"</effectid><parameter><parameterid>level</parameterid><value>0.501187"
+                                    u"</value></parameter></effect></filter>"_s;
+            const auto document = [&](bool describedFirst) {
+                const QString whole = u"<clipitem id=\"m1\"><start>%1</start><end>%2</end><in>40</in>"
+                                      u"<out>90</out>"_s.arg(describedFirst ? 0 : 30)
+                                          .arg(describedFirst ? 50 : 80) +
+                                      multiclip + second + u"</clipitem>"_s;
+                const QString byId = u"<clipitem id=\"m2\"><start>%1</start><end>%2</end><in>100</in>"
+                                     u"<out>130</out><multiclip id=\"mc\"/>"_s.arg(describedFirst ? 50 : 0)
+                                         .arg(describedFirst ? 80 : 30) +
+                                     second + lowered + u"</clipitem>"_s;
+                return (u"<xmeml version=\"5\"><sequence><rate><timebase>25</timebase></rate><media><audio>"
+                        u"<track>"_s +
+                        (describedFirst ? whole + byId : byId + whole) +
+                        u"</track></audio></media></sequence></xmeml>"_s)
+                    .toUtf8();
+            };
+            QTest::newRow("xml: a multiclip named by its id keeps its own item's level")
+                << document(true)
+                << Clips{clip(recorder, 0, 5600, 2000, 2), clip(recorder, 2000, 8000, 1200, 2)}
+                << Clips{clip(recorder, 0, 5600, 2000, 2), clip(recorder, 2000, 8000, 1200, 2, {{{0, -6}}})};
+            QTest::newRow("xml: and where its description comes after it")
+                << document(false)
+                << Clips{clip(recorder, 0, 8000, 1200, 2), clip(recorder, 1200, 5600, 2000, 2)}
+                << Clips{clip(recorder, 0, 8000, 1200, 2, {{{0, -6}}}), clip(recorder, 1200, 5600, 2000, 2)};
+        }
         // A J-cut: the clip's sound starts a second before its picture, at 3 s, and rises from
         // silence over its first second, whatever the picture does.
         QTest::newRow("a split edit's fade rises from where its sound starts")

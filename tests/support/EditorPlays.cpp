@@ -86,6 +86,28 @@ QList<PlayedStretch> freshxmotherHeard()
             {recorder, 1021 * frame, 1387 * frame, 5372 * frame, 1, 3, {{1021 * frame, lowered}}}};
 }
 
+// The interview cut from two multiclips at 23.976, as heard: the recorder's two channels (its
+// active audio angle) under every clip item, in frames of the sequence and of the recorder from its
+// first. Multiclip 1 counts the recorder's own frames, multiclip 2 camera B's, 126 frames later;
+// a 16-frame crossfade over the jump at 309, the boom on channel 2 at -6 dB (0.501187) on the
+// third and fifth items, the lavalier on channel 1 at +2 dB (1.258925) on the fourth.
+QList<PlayedStretch> freshxmrefHeard()
+{
+    constexpr double frame = 1001 / 24000.0;
+    const QString recorder = u"T012_1104.WAV"_s;
+    const double down = 20 * std::log10(0.501187), up = 20 * std::log10(1.258925);
+    return {{recorder, 0, 317 * frame, 1517 * frame, 1, 1},
+            {recorder, 0, 317 * frame, 1517 * frame, 1, 2},
+            {recorder, 301 * frame, 496 * frame, 1851 * frame, 1, 1},
+            {recorder, 301 * frame, 496 * frame, 1851 * frame, 1, 2},
+            {recorder, 496 * frame, 739 * frame, 2301 * frame, 1, 1},
+            {recorder, 496 * frame, 739 * frame, 2301 * frame, 1, 2, {{496 * frame, down}}},
+            {recorder, 739 * frame, 868 * frame, 2587 * frame, 1, 1, {{739 * frame, up}}},
+            {recorder, 739 * frame, 868 * frame, 2587 * frame, 1, 2},
+            {recorder, 868 * frame, 1105 * frame, 3390 * frame, 1, 1},
+            {recorder, 868 * frame, 1105 * frame, 3390 * frame, 1, 2, {{868 * frame, down}}}};
+}
+
 // The markers the editor put on the XMEML sequences themselves.
 QList<EditorPlays> withSequenceMarkers(QList<EditorPlays> table)
 {
@@ -146,6 +168,8 @@ QList<EditorPlays> withSequenceMarkers(QList<EditorPlays> table)
         {u"freshxmother-xmeml4-windows-2997ndf-interview.xml"_s,
          {{412 * frame, {}, u"Вопрос 2: «А склад?»"_s, u"Ксения & Олег — \"второй\" дубль"_s},
           {961 * frame, 60 * frame, u"Пауза <музыка>"_s, u"музыка & \"чайки\" — «вверх»"_s}}},
+        {u"freshxmref-2398ndf-multiclip-by-id-nested-broll-2997.xml"_s,
+         {{868 * frame2398, {}, u"Финал — итог смены"_s, u"станки & \"гул\" — «под финал»"_s}}},
     };
     for (EditorPlays &plays : table)
         plays.sequenceMarkers = markers.value(plays.fixture);
@@ -263,6 +287,15 @@ QList<EditorPlays> withClipNames(QList<EditorPlays> table)
         // the second's starts before it); the B-roll, the close-up and the drone shot alike.
         {u"freshbrollgap-1_10-interview-broll-split-edits-25p.fcpxml"_s, brollgapNames()},
         {u"freshbrollgap-xmeml5-interview-broll-l-j-cuts-25.xml"_s, brollgapNames()},
+        // The interview cut from two multiclips: camera B shown once, through the multiclip written
+        // whole on each use; the recorder under every item, whichever form names its multiclip.
+        {u"freshxmref-2398ndf-multiclip-by-id-nested-broll-2997.xml"_s,
+         {{u"B004_C031_1104RT.mov"_s, 1733 * frame2398, 1920 * frame2398, u"Кравец — о заводе"_s},
+          {u"T012_1104.WAV"_s, 1517 * frame2398, 1834 * frame2398, u"Кравец — о заводе"_s},
+          {u"T012_1104.WAV"_s, 1851 * frame2398, 2046 * frame2398, u"Кравец — о заводе"_s},
+          {u"T012_1104.WAV"_s, 2301 * frame2398, 2544 * frame2398, u"Кравец — про смену"_s},
+          {u"T012_1104.WAV"_s, 2587 * frame2398, 2716 * frame2398, u"Кравец — про смену"_s},
+          {u"T012_1104.WAV"_s, 3390 * frame2398, 3627 * frame2398, u"Кравец — финал"_s}}},
     };
     for (EditorPlays &plays : table)
         plays.clipNames = names.value(plays.fixture);
@@ -3014,6 +3047,31 @@ const QList<EditorPlays> &editorPlays()
            u"начало — «не трогать»"_s},
           {u"A014_C007_1103RT.mov"_s, 4177 / 25.0, u"marker"_s, u"Ольга: «сети» & \"лёд\""_s,
            u"проверить — «руки» в кадре"_s}}},
+        // XMEML 5 at 23.976 non-drop from 00:59:59:00 that names what it reuses by id. On V1 an
+        // interview cut from two multiclips of camera A (14:22:10:05), camera B (14:22:13:17) and
+        // the recorder (14:22:08:11): multiclip 1, synced by timecode from the recorder (A 42 frames
+        // in, B 126), written whole in the first clip item with camera A shown and named by its id
+        // alone in the third and fifth and in every sound item; multiclip 2, counted from camera B,
+        // written whole each time, showing B and then A. On V2 the 29.97 B-roll C0117 (its own
+        // 09:41:27:14) named by id before its description, which stands inside the nested sequence
+        // "Цех — перебивки" (that B-roll, then camera A's hands) used twice, the second time by id.
+        // Markers on camera A through the third clip item (frame 2410 of multiclip 1, camera A's
+        // 2368, at 605 under the nest's B-roll) and on the hands inside the nest (camera A's 3190,
+        // where the second use plays it); one on the sequence at 868.
+        {u"freshxmref-2398ndf-multiclip-by-id-nested-broll-2997.xml"_s,
+         u"Кравец — цех, черновой монтаж v7"_s,
+         24,
+         1105 * frame2398,
+         freshxmrefHeard(),
+         {},
+         18,
+         true,
+         true,
+         {{u"A007_C012_1104QX.mov"_s, 2368 * frame2398, u"marker"_s, u"Про третью смену"_s,
+           u"Кравец: «в ночь — втроём» & \"гудок\""_s, std::pair{496 * frame2398, 739 * frame2398},
+           605 * frame2398},
+          {u"A007_C012_1104QX.mov"_s, 3190 * frame2398, u"marker"_s, u"Руки мастера"_s,
+           u"крупно — «резец» & стружка"_s}}},
     }));
     return table;
 }

@@ -93,8 +93,12 @@ qint64 frameShowing(const Frames &frames, const TimelineSource &medium, const Ra
     const qint64 nearest = time.count(frames.frame);
     const std::optional<Rational> own =
         medium.hasVideo ? Rational::parse(medium.frameDuration) : std::nullopt;
-    if (!own || own->num <= 0 || *own == frames.frame || time < Rational{})
+    if (!own || own->num <= 0 || time < Rational{})
         return nearest;
+    // At the export's own rate only the frame whose span holds the time shows it: a clip placed
+    // half a frame or more off the export's frames keeps to the editor's frames to its end.
+    if (*own == frames.frame)
+        return time.wholeCount(frames.frame);
     for (const qint64 frame : {nearest, nearest - 1, nearest + 1})
         if (showsEditorsFrame(frames, medium, time, frame))
             return frame;
@@ -142,7 +146,15 @@ bool picturesOtherNtscRate(const Frames &frames, const TimelineSource &medium)
 
 qint64 pictureFrameAt(const Frames &frames, const TimelineClip &clip, const TimelineSource &medium, qint64 at)
 {
-    return frameShowing(frames, medium, clipTimeAt(frames.frame, clip, at));
+    return frameShowing(frames, medium, shownTimeAt(frames.frame, clip, at));
+}
+
+Rational shownTimeAt(const Rational &frame, const TimelineClip &clip, qint64 at)
+{
+    // The export's frame nearest a clip's start may fall just before it (a 23.976 cut in a story
+    // saved at 25): it shows the clip's first frame, not the frame of its medium before its in point.
+    const Rational time = clipTimeAt(frame, clip, at);
+    return clip.speed > 0 && time < clip.sourceIn ? clip.sourceIn : time;
 }
 
 bool showsFromExactTime(const Timeline &timeline, const Cut &cut)

@@ -285,6 +285,8 @@ std::vector<SourceStretch> soundsWith(const Timeline &timeline, const MixedClips
 // The time of its medium, from the medium's first frame, that a clip plays at a frame of the
 // sequence, exactly.
 Rational clipTimeAt(const Rational &frame, const TimelineClip &clip, qint64 at);
+// The same for the picture the clip shows there: never a frame before its in point.
+Rational shownTimeAt(const Rational &frame, const TimelineClip &clip, qint64 at);
 
 // The frame, at the export's rate and from its medium's first, that shows a time of a picture: the
 // export's frame nearest the time that still shows the frame of the medium the editor shows (the

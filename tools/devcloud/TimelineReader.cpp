@@ -78,12 +78,56 @@ bool switchedOnInXmeml(const Node &node)
     return node.textAt({u"enabled"}).value_or(QStringLiteral("TRUE")).toUpper() != u"FALSE";
 }
 
+namespace {
+
+bool hasAngles(const Node &multiclip)
+{
+    return std::ranges::any_of(multiclip.children, [](const Node &child) { return child.name == u"angle"; });
+}
+
+void collectMulticlips(const Node &node, XmemlMulticlips &found, int depth)
+{
+    if (depth > maximumNesting * 8)
+        return;
+    for (const Node &child : node.children) {
+        if (child.name == u"multiclip" && hasAngles(child))
+            if (const auto id = child.attribute(u"id"); id && !found.contains(*id))
+                found.insert(*id, XmemlMulticlip{&child, &node});
+        collectMulticlips(child, found, depth + 1);
+    }
+}
+
+} // namespace
+
+XmemlMulticlips xmemlMulticlips(const Node &root)
+{
+    XmemlMulticlips found;
+    collectMulticlips(root, found, 0);
+    return found;
+}
+
 std::optional<XmemlAngleUse> xmemlActiveAngle(const Node &clipitem, QStringView kind,
-                                              std::optional<qint64> sourceTrack)
+                                              std::optional<qint64> sourceTrack,
+                                              const XmemlMulticlips &multiclips)
 {
     const Node *multiclip = clipitem.child(u"multiclip");
     if (!multiclip)
         return std::nullopt;
+    // A multiclip named by its id alone plays the angles of its description, whose angle clips
+    // stand where the in point of the item holding it is: this item's in lies `shift` of its own
+    // frames from there.
+    std::optional<qint64> shift;
+    if (!hasAngles(*multiclip)) {
+        const auto id = multiclip->attribute(u"id");
+        const auto described = id ? multiclips.constFind(*id) : multiclips.constEnd();
+        if (described == multiclips.constEnd() || !described->multiclip)
+            return std::nullopt;
+        multiclip = described->multiclip;
+        const auto inOf = [](const Node *item) {
+            return item ? std::max<qint64>(0, integer(item->textAt({u"in"})).value_or(0)) : 0;
+        };
+        shift = inOf(&clipitem) - inOf(described->holder);
+    }
     const auto marked = [](const Node &angle, QStringView flag) {
         return angle.textAt({flag}).value_or(QString()).toUpper() == u"TRUE";
     };
@@ -126,8 +170,16 @@ std::optional<XmemlAngleUse> xmemlActiveAngle(const Node &clipitem, QStringView 
         return std::nullopt;
     // The angle's clip stands in the multiclip at the item's in point from its own in.
     const auto in = integer(used->textAt({u"in"})).or_else([&] { return integer(clip.textAt({u"in"})); });
-    return XmemlAngleUse{used, std::max<qint64>(0, in.value_or(0)),
-                         xmemlRateFrame(*used).or_else([&] { return xmemlRateFrame(clip); })};
+    XmemlAngleUse use{used, std::max<qint64>(0, in.value_or(0)),
+                      xmemlRateFrame(*used).or_else([&] { return xmemlRateFrame(clip); })};
+    if (shift) {
+        const std::optional<Rational> own = xmemlRateFrame(clipitem);
+        const qint64 frames = !own || !use.frame || std::is_eq(*own <=> *use.frame)
+                                  ? *shift
+                                  : std::llround(double(*shift) * own->seconds() / use.frame->seconds());
+        use.in = std::max<qint64>(0, use.in + frames);
+    }
+    return use;
 }
 
 QString displayName(const QString &text, const QString &fallback)

@@ -520,7 +520,8 @@ std::optional<TimelineMarker> xmemlMarker(const Node &child, const Rational &fra
 class XmemlMarkerReading
 {
 public:
-    XmemlMarkerReading(const Node &root, Timeline &timeline) : m_timeline(timeline)
+    XmemlMarkerReading(const Node &root, Timeline &timeline)
+        : m_timeline(timeline), m_multiclips(xmemlMulticlips(root))
     {
         index(root, 0);
         for (qsizetype k = 0; k < timeline.sources.size(); ++k)
@@ -613,13 +614,14 @@ private:
     {
         const Node *file = item.child(u"file");
         if (!file)
-            if (const auto angle =
-                    xmemlActiveAngle(item, kind, integer(item.textAt({u"sourcetrack", u"trackindex"}))))
+            if (const auto angle = xmemlActiveAngle(
+                    item, kind, integer(item.textAt({u"sourcetrack", u"trackindex"})), m_multiclips))
                 file = angle->item->child(u"file");
         return file ? m_sources.value(file->attribute(u"id").value_or(QString()), -1) : -1;
     }
 
     Timeline &m_timeline;
+    XmemlMulticlips m_multiclips;
     QHash<QString, const Node *> m_sequences;
     QHash<QString, const Node *> m_masterClips; // by their id
     QHash<QString, qsizetype> m_sources;        // by the file's id
@@ -723,7 +725,8 @@ void XmemlMarkerReading::follow(const Node &item, QStringView kind, const Ration
     // A clip item of a multiclip marks the angle it plays, from where that angle stands at its in.
     if (const auto angle =
             !item.child(u"file") && source >= 0
-                ? xmemlActiveAngle(item, kind, integer(item.textAt({u"sourcetrack", u"trackindex"})))
+                ? xmemlActiveAngle(item, kind, integer(item.textAt({u"sourcetrack", u"trackindex"})),
+                                   m_multiclips)
                 : std::nullopt) {
         const Rational itemIn = frame.times(std::max<qint64>(0, integer(item.textAt({u"in"})).value_or(0)));
         const Rational angleIn = angle->frame.value_or(frame).times(angle->in);

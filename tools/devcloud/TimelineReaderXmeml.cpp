@@ -124,6 +124,7 @@ private:
 
     QHash<QString, const Node *> m_files;
     QHash<QString, const Node *> m_sequences;
+    XmemlMulticlips m_multiclips;
     // Sound clips that play one nested sequence from one place without naming a source track
     // take its tracks in turn, as the editors write one clip item per nested track.
     QHash<QString, qint64> m_nestedTurns;
@@ -257,7 +258,7 @@ qsizetype XMEMLReading::sourceOf(const Node &clipitem)
 std::optional<XMEMLReading::AngleUse> XMEMLReading::angleOf(const Node &clipitem, QStringView kind,
                                                             std::optional<qint64> sourceTrack)
 {
-    const std::optional<XmemlAngleUse> angle = xmemlActiveAngle(clipitem, kind, sourceTrack);
+    const std::optional<XmemlAngleUse> angle = xmemlActiveAngle(clipitem, kind, sourceTrack, m_multiclips);
     const qsizetype source = angle ? sourceOf(*angle->item) : -1;
     if (source < 0)
         return std::nullopt;
@@ -527,6 +528,7 @@ std::expected<Timeline, TimelineReadError> XMEMLReading::read(const Node &root)
             QStringLiteral("The timeline holds %1 sequences; the first one was read.").arg(sequences.size()));
     const Node &sequence = *sequences.front();
     indexFiles(root);
+    m_multiclips = xmemlMulticlips(root);
 
     const auto timebase = integer(sequence.textAt({u"rate", u"timebase"}));
     if (!timebase || *timebase < 1 || *timebase > qint64(maximumRate))

@@ -2,6 +2,7 @@
 
 #include "TimelineReader.h"
 
+#include <QHash>
 #include <QString>
 #include <QStringView>
 
@@ -84,8 +85,18 @@ struct XmemlAngleUse
     qint64 in = 0;
     std::optional<Rational> frame;
 };
+// XMEML: the multiclips written whole, by their id, each with the clip item (or clip) it stands
+// in. A multiclip used again may be written as its id alone: it plays the angles described there.
+struct XmemlMulticlip
+{
+    const Node *multiclip = nullptr;
+    const Node *holder = nullptr;
+};
+using XmemlMulticlips = QHash<QString, XmemlMulticlip>;
+XmemlMulticlips xmemlMulticlips(const Node &root);
 std::optional<XmemlAngleUse> xmemlActiveAngle(const Node &clipitem, QStringView kind,
-                                              std::optional<qint64> sourceTrack);
+                                              std::optional<qint64> sourceTrack,
+                                              const XmemlMulticlips &multiclips);
 
 // Leaves out the media no listed clip plays, keeping the order of first use.
 void keepPlayedSources(Timeline &timeline);
