@@ -3,7 +3,9 @@
 
 #include <QXmlStreamWriter>
 
+#include <algorithm>
 #include <numeric>
+#include <ranges>
 #include <span>
 
 namespace tavlin::devcloud {
@@ -307,10 +309,12 @@ QByteArray markersEdl(const Timeline &timeline, const QString &title, const QLis
         out += u'\n';
     };
     // The picture beside a fade of a beat's sound: an event of the picture's reel.
+    // They come in the story's order, a beat's together.
     const std::vector<FadePicture> fades = picturesBesideFades(timeline, beats, frames);
     const auto fadeEvents = [&](qsizetype b, bool before) {
-        for (const FadePicture &fade : fades) {
-            if (fade.beat != b || (fade.from < frames.count(beats[b].start)) != before)
+        const auto [first, last] = std::ranges::equal_range(fades, b, {}, &FadePicture::beat);
+        for (const FadePicture &fade : std::ranges::subrange(first, last)) {
+            if ((fade.from < frames.count(beats[b].start)) != before)
                 continue;
             const TimelineSource &picture = timeline.sources[fade.clip->source];
             const Rational at = picture.still ? picture.start
