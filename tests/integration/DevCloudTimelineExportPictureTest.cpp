@@ -1012,15 +1012,6 @@ private Q_SLOTS:
         }
     }
 
-    // Split edits, a picture and its sound cut at different frames: over the whole story every
-    // export (both XMEMLs, the Final Cut timeline, the edit list's picture events and the flags
-    // file) shows the frame of the camera the editor shows at that point of the mix, at the
-    // camera's own timecode. XMEML lists the two apart; FCPXML writes the split on one clip, a J- or
-    // L-cut whose sound runs under its neighbour's picture, also on a sync clip whose recorder
-    // starts before its camera's picture, and multicam clips that show another angle than they sound.
-    // Pictures connected above the spine show over it there, as B-roll over an interview, and so
-    // do those connected inside a compound clip, within the compound's place among the lanes; a
-    // compound shown for its picture alone shows its camera though no clip sounds it.
     // Saved at a rate other than the editor's, a story's pictures start between the medium's own
     // frames: each clip of the Final Cut timeline shows, from its first frame to its last, only
     // frames of its medium the editor shows in one stretch; never one before the in point the editor
@@ -1111,6 +1102,15 @@ private Q_SLOTS:
         }
     }
 
+    // Split edits, a picture and its sound cut at different frames: over the whole story every
+    // export (both XMEMLs, the Final Cut timeline, the edit list's picture events and the flags
+    // file) shows the frame of the camera the editor shows at that point of the mix, at the
+    // camera's own timecode. XMEML lists the two apart; FCPXML writes the split on one clip, a J- or
+    // L-cut whose sound runs under its neighbour's picture, also on a sync clip whose recorder
+    // starts before its camera's picture, and multicam clips that show another angle than they sound.
+    // Pictures connected above the spine show over it there, as B-roll over an interview, and so
+    // do those connected inside a compound clip, within the compound's place among the lanes; a
+    // compound shown for its picture alone shows its camera though no clip sounds it.
     void splitEditsKeepTheEditorsPicture_data()
     {
         QTest::addColumn<int>("row");
