@@ -1492,6 +1492,22 @@ private:
             {"start_time":9.6,"end_time":12.8,"text":"Сети мы чинили всей семьёй.","speaker":"Ольга"},
             {"start_time":13.4,"end_time":17.8,"text":"Руки помнят каждый узел, даже сейчас.","speaker":"Ольга"},
             {"start_time":20.2,"end_time":23.6,"text":"Залив нас кормил и забирал.","speaker":"Ольга"}])";
+    // A row of that documentary: 24 s at 25 from 10:00:00:00, the close-up connected over the
+    // second answer covering camera A's 4145 on, nothing heard over `unheard`.
+    static SplitEditRow brollgapRow(const QString &fixture, const QList<std::pair<qint64, qint64>> &unheard)
+    {
+        return {fixture,
+                25,
+                24,
+                900000,
+                brollgapTimecodes,
+                brollgapShown,
+                0,
+                {{327, 380, u"A014_C007_1103RT"_s, 4145}},
+                false,
+                brollgapTranscript,
+                unheard};
+    }
 
     // The picture the editor shows: [from, to) of the sequence from frame `in` of the medium,
     // counted from its first frame.
@@ -2166,44 +2182,15 @@ private:
         // shot. Nothing is heard over those frames, so the story leaves them out; every frame it
         // keeps shows the editor's picture there: the dawn shot under both split edits' sound, the
         // close-up connected over the second answer.
-        {u"freshbrollgap-1_10-interview-broll-split-edits-25p.fcpxml"_s,
-         25,
-         24,
-         900000,
-         brollgapTimecodes,
-         brollgapShown,
-         0,
-         {{327, 380, u"A014_C007_1103RT"_s, 4145}},
-         false,
-         brollgapTranscript,
-         brollgapUnheard},
+        brollgapRow(u"freshbrollgap-1_10-interview-broll-split-edits-25p.fcpxml"_s, brollgapUnheard),
         // The same edit with cross dissolves into and out of the drone shot (434–444 and 502–514,
         // each with an audio crossfade): the second answer's sound fades out under the drone shot
         // to 444 and the last one's fades in under it from 502, where the editor shows the drone
         // shot dissolving, not black.
-        {u"freshbrollgap-1_10-drone-dissolves-between-answers-25p.fcpxml"_s,
-         25,
-         24,
-         900000,
-         brollgapTimecodes,
-         brollgapShown,
-         0,
-         {{327, 380, u"A014_C007_1103RT"_s, 4145}},
-         false,
-         brollgapTranscript,
-         {{175, 245}, {444, 502}}},
+        brollgapRow(u"freshbrollgap-1_10-drone-dissolves-between-answers-25p.fcpxml"_s,
+                    {{175, 245}, {444, 502}}),
         // The same edit in XMEML, its linked picture and sound on tracks of their own.
-        {u"freshbrollgap-xmeml5-interview-broll-l-j-cuts-25.xml"_s,
-         25,
-         24,
-         900000,
-         brollgapTimecodes,
-         brollgapShown,
-         0,
-         {{327, 380, u"A014_C007_1103RT"_s, 4145}},
-         false,
-         brollgapTranscript,
-         brollgapUnheard},
+        brollgapRow(u"freshbrollgap-xmeml5-interview-broll-l-j-cuts-25.xml"_s, brollgapUnheard),
         // Two interview answers under lower thirds and captions, a placeholder between them and a
         // photo connected over the second answer: the beats quote each camera at its own frames,
         // the photo over the second answer's middle, and never a title, a caption or the
