@@ -194,15 +194,28 @@ void MaterialsTimelineDrawingView::draw(QPainter &painter, const QRectF &dirty) 
 
     const double step = Geometry::tickStep(overview.duration, plotWidth);
     const double firstTick = std::max(0.0, std::floor(visibleStart / step) * step);
+    // A label stands just right of its tick; one near the right edge is pulled in to fit, and is
+    // left out where that would run it into the label of the tick before.
+    const QFontMetricsF labelMetrics(labelFont);
+    const auto labelLeft = [&](double t) {
+        return std::min(Geometry::gutter + t * pointsPerSecond + 3, viewWidth - 92);
+    };
+    const auto labelFits = [&](double t) {
+        const double before = t - step;
+        return before < 0 ||
+               labelLeft(t) >= labelLeft(before) +
+                                   labelMetrics.horizontalAdvance(overviewRulerLabel(overview, before)) + 8;
+    };
     for (qint64 k = 0;; ++k) {
         const double t = firstTick + double(k) * step;
         if (!(t <= tickEnd))
             break;
         const double x = Geometry::gutter + t * pointsPerSecond;
         painter.fillRect(QRectF(x, 25, 1, height() - 25), border);
-        const QRectF labelRect(std::min(x + 3, viewWidth - 92), 5, 90, 17);
+        if (!labelFits(t))
+            continue;
         painter.setPen(secondaryText);
-        drawText(labelRect, overviewRulerLabel(overview, t), labelFont);
+        drawText(QRectF(labelLeft(t), 5, 90, 17), overviewRulerLabel(overview, t), labelFont);
     }
 
     const double fillOpacity = m_theme == TavlinTheme::dark ? 0.55 : 0.22;

@@ -2,6 +2,7 @@
 #include "support/TestRegistry.h"
 #include "ui/presentation/TavlinThemePalette.h"
 
+#include <QFontMetricsF>
 #include <QImage>
 #include <QPainter>
 #include <QSignalSpy>
@@ -10,6 +11,7 @@
 namespace materials_timeline_drawing_view_test {
 
 using namespace tavlin;
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -221,6 +223,70 @@ private Q_SLOTS:
             View(std::nullopt).view.draw(painter, QRectF(0, 0, 100, 100));
         }
         QCOMPARE(blank.pixelColor(50, 50).alpha(), 0);
+    }
+
+    // The ruler's last tick may fall too near the right edge for its label, which is then pulled in:
+    // it never runs into the label of the tick before. Every run of ink along the ruler's text is
+    // one label, no wider than the widest label drawn.
+    void rulerLabelsStandApart_data()
+    {
+        QTest::addColumn<qint64>("seconds");
+        QTest::addColumn<qint64>("sequenceStart");
+        QTest::addColumn<double>("width");
+        QTest::newRow("last tick at the very end") << qint64(90) << qint64(0) << 1100.0;
+        QTest::newRow("last tick a little before the end") << qint64(93) << qint64(0) << 1100.0;
+        QTest::newRow("from ten o'clock, 24 s") << qint64(24) << qint64(36000) << 1492.0;
+        QTest::newRow("last tick far from the end") << qint64(97) << qint64(0) << 1100.0;
+    }
+
+    void rulerLabelsStandApart()
+    {
+        QFETCH(qint64, seconds);
+        QFETCH(qint64, sequenceStart);
+        QFETCH(double, width);
+        TimelinePreviewResponse response;
+        response.timebase = 1;
+        response.sequenceTimecodeFrame = sequenceStart;
+        response.clips = {clip("answer", "audio", 0, seconds)};
+        const auto model = Model::make(response);
+        QVERIFY(model);
+        View view(*model);
+        view.view.setSize(QSizeF(width, 200));
+        QImage image(int(width), 200, QImage::Format_ARGB32);
+        image.fill(Qt::transparent);
+        {
+            QPainter painter(&image);
+            view.view.draw(painter, QRectF(0, 0, width, 200));
+        }
+        const QColor canvas = colorFromHex(TavlinThemePalette::palette(TavlinTheme::light).canvas);
+        const auto inked = [&](int x) {
+            for (int y = 5; y < 22; ++y)
+                if (image.pixelColor(x, y) != canvas)
+                    return true;
+            return false;
+        };
+        QFont font;
+        font.setPixelSize(11);
+        const QFontMetricsF metrics(font);
+        double widest = 0;
+        for (qint64 t = 0; t <= seconds; ++t)
+            widest = std::max(widest, metrics.horizontalAdvance(overviewRulerLabel(*model, double(t))));
+        QList<std::pair<int, int>> runs; // first and last inked column of each label
+        for (int x = 0, blank = 1000; x < int(width); ++x) {
+            if (!inked(x)) {
+                ++blank;
+                continue;
+            }
+            if (blank >= 6)
+                runs.append({x, x});
+            runs.last().second = x;
+            blank = 0;
+        }
+        QVERIFY2(runs.size() >= 2, qPrintable(QString::number(runs.size())));
+        for (const auto &[first, last] : runs)
+            QVERIFY2(last - first + 1 <= widest + 2,
+                     qPrintable(
+                         u"a label from x %1 to %2, the widest %3 wide"_s.arg(first).arg(last).arg(widest)));
     }
 };
 
