@@ -210,8 +210,9 @@ private slots:
     {
         for (const bool russian : {false, true}) {
             const auto path = work_.filePath(russian ? u"alone-ru.m4a"_s : u"alone-en.m4a"_s);
-            QVERIFY(makeSpeechMix(path, {{0, russian ? u"Здравствуйте, спасибо, что пришли."_s
-                                                     : u"Hello, thank you for coming in today."_s}},
+            QVERIFY(makeSpeechMix(path,
+                                  {{0, russian ? u"Здравствуйте, спасибо, что пришли."_s
+                                               : u"Hello, thank you for coming in today."_s}},
                                   russian));
             const auto service = processed({}, readFile(path), russian ? u"ru"_s : u"en"_s);
             const auto transcript = service.get(service.fileUrl(QStringLiteral("/transcript")));
@@ -228,6 +229,13 @@ private slots:
             const auto contributions = summary[u"speaker_contributions"_s].toObject();
             for (const auto &name : contributions.keys())
                 QVERIFY2(heard.contains(name), qPrintable(name));
+            // One line carries one theme, named once ("beginnings and beginnings" is no summary), and is
+            // counted as one.
+            const auto full = summary[u"full_summary"_s].toString();
+            const QRegularExpression twice(russian ? u"(\\w+) и \\1\\."_s : u"(\\w+) and \\1\\."_s,
+                                           QRegularExpression::UseUnicodePropertiesOption);
+            QVERIFY2(!full.contains(twice), qPrintable(full));
+            QVERIFY2(full.contains(russian ? u"из 1 реплики."_s : u"over 1 segment."_s), qPrintable(full));
         }
     }
 

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numeric>
+#include <optional>
 
 namespace tavlin::devcloud {
 
@@ -228,7 +229,9 @@ QJsonObject materialSummary(const QString &fileId, const QJsonArray &segments, c
     const double length =
         segments.isEmpty() ? 0 : segments.last().toObject().value(QStringLiteral("end_time")).toDouble();
     const auto first = themes.value(0, QStringLiteral("beginnings"));
-    const auto second = themes.value(1, first);
+    // One theme heard is named once: "beginnings", never "beginnings and beginnings".
+    const std::optional<QString> second =
+        themes.size() > 1 && themes.value(1) != first ? std::optional(themes.value(1)) : std::nullopt;
     QString spine;
     if (speakerNames.size() >= 2)
         spine = (russian ? QStringLiteral("%1 и %2 говорят о том, что значит начать с нуля.")
@@ -241,16 +244,24 @@ QJsonObject materialSummary(const QString &fileId, const QJsonArray &segments, c
     else
         spine = russian ? QStringLiteral("Разговор о том, что значит начать с нуля.")
                         : QStringLiteral("A conversation about what it takes to start from nothing.");
-    const QString full =
-        russian
-            ? QStringLiteral("%1 Главные темы: %2 и %3. Разговор длится %4 и состоит из %5 реплик.")
-                  .arg(spine, themeLabel(first, language).toLower(), themeLabel(second, language).toLower(),
-                       clockText(length))
-                  .arg(segments.size())
-            : QStringLiteral("%1 The main themes are %2 and %3. The conversation runs %4 over %5 segments.")
-                  .arg(spine, themeLabel(first, language).toLower(), themeLabel(second, language).toLower(),
-                       clockText(length))
-                  .arg(segments.size());
+    const QString themesText =
+        second ? (russian ? QStringLiteral("Главные темы: %1 и %2.")
+                          : QStringLiteral("The main themes are %1 and %2."))
+                     .arg(themeLabel(first, language).toLower(), themeLabel(*second, language).toLower())
+               : (russian ? QStringLiteral("Главная тема: %1.") : QStringLiteral("The main theme is %1."))
+                     .arg(themeLabel(first, language).toLower());
+    // "из 1 реплики", "из 21 реплики", "из 5 реплик"; "over 1 segment", "over 5 segments".
+    const qsizetype count = segments.size();
+    const bool singular = russian ? count % 10 == 1 && count % 100 != 11 : count == 1;
+    const QString full = russian
+                             ? QStringLiteral("%1 %2 Разговор длится %3 и состоит из %4 %5.")
+                                   .arg(spine, themesText, clockText(length))
+                                   .arg(count)
+                                   .arg(singular ? QStringLiteral("реплики") : QStringLiteral("реплик"))
+                             : QStringLiteral("%1 %2 The conversation runs %3 over %4 %5.")
+                                   .arg(spine, themesText, clockText(length))
+                                   .arg(count)
+                                   .arg(singular ? QStringLiteral("segment") : QStringLiteral("segments"));
     QJsonArray sentences{QJsonObject{
         {QStringLiteral("text"), spine},
         {QStringLiteral("evidence_segment_ids"),
