@@ -1410,7 +1410,8 @@ private Q_SLOTS:
                                   framesOf(marker.attribute(u"start"_s)) -
                                   (itemStart.isEmpty() ? 0 : framesOf(itemStart));
                 // A sync clip shows the camera of its own storyline, a multicam clip that of the
-                // angle it shows, a compound that of its storyline's first clip, or of any clip of
+                // angle it shows, a compound that of its storyline's first clip (an audition's
+                // pick), or of any clip of
                 // its storyline where it nests compounds (its clips connected to the spine item are
                 // not its picture).
                 QString shows = assets.value(item.attribute(u"ref"_s));
@@ -1420,9 +1421,15 @@ private Q_SLOTS:
                         if (media.name == u"media"_s && media.attribute(u"id"_s) == ref)
                             for (const qsizetype sequence : media.children)
                                 for (const qsizetype spine : annotated[sequence].children)
-                                    for (const qsizetype clip : annotated[spine].children) {
+                                    for (qsizetype clip : annotated[spine].children) {
                                         if (annotated[spine].name != u"spine"_s)
                                             continue;
+                                        // An audition in there shows its pick, its first clip.
+                                        if (annotated[clip].name == u"audition"_s) {
+                                            if (annotated[clip].children.isEmpty())
+                                                continue;
+                                            clip = annotated[clip].children.front();
+                                        }
                                         if (annotated[clip].name == u"asset-clip"_s) {
                                             if (depth == 0 && shows.isEmpty())
                                                 shows = assets.value(annotated[clip].attribute(u"ref"_s));
