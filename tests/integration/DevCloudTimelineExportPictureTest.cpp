@@ -1410,7 +1410,8 @@ private Q_SLOTS:
                                   framesOf(marker.attribute(u"start"_s)) -
                                   (itemStart.isEmpty() ? 0 : framesOf(itemStart));
                 // A sync clip shows the camera of its own storyline, a multicam clip that of the
-                // angle it shows, a compound that of its storyline's first clip, or of any clip of
+                // angle it shows, a compound that of its storyline's first clip (an audition's
+                // pick), or of any clip of
                 // its storyline where it nests compounds (its clips connected to the spine item are
                 // not its picture).
                 QString shows = assets.value(item.attribute(u"ref"_s));
@@ -1420,9 +1421,15 @@ private Q_SLOTS:
                         if (media.name == u"media"_s && media.attribute(u"id"_s) == ref)
                             for (const qsizetype sequence : media.children)
                                 for (const qsizetype spine : annotated[sequence].children)
-                                    for (const qsizetype clip : annotated[spine].children) {
+                                    for (qsizetype clip : annotated[spine].children) {
                                         if (annotated[spine].name != u"spine"_s)
                                             continue;
+                                        // An audition in there shows its pick, its first clip.
+                                        if (annotated[clip].name == u"audition"_s) {
+                                            if (annotated[clip].children.isEmpty())
+                                                continue;
+                                            clip = annotated[clip].children.front();
+                                        }
                                         if (annotated[clip].name == u"asset-clip"_s) {
                                             if (depth == 0 && shows.isEmpty())
                                                 shows = assets.value(annotated[clip].attribute(u"ref"_s));
@@ -1507,6 +1514,38 @@ private:
                 false,
                 brollgapTranscript,
                 unheard};
+    }
+
+    // The interview cut with auditions, 34.44 s at 25 from 01:00:00:00: only the picks, the
+    // multicam clip's angle shown and the compound's pick are seen; nothing sounds over the
+    // listening shot, whose roles are switched off.
+    static SplitEditRow auditionRow(const QString &fixture)
+    {
+        return {
+            fixture,
+            25,
+            34.44,
+            90000,
+            {{u"A017_C004_0521KD"_s, 1278782},
+             {u"B008_C011_0521KD"_s, 1278827},
+             {u"C0093"_s, 831190},
+             {u"C0101"_s, 889004}},
+            {{0, 163, u"A017_C004_0521KD"_s, 2117},
+             {163, 301, u"B008_C011_0521KD"_s, 2640},
+             {301, 517, u"B008_C011_0521KD"_s, 5185},
+             {517, 565, u"C0093"_s, 151},
+             {565, 642, u"C0101"_s, 346},
+             {642, 699, u"B008_C011_0521KD"_s, 7133},
+             {699, 861, u"A017_C004_0521KD"_s, 4390}},
+            0,
+            {},
+            false,
+            R"([{"start_time":0.4,"end_time":6.2,"text":"Сорок лет я хожу через эту проходную.","speaker":"Кравченко"},
+                    {"start_time":6.8,"end_time":11.8,"text":"Работали в три смены, без выходных.","speaker":"Кравченко"},
+                    {"start_time":12.4,"end_time":20.4,"text":"Завод — это люди, а не станки.","speaker":"Кравченко"},
+                    {"start_time":20.9,"end_time":25.4,"text":"Станки.","speaker":"Цех"},
+                    {"start_time":28.2,"end_time":34.2,"text":"Завод стоит, пока мы здесь.","speaker":"Кравченко"}])",
+            {{642, 699}}};
     }
 
     // The picture the editor shows: [from, to) of the sequence from frame `in` of the medium,
@@ -2264,6 +2303,13 @@ private:
          R"([{"start_time":0.5,"end_time":13.2,"text":"Я пришла на причал в девятнадцать лет.","speaker":"Ксения"},
              {"start_time":14.1,"end_time":31.7,"text":"Склад тогда стоял прямо у воды, и всё пахло рыбой.","speaker":"Ксения"},
              {"start_time":34.4,"end_time":45.9,"text":"Теперь здесь тихо, только чайки.","speaker":"Ксения"}])"},
+        // An interview cut with auditions, a multicam clip, a compound holding an audition and a
+        // disabled clip connected over it: every beat shows the picks the editor plays, never an
+        // alternate, the disabled B-roll or the multicam clip's other angles.
+        auditionRow(u"freshaudition-1_11-interview-auditions-multicam-compound-25p.fcpxml"_s),
+        // The same edit in XMEML, the alternates switched off on a track of their own and the
+        // disabled B-roll on a track switched off.
+        auditionRow(u"freshaudition-xmeml5-interview-alternates-locked-muted-tracks-25.xml"_s),
     };
 };
 

@@ -1269,8 +1269,10 @@ private Q_SLOTS:
             // interview cut from the angles of a multiclip under its recorder's sound, over a
             // Windows export's camera, recorder pair, drone shot and keyed stereo music across the
             // hour, over a documentary's answers with silent B-roll between them, the sound of one
-            // running on under it and of the next starting under it, in either dialect, and over an
-            // interview whose multiclip, media and nested B-roll are named by id.
+            // running on under it and of the next starting under it, in either dialect, over an
+            // interview whose multiclip, media and nested B-roll are named by id, and over an
+            // interview cut with auditions whose alternates, disabled B-roll and switched-off roles
+            // never play, in either dialect.
             if (plays.fixture == u"xmeml-port-interview-2398.xml"_s ||
                 plays.fixture == u"xmeml-sports-magazine-50p.xml"_s ||
                 plays.fixture == u"music-promo-24-ramps-freeze-audition.fcpxml"_s ||
@@ -1298,7 +1300,8 @@ private Q_SLOTS:
                 plays.fixture == u"freshxmother-xmeml4-windows-2997ndf-interview.xml"_s ||
                 plays.fixture == u"freshbrollgap-1_10-interview-broll-split-edits-25p.fcpxml"_s ||
                 plays.fixture == u"freshbrollgap-xmeml5-interview-broll-l-j-cuts-25.xml"_s ||
-                plays.fixture == u"freshxmref-2398ndf-multiclip-by-id-nested-broll-2997.xml"_s)
+                plays.fixture == u"freshxmref-2398ndf-multiclip-by-id-nested-broll-2997.xml"_s ||
+                plays.fixture.startsWith(u"freshaudition-"_s))
                 QTest::newRow(qPrintable(plays.fixture + u", one beat"_s))
                     << plays
                     << u"[{\"start_time\":0,\"end_time\":%1,\"text\":\"We met at the harbour when the "

@@ -172,7 +172,15 @@ const QHash<QString, int> &channelsOfMedia()
                                               {u"C0043.MP4"_s, 2},
                                               {u"240314_003.WAV"_s, 4},
                                               {u"Тихая гавань (инструментал).wav"_s, 2},
-                                              {u"T012_1104.WAV"_s, 2}};
+                                              {u"T012_1104.WAV"_s, 2},
+                                              {u"T007_0521.WAV"_s, 2},
+                                              {u"A017_C004_0521KD.mov"_s, 2},
+                                              {u"B008_C011_0521KD.mov"_s, 2},
+                                              {u"C0093.MP4"_s, 2},
+                                              {u"C0101.MP4"_s, 2},
+                                              {u"Фон_цех_стерео.wav"_s, 2},
+                                              {u"A017_C006_0521KD.mov"_s, 2},
+                                              {u"Тема_завод_v2.wav"_s, 2}};
     return channels;
 }
 
@@ -271,7 +279,9 @@ QList<LevelRow> levelRows()
                               u"panel-multicam-25p-three-angles.fcpxml"_s,
                               u"drama-48p-hfr-phone-96k-recorder.fcpxml"_s,
                               u"promo-2997ndf-hlg-surround-music.fcpxml"_s,
-                              u"xmeml-grade-2398-true24-archive-30.xml"_s};
+                              u"xmeml-grade-2398-true24-archive-30.xml"_s,
+                              u"freshaudition-1_11-interview-auditions-multicam-compound-25p.fcpxml"_s,
+                              u"freshaudition-xmeml5-interview-alternates-locked-muted-tracks-25.xml"_s};
     for (const EditorPlays &plays : editorPlays()) {
         if (!ownRows.contains(plays.fixture) &&
             std::ranges::any_of(plays.heard,
@@ -830,6 +840,26 @@ QList<LevelRow> levelRows()
                       {u"Звук_Т05.WAV"_s, 12, 0, true, 4},
                       {u"A014_C007_0915HL.mov"_s, 5, 0, true},
                       {u"C0118.MP4"_s, 12, 0, true}}});
+    }
+    // The interview cut with auditions: the picks at their levels, and nothing of what the editor
+    // does not play: the other take and the other camera auditioned against the first two
+    // answers, the music auditioned against the room tone, the alternate inside the compound (in
+    // XMEML clip items switched off), the disabled B-roll (in XMEML on tracks switched off), the
+    // cameras' own sound under the recorder, nor the listening shot's camera and recorder.
+    for (const QString &fixture :
+         {u"freshaudition-1_11-interview-auditions-multicam-compound-25p.fcpxml"_s,
+          u"freshaudition-xmeml5-interview-alternates-locked-muted-tracks-25.xml"_s}) {
+        const bool xmeml = fixture.endsWith(u".xml"_s);
+        QList<Heard> silent{{u"A017_C006_0521KD.mov"_s, 3, 0, true}, {u"A017_C004_0521KD.mov"_s, 3, 0, true},
+                            {u"A017_C004_0521KD.mov"_s, 9, 0, true}, {u"A017_C004_0521KD.mov"_s, 31, 0, true},
+                            {u"Тема_завод_v2.wav"_s, 9, 0, true},    {u"Тема_завод_v2.wav"_s, 24, 0, true}};
+        for (const int channel : xmeml ? QList<int>{1, 2} : QList<int>{0}) {
+            silent.append({u"C0093.MP4"_s, 13.5, 0, true, channel});
+            silent.append({u"C0101.MP4"_s, 21.5, 0, true, channel});
+            silent.append({u"B008_C011_0521KD.mov"_s, 26.8, 0, true, channel});
+            silent.append({u"T007_0521.WAV"_s, 26.8, 0, true, channel});
+        }
+        withPoints(fixture, silent);
     }
     return rows;
 }

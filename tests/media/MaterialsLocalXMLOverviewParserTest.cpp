@@ -783,6 +783,49 @@ private slots:
                            u"Тихая гавань (инструментал).wav audio4 ch2"_s,
                            u"C0043.MP4 audio5 ch1 off"_s}
             << QStringList{};
+        // Auditions draw their picks alone, on the spine, connected and inside a compound; a
+        // disabled clip connected to a multicam clip is drawn off, and so is the recorder of a
+        // sync clip that switches both its roles off, while its picture plays.
+        QTest::newRow("FCPXML auditions, a disabled clip and roles switched off")
+            << u"freshaudition-1_11-interview-auditions-multicam-compound-25p.fcpxml"_s
+            << QStringList{u"Кравченко — вступление video1 [dialogue.Камера] sound-off"_s,
+                           u"T007_0521 audio1 [dialogue.Рекордер]"_s,
+                           u"Кравченко — «смена» (Б) video1 [dialogue]"_s,
+                           u"Фон — цех audio1 [effects]"_s,
+                           u"Кравченко — о заводе video1"_s,
+                           u"Станок — лишний план video2 [effects] off"_s,
+                           u"Цех — перебивки video1"_s,
+                           u"Слушает — реакция video1 [dialogue.Камера] sound-off"_s,
+                           u"T007_0521 audio1 [dialogue.Рекордер] off"_s,
+                           u"Кравченко — финал video1 [dialogue.Камера] sound-off"_s,
+                           u"T007_0521 audio1 [dialogue.Рекордер]"_s}
+            << QStringList{};
+        // The same edit in XMEML: the alternates switched off on tracks of their own, the disabled
+        // B-roll on tracks switched off, all drawn off; the locked room-tone tracks play.
+        const QStringList alternates{u"Дубль 6 — «тише» & \"без паузы\""_s, u"Кравченко — «смена» (А)"_s,
+                                     u"Станок — общий"_s};
+        const QStringList played{u"Кравченко — вступление"_s, u"Кравченко — «смена» (Б)"_s,
+                                 u"Кравченко — о заводе"_s,   u"Станок — крупно"_s,
+                                 u"Цех — общий план"_s,       u"Слушает — реакция"_s,
+                                 u"Кравченко — финал"_s};
+        QStringList xmemlClips;
+        for (const QString &name : played)
+            xmemlClips.append(name + u" video1"_s);
+        for (const QString &name : alternates)
+            xmemlClips.append(name + u" video2 off"_s);
+        xmemlClips.append(u"Станок — лишний план video3 off"_s);
+        for (const int channel : {1, 2})
+            for (const QString &name : played)
+                if (name != u"Слушает — реакция"_s)
+                    xmemlClips.append(u"%1 audio%2 ch%2"_s.arg(name).arg(channel));
+        xmemlClips += {u"Фон — цех audio3 ch1"_s, u"Фон — цех audio4 ch2"_s};
+        for (const int channel : {1, 2})
+            for (const QString &name : alternates + QStringList{u"Тема — «Завод» v2"_s})
+                xmemlClips.append(u"%1 audio%2 ch%3 off"_s.arg(name).arg(channel + 4).arg(channel));
+        xmemlClips += {u"Станок — лишний план audio7 ch1 off"_s, u"Станок — лишний план audio8 ch2 off"_s};
+        QTest::newRow("XMEML alternates switched off, a locked track and tracks switched off")
+            << u"freshaudition-xmeml5-interview-alternates-locked-muted-tracks-25.xml"_s << xmemlClips
+            << QStringList{};
     }
     void readsRolesChannelsAndWhatIsOff()
     {

@@ -108,6 +108,30 @@ QList<PlayedStretch> freshxmrefHeard()
             {recorder, 868 * frame, 1105 * frame, 3390 * frame, 1, 2, {{868 * frame, down}}}};
 }
 
+// The interview with auditions as XMEML: each stereo medium's two channels as clip items of their
+// own, in frames of the sequence and of each medium from its first; the room tone 12 dB down
+// (0.251189), the B-roll's close-up 8 dB down (0.398107).
+QList<PlayedStretch> auditionXmemlHeard()
+{
+    const QList<std::pair<double, double>> room{{193 / 25.0, 20 * std::log10(0.251189)}};
+    const QList<std::pair<double, double>> closeUp{{517 / 25.0, 20 * std::log10(0.398107)}};
+    QList<PlayedStretch> heard;
+    const auto both = [&](const QString &medium, int at, int end, int in,
+                          const QList<std::pair<double, double>> &level = {}) {
+        for (const int channel : {1, 2})
+            heard.append({medium, at / 25.0, end / 25.0, in / 25.0, 1, channel, level});
+    };
+    const QString recorder = u"T007_0521.WAV"_s, camB = u"B008_C011_0521KD.mov"_s;
+    both(recorder, 0, 163, 2259);
+    both(camB, 163, 301, 2640);
+    both(u"Фон_цех_стерео.wav"_s, 193, 289, 309, room);
+    both(recorder, 301, 517, 5374);
+    both(u"C0093.MP4"_s, 517, 565, 151, closeUp);
+    both(u"C0101.MP4"_s, 565, 642, 346);
+    both(recorder, 699, 861, 4532);
+    return heard;
+}
+
 // The markers the editor put on the XMEML sequences themselves.
 QList<EditorPlays> withSequenceMarkers(QList<EditorPlays> table)
 {
@@ -186,6 +210,32 @@ QList<ClipName> brollgapNames()
             {u"B009_C034_1103RT.mov"_s, 211 / 25.0, 264 / 25.0, u"Руки — сеть"_s},
             {u"DJI_0412.MP4"_s, 612 / 25.0, 681 / 25.0, u"Чайки над заливом"_s},
             {u"A014_C007_1103RT.mov"_s, 6530 / 25.0, 6622 / 25.0, u"Ольга — финал"_s}};
+}
+
+// The interview with auditions, in frames of each medium from its first.
+QList<ClipName> auditionNames()
+{
+    const QString camA = u"A017_C004_0521KD.mov"_s, camB = u"B008_C011_0521KD.mov"_s;
+    const QString recorder = u"T007_0521.WAV"_s;
+    const QString factory = u"Кравченко — о заводе"_s;
+    return {{camA, 2117 / 25.0, 2280 / 25.0, u"Кравченко — вступление"_s},
+            {recorder, 2259 / 25.0, 2422 / 25.0, u"Кравченко — вступление"_s},
+            {camB, 2640 / 25.0, 2778 / 25.0, u"Кравченко — «смена» (Б)"_s},
+            {u"Фон_цех_стерео.wav"_s, 309 / 25.0, 405 / 25.0, u"Фон — цех"_s},
+            {camB, 5185 / 25.0, 5401 / 25.0, factory},
+            {recorder, 5374 / 25.0, 5590 / 25.0, factory},
+            {camB, 7133 / 25.0, 7190 / 25.0, u"Слушает — реакция"_s},
+            {camA, 4390 / 25.0, 4552 / 25.0, u"Кравченко — финал"_s},
+            {recorder, 4532 / 25.0, 4694 / 25.0, u"T007_0521"_s}};
+}
+
+QList<ClipName> auditionXmemlNames()
+{
+    QList<ClipName> names = auditionNames();
+    names.last().name = u"Кравченко — финал"_s;
+    names.append({u"C0093.MP4"_s, 151 / 25.0, 199 / 25.0, u"Станок — крупно"_s});
+    names.append({u"C0101.MP4"_s, 346 / 25.0, 423 / 25.0, u"Цех — общий план"_s});
+    return names;
 }
 
 QList<EditorPlays> withClipNames(QList<EditorPlays> table)
@@ -296,6 +346,14 @@ QList<EditorPlays> withClipNames(QList<EditorPlays> table)
           {u"T012_1104.WAV"_s, 2301 * frame2398, 2544 * frame2398, u"Кравец — про смену"_s},
           {u"T012_1104.WAV"_s, 2587 * frame2398, 2716 * frame2398, u"Кравец — про смену"_s},
           {u"T012_1104.WAV"_s, 3390 * frame2398, 3627 * frame2398, u"Кравец — финал"_s}}},
+        // The interview with auditions: each pick names what it plays (a sync clip its camera and
+        // the recorder alike, the multicam clip the angle it shows and the one it sounds), the
+        // alternates nothing; the listening shot's recorder is switched off and names nothing, the
+        // recorder connected below the last answer goes by its medium's name.
+        {u"freshaudition-1_11-interview-auditions-multicam-compound-25p.fcpxml"_s, auditionNames()},
+        // The same edit in XMEML: every clip item that plays names its medium, the B-roll of the
+        // compound too, the recorder under the last answer by the answer's name.
+        {u"freshaudition-xmeml5-interview-alternates-locked-muted-tracks-25.xml"_s, auditionXmemlNames()},
     };
     for (EditorPlays &plays : table)
         plays.clipNames = names.value(plays.fixture);
@@ -3072,6 +3130,78 @@ const QList<EditorPlays> &editorPlays()
            605 * frame2398},
           {u"A007_C012_1104QX.mov"_s, 3190 * frame2398, u"marker"_s, u"Руки мастера"_s,
            u"крупно — «резец» & стружка"_s}}},
+        // FCPXML 1.11 at 25 from 01:00:00:00, an interview cut with auditions, in frames of each
+        // medium from its first. Camera A (14:12:31:07), camera B (14:12:33:02) and the recorder
+        // (14:12:25:13, its two channels as one). An audition on the spine whose pick is a sync
+        // clip of camera A from its frame 2117 and the recorder two frames behind it (from 2259),
+        // the camera's sound off, over 0–163; its alternate another take with a marker. An
+        // audition of camera B with its own sound from 2640 over 163–301 whose alternate is camera
+        // A, a room tone auditioned below it (12 dB down, from its frame 309 at 193–289) against a
+        // music alternate. A multicam clip showing camera B from 5185 and sounding the recorder
+        // from 5374 over 301–517, a disabled B-roll connected over it. A compound whose first clip
+        // is an audition (B-roll C0093 8 dB down from its frame 151 over 517–565; the alternate
+        // C0101) and then C0101 from 346 over 565–642. A listening shot of camera B synced to the
+        // recorder with both its roles switched off over 642–699: seen, never heard. The last
+        // answer on camera A with the recorder connected below it from 4532 over 699–861. Markers
+        // on every pick, the alternates and the disabled clip; none of those three kinds plays.
+        {u"freshaudition-1_11-interview-auditions-multicam-compound-25p.fcpxml"_s,
+         u"«Завод» — Кравченко, сборка с вариантами"_s,
+         25,
+         34.44,
+         {{u"T007_0521.WAV"_s, 0, 6.52, 2259 / 25.0},
+          {u"B008_C011_0521KD.mov"_s, 6.52, 12.04, 2640 / 25.0},
+          {u"Фон_цех_стерео.wav"_s, 7.72, 11.56, 309 / 25.0, 1, 0, {{7.72, -12}}},
+          {u"T007_0521.WAV"_s, 12.04, 20.68, 5374 / 25.0},
+          {u"C0093.MP4"_s, 20.68, 22.6, 151 / 25.0, 1, 0, {{20.68, -8}}},
+          {u"C0101.MP4"_s, 22.6, 25.68, 346 / 25.0},
+          {u"T007_0521.WAV"_s, 27.96, 34.44, 4532 / 25.0}},
+         {},
+         11,
+         false,
+         true,
+         {{u"A017_C004_0521KD.mov"_s, 2174 / 25.0, u"marker"_s, u"Кравченко: «сорок лет» & \"проходная\""_s,
+           u"начало — «не резать»"_s},
+          {u"T007_0521.WAV"_s, 2316 / 25.0, u"marker"_s, u"Кравченко: «сорок лет» & \"проходная\""_s,
+           u"начало — «не резать»"_s},
+          {u"B008_C011_0521KD.mov"_s, 2728 / 25.0, u"to do"_s, u"Кравченко: «в три смены»"_s,
+           u"проверить — \"гул\" & «эхо»"_s},
+          {u"Фон_цех_стерео.wav"_s, 334 / 25.0, u"marker"_s, u"Фон: «гул» станков"_s,
+           u"ровный & без \"стука\""_s},
+          {u"B008_C011_0521KD.mov"_s, 5335 / 25.0, u"marker"_s, u"Кравченко: «завод — это люди»"_s,
+           u"главная мысль & \"пауза\""_s},
+          {u"T007_0521.WAV"_s, 5524 / 25.0, u"marker"_s, u"Кравченко: «завод — это люди»"_s,
+           u"главная мысль & \"пауза\""_s},
+          {u"C0093.MP4"_s, 170 / 25.0, u"marker"_s, u"Станок: «искры» & стружка"_s,
+           u"крупно — под «завод»"_s},
+          {u"A017_C004_0521KD.mov"_s, 4430 / 25.0, u"chapter"_s, u"Финал — «завод стоит»"_s,
+           u"последний ответ & \"тишина\""_s}}},
+        // The same edit as XMEML 5 at 25 from 01:00:00:00: what plays on V1 (the cameras' and the
+        // B-roll's pictures) over the recorder's, camera B's and the B-roll's two channels on A1
+        // and A2, the room tone on A3 and A4, locked, and heard all the same. The alternates on V2
+        // and A5 and A6 as clip items switched off, the disabled B-roll on V3, A7 and A8, tracks
+        // switched off. Markers on the pictures and the room tone; the alternates' and the
+        // disabled B-roll's never play.
+        {u"freshaudition-xmeml5-interview-alternates-locked-muted-tracks-25.xml"_s,
+         u"Завод — Кравченко, сборка с вариантами"_s,
+         25,
+         34.44,
+         auditionXmemlHeard(),
+         {},
+         35,
+         false,
+         true,
+         {{u"A017_C004_0521KD.mov"_s, 2174 / 25.0, u"marker"_s, u"Кравченко: «сорок лет» & \"проходная\""_s,
+           u"начало — «не резать»"_s},
+          {u"B008_C011_0521KD.mov"_s, 2728 / 25.0, u"marker"_s, u"Кравченко: «в три смены»"_s,
+           u"проверить — \"гул\" & «эхо»"_s},
+          {u"Фон_цех_стерео.wav"_s, 334 / 25.0, u"marker"_s, u"Фон: «гул» станков"_s,
+           u"ровный & без \"стука\""_s},
+          {u"B008_C011_0521KD.mov"_s, 5335 / 25.0, u"marker"_s, u"Кравченко: «завод — это люди»"_s,
+           u"главная мысль & \"пауза\""_s},
+          {u"C0093.MP4"_s, 170 / 25.0, u"marker"_s, u"Станок: «искры» & стружка"_s,
+           u"крупно — под «завод»"_s},
+          {u"A017_C004_0521KD.mov"_s, 4430 / 25.0, u"marker"_s, u"Финал — «завод стоит»"_s,
+           u"последний ответ & \"тишина\""_s}}},
     }));
     return table;
 }
