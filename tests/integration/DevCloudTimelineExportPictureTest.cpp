@@ -1411,9 +1411,8 @@ private Q_SLOTS:
                                   (itemStart.isEmpty() ? 0 : framesOf(itemStart));
                 // A sync clip shows the camera of its own storyline, a multicam clip that of the
                 // angle it shows, a compound that of its storyline's first clip (an audition's
-                // pick), or of any clip of
-                // its storyline where it nests compounds (its clips connected to the spine item are
-                // not its picture).
+                // pick), or of any clip of its storyline where it nests compounds (its clips
+                // connected to the spine item are not its picture).
                 QString shows = assets.value(item.attribute(u"ref"_s));
                 QSet<QString> nested;
                 const auto storylineOf = [&](const QString &ref, int depth, auto &&self) -> void {
