@@ -3,7 +3,20 @@
 // and the peak memory, beside a full parse of the same document by xmllint --noout and a streaming
 // one by xmllint --stream --noout (or a libxml2 parse in this process when xmllint is missing).
 // --out writes each sanitized XML into DIR.
-// bench-timeline-sanitize --generate N OUT: writes a synthetic FCPXML of N clips to OUT.
+// bench-timeline-sanitize --generate N OUT [--seed S] [--version 1.M] [--repetitive]: writes to OUT
+// an FCPXML (version 1.11 unless given) of about N clips shaped like a long edit, drawn from SEED
+// (default 61) so that runs compare: six formats; about one asset for every ten clips (cameras,
+// phones, multi-channel recorders, music, stills), their original and some proxy media-reps
+// (asset src in 1.8 and older) naming files whose percent-encoded paths hold spaces, Cyrillic,
+// accents and "&", bookmarks of random base64 from a few hundred bytes to about 4 KB, metadata
+// of none to a dozen entries; compound clips (media with sequences of their own); a spine of
+// asset-clips, sync-clips, ref-clips, gaps, titles and transitions with times in their media's
+// own timebases, clips connected on lanes and secondary storylines, markers, chapter markers,
+// keywords and notes of varied count and text (English, Cyrillic, accents, characters escaped),
+// adjust-volume with levels, fades and keyframes, audio-channel-source per channel. N counts
+// every clip element. The first synthetic input, N clips of one shape (the same 220-byte bookmark,
+// one marker and one keyword each), stays as --repetitive.
+#include "generate.h"
 #include "media/TimelineSanitizer.h"
 
 #include <QCoreApplication>
@@ -11,6 +24,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QStandardPaths>
 
 #include <libxml/parser.h>
@@ -263,7 +277,11 @@ int sanitizeAll(const QStringList &paths, const QString &outDir)
                     std::printf("  could not write %s\n", qPrintable(out.fileName()));
             }
         } else {
-            std::printf("%s: %s\n", qPrintable(path), failureName(result.error()));
+            const auto &place = result.error().place;
+            std::printf("%s: %s%s%s%s%s\n", qPrintable(path), failureName(result.error()),
+                        place ? " at " : "", place ? qPrintable(place->element) : "",
+                        place && place->attribute ? "@" : "",
+                        place && place->attribute ? qPrintable(*place->attribute) : "");
             ++failures;
         }
         result =
@@ -301,59 +319,6 @@ int sanitizeAll(const QStringList &paths, const QString &outDir)
     return failures == 0 ? 0 : 1;
 }
 
-// Each clip: an asset whose media-rep names a local file and carries a bookmark blob, and an
-// asset-clip in the spine with a marker and a keyword, about 1.2 KB in all.
-int generate(qint64 clips, const QString &outPath)
-{
-    QFile out(outPath);
-    if (clips < 1 || !out.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        std::fprintf(stderr, "cannot write %s\n", qPrintable(outPath));
-        return 2;
-    }
-    const QByteArray blob = QByteArray(220, 'b').toBase64();
-    out.write("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!DOCTYPE fcpxml>\n\n<fcpxml version=\"1.11\">\n"
-              "    <resources>\n        <format id=\"r0\" name=\"FFVideoFormat1080p2398\" "
-              "frameDuration=\"1001/24000s\" "
-              "width=\"1920\" height=\"1080\" colorSpace=\"1-1-1 (Rec. 709)\"/>\n");
-    for (qint64 index = 1; index <= clips; ++index) {
-        const QByteArray n = QByteArray::number(index);
-        const QByteArray uid = QByteArray::number(index * 7919, 16).rightJustified(32, '0').toUpper();
-        out.write("        <asset id=\"r" + n + "\" name=\"Clip " + n + "\" uid=\"" + uid +
-                  "\" start=\"0s\" duration=\"24024/24000s\" hasVideo=\"1\" format=\"r0\" hasAudio=\"1\" "
-                  "videoSources=\"1\" audioSources=\"1\" audioChannels=\"2\" audioRate=\"48000\">\n"
-                  "            <media-rep kind=\"original-media\" sig=\"" +
-                  uid + "\" src=\"file:///Volumes/Media/Project/Day%20" + QByteArray::number(index % 30) +
-                  "/Clip%20" + n + ".mov\">\n                <bookmark>" + blob +
-                  "</bookmark>\n            </media-rep>\n"
-                  "            <metadata>\n                <md key=\"com.example.studio.reel\" value=\"" +
-                  n + "\"/>\n            </metadata>\n        </asset>\n");
-    }
-    out.write(
-        "    </resources>\n    <library location=\"file:///Users/editor/Movies/Big.fcpbundle/\">\n"
-        "        <event name=\"Generated\">\n            <project name=\"Generated\">\n"
-        "                <sequence format=\"r0\" tcStart=\"0s\" tcFormat=\"NDF\" audioLayout=\"stereo\" "
-        "audioRate=\"48k\">\n                    <spine>\n");
-    for (qint64 index = 1; index <= clips; ++index) {
-        const QByteArray n = QByteArray::number(index);
-        const QByteArray offset = QByteArray::number((index - 1) * 24024) + "/24000s";
-        out.write("                        <asset-clip ref=\"r" + n + "\" offset=\"" + offset +
-                  "\" name=\"Clip " + n +
-                  "\" duration=\"24024/24000s\" tcFormat=\"NDF\" audioRole=\"dialogue\">\n"
-                  "                            <marker start=\"1001/24000s\" duration=\"1001/24000s\" "
-                  "value=\"Marker " +
-                  n +
-                  "\"/>\n                            <keyword start=\"0s\" duration=\"24024/24000s\" "
-                  "value=\"interview\"/>\n                        </asset-clip>\n");
-    }
-    out.write("                    </spine>\n                </sequence>\n            </project>\n        "
-              "</event>\n"
-              "    </library>\n</fcpxml>\n");
-    out.close();
-    std::printf("%s: %lld clips, %.1f MiB\n", qPrintable(outPath), static_cast<long long>(clips),
-                QFileInfo(outPath).size() / 1048576.0);
-    return out.error() == QFileDevice::NoError ? 0 : 2;
-}
-
 } // namespace
 
 int main(int argc, char **argv)
@@ -361,8 +326,30 @@ int main(int argc, char **argv)
     Launcher::start();
     QCoreApplication application(argc, argv);
     QStringList arguments = application.arguments().mid(1);
-    if (arguments.size() == 3 && arguments.first() == QStringLiteral("--generate"))
-        return generate(arguments.at(1).toLongLong(), arguments.at(2));
+    if (arguments.size() >= 3 && arguments.first() == QStringLiteral("--generate")) {
+        GeneratedTimelineRequest request;
+        bool ok = true;
+        request.clips = arguments.at(1).toLongLong(&ok);
+        request.outPath = arguments.at(2);
+        for (qsizetype at = 3; ok && at < arguments.size(); ++at) {
+            const QString &option = arguments.at(at);
+            const bool hasValue = at + 1 < arguments.size();
+            if (option == QStringLiteral("--seed") && hasValue)
+                request.seed = arguments.at(++at).toULongLong(&ok);
+            else if (option == QStringLiteral("--version") && hasValue)
+                request.version = arguments.at(++at).toLatin1();
+            else if (option == QStringLiteral("--repetitive"))
+                request.repetitive = true;
+            else
+                ok = false;
+        }
+        static const QRegularExpression version(QStringLiteral("^1\\.[0-9]+$"));
+        if (ok && version.match(QString::fromLatin1(request.version)).hasMatch())
+            return generateTimeline(request);
+        std::fprintf(stderr, "usage: bench-timeline-sanitize --generate N OUT [--seed S] [--version 1.M] "
+                             "[--repetitive]\n");
+        return 2;
+    }
     QString outDir;
     if (arguments.size() >= 2 && arguments.first() == QStringLiteral("--out")) {
         outDir = arguments.at(1);
@@ -374,7 +361,8 @@ int main(int argc, char **argv)
     }
     if (arguments.isEmpty()) {
         std::fprintf(stderr, "usage: bench-timeline-sanitize [--out DIR] TIMELINE...\n"
-                             "       bench-timeline-sanitize --generate N OUT\n");
+                             "       bench-timeline-sanitize --generate N OUT [--seed S] [--version 1.M] "
+                             "[--repetitive]\n");
         return 2;
     }
     return sanitizeAll(arguments, outDir);

@@ -6,9 +6,12 @@
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QDir>
+#include <QHash>
 
+#include <algorithm>
 #include <array>
 #include <cstring>
+#include <memory>
 #include <string_view>
 
 namespace tavlin {
@@ -572,10 +575,15 @@ bool matchesColonPathIgnoringCase(QByteArrayView text)
 // With shareAddresses, the wider rule of values.
 bool containsLocalLocatorAscii(QByteArrayView text, bool shareAddresses = false)
 {
-    // Every rule needs one of these bytes.
+    // Every rule needs one of these bytes. A "/" between two digits, as in a rational time
+    // ("1001/24000s"), neither starts a path nor stands before a folder's name.
     bool hasPathByte = false;
-    for (const char c : text) {
-        if (c == '/' || c == '\\' || c == ':') {
+    const qsizetype size = text.size();
+    for (qsizetype k = 0; k < size; ++k) {
+        const char c = text[k];
+        if (c == '\\' || c == ':' ||
+            (c == '/' &&
+             !(k > 0 && isAsciiDigit(text[k - 1]) && k + 1 < size && isAsciiDigit(text[k + 1])))) {
             hasPathByte = true;
             break;
         }
@@ -584,6 +592,91 @@ bool containsLocalLocatorAscii(QByteArrayView text, bool shareAddresses = false)
         return false;
     return containsPathMarkerIgnoringCase(text) || matchesColonPathIgnoringCase(text) ||
            containsEmbeddedPath(text) || (shareAddresses && containsShareAddress(text));
+}
+
+// Whether compatibility composition turns a character into text that holds "/", "\\", ":" or "%",
+// as the normaliser itself answers; each character is asked once per thread.
+class CompatibilityAnswers
+{
+public:
+    static CompatibilityAnswers &ofThisThread()
+    {
+        thread_local std::unique_ptr<CompatibilityAnswers> answers;
+        if (!answers)
+            answers = std::make_unique<CompatibilityAnswers>();
+        return *answers;
+    }
+
+    bool normalizesToLocatorByte(char32_t c)
+    {
+        if (c <= 0xFFFF) {
+            quint8 &answer = m_basicPlane[c];
+            if (answer == unasked)
+                answer = ask(c) ? yes : no;
+            return answer == yes;
+        }
+        const auto found = m_beyondBasicPlane.constFind(c);
+        if (found != m_beyondBasicPlane.cend())
+            return *found;
+        return *m_beyondBasicPlane.insert(c, ask(c));
+    }
+
+private:
+    enum : quint8 { unasked, no, yes };
+
+    static bool ask(char32_t c)
+    {
+        const QString normalized = QString::fromUcs4(&c, 1).normalized(QString::NormalizationForm_KC);
+        return std::ranges::any_of(normalized,
+                                   [](QChar n) { return n == u'/' || n == u'\\' || n == u':' || n == u'%'; });
+    }
+
+    std::array<quint8, 0x10000> m_basicPlane{};
+    QHash<char32_t, bool> m_beyondBasicPlane;
+};
+
+// Whether a text beyond plain ASCII may hold a locator once compatibility composition and
+// percent-decoding have run. Every rule needs "/", "\\" or ":" in the normalised text, and only a
+// "%" starts a decoding; composition makes none of them out of neighbouring characters, so a text
+// holds them after it only when one of its characters is one or becomes one. A sequence that is not
+// UTF-8 is left to the full reading.
+bool mayHoldLocatorOnceNormalized(QByteArrayView text)
+{
+    static constexpr std::array<bool, 256> locatorBytes = byteSet("/\\:%");
+    const auto *data = reinterpret_cast<const unsigned char *>(text.data());
+    const qsizetype size = text.size();
+    CompatibilityAnswers *answers = nullptr;
+    for (qsizetype k = 0; k < size;) {
+        const unsigned char lead = data[k];
+        if (lead < 0x80) {
+            if (locatorBytes[lead])
+                return true;
+            ++k;
+            continue;
+        }
+        const qsizetype length = lead >= 0xF8   ? 0
+                                 : lead >= 0xF0 ? 4
+                                 : lead >= 0xE0 ? 3
+                                 : lead >= 0xC2 ? 2
+                                                : 0;
+        if (length == 0 || size - k < length)
+            return true;
+        char32_t c = lead & (0x7F >> length);
+        for (qsizetype n = 1; n < length; ++n) {
+            if ((data[k + n] & 0xC0) != 0x80)
+                return true;
+            c = (c << 6) | (data[k + n] & 0x3F);
+        }
+        const char32_t least = length == 2 ? 0x80 : length == 3 ? 0x800 : 0x10000;
+        if (c < least || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF))
+            return true;
+        if (!answers)
+            answers = &CompatibilityAnswers::ofThisThread();
+        if (answers->normalizesToLocatorByte(c))
+            return true;
+        k += length;
+    }
+    return false;
 }
 
 } // namespace
@@ -600,15 +693,20 @@ std::expected<std::optional<QString>, TimelineSanitizerError> localLocatorInUtf8
 
 std::expected<bool, TimelineSanitizerError> containsLocalLocatorInUtf8(QByteArrayView text)
 {
-    if (!isPlainAscii(text))
-        return containsLocalLocator(QString::fromUtf8(text));
-    return containsLocalLocatorAscii(text);
+    if (isPlainAscii(text))
+        return containsLocalLocatorAscii(text);
+    if (!mayHoldLocatorOnceNormalized(text))
+        return false;
+    return containsLocalLocator(QString::fromUtf8(text));
 }
 
 std::expected<bool, TimelineSanitizerError> containsPrivateLocatorInUtf8(QByteArrayView text)
 {
     if (isPlainAscii(text))
         return containsLocalLocatorAscii(text, true);
+    // Names, notes and titles in most languages hold none of the bytes a locator needs.
+    if (!mayHoldLocatorOnceNormalized(text))
+        return false;
     return scanNormalizedForLocators(QString::fromUtf8(text), true);
 }
 

@@ -144,10 +144,19 @@ constexpr std::array<quint8, 256> byteClasses = [] {
 quint8 classesOf(QByteArrayView value)
 {
     const auto *data = reinterpret_cast<const unsigned char *>(value.data());
-    quint8 seen = 0;
-    for (qsizetype at = 0; at < value.size(); ++at)
-        seen |= byteClasses[data[at]];
-    return seen;
+    const qsizetype size = value.size();
+    // Four lookups at a time, which do not wait for one another.
+    quint8 seen[4] = {};
+    qsizetype at = 0;
+    for (; at + 4 <= size; at += 4) {
+        seen[0] |= byteClasses[data[at]];
+        seen[1] |= byteClasses[data[at + 1]];
+        seen[2] |= byteClasses[data[at + 2]];
+        seen[3] |= byteClasses[data[at + 3]];
+    }
+    for (; at < size; ++at)
+        seen[0] |= byteClasses[data[at]];
+    return quint8(seen[0] | seen[1] | seen[2] | seen[3]);
 }
 
 // Escaping as libxml2's serialiser writes a document to UTF-8.

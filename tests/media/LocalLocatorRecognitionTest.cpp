@@ -110,6 +110,11 @@ private Q_SLOTS:
         QTest::newRow("volumes after a space") << u"Shot on /Volumes/Card/A001.mov"_s << Contains(true);
         QTest::newRow("two words and a slash") << u"either/or"_s << Contains(false);
         QTest::newRow("fraction") << u"1/2 speed"_s << Contains(false);
+        QTest::newRow("rational time") << u"86486400/24000s"_s << Contains(false);
+        QTest::newRow("users folder after a digit") << u"take 2/Users/me/a.mov"_s << Contains(true);
+        QTest::newRow("volumes folder after a fraction") << u"1/2/Volumes/Card/a.mov"_s << Contains(true);
+        QTest::newRow("path after a rational time") << u"1001/24000s /Media/a.mov"_s << Contains(true);
+        QTest::newRow("home path after a digit") << u"3~/Movies"_s << Contains(true);
         QTest::newRow("classic colon path") << u"Macintosh HD:Users:me:Movies:a.mov"_s << Contains(true);
         QTest::newRow("colon path after a bar") << u"x|Disk:Volumes:a"_s << Contains(true);
         QTest::newRow("colon path on a new line") << u"take 2\nDisk:Users:me"_s << Contains(true);
@@ -128,6 +133,20 @@ private Q_SLOTS:
         QTest::newRow("encoded five times")
             << percentEncoded(u"/Media/a.mov"_s, 5)
             << Contains(std::unexpected(TimelineSanitizerError::residualLocalLocator));
+        // Beyond ASCII: words alone name nothing; a path byte written as such or as a character
+        // that compatibility composition turns into one still does.
+        QTest::newRow("Cyrillic words and punctuation")
+            << u"Интервью Анны — дубль 3, «причал»…"_s << Contains(false);
+        QTest::newRow("accents and an emoji") << u"Zoë's café 🎬 scène 12 (Łódź)"_s << Contains(false);
+        QTest::newRow("volumes path after Cyrillic")
+            << u"снято на /Volumes/Карта/A001.mov"_s << Contains(true);
+        QTest::newRow("full-width solidus after Cyrillic")
+            << u"Анна ／Users／anna／a.mov"_s << Contains(true);
+        QTest::newRow("small colons after Cyrillic") << u"Диск﹕Users﹕anna"_s << Contains(true);
+        QTest::newRow("full-width reverse solidus") << u"на ＼＼nas＼share"_s << Contains(true);
+        QTest::newRow("full-width percent escapes") << u"клип％2FUsers％2Fanna％2Fa.mov"_s << Contains(true);
+        QTest::newRow("bold letters and full-width solidus") << u"／𝐔𝐬𝐞𝐫𝐬／me"_s << Contains(true);
+        QTest::newRow("full-width colon ratio") << u"кадр 16：9"_s << Contains(false);
     }
 
     void locatorsInFreeText()
@@ -166,6 +185,9 @@ private Q_SLOTS:
         QTest::newRow("scheme inside a word") << u"xsmb://nas"_s << true;
         QTest::newRow("built-in template path") << u".../Titles.localized/Basic Title.moti"_s << false;
         QTest::newRow("urn") << u"urn:uuid:6f1c2d3e"_s << false;
+        QTest::newRow("Cyrillic name") << u"Рекордер Михаил 12 — дорожка «1-2»"_s << false;
+        QTest::newRow("full-width share address after Cyrillic")
+            << u"с диска ｓｍｂ：／／nas／a.wav"_s << true;
     }
 
     void filesNamedInValues()
