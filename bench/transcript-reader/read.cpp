@@ -1,6 +1,11 @@
-// bench-transcript-read [SEGMENTS...]: reads a transcript reply of each size (20000 unless given)
-// the way the application does: the transcript operation over a transport that answers with the
-// reply's bytes, then the transcript stage's model with its interval index. Beside it, as the
+// bench-transcript-read [--seed S] [--repetitive] [SEGMENTS...]: reads a transcript reply of each
+// size (20000 unless given) the way the application does: the transcript operation over a transport
+// that answers with the reply's bytes, then the transcript stage's model with its interval index.
+// The reply carries the seeded interview of bench-transcript-reader (SEED 67 unless given: speakers
+// with Cyrillic and accented names, quotes of one word to several sentences in English or Russian
+// with quotes, dashes and numbers, uneven times and gaps, a few quotes without a speaker), every
+// member as the service writes it; --repetitive the reply first measured ("Quote %1 of the
+// interview" every 4 s). Beside it, as the
 // reference, Qt's JSON parse of the same bytes (QJsonDocument::fromJson), alone and followed by
 // a walk that reads every member of every segment. Prints medians and ranges over several runs.
 //
@@ -10,6 +15,7 @@
 #include "api/HTTPTransport.h"
 #include "api/operations/TranscriptOperations.h"
 #include "content/AudioTranscriptStudioModel.h"
+#include "interview.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -35,37 +41,71 @@ namespace {
 
 constexpr int timedRuns = 7;
 
+// The transcript the replies carry: drawn from seed, or the one first measured.
+std::uint64_t seed = 67;
+bool repetitive = false;
+
 const QUuid projectID = QUuid::fromString(QStringLiteral("0a1b2c3d-0000-4000-8000-000000000001"));
 const QUuid fileID = QUuid::fromString(QStringLiteral("0a1b2c3d-0000-4000-8000-000000000002"));
 
-QString segmentText(int i)
+// A JSON string as the service writes it: quotes, backslashes and control characters escaped, the
+// rest as UTF-8.
+QByteArray jsonString(const QString &text)
 {
-    return QStringLiteral("Quote %1 of the interview, as the speaker said it, with a pause here.").arg(i);
+    QByteArray out = "\"";
+    for (const char c : text.toUtf8()) {
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += c;
+        } else if (static_cast<unsigned char>(c) < 0x20) {
+            out += "\\u00" + QByteArray::number(static_cast<unsigned char>(c), 16).rightJustified(2, '0');
+        } else {
+            out += c;
+        }
+    }
+    return out + '"';
 }
 
-QString speakerName(int i)
+bool isRussian(const QString &text)
 {
-    return QStringLiteral("Speaker %1").arg(i % 3);
+    return std::ranges::any_of(text, [](QChar c) { return c.script() == QChar::Script_Cyrillic; });
 }
 
-// A reply shaped like the service's: every member a segment carries, in the service's order.
+// The transcript a reply carries: the varied interview of the reader's bench (or, with
+// --repetitive, the one first measured).
+bench::Transcript benchTranscript(int count)
+{
+    return repetitive ? bench::repetitiveTranscript(count) : bench::variedTranscript(count, seed);
+}
+
+// A reply shaped like the service's: every member a segment carries, in the service's order, the
+// confidences varying from quote to quote and the language the quote is spoken in.
 QByteArray transcriptReply(int count)
 {
-    QByteArray out =
-        "{\"file_id\":\"" + fileID.toString(QUuid::WithoutBraces).toLatin1() + "\",\"segments\":[";
-    for (int i = 0; i < count; ++i) {
-        if (i)
+    const bench::Transcript transcript = benchTranscript(count);
+    const QByteArray file = fileID.toString(QUuid::WithoutBraces).toLatin1();
+    QByteArray out = "{\"file_id\":\"" + file + "\",\"segments\":[";
+    double duration = 0;
+    for (const AudioTranscriptSegment &segment : transcript.segments) {
+        if (segment.index > 0)
             out += ',';
-        out += "{\"id\":\"" + QUuid::createUuid().toString(QUuid::WithoutBraces).toLatin1() +
-               "\",\"file_id\":\"" + fileID.toString(QUuid::WithoutBraces).toLatin1() +
-               "\",\"segment_index\":" + QByteArray::number(i) +
-               ",\"start_time\":" + QByteArray::number(i * 4.0 + 0.25) +
-               ",\"end_time\":" + QByteArray::number(i * 4.0 + 3.75) + ",\"text\":\"" +
-               segmentText(i).toUtf8() + "\",\"speaker\":\"" + speakerName(i).toUtf8() +
-               "\",\"confidence\":0.9,\"speaker_confidence\":0.82,\"language\":\"en\"}";
+        const int spread = int(qHash(segment.id) % 1000);
+        out += "{\"id\":\"" + segment.id.toString(QUuid::WithoutBraces).toLatin1() + "\",\"file_id\":\"" +
+               file + "\",\"segment_index\":" + QByteArray::number(segment.index) +
+               ",\"start_time\":" + QByteArray::number(segment.startTime, 'f', 3) +
+               ",\"end_time\":" + QByteArray::number(segment.endTime, 'f', 3) +
+               ",\"text\":" + jsonString(segment.text) +
+               ",\"speaker\":" + (segment.speaker ? jsonString(*segment.speaker) : QByteArray("null")) +
+               ",\"confidence\":" + QByteArray::number(0.55 + spread / 2300.0, 'g', 4) +
+               ",\"speaker_confidence\":" + QByteArray::number(0.4 + (spread % 97) / 170.0, 'g', 3) +
+               ",\"language\":\"" + (isRussian(segment.text) ? "ru" : "en") + "\"}";
+        duration = std::max(duration, segment.endTime);
     }
-    out += "],\"speakers\":[\"Speaker 0\",\"Speaker 1\",\"Speaker 2\"],\"total_segments\":" +
-           QByteArray::number(count) + ",\"duration_seconds\":" + QByteArray::number(count * 4.0) + '}';
+    out += "],\"speakers\":[";
+    for (qsizetype at = 0; at < transcript.speakers.size(); ++at)
+        out += (at ? "," : "") + jsonString(transcript.speakers[at]);
+    out += "],\"total_segments\":" + QByteArray::number(count) +
+           ",\"duration_seconds\":" + QByteArray::number(duration, 'f', 3) + '}';
     return out;
 }
 
@@ -103,7 +143,10 @@ Read readTranscript(const QByteArray &reply)
     }
     Read read{std::move(*transcript), {}};
     read.model = AudioTranscriptStudioModel::build(read.transcript, fileID, std::nullopt);
-    if (read.model.phase != AudioTranscriptStudioPhase::ready || read.model.segments.isEmpty()) {
+    // A few quotes attributed to nobody leave the model partial, with every segment in it.
+    if ((read.model.phase != AudioTranscriptStudioPhase::ready &&
+         read.model.phase != AudioTranscriptStudioPhase::partial) ||
+        read.model.segments.size() != read.transcript.segments.size()) {
         std::fprintf(stderr, "the transcript did not build its model\n");
         std::exit(1);
     }
@@ -113,15 +156,15 @@ Read readTranscript(const QByteArray &reply)
 // The same values without any JSON: what reading has to keep.
 Read builtTranscript(int count)
 {
+    bench::Transcript transcript = benchTranscript(count);
     Read read;
     read.transcript.fileID = fileID;
-    read.transcript.speakers = {QStringLiteral("Speaker 0"), QStringLiteral("Speaker 1"),
-                                QStringLiteral("Speaker 2")};
-    read.transcript.durationSeconds = count * 4.0;
-    read.transcript.segments.reserve(count);
-    for (int i = 0; i < count; ++i)
-        read.transcript.segments.append(
-            {QUuid::createUuid(), i, i * 4.0 + 0.25, i * 4.0 + 3.75, segmentText(i), speakerName(i)});
+    read.transcript.speakers = std::move(transcript.speakers);
+    double duration = 0;
+    for (const AudioTranscriptSegment &segment : transcript.segments)
+        duration = std::max(duration, segment.endTime);
+    read.transcript.durationSeconds = duration;
+    read.transcript.segments = std::move(transcript.segments);
     read.model = AudioTranscriptStudioModel::build(read.transcript, fileID, std::nullopt);
     return read;
 }
@@ -236,8 +279,11 @@ template<class Keep> HeapFigures heapAfter(Keep keep)
 HeapFigures measuredInChild(const QString &what, int count)
 {
     QProcess child;
+    QStringList arguments{QStringLiteral("--seed"), QString::number(seed)};
+    if (repetitive)
+        arguments.append(QStringLiteral("--repetitive"));
     child.start(QCoreApplication::applicationFilePath(),
-                {QStringLiteral("--heap"), what, QString::number(count)});
+                arguments + QStringList{QStringLiteral("--heap"), what, QString::number(count)});
     if (!child.waitForFinished(-1) || child.exitCode() != 0)
         return {};
     const QList<QByteArray> fields = child.readAllStandardOutput().trimmed().split(' ');
@@ -267,10 +313,21 @@ int heapChild(const QString &what, int count)
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    if (app.arguments().size() == 4 && app.arguments().at(1) == u"--heap")
-        return heapChild(app.arguments().at(2), app.arguments().at(3).toInt());
+    QStringList arguments = app.arguments().mid(1);
+    repetitive = arguments.removeAll(QStringLiteral("--repetitive")) > 0;
+    if (const qsizetype at = arguments.indexOf(QStringLiteral("--seed")); at >= 0) {
+        bool ok = false;
+        seed = at + 1 < arguments.size() ? arguments.at(at + 1).toULongLong(&ok) : 0;
+        if (!ok) {
+            std::fprintf(stderr, "usage: bench-transcript-read [--seed S] [--repetitive] [SEGMENTS...]\n");
+            return 2;
+        }
+        arguments.remove(at, 2);
+    }
+    if (arguments.size() == 3 && arguments.at(0) == u"--heap")
+        return heapChild(arguments.at(1), arguments.at(2).toInt());
     QList<int> sizes;
-    for (const QString &argument : app.arguments().mid(1))
+    for (const QString &argument : std::as_const(arguments))
         sizes.append(argument.toInt());
     if (sizes.isEmpty())
         sizes = {20000};
