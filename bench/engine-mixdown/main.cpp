@@ -20,7 +20,10 @@
 // The hand-written command is what someone writing the mix by hand would run: every clip its own
 // seeked and cut input, panned to mono, resampled, levelled and faded on its own samples, the
 // clips of each track in A/B rolls joined with the silence between them, the rolls summed, and
-// the engine's limiter and encoder after it.
+// the engine's limiter and encoder after it. ffmpeg's filter scheduler looks over every filter of
+// the graph for each step, so that one command's time grows with the clip count times the length:
+// over hundreds of clips the ratio flatters whatever splits the work, and the rows by length below
+// show how the engine itself grows.
 //
 // It then prints the engine's peak memory (engine and its largest child) over the 15-, 30- and
 // 60-minute timelines of the same seed, whose clip counts grow with their length. Last, the
@@ -646,8 +649,14 @@ EngineRun runEngine(const QString &engine, const std::vector<Medium> &media, con
                 done = true;
             }
         }
-        if (done || process.state() == QProcess::NotRunning)
+        if (done)
             break;
+        if (process.state() == QProcess::NotRunning) {
+            std::fprintf(stderr, "the engine ended without a reply (exit status %d, %s)\n",
+                         process.exitCode(),
+                         process.exitStatus() == QProcess::NormalExit ? "normal exit" : "crashed");
+            break;
+        }
     }
     result.seconds = double(timer.nsecsElapsed()) / 1e9;
     if (measureMemory)
@@ -850,11 +859,16 @@ Comparison compare(const QString &engine, const std::vector<Medium> &media, cons
 {
     Comparison best;
     for (int round = 0; round < rounds; ++round) {
-        const double hand = handWritten(folder.filePath(QStringLiteral("hand.m4a")));
         const EngineRun mixed =
             runEngine(engine, media, clips, folder.filePath(QStringLiteral("engine.m4a")), false);
-        if (hand < 0 || !mixed.ok) {
-            std::fprintf(stderr, "a mix failed\n");
+        if (!mixed.ok) {
+            std::fprintf(stderr, "the engine's mix failed\n");
+            best.ok = false;
+            return best;
+        }
+        const double hand = handWritten(folder.filePath(QStringLiteral("hand.m4a")));
+        if (hand < 0) {
+            std::fprintf(stderr, "the hand-written mix failed\n");
             best.ok = false;
             return best;
         }
@@ -892,7 +906,9 @@ bool printMemory(const QString &engine, const std::vector<Medium> &media, const 
 int main(int argc, char **argv)
 {
     QCoreApplication application(argc, argv);
-    const QString engine = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(TAVLIN_ENGINE_PATH);
+    // An empty ENGINE is the one built beside the bench, so that SEED can be given alone.
+    const QString engine =
+        argc > 1 && *argv[1] ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(TAVLIN_ENGINE_PATH);
     const std::uint64_t seed = argc > 2 ? std::strtoull(argv[2], nullptr, 10) : 59;
     const int rounds = argc > 3 ? std::max(1, std::atoi(argv[3])) : 3;
     QTemporaryDir folder;
