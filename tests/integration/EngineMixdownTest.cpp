@@ -243,10 +243,11 @@ class EngineMixdownTest : public QObject
 
     QString path(const QString &name) const { return m_folder.filePath(name); }
 
-    // Every file of the folder but the sources: what a mix left behind.
+    // Everything in the folder but the sources: what a mix left behind.
     QStringList leftovers(const QString &directory) const
     {
-        return QDir(directory).entryList(QDir::Files | QDir::Hidden | QDir::System);
+        return QDir(directory).entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
+                                         QDir::NoDotAndDotDot);
     }
 
 private Q_SLOTS:
@@ -401,6 +402,75 @@ private Q_SLOTS:
                  qPrintable(QStringLiteral("%1 %2").arg(loud.peak).arg(loud.rms)));
     }
 
+    // A timeline of many clips is mixed in stages; what is heard is the same: each short clip its own
+    // tone where it stands, silence between them, a long bed under them summed across the stages'
+    // seams, and an overlap at the end limited. Nothing of the stages is left behind.
+    void mixesALongTimelineInStages()
+    {
+        const QString output = path(QStringLiteral("out/stages.m4a"));
+        QJsonArray clips;
+        constexpr int shortClips = 70;
+        for (int index = 0; index < shortClips; ++index)
+            clips.append(index % 2 ? clip(m_stereo, index * 500, (index * 70) % 1500, 250, 2) // 1000 Hz
+                                   : clip(m_mono, index * 500, (index * 37) % 2500, 250));    // 440 Hz
+        clips.append(clip(m_long, 6000, 1000, 20000)); // 220 Hz under the clips of 6 to 26 s
+        clips.append(clip(m_loud, 35500, 0, 1000));
+        clips.append(clip(m_loud, 35500, 0, 1000));
+        Engine engine;
+        engine.send(command(8, QStringLiteral("audio.mixdown"), mixdown(output, clips)));
+        QCOMPARE(engine.reply(8, 120000).value(QStringLiteral("type")).toString(), QStringLiteral("result"));
+        const QList<double> progress = engine.progress();
+        QVERIFY(progress.size() > 2);
+        QCOMPARE(progress.first(), 0.0);
+        QCOMPARE(progress.last(), 1.0);
+        QVERIFY(std::is_sorted(progress.begin(), progress.end()));
+
+        QByteArray probe;
+        QVERIFY(runTool("ffprobe",
+                        {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-show_entries"),
+                         QStringLiteral("stream=duration_ts"), QStringLiteral("-of"), QStringLiteral("json"),
+                         output},
+                        &probe));
+        QCOMPARE(QJsonDocument::fromJson(probe)
+                     .object()
+                     .value(QStringLiteral("streams"))
+                     .toArray()
+                     .first()
+                     .toObject()
+                     .value(QStringLiteral("duration_ts"))
+                     .toInteger(),
+                 36500 * 16);
+        const std::vector<float> samples = decode(output);
+        QVERIFY(samples.size() >= 36500 * 16);
+        const double tone = 0.125 / std::sqrt(2.0); // the generated tones' level
+        for (int index = 0; index < shortClips; ++index) {
+            const int start = index * 500;
+            const bool bed = start >= 6000 && start < 26000;
+            const Window inside = measure(samples, start + 40, start + 210),
+                         between = measure(samples, start + 310, start + 440);
+            const QString where = QStringLiteral("clip %1: %2 rms, %3 Hz; after it %4 rms, %5 Hz")
+                                      .arg(index)
+                                      .arg(inside.rms)
+                                      .arg(inside.frequency)
+                                      .arg(between.rms)
+                                      .arg(between.frequency);
+            if (bed) {
+                QVERIFY2(std::abs(inside.rms - tone * std::sqrt(2.0)) < tone * 0.2, qPrintable(where));
+                QVERIFY2(std::abs(between.rms - tone) < tone * 0.15 && std::abs(between.frequency - 220) < 15,
+                         qPrintable(where));
+            } else {
+                QVERIFY2(std::abs(inside.rms - tone) < tone * 0.15 &&
+                             std::abs(inside.frequency - (index % 2 ? 1000 : 440)) < (index % 2 ? 40 : 20),
+                         qPrintable(where));
+                QVERIFY2(between.rms < 0.005, qPrintable(where));
+            }
+        }
+        const Window loud = measure(samples, 35600, 36400);
+        QVERIFY2(loud.peak < 1.0 && loud.rms > 0.5,
+                 qPrintable(QStringLiteral("%1 %2").arg(loud.peak).arg(loud.rms)));
+        QCOMPARE(leftovers(path(QStringLiteral("out"))), QStringList{QStringLiteral("stages.m4a")});
+    }
+
     void refusesBadRequests_data()
     {
         QTest::addColumn<QJsonObject>("payload");
@@ -478,8 +548,9 @@ private Q_SLOTS:
         if (!disk.isMounted())
             QSKIP("mounting a small file system needs root");
         Engine engine;
-        engine.send(command(9, QStringLiteral("audio.mixdown"),
-                            mixdown(disk.filePath(QStringLiteral("full.m4a")), {clip(m_long, 0, 0, 60'000)})));
+        engine.send(
+            command(9, QStringLiteral("audio.mixdown"),
+                    mixdown(disk.filePath(QStringLiteral("full.m4a")), {clip(m_long, 0, 0, 60'000)})));
         const QJsonObject reply = engine.reply(9);
         QVERIFY2(code(reply) == QStringLiteral("output-unwritable"),
                  QJsonDocument(reply).toJson(QJsonDocument::Compact).constData());

@@ -2,6 +2,7 @@
 
 #include "EngineLog.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QHash>
 
@@ -54,6 +55,20 @@ std::optional<EngineError> checkSource(const QString &path)
     return std::nullopt;
 }
 
+// A folder of files, if it is this user's own folder: never what a link points at.
+void removeFolder(const QString &path)
+{
+    const QByteArray folder = QFile::encodeName(path);
+    struct stat status;
+    if (::lstat(folder.constData(), &status) != 0 || !S_ISDIR(status.st_mode) || status.st_uid != ::geteuid())
+        return;
+    const QDir parts(path);
+    for (const QString &name :
+         parts.entryList(QDir::Files | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot))
+        ::unlink(QFile::encodeName(parts.filePath(name)).constData());
+    ::rmdir(folder.constData());
+}
+
 void syncDirectory(const QString &directory)
 {
     const int fd = ::open(QFile::encodeName(directory).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -68,13 +83,33 @@ void syncDirectory(const QString &directory)
 MixdownJob::MixdownJob(qint64 id, MixdownRequest request, QString toolDirectory, QObject *parent)
     : QObject(parent), m_id(id), m_request(std::move(request)), m_toolDirectory(std::move(toolDirectory))
 {
-    m_totalMicroseconds = m_request.totalMs() * 1000;
 }
 
 MixdownJob::~MixdownJob()
 {
     killChildren();
     removeTemporary();
+}
+
+// The parts of a staged mix: a folder beside the output named after it, taken only while the job
+// holds the output's partial file, so what is found there is a killed engine's and is cleared.
+bool MixdownJob::makePartFolder()
+{
+    const QFileInfo output(m_request.output);
+    const QString folder =
+        output.absolutePath() + QStringLiteral("/.") + output.fileName() + QStringLiteral(".parts");
+    removeFolder(folder);
+    if (::mkdir(QFile::encodeName(folder).constData(), 0700) != 0)
+        return false;
+    m_partFolder = folder;
+    return true;
+}
+
+void MixdownJob::removePartFolder()
+{
+    if (!m_partFolder.isEmpty())
+        removeFolder(m_partFolder);
+    m_partFolder.clear();
 }
 
 void MixdownJob::killChildren()
@@ -239,13 +274,41 @@ void MixdownJob::startMix()
         soundingChannels.push_back(channelsBySource.value(source));
 
     // The graph grows with the clips, past what one argument may hold: ffmpeg reads it from its input.
-    const MixdownPlan plan =
-        planMixdown(sounding, soundingChannels, QStringLiteral("pipe:0"), m_temporaryPath);
-    qCDebug(engineLog, "mixing %zu clips in %d lanes, %zu without sound left out", sounding.clips.size(),
-            plan.laneCount, m_request.clips.size() - sounding.clips.size());
+    if (sounding.clips.size() > clipsPerStage) {
+        if (!makePartFolder()) {
+            const int failure = errno;
+            if (failure == ENOSPC || failure == EDQUOT)
+                return fail(noSpaceLeft());
+            return fail(error("output-unwritable", QStringLiteral("the output's folder is not writable: %1")
+                                                       .arg(QString::fromLocal8Bit(std::strerror(failure)))));
+        }
+        m_passes = planStagedMixdown(sounding, soundingChannels, QStringLiteral("pipe:0"), m_partFolder,
+                                     m_temporaryPath);
+    } else {
+        m_passes = {planMixdown(sounding, soundingChannels, QStringLiteral("pipe:0"), m_temporaryPath)};
+    }
+    qCDebug(engineLog, "mixing %zu clips in %d lanes and %zu passes, %zu without sound left out",
+            sounding.clips.size(), m_passes.back().laneCount, m_passes.size(),
+            m_request.clips.size() - sounding.clips.size());
+    publishProgress(0);
+    m_pass = 0;
+    runPass();
+}
+
+void MixdownJob::runPass()
+{
+    const MixdownPlan &plan = m_passes[m_pass];
+    // Progress counts the samples each pass writes; the final pass of a staged mix only sums and
+    // encodes, and counts as a quarter of its length.
+    double work = 0;
+    for (size_t pass = 0; pass < m_passes.size(); ++pass)
+        work += double(m_passes[pass].totalSamples) / (pass > 0 && pass + 1 == m_passes.size() ? 4 : 1);
+    m_passWork =
+        work > 0 ? double(plan.totalSamples) / (m_pass > 0 && m_pass + 1 == m_passes.size() ? 4 : 1) / work
+                 : 1;
 
     m_process = makeProcess();
-    m_progress = MixdownProgressReader(m_totalMicroseconds);
+    m_progress = MixdownProgressReader(plan.totalSamples * 1000 / (outputSampleRate / 1000));
     connect(m_process.get(), &QProcess::readyReadStandardOutput, this, &MixdownJob::onMixOutput);
     connect(m_process.get(), &QProcess::readyReadStandardError, this, [this] {
         m_errorTail += m_process->readAllStandardError();
@@ -261,14 +324,13 @@ void MixdownJob::startMix()
         m_process->write(graph);
         m_process->closeWriteChannel();
     });
-    publishProgress(0);
     m_process->start(m_toolDirectory + QStringLiteral("/bin/ffmpeg"), plan.arguments);
 }
 
 void MixdownJob::onMixOutput()
 {
     for (const double fraction : m_progress.take(m_process->readAllStandardOutput()))
-        publishProgress(fraction);
+        publishProgress(std::min(m_workDone + fraction * m_passWork, 0.999));
 }
 
 void MixdownJob::publishProgress(double progress)
@@ -286,8 +348,13 @@ void MixdownJob::onMixFinished(int exitCode, QProcess::ExitStatus status)
 {
     m_errorTail += m_process->readAllStandardError();
     m_process.release()->deleteLater();
-    if (status == QProcess::NormalExit && exitCode == 0)
+    if (status == QProcess::NormalExit && exitCode == 0) {
+        if (++m_pass < m_passes.size()) {
+            m_workDone += m_passWork;
+            return runPass();
+        }
         return succeed();
+    }
     qCDebug(engineLog, "ffmpeg failed: %s", m_errorTail.constData());
     if (m_errorTail.contains("No space left on device"))
         return fail(noSpaceLeft());
@@ -340,6 +407,7 @@ void MixdownJob::finish(const QByteArray &reply)
 
 void MixdownJob::removeTemporary()
 {
+    removePartFolder();
     // Removed before its lock goes with the descriptor, so nobody else can take it for a left-over.
     if (!m_temporaryPath.isEmpty()) {
         ::unlink(QFile::encodeName(m_temporaryPath).constData());

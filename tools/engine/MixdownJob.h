@@ -13,7 +13,8 @@
 namespace tavlin::engine {
 
 // One "audio.mixdown" command: probes the distinct sources with ffprobe, mixes every clip in one
-// ffmpeg run into a temporary file beside the output and renames it into place on success. It
+// ffmpeg run (a long timeline in stages, through parts in a folder beside the output) into a
+// temporary file beside the output and renames it into place on success. It
 // writes its own progress events and its one reply, then emits `finished`.
 class MixdownJob : public QObject
 {
@@ -35,6 +36,9 @@ private:
     void onProbeFinished(QProcess *probe, size_t index, int exitCode, QProcess::ExitStatus status);
     void killChildren();
     void startMix();
+    void runPass();
+    bool makePartFolder();
+    void removePartFolder();
     void onMixOutput();
     void onMixFinished(int exitCode, QProcess::ExitStatus status);
     void publishProgress(double progress);
@@ -52,12 +56,16 @@ private:
     size_t m_nextProbe = 0;
     size_t m_probed = 0;
     std::vector<std::unique_ptr<QProcess>> m_probes; // running
-    std::unique_ptr<QProcess> m_process;             // the mix
+    std::unique_ptr<QProcess> m_process;             // the running pass of the mix
+    std::vector<MixdownPlan> m_passes;
+    size_t m_pass = 0;
+    // The share of the work done before the running pass, and the running pass's own.
+    double m_workDone = 0, m_passWork = 1;
+    QString m_partFolder;
     MixdownProgressReader m_progress{0};
     QByteArray m_errorTail;
     QString m_temporaryPath;
     int m_temporaryFd = -1;
-    qint64 m_totalMicroseconds = 0;
     double m_lastProgress = -1;
     bool m_done = false;
 };

@@ -301,38 +301,20 @@ int probedChannelCount(const QByteArray &report)
                : std::max(0, streams.first().toObject().value(QStringLiteral("channels")).toInt());
 }
 
-MixdownPlan planMixdown(const MixdownRequest &request, const std::vector<int> &channels,
-                        const QString &filterScript, const QString &temporaryOutputPath)
+namespace {
+
+// Clips in start order, each to the lane that has been free longest, if it is free by then.
+std::vector<std::vector<size_t>> packLanes(const std::vector<MixdownClip> &clips)
 {
-    const std::vector<QString> sources = request.sources();
-    QHash<QString, int> channelsBySource;
-    for (size_t index = 0; index < sources.size(); ++index)
-        channelsBySource.insert(sources[index], channels.at(index));
-    const auto channelsOf = [&](const QString &source) { return channelsBySource.value(source, 1); };
-
-    MixdownPlan plan;
-    plan.totalSamples = request.totalMs() * samplesPerMillisecond;
-    plan.arguments = {QStringLiteral("-hide_banner"), QStringLiteral("-nostdin"), QStringLiteral("-loglevel"),
-                      QStringLiteral("error"),        QStringLiteral("-nostats"), QStringLiteral("-progress"),
-                      QStringLiteral("pipe:1")};
-    for (const MixdownClip &clip : request.clips) {
-        plan.arguments << QStringLiteral("-protocol_whitelist") << QStringLiteral("file")
-                       << QStringLiteral("-ss") << seconds(clip.offsetMs) << QStringLiteral("-t")
-                       << seconds(clip.sourceMs()) << QStringLiteral("-i")
-                       << QStringLiteral("file:") + clip.source;
-    }
-
-    // Lanes: clips in start order, each to the lane that has been free longest, if it is free by then.
-    std::vector<size_t> order(request.clips.size());
+    std::vector<size_t> order(clips.size());
     std::iota(order.begin(), order.end(), size_t(0));
-    std::stable_sort(order.begin(), order.end(), [&](size_t left, size_t right) {
-        return request.clips[left].startMs < request.clips[right].startMs;
-    });
+    std::stable_sort(order.begin(), order.end(),
+                     [&](size_t left, size_t right) { return clips[left].startMs < clips[right].startMs; });
     std::vector<std::vector<size_t>> lanes;
     using LaneEnd = std::pair<qint64, size_t>;
     std::priority_queue<LaneEnd, std::vector<LaneEnd>, std::greater<>> freeAt;
     for (const size_t index : order) {
-        const MixdownClip &clip = request.clips[index];
+        const MixdownClip &clip = clips[index];
         size_t lane = lanes.size();
         if (!freeAt.empty() && freeAt.top().first <= clip.startMs) {
             lane = freeAt.top().second;
@@ -343,36 +325,40 @@ MixdownPlan planMixdown(const MixdownRequest &request, const std::vector<int> &c
         lanes[lane].push_back(index);
         freeAt.emplace(clip.startMs + clip.durationMs, lane);
     }
-    plan.laneCount = int(lanes.size());
+    return lanes;
+}
 
+// Input `index` of the graph turned into the clip's samples, cut to `samples`.
+using ClipChain = std::function<QString(size_t index, qint64 samples)>;
+
+// Each lane's clips joined end to end with the silence between them and delayed to the first; the
+// lanes summed (and limited where `limit`), to `totalSamples`.
+QString laneGraph(const std::vector<MixdownClip> &clips, const std::vector<std::vector<size_t>> &lanes,
+                  const ClipChain &chainOf, bool limit, qint64 totalSamples)
+{
     QString graph;
-    const QString format =
-        QStringLiteral("aresample=%1,aformat=sample_fmts=fltp:sample_rates=%1:channel_layouts=mono")
-            .arg(outputSampleRate);
     for (size_t lane = 0; lane < lanes.size(); ++lane) {
-        const std::vector<size_t> &clips = lanes[lane];
-        for (size_t position = 0; position < clips.size(); ++position) {
-            const size_t index = clips[position];
-            const MixdownClip &clip = request.clips[index];
+        const std::vector<size_t> &members = lanes[lane];
+        for (size_t position = 0; position < members.size(); ++position) {
+            const size_t index = members[position];
+            const MixdownClip &clip = clips[index];
             const qint64 samples = clip.durationMs * samplesPerMillisecond;
             // Each clip carries the silence up to the next clip of its lane.
             const qint64 span =
-                position + 1 < clips.size()
-                    ? (request.clips[clips[position + 1]].startMs - clip.startMs) * samplesPerMillisecond
+                position + 1 < members.size()
+                    ? (clips[members[position + 1]].startMs - clip.startMs) * samplesPerMillisecond
                     : samples;
-            graph += QStringLiteral("[%1:a:0]%2,%3%4,atrim=end_sample=%5%6,apad=whole_len=%7[c%1];\n")
+            graph += QStringLiteral("[%1:a:0]%2,apad=whole_len=%3[c%1];\n")
                          .arg(index)
-                         .arg(channelSelection(clip, channelsOf(clip.source)), format, tempoChange(clip))
-                         .arg(samples)
-                         .arg(levelChange(clip))
+                         .arg(chainOf(index, samples))
                          .arg(span);
         }
-        for (const size_t index : clips)
+        for (const size_t index : members)
             graph += QStringLiteral("[c%1]").arg(index);
         QStringList chain;
-        if (clips.size() > 1)
-            chain << QStringLiteral("concat=n=%1:v=0:a=1").arg(clips.size());
-        const qint64 lead = request.clips[clips.front()].startMs * samplesPerMillisecond;
+        if (members.size() > 1)
+            chain << QStringLiteral("concat=n=%1:v=0:a=1").arg(members.size());
+        const qint64 lead = clips[members.front()].startMs * samplesPerMillisecond;
         if (lead > 0)
             chain << QStringLiteral("adelay=delays=%1S:all=1").arg(lead);
         if (chain.isEmpty())
@@ -382,22 +368,166 @@ MixdownPlan planMixdown(const MixdownRequest &request, const std::vector<int> &c
     for (size_t lane = 0; lane < lanes.size(); ++lane)
         graph += QStringLiteral("[l%1]").arg(lane);
     if (lanes.size() > 1) {
-        // Overlaps are summed at full level; the limiter holds peaks at -1 dBFS without delaying.
-        graph += QStringLiteral("amix=inputs=%1:duration=longest:dropout_transition=0:normalize=0,"
-                                "alimiter=level=0:latency=1:limit=0.891,")
+        // Overlaps are summed at full level.
+        graph += QStringLiteral("amix=inputs=%1:duration=longest:dropout_transition=0:normalize=0,")
                      .arg(lanes.size());
     }
-    graph += QStringLiteral("apad=whole_len=%1,atrim=end_sample=%1[out]\n").arg(plan.totalSamples);
-    plan.filterGraph = graph;
+    // The limiter holds peaks at -1 dBFS without delaying.
+    if (limit)
+        graph += QStringLiteral("alimiter=level=0:latency=1:limit=0.891,");
+    graph += QStringLiteral("apad=whole_len=%1,atrim=end_sample=%1[out]\n").arg(totalSamples);
+    return graph;
+}
 
-    plan.arguments << QStringLiteral("-filter_complex_script") << filterScript << QStringLiteral("-map")
-                   << QStringLiteral("[out]") << QStringLiteral("-map_metadata") << QStringLiteral("-1")
-                   << QStringLiteral("-map_chapters") << QStringLiteral("-1") << QStringLiteral("-c:a")
-                   << QStringLiteral("aac") << QStringLiteral("-b:a") << QString::number(outputBitRate)
-                   << QStringLiteral("-ar") << QString::number(outputSampleRate) << QStringLiteral("-ac")
-                   << QStringLiteral("1") << QStringLiteral("-f") << QStringLiteral("ipod")
-                   << QStringLiteral("-y") << QStringLiteral("file:") + temporaryOutputPath;
+QStringList commonArguments()
+{
+    return {QStringLiteral("-hide_banner"), QStringLiteral("-nostdin"), QStringLiteral("-loglevel"),
+            QStringLiteral("error"),        QStringLiteral("-nostats"), QStringLiteral("-progress"),
+            QStringLiteral("pipe:1")};
+}
+
+// Every clip its own input, seeked and cut at the demuxer.
+QStringList clipInputs(const std::vector<MixdownClip> &clips)
+{
+    QStringList arguments;
+    for (const MixdownClip &clip : clips) {
+        arguments << QStringLiteral("-protocol_whitelist") << QStringLiteral("file") << QStringLiteral("-ss")
+                  << seconds(clip.offsetMs) << QStringLiteral("-t") << seconds(clip.sourceMs())
+                  << QStringLiteral("-i") << QStringLiteral("file:") + clip.source;
+    }
+    return arguments;
+}
+
+ClipChain clipChain(const std::vector<MixdownClip> &clips, const QHash<QString, int> &channelsBySource)
+{
+    return [&clips, &channelsBySource](size_t index, qint64 samples) {
+        static const QString format =
+            QStringLiteral("aresample=%1,aformat=sample_fmts=fltp:sample_rates=%1:channel_layouts=mono")
+                .arg(outputSampleRate);
+        const MixdownClip &clip = clips[index];
+        return QStringLiteral("%1,%2%3,atrim=end_sample=%4%5")
+            .arg(channelSelection(clip, channelsBySource.value(clip.source, 1)), format, tempoChange(clip))
+            .arg(samples)
+            .arg(levelChange(clip));
+    };
+}
+
+QStringList filterAndOutput(const QString &filterScript)
+{
+    return {QStringLiteral("-filter_complex_script"), filterScript, QStringLiteral("-map"),
+            QStringLiteral("[out]")};
+}
+
+QStringList encodedOutput(const QString &temporaryOutputPath)
+{
+    return {QStringLiteral("-map_metadata"),
+            QStringLiteral("-1"),
+            QStringLiteral("-map_chapters"),
+            QStringLiteral("-1"),
+            QStringLiteral("-c:a"),
+            QStringLiteral("aac"),
+            QStringLiteral("-b:a"),
+            QString::number(outputBitRate),
+            QStringLiteral("-ar"),
+            QString::number(outputSampleRate),
+            QStringLiteral("-ac"),
+            QStringLiteral("1"),
+            QStringLiteral("-f"),
+            QStringLiteral("ipod"),
+            QStringLiteral("-y"),
+            QStringLiteral("file:") + temporaryOutputPath};
+}
+
+// A part: raw mono float samples at the output rate, as the final pass reads them back.
+QStringList rawFormat()
+{
+    return {QStringLiteral("-f"),  QStringLiteral("f32le"),
+            QStringLiteral("-ar"), QString::number(outputSampleRate),
+            QStringLiteral("-ac"), QStringLiteral("1")};
+}
+
+QHash<QString, int> channelsBySource(const MixdownRequest &request, const std::vector<int> &channels)
+{
+    const std::vector<QString> sources = request.sources();
+    QHash<QString, int> bySource;
+    for (size_t index = 0; index < sources.size(); ++index)
+        bySource.insert(sources[index], channels.at(index));
+    return bySource;
+}
+
+} // namespace
+
+MixdownPlan planMixdown(const MixdownRequest &request, const std::vector<int> &channels,
+                        const QString &filterScript, const QString &temporaryOutputPath)
+{
+    const QHash<QString, int> channelsOf = channelsBySource(request, channels);
+    const std::vector<std::vector<size_t>> lanes = packLanes(request.clips);
+    MixdownPlan plan;
+    plan.totalSamples = request.totalMs() * samplesPerMillisecond;
+    plan.laneCount = int(lanes.size());
+    plan.filterGraph = laneGraph(request.clips, lanes, clipChain(request.clips, channelsOf), lanes.size() > 1,
+                                 plan.totalSamples);
+    plan.arguments = commonArguments() + clipInputs(request.clips) + filterAndOutput(filterScript) +
+                     encodedOutput(temporaryOutputPath);
     return plan;
+}
+
+std::vector<MixdownPlan> planStagedMixdown(const MixdownRequest &request, const std::vector<int> &channels,
+                                           const QString &filterScript, const QString &partFolder,
+                                           const QString &temporaryOutputPath)
+{
+    const QHash<QString, int> channelsOf = channelsBySource(request, channels);
+    std::vector<size_t> order(request.clips.size());
+    std::iota(order.begin(), order.end(), size_t(0));
+    std::stable_sort(order.begin(), order.end(), [&](size_t left, size_t right) {
+        return request.clips[left].startMs < request.clips[right].startMs;
+    });
+
+    std::vector<MixdownPlan> passes;
+    std::vector<MixdownClip> parts; // each part as a clip of the final pass
+    for (size_t first = 0; first < order.size(); first += clipsPerStage) {
+        std::vector<MixdownClip> clips;
+        for (size_t position = first; position < std::min(order.size(), first + clipsPerStage); ++position)
+            clips.push_back(request.clips[order[position]]);
+        const qint64 startMs = clips.front().startMs;
+        qint64 endMs = startMs;
+        for (MixdownClip &clip : clips) {
+            endMs = std::max(endMs, clip.startMs + clip.durationMs);
+            clip.startMs -= startMs;
+        }
+        const QString path = QStringLiteral("%1/part-%2.f32").arg(partFolder).arg(passes.size());
+        const std::vector<std::vector<size_t>> lanes = packLanes(clips);
+        MixdownPlan pass;
+        pass.totalSamples = (endMs - startMs) * samplesPerMillisecond;
+        pass.laneCount = int(lanes.size());
+        pass.filterGraph = laneGraph(clips, lanes, clipChain(clips, channelsOf), false, pass.totalSamples);
+        pass.arguments = commonArguments() + clipInputs(clips) + filterAndOutput(filterScript) +
+                         QStringList{QStringLiteral("-c:a"), QStringLiteral("pcm_f32le")} + rawFormat() +
+                         QStringList{QStringLiteral("-y"), QStringLiteral("file:") + path};
+        passes.push_back(std::move(pass));
+        MixdownClip part;
+        part.source = path;
+        part.startMs = startMs;
+        part.durationMs = endMs - startMs;
+        parts.push_back(std::move(part));
+    }
+
+    // The parts summed as the clips would have been, with the limiter wherever clips overlap at all.
+    const std::vector<std::vector<size_t>> lanes = packLanes(parts);
+    MixdownPlan final;
+    final.totalSamples = request.totalMs() * samplesPerMillisecond;
+    final.laneCount = int(packLanes(request.clips).size());
+    final.filterGraph = laneGraph(
+        parts, lanes,
+        [](size_t, qint64 samples) { return QStringLiteral("atrim=end_sample=%1").arg(samples); },
+        final.laneCount > 1, final.totalSamples);
+    final.arguments = commonArguments();
+    for (const MixdownClip &part : parts)
+        final.arguments << QStringLiteral("-protocol_whitelist") << QStringLiteral("file") << rawFormat()
+                        << QStringLiteral("-i") << QStringLiteral("file:") + part.source;
+    final.arguments += filterAndOutput(filterScript) + encodedOutput(temporaryOutputPath);
+    passes.push_back(std::move(final));
+    return passes;
 }
 
 QList<double> MixdownProgressReader::take(QByteArrayView bytes)

@@ -101,6 +101,20 @@ struct MixdownPlan
 MixdownPlan planMixdown(const MixdownRequest &request, const std::vector<int> &channels,
                         const QString &filterScript, const QString &temporaryOutputPath);
 
+// ffmpeg's filter scheduler looks over every filter of a graph for each step it takes, so one graph
+// of a long timeline costs its clip count times its length. Beyond this many clips the mix runs in
+// stages, each holding as many inputs and filters as one short timeline.
+inline constexpr size_t clipsPerStage = 32;
+
+// The staged mix: the clips in start order, clipsPerStage at a time, each group mixed into a part
+// in `partFolder` (raw mono float samples at the output rate, from the group's first start to its
+// last end, without the limiter), then a final pass that lays the parts out in lanes as the clips
+// would be, sums them, limits them where clips overlap and encodes the output. The passes run in
+// order; each reads its graph from `filterScript`.
+std::vector<MixdownPlan> planStagedMixdown(const MixdownRequest &request, const std::vector<int> &channels,
+                                           const QString &filterScript, const QString &partFolder,
+                                           const QString &temporaryOutputPath);
+
 // Reads what ffmpeg writes with "-progress pipe:1" (key=value lines) as it arrives, into the
 // fraction of the mix written so far: each complete "out_time_us=<decimal>" line gives its time
 // over the mix's length, clamped to 0..0.999 (only the finished file is 1). Other lines and values
