@@ -110,9 +110,9 @@ QList<PlayedStretch> freshxmrefHeard()
 
 // The interview by the sea at 23.976, as heard: the recorder (its two channels) under both answers
 // in sync with the camera 273 of its frames later, the camera's own sound inside the workshop
-// compound on both of its uses, and the waltz from its frame 300 keyed 14 dB down, in frames of
-// the sequence and of each medium from its first. The XMEML sounds each channel on a track of its
-// own.
+// compound on both of its uses, and the waltz from its frame 300 keyed 14 dB down from the slowed
+// shot on, in frames of the sequence and of each medium from its first. The XMEML sounds each channel on a
+// track of its own.
 QList<PlayedStretch> freshmarksHeard(bool xmeml)
 {
     constexpr double frame = 1001 / 24000.0;
@@ -130,8 +130,8 @@ QList<PlayedStretch> freshmarksHeard(bool xmeml)
         }
     };
     play(recorder, 0, 311, 2690);
+    play(waltz, 311, 1141, 300, down);
     play(camera, 383, 533, 6910);
-    play(waltz, 533, 1141, 300, down);
     play(recorder, 576, 911, 10147);
     play(camera, 1007, 1141, 6990);
     return heard;
@@ -3146,7 +3146,8 @@ const QList<EditorPlays> &editorPlays()
         // sound off, from A's frame 2417 over 0–311 and from 9874 over 576–911; a slow-motion shot
         // at 50 % (its frames 1500–1536 over 311–383), the workshop compound of A's frames
         // 6890–7150 from its frame 20 over 383–533 and from its frame 100 over 1007–1141, a gap at
-        // 533–576 carrying a marker and the waltz (from its frame 300, -14 dB, to the end), two
+        // 533–576 carrying a marker, the waltz connected to the slowed shot (from its frame 300,
+        // -14 dB, to the end), two
         // B-roll shots of camera B (09:12:04:17) for their picture alone in a storyline over the
         // second answer at 652–744, and B at 150 % (its frames 1200–1344, sound off) at 911–1007.
         // Markers on each: on the first answer's in point, before it and on its out point, inside
