@@ -102,6 +102,95 @@ private Q_SLOTS:
         }
     }
 
+    void eachStretchOfAnInterviewKeepsItsOwnMarkers_data()
+    {
+        QTest::addColumn<QString>("fixture");
+        QTest::addColumn<double>("from");
+        QTest::addColumn<double>("to");
+        QTest::addColumn<QStringList>("kept");
+        constexpr double frame = 1001 / 24000.0;
+        const QStringList answer{u"Начало ответа"_s, u"Глава 1 — «Дом» 🏠"_s, u"Фокус «плывёт»"_s};
+        const QStringList slowed{u"Волна — рапид 🌊"_s, u"Руки «мастера»"_s, u"Стружка & «резец»"_s};
+        const QStringList workshop{u"Руки «мастера»"_s, u"Стружка & «резец»"_s, u"Пауза 🎧 «вдох»"_s};
+        const QStringList storyline{u"Звук «чистый» ✅"_s, u"Лодка «Вера» 🚤"_s, u"Склейка внахлёст"_s};
+        const QStringList cut{u"Склейка внахлёст"_s, u"Чайки & <ветер>"_s};
+        for (const QString &fixture : {u"freshmarks-1_13-interview-retimed-sync-compound-gap-2398.fcpxml"_s,
+                                       u"freshmarks-xmeml5-interview-speed-nest-twice-2398.xml"_s}) {
+            const auto row = [&](const char *what, double from, double to, const QStringList &kept) {
+                QTest::addRow("%s: %s", qPrintable(fixture.section(u'-', 0, 1)), what)
+                    << fixture << from << to << kept;
+            };
+            // From the first answer's in point to its out point, where a marker stands outside it.
+            row("the first answer", 0.01, 311 * frame - 0.01, answer);
+            // The slowed shot between the answer and the workshop, which play on either side of it.
+            row("the slowed shot", 250 * frame + 0.01, 500 * frame - 0.01, slowed);
+            // The workshop's first use (the markers inside its used frames) and the gap's marker of
+            // the sequence.
+            row("the workshop to the gap", 383 * frame + 0.01, 576 * frame - 0.01, workshop);
+            row("the second answer under the B-roll", 576 * frame + 0.01, 911 * frame - 0.01, storyline);
+            // A marker running on over the cut into the sped-up shot.
+            row("over the cut into the sped-up shot", 880 * frame + 0.01, 1007 * frame - 0.01, cut);
+        }
+    }
+
+    // A story of one stretch of an interview whose markers stand where readers go wrong, in every
+    // timeline saved of it at the editor's rate and at two others: each marker the editor put inside
+    // what the stretch plays is there, on the frame the editor marked, and those the editor put
+    // before a clip's in point, on its out point or past the frames a retimed clip plays are nowhere.
+    void eachStretchOfAnInterviewKeepsItsOwnMarkers()
+    {
+        QFETCH(QString, fixture);
+        QFETCH(double, from);
+        QFETCH(double, to);
+        QFETCH(QStringList, kept);
+        const test::EditorPlays *plays = test::editorPlaysOf(fixture);
+        QVERIFY(plays);
+        StructureExport saved;
+        uploadStructure(*plays, saved,
+                        u"[{\"start_time\":%1,\"end_time\":%2,\"text\":\"Вера говорит о море.\","
+                        u"\"speaker\":\"Guest\"}]"_s.arg(from, 0, 'f', 6)
+                            .arg(to, 0, 'f', 6)
+                            .toUtf8());
+        if (QTest::currentTestFailed())
+            return;
+        struct Rate
+        {
+            qint64 base;
+            bool ntsc;
+        };
+        for (const Rate rate : {Rate{24, true}, Rate{25, false}, Rate{30, true}}) {
+            SequenceClock clock;
+            clock.base = rate.base;
+            clock.ntsc = rate.ntsc;
+            const QString query =
+                u"buffer=0&fps=%1&story_id=%2&xml_file_id=%3"_s.arg(clock.rate(), 0, 'g', 12)
+                    .arg(saved.detail[u"id"_s].toString(), xmlId_);
+            for (const QString &editor : {QString(), u"premiere"_s, u"davinci"_s}) {
+                const QString where =
+                    u"%1 at %2"_s.arg(editor.isEmpty() ? u"fcpxml"_s : editor).arg(clock.rate());
+                const HttpResult reply = savedNarrative(query, editor);
+                QCOMPARE(reply.status, 200);
+                const auto document = TimelineLocatorRederiver::rehydrateLocators(
+                    reply.body, saved.sanitized->locatorByAssetID);
+                QVERIFY(document);
+                const QStringList faults =
+                    storyClipMarkerFaults(*document, *plays, clock, beatFrames(saved.beats, *plays, clock));
+                QVERIFY2(faults.isEmpty(), qPrintable(where + u":\n  "_s + faults.join(u"\n  "_s)));
+                QHash<QString, int> named;
+                const QList<ReadElement> elements = readElements(*document);
+                for (qsizetype k = 0; k < elements.size(); ++k)
+                    if (elements[k].name == u"marker"_s || elements[k].name == u"chapter-marker"_s)
+                        ++named[editor.isEmpty() ? elements[k].attribute(u"value"_s)
+                                                 : childText(elements, k, u"name"_s)];
+                for (const QString &name : kept)
+                    QVERIFY2(named.value(name) == 1,
+                             qPrintable(u"%1: \"%2\" %3 times"_s.arg(where, name).arg(named.value(name))));
+                for (const QString &never : {u"До отбора"_s, u"На выходе"_s, u"Лишний кадр"_s})
+                    QVERIFY2(!named.contains(never), qPrintable(where + u": \""_s + never + u'"'));
+            }
+        }
+    }
+
     void chaptersKeepTheirPosterFrames_data()
     {
         QTest::addColumn<test::EditorPlays>("plays");

@@ -460,6 +460,11 @@ QStringList storyClipMarkerFaults(const QByteArray &document, const test::Editor
                         ? frameShownAt(editor.at, *marker.shownRate) ==
                               frameShownAt(marker.shownTime, *marker.shownRate)
                     : marker.mediumFrame < 0 ? true
+                    // A picture at another rate than the story's shows the editor's frame where its
+                    // marker stands, whichever story frame its time rounds to.
+                    : marker.shownRate && frameShownAt(editor.at, *marker.shownRate) ==
+                                              frameShownAt(marker.shownTime, *marker.shownRate)
+                        ? true
                     // An XMEML item conformed frame for frame counts the story's frames over its
                     // medium's: its marker stands on the frame nearest the mark, or on the next where
                     // that one shows the medium's frame before the marked one, never earlier.
@@ -478,6 +483,16 @@ QStringList storyClipMarkerFaults(const QByteArray &document, const test::Editor
                                       .arg(marker.duration.value_or(0), 0, 'g', 9));
         if (marker.record && ++placed[marker.name + u'@' + QString::number(*marker.record)] == 2)
             faults.append(where + u": twice at the story's frame %1"_s.arg(*marker.record));
+        // The one marker of a clip that plays two media in sync stands once, though each medium's
+        // frame of it may round to a frame of the story apart from the other's.
+        if (marker.record)
+            for (const qint64 beside : {*marker.record - 1, *marker.record + 1})
+                if (placed.contains(marker.name + u'@' + QString::number(beside)) &&
+                    std::ranges::any_of(plays.markers, [&](const test::EditorMarker &other) {
+                        return other.medium != clip.medium && other.name == marker.name &&
+                               other.note == marker.note;
+                    }))
+                    faults.append(where + u": again a frame from the story's frame %1"_s.arg(beside));
     }
     for (const StoryClip &clip : read.clips) {
         if (!clip.record)
@@ -492,7 +507,12 @@ QStringList storyClipMarkerFaults(const QByteArray &document, const test::Editor
             const auto at = [&](qint64 place) {
                 return placed.contains(editor.name + u'@' + QString::number(place));
             };
-            if (!at(record) && !(clip.offRatePicture && (at(record - 1) || at(record + 1))))
+            // Of a marker that marks two media in sync, the other's frame may stand for it.
+            const bool synced = std::ranges::any_of(plays.markers, [&](const test::EditorMarker &other) {
+                return other.medium != editor.medium && other.name == editor.name &&
+                       other.note == editor.note;
+            });
+            if (!at(record) && !((clip.offRatePicture || synced) && (at(record - 1) || at(record + 1))))
                 faults.append(u"\"%1\" of %2 at its frame %3 is missing at the story's frame %4"_s
                                   .arg(editor.name, editor.medium)
                                   .arg(frame)

@@ -180,7 +180,10 @@ const QHash<QString, int> &channelsOfMedia()
                                               {u"C0101.MP4"_s, 2},
                                               {u"Фон_цех_стерео.wav"_s, 2},
                                               {u"A017_C006_0521KD.mov"_s, 2},
-                                              {u"Тема_завод_v2.wav"_s, 2}};
+                                              {u"Тема_завод_v2.wav"_s, 2},
+                                              {u"A012_C004_0921KV.mov"_s, 2},
+                                              {u"250921_007.WAV"_s, 2},
+                                              {u"Осенний вальс (фортепиано).wav"_s, 2}};
     return channels;
 }
 
@@ -202,7 +205,8 @@ int sampleRateOf(const QString &medium)
                                            {u"Заставка «Финал».wav"_s, 44100},
                                            {u"REC_0612_T02.WAV"_s, 96000},
                                            {u"Свист_44k.wav"_s, 44100},
-                                           {u"Тема_Дождь_44k.wav"_s, 44100}};
+                                           {u"Тема_Дождь_44k.wav"_s, 44100},
+                                           {u"Осенний вальс (фортепиано).wav"_s, 44100}};
     return rates.value(medium, 48000);
 }
 

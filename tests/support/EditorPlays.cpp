@@ -132,6 +132,70 @@ QList<PlayedStretch> auditionXmemlHeard()
     return heard;
 }
 
+// The interview by the sea at 23.976, as heard: the recorder (its two channels) under both answers
+// in sync with the camera 273 of its frames later, the camera's own sound inside the workshop
+// compound on both of its uses, and the waltz from its frame 300 keyed 14 dB down from the slowed
+// shot on, in frames of the sequence and of each medium from its first. The XMEML sounds each channel on a
+// track of its own.
+QList<PlayedStretch> freshmarksHeard(bool xmeml)
+{
+    constexpr double frame = 1001 / 24000.0;
+    const QString camera = u"A012_C004_0921KV.mov"_s, recorder = u"250921_007.WAV"_s;
+    const QString waltz = u"Осенний вальс (фортепиано).wav"_s;
+    const double down = xmeml ? 20 * std::log10(0.199526) : -14;
+    QList<PlayedStretch> heard;
+    const auto play = [&](const QString &medium, qint64 at, qint64 end, qint64 in, double level = 0) {
+        for (const int channel : xmeml ? QList<int>{1, 2} : QList<int>{0}) {
+            PlayedStretch stretch{medium, double(at) * frame, double(end) * frame, double(in) * frame, 1,
+                                  channel};
+            if (level != 0)
+                stretch.level = {{double(at) * frame, level}};
+            heard.append(stretch);
+        }
+    };
+    play(recorder, 0, 311, 2690);
+    play(waltz, 311, 1141, 300, down);
+    play(camera, 383, 533, 6910);
+    play(recorder, 576, 911, 10147);
+    play(camera, 1007, 1141, 6990);
+    return heard;
+}
+
+// The markers of the interview by the sea, in frames of each medium from its first at 23.976. Those
+// on the sync clips mark the camera and the recorder alike (273 frames later); the one on the
+// camera's clip inside the first, the camera alone. The markers before the first answer's in point,
+// on its out point and past the slowed clip's used frames mark nothing the editor plays. XMEML has
+// its markers on the picture items only, and no kinds.
+QList<EditorMarker> freshmarksMarkers(bool xmeml)
+{
+    constexpr double frame = 1001 / 24000.0;
+    const QString camera = u"A012_C004_0921KV.mov"_s, recorder = u"250921_007.WAV"_s;
+    const QString slowed = u"C001_C009_0921MP.mov"_s, broll = u"B003_C017_0921KV.mov"_s;
+    QList<EditorMarker> markers;
+    const auto mark = [&](const QString &medium, qint64 at, const QString &kind, const QString &name,
+                          const QString &note) {
+        markers.append({medium, double(at) * frame, xmeml ? u"marker"_s : kind, name, note});
+    };
+    const auto synced = [&](qint64 at, const QString &kind, const QString &name, const QString &note) {
+        mark(camera, at, kind, name, note);
+        if (!xmeml)
+            mark(recorder, at + 273, kind, name, note);
+    };
+    synced(2417, u"marker"_s, u"Начало ответа"_s, u"Вера: \"ну, с чего начать\" & <вдох>"_s);
+    synced(2500, u"chapter"_s, u"Глава 1 — «Дом» 🏠"_s, u"детство — «у моря»"_s);
+    mark(camera, 2611, u"to do"_s, u"Фокус «плывёт»"_s, u"проверить <резкость> & \"шум\""_s);
+    mark(slowed, 1521, u"marker"_s, u"Волна — рапид 🌊"_s, u"50 % & \"брызги\""_s);
+    mark(camera, 6920, u"marker"_s, u"Руки «мастера»"_s, u"крупно & <без склейки>"_s);
+    mark(camera, 7010, u"to do"_s, u"Стружка & «резец»"_s, u"звук \"станка\" — проверить"_s);
+    mark(camera, 7070, u"marker"_s, u"Второй заход"_s, u"«резец» & \"стружка\" — ещё раз"_s);
+    mark(camera, 7100, u"marker"_s, u"Улыбка 😊"_s, u"Вера смеётся — «оставить»"_s);
+    synced(9900, u"done"_s, u"Звук «чистый» ✅"_s, u"без ветра"_s);
+    synced(10190, u"marker"_s, u"Склейка внахлёст"_s, u"длится & за «склейку»"_s);
+    mark(broll, 1290, u"done"_s, u"Чайки & <ветер>"_s, u"150 % — «быстро»"_s);
+    mark(broll, 3131, u"marker"_s, u"Лодка «Вера» 🚤"_s, u"Пётр: \"заводи\" & <мотор>"_s);
+    return markers;
+}
+
 // The markers the editor put on the XMEML sequences themselves.
 QList<EditorPlays> withSequenceMarkers(QList<EditorPlays> table)
 {
@@ -194,6 +258,11 @@ QList<EditorPlays> withSequenceMarkers(QList<EditorPlays> table)
           {961 * frame, 60 * frame, u"Пауза <музыка>"_s, u"музыка & \"чайки\" — «вверх»"_s}}},
         {u"freshxmref-2398ndf-multiclip-by-id-nested-broll-2997.xml"_s,
          {{868 * frame2398, {}, u"Финал — итог смены"_s, u"станки & \"гул\" — «под финал»"_s}}},
+        {u"freshmarks-1_13-interview-retimed-sync-compound-gap-2398.fcpxml"_s,
+         {{553 * frame2398, {}, u"Пауза 🎧 «вдох»"_s, u"тишина & \"шум моря\" — <не резать>"_s}}},
+        {u"freshmarks-xmeml5-interview-speed-nest-twice-2398.xml"_s,
+         {{553 * frame2398, {}, u"Пауза 🎧 «вдох»"_s, u"тишина & \"шум моря\" — <не резать>"_s},
+          {652 * frame2398, 92 * frame2398, u"Перебивки «причал»"_s, u"лодки & чайки — проверить стык"_s}}},
     };
     for (EditorPlays &plays : table)
         plays.sequenceMarkers = markers.value(plays.fixture);
@@ -3202,6 +3271,43 @@ const QList<EditorPlays> &editorPlays()
            u"крупно — под «завод»"_s},
           {u"A017_C004_0521KD.mov"_s, 4430 / 25.0, u"marker"_s, u"Финал — «завод стоит»"_s,
            u"последний ответ & \"тишина\""_s}}},
+        // FCPXML 1.13 at 23.976 from 00:59:58:00, an interview by the sea: camera A (its own
+        // 14:07:31:09) with the recorder (14:07:20:00) nested under it in two sync clips, its own
+        // sound off, from A's frame 2417 over 0–311 and from 9874 over 576–911; a slow-motion shot
+        // at 50 % (its frames 1500–1536 over 311–383), the workshop compound of A's frames
+        // 6890–7150 from its frame 20 over 383–533 and from its frame 100 over 1007–1141, a gap at
+        // 533–576 carrying a marker, the waltz connected to the slowed shot (from its frame 300,
+        // -14 dB, to the end), two B-roll shots of camera B (09:12:04:17) for their picture alone
+        // in a storyline over the second answer at 652–744, and B at 150 % (its frames 1200–1344,
+        // sound off) at 911–1007.
+        // Markers on each: on the first answer's in point, before it and on its out point, inside
+        // the compound (each use shows its own), on the slowed and the sped-up clip (the clip's own
+        // time read through its time map), one lasting past the second answer's cut.
+        {u"freshmarks-1_13-interview-retimed-sync-compound-gap-2398.fcpxml"_s,
+         u"Вера — «Море» & мастерская, сборка 3"_s,
+         24,
+         1141 * frame2398,
+         freshmarksHeard(false),
+         {},
+         11,
+         true,
+         false,
+         freshmarksMarkers(false)},
+        // The same edit as XMEML 5: camera A's picture items linked with the recorder's two
+        // channels, the slowed and the sped-up shots through their speed filters, the workshop a
+        // nested sequence written whole on its first use and by its id on the second (a marker of
+        // its own on that one), camera B's shots on V2; the markers on the picture items in their
+        // media's frames, a marker of the sequence in the gap and a range over the B-roll.
+        {u"freshmarks-xmeml5-interview-speed-nest-twice-2398.xml"_s,
+         u"Вера — «Море» & мастерская, сборка 3"_s,
+         24,
+         1141 * frame2398,
+         freshmarksHeard(true),
+         {},
+         18,
+         true,
+         true,
+         freshmarksMarkers(true)},
     }));
     return table;
 }

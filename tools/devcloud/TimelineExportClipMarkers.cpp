@@ -37,19 +37,28 @@ bool marksUseAt(const TimelineMarker &marker, const Rational &heardAt)
 
 } // namespace
 
-bool PlacedMarkers::isBeatOrTaken(qint64 at, const TimelineMarker &marker, qint64 slack)
+bool PlacedMarkers::isBeatOrTaken(qint64 at, const TimelineMarker &marker, qint64 slack,
+                                  const TimelineSource *medium)
 {
     if (!m_beat.isEmpty() && std::abs(at - m_beatAt) <= slack && marker.kind == TimelineMarker::Kind::plain &&
         (marker.name == m_beat || marker.note == m_beat))
         return true;
-    const QString key = QStringLiteral("%1\n%2\n%3\n%4\n%5")
-                            .arg(at)
-                            .arg(int(marker.kind) * 2 + int(marker.completed))
-                            .arg(marker.name.size())
-                            .arg(marker.name, marker.note);
-    if (m_taken.contains(key))
+    const auto keyAt = [&](qint64 frame) {
+        return QStringLiteral("%1\n%2\n%3\n%4\n%5")
+            .arg(frame)
+            .arg(int(marker.kind) * 2 + int(marker.completed))
+            .arg(marker.name.size())
+            .arg(marker.name, marker.note);
+    };
+    if (m_taken.contains(keyAt(at)))
         return true;
-    m_taken.insert(key);
+    // One marker of a clip that plays two media in sync (a camera and its recorder) is found on
+    // each; their frames of the piece may round a frame apart, and it is still the one marker.
+    for (const qint64 beside : {at - 1, at + 1})
+        if (const auto found = m_taken.constFind(keyAt(beside));
+            medium && found != m_taken.cend() && *found && *found != medium)
+            return true;
+    m_taken.insert(keyAt(at), medium);
     return false;
 }
 
@@ -59,13 +68,13 @@ std::vector<PieceMarker> PlacedMarkers::takePicture(const Timeline &timeline, co
     const std::optional<std::pair<Rational, double>> retiming = pictureRetiming(cut, m_frames);
     return take(timeline.sources[cut.picture], heardAt, cut.offset, cut.pictureIn, cut.pictureLength(),
                 cut.length, retiming, heldFrom,
-                retiming || (cut.pictureSpeed == 1 && keepsEditorsRate(timeline, m_frames)));
+                retiming || (cut.pictureSpeed == 1 && keepsEditorsRate(timeline, m_frames)), true);
 }
 
 std::vector<PieceMarker> PlacedMarkers::take(const TimelineSource &source, const Rational &heardAt,
                                              qint64 offset, qint64 in, qint64 sourceLength, qint64 length,
                                              std::optional<std::pair<Rational, double>> played,
-                                             std::optional<qint64> heldFrom, bool shown)
+                                             std::optional<qint64> heldFrom, bool shown, bool picture)
 {
     std::vector<PieceMarker> placed;
     if (source.markers.isEmpty() || length <= 0 || sourceLength <= 0)
@@ -83,13 +92,25 @@ std::vector<PieceMarker> PlacedMarkers::take(const TimelineSource &source, const
     if (const auto frame = Rational::parse(source.frameDuration); frame && frame->seconds() > 0)
         slack =
             std::max<qint64>(0, qint64(std::ceil(frame->seconds() / m_frames.frame.seconds() - 1e-9)) - 1);
+    // A picture's marker marks one of its own frames. The piece's first frame shows the frame its
+    // time falls in, and a marker on that one may round to the story's frame before it (a camera of
+    // another rate than the story's): it stands on the piece's first frame.
+    const std::optional<Rational> ownFrame =
+        picture && source.hasVideo && !source.still && !played && !heldFrom && sourceLength == length
+            ? Rational::parse(source.frameDuration)
+            : std::nullopt;
+    const auto marksFirstShown = [&](const TimelineMarker &marker) {
+        return ownFrame && ownFrame->num > 0 && !(marker.at < Rational{}) &&
+               marker.at.wholeCount(*ownFrame) == m_frames.frame.times(in).wholeCount(*ownFrame);
+    };
     const auto first = std::ranges::partition_point(
-        source.markers, [&](const TimelineMarker &marker) { return frameOf(marker) < in; });
+        source.markers, [&](const TimelineMarker &marker) { return frameOf(marker) < in - 1; });
     for (auto marker = first; marker != source.markers.end() && frameOf(*marker) < in + sourceLength;
          ++marker) {
-        if (!marksUseAt(*marker, heardAt))
+        const bool before = frameOf(*marker) < in;
+        if ((before && !marksFirstShown(*marker)) || !marksUseAt(*marker, heardAt))
             continue;
-        const qint64 into = frameOf(*marker) - in;
+        const qint64 into = before ? 0 : frameOf(*marker) - in;
         // Every frame of a hold shows the marked one: the editor's place on the sequence says which
         // it is. A retimed piece plays its medium's frames faster or slower than its own.
         const qint64 held =
@@ -102,7 +123,7 @@ std::vector<PieceMarker> PlacedMarkers::take(const TimelineSource &source, const
             : sourceLength == length       ? into
                                      : std::llround(double(into) * double(length) / double(sourceLength)),
             0, length - 1);
-        if (isBeatOrTaken(offset + at, *marker, slack))
+        if (isBeatOrTaken(offset + at, *marker, slack, &source))
             continue;
         PieceMarker piece{&*marker, at, std::nullopt, in + into, std::nullopt};
         if (marker->length) {

@@ -445,7 +445,8 @@ public:
     std::vector<PieceMarker> take(const TimelineSource &source, const Rational &heardAt, qint64 offset,
                                   qint64 in, qint64 sourceLength, qint64 length,
                                   std::optional<std::pair<Rational, double>> played = {},
-                                  std::optional<qint64> heldFrom = {}, bool shown = false);
+                                  std::optional<qint64> heldFrom = {}, bool shown = false,
+                                  bool picture = false);
     // The markers of the picture a piece shows from another medium (`Cut::picture`), as take places
     // them: retimed by the editor's conform where it plays at one, held from `heldFrom` where it is
     // a freeze frame.
@@ -465,12 +466,14 @@ private:
     // Whether a marker at a frame of the narrative repeats the beat's own there, or one taken. A
     // medium whose frames are longer than the narrative's holds the beat's marker on its frame that
     // shows the beat's first, up to `slack` frames of the narrative from it.
-    bool isBeatOrTaken(qint64 at, const TimelineMarker &marker, qint64 slack = 0);
+    bool isBeatOrTaken(qint64 at, const TimelineMarker &marker, qint64 slack = 0,
+                       const TimelineSource *medium = nullptr);
 
     const Frames &m_frames;
     QString m_beat;
     qint64 m_beatAt = 0;
-    QSet<QString> m_taken; // by frame of the sequence, kind, name and note
+    // By frame of the sequence, kind, name and note: the medium it was found on, where known.
+    QHash<QString, const TimelineSource *> m_taken;
 };
 
 // A piece played faster or slower than its medium keeps the uploaded timeline's speed: the clip's

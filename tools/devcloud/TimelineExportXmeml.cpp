@@ -231,7 +231,8 @@ ItemMarkers editorMarkersOf(const Timeline &timeline, const Cut &cut, bool shows
                 ? placed.takePicture(timeline, cut, heardAt)
                 : placed.take(timeline.sources[cut.source], heardAt, cut.offset,
                               pictureMarkedFrom(timeline, frames, cut), cut.sourceLength(), cut.length, {},
-                              {}, showsFromExactTime(timeline, cut) && keepsEditorsRate(timeline, frames));
+                              {}, showsFromExactTime(timeline, cut) && keepsEditorsRate(timeline, frames),
+                              true);
     const auto sound = [&](const Cut &piece) {
         markers.sounds.emplace_back(&piece, placed.take(timeline.sources[piece.source],
                                                         PlacedMarkers::middleOf(piece, frames), piece.offset,

@@ -291,11 +291,17 @@ void FcpxmlMarkerReading::walk(const Node &node, int depth, Pending &pending, co
             }
     if (carriesMarkers(node.name)) {
         MarkedPoints points;
+        // The clip plays its own time from its start for its duration: a marker before its in point,
+        // or on its out point or after it, marks a frame the editor never plays.
+        const Rational ownStart = startOf(node);
+        const std::optional<Rational> ownLength = timeAttribute(node, u"duration");
         for (const Node &child : node.children) {
             auto found = fcpxmlMarker(child);
             if (!found)
                 continue;
             auto &[marker, start] = *found;
+            if (ownLength && (start < ownStart || !(start < ownStart + *ownLength)))
+                continue;
             if (span)
                 marker.placements.append(*span);
             if (base && node.child(u"timeMap"))
@@ -688,6 +694,11 @@ void XmemlMarkerReading::walk(const Node &sequence, const std::optional<Span> &u
         for (Marked &each : marked) {
             const Rational &at = each.at;
             TimelineMarker &marker = each.marker;
+            // The item plays its source frames from its in point up to its out point: a marker
+            // outside them (its master clip's elsewhere in the medium too) marks nothing played.
+            if (itemIn && itemOut && *itemOut > *itemIn &&
+                (at < frame.times(*itemIn) || !(at < frame.times(*itemOut))))
+                continue;
             // Its frame of the item, where it falls on one.
             qint64 in = at.count(frame);
             if (!std::is_eq(frame.times(in) <=> at))
