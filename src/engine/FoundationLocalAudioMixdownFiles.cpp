@@ -22,15 +22,44 @@ bool isDirectory(const QByteArray &path)
     return ::stat(path.constData(), &status) == 0 && S_ISDIR(status.st_mode);
 }
 
-// ".<lower-case UUID>.m4a.partial": what an engine writes for one of our outputs.
-bool isMixdownPartialName(const QString &name)
+// ".<lower-case UUID>.m4a<suffix>": what an engine writes beside one of our outputs.
+bool isMixdownOutputName(const QString &name, const QString &suffix)
 {
     static const QString prefix = QStringLiteral(".");
-    static const QString suffix = QStringLiteral(".m4a.partial");
     if (!name.startsWith(prefix) || !name.endsWith(suffix))
         return false;
     const QString identity = name.mid(prefix.size(), name.size() - prefix.size() - suffix.size());
     return identity.size() == 36 && identity == identity.toLower() && !QUuid::fromString(identity).isNull();
+}
+
+const QString partialSuffix = QStringLiteral(".m4a.partial");
+// The folder of the parts a long mix is made in, which the engine keeps only while it holds the
+// output's partial file.
+const QString partsSuffix = QStringLiteral(".m4a.parts");
+
+// The regular files of a parts folder of this user's, then the folder; never what a link points at.
+void removePartsFolder(int folder, const QByteArray &name)
+{
+    const int parts = ::openat(folder, name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (parts < 0)
+        return;
+    struct stat status;
+    DIR *entries =
+        ::fstat(parts, &status) == 0 && status.st_uid == ::geteuid() ? ::fdopendir(parts) : nullptr;
+    if (!entries) {
+        ::close(parts);
+        return;
+    }
+    QList<QByteArray> files;
+    while (const dirent *entry = ::readdir(entries)) {
+        struct stat file;
+        if (::fstatat(parts, entry->d_name, &file, AT_SYMLINK_NOFOLLOW) == 0 && !S_ISDIR(file.st_mode))
+            files.append(QByteArray(entry->d_name));
+    }
+    for (const QByteArray &file : files)
+        ::unlinkat(parts, file.constData(), 0);
+    ::closedir(entries);
+    ::unlinkat(folder, name.constData(), AT_REMOVEDIR);
 }
 
 } // namespace
@@ -90,10 +119,13 @@ void FoundationLocalAudioMixdownFiles::removeAbandonedPartialFiles(const QString
         ::close(folder);
         return;
     }
-    QList<QByteArray> candidates;
+    QList<QByteArray> candidates, partsFolders;
     while (const dirent *entry = ::readdir(entries)) {
-        if (isMixdownPartialName(QFile::decodeName(entry->d_name)))
+        const QString name = QFile::decodeName(entry->d_name);
+        if (isMixdownOutputName(name, partialSuffix))
             candidates.append(QByteArray(entry->d_name));
+        else if (isMixdownOutputName(name, partsSuffix))
+            partsFolders.append(QByteArray(entry->d_name));
     }
     for (const QByteArray &name : candidates) {
         const int fd = ::openat(folder, name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
@@ -104,6 +136,13 @@ void FoundationLocalAudioMixdownFiles::removeAbandonedPartialFiles(const QString
         if (::fstat(fd, &status) == 0 && S_ISREG(status.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0)
             ::unlinkat(folder, name.constData(), 0);
         ::close(fd);
+    }
+    // A parts folder whose partial file is gone (just swept, or never left) belongs to no mix.
+    for (const QByteArray &name : partsFolders) {
+        const QByteArray partial = name.chopped(partsSuffix.size()) + partialSuffix.toLatin1();
+        struct stat status;
+        if (::fstatat(folder, partial.constData(), &status, AT_SYMLINK_NOFOLLOW) != 0 && errno == ENOENT)
+            removePartsFolder(folder, name);
     }
     ::closedir(entries);
 }

@@ -20,7 +20,8 @@ public:
     // Removes the item at the path if there is one; a failed removal is ignored.
     virtual void removeItemIfPresent(const QString &path) const = 0;
     // Removes the partial files that engines killed mid-mix left in the folder: those named after a
-    // mixdown output whose writer no longer holds them. Failures are ignored.
+    // mixdown output whose writer no longer holds them, and the folders of parts of a long mix
+    // whose partial file is gone. Failures are ignored.
     virtual void removeAbandonedPartialFiles(const QString &directory) const = 0;
 };
 

@@ -499,19 +499,20 @@ private Q_SLOTS:
         wait(sidecar->stop(1s, 2s));
     }
 
-    // Only partial files of mixdown outputs that no engine holds any more are swept.
+    // Only partial files of mixdown outputs that no engine holds any more are swept, and the folders
+    // of parts of a long mix whose partial file went with them or was never left.
     void removesOnlyAbandonedPartialFiles()
     {
         const FoundationLocalAudioMixdownFiles files;
         QVERIFY(files.prepareDirectory(folder()));
         const QString stale = u'.' + runName + QStringLiteral(".m4a.partial");
         const QString held = QStringLiteral(".11111111-2222-4333-8444-555555555555.m4a.partial");
-        const QStringList kept{held,
-                               runName + QStringLiteral(".m4a"),
-                               u'.' + runName.toUpper() + QStringLiteral(".m4a.partial"),
-                               QStringLiteral(".not-a-uuid.m4a.partial"),
-                               QStringLiteral(".22222222-2222-4333-8444-555555555555.m4a.partial.txt"),
-                               QStringLiteral(".33333333-2222-4333-8444-555555555555.m4a.partial")};
+        QStringList kept{held,
+                         runName + QStringLiteral(".m4a"),
+                         u'.' + runName.toUpper() + QStringLiteral(".m4a.partial"),
+                         QStringLiteral(".not-a-uuid.m4a.partial"),
+                         QStringLiteral(".22222222-2222-4333-8444-555555555555.m4a.partial.txt"),
+                         QStringLiteral(".33333333-2222-4333-8444-555555555555.m4a.partial")};
         for (const QString &name : QStringList{stale} + kept.mid(0, kept.size() - 1)) {
             QFile file(folder() + u'/' + name);
             QVERIFY(file.open(QIODevice::WriteOnly));
@@ -525,8 +526,33 @@ private Q_SLOTS:
         QVERIFY(lock >= 0);
         QCOMPARE(::flock(lock, LOCK_EX | LOCK_NB), 0);
 
+        // Parts folders: the stale mix's and one whose partial file is gone go, with what they hold
+        // (a link in one goes, not what it points at); the running mix's stays, and so does a
+        // link shaped like a parts folder.
+        const auto partsFolder = [&](const QString &identity) {
+            const QString path = folder() + u'/' + u'.' + identity + QStringLiteral(".m4a.parts");
+            QDir().mkpath(path);
+            QFile part(path + QStringLiteral("/part-0.f32"));
+            return part.open(QIODevice::WriteOnly) && part.write("samples") == 7;
+        };
+        QVERIFY(partsFolder(runName));
+        QVERIFY(partsFolder(QStringLiteral("44444444-2222-4333-8444-555555555555")));
+        QVERIFY(QFile::link(
+            target,
+            folder() + QStringLiteral("/.44444444-2222-4333-8444-555555555555.m4a.parts/part-1.f32")));
+        QVERIFY(partsFolder(QStringLiteral("11111111-2222-4333-8444-555555555555")));
+        const QString elsewhere = m_root.filePath(QStringLiteral("elsewhere"));
+        QVERIFY(QDir().mkpath(elsewhere));
+        QVERIFY(QFile(elsewhere + QStringLiteral("/part-0.f32")).open(QIODevice::WriteOnly));
+        const QString linkedParts = QStringLiteral(".55555555-2222-4333-8444-555555555555.m4a.parts");
+        QVERIFY(QFile::link(elsewhere, folder() + u'/' + linkedParts));
+        kept << QStringLiteral(".11111111-2222-4333-8444-555555555555.m4a.parts") << linkedParts;
+
         files.removeAbandonedPartialFiles(folder());
         ::close(lock);
+        QVERIFY(QFileInfo::exists(elsewhere + QStringLiteral("/part-0.f32")));
+        QVERIFY(QFileInfo::exists(
+            folder() + QStringLiteral("/.11111111-2222-4333-8444-555555555555.m4a.parts/part-0.f32")));
         QStringList expected = kept;
         expected.sort();
         QStringList entries = folderEntries();
