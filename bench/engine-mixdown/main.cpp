@@ -29,6 +29,7 @@
 // 60-minute timelines of the same seed, whose clip counts grow with their length. Last, the
 // timeline it was first measured on, kept as rows of their own: eight clips of pure tones laid
 // end to end (one overlap, one gap, a stereo channel pick), against its own hand-written command.
+#include "../SeededRandom.h"
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
@@ -67,28 +68,12 @@ bool run(const QString &program, const QStringList &arguments)
            process.exitCode() == 0;
 }
 
-// A small generator of its own (splitmix64), so that one seed gives the same timeline everywhere.
-class Random
+// The bench's generator, with a level as an editor sets it, in tenths of a decibel.
+class Random : public tavlin::bench::SeededRandom
 {
 public:
-    explicit Random(std::uint64_t seed) : m_state(seed) {}
-    std::uint64_t next()
-    {
-        std::uint64_t z = (m_state += 0x9E3779B97F4A7C15ULL);
-        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
-        z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
-        return z ^ (z >> 31);
-    }
-    // From 0 to n - 1.
-    qint64 below(qint64 n) { return qint64(next() % std::uint64_t(n)); }
-    // From low to high, both included.
-    qint64 between(qint64 low, qint64 high) { return low + below(high - low + 1); }
-    bool percent(int p) { return below(100) < p; }
-    // A level as an editor sets it, in tenths of a decibel.
+    using SeededRandom::SeededRandom;
     double decibels(int low, int high) { return double(between(low * 10, high * 10)) / 10; }
-
-private:
-    std::uint64_t m_state;
 };
 
 enum class Curve { linear, quadratic, invertedQuadratic, sCurve, equalPower };

@@ -13,6 +13,7 @@
 // median throughputs and how many times slower the reader is than each. With reader or reference
 // it runs that alone over the varied stream, or over one kind's stream when a kind is named
 // (thinking, chunk, beat, phase, heartbeat), for a profiler, and prints nothing.
+#include "../SeededRandom.h"
 #include "api/operations/ScenarioEventStreamParser.h"
 
 #include <QBuffer>
@@ -97,26 +98,7 @@ QByteArray repetitiveStream(qint64 bytes)
     return stream;
 }
 
-// A small generator of its own (splitmix64), so that one seed gives the same stream everywhere.
-class Random
-{
-public:
-    explicit Random(std::uint64_t seed) : m_state(seed) {}
-    std::uint64_t next()
-    {
-        std::uint64_t z = (m_state += 0x9E3779B97F4A7C15ULL);
-        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
-        z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
-        return z ^ (z >> 31);
-    }
-    // From 0 to n - 1.
-    int below(int n) { return int(next() % std::uint64_t(n)); }
-    bool percent(int p) { return below(100) < p; }
-    template<std::size_t N> const char *pick(const char *const (&among)[N]) { return among[below(int(N))]; }
-
-private:
-    std::uint64_t m_state;
-};
+using Random = tavlin::bench::SeededRandom;
 
 // Words as the service writes them into a JSON string: plain English, Latin letters with
 // accents, Cyrillic, and the punctuation a model's notes hold, some of it escaped.

@@ -1,4 +1,5 @@
 #include "generate.h"
+#include "../SeededRandom.h"
 
 #include <QByteArrayList>
 #include <QFile>
@@ -11,78 +12,42 @@
 
 namespace {
 
-// A small generator of its own (splitmix64), so that one seed gives the same timeline everywhere.
-class Random
-{
-public:
-    explicit Random(std::uint64_t seed) : m_state(seed) {}
-    std::uint64_t next()
-    {
-        std::uint64_t z = (m_state += 0x9E3779B97F4A7C15ULL);
-        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
-        z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
-        return z ^ (z >> 31);
-    }
-    // From 0 to n - 1.
-    qint64 below(qint64 n) { return qint64(next() % std::uint64_t(n)); }
-    // From low to high, both included.
-    qint64 between(qint64 low, qint64 high) { return low + below(high - low + 1); }
-    bool percent(int p) { return below(100) < p; }
-    template<std::size_t N> const char *pick(const char *const (&among)[N])
-    {
-        return among[below(qint64(N))];
-    }
+using Random = tavlin::bench::SeededRandom;
 
-private:
-    std::uint64_t m_state;
-};
-
-// Escaping as an editor writes its values.
-QByteArray inAttribute(QByteArrayView value)
+// Escaping as an editor writes its values: in an attribute the quote as well.
+QByteArray escaped(QByteArrayView value, bool inAttribute)
 {
-    QByteArray escaped;
-    escaped.reserve(value.size() + 16);
+    QByteArray out;
+    out.reserve(value.size() + 16);
     for (const char c : value) {
         switch (c) {
         case '&':
-            escaped += "&amp;";
+            out += "&amp;";
             break;
         case '<':
-            escaped += "&lt;";
+            out += "&lt;";
             break;
         case '>':
-            escaped += "&gt;";
+            out += "&gt;";
             break;
         case '"':
-            escaped += "&quot;";
+            out += inAttribute ? "&quot;" : "\"";
             break;
         default:
-            escaped += c;
+            out += c;
         }
     }
-    return escaped;
+    return out;
+}
+
+QByteArray inAttribute(QByteArrayView value)
+{
+    return escaped(value, true);
 }
 
 QByteArray inText(QByteArrayView value)
 {
-    QByteArray escaped;
-    escaped.reserve(value.size() + 16);
-    for (const char c : value) {
-        switch (c) {
-        case '&':
-            escaped += "&amp;";
-            break;
-        case '<':
-            escaped += "&lt;";
-            break;
-        case '>':
-            escaped += "&gt;";
-            break;
-        default:
-            escaped += c;
-        }
-    }
-    return escaped;
+    return escaped(value, false);
 }
 
 // One frame lasts num/den seconds.

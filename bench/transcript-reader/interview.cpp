@@ -1,4 +1,5 @@
 #include "interview.h"
+#include "../SeededRandom.h"
 
 #include <algorithm>
 #include <cmath>
@@ -10,28 +11,7 @@ namespace tavlin::bench {
 
 namespace {
 
-// A small generator of its own (splitmix64), so that one seed gives the same transcript everywhere.
-class Random
-{
-public:
-    explicit Random(std::uint64_t seed) : m_state(seed) {}
-    std::uint64_t next()
-    {
-        std::uint64_t z = (m_state += 0x9E3779B97F4A7C15ULL);
-        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
-        z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
-        return z ^ (z >> 31);
-    }
-    // From 0 to n - 1.
-    int below(int n) { return int(next() % std::uint64_t(n)); }
-    int between(int low, int high) { return low + below(high - low + 1); }
-    double uniform() { return double(next() >> 11) / double(1ULL << 53); }
-    bool percent(int p) { return below(100) < p; }
-    template<std::size_t N> const char *pick(const char *const (&among)[N]) { return among[below(int(N))]; }
-
-private:
-    std::uint64_t m_state;
-};
+using Random = bench::SeededRandom;
 
 constexpr const char *englishWords[] = {
     "the",      "harbour",  "was",     "frozen",     "that",    "winter",  "and",    "we",     "had",
