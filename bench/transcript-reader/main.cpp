@@ -43,27 +43,6 @@ namespace {
 // The reference rebuilds every row on each change: it is timed over this many changes only.
 constexpr qsizetype referenceChanges = 200;
 
-// The list as the stage builds it on each change: every callback, and the palette made anew from
-// the transcript's speakers.
-AudioTranscriptSegmentList stageList(const Transcript &transcript, const SpeakerPalette &palette)
-{
-    AudioTranscriptSegmentList list;
-    list.segments = transcript.segments;
-    list.isPlaying = true;
-    list.isAvailable = true;
-    list.canEdit = true;
-    list.canReassign = true;
-    list.permitsFollowing = true;
-    list.following.isFollowing = true;
-    list.speakerPalette = palette;
-    list.toggleSelection = [](const QUuid &) {};
-    list.manualScroll = [] {};
-    list.play = [](const AudioTranscriptSegment &) {};
-    list.reassign = [](const AudioTranscriptSegment &) {};
-    list.edit = [](const AudioTranscriptSegment &) {};
-    return list;
-}
-
 // The list of the first measurement: only the play callback, no palette.
 AudioTranscriptSegmentList firstList(const Transcript &transcript)
 {
@@ -76,6 +55,19 @@ AudioTranscriptSegmentList firstList(const Transcript &transcript)
     list.permitsFollowing = true;
     list.following.isFollowing = true;
     list.play = [](const AudioTranscriptSegment &) {};
+    return list;
+}
+
+// The list as the stage builds it on each change: every callback, and the palette made anew from
+// the transcript's speakers.
+AudioTranscriptSegmentList stageList(const Transcript &transcript, const SpeakerPalette &palette)
+{
+    AudioTranscriptSegmentList list = firstList(transcript);
+    list.speakerPalette = palette;
+    list.toggleSelection = [](const QUuid &) {};
+    list.manualScroll = [] {};
+    list.reassign = [](const AudioTranscriptSegment &) {};
+    list.edit = [](const AudioTranscriptSegment &) {};
     return list;
 }
 

@@ -30,6 +30,19 @@ class DevCloudTimelineExportMarkersTest : public DevCloudTimelineExportFixture
         SequenceClock clock;
         QSet<QString> beatTexts;
     };
+    // The clock of a rate a story is saved at, and the query that asks for the story at fps.
+    static SequenceClock clockAt(qint64 base, bool ntsc)
+    {
+        SequenceClock clock;
+        clock.base = base;
+        clock.ntsc = ntsc;
+        return clock;
+    }
+    QString storyQuery(const StructureExport &saved, const QString &fps) const
+    {
+        return u"buffer=0&fps=%1&story_id=%2&xml_file_id=%3"_s.arg(fps, saved.detail[u"id"_s].toString(),
+                                                                   xmlId_);
+    }
     void tellStory(const test::EditorPlays &plays, MarkedStory &story)
     {
         uploadStructure(plays, story.saved, cutTranscript(plays));
@@ -65,18 +78,9 @@ private Q_SLOTS:
         if (QTest::currentTestFailed())
             return;
         const StructureExport &saved = story.saved;
-        struct Rate
-        {
-            qint64 base;
-            bool ntsc;
-        };
-        for (const Rate rate : {Rate{25, false}, Rate{24, true}, Rate{30, true}, Rate{50, false}}) {
-            SequenceClock clock;
-            clock.base = rate.base;
-            clock.ntsc = rate.ntsc;
-            const QString query =
-                u"buffer=0&fps=%1&story_id=%2&xml_file_id=%3"_s.arg(clock.rate(), 0, 'g', 12)
-                    .arg(saved.detail[u"id"_s].toString(), xmlId_);
+        for (const SequenceClock &clock :
+             {clockAt(25, false), clockAt(24, true), clockAt(30, true), clockAt(50, false)}) {
+            const QString query = storyQuery(saved, QString::number(clock.rate(), 'g', 12));
             for (const TimelineDeliveryTarget target :
                  {TimelineDeliveryTarget::finalCut, TimelineDeliveryTarget::premiere}) {
                 const bool finalCut = target == TimelineDeliveryTarget::finalCut;
@@ -153,18 +157,8 @@ private Q_SLOTS:
                             .toUtf8());
         if (QTest::currentTestFailed())
             return;
-        struct Rate
-        {
-            qint64 base;
-            bool ntsc;
-        };
-        for (const Rate rate : {Rate{24, true}, Rate{25, false}, Rate{30, true}}) {
-            SequenceClock clock;
-            clock.base = rate.base;
-            clock.ntsc = rate.ntsc;
-            const QString query =
-                u"buffer=0&fps=%1&story_id=%2&xml_file_id=%3"_s.arg(clock.rate(), 0, 'g', 12)
-                    .arg(saved.detail[u"id"_s].toString(), xmlId_);
+        for (const SequenceClock &clock : {clockAt(24, true), clockAt(25, false), clockAt(30, true)}) {
+            const QString query = storyQuery(saved, QString::number(clock.rate(), 'g', 12));
             for (const QString &editor : {QString(), u"premiere"_s, u"davinci"_s}) {
                 const QString where =
                     u"%1 at %2"_s.arg(editor.isEmpty() ? u"fcpxml"_s : editor).arg(clock.rate());
@@ -224,9 +218,7 @@ private Q_SLOTS:
         const QHash<QString, QString> editors = postersOf(original.readAll());
         for (const QString &fps :
              {story.clock.rate() == 25 ? u"50"_s : u"25"_s, QString::number(story.clock.rate(), 'g', 12)}) {
-            const HttpResult reply =
-                get(u"/export/narrative-fcpxml"_s, u"buffer=0&fps=%1&story_id=%2&xml_file_id=%3"_s.arg(
-                                                       fps, story.saved.detail[u"id"_s].toString(), xmlId_));
+            const HttpResult reply = get(u"/export/narrative-fcpxml"_s, storyQuery(story.saved, fps));
             QCOMPARE(reply.status, 200);
             const QHash<QString, QString> saved = postersOf(reply.body);
             QVERIFY2(!saved.isEmpty(), qPrintable(fps));
