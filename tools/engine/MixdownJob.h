@@ -52,7 +52,7 @@ private:
     MixdownRequest m_request;
     QString m_toolDirectory;
     std::vector<QString> m_sources;
-    std::vector<int> m_channels; // 0 until its source is probed
+    std::vector<SourceSound> m_sounds; // no streams until its source is probed
     size_t m_nextProbe = 0;
     size_t m_probed = 0;
     std::vector<std::unique_ptr<QProcess>> m_probes; // running
