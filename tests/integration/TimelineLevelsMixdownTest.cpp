@@ -882,7 +882,8 @@ QList<LevelRow> levelRows()
                       {u"C0118.MP4"_s, 12, 0, true}}});
     }
     // The interview whose media hold their sound in several streams, each channel a tone of its own:
-    // a clip of camera A that names no channel plays every track of it, an even downmix of four.
+    // a clip of a camera that plays all of it (camera A's four tracks, camera B's two as a pair)
+    // sounds an even downmix of its tracks.
     for (const QString &fixture :
          {u"freshstreams-1_12-interview-camera-tracks-recorder-isos-2997ndf.fcpxml"_s,
           u"freshstreams-xmeml5-interview-camera-tracks-recorder-isos-2997ndf.xml"_s}) {
@@ -891,14 +892,17 @@ QList<LevelRow> levelRows()
             continue;
         QList<PlayedStretch> heard;
         for (const PlayedStretch &stretch : plays->heard) {
-            if (stretch.medium != u"C0042.MXF"_s || stretch.channel != 0) {
+            const int tracks = stretch.medium == u"C0042.MXF"_s              ? 4
+                               : stretch.medium == u"B007_C012_0317KD.mov"_s ? 2
+                                                                             : 0;
+            if (tracks == 0 || stretch.channel != 0) {
                 heard.append(stretch);
                 continue;
             }
-            for (int channel = 1; channel <= 4; ++channel) {
+            for (int channel = 1; channel <= tracks; ++channel) {
                 PlayedStretch one = stretch;
                 one.channel = channel;
-                one.level = {{stretch.at, -12.041199826559248}};
+                one.level = {{stretch.at, -20 * std::log10(double(tracks))}};
                 heard.append(one);
             }
         }

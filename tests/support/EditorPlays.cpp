@@ -204,23 +204,24 @@ QList<EditorMarker> freshmarksMarkers(bool xmeml)
 // 2 and the boom on 4; a phone's MP4 of one stereo AAC track; the music a stereo WAV. In frames of
 // the sequence from its first and of each medium from its first.
 // FCPXML: A's lavalier alone (the other tracks switched off) over 0–187; B's two mono tracks as one
-// stereo pair over 187–402, each side at half; A's picture over 402–779 with its sound off and the
-// recorder under it on its guest and boom channels, the boom 8 dB down; the phone whole at -10 dB
-// over 779–901, the music from there to the end at -18 dB; A's every track over 901–1007 (no
-// channel named); B's lavalier alone over 1007–1220, its first track switched off.
-// XMEML: the same cut, each channel an item of its own mono track (A's four tracks over 901–1007
-// at their full level each), B's pair and the phone and music on stereo track pairs.
+// stereo pair over 187–402 (all of it, each side at half); A's picture over 402–779 with its sound off and
+// the recorder under it on its guest and boom channels, the boom 8 dB down; the phone whole at -10 dB over
+// 779–901, the music from there to the end at -18 dB; A's every track over 901–1007 (no channel named); B's
+// lavalier alone over 1007–1220, its first track switched off. XMEML: the same cut, each channel an item of
+// its own mono track (A's four tracks over 901–1007 at their full level each), B's pair and the phone and
+// music on stereo track pairs.
 QList<PlayedStretch> freshstreamsHeard(bool xmeml)
 {
     constexpr double frame = 1001 / 30000.0;
     constexpr double half = -6.020599913279624;
     QList<PlayedStretch> heard{
         {u"C0042.MXF"_s, 0, 187 * frame, 113 * frame, 1, 2},
-        {u"B007_C012_0317KD.mov"_s, 187 * frame, 402 * frame, 61 * frame, 1, 1, {{0, half}}},
-        {u"B007_C012_0317KD.mov"_s, 187 * frame, 402 * frame, 61 * frame, 1, 2, {{0, half}}},
         {u"260317_T014.MOV"_s, 402 * frame, 779 * frame, 407 * frame, 1, 2},
         {u"260317_T014.MOV"_s, 402 * frame, 779 * frame, 407 * frame, 1, 4, {{0, -8}}}};
     if (xmeml) {
+        for (const int side : {1, 2})
+            heard.append(
+                {u"B007_C012_0317KD.mov"_s, 187 * frame, 402 * frame, 61 * frame, 1, side, {{0, half}}});
         for (const int side : {1, 2})
             heard.append({u"VID_20260317_143122.mp4"_s,
                           779 * frame,
@@ -234,6 +235,8 @@ QList<PlayedStretch> freshstreamsHeard(bool xmeml)
         for (const int track : {1, 2, 3, 4})
             heard.append({u"C0042.MXF"_s, 901 * frame, 1007 * frame, 871 * frame, 1, track});
     } else {
+        // The pair of both its tracks is all of camera B.
+        heard.append({u"B007_C012_0317KD.mov"_s, 187 * frame, 402 * frame, 61 * frame, 1, 0});
         heard.append({u"VID_20260317_143122.mp4"_s, 779 * frame, 901 * frame, 212 * frame, 1, 0, {{0, -10}}});
         heard.append({u"Весна_тема.wav"_s, 779 * frame, 1220 * frame, 0, 1, 0, {{0, -18}}});
         heard.append({u"C0042.MXF"_s, 901 * frame, 1007 * frame, 871 * frame, 1, 0});
@@ -3372,7 +3375,7 @@ const QList<EditorPlays> &editorPlays()
          1220 * 1001 / 30000.0,
          freshstreamsHeard(true),
          {},
-         8,
+         20,
          true},
     }));
     return table;
