@@ -184,7 +184,7 @@ const QHash<QString, int> &channelsOfMedia()
                                               {u"A012_C004_0921KV.mov"_s, 2},
                                               {u"250921_007.WAV"_s, 2},
                                               {u"Осенний вальс (фортепиано).wav"_s, 2},
-                                              {u"C0042.MXF"_s, 4},
+                                              {u"C0117.MXF"_s, 4},
                                               {u"B007_C012_0317KD.mov"_s, 2},
                                               {u"260317_T014.MOV"_s, 5},
                                               {u"VID_20260317_143122.mp4"_s, 2},
@@ -211,9 +211,9 @@ const QHash<QString, DeviceMedium> &deviceMedia()
                                    u"aac"_s,  u"-b:a"_s,    u"256k"_s,    u"-f"_s,        u"mp4"_s};
     static const QHash<QString, DeviceMedium> media{
         // A broadcast camera's MXF OP1a: four mono tracks.
-        {u"C0042.MXF"_s, {{1, 1, 1, 1}, mxf, true, u"14:31:07:16"_s}},
+        {u"C0117.MXF"_s, {{1, 1, 1, 1}, mxf, true, u"10:42:13:21"_s}},
         // A cinema camera's MOV: picture, timecode, two mono tracks.
-        {u"B007_C012_0317KD.mov"_s, {{1, 1}, mov, true, u"14:31:09:02"_s, true}},
+        {u"B007_C012_0317KD.mov"_s, {{1, 1}, mov, true, u"10:42:15:07"_s, true}},
         // A recorder's MOV: its mix, then four isolated channels, each a track of its own.
         {u"260317_T014.MOV"_s, {{1, 1, 1, 1, 1}, {u"-c:a"_s, u"pcm_s24le"_s, u"-f"_s, u"mov"_s}}},
         // A phone's MP4: one stereo AAC track.
@@ -892,7 +892,7 @@ QList<LevelRow> levelRows()
             continue;
         QList<PlayedStretch> heard;
         for (const PlayedStretch &stretch : plays->heard) {
-            const int tracks = stretch.medium == u"C0042.MXF"_s              ? 4
+            const int tracks = stretch.medium == u"C0117.MXF"_s              ? 4
                                : stretch.medium == u"B007_C012_0317KD.mov"_s ? 2
                                                                              : 0;
             if (tracks == 0 || stretch.channel != 0) {

@@ -198,9 +198,9 @@ QList<EditorMarker> freshmarksMarkers(bool xmeml)
 
 // The markers the editor put on the XMEML sequences themselves.
 // The interview at 29.97 from 00:59:50:00 whose media hold their sound in several streams: camera
-// A (14:31:07:16) an MXF of four mono tracks, the guest's lavalier on 2; camera B (14:31:09:02) a MOV
+// A (10:42:13:21) an MXF of four mono tracks, the guest's lavalier on 2; camera B (10:42:15:07) a MOV
 // of its picture, its timecode and two mono tracks, the host's lavalier on 2; the recorder
-// (14:31:05:00, 76 frames before A) a MOV of its mix and four isolated mono tracks, the guest's on
+// (10:42:11:05, 76 frames before A) a MOV of its mix and four isolated mono tracks, the guest's on
 // 2 and the boom on 4; a phone's MP4 of one stereo AAC track; the music a stereo WAV. In frames of
 // the sequence from its first and of each medium from its first.
 // FCPXML: A's lavalier alone (the other tracks switched off) over 0–187; B's two mono tracks as one
@@ -215,7 +215,7 @@ QList<PlayedStretch> freshstreamsHeard(bool xmeml)
     constexpr double frame = 1001 / 30000.0;
     constexpr double half = -6.020599913279624;
     QList<PlayedStretch> heard{
-        {u"C0042.MXF"_s, 0, 187 * frame, 113 * frame, 1, 2},
+        {u"C0117.MXF"_s, 0, 187 * frame, 113 * frame, 1, 2},
         {u"260317_T014.MOV"_s, 402 * frame, 779 * frame, 407 * frame, 1, 2},
         {u"260317_T014.MOV"_s, 402 * frame, 779 * frame, 407 * frame, 1, 4, {{0, -8}}}};
     if (xmeml) {
@@ -233,13 +233,13 @@ QList<PlayedStretch> freshstreamsHeard(bool xmeml)
         for (const int side : {1, 2})
             heard.append({u"Весна_тема.wav"_s, 779 * frame, 1220 * frame, 0, 1, side, {{0, -18 + half}}});
         for (const int track : {1, 2, 3, 4})
-            heard.append({u"C0042.MXF"_s, 901 * frame, 1007 * frame, 871 * frame, 1, track});
+            heard.append({u"C0117.MXF"_s, 901 * frame, 1007 * frame, 871 * frame, 1, track});
     } else {
         // The pair of both its tracks is all of camera B.
         heard.append({u"B007_C012_0317KD.mov"_s, 187 * frame, 402 * frame, 61 * frame, 1, 0});
         heard.append({u"VID_20260317_143122.mp4"_s, 779 * frame, 901 * frame, 212 * frame, 1, 0, {{0, -10}}});
         heard.append({u"Весна_тема.wav"_s, 779 * frame, 1220 * frame, 0, 1, 0, {{0, -18}}});
-        heard.append({u"C0042.MXF"_s, 901 * frame, 1007 * frame, 871 * frame, 1, 0});
+        heard.append({u"C0117.MXF"_s, 901 * frame, 1007 * frame, 871 * frame, 1, 0});
     }
     heard.append({u"B007_C012_0317KD.mov"_s, 1007 * frame, 1220 * frame, 415 * frame, 1, 2});
     // Each level is held from its stretch's start.
