@@ -47,11 +47,11 @@ private Q_SLOTS:
         QTest::newRow("WAV") << wav << qint64(1250) << QStringList{"-ss", "1.250", "-t", "1.500"};
         QTest::newRow("WAV from its start") << wav << qint64(0) << QStringList{"-ss", "0.000", "-t", "1.500"};
         QTest::newRow("MP3 after its encoder's delay")
-            << mp3 << qint64(1250) << QStringList{"-seek_timestamp", "1", "-ss", "0.775057", "-t", "2.000"};
+            << mp3 << qint64(1250) << QStringList{"-seek_timestamp", "1", "-ss", "0.775056", "-t", "2.000"};
         QTest::newRow("MP3 near its start")
-            << mp3 << qint64(200) << QStringList{"-seek_timestamp", "1", "-ss", "0.025057", "-t", "1.700"};
+            << mp3 << qint64(200) << QStringList{"-seek_timestamp", "1", "-ss", "0.025056", "-t", "1.700"};
         QTest::newRow("transport stream")
-            << mts << qint64(2250) << QStringList{"-seek_timestamp", "1", "-ss", "3.230000", "-t", "2.000"};
+            << mts << qint64(2250) << QStringList{"-seek_timestamp", "1", "-ss", "3.229999", "-t", "2.000"};
         QTest::newRow("no start told")
             << strange << qint64(600) << QStringList{"-ss", "0.100", "-t", "2.000"};
     }

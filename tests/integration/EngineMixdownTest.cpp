@@ -506,10 +506,6 @@ private Q_SLOTS:
         for (const double at : heard)
             told += QStringLiteral(" %1").arg(at, 0, 'f', 5);
         QVERIFY2(heard.size() == expected.size(), qPrintable(QStringLiteral("heard at") + told));
-        // Read from its first packets, ffmpeg dates a transport stream's sound from its own first
-        // sample rather than from the stream's first picture.
-        QEXPECT_FAIL("transport stream from its first frame", "ffmpeg starts the sound at its picture",
-                     Abort);
         for (qsizetype index = 0; index < heard.size(); ++index)
             QVERIFY2(std::abs(heard[index] - expected[index]) < 0.001,
                      qPrintable(QStringLiteral("burst %1 at %2 s, not %3 s; heard at%4")

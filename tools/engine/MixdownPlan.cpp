@@ -418,10 +418,12 @@ QStringList clipInputs(const std::vector<MixdownClip> &clips)
     for (const MixdownClip &clip : clips) {
         arguments << QStringLiteral("-protocol_whitelist") << QStringLiteral("file");
         const qint64 from = clip.offsetMs - clip.prerollMs();
-        // ffmpeg counts -ss from a start of its own, which in a transport stream whose sound starts
-        // after its picture is the sound's: the medium's start as probed is given instead.
+        // ffmpeg counts -ss from a start of its own: in a transport stream whose sound starts after
+        // its picture, the sound's. The medium's start as probed is given instead, a microsecond
+        // early: an input opened at exactly its start is re-dated by ffmpeg from the streams it
+        // reads, the sound alone here, which moves the sound onto the picture's first frame.
         if (clip.mediumStartUs != 0) {
-            const qint64 at = clip.mediumStartUs + from * 1000;
+            const qint64 at = clip.mediumStartUs + from * 1000 - 1;
             arguments << QStringLiteral("-seek_timestamp") << QStringLiteral("1") << QStringLiteral("-ss")
                       << QStringLiteral("%1%2.%3")
                              .arg(at < 0 ? QStringLiteral("-") : QString())
