@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <algorithm>
 #include <expected>
 #include <optional>
 #include <vector>
@@ -53,7 +54,17 @@ struct MixdownClip
     MixdownFadeCurve fadeInCurve = MixdownFadeCurve::linear;
     MixdownFadeCurve fadeOutCurve = MixdownFadeCurve::linear;
 
+    // Not part of the request: how long before its offset the source is opened and decoded, for a
+    // codec whose frames need the frames before them (MP3's bit reservoir, the overlap of AAC and
+    // AC-3), so that the clip's first samples are not lost to the seek. At most offsetMs is used.
+    qint64 seekPrerollMs = 0;
+    // Not part of the request either: where the medium's own time begins among its container's
+    // timestamps, in microseconds (a transport stream's first picture at about 1.4 s); offsetMs
+    // counts from there.
+    qint64 mediumStartUs = 0;
+
     qint64 sourceMs() const { return sourceDurationMs.value_or(durationMs); }
+    qint64 prerollMs() const { return std::min(seekPrerollMs, offsetMs); }
 
     bool operator==(const MixdownClip &) const = default;
 };
@@ -79,8 +90,17 @@ struct MixdownRequest
 std::expected<MixdownRequest, EngineError> parseMixdownRequest(const QJsonObject &payload);
 
 // The channel count of the first audio stream in ffprobe's JSON report ("-show_entries
-// stream=channels -of json"); 0 when the report names none.
+// stream=channels,codec_name -of json"); 0 when the report names none.
 int probedChannelCount(const QByteArray &report);
+
+// How long before a clip's offset a source whose first audio stream the report describes must be
+// decoded: none for PCM, which every sample decodes alone, and otherwise seekPreroll.
+inline constexpr qint64 seekPrerollMs = 500;
+qint64 probedSeekPrerollMs(const QByteArray &report);
+
+// Where the medium's time begins in its container ("-show_entries format=start_time"), in whole
+// microseconds; 0 where the report names no start.
+qint64 probedMediumStartUs(const QByteArray &report);
 
 // The output: mono AAC-LC at 16 kHz, the form a speech transcriber reads at its native rate.
 inline constexpr int outputSampleRate = 16000;
