@@ -29,7 +29,7 @@
 // 60-minute timelines of the same seed, whose clip counts grow with their length. Last, the
 // timeline it was first measured on, kept as rows of their own: eight clips of pure tones laid
 // end to end (one overlap, one gap, a stereo channel pick), against its own hand-written command.
-#include "../SeededRandom.h"
+#include "../SoundLike.h"
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
@@ -52,6 +52,8 @@
 #include <vector>
 
 namespace {
+
+using tavlin::bench::decimal;
 
 QString tool(const char *name)
 {
@@ -236,68 +238,20 @@ constexpr MediumSpec mediumSpecs[mediumCount] = {
     {"Piste 3 · déjà vu.mp3", 44100, 2, 5 * 60, "libmp3lame -b:a 192k", "mp3", 0},
 };
 
-QString decimal(double value, int decimals = 3)
-{
-    return QString::number(value, 'f', decimals);
-}
-
-// One voice as a microphone hears it: pink noise in a voice's band, gated into syllables of 3.5 to
-// 5.5 a second and into phrases with pauses between them, over quiet room noise.
-QString voice(Random &random, int rate, qint64 seconds, double level)
-{
-    return QStringLiteral("anoisesrc=color=pink:seed=%1:sample_rate=%2:amplitude=%3:duration=%4,"
-                          "bandpass=f=%5:width_type=o:w=2.5,"
-                          "volume='0.02+(0.25+0.75*abs(sin(PI*%6*t+%7)))*"
-                          "gt(sin(2*PI*%8*t+%9)+0.6*sin(2*PI*%10*t+%7),-0.2)':eval=frame")
-        .arg(random.below(1 << 30))
-        .arg(rate)
-        .arg(decimal(level, 2))
-        .arg(seconds)
-        .arg(random.between(500, 1400))
-        .arg(decimal(3.5 + double(random.below(2000)) / 1000))
-        .arg(decimal(double(random.below(6283)) / 1000))
-        .arg(decimal(0.12 + double(random.below(180)) / 1000))
-        .arg(decimal(double(random.below(6283)) / 1000))
-        .arg(decimal(0.4 + double(random.below(300)) / 1000));
-}
-
-// Music: three tones of a chord with a slow tremolo, and hi-hat bursts on the beat.
-QString music(Random &random, int rate, qint64 seconds)
-{
-    const int root = int(random.between(110, 220));
-    QString graph;
-    for (const double ratio : {1.0, 1.25, 1.5})
-        graph += QStringLiteral("sine=f=%1:sample_rate=%2:duration=%3,volume=0.22[t%4];")
-                     .arg(decimal(root * ratio, 2))
-                     .arg(rate)
-                     .arg(seconds)
-                     .arg(int(ratio * 100));
-    graph += QStringLiteral("anoisesrc=color=white:seed=%1:sample_rate=%2:amplitude=0.5:duration=%3,"
-                            "highpass=f=6000,volume='lt(mod(t,%4),0.05)':eval=frame[hat];"
-                            "[t100][t125][t150][hat]amix=inputs=4:normalize=0,tremolo=f=%5:d=0.3,"
-                            "pan=stereo|c0=c0|c1=0.95*c0")
-                 .arg(random.below(1 << 30))
-                 .arg(rate)
-                 .arg(seconds)
-                 .arg(decimal(60.0 / double(random.between(80, 128))))
-                 .arg(decimal(0.5 + double(random.below(1500)) / 1000, 2));
-    return graph;
-}
-
 QStringList generation(Random &random, const MediumSpec &spec, const QString &path)
 {
     QString sound;
     const int index = int(&spec - mediumSpecs);
     if (index >= musicOne) {
-        sound = music(random, spec.rate, spec.seconds);
+        sound = tavlin::bench::musicSound(random, spec.rate, spec.seconds);
     } else if (spec.channels == 4) {
         // Two lavaliers, the boom (quieter, both voices) and the recorder's own mix.
         for (int channel = 0; channel < 4; ++channel)
-            sound += voice(random, spec.rate, spec.seconds, channel == 2 ? 0.35 : 0.7) +
+            sound += tavlin::bench::voiceSound(random, spec.rate, spec.seconds, channel == 2 ? 0.35 : 0.7) +
                      QStringLiteral("[v%1];").arg(channel);
         sound += QStringLiteral("[v0][v1][v2][v3]join=inputs=4:channel_layout=4.0");
     } else {
-        sound = voice(random, spec.rate, spec.seconds, 0.6);
+        sound = tavlin::bench::voiceSound(random, spec.rate, spec.seconds, 0.6);
         if (spec.channels == 2)
             sound += QStringLiteral(",pan=stereo|c0=c0|c1=0.9*c0");
     }

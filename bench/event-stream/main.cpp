@@ -13,6 +13,8 @@
 // median throughputs and how many times slower the reader is than each. With reader or reference
 // it runs that alone over the varied stream, or over one kind's stream when a kind is named
 // (thinking, chunk, beat, phase, heartbeat), for a profiler, and prints nothing.
+// TAVLIN_BENCH_SCAN_BYTES=32 (or 16) holds the reader to the scans of that width, as on a
+// processor with AVX2 alone (or with neither), so one machine measures the narrower roads too.
 #include "../SeededRandom.h"
 #include "api/operations/ScenarioEventStreamParser.h"
 
@@ -444,6 +446,15 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "usage: bench-event-stream [MIB] [ROUNDS] [SEED] [reader|reference [KIND]]\n");
         return 2;
     }
+    const QByteArray scanBytes = qgetenv("TAVLIN_BENCH_SCAN_BYTES");
+    if (!scanBytes.isEmpty()) {
+        const int bytes = scanBytes.toInt();
+        if (bytes != 16 && bytes != 32 && bytes != 64) {
+            std::fprintf(stderr, "TAVLIN_BENCH_SCAN_BYTES is 16, 32 or 64\n");
+            return 2;
+        }
+        ScenarioEventPayload::holdScansTo(bytes);
+    }
     const QByteArray stream =
         withDone(variedStream(mebibytes * 1024 * 1024,
                               profiledKind ? seed + 1 + std::uint64_t(*profiledKind) : seed, profiledKind));
@@ -491,9 +502,13 @@ int main(int argc, char **argv)
         }
     }
     const double readerRate = reader.median();
-    std::printf("varied stream (seed %llu): %.1f MiB, %lld lines, %lld events, %lld rounds (medians)\n",
+    std::printf("varied stream (seed %llu): %.1f MiB, %lld lines, %lld events, %lld rounds (medians), "
+                "scans of %d bytes\n",
                 static_cast<unsigned long long>(seed), double(stream.size()) / (1024.0 * 1024.0),
-                qlonglong(count.result), qlonglong(reader.result), qlonglong(rounds));
+                qlonglong(count.result), qlonglong(reader.result), qlonglong(rounds),
+                ScenarioEventPayload::scansSixtyFourBytes()   ? 64
+                : ScenarioEventPayload::scansThirtyTwoBytes() ? 32
+                                                              : 16);
     std::printf("%-22s %10s %16s\n", "", "MiB/s", "reader slower");
     std::printf("%-22s %10.1f\n", reader.name, readerRate);
     for (Subject *reference : {&inPlace, &split, &library, &count}) {

@@ -1,9 +1,11 @@
-// bench-waveform-peaks --generate-minutes N OUT: writes an N-minute tone-and-noise file like the
-// engine's output (AAC-LC, mono, 16 kHz, .m4a) with the system ffmpeg.
+// bench-waveform-peaks --generate-minutes N OUT [--seed S]: writes an N-minute interview mix drawn
+// from S (default 71) as the engine writes its output (AAC-LC, mono, 16 kHz, .m4a), with the
+// system ffmpeg.
 // bench-waveform-peaks FILE [PEAKS]: decodes FILE to exact peaks and runs
 // `ffmpeg -v error -i FILE -f null -` on it, three times each in alternation (the fastest run of
 // each counts, as the machine is shared); prints both times, their ratio and the resident memory
 // before and during the decoding.
+#include "../SoundLike.h"
 #include "engine/LocalAudioWaveform.h"
 
 #include <QCoreApplication>
@@ -42,40 +44,83 @@ qint64 residentKiB()
     return fields.size() > 1 ? fields[1].toLongLong() * (sysconf(_SC_PAGESIZE) / 1024) : 0;
 }
 
-int generate(int minutes, const QString &output)
+// The stretches of [from, to) seconds as one expression of t: 1 inside them, 0 elsewhere. ffmpeg's
+// expressions nest at most about a hundred deep, and a chain of sums nests one a term, so the terms
+// are summed as a balanced tree.
+class Stretches
 {
-    const QString seconds = QString::number(qint64(minutes) * 60);
-    // A tone that swells and fades every 37 s, over quiet noise.
-    const bool made =
-        run({"-v",
-             "error",
-             "-y",
-             "-f",
-             "lavfi",
-             "-i",
-             "sine=frequency=220:sample_rate=16000:duration=" + seconds,
-             "-f",
-             "lavfi",
-             "-i",
-             "anoisesrc=sample_rate=16000:amplitude=0.05:duration=" + seconds,
-             "-filter_complex",
-             "[0]volume='0.3+0.6*abs(sin(t*PI/37))':eval=frame[tone];[tone][1]amix=inputs=2:normalize=0",
-             "-c:a",
-             "aac",
-             "-b:a",
-             "48000",
-             "-ar",
-             "16000",
-             "-ac",
-             "1",
-             "-f",
-             "ipod",
-             output});
+public:
+    void add(double from, double to)
+    {
+        m_terms.push_back(
+            QStringLiteral("between(t,%1,%2)").arg(tavlin::bench::decimal(from), tavlin::bench::decimal(to)));
+    }
+    QString expression() const { return m_terms.isEmpty() ? QStringLiteral("0") : sum(0, m_terms.size()); }
+
+private:
+    QString sum(qsizetype from, qsizetype to) const
+    {
+        if (to - from == 1)
+            return m_terms[from];
+        const qsizetype middle = from + (to - from) / 2;
+        return QStringLiteral("(%1+%2)").arg(sum(from, middle), sum(middle, to));
+    }
+
+    QStringList m_terms;
+};
+
+// An interview as the engine writes its mix: the interviewer's questions of one to eight seconds,
+// the guest's answers of a few seconds to over a minute, pauses of their own between turns, now
+// and then the two over each other, room tone throughout, and music under the opening, between a
+// few answers and at the end; each voice's syllables and phrases of its own.
+int generate(int minutes, std::uint64_t seed, const QString &output)
+{
+    tavlin::bench::SeededRandom random(seed);
+    const qint64 seconds = qint64(minutes) * 60;
+    const double end = double(seconds);
+    Stretches interviewer, guest, music;
+    double at = 3 + random.uniform() * 6;
+    music.add(0, at + 1.5);
+    while (at < end - 15) {
+        const double question = 1 + random.uniform() * 7;
+        interviewer.add(at, at + question);
+        // The guest starts before the question ends one time in eight.
+        at +=
+            random.percent(12) ? question - 0.4 * random.uniform() : question + 0.25 + random.uniform() * 1.6;
+        const double answer = random.percent(20) ? 30 + random.uniform() * 60 : 2 + random.uniform() * 28;
+        const double answered = std::min(at + answer, end - 12);
+        if (answered <= at)
+            break;
+        guest.add(at, answered);
+        at = answered + 0.3 + random.uniform() * 2.2;
+        if (random.percent(8)) {
+            const double bed = 4 + random.uniform() * 10;
+            music.add(answered - 1, at + bed);
+            at += bed;
+        }
+    }
+    music.add(end - 12, end);
+
+    const QString graph =
+        tavlin::bench::voiceSound(random, 16000, seconds, 0.5) +
+        QStringLiteral(",volume='%1':eval=frame[interviewer];").arg(interviewer.expression()) +
+        tavlin::bench::voiceSound(random, 16000, seconds, 0.7) +
+        QStringLiteral(",volume='%1':eval=frame[guest];").arg(guest.expression()) +
+        tavlin::bench::musicSound(random, 16000, seconds, QStringLiteral("music")) +
+        QStringLiteral(",pan=mono|c0=0.5*c0+0.5*c1,volume='0.6*min(1,%1)':eval=frame[music];")
+            .arg(music.expression()) +
+        QStringLiteral("anoisesrc=color=brown:seed=%1:sample_rate=16000:amplitude=0.01:duration=%2[room];"
+                       "[interviewer][guest][music][room]amix=inputs=4:normalize=0[mix]")
+            .arg(random.below(1 << 30))
+            .arg(seconds);
+    const bool made = run({"-v", "error", "-y", "-filter_complex", graph, "-map", "[mix]", "-c:a", "aac",
+                           "-b:a", "48000", "-ar", "16000", "-ac", "1", "-f", "ipod", output});
     if (!made) {
         std::fprintf(stderr, "ffmpeg could not write %s\n", qPrintable(output));
         return 1;
     }
-    std::printf("wrote %s (%d min)\n", qPrintable(output), minutes);
+    std::printf("wrote %s (%d min, seed %llu)\n", qPrintable(output), minutes,
+                static_cast<unsigned long long>(seed));
     return 0;
 }
 
@@ -124,10 +169,13 @@ int main(int argc, char **argv)
 {
     QCoreApplication application(argc, argv);
     const QStringList arguments = application.arguments().mid(1);
-    if (arguments.size() == 3 && arguments[0] == QLatin1String("--generate-minutes"))
-        return generate(arguments[1].toInt(), arguments[2]);
+    if ((arguments.size() == 3 || (arguments.size() == 5 && arguments[3] == QLatin1String("--seed"))) &&
+        arguments[0] == QLatin1String("--generate-minutes"))
+        return generate(arguments[1].toInt(), arguments.size() == 5 ? arguments[4].toULongLong() : 71,
+                        arguments[2]);
     if (arguments.isEmpty() || arguments[0].startsWith(QLatin1String("--"))) {
-        std::fprintf(stderr, "usage: bench-waveform-peaks --generate-minutes N OUT | FILE [PEAKS]\n");
+        std::fprintf(stderr,
+                     "usage: bench-waveform-peaks --generate-minutes N OUT [--seed S] | FILE [PEAKS]\n");
         return 64;
     }
     const QString path = arguments[0];

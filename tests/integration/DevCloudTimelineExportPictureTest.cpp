@@ -1518,6 +1518,33 @@ private:
     // The interview cut with auditions, 34.44 s at 25 from 01:00:00:00: only the picks, the
     // multicam clip's angle shown and the compound's pick are seen; nothing sounds over the
     // listening shot, whose roles are switched off.
+    static SplitEditRow freshmediatimeRow(const QString &fixture)
+    {
+        return {
+            fixture,
+            25,
+            39,
+            899500,
+            {{u"00012"_s, 1264783},
+             {u"A014_C022_0315NX"_s, 1053190},
+             {u"B003_C008_0315NX"_s, 921555},
+             {u"IMG_5731"_s, 0}},
+            {{0, 100, u"00012"_s, 0},
+             {100, 234, u"A014_C022_0315NX"_s, 0},
+             {234, 384, u"00012"_s, 536},
+             {384, 522, u"B003_C008_0315NX"_s, 78},
+             {522, 650, u"A014_C022_0315NX"_s, 369},
+             {650, 776, u"IMG_5731"_s, 157}},
+            // The last beat's 155 frames, over the recorder and the anthem.
+            155,
+            {},
+            false,
+            R"([{"start_time":0.6,"end_time":8.0,"text":"Порт просыпается раньше города.","speaker":"Смотритель"},
+                {"start_time":10.0,"end_time":18.4,"text":"Краны молчат, пока не придёт «Норд».","speaker":"Смотритель"},
+                {"start_time":21.6,"end_time":29.6,"text":"В шторм маяк — единственный свет.","speaker":"Смотритель"},
+                {"start_time":32.0,"end_time":38.2,"text":"А вечером над заливом поют гимн.","speaker":"Голос"}])"};
+    }
+
     static SplitEditRow streamsRow(const QString &fixture)
     {
         return {
@@ -2332,6 +2359,12 @@ private:
         // The same edit in XMEML, the alternates switched off on a track of their own and the
         // disabled B-roll on a track switched off.
         auditionRow(u"freshaudition-xmeml5-interview-alternates-locked-muted-tracks-25.xml"_s),
+        // A documentary at 25 from 09:59:40:00 whose cameras' sound starts after their picture (an
+        // AVCHD stream, a QuickTime two frames late, one with a timecode track): each beat shows the
+        // camera's own frames, which their sound's late start does not move, and no picture over
+        // the recorder and the anthem at the end.
+        freshmediatimeRow(u"freshmediatime-1_11-documentary-late-streams-vbr-cues-25p.fcpxml"_s),
+        freshmediatimeRow(u"freshmediatime-xmeml4-documentary-late-streams-vbr-cues-25.xml"_s),
         // An interview at 29.97 from 00:59:50:00 whose cameras write their sound as several tracks:
         // camera A (10:42:13:21) heard on its lavalier's track alone, camera B (10:42:15:07) on
         // both its tracks as a pair, A's picture over the recorder's isolated channels, the phone

@@ -1272,7 +1272,8 @@ private Q_SLOTS:
             // running on under it and of the next starting under it, in either dialect, over an
             // interview whose multiclip, media and nested B-roll are named by id, and over an
             // interview cut with auditions whose alternates, disabled B-roll and switched-off roles
-            // never play, in either dialect.
+            // never play, in either dialect, and over a documentary whose cameras' sound starts after
+            // their picture and whose atmosphere ends before its clip, in either dialect.
             if (plays.fixture == u"xmeml-port-interview-2398.xml"_s ||
                 plays.fixture == u"xmeml-sports-magazine-50p.xml"_s ||
                 plays.fixture == u"music-promo-24-ramps-freeze-audition.fcpxml"_s ||
@@ -1301,7 +1302,8 @@ private Q_SLOTS:
                 plays.fixture == u"freshbrollgap-1_10-interview-broll-split-edits-25p.fcpxml"_s ||
                 plays.fixture == u"freshbrollgap-xmeml5-interview-broll-l-j-cuts-25.xml"_s ||
                 plays.fixture == u"freshxmref-2398ndf-multiclip-by-id-nested-broll-2997.xml"_s ||
-                plays.fixture.startsWith(u"freshaudition-"_s))
+                plays.fixture.startsWith(u"freshaudition-"_s) ||
+                plays.fixture.startsWith(u"freshmediatime-"_s))
                 QTest::newRow(qPrintable(plays.fixture + u", one beat"_s))
                     << plays
                     << u"[{\"start_time\":0,\"end_time\":%1,\"text\":\"We met at the harbour when the "

@@ -90,6 +90,42 @@ Window measure(const std::vector<float> &samples, int fromMs, int toMs)
     return window;
 }
 
+// Short bursts of 2 kHz (a Gaussian of 0.4 ms under a cosine) at the given seconds of a sound, as an
+// ffmpeg expression: each peaks where it stands, to the sample, through resampling and codecs.
+QString clicksAt(const QList<double> &times)
+{
+    QStringList terms;
+    for (const double at : times)
+        terms << QStringLiteral("0.6*exp(-((t-%1)/0.0004)^2)*cos(2*PI*2000*(t-%1))").arg(at, 0, 'f', 6);
+    return terms.join(QLatin1Char('+'));
+}
+
+// Where the bursts of a 16 kHz mix peak, in seconds: the envelope over a period of the burst's
+// tone, its maximum refined between its neighbours.
+QList<double> clickPeaks(const std::vector<float> &samples)
+{
+    constexpr int reach = 8;
+    std::vector<double> envelope(samples.size(), 0);
+    double loudest = 0;
+    for (size_t index = reach; index + reach < samples.size(); ++index) {
+        for (int k = -reach; k <= reach; ++k)
+            envelope[index] += double(samples[index + k]) * samples[index + k] * (reach + 1 - std::abs(k));
+        loudest = std::max(loudest, envelope[index]);
+    }
+    QList<double> peaks;
+    for (size_t index = 1; index + 1 < envelope.size(); ++index) {
+        if (envelope[index] < 0.05 * loudest)
+            continue;
+        size_t best = index;
+        for (; index + 1 < envelope.size() && envelope[index] > 0.005 * loudest; ++index)
+            best = envelope[index] > envelope[best] ? index : best;
+        const double a = envelope[best - 1], b = envelope[best], c = envelope[best + 1];
+        const double curve = a - 2 * b + c;
+        peaks << (double(best) + (curve != 0 ? 0.5 * (a - c) / curve : 0)) / 16000;
+    }
+    return peaks;
+}
+
 QJsonObject clip(const QString &source, int startMs, int offsetMs, int durationMs, int channel = 0)
 {
     QJsonObject object{{QStringLiteral("source"), source},
@@ -240,6 +276,7 @@ class EngineMixdownTest : public QObject
     QString m_loud;   // 2 s of 660 Hz near full scale
     QString m_long;   // 10 minutes of 220 Hz, for a mix that takes a while
     QString m_steps;  // 4 s whose second n sounds 300 + 200 n Hz
+    QString m_clicks; // 1 s at 48 kHz, silent but for a burst at 0.5 s
 
     QString path(const QString &name) const { return m_folder.filePath(name); }
 
@@ -259,6 +296,8 @@ private Q_SLOTS:
         m_loud = path(QStringLiteral("loud.wav"));
         m_long = path(QStringLiteral("long.wav"));
         m_steps = path(QStringLiteral("steps.wav"));
+        m_clicks = path(QStringLiteral("clicks.wav"));
+        QVERIFY(makeTone(m_clicks, QStringLiteral("aevalsrc=%1:d=1:s=48000").arg(clicksAt({0.5}))));
         QVERIFY(makeTone(m_steps, QStringLiteral("aevalsrc=0.2*sin(2*PI*t*(300+200*floor(t))):d=4:s=48000")));
         QVERIFY(makeTone(m_mono, QStringLiteral("sine=f=440:d=3:sample_rate=44100")));
         QVERIFY(makeTone(
@@ -332,6 +371,148 @@ private Q_SLOTS:
         QCOMPARE(leftovers(path(QStringLiteral("out"))), QStringList{QStringLiteral("mix.m4a")});
         QCOMPARE(QFileInfo(output).permissions() & (QFile::ReadGroup | QFile::ReadOther),
                  QFile::Permissions());
+    }
+
+    // Media whose sound does not start where their file does, and codecs whose frames need the ones
+    // before them: each burst of the medium lands in the mix where the medium's own time puts it,
+    // within a millisecond. A clip runs 1.5 s from its offset; a second clip of a plain WAV after it
+    // shows that nothing after it moves.
+    void placesEveryStreamWhereItsContainerStartsIt_data()
+    {
+        QTest::addColumn<QString>("medium");
+        QTest::addColumn<QStringList>("make");   // ffmpeg's arguments after the sound's lavfi input
+        QTest::addColumn<int>("rate");           // of the sound as generated
+        QTest::addColumn<double>("soundStarts"); // where in the medium's time its sound begins
+        QTest::addColumn<int>("offsetMs");
+        QTest::addColumn<bool>("picture"); // a camera's file, its sound at soundStarts in its container
+        // A camera file: its picture, and its sound as late as its container's timestamps say.
+        const auto video = [](const QStringList &audio) {
+            return QStringList{QStringLiteral("-map"),    QStringLiteral("0"),
+                               QStringLiteral("-map"),    QStringLiteral("1"),
+                               QStringLiteral("-c:v"),    QStringLiteral("libx264"),
+                               QStringLiteral("-preset"), QStringLiteral("ultrafast")} +
+                   audio;
+        };
+        // A camera's QuickTime whose sound starts two frames after its picture (an empty edit).
+        const QStringList lateMov = video({QStringLiteral("-c:a"), QStringLiteral("pcm_s16le"),
+                                           QStringLiteral("-f"), QStringLiteral("mov")});
+        // One with a timecode track and a first sound sample between frames.
+        const QStringList timecodeMov =
+            video({QStringLiteral("-c:a"), QStringLiteral("pcm_s24le"), QStringLiteral("-timecode"),
+                   QStringLiteral("10:14:22:05"), QStringLiteral("-movie_timescale"), QStringLiteral("48000"),
+                   QStringLiteral("-f"), QStringLiteral("mov")});
+        for (const int offset : {0, 400, 2250}) {
+            QTest::addRow("late QuickTime sound from %d ms", offset)
+                << QStringLiteral("A014_C022_0315NX.mov") << lateMov << 48000 << 0.08 << offset << true;
+            QTest::addRow("timecode QuickTime from %d ms", offset)
+                << QStringLiteral("B003_C008_0315NX.mov") << timecodeMov << 48000 << 0.347208 << offset
+                << true;
+        }
+        // An AVCHD transport stream: streams from about 1.48 s, its AC-3 sound 30 ms after its
+        // picture, cut from its middle.
+        QTest::addRow("transport stream from its middle")
+            << QStringLiteral("00012.MTS")
+            << video({QStringLiteral("-bf"), QStringLiteral("2"), QStringLiteral("-c:a"),
+                      QStringLiteral("ac3"), QStringLiteral("-b:a"), QStringLiteral("192k"),
+                      QStringLiteral("-f"), QStringLiteral("mpegts")})
+            << 48000 << 0.03 << 2250 << true;
+        QTest::addRow("transport stream from its first second")
+            << QStringLiteral("00014.MTS")
+            << video({QStringLiteral("-bf"), QStringLiteral("2"), QStringLiteral("-c:a"),
+                      QStringLiteral("ac3"), QStringLiteral("-b:a"), QStringLiteral("192k"),
+                      QStringLiteral("-f"), QStringLiteral("mpegts")})
+            << 48000 << 0.03 << 900 << true;
+        QTest::addRow("transport stream from its first frame")
+            << QStringLiteral("00013.MTS")
+            << video({QStringLiteral("-bf"), QStringLiteral("2"), QStringLiteral("-c:a"),
+                      QStringLiteral("ac3"), QStringLiteral("-b:a"), QStringLiteral("192k"),
+                      QStringLiteral("-f"), QStringLiteral("mpegts")})
+            << 48000 << 0.03 << 0 << true;
+        const QStringList mp3WithSeekTable{QStringLiteral("-c:a"), QStringLiteral("libmp3lame"),
+                                           QStringLiteral("-q:a"), QStringLiteral("4")};
+        // Without the VBR header, the encoder's delay (576 + 529 decoder samples) is part of the
+        // medium: nothing tells a player to skip it.
+        const QStringList mp3WithoutSeekTable =
+            mp3WithSeekTable + QStringList{QStringLiteral("-write_xing"), QStringLiteral("0")};
+        const QStringList aac{QStringLiteral("-c:a"), QStringLiteral("aac"), QStringLiteral("-b:a"),
+                              QStringLiteral("128k")};
+        for (const int offset : {0, 400, 2250}) {
+            QTest::addRow("VBR MP3 with a seek table from %d ms", offset)
+                << QStringLiteral("Отлив (VBR).mp3") << mp3WithSeekTable << 44100 << 0.0 << offset << false;
+            QTest::addRow("VBR MP3 without one from %d ms", offset)
+                << QStringLiteral("Утро_над_заливом_VBR.mp3") << mp3WithoutSeekTable << 44100
+                << 1105 / 44100.0 << offset << false;
+            QTest::addRow("AAC cue from %d ms", offset)
+                << QStringLiteral("Тема_порта.m4a") << aac << 48000 << 0.0 << offset << false;
+            QTest::addRow("44.1 kHz AAC with its priming edited out from %d ms", offset)
+                << QStringLiteral("IMG_5731.MP4")
+                << aac + QStringList{QStringLiteral("-f"), QStringLiteral("mp4")} << 44100 << 0.0 << offset
+                << false;
+        }
+        QTest::addRow("96 kHz 24-bit WAV") << QStringLiteral("ZOOM0041.WAV")
+                                           << QStringList{QStringLiteral("-c:a"), QStringLiteral("pcm_s24le")}
+                                           << 96000 << 0.0 << 2250 << false;
+        QTest::addRow("44.1 kHz 16-bit WAV")
+            << QStringLiteral("Гимн_44k.wav")
+            << QStringList{QStringLiteral("-c:a"), QStringLiteral("pcm_s16le")} << 44100 << 0.0 << 2250
+            << false;
+        // A WAV shorter than the clip: what plays after its end is silence, and the next clip
+        // starts on time.
+        QTest::addRow("WAV shorter than its clip")
+            << QStringLiteral("Атмосфера_порт.wav")
+            << QStringList{QStringLiteral("-c:a"), QStringLiteral("pcm_s16le"), QStringLiteral("-t"),
+                           QStringLiteral("3.0")}
+            << 48000 << 0.0 << 2250 << false;
+    }
+
+    void placesEveryStreamWhereItsContainerStartsIt()
+    {
+        QFETCH(QString, medium);
+        QFETCH(QStringList, make);
+        QFETCH(int, rate);
+        QFETCH(double, soundStarts);
+        QFETCH(int, offsetMs);
+        QFETCH(bool, picture);
+        // The bursts at uneven times of the sound as generated, from its first sample.
+        const QList<double> bursts{0.5, 1.3, 2.71, 3.37, 3.96, 4.52};
+        const QString source = path(medium);
+        QStringList arguments{QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-y")};
+        if (picture)
+            arguments << QStringLiteral("-f") << QStringLiteral("lavfi") << QStringLiteral("-i")
+                      << QStringLiteral("testsrc=s=160x90:r=25:d=6") << QStringLiteral("-itsoffset")
+                      << QString::number(soundStarts, 'f', 6);
+        arguments << QStringLiteral("-f") << QStringLiteral("lavfi") << QStringLiteral("-i")
+                  << QStringLiteral("aevalsrc=%1:s=%2:d=5").arg(clicksAt(bursts)).arg(rate);
+        QVERIFY2(runTool("ffmpeg", arguments + make + QStringList{source}), qPrintable(medium));
+
+        const QString output = path(QStringLiteral("out/mix.m4a"));
+        Engine engine;
+        engine.send(
+            command(1, QStringLiteral("audio.mixdown"),
+                    mixdown(output, {clip(source, 0, offsetMs, 1500), clip(m_clicks, 1500, 0, 600)})));
+        QCOMPARE(engine.reply(1, 60000).value(QStringLiteral("type")).toString(), QStringLiteral("result"));
+
+        // Where the medium's time puts each burst, and the plain WAV's burst at 0.5 s into it.
+        const double shortEnd = medium.startsWith(QStringLiteral("Атмосфера")) ? 3.0 : 1e9;
+        QList<double> expected;
+        for (const double at : bursts) {
+            const double inClip = soundStarts + at - offsetMs / 1000.0;
+            if (inClip > 0.02 && inClip < 1.48 && at < shortEnd)
+                expected << inClip;
+        }
+        expected << 2.0;
+        const QList<double> heard = clickPeaks(decode(output));
+        QString told;
+        for (const double at : heard)
+            told += QStringLiteral(" %1").arg(at, 0, 'f', 5);
+        QVERIFY2(heard.size() == expected.size(), qPrintable(QStringLiteral("heard at") + told));
+        for (qsizetype index = 0; index < heard.size(); ++index)
+            QVERIFY2(std::abs(heard[index] - expected[index]) < 0.001,
+                     qPrintable(QStringLiteral("burst %1 at %2 s, not %3 s; heard at%4")
+                                    .arg(index)
+                                    .arg(heard[index], 0, 'f', 5)
+                                    .arg(expected[index], 0, 'f', 5)
+                                    .arg(told)));
     }
 
     // A camera file of a picture, then a stereo track (300 Hz left, 1000 Hz right) and two mono

@@ -153,7 +153,12 @@ StoryMarkers readFcpxml(const QList<ReadElement> &elements, const SequenceClock 
             !in && from && to &&
             (pictures.contains(clip.attribute(u"ref"_s)) || childNamed(elements, k, u"timeMap"_s) < 0))
             in = clock.nearestFramesBetween(asset.second, clip.attribute(u"start"_s));
-        const auto length = clock.framesOf(clip.attribute(u"duration"_s));
+        auto length = clock.framesOf(clip.attribute(u"duration"_s));
+        // A sound without picture that starts between two frames (at its very sample) runs to the
+        // frame it ends on: it lasts the frames nearest.
+        if (!length && !pictures.contains(clip.attribute(u"ref"_s)) &&
+            childNamed(elements, k, u"timeMap"_s) < 0 && rationalSeconds(clip.attribute(u"duration"_s)))
+            length = clock.nearestFramesBetween(u"0s"_s, clip.attribute(u"duration"_s));
         if (!in || !length) {
             faults.append(u"%1: a clip off the sequence's frames"_s.arg(asset.first));
             continue;

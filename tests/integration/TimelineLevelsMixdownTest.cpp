@@ -25,6 +25,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 #include <optional>
 #include <vector>
 
@@ -1038,6 +1039,111 @@ bool writeSpokenMedium(const QString &path, const QString &voice,
                                     << u"pcm_s16le"_s << u"-y"_s << path);
 }
 
+// A medium of the documentary whose sound does not start where its file does, as its camera,
+// phone or recorder wrote it: its container (ffmpeg's options for its sound, and a picture where it
+// has one), where its first sound sample stands in its own time (the container's dating of the
+// sound against its first picture, or a codec's delay that nothing tells a player to skip), its
+// sound's rate and its length.
+struct LateMedium
+{
+    QString name;
+    QStringList sound;
+    bool picture = false;
+    double soundStarts = 0;
+    int rate = 48000;
+    double seconds = 0;
+};
+
+const QList<LateMedium> &lateMedia()
+{
+    const QStringList pcm16{u"-c:a"_s, u"pcm_s16le"_s}, aac{u"-c:a"_s, u"aac"_s, u"-b:a"_s, u"128k"_s};
+    const QStringList mp3{u"-c:a"_s, u"libmp3lame"_s, u"-q:a"_s, u"4"_s};
+    static const QList<LateMedium> media{
+        {u"00012.MTS"_s,
+         {u"-bf"_s, u"2"_s, u"-c:a"_s, u"ac3"_s, u"-b:a"_s, u"192k"_s, u"-f"_s, u"mpegts"_s},
+         true,
+         0.03,
+         48000,
+         28},
+        {u"A014_C022_0315NX.mov"_s, pcm16 + QStringList{u"-f"_s, u"mov"_s}, true, 0.08, 48000, 20},
+        {u"B003_C008_0315NX.mov"_s,
+         {u"-c:a"_s, u"pcm_s24le"_s, u"-timecode"_s, u"10:14:22:05"_s, u"-movie_timescale"_s, u"48000"_s,
+          u"-f"_s, u"mov"_s},
+         true,
+         0.347208,
+         48000,
+         10},
+        {u"IMG_5731.MP4"_s, aac + QStringList{u"-f"_s, u"mp4"_s}, true, 0, 44100, 12},
+        // Without its VBR header the encoder's delay, 576 samples and the decoder's 529, is part of
+        // the medium's time.
+        {u"Утро_над_заливом_VBR.mp3"_s, mp3 + QStringList{u"-write_xing"_s, u"0"_s}, false, 1105 / 44100.0,
+         44100, 25},
+        {u"Отлив (VBR).mp3"_s, mp3, false, 0, 44100, 16},
+        {u"Тема_порта.m4a"_s, aac, false, 0, 48000, 18},
+        {u"Атмосфера_порт.wav"_s, pcm16, false, 0, 48000, 6.2},
+        {u"ZOOM0041.WAV"_s, {u"-c:a"_s, u"pcm_s24le"_s}, false, 0, 96000, 16},
+        {u"Гимн_44k.wav"_s, pcm16, false, 0, 44100, 13}};
+    return media;
+}
+
+// The bursts of a medium's sound, from its first sample: 2 kHz under a Gaussian of 0.4 ms, at
+// uneven times, each medium's its own.
+QList<double> burstsOf(qsizetype medium, double seconds)
+{
+    QList<double> bursts;
+    for (int k = 0;; ++k) {
+        const double at = 0.31 + 0.07 * double(medium) + 0.61 * k + 0.13 * double((k * 7 + medium) % 5);
+        if (at > seconds - 0.1)
+            return bursts;
+        bursts << at;
+    }
+}
+
+// The bursts as raw mono float samples at a rate, written to a file ffmpeg reads as its input.
+bool writeBursts(const QString &path, const QList<double> &bursts, int rate, double seconds)
+{
+    std::vector<float> samples(size_t(std::llround(seconds * rate)), 0.0F);
+    for (const double at : bursts) {
+        const qint64 centre = std::llround(at * rate), reach = rate / 200;
+        for (qint64 index = std::max<qint64>(0, centre - reach);
+             index < std::min<qint64>(qint64(samples.size()), centre + reach); ++index) {
+            const double t = double(index) / rate - at;
+            samples[size_t(index)] +=
+                float(0.6 * std::exp(-std::pow(t / 0.0004, 2)) * std::cos(2 * std::numbers::pi * 2000 * t));
+        }
+    }
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) &&
+           file.write(reinterpret_cast<const char *>(samples.data()),
+                      qint64(samples.size() * sizeof(float))) == qint64(samples.size() * sizeof(float));
+}
+
+// Where the bursts of a mix peak, in seconds: the envelope over a period of their tone, each
+// maximum refined between its neighbours.
+QList<double> burstPeaks(const std::vector<float> &samples)
+{
+    constexpr int reach = mixAnalysisRate / 2000;
+    std::vector<double> envelope(samples.size(), 0);
+    double loudest = 0;
+    for (size_t index = reach; index + reach < samples.size(); ++index) {
+        for (int k = -reach; k <= reach; ++k)
+            envelope[index] += double(samples[index + k]) * samples[index + k] * (reach + 1 - std::abs(k));
+        loudest = std::max(loudest, envelope[index]);
+    }
+    QList<double> peaks;
+    for (size_t index = 1; index + 1 < envelope.size(); ++index) {
+        if (envelope[index] < 0.05 * loudest)
+            continue;
+        size_t best = index;
+        for (; index + 1 < envelope.size() && envelope[index] > 0.005 * loudest; ++index)
+            best = envelope[index] > envelope[best] ? index : best;
+        const double a = envelope[best - 1], b = envelope[best], c = envelope[best + 1];
+        peaks << (double(best) + (a - 2 * b + c != 0 ? 0.5 * (a - c) / (a - 2 * b + c) : 0)) /
+                     mixAnalysisRate;
+    }
+    return peaks;
+}
+
 } // namespace
 } // namespace timeline_levels_mixdown_test
 
@@ -1203,6 +1309,107 @@ private Q_SLOTS:
                                         .arg(gain, 0, 'f', 2)
                                         .arg(expected, 0, 'f', 2)));
             }
+        }
+    }
+
+    void mixesEachSoundOnTheFrameTheEditorHearsIt_data()
+    {
+        QTest::addColumn<QString>("fixture");
+        QTest::newRow("FCPXML") << u"freshmediatime-1_11-documentary-late-streams-vbr-cues-25p.fcpxml"_s;
+        QTest::newRow("XMEML") << u"freshmediatime-xmeml4-documentary-late-streams-vbr-cues-25.xml"_s;
+    }
+
+    // Media whose sound does not start where their file does (a transport stream's and cameras'
+    // sound after their first picture, a first sample between frames), cues in VBR MP3 with and
+    // without a seek table and in AAC, a 44.1 kHz AAC whose priming its container skips, a 96 kHz
+    // and a 44.1 kHz WAV and one shorter than its clip, each cut from its start and its middle: every
+    // burst of every medium lands in the mix where the editor hears it, within a millisecond, and
+    // nothing sounds where the editor hears nothing.
+    void mixesEachSoundOnTheFrameTheEditorHearsIt()
+    {
+        QFETCH(QString, fixture);
+        const EditorPlays *plays = editorPlaysOf(fixture);
+        QVERIFY(plays);
+        QTemporaryDir work(folder_.filePath(u"late-XXXXXX"_s));
+        QVERIFY(work.isValid());
+        const QList<LateMedium> &media = lateMedia();
+        for (qsizetype index = 0; index < media.size(); ++index) {
+            const LateMedium &medium = media[index];
+            const double length = medium.seconds - (medium.picture ? medium.soundStarts : 0);
+            const QString raw = work.filePath(u"bursts-%1.f32"_s.arg(index));
+            QVERIFY(writeBursts(raw, burstsOf(index, medium.seconds), medium.rate, length));
+            QStringList arguments{u"-v"_s, u"error"_s, u"-y"_s};
+            if (medium.picture)
+                arguments << u"-f"_s << u"lavfi"_s << u"-i"_s
+                          << u"testsrc=s=160x90:r=25:d=%1"_s.arg(medium.seconds) << u"-itsoffset"_s
+                          << QString::number(medium.soundStarts, 'f', 6);
+            arguments << u"-f"_s << u"f32le"_s << u"-ar"_s << QString::number(medium.rate) << u"-ac"_s
+                      << u"1"_s << u"-i"_s << raw << u"-ac"_s << u"2"_s;
+            if (medium.picture)
+                arguments << u"-map"_s << u"0"_s << u"-map"_s << u"1"_s << u"-c:v"_s << u"libx264"_s
+                          << u"-preset"_s << u"ultrafast"_s;
+            QVERIFY2(runBuiltFFmpeg(arguments + medium.sound + QStringList{work.filePath(medium.name)}),
+                     qPrintable(medium.name));
+        }
+        const QString timeline = placedFixture(fixture, work.path());
+        QVERIFY(!timeline.isEmpty());
+        const QString mixed = work.filePath(u"mix.m4a"_s);
+        QString problem;
+        QVERIFY2(mixTimelineFile(*cloud_, token_, timeline, mixed, &problem), qPrintable(problem));
+
+        // Where the editor hears each burst: a stretch plays its medium from its in point, each
+        // channel pair once.
+        QList<double> expected;
+        QSet<QString> stretches;
+        for (const PlayedStretch &stretch : plays->heard) {
+            const QString key = u"%1 %2 %3"_s.arg(stretch.medium).arg(stretch.at).arg(stretch.in);
+            if (stretches.contains(key))
+                continue;
+            stretches.insert(key);
+            const auto found = std::ranges::find(media, stretch.medium, &LateMedium::name);
+            QVERIFY2(found != media.end(), qPrintable(stretch.medium));
+            for (const double burst : burstsOf(found - media.begin(), found->seconds)) {
+                const double at = stretch.at + found->soundStarts + burst - stretch.in;
+                if (at > stretch.at && at < stretch.end)
+                    expected << at;
+            }
+        }
+        std::ranges::sort(expected);
+        const QList<double> heard = burstPeaks(decodeMono(mixed));
+        QVERIFY(!heard.isEmpty());
+        const auto nearest = [](const QList<double> &times, double at) {
+            double best = 1e9;
+            for (const double time : times)
+                best = std::abs(time - at) < std::abs(best - at) ? time : best;
+            return best;
+        };
+        int placed = 0;
+        for (qsizetype index = 0; index < expected.size(); ++index) {
+            const double at = expected[index];
+            // Two bursts of media that overlap there, or one at a cut, are not told apart.
+            if ((index > 0 && at - expected[index - 1] < 0.03) ||
+                (index + 1 < expected.size() && expected[index + 1] - at < 0.03))
+                continue;
+            const bool atCut = std::ranges::any_of(plays->heard, [&](const PlayedStretch &stretch) {
+                return std::abs(at - stretch.at) < 0.03 || std::abs(at - stretch.end) < 0.03;
+            });
+            if (atCut)
+                continue;
+            const double found = nearest(heard, at);
+            QVERIFY2(std::abs(found - at) < 0.001,
+                     qPrintable(u"a burst the editor hears at %1 s sounds at %2 s"_s.arg(at, 0, 'f', 5)
+                                    .arg(found, 0, 'f', 5)));
+            ++placed;
+        }
+        QVERIFY2(placed > 60, qPrintable(QString::number(placed)));
+        for (const double at : heard) {
+            // A burst cut through by a cut peaks at it.
+            if (std::ranges::any_of(plays->heard, [&](const PlayedStretch &stretch) {
+                    return std::abs(at - stretch.at) < 0.01 || std::abs(at - stretch.end) < 0.01;
+                }))
+                continue;
+            QVERIFY2(std::abs(nearest(expected, at) - at) < 0.03,
+                     qPrintable(u"a burst at %1 s that the editor does not hear"_s.arg(at, 0, 'f', 5)));
         }
     }
 

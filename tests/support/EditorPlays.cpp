@@ -983,6 +983,42 @@ QList<EditorMarker> otioExampleMarkers()
         {u"IMG_0233.MOV"_s, 10900 / 3000.0, u"done"_s, u"Marker 7"_s, {}, std::pair{80.0, 110.0}}};
 }
 
+// The documentary of media whose sound does not start where their file starts, as heard: in each
+// medium's own time (a camera's from its first picture, its sound as late as its container puts
+// it), the short atmosphere up to its end, 3.8 s into its 6 s clip. XMEML plays each stereo
+// medium's two channels on a track each.
+QList<PlayedStretch> freshmediatimeHeard(bool xmeml)
+{
+    const QString avchd = u"00012.MTS"_s, late = u"A014_C022_0315NX.mov"_s,
+                  morning = u"Утро_над_заливом_VBR.mp3"_s, ebb = u"Отлив (VBR).mp3"_s,
+                  theme = u"Тема_порта.m4a"_s;
+    const QList<PlayedStretch> stereo{{avchd, 0, 4, 0},
+                                      {morning, 2, 8.4, 17.32},
+                                      {late, 4, 9.36, 0},
+                                      {ebb, 9, 14, 0},
+                                      {avchd, 9.36, 15.36, 21.44},
+                                      {theme, 15, 19, 0},
+                                      {u"B003_C008_0315NX.mov"_s, 15.36, 20.88, 3.12},
+                                      {late, 20.88, 26, 14.76},
+                                      {morning, 21, 25.6, 0},
+                                      {u"IMG_5731.MP4"_s, 26, 31.04, 6.28},
+                                      {theme, 26.4, 30.6, 12.24},
+                                      {u"ZOOM0041.WAV"_s, 31.04, 35.04, 11.32},
+                                      {ebb, 31.6, 36.4, 9.84},
+                                      {u"Атмосфера_порт.wav"_s, 33, 36.8, 2.4},
+                                      {u"Гимн_44k.wav"_s, 35.04, 39, 8.48}};
+    if (!xmeml)
+        return stereo;
+    QList<PlayedStretch> channels;
+    for (PlayedStretch stretch : stereo) {
+        for (const int channel : {1, 2}) {
+            stretch.channel = channel;
+            channels.append(stretch);
+        }
+    }
+    return channels;
+}
+
 const QList<EditorPlays> &editorPlays()
 {
     // What the level timelines sound, the same from either dialect.
@@ -3361,6 +3397,39 @@ const QList<EditorPlays> &editorPlays()
          true,
          true,
          freshmarksMarkers(true)},
+        // FCPXML 1.11 at 25 from 09:59:40:00, a documentary whose media are not clean PCM from
+        // time 0: an AVCHD stream (14:03:11:08, its sound 30 ms after its first picture) from its
+        // first frame over 0–4 s and from 21.44 s over 9.36–15.36 (a marker at 23.6 s); a camera
+        // QuickTime (11:42:07:15) whose sound starts two frames after its picture, from its start
+        // over 4–9.36 and from 14.76 s over 20.88–26; one with a timecode track (10:14:22:05) whose
+        // first sound sample is 0.347208 s in, from 3.12 s over 15.36–20.88; a phone's MP4 with
+        // 44.1 kHz AAC from 6.28 s; a 96 kHz recorder (14:02:58:10) and a 44.1 kHz anthem on the
+        // spine. Connected below: VBR MP3 cues with and without a seek table and an AAC cue, each cut
+        // from its start and from its middle, and an atmosphere two levels down whose 6.2 s file
+        // ends 2.2 s before its clip.
+        {u"freshmediatime-1_11-documentary-late-streams-vbr-cues-25p.fcpxml"_s,
+         u"«Гавань» — монтаж 3 (звук)"_s,
+         25,
+         39,
+         freshmediatimeHeard(false),
+         {},
+         15,
+         false,
+         true,
+         {{u"00012.MTS"_s, 23.6, u"marker"_s, u"Гудок «Норд» & \"эхо\""_s, u"звук — сверить по кадру"_s}}},
+        // The same edit as XMEML 4: the cameras' pictures on V1 linked with their two channels on
+        // A1 and A2, the cues on A3 and A4, the atmosphere on A5 and A6 with its out point past its
+        // file's duration; the marker on the stream's picture item in its frames.
+        {u"freshmediatime-xmeml4-documentary-late-streams-vbr-cues-25.xml"_s,
+         u"«Гавань» — монтаж 3 (звук)"_s,
+         25,
+         39,
+         freshmediatimeHeard(true),
+         {},
+         36,
+         false,
+         true,
+         {{u"00012.MTS"_s, 23.6, u"marker"_s, u"Гудок «Норд» & \"эхо\""_s, u"звук — сверить по кадру"_s}}},
         {u"freshstreams-1_12-interview-camera-tracks-recorder-isos-2997ndf.fcpxml"_s,
          u"Ирина Волкова — интервью, сборка 2"_s,
          30,

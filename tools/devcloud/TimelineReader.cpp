@@ -627,6 +627,29 @@ Rational pictureGrain(const Timeline &timeline, const TimelineSource &source)
     return Rational::of(num, den * 1000);
 }
 
+namespace {
+
+// A sound-only medium shorter than a clip that plays it (a file replaced by a shorter take): the
+// editor hears it to its last sample and nothing after, so the clip ends there.
+void endSoundAtItsMedium(Timeline &timeline)
+{
+    for (TimelineClip &clip : timeline.clips) {
+        if (clip.source < 0 || clip.speed != 1)
+            continue;
+        const TimelineSource &source = timeline.sources[clip.source];
+        if (source.hasVideo || source.still || !source.duration)
+            continue;
+        const Rational left = *source.duration - clip.sourceIn;
+        if (clip.end - clip.start <= left || left <= Rational{0, 1})
+            continue;
+        clip.end = clip.start + left;
+        if (clip.listed && clip.listed->end - clip.listed->start > left)
+            clip.listed->end = clip.listed->start + left;
+    }
+}
+
+} // namespace
+
 std::expected<Timeline, TimelineReadError> readTimeline(const QByteArray &bytes)
 {
     const auto root = reading::readTree(bytes);
@@ -635,8 +658,10 @@ std::expected<Timeline, TimelineReadError> readTimeline(const QByteArray &bytes)
     if (root->name != u"fcpxml" && root->name != u"xmeml")
         return reading::failure(QStringLiteral("The document is neither FCPXML nor XMEML."));
     auto timeline = root->name == u"fcpxml" ? reading::readFcpxml(*root) : reading::readXmeml(*root);
-    if (timeline)
+    if (timeline) {
         readClipLevels(*timeline, bytes);
+        endSoundAtItsMedium(*timeline);
+    }
     return timeline;
 }
 

@@ -15,6 +15,7 @@
 #include <sys/file.h>
 #include <sys/prctl.h>
 #include <sys/stat.h>
+#include <tuple>
 #include <unistd.h>
 
 namespace tavlin::engine {
@@ -197,6 +198,8 @@ void MixdownJob::start()
     m_temporaryFd = fd;
     m_temporaryPath = QFile::decodeName(partial);
     m_sounds.assign(m_sources.size(), SourceSound());
+    m_prerolls.assign(m_sources.size(), 0);
+    m_starts.assign(m_sources.size(), 0);
     probeMore();
 }
 
@@ -218,7 +221,8 @@ void MixdownJob::probeMore()
         raw->start(m_toolDirectory + QStringLiteral("/bin/ffprobe"),
                    {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-protocol_whitelist"),
                     QStringLiteral("file"), QStringLiteral("-select_streams"), QStringLiteral("a"),
-                    QStringLiteral("-show_entries"), QStringLiteral("stream=channels"), QStringLiteral("-of"),
+                    QStringLiteral("-show_entries"),
+                    QStringLiteral("stream=channels,codec_name:format=start_time"), QStringLiteral("-of"),
                     QStringLiteral("json"), QStringLiteral("file:") + m_sources[index]});
         if (m_done)
             return;
@@ -244,6 +248,8 @@ void MixdownJob::onProbeFinished(QProcess *probe, size_t index, int exitCode, QP
     // A source without sound (a camera clip recorded without it) plays silence: its clips are left
     // out of the mix, which fails only when no clip sounds at all.
     m_sounds[index] = probedSound(output);
+    m_prerolls[index] = probedSeekPrerollMs(output);
+    m_starts[index] = probedMediumStartUs(output);
     ++m_probed;
     probeMore();
 }
@@ -251,8 +257,11 @@ void MixdownJob::onProbeFinished(QProcess *probe, size_t index, int exitCode, QP
 void MixdownJob::startMix()
 {
     QHash<QString, SourceSound> soundsBySource;
-    for (size_t index = 0; index < m_sources.size(); ++index)
+    QHash<QString, std::pair<qint64, qint64>> timingBySource; // preroll, start
+    for (size_t index = 0; index < m_sources.size(); ++index) {
         soundsBySource.insert(m_sources[index], m_sounds[index]);
+        timingBySource.insert(m_sources[index], {m_prerolls[index], m_starts[index]});
+    }
     MixdownRequest sounding = m_request;
     sounding.minimumMs = m_request.totalMs();
     sounding.clips.clear();
@@ -267,6 +276,8 @@ void MixdownJob::startMix()
                 error("invalid-clip",
                       QStringLiteral("clip %1: its source has only %2 channels").arg(index).arg(channels)));
         sounding.clips.push_back(clip);
+        std::tie(sounding.clips.back().seekPrerollMs, sounding.clips.back().mediumStartUs) =
+            timingBySource.value(clip.source);
     }
     if (sounding.clips.empty())
         return fail(error("source-without-audio", QStringLiteral("no clip's source has audio")));

@@ -348,6 +348,34 @@ int probedChannelCount(const QByteArray &report)
     return probedSound(report).channels();
 }
 
+qint64 probedSeekPrerollMs(const QByteArray &report)
+{
+    const QJsonArray streams =
+        QJsonDocument::fromJson(report).object().value(QStringLiteral("streams")).toArray();
+    // Any of a source's streams may be the one a clip picks: one that is not PCM needs the preroll.
+    for (const QJsonValue &stream : streams) {
+        const QString codec = stream.toObject().value(QStringLiteral("codec_name")).toString();
+        if (!codec.isEmpty() && !codec.startsWith(QStringLiteral("pcm_")))
+            return seekPrerollMs;
+    }
+    return 0;
+}
+
+qint64 probedMediumStartUs(const QByteArray &report)
+{
+    const QJsonValue start = QJsonDocument::fromJson(report)
+                                 .object()
+                                 .value(QStringLiteral("format"))
+                                 .toObject()
+                                 .value(QStringLiteral("start_time"));
+    bool ok = false;
+    const double seconds = start.toString().toDouble(&ok);
+    // Ten days: no container starts its timestamps later.
+    if (!ok || !std::isfinite(seconds) || std::abs(seconds) > 864000)
+        return 0;
+    return std::llround(seconds * 1e6);
+}
+
 namespace {
 
 // Clips in start order, each to the lane that has been free longest, if it is free by then.
@@ -433,13 +461,28 @@ QStringList commonArguments()
             QStringLiteral("pipe:1")};
 }
 
-// Every clip its own input, seeked and cut at the demuxer.
+// Every clip its own input, seeked and cut at the demuxer, from its preroll on.
 QStringList clipInputs(const std::vector<MixdownClip> &clips)
 {
     QStringList arguments;
     for (const MixdownClip &clip : clips) {
-        arguments << QStringLiteral("-protocol_whitelist") << QStringLiteral("file") << QStringLiteral("-ss")
-                  << seconds(clip.offsetMs) << QStringLiteral("-t") << seconds(clip.sourceMs())
+        arguments << QStringLiteral("-protocol_whitelist") << QStringLiteral("file");
+        const qint64 from = clip.offsetMs - clip.prerollMs();
+        // ffmpeg counts -ss from a start of its own: in a transport stream whose sound starts after
+        // its picture, the sound's. The medium's start as probed is given instead, a microsecond
+        // early: an input opened at exactly its start is re-dated by ffmpeg from the streams it
+        // reads, the sound alone here, which moves the sound onto the picture's first frame.
+        if (clip.mediumStartUs != 0) {
+            const qint64 at = clip.mediumStartUs + from * 1000 - 1;
+            arguments << QStringLiteral("-seek_timestamp") << QStringLiteral("1") << QStringLiteral("-ss")
+                      << QStringLiteral("%1%2.%3")
+                             .arg(at < 0 ? QStringLiteral("-") : QString())
+                             .arg(std::abs(at) / 1000000)
+                             .arg(std::abs(at) % 1000000, 6, 10, QLatin1Char('0'));
+        } else {
+            arguments << QStringLiteral("-ss") << seconds(from);
+        }
+        arguments << QStringLiteral("-t") << seconds(clip.sourceMs() + clip.prerollMs())
                   << QStringLiteral("-i") << QStringLiteral("file:") + clip.source;
     }
     return arguments;
@@ -448,13 +491,22 @@ QStringList clipInputs(const std::vector<MixdownClip> &clips)
 ClipChain clipChain(const std::vector<MixdownClip> &clips, const QHash<QString, SourceSound> &soundsBySource)
 {
     return [&clips, &soundsBySource](size_t index, qint64 samples) {
+        // A stream that starts after the point the input is opened at (a camera's sound a few frames
+        // after its picture, a transport stream's sound after its first picture) starts that much
+        // into the clip: the resampler fills the time before its first sample with silence, to the
+        // sample, so that every later filter may count samples.
         static const QString format =
-            QStringLiteral("aresample=%1,aformat=sample_fmts=fltp:sample_rates=%1:channel_layouts=mono")
+            QStringLiteral("aresample=%1:first_pts=0:min_comp=0.00001,aformat=sample_fmts=fltp:sample_"
+                           "rates=%1:channel_layouts=mono")
                 .arg(outputSampleRate);
         const MixdownClip &clip = clips[index];
-        return QStringLiteral("%1,%2%3,atrim=end_sample=%4%5")
+        const QString preroll = clip.prerollMs() > 0
+                                    ? QStringLiteral(",atrim=start_sample=%1,asetpts=N/SR/TB")
+                                          .arg(clip.prerollMs() * samplesPerMillisecond)
+                                    : QString();
+        return QStringLiteral("%1,%2%3%4,atrim=end_sample=%5%6")
             .arg(channelSelection(clip, index, soundsBySource.value(clip.source, SourceSound(1))), format,
-                 tempoChange(clip))
+                 preroll, tempoChange(clip))
             .arg(samples)
             .arg(levelChange(clip));
     };

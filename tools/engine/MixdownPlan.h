@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <algorithm>
 #include <expected>
 #include <optional>
 #include <utility>
@@ -54,7 +55,17 @@ struct MixdownClip
     MixdownFadeCurve fadeInCurve = MixdownFadeCurve::linear;
     MixdownFadeCurve fadeOutCurve = MixdownFadeCurve::linear;
 
+    // Not part of the request: how long before its offset the source is opened and decoded, for a
+    // codec whose frames need the frames before them (MP3's bit reservoir, the overlap of AAC and
+    // AC-3), so that the clip's first samples are not lost to the seek. At most offsetMs is used.
+    qint64 seekPrerollMs = 0;
+    // Not part of the request either: where the medium's own time begins among its container's
+    // timestamps, in microseconds (a transport stream's first picture at about 1.4 s); offsetMs
+    // counts from there.
+    qint64 mediumStartUs = 0;
+
     qint64 sourceMs() const { return sourceDurationMs.value_or(durationMs); }
+    qint64 prerollMs() const { return std::min(seekPrerollMs, offsetMs); }
 
     bool operator==(const MixdownClip &) const = default;
 };
@@ -104,6 +115,15 @@ struct SourceSound
 SourceSound probedSound(const QByteArray &report);
 // The channels of every audio stream in the report together; 0 when it names none.
 int probedChannelCount(const QByteArray &report);
+
+// How long before a clip's offset a source whose audio streams the report describes must be
+// decoded: none for PCM, which every sample decodes alone, and otherwise seekPreroll.
+inline constexpr qint64 seekPrerollMs = 500;
+qint64 probedSeekPrerollMs(const QByteArray &report);
+
+// Where the medium's time begins in its container ("-show_entries format=start_time"), in whole
+// microseconds; 0 where the report names no start.
+qint64 probedMediumStartUs(const QByteArray &report);
 
 // The output: mono AAC-LC at 16 kHz, the form a speech transcriber reads at its native rate.
 inline constexpr int outputSampleRate = 16000;
