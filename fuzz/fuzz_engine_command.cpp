@@ -30,10 +30,12 @@ void checkPlan(const MixdownRequest &request, const QByteArray &line)
 {
     const std::vector<QString> sources = request.sources();
     require(!sources.empty() && sources.size() <= request.clips.size());
-    // Channel counts from the line's own bytes, 1 to 8.
-    std::vector<int> channels;
-    for (size_t index = 0; index < sources.size(); ++index)
-        channels.push_back(1 + (index < size_t(line.size()) ? std::uint8_t(line[qsizetype(index)]) % 8 : 0));
+    // Streams and their channel counts from the line's own bytes: 1 to 4 streams of 1 to 8.
+    std::vector<SourceSound> channels;
+    for (size_t index = 0; index < sources.size(); ++index) {
+        const std::uint8_t byte = index < size_t(line.size()) ? std::uint8_t(line[qsizetype(index)]) : 0;
+        channels.push_back(SourceSound(std::vector<int>(1 + byte / 64, 1 + byte % 8)));
+    }
     const QString temporary = QStringLiteral("/tmp/out.m4a.partial");
     const MixdownPlan plan = planMixdown(request, channels, QStringLiteral("pipe:0"), temporary);
     require(plan.laneCount >= 1 && size_t(plan.laneCount) <= request.clips.size());

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <map>
 
 namespace tavlin {
@@ -607,10 +608,23 @@ void collectFiles(xmlNodePtr node, QHash<QString, XMEMLFile> &files)
         if (child->type != XML_ELEMENT_NODE)
             continue;
         if (isNamed(child, "file") && !property(child, "id").isEmpty() && childNamed(child, "pathurl")) {
-            xmlNodePtr audio = childNamed(childNamed(child, "media"), "audio");
-            const int channels = textAt(audio, {"channelcount"}).toInt();
-            files.insert(property(child, "id"),
-                         {textAt(child, {"pathurl"}), channels, channels == 2 && fileSaysStereo(audio)});
+            // A camera or recorder that writes each channel as a stream of its own lists an audio
+            // element for each, and its channels are numbered across them in their order.
+            qint64 channels = 0;
+            int streams = 0;
+            xmlNodePtr first = nullptr;
+            for (xmlNodePtr audio = childNamed(child, "media") ? childNamed(child, "media")->children
+                                                               : nullptr;
+                 audio; audio = audio->next) {
+                if (!isNamed(audio, "audio"))
+                    continue;
+                first = first ? first : audio;
+                channels = std::min<qint64>(channels + std::max(0, textAt(audio, {"channelcount"}).toInt()),
+                                            std::numeric_limits<int>::max());
+                ++streams;
+            }
+            files.insert(property(child, "id"), {textAt(child, {"pathurl"}), int(channels),
+                                                 streams == 1 && channels == 2 && fileSaysStereo(first)});
         }
         collectFiles(child, files);
     }

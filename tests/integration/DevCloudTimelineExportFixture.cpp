@@ -303,6 +303,9 @@ QSet<int> edlChannels(const QStringList &lines, qsizetype event, const QString &
 bool edlSoundsHeard(const QSet<int> &named, const QSet<int> &heard)
 {
     const bool all = heard.contains(0);
+    // Channels of both pairs, each named: the very ones heard.
+    if (named.size() > 1 && named != QSet<int>{1, 2} && named != QSet<int>{3, 4})
+        return named == heard || (all && !named.isEmpty());
     if (named == QSet<int>{1, 2})
         return all || (heard.size() > 1 && heard != QSet<int>{3, 4});
     if (named == QSet<int>{3, 4})

@@ -1545,6 +1545,29 @@ private:
                 {"start_time":32.0,"end_time":38.2,"text":"А вечером над заливом поют гимн.","speaker":"Голос"}])"};
     }
 
+    static SplitEditRow streamsRow(const QString &fixture)
+    {
+        return {
+            fixture,
+            30,
+            1220 * 1001 / 30000.0,
+            107700,
+            {{u"C0117"_s, 1156011}, {u"B007_C012_0317KD"_s, 1156057}, {u"VID_20260317_143122"_s, 0}},
+            {{0, 187, u"C0117"_s, 113},
+             {187, 402, u"B007_C012_0317KD"_s, 61},
+             {402, 779, u"C0117"_s, 331},
+             {779, 901, u"VID_20260317_143122"_s, 212},
+             {901, 1007, u"C0117"_s, 871},
+             {1007, 1220, u"B007_C012_0317KD"_s, 415}},
+            0,
+            {},
+            true,
+            R"([{"start_time":0.6,"end_time":5.9,"text":"Этот сад посадил ещё мой дед.","speaker":"Ирина"},
+                    {"start_time":6.7,"end_time":13.0,"text":"А сколько здесь сейчас деревьев?","speaker":"Дмитрий"},
+                    {"start_time":13.9,"end_time":25.6,"text":"Больше трёхсот, и каждое я знаю по имени.","speaker":"Ирина"},
+                    {"start_time":34.1,"end_time":40.3,"text":"Спасибо, Ирина, это было прекрасно.","speaker":"Дмитрий"}])"};
+    }
+
     static SplitEditRow auditionRow(const QString &fixture)
     {
         return {
@@ -2342,6 +2365,14 @@ private:
         // the recorder and the anthem at the end.
         freshmediatimeRow(u"freshmediatime-1_11-documentary-late-streams-vbr-cues-25p.fcpxml"_s),
         freshmediatimeRow(u"freshmediatime-xmeml4-documentary-late-streams-vbr-cues-25.xml"_s),
+        // An interview at 29.97 from 00:59:50:00 whose cameras write their sound as several tracks:
+        // camera A (10:42:13:21) heard on its lavalier's track alone, camera B (10:42:15:07) on
+        // both its tracks as a pair, A's picture over the recorder's isolated channels, the phone
+        // under the music, A on all four tracks, B on its second alone. Every beat shows the
+        // camera the editor shows.
+        streamsRow(u"freshstreams-1_12-interview-camera-tracks-recorder-isos-2997ndf.fcpxml"_s),
+        // The same edit in XMEML, each channel an item of its own track.
+        streamsRow(u"freshstreams-xmeml5-interview-camera-tracks-recorder-isos-2997ndf.xml"_s),
     };
 };
 

@@ -210,6 +210,61 @@ private Q_SLOTS:
 
     void exportsPlayWhatTheEditorPlays_data() { structureRows(); }
 
+    void exportsDescribeEachMediumsSoundStreams_data() { structureRows({u"freshstreams"_s}); }
+
+    // A camera or recorder that writes its sound as several streams keeps them in the story: its
+    // FCPXML asset names as many audio sources and all their channels, its XMEML file an audio
+    // element for each stream with that stream's channels.
+    void exportsDescribeEachMediumsSoundStreams()
+    {
+        QFETCH(test::EditorPlays, plays);
+        QFETCH(bool, finalCut);
+        static const QHash<QString, QList<int>> streams{{u"C0117"_s, {1, 1, 1, 1}},
+                                                        {u"B007_C012_0317KD"_s, {1, 1}},
+                                                        {u"260317_T014"_s, {1, 1, 1, 1, 1}},
+                                                        {u"VID_20260317_143122"_s, {2}},
+                                                        {u"Весна_тема"_s, {2}}};
+        StructureExport saved;
+        exportStructure(plays, finalCut, saved);
+        if (QTest::currentTestFailed())
+            return;
+        const QList<ReadElement> elements = readElements(saved.reply.body);
+        QStringList described;
+        for (const ReadElement &element : elements) {
+            QString name;
+            QList<int> found;
+            if (finalCut && element.name == u"asset"_s && element.attribute(u"hasAudio"_s) == u"1"_s) {
+                name = QFileInfo(element.attribute(u"name"_s)).completeBaseName();
+                const int sources = element.attribute(u"audioSources"_s).toInt();
+                const int channels = element.attribute(u"audioChannels"_s).toInt();
+                for (int source = 0; source < sources; ++source)
+                    found.append(sources > 0 && channels % sources == 0 ? channels / sources : -1);
+            } else if (!finalCut && element.name == u"file"_s) {
+                for (const qsizetype child : element.children) {
+                    if (elements[child].name == u"name"_s)
+                        name = QFileInfo(elements[child].text).completeBaseName();
+                    if (elements[child].name != u"media"_s)
+                        continue;
+                    for (const qsizetype sound : elements[child].children) {
+                        if (elements[sound].name != u"audio"_s)
+                            continue;
+                        for (const qsizetype count : elements[sound].children)
+                            if (elements[count].name == u"channelcount"_s)
+                                found.append(elements[count].text.toInt());
+                    }
+                }
+            } else {
+                continue;
+            }
+            if (found.isEmpty() && !finalCut)
+                continue; // a file written whole once and named by its id after
+            QVERIFY2(streams.contains(name), qPrintable(name));
+            QCOMPARE(found, streams.value(name));
+            described.append(name);
+        }
+        QVERIFY(described.contains(u"C0117"_s) && described.contains(u"260317_T014"_s));
+    }
+
     // A story of every structure, saved for either format: each piece of the saved timeline plays
     // the medium the editor sounds at the point of the mix it stands for, from the point the editor
     // plays and at its speed, and the pieces cover exactly the sounding part of every beat.

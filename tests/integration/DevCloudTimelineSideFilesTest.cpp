@@ -1495,18 +1495,48 @@ private Q_SLOTS:
         QVERIFY(conformed > 0);
     }
 
-    // A camera whose first channel the editor holds at -96 dB and whose second it hears: alone, and
-    // then connected over a recorder. The edit list names the second channel of it each time, and
-    // never the first, which a conform would bring back at full level.
+    void theEditListNamesOnlyTheChannelsTheEditorHears_data()
+    {
+        QTest::addColumn<QString>("fixture");
+        QTest::addColumn<QByteArray>("transcript");
+        QTest::addColumn<QString>("medium");
+        QTest::addColumn<QStringList>("events"); // record in, channels, the line of channels 3 and 4
+        // A camera whose first channel the editor holds at -96 dB and whose second it hears: alone,
+        // and then connected over a recorder. The edit list names the second channel of it each
+        // time, and never the first, which a conform would bring back at full level.
+        QTest::newRow("a camera's side silenced")
+            << u"camera-side-silenced.fcpxml"_s
+            << QByteArray(R"([{"start_time":0,"end_time":5,"text":"The ferry was late.","speaker":"Guest"},)"
+                          R"({"start_time":5,"end_time":10,"text":"So we walked.","speaker":"Guest"}])")
+            << u"A002_C004"_s << QStringList{u"00:00:00:00 A2/V"_s, u"00:00:05:00 NONE AUD  3"_s};
+        // A recorder of a mix and four isolated channels, each a stream of its own, heard on the
+        // guest's channel 2 and the boom's 4: the list names those two, not the mix on 1.
+        for (const auto &[fixture, medium] :
+             {std::pair{u"freshstreams-1_12-interview-camera-tracks-recorder-isos-2997ndf.fcpxml"_s,
+                        u"260317_T014"_s},
+              std::pair{u"freshstreams-xmeml5-interview-camera-tracks-recorder-isos-2997ndf.xml"_s,
+                        u"260317_T014.MOV"_s}})
+            QTest::newRow(qPrintable(fixture))
+                << fixture
+                << QByteArray(
+                       R"([{"start_time":14.0,"end_time":25.5,"text":"Больше трёхсот деревьев.","speaker":"Ирина"}])")
+                << medium << QStringList{u"01:00:04:00 A2 AUD  4"_s};
+    }
+
     void theEditListNamesOnlyTheChannelsTheEditorHears()
     {
+        QFETCH(QString, fixture);
+        QFETCH(QByteArray, transcript);
+        QFETCH(QString, medium);
+        QFETCH(QStringList, events);
         test::EditorPlays plays;
-        plays.fixture = u"camera-side-silenced.fcpxml"_s;
-        plays.durationSeconds = 10;
+        if (const test::EditorPlays *row = test::editorPlaysOf(fixture))
+            plays = *row;
+        plays.fixture = fixture;
+        if (plays.durationSeconds == 0)
+            plays.durationSeconds = 10;
         StructureExport saved;
-        uploadStructure(plays, saved,
-                        R"([{"start_time":0,"end_time":5,"text":"The ferry was late.","speaker":"Guest"},)"
-                        R"({"start_time":5,"end_time":10,"text":"So we walked.","speaker":"Guest"}])");
+        uploadStructure(plays, saved, transcript);
         if (QTest::currentTestFailed())
             return;
         const HttpResult edl = get(u"/export/markers"_s,
@@ -1515,16 +1545,16 @@ private Q_SLOTS:
         const QStringList lines = QString::fromUtf8(edl.body).split(u'\n');
         static const QRegularExpression eventLine(
             uR"(^\d{3}  AX       (\S+) +C        (\S+) \S+ (\S+) \S+$)"_s);
-        QStringList camera; // record in, channels, the line of channels 3 and 4
+        QStringList heard;
         for (qsizetype k = 0; k < lines.size(); ++k) {
             const auto event = eventLine.match(lines[k]);
             if (!event.hasMatch())
                 continue;
             const QString audio = lines.value(k + 1).startsWith(u"AUD "_s) ? lines.value(k + 1) : QString();
-            if (edlMediumName(lines, k) == u"A002_C004"_s && event.captured(1) != u"V"_s)
-                camera.append(u"%1 %2 %3"_s.arg(event.captured(3), event.captured(1), audio).trimmed());
+            if (edlMediumName(lines, k) == medium && event.captured(1) != u"V"_s)
+                heard.append(u"%1 %2 %3"_s.arg(event.captured(3), event.captured(1), audio).trimmed());
         }
-        QCOMPARE(camera, (QStringList{u"00:00:00:00 A2/V"_s, u"00:00:05:00 NONE AUD  3"_s}));
+        QCOMPARE(heard, events);
     }
 };
 

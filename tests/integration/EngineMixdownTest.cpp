@@ -515,6 +515,74 @@ private Q_SLOTS:
                                     .arg(told)));
     }
 
+    // A camera file of a picture, then a stereo track (300 Hz left, 1000 Hz right) and two mono
+    // tracks (1500 Hz, 2100 Hz): its channels are numbered across the tracks, 1 to 4, and a clip
+    // that names none sounds all four.
+    void mixesTheChannelsOfEveryStream()
+    {
+        const QString camera = path(QStringLiteral("camera-tracks.mov"));
+        QVERIFY(runTool("ffmpeg",
+                        {QStringLiteral("-v"),
+                         QStringLiteral("error"),
+                         QStringLiteral("-y"),
+                         QStringLiteral("-f"),
+                         QStringLiteral("lavfi"),
+                         QStringLiteral("-i"),
+                         QStringLiteral("color=c=gray:s=64x36:r=25:d=2"),
+                         QStringLiteral("-f"),
+                         QStringLiteral("lavfi"),
+                         QStringLiteral("-i"),
+                         QStringLiteral("aevalsrc=0.125*sin(2*PI*300*t)|0.125*sin(2*PI*1000*t):s=48000:d=2"),
+                         QStringLiteral("-f"),
+                         QStringLiteral("lavfi"),
+                         QStringLiteral("-i"),
+                         QStringLiteral("sine=f=1500:d=2:sample_rate=48000"),
+                         QStringLiteral("-f"),
+                         QStringLiteral("lavfi"),
+                         QStringLiteral("-i"),
+                         QStringLiteral("sine=f=2100:d=2:sample_rate=48000"),
+                         QStringLiteral("-map"),
+                         QStringLiteral("0:v"),
+                         QStringLiteral("-map"),
+                         QStringLiteral("1:a"),
+                         QStringLiteral("-map"),
+                         QStringLiteral("2:a"),
+                         QStringLiteral("-map"),
+                         QStringLiteral("3:a"),
+                         QStringLiteral("-c:v"),
+                         QStringLiteral("mpeg4"),
+                         QStringLiteral("-c:a"),
+                         QStringLiteral("pcm_s24le"),
+                         camera}));
+        const QString output = path(QStringLiteral("out/tracks.m4a"));
+        Engine engine;
+        engine.send(command(1, QStringLiteral("audio.mixdown"),
+                            mixdown(output, {clip(camera, 0, 0, 400, 2),     // 1000 Hz
+                                             clip(camera, 500, 0, 400, 3),   // 1500 Hz
+                                             clip(camera, 1000, 0, 400, 4),  // 2100 Hz
+                                             clip(camera, 1500, 0, 400)}))); // all four
+        const QJsonObject reply = engine.reply(1);
+        QCOMPARE(reply.value(QStringLiteral("type")).toString(), QStringLiteral("result"));
+        const std::vector<float> samples = decode(output);
+        for (const auto &[from, frequency] :
+             {std::pair{50, 1000.0}, std::pair{550, 1500.0}, std::pair{1050, 2100.0}}) {
+            const Window heard = measure(samples, from, from + 300);
+            QVERIFY2(
+                heard.rms > 0.05 && std::abs(heard.frequency - frequency) < 30,
+                qPrintable(
+                    QStringLiteral("%1 Hz at %2 ms: %3 Hz").arg(frequency).arg(from).arg(heard.frequency)));
+        }
+        // Each of the four at a quarter of its amplitude: the sum's power is four sixteenths of one.
+        const Window all = measure(samples, 1550, 1850);
+        QVERIFY2(std::abs(all.rms - 0.125 / std::sqrt(2.0) / 2) < 0.01, qPrintable(QString::number(all.rms)));
+
+        engine.send(command(2, QStringLiteral("audio.mixdown"),
+                            mixdown(path(QStringLiteral("out/past.m4a")), {clip(camera, 0, 0, 400, 5)})));
+        const QJsonObject past = engine.reply(2);
+        QCOMPARE(past.value(QStringLiteral("type")).toString(), QStringLiteral("error"));
+        QCOMPARE(engine_mixdown_test::code(past), QStringLiteral("invalid-clip"));
+    }
+
     // A clip played faster or slower than its source takes the stretch of the source it names and
     // keeps its pitch: the steps of the source fall where the speed puts them.
     void playsASourceFasterOrSlower()

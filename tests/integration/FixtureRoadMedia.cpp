@@ -82,6 +82,8 @@ QList<ReferencedMedia> referencedMedia(const QString &path, bool *hasSequence)
         kept.channels = std::max(kept.channels, media.channels);
         kept.sampleRate = media.sampleRate;
         kept.audio = kept.audio || media.audio;
+        if (media.streams.size() > kept.streams.size())
+            kept.streams = media.streams;
     };
     // XMEML: the file element being read and its frame count and time base.
     ReferencedMedia xmemlFile;
@@ -101,6 +103,10 @@ QList<ReferencedMedia> referencedMedia(const QString &path, bool *hasSequence)
                 asset.seconds = rationalSeconds(attributes.value(u"duration"_s));
                 if (attributes.hasAttribute(u"audioChannels"_s))
                     asset.channels = std::max(1, attributes.value(u"audioChannels"_s).toInt());
+                // Several audio sources share the asset's channels, as a camera's mono tracks do.
+                if (const int sources = attributes.value(u"audioSources"_s).toInt();
+                    sources > 1 && asset.channels % sources == 0)
+                    asset.streams = QList<int>(sources, asset.channels / sources);
                 if (attributes.hasAttribute(u"audioRate"_s))
                     asset.sampleRate = sampleRateOf(attributes.value(u"audioRate"_s));
                 asset.audio = attributes.value(u"hasAudio"_s) == u"1"_s;
@@ -125,8 +131,13 @@ QList<ReferencedMedia> referencedMedia(const QString &path, bool *hasSequence)
                     xmemlFile.sampleRate = sampleRateOf(xml.readElementText());
                 else if (name == u"audio"_s && depth == 2 && parent == u"media"_s)
                     xmemlFile.audio = true;
-                else if (name == u"channelcount"_s)
-                    xmemlFile.channels = std::max(1, xml.readElementText().toInt());
+                else if (name == u"channelcount"_s) {
+                    // An audio element for each stream of the file, its channels numbered across them.
+                    xmemlFile.streams.append(std::max(1, xml.readElementText().toInt()));
+                    xmemlFile.channels = 0;
+                    for (const int channels : std::as_const(xmemlFile.streams))
+                        xmemlFile.channels += channels;
+                }
                 if (xml.tokenType() == QXmlStreamReader::EndElement)
                     open.removeLast();
             }
@@ -175,12 +186,13 @@ bool writeMedia(const QString &folder, const QList<ReferencedMedia> &media)
 {
     QStringList inputs;
     QStringList outputs;
+    int input = 0;
     for (qsizetype index = 0; index < media.size(); ++index) {
         const ReferencedMedia &item = media.at(index);
         const QString seconds = QString::number(std::clamp(item.seconds, 1.0, 900.0), 'f', 3);
         const QString container = containerOf(item.fileName);
-        outputs << u"-map"_s << QString::number(index);
         if (!item.audio) {
+            outputs << u"-map"_s << QString::number(input++);
             inputs << u"-f"_s << u"lavfi"_s << u"-i"_s << u"color=c=black:s=64x36:r=10:d=%1"_s.arg(seconds);
             outputs << u"-c:v"_s << u"mpeg4"_s << u"-f"_s << (container == u"mp4"_s ? container : u"mov"_s);
         } else {
@@ -192,17 +204,21 @@ bool writeMedia(const QString &folder, const QList<ReferencedMedia> &media)
             // less than evaluating every sample.
             // Every channel sounds the tones itself: a mono source spread over more channels by the
             // encoder would leave some of them silent (four channels hold it in the centre alone).
-            QStringList channels;
-            for (int channel = 0; channel < std::max(1, item.channels); ++channel)
-                channels << tones;
-            QString source =
-                u"aevalsrc=%1:s=%2:d=%3"_s.arg(channels.join(u'|'))
-                    .arg(item.sampleRate)
-                    .arg(item.seconds > secondsPerCycle ? QString::number(secondsPerCycle) : seconds);
-            if (item.seconds > secondsPerCycle)
-                source += u",aloop=loop=-1:size=%1,atrim=duration=%2"_s.arg(item.sampleRate * secondsPerCycle)
-                              .arg(seconds);
-            inputs << u"-f"_s << u"lavfi"_s << u"-i"_s << source;
+            for (const int count : item.streams.isEmpty() ? QList<int>{item.channels} : item.streams) {
+                QStringList channels;
+                for (int channel = 0; channel < std::max(1, count); ++channel)
+                    channels << tones;
+                QString source =
+                    u"aevalsrc=%1:s=%2:d=%3"_s.arg(channels.join(u'|'))
+                        .arg(item.sampleRate)
+                        .arg(item.seconds > secondsPerCycle ? QString::number(secondsPerCycle) : seconds);
+                if (item.seconds > secondsPerCycle)
+                    source +=
+                        u",aloop=loop=-1:size=%1,atrim=duration=%2"_s.arg(item.sampleRate * secondsPerCycle)
+                            .arg(seconds);
+                inputs << u"-f"_s << u"lavfi"_s << u"-i"_s << source;
+                outputs << u"-map"_s << QString::number(input++);
+            }
             outputs << u"-c:a"_s << (container == u"mp4"_s ? u"alac"_s : u"pcm_s16le"_s) << u"-f"_s
                     << container;
         }

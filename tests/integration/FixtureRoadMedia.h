@@ -14,6 +14,9 @@ struct ReferencedMedia
     int channels = 2;
     int sampleRate = 48000;
     bool audio = false;
+    // The channels of each of its audio streams, where the document says it holds several (a
+    // camera's mono tracks); none: one stream of all its channels.
+    QList<int> streams{};
 };
 
 // The media files a FCPXML or XMEML document references, by file name, in the order the document
@@ -21,7 +24,8 @@ struct ReferencedMedia
 QList<ReferencedMedia> referencedMedia(const QString &path, bool *hasSequence);
 
 // Every medium the way an editor's media folder holds it, written in one run of the built ffmpeg:
-// a black picture where it holds no sound, else sound in which every second says where it is.
+// a black picture where it holds no sound, else sound in which every second says where it is, in
+// as many streams as the document says it holds.
 // Second n of the medium at index k of media sounds two tones at once, secondToneFrequency(n) and
 // sourceToneFrequency(k), so a mix shows which medium and which second of it plays at each point
 // (the second repeats after a minute).

@@ -184,8 +184,42 @@ const QHash<QString, int> &channelsOfMedia()
                                               {u"Тема_завод_v2.wav"_s, 2},
                                               {u"A012_C004_0921KV.mov"_s, 2},
                                               {u"250921_007.WAV"_s, 2},
-                                              {u"Осенний вальс (фортепиано).wav"_s, 2}};
+                                              {u"Осенний вальс (фортепиано).wav"_s, 2},
+                                              {u"C0117.MXF"_s, 4},
+                                              {u"B007_C012_0317KD.mov"_s, 2},
+                                              {u"260317_T014.MOV"_s, 5},
+                                              {u"VID_20260317_143122.mp4"_s, 2},
+                                              {u"Весна_тема.wav"_s, 2}};
     return channels;
+}
+
+// Media written as the devices write them, their sound in several streams behind a picture (and a
+// timecode track), where the channel table alone would make one stream of them.
+struct DeviceMedium
+{
+    QList<int> streams;               // the channels of each audio stream, in order
+    QStringList format;               // the container and codecs
+    bool picture = false;             // a small picture stream first
+    QString timecode{};               // the picture's first frame
+    bool timecodeBeforeSound = false; // its timecode track between the picture and the sound
+};
+
+const QHash<QString, DeviceMedium> &deviceMedia()
+{
+    static const QStringList mxf{u"-c:v"_s, u"mpeg2video"_s, u"-c:a"_s, u"pcm_s24le"_s, u"-f"_s, u"mxf"_s};
+    static const QStringList mov{u"-c:v"_s, u"mpeg4"_s, u"-c:a"_s, u"pcm_s24le"_s, u"-f"_s, u"mov"_s};
+    static const QStringList phone{u"-c:v"_s, u"libx264"_s, u"-preset"_s, u"ultrafast"_s, u"-c:a"_s,
+                                   u"aac"_s,  u"-b:a"_s,    u"256k"_s,    u"-f"_s,        u"mp4"_s};
+    static const QHash<QString, DeviceMedium> media{
+        // A broadcast camera's MXF OP1a: four mono tracks.
+        {u"C0117.MXF"_s, {{1, 1, 1, 1}, mxf, true, u"10:42:13:21"_s}},
+        // A cinema camera's MOV: picture, timecode, two mono tracks.
+        {u"B007_C012_0317KD.mov"_s, {{1, 1}, mov, true, u"10:42:15:07"_s, true}},
+        // A recorder's MOV: its mix, then four isolated channels, each a track of its own.
+        {u"260317_T014.MOV"_s, {{1, 1, 1, 1, 1}, {u"-c:a"_s, u"pcm_s24le"_s, u"-f"_s, u"mov"_s}}},
+        // A phone's MP4: one stereo AAC track.
+        {u"VID_20260317_143122.mp4"_s, {{2}, phone, true}}};
+    return media;
 }
 
 // The media recorded at another rate than 48 kHz, as their files say.
@@ -286,7 +320,9 @@ QList<LevelRow> levelRows()
                               u"promo-2997ndf-hlg-surround-music.fcpxml"_s,
                               u"xmeml-grade-2398-true24-archive-30.xml"_s,
                               u"freshaudition-1_11-interview-auditions-multicam-compound-25p.fcpxml"_s,
-                              u"freshaudition-xmeml5-interview-alternates-locked-muted-tracks-25.xml"_s};
+                              u"freshaudition-xmeml5-interview-alternates-locked-muted-tracks-25.xml"_s,
+                              u"freshstreams-1_12-interview-camera-tracks-recorder-isos-2997ndf.fcpxml"_s,
+                              u"freshstreams-xmeml5-interview-camera-tracks-recorder-isos-2997ndf.xml"_s};
     for (const EditorPlays &plays : editorPlays()) {
         if (!ownRows.contains(plays.fixture) &&
             std::ranges::any_of(plays.heard,
@@ -846,6 +882,33 @@ QList<LevelRow> levelRows()
                       {u"A014_C007_0915HL.mov"_s, 5, 0, true},
                       {u"C0118.MP4"_s, 12, 0, true}}});
     }
+    // The interview whose media hold their sound in several streams, each channel a tone of its own:
+    // a clip of a camera that plays all of it (camera A's four tracks, camera B's two as a pair)
+    // sounds an even downmix of its tracks.
+    for (const QString &fixture :
+         {u"freshstreams-1_12-interview-camera-tracks-recorder-isos-2997ndf.fcpxml"_s,
+          u"freshstreams-xmeml5-interview-camera-tracks-recorder-isos-2997ndf.xml"_s}) {
+        const EditorPlays *plays = editorPlaysOf(fixture);
+        if (!plays)
+            continue;
+        QList<PlayedStretch> heard;
+        for (const PlayedStretch &stretch : plays->heard) {
+            const int tracks = stretch.medium == u"C0117.MXF"_s              ? 4
+                               : stretch.medium == u"B007_C012_0317KD.mov"_s ? 2
+                                                                             : 0;
+            if (tracks == 0 || stretch.channel != 0) {
+                heard.append(stretch);
+                continue;
+            }
+            for (int channel = 1; channel <= tracks; ++channel) {
+                PlayedStretch one = stretch;
+                one.channel = channel;
+                one.level = {{stretch.at, -20 * std::log10(double(tracks))}};
+                heard.append(one);
+            }
+        }
+        rows.append({fixture, plays->durationSeconds, heard});
+    }
     // The interview cut with auditions: the picks at their levels, and nothing of what the editor
     // does not play: the other take and the other camera auditioned against the first two
     // answers, the music auditioned against the room tone, the alternate inside the compound (in
@@ -911,6 +974,44 @@ QString placedFixture(const QString &fixture, const QString &folder)
     if (!out.open(QIODevice::WriteOnly) || out.write(placed.toUtf8()) <= 0)
         return {};
     return path;
+}
+
+// A medium as its device writes it: each audio stream sounds the next of the channels' tone
+// expressions, in stream order.
+bool writeDeviceMedium(const QString &path, const DeviceMedium &device, const QStringList &tones, int rate,
+                       double seconds)
+{
+    QStringList arguments{u"-v"_s, u"error"_s, u"-y"_s};
+    QStringList maps;
+    if (device.picture) {
+        arguments << u"-f"_s << u"lavfi"_s << u"-i"_s
+                  << u"testsrc2=s=160x90:r=30000/1001:d=%1"_s.arg(seconds);
+        maps << u"-map"_s << u"0:v"_s;
+    }
+    qsizetype channel = 0;
+    for (const int channels : device.streams) {
+        arguments
+            << u"-f"_s << u"lavfi"_s << u"-i"_s
+            << u"aevalsrc=%1:s=%2:d=%3"_s.arg(tones.mid(channel, channels).join(u'|')).arg(rate).arg(seconds);
+        maps << u"-map"_s << u"%1:a"_s.arg(maps.size() / 2);
+        channel += channels;
+    }
+    if (channel != tones.size())
+        return false;
+    if (!device.timecode.isEmpty())
+        maps << u"-timecode"_s << device.timecode;
+    if (device.timecodeBeforeSound) {
+        // ffmpeg writes the timecode track last; the camera writes it before the sound.
+        const QString first = path + u".first.mov"_s;
+        if (!runBuiltFFmpeg(arguments + maps + device.format + QStringList{first}))
+            return false;
+        const bool remuxed =
+            runBuiltFFmpeg({u"-v"_s, u"error"_s, u"-y"_s, u"-i"_s, first, u"-map"_s, u"0:v"_s, u"-map"_s,
+                            u"0:d"_s, u"-map"_s, u"0:a"_s, u"-c"_s, u"copy"_s, u"-f"_s, u"mov"_s, path});
+        QFile::remove(first);
+        return remuxed;
+    }
+    return runBuiltFFmpeg(arguments + maps + device.format + QStringList{path});
 }
 
 // A medium of 30 s, silent but for espeak-ng's lines spoken from the given seconds.
@@ -1117,6 +1218,11 @@ private Q_SLOTS:
             for (int channel = 1; channel <= channels; ++channel)
                 expressions << u"%1*sin(2*PI*t*%2)"_s.arg(toneAmplitudeInMedia)
                                    .arg(toneOf(media, medium, splitMedia.contains(medium) ? channel : 0));
+            if (const auto device = deviceMedia().constFind(medium); device != deviceMedia().constEnd()) {
+                QVERIFY(writeDeviceMedium(work.filePath(medium), *device, expressions, sampleRateOf(medium),
+                                          seconds));
+                continue;
+            }
             // Neither the MPEG-4 muxer, MXF nor an MPEG transport stream takes PCM alone: a camera's
             // .mp4, .mxf or .mts is written as QuickTime, which every reader here probes by its content.
             const QString suffix = QFileInfo(medium).suffix().toLower();

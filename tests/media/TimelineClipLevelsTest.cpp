@@ -417,6 +417,22 @@ private Q_SLOTS:
             QTest::newRow("xml: a file of one channel has no sides")
                 << document(1, stereo) << Clips{clip(camera, 0, 2000, 4000)}
                 << Clips{clip(camera, 0, 2000, 4000, {}, {{{0, -6}}})};
+            // A camera that writes each channel as a stream of its own: its file lists an audio
+            // element of one channel for each, and the channels count across them. Made one stereo
+            // clip its sides sound at their average; laid out apart, each channel sounds whole.
+            const auto tracks = [&](const char *type) {
+                return QByteArray(document(2, type))
+                    .replace("<audio><channelcount>2</channelcount></audio>",
+                             "<audio><channelcount>1</channelcount></audio>"
+                             "<audio><channelcount>1</channelcount></audio>");
+            };
+            QTest::newRow("xml: a camera's two mono tracks made a stereo clip sound at their average")
+                << tracks(stereo) << sides
+                << Clips{clip(camera, 0, 2000, 4000, 1, {{{0, -12}}}),
+                         clip(camera, 0, 2000, 4000, 2, {{{0, -6}}})};
+            QTest::newRow("xml: a camera's two mono tracks laid out apart sound whole")
+                << tracks(nullptr) << sides
+                << Clips{clip(camera, 0, 2000, 4000, 1, {{{0, -6}}}), clip(camera, 0, 2000, 4000, 2)};
             // XMEML that marks no clip item as a side: its file says that its two
             // channels are a left and a right, by their layout or their labels. Two labelled
             // apart are channels of their own.

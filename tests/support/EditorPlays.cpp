@@ -197,6 +197,59 @@ QList<EditorMarker> freshmarksMarkers(bool xmeml)
 }
 
 // The markers the editor put on the XMEML sequences themselves.
+// The interview at 29.97 from 00:59:50:00 whose media hold their sound in several streams: camera
+// A (10:42:13:21) an MXF of four mono tracks, the guest's lavalier on 2; camera B (10:42:15:07) a MOV
+// of its picture, its timecode and two mono tracks, the host's lavalier on 2; the recorder
+// (10:42:11:05, 76 frames before A) a MOV of its mix and four isolated mono tracks, the guest's on
+// 2 and the boom on 4; a phone's MP4 of one stereo AAC track; the music a stereo WAV. In frames of
+// the sequence from its first and of each medium from its first.
+// FCPXML: A's lavalier alone (the other tracks switched off) over 0–187; B's two mono tracks as one
+// stereo pair over 187–402 (all of it, each side at half); A's picture over 402–779 with its sound off and
+// the recorder under it on its guest and boom channels, the boom 8 dB down; the phone whole at -10 dB over
+// 779–901, the music from there to the end at -18 dB; A's every track over 901–1007 (no channel named); B's
+// lavalier alone over 1007–1220, its first track switched off. XMEML: the same cut, each channel an item of
+// its own mono track (A's four tracks over 901–1007 at their full level each), B's pair and the phone and
+// music on stereo track pairs.
+QList<PlayedStretch> freshstreamsHeard(bool xmeml)
+{
+    constexpr double frame = 1001 / 30000.0;
+    constexpr double half = -6.020599913279624;
+    QList<PlayedStretch> heard{
+        {u"C0117.MXF"_s, 0, 187 * frame, 113 * frame, 1, 2},
+        {u"260317_T014.MOV"_s, 402 * frame, 779 * frame, 407 * frame, 1, 2},
+        {u"260317_T014.MOV"_s, 402 * frame, 779 * frame, 407 * frame, 1, 4, {{0, -8}}}};
+    if (xmeml) {
+        for (const int side : {1, 2})
+            heard.append(
+                {u"B007_C012_0317KD.mov"_s, 187 * frame, 402 * frame, 61 * frame, 1, side, {{0, half}}});
+        for (const int side : {1, 2})
+            heard.append({u"VID_20260317_143122.mp4"_s,
+                          779 * frame,
+                          901 * frame,
+                          212 * frame,
+                          1,
+                          side,
+                          {{0, -10 + half}}});
+        for (const int side : {1, 2})
+            heard.append({u"Весна_тема.wav"_s, 779 * frame, 1220 * frame, 0, 1, side, {{0, -18 + half}}});
+        for (const int track : {1, 2, 3, 4})
+            heard.append({u"C0117.MXF"_s, 901 * frame, 1007 * frame, 871 * frame, 1, track});
+    } else {
+        // The pair of both its tracks is all of camera B.
+        heard.append({u"B007_C012_0317KD.mov"_s, 187 * frame, 402 * frame, 61 * frame, 1, 0});
+        heard.append({u"VID_20260317_143122.mp4"_s, 779 * frame, 901 * frame, 212 * frame, 1, 0, {{0, -10}}});
+        heard.append({u"Весна_тема.wav"_s, 779 * frame, 1220 * frame, 0, 1, 0, {{0, -18}}});
+        heard.append({u"C0117.MXF"_s, 901 * frame, 1007 * frame, 871 * frame, 1, 0});
+    }
+    heard.append({u"B007_C012_0317KD.mov"_s, 1007 * frame, 1220 * frame, 415 * frame, 1, 2});
+    // Each level is held from its stretch's start.
+    for (PlayedStretch &stretch : heard)
+        for (auto &point : stretch.level)
+            point.first = stretch.at;
+    std::ranges::stable_sort(heard, {}, &PlayedStretch::at);
+    return heard;
+}
+
 QList<EditorPlays> withSequenceMarkers(QList<EditorPlays> table)
 {
     constexpr double frame = 1001 / 30000.0;
@@ -3377,6 +3430,22 @@ const QList<EditorPlays> &editorPlays()
          false,
          true,
          {{u"00012.MTS"_s, 23.6, u"marker"_s, u"Гудок «Норд» & \"эхо\""_s, u"звук — сверить по кадру"_s}}},
+        {u"freshstreams-1_12-interview-camera-tracks-recorder-isos-2997ndf.fcpxml"_s,
+         u"Ирина Волкова — интервью, сборка 2"_s,
+         30,
+         1220 * 1001 / 30000.0,
+         freshstreamsHeard(false),
+         {},
+         8,
+         true},
+        {u"freshstreams-xmeml5-interview-camera-tracks-recorder-isos-2997ndf.xml"_s,
+         u"Ирина Волкова — интервью, сборка 2"_s,
+         30,
+         1220 * 1001 / 30000.0,
+         freshstreamsHeard(true),
+         {},
+         20,
+         true},
     }));
     return table;
 }

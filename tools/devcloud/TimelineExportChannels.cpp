@@ -23,4 +23,18 @@ std::optional<StretchLevel> shiftedLevel(std::optional<StretchLevel> level, doub
     return moved;
 }
 
+QList<int> soundStreams(const TimelineSource &source)
+{
+    const int channels = std::max(1, source.audioChannels);
+    QList<int> streams;
+    qint64 total = 0;
+    for (const TimelineAudioBlock &block : source.audioBlocks) {
+        if (block.channelCount < 1)
+            return {channels};
+        streams.append(block.channelCount);
+        total += block.channelCount;
+    }
+    return total == channels ? streams : QList<int>{channels};
+}
+
 } // namespace tavlin::devcloud

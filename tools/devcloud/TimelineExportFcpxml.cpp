@@ -132,7 +132,7 @@ void writeAsset(QXmlStreamWriter &xml, const Timeline &timeline, qsizetype index
     if (source.hasVideo)
         xml.writeAttribute(QStringLiteral("videoSources"), QStringLiteral("1"));
     if (source.hasAudio) {
-        xml.writeAttribute(QStringLiteral("audioSources"), QStringLiteral("1"));
+        xml.writeAttribute(QStringLiteral("audioSources"), QString::number(soundStreams(source).size()));
         xml.writeAttribute(QStringLiteral("audioChannels"),
                            QString::number(std::max(1, source.audioChannels)));
         xml.writeAttribute(QStringLiteral("audioRate"),

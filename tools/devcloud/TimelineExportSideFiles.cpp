@@ -15,14 +15,15 @@ using namespace exports;
 namespace {
 
 // The sound channels of an edit list event, which name the record's channels and the medium's
-// channels taken alike: "A", "A2" or "AA" for channels 1 and 2, and for any later channel an event
-// of no other channel ("NONE") with a line of its own ("AUD  3", "AUD  4", "AUD  3    4", "AUD  6").
+// channels taken alike: "A", "A2" or "AA" for channels 1 and 2, and for any later channel a line of
+// its own ("AUD  3", "AUD  4", "AUD  3    4", "AUD  6"), in an event of no other channel ("NONE")
+// or beside those of the first pair.
 struct SoundChannels
 {
     QString field;
     QString audio; // the "AUD" line, if any
 
-    // Off the first pair: on channels its "AUD" line names.
+    // Off the first pair: on channels its "AUD" line names (and those its field names).
     bool onOwnLine() const { return !audio.isEmpty(); }
     bool names(int channel) const
     {
@@ -33,7 +34,7 @@ struct SoundChannels
 
 // The channels of a stretch: only those of its medium it sounds (its other channels switched off, or
 // listed apart as the same point of the medium on other tracks). A medium sounded as it is, and any
-// mix no pair names (1 and 3, three channels), stays "AA"; one channel past the first pair, as a
+// mix of channels past the fourth, stays "AA"; one channel past the first pair, as a
 // polyphonic recorder's radio microphone, is named on its own line rather than taken for the first
 // pair, which may hold the recorder's mix the editor switched off.
 SoundChannels soundChannels(const Timeline &timeline, const MixedBySource &bySource,
@@ -56,6 +57,19 @@ SoundChannels soundChannels(const Timeline &timeline, const MixedBySource &bySou
         return {QStringLiteral("NONE"), QStringLiteral("AUD  %1").arg(channels.front())};
     if (channels == QList<qint64>{3, 4})
         return {QStringLiteral("NONE"), QStringLiteral("AUD  3    4")};
+    // Channels of both pairs at once (a recorder's guest on 2 and its boom on 4): those of the first
+    // pair in the field and the others on their own line, so that a conform takes them and not the
+    // recorder's mix on 1.
+    if (channels.front() <= 2 && channels.back() >= 3 && channels.back() <= 4) {
+        const bool first = channels.contains(1), second = channels.contains(2);
+        const bool third = channels.contains(3), fourth = channels.contains(4);
+        return {first && second ? QStringLiteral("AA")
+                : first         ? QStringLiteral("A")
+                                : QStringLiteral("A2"),
+                third && fourth ? QStringLiteral("AUD  3    4")
+                : third         ? QStringLiteral("AUD  3")
+                                : QStringLiteral("AUD  4")};
+    }
     return {QStringLiteral("AA"), {}};
 }
 
@@ -80,14 +94,17 @@ SoundChannels layeredChannels(const SoundChannels &beat, const SoundChannels &wi
 // The record channels an event's sound takes, a bit each (1 << channel).
 unsigned recordChannels(const SoundChannels &channels)
 {
+    const unsigned pair = channels.field == u"A"    ? 1u << 1
+                          : channels.field == u"A2" ? 1u << 2
+                                                    : (1u << 1) | (1u << 2);
     if (channels.onOwnLine()) {
-        unsigned bits = 0;
+        unsigned bits = channels.field == u"NONE" || channels.field.isEmpty() ? 0 : pair;
         for (int channel = 3; channel < 32; ++channel)
             if (channels.names(channel))
                 bits |= 1u << channel;
         return bits;
     }
-    return channels.field == u"A" ? 1u << 1 : channels.field == u"A2" ? 1u << 2 : (1u << 1) | (1u << 2);
+    return pair;
 }
 
 // A sound heard over a beat's own on one record channel that another sound heard there at the same

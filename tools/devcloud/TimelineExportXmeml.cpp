@@ -545,7 +545,9 @@ QByteArray narrativeXmeml(const Timeline &timeline, const NarrativeRequest &requ
                 xml.writeEndElement();
             }
             // A picture without sound (a still, a camera recorded silent) has no sound to link.
-            if (source.hasAudio || !source.hasVideo) {
+            // Each audio stream of the file an audio element of its own, as the editor's was.
+            for (const int channels :
+                 source.hasAudio || !source.hasVideo ? soundStreams(source) : QList<int>{}) {
                 xml.writeStartElement(QStringLiteral("audio"));
                 xml.writeStartElement(QStringLiteral("samplecharacteristics"));
                 xml.writeTextElement(QStringLiteral("depth"),
@@ -553,8 +555,7 @@ QByteArray narrativeXmeml(const Timeline &timeline, const NarrativeRequest &requ
                 xml.writeTextElement(QStringLiteral("samplerate"),
                                      QString::number(source.audioRate > 0 ? source.audioRate : 48000));
                 xml.writeEndElement();
-                xml.writeTextElement(QStringLiteral("channelcount"),
-                                     QString::number(std::max(1, source.audioChannels)));
+                xml.writeTextElement(QStringLiteral("channelcount"), QString::number(channels));
                 xml.writeEndElement(); // audio
             }
             xml.writeEndElement(); // media

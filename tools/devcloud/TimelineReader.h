@@ -129,6 +129,8 @@ struct TimelineSource
     int audioChannels = 0;
     int audioRate = 0;
     int audioDepth = 0;
+    // Its sound as the document describes it: a block for each audio stream of the file (a
+    // camera's four mono tracks are four of one channel), their channels numbered across them.
     QList<TimelineAudioBlock> audioBlocks;
     // The editor's markers on the clips that play it, by their time, each once.
     QList<TimelineMarker> markers;

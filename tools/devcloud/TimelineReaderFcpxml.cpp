@@ -240,7 +240,17 @@ qsizetype FCPXMLReading::sourceOf(const QString &assetID)
         if (source.hasAudio) {
             source.audioChannels = int(integer(asset->attribute(u"audioChannels")).value_or(2));
             source.audioRate = int(integer(asset->attribute(u"audioRate")).value_or(48000));
-            source.audioBlocks.append({source.audioChannels, source.audioRate, 0, std::nullopt});
+            // An asset of several audio sources (a camera's mono tracks, a recorder's mix and its
+            // isolated channels) holds its channels in that many streams; where they do not share
+            // them evenly the document does not say how, and they stand as one.
+            const qint64 sources = integer(asset->attribute(u"audioSources")).value_or(1);
+            const int streams =
+                sources > 1 && sources <= source.audioChannels && source.audioChannels % sources == 0
+                    ? int(sources)
+                    : 1;
+            for (int stream = 0; stream < streams; ++stream)
+                source.audioBlocks.append(
+                    {source.audioChannels / streams, source.audioRate, 0, std::nullopt});
         }
         index = m_timeline.sources.size();
         m_timeline.sources.append(std::move(source));

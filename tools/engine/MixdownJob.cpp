@@ -197,7 +197,7 @@ void MixdownJob::start()
     }
     m_temporaryFd = fd;
     m_temporaryPath = QFile::decodeName(partial);
-    m_channels.assign(m_sources.size(), 0);
+    m_sounds.assign(m_sources.size(), SourceSound());
     m_prerolls.assign(m_sources.size(), 0);
     m_starts.assign(m_sources.size(), 0);
     probeMore();
@@ -220,7 +220,7 @@ void MixdownJob::probeMore()
         m_probes.push_back(std::move(probe));
         raw->start(m_toolDirectory + QStringLiteral("/bin/ffprobe"),
                    {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-protocol_whitelist"),
-                    QStringLiteral("file"), QStringLiteral("-select_streams"), QStringLiteral("a:0"),
+                    QStringLiteral("file"), QStringLiteral("-select_streams"), QStringLiteral("a"),
                     QStringLiteral("-show_entries"),
                     QStringLiteral("stream=channels,codec_name:format=start_time"), QStringLiteral("-of"),
                     QStringLiteral("json"), QStringLiteral("file:") + m_sources[index]});
@@ -247,7 +247,7 @@ void MixdownJob::onProbeFinished(QProcess *probe, size_t index, int exitCode, QP
     }
     // A source without sound (a camera clip recorded without it) plays silence: its clips are left
     // out of the mix, which fails only when no clip sounds at all.
-    m_channels[index] = std::max(probedChannelCount(output), 0);
+    m_sounds[index] = probedSound(output);
     m_prerolls[index] = probedSeekPrerollMs(output);
     m_starts[index] = probedMediumStartUs(output);
     ++m_probed;
@@ -256,10 +256,10 @@ void MixdownJob::onProbeFinished(QProcess *probe, size_t index, int exitCode, QP
 
 void MixdownJob::startMix()
 {
-    QHash<QString, int> channelsBySource;
+    QHash<QString, SourceSound> soundsBySource;
     QHash<QString, std::pair<qint64, qint64>> timingBySource; // preroll, start
     for (size_t index = 0; index < m_sources.size(); ++index) {
-        channelsBySource.insert(m_sources[index], m_channels[index]);
+        soundsBySource.insert(m_sources[index], m_sounds[index]);
         timingBySource.insert(m_sources[index], {m_prerolls[index], m_starts[index]});
     }
     MixdownRequest sounding = m_request;
@@ -267,7 +267,8 @@ void MixdownJob::startMix()
     sounding.clips.clear();
     for (size_t index = 0; index < m_request.clips.size(); ++index) {
         const MixdownClip &clip = m_request.clips[index];
-        const int channels = channelsBySource.value(clip.source);
+        // Its channels are numbered across every audio stream of its source, in stream order.
+        const int channels = soundsBySource.value(clip.source).channels();
         if (channels < 1)
             continue;
         if (clip.sourceChannel && *clip.sourceChannel > channels)
@@ -280,9 +281,9 @@ void MixdownJob::startMix()
     }
     if (sounding.clips.empty())
         return fail(error("source-without-audio", QStringLiteral("no clip's source has audio")));
-    std::vector<int> soundingChannels;
+    std::vector<SourceSound> soundingSounds;
     for (const QString &source : sounding.sources())
-        soundingChannels.push_back(channelsBySource.value(source));
+        soundingSounds.push_back(soundsBySource.value(source));
 
     // The graph grows with the clips, past what one argument may hold: ffmpeg reads it from its input.
     if (sounding.clips.size() > clipsPerStage) {
@@ -293,10 +294,10 @@ void MixdownJob::startMix()
             return fail(error("output-unwritable", QStringLiteral("the output's folder is not writable: %1")
                                                        .arg(QString::fromLocal8Bit(std::strerror(failure)))));
         }
-        m_passes = planStagedMixdown(sounding, soundingChannels, QStringLiteral("pipe:0"), m_partFolder,
+        m_passes = planStagedMixdown(sounding, soundingSounds, QStringLiteral("pipe:0"), m_partFolder,
                                      m_temporaryPath);
     } else {
-        m_passes = {planMixdown(sounding, soundingChannels, QStringLiteral("pipe:0"), m_temporaryPath)};
+        m_passes = {planMixdown(sounding, soundingSounds, QStringLiteral("pipe:0"), m_temporaryPath)};
     }
     qCDebug(engineLog, "mixing %zu clips in %d lanes and %zu passes, %zu without sound left out",
             sounding.clips.size(), m_passes.back().laneCount, m_passes.size(),

@@ -52,9 +52,9 @@ private:
     MixdownRequest m_request;
     QString m_toolDirectory;
     std::vector<QString> m_sources;
-    std::vector<int> m_channels;    // 0 until its source is probed
-    std::vector<qint64> m_prerolls; // how far before a clip's offset its source is decoded
-    std::vector<qint64> m_starts;   // where its medium's time begins, in microseconds
+    std::vector<SourceSound> m_sounds; // no streams until its source is probed
+    std::vector<qint64> m_prerolls;    // how far before a clip's offset its source is decoded
+    std::vector<qint64> m_starts;      // where its medium's time begins, in microseconds
     size_t m_nextProbe = 0;
     size_t m_probed = 0;
     std::vector<std::unique_ptr<QProcess>> m_probes; // running

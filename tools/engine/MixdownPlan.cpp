@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <numeric>
 #include <queue>
 #include <utility>
@@ -132,14 +133,32 @@ QString levelChange(const MixdownClip &clip)
     return chain;
 }
 
-QString channelSelection(const MixdownClip &clip, int channels)
+// The clip's input `index` down to one channel: the one it picks, or an even downmix of every
+// channel of every stream.
+QString channelSelection(const MixdownClip &clip, size_t index, const SourceSound &sound)
 {
-    if (clip.sourceChannel)
-        return QStringLiteral("pan=mono|c0=c%1").arg(*clip.sourceChannel - 1);
+    if (clip.sourceChannel) {
+        const auto [stream, channel] =
+            sound.locate(*clip.sourceChannel).value_or(std::pair{0, *clip.sourceChannel - 1});
+        return QStringLiteral("[%1:a:%2]pan=mono|c0=c%3").arg(index).arg(stream).arg(channel);
+    }
+    QString inputs;
+    int channels = 0, sounding = 0;
+    for (size_t stream = 0; stream < sound.streams.size(); ++stream) {
+        if (sound.streams[stream] < 1)
+            continue;
+        inputs += QStringLiteral("[%1:a:%2]").arg(index).arg(stream);
+        channels += sound.streams[stream];
+        ++sounding;
+    }
+    if (sounding > 1)
+        inputs += QStringLiteral("amerge=inputs=%1,").arg(sounding);
+    else if (sounding == 0)
+        inputs = QStringLiteral("[%1:a:0]").arg(index);
     if (channels <= 1)
-        return QStringLiteral("pan=mono|c0=c0");
+        return inputs + QStringLiteral("pan=mono|c0=c0");
     // "<" scales the gains to sum to 1: an even downmix of every channel.
-    QString expression = QStringLiteral("pan=mono|c0<c0");
+    QString expression = inputs + QStringLiteral("pan=mono|c0<c0");
     for (int channel = 1; channel < channels; ++channel)
         expression += QStringLiteral("+c%1").arg(channel);
     return expression;
@@ -292,23 +311,54 @@ std::expected<MixdownRequest, EngineError> parseMixdownRequest(const QJsonObject
     return request;
 }
 
-int probedChannelCount(const QByteArray &report)
+int SourceSound::channels() const
 {
+    qint64 total = 0;
+    for (const int channels : streams)
+        total = std::min<qint64>(total + std::max(0, channels), std::numeric_limits<int>::max());
+    return int(total);
+}
+
+std::optional<std::pair<int, int>> SourceSound::locate(int channel) const
+{
+    if (channel < 1)
+        return std::nullopt;
+    int before = 0;
+    for (size_t stream = 0; stream < streams.size(); ++stream) {
+        const int channels = std::max(0, streams[stream]);
+        if (channel - before <= channels)
+            return std::pair{int(stream), channel - before - 1};
+        before += channels;
+    }
+    return std::nullopt;
+}
+
+SourceSound probedSound(const QByteArray &report)
+{
+    SourceSound sound;
     const QJsonArray streams =
         QJsonDocument::fromJson(report).object().value(QStringLiteral("streams")).toArray();
-    return streams.isEmpty()
-               ? 0
-               : std::max(0, streams.first().toObject().value(QStringLiteral("channels")).toInt());
+    for (const QJsonValue &stream : streams)
+        sound.streams.push_back(std::max(0, stream.toObject().value(QStringLiteral("channels")).toInt()));
+    return sound;
+}
+
+int probedChannelCount(const QByteArray &report)
+{
+    return probedSound(report).channels();
 }
 
 qint64 probedSeekPrerollMs(const QByteArray &report)
 {
     const QJsonArray streams =
         QJsonDocument::fromJson(report).object().value(QStringLiteral("streams")).toArray();
-    if (streams.isEmpty())
-        return 0;
-    const QString codec = streams.first().toObject().value(QStringLiteral("codec_name")).toString();
-    return codec.isEmpty() || codec.startsWith(QStringLiteral("pcm_")) ? 0 : seekPrerollMs;
+    // Any of a source's streams may be the one a clip picks: one that is not PCM needs the preroll.
+    for (const QJsonValue &stream : streams) {
+        const QString codec = stream.toObject().value(QStringLiteral("codec_name")).toString();
+        if (!codec.isEmpty() && !codec.startsWith(QStringLiteral("pcm_")))
+            return seekPrerollMs;
+    }
+    return 0;
 }
 
 qint64 probedMediumStartUs(const QByteArray &report)
@@ -373,7 +423,7 @@ QString laneGraph(const std::vector<MixdownClip> &clips, const std::vector<std::
                 position + 1 < members.size()
                     ? (clips[members[position + 1]].startMs - clip.startMs) * samplesPerMillisecond
                     : samples;
-            graph += QStringLiteral("[%1:a:0]%2,apad=whole_len=%3[c%1];\n")
+            graph += QStringLiteral("%2,apad=whole_len=%3[c%1];\n")
                          .arg(index)
                          .arg(chainOf(index, samples))
                          .arg(span);
@@ -438,9 +488,9 @@ QStringList clipInputs(const std::vector<MixdownClip> &clips)
     return arguments;
 }
 
-ClipChain clipChain(const std::vector<MixdownClip> &clips, const QHash<QString, int> &channelsBySource)
+ClipChain clipChain(const std::vector<MixdownClip> &clips, const QHash<QString, SourceSound> &soundsBySource)
 {
-    return [&clips, &channelsBySource](size_t index, qint64 samples) {
+    return [&clips, &soundsBySource](size_t index, qint64 samples) {
         // A stream that starts after the point the input is opened at (a camera's sound a few frames
         // after its picture, a transport stream's sound after its first picture) starts that much
         // into the clip: the resampler fills the time before its first sample with silence, to the
@@ -455,8 +505,8 @@ ClipChain clipChain(const std::vector<MixdownClip> &clips, const QHash<QString, 
                                           .arg(clip.prerollMs() * samplesPerMillisecond)
                                     : QString();
         return QStringLiteral("%1,%2%3%4,atrim=end_sample=%5%6")
-            .arg(channelSelection(clip, channelsBySource.value(clip.source, 1)), format, preroll,
-                 tempoChange(clip))
+            .arg(channelSelection(clip, index, soundsBySource.value(clip.source, SourceSound(1))), format,
+                 preroll, tempoChange(clip))
             .arg(samples)
             .arg(levelChange(clip));
     };
@@ -496,37 +546,39 @@ QStringList rawFormat()
             QStringLiteral("-ac"), QStringLiteral("1")};
 }
 
-QHash<QString, int> channelsBySource(const MixdownRequest &request, const std::vector<int> &channels)
+QHash<QString, SourceSound> soundsBySource(const MixdownRequest &request,
+                                           const std::vector<SourceSound> &sounds)
 {
     const std::vector<QString> sources = request.sources();
-    QHash<QString, int> bySource;
+    QHash<QString, SourceSound> bySource;
     for (size_t index = 0; index < sources.size(); ++index)
-        bySource.insert(sources[index], channels.at(index));
+        bySource.insert(sources[index], sounds.at(index));
     return bySource;
 }
 
 } // namespace
 
-MixdownPlan planMixdown(const MixdownRequest &request, const std::vector<int> &channels,
+MixdownPlan planMixdown(const MixdownRequest &request, const std::vector<SourceSound> &sounds,
                         const QString &filterScript, const QString &temporaryOutputPath)
 {
-    const QHash<QString, int> channelsOf = channelsBySource(request, channels);
+    const QHash<QString, SourceSound> soundsOf = soundsBySource(request, sounds);
     const std::vector<std::vector<size_t>> lanes = packLanes(request.clips);
     MixdownPlan plan;
     plan.totalSamples = request.totalMs() * samplesPerMillisecond;
     plan.laneCount = int(lanes.size());
-    plan.filterGraph = laneGraph(request.clips, lanes, clipChain(request.clips, channelsOf), lanes.size() > 1,
+    plan.filterGraph = laneGraph(request.clips, lanes, clipChain(request.clips, soundsOf), lanes.size() > 1,
                                  plan.totalSamples);
     plan.arguments = commonArguments() + clipInputs(request.clips) + filterAndOutput(filterScript) +
                      encodedOutput(temporaryOutputPath);
     return plan;
 }
 
-std::vector<MixdownPlan> planStagedMixdown(const MixdownRequest &request, const std::vector<int> &channels,
+std::vector<MixdownPlan> planStagedMixdown(const MixdownRequest &request,
+                                           const std::vector<SourceSound> &sounds,
                                            const QString &filterScript, const QString &partFolder,
                                            const QString &temporaryOutputPath)
 {
-    const QHash<QString, int> channelsOf = channelsBySource(request, channels);
+    const QHash<QString, SourceSound> soundsOf = soundsBySource(request, sounds);
     std::vector<size_t> order(request.clips.size());
     std::iota(order.begin(), order.end(), size_t(0));
     std::stable_sort(order.begin(), order.end(), [&](size_t left, size_t right) {
@@ -550,7 +602,7 @@ std::vector<MixdownPlan> planStagedMixdown(const MixdownRequest &request, const 
         MixdownPlan pass;
         pass.totalSamples = (endMs - startMs) * samplesPerMillisecond;
         pass.laneCount = int(lanes.size());
-        pass.filterGraph = laneGraph(clips, lanes, clipChain(clips, channelsOf), false, pass.totalSamples);
+        pass.filterGraph = laneGraph(clips, lanes, clipChain(clips, soundsOf), false, pass.totalSamples);
         pass.arguments = commonArguments() + clipInputs(clips) + filterAndOutput(filterScript) +
                          QStringList{QStringLiteral("-c:a"), QStringLiteral("pcm_f32le")} + rawFormat() +
                          QStringList{QStringLiteral("-y"), QStringLiteral("file:") + path};
@@ -569,7 +621,9 @@ std::vector<MixdownPlan> planStagedMixdown(const MixdownRequest &request, const 
     final.laneCount = int(packLanes(request.clips).size());
     final.filterGraph = laneGraph(
         parts, lanes,
-        [](size_t, qint64 samples) { return QStringLiteral("atrim=end_sample=%1").arg(samples); },
+        [](size_t index, qint64 samples) {
+            return QStringLiteral("[%1:a:0]atrim=end_sample=%2").arg(index).arg(samples);
+        },
         final.laneCount > 1, final.totalSamples);
     final.arguments = commonArguments();
     for (const MixdownClip &part : parts)

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <expected>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace tavlin::engine {
@@ -89,11 +90,33 @@ struct MixdownRequest
 
 std::expected<MixdownRequest, EngineError> parseMixdownRequest(const QJsonObject &payload);
 
-// The channel count of the first audio stream in ffprobe's JSON report ("-show_entries
-// stream=channels,codec_name -of json"); 0 when the report names none.
+// The sound of a source: the channel count of each of its audio streams, in stream order. Cameras
+// and recorders often write several streams (a camera's four mono tracks, a recorder's mix and then
+// its isolated channels); the editors number the channels across the streams in that order, so
+// those are channels 1 to 4 of the camera's file.
+struct SourceSound
+{
+    std::vector<int> streams;
+
+    SourceSound() = default;
+    SourceSound(int channels) : streams{channels} {} // a single stream
+    explicit SourceSound(std::vector<int> channelsOfStreams) : streams(std::move(channelsOfStreams)) {}
+
+    int channels() const;
+    // The stream (its audio index, from 0) and the channel within it (from 0) of a channel counted
+    // from 1 across the streams; none beyond the last.
+    std::optional<std::pair<int, int>> locate(int channel) const;
+
+    bool operator==(const SourceSound &) const = default;
+};
+
+// The audio streams of ffprobe's JSON report ("-select_streams a -show_entries stream=channels
+// -of json"), in its order; none when the report names none.
+SourceSound probedSound(const QByteArray &report);
+// The channels of every audio stream in the report together; 0 when it names none.
 int probedChannelCount(const QByteArray &report);
 
-// How long before a clip's offset a source whose first audio stream the report describes must be
+// How long before a clip's offset a source whose audio streams the report describes must be
 // decoded: none for PCM, which every sample decodes alone, and otherwise seekPreroll.
 inline constexpr qint64 seekPrerollMs = 500;
 qint64 probedSeekPrerollMs(const QByteArray &report);
@@ -117,8 +140,8 @@ struct MixdownPlan
     int laneCount = 0;
 };
 
-// `channels` holds the channel count of each source of `request.sources()`, in that order.
-MixdownPlan planMixdown(const MixdownRequest &request, const std::vector<int> &channels,
+// `sounds` holds the sound of each source of `request.sources()`, in that order.
+MixdownPlan planMixdown(const MixdownRequest &request, const std::vector<SourceSound> &sounds,
                         const QString &filterScript, const QString &temporaryOutputPath);
 
 // ffmpeg's filter scheduler looks over every filter of a graph for each step it takes, so one graph
@@ -131,7 +154,8 @@ inline constexpr size_t clipsPerStage = 32;
 // last end, without the limiter), then a final pass that lays the parts out in lanes as the clips
 // would be, sums them, limits them where clips overlap and encodes the output. The passes run in
 // order; each reads its graph from `filterScript`.
-std::vector<MixdownPlan> planStagedMixdown(const MixdownRequest &request, const std::vector<int> &channels,
+std::vector<MixdownPlan> planStagedMixdown(const MixdownRequest &request,
+                                           const std::vector<SourceSound> &sounds,
                                            const QString &filterScript, const QString &partFolder,
                                            const QString &temporaryOutputPath);
 
