@@ -97,6 +97,7 @@ private:
     qint64 m_receivedBytes = 0;
     std::optional<qint64> m_totalBytes;
     std::optional<PresignedTransferError> m_responseError;
+    std::stop_token m_stop;
 };
 
 void RangeDownloadOperation::fail(QNetworkReply &reply, PresignedTransferError error)
@@ -191,7 +192,8 @@ void RangeDownloadOperation::onHeaders(QNetworkReply &reply)
 void RangeDownloadOperation::onData(QNetworkReply &reply)
 {
     onHeaders(reply);
-    while (m_phase == Phase::streaming && reply.bytesAvailable() > 0) {
+    // A cancel asked for while the reply still holds data stops the writing at the next chunk.
+    while (m_phase == Phase::streaming && reply.bytesAvailable() > 0 && !m_stop.stop_requested()) {
         const QByteArray chunk = reply.read(std::min(readChunkSize, reply.bytesAvailable()));
         if (chunk.isEmpty())
             return;
@@ -216,6 +218,7 @@ QCoro::Task<PresignedTransferResult<ProjectAudioDownloadProgress>>
 RangeDownloadOperation::run(std::shared_ptr<NetworkSession> session, QNetworkRequest request,
                             std::stop_token stop)
 {
+    m_stop = stop;
     for (int redirects = 0;; ++redirects) {
         std::unique_ptr<QNetworkReply, ReplyDeleter> reply(session->send(request, "GET", QByteArray()));
         QObject context;
@@ -226,7 +229,9 @@ RangeDownloadOperation::run(std::shared_ptr<NetworkSession> session, QNetworkReq
         if (finished)
             onData(*raw);
         const bool closed = m_file.close();
-        if (!finished)
+        // Cancelled, also where the reply ended while its last chunks were left unwritten.
+        if (!finished || (stop.stop_requested() && m_phase == Phase::streaming &&
+                          (!m_totalBytes || m_receivedBytes < *m_totalBytes)))
             co_return std::unexpected(cancelled);
 
         if (m_phase == Phase::redirected) {

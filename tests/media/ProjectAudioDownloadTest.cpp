@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 
 #include <unistd.h>
 
@@ -258,12 +259,16 @@ private Q_SLOTS:
                                QStringLiteral("long.m4a"), QStringLiteral("audio/mp4"), large));
         QVERIFY(!largeFile.isNull());
         const QString partial = folder() + u'/' + ProjectAudioDownloadCoordinator::partialFileName(largeFile);
+        // The cancel comes once the rest of the body has reached the reply, as on a busy machine
+        // whose event loop falls behind the network: nothing after it is written.
         std::stop_source stop;
         const auto cancelledRun = QCoro::waitFor(coordinator().download(
             project_, largeFile, folder(), token_,
             [&stop](const ProjectAudioDownloadProgress &p) {
-                if (p.receivedBytes > 0)
+                if (p.receivedBytes > 0 && !stop.stop_requested()) {
+                    QThread::msleep(300);
                     stop.request_stop();
+                }
             },
             stop.get_token()));
         QVERIFY(!cancelledRun);
