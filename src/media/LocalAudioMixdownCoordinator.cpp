@@ -230,6 +230,25 @@ bool LocalAudioMixdownCoordinator::isDiskFull(const SidecarFailure &failure)
            failure.message.startsWith(QLatin1StringView("no space left"), Qt::CaseInsensitive);
 }
 
+LocalAudioMixdownState LocalAudioMixdownCoordinator::failedState(const LocalAudioMixdownFailure &failure)
+{
+    if (const auto *own = std::get_if<LocalAudioMixdownError>(&failure.value);
+        own && *own == LocalAudioMixdownError::diskFull)
+        return LocalAudioMixdownState::failedForWantOfSpace();
+    const auto *engine = std::get_if<SidecarFailure>(&failure.value);
+    if (!engine || engine->kind != SidecarFailure::Kind::remote)
+        return LocalAudioMixdownState::failed();
+    if (engine->code == QLatin1StringView("source-without-audio"))
+        return LocalAudioMixdownState::failedWithoutAudio();
+    // The resolver found the file; "missing" here means it went between the search and the mix.
+    if (engine->code == QLatin1StringView("source-unreadable") ||
+        engine->code == QLatin1StringView("source-missing"))
+        return LocalAudioMixdownState::failedOnSource(LocalAudioMixdownSourceFault::unreadable);
+    if (engine->code == QLatin1StringView("source-channel-missing"))
+        return LocalAudioMixdownState::failedOnSource(LocalAudioMixdownSourceFault::channelMissing);
+    return LocalAudioMixdownState::failed();
+}
+
 QString LocalAudioMixdownCoordinator::artifactText(QUuid artifactID)
 {
     return QStringLiteral("artifact://mixdown/") + artifactID.toString(QUuid::WithoutBraces).toLower();

@@ -208,11 +208,7 @@ QCoro::Task<void> AppModel::runLocalAudioMixdown(QPointer<AppModel> model,
             publishMaterials(mixdownBecomes(LocalAudioMixdownState::idle()));
             co_return;
         }
-        const auto *engineFailure = std::get_if<SidecarFailure>(&result.error().value);
-        const bool withoutAudio = engineFailure && engineFailure->kind == SidecarFailure::Kind::remote &&
-                                  engineFailure->code == QStringLiteral("source-without-audio");
-        publishMaterials(mixdownBecomes(withoutAudio ? LocalAudioMixdownState::failedWithoutAudio()
-                                                     : LocalAudioMixdownState::failed()));
+        publishMaterials(mixdownBecomes(LocalAudioMixdownCoordinator::failedState(result.error())));
         if (run.reconnectOwner && m_gating.reconnectIntent == run.reconnectOwner->intent) {
             m_gating.reconnectIntent.reset();
             m_gating.reconnectMixdownOwner.reset();

@@ -341,6 +341,42 @@ private Q_SLOTS:
         QVERIFY(sidecar->stops.isEmpty());
     }
 
+    // What the window is told about a failed run: a source file that is not the medium the timeline
+    // describes is named apart from the failures a retry may mend.
+    void failedStateNamesTheSourceAtFault_data()
+    {
+        QTest::addColumn<LocalAudioMixdownFailure>("failure");
+        QTest::addColumn<LocalAudioMixdownState>("expected");
+        using Fault = LocalAudioMixdownSourceFault;
+        const auto engine = [](const char *code) {
+            return LocalAudioMixdownFailure(
+                SidecarFailure::remote(QString::fromLatin1(code), QStringLiteral("x")));
+        };
+        QTest::newRow("damaged, empty or not media")
+            << engine("source-unreadable") << LocalAudioMixdownState::failedOnSource(Fault::unreadable);
+        QTest::newRow("gone since the search")
+            << engine("source-missing") << LocalAudioMixdownState::failedOnSource(Fault::unreadable);
+        QTest::newRow("fewer channels than the timeline takes")
+            << engine("source-channel-missing")
+            << LocalAudioMixdownState::failedOnSource(Fault::channelMissing);
+        QTest::newRow("no sound where the clips play")
+            << engine("source-without-audio") << LocalAudioMixdownState::failedWithoutAudio();
+        QTest::newRow("full disk") << LocalAudioMixdownFailure(LocalAudioMixdownError::diskFull)
+                                   << LocalAudioMixdownState::failedForWantOfSpace();
+        QTest::newRow("ffmpeg failed") << engine("mix-failed") << LocalAudioMixdownState::failed();
+        QTest::newRow("a malformed clip") << engine("invalid-clip") << LocalAudioMixdownState::failed();
+        QTest::newRow("engine ended")
+            << LocalAudioMixdownFailure(SidecarFailure::eof()) << LocalAudioMixdownState::failed();
+        QTest::newRow("bookmark stale") << LocalAudioMixdownFailure(LocalMediaResolutionError::staleBookmark)
+                                        << LocalAudioMixdownState::failed();
+    }
+    void failedStateNamesTheSourceAtFault()
+    {
+        QFETCH(LocalAudioMixdownFailure, failure);
+        QFETCH(LocalAudioMixdownState, expected);
+        QCOMPARE(LocalAudioMixdownCoordinator::failedState(failure), expected);
+    }
+
     void closesOpenedAccessWhenALaterBookmarkIsMissing()
     {
         const QUrl a = bind("a");

@@ -7,9 +7,9 @@
 #include "api/TimelinePreviewResponse.h"
 #include "content/AppModelContentStates.h"
 #include "content/AudioTranscript.h"
-#include "core/SizeLimit.h"
 #include "content/CrossDeviceContinuityState.h"
 #include "content/ProjectMaterialsFacets.h"
+#include "core/SizeLimit.h"
 #include "engine/LocalAudioMixdownArtifact.h"
 #include "media/AudioUploadFailure.h"
 #include "media/LocalAudioMixdownBlock.h"
@@ -69,6 +69,7 @@ struct MaterialsWorkflowPhase
     ProjectAudioDownloadFailure downloadFailure{};                    // cloudAudioDownloadFailed
     LocalAudioMixdownBlock mixdownBlock{};                            // mixdownBlocked
     bool mixdownDiskFull = false;                                     // mixdownFailed
+    std::optional<LocalAudioMixdownSourceFault> mixdownSourceFault;   // mixdownFailed
 
     static MaterialsWorkflowPhase of(Kind kind)
     {
@@ -103,10 +104,12 @@ struct MaterialsWorkflowPhase
         phase.mixdownBlock = block;
         return phase;
     }
-    static MaterialsWorkflowPhase mixdownFailed(bool diskFull)
+    static MaterialsWorkflowPhase mixdownFailed(bool diskFull,
+                                                std::optional<LocalAudioMixdownSourceFault> sourceFault = {})
     {
         MaterialsWorkflowPhase phase = of(Kind::mixdownFailed);
         phase.mixdownDiskFull = diskFull;
+        phase.mixdownSourceFault = sourceFault;
         return phase;
     }
     static MaterialsWorkflowPhase mixing(std::optional<double> progress)
