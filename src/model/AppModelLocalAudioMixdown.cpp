@@ -12,6 +12,7 @@
 #include "platform/LogCategories.h"
 
 #include <QCoro/QCoroFuture>
+#include <QFileInfo>
 #include <QHash>
 #include <QScopeGuard>
 #include <QSet>
@@ -226,6 +227,10 @@ QCoro::Task<void> AppModel::runLocalAudioMixdown(QPointer<AppModel> model,
         co_return;
     }
     clearMixdownEstimate();
+    QStringList silentNames;
+    for (const QString &path : result->silentSourcePaths)
+        silentNames.append(QFileInfo(path).fileName());
+    m_audio.mixdownSilentSources = std::pair(artifact.artifact, silentNames);
     publishMaterials([artifact, run](ProjectMaterialsState::Draft &draft) {
         setReadyMixdown(draft, artifact, run.projectID, run.timelineGeneration);
     });

@@ -259,6 +259,16 @@ private:
     QList<QJsonObject> m_messages;
 };
 
+// The sources a successful mix says it is silent for, where their files hold no sound.
+QStringList silentSources(const QJsonObject &reply)
+{
+    QStringList paths;
+    for (const QJsonValue &path :
+         reply.value(QStringLiteral("payload")).toObject().value(QStringLiteral("silentSources")).toArray())
+        paths << path.toString();
+    return paths;
+}
+
 QString code(const QJsonObject &reply)
 {
     return reply.value(QStringLiteral("payload")).toObject().value(QStringLiteral("code")).toString();
@@ -330,6 +340,7 @@ private Q_SLOTS:
         QCOMPARE(
             reply.value(QStringLiteral("payload")).toObject().value(QStringLiteral("artifact")).toString(),
             artifact);
+        QCOMPARE(silentSources(reply), QStringList{m_mono}); // the last clip runs 600 ms past its end
 
         const QList<double> progress = engine.progress();
         QVERIFY(!progress.isEmpty());
@@ -595,7 +606,9 @@ private Q_SLOTS:
                     mixdown(output, {retimed(m_steps, 0, 0, 1000, 2000),         // seconds 0 and 1
                                      retimed(m_steps, 1500, 2000, 2000, 1000),   // second 2, slowly
                                      retimed(m_steps, 4000, 1000, 400, 100)}))); // a tenth of second 1
-        QCOMPARE(engine.reply(5).value(QStringLiteral("type")).toString(), QStringLiteral("result"));
+        const QJsonObject reply = engine.reply(5);
+        QCOMPARE(reply.value(QStringLiteral("type")).toString(), QStringLiteral("result"));
+        QCOMPARE(silentSources(reply), QStringList()); // every clip is within its source
         const std::vector<float> samples = decode(output);
         QVERIFY(samples.size() >= 4350 * 16);
         struct Expected
@@ -626,7 +639,9 @@ private Q_SLOTS:
         engine.send(command(6, QStringLiteral("audio.mixdown"),
                             mixdown(output, {clip(m_mono, 0, 0, 1000), clip(silentVideo, 500, 0, 1000),
                                              clip(silentVideo, 2000, 0, 1000)})));
-        QCOMPARE(engine.reply(6).value(QStringLiteral("type")).toString(), QStringLiteral("result"));
+        const QJsonObject reply = engine.reply(6);
+        QCOMPARE(reply.value(QStringLiteral("type")).toString(), QStringLiteral("result"));
+        QCOMPARE(silentSources(reply), QStringList{silentVideo});
         const std::vector<float> samples = decode(output);
         QVERIFY2(samples.size() >= 2950 * 16, qPrintable(QString::number(samples.size())));
         QVERIFY(measure(samples, 100, 900).rms > 0.05);
@@ -645,7 +660,9 @@ private Q_SLOTS:
         Engine engine;
         engine.send(command(9, QStringLiteral("audio.mixdown"),
                             mixdown(output, {clip(cut, 0, 0, 2000), clip(cut, 2500, 1500, 500)})));
-        QCOMPARE(engine.reply(9).value(QStringLiteral("type")).toString(), QStringLiteral("result"));
+        const QJsonObject reply = engine.reply(9);
+        QCOMPARE(reply.value(QStringLiteral("type")).toString(), QStringLiteral("result"));
+        QCOMPARE(silentSources(reply), QStringList{cut});
         const std::vector<float> samples = decode(output);
         QVERIFY2(samples.size() >= 2950 * 16, qPrintable(QString::number(samples.size())));
         const Window held = measure(samples, 100, 900);

@@ -28,6 +28,9 @@ namespace {
 
 constexpr qsizetype errorTailLimit = 8192;
 constexpr size_t probesAtOnce = 4;
+// A clip that takes less than this past its file's end is not said to lack sound: rounding and a
+// codec's priming shift a file's end by a few milliseconds.
+constexpr double shortfallHeardMs = 100;
 
 EngineError error(const char *code, const QString &message)
 {
@@ -305,12 +308,19 @@ void MixdownJob::startMix()
     sounding.minimumMs = m_request.totalMs();
     sounding.clips.clear();
     bool anyHeard = false;
+    m_silentSources.clear();
+    const auto lacksSound = [this](const QString &source) {
+        if (!m_silentSources.contains(source))
+            m_silentSources.append(source);
+    };
     for (size_t index = 0; index < m_request.clips.size(); ++index) {
         const MixdownClip &clip = m_request.clips[index];
         // Its channels are numbered across every audio stream of its source, in stream order.
         const int channels = soundsBySource.value(clip.source).channels();
-        if (channels < 1)
+        if (channels < 1) {
+            lacksSound(clip.source);
             continue;
+        }
         // The file found has fewer channels than the timeline takes from it: another recording than
         // the one that was edited, so the mix would lose a voice the editor hears.
         if (clip.sourceChannel && *clip.sourceChannel > channels)
@@ -323,6 +333,9 @@ void MixdownJob::startMix()
         const std::optional<double> soundMs = soundBySource.value(clip.source);
         if (!soundMs || double(clip.offsetMs) < *soundMs)
             anyHeard = true;
+        const qint64 takenMs = clip.sourceDurationMs.value_or(clip.durationMs);
+        if (soundMs && double(clip.offsetMs + takenMs) > *soundMs + shortfallHeardMs)
+            lacksSound(clip.source);
         sounding.clips.push_back(clip);
         std::tie(sounding.clips.back().seekPrerollMs, sounding.clips.back().mediumStartUs) =
             timingBySource.value(clip.source);
@@ -441,7 +454,11 @@ void MixdownJob::succeed()
     m_temporaryPath.clear();
     syncDirectory(QFileInfo(m_request.output).absolutePath());
     publishProgress(1);
-    finish(resultLine(m_id, {{QStringLiteral("artifact"), m_request.artifact}}));
+    QJsonObject payload{{QStringLiteral("artifact"), m_request.artifact}};
+    // Said with the result, so the editor learns that the mix is silent where the timeline sounds.
+    if (!m_silentSources.isEmpty())
+        payload.insert(QStringLiteral("silentSources"), QJsonArray::fromStringList(m_silentSources));
+    finish(resultLine(m_id, payload));
 }
 
 void MixdownJob::fail(const EngineError &error)

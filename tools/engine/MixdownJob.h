@@ -6,6 +6,7 @@
 #include <QObject>
 #include <QProcess>
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 #include <optional>
@@ -58,6 +59,8 @@ private:
     std::vector<qint64> m_starts;      // where its medium's time begins, in microseconds
     // Where each source's sound ends, in milliseconds of its medium's time; none when it does not say.
     std::vector<std::optional<double>> m_soundMs;
+    // The sources whose clips the mix sounds in part or not at all, for want of sound in the file.
+    QStringList m_silentSources;
     size_t m_nextProbe = 0;
     size_t m_probed = 0;
     std::vector<std::unique_ptr<QProcess>> m_probes; // running

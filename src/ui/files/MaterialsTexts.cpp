@@ -649,6 +649,28 @@ QString unmixableSoundsText(const QList<UnmixableSound> &sounds, TavlinPresentat
     return lines.join(u'\n');
 }
 
+QString soundLeftOutText(const QList<UnmixableSound> &sounds, const QStringList &silentSources,
+                         TavlinPresentationLocale l)
+{
+    QStringList lines;
+    if (const QString unmixable = unmixableSoundsText(sounds, l); !unmixable.isEmpty())
+        lines.append(unmixable);
+    if (!silentSources.isEmpty()) {
+        const QString names = silentSources.join(QStringLiteral(", "));
+        lines.append(localized(
+            l,
+            QStringLiteral("The mix is silent in places where the timeline has sound: these source files "
+                           "have no sound there (no audio, or they end early): %1. Check that they are the "
+                           "original recordings before sending the audio.")
+                .arg(names),
+            QStringLiteral("В сведении есть тишина там, где в таймлайне звук: в этих исходниках там нет "
+                           "звука (нет аудио или файл заканчивается раньше): %1. Прежде чем отправлять "
+                           "аудио, проверьте, что это исходные записи.")
+                .arg(names)));
+    }
+    return lines.join(u'\n');
+}
+
 QString materialRevisionConfirmedText(qint64 revision, TavlinPresentationLocale l)
 {
     return localized(

@@ -448,6 +448,24 @@ private Q_SLOTS:
                                 "Освободите место и повторите попытку."));
         QVERIFY(
             !materialsFailureMessage(Phase::mixdownFailed(false), L::en).contains(QStringLiteral("disk")));
+        // The sources a ready mix is silent for follow what the mix cannot sound, named, in both languages.
+        const QList<UnmixableSound> backwards{
+            {QStringLiteral("Reverse swoosh"), UnmixableSoundReason::playsBackwards}};
+        const QStringList silent{QStringLiteral("A003_C012.mov"), QStringLiteral("ZOOM0007_Tr2.WAV")};
+        QCOMPARE(soundLeftOutText({}, {}, L::en), QString());
+        QCOMPARE(soundLeftOutText(backwards, {}, L::en), unmixableSoundsText(backwards, L::en));
+        QCOMPARE(soundLeftOutText({}, silent, L::en),
+                 QStringLiteral(
+                     "The mix is silent in places where the timeline has sound: these source files have "
+                     "no sound there (no audio, or they end early): A003_C012.mov, ZOOM0007_Tr2.WAV. "
+                     "Check that they are the original recordings before sending the audio."));
+        QCOMPARE(soundLeftOutText({}, silent, L::ru),
+                 QStringLiteral(
+                     "В сведении есть тишина там, где в таймлайне звук: в этих исходниках там нет звука "
+                     "(нет аудио или файл заканчивается раньше): A003_C012.mov, ZOOM0007_Tr2.WAV. "
+                     "Прежде чем отправлять аудио, проверьте, что это исходные записи."));
+        QCOMPARE(soundLeftOutText(backwards, silent, L::ru),
+                 unmixableSoundsText(backwards, L::ru) + u'\n' + soundLeftOutText({}, silent, L::ru));
         // A source file at fault says which, and that nothing left the computer.
         QCOMPARE(
             materialsFailureMessage(Phase::mixdownFailed(false, LocalAudioMixdownSourceFault::unreadable),
