@@ -37,6 +37,7 @@ MaterialsStageState AppModelMaterialsSeam::state() const
     s.projectXMLReplacementState = model.projectXMLReplacementState();
     const ProjectMaterialsState &m = model.materials();
     s.mixdown = m.mixdown;
+    s.silentMixSources = model.silentSourcesOfReadyMixdown();
     s.upload = m.upload;
     s.processing = m.processing;
     s.cloudHydration = m.cloudHydration;

@@ -17,6 +17,13 @@ struct LocalAudioMixdownArtifact
     bool operator==(const LocalAudioMixdownArtifact &) const = default;
 };
 
+// What the engine found wrong with a source file the timeline uses, where the file that was found
+// is not the medium that was edited.
+enum class LocalAudioMixdownSourceFault {
+    unreadable,     // gone since it was found, damaged, empty or not a media file
+    channelMissing, // fewer sound channels than the timeline takes from it
+};
+
 struct LocalAudioMixdownState
 {
     enum class Kind { mixing, ready, idle, preparing, failed };
@@ -25,6 +32,8 @@ struct LocalAudioMixdownState
     std::optional<LocalAudioMixdownArtifact> artifact; // ready only
     bool sourcesWithoutAudio = false;                  // failed only: the sources hold no audio
     bool diskFull = false;                             // failed only: no room for the output
+    // failed only: a source file is at fault
+    std::optional<LocalAudioMixdownSourceFault> sourceFault = std::nullopt;
 
     static LocalAudioMixdownState mixing(double progress) { return {Kind::mixing, progress, {}}; }
     static LocalAudioMixdownState ready(LocalAudioMixdownArtifact artifact)
@@ -36,6 +45,10 @@ struct LocalAudioMixdownState
     static LocalAudioMixdownState failed() { return {Kind::failed, 0, {}}; }
     static LocalAudioMixdownState failedWithoutAudio() { return {Kind::failed, 0, {}, true}; }
     static LocalAudioMixdownState failedForWantOfSpace() { return {Kind::failed, 0, {}, false, true}; }
+    static LocalAudioMixdownState failedOnSource(LocalAudioMixdownSourceFault fault)
+    {
+        return {Kind::failed, 0, {}, false, false, fault};
+    }
 
     // The ready artifact, none in every other case.
     const LocalAudioMixdownArtifact *readyArtifact() const

@@ -62,7 +62,7 @@ QCoro::Task<Outcome<QUrl>> openScopedAccess(LocalMediaResolver resolver, Timelin
 
 struct EngineStep
 {
-    Outcome<LocalAudioMixdownArtifact> result;
+    Outcome<LocalAudioMixdownResult> result;
     bool commandSent = false;
 };
 
@@ -109,7 +109,20 @@ QCoro::Task<EngineStep> mixWithOpenAccesses(LocalAudioMixdownCoordinator coordin
         co_return EngineStep{failure(LocalAudioMixdownError::invalidResponse), true};
     if (!(*answered == reference))
         co_return EngineStep{failure(LocalAudioMixdownError::artifactMismatch), true};
-    co_return EngineStep{LocalAudioMixdownArtifact{*answered, QUrl::fromLocalFile(outputPath)}, true};
+    LocalAudioMixdownResult mixed{{*answered, QUrl::fromLocalFile(outputPath)}, {}};
+    const auto silent = reply->payload.find(QStringLiteral("silentSources"));
+    if (silent != reply->payload.end()) {
+        const JSONValue::Array *paths = silent->second.asArray();
+        if (!paths)
+            co_return EngineStep{failure(LocalAudioMixdownError::invalidResponse), true};
+        for (const JSONValue &path : *paths) {
+            const QString *text = path.asString();
+            if (!text)
+                co_return EngineStep{failure(LocalAudioMixdownError::invalidResponse), true};
+            mixed.silentSourcePaths.append(*text);
+        }
+    }
+    co_return EngineStep{std::move(mixed), true};
 }
 
 // Whether the run failed because the engine itself went away (killed, crashed) mid-command.
@@ -134,10 +147,10 @@ QCoro::Task<void> sweepAfterEngineExit(LocalAudioMixdownCoordinator coordinator,
     }
 }
 
-QCoro::Task<Outcome<LocalAudioMixdownArtifact>> runMixdown(LocalAudioMixdownCoordinator coordinator,
-                                                           QList<TimelineAudioMixdownClip> clips,
-                                                           std::optional<QUuid> artifactID,
-                                                           std::stop_token stop)
+QCoro::Task<Outcome<LocalAudioMixdownResult>> runMixdown(LocalAudioMixdownCoordinator coordinator,
+                                                         QList<TimelineAudioMixdownClip> clips,
+                                                         std::optional<QUuid> artifactID,
+                                                         std::stop_token stop)
 {
     if (clips.isEmpty() || !std::all_of(clips.cbegin(), clips.cend(), isMixable))
         co_return failure(LocalAudioMixdownError::invalidTimeline);
@@ -216,7 +229,7 @@ QCoro::Task<Outcome<LocalAudioMixdownArtifact>> runMixdown(LocalAudioMixdownCoor
 
 } // namespace
 
-QCoro::Task<std::expected<LocalAudioMixdownArtifact, LocalAudioMixdownFailure>>
+QCoro::Task<std::expected<LocalAudioMixdownResult, LocalAudioMixdownFailure>>
 LocalAudioMixdownCoordinator::mixdown(QList<TimelineAudioMixdownClip> clips, std::optional<QUuid> artifactID,
                                       std::stop_token stop) const
 {
@@ -228,6 +241,25 @@ bool LocalAudioMixdownCoordinator::isDiskFull(const SidecarFailure &failure)
     return failure.kind == SidecarFailure::Kind::remote &&
            failure.code == QLatin1StringView("output-unwritable") &&
            failure.message.startsWith(QLatin1StringView("no space left"), Qt::CaseInsensitive);
+}
+
+LocalAudioMixdownState LocalAudioMixdownCoordinator::failedState(const LocalAudioMixdownFailure &failure)
+{
+    if (const auto *own = std::get_if<LocalAudioMixdownError>(&failure.value);
+        own && *own == LocalAudioMixdownError::diskFull)
+        return LocalAudioMixdownState::failedForWantOfSpace();
+    const auto *engine = std::get_if<SidecarFailure>(&failure.value);
+    if (!engine || engine->kind != SidecarFailure::Kind::remote)
+        return LocalAudioMixdownState::failed();
+    if (engine->code == QLatin1StringView("source-without-audio"))
+        return LocalAudioMixdownState::failedWithoutAudio();
+    // The resolver found the file; "missing" here means it went between the search and the mix.
+    if (engine->code == QLatin1StringView("source-unreadable") ||
+        engine->code == QLatin1StringView("source-missing"))
+        return LocalAudioMixdownState::failedOnSource(LocalAudioMixdownSourceFault::unreadable);
+    if (engine->code == QLatin1StringView("source-channel-missing"))
+        return LocalAudioMixdownState::failedOnSource(LocalAudioMixdownSourceFault::channelMissing);
+    return LocalAudioMixdownState::failed();
 }
 
 QString LocalAudioMixdownCoordinator::artifactText(QUuid artifactID)

@@ -14,6 +14,7 @@
 #include <QCoro/QCoroTask>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QUuid>
 
 #include <chrono>
@@ -42,6 +43,16 @@ struct LocalAudioMixdownFailure
     bool operator==(const LocalAudioMixdownFailure &) const = default;
 };
 
+// A run's mix, with the source files whose clips it sounds in part or not at all because the file
+// found holds no sound there (it has no sound stream, or ends before the clip does), each once in
+// the order of its first such clip.
+struct LocalAudioMixdownResult : LocalAudioMixdownArtifact
+{
+    QStringList silentSourcePaths;
+
+    bool operator==(const LocalAudioMixdownResult &) const = default;
+};
+
 // Mixes a timeline's audio clips into one ".m4a" in the project's mixdown folder through the
 // local engine, and checks the engine's reply. A value built anew for every run; progress
 // reaches the caller through the event bus, not through the run.
@@ -58,13 +69,16 @@ struct LocalAudioMixdownCoordinator
     std::function<QUuid()> makeArtifactID; // callable from any thread
 
     // Without an artifactID the run asks makeArtifactID once.
-    QCoro::Task<std::expected<LocalAudioMixdownArtifact, LocalAudioMixdownFailure>>
+    QCoro::Task<std::expected<LocalAudioMixdownResult, LocalAudioMixdownFailure>>
     mixdown(QList<TimelineAudioMixdownClip> clips, std::optional<QUuid> artifactID,
             std::stop_token stop) const;
 
     // Whether the engine refused the output for want of space ("output-unwritable", "no space
     // left on the output's device"); a run gives LocalAudioMixdownError::diskFull for it.
     static bool isDiskFull(const SidecarFailure &failure);
+    // The failed state a run's failure shows: the engine's findings about the source files and a
+    // full disk apart from every other failure. Not for a cancellation, which shows none.
+    static LocalAudioMixdownState failedState(const LocalAudioMixdownFailure &failure);
     // "artifact://mixdown/<lower-case UUID>", the reference a run with this identity sends.
     static QString artifactText(QUuid artifactID);
     // The "audio.mixdown" payload for these inputs.

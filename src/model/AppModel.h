@@ -519,6 +519,9 @@ public:
     const std::optional<MaterialsReconnectMixdownOwner> &materialsReconnectMixdownOwner() const;
     const LocalAudioMixdownETAEstimator &audioMixdownETAEstimator() const;
     const std::optional<std::int64_t> &audioMixdownEstimatedRemainingSeconds() const;
+    // The file names of the sources whose clips the ready mix sounds in part or not at all, for
+    // want of sound in the files found; empty when there is no ready mix of this run.
+    QStringList silentSourcesOfReadyMixdown() const;
     Generation audioMixdownGeneration() const;
     Generation timelineGeneration() const;
     Generation localAudioPlaybackRecoveryGeneration() const;

@@ -280,6 +280,14 @@ auto AppModel::audioMixdownEstimatedRemainingSeconds() const -> const std::optio
     return m_audio.mixdownEstimatedRemainingSeconds;
 }
 
+QStringList AppModel::silentSourcesOfReadyMixdown() const
+{
+    const LocalAudioMixdownArtifact *ready = materials().mixdown.readyArtifact();
+    if (!ready || !m_audio.mixdownSilentSources || !(m_audio.mixdownSilentSources->first == ready->artifact))
+        return {};
+    return m_audio.mixdownSilentSources->second;
+}
+
 auto AppModel::audioMixdownGeneration() const -> Generation
 {
     return m_audio.mixdownGeneration;

@@ -283,6 +283,8 @@ struct AppModel::AudioFlow
 {
     std::optional<AudioUploadLanguage> selectedUploadLanguage;
     std::optional<std::int64_t> mixdownEstimatedRemainingSeconds;
+    // The file names of the sources a finished mix is silent for, with that mix's reference.
+    std::optional<std::pair<ArtifactRef, QStringList>> mixdownSilentSources;
     TaskHandle mixdownTask;
     Generation mixdownGeneration = 0;
     TaskHandle cloudHydrationTask;

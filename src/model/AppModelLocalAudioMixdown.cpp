@@ -12,6 +12,7 @@
 #include "platform/LogCategories.h"
 
 #include <QCoro/QCoroFuture>
+#include <QFileInfo>
 #include <QHash>
 #include <QScopeGuard>
 #include <QSet>
@@ -208,11 +209,7 @@ QCoro::Task<void> AppModel::runLocalAudioMixdown(QPointer<AppModel> model,
             publishMaterials(mixdownBecomes(LocalAudioMixdownState::idle()));
             co_return;
         }
-        const auto *engineFailure = std::get_if<SidecarFailure>(&result.error().value);
-        const bool withoutAudio = engineFailure && engineFailure->kind == SidecarFailure::Kind::remote &&
-                                  engineFailure->code == QStringLiteral("source-without-audio");
-        publishMaterials(mixdownBecomes(withoutAudio ? LocalAudioMixdownState::failedWithoutAudio()
-                                                     : LocalAudioMixdownState::failed()));
+        publishMaterials(mixdownBecomes(LocalAudioMixdownCoordinator::failedState(result.error())));
         if (run.reconnectOwner && m_gating.reconnectIntent == run.reconnectOwner->intent) {
             m_gating.reconnectIntent.reset();
             m_gating.reconnectMixdownOwner.reset();
@@ -230,6 +227,10 @@ QCoro::Task<void> AppModel::runLocalAudioMixdown(QPointer<AppModel> model,
         co_return;
     }
     clearMixdownEstimate();
+    QStringList silentNames;
+    for (const QString &path : result->silentSourcePaths)
+        silentNames.append(QFileInfo(path).fileName());
+    m_audio.mixdownSilentSources = std::pair(artifact.artifact, silentNames);
     publishMaterials([artifact, run](ProjectMaterialsState::Draft &draft) {
         setReadyMixdown(draft, artifact, run.projectID, run.timelineGeneration);
     });

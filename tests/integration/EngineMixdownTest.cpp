@@ -16,6 +16,7 @@
 #include <cstring>
 #include <sys/file.h>
 #include <sys/resource.h>
+#include <unistd.h>
 #include <vector>
 
 namespace engine_mixdown_test {
@@ -258,6 +259,16 @@ private:
     QList<QJsonObject> m_messages;
 };
 
+// The sources a successful mix says it is silent for, where their files hold no sound.
+QStringList silentSources(const QJsonObject &reply)
+{
+    QStringList paths;
+    for (const QJsonValue &path :
+         reply.value(QStringLiteral("payload")).toObject().value(QStringLiteral("silentSources")).toArray())
+        paths << path.toString();
+    return paths;
+}
+
 QString code(const QJsonObject &reply)
 {
     return reply.value(QStringLiteral("payload")).toObject().value(QStringLiteral("code")).toString();
@@ -329,6 +340,7 @@ private Q_SLOTS:
         QCOMPARE(
             reply.value(QStringLiteral("payload")).toObject().value(QStringLiteral("artifact")).toString(),
             artifact);
+        QCOMPARE(silentSources(reply), QStringList{m_mono}); // the last clip runs 600 ms past its end
 
         const QList<double> progress = engine.progress();
         QVERIFY(!progress.isEmpty());
@@ -580,7 +592,7 @@ private Q_SLOTS:
                             mixdown(path(QStringLiteral("out/past.m4a")), {clip(camera, 0, 0, 400, 5)})));
         const QJsonObject past = engine.reply(2);
         QCOMPARE(past.value(QStringLiteral("type")).toString(), QStringLiteral("error"));
-        QCOMPARE(engine_mixdown_test::code(past), QStringLiteral("invalid-clip"));
+        QCOMPARE(engine_mixdown_test::code(past), QStringLiteral("source-channel-missing"));
     }
 
     // A clip played faster or slower than its source takes the stretch of the source it names and
@@ -594,7 +606,9 @@ private Q_SLOTS:
                     mixdown(output, {retimed(m_steps, 0, 0, 1000, 2000),         // seconds 0 and 1
                                      retimed(m_steps, 1500, 2000, 2000, 1000),   // second 2, slowly
                                      retimed(m_steps, 4000, 1000, 400, 100)}))); // a tenth of second 1
-        QCOMPARE(engine.reply(5).value(QStringLiteral("type")).toString(), QStringLiteral("result"));
+        const QJsonObject reply = engine.reply(5);
+        QCOMPARE(reply.value(QStringLiteral("type")).toString(), QStringLiteral("result"));
+        QCOMPARE(silentSources(reply), QStringList()); // every clip is within its source
         const std::vector<float> samples = decode(output);
         QVERIFY(samples.size() >= 4350 * 16);
         struct Expected
@@ -625,11 +639,37 @@ private Q_SLOTS:
         engine.send(command(6, QStringLiteral("audio.mixdown"),
                             mixdown(output, {clip(m_mono, 0, 0, 1000), clip(silentVideo, 500, 0, 1000),
                                              clip(silentVideo, 2000, 0, 1000)})));
-        QCOMPARE(engine.reply(6).value(QStringLiteral("type")).toString(), QStringLiteral("result"));
+        const QJsonObject reply = engine.reply(6);
+        QCOMPARE(reply.value(QStringLiteral("type")).toString(), QStringLiteral("result"));
+        QCOMPARE(silentSources(reply), QStringList{silentVideo});
         const std::vector<float> samples = decode(output);
         QVERIFY2(samples.size() >= 2950 * 16, qPrintable(QString::number(samples.size())));
         QVERIFY(measure(samples, 100, 900).rms > 0.05);
         QVERIFY(measure(samples, 1100, 2900).rms < 0.005);
+    }
+
+    // A recording cut short (its header still promises all of it) plays what it holds, then silence,
+    // as the editor plays a medium that has ended; a clip past its end is silence, and the mix is
+    // made because another clip is heard.
+    void playsWhatACutShortRecordingHolds()
+    {
+        const QString cut = path(QStringLiteral("cut-recorder.wav"));
+        QVERIFY(QFile::copy(m_mono, cut));
+        QVERIFY(QFile::resize(cut, 44 + 44100 * 2)); // the first second of 16-bit mono samples
+        const QString output = path(QStringLiteral("out/cut-short.m4a"));
+        Engine engine;
+        engine.send(command(9, QStringLiteral("audio.mixdown"),
+                            mixdown(output, {clip(cut, 0, 0, 2000), clip(cut, 2500, 1500, 500)})));
+        const QJsonObject reply = engine.reply(9);
+        QCOMPARE(reply.value(QStringLiteral("type")).toString(), QStringLiteral("result"));
+        QCOMPARE(silentSources(reply), QStringList{cut});
+        const std::vector<float> samples = decode(output);
+        QVERIFY2(samples.size() >= 2950 * 16, qPrintable(QString::number(samples.size())));
+        const Window held = measure(samples, 100, 900);
+        QVERIFY2(held.rms > 0.05 && std::abs(held.frequency - 440) < 15,
+                 qPrintable(QString::number(held.rms)));
+        QVERIFY(measure(samples, 1100, 2900).rms < 0.005);
+        QCOMPARE(leftovers(path(QStringLiteral("out"))), QStringList{QStringLiteral("cut-short.m4a")});
     }
 
     void overlapsAreSummedWithoutClipping()
@@ -744,8 +784,52 @@ private Q_SLOTS:
                          {QStringLiteral("-c:v"), QStringLiteral("mpeg4")}));
         QTest::newRow("source without audio")
             << mixdown(output, {clip(silentVideo, 0, 0, 500)}) << "source-without-audio";
-        QTest::newRow("channel beyond the source")
-            << mixdown(output, {clip(m_stereo, 0, 0, 500, 3)}) << "invalid-clip";
+        // Files found under the timeline's names that are not the media it was edited with.
+        QTest::newRow("channel 3 of a two-channel file")
+            << mixdown(output, {clip(m_mono, 0, 0, 500), clip(m_stereo, 500, 0, 500, 3)})
+            << "source-channel-missing";
+        QTest::newRow("channel 2 of a mono file")
+            << mixdown(output, {clip(m_stereo, 0, 0, 500, 1), clip(m_mono, 500, 0, 500, 2)})
+            << "source-channel-missing";
+        QTest::newRow("every clip starts past its file's end")
+            << mixdown(output, {clip(m_stereo, 0, 2000, 500, 2), clip(m_mono, 800, 3500, 500)})
+            << "source-without-audio";
+        QTest::newRow("a picture-only file and a clip past its file's end")
+            << mixdown(output, {clip(silentVideo, 0, 0, 500), clip(m_mono, 600, 3000, 400)})
+            << "source-without-audio";
+        const QString empty = path(QStringLiteral("empty.mov"));
+        QVERIFY(QFile(empty).open(QIODevice::WriteOnly));
+        QTest::newRow("zero-byte file")
+            << mixdown(output, {clip(m_mono, 0, 0, 500), clip(empty, 0, 0, 500)}) << "source-unreadable";
+        // A camera file copied off its card before the recording ended: the index at its end is missing.
+        const QString cut = path(QStringLiteral("cut-camera.mov"));
+        QVERIFY(makeTone(cut, QStringLiteral("sine=f=440:d=2:sample_rate=48000"),
+                         {QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
+                          QStringLiteral("color=c=gray:s=64x36:r=25:d=2"), QStringLiteral("-c:v"),
+                          QStringLiteral("mpeg4")}));
+        QVERIFY(QFile::resize(cut, QFileInfo(cut).size() / 2));
+        QTest::newRow("camera file without its index")
+            << mixdown(output, {clip(cut, 0, 0, 500)}) << "source-unreadable";
+        const QString picture = path(QStringLiteral("still.mov"));
+        QVERIFY(makeTone(picture, QStringLiteral("color=c=red:s=16x16:d=1"),
+                         {QStringLiteral("-frames:v"), QStringLiteral("1"), QStringLiteral("-f"),
+                          QStringLiteral("image2")}));
+        QTest::newRow("a JPEG named .mov")
+            << mixdown(output, {clip(picture, 0, 0, 500)}) << "source-without-audio";
+        const QString misnamed = path(QStringLiteral("notes.mov"));
+        QVERIFY(QFile::copy(text, misnamed));
+        QTest::newRow("a text file named .mov")
+            << mixdown(output, {clip(m_mono, 0, 0, 500), clip(misnamed, 0, 0, 500)}) << "source-unreadable";
+        const QString dangling = path(QStringLiteral("dangling.wav"));
+        QVERIFY(QFile::link(path(QStringLiteral("moved-away.wav")), dangling));
+        QTest::newRow("dangling link") << mixdown(output, {clip(dangling, 0, 0, 500)}) << "source-missing";
+        if (::geteuid() != 0) {
+            const QString locked = path(QStringLiteral("locked.wav"));
+            QVERIFY(QFile::copy(m_mono, locked));
+            QVERIFY(QFile::setPermissions(locked, QFile::WriteOwner));
+            QTest::newRow("no permission")
+                << mixdown(output, {clip(locked, 0, 0, 500)}) << "source-unreadable";
+        }
         QJsonObject channelZero = clip(m_stereo, 0, 0, 500);
         channelZero.insert(QStringLiteral("sourceChannel"), 0);
         QTest::newRow("channel 0") << mixdown(output, {channelZero}) << "invalid-clip";

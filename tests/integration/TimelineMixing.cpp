@@ -56,7 +56,8 @@ std::optional<TimelinePreviewResponse> previewTimeline(DevCloudProcess &cloud, c
     return *converted;
 }
 
-bool mixWithEngine(const QList<LocalMixdownInput> &inputs, const QString &output, QString *problem)
+bool mixWithEngine(const QList<LocalMixdownInput> &inputs, const QString &output, QString *problem,
+                   QJsonObject *answer)
 {
     const JSONValue payload(LocalAudioMixdownCoordinator::commandPayload(
         LocalAudioMixdownCoordinator::artifactText(QUuid::createUuid()), output, inputs));
@@ -89,6 +90,8 @@ bool mixWithEngine(const QList<LocalMixdownInput> &inputs, const QString &output
         engine.kill();
         engine.waitForFinished(5000);
     }
+    if (answer)
+        *answer = reply;
     if (!answered || reply.value(u"type"_s) != u"result"_s) {
         *problem = u"the engine answered %1"_s.arg(QString::fromUtf8(QJsonDocument(reply).toJson()));
         return false;

@@ -4,6 +4,7 @@
 #include "media/TimelinePreviewMixdown.h"
 
 #include <QByteArray>
+#include <QJsonObject>
 #include <QList>
 #include <QString>
 
@@ -22,8 +23,10 @@ inline constexpr int mixAnalysisRate = 16000;
 std::optional<TimelinePreviewResponse> previewTimeline(DevCloudProcess &cloud, const QByteArray &token,
                                                        const QByteArray &xml, QString *problem);
 
-// The real engine's mix of inputs into output, sent as the mixdown coordinator sends it.
-bool mixWithEngine(const QList<LocalMixdownInput> &inputs, const QString &output, QString *problem);
+// The real engine's mix of inputs into output, sent as the mixdown coordinator sends it; its reply,
+// whatever it is, in `answer` when one is given.
+bool mixWithEngine(const QList<LocalMixdownInput> &inputs, const QString &output, QString *problem,
+                   QJsonObject *answer = nullptr);
 
 // A timeline file taken to its mix the way the application takes it: cleaned of local locators,
 // read by the service's preview, planned into mixdown clips, resolved back to the local media and

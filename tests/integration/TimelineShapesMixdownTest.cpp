@@ -19,6 +19,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
@@ -161,10 +162,170 @@ QString ntsc(double frames30)
     return QString::number(frames30 * 1.001 / 30.0, 'g', 12);
 }
 
+// An interview cut at 25p: the host's question and follow-up from channel 2 of the sound recorder,
+// the guest's answer from channel 3 of the camera's four. "{0}" is the recorder's file, "{1}" the
+// camera's. Host question 1.48 to 3.6 s of the recorder, answer 0.48 to 3.32 s of the camera,
+// follow-up 5.24 to 6.88 s of the recorder; 6.6 s in all.
+QString interviewFcpxml()
+{
+    return uR"fcpxml(<?xml version="1.0" encoding="UTF-8"?>
+<!DOCTYPE fcpxml>
+
+<fcpxml version="1.11">
+    <resources>
+        <format id="r1" name="FFVideoFormat1080p25" frameDuration="100/2500s" width="1920" height="1080" colorSpace="1-1-1 (Rec. 709)"/>
+        <asset id="r2" name="ZOOM0004_Tr1-2" uid="6C1E0F7D2B3A4C5D8E9F0A1B2C3D4E5F" start="0s" duration="8s" hasAudio="1" audioSources="1" audioChannels="2" audioRate="48000">
+            <media-rep kind="original-media" sig="6C1E0F7D2B3A4C5D8E9F0A1B2C3D4E5F" src="{0}"/>
+        </asset>
+        <asset id="r3" name="A001_C003_0714XY" uid="F3B2A1908E7D6C5B4A39281706F5E4D3" start="3600s" duration="8s" hasVideo="1" format="r1" videoSources="1" hasAudio="1" audioSources="1" audioChannels="4" audioRate="48000">
+            <media-rep kind="original-media" sig="F3B2A1908E7D6C5B4A39281706F5E4D3" src="{1}"/>
+        </asset>
+    </resources>
+    <library>
+        <event name="Interview Vasilyeva">
+            <project name="Interview Vasilyeva — rough cut" uid="0D6B7C4E-2F31-4A8B-9C5D-1E2F3A4B5C6D" modDate="2026-11-14 18:22:07 +0300">
+                <sequence format="r1" duration="165/25s" tcStart="0s" tcFormat="NDF" audioLayout="stereo" audioRate="48k">
+                    <spine>
+                        <asset-clip ref="r2" offset="0s" name="Host question" start="37/25s" duration="53/25s" audioRole="dialogue">
+                            <audio-channel-source srcCh="2" role="dialogue.host"/>
+                        </asset-clip>
+                        <asset-clip ref="r3" offset="53/25s" name="Guest answer" start="90012/25s" duration="71/25s" tcFormat="NDF" audioRole="dialogue">
+                            <audio-channel-source srcCh="3" role="dialogue.guest"/>
+                        </asset-clip>
+                        <asset-clip ref="r2" offset="124/25s" name="Host follow-up" start="131/25s" duration="41/25s" audioRole="dialogue">
+                            <audio-channel-source srcCh="2" role="dialogue.host"/>
+                        </asset-clip>
+                    </spine>
+                </sequence>
+            </project>
+        </event>
+    </library>
+</fcpxml>
+)fcpxml"_s;
+}
+
+// The same cut as an XMEML 5 sequence at 25: one mono track per picked channel.
+QString interviewXmeml()
+{
+    const auto rate = u"<rate><timebase>25</timebase><ntsc>FALSE</ntsc></rate>"_s;
+    const auto file = [&](const QString &id, const QString &name, int medium, int channels, bool video,
+                          const QString &timecode) {
+        return u"<file id=\"%1\"><name>%2</name><pathurl>{%3}</pathurl>%4<duration>200</duration>"
+               u"<timecode>%4<string>%5</string><displayformat>NDF</displayformat></timecode><media>%6"
+               u"<audio><samplecharacteristics><depth>16</depth><samplerate>48000</samplerate>"
+               u"</samplecharacteristics><channelcount>%7</channelcount></audio></media></file>"_s
+                   .arg(id, name)
+                   .arg(medium)
+                   .arg(rate, timecode,
+                        video ? u"<video><samplecharacteristics>%1<width>1920</width><height>1080</height>"
+                                u"</samplecharacteristics></video>"_s.arg(rate)
+                              : QString())
+                   .arg(channels);
+    };
+    const auto clip = [&](const QString &id, const QString &name, int start, int end, int in, int out,
+                          const QString &fileElement, int channel) {
+        return u"<clipitem id=\"%1\"><name>%2</name><enabled>TRUE</enabled><duration>200</duration>%3"
+               u"<start>%4</start><end>%5</end><in>%6</in><out>%7</out>%8<sourcetrack>"
+               u"<mediatype>audio</mediatype><trackindex>%9</trackindex></sourcetrack></clipitem>"_s
+                   .arg(id, name, rate)
+                   .arg(start)
+                   .arg(end)
+                   .arg(in)
+                   .arg(out)
+                   .arg(fileElement)
+                   .arg(channel);
+    };
+    const QString recorder = file(u"file-1"_s, u"ZOOM0004_Tr1-2.WAV"_s, 0, 2, false, u"00:00:00:00"_s);
+    const QString camera = file(u"file-2"_s, u"A001_C003_0714XY.mov"_s, 1, 4, true, u"01:00:00:00"_s);
+    return uR"(<?xml version="1.0" encoding="UTF-8"?>
+<!DOCTYPE xmeml>
+<xmeml version="5">
+<sequence id="sequence-1"><name>Interview Vasilyeva — rough cut</name><duration>165</duration>%1
+<timecode>%1<string>00:00:00:00</string><frame>0</frame><displayformat>NDF</displayformat></timecode>
+<media><audio><format><samplecharacteristics><depth>16</depth><samplerate>48000</samplerate></samplecharacteristics></format>
+<track>%2%3</track>
+<track>%4</track>
+</audio></media></sequence>
+</xmeml>
+)"_s.arg(rate, clip(u"clipitem-1"_s, u"Host question"_s, 0, 53, 37, 90, recorder, 2),
+         clip(u"clipitem-3"_s, u"Host follow-up"_s, 124, 165, 131, 172, u"<file id=\"file-1\"/>"_s, 2),
+         clip(u"clipitem-2"_s, u"Guest answer"_s, 53, 124, 12, 83, camera, 3));
+}
+
+// What the file found under a medium's name is instead of the recording that was edited.
+enum class Spoiled {
+    mono,           // a mono file where the timeline says stereo
+    twoChannels,    // two channels where it says four
+    endsInside,     // the last seconds missing: it ends inside a clip
+    endsBefore,     // it ends before a clip's in point
+    pictureOnly,    // a picture-only QuickTime
+    jpeg,           // a JPEG under the medium's name
+    text,           // a text file under the medium's name
+    empty,          // zero bytes
+    noIndex,        // a QuickTime copied off its card before the recording ended
+    headerPromises, // a WAV whose header promises more samples than follow
+    otherRate,      // 44.1 kHz where the timeline says 48 kHz
+};
+
+struct BadMediumRow
+{
+    QString timelineName; // ".fcpxml" or ".xml"
+    int medium = 0;       // 0: the recorder, 1: the camera
+    Spoiled spoiled = Spoiled::mono;
+    QString code;          // the engine's refusal; empty when it mixes
+    QStringList silentFor; // the file names a mix says it is silent for
+};
+
+bool spoil(const QString &path, const Medium &medium, Spoiled spoiled)
+{
+    const auto cut = [&](double seconds) {
+        // A 16-bit PCM file keeps its header and the first seconds of its samples.
+        QFile::remove(path);
+        if (!writeMedium(path, medium))
+            return false;
+        const qint64 header =
+            QFileInfo(path).size() - qint64(longestSource) * medium.sampleRate * 2 * medium.channels;
+        return QFile::resize(path, header + qint64(seconds * medium.sampleRate) * 2 * medium.channels);
+    };
+    QFile::remove(path);
+    switch (spoiled) {
+    case Spoiled::mono:
+        return writeMedium(path, {medium.fileName, medium.sampleRate, 1, medium.tone});
+    case Spoiled::twoChannels:
+        return writeMedium(path, {medium.fileName, medium.sampleRate, 2, medium.tone});
+    case Spoiled::endsInside:
+        return cut(3.0);
+    case Spoiled::endsBefore:
+    case Spoiled::headerPromises:
+        return cut(4.0);
+    case Spoiled::pictureOnly:
+        return runBuiltFFmpeg({u"-f"_s, u"lavfi"_s, u"-i"_s, u"color=c=gray:s=64x36:r=25:d=8"_s, u"-c:v"_s,
+                               u"mpeg4"_s, u"-f"_s, u"mov"_s, path});
+    case Spoiled::jpeg:
+        return runBuiltFFmpeg({u"-f"_s, u"lavfi"_s, u"-i"_s, u"color=c=red:s=16x16:d=1"_s, u"-frames:v"_s,
+                               u"1"_s, u"-f"_s, u"image2"_s, path});
+    case Spoiled::text: {
+        QFile notes(path);
+        return notes.open(QIODevice::WriteOnly) &&
+               notes.write("Vasilyeva interview, card 2: see the log\n") > 0;
+    }
+    case Spoiled::empty: {
+        QFile nothing(path);
+        return nothing.open(QIODevice::WriteOnly);
+    }
+    case Spoiled::noIndex:
+        return writeMedium(path, medium) && QFile::resize(path, QFileInfo(path).size() / 2);
+    case Spoiled::otherRate:
+        return writeMedium(path, {medium.fileName, 44100, medium.channels, medium.tone, medium.rightTone});
+    }
+    return false;
+}
+
 } // namespace
 } // namespace timeline_shapes_mixdown_test
 
 Q_DECLARE_METATYPE(timeline_shapes_mixdown_test::Row)
+Q_DECLARE_METATYPE(timeline_shapes_mixdown_test::BadMediumRow)
 
 namespace timeline_shapes_mixdown_test {
 
@@ -624,6 +785,124 @@ private Q_SLOTS:
                                         .arg(expectedAt)));
             }
         }
+    }
+
+    // The interview over files found under its media's names that are not the recordings it was cut
+    // from, one at a time. As the editor would, the mix plays silence where a file has ended or has no
+    // sound, and says which files; a file without the channel a clip takes or that cannot be read as
+    // media is refused by name, with nothing left behind.
+    void aTimelineOverMediaThatAreNotWhatItSays_data()
+    {
+        QTest::addColumn<BadMediumRow>("row");
+        const QString recorder = u"ZOOM0004_Tr1-2.WAV"_s, camera = u"A001_C003_0714XY.mov"_s;
+        for (const QString &format : {u".fcpxml"_s, u".xml"_s}) {
+            const auto named = [&](const char *what) {
+                return QByteArray(what) + (format == u".xml"_s ? ", XMEML 5" : ", FCPXML 1.11");
+            };
+            QTest::newRow(named("recorder mono for stereo"))
+                << BadMediumRow{format, 0, Spoiled::mono, u"source-channel-missing"_s, {}};
+            QTest::newRow(named("camera with two channels of four"))
+                << BadMediumRow{format, 1, Spoiled::twoChannels, u"source-channel-missing"_s, {}};
+            QTest::newRow(named("recorder ends inside the question"))
+                << BadMediumRow{format, 0, Spoiled::endsInside, {}, {recorder}};
+            QTest::newRow(named("recorder ends before the follow-up"))
+                << BadMediumRow{format, 0, Spoiled::endsBefore, {}, {recorder}};
+            QTest::newRow(named("camera picture only"))
+                << BadMediumRow{format, 1, Spoiled::pictureOnly, {}, {camera}};
+            QTest::newRow(named("camera a JPEG")) << BadMediumRow{format, 1, Spoiled::jpeg, {}, {camera}};
+            QTest::newRow(named("camera a text file"))
+                << BadMediumRow{format, 1, Spoiled::text, u"source-unreadable"_s, {}};
+            QTest::newRow(named("camera zero bytes"))
+                << BadMediumRow{format, 1, Spoiled::empty, u"source-unreadable"_s, {}};
+            QTest::newRow(named("camera without its index"))
+                << BadMediumRow{format, 1, Spoiled::noIndex, u"source-unreadable"_s, {}};
+            QTest::newRow(named("recorder header promises more"))
+                << BadMediumRow{format, 0, Spoiled::headerPromises, {}, {recorder}};
+            QTest::newRow(named("recorder at 44.1 kHz"))
+                << BadMediumRow{format, 0, Spoiled::otherRate, {}, {}};
+        }
+    }
+    void aTimelineOverMediaThatAreNotWhatItSays()
+    {
+        QFETCH(BadMediumRow, row);
+        QTemporaryDir work(folder_.filePath(u"bad-XXXXXX"_s));
+        QVERIFY(work.isValid());
+        const QList<Medium> media{{u"ZOOM0004_Tr1-2.WAV"_s, 48000, 2, 0, 1},
+                                  {u"A001_C003_0714XY.mov"_s, 48000, 4, 2}};
+        QString document = row.timelineName == u".xml"_s ? interviewXmeml() : interviewFcpxml();
+        for (qsizetype index = 0; index < media.size(); ++index) {
+            const QString path = work.filePath(media.at(index).fileName);
+            QVERIFY2(index == row.medium ? spoil(path, media.at(index), row.spoiled)
+                                         : writeMedium(path, media.at(index)),
+                     qPrintable(path));
+            const QString url =
+                row.timelineName == u".xml"_s
+                    ? u"file://localhost"_s + QString::fromUtf8(QUrl::toPercentEncoding(path, "/"))
+                    : QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded);
+            document.replace(u"{%1}"_s.arg(index), url);
+        }
+        const QString timeline = work.filePath(u"Interview Vasilyeva"_s + row.timelineName);
+        QFile out(timeline);
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        QVERIFY(out.write(document.toUtf8()) > 0);
+        out.close();
+
+        const auto sanitized = defaultTimelineSanitizer().sanitize(timeline);
+        QVERIFY2(sanitized, "the timeline does not clean");
+        QString problem;
+        const auto response = previewTimeline(*cloud_, token_, sanitized->xml, &problem);
+        QVERIFY2(response, qPrintable(problem));
+        const auto plan = audioMixdownClips(*response);
+        QVERIFY2(plan, "the mix cannot be planned");
+        QCOMPARE(plan->size(), 3);
+        QList<LocalMixdownInput> inputs;
+        for (const TimelineAudioMixdownClip &clip : *plan) {
+            const auto locator = sanitized->locatorByAssetID.constFind(clip.assetID.rawValue);
+            QVERIFY2(locator != sanitized->locatorByAssetID.constEnd(), qPrintable(clip.assetID.rawValue));
+            const auto url = LocalMediaResolver::fileURL(*locator, true);
+            QVERIFY(url);
+            // The media search accepts each file: a readable regular file under the name it looks for.
+            QVERIFY(FoundationLocalMediaFileInspection().readableRegularFile(*url));
+            inputs.append({*url, clip.startMilliseconds, clip.offsetMilliseconds, clip.durationMilliseconds,
+                           clip.sourceChannel, clip.sourceDurationMilliseconds});
+        }
+        const QString mixed = work.filePath(u"mix.m4a"_s);
+        QJsonObject reply;
+        const bool made = mixWithEngine(inputs, mixed, &problem, &reply);
+        const QJsonObject payload = reply.value(u"payload"_s).toObject();
+        if (!row.code.isEmpty()) {
+            QVERIFY2(!made, "the mix was made");
+            QCOMPARE(payload.value(u"code"_s).toString(), row.code);
+            QVERIFY(!QFileInfo::exists(mixed));
+            QCOMPARE(QDir(work.path())
+                         .entryList(QDir::Hidden | QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot)
+                         .size(),
+                     3);
+            return;
+        }
+        QVERIFY2(made, qPrintable(problem));
+        QStringList silentFor;
+        for (const QJsonValue &path : payload.value(u"silentSources"_s).toArray())
+            silentFor << QFileInfo(path.toString()).fileName();
+        QCOMPARE(silentFor, row.silentFor);
+
+        // What is heard: the host's channel-2 tone where the recorder holds it, the guest's tone over the
+        // answer unless the camera file has no sound, silence where a file has none.
+        const std::vector<float> samples = decodeMono(mixed);
+        QVERIFY2(std::abs(double(samples.size()) / analysisRate - 6.6) < 0.06,
+                 qPrintable(QString::number(double(samples.size()) / analysisRate)));
+        const auto heard = [&](double from, double to) {
+            return rms(samples, size_t(from * analysisRate), size_t((to - from) * analysisRate));
+        };
+        const bool recorderHeld = row.medium != 0 || row.spoiled == Spoiled::otherRate;
+        const bool cameraHeard = row.medium != 1;
+        // Question: recorder 1.48 to 3.6 s; a file cut at 3 s falls silent 1.52 s into the mix.
+        QVERIFY2(heard(0.1, 1.4) > 0.05, qPrintable(QString::number(heard(0.1, 1.4))));
+        if (row.spoiled == Spoiled::endsInside && row.medium == 0)
+            QVERIFY(heard(1.6, 2.0) < 0.005);
+        QCOMPARE(heard(2.25, 4.85) > 0.05, cameraHeard);
+        // Follow-up: recorder 5.24 to 6.88 s, past the end of a file cut at 3 or 4 s.
+        QCOMPARE(heard(5.05, 6.5) > 0.05, recorderHeld);
     }
 };
 

@@ -325,6 +325,14 @@ private Q_SLOTS:
             QStringLiteral("output-unwritable"), QStringLiteral("the output's folder does not exist"));
         QTest::newRow("engine cannot write") << SidecarResult<SidecarEvent>(std::unexpected(unwritable))
                                              << LocalAudioMixdownFailure(unwritable);
+        const auto silentAs = [](JSONValue silent) {
+            SidecarEvent event = resultNaming(QStringLiteral("artifact://mixdown/") + runName);
+            event.payload.emplace(QStringLiteral("silentSources"), std::move(silent));
+            return SidecarResult<SidecarEvent>(std::move(event));
+        };
+        QTest::newRow("silent sources not a list") << silentAs(QStringLiteral("/Media/a.mov")) << invalid;
+        QTest::newRow("a silent source not a path")
+            << silentAs(JSONValue::Array{JSONValue(QStringLiteral("/Media/a.mov")), JSONValue(2)}) << invalid;
         QTest::newRow("engine ended") << SidecarResult<SidecarEvent>(std::unexpected(SidecarFailure::eof()))
                                       << LocalAudioMixdownFailure(SidecarFailure::eof());
     }
@@ -339,6 +347,68 @@ private Q_SLOTS:
         QCOMPARE(result.error(), expected);
         QVERIFY(folderEntries().isEmpty());
         QVERIFY(sidecar->stops.isEmpty());
+    }
+
+    // The engine's word that the mix is silent where the timeline sounds reaches the caller with the
+    // mix; a reply without it has nothing silent.
+    void passesOnTheSourcesTheMixIsSilentFor()
+    {
+        bind("a");
+        auto sidecar = std::make_shared<ScriptedSidecar>();
+        sidecar->answer = [](const JSONValue::Object &payload) -> SidecarResult<SidecarEvent> {
+            SidecarEvent event = resultNaming(payload.at(QStringLiteral("artifact")));
+            event.payload.emplace(
+                QStringLiteral("silentSources"),
+                JSONValue::Array{JSONValue(QStringLiteral("/Media/Card 2/A003_C012.mov")),
+                                 JSONValue(QStringLiteral("/Media/Zoom/ZOOM0007_Tr2.WAV"))});
+            return event;
+        };
+        const auto silent = wait(coordinator(sidecar).mixdown({clip("a", 0, 0, 10)}, runID, {}));
+        QVERIFY(silent);
+        QCOMPARE(silent->silentSourcePaths, (QStringList{QStringLiteral("/Media/Card 2/A003_C012.mov"),
+                                                         QStringLiteral("/Media/Zoom/ZOOM0007_Tr2.WAV")}));
+        QCOMPARE(silent->outputURL, QUrl::fromLocalFile(output()));
+
+        sidecar->answer = echoArtifact;
+        const auto heard = wait(coordinator(sidecar).mixdown({clip("a", 0, 0, 10)}, runID, {}));
+        QVERIFY(heard);
+        QVERIFY(heard->silentSourcePaths.isEmpty());
+    }
+
+    // What the window is told about a failed run: a source file that is not the medium the timeline
+    // describes is named apart from the failures a retry may mend.
+    void failedStateNamesTheSourceAtFault_data()
+    {
+        QTest::addColumn<LocalAudioMixdownFailure>("failure");
+        QTest::addColumn<LocalAudioMixdownState>("expected");
+        using Fault = LocalAudioMixdownSourceFault;
+        const auto engine = [](const char *code) {
+            return LocalAudioMixdownFailure(
+                SidecarFailure::remote(QString::fromLatin1(code), QStringLiteral("x")));
+        };
+        QTest::newRow("damaged, empty or not media")
+            << engine("source-unreadable") << LocalAudioMixdownState::failedOnSource(Fault::unreadable);
+        QTest::newRow("gone since the search")
+            << engine("source-missing") << LocalAudioMixdownState::failedOnSource(Fault::unreadable);
+        QTest::newRow("fewer channels than the timeline takes")
+            << engine("source-channel-missing")
+            << LocalAudioMixdownState::failedOnSource(Fault::channelMissing);
+        QTest::newRow("no sound where the clips play")
+            << engine("source-without-audio") << LocalAudioMixdownState::failedWithoutAudio();
+        QTest::newRow("full disk") << LocalAudioMixdownFailure(LocalAudioMixdownError::diskFull)
+                                   << LocalAudioMixdownState::failedForWantOfSpace();
+        QTest::newRow("ffmpeg failed") << engine("mix-failed") << LocalAudioMixdownState::failed();
+        QTest::newRow("a malformed clip") << engine("invalid-clip") << LocalAudioMixdownState::failed();
+        QTest::newRow("engine ended")
+            << LocalAudioMixdownFailure(SidecarFailure::eof()) << LocalAudioMixdownState::failed();
+        QTest::newRow("bookmark stale") << LocalAudioMixdownFailure(LocalMediaResolutionError::staleBookmark)
+                                        << LocalAudioMixdownState::failed();
+    }
+    void failedStateNamesTheSourceAtFault()
+    {
+        QFETCH(LocalAudioMixdownFailure, failure);
+        QFETCH(LocalAudioMixdownState, expected);
+        QCOMPARE(LocalAudioMixdownCoordinator::failedState(failure), expected);
     }
 
     void closesOpenedAccessWhenALaterBookmarkIsMissing()

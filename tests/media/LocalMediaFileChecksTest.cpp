@@ -62,6 +62,11 @@ private Q_SLOTS:
         QCOMPARE(::symlink("Sub", QFile::encodeName(path(QStringLiteral("Media/Into")))), 0);
         QCOMPARE(::symlink("../Outside", QFile::encodeName(path(QStringLiteral("Media/Away")))), 0);
         QCOMPARE(::symlink("Media", QFile::encodeName(path(QStringLiteral("RootLink")))), 0);
+        // Under the names a timeline gives its media: a link left behind by a moved card, and a folder.
+        QCOMPARE(::symlink("/Volumes/Card 2/ZOOM0004_Tr1-2.WAV",
+                           QFile::encodeName(path(QStringLiteral("Media/ZOOM0004_Tr1-2.WAV")))),
+                 0);
+        QVERIFY(QDir().mkpath(path(QStringLiteral("Media/A001_C003_0714XY.mov"))));
     }
 
     void readableRegularFileRefusesAllButPlainFiles_data()
@@ -72,6 +77,10 @@ private Q_SLOTS:
         QTest::newRow("regular file") << fileURL(clip) << true;
         QTest::newRow("symbolic link to a file") << fileURL(path(QStringLiteral("Media/link.mov"))) << false;
         QTest::newRow("folder") << fileURL(path(QStringLiteral("Media/Sub"))) << false;
+        QTest::newRow("dangling link under a medium's name")
+            << fileURL(path(QStringLiteral("Media/ZOOM0004_Tr1-2.WAV"))) << false;
+        QTest::newRow("folder under a medium's name")
+            << fileURL(path(QStringLiteral("Media/A001_C003_0714XY.mov"))) << false;
         QTest::newRow("package") << fileURL(path(QStringLiteral("Media/Clip.fcpbundle"))) << false;
         QTest::newRow("missing") << fileURL(path(QStringLiteral("Media/gone.mov"))) << false;
         QTest::newRow("trailing slash") << QUrl(fileURL(clip).toString() + u'/') << false;

@@ -47,6 +47,7 @@ public:
     // False: answers even after its run was cancelled, as an engine that had already finished.
     bool honoursCancel = true;
     std::optional<SidecarFailure> failure;
+    QStringList silentSources;     // what a successful mix says it is silent for
     QStringList artifacts;         // of every mixdown command, in order
     QList<JSONValue::Array> clips; // of every mixdown command, in order
 
@@ -90,6 +91,12 @@ public:
         SidecarEvent answer;
         answer.id = 2;
         answer.payload = {{QStringLiteral("artifact"), artifact}};
+        if (!silentSources.isEmpty()) {
+            JSONValue::Array paths;
+            for (const QString &path : silentSources)
+                paths.emplace_back(path);
+            answer.payload.emplace(QStringLiteral("silentSources"), std::move(paths));
+        }
         co_return answer;
     }
 };
@@ -525,6 +532,59 @@ private Q_SLOTS:
         verifyDisarmed();
         QCOMPARE(mixes(), QStringList{});
         QCOMPARE(log.lines(), logged);
+    }
+
+    // What the engine found in the source files reaches the window apart from a failure a retry may
+    // mend: a file at fault, sources without sound, a full disk.
+    void aFailedRunSaysWhatTheEngineFound_data()
+    {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<LocalAudioMixdownState>("state");
+        using Fault = LocalAudioMixdownSourceFault;
+        QTest::newRow("a damaged file") << "source-unreadable"
+                                        << "a clip's source cannot be read as media"
+                                        << LocalAudioMixdownState::failedOnSource(Fault::unreadable);
+        QTest::newRow("a mono file for a stereo clip")
+            << "source-channel-missing"
+            << "clip 1: its source has only 1 channels, not channel 2"
+            << LocalAudioMixdownState::failedOnSource(Fault::channelMissing);
+        QTest::newRow("no sound where the clips play")
+            << "source-without-audio"
+            << "no clip's source has audio where it plays" << LocalAudioMixdownState::failedWithoutAudio();
+        QTest::newRow("a full disk") << "output-unwritable"
+                                     << "no space left on the output's device"
+                                     << LocalAudioMixdownState::failedForWantOfSpace();
+    }
+    void aFailedRunSaysWhatTheEngineFound()
+    {
+        QFETCH(QString, code);
+        QFETCH(QString, message);
+        QFETCH(LocalAudioMixdownState, state);
+        sidecar_->failure = SidecarFailure::remote(code, message);
+        startHeld()->open();
+        QTRY_VERIFY(model_->audioMixdownTask().isFinished());
+        QCOMPARE(model_->materials().mixdown, state);
+        QCOMPARE(model_->silentSourcesOfReadyMixdown(), QStringList());
+        QCOMPARE(mixes(), QStringList{});
+    }
+
+    // A mix the engine made silent where the files found hold no sound names those files for as long
+    // as it is the ready mix.
+    void aReadyMixNamesTheFilesItIsSilentFor()
+    {
+        sidecar_->silentSources = {QStringLiteral("/Volumes/Card 2/A003_C012.mov"),
+                                   QStringLiteral("/Volumes/Zoom/ZOOM0007_Tr2.WAV")};
+        startHeld()->open();
+        QTRY_VERIFY(model_->audioMixdownTask().isFinished());
+        QCOMPARE(model_->materials().mixdown.kind, MixKind::ready);
+        QCOMPARE(model_->silentSourcesOfReadyMixdown(),
+                 (QStringList{QStringLiteral("A003_C012.mov"), QStringLiteral("ZOOM0007_Tr2.WAV")}));
+
+        // Named with the mix they belong to: beside another ready mix they are not shown.
+        Access::audio(*model_).mixdownSilentSources->first =
+            ArtifactRef::artifact(QStringLiteral("mixdown/other"));
+        QCOMPARE(model_->silentSourcesOfReadyMixdown(), QStringList());
     }
 
     void aSupersededRunWritesNothingAndRemovesItsMix()

@@ -5,9 +5,13 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 
 #include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
@@ -24,6 +28,9 @@ namespace {
 
 constexpr qsizetype errorTailLimit = 8192;
 constexpr size_t probesAtOnce = 4;
+// A clip that takes less than this past its file's end is not said to lack sound: rounding and a
+// codec's priming shift a file's end by a few milliseconds.
+constexpr double shortfallHeardMs = 100;
 
 EngineError error(const char *code, const QString &message)
 {
@@ -68,6 +75,36 @@ void removeFolder(const QString &path)
          parts.entryList(QDir::Files | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot))
         ::unlink(QFile::encodeName(parts.filePath(name)).constData());
     ::rmdir(folder.constData());
+}
+
+// Where the sound of a probe's report ends, in milliseconds of its medium's time (from its
+// container's start): the latest end of its audio streams, a stream that starts after the picture
+// ending that much later. A file cut short (a recorder's card pulled mid-take, a header that
+// promises more than follows) reports what it holds.
+std::optional<double> probedSoundMs(const QByteArray &report)
+{
+    const QJsonObject document = QJsonDocument::fromJson(report).object();
+    const auto seconds = [](const QJsonValue &value) -> std::optional<double> {
+        bool number = false;
+        const double parsed = value.toString().toDouble(&number);
+        if (!number || !std::isfinite(parsed))
+            return std::nullopt;
+        return parsed;
+    };
+    const std::optional<double> mediumStart =
+        seconds(document.value(QStringLiteral("format")).toObject().value(QStringLiteral("start_time")));
+    std::optional<double> end;
+    for (const QJsonValue &entry : document.value(QStringLiteral("streams")).toArray()) {
+        const QJsonObject stream = entry.toObject();
+        const std::optional<double> duration = seconds(stream.value(QStringLiteral("duration")));
+        // A stream that does not say how long it is may sound to the end of any clip.
+        if (!duration || *duration < 0)
+            return std::nullopt;
+        const std::optional<double> streamStart = seconds(stream.value(QStringLiteral("start_time")));
+        const double late = streamStart && mediumStart ? std::max(0.0, *streamStart - *mediumStart) : 0.0;
+        end = std::max(end.value_or(0.0), (late + *duration) * 1000);
+    }
+    return end;
 }
 
 void syncDirectory(const QString &directory)
@@ -200,6 +237,7 @@ void MixdownJob::start()
     m_sounds.assign(m_sources.size(), SourceSound());
     m_prerolls.assign(m_sources.size(), 0);
     m_starts.assign(m_sources.size(), 0);
+    m_soundMs.assign(m_sources.size(), std::nullopt);
     probeMore();
 }
 
@@ -222,8 +260,9 @@ void MixdownJob::probeMore()
                    {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-protocol_whitelist"),
                     QStringLiteral("file"), QStringLiteral("-select_streams"), QStringLiteral("a"),
                     QStringLiteral("-show_entries"),
-                    QStringLiteral("stream=channels,codec_name:format=start_time"), QStringLiteral("-of"),
-                    QStringLiteral("json"), QStringLiteral("file:") + m_sources[index]});
+                    QStringLiteral("stream=channels,codec_name,start_time,duration:format=start_time"),
+                    QStringLiteral("-of"), QStringLiteral("json"),
+                    QStringLiteral("file:") + m_sources[index]});
         if (m_done)
             return;
     }
@@ -250,6 +289,7 @@ void MixdownJob::onProbeFinished(QProcess *probe, size_t index, int exitCode, QP
     m_sounds[index] = probedSound(output);
     m_prerolls[index] = probedSeekPrerollMs(output);
     m_starts[index] = probedMediumStartUs(output);
+    m_soundMs[index] = probedSoundMs(output);
     ++m_probed;
     probeMore();
 }
@@ -258,29 +298,52 @@ void MixdownJob::startMix()
 {
     QHash<QString, SourceSound> soundsBySource;
     QHash<QString, std::pair<qint64, qint64>> timingBySource; // preroll, start
+    QHash<QString, std::optional<double>> soundBySource;
     for (size_t index = 0; index < m_sources.size(); ++index) {
         soundsBySource.insert(m_sources[index], m_sounds[index]);
         timingBySource.insert(m_sources[index], {m_prerolls[index], m_starts[index]});
+        soundBySource.insert(m_sources[index], m_soundMs[index]);
     }
     MixdownRequest sounding = m_request;
     sounding.minimumMs = m_request.totalMs();
     sounding.clips.clear();
+    bool anyHeard = false;
+    m_silentSources.clear();
+    const auto lacksSound = [this](const QString &source) {
+        if (!m_silentSources.contains(source))
+            m_silentSources.append(source);
+    };
     for (size_t index = 0; index < m_request.clips.size(); ++index) {
         const MixdownClip &clip = m_request.clips[index];
         // Its channels are numbered across every audio stream of its source, in stream order.
         const int channels = soundsBySource.value(clip.source).channels();
-        if (channels < 1)
+        if (channels < 1) {
+            lacksSound(clip.source);
             continue;
+        }
+        // The file found has fewer channels than the timeline takes from it: another recording than
+        // the one that was edited, so the mix would lose a voice the editor hears.
         if (clip.sourceChannel && *clip.sourceChannel > channels)
-            return fail(
-                error("invalid-clip",
-                      QStringLiteral("clip %1: its source has only %2 channels").arg(index).arg(channels)));
+            return fail(error("source-channel-missing",
+                              QStringLiteral("clip %1: its source has only %2 channels, not channel %3")
+                                  .arg(index)
+                                  .arg(channels)
+                                  .arg(*clip.sourceChannel)));
+        // A clip that starts where its file has already ended plays silence.
+        const std::optional<double> soundMs = soundBySource.value(clip.source);
+        if (!soundMs || double(clip.offsetMs) < *soundMs)
+            anyHeard = true;
+        const qint64 takenMs = clip.sourceDurationMs.value_or(clip.durationMs);
+        if (soundMs && double(clip.offsetMs + takenMs) > *soundMs + shortfallHeardMs)
+            lacksSound(clip.source);
         sounding.clips.push_back(clip);
         std::tie(sounding.clips.back().seekPrerollMs, sounding.clips.back().mediumStartUs) =
             timingBySource.value(clip.source);
     }
-    if (sounding.clips.empty())
-        return fail(error("source-without-audio", QStringLiteral("no clip's source has audio")));
+    // A mix of nothing but silence is no mix of the timeline.
+    if (!anyHeard)
+        return fail(
+            error("source-without-audio", QStringLiteral("no clip's source has audio where it plays")));
     std::vector<SourceSound> soundingSounds;
     for (const QString &source : sounding.sources())
         soundingSounds.push_back(soundsBySource.value(source));
@@ -391,7 +454,11 @@ void MixdownJob::succeed()
     m_temporaryPath.clear();
     syncDirectory(QFileInfo(m_request.output).absolutePath());
     publishProgress(1);
-    finish(resultLine(m_id, {{QStringLiteral("artifact"), m_request.artifact}}));
+    QJsonObject payload{{QStringLiteral("artifact"), m_request.artifact}};
+    // Said with the result, so the editor learns that the mix is silent where the timeline sounds.
+    if (!m_silentSources.isEmpty())
+        payload.insert(QStringLiteral("silentSources"), QJsonArray::fromStringList(m_silentSources));
+    finish(resultLine(m_id, payload));
 }
 
 void MixdownJob::fail(const EngineError &error)

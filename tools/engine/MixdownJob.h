@@ -6,8 +6,10 @@
 #include <QObject>
 #include <QProcess>
 #include <QString>
+#include <QStringList>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace tavlin::engine {
@@ -55,6 +57,10 @@ private:
     std::vector<SourceSound> m_sounds; // no streams until its source is probed
     std::vector<qint64> m_prerolls;    // how far before a clip's offset its source is decoded
     std::vector<qint64> m_starts;      // where its medium's time begins, in microseconds
+    // Where each source's sound ends, in milliseconds of its medium's time; none when it does not say.
+    std::vector<std::optional<double>> m_soundMs;
+    // The sources whose clips the mix sounds in part or not at all, for want of sound in the file.
+    QStringList m_silentSources;
     size_t m_nextProbe = 0;
     size_t m_probed = 0;
     std::vector<std::unique_ptr<QProcess>> m_probes; // running

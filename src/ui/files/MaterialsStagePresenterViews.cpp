@@ -397,7 +397,8 @@ QVariantMap MaterialsStagePresenter::currentStep() const
         {QStringLiteral("accessory"), accessoryKindName(accessory.kind)},
         {QStringLiteral("accessoryText"), accessory.text},
         {QStringLiteral("languageLabel"), materialsStrings(l).audioLanguage},
-        {QStringLiteral("soundLeftOut"), unmixableSoundsText(m_state.unmixableSounds, l)},
+        {QStringLiteral("soundLeftOut"),
+         soundLeftOutText(m_state.unmixableSounds, m_state.silentMixSources, l)},
     };
     if (phase.kind == PhaseKind::mixing) {
         if (const std::optional<TimelinePreview> preview = currentStepPreview())

@@ -23,6 +23,7 @@
 #include <QCoro/QCoroTask>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QUrl>
 #include <QUuid>
 
@@ -46,6 +47,8 @@ struct MaterialsStageState
     std::optional<QString> preparedProjectXMLSHA256;
     // The clips of the prepared timeline whose sound the mix leaves out (read off the model's turn).
     QList<UnmixableSound> unmixableSounds;
+    // The file names of the sources the ready mix is silent for where the timeline sounds.
+    QStringList silentMixSources;
     std::optional<PortableXMLArtifactRecord> portableXMLArtifact;
     bool canDownloadPortableXML = false;
     QList<LocalMediaReference> localMediaSources;

@@ -381,6 +381,24 @@ QString materialsFailureMessage(const MaterialsWorkflowPhase &phase, TavlinPrese
                                             "again."),
                              QStringLiteral("Диск заполнен: для сведённого аудио нет места. Исходники не "
                                             "изменены. Освободите место и повторите попытку."));
+        if (phase.mixdownSourceFault == LocalAudioMixdownSourceFault::unreadable)
+            return localized(
+                l,
+                QStringLiteral("A source file of the timeline cannot be read as audio: it is damaged, empty "
+                               "or not a media file. Put the original file back in the media folder, then "
+                               "try again. Nothing was sent."),
+                QStringLiteral("Один из исходников таймлайна не читается как аудио: файл повреждён, пуст "
+                               "или не является медиафайлом. Верните исходный файл в папку с медиа и "
+                               "повторите попытку. Ничего не отправлено."));
+        if (phase.mixdownSourceFault == LocalAudioMixdownSourceFault::channelMissing)
+            return localized(
+                l,
+                QStringLiteral("A source file of the timeline has fewer sound channels than the timeline "
+                               "uses, so a voice would be missing from the mix. Put the original recording "
+                               "back in the media folder, then try again. Nothing was sent."),
+                QStringLiteral("В одном из исходников таймлайна меньше звуковых каналов, чем использует "
+                               "таймлайн, и в сведении пропал бы голос. Верните исходную запись в папку с "
+                               "медиа и повторите попытку. Ничего не отправлено."));
         return localized(
             l,
             QStringLiteral("Your source files were not changed. Check that the folder is available "
@@ -627,6 +645,28 @@ QString unmixableSoundsText(const QList<UnmixableSound> &sounds, TavlinPresentat
                                QStringLiteral("Tavlin не может свести звук клипа «%1» так, как его играет "
                                               "монтажная программа (%2), поэтому он не войдёт в сведение.")
                                    .arg(sound.clipName, why)));
+    }
+    return lines.join(u'\n');
+}
+
+QString soundLeftOutText(const QList<UnmixableSound> &sounds, const QStringList &silentSources,
+                         TavlinPresentationLocale l)
+{
+    QStringList lines;
+    if (const QString unmixable = unmixableSoundsText(sounds, l); !unmixable.isEmpty())
+        lines.append(unmixable);
+    if (!silentSources.isEmpty()) {
+        const QString names = silentSources.join(QStringLiteral(", "));
+        lines.append(localized(
+            l,
+            QStringLiteral("The mix is silent in places where the timeline has sound: these source files "
+                           "have no sound there (no audio, or they end early): %1. Check that they are the "
+                           "original recordings before sending the audio.")
+                .arg(names),
+            QStringLiteral("В сведении есть тишина там, где в таймлайне звук: в этих исходниках там нет "
+                           "звука (нет аудио или файл заканчивается раньше): %1. Прежде чем отправлять "
+                           "аудио, проверьте, что это исходные записи.")
+                .arg(names)));
     }
     return lines.join(u'\n');
 }

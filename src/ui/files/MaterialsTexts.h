@@ -13,6 +13,7 @@
 
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -46,6 +47,10 @@ QString downloadProgressText(const ProjectAudioDownloadProgress &progress, Tavli
 QString allSourcesFoundText(std::int64_t count, TavlinPresentationLocale locale);
 // One sentence per clip whose sound the mix leaves out, naming the clip and why; empty for none.
 QString unmixableSoundsText(const QList<UnmixableSound> &sounds, TavlinPresentationLocale locale);
+// What the mix leaves out: the clips it cannot sound as the editor does, then the source files the
+// ready mix is silent for because they hold no sound where the timeline plays them.
+QString soundLeftOutText(const QList<UnmixableSound> &sounds, const QStringList &silentSources,
+                         TavlinPresentationLocale locale);
 QString materialRevisionConfirmedText(qint64 revision, TavlinPresentationLocale locale);
 
 // A byte count as file sizes are written: bytes below a thousand, then decimal kilobytes, megabytes

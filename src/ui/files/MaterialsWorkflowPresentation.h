@@ -69,6 +69,7 @@ struct MaterialsWorkflowPhase
     ProjectAudioDownloadFailure downloadFailure{};                    // cloudAudioDownloadFailed
     LocalAudioMixdownBlock mixdownBlock{};                            // mixdownBlocked
     bool mixdownDiskFull = false;                                     // mixdownFailed
+    std::optional<LocalAudioMixdownSourceFault> mixdownSourceFault;   // mixdownFailed
 
     static MaterialsWorkflowPhase of(Kind kind)
     {
@@ -103,10 +104,12 @@ struct MaterialsWorkflowPhase
         phase.mixdownBlock = block;
         return phase;
     }
-    static MaterialsWorkflowPhase mixdownFailed(bool diskFull)
+    static MaterialsWorkflowPhase mixdownFailed(bool diskFull,
+                                                std::optional<LocalAudioMixdownSourceFault> sourceFault = {})
     {
         MaterialsWorkflowPhase phase = of(Kind::mixdownFailed);
         phase.mixdownDiskFull = diskFull;
+        phase.mixdownSourceFault = sourceFault;
         return phase;
     }
     static MaterialsWorkflowPhase mixing(std::optional<double> progress)

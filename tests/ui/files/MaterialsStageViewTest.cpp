@@ -521,6 +521,60 @@ private Q_SLOTS:
         QTRY_VERIFY(shows(QStringLiteral("Диск заполнен")));
     }
 
+    // A mix the engine refused for a source file at fault, or made silent where the files found hold
+    // no sound, says so on the stage, in both languages.
+    void namesTheSourceFilesAtFault_data()
+    {
+        QTest::addColumn<LocalAudioMixdownState>("mixdown");
+        QTest::addColumn<QStringList>("silent");
+        QTest::addColumn<QString>("english");
+        QTest::addColumn<QString>("russian");
+        using Fault = LocalAudioMixdownSourceFault;
+        QTest::newRow("damaged source") << LocalAudioMixdownState::failedOnSource(Fault::unreadable)
+                                        << QStringList() << "cannot be read as audio"
+                                        << "не читается как аудио";
+        QTest::newRow("channels missing") << LocalAudioMixdownState::failedOnSource(Fault::channelMissing)
+                                          << QStringList() << "fewer sound channels"
+                                          << "меньше звуковых каналов";
+        QTest::newRow("silent where the timeline sounds")
+            << LocalAudioMixdownState::ready(
+                   {ArtifactRef{}, QUrl::fromLocalFile(QStringLiteral("/tmp/m.m4a"))})
+            << QStringList{QStringLiteral("A003_C012.mov")}
+            << "files have no sound there (no audio, or they end "
+               "early): A003_C012.mov"
+            << "нет звука (нет аудио или файл заканчивается раньше): A003_C012.mov";
+    }
+    void namesTheSourceFilesAtFault()
+    {
+        QFETCH(LocalAudioMixdownState, mixdown);
+        QFETCH(QStringList, silent);
+        QFETCH(QString, english);
+        QFETCH(QString, russian);
+        Fixture f;
+        MaterialsStageState state = loadedTimeline();
+        state.mixdown = mixdown;
+        state.silentMixSources = silent;
+        f.presenter->setState(state);
+        test::QuickViewWindow view(QSize(1000, 1200));
+        QVERIFY2(view.show("MaterialsStage", {{"presenter", QVariant::fromValue(f.presenter.get())}}, 960),
+                 qPrintable(view.error()));
+        const auto shows = [&](const QString &words) {
+            QQuickItem *step = view.item(QStringLiteral("audio-materials-current-step"));
+            bool found = false;
+            const std::function<void(QQuickItem *)> visit = [&](QQuickItem *item) {
+                found = found || (item->isVisible() && item->property("text").toString().contains(words));
+                for (QQuickItem *child : item->childItems())
+                    visit(child);
+            };
+            if (step)
+                visit(step);
+            return found;
+        };
+        QTRY_VERIFY2(shows(english), qPrintable(english));
+        f.settings.setLocale(TavlinPresentationLocale::ru);
+        QTRY_VERIFY2(shows(russian), qPrintable(russian));
+    }
+
     // The overview's note says it confirms no source only while the stage has not found them all: beside
     // "All source files found" it keeps to what the overview shows, in both languages.
     void theOverviewsNoteAgreesWithTheSourcesFound_data()

@@ -212,6 +212,16 @@ private Q_SLOTS:
         QTest::newRow("mixdown failed on a full disk")
             << Edit([](auto &in) { in.mixdown = LocalAudioMixdownState::failedForWantOfSpace(); })
             << Phase::mixdownFailed(true) << None(Action::retryMixdown);
+        // A source file that is not the recording the timeline describes: the editor can put the right
+        // one back and mix again.
+        QTest::newRow("mixdown failed on a damaged source") << Edit([](auto &in) {
+            in.mixdown = LocalAudioMixdownState::failedOnSource(LocalAudioMixdownSourceFault::unreadable);
+        }) << Phase::mixdownFailed(false, LocalAudioMixdownSourceFault::unreadable)
+                                                            << None(Action::retryMixdown);
+        QTest::newRow("mixdown failed on a source short of channels") << Edit([](auto &in) {
+            in.mixdown = LocalAudioMixdownState::failedOnSource(LocalAudioMixdownSourceFault::channelMissing);
+        }) << Phase::mixdownFailed(false, LocalAudioMixdownSourceFault::channelMissing)
+                                                                      << None(Action::retryMixdown);
         // The engine found no audio in the sources: retrying cannot help, another timeline can.
         QTest::newRow("mixdown failed on sources without audio") << Edit([](auto &in) {
             in.mixdown = LocalAudioMixdownState::failedWithoutAudio();
@@ -438,6 +448,49 @@ private Q_SLOTS:
                                 "Освободите место и повторите попытку."));
         QVERIFY(
             !materialsFailureMessage(Phase::mixdownFailed(false), L::en).contains(QStringLiteral("disk")));
+        // The sources a ready mix is silent for follow what the mix cannot sound, named, in both languages.
+        const QList<UnmixableSound> backwards{
+            {QStringLiteral("Reverse swoosh"), UnmixableSoundReason::playsBackwards}};
+        const QStringList silent{QStringLiteral("A003_C012.mov"), QStringLiteral("ZOOM0007_Tr2.WAV")};
+        QCOMPARE(soundLeftOutText({}, {}, L::en), QString());
+        QCOMPARE(soundLeftOutText(backwards, {}, L::en), unmixableSoundsText(backwards, L::en));
+        QCOMPARE(soundLeftOutText({}, silent, L::en),
+                 QStringLiteral(
+                     "The mix is silent in places where the timeline has sound: these source files have "
+                     "no sound there (no audio, or they end early): A003_C012.mov, ZOOM0007_Tr2.WAV. "
+                     "Check that they are the original recordings before sending the audio."));
+        QCOMPARE(soundLeftOutText({}, silent, L::ru),
+                 QStringLiteral(
+                     "В сведении есть тишина там, где в таймлайне звук: в этих исходниках там нет звука "
+                     "(нет аудио или файл заканчивается раньше): A003_C012.mov, ZOOM0007_Tr2.WAV. "
+                     "Прежде чем отправлять аудио, проверьте, что это исходные записи."));
+        QCOMPARE(soundLeftOutText(backwards, silent, L::ru),
+                 unmixableSoundsText(backwards, L::ru) + u'\n' + soundLeftOutText({}, silent, L::ru));
+        // A source file at fault says which, and that nothing left the computer.
+        QCOMPARE(
+            materialsFailureMessage(Phase::mixdownFailed(false, LocalAudioMixdownSourceFault::unreadable),
+                                    L::en),
+            QStringLiteral("A source file of the timeline cannot be read as audio: it is damaged, empty or "
+                           "not a media file. Put the original file back in the media folder, then try "
+                           "again. Nothing was sent."));
+        QCOMPARE(
+            materialsFailureMessage(Phase::mixdownFailed(false, LocalAudioMixdownSourceFault::unreadable),
+                                    L::ru),
+            QStringLiteral("Один из исходников таймлайна не читается как аудио: файл повреждён, пуст или не "
+                           "является медиафайлом. Верните исходный файл в папку с медиа и повторите "
+                           "попытку. Ничего не отправлено."));
+        QCOMPARE(materialsFailureMessage(
+                     Phase::mixdownFailed(false, LocalAudioMixdownSourceFault::channelMissing), L::en),
+                 QStringLiteral(
+                     "A source file of the timeline has fewer sound channels than the timeline uses, so a "
+                     "voice would be missing from the mix. Put the original recording back in the media "
+                     "folder, then try again. Nothing was sent."));
+        QCOMPARE(materialsFailureMessage(
+                     Phase::mixdownFailed(false, LocalAudioMixdownSourceFault::channelMissing), L::ru),
+                 QStringLiteral(
+                     "В одном из исходников таймлайна меньше звуковых каналов, чем использует таймлайн, и в "
+                     "сведении пропал бы голос. Верните исходную запись в папку с медиа и повторите "
+                     "попытку. Ничего не отправлено."));
         // What is wrong and what to do, in both languages, for every step that waits for the user.
         for (const Phase &phase : {Phase::mixdownBlocked(LocalAudioMixdownBlock::noUsableAudio),
                                    Phase::mixdownBlocked(LocalAudioMixdownBlock::mediaUnavailable),
