@@ -1,3 +1,4 @@
+#include "TimelineMixing.h"
 #include "media/LocalAudioMixdownCoordinator.h"
 #include "support/SmallDisk.h"
 #include "support/TestRegistry.h"
@@ -99,32 +100,6 @@ QString clicksAt(const QList<double> &times)
     for (const double at : times)
         terms << QStringLiteral("0.6*exp(-((t-%1)/0.0004)^2)*cos(2*PI*2000*(t-%1))").arg(at, 0, 'f', 6);
     return terms.join(QLatin1Char('+'));
-}
-
-// Where the bursts of a 16 kHz mix peak, in seconds: the envelope over a period of the burst's
-// tone, its maximum refined between its neighbours.
-QList<double> clickPeaks(const std::vector<float> &samples)
-{
-    constexpr int reach = 8;
-    std::vector<double> envelope(samples.size(), 0);
-    double loudest = 0;
-    for (size_t index = reach; index + reach < samples.size(); ++index) {
-        for (int k = -reach; k <= reach; ++k)
-            envelope[index] += double(samples[index + k]) * samples[index + k] * (reach + 1 - std::abs(k));
-        loudest = std::max(loudest, envelope[index]);
-    }
-    QList<double> peaks;
-    for (size_t index = 1; index + 1 < envelope.size(); ++index) {
-        if (envelope[index] < 0.05 * loudest)
-            continue;
-        size_t best = index;
-        for (; index + 1 < envelope.size() && envelope[index] > 0.005 * loudest; ++index)
-            best = envelope[index] > envelope[best] ? index : best;
-        const double a = envelope[best - 1], b = envelope[best], c = envelope[best + 1];
-        const double curve = a - 2 * b + c;
-        peaks << (double(best) + (curve != 0 ? 0.5 * (a - c) / curve : 0)) / 16000;
-    }
-    return peaks;
 }
 
 QJsonObject clip(const QString &source, int startMs, int offsetMs, int durationMs, int channel = 0)
@@ -513,7 +488,7 @@ private Q_SLOTS:
                 expected << inClip;
         }
         expected << 2.0;
-        const QList<double> heard = clickPeaks(decode(output));
+        const QList<double> heard = tavlin::test::burstPeaks(decode(output));
         QString told;
         for (const double at : heard)
             told += QStringLiteral(" %1").arg(at, 0, 'f', 5);

@@ -1118,32 +1118,6 @@ bool writeBursts(const QString &path, const QList<double> &bursts, int rate, dou
                       qint64(samples.size() * sizeof(float))) == qint64(samples.size() * sizeof(float));
 }
 
-// Where the bursts of a mix peak, in seconds: the envelope over a period of their tone, each
-// maximum refined between its neighbours.
-QList<double> burstPeaks(const std::vector<float> &samples)
-{
-    constexpr int reach = mixAnalysisRate / 2000;
-    std::vector<double> envelope(samples.size(), 0);
-    double loudest = 0;
-    for (size_t index = reach; index + reach < samples.size(); ++index) {
-        for (int k = -reach; k <= reach; ++k)
-            envelope[index] += double(samples[index + k]) * samples[index + k] * (reach + 1 - std::abs(k));
-        loudest = std::max(loudest, envelope[index]);
-    }
-    QList<double> peaks;
-    for (size_t index = 1; index + 1 < envelope.size(); ++index) {
-        if (envelope[index] < 0.05 * loudest)
-            continue;
-        size_t best = index;
-        for (; index + 1 < envelope.size() && envelope[index] > 0.005 * loudest; ++index)
-            best = envelope[index] > envelope[best] ? index : best;
-        const double a = envelope[best - 1], b = envelope[best], c = envelope[best + 1];
-        peaks << (double(best) + (a - 2 * b + c != 0 ? 0.5 * (a - c) / (a - 2 * b + c) : 0)) /
-                     mixAnalysisRate;
-    }
-    return peaks;
-}
-
 } // namespace
 } // namespace timeline_levels_mixdown_test
 

@@ -46,4 +46,8 @@ std::vector<float> decodeMono(const QString &path);
 double toneAmplitude(const std::vector<float> &samples, size_t from, size_t count, double frequency);
 double rms(const std::vector<float> &samples, size_t from, size_t count);
 
+// Where the 2 kHz bursts of a mix decoded at mixAnalysisRate peak, in seconds: the envelope over a
+// period of their tone, each maximum refined between its neighbours.
+QList<double> burstPeaks(const std::vector<float> &samples);
+
 } // namespace tavlin::test
