@@ -494,35 +494,8 @@ private Q_SLOTS:
                  false);
     }
 
-    // A mixdown the engine refused for want of space says so on the stage, in both languages.
-    void namesAFullDisk()
-    {
-        Fixture f;
-        MaterialsStageState state = loadedTimeline();
-        state.mixdown = LocalAudioMixdownState::failedForWantOfSpace();
-        f.presenter->setState(state);
-        test::QuickViewWindow view(QSize(1000, 1200));
-        QVERIFY2(view.show("MaterialsStage", {{"presenter", QVariant::fromValue(f.presenter.get())}}, 960),
-                 qPrintable(view.error()));
-        const auto shows = [&](const QString &words) {
-            QQuickItem *step = view.item(QStringLiteral("audio-materials-current-step"));
-            bool found = false;
-            const std::function<void(QQuickItem *)> visit = [&](QQuickItem *item) {
-                found = found || (item->isVisible() && item->property("text").toString().contains(words));
-                for (QQuickItem *child : item->childItems())
-                    visit(child);
-            };
-            if (step)
-                visit(step);
-            return found;
-        };
-        QTRY_VERIFY(shows(QStringLiteral("The disk is full")));
-        f.settings.setLocale(TavlinPresentationLocale::ru);
-        QTRY_VERIFY(shows(QStringLiteral("Диск заполнен")));
-    }
-
-    // A mix the engine refused for a source file at fault, or made silent where the files found hold
-    // no sound, says so on the stage, in both languages.
+    // A mix the engine refused for want of space or for a source file at fault, or made silent where
+    // the files found hold no sound, says so on the stage, in both languages.
     void namesTheSourceFilesAtFault_data()
     {
         QTest::addColumn<LocalAudioMixdownState>("mixdown");
@@ -530,6 +503,9 @@ private Q_SLOTS:
         QTest::addColumn<QString>("english");
         QTest::addColumn<QString>("russian");
         using Fault = LocalAudioMixdownSourceFault;
+        QTest::newRow("full disk") << LocalAudioMixdownState::failedForWantOfSpace() << QStringList()
+                                   << "The disk is full"
+                                   << "Диск заполнен";
         QTest::newRow("damaged source") << LocalAudioMixdownState::failedOnSource(Fault::unreadable)
                                         << QStringList() << "cannot be read as audio"
                                         << "не читается как аудио";
