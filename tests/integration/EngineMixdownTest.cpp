@@ -396,25 +396,16 @@ private Q_SLOTS:
                 << true;
         }
         // An AVCHD transport stream: streams from about 1.48 s, its AC-3 sound 30 ms after its
-        // picture, cut from its middle.
+        // picture, cut from its middle, its first second and its first frame.
+        const QStringList transportStream = video(
+            {QStringLiteral("-bf"), QStringLiteral("2"), QStringLiteral("-c:a"), QStringLiteral("ac3"),
+             QStringLiteral("-b:a"), QStringLiteral("192k"), QStringLiteral("-f"), QStringLiteral("mpegts")});
         QTest::addRow("transport stream from its middle")
-            << QStringLiteral("00012.MTS")
-            << video({QStringLiteral("-bf"), QStringLiteral("2"), QStringLiteral("-c:a"),
-                      QStringLiteral("ac3"), QStringLiteral("-b:a"), QStringLiteral("192k"),
-                      QStringLiteral("-f"), QStringLiteral("mpegts")})
-            << 48000 << 0.03 << 2250 << true;
+            << QStringLiteral("00012.MTS") << transportStream << 48000 << 0.03 << 2250 << true;
         QTest::addRow("transport stream from its first second")
-            << QStringLiteral("00014.MTS")
-            << video({QStringLiteral("-bf"), QStringLiteral("2"), QStringLiteral("-c:a"),
-                      QStringLiteral("ac3"), QStringLiteral("-b:a"), QStringLiteral("192k"),
-                      QStringLiteral("-f"), QStringLiteral("mpegts")})
-            << 48000 << 0.03 << 900 << true;
+            << QStringLiteral("00014.MTS") << transportStream << 48000 << 0.03 << 900 << true;
         QTest::addRow("transport stream from its first frame")
-            << QStringLiteral("00013.MTS")
-            << video({QStringLiteral("-bf"), QStringLiteral("2"), QStringLiteral("-c:a"),
-                      QStringLiteral("ac3"), QStringLiteral("-b:a"), QStringLiteral("192k"),
-                      QStringLiteral("-f"), QStringLiteral("mpegts")})
-            << 48000 << 0.03 << 0 << true;
+            << QStringLiteral("00013.MTS") << transportStream << 48000 << 0.03 << 0 << true;
         const QStringList mp3WithSeekTable{QStringLiteral("-c:a"), QStringLiteral("libmp3lame"),
                                            QStringLiteral("-q:a"), QStringLiteral("4")};
         // Without the VBR header, the encoder's delay (576 + 529 decoder samples) is part of the
