@@ -34,7 +34,13 @@ constexpr double shortfallHeardMs = 100;
 
 EngineError error(const char *code, const QString &message)
 {
-    return {QString::fromLatin1(code), message};
+    return {QString::fromLatin1(code), message, {}};
+}
+
+// A failure of one source file, named so that the editor knows which file to put back.
+EngineError sourceError(const char *code, const QString &message, const QString &source)
+{
+    return {QString::fromLatin1(code), message, source};
 }
 
 // A full disk (or a spent quota) under the output, in the one wording the application tells
@@ -51,15 +57,18 @@ std::optional<EngineError> checkSource(const QString &path)
     const int fd = ::open(native.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) {
         if (errno == ENOENT || errno == ENOTDIR)
-            return error("source-missing", QStringLiteral("a clip's source file does not exist"));
-        return error("source-unreadable", QStringLiteral("a clip's source file cannot be opened: %1")
-                                              .arg(QString::fromLocal8Bit(std::strerror(errno))));
+            return sourceError("source-missing", QStringLiteral("a clip's source file does not exist"), path);
+        return sourceError("source-unreadable",
+                           QStringLiteral("a clip's source file cannot be opened: %1")
+                               .arg(QString::fromLocal8Bit(std::strerror(errno))),
+                           path);
     }
     struct stat status;
     const bool regular = ::fstat(fd, &status) == 0 && S_ISREG(status.st_mode);
     ::close(fd);
     if (!regular)
-        return error("source-unreadable", QStringLiteral("a clip's source is not a regular file"));
+        return sourceError("source-unreadable", QStringLiteral("a clip's source is not a regular file"),
+                           path);
     return std::nullopt;
 }
 
@@ -282,7 +291,8 @@ void MixdownJob::onProbeFinished(QProcess *probe, size_t index, int exitCode, QP
     const QByteArray output = probe->readAllStandardOutput();
     if (status != QProcess::NormalExit || exitCode != 0) {
         qCDebug(engineLog, "ffprobe failed: %s", probe->readAllStandardError().constData());
-        return fail(error("source-unreadable", QStringLiteral("a clip's source cannot be read as media")));
+        return fail(sourceError("source-unreadable",
+                                QStringLiteral("a clip's source cannot be read as media"), m_sources[index]));
     }
     // A source without sound (a camera clip recorded without it) plays silence: its clips are left
     // out of the mix, which fails only when no clip sounds at all.
@@ -324,11 +334,12 @@ void MixdownJob::startMix()
         // The file found has fewer channels than the timeline takes from it: another recording than
         // the one that was edited, so the mix would lose a voice the editor hears.
         if (clip.sourceChannel && *clip.sourceChannel > channels)
-            return fail(error("source-channel-missing",
-                              QStringLiteral("clip %1: its source has only %2 channels, not channel %3")
-                                  .arg(index)
-                                  .arg(channels)
-                                  .arg(*clip.sourceChannel)));
+            return fail(sourceError("source-channel-missing",
+                                    QStringLiteral("clip %1: its source has only %2 channels, not channel %3")
+                                        .arg(index)
+                                        .arg(channels)
+                                        .arg(*clip.sourceChannel),
+                                    clip.source));
         // A clip that starts where its file has already ended plays silence.
         const std::optional<double> soundMs = soundBySource.value(clip.source);
         if (!soundMs || double(clip.offsetMs) < *soundMs)
