@@ -209,14 +209,25 @@ QCoro::Task<void> AppModel::runLocalAudioMixdown(QPointer<AppModel> model,
             publishMaterials(mixdownBecomes(LocalAudioMixdownState::idle()));
             co_return;
         }
-        publishMaterials(mixdownBecomes(LocalAudioMixdownCoordinator::failedState(result.error())));
+        // A source file changed after it was found (edited, or the original put back as the window
+        // asks): its binding no longer holds it, and a retry would fail the same way. The sources
+        // are read again, so that the window asks for the changed one to be found again.
+        const bool sourceChanged =
+            result.error() == LocalAudioMixdownFailure(LocalMediaResolutionError::staleBookmark) &&
+            m_localMedia.coordinator;
+        publishMaterials(mixdownBecomes(sourceChanged
+                                            ? LocalAudioMixdownState::idle()
+                                            : LocalAudioMixdownCoordinator::failedState(result.error())));
+        if (sourceChanged)
+            startLocalMediaRelativeResolution(searchFoundMediaAgain());
         if (run.reconnectOwner && m_gating.reconnectIntent == run.reconnectOwner->intent) {
             m_gating.reconnectIntent.reset();
             m_gating.reconnectMixdownOwner.reset();
             publishMaterials(playbackRecoveryBecomes(LocalAudioPlaybackRecoveryState::failed(
                 LocalAudioPlaybackRecoveryFailure::timelineReconnectFailed)));
         }
-        qCInfo(lcApp) << "local audio mixdown failed";
+        qCInfo(lcApp) << (sourceChanged ? "local audio mixdown found a source changed since it was found"
+                                        : "local audio mixdown failed");
         co_return;
     }
 

@@ -600,6 +600,70 @@ private Q_SLOTS:
         closing.dismiss();
         QVERIFY_ROAD_STEP(test::closeWindow(*app));
     }
+
+    // A mix refused for a damaged recording names it, in both languages; with the original put
+    // back, the next mix finds that the file changed since it was found and asks for it to be found
+    // again, where a retry used to fail the same way for good; found again, it mixes.
+    void theFileAtFaultIsNamedAndFoundAgain()
+    {
+        QTemporaryDir folder(media_.filePath(u"fault-XXXXXX"_s));
+        QVERIFY(folder.isValid());
+        QString error;
+        const auto interview = test::makeSpokenInterview(folder.path(), &error);
+        QVERIFY2(interview, qPrintable(error));
+        const QString original = folder.filePath(u"original.wav"_s);
+        QVERIFY(QFile::rename(interview->audio, original));
+        QFile damaged(interview->audio);
+        QVERIFY(damaged.open(QIODevice::WriteOnly) &&
+                damaged.write("RIFF, then nothing a player reads\n") > 0);
+        damaged.close();
+
+        const QString project = cloud_->createProject(cloud_->accessToken(), u"Damaged recording"_s);
+        QVERIFY(!project.isEmpty());
+        projectFolders_.add(project);
+        auto app = launch();
+        auto closing = qScopeGuard([&] { static_cast<void>(test::closeWindow(*app)); });
+        QVERIFY_ROAD_STEP(test::signInThroughThePage(*app, *cloud_));
+        QVERIFY_ROAD_STEP(openFilesStage(*app, project));
+        QVERIFY_ROAD_STEP(test::chooseTimeline(*app, interview->fcpxml));
+        QVERIFY_ROAD_STEP(waitForFilesText(*app, u"Mix audio"_s, longStepBound));
+        AppModel &model = app->model();
+        QCOMPARE(model.localMediaSources().size(), 1);
+        QCOMPARE(model.localMediaSources().first().state, LocalMediaAvailability::available);
+
+        QVERIFY_ROAD_STEP(test::clickWhenReady(*app, u"audio-materials-primary-action"_s));
+        QVERIFY_ROAD_STEP(waitForFilesText(*app, u"The source file “interview.wav” cannot be read as audio"_s,
+                                           longStepBound));
+        setRussian(*app, true);
+        QVERIFY_ROAD_STEP(waitForFilesText(*app, u"Исходник «interview.wav» не читается как аудио"_s));
+        setRussian(*app, false);
+
+        // The original back under its name, as the window asks.
+        QVERIFY(QFile::remove(interview->audio) && QFile::copy(original, interview->audio));
+        QVERIFY_ROAD_STEP(test::clickWhenReady(*app, u"audio-materials-primary-action"_s));
+        QVERIFY_ROAD_STEP(test::waitForStep(
+            *app,
+            [&] {
+                const QList<LocalMediaReference> &sources = model.localMediaSources();
+                return sources.size() == 1 && sources.first().state == LocalMediaAvailability::needsRelink &&
+                       model.materials().mixdown.kind == LocalAudioMixdownState::Kind::idle;
+            },
+            longStepBound, u"the changed file was not asked for again"_s));
+        // Chosen again, as the source's file picker hands it over (a folder search would take it
+        // for another recording than the one found before, and refuse it).
+        QVERIFY(model.relinkLocalMedia(model.localMediaSources().first().assetID,
+                                       QUrl::fromLocalFile(interview->audio)));
+        QVERIFY_ROAD_STEP(test::waitForStep(
+            *app,
+            [&] {
+                const QList<LocalMediaReference> &sources = model.localMediaSources();
+                return sources.size() == 1 && sources.first().state == LocalMediaAvailability::available;
+            },
+            longStepBound, u"the file chosen again was not found"_s));
+        QVERIFY_ROAD_STEP(test::mixAndAnalyse(*app));
+        closing.dismiss();
+        QVERIFY_ROAD_STEP(test::closeWindow(*app));
+    }
 };
 
 TAVLIN_TEST(AppFileNamesDevCloudTest)
