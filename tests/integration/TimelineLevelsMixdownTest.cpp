@@ -189,7 +189,10 @@ const QHash<QString, int> &channelsOfMedia()
                                               {u"B007_C012_0317KD.mov"_s, 2},
                                               {u"260317_T014.MOV"_s, 5},
                                               {u"VID_20260317_143122.mp4"_s, 2},
-                                              {u"Весна_тема.wav"_s, 2}};
+                                              {u"Весна_тема.wav"_s, 2},
+                                              {u"A003_C007_0521FX.mov"_s, 2},
+                                              {u"B003_C002_0521QK.mov"_s, 2},
+                                              {u"210521_003.WAV"_s, 4}};
     return channels;
 }
 
@@ -218,7 +221,10 @@ const QHash<QString, DeviceMedium> &deviceMedia()
         // A recorder's MOV: its mix, then four isolated channels, each a track of its own.
         {u"260317_T014.MOV"_s, {{1, 1, 1, 1, 1}, {u"-c:a"_s, u"pcm_s24le"_s, u"-f"_s, u"mov"_s}}},
         // A phone's MP4: one stereo AAC track.
-        {u"VID_20260317_143122.mp4"_s, {{2}, phone, true}}};
+        {u"VID_20260317_143122.mp4"_s, {{2}, phone, true}},
+        // The host's camera: picture, timecode, his lavalier and the camera's microphone as two
+        // mono tracks.
+        {u"B003_C002_0521QK.mov"_s, {{1, 1}, mov, true, u"14:21:09:03"_s, true}}};
     return media;
 }
 
