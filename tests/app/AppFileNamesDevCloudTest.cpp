@@ -143,6 +143,16 @@ class AppFileNamesDevCloudTest : public test::AppWindowTestCase
             u"the project's files stage did not show"_s);
     }
 
+    // Signed in through the page, the project's files stage open on the timeline at path.
+    RoadStepFailure openOnTimeline(TavlinApp &app, const QString &project, const QString &path)
+    {
+        if (RoadStepFailure failure = test::signInThroughThePage(app, *cloud_); !failure.isEmpty())
+            return failure;
+        if (RoadStepFailure failure = openFilesStage(app, project); !failure.isEmpty())
+            return failure;
+        return test::chooseTimeline(app, path);
+    }
+
     RoadStepFailure waitForFilesText(TavlinApp &app, const QString &text, int boundMs = stepBound)
     {
         return test::waitForStep(
@@ -423,9 +433,7 @@ private Q_SLOTS:
         projectFolders_.add(project);
         auto app = launch();
         auto closing = qScopeGuard([&] { static_cast<void>(test::closeWindow(*app)); });
-        QVERIFY_ROAD_STEP(test::signInThroughThePage(*app, *cloud_));
-        QVERIFY_ROAD_STEP(openFilesStage(*app, project));
-        QVERIFY_ROAD_STEP(test::chooseTimeline(*app, interview_->fcpxml));
+        QVERIFY_ROAD_STEP(openOnTimeline(*app, project, interview_->fcpxml));
         QVERIFY_ROAD_STEP(waitForFilesText(*app, sequence));
         QVERIFY_ROAD_STEP(test::uploadXML(*app));
         QVERIFY_ROAD_STEP(test::mixAndAnalyse(*app));
@@ -623,9 +631,7 @@ private Q_SLOTS:
         projectFolders_.add(project);
         auto app = launch();
         auto closing = qScopeGuard([&] { static_cast<void>(test::closeWindow(*app)); });
-        QVERIFY_ROAD_STEP(test::signInThroughThePage(*app, *cloud_));
-        QVERIFY_ROAD_STEP(openFilesStage(*app, project));
-        QVERIFY_ROAD_STEP(test::chooseTimeline(*app, interview->fcpxml));
+        QVERIFY_ROAD_STEP(openOnTimeline(*app, project, interview->fcpxml));
         QVERIFY_ROAD_STEP(waitForFilesText(*app, u"Mix audio"_s, longStepBound));
         AppModel &model = app->model();
         QCOMPARE(model.localMediaSources().size(), 1);
