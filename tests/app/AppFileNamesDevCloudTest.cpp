@@ -610,9 +610,8 @@ private Q_SLOTS:
     }
 
     // A mix refused for a damaged recording names it, in both languages; with the original put
-    // back, the next mix finds that the file changed since it was found and asks for it to be found
-    // again, where a retry used to fail the same way for good; found again, it mixes.
-    void theFileAtFaultIsNamedAndFoundAgain()
+    // back under its name, the next mix takes it.
+    void theFileAtFaultIsNamedAndTakenWhenPutBack()
     {
         QTemporaryDir folder(media_.filePath(u"fault-XXXXXX"_s));
         QVERIFY(folder.isValid());
@@ -644,28 +643,9 @@ private Q_SLOTS:
         QVERIFY_ROAD_STEP(waitForFilesText(*app, u"Исходник «interview.wav» не читается как аудио"_s));
         setRussian(*app, false);
 
-        // The original back under its name, as the window asks.
+        // The original back under its name, as the window asks: the file changed where it was
+        // found, and the next mix takes it there (every retry used to fail the same way, for good).
         QVERIFY(QFile::remove(interview->audio) && QFile::copy(original, interview->audio));
-        QVERIFY_ROAD_STEP(test::clickWhenReady(*app, u"audio-materials-primary-action"_s));
-        QVERIFY_ROAD_STEP(test::waitForStep(
-            *app,
-            [&] {
-                const QList<LocalMediaReference> &sources = model.localMediaSources();
-                return sources.size() == 1 && sources.first().state == LocalMediaAvailability::needsRelink &&
-                       model.materials().mixdown.kind == LocalAudioMixdownState::Kind::idle;
-            },
-            longStepBound, u"the changed file was not asked for again"_s));
-        // Chosen again, as the source's file picker hands it over (a folder search would take it
-        // for another recording than the one found before, and refuse it).
-        QVERIFY(model.relinkLocalMedia(model.localMediaSources().first().assetID,
-                                       QUrl::fromLocalFile(interview->audio)));
-        QVERIFY_ROAD_STEP(test::waitForStep(
-            *app,
-            [&] {
-                const QList<LocalMediaReference> &sources = model.localMediaSources();
-                return sources.size() == 1 && sources.first().state == LocalMediaAvailability::available;
-            },
-            longStepBound, u"the file chosen again was not found"_s));
         QVERIFY_ROAD_STEP(test::mixAndAnalyse(*app));
         closing.dismiss();
         QVERIFY_ROAD_STEP(test::closeWindow(*app));
