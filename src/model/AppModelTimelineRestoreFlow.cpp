@@ -203,9 +203,14 @@ QCoro::Task<void> AppModel::restoreTimelineFromEvidence(ProjectTimelineSelection
             const std::optional<SanitizedTimeline> timeline = co_await reopenRestoredTimelineSource(stop);
             if (timeline && current() && m_xml.restoredSelectionEvidence == evidence &&
                 m_timeline.previewState.kind == TimelinePreviewState::Kind::loaded &&
-                !timeline->locatorByAssetID.isEmpty())
-                publish(m_timeline.previewState, TimelinePreviewState::loaded(previewOf(
-                                                     evidence.response, timeline->locatorByAssetID)));
+                !timeline->locatorByAssetID.isEmpty()) {
+                const TimelinePreview located = previewOf(evidence.response, timeline->locatorByAssetID);
+                publish(m_timeline.previewState, TimelinePreviewState::loaded(located));
+                // The media are looked for as after a snapshot: without it the sources the editor
+                // found stay listed as missing, and choosing their folder finds nothing, until the
+                // timeline is chosen again.
+                co_await relinkRestoredLocalMedia(located, identity, attempt, stop);
+            }
         }
     }
 
@@ -362,9 +367,10 @@ void AppModel::presentRestoredLocalMedia(const TimelinePreview &preview)
             files.isEmpty() ? std::optional<QString>() : std::optional(mediaNeedsLocatingMessage));
 }
 
-QCoro::Task<void> AppModel::relinkRestoredLocalMedia(TimelinePreview preview,
-                                                     TimelinePreviewSnapshotIdentity expectedIdentity,
-                                                     TimelineRestoreAttempt attempt, std::stop_token stop)
+QCoro::Task<void>
+AppModel::relinkRestoredLocalMedia(TimelinePreview preview,
+                                   std::optional<TimelinePreviewSnapshotIdentity> expectedIdentity,
+                                   TimelineRestoreAttempt attempt, std::stop_token stop)
 {
     QPointer<AppModel> self(this);
     const auto current = [self, attempt, stop] {

@@ -650,6 +650,44 @@ private Q_SLOTS:
         closing.dismiss();
         QVERIFY_ROAD_STEP(test::closeWindow(*app));
     }
+
+    // A project opened again after the application was closed finds the media it found before,
+    // though its timeline never went up to the service, and mixes them; they used to be listed as
+    // missing, with a folder search that found nothing, until the timeline was chosen again.
+    void aReopenedProjectFindsItsMediaAgain()
+    {
+        QTemporaryDir folder(media_.filePath(u"reopened-XXXXXX"_s));
+        QVERIFY(folder.isValid());
+        QString error;
+        const auto interview = test::makeSpokenInterview(folder.path(), &error);
+        QVERIFY2(interview, qPrintable(error));
+        const QString project = cloud_->createProject(cloud_->accessToken(), u"Reopened interview"_s);
+        QVERIFY(!project.isEmpty());
+        projectFolders_.add(project);
+        {
+            auto app = launch();
+            auto closing = qScopeGuard([&] { static_cast<void>(test::closeWindow(*app)); });
+            QVERIFY_ROAD_STEP(openOnTimeline(*app, project, interview->fcpxml));
+            QVERIFY_ROAD_STEP(waitForFilesText(*app, u"Mix audio"_s, longStepBound));
+            closing.dismiss();
+            QVERIFY_ROAD_STEP(test::closeWindow(*app));
+        }
+        auto app = launch();
+        auto closing = qScopeGuard([&] { static_cast<void>(test::closeWindow(*app)); });
+        QVERIFY_ROAD_STEP(test::signInThroughThePage(*app, *cloud_));
+        QVERIFY_ROAD_STEP(openFilesStage(*app, project));
+        AppModel &model = app->model();
+        QVERIFY_ROAD_STEP(test::waitForStep(
+            *app,
+            [&] {
+                const QList<LocalMediaReference> &sources = model.localMediaSources();
+                return sources.size() == 1 && sources.first().state == LocalMediaAvailability::available;
+            },
+            longStepBound, u"the media found before were not found again"_s));
+        QVERIFY_ROAD_STEP(test::mixAndAnalyse(*app));
+        closing.dismiss();
+        QVERIFY_ROAD_STEP(test::closeWindow(*app));
+    }
 };
 
 TAVLIN_TEST(AppFileNamesDevCloudTest)

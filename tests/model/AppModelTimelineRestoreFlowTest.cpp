@@ -212,20 +212,30 @@ private Q_SLOTS:
         QDir().mkpath(root_.path());
     }
 
-    void aSnapshotRestoresTheTimelineAndRelinksItsMedia_data()
+    // Restored from the preview's snapshot, or from the selection evidence alone (a timeline never
+    // uploaded): either way the media the editor found are looked for again, so that they are not
+    // left listed as missing with no search able to find them.
+    void aRestoredTimelineRelinksItsMedia_data()
     {
+        QTest::addColumn<bool>("snapshot");
         QTest::addColumn<QStringList>("present");
         QTest::addColumn<std::optional<QString>>("message");
         QTest::addColumn<int>("available");
-        QTest::newRow("all found") << QStringList{QStringLiteral("Forest Day.caf"),
-                                                  QStringLiteral("Water Lake 3.caf")}
-                                   << std::optional<QString>() << 2;
-        QTest::newRow("one missing") << QStringList{QStringLiteral("Forest Day.caf")}
-                                     << std::optional<QString>(stillMissing) << 1;
+        for (const bool snapshot : {true, false}) {
+            const char *from = snapshot ? "snapshot" : "evidence alone";
+            QTest::addRow("%s, all found", from)
+                << snapshot
+                << QStringList{QStringLiteral("Forest Day.caf"), QStringLiteral("Water Lake 3.caf")}
+                << std::optional<QString>() << 2;
+            QTest::addRow("%s, one missing", from)
+                << snapshot << QStringList{QStringLiteral("Forest Day.caf")}
+                << std::optional<QString>(stillMissing) << 1;
+        }
     }
 
-    void aSnapshotRestoresTheTimelineAndRelinksItsMedia()
+    void aRestoredTimelineRelinksItsMedia()
     {
+        QFETCH(bool, snapshot);
         QFETCH(QStringList, present);
         QFETCH(std::optional<QString>, message);
         QFETCH(int, available);
@@ -237,7 +247,8 @@ private Q_SLOTS:
         const QStringList ids = assetIDsOf(path);
         QCOMPARE(ids.size(), 2);
         const TimelinePreviewSnapshotResponse response = responseWith(ids);
-        QVERIFY(keepSnapshot(projectA, response));
+        if (snapshot)
+            QVERIFY(keepSnapshot(projectA, response));
         const auto evidence = keepEvidence(response, Status::provisional);
         QVERIFY(evidence);
 
@@ -247,8 +258,10 @@ private Q_SLOTS:
         QCOMPARE(model_->localTimelineRestorationState(),
                  Restoration::make(Restoration::Kind::ready, projectA));
         QCOMPARE(model_->restoredTimelineSelectionEvidence(), evidence);
-        QVERIFY(model_->restoredTimelinePreviewIdentity());
-        QCOMPARE(model_->restoredTimelinePreviewIdentity()->fileID, fileF);
+        // Provisional evidence names no preview of the service's.
+        QCOMPARE(model_->restoredTimelinePreviewIdentity().has_value(), snapshot);
+        if (snapshot)
+            QCOMPARE(model_->restoredTimelinePreviewIdentity()->fileID, fileF);
         QCOMPARE(model_->localTimelineAttachmentState().kind, LocalTimelineAttachmentState::Kind::localReady);
         QCOMPARE(model_->timelineImportPhase(), TimelineImportPhase::ready);
         const TimelinePreview *preview = model_->timelineState().loadedPreview();
