@@ -427,7 +427,8 @@ struct Exchange
         QCOMPARE(workspace->message(), appSent);
     }
 
-    // The panel lists the newest returned timeline and prepares it; the panel's status after it.
+    // The panel prepares the returned timeline its menu shows, the newest on a panel that chose none
+    // before; the panel's status after it.
     QString prepareNewest()
     {
         if (!QTest::qWaitFor(
@@ -852,6 +853,14 @@ private slots:
         exchange.sendStory(smaller);
         if (QTest::currentTestFailed())
             return;
+        // A whole first answer stays chosen in the panel's menu; the editor shows the panel anew,
+        // its menu on the newest result.
+        if (whole) {
+            exchange.panel.reset();
+            exchange.openPanel();
+            if (QTest::currentTestFailed())
+                return;
+        }
         QCOMPARE(exchange.prepareNewest(), panelReady);
         QCOMPARE(exchange.preparedReturn(), smaller);
     }
