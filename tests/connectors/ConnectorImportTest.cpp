@@ -1,7 +1,11 @@
 #include "ConnectorJobFixture.h"
 #include "ConnectorTestFiles.h"
 #include "connectors/LocalConnectorWorkspace.h"
+#include "media/MaterialsLocalXMLOverviewParser.h"
+#include "media/TimelineSanitizer.h"
 #include "platform/VolatileSecurityScopedBookmarkClient.h"
+#include "support/EditorPlays.h"
+#include "support/TestPaths.h"
 #include "support/TestRegistry.h"
 
 #include <QCoro/QCoroTask>
@@ -129,6 +133,84 @@ private slots:
         QCOMPARE(fixture.receivedCopies(fixture.request).size(), 1);
         QCOMPARE(workspace.bindings().size(), 1);
         QVERIFY(!workspace.busy());
+    }
+
+    // An editor's own timeline handed over by its panel reaches the project as the same edit as
+    // the file: the copy cleans to the same timeline with the same media, and its overview keeps
+    // the sequence's name as the editor wrote it.
+    void takesAnEditorsTimelineAsItsFileGivesIt_data()
+    {
+        QTest::addColumn<LocalConnectorHost>("host");
+        QTest::addColumn<QString>("payloadFile");
+        QTest::addColumn<QString>("timeline");
+        QTest::newRow("Premiere, XMEML at 29.97 crossing the hour")
+            << LocalConnectorHost::premiere << u"payload.xml"_s
+            << u"freshedits-xmeml5-interview-hour-crossing-recorder-ch2-2997ndf.xml"_s;
+        QTest::newRow("Premiere, XMEML with camera tracks and recorder isos")
+            << LocalConnectorHost::premiere << u"payload.xml"_s
+            << u"freshstreams-xmeml5-interview-camera-tracks-recorder-isos-2997ndf.xml"_s;
+        QTest::newRow("Resolve, XMEML 4 with late streams")
+            << LocalConnectorHost::resolve << u"payload.xml"_s
+            << u"freshmediatime-xmeml4-documentary-late-streams-vbr-cues-25.xml"_s;
+        QTest::newRow("Resolve, FCPXML 1.12")
+            << LocalConnectorHost::resolve << u"payload.fcpxml"_s
+            << u"freshedits-1_12-interview-hour-crossing-recorder-ch2-2997ndf.fcpxml"_s;
+        QTest::newRow("Final Cut, FCPXML 1.11 documentary at 25p")
+            << LocalConnectorHost::finalCut << u"payload.fcpxml"_s
+            << u"freshmediatime-1_11-documentary-late-streams-vbr-cues-25p.fcpxml"_s;
+    }
+
+    void takesAnEditorsTimelineAsItsFileGivesIt()
+    {
+        QFETCH(LocalConnectorHost, host);
+        QFETCH(QString, payloadFile);
+        QFETCH(QString, timeline);
+        const test::EditorPlays *plays = test::editorPlaysOf(timeline);
+        QVERIFY(plays);
+        const QString path = test::editorPlaysPath(*plays);
+        const QByteArray bytes = readBytes(path);
+        QVERIFY(!bytes.isEmpty());
+
+        Fixture fixture(host);
+        LocalConnectorRequest offered = fixture.folder.request(bytes);
+        offered.payloadFile = payloadFile;
+        fixture.folder.writeJob(offered, bytes);
+        fixture.workspace->setIncoming({offered});
+
+        // One project's cleaning for both, as its asset identities are the project's.
+        const TimelineSanitizer sanitizer = defaultTimelineSanitizer();
+        auto cleaned = std::make_shared<std::optional<SanitizedTimeline>>();
+        auto copy = std::make_shared<QString>();
+        QCoro::waitFor(fixture.workspace->importIncomingTimeline(
+            offered, fixture.projectID, [&] { return std::optional<QUuid>(fixture.projectID); },
+            [sanitizer, cleaned, copy](QUrl url) -> QCoro::Task<bool> {
+                *copy = url.toLocalFile();
+                if (auto result = sanitizer.sanitize(*copy))
+                    *cleaned = std::move(*result);
+                co_return cleaned->has_value();
+            }));
+        QCOMPARE(fixture.workspace->message(), std::nullopt);
+        QVERIFY(fixture.accepted(offered));
+        QCOMPARE(readBytes(*copy), bytes);
+        QVERIFY(cleaned->has_value());
+
+        const auto byHand = sanitizer.sanitize(path);
+        QVERIFY(byHand.has_value());
+        const SanitizedTimeline &received = **cleaned;
+        QCOMPARE(received.xml, byHand->xml);
+        QCOMPARE(received.locatorByAssetID, byHand->locatorByAssetID);
+        QVERIFY(!received.locatorByAssetID.isEmpty());
+        QCOMPARE(received.rawInputSHA256, std::optional<QString>(offered.payloadSHA256));
+        // The cloud knows the timeline by the exchange's name for it, in its dialect.
+        QCOMPARE(received.cloudFilename, std::optional<QString>(payloadFile));
+
+        const auto overview = MaterialsLocalXMLOverviewParser::parse(readBytes(*copy));
+        const auto fromFile = MaterialsLocalXMLOverviewParser::parse(bytes);
+        QVERIFY(overview.has_value() && fromFile.has_value());
+        QCOMPARE(overview->dialect, fromFile->dialect);
+        QCOMPARE(overview->sequenceName, std::optional<QString>(plays->sequenceName));
+        QCOMPARE(overview->clips, fromFile->clips);
+        QCOMPARE(overview->sourceFiles, fromFile->sourceFiles);
     }
 
     void leavesEverythingAsItWas_data()

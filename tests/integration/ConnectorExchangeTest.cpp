@@ -1,4 +1,9 @@
 #include "ConnectorExchangeProcesses.h"
+#include "DevCloudProcess.h"
+#include "FixtureRoadMedia.h"
+#include "StoryExportChecks.h"
+#include "SyncHttpClient.h"
+#include "api/ContentDisposition.h"
 #include "app/SingleInstance.h"
 #include "connectors/ConnectorWakeupURL.h"
 #include "connectors/ExchangeDigest.h"
@@ -7,8 +12,14 @@
 #include "connectors/LocalConnectorPresentationGate.h"
 #include "connectors/LocalConnectorWorkspace.h"
 #include "content/FCPXMLDeliveryPayload.h"
+#include "content/TimelineDelivery.h"
+#include "content/TimelineFilename.h"
+#include "media/MaterialsLocalXMLOverviewParser.h"
+#include "media/TimelineLocatorRederiver.h"
 #include "media/TimelineSanitizer.h"
 
+#include "support/EditorPlays.h"
+#include "support/TestPaths.h"
 #include "support/TestRegistry.h"
 
 #include <QCoro/QCoroTask>
@@ -19,8 +30,12 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSet>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QUrl>
+#include <QXmlStreamReader>
 
 #include <chrono>
 #include <csignal>
@@ -81,6 +96,48 @@ bool writeAll(const QString &path, const QByteArray &bytes)
 {
     QFile file(path);
     return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
+}
+
+// The pasteboard type the editor hands a document of its version under: the versioned types the
+// panel knows, the plain one for any other version.
+QString pasteboardTypeOf(const QByteArray &document)
+{
+    QXmlStreamReader xml(document);
+    while (!xml.atEnd() && !(xml.readNext() == QXmlStreamReader::StartElement && xml.name() == u"fcpxml"_s)) {
+    }
+    const QString version = xml.attributes().value(u"version"_s).toString();
+    if (version == u"1.10"_s || version == u"1.11"_s)
+        return u"com.apple.finalcutpro.xml.v"_s + QString(version).replace(u'.', u'-');
+    return u"com.apple.finalcutpro.xml"_s;
+}
+
+// The editor's export of a timeline whose media it keeps in `folder`: every file locator names the
+// file of the same name there, written as the editor writes file URLs.
+QByteArray withMediaIn(QByteArray document, const QString &folder)
+{
+    static const QRegularExpression locator(u"src=\"(file://[^\"]*)\""_s);
+    QString text = QString::fromUtf8(document);
+    QString out;
+    qsizetype from = 0;
+    for (auto it = locator.globalMatch(text); it.hasNext();) {
+        const QRegularExpressionMatch match = it.next();
+        const QString name = QUrl(match.captured(1)).fileName();
+        out += QStringView(text).mid(from, match.capturedStart(1) - from);
+        out += QString::fromLatin1(QUrl::fromLocalFile(folder + u'/' + name).toEncoded());
+        from = match.capturedEnd(1);
+    }
+    out += QStringView(text).mid(from);
+    return out.toUtf8();
+}
+
+// The name of the first project a FCPXML document holds.
+QString projectNameOf(const QByteArray &document)
+{
+    QXmlStreamReader xml(document);
+    while (!xml.atEnd())
+        if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() == u"project"_s)
+            return xml.attributes().value(u"name"_s).toString();
+    return {};
 }
 
 // Every file below the folder with its bytes, by relative path.
@@ -288,13 +345,13 @@ struct Exchange
     }
 
     // A project dropped on the panel and offered by the application; empty when it was not.
-    std::optional<LocalConnectorRequest> dropProject(const QByteArray &project)
+    std::optional<LocalConnectorRequest> dropProject(const QByteArray &project, const QString &type = fcpType)
     {
         const QString file = sandbox.path(u"dropped.fcpxml"_s);
         if (!writeAll(file, project))
             return std::nullopt;
         const QJsonObject dropped =
-            panel->command(u"drop fcp-connector-receive %1 %2"_s.arg(fcpType, quoted(file)));
+            panel->command(u"drop fcp-connector-receive %1 %2"_s.arg(type, quoted(file)));
         if (!dropped.value(u"value"_s).toBool() ||
             !QTest::qWaitFor([&] { return panel->status() == panelSent; }, 10000) ||
             !refreshUntil([&] { return offered(project).has_value(); }))
@@ -319,21 +376,25 @@ struct Exchange
         struct Taken
         {
             QByteArray bytes;
-            std::optional<QString> rawInputSHA256;
+            QString copy;
+            std::optional<SanitizedTimeline> cleaned;
         };
         auto taken = std::make_shared<Taken>();
         QCoro::waitFor(workspace->importIncomingTimeline(
             request, projectID, [id = projectID] { return std::optional<QUuid>(id); },
-            [taken](QUrl copy) -> QCoro::Task<bool> {
-                const auto cleaned = defaultTimelineSanitizer().sanitize(copy.toLocalFile());
+            [taken, cleaner = sanitizer](QUrl copy) -> QCoro::Task<bool> {
+                auto cleaned = cleaner.sanitize(copy.toLocalFile());
                 if (!cleaned)
                     co_return false;
                 taken->bytes = readAll(copy.toLocalFile());
-                taken->rawInputSHA256 = cleaned->rawInputSHA256;
+                taken->copy = copy.toLocalFile();
+                taken->cleaned = std::move(*cleaned);
                 co_return true;
             }));
-        if (taken->rawInputSHA256)
-            sourceTimelineDigest = taken->rawInputSHA256;
+        receivedCopy = taken->copy;
+        receivedCleaning = taken->cleaned;
+        if (taken->cleaned && taken->cleaned->rawInputSHA256)
+            sourceTimelineDigest = taken->cleaned->rawInputSHA256;
         return taken->bytes;
     }
 
@@ -346,22 +407,28 @@ struct Exchange
     // Answers the project's job with a story, as the export stage does "To editor".
     void sendStory(const QByteArray &story)
     {
+        const auto payload =
+            FCPXMLDeliveryPayload::make(story, u"Story.fcpxml"_s, TimelineDeliveryTarget::finalCut);
+        QVERIFY(payload.has_value());
+        sendPayload(*payload);
+    }
+
+    void sendPayload(const FCPXMLDeliveryPayload &payload)
+    {
         const auto binding =
             std::find_if(workspace->bindings().cbegin(), workspace->bindings().cend(),
                          [&](const LocalConnectorBinding &bound) { return bound.projectID == projectID; });
         QVERIFY(binding != workspace->bindings().cend());
-        const auto payload =
-            FCPXMLDeliveryPayload::make(story, u"Story.fcpxml"_s, TimelineDeliveryTarget::finalCut);
-        QVERIFY(payload.has_value());
         AudioWorkspaceExportOperationIdentity operation;
         operation.projectID = projectID;
         QVERIFY(sourceTimelineDigest.has_value());
         const QString source = *sourceTimelineDigest;
-        QCoro::waitFor(workspace->sendTimelineToEditor(*payload, operation, source, [] { return true; }));
+        QCoro::waitFor(workspace->sendTimelineToEditor(payload, operation, source, [] { return true; }));
         QCOMPARE(workspace->message(), appSent);
     }
 
-    // The panel lists the newest returned timeline and prepares it; the panel's status after it.
+    // The panel prepares the returned timeline its menu shows, the newest on a panel that chose none
+    // before; the panel's status after it.
     QString prepareNewest()
     {
         if (!QTest::qWaitFor(
@@ -397,6 +464,11 @@ struct Exchange
     QUuid projectID = QUuid::createUuid();
     // What the export stage knows of the project's source timeline once it took one.
     std::optional<QString> sourceTimelineDigest;
+    // The project's timeline cleaning, whose asset identities hold for every timeline it takes.
+    TimelineSanitizer sanitizer = defaultTimelineSanitizer();
+    // The last import's copy of the timeline and what its cleaning gave.
+    QString receivedCopy;
+    std::optional<SanitizedTimeline> receivedCleaning;
 };
 
 } // namespace
@@ -474,6 +546,171 @@ private slots:
         exchange.workspace->setLocale(Locale::russian);
         QTRY_COMPARE_WITH_TIMEOUT(exchange.panel->status(),
                                   u"Готово к переносу. Импорт ещё не подтверждён."_s, 10000);
+    }
+
+    // The editor's own material through the panel, both ways. Each fresh timeline is handed over
+    // the way the editor exports it for a drag, its media kept in a folder of the editor's: the
+    // project takes the same edit as from the file, and a story of it comes back to the panel as
+    // the very bytes the file route saves, read as every saved timeline is.
+    void carriesFreshMaterialBothWays()
+    {
+        Exchange exchange;
+        exchange.installAndOpenPanel();
+        if (QTest::currentTestFailed())
+            return;
+        DevCloudProcess::Options options;
+        options.tls = true;
+        options.jobReads = 0;
+        options.streamPauseMs = 0;
+        DevCloudProcess cloud(options);
+        QVERIFY2(cloud.start(), qPrintable(cloud.errorString()));
+        const QByteArray token = cloud.accessToken();
+        QTemporaryDir work;
+        QVERIFY(work.isValid());
+
+        const QStringList fixtures{
+            u"freshstreams-1_12-interview-camera-tracks-recorder-isos-2997ndf.fcpxml"_s,
+            u"freshedits-1_12-interview-hour-crossing-recorder-ch2-2997ndf.fcpxml"_s,
+            u"freshmediatime-1_11-documentary-late-streams-vbr-cues-25p.fcpxml"_s,
+        };
+        for (const QString &fixture : fixtures) {
+            const test::EditorPlays *plays = test::editorPlaysOf(fixture);
+            QVERIFY2(plays, qPrintable(fixture));
+            const QString row = work.filePath(QFileInfo(fixture).completeBaseName());
+            const QString mediaFolder = row + u"/Исходники"_s;
+            QVERIFY(QDir().mkpath(mediaFolder) && QDir().mkpath(row + u"/Saved"_s));
+            bool hasSequence = false;
+            const QList<ReferencedMedia> media = referencedMedia(test::editorPlaysPath(*plays), &hasSequence);
+            QVERIFY(hasSequence);
+            QVERIFY2(writeMedia(mediaFolder, media), qPrintable(fixture));
+            const QByteArray project = withMediaIn(readAll(test::editorPlaysPath(*plays)), mediaFolder);
+
+            // By hand: the same export saved and attached as a file.
+            const QString file = row + u'/' + fixture;
+            QVERIFY(writeAll(file, project));
+            const auto byHand = exchange.sanitizer.sanitize(file);
+            QVERIFY2(byHand, qPrintable(fixture));
+
+            const std::optional<LocalConnectorRequest> offered =
+                exchange.dropProject(project, pasteboardTypeOf(project));
+            QVERIFY2(offered, qPrintable(fixture + u": "_s + exchange.panel->status()));
+            QCOMPARE(offered->payloadSHA256, digestText(project));
+            QCOMPARE(exchange.importRequest(*offered), project);
+            QCOMPARE(exchange.workspace->message(), std::nullopt);
+            QVERIFY(exchange.receivedCleaning);
+            const SanitizedTimeline &received = *exchange.receivedCleaning;
+            QCOMPARE(received.xml, byHand->xml);
+            QCOMPARE(received.locatorByAssetID, byHand->locatorByAssetID);
+            QCOMPARE(received.rawInputSHA256, std::optional<QString>(offered->payloadSHA256));
+            for (const QByteArray &local :
+                 {QFile::encodeName(mediaFolder), QUrl::fromLocalFile(mediaFolder).toEncoded(),
+                  QFile::encodeName(exchange.sandbox.path(QString())), QByteArray("file:"),
+                  QByteArray("/Users/"), QByteArray("/Volumes/")})
+                QVERIFY2(!received.xml.contains(local),
+                         qPrintable(fixture + u": "_s + QString::fromUtf8(local)));
+            // Each medium is found where the editor keeps it.
+            QCOMPARE(received.locatorByAssetID.size(), media.size());
+            for (const QString &locator : received.locatorByAssetID)
+                QVERIFY2(QFileInfo(QUrl(locator).toLocalFile()).isFile(), qPrintable(locator));
+
+            // The local overview: the same sequence, its name as the editor gave it.
+            const auto overview = MaterialsLocalXMLOverviewParser::parse(readAll(exchange.receivedCopy));
+            const auto fromFile = MaterialsLocalXMLOverviewParser::parse(readAll(file));
+            QVERIFY2(overview && fromFile, qPrintable(fixture));
+            QCOMPARE(overview->sequenceName, std::optional<QString>(plays->sequenceName));
+            QCOMPARE(overview->clips, fromFile->clips);
+            QCOMPARE(overview->sourceFiles, fromFile->sourceFiles);
+            QCOMPARE(overview->fps, fromFile->fps);
+
+            // A story of it, generated by the service over the cleaned timeline as uploaded.
+            const QString mix = row + u"/mix.m4a"_s;
+            QVERIFY(test::runBuiltFFmpeg({u"-f"_s, u"lavfi"_s, u"-i"_s,
+                                          u"sine=f=440:d=%1"_s.arg(plays->durationSeconds), u"-c:a"_s,
+                                          u"aac"_s, mix}));
+            const QString projectID = cloud.createProject(token, plays->sequenceName);
+            const QString fileID =
+                cloud.uploadFile(token, projectID, u"mix.m4a"_s, u"audio/mp4"_s, readAll(mix));
+            QVERIFY(!fileID.isEmpty() && cloud.waitForProcessing(token, projectID, fileID));
+            const QString xmlID =
+                cloud.uploadFile(token, projectID, received.cloudFilename.value_or(u"payload.fcpxml"_s),
+                                 u"application/xml"_s, received.xml);
+            QVERIFY(!xmlID.isEmpty());
+            const QString title = plays->sequenceName + u" — история"_s;
+            const QString storyID = cloud.generateStory(token, projectID, fileID, {{u"title"_s, title}});
+            QVERIFY2(!storyID.isEmpty(), qPrintable(fixture));
+            SyncHttpClient http(cloud.sslConfiguration());
+            http.setBearerToken(token);
+            QUrl address =
+                cloud.url(u"/projects/%1/files/%2/export/narrative-fcpxml"_s.arg(projectID, fileID));
+            address.setQuery(u"buffer=0.5&fps=%1&story_id=%2&xml_file_id=%3"_s.arg(*overview->fps, 0, 'g', 12)
+                                 .arg(storyID, xmlID));
+            const HttpResult reply = http.send("GET", address, {}, {{"Accept-Encoding", "identity"}});
+            QCOMPARE(reply.status, 200);
+            const QString name =
+                contentDispositionFilename(headerValueText(reply.header("Content-Disposition")))
+                    .value_or(title + u".fcpxml"_s);
+            QCOMPARE(name, title + u".fcpxml"_s);
+            QVERIFY(safeTimelineFilename(name, TimelineDeliveryTarget::finalCut));
+            const auto rehydrated =
+                TimelineLocatorRederiver::rehydrateLocators(reply.body, received.locatorByAssetID);
+            QVERIFY(rehydrated);
+            const auto payload =
+                FCPXMLDeliveryPayload::make(*rehydrated, name, TimelineDeliveryTarget::finalCut);
+            QVERIFY(payload);
+
+            // The file route saves it under the story's title.
+            const QString saved = row + u"/Saved/"_s + payload->suggestedFilename();
+            const auto written =
+                QCoro::waitFor(deliverTimeline(*payload, QUrl::fromLocalFile(saved), false, {}, nullptr));
+            QVERIFY(written);
+            const QByteArray savedBytes = readAll(saved);
+            QVERIFY(!savedBytes.isEmpty());
+
+            // The connector carries exactly those bytes to the panel, and the receipt comes back.
+            exchange.sendPayload(*payload);
+            if (QTest::currentTestFailed())
+                return;
+            // The panel's menu stays on the result chosen before; the editor shows the panel anew
+            // for each story, and its menu opens on the newest result.
+            if (fixture != fixtures.constFirst()) {
+                exchange.panel.reset();
+                exchange.openPanel();
+                if (QTest::currentTestFailed())
+                    return;
+            }
+            const LocalConnectorRequest answer = exchange.workspace->sent().constLast();
+            QCOMPARE(answer.sourceJobID, offered->jobID);
+            QCOMPARE(exchange.prepareNewest(), panelReady);
+            const QByteArray returned = exchange.preparedReturn();
+            QVERIFY2(digestText(returned) == digestText(savedBytes), qPrintable(fixture));
+            QCOMPARE(projectNameOf(returned), title);
+            const QString fault =
+                test::exportedTimelineFault(returned, TimelineDeliveryTarget::finalCut, mediaFolder, media);
+            QVERIFY2(fault.isEmpty(), qPrintable(fixture + u": "_s + fault));
+            QVERIFY(exchange.refreshUntil([&] {
+                return exchange.workspace->receiptStates().value(answer.jobID) == u"needsUserAction";
+            }));
+        }
+
+        // A timeline the user refuses: nothing is copied, the job stays as the panel wrote it, and
+        // the project keeps the timeline it had.
+        const QList<LocalConnectorBinding> bound = exchange.workspace->bindings();
+        const QByteArray declined = readAll(test::fixturePath(
+            u"timelines/structures/freshbrollgap-1_10-interview-broll-split-edits-25p.fcpxml"_s));
+        const std::optional<LocalConnectorRequest> offered =
+            exchange.dropProject(declined, pasteboardTypeOf(declined));
+        QVERIFY2(offered, qPrintable(exchange.panel->status()));
+        const QString job = exchange.sandbox.exchange() + u"/jobs/"_s + offered->jobID;
+        const QMap<QString, QByteArray> before = snapshot(job);
+        QCoro::waitFor(exchange.workspace->dismissIncomingTimeline(*offered));
+        QCOMPARE(exchange.workspace->message(), std::nullopt);
+        QVERIFY(!incomingIDs(*exchange.workspace).contains(offered->jobID));
+        QCOMPARE(snapshot(job), before);
+        QVERIFY(!QFileInfo::exists(job + u"/accepted-by-tavlin"_s));
+        QVERIFY(!QFileInfo::exists(exchange.sandbox.storage() + u"/Received/"_s + offered->jobID));
+        QCOMPARE(exchange.workspace->bindings(), bound);
+        QCoro::waitFor(exchange.workspace->refresh(true));
+        QVERIFY(!incomingIDs(*exchange.workspace).contains(offered->jobID));
     }
 
     // Returned timelines damaged after the application wrote them: the panel refuses each with its
@@ -616,6 +853,14 @@ private slots:
         exchange.sendStory(smaller);
         if (QTest::currentTestFailed())
             return;
+        // A whole first answer stays chosen in the panel's menu; the editor shows the panel anew,
+        // its menu on the newest result.
+        if (whole) {
+            exchange.panel.reset();
+            exchange.openPanel();
+            if (QTest::currentTestFailed())
+                return;
+        }
         QCOMPARE(exchange.prepareNewest(), panelReady);
         QCOMPARE(exchange.preparedReturn(), smaller);
     }
