@@ -7,6 +7,7 @@
 #include "engine/MixdownProgressEvent.h"
 #include "media/LocalAudioMixdownBlock.h"
 #include "media/LocalAudioMixdownCoordinator.h"
+#include "media/LocalMediaChangedSources.h"
 #include "media/TimelineClipLevels.h"
 #include "media/TimelinePreviewMixdown.h"
 #include "platform/LogCategories.h"
@@ -60,36 +61,6 @@ MaterialsMutation playbackRecoveryBecomes(LocalAudioPlaybackRecoveryState state)
 QList<TimelineAudioMixdownClip> levelledClips(QList<TimelineAudioMixdownClip> clips, QByteArray xml)
 {
     return withClipLevels(std::move(clips), timelineLevels(xml));
-}
-
-// Binds again, where it was found, each source of the clips whose file changed there since (the
-// editor put the original back under its name, as the window asks, or saved the file anew): its
-// binding went stale, and the file at its place is the one the timeline names. True when one was
-// bound again and none failed.
-QCoro::Task<bool> rebindChangedSources(LocalMediaResolver resolver, QList<TimelineAudioMixdownClip> clips,
-                                       std::stop_token stop)
-{
-    QSet<TimelineAssetID> seen;
-    bool rebound = false;
-    for (const TimelineAudioMixdownClip &clip : clips) {
-        if (seen.contains(clip.assetID) || stop.stop_requested())
-            continue;
-        seen.insert(clip.assetID);
-        const auto stored = co_await resolver.store->bookmark(clip.assetID);
-        if (!stored || !*stored)
-            co_return false;
-        const auto resolution = resolver.bookmarks->resolveBookmarkData(**stored);
-        if (!resolution)
-            co_return false;
-        if (!resolution->isStale)
-            continue;
-        auto binding = resolver.bindChosenFile(resolution->url, clip.assetID, stop);
-        const auto bound = co_await std::move(binding);
-        if (!bound || bound->state != LocalMediaAvailability::available)
-            co_return false;
-        rebound = true;
-    }
-    co_return rebound && !stop.stop_requested();
 }
 
 } // namespace
@@ -236,7 +207,10 @@ QCoro::Task<void> AppModel::runLocalAudioMixdown(QPointer<AppModel> model,
     };
     // A file changed where it was found: bound again there, the mix is made once more.
     if (changedSource() && isCurrent() && !stop.stop_requested()) {
-        auto rebinding = rebindChangedSources(coordinator.resolver, clips, stop);
+        QList<TimelineAssetID> assets;
+        for (const TimelineAudioMixdownClip &clip : std::as_const(clips))
+            assets.append(clip.assetID);
+        auto rebinding = rebindChangedSources(coordinator.resolver, assets, stop);
         const bool rebound = co_await std::move(rebinding);
         if (!model)
             co_return;

@@ -2,6 +2,7 @@
 // timeline's own folder, then the project's media roots.
 #include "model/AppModelFlowStates.h"
 
+#include "media/LocalMediaChangedSources.h"
 #include "platform/LogCategories.h"
 
 #include <algorithm>
@@ -31,6 +32,11 @@ bool hasUnresolved(const QList<LocalMediaReference> &sources)
 QCoro::Task<std::expected<TimelineLocalMediaLoad, LocalMediaFailure>>
 loadTimelineLocalMedia(TimelineLocalMediaCoordinator coordinator, std::stop_token stop)
 {
+    // A file changed where it was found for an earlier choice of this timeline is taken there.
+    auto rebinding = rebindChangedSources(coordinator.resolver, coordinator.sourceNames.keys(), stop);
+    co_await std::move(rebinding);
+    if (stop.stop_requested())
+        co_return std::unexpected(LocalMediaFailure(cancelled));
     auto sources = co_await coordinator.resolveExactPaths(stop);
     if (!sources)
         co_return std::unexpected(sources.error());

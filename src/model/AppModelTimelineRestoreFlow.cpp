@@ -2,6 +2,7 @@
 // snapshot, the selection evidence and the source bookmark. Never calls the service.
 #include "model/AppModelFlowStates.h"
 
+#include "media/LocalMediaChangedSources.h"
 #include "media/TimelineAssetKeyRule.h"
 #include "media/TimelinePlayedSources.h"
 #include "media/TimelinePreviewSnapshotStore.h"
@@ -392,6 +393,11 @@ AppModel::relinkRestoredLocalMedia(TimelinePreview preview,
         co_return;
     }
     const TimelineLocalMediaCoordinator coordinator = std::move(*made);
+    // A file changed where it was found since the project was last open is taken there.
+    auto rebinding = rebindChangedSources(coordinator.resolver, coordinator.sourceNames.keys(), stop);
+    co_await std::move(rebinding);
+    if (!current() || m_xml.restoredPreviewIdentity != expectedIdentity)
+        co_return;
     auto resolving = coordinator.resolveExactPaths(stop);
     auto sources = co_await std::move(resolving);
     if (!sources) {

@@ -652,8 +652,8 @@ private Q_SLOTS:
     }
 
     // A project opened again after the application was closed finds the media it found before,
-    // though its timeline never went up to the service, and mixes them; they used to be listed as
-    // missing, with a folder search that found nothing, until the timeline was chosen again.
+    // though its timeline never went up to the service and one of them was saved anew meanwhile,
+    // and mixes them; they used to be listed as missing, with a folder search that found nothing.
     void aReopenedProjectFindsItsMediaAgain()
     {
         QTemporaryDir folder(media_.filePath(u"reopened-XXXXXX"_s));
@@ -672,6 +672,10 @@ private Q_SLOTS:
             closing.dismiss();
             QVERIFY_ROAD_STEP(test::closeWindow(*app));
         }
+        // Saved anew while the application was closed, as an editor re-renders a recording.
+        const QString rendered = folder.filePath(u"rendered.wav"_s);
+        QVERIFY(QFile::copy(interview->audio, rendered));
+        QVERIFY(QFile::remove(interview->audio) && QFile::rename(rendered, interview->audio));
         auto app = launch();
         auto closing = qScopeGuard([&] { static_cast<void>(test::closeWindow(*app)); });
         QVERIFY_ROAD_STEP(test::signInThroughThePage(*app, *cloud_));
