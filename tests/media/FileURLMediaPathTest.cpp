@@ -1,4 +1,5 @@
 #include "media/EphemeralTimelineIdentityKeyStore.h"
+#include "media/FoundationLocalMediaFileInspection.h"
 #include "media/LocalMediaResolver.h"
 #include "media/TimelineLocalMediaCoordinator.h"
 #include "media/TimelineSanitizer.h"
@@ -207,6 +208,40 @@ private Q_SLOTS:
         const auto remote = LocalMediaResolver::fileURL(u"file://server/Volumes/a.wav"_s, true);
         QVERIFY(remote);
         QCOMPARE(remote->host(), u"server"_s);
+    }
+
+    // A file URL names its path whichever of the characters that may stand as they are its writer
+    // escaped: the brackets Qt and some editors leave bare, a plus that is no space, a literal
+    // percent, an ampersand, a semicolon, an apostrophe. Escapes that cannot be read name nothing.
+    void fileURLsNameTheirPathsWithEveryCharacter_data()
+    {
+        QTest::addColumn<QString>("locator");
+        QTest::addColumn<QString>("path");
+        QTest::newRow("bare brackets")
+            << u"file:///m/Take%20%232%20[wide].mov"_s << u"/m/Take #2 [wide].mov"_s;
+        QTest::newRow("escaped brackets")
+            << u"file:///m/Take%20%232%20%5Bwide%5D.mov"_s << u"/m/Take #2 [wide].mov"_s;
+        QTest::newRow("plus, ampersand, semicolon, apostrophe")
+            << u"file:///m/Q&A+Room;%20Ola's.wav"_s << u"/m/Q&A+Room; Ola's.wav"_s;
+        QTest::newRow("literal percent, escaped escape")
+            << u"file:///m/100%25%20DJI%2520(1).MP4"_s << u"/m/100% DJI%20(1).MP4"_s;
+        QTest::newRow("escaped question mark") << u"file:///m/Why%3F.mov"_s << u"/m/Why?.mov"_s;
+        QTest::newRow("emoji written as it is") << u"file:///m/🎤 Voice.wav"_s << u"/m/🎤 Voice.wav"_s;
+        QTest::newRow("malformed escape") << u"file:///m/a%zz.wav"_s << QString();
+        QTest::newRow("escape cut short") << u"file:///m/a%2"_s << QString();
+        QTest::newRow("bare question mark starts a query") << u"file:///m/Why?.mov"_s << QString();
+        QTest::newRow("bare hash starts a fragment") << u"file:///m/Take #2.mov"_s << QString();
+        QTest::newRow("other scheme") << u"http://example.com/m/a.wav"_s << QString();
+        QTest::newRow("script") << u"javascript:alert(1)"_s << QString();
+        QTest::newRow("empty") << QString() << QString();
+    }
+    void fileURLsNameTheirPathsWithEveryCharacter()
+    {
+        QFETCH(QString, locator);
+        QFETCH(QString, path);
+        const auto url = LocalMediaResolver::fileURL(locator, true);
+        const auto local = url ? FoundationLocalMediaFileInspection::localPath(*url) : std::nullopt;
+        QCOMPARE(local.value_or(QString()), path);
     }
 };
 

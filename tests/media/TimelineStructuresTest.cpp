@@ -131,7 +131,8 @@ private Q_SLOTS:
             const QUrl url(reference);
             // A share or drive written with escaped backslashes is a folder all the same.
             const QString path = url.path();
-            QString folder = path.first(std::max<qsizetype>(0, std::max(path.lastIndexOf(u'/'), path.lastIndexOf(u'\\'))));
+            QString folder =
+                path.first(std::max<qsizetype>(0, std::max(path.lastIndexOf(u'/'), path.lastIndexOf(u'\\'))));
             if (folder.startsWith(u"/\\"_s))
                 folder.remove(0, 1);
             if (folder.size() > 1)
