@@ -122,6 +122,12 @@ private Q_SLOTS:
         QTest::newRow("moved from a share host, ampersand, plus, semicolon")
             << u"Moved/Q&A+Room; take 2.WAV"_s << u"file://nas01/Projects/Q&A+Room;%20take%202.WAV"_s
             << u"file://{dir}/Moved/Q&A+Room;%20take%202.WAV"_s;
+        QTest::newRow("moved, recorded as a path, brackets escaped")
+            << u"Moved/Take [wide].mov"_s << u"/Volumes/Shoot/Take [wide].mov"_s
+            << u"file://{dir}/Moved/Take%20%5Bwide%5D.mov"_s;
+        QTest::newRow("moved, recorded with bare brackets, brackets escaped")
+            << u"Moved/Take [close].mov"_s << u"file://localhost/Volumes/Shoot/Take%20[close].mov"_s
+            << u"file://localhost{dir}/Moved/Take%20%5Bclose%5D.mov"_s;
         QTest::newRow("moved, a literal percent before two digits")
             << u"Moved/DJI_0412%20(1).MP4"_s << u"file:///Volumes/DJI/DJI_0412%2520(1).MP4"_s
             << u"file://{dir}/Moved/DJI_0412%2520(1).MP4"_s;
