@@ -32,8 +32,9 @@ struct SidecarFailure
         unencodable
     };
     Kind kind = Kind::notRunning;
-    QString message; // every case but notRunning, eof and cancelled
-    QString code;    // remote only
+    QString message;     // every case but notRunning, eof and cancelled
+    QString code;        // remote only
+    QString source = {}; // remote only: the source file the engine found at fault, when it names one
 
     static SidecarFailure notFound(QString message) { return {Kind::notFound, std::move(message), {}}; }
     static SidecarFailure launchFailed(QString message)
@@ -48,9 +49,9 @@ struct SidecarFailure
     {
         return {Kind::protocolViolation, std::move(message), {}};
     }
-    static SidecarFailure remote(QString code, QString message)
+    static SidecarFailure remote(QString code, QString message, QString source = {})
     {
-        return {Kind::remote, std::move(message), std::move(code)};
+        return {Kind::remote, std::move(message), std::move(code), std::move(source)};
     }
     static SidecarFailure notRunning() { return {Kind::notRunning, {}, {}}; }
     static SidecarFailure eof() { return {Kind::eof, {}, {}}; }

@@ -2,6 +2,7 @@
 
 #include "engine/ArtifactRef.h"
 
+#include <QString>
 #include <QUrl>
 
 #include <optional>
@@ -34,6 +35,7 @@ struct LocalAudioMixdownState
     bool diskFull = false;                             // failed only: no room for the output
     // failed only: a source file is at fault
     std::optional<LocalAudioMixdownSourceFault> sourceFault = std::nullopt;
+    QString faultySourceName = {}; // failed on a source only: its file name, when the engine named it
 
     static LocalAudioMixdownState mixing(double progress) { return {Kind::mixing, progress, {}}; }
     static LocalAudioMixdownState ready(LocalAudioMixdownArtifact artifact)
@@ -45,9 +47,9 @@ struct LocalAudioMixdownState
     static LocalAudioMixdownState failed() { return {Kind::failed, 0, {}}; }
     static LocalAudioMixdownState failedWithoutAudio() { return {Kind::failed, 0, {}, true}; }
     static LocalAudioMixdownState failedForWantOfSpace() { return {Kind::failed, 0, {}, false, true}; }
-    static LocalAudioMixdownState failedOnSource(LocalAudioMixdownSourceFault fault)
+    static LocalAudioMixdownState failedOnSource(LocalAudioMixdownSourceFault fault, QString fileName = {})
     {
-        return {Kind::failed, 0, {}, false, false, fault};
+        return {Kind::failed, 0, {}, false, false, fault, std::move(fileName)};
     }
 
     // The ready artifact, none in every other case.

@@ -241,7 +241,8 @@ void Sidecar::handleResponseLine(QByteArrayView line)
         if (auto node = m_pending.extract(*event.id)) {
             disarmCommandDeadline(*event.id);
             if (auto remote = sidecarRemoteError(event))
-                node.mapped().set(std::unexpected(SidecarFailure::remote(remote->code, remote->message)));
+                node.mapped().set(
+                    std::unexpected(SidecarFailure::remote(remote->code, remote->message, remote->source)));
             else
                 node.mapped().set(event);
         }

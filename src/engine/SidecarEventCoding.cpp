@@ -118,7 +118,9 @@ std::optional<SidecarRemoteError> sidecarRemoteError(const SidecarEvent &event)
     const JSONValue *message = sidecarMember(event.payload, "message");
     if (!code || !message || !code->asString() || !message->asString())
         return std::nullopt;
-    return SidecarRemoteError{*code->asString(), *message->asString()};
+    const JSONValue *source = sidecarMember(event.payload, "source");
+    const QString *sourcePath = source ? source->asString() : nullptr;
+    return SidecarRemoteError{*code->asString(), *message->asString(), sourcePath ? *sourcePath : QString()};
 }
 
 } // namespace tavlin

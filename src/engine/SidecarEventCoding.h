@@ -23,6 +23,7 @@ struct SidecarRemoteError
 {
     QString code;
     QString message;
+    QString source = {}; // the source file the engine found at fault, when it names one
 
     bool operator==(const SidecarRemoteError &) const = default;
 };

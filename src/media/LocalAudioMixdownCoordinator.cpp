@@ -253,12 +253,14 @@ LocalAudioMixdownState LocalAudioMixdownCoordinator::failedState(const LocalAudi
         return LocalAudioMixdownState::failed();
     if (engine->code == QLatin1StringView("source-without-audio"))
         return LocalAudioMixdownState::failedWithoutAudio();
+    // The window names the file by its name alone, as the editor's media folder shows it.
+    const QString fileName = engine->source.isEmpty() ? QString() : QFileInfo(engine->source).fileName();
     // The resolver found the file; "missing" here means it went between the search and the mix.
     if (engine->code == QLatin1StringView("source-unreadable") ||
         engine->code == QLatin1StringView("source-missing"))
-        return LocalAudioMixdownState::failedOnSource(LocalAudioMixdownSourceFault::unreadable);
+        return LocalAudioMixdownState::failedOnSource(LocalAudioMixdownSourceFault::unreadable, fileName);
     if (engine->code == QLatin1StringView("source-channel-missing"))
-        return LocalAudioMixdownState::failedOnSource(LocalAudioMixdownSourceFault::channelMissing);
+        return LocalAudioMixdownState::failedOnSource(LocalAudioMixdownSourceFault::channelMissing, fileName);
     return LocalAudioMixdownState::failed();
 }
 

@@ -1034,6 +1034,8 @@ public:
     // The folder chooser's searches: add the folder as a media root, or re-point a stored one.
     static LocalMediaSearchOperation searchNewMediaFolder(QUrl folder);
     static LocalMediaSearchOperation searchReplacedMediaRoot(LocalMediaRootID rootID, QUrl folder);
+    // The sources read again where they were found, then the missing ones in the media folders.
+    static LocalMediaSearchOperation searchFoundMediaAgain();
     void cancelLocalMediaRelativeResolution(LocalMediaSearchState publishing);
     // Callable from any thread; applied on the main thread while that search still runs.
     void reportRelativeResolutionProgress(LocalMediaSearchProgress progress, Generation timelineGeneration,

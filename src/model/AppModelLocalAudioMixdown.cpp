@@ -62,6 +62,36 @@ QList<TimelineAudioMixdownClip> levelledClips(QList<TimelineAudioMixdownClip> cl
     return withClipLevels(std::move(clips), timelineLevels(xml));
 }
 
+// Binds again, where it was found, each source of the clips whose file changed there since (the
+// editor put the original back under its name, as the window asks, or saved the file anew): its
+// binding went stale, and the file at its place is the one the timeline names. True when one was
+// bound again and none failed.
+QCoro::Task<bool> rebindChangedSources(LocalMediaResolver resolver, QList<TimelineAudioMixdownClip> clips,
+                                       std::stop_token stop)
+{
+    QSet<TimelineAssetID> seen;
+    bool rebound = false;
+    for (const TimelineAudioMixdownClip &clip : clips) {
+        if (seen.contains(clip.assetID) || stop.stop_requested())
+            continue;
+        seen.insert(clip.assetID);
+        const auto stored = co_await resolver.store->bookmark(clip.assetID);
+        if (!stored || !*stored)
+            co_return false;
+        const auto resolution = resolver.bookmarks->resolveBookmarkData(**stored);
+        if (!resolution)
+            co_return false;
+        if (!resolution->isStale)
+            continue;
+        auto binding = resolver.bindChosenFile(resolution->url, clip.assetID, stop);
+        const auto bound = co_await std::move(binding);
+        if (!bound || bound->state != LocalMediaAvailability::available)
+            co_return false;
+        rebound = true;
+    }
+    co_return rebound && !stop.stop_requested();
+}
+
 } // namespace
 
 void AppModel::startTimelineAudioMixdown(TimelinePreview preview)
@@ -194,12 +224,28 @@ QCoro::Task<void> AppModel::runLocalAudioMixdown(QPointer<AppModel> model,
     const auto stopListening = qScopeGuard([listener] { listener.cancel(); });
     events.reset();
 
-    auto mixing = coordinator.mixdown(std::move(clips), run.artifactID, stop);
-    const auto result = co_await std::move(mixing);
+    auto mixing = coordinator.mixdown(clips, run.artifactID, stop);
+    auto result = co_await std::move(mixing);
     const auto isCurrent = [&] {
         return model && isLocalAudioMixdownCurrent(run.generation, run.projectID, run.timelineGeneration,
                                                    run.reconnectOwner);
     };
+    const auto changedSource = [&] {
+        return !result &&
+               result.error() == LocalAudioMixdownFailure(LocalMediaResolutionError::staleBookmark);
+    };
+    // A file changed where it was found: bound again there, the mix is made once more.
+    if (changedSource() && isCurrent() && !stop.stop_requested()) {
+        auto rebinding = rebindChangedSources(coordinator.resolver, clips, stop);
+        const bool rebound = co_await std::move(rebinding);
+        if (!model)
+            co_return;
+        if (rebound && isCurrent() && !stop.stop_requested()) {
+            qCInfo(lcApp) << "local audio mixdown bound a changed source again";
+            auto again = coordinator.mixdown(std::move(clips), run.artifactID, stop);
+            result = co_await std::move(again);
+        }
+    }
 
     if (!result) {
         if (!isCurrent())
@@ -209,14 +255,23 @@ QCoro::Task<void> AppModel::runLocalAudioMixdown(QPointer<AppModel> model,
             publishMaterials(mixdownBecomes(LocalAudioMixdownState::idle()));
             co_return;
         }
-        publishMaterials(mixdownBecomes(LocalAudioMixdownCoordinator::failedState(result.error())));
+        // A changed source that could not be bound again where it was found (moved away since):
+        // a retry would fail the same way, so the sources are read again, and the window asks for
+        // it to be found.
+        const bool sourceChanged = changedSource() && m_localMedia.coordinator;
+        publishMaterials(mixdownBecomes(sourceChanged
+                                            ? LocalAudioMixdownState::idle()
+                                            : LocalAudioMixdownCoordinator::failedState(result.error())));
+        if (sourceChanged)
+            startLocalMediaRelativeResolution(searchFoundMediaAgain());
         if (run.reconnectOwner && m_gating.reconnectIntent == run.reconnectOwner->intent) {
             m_gating.reconnectIntent.reset();
             m_gating.reconnectMixdownOwner.reset();
             publishMaterials(playbackRecoveryBecomes(LocalAudioPlaybackRecoveryState::failed(
                 LocalAudioPlaybackRecoveryFailure::timelineReconnectFailed)));
         }
-        qCInfo(lcApp) << "local audio mixdown failed";
+        qCInfo(lcApp) << (sourceChanged ? "local audio mixdown found a source changed since it was found"
+                                        : "local audio mixdown failed");
         co_return;
     }
 

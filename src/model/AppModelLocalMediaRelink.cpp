@@ -253,6 +253,14 @@ AppModel::LocalMediaSearchOperation AppModel::searchReplacedMediaRoot(LocalMedia
     };
 }
 
+AppModel::LocalMediaSearchOperation AppModel::searchFoundMediaAgain()
+{
+    return [](TimelineLocalMediaCoordinator coordinator, TimelineLocalMediaCoordinator::Progress progress,
+              std::stop_token stop) {
+        return coordinator.resolveInMediaRoots(std::move(progress), std::move(stop));
+    };
+}
+
 void AppModel::cancelLocalMediaRelativeResolution(LocalMediaSearchState publishing)
 {
     m_gating.localMediaRelativeResolutionTask.cancel();

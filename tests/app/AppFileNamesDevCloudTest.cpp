@@ -143,6 +143,16 @@ class AppFileNamesDevCloudTest : public test::AppWindowTestCase
             u"the project's files stage did not show"_s);
     }
 
+    // Signed in through the page, the project's files stage open on the timeline at path.
+    RoadStepFailure openOnTimeline(TavlinApp &app, const QString &project, const QString &path)
+    {
+        if (RoadStepFailure failure = test::signInThroughThePage(app, *cloud_); !failure.isEmpty())
+            return failure;
+        if (RoadStepFailure failure = openFilesStage(app, project); !failure.isEmpty())
+            return failure;
+        return test::chooseTimeline(app, path);
+    }
+
     RoadStepFailure waitForFilesText(TavlinApp &app, const QString &text, int boundMs = stepBound)
     {
         return test::waitForStep(
@@ -423,9 +433,7 @@ private Q_SLOTS:
         projectFolders_.add(project);
         auto app = launch();
         auto closing = qScopeGuard([&] { static_cast<void>(test::closeWindow(*app)); });
-        QVERIFY_ROAD_STEP(test::signInThroughThePage(*app, *cloud_));
-        QVERIFY_ROAD_STEP(openFilesStage(*app, project));
-        QVERIFY_ROAD_STEP(test::chooseTimeline(*app, interview_->fcpxml));
+        QVERIFY_ROAD_STEP(openOnTimeline(*app, project, interview_->fcpxml));
         QVERIFY_ROAD_STEP(waitForFilesText(*app, sequence));
         QVERIFY_ROAD_STEP(test::uploadXML(*app));
         QVERIFY_ROAD_STEP(test::mixAndAnalyse(*app));
@@ -597,6 +605,48 @@ private Q_SLOTS:
         QVERIFY2(flagsDocument.contains("src=\"" + QUrl::fromLocalFile(camera).toEncoded() + '"'),
                  flagsDocument.constData());
         QVERIFY2(!flagsDocument.contains("asset://"), flagsDocument.constData());
+        closing.dismiss();
+        QVERIFY_ROAD_STEP(test::closeWindow(*app));
+    }
+
+    // A mix refused for a damaged recording names it, in both languages; with the original put
+    // back under its name, the next mix takes it.
+    void theFileAtFaultIsNamedAndTakenWhenPutBack()
+    {
+        QTemporaryDir folder(media_.filePath(u"fault-XXXXXX"_s));
+        QVERIFY(folder.isValid());
+        QString error;
+        const auto interview = test::makeSpokenInterview(folder.path(), &error);
+        QVERIFY2(interview, qPrintable(error));
+        const QString original = folder.filePath(u"original.wav"_s);
+        QVERIFY(QFile::rename(interview->audio, original));
+        QFile damaged(interview->audio);
+        QVERIFY(damaged.open(QIODevice::WriteOnly) &&
+                damaged.write("RIFF, then nothing a player reads\n") > 0);
+        damaged.close();
+
+        const QString project = cloud_->createProject(cloud_->accessToken(), u"Damaged recording"_s);
+        QVERIFY(!project.isEmpty());
+        projectFolders_.add(project);
+        auto app = launch();
+        auto closing = qScopeGuard([&] { static_cast<void>(test::closeWindow(*app)); });
+        QVERIFY_ROAD_STEP(openOnTimeline(*app, project, interview->fcpxml));
+        QVERIFY_ROAD_STEP(waitForFilesText(*app, u"Mix audio"_s, longStepBound));
+        AppModel &model = app->model();
+        QCOMPARE(model.localMediaSources().size(), 1);
+        QCOMPARE(model.localMediaSources().first().state, LocalMediaAvailability::available);
+
+        QVERIFY_ROAD_STEP(test::clickWhenReady(*app, u"audio-materials-primary-action"_s));
+        QVERIFY_ROAD_STEP(waitForFilesText(*app, u"The source file “interview.wav” cannot be read as audio"_s,
+                                           longStepBound));
+        setRussian(*app, true);
+        QVERIFY_ROAD_STEP(waitForFilesText(*app, u"Исходник «interview.wav» не читается как аудио"_s));
+        setRussian(*app, false);
+
+        // The original back under its name, as the window asks: the file changed where it was
+        // found, and the next mix takes it there (every retry used to fail the same way, for good).
+        QVERIFY(QFile::remove(interview->audio) && QFile::copy(original, interview->audio));
+        QVERIFY_ROAD_STEP(test::mixAndAnalyse(*app));
         closing.dismiss();
         QVERIFY_ROAD_STEP(test::closeWindow(*app));
     }

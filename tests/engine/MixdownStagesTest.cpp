@@ -63,8 +63,9 @@ private Q_SLOTS:
         QFETCH(QStringList, opened);
         MixdownClip played = clip(0, 1500);
         played.offsetMs = offsetMs;
-        played.seekPrerollMs = probedSeekPrerollMs(report);
-        played.mediumStartUs = probedMediumStartUs(report);
+        const ProbedSource probed = probedSource(report);
+        played.seekPrerollMs = probed.seekPrerollMs;
+        played.mediumStartUs = probed.mediumStartUs;
         MixdownRequest request;
         request.clips = {played};
         const MixdownPlan plan = planMixdown(request, {2}, QStringLiteral("-"), QStringLiteral("/tmp/x"));

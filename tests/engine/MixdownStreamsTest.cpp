@@ -66,10 +66,41 @@ private Q_SLOTS:
         QFETCH(QByteArray, report);
         QFETCH(std::vector<int>, streams);
         QFETCH(int, channels);
-        const SourceSound sound = probedSound(report);
+        const SourceSound sound = probedSource(report).sound;
         QCOMPARE(sound.streams, streams);
         QCOMPARE(sound.channels(), channels);
-        QCOMPARE(probedChannelCount(report), channels);
+    }
+
+    // Where a source's sound ends, read from the same report: the latest end of its streams in the
+    // medium's time, none where a stream does not say or says what no file holds.
+    void readsWhereTheSoundEnds_data()
+    {
+        QTest::addColumn<QByteArray>("report");
+        QTest::addColumn<double>("soundMs"); // -1: none
+        QTest::newRow("a recorder's WAV")
+            << QByteArray(R"({"streams":[{"channels":2,"duration":"12.500000"}]})") << 12500.0;
+        QTest::newRow("sound 80 ms after the picture, in a file that starts late")
+            << QByteArray(R"({"streams":[{"start_time":"1.480000","duration":"4.000000"}],)"
+                          R"("format":{"start_time":"1.400000"}})")
+            << 4080.0;
+        QTest::newRow("the longer of two tracks")
+            << QByteArray(R"({"streams":[{"duration":"3.0"},{"duration":"3.25"}]})") << 3250.0;
+        QTest::newRow("a track that does not say")
+            << QByteArray(R"({"streams":[{"duration":"3.0"},{"duration":"N/A"}]})") << -1.0;
+        QTest::newRow("no sound") << QByteArray(R"({"streams":[]})") << -1.0;
+        QTest::newRow("a negative length") << QByteArray(R"({"streams":[{"duration":"-1"}]})") << -1.0;
+        QTest::newRow("a length past any number of milliseconds")
+            << QByteArray(R"({"streams":[{"duration":"1e307"}]})") << -1.0;
+    }
+    void readsWhereTheSoundEnds()
+    {
+        QFETCH(QByteArray, report);
+        QFETCH(double, soundMs);
+        const std::optional<double> read = probedSource(report).soundMs;
+        if (soundMs < 0)
+            QVERIFY2(!read, qPrintable(QString::number(read.value_or(0))));
+        else
+            QVERIFY2(read && qAbs(*read - soundMs) < 1e-6, qPrintable(QString::number(read.value_or(-1))));
     }
 
     void picksTheChannelFromItsStream_data()

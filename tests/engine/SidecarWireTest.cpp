@@ -205,6 +205,13 @@ private Q_SLOTS:
         using Type = SidecarEvent::Type;
         QCOMPARE(sidecarRemoteError(engineEvent({{"code", "c"}, {"message", "m"}}, Type::error)),
                  (SidecarRemoteError{QStringLiteral("c"), QStringLiteral("m")}));
+        // The file at fault comes along when the engine names one; a source that is no text is none.
+        QCOMPARE(sidecarRemoteError(
+                     engineEvent({{"code", "c"}, {"message", "m"}, {"source", "/m/Й.wav"}}, Type::error)),
+                 (SidecarRemoteError{QStringLiteral("c"), QStringLiteral("m"), QStringLiteral("/m/Й.wav")}));
+        QCOMPARE(
+            sidecarRemoteError(engineEvent({{"code", "c"}, {"message", "m"}, {"source", 4}}, Type::error)),
+            (SidecarRemoteError{QStringLiteral("c"), QStringLiteral("m")}));
         QVERIFY(!sidecarRemoteError(engineEvent({{"code", "c"}, {"message", 1}}, Type::error)));
         QVERIFY(!sidecarRemoteError(engineEvent({{"code", "c"}, {"message", "m"}}, Type::result)));
 

@@ -1568,6 +1568,29 @@ private:
                     {"start_time":34.1,"end_time":40.3,"text":"Спасибо, Ирина, это было прекрасно.","speaker":"Дмитрий"}])"};
     }
 
+    static SplitEditRow freshEditsRow(const QString &fixture)
+    {
+        return {
+            fixture,
+            30,
+            903 * 1001 / 30000.0,
+            107940,
+            {{u"A003_C007_0521FX"_s, 1550022}, {u"B003_C002_0521QK"_s, 1550073}},
+            {{0, 163, u"A003_C007_0521FX"_s, 241},
+             {163, 301, u"B003_C002_0521QK"_s, 187},
+             {301, 578, u"A003_C007_0521FX"_s, 1468},
+             {578, 690, u"B003_C002_0521QK"_s, 1102},
+             {690, 903, u"A003_C007_0521FX"_s, 812}},
+            0,
+            {},
+            true,
+            R"([{"start_time":0.412,"end_time":5.183,"text":"Я выросла над отцовской мастерской.","speaker":"Марина"},
+                    {"start_time":5.861,"end_time":9.702,"text":"What did the workshop smell like?","speaker":"Tom"},
+                    {"start_time":10.391,"end_time":18.941,"text":"Пахло стружкой и лаком.","speaker":"Марина"},
+                    {"start_time":19.622,"end_time":22.814,"text":"And in 1998 you took it over?","speaker":"Tom"},
+                    {"start_time":23.391,"end_time":29.707,"text":"Да, в девяносто восьмом.","speaker":"Марина"}])"};
+    }
+
     static SplitEditRow hardNamesRow(const QString &fixture)
     {
         const QString cameraA = u"Ксения #2 [крупно]"_s, cameraB = u"Камера Б — 100% план"_s,
@@ -2399,6 +2422,12 @@ private:
         streamsRow(u"freshstreams-1_12-interview-camera-tracks-recorder-isos-2997ndf.fcpxml"_s),
         // The same edit in XMEML, each channel an item of its own track.
         streamsRow(u"freshstreams-xmeml5-interview-camera-tracks-recorder-isos-2997ndf.xml"_s),
+        // A two-person interview at 29.97 non-drop from 00:59:58:00 across the hour: camera A
+        // (14:21:07:12) on the guest, whose sound is the recorder's second channel below it,
+        // camera B (14:21:09:03) on the host, the guest's last answer from earlier in her take than
+        // the one before. Every beat shows the camera the editor shows.
+        freshEditsRow(u"freshedits-1_12-interview-hour-crossing-recorder-ch2-2997ndf.fcpxml"_s),
+        freshEditsRow(u"freshedits-xmeml5-interview-hour-crossing-recorder-ch2-2997ndf.xml"_s),
         // An interview at 25 from 01:00:00:00 whose media carry names that URLs escape, from a Mac
         // and as XMEML from Windows: camera A (14:22:05:11), camera B (14:22:07:03), the phone, the
         // B-roll (09:12:04:17) with its decomposed letter, the drone shot over the voice-over, and

@@ -1100,6 +1100,147 @@ QByteArray editedTranscript(const test::EditorPlays &plays)
     return QJsonDocument(segments).toJson(QJsonDocument::Compact);
 }
 
+// The interview crossing the hour as it was said: the guest's lines in Russian, the host's in
+// English, every edge between two frames of 29.97.
+QByteArray hourInterviewTranscript()
+{
+    return QByteArrayLiteral(
+        R"([{"start_time":0.412,"end_time":5.183,"text":"Я выросла над отцовской мастерской.","speaker":"SPEAKER_00"},)"
+        R"({"start_time":5.861,"end_time":9.702,"text":"What did the workshop smell like?","speaker":"SPEAKER_01"},)"
+        R"({"start_time":10.391,"end_time":18.941,"text":"Пахло стружкой и лаком, отец всегда пел.","speaker":"SPEAKER_00"},)"
+        R"({"start_time":19.622,"end_time":22.814,"text":"And in 1998 you took it over?","speaker":"SPEAKER_01"},)"
+        R"({"start_time":23.391,"end_time":29.707,"text":"Да, в девяносто восьмом я осталась одна.","speaker":"SPEAKER_00"}])");
+}
+
+// What one piece of a saved story plays, in frames of 29.97: "picture NAME FROM-TO from IN" or
+// "sound NAME channel N at DB dB FROM-TO from IN", the medium by its name without extension, its
+// record frames from the story's first, its source frame from the medium's first.
+struct StoryPlay
+{
+    bool sound = false;
+    QString medium;
+    int channel = 0;
+    double decibels = 0;
+    double from = 0;
+    double to = 0;
+    double in = 0;
+
+    QString text() const
+    {
+        const auto frame = [](double value) {
+            return std::abs(value - std::round(value)) < 0.01 ? QString::number(std::llround(value))
+                                                              : QString::number(value, 'f', 3);
+        };
+        const QString what =
+            sound ? u"sound %1 channel %2 at %3 dB"_s.arg(medium).arg(channel).arg(decibels, 0, 'f', 1)
+                  : u"picture %1"_s.arg(medium);
+        return u"%1 %2-%3 from %4"_s.arg(what, frame(from), frame(to), frame(in));
+    }
+};
+
+QStringList inOrder(QList<StoryPlay> plays)
+{
+    std::ranges::stable_sort(plays, [](const StoryPlay &a, const StoryPlay &b) {
+        return a.from != b.from ? a.from < b.from : !a.sound && b.sound;
+    });
+    QStringList texts;
+    for (const StoryPlay &play : plays)
+        texts.append(play.text());
+    return texts;
+}
+
+QStringList fcpxmlPlays(const QByteArray &document)
+{
+    constexpr double frame = 1001 / 30000.0;
+    const QList<ReadElement> elements = readElements(document);
+    const auto seconds = [](const ReadElement &element, const QString &key) {
+        return rationalSeconds(element.attribute(key)).value_or(0);
+    };
+    QHash<QString, std::pair<QString, double>> assets; // by id: name, start
+    double origin = 0;
+    for (const ReadElement &element : elements) {
+        if (element.name == u"asset"_s)
+            assets.insert(
+                element.attribute(u"id"_s),
+                {QFileInfo(element.attribute(u"name"_s)).completeBaseName(), seconds(element, u"start"_s)});
+        if (element.name == u"sequence"_s)
+            origin = seconds(element, u"tcStart"_s);
+    }
+    QList<StoryPlay> plays;
+    for (qsizetype k = 0; k < elements.size(); ++k) {
+        const ReadElement &clip = elements[k];
+        if (clip.name != u"asset-clip"_s || clip.parent < 0)
+            continue;
+        const ReadElement &parent = elements[clip.parent];
+        double at = seconds(clip, u"offset"_s) - origin;
+        if (parent.name == u"asset-clip"_s)
+            at = seconds(parent, u"offset"_s) - origin + seconds(clip, u"offset"_s) -
+                 seconds(parent, u"start"_s);
+        const auto &[medium, start] = assets.value(clip.attribute(u"ref"_s));
+        StoryPlay play{false,
+                       medium,
+                       0,
+                       0,
+                       at / frame,
+                       (at + seconds(clip, u"duration"_s)) / frame,
+                       (seconds(clip, u"start"_s) - start) / frame};
+        const QString enabled = clip.attribute(u"srcEnable"_s);
+        if (parent.name != u"asset-clip"_s && enabled != u"audio"_s)
+            plays.append(play);
+        if (enabled == u"video"_s)
+            continue;
+        play.sound = true;
+        for (const qsizetype child : clip.children) {
+            const ReadElement &element = elements[child];
+            if (element.name == u"adjust-volume"_s)
+                play.decibels = element.attribute(u"amount"_s).chopped(2).toDouble();
+            if (element.name == u"audio-channel-source"_s && element.attribute(u"active"_s) != u"0"_s)
+                for (const QString &channel : element.attribute(u"srcCh"_s).split(u", "_s)) {
+                    play.channel = channel.toInt();
+                    plays.append(play);
+                }
+        }
+    }
+    return inOrder(plays);
+}
+
+QStringList xmemlPlays(const QByteArray &document)
+{
+    const QList<ReadElement> elements = readElements(document);
+    QHash<QString, QString> files; // by id: the medium's name
+    for (qsizetype k = 0; k < elements.size(); ++k)
+        if (const QString name = childText(elements, k, u"name"_s);
+            elements[k].name == u"file"_s && !name.isEmpty())
+            files.insert(elements[k].attribute(u"id"_s), QFileInfo(name).completeBaseName());
+    QList<StoryPlay> plays;
+    for (qsizetype k = 0; k < elements.size(); ++k) {
+        const ReadElement &item = elements[k];
+        if (item.name != u"clipitem"_s || item.parent < 0 || elements[item.parent].parent < 0)
+            continue;
+        const bool sound = elements[elements[item.parent].parent].name == u"audio"_s;
+        const qsizetype file = childNamed(elements, k, u"file"_s);
+        StoryPlay play{sound,
+                       file >= 0 ? files.value(elements[file].attribute(u"id"_s)) : QString(),
+                       0,
+                       0,
+                       childText(elements, k, u"start"_s).toDouble(),
+                       childText(elements, k, u"end"_s).toDouble(),
+                       childText(elements, k, u"in"_s).toDouble()};
+        if (sound) {
+            if (const qsizetype track = childNamed(elements, k, u"sourcetrack"_s); track >= 0)
+                play.channel = childText(elements, track, u"trackindex"_s).toInt();
+            if (const qsizetype filter = childNamed(elements, k, u"filter"_s); filter >= 0) {
+                const qsizetype effect = childNamed(elements, filter, u"effect"_s);
+                const qsizetype parameter = effect >= 0 ? childNamed(elements, effect, u"parameter"_s) : -1;
+                if (parameter >= 0)
+                    play.decibels = 20 * std::log10(childText(elements, parameter, u"value"_s).toDouble());
+            }
+        }
+        plays.append(play);
+    }
+    return inOrder(plays);
+}
+
 } // namespace
 
 class DevCloudTimelineSideFilesTest : public DevCloudTimelineExportFixture
@@ -1432,6 +1573,211 @@ private Q_SLOTS:
         QCOMPARE(chosen[u"start_time"_s].toDouble(), alternative[u"start_time"_s].toDouble());
         QCOMPARE(chosen[u"end_time"_s].toDouble(), alternative[u"end_time"_s].toDouble());
         QCOMPARE(reordered[u"beats"_s].toArray().size(), saved.beats.size());
+        checkSideFiles(*plays, saved);
+        if (QTest::currentTestFailed())
+            return;
+
+        // A Short of the same material, saved the same way.
+        const QString shortId = cloud_->generateShort(token_, projectId_, fileId_, 0, 15);
+        QVERIFY(!shortId.isEmpty());
+        saved.detail = get(u"/stories/"_s + shortId, {}).object();
+        QVERIFY(saved.detail[u"is_short"_s].toBool());
+        saved.beats = saved.detail[u"beats"_s].toArray();
+        QVERIFY(!saved.beats.isEmpty());
+        checkSideFiles(*plays, saved);
+    }
+
+    void anEditorsCutOfTheInterviewIsSavedToTheFrame_data()
+    {
+        QTest::addColumn<QString>("fixture");
+        QTest::newRow("FCPXML") << u"freshedits-1_12-interview-hour-crossing-recorder-ch2-2997ndf.fcpxml"_s;
+        QTest::newRow("XMEML") << u"freshedits-xmeml5-interview-hour-crossing-recorder-ch2-2997ndf.xml"_s;
+    }
+
+    // The interview across the hour as its editor works it: both voices named, the guest's second
+    // line corrected in Cyrillic before the story is written; then the story's own beats removed,
+    // three lines laid in from the transcript and put in another order (the guest's last answer
+    // first, so her recorder plays from later in the take before earlier), the host's first
+    // question swapped for the alternative the service finds for "1998", the corrected line laid in
+    // last, and the story given a Cyrillic title. Every file saved of it holds, frame by frame, what
+    // was worked out by hand from the cut: each beat's edges on the nearest frame of 29.97 (never the
+    // frame below), the record continuous from the sequence's start, each medium's own timecode,
+    // the recorder's second channel and the clips' levels, the corrected words, the names and the
+    // title.
+    void anEditorsCutOfTheInterviewIsSavedToTheFrame()
+    {
+        QFETCH(QString, fixture);
+        const test::EditorPlays *plays = test::editorPlaysOf(fixture);
+        QVERIFY(plays);
+        StructureExport saved;
+        uploadStructure(*plays, saved, hourInterviewTranscript());
+        if (QTest::currentTestFailed())
+            return;
+        SyncHttpClient http(cloud_->sslConfiguration());
+        http.setBearerToken(token_);
+        const QString files = u"/projects/%1/files/%2"_s.arg(projectId_, fileId_);
+        const auto materialRevision = [&] {
+            return http.get(cloud_->url(u"/projects/%1/current-materials"_s.arg(projectId_)))
+                .object()[u"revision"_s]
+                .toInteger(-1);
+        };
+        qint64 revision = materialRevision();
+        const auto edit = [&](const QByteArray &method, const QString &path, const QJsonObject &body) {
+            const HttpResult reply =
+                http.send(method, cloud_->url(files + path),
+                          body.isEmpty() ? QByteArray() : QJsonDocument(body).toJson(QJsonDocument::Compact),
+                          {{"Content-Type", "application/json"},
+                           {"X-Expected-Material-Revision", QByteArray::number(revision)}});
+            [&] {
+                QVERIFY2(reply.status / 100 == 2, qPrintable(path + u' ' + QString::fromUtf8(reply.body)));
+            }();
+            if (const QByteArray next = reply.header("X-Material-Revision"); !next.isEmpty())
+                revision = next.toLongLong();
+            return reply.object();
+        };
+
+        // The voices named as the editor confirms them.
+        const QJsonObject identities = get(u"/speaker-identities"_s, {}).object();
+        QJsonArray names;
+        for (const QJsonValue &voice : identities[u"speakers"_s].toArray()) {
+            const QString label = voice[u"speaker_id_original"_s].toString();
+            names.append(QJsonObject{
+                {u"id"_s, voice[u"id"_s]},
+                {u"display_name"_s, label == u"SPEAKER_00"_s ? u"Марина Лебедева"_s : u"Tom Hale"_s}});
+        }
+        QCOMPARE(names.size(), 2);
+        edit("PATCH", u"/speaker-identities"_s,
+             {{u"expected_source_revision"_s, identities[u"source_revision"_s]}, {u"speakers"_s, names}});
+        if (QTest::currentTestFailed())
+            return;
+        QJsonArray segments = get(u"/transcript"_s, {}).object()[u"segments"_s].toArray();
+        QCOMPARE(segments.size(), 5);
+        const QString correction = u"Пахло стружкой и лаком — «папин» запах & \"дом\"."_s;
+        revision = materialRevision();
+        edit("PATCH", u"/transcript/segments/%1/text"_s.arg(segments[2][u"id"_s].toString()),
+             {{u"text"_s, correction}});
+        if (QTest::currentTestFailed())
+            return;
+
+        revision = materialRevision();
+        const QString storyId = cloud_->generateStory(token_, projectId_, fileId_);
+        QVERIFY(!storyId.isEmpty());
+        const QString story = u"/stories/"_s + storyId;
+        const QJsonArray written = get(story, {}).object()[u"beats"_s].toArray();
+        QVERIFY(!written.isEmpty());
+        const auto laidIn = [&](int segment, qsizetype position) {
+            const QJsonArray beats =
+                edit("POST", story + u"/beats/from-segment"_s,
+                     {{u"segment_id"_s, segments[segment][u"id"_s]}, {u"position"_s, position}})[u"beats"_s]
+                    .toArray();
+            return position < beats.size() ? beats[position][u"id"_s].toString() : QString();
+        };
+        const QString opening = laidIn(0, 0), question = laidIn(1, 1), answer = laidIn(4, 2);
+        for (const QJsonValue &beat : written)
+            edit("DELETE", story + u"/beats/"_s + beat[u"id"_s].toString(), {});
+        edit("PATCH", story + u"/reorder"_s,
+             {{u"beat_ids"_s, QJsonArray{answer, opening, question}}, {u"deleted_ids"_s, QJsonArray()}});
+        const QJsonObject alternative =
+            edit("POST", story + u"/beats/"_s + question + u"/find-alternative"_s, {{u"hint"_s, u"1998"_s}});
+        QCOMPARE(alternative[u"start_time"_s].toDouble(), 19.622);
+        edit("PUT", story + u"/beats/"_s + question, {{u"quote_id"_s, alternative[u"quote_id"_s]}});
+        laidIn(2, 3);
+        const QString title = u"Марина: «мастерская» & дом 1998"_s;
+        {
+            QUrl url = cloud_->url(files + story);
+            url.setQuery(u"title="_s + QString::fromUtf8(QUrl::toPercentEncoding(title)));
+            const HttpResult renamed =
+                http.send("PATCH", url, {}, {{"X-Expected-Material-Revision", QByteArray::number(revision)}});
+            QCOMPARE(renamed.status, 200);
+        }
+        if (QTest::currentTestFailed())
+            return;
+
+        saved.detail = get(story, {}).object();
+        saved.beats = saved.detail[u"beats"_s].toArray();
+        QStringList said, speakers;
+        for (const QJsonValue &beat : saved.beats) {
+            said.append(beat[u"text"_s].toString());
+            speakers.append(beat[u"speaker"_s].toString());
+        }
+        QCOMPARE(said, (QStringList{segments[4][u"text"_s].toString(), segments[0][u"text"_s].toString(),
+                                    segments[3][u"text"_s].toString(), correction}));
+        QCOMPARE(speakers, (QStringList{u"Марина Лебедева"_s, u"Марина Лебедева"_s, u"Tom Hale"_s,
+                                        u"Марина Лебедева"_s}));
+
+        const QString query = u"fps=29.97002997&story_id=%1"_s.arg(storyId);
+        const QString narrative = query + u"&buffer=0.0&xml_file_id="_s + xmlId_;
+        const auto saveAs = [&](const QString &path, const QString &with, const QString &extension) {
+            const HttpResult reply = get(path, with);
+            [&] { QVERIFY2(reply.status == 200, qPrintable(path + u' ' + QString::number(reply.status))); }();
+            // Named for the story's title, in its own script.
+            const QByteArray disposition = reply.header("Content-Disposition");
+            const qsizetype named = disposition.indexOf("filename*=UTF-8''");
+            [&] {
+                QVERIFY2(named >= 0, disposition.constData());
+                QCOMPARE(QUrl::fromPercentEncoding(disposition.mid(named + 17)), title + extension);
+            }();
+            return reply.body;
+        };
+        const QByteArray fcpxml = saveAs(u"/export/narrative-fcpxml"_s, narrative, u".fcpxml"_s);
+        const QByteArray xmeml =
+            saveAs(u"/export/narrative-xml"_s, narrative + u"&nle_target=premiere"_s, u".xml"_s);
+        const QByteArray edl = saveAs(u"/export/markers"_s, query + u"&format=edl"_s, u".edl"_s);
+        const QByteArray srt = saveAs(u"/export/markers"_s, query + u"&format=srt&buffer=0.0"_s, u".srt"_s);
+        const QByteArray text = saveAs(u"/export/markers"_s, query + u"&format=text"_s, u".txt"_s);
+        if (QTest::currentTestFailed())
+            return;
+
+        // Worked out from the cut: each beat's words on the nearest frames of the sequence (the
+        // guest's last answer 701–890, her first line 12–155, the host's question 588–684, her
+        // corrected line 311–568), laid end to end from the story's first frame; the recorder 72
+        // frames behind camera A, heard on its second channel, camera B on its first at -3 dB.
+        const QStringList played{u"picture A003_C007_0521FX 0-189 from 823"_s,
+                                 u"sound 210521_003 channel 2 at 0.0 dB 0-189 from 895"_s,
+                                 u"picture A003_C007_0521FX 189-332 from 253"_s,
+                                 u"sound 210521_003 channel 2 at 0.0 dB 189-332 from 325"_s,
+                                 u"picture B003_C002_0521QK 332-428 from 1112"_s,
+                                 u"sound B003_C002_0521QK channel 1 at -3.0 dB 332-428 from 1112"_s,
+                                 u"picture A003_C007_0521FX 428-685 from 1478"_s,
+                                 u"sound 210521_003 channel 2 at 2.5 dB 428-685 from 1550"_s};
+        QCOMPARE(fcpxmlPlays(fcpxml), played);
+        QCOMPARE(xmemlPlays(xmeml), played);
+        QCOMPARE(attributeOf(fcpxml, u"sequence"_s, u"tcStart"_s), u"1800799/500s"_s); // 00:59:58:00
+        QCOMPARE(elementText(xmeml, u"xmeml/sequence/timecode/string"_s), u"00:59:58:00"_s);
+
+        // The edit list keeps each beat where it stands in the editor's sequence, its source in
+        // each medium's own timecode: the recorder's 14:21:05:00, camera A's 14:21:07:12, camera
+        // B's 14:21:09:03; the host's picture and sound one event.
+        QStringList events, comments;
+        for (const QString &line : QString::fromUtf8(edl).split(u'\n')) {
+            if (line.size() > 3 && line[0].isDigit())
+                events.append(line);
+            if (line.startsWith(u"* COMMENT: "_s))
+                comments.append(line.mid(11));
+        }
+        QCOMPARE(
+            events,
+            (QStringList{u"001  AX       V     C        14:21:34:25 14:21:41:04 01:00:21:11 01:00:27:20"_s,
+                         u"002  AX       A2    C        14:21:34:25 14:21:41:04 01:00:21:11 01:00:27:20"_s,
+                         u"003  AX       V     C        14:21:15:25 14:21:20:18 00:59:58:12 01:00:03:05"_s,
+                         u"004  AX       A2    C        14:21:15:25 14:21:20:18 00:59:58:12 01:00:03:05"_s,
+                         u"005  AX       A/V   C        14:21:46:05 14:21:49:11 01:00:17:18 01:00:20:24"_s,
+                         u"006  AX       V     C        14:21:56:20 14:22:05:07 01:00:08:11 01:00:16:28"_s,
+                         u"007  AX       A2    C        14:21:56:20 14:22:05:07 01:00:08:11 01:00:16:28"_s}));
+        const QString guest = u"Марина Лебедева: "_s, host = u"Tom Hale: "_s;
+        const QStringList lines{guest + said[0], guest + said[1], host + said[2], guest + correction};
+        QCOMPARE(comments,
+                 (QStringList{lines[0], lines[0], lines[1], lines[1], lines[2], lines[3], lines[3]}));
+        // The text names each line by where the editor has it.
+        QCOMPARE(QString::fromUtf8(text).split(u'\n', Qt::SkipEmptyParts).mid(1),
+                 (QStringList{u"01:00:21:11 "_s + lines[0], u"00:59:58:12 "_s + lines[1],
+                              u"01:00:17:18 "_s + lines[2], u"01:00:08:11 "_s + lines[3]}));
+        // Captions on the story's own cut, from its first frame at 00:59:58:00.
+        QCOMPARE(QString::fromUtf8(srt).split(u"\n\n"_s, Qt::SkipEmptyParts),
+                 (QStringList{u"1\n01:00:01,598 --> 01:00:07,904\n"_s + said[0],
+                              u"2\n01:00:07,904 --> 01:00:12,676\n"_s + said[1],
+                              u"3\n01:00:12,676 --> 01:00:15,879\n"_s + said[2],
+                              u"4\n01:00:15,879 --> 01:00:24,454\n"_s + correction}));
         checkSideFiles(*plays, saved);
         if (QTest::currentTestFailed())
             return;

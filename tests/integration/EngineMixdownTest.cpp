@@ -730,6 +730,7 @@ private Q_SLOTS:
     {
         QTest::addColumn<QJsonObject>("payload");
         QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("faulty"); // the source file the refusal names
 
         const QString output = path(QStringLiteral("out/bad.m4a"));
         const QString text = path(QStringLiteral("notes.txt"));
@@ -740,33 +741,34 @@ private Q_SLOTS:
 
         QTest::newRow("missing source")
             << mixdown(output, {clip(m_mono, 0, 0, 500), clip(path(QStringLiteral("gone.wav")), 0, 0, 500)})
-            << "source-missing";
-        QTest::newRow("source not media") << mixdown(output, {clip(text, 0, 0, 500)}) << "source-unreadable";
+            << "source-missing" << path(QStringLiteral("gone.wav"));
+        QTest::newRow("source not media")
+            << mixdown(output, {clip(text, 0, 0, 500)}) << "source-unreadable" << text;
         QTest::newRow("source a folder")
-            << mixdown(output, {clip(m_folder.path(), 0, 0, 500)}) << "source-unreadable";
+            << mixdown(output, {clip(m_folder.path(), 0, 0, 500)}) << "source-unreadable" << m_folder.path();
         // A camera clip without sound: the engine says so, apart from an unreadable file.
         const QString silentVideo = path(QStringLiteral("silent.mov"));
         QVERIFY(makeTone(silentVideo, QStringLiteral("color=c=black:s=64x36:r=10:d=2"),
                          {QStringLiteral("-c:v"), QStringLiteral("mpeg4")}));
         QTest::newRow("source without audio")
-            << mixdown(output, {clip(silentVideo, 0, 0, 500)}) << "source-without-audio";
+            << mixdown(output, {clip(silentVideo, 0, 0, 500)}) << "source-without-audio" << QString();
         // Files found under the timeline's names that are not the media it was edited with.
         QTest::newRow("channel 3 of a two-channel file")
             << mixdown(output, {clip(m_mono, 0, 0, 500), clip(m_stereo, 500, 0, 500, 3)})
-            << "source-channel-missing";
+            << "source-channel-missing" << m_stereo;
         QTest::newRow("channel 2 of a mono file")
             << mixdown(output, {clip(m_stereo, 0, 0, 500, 1), clip(m_mono, 500, 0, 500, 2)})
-            << "source-channel-missing";
+            << "source-channel-missing" << m_mono;
         QTest::newRow("every clip starts past its file's end")
             << mixdown(output, {clip(m_stereo, 0, 2000, 500, 2), clip(m_mono, 800, 3500, 500)})
-            << "source-without-audio";
+            << "source-without-audio" << QString();
         QTest::newRow("a picture-only file and a clip past its file's end")
             << mixdown(output, {clip(silentVideo, 0, 0, 500), clip(m_mono, 600, 3000, 400)})
-            << "source-without-audio";
+            << "source-without-audio" << QString();
         const QString empty = path(QStringLiteral("empty.mov"));
         QVERIFY(QFile(empty).open(QIODevice::WriteOnly));
-        QTest::newRow("zero-byte file")
-            << mixdown(output, {clip(m_mono, 0, 0, 500), clip(empty, 0, 0, 500)}) << "source-unreadable";
+        QTest::newRow("zero-byte file") << mixdown(output, {clip(m_mono, 0, 0, 500), clip(empty, 0, 0, 500)})
+                                        << "source-unreadable" << empty;
         // A camera file copied off its card before the recording ended: the index at its end is missing.
         const QString cut = path(QStringLiteral("cut-camera.mov"));
         QVERIFY(makeTone(cut, QStringLiteral("sine=f=440:d=2:sample_rate=48000"),
@@ -775,65 +777,74 @@ private Q_SLOTS:
                           QStringLiteral("mpeg4")}));
         QVERIFY(QFile::resize(cut, QFileInfo(cut).size() / 2));
         QTest::newRow("camera file without its index")
-            << mixdown(output, {clip(cut, 0, 0, 500)}) << "source-unreadable";
+            << mixdown(output, {clip(cut, 0, 0, 500)}) << "source-unreadable" << cut;
         const QString picture = path(QStringLiteral("still.mov"));
         QVERIFY(makeTone(picture, QStringLiteral("color=c=red:s=16x16:d=1"),
                          {QStringLiteral("-frames:v"), QStringLiteral("1"), QStringLiteral("-f"),
                           QStringLiteral("image2")}));
         QTest::newRow("a JPEG named .mov")
-            << mixdown(output, {clip(picture, 0, 0, 500)}) << "source-without-audio";
+            << mixdown(output, {clip(picture, 0, 0, 500)}) << "source-without-audio" << QString();
         const QString misnamed = path(QStringLiteral("notes.mov"));
         QVERIFY(QFile::copy(text, misnamed));
         QTest::newRow("a text file named .mov")
-            << mixdown(output, {clip(m_mono, 0, 0, 500), clip(misnamed, 0, 0, 500)}) << "source-unreadable";
+            << mixdown(output, {clip(m_mono, 0, 0, 500), clip(misnamed, 0, 0, 500)}) << "source-unreadable"
+            << misnamed;
         const QString dangling = path(QStringLiteral("dangling.wav"));
         QVERIFY(QFile::link(path(QStringLiteral("moved-away.wav")), dangling));
-        QTest::newRow("dangling link") << mixdown(output, {clip(dangling, 0, 0, 500)}) << "source-missing";
+        QTest::newRow("dangling link")
+            << mixdown(output, {clip(dangling, 0, 0, 500)}) << "source-missing" << dangling;
         if (::geteuid() != 0) {
             const QString locked = path(QStringLiteral("locked.wav"));
             QVERIFY(QFile::copy(m_mono, locked));
             QVERIFY(QFile::setPermissions(locked, QFile::WriteOwner));
             QTest::newRow("no permission")
-                << mixdown(output, {clip(locked, 0, 0, 500)}) << "source-unreadable";
+                << mixdown(output, {clip(locked, 0, 0, 500)}) << "source-unreadable" << locked;
         }
         QJsonObject channelZero = clip(m_stereo, 0, 0, 500);
         channelZero.insert(QStringLiteral("sourceChannel"), 0);
-        QTest::newRow("channel 0") << mixdown(output, {channelZero}) << "invalid-clip";
-        QTest::newRow("zero duration") << mixdown(output, {clip(m_mono, 0, 0, 0)}) << "invalid-clip";
-        QTest::newRow("negative start") << mixdown(output, {clip(m_mono, -1, 0, 500)}) << "invalid-clip";
+        QTest::newRow("channel 0") << mixdown(output, {channelZero}) << "invalid-clip" << QString();
+        QTest::newRow("zero duration")
+            << mixdown(output, {clip(m_mono, 0, 0, 0)}) << "invalid-clip" << QString();
+        QTest::newRow("negative start")
+            << mixdown(output, {clip(m_mono, -1, 0, 500)}) << "invalid-clip" << QString();
         QJsonObject fractional = clip(m_mono, 0, 0, 500);
         fractional.insert(QStringLiteral("offsetMs"), 0.5);
-        QTest::newRow("fractional offset") << mixdown(output, {fractional}) << "invalid-clip";
+        QTest::newRow("fractional offset") << mixdown(output, {fractional}) << "invalid-clip" << QString();
         QTest::newRow("no source taken")
-            << mixdown(output, {retimed(m_mono, 0, 0, 500, 0)}) << "invalid-clip";
+            << mixdown(output, {retimed(m_mono, 0, 0, 500, 0)}) << "invalid-clip" << QString();
         QTest::newRow("a fraction of a millisecond of source")
-            << mixdown(output, {retimed(m_mono, 0, 0, 500, 100.5)}) << "invalid-clip";
+            << mixdown(output, {retimed(m_mono, 0, 0, 500, 100.5)}) << "invalid-clip" << QString();
         QTest::newRow("more than 64 times faster")
-            << mixdown(output, {retimed(m_mono, 0, 0, 10, 641)}) << "invalid-clip";
+            << mixdown(output, {retimed(m_mono, 0, 0, 10, 641)}) << "invalid-clip" << QString();
         QTest::newRow("more than 64 times slower")
-            << mixdown(output, {retimed(m_mono, 0, 0, 641, 10)}) << "invalid-clip";
+            << mixdown(output, {retimed(m_mono, 0, 0, 641, 10)}) << "invalid-clip" << QString();
         QTest::newRow("relative source")
-            << mixdown(output, {clip(QStringLiteral("mono.wav"), 0, 0, 500)}) << "invalid-clip";
-        QTest::newRow("no clips") << mixdown(output, {}) << "invalid-payload";
+            << mixdown(output, {clip(QStringLiteral("mono.wav"), 0, 0, 500)}) << "invalid-clip" << QString();
+        QTest::newRow("no clips") << mixdown(output, {}) << "invalid-payload" << QString();
         QTest::newRow("output folder missing")
             << mixdown(path(QStringLiteral("nowhere/bad.m4a")), {clip(m_mono, 0, 0, 500)})
-            << "output-unwritable";
-        QTest::newRow("relative output")
-            << mixdown(QStringLiteral("bad.m4a"), {clip(m_mono, 0, 0, 500)}) << "invalid-payload";
+            << "output-unwritable" << QString();
+        QTest::newRow("relative output") << mixdown(QStringLiteral("bad.m4a"), {clip(m_mono, 0, 0, 500)})
+                                         << "invalid-payload" << QString();
         QJsonObject noArtifact = mixdown(output, {clip(m_mono, 0, 0, 500)});
         noArtifact.insert(QStringLiteral("artifact"), QStringLiteral("artifact://"));
-        QTest::newRow("empty artifact path") << noArtifact << "invalid-payload";
+        QTest::newRow("empty artifact path") << noArtifact << "invalid-payload" << QString();
     }
 
     void refusesBadRequests()
     {
         QFETCH(QJsonObject, payload);
         QFETCH(QString, code);
+        QFETCH(QString, faulty);
         Engine engine;
         engine.send(command(3, QStringLiteral("audio.mixdown"), payload));
         const QJsonObject reply = engine.reply(3);
         QCOMPARE(reply.value(QStringLiteral("type")).toString(), QStringLiteral("error"));
         QCOMPARE(engine_mixdown_test::code(reply), code);
+        // The editor is told which file to put back.
+        const QJsonObject error = reply.value(QStringLiteral("payload")).toObject();
+        QCOMPARE(error.value(QStringLiteral("source")).toString(), faulty);
+        QCOMPARE(error.contains(QStringLiteral("source")), !faulty.isEmpty());
         QVERIFY(leftovers(path(QStringLiteral("out"))).isEmpty());
         engine.send(command(4, QStringLiteral("ping"), {}));
         QCOMPARE(engine.reply(4).value(QStringLiteral("type")).toString(), QStringLiteral("result"));

@@ -193,6 +193,9 @@ const QHash<QString, int> &channelsOfMedia()
                                               {u"260317_T014.MOV"_s, 5},
                                               {u"VID_20260317_143122.mp4"_s, 2},
                                               {u"Весна_тема.wav"_s, 2},
+                                              {u"A003_C007_0521FX.mov"_s, 2},
+                                              {u"B003_C002_0521QK.mov"_s, 2},
+                                              {u"210521_003.WAV"_s, 4},
                                               {u"Ксения #2 [крупно].mov"_s, 2},
                                               {u"Камера Б — 100% план.mov"_s, 2},
                                               {u"Συνέντευξη 🎤 τηλέφωνο.mp4"_s, 2},
@@ -227,7 +230,10 @@ const QHash<QString, DeviceMedium> &deviceMedia()
         // A recorder's MOV: its mix, then four isolated channels, each a track of its own.
         {u"260317_T014.MOV"_s, {{1, 1, 1, 1, 1}, {u"-c:a"_s, u"pcm_s24le"_s, u"-f"_s, u"mov"_s}}},
         // A phone's MP4: one stereo AAC track.
-        {u"VID_20260317_143122.mp4"_s, {{2}, phone, true}}};
+        {u"VID_20260317_143122.mp4"_s, {{2}, phone, true}},
+        // The host's camera: picture, timecode, his lavalier and the camera's microphone as two
+        // mono tracks.
+        {u"B003_C002_0521QK.mov"_s, {{1, 1}, mov, true, u"14:21:09:03"_s, true}}};
     return media;
 }
 

@@ -393,6 +393,18 @@ private Q_SLOTS:
         QTest::newRow("fewer channels than the timeline takes")
             << engine("source-channel-missing")
             << LocalAudioMixdownState::failedOnSource(Fault::channelMissing);
+        // Named by the file's name alone, as the media folder shows it.
+        const auto named = [](const char *code) {
+            return LocalAudioMixdownFailure(
+                SidecarFailure::remote(QString::fromLatin1(code), QStringLiteral("x"),
+                                       QStringLiteral("/Volumes/Card 2/Съёмка/A003_C012.mov")));
+        };
+        QTest::newRow("a damaged file named")
+            << named("source-unreadable")
+            << LocalAudioMixdownState::failedOnSource(Fault::unreadable, QStringLiteral("A003_C012.mov"));
+        QTest::newRow("a file with fewer channels named")
+            << named("source-channel-missing")
+            << LocalAudioMixdownState::failedOnSource(Fault::channelMissing, QStringLiteral("A003_C012.mov"));
         QTest::newRow("no sound where the clips play")
             << engine("source-without-audio") << LocalAudioMixdownState::failedWithoutAudio();
         QTest::newRow("full disk") << LocalAudioMixdownFailure(LocalAudioMixdownError::diskFull)

@@ -540,28 +540,33 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("code");
         QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("source");
         QTest::addColumn<LocalAudioMixdownState>("state");
         using Fault = LocalAudioMixdownSourceFault;
-        QTest::newRow("a damaged file") << "source-unreadable"
-                                        << "a clip's source cannot be read as media"
-                                        << LocalAudioMixdownState::failedOnSource(Fault::unreadable);
+        const QString camera = QStringLiteral("/Volumes/Card 2/A003_C012.mov");
+        QTest::newRow("a damaged file")
+            << "source-unreadable"
+            << "a clip's source cannot be read as media" << camera
+            << LocalAudioMixdownState::failedOnSource(Fault::unreadable, QStringLiteral("A003_C012.mov"));
         QTest::newRow("a mono file for a stereo clip")
             << "source-channel-missing"
-            << "clip 1: its source has only 1 channels, not channel 2"
-            << LocalAudioMixdownState::failedOnSource(Fault::channelMissing);
+            << "clip 1: its source has only 1 channels, not channel 2" << camera
+            << LocalAudioMixdownState::failedOnSource(Fault::channelMissing, QStringLiteral("A003_C012.mov"));
         QTest::newRow("no sound where the clips play")
             << "source-without-audio"
-            << "no clip's source has audio where it plays" << LocalAudioMixdownState::failedWithoutAudio();
+            << "no clip's source has audio where it plays" << QString()
+            << LocalAudioMixdownState::failedWithoutAudio();
         QTest::newRow("a full disk") << "output-unwritable"
-                                     << "no space left on the output's device"
+                                     << "no space left on the output's device" << QString()
                                      << LocalAudioMixdownState::failedForWantOfSpace();
     }
     void aFailedRunSaysWhatTheEngineFound()
     {
         QFETCH(QString, code);
         QFETCH(QString, message);
+        QFETCH(QString, source);
         QFETCH(LocalAudioMixdownState, state);
-        sidecar_->failure = SidecarFailure::remote(code, message);
+        sidecar_->failure = SidecarFailure::remote(code, message, source);
         startHeld()->open();
         QTRY_VERIFY(model_->audioMixdownTask().isFinished());
         QCOMPARE(model_->materials().mixdown, state);

@@ -251,6 +251,42 @@ QList<PlayedStretch> freshstreamsHeard(bool xmeml)
     return heard;
 }
 
+// The two-person interview at 29.97 non-drop from 00:59:58:00, crossing the hour 60 frames in:
+// camera A (14:21:07:12) shows the guest, whose words come from channel 2 of the recorder
+// (14:21:05:00, 72 frames before A) connected under each of her clips, camera A's own sound off;
+// camera B (14:21:09:03) shows the host and sounds his lavalier on its first track, its second
+// switched off, each of his clips 3 dB down. In frames of the sequence from its first and of each
+// medium from its first: the guest over 0–163 (A from 241), the host over 163–301 (B from 187),
+// the guest over 301–578 (A from 1468, the recorder 2.5 dB up), the host over 578–690 (B from
+// 1102), the guest over 690–903 from earlier in her take than the clip before (A from 812).
+// XMEML: the same cut, the recorder's channel on A1 and the host's on A2, each a mono item.
+QList<PlayedStretch> freshEditsHeard()
+{
+    constexpr double frame = 1001 / 30000.0;
+    constexpr qint64 recorderBehindA = 72;
+    const QString recorder = u"210521_003.WAV"_s, hostCamera = u"B003_C002_0521QK.mov"_s;
+    return {
+        {recorder, 0, 163 * frame, (241 + recorderBehindA) * frame, 1, 2},
+        {hostCamera, 163 * frame, 301 * frame, 187 * frame, 1, 1, {{163 * frame, -3}}},
+        {recorder, 301 * frame, 578 * frame, (1468 + recorderBehindA) * frame, 1, 2, {{301 * frame, 2.5}}},
+        {hostCamera, 578 * frame, 690 * frame, 1102 * frame, 1, 1, {{578 * frame, -3}}},
+        {recorder, 690 * frame, 903 * frame, (812 + recorderBehindA) * frame, 1, 2}};
+}
+
+// The editor's markers on that interview: a chapter on the guest's first clip, a marker on her
+// second, a to-do on the host's second, each where the marked frame is in its camera. XMEML keeps
+// each as a plain marker.
+QList<EditorMarker> freshEditsMarkers(bool xmeml)
+{
+    constexpr double frame = 1001 / 30000.0;
+    const QString guestCamera = u"A003_C007_0521FX.mov"_s, hostCamera = u"B003_C002_0521QK.mov"_s;
+    return {{guestCamera, 311 * frame, xmeml ? u"marker"_s : u"chapter"_s, u"Глава 1 — детство"_s},
+            {guestCamera, 1599 * frame, u"marker"_s, u"Главная мысль — «дом»"_s,
+             u"Марина: \"дом\" & «мастерская»"_s},
+            {hostCamera, 1142 * frame, xmeml ? u"marker"_s : u"to do"_s, u"Вопрос про 1998"_s,
+             u"Tom: check the date & the town"_s}};
+}
+
 // The interview of hard media names at 25 from 01:00:00:00, in frames of the sequence and of each
 // medium from its first: camera A (14:22:05:11) from 1117 over 0–163, camera B (14:22:07:03) from
 // 845 over 163–301, the phone from 212 over 301–412 with the long-named music from its start under
@@ -410,6 +446,21 @@ QList<ClipName> auditionXmemlNames()
     return names;
 }
 
+QList<ClipName> freshEditsNames()
+{
+    constexpr double frame = 1001 / 30000.0;
+    const QString guestCamera = u"A003_C007_0521FX.mov"_s, hostCamera = u"B003_C002_0521QK.mov"_s,
+                  recorder = u"210521_003.WAV"_s;
+    return {{guestCamera, 241 * frame, 404 * frame, u"Марина — детство"_s},
+            {guestCamera, 1468 * frame, 1745 * frame, u"Марина — про дом"_s},
+            {guestCamera, 812 * frame, 1025 * frame, u"Марина — мастерская"_s},
+            {hostCamera, 187 * frame, 325 * frame, u"Tom — first question"_s},
+            {hostCamera, 1102 * frame, 1214 * frame, u"Tom — the year 1998"_s},
+            {recorder, 313 * frame, 476 * frame, u"210521_003"_s},
+            {recorder, 1540 * frame, 1817 * frame, u"210521_003"_s},
+            {recorder, 884 * frame, 1097 * frame, u"210521_003"_s}};
+}
+
 QList<EditorPlays> withClipNames(QList<EditorPlays> table)
 {
     constexpr double frame2398 = 1001 / 24000.0;
@@ -526,6 +577,10 @@ QList<EditorPlays> withClipNames(QList<EditorPlays> table)
         // The same edit in XMEML: every clip item that plays names its medium, the B-roll of the
         // compound too, the recorder under the last answer by the answer's name.
         {u"freshaudition-xmeml5-interview-alternates-locked-muted-tracks-25.xml"_s, auditionXmemlNames()},
+        // The interview crossing the hour: each camera's clip named for the line, the recorder
+        // connected under the guest's clips by its medium's name, alike in both dialects.
+        {u"freshedits-1_12-interview-hour-crossing-recorder-ch2-2997ndf.fcpxml"_s, freshEditsNames()},
+        {u"freshedits-xmeml5-interview-hour-crossing-recorder-ch2-2997ndf.xml"_s, freshEditsNames()},
     };
     for (EditorPlays &plays : table)
         plays.clipNames = names.value(plays.fixture);
@@ -3496,6 +3551,26 @@ const QList<EditorPlays> &editorPlays()
          {},
          20,
          true},
+        {u"freshedits-1_12-interview-hour-crossing-recorder-ch2-2997ndf.fcpxml"_s,
+         u"Марина Лебедева — интервью, сборка 3"_s,
+         30,
+         903 * 1001 / 30000.0,
+         freshEditsHeard(),
+         {},
+         8,
+         true,
+         true,
+         freshEditsMarkers(false)},
+        {u"freshedits-xmeml5-interview-hour-crossing-recorder-ch2-2997ndf.xml"_s,
+         u"Марина Лебедева — интервью, сборка 3"_s,
+         30,
+         903 * 1001 / 30000.0,
+         freshEditsHeard(),
+         {},
+         10,
+         true,
+         true,
+         freshEditsMarkers(true)},
         // FCPXML 1.12 from a Mac at 25 from 01:00:00:00, an interview of nine media whose names
         // and folders hold what file URLs escape or readers get wrong: "#", a literal "%" and "%20",
         // "?" and a trailing dot in a folder, brackets, "&", "+", ";", an apostrophe, a folder

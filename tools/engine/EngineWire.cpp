@@ -76,10 +76,12 @@ QByteArray resultLine(qint64 id, const QJsonObject &payload)
 
 QByteArray errorLine(std::optional<qint64> id, const EngineError &error)
 {
+    QJsonObject payload{{QStringLiteral("code"), error.code}, {QStringLiteral("message"), error.message}};
+    if (!error.source.isEmpty())
+        payload.insert(QStringLiteral("source"), error.source);
     QJsonObject reply{{QStringLiteral("version"), protocolVersion},
                       {QStringLiteral("type"), QStringLiteral("error")},
-                      {QStringLiteral("payload"), QJsonObject{{QStringLiteral("code"), error.code},
-                                                              {QStringLiteral("message"), error.message}}}};
+                      {QStringLiteral("payload"), payload}};
     if (id)
         reply.insert(QStringLiteral("id"), *id);
     return encode(reply);

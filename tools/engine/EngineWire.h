@@ -16,6 +16,7 @@ struct EngineError
 {
     QString code;
     QString message;
+    QString source = {}; // the path of the source file at fault, when one is
 
     bool operator==(const EngineError &) const = default;
 };

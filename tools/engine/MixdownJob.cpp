@@ -34,7 +34,13 @@ constexpr double shortfallHeardMs = 100;
 
 EngineError error(const char *code, const QString &message)
 {
-    return {QString::fromLatin1(code), message};
+    return {QString::fromLatin1(code), message, {}};
+}
+
+// A failure of one source file, named so that the editor knows which file to put back.
+EngineError sourceError(const char *code, const QString &message, const QString &source)
+{
+    return {QString::fromLatin1(code), message, source};
 }
 
 // A full disk (or a spent quota) under the output, in the one wording the application tells
@@ -51,15 +57,18 @@ std::optional<EngineError> checkSource(const QString &path)
     const int fd = ::open(native.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) {
         if (errno == ENOENT || errno == ENOTDIR)
-            return error("source-missing", QStringLiteral("a clip's source file does not exist"));
-        return error("source-unreadable", QStringLiteral("a clip's source file cannot be opened: %1")
-                                              .arg(QString::fromLocal8Bit(std::strerror(errno))));
+            return sourceError("source-missing", QStringLiteral("a clip's source file does not exist"), path);
+        return sourceError("source-unreadable",
+                           QStringLiteral("a clip's source file cannot be opened: %1")
+                               .arg(QString::fromLocal8Bit(std::strerror(errno))),
+                           path);
     }
     struct stat status;
     const bool regular = ::fstat(fd, &status) == 0 && S_ISREG(status.st_mode);
     ::close(fd);
     if (!regular)
-        return error("source-unreadable", QStringLiteral("a clip's source is not a regular file"));
+        return sourceError("source-unreadable", QStringLiteral("a clip's source is not a regular file"),
+                           path);
     return std::nullopt;
 }
 
@@ -75,36 +84,6 @@ void removeFolder(const QString &path)
          parts.entryList(QDir::Files | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot))
         ::unlink(QFile::encodeName(parts.filePath(name)).constData());
     ::rmdir(folder.constData());
-}
-
-// Where the sound of a probe's report ends, in milliseconds of its medium's time (from its
-// container's start): the latest end of its audio streams, a stream that starts after the picture
-// ending that much later. A file cut short (a recorder's card pulled mid-take, a header that
-// promises more than follows) reports what it holds.
-std::optional<double> probedSoundMs(const QByteArray &report)
-{
-    const QJsonObject document = QJsonDocument::fromJson(report).object();
-    const auto seconds = [](const QJsonValue &value) -> std::optional<double> {
-        bool number = false;
-        const double parsed = value.toString().toDouble(&number);
-        if (!number || !std::isfinite(parsed))
-            return std::nullopt;
-        return parsed;
-    };
-    const std::optional<double> mediumStart =
-        seconds(document.value(QStringLiteral("format")).toObject().value(QStringLiteral("start_time")));
-    std::optional<double> end;
-    for (const QJsonValue &entry : document.value(QStringLiteral("streams")).toArray()) {
-        const QJsonObject stream = entry.toObject();
-        const std::optional<double> duration = seconds(stream.value(QStringLiteral("duration")));
-        // A stream that does not say how long it is may sound to the end of any clip.
-        if (!duration || *duration < 0)
-            return std::nullopt;
-        const std::optional<double> streamStart = seconds(stream.value(QStringLiteral("start_time")));
-        const double late = streamStart && mediumStart ? std::max(0.0, *streamStart - *mediumStart) : 0.0;
-        end = std::max(end.value_or(0.0), (late + *duration) * 1000);
-    }
-    return end;
 }
 
 void syncDirectory(const QString &directory)
@@ -234,10 +213,7 @@ void MixdownJob::start()
     }
     m_temporaryFd = fd;
     m_temporaryPath = QFile::decodeName(partial);
-    m_sounds.assign(m_sources.size(), SourceSound());
-    m_prerolls.assign(m_sources.size(), 0);
-    m_starts.assign(m_sources.size(), 0);
-    m_soundMs.assign(m_sources.size(), std::nullopt);
+    m_probedSources.assign(m_sources.size(), ProbedSource());
     probeMore();
 }
 
@@ -282,28 +258,21 @@ void MixdownJob::onProbeFinished(QProcess *probe, size_t index, int exitCode, QP
     const QByteArray output = probe->readAllStandardOutput();
     if (status != QProcess::NormalExit || exitCode != 0) {
         qCDebug(engineLog, "ffprobe failed: %s", probe->readAllStandardError().constData());
-        return fail(error("source-unreadable", QStringLiteral("a clip's source cannot be read as media")));
+        return fail(sourceError("source-unreadable",
+                                QStringLiteral("a clip's source cannot be read as media"), m_sources[index]));
     }
     // A source without sound (a camera clip recorded without it) plays silence: its clips are left
     // out of the mix, which fails only when no clip sounds at all.
-    m_sounds[index] = probedSound(output);
-    m_prerolls[index] = probedSeekPrerollMs(output);
-    m_starts[index] = probedMediumStartUs(output);
-    m_soundMs[index] = probedSoundMs(output);
+    m_probedSources[index] = probedSource(output);
     ++m_probed;
     probeMore();
 }
 
 void MixdownJob::startMix()
 {
-    QHash<QString, SourceSound> soundsBySource;
-    QHash<QString, std::pair<qint64, qint64>> timingBySource; // preroll, start
-    QHash<QString, std::optional<double>> soundBySource;
-    for (size_t index = 0; index < m_sources.size(); ++index) {
-        soundsBySource.insert(m_sources[index], m_sounds[index]);
-        timingBySource.insert(m_sources[index], {m_prerolls[index], m_starts[index]});
-        soundBySource.insert(m_sources[index], m_soundMs[index]);
-    }
+    QHash<QString, ProbedSource> probedBySource;
+    for (size_t index = 0; index < m_sources.size(); ++index)
+        probedBySource.insert(m_sources[index], m_probedSources[index]);
     MixdownRequest sounding = m_request;
     sounding.minimumMs = m_request.totalMs();
     sounding.clips.clear();
@@ -316,7 +285,8 @@ void MixdownJob::startMix()
     for (size_t index = 0; index < m_request.clips.size(); ++index) {
         const MixdownClip &clip = m_request.clips[index];
         // Its channels are numbered across every audio stream of its source, in stream order.
-        const int channels = soundsBySource.value(clip.source).channels();
+        const ProbedSource probed = probedBySource.value(clip.source);
+        const int channels = probed.sound.channels();
         if (channels < 1) {
             lacksSound(clip.source);
             continue;
@@ -324,21 +294,22 @@ void MixdownJob::startMix()
         // The file found has fewer channels than the timeline takes from it: another recording than
         // the one that was edited, so the mix would lose a voice the editor hears.
         if (clip.sourceChannel && *clip.sourceChannel > channels)
-            return fail(error("source-channel-missing",
-                              QStringLiteral("clip %1: its source has only %2 channels, not channel %3")
-                                  .arg(index)
-                                  .arg(channels)
-                                  .arg(*clip.sourceChannel)));
+            return fail(sourceError("source-channel-missing",
+                                    QStringLiteral("clip %1: its source has only %2 channels, not channel %3")
+                                        .arg(index)
+                                        .arg(channels)
+                                        .arg(*clip.sourceChannel),
+                                    clip.source));
         // A clip that starts where its file has already ended plays silence.
-        const std::optional<double> soundMs = soundBySource.value(clip.source);
+        const std::optional<double> &soundMs = probed.soundMs;
         if (!soundMs || double(clip.offsetMs) < *soundMs)
             anyHeard = true;
         const qint64 takenMs = clip.sourceDurationMs.value_or(clip.durationMs);
         if (soundMs && double(clip.offsetMs + takenMs) > *soundMs + shortfallHeardMs)
             lacksSound(clip.source);
         sounding.clips.push_back(clip);
-        std::tie(sounding.clips.back().seekPrerollMs, sounding.clips.back().mediumStartUs) =
-            timingBySource.value(clip.source);
+        sounding.clips.back().seekPrerollMs = probed.seekPrerollMs;
+        sounding.clips.back().mediumStartUs = probed.mediumStartUs;
     }
     // A mix of nothing but silence is no mix of the timeline.
     if (!anyHeard)
@@ -346,7 +317,7 @@ void MixdownJob::startMix()
             error("source-without-audio", QStringLiteral("no clip's source has audio where it plays")));
     std::vector<SourceSound> soundingSounds;
     for (const QString &source : sounding.sources())
-        soundingSounds.push_back(soundsBySource.value(source));
+        soundingSounds.push_back(probedBySource.value(source).sound);
 
     // The graph grows with the clips, past what one argument may hold: ffmpeg reads it from its input.
     if (sounding.clips.size() > clipsPerStage) {

@@ -54,11 +54,7 @@ private:
     MixdownRequest m_request;
     QString m_toolDirectory;
     std::vector<QString> m_sources;
-    std::vector<SourceSound> m_sounds; // no streams until its source is probed
-    std::vector<qint64> m_prerolls;    // how far before a clip's offset its source is decoded
-    std::vector<qint64> m_starts;      // where its medium's time begins, in microseconds
-    // Where each source's sound ends, in milliseconds of its medium's time; none when it does not say.
-    std::vector<std::optional<double>> m_soundMs;
+    std::vector<ProbedSource> m_probedSources; // no streams until its source is probed
     // The sources whose clips the mix sounds in part or not at all, for want of sound in the file.
     QStringList m_silentSources;
     size_t m_nextProbe = 0;

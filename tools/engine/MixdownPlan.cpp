@@ -333,47 +333,53 @@ std::optional<std::pair<int, int>> SourceSound::locate(int channel) const
     return std::nullopt;
 }
 
-SourceSound probedSound(const QByteArray &report)
+namespace {
+
+std::optional<double> reportedSeconds(const QJsonValue &value)
 {
-    SourceSound sound;
-    const QJsonArray streams =
-        QJsonDocument::fromJson(report).object().value(QStringLiteral("streams")).toArray();
-    for (const QJsonValue &stream : streams)
-        sound.streams.push_back(std::max(0, stream.toObject().value(QStringLiteral("channels")).toInt()));
-    return sound;
+    bool number = false;
+    const double parsed = value.toString().toDouble(&number);
+    if (!number || !std::isfinite(parsed))
+        return std::nullopt;
+    return parsed;
 }
 
-int probedChannelCount(const QByteArray &report)
-{
-    return probedSound(report).channels();
-}
+} // namespace
 
-qint64 probedSeekPrerollMs(const QByteArray &report)
+ProbedSource probedSource(const QByteArray &report)
 {
-    const QJsonArray streams =
-        QJsonDocument::fromJson(report).object().value(QStringLiteral("streams")).toArray();
-    // Any of a source's streams may be the one a clip picks: one that is not PCM needs the preroll.
-    for (const QJsonValue &stream : streams) {
-        const QString codec = stream.toObject().value(QStringLiteral("codec_name")).toString();
-        if (!codec.isEmpty() && !codec.startsWith(QStringLiteral("pcm_")))
-            return seekPrerollMs;
-    }
-    return 0;
-}
-
-qint64 probedMediumStartUs(const QByteArray &report)
-{
-    const QJsonValue start = QJsonDocument::fromJson(report)
-                                 .object()
-                                 .value(QStringLiteral("format"))
-                                 .toObject()
-                                 .value(QStringLiteral("start_time"));
-    bool ok = false;
-    const double seconds = start.toString().toDouble(&ok);
+    const QJsonObject document = QJsonDocument::fromJson(report).object();
+    const QJsonArray streams = document.value(QStringLiteral("streams")).toArray();
+    const QJsonValue start =
+        document.value(QStringLiteral("format")).toObject().value(QStringLiteral("start_time"));
+    ProbedSource probed;
+    const std::optional<double> mediumStart = reportedSeconds(start);
     // Ten days: no container starts its timestamps later.
-    if (!ok || !std::isfinite(seconds) || std::abs(seconds) > 864000)
-        return 0;
-    return std::llround(seconds * 1e6);
+    if (mediumStart && std::abs(*mediumStart) <= 864000)
+        probed.mediumStartUs = std::llround(*mediumStart * 1e6);
+    bool everyLengthTold = true;
+    double soundEnd = 0;
+    for (const QJsonValue &entry : streams) {
+        const QJsonObject stream = entry.toObject();
+        probed.sound.streams.push_back(std::max(0, stream.value(QStringLiteral("channels")).toInt()));
+        // Any of a source's streams may be the one a clip picks: one that is not PCM needs the preroll.
+        const QString codec = stream.value(QStringLiteral("codec_name")).toString();
+        if (!codec.isEmpty() && !codec.startsWith(QStringLiteral("pcm_")))
+            probed.seekPrerollMs = seekPrerollMs;
+        // A stream that does not say how long it is may sound to the end of any clip.
+        const std::optional<double> duration = reportedSeconds(stream.value(QStringLiteral("duration")));
+        const std::optional<double> streamStart = reportedSeconds(stream.value(QStringLiteral("start_time")));
+        const double late = streamStart && mediumStart ? std::max(0.0, *streamStart - *mediumStart) : 0.0;
+        const double endMs = duration ? (late + *duration) * 1000 : 0.0;
+        if (!duration || *duration < 0 || !std::isfinite(endMs)) {
+            everyLengthTold = false;
+            continue;
+        }
+        soundEnd = std::max(soundEnd, endMs);
+    }
+    if (everyLengthTold && !streams.isEmpty())
+        probed.soundMs = soundEnd;
+    return probed;
 }
 
 namespace {

@@ -110,20 +110,28 @@ struct SourceSound
     bool operator==(const SourceSound &) const = default;
 };
 
-// The audio streams of ffprobe's JSON report ("-select_streams a -show_entries stream=channels
-// -of json"), in its order; none when the report names none.
-SourceSound probedSound(const QByteArray &report);
-// The channels of every audio stream in the report together; 0 when it names none.
-int probedChannelCount(const QByteArray &report);
-
-// How long before a clip's offset a source whose audio streams the report describes must be
-// decoded: none for PCM, which every sample decodes alone, and otherwise seekPreroll.
+// How long before a clip's offset a source that is not PCM is decoded: PCM decodes every sample
+// alone, compressed sound needs the frames before a cut.
 inline constexpr qint64 seekPrerollMs = 500;
-qint64 probedSeekPrerollMs(const QByteArray &report);
 
-// Where the medium's time begins in its container ("-show_entries format=start_time"), in whole
-// microseconds; 0 where the report names no start.
-qint64 probedMediumStartUs(const QByteArray &report);
+// What ffprobe's JSON report of a source says of its sound ("-select_streams a -show_entries
+// stream=channels,codec_name,start_time,duration:format=start_time -of json"), read once.
+struct ProbedSource
+{
+    SourceSound sound; // its audio streams in the report's order; none when it names none
+    // How long before a clip's offset it is decoded: seekPrerollMs when any audio stream is not PCM.
+    qint64 seekPrerollMs = 0;
+    // Where its medium's time begins in its container, in whole microseconds; 0 where none is named.
+    qint64 mediumStartUs = 0;
+    // Where its sound ends, in milliseconds of its medium's time (from the container's start): the
+    // latest end of its audio streams, a stream that starts after the picture ending that much
+    // later; none when a stream does not say how long it is. A file cut short (a recorder's card
+    // pulled mid-take, a header that promises more than follows) reports what it holds.
+    std::optional<double> soundMs;
+
+    bool operator==(const ProbedSource &) const = default;
+};
+ProbedSource probedSource(const QByteArray &report);
 
 // The output: mono AAC-LC at 16 kHz, the form a speech transcriber reads at its native rate.
 inline constexpr int outputSampleRate = 16000;

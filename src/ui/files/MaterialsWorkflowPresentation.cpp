@@ -85,7 +85,9 @@ Step byMixdown(const MaterialsWorkflowInputs &in, bool readyToMixWithoutStart)
     case Mixdown::failed:
         if (in.mixdownBlock == LocalAudioMixdownBlock::noUsableAudio)
             return mixdownBlocked(LocalAudioMixdownBlock::noUsableAudio);
-        return step(Phase::mixdownFailed(in.mixdown.diskFull, in.mixdown.sourceFault), Action::retryMixdown);
+        return step(
+            Phase::mixdownFailed(in.mixdown.diskFull, in.mixdown.sourceFault, in.mixdown.faultySourceName),
+            Action::retryMixdown);
     case Mixdown::ready:
         break;
     }

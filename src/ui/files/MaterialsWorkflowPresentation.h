@@ -7,9 +7,9 @@
 #include "api/TimelinePreviewResponse.h"
 #include "content/AppModelContentStates.h"
 #include "content/AudioTranscript.h"
-#include "core/SizeLimit.h"
 #include "content/CrossDeviceContinuityState.h"
 #include "content/ProjectMaterialsFacets.h"
+#include "core/SizeLimit.h"
 #include "engine/LocalAudioMixdownArtifact.h"
 #include "media/AudioUploadFailure.h"
 #include "media/LocalAudioMixdownBlock.h"
@@ -70,6 +70,7 @@ struct MaterialsWorkflowPhase
     LocalAudioMixdownBlock mixdownBlock{};                            // mixdownBlocked
     bool mixdownDiskFull = false;                                     // mixdownFailed
     std::optional<LocalAudioMixdownSourceFault> mixdownSourceFault;   // mixdownFailed
+    QString mixdownSourceName; // mixdownFailed: the file at fault, when the engine named it
 
     static MaterialsWorkflowPhase of(Kind kind)
     {
@@ -105,11 +106,13 @@ struct MaterialsWorkflowPhase
         return phase;
     }
     static MaterialsWorkflowPhase mixdownFailed(bool diskFull,
-                                                std::optional<LocalAudioMixdownSourceFault> sourceFault = {})
+                                                std::optional<LocalAudioMixdownSourceFault> sourceFault = {},
+                                                QString sourceName = {})
     {
         MaterialsWorkflowPhase phase = of(Kind::mixdownFailed);
         phase.mixdownDiskFull = diskFull;
         phase.mixdownSourceFault = sourceFault;
+        phase.mixdownSourceName = std::move(sourceName);
         return phase;
     }
     static MaterialsWorkflowPhase mixing(std::optional<double> progress)

@@ -512,6 +512,15 @@ private Q_SLOTS:
         QTest::newRow("channels missing") << LocalAudioMixdownState::failedOnSource(Fault::channelMissing)
                                           << QStringList() << "fewer sound channels"
                                           << "меньше звуковых каналов";
+        // The file the engine named is the one the editor is told to put back.
+        QTest::newRow("damaged source named")
+            << LocalAudioMixdownState::failedOnSource(Fault::unreadable, QStringLiteral("Гость 02.wav"))
+            << QStringList() << "The source file “Гость 02.wav” cannot be read as audio"
+            << "Исходник «Гость 02.wav» не читается как аудио";
+        QTest::newRow("channels missing named")
+            << LocalAudioMixdownState::failedOnSource(Fault::channelMissing, QStringLiteral("A003_C012.mov"))
+            << QStringList() << "The source file “A003_C012.mov” has fewer sound channels"
+            << "В исходнике «A003_C012.mov» меньше звуковых каналов";
         QTest::newRow("silent where the timeline sounds")
             << LocalAudioMixdownState::ready(
                    {ArtifactRef{}, QUrl::fromLocalFile(QStringLiteral("/tmp/m.m4a"))})
