@@ -43,10 +43,11 @@ QString locatorLike(const QString &recorded, const QUrl &file)
     static const QString localhost = QStringLiteral("file://localhost/");
     if (recorded.startsWith(localhost, Qt::CaseInsensitive) && url.startsWith(QStringLiteral("file:///")))
         url = localhost + url.mid(8);
-    // Elsewhere, it escapes what the editor escaped.
-    const QHash<QChar, QString> escapes = recordedEscapes(recorded);
-    if (escapes.isEmpty())
-        return url;
+    // Elsewhere, it escapes what the editor escaped, and the brackets Qt leaves bare, which a URL's
+    // path may not hold and a strict reader refuses.
+    QHash<QChar, QString> escapes = recordedEscapes(recorded);
+    escapes.insert(u'[', escapes.value(u'[', QStringLiteral("%5B")));
+    escapes.insert(u']', escapes.value(u']', QStringLiteral("%5D")));
     const qsizetype path = url.indexOf(u'/', url.indexOf(QStringLiteral("//")) + 2);
     QString written = url.first(std::max<qsizetype>(0, path));
     for (const QChar c : url.sliced(std::max<qsizetype>(0, path)))

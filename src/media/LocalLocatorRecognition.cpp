@@ -234,9 +234,31 @@ std::optional<URLParts> parseURL(QByteArrayView text)
     return parts;
 }
 
+// Qt, and editors that write their file URLs with it, leave the brackets of a file name bare in
+// the path ("file:///Media/Take%20[wide].mov"); they name the file all the same.
+QByteArray withPathBracketsEscaped(QByteArrayView bytes)
+{
+    qsizetype path = 5; // after "file:"
+    if (bytes.sliced(path).startsWith("//")) {
+        path = bytes.indexOf('/', path + 2);
+        if (path < 0)
+            return bytes.toByteArray();
+    }
+    QByteArray escaped = bytes.first(path).toByteArray();
+    for (const char c : bytes.sliced(path)) {
+        if (c == '[')
+            escaped.append("%5B");
+        else if (c == ']')
+            escaped.append("%5D");
+        else
+            escaped.append(c);
+    }
+    return escaped;
+}
+
 bool isFileURLLocator(QByteArrayView bytes)
 {
-    const auto parts = parseURL(bytes);
+    const auto parts = parseURL(withPathBracketsEscaped(bytes));
     if (!parts || parts->scheme != "file" || parts->hasQuery || parts->hasFragment)
         return false;
     return !parts->path.isEmpty() && parts->path != "/";

@@ -397,6 +397,19 @@ TimelineLocalMediaCoordinator::sourceFilename(const QString &locator)
     const auto url = LocalMediaResolver::fileURL(trimmed, false);
     if (!url)
         return std::unexpected(invalidLocator);
+    // An editor on Windows may escape the backslashes of a share or a drive path inside a file URL
+    // ("file://localhost/%5c%5cnas01%5cMedia%5ca.mov"): the name follows the last of them.
+    QString decoded = url->path(QUrl::FullyDecoded);
+    if (decoded.contains(u'\\')) {
+        decoded.remove(0, decoded.startsWith(u'/') ? 1 : 0);
+        decoded.replace(u'\\', u'/');
+        if (isCoordinatorDrivePath(decoded) || decoded.startsWith(QStringLiteral("//"))) {
+            const QStringList pieces = decoded.split(u'/', Qt::SkipEmptyParts);
+            if (pieces.size() < 2)
+                return std::unexpected(invalidLocator);
+            return pieces.last();
+        }
+    }
     QString name = lastPathComponent(*url);
     if (name.isEmpty())
         return std::unexpected(invalidLocator);

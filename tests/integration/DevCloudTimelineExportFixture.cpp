@@ -571,7 +571,7 @@ QSet<QString> musicMedia(const QByteArray &document)
         if (elements[k].name == u"asset"_s)
             if (const qsizetype rep = childNamed(elements, k, u"media-rep"_s); rep >= 0)
                 files.insert(elements[k].attribute(u"id"_s),
-                             QFileInfo(QUrl(elements[rep].attribute(u"src"_s)).path()).fileName());
+                             tavlin::test::mediumNameOfLocator(elements[rep].attribute(u"src"_s)));
     QSet<QString> music;
     QSet<QString> other;
     for (const ReadElement &element : elements) {

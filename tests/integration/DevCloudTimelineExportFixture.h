@@ -489,7 +489,7 @@ protected:
         // The file name of the medium an asset identity of the uploaded timeline stands for.
         QString mediumOf(const QString &identity) const
         {
-            return QFileInfo(QUrl(sanitized->locatorByAssetID.value(identity)).path()).fileName();
+            return tavlin::test::mediumNameOfLocator(sanitized->locatorByAssetID.value(identity));
         }
         // The media the saved timeline sounds at one of its frames.
         QSet<QString> soundedAt(qint64 frame) const

@@ -1591,6 +1591,32 @@ private:
                     {"start_time":23.391,"end_time":29.707,"text":"Да, в девяносто восьмом.","speaker":"Марина"}])"};
     }
 
+    static SplitEditRow hardNamesRow(const QString &fixture)
+    {
+        const QString cameraA = u"Ксения #2 [крупно]"_s, cameraB = u"Камера Б — 100% план"_s,
+                      phone = u"Συνέντευξη 🎤 τηλέφωνο"_s, broll = u"\u0418\u0306ошкар-Ола — причал"_s,
+                      drone = u"DJI_0412%20(1)"_s;
+        return {fixture,
+                25,
+                30,
+                90000,
+                {{cameraA, 1293136}, {cameraB, 1293178}, {phone, 0}, {broll, 828117}, {drone, 0}},
+                {{0, 163, cameraA, 1117},
+                 {163, 301, cameraB, 845},
+                 {301, 412, phone, 212},
+                 {412, 487, broll, 90},
+                 {487, 561, drone, 303},
+                 {561, 750, cameraA, 2409}},
+                0,
+                {},
+                false,
+                R"([{"start_time":0.4,"end_time":6.2,"text":"Мой отец чинил здесь лодки.","speaker":"Ксения"},
+                    {"start_time":6.9,"end_time":11.8,"text":"А вы сами выходили в море?","speaker":"Олег"},
+                    {"start_time":12.3,"end_time":16.2,"text":"Каждое лето, с двенадцати лет.","speaker":"Ксения"},
+                    {"start_time":19.7,"end_time":22.2,"text":"Утром причал пустеет.","speaker":"Ирина"},
+                    {"start_time":22.8,"end_time":29.6,"text":"Теперь я прихожу сюда одна и слушаю чаек.","speaker":"Ксения"}])"};
+    }
+
     static SplitEditRow auditionRow(const QString &fixture)
     {
         return {
@@ -2402,6 +2428,12 @@ private:
         // the one before. Every beat shows the camera the editor shows.
         freshEditsRow(u"freshedits-1_12-interview-hour-crossing-recorder-ch2-2997ndf.fcpxml"_s),
         freshEditsRow(u"freshedits-xmeml5-interview-hour-crossing-recorder-ch2-2997ndf.xml"_s),
+        // An interview at 25 from 01:00:00:00 whose media carry names that URLs escape, from a Mac
+        // and as XMEML from Windows: camera A (14:22:05:11), camera B (14:22:07:03), the phone, the
+        // B-roll (09:12:04:17) with its decomposed letter, the drone shot over the voice-over, and
+        // camera A's picture again over the recorder.
+        hardNamesRow(u"freshpaths-1_12-interview-mac-volumes-bookmarks-proxy-hard-names-25p.fcpxml"_s),
+        hardNamesRow(u"freshpaths-xmeml5-interview-windows-drives-unc-hard-names-25.xml"_s),
     };
 };
 

@@ -288,7 +288,7 @@ private Q_SLOTS:
         // The mix plays the sounding part of each beat one after the other, frame by frame.
         const QList<ExportPiece> pieces = exportPieces(plays, saved.beats);
         const auto mediumOf = [&](const QString &identity) {
-            return QFileInfo(QUrl(sanitized->locatorByAssetID.value(identity)).path()).fileName();
+            return tavlin::test::mediumNameOfLocator(sanitized->locatorByAssetID.value(identity));
         };
         const double tolerance = 1.5 / fps;
         // A medium's channels may sound side by side, a clip for each (on two tracks, or on one):

@@ -306,7 +306,7 @@ private Q_SLOTS:
         const double frame = 1.0 / fps;
 
         const auto mediumOf = [&](const QString &identity) {
-            return QFileInfo(QUrl(sanitized->locatorByAssetID.value(identity)).path()).fileName();
+            return tavlin::test::mediumNameOfLocator(sanitized->locatorByAssetID.value(identity));
         };
         const auto channelOf = [&](const QString &identity, std::optional<qint64> channel) {
             const auto file =

@@ -1,5 +1,6 @@
 #include "FixtureRoadMedia.h"
 
+#include "support/EditorPlays.h"
 #include "support/TestPaths.h"
 
 #include <QDir>
@@ -44,7 +45,7 @@ int sampleRateOf(QStringView text)
 
 QString fileNameOfLocator(const QString &locator)
 {
-    return QUrl(locator).fileName();
+    return tavlin::test::mediumNameOfLocator(locator);
 }
 
 // The container ffmpeg writes for a media file's extension.

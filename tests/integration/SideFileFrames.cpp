@@ -1,5 +1,7 @@
 #include "SideFileFrames.h"
 
+#include "support/EditorPlays.h"
+
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -54,7 +56,7 @@ bool sameTime(QStringView a, QStringView b)
 
 QString fileNameOf(const QString &url)
 {
-    return QFileInfo(QUrl(url).path()).fileName();
+    return tavlin::test::mediumNameOfLocator(url);
 }
 
 QString xmemlFrame(const QList<ReadElement> &elements, qsizetype rate)

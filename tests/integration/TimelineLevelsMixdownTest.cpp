@@ -43,6 +43,9 @@ constexpr double tolerance = 0.5; // dB
 // The channels of the media the level timelines name, when not one.
 const QHash<QString, int> &channelsOfMedia()
 {
+    static const QString longestName = u"Очень длинное название трека для финальных титров — причал на "
+                                       u"рассвете, лодки и чайки (инструментальная версия без вокала, "
+                                       u"мастер 24 бит).wav"_s;
     static const QHash<QString, int> channels{{u"host.wav"_s, 1},
                                               {u"guest.wav"_s, 1},
                                               {u"music.wav"_s, 1},
@@ -192,7 +195,13 @@ const QHash<QString, int> &channelsOfMedia()
                                               {u"Весна_тема.wav"_s, 2},
                                               {u"A003_C007_0521FX.mov"_s, 2},
                                               {u"B003_C002_0521QK.mov"_s, 2},
-                                              {u"210521_003.WAV"_s, 4}};
+                                              {u"210521_003.WAV"_s, 4},
+                                              {u"Ксения #2 [крупно].mov"_s, 2},
+                                              {u"Камера Б — 100% план.mov"_s, 2},
+                                              {u"Συνέντευξη 🎤 τηλέφωνο.mp4"_s, 2},
+                                              {u"\u0418\u0306ошкар-Ола — причал.mov"_s, 2},
+                                              {u"Q&A+Room; take 2.WAV"_s, 2},
+                                              {longestName, 2}};
     return channels;
 }
 
@@ -955,19 +964,22 @@ QString placedFixture(const QString &fixture, const QString &folder)
     if (!in.open(QIODevice::ReadOnly))
         return {};
     const QString text = QString::fromUtf8(in.readAll());
-    static const QRegularExpression locator(uR"(file://(?:localhost)?/[^"<]*/([^/"<]+))"_s);
+    // Every file URL, whatever host, drive or share it names.
+    static const QRegularExpression locator(uR"(file://[^"<\s]+)"_s);
     QString placed;
     qsizetype from = 0;
     for (auto it = locator.globalMatch(text); it.hasNext();) {
         const QRegularExpressionMatch match = it.next();
         // The name read from the document's text (an ampersand escaped or percent-encoded), and the
         // new locator escaped for it.
-        QString written = match.captured(1);
+        QString written = match.captured(0);
         for (const auto &[entity, character] :
              {std::pair{u"&lt;"_s, u"<"_s}, std::pair{u"&gt;"_s, u">"_s}, std::pair{u"&quot;"_s, u"\""_s},
               std::pair{u"&apos;"_s, u"'"_s}, std::pair{u"&amp;"_s, u"&"_s}})
             written.replace(entity, character);
-        const QString name = QUrl::fromPercentEncoding(written.toUtf8());
+        const QString name = mediumNameOfLocator(written);
+        if (name.isEmpty())
+            continue;
         placed += text.mid(from, match.capturedStart() - from) +
                   QString::fromLatin1(QUrl::fromLocalFile(folder + u'/' + name).toEncoded()).toHtmlEscaped();
         from = match.capturedEnd();

@@ -1,4 +1,5 @@
 #include "media/EphemeralTimelineIdentityKeyStore.h"
+#include "media/FoundationLocalMediaFileInspection.h"
 #include "media/LocalMediaResolver.h"
 #include "media/TimelineLocalMediaCoordinator.h"
 #include "media/TimelineSanitizer.h"
@@ -9,6 +10,7 @@
 #include <QCoro/QCoroTask>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -144,20 +146,45 @@ private Q_SLOTS:
         QCOMPARE(available(*neighbours), both);
     }
 
-    // An export from Windows names its media on drive D: (the colon percent-encoded, Cyrillic in
-    // upper- and lower-case hex) and on a network share: none of those paths is found here, and
-    // every medium is found by its name beside the timeline, the switched-off take's too.
-    void mediaOfAWindowsExportAreFoundByNameBesideIt()
+    // Exports from other machines name their media where those machines keep them: none of those
+    // paths is found here, and every medium is found by its name beside the timeline, the
+    // switched-off take's too.
+    void mediaOfAnotherMachineAreFoundByNameBesideIt_data()
     {
+        QTest::addColumn<QString>("fixture");
+        QTest::addColumn<QStringList>("media");
+        // Windows: drive D: (the colon percent-encoded, Cyrillic in upper- and lower-case hex) and a
+        // network share.
+        QTest::newRow("Windows, drive and share")
+            << u"freshxmother-xmeml4-windows-2997ndf-interview.xml"_s
+            << QStringList{u"C0042.MP4"_s, u"C0043.MP4"_s, u"240314_003.WAV"_s, u"DJI_0153.MP4"_s,
+                           u"Тихая гавань (инструментал).wav"_s};
+        // Drives C:, d: and E:, a share by host and one written with escaped backslashes; names that
+        // URLs escape.
+        const QStringList hardNames{
+            u"Ксения #2 [крупно].mov"_s,
+            u"Камера Б — 100% план.mov"_s,
+            u"Q&A+Room; take 2.WAV"_s,
+            u"\u0418\u0306ошкар-Ола — причал.mov"_s,
+            u"Συνέντευξη 🎤 τηλέφωνο.mp4"_s,
+            u"DJI_0412%20(1).MP4"_s,
+            u"Закадр (Ирина) — дубль 3 ✔.wav"_s,
+            u"Тон комнаты 'студия'.wav"_s,
+            u"Очень длинное название трека для финальных титров — причал на рассвете, "
+            u"лодки и чайки (инструментальная версия без вокала, мастер 24 бит).wav"_s};
+        QTest::newRow("Windows, hard names")
+            << u"freshpaths-xmeml5-interview-windows-drives-unc-hard-names-25.xml"_s << hardNames;
+    }
+    void mediaOfAnotherMachineAreFoundByNameBesideIt()
+    {
+        QFETCH(QString, fixture);
+        QFETCH(QStringList, media);
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
-        const QString timeline = dir.filePath(u"Монтаж/Ксения.xml"_s);
-        QFile fixture(
-            test::fixturePath(u"timelines/structures/freshxmother-xmeml4-windows-2997ndf-interview.xml"_s));
-        QVERIFY(fixture.open(QIODevice::ReadOnly));
-        QVERIFY(writeFile(timeline, fixture.readAll()));
-        QStringList media{u"C0042.MP4"_s, u"C0043.MP4"_s, u"240314_003.WAV"_s, u"DJI_0153.MP4"_s,
-                          u"Тихая гавань (инструментал).wav"_s};
+        const QString timeline = dir.filePath(u"Монтаж/Ксения."_s + QFileInfo(fixture).suffix());
+        QFile original(test::fixturePath(u"timelines/structures/"_s + fixture));
+        QVERIFY(original.open(QIODevice::ReadOnly));
+        QVERIFY(writeFile(timeline, original.readAll()));
         for (const QString &name : media)
             QVERIFY(writeFile(dir.filePath(u"Монтаж/"_s + name), name.toUtf8()));
         media.sort();
@@ -207,6 +234,38 @@ private Q_SLOTS:
         const auto remote = LocalMediaResolver::fileURL(u"file://server/Volumes/a.wav"_s, true);
         QVERIFY(remote);
         QCOMPARE(remote->host(), u"server"_s);
+    }
+
+    // A file URL names its path whichever of the characters that may stand as they are its writer
+    // escaped: the brackets Qt and some editors leave bare, a plus that is no space, a literal
+    // percent, an ampersand, a semicolon, an apostrophe. Escapes that cannot be read name nothing.
+    void fileURLsNameTheirPathsWithEveryCharacter_data()
+    {
+        QTest::addColumn<QString>("locator");
+        QTest::addColumn<QString>("path");
+        QTest::newRow("bare brackets")
+            << u"file:///m/Take%20%232%20[wide].mov"_s << u"/m/Take #2 [wide].mov"_s;
+        QTest::newRow("escaped brackets")
+            << u"file:///m/Take%20%232%20%5Bwide%5D.mov"_s << u"/m/Take #2 [wide].mov"_s;
+        QTest::newRow("plus, ampersand, semicolon, apostrophe")
+            << u"file:///m/Q&A+Room;%20Ola's.wav"_s << u"/m/Q&A+Room; Ola's.wav"_s;
+        QTest::newRow("literal percent, escaped escape")
+            << u"file:///m/100%25%20DJI%2520(1).MP4"_s << u"/m/100% DJI%20(1).MP4"_s;
+        QTest::newRow("escaped question mark") << u"file:///m/Why%3F.mov"_s << u"/m/Why?.mov"_s;
+        QTest::newRow("emoji written as it is") << u"file:///m/🎤 Voice.wav"_s << u"/m/🎤 Voice.wav"_s;
+        QTest::newRow("malformed escape") << u"file:///m/a%zz.wav"_s << QString();
+        QTest::newRow("escape cut short") << u"file:///m/a%2"_s << QString();
+        QTest::newRow("other scheme") << u"http://example.com/m/a.wav"_s << QString();
+        QTest::newRow("script") << u"javascript:alert(1)"_s << QString();
+        QTest::newRow("empty") << QString() << QString();
+    }
+    void fileURLsNameTheirPathsWithEveryCharacter()
+    {
+        QFETCH(QString, locator);
+        QFETCH(QString, path);
+        const auto url = LocalMediaResolver::fileURL(locator, true);
+        const auto local = url ? FoundationLocalMediaFileInspection::localPath(*url) : std::nullopt;
+        QCOMPARE(local.value_or(QString()), path);
     }
 };
 

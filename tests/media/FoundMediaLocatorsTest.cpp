@@ -110,6 +110,27 @@ private Q_SLOTS:
         QTest::newRow("moved, localhost, parentheses escaped")
             << u"Moved/Сцена (2)'.wav"_s << u"file://localhost/Volumes/Shoot/Scene%20%282%29.wav"_s
             << u"file://localhost{dir}/Moved/%D0%A1%D1%86%D0%B5%D0%BD%D0%B0%20%282%29'.wav"_s;
+        // Media an editor on Windows named, found here: the path is this machine's, its escapes the
+        // editor's ("%5b", never a bare bracket a strict reader refuses).
+        QTest::newRow("moved from a Windows drive, hash and brackets")
+            << u"Moved/Take #2 [wide].mov"_s
+            << u"file://localhost/C%3a/Users/ed/Take%20%232%20%5bwide%5d.mov"_s
+            << u"file://localhost{dir}/Moved/Take%20%232%20%5bwide%5d.mov"_s;
+        QTest::newRow("moved from a share written with escaped backslashes")
+            << u"Moved/Pier dawn.mov"_s << u"file://localhost/%5c%5cnas01%5cArchive%5cPier%20dawn.mov"_s
+            << u"file://localhost{dir}/Moved/Pier%20dawn.mov"_s;
+        QTest::newRow("moved from a share host, ampersand, plus, semicolon")
+            << u"Moved/Q&A+Room; take 2.WAV"_s << u"file://nas01/Projects/Q&A+Room;%20take%202.WAV"_s
+            << u"file://{dir}/Moved/Q&A+Room;%20take%202.WAV"_s;
+        QTest::newRow("moved, recorded as a path, brackets escaped")
+            << u"Moved/Take [wide].mov"_s << u"/Volumes/Shoot/Take [wide].mov"_s
+            << u"file://{dir}/Moved/Take%20%5Bwide%5D.mov"_s;
+        QTest::newRow("moved, recorded with bare brackets, brackets escaped")
+            << u"Moved/Take [close].mov"_s << u"file://localhost/Volumes/Shoot/Take%20[close].mov"_s
+            << u"file://localhost{dir}/Moved/Take%20%5Bclose%5D.mov"_s;
+        QTest::newRow("moved, a literal percent before two digits")
+            << u"Moved/DJI_0412%20(1).MP4"_s << u"file:///Volumes/DJI/DJI_0412%2520(1).MP4"_s
+            << u"file://{dir}/Moved/DJI_0412%2520(1).MP4"_s;
     }
 
     void locatorsKeepTheEditorsEscapes()

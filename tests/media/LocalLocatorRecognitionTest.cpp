@@ -57,6 +57,13 @@ private Q_SLOTS:
         QTest::newRow("file URL with fragment") << u"file:///Users/a.mov#t"_s << false;
         QTest::newRow("file URL, raw space") << u"file:///Users/my clip.mov"_s << false;
         QTest::newRow("file URL, bad escape") << u"file:///Users/%zz.mov"_s << false;
+        QTest::newRow("file URL, bare brackets in a name") << u"file:///Users/me/Take%20[wide].mov"_s << true;
+        QTest::newRow("file URL, localhost, bare brackets")
+            << u"file://localhost/Users/me/%232%20[wide].mov"_s << true;
+        QTest::newRow("file URL, bracketed host") << u"file://[::1]/Users/a.mov"_s << true;
+        QTest::newRow("file URL, escaped share backslashes")
+            << u"file://localhost/%5c%5cnas01%5ca.mov"_s << true;
+        QTest::newRow("file URL, share host") << u"file://nas01/Projects/a.mov"_s << true;
         QTest::newRow("asset identity") << u"asset://0f8fad5b-d9cb-469f-a165-70867728950e"_s << false;
         QTest::newRow("https") << u"https://cdn.example.com/a.mov"_s << false;
         QTest::newRow("relative") << u"Media/a.mov"_s << false;
@@ -85,6 +92,10 @@ private Q_SLOTS:
         QTest::newRow("malformed escape") << u"%zz/Users/a"_s << none;
         QTest::newRow("decodes to non-UTF-8") << u"%FF%2FUsers"_s << none;
         QTest::newRow("file URL with query") << u"file:///Users/a.mov?x=1"_s << none;
+        // Kept as written, so that the hash in the name stays escaped.
+        QTest::newRow("file URL with bare brackets kept as written")
+            << u"file:///Users/me/Take%20%232%20[wide].mov"_s
+            << Found(u"file:///Users/me/Take%20%232%20[wide].mov"_s);
         QTest::newRow("full-width solidus") << u"／Users／me／a.mov"_s << none;
     }
 

@@ -109,6 +109,39 @@ private Q_SLOTS:
         QTest::newRow("root") << "/" << QString();
         QTest::newRow("blank") << " \n " << QString();
         QTest::newRow("too long") << u'/' + QString(16'384, u'a') << QString();
+        // File URLs as editors on other systems write them, and names that URLs escape.
+        QTest::newRow("Windows drive URL") << "file://localhost/C%3a/Users/ed/Interview%20A.mov"
+                                           << "Interview A.mov";
+        QTest::newRow("Windows drive URL, lower-case drive") << "file://localhost/d%3a/Media/B.mov"
+                                                             << "B.mov";
+        QTest::newRow("share URL") << "file://nas01/Projects/Q&A+Room;%20take%202.WAV"
+                                   << "Q&A+Room; take 2.WAV";
+        QTest::newRow("share URL with escaped backslashes")
+            << "file://localhost/%5c%5cnas01%5cArchive%5c2019%5cPier%20dawn.mov"
+            << "Pier dawn.mov";
+        QTest::newRow("drive URL with escaped backslashes")
+            << "file://localhost/D%3a%5cMedia%5cPier%20dawn.mov"
+            << "Pier dawn.mov";
+        QTest::newRow("hash, brackets, question mark")
+            << "file:///Volumes/SSD%20%232/Why%3F/Take%20%232%20%5Bwide%5D.mov"
+            << "Take #2 [wide].mov";
+        QTest::newRow("literal percent and an escaped escape")
+            << "file:///Volumes/DJI/100%25%20DJI_0412%2520(1).MP4"
+            << "100% DJI_0412%20(1).MP4";
+        QTest::newRow("plus stays a plus") << "file:///Volumes/Rec/A+B.wav"
+                                           << "A+B.wav";
+        QTest::newRow("decomposed letters kept as written")
+            << "file:///Volumes/%D0%98%CC%86%D0%BE.mov" << QStringLiteral("\u0418\u0306о.mov");
+        QTest::newRow("emoji and Greek")
+            << "file:///Users/ed/%CE%A3%CF%85%20%F0%9F%8E%A4.mp4" << QStringLiteral("Συ 🎤.mp4");
+        QTest::newRow("folder ending in a space and a dot")
+            << "file:///Volumes/Rec/Room%20tone%20/Vol.%202./Tone.wav"
+            << "Tone.wav";
+        QTest::newRow("malformed escape") << "file:///Volumes/Media/A%zz.mov" << QString();
+        QTest::newRow("empty file URL") << "file://" << QString();
+        QTest::newRow("script address") << "javascript:alert(1)" << QString();
+        QTest::newRow("plain http") << "http://example.com/a.mov" << QString();
+        QTest::newRow("escaped backslashes, share alone") << "file://localhost/%5c%5cnas01" << QString();
     }
     void sourceNames()
     {

@@ -1,6 +1,7 @@
 // The timelines of every structure an editor plays (auditions, split edits, multicam angles,
 // connected clips, conformed rates, retimes, speed effects) through the client's own readings of the
 // local file: the sanitizer, the locator re-derivation and the check of what the mix leaves out.
+#include "media/TimelineLocalMediaCoordinator.h"
 #include "media/TimelineLocatorRederiver.h"
 #include "media/TimelineSanitizer.h"
 #include "media/TimelineSoundChecks.h"
@@ -14,6 +15,8 @@
 #include <QSet>
 #include <QTest>
 #include <QUrl>
+
+#include <algorithm>
 
 namespace timeline_structures_test {
 
@@ -126,7 +129,12 @@ private Q_SLOTS:
         const QString cleaned = QUrl::fromPercentEncoding(sanitized->xml);
         for (const QString &reference : mediaReferences(original)) {
             const QUrl url(reference);
-            const QString folder = url.path().section(u'/', 0, -2);
+            // A share or drive written with escaped backslashes is a folder all the same.
+            const QString path = url.path();
+            QString folder =
+                path.first(std::max<qsizetype>(0, std::max(path.lastIndexOf(u'/'), path.lastIndexOf(u'\\'))));
+            if (folder.startsWith(u"/\\"_s))
+                folder.remove(0, 1);
             if (folder.size() > 1)
                 QVERIFY2(!cleaned.contains(folder, Qt::CaseInsensitive), qPrintable(folder));
             if (!url.host().isEmpty() && url.host().compare(u"localhost"_s, Qt::CaseInsensitive) != 0)
@@ -141,7 +149,7 @@ private Q_SLOTS:
 
         QSet<QString> named;
         for (const QString &locator : sanitized->locatorByAssetID)
-            named.insert(QFileInfo(QUrl(locator).path()).fileName());
+            named.insert(tavlin::test::mediumNameOfLocator(locator));
         for (const test::PlayedStretch &stretch : plays.heard)
             QVERIFY2(named.contains(stretch.medium), qPrintable(stretch.medium));
 

@@ -1,5 +1,6 @@
 #include "support/EditorPlays.h"
 
+#include "media/TimelineLocalMediaCoordinator.h"
 #include "support/TestPaths.h"
 
 #include <QHash>
@@ -284,6 +285,55 @@ QList<EditorMarker> freshEditsMarkers(bool xmeml)
              u"Марина: \"дом\" & «мастерская»"_s},
             {hostCamera, 1142 * frame, xmeml ? u"marker"_s : u"to do"_s, u"Вопрос про 1998"_s,
              u"Tom: check the date & the town"_s}};
+}
+
+// The interview of hard media names at 25 from 01:00:00:00, in frames of the sequence and of each
+// medium from its first: camera A (14:22:05:11) from 1117 over 0–163, camera B (14:22:07:03) from
+// 845 over 163–301, the phone from 212 over 301–412 with the long-named music from its start under
+// it to 561 at -18 dB, the B-roll (09:12:04:17) from 90 over 412–487 with the room tone from 25
+// under it at -12 dB, the voice-over from 37 under the soundless drone shot over 487–561, and the
+// recorder (14:21:58:20, 166 frames before camera A) from 2575 under camera A's picture to the
+// end. XMEML sounds each stereo medium's two channels as clip items of their own, each at its level.
+QList<PlayedStretch> freshpathsHeard(bool xmeml)
+{
+    const QString cameraA = u"Ксения #2 [крупно].mov"_s, cameraB = u"Камера Б — 100% план.mov"_s,
+                  phone = u"Συνέντευξη 🎤 τηλέφωνο.mp4"_s, broll = u"\u0418\u0306ошкар-Ола — причал.mov"_s,
+                  room = u"Тон комнаты 'студия'.wav"_s, voice = u"Закадр (Ирина) — дубль 3 ✔.wav"_s,
+                  recorder = u"Q&A+Room; take 2.WAV"_s,
+                  music = u"Очень длинное название трека для финальных титров — причал на рассвете, лодки и "
+                          u"чайки (инструментальная версия без вокала, мастер 24 бит).wav"_s;
+    const double musicLevel = xmeml ? 20 * std::log10(0.125893) : -18;
+    const double roomLevel = xmeml ? 20 * std::log10(0.251189) : -12;
+    QList<PlayedStretch> heard;
+    const auto sound = [&](const QString &medium, int at, int end, int in,
+                           const QList<std::pair<double, double>> &level = {}, bool stereo = true) {
+        if (!xmeml || !stereo) {
+            heard.append({medium, at / 25.0, end / 25.0, in / 25.0, 1, 0, level});
+            return;
+        }
+        for (const int side : {1, 2})
+            heard.append({medium, at / 25.0, end / 25.0, in / 25.0, 1, side, level});
+    };
+    sound(cameraA, 0, 163, 1117);
+    sound(cameraB, 163, 301, 845);
+    sound(phone, 301, 412, 212);
+    sound(music, 301, 561, 0, {{301 / 25.0, musicLevel}});
+    sound(broll, 412, 487, 90);
+    sound(room, 412, 487, 25, {{412 / 25.0, roomLevel}}, false);
+    sound(voice, 487, 561, 37, {}, false);
+    sound(recorder, 561, 750, 2575);
+    return heard;
+}
+
+// Its markers, on the three clips the editor marked, in each medium's own frames.
+QList<EditorMarker> freshpathsMarkers(bool xmeml)
+{
+    return {{u"Ксения #2 [крупно].mov"_s, 1200 / 25.0, u"marker"_s, u"Ксения #2 — «100%?» & смех"_s,
+             u"оставить — не трогать"_s},
+            {u"Камера Б — 100% план.mov"_s, 900 / 25.0, xmeml ? u"marker"_s : u"to do"_s,
+             u"План Б: 50% & 100%"_s, u"проверить фокус [общий]"_s},
+            {u"Συνέντευξη 🎤 τηλέφωνο.mp4"_s, 250 / 25.0, u"marker"_s, u"Ερώτηση 3 — «причал»"_s,
+             u"τηλέφωνο & ветер"_s}};
 }
 
 QList<EditorPlays> withSequenceMarkers(QList<EditorPlays> table)
@@ -3521,6 +3571,37 @@ const QList<EditorPlays> &editorPlays()
          true,
          true,
          freshEditsMarkers(true)},
+        // FCPXML 1.12 from a Mac at 25 from 01:00:00:00, an interview of nine media whose names
+        // and folders hold what file URLs escape or readers get wrong: "#", a literal "%" and "%20",
+        // "?" and a trailing dot in a folder, brackets, "&", "+", ";", an apostrophe, a folder
+        // ending in a space, emoji, Greek, a decomposed "й", a 253-byte name ten folders deep. Camera
+        // A's original media with a bookmark and a proxy beside it, camera B named through
+        // "localhost", the voice-over inside the library. Camera A's last clip shows its picture
+        // alone over the recorder connected in sync below it.
+        {u"freshpaths-1_12-interview-mac-volumes-bookmarks-proxy-hard-names-25p.fcpxml"_s,
+         u"Ксения — «Причал» #2, сборка 4"_s,
+         25,
+         30,
+         freshpathsHeard(false),
+         {},
+         10,
+         false,
+         true,
+         freshpathsMarkers(false)},
+        // The same edit as XMEML 5 from the editor on Windows (CRLF line ends): its media on drives
+        // C:, d: and E:, the recorder on the share //nas01, the B-roll on the share written with
+        // escaped backslashes; the stereo media's channels on an exploded stereo track pair, the
+        // music on another, the room tone and the voice-over on a mono track.
+        {u"freshpaths-xmeml5-interview-windows-drives-unc-hard-names-25.xml"_s,
+         u"Ксения — «Причал» #2, сборка 4"_s,
+         25,
+         30,
+         freshpathsHeard(true),
+         {},
+         20,
+         false,
+         true,
+         freshpathsMarkers(true)},
     }));
     return table;
 }
@@ -3561,6 +3642,11 @@ const EditorPlays *editorPlaysOf(const QString &fixture)
 {
     const auto found = std::ranges::find(editorPlays(), fixture, &EditorPlays::fixture);
     return found == editorPlays().end() ? nullptr : &*found;
+}
+
+QString mediumNameOfLocator(const QString &locator)
+{
+    return TimelineLocalMediaCoordinator::sourceFilename(locator).value_or(QString());
 }
 
 QString editorPlaysPath(const EditorPlays &plays)

@@ -115,6 +115,10 @@ const EditorPlays *editorPlaysOf(const QString &fixture);
 // one, is all of the medium.
 int soundedChannel(std::optional<qint64> channel, qint64 channelsOfMedium);
 
+// The file name of the medium a timeline's locator names, as the local media search reads it
+// (the table names media so); empty where it names none.
+QString mediumNameOfLocator(const QString &locator);
+
 // The fixture's full path: a timeline file, or a bundle's folder.
 QString editorPlaysPath(const EditorPlays &plays);
 
