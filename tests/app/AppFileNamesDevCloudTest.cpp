@@ -143,6 +143,15 @@ class AppFileNamesDevCloudTest : public test::AppWindowTestCase
             u"the project's files stage did not show"_s);
     }
 
+    // A project of the service for one test, its folder removed at the end; empty when refused.
+    QString newProject(const QString &title)
+    {
+        const QString project = cloud_->createProject(cloud_->accessToken(), title);
+        if (!project.isEmpty())
+            projectFolders_.add(project);
+        return project;
+    }
+
     // Signed in through the page, the project's files stage open on the timeline at path.
     RoadStepFailure openOnTimeline(TavlinApp &app, const QString &project, const QString &path)
     {
@@ -428,9 +437,8 @@ private Q_SLOTS:
         fcpxml.write(document);
         fcpxml.close();
 
-        const QString project = cloud_->createProject(cloud_->accessToken(), u"Interview names"_s);
+        const QString project = newProject(u"Interview names"_s);
         QVERIFY(!project.isEmpty());
-        projectFolders_.add(project);
         auto app = launch();
         auto closing = qScopeGuard([&] { static_cast<void>(test::closeWindow(*app)); });
         QVERIFY_ROAD_STEP(openOnTimeline(*app, project, interview_->fcpxml));
@@ -625,9 +633,8 @@ private Q_SLOTS:
                 damaged.write("RIFF, then nothing a player reads\n") > 0);
         damaged.close();
 
-        const QString project = cloud_->createProject(cloud_->accessToken(), u"Damaged recording"_s);
+        const QString project = newProject(u"Damaged recording"_s);
         QVERIFY(!project.isEmpty());
-        projectFolders_.add(project);
         auto app = launch();
         auto closing = qScopeGuard([&] { static_cast<void>(test::closeWindow(*app)); });
         QVERIFY_ROAD_STEP(openOnTimeline(*app, project, interview->fcpxml));
@@ -661,9 +668,8 @@ private Q_SLOTS:
         QString error;
         const auto interview = test::makeSpokenInterview(folder.path(), &error);
         QVERIFY2(interview, qPrintable(error));
-        const QString project = cloud_->createProject(cloud_->accessToken(), u"Reopened interview"_s);
+        const QString project = newProject(u"Reopened interview"_s);
         QVERIFY(!project.isEmpty());
-        projectFolders_.add(project);
         {
             auto app = launch();
             auto closing = qScopeGuard([&] { static_cast<void>(test::closeWindow(*app)); });
