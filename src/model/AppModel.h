@@ -1419,9 +1419,9 @@ private:
                                                         std::shared_ptr<TimelineLocatorRederiver> rederiver,
                                                         QUuid projectID, TimelineRestoreAttempt attempt,
                                                         std::stop_token stop);
-    QCoro::Task<void>
-    relinkRestoredLocalMedia(TimelinePreview preview, std::optional<TimelinePreviewSnapshotIdentity> expectedIdentity,
-                             TimelineRestoreAttempt attempt, std::stop_token stop);
+    QCoro::Task<void> relinkRestoredLocalMedia(TimelinePreview preview,
+                                               std::optional<TimelinePreviewSnapshotIdentity> expectedIdentity,
+                                               TimelineRestoreAttempt attempt, std::stop_token stop);
     // The current rederiver's sanitised timeline; none when it fails or none is set.
     QCoro::Task<std::optional<SanitizedTimeline>> reopenRestoredTimelineSource(std::stop_token stop);
     void applyRestoredTimelineXML(QUuid projectID, const SanitizedTimeline &timeline, bool useContinuity);

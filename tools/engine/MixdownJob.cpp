@@ -6,12 +6,10 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QJsonArray>
-#include <QJsonDocument>
 #include <QJsonObject>
 
 #include <algorithm>
 #include <cerrno>
-#include <cmath>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
@@ -32,13 +30,8 @@ constexpr size_t probesAtOnce = 4;
 // codec's priming shift a file's end by a few milliseconds.
 constexpr double shortfallHeardMs = 100;
 
-EngineError error(const char *code, const QString &message)
-{
-    return {QString::fromLatin1(code), message, {}};
-}
-
-// A failure of one source file, named so that the editor knows which file to put back.
-EngineError sourceError(const char *code, const QString &message, const QString &source)
+// A failure of one source file names it, so that the editor knows which file to put back.
+EngineError error(const char *code, const QString &message, const QString &source = {})
 {
     return {QString::fromLatin1(code), message, source};
 }
@@ -57,18 +50,17 @@ std::optional<EngineError> checkSource(const QString &path)
     const int fd = ::open(native.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) {
         if (errno == ENOENT || errno == ENOTDIR)
-            return sourceError("source-missing", QStringLiteral("a clip's source file does not exist"), path);
-        return sourceError("source-unreadable",
-                           QStringLiteral("a clip's source file cannot be opened: %1")
-                               .arg(QString::fromLocal8Bit(std::strerror(errno))),
-                           path);
+            return error("source-missing", QStringLiteral("a clip's source file does not exist"), path);
+        return error("source-unreadable",
+                     QStringLiteral("a clip's source file cannot be opened: %1")
+                         .arg(QString::fromLocal8Bit(std::strerror(errno))),
+                     path);
     }
     struct stat status;
     const bool regular = ::fstat(fd, &status) == 0 && S_ISREG(status.st_mode);
     ::close(fd);
     if (!regular)
-        return sourceError("source-unreadable", QStringLiteral("a clip's source is not a regular file"),
-                           path);
+        return error("source-unreadable", QStringLiteral("a clip's source is not a regular file"), path);
     return std::nullopt;
 }
 
@@ -258,8 +250,8 @@ void MixdownJob::onProbeFinished(QProcess *probe, size_t index, int exitCode, QP
     const QByteArray output = probe->readAllStandardOutput();
     if (status != QProcess::NormalExit || exitCode != 0) {
         qCDebug(engineLog, "ffprobe failed: %s", probe->readAllStandardError().constData());
-        return fail(sourceError("source-unreadable",
-                                QStringLiteral("a clip's source cannot be read as media"), m_sources[index]));
+        return fail(error("source-unreadable", QStringLiteral("a clip's source cannot be read as media"),
+                          m_sources[index]));
     }
     // A source without sound (a camera clip recorded without it) plays silence: its clips are left
     // out of the mix, which fails only when no clip sounds at all.
@@ -294,12 +286,12 @@ void MixdownJob::startMix()
         // The file found has fewer channels than the timeline takes from it: another recording than
         // the one that was edited, so the mix would lose a voice the editor hears.
         if (clip.sourceChannel && *clip.sourceChannel > channels)
-            return fail(sourceError("source-channel-missing",
-                                    QStringLiteral("clip %1: its source has only %2 channels, not channel %3")
-                                        .arg(index)
-                                        .arg(channels)
-                                        .arg(*clip.sourceChannel),
-                                    clip.source));
+            return fail(error("source-channel-missing",
+                              QStringLiteral("clip %1: its source has only %2 channels, not channel %3")
+                                  .arg(index)
+                                  .arg(channels)
+                                  .arg(*clip.sourceChannel),
+                              clip.source));
         // A clip that starts where its file has already ended plays silence.
         const std::optional<double> &soundMs = probed.soundMs;
         if (!soundMs || double(clip.offsetMs) < *soundMs)

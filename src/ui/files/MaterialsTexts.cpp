@@ -381,41 +381,39 @@ QString materialsFailureMessage(const MaterialsWorkflowPhase &phase, TavlinPrese
                                             "again."),
                              QStringLiteral("Диск заполнен: для сведённого аудио нет места. Исходники не "
                                             "изменены. Освободите место и повторите попытку."));
-        if (phase.mixdownSourceFault == LocalAudioMixdownSourceFault::unreadable) {
-            const QString &name = phase.mixdownSourceName;
-            const QString advice = localized(
-                l,
-                QStringLiteral("cannot be read as audio: it is damaged, empty or not a media file. Put the "
-                               "original file back in the media folder, then try again. Nothing was sent."),
-                QStringLiteral("не читается как аудио: файл повреждён, пуст или не является медиафайлом. "
-                               "Верните исходный файл в папку с медиа и повторите попытку. Ничего не "
-                               "отправлено."));
-            if (name.isEmpty())
-                return localized(l, QStringLiteral("A source file of the timeline "),
-                                 QStringLiteral("Один из исходников таймлайна ")) +
-                       advice;
-            return localized(l, QStringLiteral("The source file “%1” ").arg(name),
-                             QStringLiteral("Исходник «%1» ").arg(name)) +
-                   advice;
-        }
-        if (phase.mixdownSourceFault == LocalAudioMixdownSourceFault::channelMissing) {
-            const QString &name = phase.mixdownSourceName;
-            const QString advice = localized(
-                l,
-                QStringLiteral(
-                    "fewer sound channels than the timeline uses, so a voice would be missing from "
-                    "the mix. Put the original recording back in the media folder, then try "
-                    "again. Nothing was sent."),
-                QStringLiteral("меньше звуковых каналов, чем использует таймлайн, и в сведении пропал бы "
-                               "голос. Верните исходную запись в папку с медиа и повторите попытку. Ничего "
-                               "не отправлено."));
-            if (name.isEmpty())
-                return localized(l, QStringLiteral("A source file of the timeline has "),
-                                 QStringLiteral("В одном из исходников таймлайна ")) +
-                       advice;
-            return localized(l, QStringLiteral("The source file “%1” has ").arg(name),
-                             QStringLiteral("В исходнике «%1» ").arg(name)) +
-                   advice;
+        if (phase.mixdownSourceFault) {
+            // The file the engine named, or "one of the sources" where it named none, then what
+            // is wrong with it.
+            const auto aboutTheSource = [&](const QString &unnamed, const QString &named,
+                                            const QString &fault) {
+                return (phase.mixdownSourceName.isEmpty() ? unnamed : named.arg(phase.mixdownSourceName)) +
+                       fault;
+            };
+            if (*phase.mixdownSourceFault == LocalAudioMixdownSourceFault::unreadable)
+                return aboutTheSource(
+                    localized(l, QStringLiteral("A source file of the timeline "),
+                              QStringLiteral("Один из исходников таймлайна ")),
+                    localized(l, QStringLiteral("The source file “%1” "), QStringLiteral("Исходник «%1» ")),
+                    localized(l,
+                              QStringLiteral("cannot be read as audio: it is damaged, empty or not a media "
+                                             "file. Put the original file back in the media folder, then try "
+                                             "again. Nothing was sent."),
+                              QStringLiteral("не читается как аудио: файл повреждён, пуст или не является "
+                                             "медиафайлом. Верните исходный файл в папку с медиа и повторите "
+                                             "попытку. Ничего не отправлено.")));
+            return aboutTheSource(
+                localized(l, QStringLiteral("A source file of the timeline has "),
+                          QStringLiteral("В одном из исходников таймлайна ")),
+                localized(l, QStringLiteral("The source file “%1” has "),
+                          QStringLiteral("В исходнике «%1» ")),
+                localized(
+                    l,
+                    QStringLiteral("fewer sound channels than the timeline uses, so a voice would be "
+                                   "missing from the mix. Put the original recording back in the media "
+                                   "folder, then try again. Nothing was sent."),
+                    QStringLiteral("меньше звуковых каналов, чем использует таймлайн, и в сведении пропал "
+                                   "бы голос. Верните исходную запись в папку с медиа и повторите "
+                                   "попытку. Ничего не отправлено.")));
         }
         return localized(
             l,
