@@ -21,6 +21,7 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QJsonObject>
 #include <QList>
 #include <QObject>
@@ -287,6 +288,27 @@ protected:
         QUrl url = cloud_->url(u"/projects/%1/files/%2"_s.arg(projectId_, fileId_) + path);
         url.setQuery(query);
         return http.send("GET", url, {}, {{"Accept-Encoding", "identity"}});
+    }
+    // The project's material revision as the service reports it now; -1 when it reports none.
+    qint64 materialRevision(SyncHttpClient &http) const
+    {
+        return http.get(cloud_->url(u"/projects/%1/current-materials"_s.arg(projectId_)))
+            .object()[u"revision"_s]
+            .toInteger(-1);
+    }
+    // An edit of the project's file as another client sends it: guarded by `revision`, which then
+    // takes up the revision the reply gives.
+    HttpResult guardedEdit(SyncHttpClient &http, qint64 &revision, const QByteArray &method,
+                           const QString &path, const QJsonObject &body) const
+    {
+        const HttpResult reply =
+            http.send(method, cloud_->url(u"/projects/%1/files/%2"_s.arg(projectId_, fileId_) + path),
+                      body.isEmpty() ? QByteArray() : QJsonDocument(body).toJson(QJsonDocument::Compact),
+                      {{"Content-Type", "application/json"},
+                       {"X-Expected-Material-Revision", QByteArray::number(revision)}});
+        if (const QByteArray next = reply.header("X-Material-Revision"); !next.isEmpty())
+            revision = next.toLongLong();
+        return reply;
     }
     // A story generated for the project's file; a new file holds none of its own.
     QJsonObject story(const QJsonObject &changes = {})

@@ -1494,20 +1494,11 @@ private Q_SLOTS:
             return;
         SyncHttpClient http(cloud_->sslConfiguration());
         http.setBearerToken(token_);
-        const QString files = u"/projects/%1/files/%2"_s.arg(projectId_, fileId_);
-        qint64 revision = http.get(cloud_->url(u"/projects/%1/current-materials"_s.arg(projectId_)))
-                              .object()[u"revision"_s]
-                              .toInteger(-1);
+        qint64 revision = materialRevision(http);
         QVERIFY(revision >= 0);
         const auto edit = [&](const QByteArray &method, const QString &path, const QJsonObject &body) {
-            const HttpResult reply =
-                http.send(method, cloud_->url(files + path),
-                          body.isEmpty() ? QByteArray() : QJsonDocument(body).toJson(QJsonDocument::Compact),
-                          {{"Content-Type", "application/json"},
-                           {"X-Expected-Material-Revision", QByteArray::number(revision)}});
+            const HttpResult reply = guardedEdit(http, revision, method, path, body);
             [&] { QVERIFY2(reply.status == 200, qPrintable(path + u' ' + QString::fromUtf8(reply.body))); }();
-            if (const QByteArray next = reply.header("X-Material-Revision"); !next.isEmpty())
-                revision = next.toLongLong();
             return reply.object();
         };
 
@@ -1527,9 +1518,7 @@ private Q_SLOTS:
              {{u"text"_s, correction}});
         if (QTest::currentTestFailed())
             return;
-        revision = http.get(cloud_->url(u"/projects/%1/current-materials"_s.arg(projectId_)))
-                       .object()[u"revision"_s]
-                       .toInteger(-1);
+        revision = materialRevision(http);
         const QString storyId = cloud_->generateStory(token_, projectId_, fileId_);
         QVERIFY(!storyId.isEmpty());
         const QString story = u"/stories/"_s + storyId;
@@ -1616,23 +1605,12 @@ private Q_SLOTS:
         SyncHttpClient http(cloud_->sslConfiguration());
         http.setBearerToken(token_);
         const QString files = u"/projects/%1/files/%2"_s.arg(projectId_, fileId_);
-        const auto materialRevision = [&] {
-            return http.get(cloud_->url(u"/projects/%1/current-materials"_s.arg(projectId_)))
-                .object()[u"revision"_s]
-                .toInteger(-1);
-        };
-        qint64 revision = materialRevision();
+        qint64 revision = materialRevision(http);
         const auto edit = [&](const QByteArray &method, const QString &path, const QJsonObject &body) {
-            const HttpResult reply =
-                http.send(method, cloud_->url(files + path),
-                          body.isEmpty() ? QByteArray() : QJsonDocument(body).toJson(QJsonDocument::Compact),
-                          {{"Content-Type", "application/json"},
-                           {"X-Expected-Material-Revision", QByteArray::number(revision)}});
+            const HttpResult reply = guardedEdit(http, revision, method, path, body);
             [&] {
                 QVERIFY2(reply.status / 100 == 2, qPrintable(path + u' ' + QString::fromUtf8(reply.body)));
             }();
-            if (const QByteArray next = reply.header("X-Material-Revision"); !next.isEmpty())
-                revision = next.toLongLong();
             return reply.object();
         };
 
@@ -1653,13 +1631,13 @@ private Q_SLOTS:
         QJsonArray segments = get(u"/transcript"_s, {}).object()[u"segments"_s].toArray();
         QCOMPARE(segments.size(), 5);
         const QString correction = u"Пахло стружкой и лаком — «папин» запах & \"дом\"."_s;
-        revision = materialRevision();
+        revision = materialRevision(http);
         edit("PATCH", u"/transcript/segments/%1/text"_s.arg(segments[2][u"id"_s].toString()),
              {{u"text"_s, correction}});
         if (QTest::currentTestFailed())
             return;
 
-        revision = materialRevision();
+        revision = materialRevision(http);
         const QString storyId = cloud_->generateStory(token_, projectId_, fileId_);
         QVERIFY(!storyId.isEmpty());
         const QString story = u"/stories/"_s + storyId;
