@@ -11,6 +11,7 @@
 #include <QTest>
 
 #include <algorithm>
+#include <thread>
 
 namespace dev_cloud_faults_test {
 
@@ -107,6 +108,30 @@ private Q_SLOTS:
         QCOMPARE(delayed.status, 200);
         QCOMPARE(delayed.object()["email"].toString(), cloud_->email());
         QVERIFY(delayed.elapsedMs >= 300);
+    }
+
+    // A request a delay holds is late until it is answered, so that a test can wait for a held
+    // write before it reads what the write did.
+    void aHeldRequestIsLateUntilAnswered()
+    {
+        QVERIFY(cloud_->addFault(QStringLiteral("/api/auth/me"), QStringLiteral("delay:800"), 1));
+        QVERIFY2(!cloud_->waitForLateRequests(std::chrono::milliseconds(50)), "a rule not yet taken");
+        const QUrl me = cloud_->url(QStringLiteral("/auth/me"));
+        const QByteArray token = cloud_->accessToken();
+        int status = 0;
+        std::thread held([&] {
+            SyncHttpClient http;
+            http.setBearerToken(token);
+            status = http.get(me).status;
+        });
+        auto late = cloud_->rootUrl();
+        late.setPath(QStringLiteral("/_control/late-requests"));
+        QTRY_COMPARE(http_->get(late).object().value(QStringLiteral("late")).toInt(), 1);
+        QVERIFY2(!cloud_->waitForLateRequests(std::chrono::milliseconds(50)), "a request held");
+        QVERIFY(cloud_->waitForLateRequests(std::chrono::seconds(10)));
+        held.join();
+        QCOMPARE(status, 200);
+        QCOMPARE(http_->get(late).object().value(QStringLiteral("late")).toInt(), 0);
     }
 
     // A method before the pattern limits the rule to that method; the faults after applying

@@ -17,6 +17,7 @@
 #include <QUuid>
 
 #ifdef __linux__
+#include <algorithm>
 #include <csignal>
 #include <sys/prctl.h>
 #endif
@@ -411,6 +412,28 @@ bool DevCloudProcess::clearFaults()
     auto url = root_;
     url.setPath(QStringLiteral("/_control/faults"));
     return controlClient().send("DELETE", url).status == 200;
+}
+
+bool DevCloudProcess::waitForLateRequests(std::chrono::milliseconds within)
+{
+    auto faults = root_, late = root_;
+    faults.setPath(QStringLiteral("/_control/faults"));
+    late.setPath(QStringLiteral("/_control/late-requests"));
+    const QDeadlineTimer deadline(within);
+    for (;;) {
+        // The rules first: the service counts a request late as it takes the rule away.
+        const auto rules = controlClient().get(faults);
+        const bool taken =
+            rules.status == 200 && std::ranges::none_of(rules.array(), [](const QJsonValue &rule) {
+                return rule.toObject().value(QStringLiteral("action")).toString().startsWith(u"delay:");
+            });
+        const auto held = controlClient().get(late);
+        if (taken && held.status == 200 && held.object().value(QStringLiteral("late")).toInt(-1) == 0)
+            return true;
+        if (deadline.hasExpired())
+            return false;
+        QThread::msleep(20);
+    }
 }
 
 std::chrono::milliseconds DevCloudProcess::processorTime() const

@@ -4,12 +4,12 @@
 #include <QList>
 #include <QProcess>
 
-#include <chrono>
 #include <QSslConfiguration>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QUrl>
+#include <chrono>
 
 #include <memory>
 #include <optional>
@@ -81,6 +81,9 @@ public:
     // Through the control endpoint; times empty means until cleared.
     bool addFault(const QString &pattern, const QString &action, std::optional<int> times = {});
     bool clearFaults();
+    // Waits until every delay rule has been taken and every request one held has been answered;
+    // false when that is not so in time (a request that never reached the service leaves its rule).
+    bool waitForLateRequests(std::chrono::milliseconds within);
     // A canned reply for the matching paths: headers exactly as given, the body padded with
     // spaces to padTo bytes.
     struct CannedReply

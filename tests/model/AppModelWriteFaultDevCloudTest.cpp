@@ -31,7 +31,6 @@
 #include "support/TestRegistry.h"
 
 #include <QCoro/QCoroTask>
-#include <QElapsedTimer>
 #include <QJsonObject>
 #include <QRegularExpression>
 #include <QTest>
@@ -52,7 +51,7 @@ const QString relayFault = QStringLiteral("relay");
 
 // The client's time-out in this test, and the stand-in's delay that outlasts it.
 constexpr auto clientTimeout = std::chrono::milliseconds(600);
-constexpr int slowReplyMs = 1000;
+const QString slowReply = QStringLiteral("delay:1000");
 
 // The relay the user's requests go through while a row has it on.
 struct RelayRoute
@@ -65,17 +64,16 @@ struct RelayRoute
 
 RelayRoute relayRoute;
 
-// The request a row has faulted, which alone runs on the short time-out: the reads the client
-// makes around it keep their own, so that a loaded machine cannot time out a read again and turn
-// a write the service applied into one the screen does not show.
+// The request a row has faulted. Only a slow reply's runs on the short time-out: the reads the
+// client makes around it keep their own, so that a loaded machine cannot time out a read again and
+// turn a write the service applied into one the screen does not show, and every other fault
+// answers or ends the connection at once, which a loaded machine must not turn into a time-out
+// before the service has applied the write.
 struct FaultedRoute
 {
     QString pattern; // as the stand-in's fault rules write it: "METHOD path-glob"
     int sent = 0;    // requests that matched it
-    // A relay ends the connection itself once the stand-in has answered, so its rows keep the
-    // request's own time-out: on a loaded machine the two handshakes through the relay can take
-    // longer than the short one.
-    bool shortTimeout = true;
+    bool shortTimeout = false;
 
     bool matches(const HTTPRequest &request) const
     {
@@ -1267,8 +1265,7 @@ private Q_SLOTS:
                 << it.key() << QStringLiteral("applied-silent-drop") << 1;
             // The stand-in answers, but a relay in between closes the connection first.
             QTest::newRow(name + ", closed by a relay after applying") << it.key() << relayFault << 1;
-            QTest::newRow(name + ", slow past the time-out")
-                << it.key() << QStringLiteral("delay:%1").arg(slowReplyMs) << 1;
+            QTest::newRow(name + ", slow past the time-out") << it.key() << slowReply << 1;
             QTest::newRow(name + ", malformed reply") << it.key() << QStringLiteral("applied-cut") << 1;
             for (const auto &[fault, times] : it.value().ownFaults)
                 QTest::newRow(name + ", " + fault.toUtf8() + " x" + QByteArray::number(times))
@@ -1314,9 +1311,7 @@ private Q_SLOTS:
             QVERIFY(f_.cloud->addFault(op.pattern, fault, times));
         relayRoute.on = relayed;
         faultedRoute.pattern = op.pattern;
-        faultedRoute.shortTimeout = !relayed;
-        QElapsedTimer sent;
-        sent.start();
+        faultedRoute.shortTimeout = fault == slowReply;
         const Outcome first = op.write(f_, side, 0);
         relayRoute.on = false;
         const int faultedSent = faultedRoute.sent;
@@ -1324,9 +1319,10 @@ private Q_SLOTS:
         QVERIFY2(faultedSent > 0, "the faulted request was not sent");
         if (relayed)
             QVERIFY2(f_.relay->cut().size() == 1, "the relay closed no connection");
-        // Until the stand-in has served the late request.
-        if (fault.startsWith(u"delay:") && sent.elapsed() < slowReplyMs + 200)
-            QTest::qWait(int(slowReplyMs + 200 - sent.elapsed()));
+        // Until the stand-in has served the late request, when it reached it: the census reads
+        // the service side by side and must not straddle the write.
+        if (fault == slowReply)
+            f_.cloud->waitForLateRequests(std::chrono::seconds(10));
         QVERIFY(f_.cloud->clearFaults());
         const Census after = f_.census();
         // Applied at most once, and never reported as done when it was not.

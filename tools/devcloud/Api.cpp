@@ -233,8 +233,12 @@ std::optional<HttpReply> Api::injectedFault(const HttpRequest &request,
         return HttpReply{fault->value, std::move(body), fault->canned.headers, true, false, {}};
     }
     case FaultAction::Kind::delay:
-        if (!sleepUnlessShutDown(fault->value))
+        // The table counts the request late until whoever serves it says it is answered.
+        afterwards = fault;
+        if (!sleepUnlessShutDown(fault->value)) {
+            faults_.lateAnswered();
             return detail(503, QStringLiteral("shutting down"));
+        }
         break;
     case FaultAction::Kind::streamDrop:
     case FaultAction::Kind::streamConflict:
@@ -252,6 +256,10 @@ HttpReply Api::handle(const HttpRequest &request)
     HttpReply reply = serve(request);
     if (!afterwards)
         return reply;
+    if (afterwards->kind == FaultAction::Kind::delay) {
+        faults_.lateAnswered();
+        return reply;
+    }
     // The request was served (a write is applied, a generation started and running on); what
     // reaches the client is broken.
     if (reply.stream)
@@ -275,6 +283,14 @@ HttpReply Api::serve(const HttpRequest &request)
             return reply;
         }
         return controlFaults(request.method, request.body);
+    }
+    if (request.path == "/_control/late-requests") {
+        if (request.method != "GET") {
+            auto reply = detail(405, QStringLiteral("Method Not Allowed"));
+            reply.headers.append(std::pair<QByteArray, QByteArray>("Allow", "GET"));
+            return reply;
+        }
+        return json(200, QJsonObject{{QStringLiteral("late"), faults_.late()}});
     }
     if (request.path == "/_control/generations") {
         if (request.method != "GET") {

@@ -91,7 +91,8 @@ private:
     struct Route;
     static const Route routes_[];
 
-    // A fault that replaces the reply; afterwards: one that breaks the reply once it is served.
+    // A fault that replaces the reply; afterwards: one that breaks the reply once it is served, or
+    // a delay, whose request the table counts late until the server has answered it.
     std::optional<HttpReply> injectedFault(const HttpRequest &request,
                                            std::optional<FaultAction> &afterwards);
     HttpReply serve(const HttpRequest &request);

@@ -271,8 +271,11 @@ std::expected<UploadTarget, HttpReply> Api::beginUpload(const HttpRequest &reque
     std::optional<FaultAction> afterwards;
     if (auto fault = injectedFault(request, afterwards))
         return std::unexpected(std::move(*fault));
-    // The body is stored after this answer, so a fault after applying is a plain drop here.
-    if (afterwards)
+    // The body is stored after this answer, so a fault after applying is a plain drop here; a
+    // delay has held the upload back and now lets it in.
+    if (afterwards && afterwards->kind == FaultAction::Kind::delay)
+        faults_.lateAnswered();
+    else if (afterwards)
         return std::unexpected(HttpReply{200, {}, {}, false, true, {}});
     const auto parts = request.path.mid(transferPrefix.size()).split('/');
     if (parts.size() != 2 || parts[1] != "upload" || !isUuid(QString::fromLatin1(parts[0])))

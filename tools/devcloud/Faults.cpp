@@ -191,9 +191,24 @@ std::optional<FaultAction> FaultTable::takeFirst(QByteArrayView method, QByteArr
         const auto action = it->action;
         if (it->remaining && --*it->remaining <= 0)
             rules_.erase(it);
+        // Counted under the same lock, so that a rule gone from the table is a request late.
+        if (action.kind == FaultAction::Kind::delay)
+            ++late_;
         return action;
     }
     return std::nullopt;
+}
+
+int FaultTable::late() const
+{
+    std::lock_guard lock(mutex_);
+    return late_;
+}
+
+void FaultTable::lateAnswered()
+{
+    std::lock_guard lock(mutex_);
+    --late_;
 }
 
 QJsonArray FaultTable::toJson() const

@@ -95,6 +95,10 @@ public:
     std::optional<FaultAction> take(QByteArrayView method, QByteArrayView path);
     std::optional<FaultAction> takeStream(QByteArrayView method, QByteArrayView path, FaultAction::Kind kind);
     QJsonArray toJson() const;
+    // Requests a delay rule was taken for and that are not answered yet: a test waits for them
+    // before it reads what a held write did.
+    int late() const;
+    void lateAnswered();
 
 private:
     template<class Accepts>
@@ -102,6 +106,7 @@ private:
 
     mutable std::mutex mutex_;
     std::vector<FaultRule> rules_;
+    int late_ = 0;
 };
 
 } // namespace tavlin::devcloud

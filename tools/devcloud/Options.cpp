@@ -31,6 +31,7 @@ QString usage()
         "  stream-error[:CODE] the next generation ends with an \"error\" event instead of \"done\"\n"
         "Faults can also be managed at runtime: GET, POST {pattern, action, times}\n"
         "and DELETE /_control/faults; times counts the requests a rule applies to.\n"
+        "GET /_control/late-requests gives {\"late\": N}, the requests a delay holds or serves.\n"
         "A confirmed upload's job reads as running N times (default 1), then as complete.\n"
         "A timeline (previewed or uploaded) whose media references are not asset identities or\n"
         "https addresses is refused with 422 {\"detail\": {\"code\": \"private_media_locator\"}};\n"
