@@ -141,6 +141,13 @@ private:
     std::shared_ptr<APIEventStreamByteTransport> inner_;
 };
 
+bool noGenerationRuns(test::DevCloudProcess &cloud)
+{
+    return std::ranges::none_of(cloud.generations(), [](const QJsonObject &g) {
+        return g.value(QStringLiteral("state")).toString() == QStringLiteral("running");
+    });
+}
+
 template<class T> T waited(QCoro::Task<T> task)
 {
     return QCoro::waitFor(std::move(task));
@@ -148,6 +155,20 @@ template<class T> T waited(QCoro::Task<T> task)
 
 // What the service holds, as its own reads and its control endpoint report it.
 using Census = QMap<QString, QVariant>;
+
+// What a census holds other than the one expected, as "name: expected → found" pairs.
+QString differences(const Census &expected, const Census &found)
+{
+    QStringList lines;
+    QStringList names = expected.keys() + found.keys();
+    names.removeDuplicates();
+    for (const QString &name : std::as_const(names)) {
+        if (expected.value(name) != found.value(name))
+            lines << QStringLiteral("%1: %2 → %3")
+                         .arg(name, expected.value(name).toString(), found.value(name).toString());
+    }
+    return lines.join(QStringLiteral("; "));
+}
 
 // What the user was told when the write ended.
 struct Outcome
@@ -1320,13 +1341,19 @@ private Q_SLOTS:
         if (relayed)
             QVERIFY2(f_.relay->cut().size() == 1, "the relay closed no connection");
         // Until the stand-in has served the late request, when it reached it: the census reads
-        // the service side by side and must not straddle the write.
+        // the service side by side and must not straddle a write.
         if (fault == slowReply)
             f_.cloud->waitForLateRequests(std::chrono::seconds(10));
+        // A generation started late, or left to run without its client, ends first too.
+        if (op.pattern.contains(u"generate"))
+            QVERIFY2(QTest::qWaitFor([&] { return noGenerationRuns(*f_.cloud); }, 30000),
+                     "a generation still runs");
         QVERIFY(f_.cloud->clearFaults());
         const Census after = f_.census();
         // Applied at most once, and never reported as done when it was not.
-        QVERIFY2(after == before || after == once, "the write was applied more than once or changed more");
+        QVERIFY2(after == before || after == once,
+                 qPrintable(QStringLiteral("the write was applied more than once or changed more: %1")
+                                .arg(differences(once, after))));
         if (first.succeeded)
             QVERIFY2(after == once,
                      qPrintable(QStringLiteral("reported done (%1) but not applied").arg(first.shown)));
@@ -1374,9 +1401,7 @@ private Q_SLOTS:
         QVERIFY(composerIdle(side));
         relayRoute.on = false;
         QCOMPARE(f_.relay->cut().size(), 1);
-        QTRY_VERIFY(std::ranges::none_of(f_.cloud->generations(), [](const QJsonObject &g) {
-            return g.value(QStringLiteral("state")).toString() == QStringLiteral("running");
-        }));
+        QTRY_VERIFY(noGenerationRuns(*f_.cloud));
         const Census after = f_.census();
         QCOMPARE(after.value(QStringLiteral("paid generations")).toLongLong(),
                  before.value(QStringLiteral("paid generations")).toLongLong() + 1);

@@ -64,6 +64,7 @@ struct StoryGeneration
     std::vector<QByteArray> written; // the events so far, the terminal one included
     State state = State::running;
     bool attached = false;   // a stream is reading it
+    size_t streamed = 0;     // the events the reading stream has sent
     bool delivered = false;  // a stream wrote its terminal event
     bool publishing = false; // its story is being written: too late to cancel
     bool threadDone = false; // its thread has taken its last step
@@ -118,9 +119,16 @@ struct StoryGenerations
     }
 
     // Whether the story may be written: false once the generation was cancelled or the service stops.
+    // A generation a stream reads writes it once the stream has sent every event before it, as a
+    // service that streams as it works does: a client gone before then (a request that waited past
+    // its client's time-out) is seen by the stream's writes first, and the generation is cancelled.
     bool beginPublishing(StoryGeneration &generation)
     {
-        std::lock_guard lock(mutex);
+        std::unique_lock lock(mutex);
+        changed.wait(lock, [&] {
+            return stopping || generation.state != StoryGeneration::State::running || !generation.attached ||
+                   generation.streamed >= generation.written.size();
+        });
         if (stopping || generation.state != StoryGeneration::State::running)
             return false;
         generation.publishing = true;
@@ -225,6 +233,8 @@ public:
             return closeByService(Step::abort);
         if (sent_ < generation_->written.size()) {
             bytes = generation_->written[sent_++];
+            generation_->streamed = sent_;
+            all_->changed.notify_all();
             return Step::write;
         }
         if (generation_->state != StoryGeneration::State::ended)
@@ -486,6 +496,7 @@ HttpReply Api::attachGeneration(Call &call, const QJsonObject &pins, QJsonObject
                                  std::thread([this, generation] { runStoryGeneration(generation); }));
     }
     generation->attached = true;
+    generation->streamed = 0;
     std::optional<int> dropAfter;
     if (const auto drop = faults_.takeStream(call.request.method, path, FaultAction::Kind::streamDrop))
         dropAfter = drop->value;
