@@ -21,6 +21,9 @@ const QString relinkFailedMessage =
 const QString sourcesMissingMessage = QStringLiteral("Some timeline media still needs to be located.");
 const QString searchTimedOutMessage = QStringLiteral("Media folder search timed out. Try again.");
 const QString searchFailedMessage = QStringLiteral("Tavlin could not search the selected media folder.");
+const QString timelineUnavailableMessage =
+    QStringLiteral("The timeline file cannot be read again, so its media cannot be looked for. "
+                   "Choose the timeline again.");
 const QString importedTimelineName = QStringLiteral("Imported timeline");
 
 QCoro::Task<std::expected<LocalMediaReference, LocalMediaFailure>>
@@ -155,8 +158,15 @@ std::optional<TaskHandle> AppModel::startLocalMediaRelativeResolution(LocalMedia
     m_gating.localMediaRelativeResolutionTask.cancel();
     const Generation searchGeneration = ++m_gating.localMediaSearchGeneration;
     const Generation timeline = m_xml.timelineGeneration;
-    if (!m_localMedia.coordinator)
+    if (!m_localMedia.coordinator) {
+        // A restored timeline whose file cannot be read again names its media but not where they
+        // were: the editor is told to choose the timeline again, where a search would do nothing.
+        publish(m_timeline.mediaSearchState,
+                LocalMediaSearchState::failed(LocalMediaSearchFailure::timelineUnavailable));
+        publish(m_localMedia.message, std::optional(timelineUnavailableMessage));
+        qCInfo(lcApp, "media folder search without a readable timeline");
         return std::nullopt;
+    }
 
     const auto missing =
         std::count_if(m_timeline.mediaSources.begin(), m_timeline.mediaSources.end(),
@@ -206,7 +216,8 @@ QCoro::Task<void> AppModel::runLocalMediaRelativeResolution(LocalMediaSearchOper
         co_return;
 
     if (!result) {
-        publish(m_timeline.mediaSearchState, LocalMediaSearchState{LocalMediaSearchState::Kind::failed, {}});
+        publish(m_timeline.mediaSearchState,
+                LocalMediaSearchState::failed(LocalMediaSearchFailure::timedOut));
         m_gating.localMediaRelativeResolutionTask = {};
         publish(m_localMedia.message, std::optional(searchTimedOutMessage));
         qCInfo(lcApp, "selected media folder search timed out");
@@ -219,7 +230,8 @@ QCoro::Task<void> AppModel::runLocalMediaRelativeResolution(LocalMediaSearchOper
             publish(m_localMedia.message, std::optional<QString>());
             co_return;
         }
-        publish(m_timeline.mediaSearchState, LocalMediaSearchState{LocalMediaSearchState::Kind::failed, {}});
+        publish(m_timeline.mediaSearchState,
+                LocalMediaSearchState::failed(LocalMediaSearchFailure::folderUnavailable));
         publish(m_localMedia.message, std::optional(searchFailedMessage));
         qCInfo(lcApp, "selected media folder search failed");
         co_return;
@@ -374,7 +386,8 @@ void AppModel::reportLocalMediaPickerFailure(std::optional<TimelineAssetID> asse
     if (assetID)
         publish(m_gating.localMediaRelinkState, LocalMediaRelinkState::failed(std::move(*assetID)));
     else
-        publish(m_timeline.mediaSearchState, LocalMediaSearchState{LocalMediaSearchState::Kind::failed, {}});
+        publish(m_timeline.mediaSearchState,
+                LocalMediaSearchState::failed(LocalMediaSearchFailure::folderUnavailable));
     publish(m_localMedia.message, std::optional(std::move(message)));
 }
 

@@ -278,7 +278,7 @@ private Q_SLOTS:
         QTest::addColumn<std::optional<QString>>("message");
         QTest::addColumn<QString>("log");
         const LocalMediaSearchState completed{SearchKind::completed, {}};
-        const LocalMediaSearchState failed{SearchKind::failed, {}};
+        const auto failed = LocalMediaSearchState::failed(LocalMediaSearchFailure::folderUnavailable);
         const Sources stillMissing = {{a_, QStringLiteral("a.mov"), Availability::recursiveMissing},
                                       {b_, QStringLiteral("b.mov"), Availability::recursiveMissing}};
         const Sources allFound = {{a_, QStringLiteral("a.mov"), Availability::available},
@@ -296,7 +296,8 @@ private Q_SLOTS:
             << Answer(std::unexpected(LocalMediaFailure(LocalMediaResolutionError::accessDenied))) << false
             << failed << std::optional(QStringLiteral("Tavlin could not search the selected media folder."))
             << QStringLiteral("selected media folder search failed");
-        QTest::newRow("time-out") << Answer(allFound) << true << failed
+        QTest::newRow("time-out") << Answer(allFound) << true
+                                  << LocalMediaSearchState::failed(LocalMediaSearchFailure::timedOut)
                                   << std::optional(
                                          QStringLiteral("Media folder search timed out. Try again."))
                                   << QStringLiteral("selected media folder search timed out");
@@ -359,21 +360,31 @@ private Q_SLOTS:
         QCOMPARE(model_->localMediaSources(), missingSources());
     }
 
-    void aSearchWithoutMediaListLeavesTheStateButStopsThePrevious()
+    // Without the timeline's media list (a restored timeline whose file cannot be read again) a
+    // folder can find nothing: the search says so and asks for the timeline, where it once left the
+    // stopped search's progress on the screen for good.
+    void aSearchWithoutMediaListSaysSoAndStopsThePrevious()
     {
         attachTimeline();
         auto gate = std::make_shared<Gate>();
         const auto previous = model_->startLocalMediaRelativeResolution(scripted({{}, gate, Sources{}}));
         localMedia().coordinator.reset();
         const AppModel::Generation generation = model_->localMediaSearchGeneration();
+        QTest::ignoreMessage(QtInfoMsg, "media folder search without a readable timeline");
 
         QVERIFY(!model_->startLocalMediaRelativeResolution(scripted({})));
         QVERIFY(previous->isCancelled());
         QCOMPARE(model_->localMediaSearchGeneration(), generation + 1);
-        QCOMPARE(model_->localMediaSearchState(), LocalMediaSearchState::searching({0, 2, 0}));
+        const auto unavailable = LocalMediaSearchState::failed(LocalMediaSearchFailure::timelineUnavailable);
+        QCOMPARE(model_->localMediaSearchState(), unavailable);
+        QCOMPARE(
+            model_->localMediaMessage(),
+            std::optional(QStringLiteral("The timeline file cannot be read again, so its media cannot be "
+                                         "looked for. Choose the timeline again.")));
         gate->open();
         finish(previous);
-        QCOMPARE(model_->localMediaSearchState(), LocalMediaSearchState::searching({0, 2, 0}));
+        QCOMPARE(model_->localMediaSearchState(), unavailable);
+        QCOMPARE(model_->localMediaSources(), missingSources());
     }
 
     void aReconnectWithoutValidIntentDoesNothing()

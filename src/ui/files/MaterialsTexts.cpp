@@ -224,6 +224,35 @@ QString mixdownBlockLine(LocalAudioMixdownBlock block, L l)
                        "попытку; если не получится, перезапустите Tavlin."));
 }
 
+// Why the folder the editor chose found nothing, said before what is still missing; nothing when
+// the last search did not fail.
+QString mediaSearchFailureLine(std::optional<LocalMediaSearchFailure> failure, TavlinPresentationLocale l)
+{
+    if (!failure)
+        return {};
+    switch (*failure) {
+    case LocalMediaSearchFailure::folderUnavailable:
+        return localized(l,
+                         QStringLiteral("The chosen folder could not be opened or searched: check that it is "
+                                        "still there and readable, then choose it again. "),
+                         QStringLiteral("Выбранную папку не удалось открыть или просмотреть: проверьте, что "
+                                        "она на месте и доступна для чтения, и выберите её снова. "));
+    case LocalMediaSearchFailure::timedOut:
+        return localized(l,
+                         QStringLiteral("The search of the chosen folder took too long and was stopped. "
+                                        "Try again. "),
+                         QStringLiteral("Поиск в выбранной папке занял слишком много времени и был "
+                                        "остановлен. Попробуйте ещё раз. "));
+    case LocalMediaSearchFailure::timelineUnavailable:
+        return localized(l,
+                         QStringLiteral("The timeline file cannot be read again, so its media cannot be "
+                                        "looked for in a folder: reconnect the timeline. "),
+                         QStringLiteral("Файл таймлайна больше не читается, поэтому его медиа нельзя найти "
+                                        "в папке: переподключите таймлайн. "));
+    }
+    return {};
+}
+
 } // namespace
 
 QString materialsStepTitle(const MaterialsWorkflowPhase &phase, TavlinPresentationLocale l)
@@ -300,16 +329,18 @@ QString materialsFailureMessage(const MaterialsWorkflowPhase &phase, TavlinPrese
     case Kind::cloudSyncFailed:
         return cloudSyncFailureLine(phase.cloudFailure, l);
     case Kind::needsMedia:
-        return localized(
-            l,
-            QStringLiteral("Found ") + number(phase.found) + QStringLiteral(" of ") + number(phase.total) +
-                QStringLiteral(". The source folder is not needed for Transcript, Generator, or "
-                               "Versions. Missing: ") +
-                number(phase.missing) + QStringLiteral(" of ") + number(phase.total) + u'.',
-            QStringLiteral("Найдено ") + number(phase.found) + QStringLiteral(" из ") + number(phase.total) +
-                QStringLiteral(". Папка исходников не нужна для Транскрипта, Генератора или "
-                               "Версий. Осталось: ") +
-                number(phase.missing) + QStringLiteral(" из ") + number(phase.total) + u'.');
+        return mediaSearchFailureLine(phase.mediaSearchFailure, l) +
+               localized(l,
+                         QStringLiteral("Found ") + number(phase.found) + QStringLiteral(" of ") +
+                             number(phase.total) +
+                             QStringLiteral(". The source folder is not needed for Transcript, Generator, or "
+                                            "Versions. Missing: ") +
+                             number(phase.missing) + QStringLiteral(" of ") + number(phase.total) + u'.',
+                         QStringLiteral("Найдено ") + number(phase.found) + QStringLiteral(" из ") +
+                             number(phase.total) +
+                             QStringLiteral(". Папка исходников не нужна для Транскрипта, Генератора или "
+                                            "Версий. Осталось: ") +
+                             number(phase.missing) + QStringLiteral(" из ") + number(phase.total) + u'.');
     case Kind::locatingMedia:
         return localized(
             l, QStringLiteral("Checking the selected folder. Local paths and media stay on this computer."),

@@ -45,12 +45,17 @@ Step invalidServerState()
 }
 
 // Sources missing and no search running: nothing mixes until they are found, and only a folder the
-// editor chooses can find them, so that is what the step offers.
+// editor chooses can find them, so that is what the step offers. A search that failed says why;
+// one that could not look for the media because the timeline cannot be read offers the timeline.
 Step needsMedia(const MaterialsWorkflowInputs &in)
 {
     const std::int64_t found = in.resolvedSources.size();
     const std::int64_t missing = in.unresolvedSources.size();
-    return step(Phase::needsMedia(found, found + missing, missing), Action::chooseMediaFolder);
+    Phase phase = Phase::needsMedia(found, found + missing, missing);
+    if (in.mediaSearch.kind == LocalMediaSearchState::Kind::failed)
+        phase.mediaSearchFailure = in.mediaSearch.failure;
+    const bool timelineUnreadable = phase.mediaSearchFailure == LocalMediaSearchFailure::timelineUnavailable;
+    return step(phase, timelineUnreadable ? Action::reconnectTimeline : Action::chooseMediaFolder);
 }
 
 Step mixdownBlocked(LocalAudioMixdownBlock block)

@@ -691,6 +691,77 @@ private Q_SLOTS:
         f.presenter->setState(state);
         QTRY_VERIFY(test::findQuickItem(view.window.contentItem(), primary, true));
     }
+
+    // A folder search that failed says why before what is still missing, in both languages, where the
+    // step once looked as if the chosen folder had never been searched; one that could not look because
+    // the timeline file cannot be read offers the timeline in place of another folder.
+    void aFolderSearchThatFailedSaysWhy_data()
+    {
+        QTest::addColumn<LocalMediaSearchFailure>("failure");
+        QTest::addColumn<QString>("english");
+        QTest::addColumn<QString>("russian");
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QString>("actionRussian");
+        using Failure = LocalMediaSearchFailure;
+        QTest::newRow("folder unavailable")
+            << Failure::folderUnavailable << "The chosen folder could not be opened or searched"
+            << "Выбранную папку не удалось открыть или просмотреть" << "Choose folder"
+            << "Выбрать папку";
+        QTest::newRow("timed out") << Failure::timedOut << "took too long and was stopped. Try again."
+                                   << "занял слишком много времени" << "Choose folder"
+                                   << "Выбрать папку";
+        QTest::newRow("timeline unreadable")
+            << Failure::timelineUnavailable << "The timeline file cannot be read again"
+            << "Файл таймлайна больше не читается" << "Reconnect timeline"
+            << "Переподключить таймлайн";
+    }
+    void aFolderSearchThatFailedSaysWhy()
+    {
+        QFETCH(LocalMediaSearchFailure, failure);
+        QFETCH(QString, english);
+        QFETCH(QString, russian);
+        QFETCH(QString, action);
+        QFETCH(QString, actionRussian);
+        Fixture f;
+        MaterialsStageState state = loadedTimeline();
+        state.localMediaSources[0].state = LocalMediaAvailability::needsRelink;
+        state.localMediaSearchState = LocalMediaSearchState::failed(failure);
+        f.presenter->setState(state);
+        test::QuickViewWindow view(QSize(1000, 1200));
+        QVERIFY2(view.show("MaterialsStage", {{"presenter", QVariant::fromValue(f.presenter.get())}}, 960),
+                 qPrintable(view.error()));
+        const auto shown = [&](const QString &words) {
+            QQuickItem *step = view.item(QStringLiteral("audio-materials-current-step"));
+            bool found = false;
+            const std::function<void(QQuickItem *)> visit = [&](QQuickItem *item) {
+                found = found || (item->isVisible() && item->property("text").toString().contains(words));
+                for (QQuickItem *child : item->childItems())
+                    visit(child);
+            };
+            if (step)
+                visit(step);
+            return found;
+        };
+        const QString primary = QStringLiteral("audio-materials-primary-action");
+        const auto offered = [&](const QString &label) {
+            QQuickItem *item = test::findQuickItem(view.window.contentItem(), primary, true);
+            return item && item->property("text").toString().startsWith(label);
+        };
+        QTRY_VERIFY2(shown(english), qPrintable(english));
+        QVERIFY(shown(QStringLiteral("Missing: 1 of 1.")));
+        QTRY_VERIFY2(offered(action), qPrintable(action));
+        f.settings.setLocale(TavlinPresentationLocale::ru);
+        QTRY_VERIFY2(shown(russian), qPrintable(russian));
+        QTRY_VERIFY2(offered(actionRussian), qPrintable(actionRussian));
+
+        QMetaObject::invokeMethod(test::findQuickItem(view.window.contentItem(), primary, true), "clicked");
+        if (failure == LocalMediaSearchFailure::timelineUnavailable) {
+            QCOMPARE(f.calls.last(), QStringLiteral("reconnect"));
+            QCOMPARE(f.owner.activeImporterIntent(), std::optional(TimelineImporterIntent::timeline()));
+        } else {
+            QCOMPARE(f.owner.activeImporterIntent(), std::optional(TimelineImporterIntent::addMediaRoot()));
+        }
+    }
 };
 
 TAVLIN_TEST(MaterialsStageViewTest)
