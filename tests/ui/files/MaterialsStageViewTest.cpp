@@ -86,6 +86,21 @@ MaterialsStageState loadedTimeline()
     return s;
 }
 
+// Whether a visible text of the current step holds the words.
+bool stepShows(test::QuickViewWindow &view, const QString &words)
+{
+    QQuickItem *step = view.item(QStringLiteral("audio-materials-current-step"));
+    bool found = false;
+    const std::function<void(QQuickItem *)> visit = [&](QQuickItem *item) {
+        found = found || (item->isVisible() && item->property("text").toString().contains(words));
+        for (QQuickItem *child : item->childItems())
+            visit(child);
+    };
+    if (step)
+        visit(step);
+    return found;
+}
+
 // Project A whose cloud audio is ready and whose materials therefore show the workflow.
 MaterialsStageState cloudProject()
 {
@@ -543,18 +558,7 @@ private Q_SLOTS:
         test::QuickViewWindow view(QSize(1000, 1200));
         QVERIFY2(view.show("MaterialsStage", {{"presenter", QVariant::fromValue(f.presenter.get())}}, 960),
                  qPrintable(view.error()));
-        const auto shows = [&](const QString &words) {
-            QQuickItem *step = view.item(QStringLiteral("audio-materials-current-step"));
-            bool found = false;
-            const std::function<void(QQuickItem *)> visit = [&](QQuickItem *item) {
-                found = found || (item->isVisible() && item->property("text").toString().contains(words));
-                for (QQuickItem *child : item->childItems())
-                    visit(child);
-            };
-            if (step)
-                visit(step);
-            return found;
-        };
+        const auto shows = [&](const QString &words) { return stepShows(view, words); };
         QTRY_VERIFY2(shows(english), qPrintable(english));
         f.settings.setLocale(TavlinPresentationLocale::ru);
         QTRY_VERIFY2(shows(russian), qPrintable(russian));
@@ -705,14 +709,17 @@ private Q_SLOTS:
         using Failure = LocalMediaSearchFailure;
         QTest::newRow("folder unavailable")
             << Failure::folderUnavailable << "The chosen folder could not be opened or searched"
-            << "Выбранную папку не удалось открыть или просмотреть" << "Choose folder"
+            << "Выбранную папку не удалось открыть или просмотреть"
+            << "Choose folder"
             << "Выбрать папку";
         QTest::newRow("timed out") << Failure::timedOut << "took too long and was stopped. Try again."
-                                   << "занял слишком много времени" << "Choose folder"
+                                   << "занял слишком много времени"
+                                   << "Choose folder"
                                    << "Выбрать папку";
         QTest::newRow("timeline unreadable")
             << Failure::timelineUnavailable << "The timeline file cannot be read again"
-            << "Файл таймлайна больше не читается" << "Reconnect timeline"
+            << "Файл таймлайна больше не читается"
+            << "Reconnect timeline"
             << "Переподключить таймлайн";
     }
     void aFolderSearchThatFailedSaysWhy()
@@ -730,18 +737,7 @@ private Q_SLOTS:
         test::QuickViewWindow view(QSize(1000, 1200));
         QVERIFY2(view.show("MaterialsStage", {{"presenter", QVariant::fromValue(f.presenter.get())}}, 960),
                  qPrintable(view.error()));
-        const auto shown = [&](const QString &words) {
-            QQuickItem *step = view.item(QStringLiteral("audio-materials-current-step"));
-            bool found = false;
-            const std::function<void(QQuickItem *)> visit = [&](QQuickItem *item) {
-                found = found || (item->isVisible() && item->property("text").toString().contains(words));
-                for (QQuickItem *child : item->childItems())
-                    visit(child);
-            };
-            if (step)
-                visit(step);
-            return found;
-        };
+        const auto shown = [&](const QString &words) { return stepShows(view, words); };
         const QString primary = QStringLiteral("audio-materials-primary-action");
         const auto offered = [&](const QString &label) {
             QQuickItem *item = test::findQuickItem(view.window.contentItem(), primary, true);
