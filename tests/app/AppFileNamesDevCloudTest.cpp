@@ -698,6 +698,67 @@ private Q_SLOTS:
         closing.dismiss();
         QVERIFY_ROAD_STEP(test::closeWindow(*app));
     }
+
+    // A project opened again after its timeline file was deleted and its media moved: a folder
+    // chosen for the media says that the timeline must be reconnected and offers it, in both
+    // languages, where the folder search did nothing and said nothing; the timeline chosen again,
+    // beside the media, finds them and mixes.
+    void aProjectWhoseTimelineIsGoneAsksForItAgain()
+    {
+        QTemporaryDir folder(media_.filePath(u"gone-XXXXXX"_s));
+        QVERIFY(folder.isValid());
+        QString error;
+        const auto interview = test::makeSpokenInterview(folder.path(), &error);
+        QVERIFY2(interview, qPrintable(error));
+        const QString project = newProject(u"Timeline deleted"_s);
+        QVERIFY(!project.isEmpty());
+        {
+            auto app = launch();
+            auto closing = qScopeGuard([&] { static_cast<void>(test::closeWindow(*app)); });
+            QVERIFY_ROAD_STEP(openOnTimeline(*app, project, interview->fcpxml));
+            QVERIFY_ROAD_STEP(waitForFilesText(*app, u"Mix audio"_s, longStepBound));
+            closing.dismiss();
+            QVERIFY_ROAD_STEP(test::closeWindow(*app));
+        }
+        // The timeline thrown away and the recording moved to an archive folder.
+        const QString kept = folder.filePath(u"kept.fcpxml"_s);
+        QVERIFY(QFile::rename(interview->fcpxml, kept));
+        const QString archive = folder.filePath(u"Archive"_s);
+        QVERIFY(QDir().mkpath(archive));
+        const QString moved = QDir(archive).filePath(QFileInfo(interview->audio).fileName());
+        QVERIFY(QFile::rename(interview->audio, moved));
+
+        auto app = launch();
+        auto closing = qScopeGuard([&] { static_cast<void>(test::closeWindow(*app)); });
+        QVERIFY_ROAD_STEP(test::signInThroughThePage(*app, *cloud_));
+        QVERIFY_ROAD_STEP(openFilesStage(*app, project));
+        QVERIFY_ROAD_STEP(waitForFilesText(*app, u"Choose folder"_s, longStepBound));
+        QVERIFY_ROAD_STEP(test::clickWhenReady(*app, u"audio-materials-primary-action"_s));
+        QVERIFY2(test::chooseInOpenPanel(archive), "the folder panel did not take the archive");
+        QVERIFY_ROAD_STEP(waitForFilesText(*app, u"The timeline file cannot be read again"_s, longStepBound));
+        QVERIFY_ROAD_STEP(waitForFilesText(*app, u"Reconnect timeline"_s));
+        setRussian(*app, true);
+        QVERIFY_ROAD_STEP(waitForFilesText(*app, u"Файл таймлайна больше не читается"_s));
+        QVERIFY_ROAD_STEP(waitForFilesText(*app, u"Переподключить таймлайн"_s));
+        setRussian(*app, false);
+
+        // The editor exports the timeline again beside the media and reconnects it.
+        const QString again = QDir(archive).filePath(u"again.fcpxml"_s);
+        QVERIFY(QFile::copy(kept, again));
+        QVERIFY_ROAD_STEP(test::clickWhenReady(*app, u"audio-materials-primary-action"_s));
+        QVERIFY2(test::chooseInOpenPanel(again), "the open panel did not take the timeline");
+        AppModel &model = app->model();
+        QVERIFY_ROAD_STEP(test::waitForStep(
+            *app,
+            [&] {
+                const QList<LocalMediaReference> &sources = model.localMediaSources();
+                return sources.size() == 1 && sources.first().state == LocalMediaAvailability::available;
+            },
+            longStepBound, u"the media beside the reconnected timeline were not found"_s));
+        QVERIFY_ROAD_STEP(test::mixAndAnalyse(*app));
+        closing.dismiss();
+        QVERIFY_ROAD_STEP(test::closeWindow(*app));
+    }
 };
 
 TAVLIN_TEST(AppFileNamesDevCloudTest)
