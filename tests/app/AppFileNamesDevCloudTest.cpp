@@ -162,6 +162,34 @@ class AppFileNamesDevCloudTest : public test::AppWindowTestCase
         return test::chooseTimeline(app, path);
     }
 
+    // The timeline attached to the project in a window of its own, until it offers the mix, and
+    // the window closed, as a session the editor ends.
+    RoadStepFailure attachInASessionOfItsOwn(const QString &project, const QString &timeline)
+    {
+        auto app = launch();
+        auto closing = qScopeGuard([&] { static_cast<void>(test::closeWindow(*app)); });
+        if (RoadStepFailure failure = openOnTimeline(*app, project, timeline); !failure.isEmpty())
+            return failure;
+        if (RoadStepFailure failure = waitForFilesText(*app, u"Mix audio"_s, longStepBound);
+            !failure.isEmpty())
+            return failure;
+        closing.dismiss();
+        return test::closeWindow(*app);
+    }
+
+    // The spoken interview's one recording found on this computer.
+    RoadStepFailure waitForTheRecordingFound(TavlinApp &app, const QString &failure)
+    {
+        AppModel &model = app.model();
+        return test::waitForStep(
+            app,
+            [&] {
+                const QList<LocalMediaReference> &sources = model.localMediaSources();
+                return sources.size() == 1 && sources.first().state == LocalMediaAvailability::available;
+            },
+            longStepBound, failure);
+    }
+
     RoadStepFailure waitForFilesText(TavlinApp &app, const QString &text, int boundMs = stepBound)
     {
         return test::waitForStep(
@@ -670,14 +698,7 @@ private Q_SLOTS:
         QVERIFY2(interview, qPrintable(error));
         const QString project = newProject(u"Reopened interview"_s);
         QVERIFY(!project.isEmpty());
-        {
-            auto app = launch();
-            auto closing = qScopeGuard([&] { static_cast<void>(test::closeWindow(*app)); });
-            QVERIFY_ROAD_STEP(openOnTimeline(*app, project, interview->fcpxml));
-            QVERIFY_ROAD_STEP(waitForFilesText(*app, u"Mix audio"_s, longStepBound));
-            closing.dismiss();
-            QVERIFY_ROAD_STEP(test::closeWindow(*app));
-        }
+        QVERIFY_ROAD_STEP(attachInASessionOfItsOwn(project, interview->fcpxml));
         // Saved anew while the application was closed, as an editor re-renders a recording.
         const QString rendered = folder.filePath(u"rendered.wav"_s);
         QVERIFY(QFile::copy(interview->audio, rendered));
@@ -686,14 +707,7 @@ private Q_SLOTS:
         auto closing = qScopeGuard([&] { static_cast<void>(test::closeWindow(*app)); });
         QVERIFY_ROAD_STEP(test::signInThroughThePage(*app, *cloud_));
         QVERIFY_ROAD_STEP(openFilesStage(*app, project));
-        AppModel &model = app->model();
-        QVERIFY_ROAD_STEP(test::waitForStep(
-            *app,
-            [&] {
-                const QList<LocalMediaReference> &sources = model.localMediaSources();
-                return sources.size() == 1 && sources.first().state == LocalMediaAvailability::available;
-            },
-            longStepBound, u"the media found before were not found again"_s));
+        QVERIFY_ROAD_STEP(waitForTheRecordingFound(*app, u"the media found before were not found again"_s));
         QVERIFY_ROAD_STEP(test::mixAndAnalyse(*app));
         closing.dismiss();
         QVERIFY_ROAD_STEP(test::closeWindow(*app));
@@ -712,14 +726,7 @@ private Q_SLOTS:
         QVERIFY2(interview, qPrintable(error));
         const QString project = newProject(u"Timeline deleted"_s);
         QVERIFY(!project.isEmpty());
-        {
-            auto app = launch();
-            auto closing = qScopeGuard([&] { static_cast<void>(test::closeWindow(*app)); });
-            QVERIFY_ROAD_STEP(openOnTimeline(*app, project, interview->fcpxml));
-            QVERIFY_ROAD_STEP(waitForFilesText(*app, u"Mix audio"_s, longStepBound));
-            closing.dismiss();
-            QVERIFY_ROAD_STEP(test::closeWindow(*app));
-        }
+        QVERIFY_ROAD_STEP(attachInASessionOfItsOwn(project, interview->fcpxml));
         // The timeline thrown away and the recording moved to an archive folder.
         const QString kept = folder.filePath(u"kept.fcpxml"_s);
         QVERIFY(QFile::rename(interview->fcpxml, kept));
@@ -747,14 +754,8 @@ private Q_SLOTS:
         QVERIFY(QFile::copy(kept, again));
         QVERIFY_ROAD_STEP(test::clickWhenReady(*app, u"audio-materials-primary-action"_s));
         QVERIFY2(test::chooseInOpenPanel(again), "the open panel did not take the timeline");
-        AppModel &model = app->model();
-        QVERIFY_ROAD_STEP(test::waitForStep(
-            *app,
-            [&] {
-                const QList<LocalMediaReference> &sources = model.localMediaSources();
-                return sources.size() == 1 && sources.first().state == LocalMediaAvailability::available;
-            },
-            longStepBound, u"the media beside the reconnected timeline were not found"_s));
+        QVERIFY_ROAD_STEP(
+            waitForTheRecordingFound(*app, u"the media beside the reconnected timeline were not found"_s));
         QVERIFY_ROAD_STEP(test::mixAndAnalyse(*app));
         closing.dismiss();
         QVERIFY_ROAD_STEP(test::closeWindow(*app));
