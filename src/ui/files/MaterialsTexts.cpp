@@ -224,25 +224,25 @@ QString mixdownBlockLine(LocalAudioMixdownBlock block, L l)
                        "попытку; если не получится, перезапустите Tavlin."));
 }
 
-// Why the folder the editor chose found nothing, said before what is still missing; nothing when
-// the last search did not fail.
+// Why a folder search found nothing (the editor's chosen folder, or the timeline's own), said before
+// what is still missing; nothing when the last search did not fail.
 QString mediaSearchFailureLine(std::optional<LocalMediaSearchFailure> failure, TavlinPresentationLocale l)
 {
     if (!failure)
         return {};
     switch (*failure) {
     case LocalMediaSearchFailure::folderUnavailable:
-        return localized(l,
-                         QStringLiteral("The chosen folder could not be opened or searched: check that it is "
-                                        "still there and readable, then choose it again. "),
-                         QStringLiteral("Выбранную папку не удалось открыть или просмотреть: проверьте, что "
-                                        "она на месте и доступна для чтения, и выберите её снова. "));
+        return localized(
+            l,
+            QStringLiteral("A media folder could not be opened or searched: check that it is "
+                           "still there and readable, then choose it. "),
+            QStringLiteral("Папку с медиа не удалось открыть или просмотреть: проверьте, что она "
+                           "на месте и доступна для чтения, и выберите её. "));
     case LocalMediaSearchFailure::timedOut:
-        return localized(l,
-                         QStringLiteral("The search of the chosen folder took too long and was stopped. "
-                                        "Try again. "),
-                         QStringLiteral("Поиск в выбранной папке занял слишком много времени и был "
-                                        "остановлен. Попробуйте ещё раз. "));
+        return localized(
+            l, QStringLiteral("The search for the media took too long and was stopped. Try again. "),
+            QStringLiteral("Поиск медиа занял слишком много времени и был остановлен. Попробуйте "
+                           "ещё раз. "));
     case LocalMediaSearchFailure::timelineUnavailable:
         return localized(l,
                          QStringLiteral("The timeline file cannot be read again, so its media cannot be "

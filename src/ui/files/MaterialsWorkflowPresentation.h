@@ -59,7 +59,7 @@ struct MaterialsWorkflowPhase
     std::int64_t found = 0;                                           // needsMedia
     std::int64_t total = 0;                                           // needsMedia, locatingMedia
     std::int64_t missing = 0;                                         // needsMedia
-    std::optional<LocalMediaSearchFailure> mediaSearchFailure;        // needsMedia: the last search's
+    std::optional<LocalMediaSearchFailure> mediaSearchFailure;        // needsMedia: why a search failed
     std::int64_t current = 0;                                         // locatingMedia
     std::optional<double> progress;                                   // mixing
     std::optional<AudioUploadFailureReason> uploadFailure;            // uploadFailed

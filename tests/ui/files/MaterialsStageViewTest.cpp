@@ -708,8 +708,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("actionRussian");
         using Failure = LocalMediaSearchFailure;
         QTest::newRow("folder unavailable")
-            << Failure::folderUnavailable << "The chosen folder could not be opened or searched"
-            << "Выбранную папку не удалось открыть или просмотреть"
+            << Failure::folderUnavailable << "A media folder could not be opened or searched"
+            << "Папку с медиа не удалось открыть или просмотреть"
             << "Choose folder"
             << "Выбрать папку";
         QTest::newRow("timed out") << Failure::timedOut << "took too long and was stopped. Try again."
