@@ -16,8 +16,9 @@
 #include <QUrlQuery>
 #include <QUuid>
 
-#ifdef __linux__
 #include <algorithm>
+
+#ifdef __linux__
 #include <csignal>
 #include <sys/prctl.h>
 #endif
