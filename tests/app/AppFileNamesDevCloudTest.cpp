@@ -177,6 +177,24 @@ class AppFileNamesDevCloudTest : public test::AppWindowTestCase
         return test::closeWindow(*app);
     }
 
+    // The files stage's step action pressed and its panel answered with path. The stage may be
+    // built again under the press on a loaded machine: a press that opened no panel is made again,
+    // as the user would.
+    RoadStepFailure chooseThroughTheStep(TavlinApp &app, const QString &path)
+    {
+        for (int press = 0; press < 3 && (press == 0 || !test::filePanelShown()); ++press) {
+            if (RoadStepFailure failure = test::clickWhenReady(app, u"audio-materials-primary-action"_s);
+                !failure.isEmpty())
+                return failure;
+            if (test::chooseInOpenPanel(path, test::roadStepBound / 3))
+                return {};
+        }
+        // A panel that came after its wait is answered still.
+        if (test::filePanelShown() && test::chooseInOpenPanel(path, test::roadStepBound))
+            return {};
+        return u"the panel of the files stage's step did not take "_s + path;
+    }
+
     // The spoken interview's one recording found on this computer.
     RoadStepFailure waitForTheRecordingFound(TavlinApp &app, const QString &failure)
     {
@@ -740,8 +758,7 @@ private Q_SLOTS:
         QVERIFY_ROAD_STEP(test::signInThroughThePage(*app, *cloud_));
         QVERIFY_ROAD_STEP(openFilesStage(*app, project));
         QVERIFY_ROAD_STEP(waitForFilesText(*app, u"Choose folder"_s, longStepBound));
-        QVERIFY_ROAD_STEP(test::clickWhenReady(*app, u"audio-materials-primary-action"_s));
-        QVERIFY2(test::chooseInOpenPanel(archive), "the folder panel did not take the archive");
+        QVERIFY_ROAD_STEP(chooseThroughTheStep(*app, archive));
         QVERIFY_ROAD_STEP(waitForFilesText(*app, u"The timeline file cannot be read again"_s, longStepBound));
         QVERIFY_ROAD_STEP(waitForFilesText(*app, u"Reconnect timeline"_s));
         setRussian(*app, true);
@@ -752,8 +769,7 @@ private Q_SLOTS:
         // The editor exports the timeline again beside the media and reconnects it.
         const QString again = QDir(archive).filePath(u"again.fcpxml"_s);
         QVERIFY(QFile::copy(kept, again));
-        QVERIFY_ROAD_STEP(test::clickWhenReady(*app, u"audio-materials-primary-action"_s));
-        QVERIFY2(test::chooseInOpenPanel(again), "the open panel did not take the timeline");
+        QVERIFY_ROAD_STEP(chooseThroughTheStep(*app, again));
         QVERIFY_ROAD_STEP(
             waitForTheRecordingFound(*app, u"the media beside the reconnected timeline were not found"_s));
         QVERIFY_ROAD_STEP(test::mixAndAnalyse(*app));

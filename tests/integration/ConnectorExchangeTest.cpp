@@ -331,14 +331,22 @@ struct Exchange
         panel = std::make_unique<PanelProcess>(sandbox, sandbox.installedPlugin());
         QVERIFY(panel->isRunning());
         QTRY_COMPARE_WITH_TIMEOUT(panel->status(), panelListed, 10000);
-        QVERIFY(refreshUntil([&] { return workspace->connected().contains(LocalConnectorHost::finalCut); }));
+        // The heartbeat answers the challenge in force, the one in "challenge.json"; one renewed
+        // meanwhile (a loaded machine's refresh may fall between) is answered at the next beat.
+        const auto challengeInForce = [&] {
+            return QJsonDocument::fromJson(readAll(sandbox.exchange() + u"/challenge.json"_s))
+                .object()
+                .value(u"challengeID"_s)
+                .toString();
+        };
+        QVERIFY(refreshUntil([&] {
+            const auto connected = workspace->connected();
+            return connected.contains(LocalConnectorHost::finalCut) &&
+                   connected.value(LocalConnectorHost::finalCut).challengeID == challengeInForce();
+        }));
         const LocalConnectorHeartbeat heartbeat = workspace->connected().value(LocalConnectorHost::finalCut);
         QCOMPARE(heartbeat.adapterVersion, QStringLiteral(TAVLIN_CONNECTOR_VERSION));
         QCOMPARE(heartbeat.capabilities, (QStringList{u"receiveTimeline"_s, u"needsUserAction"_s}));
-        // The heartbeat answers the challenge in force, the one in "challenge.json".
-        const QJsonObject challenge =
-            QJsonDocument::fromJson(readAll(sandbox.exchange() + u"/challenge.json"_s)).object();
-        QCOMPARE(heartbeat.challengeID, challenge.value(u"challengeID"_s).toString());
         QCOMPARE(workspace->challenges().value(LocalConnectorHost::finalCut).challengeID,
                  heartbeat.challengeID);
         QCOMPARE(finalCutStatus(*workspace), LocalConnectorHostStatus::panelConnected);

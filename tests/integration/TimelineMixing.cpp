@@ -56,6 +56,9 @@ std::optional<TimelinePreviewResponse> previewTimeline(DevCloudProcess &cloud, c
     return *converted;
 }
 
+// A feature-length timeline mixes for over a minute on a machine of two cores that runs the suite.
+constexpr int engineBoundMs = 300000;
+
 bool mixWithEngine(const QList<LocalMixdownInput> &inputs, const QString &output, QString *problem,
                    QJsonObject *answer)
 {
@@ -84,7 +87,7 @@ bool mixWithEngine(const QList<LocalMixdownInput> &inputs, const QString &output
             }
             return !reply.isEmpty() || engine.state() == QProcess::NotRunning;
         },
-        60000);
+        engineBoundMs);
     engine.closeWriteChannel();
     if (!engine.waitForFinished(5000)) {
         engine.kill();
@@ -92,7 +95,11 @@ bool mixWithEngine(const QList<LocalMixdownInput> &inputs, const QString &output
     }
     if (answer)
         *answer = reply;
-    if (!answered || reply.value(u"type"_s) != u"result"_s) {
+    if (!answered) {
+        *problem = u"the engine did not answer within %1 s"_s.arg(engineBoundMs / 1000);
+        return false;
+    }
+    if (reply.value(u"type"_s) != u"result"_s) {
         *problem = u"the engine answered %1"_s.arg(QString::fromUtf8(QJsonDocument(reply).toJson()));
         return false;
     }
