@@ -214,7 +214,6 @@ Q_ALWAYS_INLINE qsizetype ScenarioEventPayload::nextQuote(qsizetype from) const
 
 void ScenarioEventPayload::clearMembers()
 {
-    m_written = {};
     m_count = -1;
     m_unfilled = 0;
     m_shape = nullptr;
@@ -619,10 +618,6 @@ qsizetype ScenarioEventPayload::readShaped(const Shape &shape, const char *start
         clearMembers();
         return notShaped;
     };
-    m_written = {};
-    // The room offered holds for this reading alone.
-    char *const room = std::exchange(m_writeRoom, nullptr);
-    const std::size_t writtenIndex = room ? shape.known[std::size_t(m_writeKey)] : 0;
     const char *const shaped = shape.bytes.constData();
     const char *const shapedEnd = shaped + shape.bytes.size();
     const bool wide = scansWide();
@@ -639,27 +634,8 @@ qsizetype ScenarioEventPayload::readShaped(const Shape &shape, const char *start
             return refused();
         p += varying.around;
         scan.p = p;
-        if (varying.index + 1u == writtenIndex && *p == '"') {
-            // Written out into the room as it is scanned, within as many bytes as the room holds
-            // (the text written is never longer than the bytes scanned): a longer string is
-            // scanned again, in all the bytes at hand.
-            FlatScanner writing(p, m_writeRoomBytes < end - p ? p + m_writeRoomBytes : end);
-            writing.wide = wide;
-            writing.out = room;
-            if (writing.value()) {
-                if (writing.escaped)
-                    m_written = QByteArrayView(room, writing.out - room);
-                scan.p = writing.p;
-                scan.escaped = writing.escaped;
-                scan.ascii = writing.ascii;
-                scan.numberRead = false;
-            } else if (m_writeRoomBytes >= end - p || !scan.value()) {
-                // Where the room held every byte at hand, the writing scan judged them all.
-                return refused();
-            }
-        } else if (!scan.value()) {
+        if (!scan.value())
             return refused();
-        }
         numbersRead |= std::uint32_t(scan.numberRead) << piece;
         if (scan.numberRead) {
             // Member by member, as the scan stored them: one load over the whole would wait for

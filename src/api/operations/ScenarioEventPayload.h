@@ -214,15 +214,14 @@ public:
         QByteArray decoded;
     };
     TrimmedUTF8 trimmedUTF8(EventKey key) const;
-    // The same, a string with escapes written out into the storage room(size) gives, size bytes
-    // for the bytes between its quotes: inPlace then views the trimmed text there.
-    template<class Room> TrimmedUTF8 trimmedUTF8(EventKey key, Room &&room) const
+    // The bytes between the quotes of a member of a flat payload that is a string with escapes
+    // (which the scan found valid); null for any other member, or for an absent one.
+    QByteArrayView escapedString(EventKey key) const
     {
         const SlotView entry = m_object ? SlotView() : viewOf(key);
         if (!entry.value.data() || entry.value.front() != '"' || entry.text != Slot::Text::other)
-            return trimmedUTF8(key);
-        const QByteArrayView inner = entry.value.sliced(1, entry.value.size() - 2);
-        return {true, unescapedTrimmed(inner, room(inner.size())), {}};
+            return {};
+        return entry.value.sliced(1, entry.value.size() - 2);
     }
     // The whole object; a flat payload parses it on first use.
     const JSONValue::Object &object() const;
@@ -297,20 +296,6 @@ public:
     // the reading of its payload gives them; notShaped (and no members) otherwise.
     static constexpr qsizetype notShaped = std::numeric_limits<qsizetype>::min();
     qsizetype readShaped(const Shape &shape, const char *start, const char *end);
-    // Offers the next readShaped bytes bytes at room to write the string of key out into, from its
-    // escapes, as it scans it; writtenText then views what it wrote there.
-    void offerRoomForText(EventKey key, char *room, qsizetype bytes)
-    {
-        m_writeKey = key;
-        m_writeRoom = bytes > 0 ? room : nullptr;
-        m_writeRoomBytes = bytes;
-    }
-    // The string of key written out from its escapes by the last reading, untrimmed; null where
-    // it was not (no room offered or not enough, or no escape in it).
-    QByteArrayView writtenText(EventKey key) const
-    {
-        return key == m_writeKey ? m_written : QByteArrayView();
-    }
     // Forgets a reading against a shape, before the shape changes or goes.
     void forgetShapedReading()
     {
@@ -380,9 +365,6 @@ private:
     template<class Key> std::optional<QUuid> uuidFor(Key key) const;
     template<class Key, class Text> bool equalsString(Key key, Text text) const;
     template<class Key> std::optional<QString> trimmedText(Key key) const;
-    // The text of a string the scan found valid, from the bytes between its quotes, written out
-    // at out (room for as many bytes) and trimmed there.
-    static QByteArrayView unescapedTrimmed(QByteArrayView inner, char *out);
 
     QByteArrayView m_text;
     const JSONValue::Object *m_object = nullptr;
@@ -442,11 +424,6 @@ private:
     // Nothing is written to a slot while the reading goes; a slot is filled when it is first
     // asked for.
     mutable std::uint32_t m_unfilled = 0;
-    // The room offered for the next reading against a shape, and what that reading wrote there.
-    EventKey m_writeKey = EventKey::text;
-    char *m_writeRoom = nullptr;
-    qsizetype m_writeRoomBytes = 0;
-    QByteArrayView m_written;
     // The slots of the known names, and of every other name by its signature (open addressing):
     // a slot's index plus one, 0 for none.
     std::array<std::uint8_t, eventKeyCount> m_known{};

@@ -94,12 +94,6 @@ inline bool isOneLetterEscape(char c)
 // the processor cannot take the wide step, it stops at the start of the character it is in.
 // high: whether any byte outside ASCII came before it.
 const char *skipStringTextWide(const char *p, const char *end, bool &high, bool &escaped);
-// The same, the text written out at out as it is passed over, each escape as what it stands for:
-// out moves on by the bytes written, never more than the bytes passed over.
-const char *copyStringTextWide(const char *p, const char *end, bool &high, bool &escaped, char *&out);
-// Writes what the escape at backslash, one the scan found valid, stands for at out; gives the
-// byte after what it wrote.
-char *writeEscapeAt(const char *backslash, char *out);
 
 // A name's length with its first, middle and last characters in one word: names that differ in
 // any of them never need comparing character for character. Takes bytes and UTF-16 units.
@@ -219,6 +213,11 @@ inline QByteArrayView trimmedUTF8Text(QByteArrayView text)
                                                              beforeLast != 0x81 && beforeLast != 0x9A));
     return opensPlainly && endsPlainly ? text : trimmedSpacedUTF8Text(text);
 }
+
+// Whether the text of a string the scan found valid, from the bytes between its quotes, is
+// white space alone (or nothing), as QString::trimmed takes it off; its escapes are written out
+// only as far as the first character that is not.
+bool isBlankEscapedText(QByteArrayView inner);
 
 // The text of a string the scan found valid, from the bytes between its quotes, as UTF-8: the
 // runs between escapes copied as they stand, each escape written as what it stands for.

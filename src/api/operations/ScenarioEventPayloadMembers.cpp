@@ -375,11 +375,6 @@ ScenarioEventPayload::TrimmedUTF8 ScenarioEventPayload::trimmedUTF8(EventKey key
     return trimmed;
 }
 
-QByteArrayView ScenarioEventPayload::unescapedTrimmed(QByteArrayView inner, char *out)
-{
-    return trimmedUTF8Text(QByteArrayView(out, unescapeInto(inner, out)));
-}
-
 std::optional<ScenarioEventPayload::PlainNumber> ScenarioEventPayload::otherPlainNumber(QByteArrayView text)
 {
     // The same readings, in the same order, as the member's decoding.

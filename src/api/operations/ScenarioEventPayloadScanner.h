@@ -85,8 +85,7 @@ public:
     }
 
     const char *p;
-    bool wide = false;   // strings scanned thirty-two bytes a step
-    char *out = nullptr; // where strings are written out as they are scanned, if anywhere
+    bool wide = false; // strings scanned thirty-two bytes a step
     // Of the last string read: whether it held an escape, and whether only ASCII.
     bool escaped = false;
     bool ascii = true;
@@ -190,30 +189,19 @@ private:
                 p += at + 1;
                 return true;
             }
-            // The plain ASCII before the first stop needs no second look, unless it is written out.
-            if (!out)
-                p += at;
+            // The plain ASCII before the first stop needs no second look.
+            p += at;
         }
 #endif
-        // What is passed over is written out as it stands, each escape as what it stands for.
-        const auto copied = [this](const char *from) {
-            if (out) {
-                std::memcpy(out, from, std::size_t(p - from));
-                out += p - from;
-            }
-        };
         while (true) {
             if (wide) {
                 bool high = false;
-                p = out ? copyStringTextWide(p, m_end, high, escaped, out)
-                        : skipStringTextWide(p, m_end, high, escaped);
+                p = skipStringTextWide(p, m_end, high, escaped);
                 if (!p)
                     return false;
                 ascii = ascii && !high;
             }
-            const char *const run = p;
             p = skipPlainText(p, m_end);
-            copied(run);
             if (p == m_end)
                 return false;
             const auto c = std::uint8_t(*p);
@@ -223,19 +211,14 @@ private:
             }
             if (c == '\\') {
                 escaped = true;
-                const char *const backslash = p;
                 if (!escape())
                     return false;
-                if (out)
-                    out = writeEscapeAt(backslash, out);
             } else if (c < 0x20) {
                 return false;
             } else {
                 ascii = false;
-                const char *const lead = p;
                 if (!multibyte())
                     return false;
-                copied(lead);
             }
         }
     }

@@ -124,12 +124,6 @@ Q_ALWAYS_INLINE const char *writeEscape(const char *backslash, char *&out)
 
 } // namespace
 
-char *writeEscapeAt(const char *backslash, char *out)
-{
-    writeEscape(backslash, out);
-    return out;
-}
-
 #if defined(__x86_64__) && defined(__GNUC__)
 // The byte classes of the UTF-8 check below, each a bit: what a byte's high nibble, the previous
 // byte's high nibble and the previous byte's low nibble allow. A pair of bytes is wrong where all
@@ -239,11 +233,9 @@ alignas(16) constexpr std::uint8_t byLow[16] = {decimal,
 } // namespace escapeclass
 
 // The escape at backslash, when it is one the JSON reader takes and lies whole before end (a
-// letter, or \\u and four hex digits, a high surrogate's followed by its low one's), with what it
-// stands for written at out when Write: where it ends. Null otherwise (nothing written), for the
-// byte-at-a-time reading to judge.
-template<bool Write>
-Q_ALWAYS_INLINE const char *takeEscape(const char *backslash, const char *end, char *&out)
+// letter, or \\u and four hex digits, a high surrogate's followed by its low one's): where it ends.
+// Null otherwise, for the byte-at-a-time reading to judge.
+Q_ALWAYS_INLINE const char *takeEscape(const char *backslash, const char *end)
 {
     if (end - backslash < 2)
         return nullptr;
@@ -251,8 +243,6 @@ Q_ALWAYS_INLINE const char *takeEscape(const char *backslash, const char *end, c
         const char letter = oneLetterEscapes[std::uint8_t(backslash[1])];
         if (letter == 0)
             return nullptr;
-        if constexpr (Write)
-            *out++ = letter;
         return backslash + 2;
     }
     if (end - backslash < 6)
@@ -262,8 +252,6 @@ Q_ALWAYS_INLINE const char *takeEscape(const char *backslash, const char *end, c
     if (unit > 0xFFFF || QChar::isLowSurrogate(unit))
         return nullptr;
     if (!QChar::isHighSurrogate(unit)) {
-        if constexpr (Write)
-            out = writeUTF8(out, unit);
         return backslash + 6;
     }
     if (end - backslash < 12 || backslash[6] != '\\' || backslash[7] != 'u')
@@ -271,8 +259,6 @@ Q_ALWAYS_INLINE const char *takeEscape(const char *backslash, const char *end, c
     const std::uint32_t low = hexUnitAt(backslash + 8);
     if (low > 0xFFFF || !QChar::isLowSurrogate(low))
         return nullptr;
-    if constexpr (Write)
-        out = writeUTF8(out, QChar::surrogateToUcs4(char16_t(unit), char16_t(low)));
     return backslash + 12;
 }
 
@@ -345,15 +331,9 @@ __attribute__((target("avx2"), always_inline)) inline __m256i wideLoad(const cha
     return _mm256_loadu_si256(reinterpret_cast<const __m256i *>(at));
 }
 
-__attribute__((target("avx2"), always_inline)) inline void wideStore(char *at, __m256i v)
-{
-    _mm256_storeu_si256(reinterpret_cast<__m256i *>(at), v);
-}
-
 // Where a scan from start stopped at p for want of bytes for a step: the first byte of a
-// character the last step cut, to be read again from there (out, writing, moved back as far), else p.
-template<bool Write>
-Q_ALWAYS_INLINE const char *firstOfCutCharacter(const char *start, const char *p, char *&out)
+// character the last step cut, to be read again from there, else p.
+Q_ALWAYS_INLINE const char *firstOfCutCharacter(const char *start, const char *p)
 {
     const char *lead = p;
     while (lead != start && p - lead < 3 && (std::uint8_t(lead[-1]) & 0xC0) == 0x80)
@@ -362,8 +342,6 @@ Q_ALWAYS_INLINE const char *firstOfCutCharacter(const char *start, const char *p
         const auto first = std::uint8_t(lead[-1]);
         const qsizetype length = first >= 0xF0 ? 4 : first >= 0xE0 ? 3 : 2;
         if (p - (lead - 1) < length) {
-            if constexpr (Write)
-                out -= p - (lead - 1);
             return lead - 1;
         }
     }
@@ -375,17 +353,13 @@ Q_ALWAYS_INLINE const char *firstOfCutCharacter(const char *start, const char *p
 // a wrong character before a stop.
 enum class LongStep { passed, stopped, beyond, wrong };
 
-// The stops of a long step of the wide scans, each an escape taken on the way (and, writing, the
-// rest of the step stored again from its end: sixty-four bytes, which lie before end while the
-// step has as many after it) until one that is not. errors and highs say which of the step's bytes
-// are wrong as UTF-8 or outside ASCII; at is where the scan stopped or an escape ran on to. Written
-// as plain code: the copy after an escape takes the instructions of the scan it is inlined into.
-template<bool Write>
+// The stops of a long step of the wide scans, each an escape taken on the way until one that is
+// not. errors and highs say which of the step's bytes are wrong as UTF-8 or outside ASCII; at is
+// where the scan stopped or an escape ran on to.
 Q_ALWAYS_INLINE LongStep takeLongStepStops(const char *p, const char *end, std::uint64_t stops,
                                            std::uint64_t errors, std::uint64_t highs, bool &high,
-                                           bool &escaped, char *&out, const char *&at)
+                                           bool &escaped, const char *&at)
 {
-    const char *taken = p; // what comes before it is passed over (and written out)
     for (std::uint64_t left = stops; left != 0;) {
         // The bytes up to the stop (itself included: it ends any character before it).
         const std::uint64_t upTo = (left & (0 - left)) * 2 - 1;
@@ -393,37 +367,27 @@ Q_ALWAYS_INLINE LongStep takeLongStepStops(const char *p, const char *end, std::
             return LongStep::wrong;
         high = high || (highs & (upTo >> 1)) != 0;
         const char *const stop = p + std::countr_zero(left);
-        if constexpr (Write)
-            out += stop - taken;
         // Any stop but an escape ends the scan.
-        const char *const after = *stop == '\\' ? takeEscape<Write>(stop, end, out) : nullptr;
+        const char *const after = *stop == '\\' ? takeEscape(stop, end) : nullptr;
         if (!after) {
             at = stop;
             return LongStep::stopped;
         }
         escaped = true;
-        taken = after;
         if (after - p >= 64) {
             at = after;
             return LongStep::beyond;
         }
-        if constexpr (Write)
-            std::memcpy(out, after, 64);
         left &= ~std::uint64_t(0) << (after - p);
     }
-    // Writing, out stands where the step's first byte would, as the step's end is counted on.
-    if constexpr (Write)
-        out -= taken - p;
     return LongStep::passed;
 }
 
 // Sixty-four bytes a step while there is room, then thirty-two, on processors with AVX2 (the
-// readings take it only there); with Write, the text written out at written as it is passed over.
-template<bool Write>
+// readings take it only there).
 __attribute__((target("avx2"), always_inline)) inline const char *
-scanStringTextWide(const char *p, const char *end, bool &sawHigh, bool &sawEscape, char *&written)
+scanStringTextWide(const char *p, const char *end, bool &sawHigh, bool &sawEscape)
 {
-    char *out = written; // a local cursor, which the stores through it leave alone
     // Local flags, written back on the way out: flags behind references would be stored and
     // read back on every step.
     bool high = sawHigh;
@@ -431,7 +395,6 @@ scanStringTextWide(const char *p, const char *end, bool &sawHigh, bool &sawEscap
     const auto finished = [&](const char *at) {
         sawHigh = high;
         sawEscape = escaped;
-        written = out;
         return at;
     };
     const WideScanRegisters r = wideScanRegisters();
@@ -444,16 +407,10 @@ scanStringTextWide(const char *p, const char *end, bool &sawHigh, bool &sawEscap
     __m256i highSoFar = r.zero;
     // The long steps take the escapes among their stops where they stand, without reading their
     // bytes again: the UTF-8 check is over the bytes as they stand, which an escape (all ASCII)
-    // leaves whole. Writing, the rest of a step is stored again from each escape's end, sixty-four
-    // bytes of it: those lie before end while the step has as many after it.
-    constexpr qsizetype longStepRoom = Write ? 128 : 64;
-    while (end - p >= longStepRoom) {
+    // leaves whole.
+    while (end - p >= 64) {
         const __m256i low = wideLoad(p);
         const __m256i upper = wideLoad(p + 32);
-        if constexpr (Write) {
-            wideStore(out, low);
-            wideStore(out + 32, upper);
-        }
         const std::uint64_t stops = wideStops(low, r) | std::uint64_t(wideStops(upper, r)) << 32;
         const __m256i wrongLow = wideUTF8Errors(low, previous, r);
         const __m256i wrongUpper = wideUTF8Errors(upper, low, r);
@@ -467,7 +424,7 @@ scanStringTextWide(const char *p, const char *end, bool &sawHigh, bool &sawEscap
             high = high || _mm256_movemask_epi8(highSoFar) != 0;
             highSoFar = r.zero;
             const char *at = nullptr;
-            switch (takeLongStepStops<Write>(p, end, stops, errors, highs, high, escaped, out, at)) {
+            switch (takeLongStepStops(p, end, stops, errors, highs, high, escaped, at)) {
             case LongStep::wrong:
                 return nullptr;
             case LongStep::stopped:
@@ -484,13 +441,9 @@ scanStringTextWide(const char *p, const char *end, bool &sawHigh, bool &sawEscap
         highSoFar = _mm256_or_si256(highSoFar, _mm256_or_si256(low, upper));
         previous = upper;
         p += 64;
-        if constexpr (Write)
-            out += 64;
     }
     while (end - p >= 32) {
         const __m256i v = wideLoad(p);
-        if constexpr (Write)
-            wideStore(out, v);
         const unsigned stops = wideStops(v, r);
         const __m256i wrong = wideUTF8Errors(v, previous, r);
         if (stops == 0) {
@@ -498,8 +451,6 @@ scanStringTextWide(const char *p, const char *end, bool &sawHigh, bool &sawEscap
             highSoFar = _mm256_or_si256(highSoFar, v);
             previous = v;
             p += 32;
-            if constexpr (Write)
-                out += 32;
             continue;
         }
         if (!_mm256_testz_si256(wrongSoFar, wrongSoFar))
@@ -513,9 +464,7 @@ scanStringTextWide(const char *p, const char *end, bool &sawHigh, bool &sawEscap
         high = high || (highs & (upTo >> 1)) != 0 || _mm256_movemask_epi8(highSoFar) != 0;
         highSoFar = r.zero;
         // An escape is taken on the way; any other stop ends the step.
-        if constexpr (Write)
-            out += at;
-        if (const char *after = p[at] == '\\' ? takeEscape<Write>(p + at, end, out) : nullptr) {
+        if (const char *after = p[at] == '\\' ? takeEscape(p + at, end) : nullptr) {
             escaped = true;
             p = after;
             previous = r.zero; // an escape ends in ASCII
@@ -526,7 +475,7 @@ scanStringTextWide(const char *p, const char *end, bool &sawHigh, bool &sawEscap
     if (!_mm256_testz_si256(wrongSoFar, wrongSoFar))
         return nullptr;
     high = high || _mm256_movemask_epi8(highSoFar) != 0;
-    return finished(firstOfCutCharacter<Write>(start, p, out));
+    return finished(firstOfCutCharacter(start, p));
 }
 
 namespace {
@@ -640,19 +589,15 @@ stepEnd(__m512i v, std::uint64_t quotes, std::uint64_t backslashes, std::uint64_
 // The long steps of scanStringTextWide, sixty-four bytes in one register, on processors with
 // AVX-512: where a stop ended the text, stopped is set; else it gives the first byte of the
 // character the last step ended in, for the thirty-two-byte scan to go on from.
-template<bool Write>
 __attribute__((target(TAVLIN_WIDEST_SCAN), always_inline)) inline const char *
-scanStringTextWidest(const char *p, const char *end, bool &sawHigh, bool &sawEscape, char *&written,
-                     bool &stopped)
+scanStringTextWidest(const char *p, const char *end, bool &sawHigh, bool &sawEscape, bool &stopped)
 {
-    char *out = written;
     bool high = sawHigh;
     bool escaped = sawEscape;
     std::uint64_t lettersSoFar = 0; // of the escapes passed over a step at a time
     const auto finished = [&](const char *at) {
         sawHigh = high;
         sawEscape = escaped || lettersSoFar != 0;
-        written = out;
         return at;
     };
     const WidestScanRegisters r = widestScanRegisters();
@@ -660,40 +605,33 @@ scanStringTextWidest(const char *p, const char *end, bool &sawHigh, bool &sawEsc
     __m512i previous = _mm512_setzero_si512();
     __m512i wrongSoFar = previous;
     __m512i highSoFar = previous;
-    // As in scanStringTextWide: writing, a step stores its bytes and again from each escape's end.
-    constexpr qsizetype longStepRoom = Write ? 128 : 64;
-    while (end - p >= longStepRoom) {
+    while (end - p >= 64) {
         const __m512i v = _mm512_loadu_si512(p);
-        if constexpr (Write)
-            _mm512_storeu_si512(out, v);
         const std::uint64_t quotes = _mm512_cmpeq_epi8_mask(v, r.quote);
         const std::uint64_t backslashes = _mm512_cmpeq_epi8_mask(v, r.backslash);
         const std::uint64_t controls = _mm512_cmple_epu8_mask(v, r.lastControl);
         const std::uint64_t stops = quotes | backslashes | controls;
         const __m512i wrong = widestUTF8Errors(v, previous, r);
-        if constexpr (!Write) {
-            // Scanning only, the escapes of a step are passed over with the rest of it, without a
-            // branch on whether it holds any: a text holds them here and there, and such a branch
-            // would go the wrong way on most of them. The step that ends the text stops the scan.
-            const StepEnd step = stepEnd(v, quotes, backslashes, controls, r);
-            if (!step.other) {
-                lettersSoFar |= step.letters;
-                if (step.end == 0) {
-                    wrongSoFar = _mm512_or_si512(wrongSoFar, wrong);
-                    highSoFar = _mm512_or_si512(highSoFar, v);
-                    previous = v;
-                    p += 64;
-                    continue;
-                }
-                const std::uint64_t upTo = step.end * 2 - 1;
-                if (_mm512_test_epi8_mask(wrongSoFar, wrongSoFar) != 0 ||
-                    (_mm512_test_epi8_mask(wrong, wrong) & upTo) != 0)
-                    return nullptr;
-                high = high || (_mm512_movepi8_mask(v) & (upTo >> 1)) != 0 ||
-                       _mm512_movepi8_mask(highSoFar) != 0;
-                stopped = true;
-                return finished(p + std::countr_zero(step.end));
+        // The escapes of a step are passed over with the rest of it, without a
+        // branch on whether it holds any: a text holds them here and there, and such a branch
+        // would go the wrong way on most of them. The step that ends the text stops the scan.
+        const StepEnd step = stepEnd(v, quotes, backslashes, controls, r);
+        if (!step.other) {
+            lettersSoFar |= step.letters;
+            if (step.end == 0) {
+                wrongSoFar = _mm512_or_si512(wrongSoFar, wrong);
+                highSoFar = _mm512_or_si512(highSoFar, v);
+                previous = v;
+                p += 64;
+                continue;
             }
+            const std::uint64_t upTo = step.end * 2 - 1;
+            if (_mm512_test_epi8_mask(wrongSoFar, wrongSoFar) != 0 ||
+                (_mm512_test_epi8_mask(wrong, wrong) & upTo) != 0)
+                return nullptr;
+            high = high || (_mm512_movepi8_mask(v) & (upTo >> 1)) != 0 || _mm512_movepi8_mask(highSoFar) != 0;
+            stopped = true;
+            return finished(p + std::countr_zero(step.end));
         }
         if (stops != 0) {
             if (_mm512_test_epi8_mask(wrongSoFar, wrongSoFar) != 0)
@@ -703,7 +641,7 @@ scanStringTextWidest(const char *p, const char *end, bool &sawHigh, bool &sawEsc
             high = high || _mm512_movepi8_mask(highSoFar) != 0;
             highSoFar = _mm512_setzero_si512();
             const char *at = nullptr;
-            switch (takeLongStepStops<Write>(p, end, stops, errors, highs, high, escaped, out, at)) {
+            switch (takeLongStepStops(p, end, stops, errors, highs, high, escaped, at)) {
             case LongStep::wrong:
                 return nullptr;
             case LongStep::stopped:
@@ -721,30 +659,19 @@ scanStringTextWidest(const char *p, const char *end, bool &sawHigh, bool &sawEsc
         highSoFar = _mm512_or_si512(highSoFar, v);
         previous = v;
         p += 64;
-        if constexpr (Write)
-            out += 64;
     }
     if (_mm512_test_epi8_mask(wrongSoFar, wrongSoFar) != 0)
         return nullptr;
     high = high || _mm512_movepi8_mask(highSoFar) != 0;
-    return finished(firstOfCutCharacter<Write>(start, p, out));
+    return finished(firstOfCutCharacter(start, p));
 }
 
 __attribute__((target(TAVLIN_WIDEST_SCAN))) const char *skipStringTextWidest(const char *p, const char *end,
                                                                              bool &high, bool &escaped)
 {
-    char *none = nullptr;
     bool stopped = false;
-    p = scanStringTextWidest<false>(p, end, high, escaped, none, stopped);
-    return !p || stopped ? p : scanStringTextWide<false>(p, end, high, escaped, none);
-}
-
-__attribute__((target(TAVLIN_WIDEST_SCAN))) const char *
-copyStringTextWidest(const char *p, const char *end, bool &high, bool &escaped, char *&out)
-{
-    bool stopped = false;
-    p = scanStringTextWidest<true>(p, end, high, escaped, out, stopped);
-    return !p || stopped ? p : scanStringTextWide<true>(p, end, high, escaped, out);
+    p = scanStringTextWidest(p, end, high, escaped, stopped);
+    return !p || stopped ? p : scanStringTextWide(p, end, high, escaped);
 }
 
 } // namespace
@@ -754,25 +681,11 @@ __attribute__((target("avx2"))) const char *skipStringTextWide(const char *p, co
 {
     if (ScenarioEventPayload::scansSixtyFourBytes())
         return skipStringTextWidest(p, end, high, escaped);
-    char *none = nullptr;
-    return scanStringTextWide<false>(p, end, high, escaped, none);
-}
-
-__attribute__((target("avx2"))) const char *copyStringTextWide(const char *p, const char *end, bool &high,
-                                                               bool &escaped, char *&out)
-{
-    if (ScenarioEventPayload::scansSixtyFourBytes())
-        return copyStringTextWidest(p, end, high, escaped, out);
-    return scanStringTextWide<true>(p, end, high, escaped, out);
+    return scanStringTextWide(p, end, high, escaped);
 }
 
 #else
 const char *skipStringTextWide(const char *p, const char *, bool &, bool &)
-{
-    return p;
-}
-
-const char *copyStringTextWide(const char *p, const char *, bool &, bool &, char *&)
 {
     return p;
 }
@@ -830,6 +743,29 @@ int spaceAt(const char *p, const char *end)
 }
 
 } // namespace
+
+bool isBlankEscapedText(QByteArrayView inner)
+{
+    const char *p = inner.data();
+    const char *const end = p + inner.size();
+    while (p != end) {
+        if (*p != '\\') {
+            const int space = spaceAt(p, end);
+            if (space == 0)
+                return false;
+            p += space;
+            continue;
+        }
+        // One escape stands for one character (a pair of them for one outside the first plane,
+        // which is never white space).
+        char written[4];
+        char *out = written;
+        p = writeEscape(p, out);
+        if (spaceAt(written, out) != out - written)
+            return false;
+    }
+    return true;
+}
 
 QByteArrayView trimmedSpacedUTF8Text(QByteArrayView text)
 {

@@ -4,7 +4,6 @@
 #include "api/operations/ScenarioEventStreamParser.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cstdint>
 #include <cstring>
 
@@ -199,7 +198,6 @@ qsizetype ScenarioEventStreamParser::takeShapedEvent(const char *start, const ch
         // Shapes are told apart by their first bytes, the event line's.
         if (!equalPayloadBytes(QByteArrayView(start, 16), QByteArrayView(shape.start.data(), 16)))
             continue;
-        offerRoomForText(shape.kind);
         const qsizetype longer = payload.readShaped(shape.payload, start, end);
         if (longer == ScenarioEventPayload::notShaped)
             continue;
@@ -524,37 +522,21 @@ ScenarioEventStreamParser::consumeBytes(const QByteArray &bytes,
     return consumeBytes(QByteArrayView(bytes), deliver);
 }
 
-ScenarioEventText ScenarioEventStreamParser::eventText(QByteArrayView text) const
+ScenarioEventText ScenarioEventStreamParser::eventText(QByteArrayView text, bool escaped) const
 {
     const auto within = [&](const QByteArray &bytes) {
         return !bytes.isEmpty() && text.data() >= bytes.constData() &&
                text.data() + text.size() <= bytes.constData() + bytes.size();
     };
+    const auto slice = escaped ? ScenarioEventText::escapedSlice : ScenarioEventText::slice;
     if (sharedBlock && within(*sharedBlock))
-        return ScenarioEventText::slice(*sharedBlock, text);
+        return slice(*sharedBlock, text);
     if (within(cutEvent))
-        return ScenarioEventText::slice(cutEvent, text);
+        return slice(cutEvent, text);
     if (data && within(*data))
-        return ScenarioEventText::slice(*data, text);
-    return ScenarioEventText::ofUTF8(text.toByteArray());
-}
-
-char *ScenarioEventStreamParser::roomForUnescapedText(qsizetype size)
-{
-    // A block no event's text holds any more is written again from its start, where its bytes
-    // are still in the cache. The text let go last may have gone on another thread: what was
-    // read of it there comes before what is written here.
-    if (unescapedTextsUsed > 0 && unescapedTexts.isDetached()) {
-        std::atomic_thread_fence(std::memory_order_acquire);
-        unescapedTextsUsed = 0;
-    }
-    if (!unescapedTextsData || unescapedTexts.size() - unescapedTextsUsed < size) {
-        // The block before lives on in the texts that share it.
-        unescapedTexts = QByteArray(std::max(size, unescapedTextBlockBytes), Qt::Uninitialized);
-        unescapedTextsData = unescapedTexts.data();
-        unescapedTextsUsed = 0;
-    }
-    return unescapedTextsData + unescapedTextsUsed;
+        return slice(*data, text);
+    const QByteArray copy = text.toByteArray();
+    return slice(copy, copy);
 }
 
 std::expected<QList<ScenarioGenerationEvent>, ScenarioEventStreamError> ScenarioEventStreamParser::finish()

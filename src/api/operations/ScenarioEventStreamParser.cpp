@@ -536,14 +536,6 @@ std::expected<std::optional<QString>, ScenarioEventStreamError> validatedEventLa
     return std::optional<QString>(label);
 }
 
-void ScenarioEventStreamParser::offerRoomForText(int kind)
-{
-    if (kind != int(EventType::thinking))
-        return;
-    char *const room = roomForUnescapedText(ScenarioEventPayload::maximumShapeBytes);
-    payload.offerRoomForText(EventKey::text, room, unescapedTexts.size() - unescapedTextsUsed);
-}
-
 void ScenarioEventStreamParser::resetEvent()
 {
     dataInPlace = {};
@@ -714,27 +706,16 @@ ScenarioEventStreamParser::decodeOfKind(int type, const QString *typeText, QByte
         return phase;
     }
     case EventType::thinking: {
-        // The text stays the bytes it was sent as where it can: most thinking notes are long.
-        // One with escapes is written out beside the texts written out before it, most of them
-        // as the reading scanned it.
-        if (const QByteArrayView written = payload.writtenText(EventKey::text); written.data()) {
-            const QByteArrayView text = payload_bytes::trimmedUTF8Text(written);
-            if (text.isEmpty())
+        // The text stays the bytes it was sent as: most thinking notes are long, and one with
+        // escapes is written out only when it is read.
+        if (const QByteArrayView escaped = payload.escapedString(EventKey::text); escaped.data()) {
+            if (payload_bytes::isBlankEscapedText(escaped))
                 return std::nullopt;
-            useUnescapedText(text);
-            return eventOutcome(Event::Thinking{ScenarioEventText::slice(unescapedTexts, text)});
+            return eventOutcome(Event::Thinking{eventText(escaped, true)});
         }
-        bool unescaped = false;
-        ScenarioEventPayload::TrimmedUTF8 text = payload.trimmedUTF8(EventKey::text, [&](qsizetype size) {
-            unescaped = true;
-            return roomForUnescapedText(size);
-        });
+        ScenarioEventPayload::TrimmedUTF8 text = payload.trimmedUTF8(EventKey::text);
         if (!text.present || (text.inPlace.data() ? text.inPlace.isEmpty() : text.decoded.isEmpty()))
             return std::nullopt;
-        if (unescaped) {
-            useUnescapedText(text.inPlace);
-            return eventOutcome(Event::Thinking{ScenarioEventText::slice(unescapedTexts, text.inPlace)});
-        }
         return eventOutcome(Event::Thinking{text.inPlace.data()
                                                 ? eventText(text.inPlace)
                                                 : ScenarioEventText::ofUTF8(std::move(text.decoded))});

@@ -64,7 +64,7 @@ struct ScenarioEventStreamParser
     // places its bytes' hash gives, in place of the one there less recently found.
     struct RememberedReading
     {
-        QByteArray bytes; // of more than sixteen, compared in full
+        QByteArray bytes;                             // of more than sixteen, compared in full
         std::optional<ScenarioGenerationEvent> event; // the phase
         std::optional<QString> label;                 // a beat label
     };
@@ -185,28 +185,9 @@ struct ScenarioEventStreamParser
     consumeBytes(const QByteArray &bytes, const std::function<void(ScenarioGenerationEvent &&)> &deliver);
     // The block being consumed, while its events' texts can share it.
     const QByteArray *sharedBlock = nullptr;
-    // A text of the event being decoded: a slice of the byte array it lies in, else a copy.
-    ScenarioEventText eventText(QByteArrayView text) const;
-    // Texts written out from their escapes, one after the other in a block of storage that the
-    // events' texts then share, and a new block once one is full: a text costs no allocation of
-    // its own. Only the bytes past every text already made are ever written, through the
-    // pointer taken while the block was the parser's alone; once no event holds a text of the
-    // block any more, it is written again from its start.
-    static constexpr qsizetype unescapedTextBlockBytes = 16 * 1024;
-    QByteArray unescapedTexts;
-    char *unescapedTextsData = nullptr;
-    qsizetype unescapedTextsUsed = 0;
-    // Room for size bytes of a text in the block; useUnescapedText then tells where the text
-    // written there ends.
-    char *roomForUnescapedText(qsizetype size);
-    void useUnescapedText(QByteArrayView text)
-    {
-        unescapedTextsUsed = text.data() + text.size() - unescapedTextsData;
-    }
-    // Before the payload is read against the shape of an event of kind (an EventType): a thinking
-    // note's text is written out from its escapes as it is scanned, into the free end of the
-    // block, which has room for the largest event a shape reads.
-    void offerRoomForText(int kind);
+    // A text of the event being decoded: a slice of the byte array it lies in, else a copy;
+    // escaped: the bytes between the quotes of a string with escapes (ScenarioEventText::escapedSlice).
+    ScenarioEventText eventText(QByteArrayView text, bool escaped = false) const;
 
     // At the end of the body: the unterminated last line and the pending event, which must
     // leave the stream terminal (else missingTerminal, and nothing is returned).

@@ -1,11 +1,13 @@
 #include "api/operations/ScenarioGenerationEvent.h"
 
 #include "api/TextPredicates.h"
+#include "api/operations/ScenarioEventPayloadBytes.h"
 #include "core/Graphemes.h"
 
 #include <QHash>
 
 #include <algorithm>
+#include <cstring>
 #include <mutex>
 
 namespace tavlin {
@@ -28,6 +30,34 @@ KeptBeatLabels &keptBeatLabels()
 }
 
 } // namespace
+
+QByteArray ScenarioEventText::utf8() const
+{
+    if (!m_escaped)
+        return m_at == 0 && m_size == m_bytes.size() ? m_bytes : bytes().toByteArray();
+    QByteArray text = payload_bytes::unescapedText(bytes());
+    const QByteArrayView trimmed = payload_bytes::trimmedUTF8Text(text);
+    if (trimmed.size() != text.size()) {
+        std::memmove(text.data(), trimmed.data(), std::size_t(trimmed.size()));
+        text.resize(trimmed.size());
+    }
+    return text;
+}
+
+QString ScenarioEventText::toString() const
+{
+    return m_escaped ? QString::fromUtf8(utf8()) : QString::fromUtf8(bytes());
+}
+
+bool ScenarioEventText::isEmpty() const
+{
+    return m_escaped ? utf8().isEmpty() : m_size == 0;
+}
+
+bool ScenarioEventText::operator==(const ScenarioEventText &other) const
+{
+    return !m_escaped && !other.m_escaped ? bytes() == other.bytes() : utf8() == other.utf8();
+}
 
 ScenarioGenerationEventKind ScenarioGenerationEvent::kind() const
 {

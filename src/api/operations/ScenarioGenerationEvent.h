@@ -46,6 +46,15 @@ public:
         text.m_size = part.size();
         return text;
     }
+    // The bytes between the quotes of a JSON string that holds escapes, which a scan found valid,
+    // lying inside block: the text is written out from its escapes, and trimmed, only when it is
+    // read. Most of a long note is never read (the window shows its opening words).
+    static ScenarioEventText escapedSlice(const QByteArray &block, QByteArrayView inner)
+    {
+        ScenarioEventText text = slice(block, inner);
+        text.m_escaped = true;
+        return text;
+    }
     static ScenarioEventText ofUTF8(QByteArray utf8)
     {
         ScenarioEventText text;
@@ -54,18 +63,20 @@ public:
         return text;
     }
 
-    QByteArrayView utf8() const { return QByteArrayView(m_bytes.constData() + m_at, m_size); }
-    QString toString() const { return QString::fromUtf8(utf8()); }
-    bool isEmpty() const { return m_size == 0; }
-    bool operator==(const ScenarioEventText &other) const { return utf8() == other.utf8(); }
+    QByteArray utf8() const;
+    QString toString() const;
+    bool isEmpty() const;
+    bool operator==(const ScenarioEventText &other) const;
 
 private:
+    QByteArrayView bytes() const { return QByteArrayView(m_bytes.constData() + m_at, m_size); }
+
     QByteArray m_bytes;
     qsizetype m_at = 0;
     qsizetype m_size = 0;
+    bool m_escaped = false; // bytes holds the string's escapes, as sent
 };
 
-// One event of a generation stream.
 struct ScenarioGenerationEvent
 {
     struct Heartbeat

@@ -1,9 +1,10 @@
 #include "api/operations/ScenarioEventPayload.h"
 
+#include "ScansHeld.h"
 #include "api/RecordCoding.h"
+#include "api/operations/ScenarioEventPayloadBytes.h"
 #include "api/operations/ScenarioEventStreamParser.h"
 #include "support/TestRegistry.h"
-#include "ScansHeld.h"
 
 #include <QRandomGenerator>
 #include <QTest>
@@ -496,7 +497,8 @@ private Q_SLOTS:
                         Reading shaped = read(note(fill) + note("x") + text + done);
                         QVERIFY2(shaped.events.size() >= 2, qPrintable(u"at %1"_s.arg(at)));
                         shaped.events.remove(0, 2);
-                        QVERIFY2(shaped == alone, qPrintable(u"at %1, scans of %2 bytes"_s.arg(at).arg(width)));
+                        QVERIFY2(shaped == alone,
+                                 qPrintable(u"at %1, scans of %2 bytes"_s.arg(at).arg(width)));
                     }
                 }
             }
@@ -542,15 +544,16 @@ private Q_SLOTS:
                 QVERIFY(payload.read(text));
                 const QString problem = trimmedUTF8Mismatch(payload, EventKey::text, expected);
                 QVERIFY2(problem.isEmpty(), qPrintable(problem + u" of "_s + QString::fromUtf8(inner)));
-                // Written out into room of its own, as the stream reader writes thinking notes.
-                QByteArray room(inner.size(), '?');
-                const ScenarioEventPayload::TrimmedUTF8 written =
-                    payload.trimmedUTF8(EventKey::text, [&](qsizetype size) {
-                        return size <= room.size() ? room.data() : nullptr;
-                    });
-                const QByteArray read =
-                    written.inPlace.data() ? written.inPlace.toByteArray() : written.decoded;
-                QCOMPARE(read, expected->trimmed().toUtf8());
+                // Kept with its escapes, as the stream reader keeps thinking notes, and written out
+                // when read; a note of white space alone is told without writing it out.
+                if (const QByteArrayView escaped = payload.escapedString(EventKey::text); escaped.data()) {
+                    const ScenarioEventText kept = ScenarioEventText::escapedSlice(text, escaped);
+                    QCOMPARE(kept.utf8(), expected->trimmed().toUtf8());
+                    QCOMPARE(kept.toString(), expected->trimmed());
+                    QCOMPARE(payload_bytes::isBlankEscapedText(escaped), expected->trimmed().isEmpty());
+                } else {
+                    QVERIFY2(!inner.contains('\\'), qPrintable(QString::fromUtf8(inner)));
+                }
             }
         }
     }
