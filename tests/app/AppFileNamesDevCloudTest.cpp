@@ -152,12 +152,18 @@ class AppFileNamesDevCloudTest : public test::AppWindowTestCase
         return project;
     }
 
-    // Signed in through the page, the project's files stage open on the timeline at path.
-    RoadStepFailure openOnTimeline(TavlinApp &app, const QString &project, const QString &path)
+    // Signed in through the page, the project's files stage open.
+    RoadStepFailure openSignedIn(TavlinApp &app, const QString &project)
     {
         if (RoadStepFailure failure = test::signInThroughThePage(app, *cloud_); !failure.isEmpty())
             return failure;
-        if (RoadStepFailure failure = openFilesStage(app, project); !failure.isEmpty())
+        return openFilesStage(app, project);
+    }
+
+    // The same, open on the timeline at path.
+    RoadStepFailure openOnTimeline(TavlinApp &app, const QString &project, const QString &path)
+    {
+        if (RoadStepFailure failure = openSignedIn(app, project); !failure.isEmpty())
             return failure;
         return test::chooseTimeline(app, path);
     }
@@ -175,6 +181,31 @@ class AppFileNamesDevCloudTest : public test::AppWindowTestCase
             return failure;
         closing.dismiss();
         return test::closeWindow(*app);
+    }
+
+    // A spoken interview in a folder of its own under the media folder, attached to a new project
+    // of the title in a session of its own: where a project opened again starts from.
+    struct AttachedInterview
+    {
+        std::unique_ptr<QTemporaryDir> folder;
+        test::SpokenInterview interview;
+        QString project;
+    };
+    RoadStepFailure attachInterview(const QString &folderName, const QString &title,
+                                    AttachedInterview &attached)
+    {
+        attached.folder = std::make_unique<QTemporaryDir>(media_.filePath(folderName + u"-XXXXXX"_s));
+        if (!attached.folder->isValid())
+            return u"no folder for the interview under "_s + media_.path();
+        QString error;
+        const auto interview = test::makeSpokenInterview(attached.folder->path(), &error);
+        if (!interview)
+            return error;
+        attached.interview = *interview;
+        attached.project = newProject(title);
+        if (attached.project.isEmpty())
+            return u"the service made no project "_s + title;
+        return attachInASessionOfItsOwn(attached.project, interview->fcpxml);
     }
 
     // The files stage's step action pressed and its panel answered with path. The stage may be
@@ -709,22 +740,16 @@ private Q_SLOTS:
     // and mixes them; they used to be listed as missing, with a folder search that found nothing.
     void aReopenedProjectFindsItsMediaAgain()
     {
-        QTemporaryDir folder(media_.filePath(u"reopened-XXXXXX"_s));
-        QVERIFY(folder.isValid());
-        QString error;
-        const auto interview = test::makeSpokenInterview(folder.path(), &error);
-        QVERIFY2(interview, qPrintable(error));
-        const QString project = newProject(u"Reopened interview"_s);
-        QVERIFY(!project.isEmpty());
-        QVERIFY_ROAD_STEP(attachInASessionOfItsOwn(project, interview->fcpxml));
+        AttachedInterview attached;
+        QVERIFY_ROAD_STEP(attachInterview(u"reopened"_s, u"Reopened interview"_s, attached));
+        const test::SpokenInterview &interview = attached.interview;
         // Saved anew while the application was closed, as an editor re-renders a recording.
-        const QString rendered = folder.filePath(u"rendered.wav"_s);
-        QVERIFY(QFile::copy(interview->audio, rendered));
-        QVERIFY(QFile::remove(interview->audio) && QFile::rename(rendered, interview->audio));
+        const QString rendered = attached.folder->filePath(u"rendered.wav"_s);
+        QVERIFY(QFile::copy(interview.audio, rendered));
+        QVERIFY(QFile::remove(interview.audio) && QFile::rename(rendered, interview.audio));
         auto app = launch();
         auto closing = qScopeGuard([&] { static_cast<void>(test::closeWindow(*app)); });
-        QVERIFY_ROAD_STEP(test::signInThroughThePage(*app, *cloud_));
-        QVERIFY_ROAD_STEP(openFilesStage(*app, project));
+        QVERIFY_ROAD_STEP(openSignedIn(*app, attached.project));
         QVERIFY_ROAD_STEP(waitForTheRecordingFound(*app, u"the media found before were not found again"_s));
         QVERIFY_ROAD_STEP(test::mixAndAnalyse(*app));
         closing.dismiss();
@@ -737,26 +762,20 @@ private Q_SLOTS:
     // beside the media, finds them and mixes.
     void aProjectWhoseTimelineIsGoneAsksForItAgain()
     {
-        QTemporaryDir folder(media_.filePath(u"gone-XXXXXX"_s));
-        QVERIFY(folder.isValid());
-        QString error;
-        const auto interview = test::makeSpokenInterview(folder.path(), &error);
-        QVERIFY2(interview, qPrintable(error));
-        const QString project = newProject(u"Timeline deleted"_s);
-        QVERIFY(!project.isEmpty());
-        QVERIFY_ROAD_STEP(attachInASessionOfItsOwn(project, interview->fcpxml));
+        AttachedInterview attached;
+        QVERIFY_ROAD_STEP(attachInterview(u"gone"_s, u"Timeline deleted"_s, attached));
+        const test::SpokenInterview &interview = attached.interview;
         // The timeline thrown away and the recording moved to an archive folder.
-        const QString kept = folder.filePath(u"kept.fcpxml"_s);
-        QVERIFY(QFile::rename(interview->fcpxml, kept));
-        const QString archive = folder.filePath(u"Archive"_s);
+        const QString kept = attached.folder->filePath(u"kept.fcpxml"_s);
+        QVERIFY(QFile::rename(interview.fcpxml, kept));
+        const QString archive = attached.folder->filePath(u"Archive"_s);
         QVERIFY(QDir().mkpath(archive));
-        const QString moved = QDir(archive).filePath(QFileInfo(interview->audio).fileName());
-        QVERIFY(QFile::rename(interview->audio, moved));
+        const QString moved = QDir(archive).filePath(QFileInfo(interview.audio).fileName());
+        QVERIFY(QFile::rename(interview.audio, moved));
 
         auto app = launch();
         auto closing = qScopeGuard([&] { static_cast<void>(test::closeWindow(*app)); });
-        QVERIFY_ROAD_STEP(test::signInThroughThePage(*app, *cloud_));
-        QVERIFY_ROAD_STEP(openFilesStage(*app, project));
+        QVERIFY_ROAD_STEP(openSignedIn(*app, attached.project));
         QVERIFY_ROAD_STEP(waitForFilesText(*app, u"Choose folder"_s, longStepBound));
         QVERIFY_ROAD_STEP(chooseThroughTheStep(*app, archive));
         QVERIFY_ROAD_STEP(waitForFilesText(*app, u"The timeline file cannot be read again"_s, longStepBound));
