@@ -539,7 +539,7 @@ widestUTF8Errors(__m512i v, __m512i previous, const WidestScanRegisters &r)
     return _mm512_xor_si512(due, special);
 }
 
-// Where the text of one long step of a scan that writes nothing ends, told from its bytes at once
+// Where the text of one long step of a scan ends, told from its bytes at once
 // rather than one escape after another: the bit of its first quote that is no escape's own (none
 // where the text goes on past the step), with whether an escape comes before it (letters) and
 // whether any does that the byte-at-a-time reading is to judge (other): an escape whose letter or
@@ -556,6 +556,12 @@ __attribute__((target(TAVLIN_WIDEST_SCAN), always_inline)) inline StepEnd
 stepEnd(__m512i v, std::uint64_t quotes, std::uint64_t backslashes, std::uint64_t controls,
         const WidestScanRegisters &r)
 {
+    // Most steps hold no backslash: the text ends at the first quote or control character, if
+    // any, and the classes of the bytes that could follow an escape are not needed.
+    if (backslashes == 0) {
+        const std::uint64_t ends = quotes | controls;
+        return {ends & (0 - ends), 0, false};
+    }
     constexpr std::uint64_t even = 0x5555555555555555ULL;
     // In each run of backslashes the first, the third and so on start an escape: those at the
     // run's even places. Adding a run's first bit clears the run, which tells the runs that
@@ -612,9 +618,8 @@ scanStringTextWidest(const char *p, const char *end, bool &sawHigh, bool &sawEsc
         const std::uint64_t controls = _mm512_cmple_epu8_mask(v, r.lastControl);
         const std::uint64_t stops = quotes | backslashes | controls;
         const __m512i wrong = widestUTF8Errors(v, previous, r);
-        // The escapes of a step are passed over with the rest of it, without a
-        // branch on whether it holds any: a text holds them here and there, and such a branch
-        // would go the wrong way on most of them. The step that ends the text stops the scan.
+        // The escapes of a step are passed over with the rest of it, without a branch on each:
+        // a text holds them here and there. The step that ends the text stops the scan.
         const StepEnd step = stepEnd(v, quotes, backslashes, controls, r);
         if (!step.other) {
             lettersSoFar |= step.letters;
