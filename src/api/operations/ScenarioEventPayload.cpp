@@ -634,6 +634,7 @@ qsizetype ScenarioEventPayload::readShaped(const Shape &shape, const char *start
             return refused();
         p += varying.around;
         scan.p = p;
+        scan.expectLong = varying.valueSize >= 64;
         if (!scan.value())
             return refused();
         numbersRead |= std::uint32_t(scan.numberRead) << piece;

@@ -86,6 +86,9 @@ public:
 
     const char *p;
     bool wide = false; // strings scanned thirty-two bytes a step
+    // The next string is likely long (as it was where the same member was last read): its first
+    // bytes are not looked at on their own first.
+    bool expectLong = false;
     // Of the last string read: whether it held an escape, and whether only ASCII.
     bool escaped = false;
     bool ascii = true;
@@ -171,8 +174,9 @@ private:
         ascii = true;
 #if defined(__SSE2__)
         // Most strings are short ASCII (labels, names, identifiers): a look at their first 48
-        // bytes in place finds their end, without the set-up of the long road.
-        if (m_end - p >= 48) {
+        // bytes in place finds their end, without the set-up of the long road (which a string
+        // expected long takes at once, where there is one).
+        if ((!expectLong || !wide) && m_end - p >= 48) {
             const __m128i quote = _mm_set1_epi8('"');
             const __m128i backslash = _mm_set1_epi8('\\');
             const __m128i space = _mm_set1_epi8(0x20);
