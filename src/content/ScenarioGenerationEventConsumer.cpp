@@ -209,8 +209,11 @@ private:
 
     bool foldThinking(const Event::Thinking &thinking)
     {
+        // Past the last note kept, a note is not written out at all.
+        if (m_progress.thoughtEventCount >= maximumThoughtEvents)
+            return false;
         const std::optional<QString> text = normalizedThinkingText(thinking.text.toString());
-        if (!text || m_progress.thoughtEventCount >= maximumThoughtEvents)
+        if (!text)
             return false;
         ++m_progress.thoughtEventCount;
         m_progress.thinking = *text;

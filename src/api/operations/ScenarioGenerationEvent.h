@@ -47,8 +47,8 @@ public:
         return text;
     }
     // The bytes between the quotes of a JSON string that holds escapes, which a scan found valid,
-    // lying inside block: the text is written out from its escapes, and trimmed, only when it is
-    // read. Most of a long note is never read (the window shows its opening words).
+    // lying inside block: the text is written out from its escapes, and trimmed, when it is read,
+    // not by the reader of the stream, which meets every note.
     static ScenarioEventText escapedSlice(const QByteArray &block, QByteArrayView inner)
     {
         ScenarioEventText text = slice(block, inner);
@@ -77,6 +77,7 @@ private:
     bool m_escaped = false; // bytes holds the string's escapes, as sent
 };
 
+// One event of a generation stream.
 struct ScenarioGenerationEvent
 {
     struct Heartbeat
