@@ -222,6 +222,8 @@ bool isBlankEscapedText(QByteArrayView inner);
 // The text of a string the scan found valid, from the bytes between its quotes, as UTF-8: the
 // runs between escapes copied as they stand, each escape written as what it stands for.
 QByteArray unescapedText(QByteArrayView inner);
+// The same, trimmed as QString::trimmed trims its text.
+QByteArray unescapedTrimmedText(QByteArrayView inner);
 // The same written at into, which has room for as many bytes as inner holds (no escape is
 // shorter than what it stands for, and nothing is written past that); gives the bytes written.
 qsizetype unescapeInto(QByteArrayView inner, char *into);

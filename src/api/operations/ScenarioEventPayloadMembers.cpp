@@ -366,13 +366,7 @@ ScenarioEventPayload::TrimmedUTF8 ScenarioEventPayload::trimmedUTF8(EventKey key
     const QByteArrayView inner = entry.value.sliced(1, entry.value.size() - 2);
     if (entry.text != Slot::Text::other)
         return {true, trimmedUTF8Text(inner), {}};
-    TrimmedUTF8 trimmed{true, {}, unescapedText(inner)};
-    const QByteArrayView text = trimmedUTF8Text(trimmed.decoded);
-    if (text.size() != trimmed.decoded.size()) {
-        std::memmove(trimmed.decoded.data(), text.data(), std::size_t(text.size()));
-        trimmed.decoded.resize(text.size());
-    }
-    return trimmed;
+    return {true, {}, unescapedTrimmedText(inner)};
 }
 
 std::optional<ScenarioEventPayload::PlainNumber> ScenarioEventPayload::otherPlainNumber(QByteArrayView text)

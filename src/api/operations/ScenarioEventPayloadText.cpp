@@ -341,9 +341,8 @@ Q_ALWAYS_INLINE const char *firstOfCutCharacter(const char *start, const char *p
     if (lead != start && std::uint8_t(lead[-1]) >= 0xC0) {
         const auto first = std::uint8_t(lead[-1]);
         const qsizetype length = first >= 0xF0 ? 4 : first >= 0xE0 ? 3 : 2;
-        if (p - (lead - 1) < length) {
+        if (p - (lead - 1) < length)
             return lead - 1;
-        }
     }
     return p;
 }
@@ -848,6 +847,17 @@ QByteArray unescapedText(QByteArrayView inner)
 {
     QByteArray text(inner.size(), Qt::Uninitialized);
     text.resize(unescapeInto(inner, text.data()));
+    return text;
+}
+
+QByteArray unescapedTrimmedText(QByteArrayView inner)
+{
+    QByteArray text = unescapedText(inner);
+    const QByteArrayView trimmed = trimmedUTF8Text(text);
+    if (trimmed.size() != text.size()) {
+        std::memmove(text.data(), trimmed.data(), std::size_t(trimmed.size()));
+        text.resize(trimmed.size());
+    }
     return text;
 }
 

@@ -7,7 +7,6 @@
 #include <QHash>
 
 #include <algorithm>
-#include <cstring>
 #include <mutex>
 
 namespace tavlin {
@@ -35,13 +34,7 @@ QByteArray ScenarioEventText::utf8() const
 {
     if (!m_escaped)
         return m_at == 0 && m_size == m_bytes.size() ? m_bytes : bytes().toByteArray();
-    QByteArray text = payload_bytes::unescapedText(bytes());
-    const QByteArrayView trimmed = payload_bytes::trimmedUTF8Text(text);
-    if (trimmed.size() != text.size()) {
-        std::memmove(text.data(), trimmed.data(), std::size_t(trimmed.size()));
-        text.resize(trimmed.size());
-    }
-    return text;
+    return payload_bytes::unescapedTrimmedText(bytes());
 }
 
 QString ScenarioEventText::toString() const
@@ -51,7 +44,7 @@ QString ScenarioEventText::toString() const
 
 bool ScenarioEventText::isEmpty() const
 {
-    return m_escaped ? utf8().isEmpty() : m_size == 0;
+    return m_escaped ? payload_bytes::isBlankEscapedText(bytes()) : m_size == 0;
 }
 
 bool ScenarioEventText::operator==(const ScenarioEventText &other) const

@@ -550,6 +550,7 @@ private Q_SLOTS:
                     const ScenarioEventText kept = ScenarioEventText::escapedSlice(text, escaped);
                     QCOMPARE(kept.utf8(), expected->trimmed().toUtf8());
                     QCOMPARE(kept.toString(), expected->trimmed());
+                    QCOMPARE(kept.isEmpty(), expected->trimmed().isEmpty());
                     QCOMPARE(payload_bytes::isBlankEscapedText(escaped), expected->trimmed().isEmpty());
                 } else {
                     QVERIFY2(!inner.contains('\\'), qPrintable(QString::fromUtf8(inner)));
