@@ -522,23 +522,6 @@ ScenarioEventStreamParser::consumeBytes(const QByteArray &bytes,
     return consumeBytes(QByteArrayView(bytes), deliver);
 }
 
-ScenarioEventText ScenarioEventStreamParser::eventText(QByteArrayView text, bool escaped) const
-{
-    const auto within = [&](const QByteArray &bytes) {
-        return !bytes.isEmpty() && text.data() >= bytes.constData() &&
-               text.data() + text.size() <= bytes.constData() + bytes.size();
-    };
-    const auto slice = escaped ? ScenarioEventText::escapedSlice : ScenarioEventText::slice;
-    if (sharedBlock && within(*sharedBlock))
-        return slice(*sharedBlock, text);
-    if (within(cutEvent))
-        return slice(cutEvent, text);
-    if (data && within(*data))
-        return slice(*data, text);
-    const QByteArray copy = text.toByteArray();
-    return slice(copy, copy);
-}
-
 std::expected<QList<ScenarioGenerationEvent>, ScenarioEventStreamError> ScenarioEventStreamParser::finish()
 {
     QList<ScenarioGenerationEvent> events;

@@ -668,6 +668,43 @@ ScenarioEventStreamParser::decodeShapedEvent()
     return decodeOfKind(kind, nullptr, std::exchange(shapedName, QByteArrayView()));
 }
 
+// Made where the thinking note's event is made: called out of line, the text was written to
+// the stack and read back in wider pieces as it moved into its event.
+Q_ALWAYS_INLINE ScenarioEventText ScenarioEventStreamParser::eventText(QByteArrayView text, bool escaped) const
+{
+    const auto within = [&](const QByteArray &bytes) {
+        return !bytes.isEmpty() && text.data() >= bytes.constData() &&
+               text.data() + text.size() <= bytes.constData() + bytes.size();
+    };
+    const auto slice = escaped ? ScenarioEventText::escapedSlice : ScenarioEventText::slice;
+    if (sharedBlock && within(*sharedBlock))
+        return slice(*sharedBlock, text);
+    if (within(cutEvent))
+        return slice(cutEvent, text);
+    if (data && within(*data))
+        return slice(*data, text);
+    const QByteArray copy = text.toByteArray();
+    return slice(copy, copy);
+}
+
+std::expected<std::optional<ScenarioGenerationEvent>, ScenarioEventStreamError>
+ScenarioEventStreamParser::decodeThinking() const
+{
+    // The text stays the bytes it was sent as: most thinking notes are long, and one with
+    // escapes is written out only when it is read.
+    if (const QByteArrayView escaped = payload.escapedString(EventKey::text); escaped.data()) {
+        if (payload_bytes::isBlankEscapedText(escaped))
+            return std::nullopt;
+        return eventOutcome(Event::Thinking{eventText(escaped, true)});
+    }
+    ScenarioEventPayload::TrimmedUTF8 text = payload.trimmedUTF8(EventKey::text);
+    if (!text.present || (text.inPlace.data() ? text.inPlace.isEmpty() : text.decoded.isEmpty()))
+        return std::nullopt;
+    return eventOutcome(Event::Thinking{text.inPlace.data()
+                                            ? eventText(text.inPlace)
+                                            : ScenarioEventText::ofUTF8(std::move(text.decoded))});
+}
+
 std::expected<std::optional<ScenarioGenerationEvent>, ScenarioEventStreamError>
 ScenarioEventStreamParser::decodeOfKind(int type, const QString *typeText, QByteArrayView nameBytes)
 {
@@ -705,21 +742,8 @@ ScenarioEventStreamParser::decodeOfKind(int type, const QString *typeText, QByte
             remember(rememberedPhase, name).event = *phase;
         return phase;
     }
-    case EventType::thinking: {
-        // The text stays the bytes it was sent as: most thinking notes are long, and one with
-        // escapes is written out only when it is read.
-        if (const QByteArrayView escaped = payload.escapedString(EventKey::text); escaped.data()) {
-            if (payload_bytes::isBlankEscapedText(escaped))
-                return std::nullopt;
-            return eventOutcome(Event::Thinking{eventText(escaped, true)});
-        }
-        ScenarioEventPayload::TrimmedUTF8 text = payload.trimmedUTF8(EventKey::text);
-        if (!text.present || (text.inPlace.data() ? text.inPlace.isEmpty() : text.decoded.isEmpty()))
-            return std::nullopt;
-        return eventOutcome(Event::Thinking{text.inPlace.data()
-                                                ? eventText(text.inPlace)
-                                                : ScenarioEventText::ofUTF8(std::move(text.decoded))});
-    }
+    case EventType::thinking:
+        return decodeThinking();
     case EventType::thinkingStatus: {
         const auto on = optionalEventBool(payload, EventKey::on);
         if (!on)

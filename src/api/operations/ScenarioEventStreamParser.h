@@ -188,6 +188,9 @@ struct ScenarioEventStreamParser
     // A text of the event being decoded: a slice of the byte array it lies in, else a copy;
     // escaped: the bytes between the quotes of a string with escapes (ScenarioEventText::escapedSlice).
     ScenarioEventText eventText(QByteArrayView text, bool escaped = false) const;
+    // A thinking note's event: out of decodeOfKind, so that making its text in place leaves the
+    // other kinds' code as it was.
+    std::expected<std::optional<ScenarioGenerationEvent>, ScenarioEventStreamError> decodeThinking() const;
 
     // At the end of the body: the unterminated last line and the pending event, which must
     // leave the stream terminal (else missingTerminal, and nothing is returned).

@@ -40,20 +40,14 @@ public:
     // The bytes of part, which lies inside block.
     static ScenarioEventText slice(const QByteArray &block, QByteArrayView part)
     {
-        ScenarioEventText text;
-        text.m_bytes = block;
-        text.m_at = part.data() - block.constData();
-        text.m_size = part.size();
-        return text;
+        return ScenarioEventText(block, part, false);
     }
     // The bytes between the quotes of a JSON string that holds escapes, which a scan found valid,
     // lying inside block: the text is written out from its escapes, and trimmed, when it is read,
     // not by the reader of the stream, which meets every note.
     static ScenarioEventText escapedSlice(const QByteArray &block, QByteArrayView inner)
     {
-        ScenarioEventText text = slice(block, inner);
-        text.m_escaped = true;
-        return text;
+        return ScenarioEventText(block, inner, true);
     }
     static ScenarioEventText ofUTF8(QByteArray utf8)
     {
@@ -69,6 +63,12 @@ public:
     bool operator==(const ScenarioEventText &other) const;
 
 private:
+    // Its members made at once: the block's array copied as it is made, not assigned over an
+    // empty one (an assignment the library does out of line).
+    ScenarioEventText(const QByteArray &block, QByteArrayView part, bool escaped)
+        : m_bytes(block), m_at(part.data() - block.constData()), m_size(part.size()), m_escaped(escaped)
+    {
+    }
     QByteArrayView bytes() const { return QByteArrayView(m_bytes.constData() + m_at, m_size); }
 
     QByteArray m_bytes;
