@@ -158,7 +158,14 @@ std::optional<Receipt> decodeReceipt(const QJsonValue &value)
     return Receipt{*projectID, *fileID, *id};
 }
 
-Result<Receipts> decodeEnvelope(const QByteArray &bytes)
+QString uuidText(QUuid uuid)
+{
+    return uuid.toString(QUuid::WithoutBraces).toUpper();
+}
+
+} // namespace
+
+Result<Receipts> decodeAudioTranscriptReviewReceipts(const QByteArray &bytes)
 {
     QJsonParseError parseError;
     const QJsonDocument document = QJsonDocument::fromJson(bytes, &parseError);
@@ -187,12 +194,7 @@ Result<Receipts> decodeEnvelope(const QByteArray &bytes)
     return receipts;
 }
 
-QString uuidText(QUuid uuid)
-{
-    return uuid.toString(QUuid::WithoutBraces).toUpper();
-}
-
-QByteArray encodeEnvelope(const Receipts &receipts)
+QByteArray encodeAudioTranscriptReviewReceipts(const Receipts &receipts)
 {
     QJsonArray list;
     for (const Receipt &receipt : receipts)
@@ -201,6 +203,8 @@ QByteArray encodeEnvelope(const Receipts &receipts)
                                 {idKey, uuidText(receipt.id)}});
     return QJsonDocument(QJsonObject{{versionKey, 1}, {receiptsKey, list}}).toJson(QJsonDocument::Compact);
 }
+
+namespace {
 
 Result<Receipts> readReceipts(const Folder &folder)
 {
@@ -217,7 +221,7 @@ Result<Receipts> readReceipts(const Folder &folder)
     const auto bytes = readToEnd(file.get());
     if (!bytes)
         return std::unexpected(platformFailure);
-    return decodeEnvelope(*bytes);
+    return decodeAudioTranscriptReviewReceipts(*bytes);
 }
 
 bool writeAll(int fd, const QByteArray &bytes)
@@ -253,7 +257,7 @@ bool replaceAtomically(int folder, const QByteArray &name, const QByteArray &byt
 Result<void> writeReceipts(const Folder &folder, const Receipts &receipts)
 {
     const QByteArray name = encodedReceiptPath(QString(FileAudioTranscriptReviewReceiptStore::receiptsFileName));
-    if (!replaceAtomically(folder.fd, name, encodeEnvelope(receipts)))
+    if (!replaceAtomically(folder.fd, name, encodeAudioTranscriptReviewReceipts(receipts)))
         return std::unexpected(platformFailure);
 
     const UniqueFd file(::openat(folder.fd, name.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));

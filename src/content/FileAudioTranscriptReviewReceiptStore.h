@@ -8,6 +8,12 @@
 
 namespace tavlin {
 
+// The receipts file's document and its reading back: every receipt, or corruptData for a document
+// that is not one, or that holds a receipt twice (one pair of project and file, or one id).
+QByteArray encodeAudioTranscriptReviewReceipts(const QList<AudioTranscriptReviewReceipt> &receipts);
+AudioTranscriptReviewReceiptStore::Result<QList<AudioTranscriptReviewReceipt>>
+decodeAudioTranscriptReviewReceipts(const QByteArray &document);
+
 // "receipts.json" in its folder: {"version": 1, "receipts": [{"projectID", "fileID", "id"}]}.
 // Every call takes an exclusive flock on "receipts.lock" beside it for the whole read, change and
 // write, so stores of several processes on one folder never interleave. Calls on one store run
