@@ -31,6 +31,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
             again->fileID == receipt->fileID && again->sha256 == receipt->sha256);
     if (receipt->schemaVersion >= 2)
         require(*again == *receipt);
-    require(receipt->isValid() == again->isValid());
+    require(again->isValid() == receipt->isValid());
     return 0;
 }

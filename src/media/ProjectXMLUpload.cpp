@@ -205,16 +205,6 @@ QCoro::Task<RunResult> runUpload(Coordinator coordinator, Coordinator::Request r
 
 } // namespace
 
-bool ProjectXMLUploadReceipt::isValid() const
-{
-    if (!isHexDigest(sha256))
-        return false;
-    if (schemaVersion == 1)
-        return true;
-    return schemaVersion == 2 && inputSHA256 && isHexDigest(*inputSHA256) && serverStorageSHA256 &&
-           isHexDigest(*serverStorageSHA256);
-}
-
 bool ProjectXMLUploadError::isCancelled() const
 {
     if (const APICallError *call = callError())

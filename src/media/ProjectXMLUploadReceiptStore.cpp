@@ -1,6 +1,7 @@
 #include "media/ProjectXMLUploadReceiptStore.h"
 
 #include "api/RecordCoding.h"
+#include "api/TextPredicates.h"
 #include "media/PrivateFiles.h"
 
 #include <QDir>
@@ -49,6 +50,16 @@ bool digestAt(const QJsonObject &object, const QString &key, std::optional<QStri
 }
 
 } // namespace
+
+bool ProjectXMLUploadReceipt::isValid() const
+{
+    if (!isHexDigest(sha256))
+        return false;
+    if (schemaVersion == 1)
+        return true;
+    return schemaVersion == 2 && inputSHA256 && isHexDigest(*inputSHA256) && serverStorageSHA256 &&
+           isHexDigest(*serverStorageSHA256);
+}
 
 QByteArray encodeProjectXMLUploadReceipt(const ProjectXMLUploadReceipt &receipt)
 {
