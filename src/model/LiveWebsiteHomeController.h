@@ -14,6 +14,7 @@
 #include <QList>
 #include <QObject>
 #include <QPointer>
+#include <QSet>
 #include <QString>
 #include <QUuid>
 
@@ -178,6 +179,19 @@ private:
     void refuseMutation();
     void runMutation(WebsiteHomeMutation mutation, MutationOperation operation,
                      ResolvedProjectHandler resolved = {});
+    // A folder creation whose outcome is unknown: the service may hold it yet, so a creation of
+    // the same name looks for it before sending anew.
+    struct UnsettledFolderCreation
+    {
+        QString name;
+        qint64 sortOrder = 0;
+        QSet<QUuid> knownIDs; // the folders the home held when it was sent
+    };
+    // The folder the creation made, if the service lists one of its name and sort order that the
+    // home did not hold when it was sent.
+    static QCoro::Task<std::expected<std::optional<GeneratedAPI::FolderResponse>, APICallError>>
+    findCreatedFolder(std::shared_ptr<WebsiteHomeAPI> api, UnsettledFolderCreation creation, QString token,
+                      std::stop_token stop);
     static QCoro::Task<void> runMutationTask(QPointer<LiveWebsiteHomeController> self, Generation generation,
                                              MutationOperation operation, ResolvedProjectHandler resolved,
                                              std::stop_token stop);
@@ -206,9 +220,8 @@ private:
     Generation m_generation = 0;
     Generation m_projectGeneration = 0;
     Generation m_mutationGeneration = 0;
-    // A folder creation whose reply was lost, by name and sort order: the service may hold it, so
-    // the same creation asked again looks for it before sending it once more.
-    std::optional<std::pair<QString, qint64>> m_unsettledFolderCreation;
+    // A folder creation whose reply was lost and that a read of the folders did not find.
+    std::optional<UnsettledFolderCreation> m_unsettledFolderCreation;
     bool m_hasStartedInitialLoad = false;
     std::optional<WebsiteHomeFolderSelection> m_projectsSnapshotSelection;
 };

@@ -167,42 +167,69 @@ void LiveWebsiteHomeController::createFolder(const QString &name)
         refuseMutation();
         return;
     }
-    const std::pair<QString, qint64> creation(*normalized, sortOrder);
-    const bool unsettled = m_unsettledFolderCreation == creation;
+    QSet<QUuid> known;
+    for (const auto &folder : snapshot->folders)
+        known.insert(folder.id);
+    const UnsettledFolderCreation creation{*normalized, sortOrder, std::move(known)};
+    // The same name asked again after a lost reply: the home may have been read again since, so
+    // the sort order it would send now is no longer the one the service may hold.
+    std::optional<UnsettledFolderCreation> earlier;
+    if (m_unsettledFolderCreation && m_unsettledFolderCreation->name == *normalized)
+        earlier = m_unsettledFolderCreation;
     runMutation(WebsiteHomeMutation::createFolder(),
                 [self = QPointer(this), api = m_api, creation,
-                 unsettled](QString token, std::stop_token stop) -> QCoro::Task<MutationOutcome> {
-                    const auto &[name, sortOrder] = creation;
-                    const std::optional<QString> sent = normalizedFolderName(name);
+                 earlier](QString token, std::stop_token stop) -> QCoro::Task<MutationOutcome> {
+                    const std::optional<QString> sent = normalizedFolderName(creation.name);
                     if (!sent)
                         co_return std::unexpected(MutationError{APICallError(APIError::validation)});
-                    if (unsettled) {
-                        // The earlier attempt may have been applied after its reply was lost.
-                        auto listed = co_await api->listFolders(token, stop);
-                        if (!listed)
-                            co_return std::unexpected(MutationError{listed.error()});
-                        const auto found = std::ranges::find_if(*listed, [&](const auto &folder) {
-                            return folder.name == *sent && folder.sortOrder == sortOrder;
-                        });
-                        if (found != listed->end()) {
+                    if (earlier) {
+                        auto found = co_await findCreatedFolder(api, *earlier, token, stop);
+                        if (!found)
+                            co_return std::unexpected(MutationError{found.error()});
+                        if (*found) {
                             if (self)
                                 self->m_unsettledFolderCreation.reset();
-                            co_return WebsiteHomeUpsertFolder{*found};
+                            co_return WebsiteHomeUpsertFolder{**found};
                         }
                     }
-                    auto created = co_await api->createFolder(*sent, sortOrder, token, stop);
-                    if (self) {
-                        if (!created && isLostWriteReply(created.error()))
+                    auto created = co_await api->createFolder(*sent, creation.sortOrder, token, stop);
+                    if (!created && isLostWriteReply(created.error()) && !stop.stop_requested()) {
+                        // The service may have made it before its reply was lost: its folders say.
+                        auto found = co_await findCreatedFolder(api, creation, token, stop);
+                        if (found && *found) {
+                            if (self)
+                                self->m_unsettledFolderCreation.reset();
+                            co_return WebsiteHomeUpsertFolder{**found};
+                        }
+                        if (self)
                             self->m_unsettledFolderCreation = creation;
-                        else
-                            self->m_unsettledFolderCreation.reset();
+                        co_return std::unexpected(MutationError{created.error()});
                     }
+                    if (self && (created || !created.error().isCancelled()))
+                        self->m_unsettledFolderCreation.reset();
                     if (!created)
                         co_return std::unexpected(MutationError{created.error()});
-                    if (!normalizedFolderName(created->name) || created->sortOrder != sortOrder)
+                    if (!normalizedFolderName(created->name) || created->sortOrder != creation.sortOrder)
                         co_return std::unexpected(MutationError{APICallError(APIError::invalidResponse)});
                     co_return WebsiteHomeUpsertFolder{*created};
                 });
+}
+
+QCoro::Task<APICallOutcome<std::optional<GeneratedAPI::FolderResponse>>>
+LiveWebsiteHomeController::findCreatedFolder(std::shared_ptr<WebsiteHomeAPI> api,
+                                             UnsettledFolderCreation creation, QString token,
+                                             std::stop_token stop)
+{
+    auto listed = co_await api->listFolders(std::move(token), std::move(stop));
+    if (!listed)
+        co_return std::unexpected(listed.error());
+    const auto found = std::ranges::find_if(*listed, [&](const GeneratedAPI::FolderResponse &folder) {
+        return normalizedFolderName(folder.name) == creation.name && folder.sortOrder == creation.sortOrder &&
+               !creation.knownIDs.contains(folder.id);
+    });
+    if (found == listed->end())
+        co_return std::nullopt;
+    co_return *found;
 }
 
 void LiveWebsiteHomeController::renameFolder(QUuid id, const QString &name)

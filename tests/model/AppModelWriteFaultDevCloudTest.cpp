@@ -927,21 +927,26 @@ const QMap<QString, Flow> &flows()
              },
              [](const Fixture &, Census c) { return nextRevision(c); })},
         {QStringLiteral("folder create"),
-         Flow{QStringLiteral("POST /api/folders"),
-              {},
-              [](Fixture &f, Side &side, int) {
-                  side.home->createFolder(f.folderName());
-                  return homeOutcome(*side.home);
-              },
-              [](const Fixture &f, Census c) {
-                  QStringList names = c.value(QStringLiteral("folders")).toStringList();
-                  names << f.folderName();
-                  names.sort();
-                  c[QStringLiteral("folders")] = names;
-                  return c;
-              },
-              [](Fixture &, Side &side, const Census &c) { return homeShowsFolders(*side.home, c); },
-              [](Side &side) { return homeIdle(*side.home) && side.home->state().loadedSnapshot(); }}},
+         followingLostReply(Flow{
+             QStringLiteral("POST /api/folders"),
+             {},
+             [](Fixture &f, Side &side, int) {
+                 side.home->createFolder(f.folderName());
+                 return homeOutcome(*side.home);
+             },
+             [](const Fixture &f, Census c) {
+                 QStringList names = c.value(QStringLiteral("folders")).toStringList();
+                 names << f.folderName();
+                 names.sort();
+                 c[QStringLiteral("folders")] = names;
+                 return c;
+             },
+             // Shown as made: a failure beside the folder would ask the user to make it again.
+             [](Fixture &, Side &side, const Census &c) {
+                 return homeShowsFolders(*side.home, c) &&
+                        side.home->mutationState().kind != WebsiteHomeMutationState::Kind::failed;
+             },
+             [](Side &side) { return homeIdle(*side.home) && side.home->state().loadedSnapshot(); }})},
         {QStringLiteral("project star"),
          Flow{QStringLiteral("PATCH /api/projects/*"),
               {},

@@ -430,6 +430,91 @@ private slots:
         QCOMPARE(snapshot().folders.first().name, QStringLiteral("Chosen by the service"));
     }
 
+    // A creation whose reply was lost is looked for among the service's folders: one of its name
+    // and sort order that the home did not hold is the one it made, shown as made.
+    void aLostFolderCreationIsReadBack_data()
+    {
+        QTest::addColumn<int>("status"); // 0: no reply at all, -1: one that could not be read
+        QTest::newRow("transport") << 0;
+        QTest::newRow("503") << 503;
+        QTest::newRow("unreadable reply") << -1;
+    }
+    void aLostFolderCreationIsReadBack()
+    {
+        QFETCH(int, status);
+        const APIError lost = status == 0    ? APIError(APIError::transport)
+                              : status == -1 ? APIError(APIError::decoding)
+                                             : APIError::httpStatus(status);
+        loadHome();
+        const auto made = folder(QStringLiteral("Fresh"), 4);
+        api_->folderCreation.answer(failure(lost));
+        // A folder of that name already held is not the one made.
+        auto held = f1_;
+        held.name = QStringLiteral("Fresh");
+        api_->folders.answer(Folders{f0_, held, f3_, made});
+        home_->createFolder(QStringLiteral("Fresh"));
+        settle();
+        QCOMPARE(api_->folderCreation.calls, 1);
+        QCOMPARE(home_->mutationState(), WebsiteHomeMutationState::idle());
+        QCOMPARE(snapshot().folders.last(), made);
+        QCOMPARE(home_->foldersState().value.last(), made);
+    }
+
+    // A lost creation the service had not yet applied when it was read back fails; once the home
+    // has been read again the next sort order has moved on, and the same name asked again finds
+    // the folder it made by the sort order it was sent with, and sends nothing. Until then it is
+    // sent anew when the service does not hold it.
+    void aLostFolderCreationAskedAgainIsMadeOnce()
+    {
+        loadHome();
+        const auto late = folder(QStringLiteral("Fresh"), 4);
+        api_->folderCreation.answer(failure(APIError::transport));
+        api_->folders.answer(Folders{f0_, f1_, f3_});       // read back: not there yet
+        api_->folders.answer(Folders{f0_, f1_, f3_, late}); // the home read again
+        home_->createFolder(QStringLiteral("Fresh"));
+        settle();
+        QCOMPARE(home_->mutationState(), failed(WebsiteHomeFailure::unavailable));
+        QCOMPARE(snapshot().folders.last(), late);
+
+        api_->folders.answer(Folders{f0_, f1_, f3_, late});
+        home_->createFolder(QStringLiteral(" Fresh "));
+        settle();
+        QCOMPARE(api_->folderCreation.calls, 1);
+        QCOMPARE(home_->mutationState(), WebsiteHomeMutationState::idle());
+        QCOMPARE(std::ranges::count(snapshot().folders, QStringLiteral("Fresh"), &GeneratedAPI::FolderResponse::name),
+                 1);
+
+        // Another name is another folder; the same name again after a settled creation is sent.
+        const auto again = folder(QStringLiteral("Fresh"), 5);
+        api_->folderCreation.answer(again);
+        home_->createFolder(QStringLiteral("Fresh"));
+        settle();
+        QCOMPARE(api_->folderCreation.calls, 2);
+        QCOMPARE(api_->createdFolders.last(), (std::pair<QString, qint64>{"Fresh", 5}));
+    }
+
+    void aLostFolderCreationTheServiceNeverMadeIsSentAgain()
+    {
+        loadHome();
+        api_->folderCreation.answer(failure(APIError::transport));
+        for (int read = 0; read < 3; ++read) // read back, the home read again, looked for again
+            api_->folders.answer(Folders{f0_, f1_, f3_});
+        home_->createFolder(QStringLiteral("Fresh"));
+        settle();
+        QCOMPARE(home_->mutationState(), failed(WebsiteHomeFailure::unavailable));
+        const int reads = api_->folders.calls;
+
+        const auto made = folder(QStringLiteral("Fresh"), 4);
+        api_->folderCreation.answer(made);
+        home_->createFolder(QStringLiteral("Fresh"));
+        settle();
+        QCOMPARE(api_->folders.calls, reads + 1); // looked for first
+        QCOMPARE(api_->createdFolders,
+                 (QList<std::pair<QString, qint64>>{{"Fresh", 4}, {"Fresh", 4}}));
+        QCOMPARE(home_->mutationState(), WebsiteHomeMutationState::idle());
+        QCOMPARE(snapshot().folders.last(), made);
+    }
+
     void deletingTheChosenFolderGoesBackToAll()
     {
         loadHome();
