@@ -24,6 +24,9 @@ int main(int argc, char **argv)
 {
     // A closed pipe to a child process must be an error on write, not the end of this process.
     std::signal(SIGPIPE, SIG_IGN);
+    // A file-size limit (ulimit -f) must fail the write that passes it with EFBIG, which the
+    // writer reports and cleans up after, not end this process with its temporary left behind.
+    std::signal(SIGXFSZ, SIG_IGN);
 
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tavlin"));

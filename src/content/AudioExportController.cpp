@@ -252,6 +252,8 @@ AudioExportController::runDelivery(AudioExportAdditionalFile kind, AudioExportDe
             setOperationState(AudioExportOperationState::idle());
             setDeliveryOutcome(written.error() == AudioExportDeliveryError::diskFull
                                    ? AudioExportLocalDeliveryOutcome::diskFull
+                               : written.error() == AudioExportDeliveryError::fileTooLarge
+                                   ? AudioExportLocalDeliveryOutcome::fileTooLarge
                                    : AudioExportLocalDeliveryOutcome::writeFailed);
         }
         co_return;

@@ -45,7 +45,7 @@ struct AudioExportOperationState
 };
 
 // The result of the last local save of a side file.
-enum class AudioExportLocalDeliveryOutcome { saved, savedAndOpened, writeFailed, diskFull };
+enum class AudioExportLocalDeliveryOutcome { saved, savedAndOpened, writeFailed, diskFull, fileTooLarge };
 
 // The export stage's chosen kind of export.
 enum class AudioExportMode { montage, timecodes };

@@ -8,7 +8,8 @@ enum class AudioExportDeliveryError {
     invalidFilename,    // the name rule left nothing to keep
     invalidDestination, // the chosen place is no file with the kind's extension
     writeFailed,
-    diskFull, // the write failed for want of space on the destination's disk
+    diskFull,     // the write failed for want of space on the destination's disk
+    fileTooLarge, // the write passed the file-size limit the application runs under
 };
 
 } // namespace tavlin

@@ -89,9 +89,10 @@ writeDeliveryPayload(AudioExportDeliveryPayload payload, QUrl destination,
                        .spawn();
     const std::expected<void, DurableWriteFailure> written = co_await writing;
     if (!written)
-        co_return std::unexpected(written.error() == DurableWriteFailure::noSpace
-                                      ? AudioExportDeliveryError::diskFull
-                                      : AudioExportDeliveryError::writeFailed);
+        co_return std::unexpected(
+            written.error() == DurableWriteFailure::noSpace    ? AudioExportDeliveryError::diskFull
+            : written.error() == DurableWriteFailure::tooLarge ? AudioExportDeliveryError::fileTooLarge
+                                                               : AudioExportDeliveryError::writeFailed);
     co_return {};
 }
 

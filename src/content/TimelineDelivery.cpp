@@ -118,8 +118,9 @@ std::expected<void, FCPXMLDeliveryError> writeTimelineFile(const FCPXMLDeliveryP
     if (const auto written =
             replaceFileDurably(payload.data(), destination.toLocalFile(), *parent, syncDirectory);
         !written) {
-        return std::unexpected(written.error() == DurableWriteFailure::noSpace
-                                   ? FCPXMLDeliveryError::diskFull
+        return std::unexpected(written.error() == DurableWriteFailure::noSpace ? FCPXMLDeliveryError::diskFull
+                               : written.error() == DurableWriteFailure::tooLarge
+                                   ? FCPXMLDeliveryError::fileTooLarge
                                    : FCPXMLDeliveryError::writeFailed);
     }
     return {};
@@ -130,9 +131,10 @@ std::expected<void, DurableWriteFailure> replaceFileDurably(const QByteArray &by
                                                             const QString &folder,
                                                             const TimelineDirectorySync &syncDirectory)
 {
-    // A full disk (or a spent quota) is the one cause the user is told apart.
+    // A full disk (or a spent quota) and the file-size limit are the causes the user is told apart.
     const auto failure = [] {
         return std::unexpected(errno == ENOSPC || errno == EDQUOT ? DurableWriteFailure::noSpace
+                               : errno == EFBIG                   ? DurableWriteFailure::tooLarge
                                                                   : DurableWriteFailure::failed);
     };
     // A writer killed between creating and renaming its temporary left it in the user's folder.

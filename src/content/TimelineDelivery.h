@@ -31,14 +31,15 @@ bool syncDirectory(const QUrl &folder);
 // Blocking: call it off the GUI thread.
 // invalidDestination (nothing created): not a local file, wrong extension for the target, "\" in
 // the name, a folder path, or a parent that is not a folder. writeFailed (diskFull when the disk
-// had no room left): the temporary file is removed, except that after a failed folder sync the
-// new file stays at destination.
+// had no room left, fileTooLarge past the file-size limit): the temporary file is removed, except
+// that after a failed folder sync the new file stays at destination.
 std::expected<void, FCPXMLDeliveryError> writeTimelineFile(const FCPXMLDeliveryPayload &payload,
                                                            const QUrl &destination,
                                                            const TimelineDirectorySync &syncDirectory);
 
-// Why a durable write failed: noSpace when the disk (or the user's quota) had no room left.
-enum class DurableWriteFailure { failed, noSpace };
+// Why a durable write failed: noSpace when the disk (or the user's quota) had no room left,
+// tooLarge when the file would pass the file-size limit of the process (EFBIG).
+enum class DurableWriteFailure { failed, noSpace, tooLarge };
 
 // The durable write under writeTimelineFile: bytes go to an exclusive temporary file in folder
 // (the destination's parent), are fsynced, renamed over destinationPath and the folder is synced

@@ -36,6 +36,7 @@ struct LocalAudioMixdownState
     // failed only: a source file is at fault
     std::optional<LocalAudioMixdownSourceFault> sourceFault = std::nullopt;
     QString faultySourceName = {}; // failed on a source only: its file name, when the engine named it
+    bool fileTooLarge = false;     // failed only: the output passed the file-size limit
 
     static LocalAudioMixdownState mixing(double progress) { return {Kind::mixing, progress, {}}; }
     static LocalAudioMixdownState ready(LocalAudioMixdownArtifact artifact)
@@ -47,6 +48,12 @@ struct LocalAudioMixdownState
     static LocalAudioMixdownState failed() { return {Kind::failed, 0, {}}; }
     static LocalAudioMixdownState failedWithoutAudio() { return {Kind::failed, 0, {}, true}; }
     static LocalAudioMixdownState failedForWantOfSpace() { return {Kind::failed, 0, {}, false, true}; }
+    static LocalAudioMixdownState failedOverFileSizeLimit()
+    {
+        LocalAudioMixdownState state = failed();
+        state.fileTooLarge = true;
+        return state;
+    }
     static LocalAudioMixdownState failedOnSource(LocalAudioMixdownSourceFault fault, QString fileName = {})
     {
         return {Kind::failed, 0, {}, false, false, fault, std::move(fileName)};

@@ -8,7 +8,8 @@ enum class LocalAudioMixdownError {
     invalidResponse,
     artifactMismatch,
     filesystem,
-    diskFull, // no room left on the disk of the mixdown folder
+    diskFull,     // no room left on the disk of the mixdown folder
+    fileTooLarge, // the output passed the file-size limit the application runs under
 };
 
 } // namespace tavlin

@@ -98,6 +98,8 @@ QCoro::Task<EngineStep> mixWithOpenAccesses(LocalAudioMixdownCoordinator coordin
     if (!reply) {
         if (LocalAudioMixdownCoordinator::isDiskFull(reply.error()))
             co_return EngineStep{failure(LocalAudioMixdownError::diskFull), true};
+        if (LocalAudioMixdownCoordinator::passesFileSizeLimit(reply.error()))
+            co_return EngineStep{failure(LocalAudioMixdownError::fileTooLarge), true};
         co_return EngineStep{failure(reply.error()), true};
     }
     if (reply->type != SidecarEvent::Type::result)
@@ -243,11 +245,20 @@ bool LocalAudioMixdownCoordinator::isDiskFull(const SidecarFailure &failure)
            failure.message.startsWith(QLatin1StringView("no space left"), Qt::CaseInsensitive);
 }
 
+bool LocalAudioMixdownCoordinator::passesFileSizeLimit(const SidecarFailure &failure)
+{
+    return failure.kind == SidecarFailure::Kind::remote &&
+           failure.code == QLatin1StringView("output-too-large");
+}
+
 LocalAudioMixdownState LocalAudioMixdownCoordinator::failedState(const LocalAudioMixdownFailure &failure)
 {
-    if (const auto *own = std::get_if<LocalAudioMixdownError>(&failure.value);
-        own && *own == LocalAudioMixdownError::diskFull)
-        return LocalAudioMixdownState::failedForWantOfSpace();
+    if (const auto *own = std::get_if<LocalAudioMixdownError>(&failure.value)) {
+        if (*own == LocalAudioMixdownError::diskFull)
+            return LocalAudioMixdownState::failedForWantOfSpace();
+        if (*own == LocalAudioMixdownError::fileTooLarge)
+            return LocalAudioMixdownState::failedOverFileSizeLimit();
+    }
     const auto *engine = std::get_if<SidecarFailure>(&failure.value);
     if (!engine || engine->kind != SidecarFailure::Kind::remote)
         return LocalAudioMixdownState::failed();

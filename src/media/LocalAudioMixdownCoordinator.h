@@ -76,6 +76,9 @@ struct LocalAudioMixdownCoordinator
     // Whether the engine refused the output for want of space ("output-unwritable", "no space
     // left on the output's device"); a run gives LocalAudioMixdownError::diskFull for it.
     static bool isDiskFull(const SidecarFailure &failure);
+    // Whether the engine's output passed the file-size limit ("output-too-large"); a run gives
+    // LocalAudioMixdownError::fileTooLarge for it.
+    static bool passesFileSizeLimit(const SidecarFailure &failure);
     // The failed state a run's failure shows: the engine's findings about the source files and a
     // full disk apart from every other failure. Not for a cancellation, which shows none.
     static LocalAudioMixdownState failedState(const LocalAudioMixdownFailure &failure);

@@ -2,6 +2,7 @@
 #include "api/operations/ExportOperations.h"
 #include "content/AudioExportController.h"
 #include "content/AudioExportSideFileDelivery.h"
+#include "support/FileSizeLimit.h"
 #include "support/SmallDisk.h"
 #include "support/TestRegistry.h"
 
@@ -480,6 +481,30 @@ private slots:
         f.run(Kind::text);
         QCOMPARE(f.controller.deliveryOutcome(), std::optional(Outcome::diskFull));
         QVERIFY(f.opened.isEmpty());
+    }
+
+    // A write past the file-size limit the application runs under fails as fileTooLarge, with no
+    // temporary file left, and the stage's own save names it.
+    void theFileSizeLimitIsToldApart()
+    {
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        const QUrl url = QUrl::fromLocalFile(folder.filePath(QStringLiteral("story.txt")));
+        const AudioExportDeliveryPayload payload{QByteArray(256 * 1024, 't'), QStringLiteral("story.txt"),
+                                                 Kind::text};
+        test::FileSizeLimit limit(64 * 1024);
+        QVERIFY(limit.isSet());
+        QCOMPARE(QCoro::waitFor(writeDeliveryPayload(payload, url, {})),
+                 std::unexpected(AudioExportDeliveryError::fileTooLarge));
+        QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden).size(), 0);
+
+        Fixture f;
+        f.api->answer = reply(QByteArray(256 * 1024, 't'));
+        f.destination = url;
+        f.run(Kind::text);
+        QCOMPARE(f.controller.deliveryOutcome(), std::optional(Outcome::fileTooLarge));
+        QVERIFY(f.opened.isEmpty());
+        QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden).size(), 0);
     }
 
     void writesOnlyFilesOfTheKind()

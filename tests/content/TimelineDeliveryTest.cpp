@@ -3,6 +3,7 @@
 #include "content/TimelineEditorIdentity.h"
 #include "content/TimelineSavePanelConfiguration.h"
 #include "content/WorkspaceFCPXMLFileOpener.h"
+#include "support/FileSizeLimit.h"
 #include "support/SmallDisk.h"
 #include "support/TestRegistry.h"
 
@@ -368,6 +369,31 @@ private Q_SLOTS:
         QVERIFY(!written);
         QCOMPARE(written.error(), FCPXMLDeliveryError::diskFull);
         QCOMPARE(folderEntries(disk.path()), QStringList());
+    }
+
+    // So is a write past the file-size limit the application runs under, which removes its
+    // temporary and leaves a file it replaces as it was.
+    void theFileSizeLimitIsToldApart()
+    {
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        const QString path = folder.filePath(u"Story.fcpxml"_s);
+        const FCPXMLDeliveryPayload earlier = timelinePayload(TimelineDeliveryTarget::finalCut, fcpxml());
+        QVERIFY(writeTimelineFile(earlier, QUrl::fromLocalFile(path), syncDirectory));
+        const FCPXMLDeliveryPayload timeline =
+            timelinePayload(TimelineDeliveryTarget::finalCut, fcpxml("1.11", QByteArray(256 * 1024, 'x')));
+        std::expected<void, FCPXMLDeliveryError> written;
+        {
+            test::FileSizeLimit limit(64 * 1024);
+            QVERIFY(limit.isSet());
+            written = writeTimelineFile(timeline, QUrl::fromLocalFile(path), syncDirectory);
+        }
+        QVERIFY(!written);
+        QCOMPARE(written.error(), FCPXMLDeliveryError::fileTooLarge);
+        QCOMPARE(folderEntries(folder.path()), QStringList{u"Story.fcpxml"_s});
+        QFile kept(path);
+        QVERIFY(kept.open(QIODevice::ReadOnly));
+        QCOMPARE(kept.readAll(), earlier.data());
     }
 
     void deliver()

@@ -909,16 +909,36 @@ private Q_SLOTS:
         QVERIFY(!decode(output).empty());
     }
 
+    // Under a file-size limit (ulimit -f) the write past it fails rather than killing ffmpeg: the
+    // limit is named in the words the application tells apart, and nothing is left, in one pass
+    // or in the parts of a staged mix.
+    void failedWriteLeavesNothing_data()
+    {
+        QTest::addColumn<int>("clips");
+        QTest::newRow("one pass") << 1;
+        QTest::newRow("in stages") << 40;
+    }
     void failedWriteLeavesNothing()
     {
+        QFETCH(int, clips);
         const QString output = path(QStringLiteral("out/full.m4a"));
+        QJsonArray cut;
+        for (int index = 0; index < clips; ++index)
+            cut.append(clip(m_long, index * 60'000 / clips, index * 1'000, 60'000 / clips));
         Engine engine(16384);
-        engine.send(
-            command(7, QStringLiteral("audio.mixdown"), mixdown(output, {clip(m_long, 0, 0, 60000)})));
+        engine.send(command(7, QStringLiteral("audio.mixdown"), mixdown(output, cut)));
         const QJsonObject reply = engine.reply(7);
         QCOMPARE(reply.value(QStringLiteral("type")).toString(), QStringLiteral("error"));
-        QCOMPARE(code(reply), QStringLiteral("mix-failed"));
+        QVERIFY2(code(reply) == QStringLiteral("output-too-large"),
+                 QJsonDocument(reply).toJson(QJsonDocument::Compact).constData());
+        const QString message =
+            reply.value(QStringLiteral("payload")).toObject().value(QStringLiteral("message")).toString();
+        QVERIFY(tavlin::LocalAudioMixdownCoordinator::passesFileSizeLimit(
+            tavlin::SidecarFailure::remote(code(reply), message)));
         QVERIFY(leftovers(path(QStringLiteral("out"))).isEmpty());
+        // The engine itself lives on.
+        engine.send(command(8, QStringLiteral("ping"), {}));
+        QCOMPARE(engine.reply(8).value(QStringLiteral("type")).toString(), QStringLiteral("result"));
     }
 
     // However the engine is ended mid-mix, no ffmpeg of its group and no output remain.

@@ -321,6 +321,11 @@ private Q_SLOTS:
                    SidecarFailure::remote(QStringLiteral("output-unwritable"),
                                           QStringLiteral("no space left on the output's device"))))
             << LocalAudioMixdownFailure(LocalAudioMixdownError::diskFull);
+        QTest::newRow("engine past the file-size limit")
+            << SidecarResult<SidecarEvent>(std::unexpected(
+                   SidecarFailure::remote(QStringLiteral("output-too-large"),
+                                          QStringLiteral("the output passes the file-size limit"))))
+            << LocalAudioMixdownFailure(LocalAudioMixdownError::fileTooLarge);
         const SidecarFailure unwritable = SidecarFailure::remote(
             QStringLiteral("output-unwritable"), QStringLiteral("the output's folder does not exist"));
         QTest::newRow("engine cannot write") << SidecarResult<SidecarEvent>(std::unexpected(unwritable))
@@ -409,6 +414,8 @@ private Q_SLOTS:
             << engine("source-without-audio") << LocalAudioMixdownState::failedWithoutAudio();
         QTest::newRow("full disk") << LocalAudioMixdownFailure(LocalAudioMixdownError::diskFull)
                                    << LocalAudioMixdownState::failedForWantOfSpace();
+        QTest::newRow("file-size limit") << LocalAudioMixdownFailure(LocalAudioMixdownError::fileTooLarge)
+                                         << LocalAudioMixdownState::failedOverFileSizeLimit();
         QTest::newRow("ffmpeg failed") << engine("mix-failed") << LocalAudioMixdownState::failed();
         QTest::newRow("a malformed clip") << engine("invalid-clip") << LocalAudioMixdownState::failed();
         QTest::newRow("engine ended")

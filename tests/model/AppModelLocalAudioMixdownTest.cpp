@@ -559,6 +559,9 @@ private Q_SLOTS:
         QTest::newRow("a full disk") << "output-unwritable"
                                      << "no space left on the output's device" << QString()
                                      << LocalAudioMixdownState::failedForWantOfSpace();
+        QTest::newRow("a file-size limit") << "output-too-large"
+                                           << "the output passes the file-size limit" << QString()
+                                           << LocalAudioMixdownState::failedOverFileSizeLimit();
     }
     void aFailedRunSaysWhatTheEngineFound()
     {

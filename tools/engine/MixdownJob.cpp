@@ -16,6 +16,7 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/prctl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <tuple>
 #include <unistd.h>
@@ -87,6 +88,22 @@ void syncDirectory(const QString &directory)
     }
 }
 
+// The output passed the file-size limit the engine runs under (ulimit -f), told apart as a full
+// disk is.
+EngineError fileSizeLimitPassed()
+{
+    return error("output-too-large", QStringLiteral("the output passes the file-size limit"));
+}
+
+// Whether the open file has reached the process's file-size limit.
+bool reachesFileSizeLimit(int fd)
+{
+    rlimit limit{};
+    struct stat status;
+    return fd >= 0 && ::getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY &&
+           ::fstat(fd, &status) == 0 && rlim_t(status.st_size) >= limit.rlim_cur;
+}
+
 } // namespace
 
 MixdownJob::MixdownJob(qint64 id, MixdownRequest request, QString toolDirectory, QObject *parent)
@@ -148,6 +165,9 @@ std::unique_ptr<QProcess> MixdownJob::makeProcess()
         if (::getppid() != engine)
             ::_exit(127);
         ::signal(SIGPIPE, SIG_DFL);
+        // A file-size limit fails the write that passes it (EFBIG), which ffmpeg reports and
+        // ends on, rather than killing it with its output half written.
+        ::signal(SIGXFSZ, SIG_IGN);
     });
     return process;
 }
@@ -396,6 +416,8 @@ void MixdownJob::onMixFinished(int exitCode, QProcess::ExitStatus status)
     qCDebug(engineLog, "ffmpeg failed: %s", m_errorTail.constData());
     if (m_errorTail.contains("No space left on device"))
         return fail(noSpaceLeft());
+    if (m_errorTail.contains("File too large") || reachesFileSizeLimit(m_temporaryFd))
+        return fail(fileSizeLimitPassed());
     if (status != QProcess::NormalExit)
         return fail(error("mix-failed", QStringLiteral("ffmpeg ended abnormally")));
     return fail(error("mix-failed", QStringLiteral("ffmpeg ended with status %1").arg(exitCode)));

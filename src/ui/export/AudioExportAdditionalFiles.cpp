@@ -111,6 +111,9 @@ AudioExportAdditionalFilesPresentation additionalFilesSection(const AudioExportS
         case AudioExportLocalDeliveryOutcome::diskFull:
             section.outcomeText = catalog.additionalDiskFull;
             break;
+        case AudioExportLocalDeliveryOutcome::fileTooLarge:
+            section.outcomeText = catalog.additionalFileTooLarge;
+            break;
         }
         section.outcomeIdentifier = section.outcomeSucceeded
                                         ? QStringLiteral("audio-export-additional-saved")

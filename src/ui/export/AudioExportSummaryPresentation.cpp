@@ -59,6 +59,7 @@ QString longestDeliveryMessage(TimelineDeliveryTarget target, const TavlinExport
          {catalog.deliverySavedText(target) + length, catalog.deliverySavedAndOpenedText(target) + length,
           catalog.deliverySaveFailedText(target),
           catalog.deliverySaveFailedText(target, FCPXMLDeliveryError::diskFull),
+          catalog.deliverySaveFailedText(target, FCPXMLDeliveryError::fileTooLarge),
           connectorSourceXMLMissingText(russian)})
         if (message.size() > longest.size())
             longest = message;

@@ -412,6 +412,14 @@ QString materialsFailureMessage(const MaterialsWorkflowPhase &phase, TavlinPrese
                                             "again."),
                              QStringLiteral("Диск заполнен: для сведённого аудио нет места. Исходники не "
                                             "изменены. Освободите место и повторите попытку."));
+        if (phase.mixdownFileTooLarge)
+            return localized(l,
+                             QStringLiteral("The mixed audio is larger than the file-size limit Tavlin runs "
+                                            "under (ulimit -f). Your source files were not changed. Raise "
+                                            "the limit and try again."),
+                             QStringLiteral("Сведённое аудио больше, чем позволяет ограничение размера "
+                                            "файла, с которым запущен Tavlin (ulimit -f). Исходники не "
+                                            "изменены. Увеличьте ограничение и повторите попытку."));
         if (phase.mixdownSourceFault) {
             // The file the engine named, or "one of the sources" where it named none, then what
             // is wrong with it.

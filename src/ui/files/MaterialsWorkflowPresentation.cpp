@@ -90,6 +90,8 @@ Step byMixdown(const MaterialsWorkflowInputs &in, bool readyToMixWithoutStart)
     case Mixdown::failed:
         if (in.mixdownBlock == LocalAudioMixdownBlock::noUsableAudio)
             return mixdownBlocked(LocalAudioMixdownBlock::noUsableAudio);
+        if (in.mixdown.fileTooLarge)
+            return step(Phase::mixdownFailedOverFileSizeLimit(), Action::retryMixdown);
         return step(
             Phase::mixdownFailed(in.mixdown.diskFull, in.mixdown.sourceFault, in.mixdown.faultySourceName),
             Action::retryMixdown);

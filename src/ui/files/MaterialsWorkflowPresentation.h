@@ -70,6 +70,7 @@ struct MaterialsWorkflowPhase
     ProjectAudioDownloadFailure downloadFailure{};                    // cloudAudioDownloadFailed
     LocalAudioMixdownBlock mixdownBlock{};                            // mixdownBlocked
     bool mixdownDiskFull = false;                                     // mixdownFailed
+    bool mixdownFileTooLarge = false;                                 // mixdownFailed
     std::optional<LocalAudioMixdownSourceFault> mixdownSourceFault;   // mixdownFailed
     QString mixdownSourceName; // mixdownFailed: the file at fault, when the engine named it
 
@@ -114,6 +115,12 @@ struct MaterialsWorkflowPhase
         phase.mixdownDiskFull = diskFull;
         phase.mixdownSourceFault = sourceFault;
         phase.mixdownSourceName = std::move(sourceName);
+        return phase;
+    }
+    static MaterialsWorkflowPhase mixdownFailedOverFileSizeLimit()
+    {
+        MaterialsWorkflowPhase phase = of(Kind::mixdownFailed);
+        phase.mixdownFileTooLarge = true;
         return phase;
     }
     static MaterialsWorkflowPhase mixing(std::optional<double> progress)

@@ -46,9 +46,12 @@ QString TavlinExportCatalog::deliverySaveFailedText(TimelineDeliveryTarget targe
 QString TavlinExportCatalog::deliverySaveFailedText(TimelineDeliveryTarget target,
                                                     FCPXMLDeliveryError error) const
 {
-    if (error != FCPXMLDeliveryError::diskFull)
+    const QString *text = error == FCPXMLDeliveryError::diskFull       ? &deliveryDiskFull
+                          : error == FCPXMLDeliveryError::fileTooLarge ? &deliveryFileTooLarge
+                                                                       : nullptr;
+    if (!text)
         return deliverySaveFailedText(target);
-    return fillPlaceholders(deliveryDiskFull, {{QStringLiteral("{target}"), deliveryTargetTitle(target)}});
+    return fillPlaceholders(*text, {{QStringLiteral("{target}"), deliveryTargetTitle(target)}});
 }
 
 TavlinExportCatalog TavlinExportCatalog::englishCatalog()
@@ -120,6 +123,12 @@ TavlinExportCatalog TavlinExportCatalog::englishCatalog()
             "Couldn’t save the {target} timeline: the disk is full. Free up some space and try again."),
         .additionalDiskFull =
             QStringLiteral("The additional export was downloaded but couldn’t be saved: the disk is full."),
+        .deliveryFileTooLarge =
+            QStringLiteral("Couldn’t save the {target} timeline: it is larger than the file-size limit "
+                           "Tavlin runs under (ulimit -f). Raise the limit and try again."),
+        .additionalFileTooLarge =
+            QStringLiteral("The additional export was downloaded but couldn’t be saved: it is larger than "
+                           "the file-size limit Tavlin runs under (ulimit -f)."),
     };
 }
 
@@ -191,6 +200,13 @@ TavlinExportCatalog TavlinExportCatalog::russianCatalog()
                                            "места. Освободите место и повторите попытку."),
         .additionalDiskFull =
             QStringLiteral("Файл загружен, но сохранить его не удалось: на диске нет места."),
+        .deliveryFileTooLarge =
+            QStringLiteral("Не удалось сохранить таймлайн для {target}: он больше, чем позволяет "
+                           "ограничение размера файла, с которым запущен Tavlin (ulimit -f). Увеличьте "
+                           "ограничение и повторите попытку."),
+        .additionalFileTooLarge =
+            QStringLiteral("Файл загружен, но сохранить его не удалось: он больше, чем позволяет "
+                           "ограничение размера файла, с которым запущен Tavlin (ulimit -f)."),
     };
 }
 

@@ -70,6 +70,9 @@ struct TavlinExportCatalog
     // The two save failures when the disk had no room left.
     QString deliveryDiskFull;
     QString additionalDiskFull;
+    // The two save failures past the file-size limit the application runs under.
+    QString deliveryFileTooLarge;
+    QString additionalFileTooLarge;
 
     bool operator==(const TavlinExportCatalog &) const = default;
 
@@ -79,7 +82,8 @@ struct TavlinExportCatalog
     QString deliverySavedText(TimelineDeliveryTarget target) const;
     QString deliverySavedAndOpenedText(TimelineDeliveryTarget target) const;
     QString deliverySaveFailedText(TimelineDeliveryTarget target) const;
-    // The failed save's text: deliveryDiskFull for a full disk, deliverySaveFailed otherwise.
+    // The failed save's text: deliveryDiskFull for a full disk, deliveryFileTooLarge past the
+    // file-size limit, deliverySaveFailed otherwise.
     QString deliverySaveFailedText(TimelineDeliveryTarget target, FCPXMLDeliveryError error) const;
 
     static TavlinExportCatalog englishCatalog();

@@ -221,6 +221,7 @@ private Q_SLOTS:
               catalog.deliverySavedAndOpenedText(Target::premiere) + length,
               catalog.deliverySaveFailedText(Target::premiere),
               catalog.deliverySaveFailedText(Target::premiere, FCPXMLDeliveryError::diskFull),
+              catalog.deliverySaveFailedText(Target::premiere, FCPXMLDeliveryError::fileTooLarge),
               connectorSourceXMLMissingText(russian)})
             QVERIFY2(before.deliveryMessageReserve.size() >= message.size(), qPrintable(message));
 

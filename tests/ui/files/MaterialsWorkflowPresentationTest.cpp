@@ -212,6 +212,9 @@ private Q_SLOTS:
         QTest::newRow("mixdown failed on a full disk")
             << Edit([](auto &in) { in.mixdown = LocalAudioMixdownState::failedForWantOfSpace(); })
             << Phase::mixdownFailed(true) << None(Action::retryMixdown);
+        QTest::newRow("mixdown failed past the file-size limit")
+            << Edit([](auto &in) { in.mixdown = LocalAudioMixdownState::failedOverFileSizeLimit(); })
+            << Phase::mixdownFailedOverFileSizeLimit() << None(Action::retryMixdown);
         // A source file that is not the recording the timeline describes: the editor can put the right
         // one back and mix again.
         QTest::newRow("mixdown failed on a damaged source") << Edit([](auto &in) {
@@ -448,6 +451,15 @@ private Q_SLOTS:
                                 "Освободите место и повторите попытку."));
         QVERIFY(
             !materialsFailureMessage(Phase::mixdownFailed(false), L::en).contains(QStringLiteral("disk")));
+        // So does the file-size limit the application runs under.
+        QCOMPARE(materialsFailureMessage(Phase::mixdownFailedOverFileSizeLimit(), L::en),
+                 QStringLiteral("The mixed audio is larger than the file-size limit Tavlin runs under "
+                                "(ulimit -f). Your source files were not changed. Raise the limit and try "
+                                "again."));
+        QCOMPARE(materialsFailureMessage(Phase::mixdownFailedOverFileSizeLimit(), L::ru),
+                 QStringLiteral("Сведённое аудио больше, чем позволяет ограничение размера файла, с "
+                                "которым запущен Tavlin (ulimit -f). Исходники не изменены. Увеличьте "
+                                "ограничение и повторите попытку."));
         // The sources a ready mix is silent for follow what the mix cannot sound, named, in both languages.
         const QList<UnmixableSound> backwards{
             {QStringLiteral("Reverse swoosh"), UnmixableSoundReason::playsBackwards}};

@@ -597,7 +597,9 @@ constexpr auto exportFields()
                       &C::additionalDownloadFailed,
                       &C::additionalWriteFailed,
                       &C::deliveryDiskFull,
-                      &C::additionalDiskFull};
+                      &C::additionalDiskFull,
+                      &C::deliveryFileTooLarge,
+                      &C::additionalFileTooLarge};
 }
 
 // The lists cover every field: a record holds its texts, plus a `locale` padded to a text's alignment
@@ -645,7 +647,7 @@ private slots:
         static_assert(homeFields().size() == 87 && projectCreationFields().size() == 26 &&
                       workspaceFields().size() == 42 && materialsFields().size() == 148 &&
                       transcriptFields().size() == 41 && studioFields().size() == 105 &&
-                      versionsFields().size() == 39 && exportFields().size() == 56);
+                      versionsFields().size() == 39 && exportFields().size() == 58);
         for (const bool russian : {false, true}) {
             const TavlinPresentationStrings &t = table(russian);
             QStringList empty = emptyFields(t.home, homeFields(), "home") +
@@ -759,6 +761,15 @@ private slots:
                     u" timeline: the disk is full. Free up some space and try again."_s,
                 u"Не удалось сохранить таймлайн для "_s + resolve +
                     u": на диске нет места. Освободите место и повторите попытку."_s);
+            row("export.deliverySaveFailedText, file-size limit",
+                t.export_.deliverySaveFailedText(TimelineDeliveryTarget::resolve,
+                                                 FCPXMLDeliveryError::fileTooLarge),
+                u"Couldn’t save the "_s + resolve +
+                    u" timeline: it is larger than the file-size limit Tavlin runs under (ulimit -f). "
+                    u"Raise the limit and try again."_s,
+                u"Не удалось сохранить таймлайн для "_s + resolve +
+                    u": он больше, чем позволяет ограничение размера файла, с которым запущен Tavlin "
+                    u"(ulimit -f). Увеличьте ограничение и повторите попытку."_s);
             row("export.deliverySaveFailedText, write failed",
                 t.export_.deliverySaveFailedText(TimelineDeliveryTarget::resolve,
                                                  FCPXMLDeliveryError::writeFailed),
@@ -767,6 +778,11 @@ private slots:
             row("export.additionalDiskFull", t.export_.additionalDiskFull,
                 u"The additional export was downloaded but couldn’t be saved: the disk is full."_s,
                 u"Файл загружен, но сохранить его не удалось: на диске нет места."_s);
+            row("export.additionalFileTooLarge", t.export_.additionalFileTooLarge,
+                u"The additional export was downloaded but couldn’t be saved: it is larger than the "
+                u"file-size limit Tavlin runs under (ulimit -f)."_s,
+                u"Файл загружен, но сохранить его не удалось: он больше, чем позволяет ограничение "
+                u"размера файла, с которым запущен Tavlin (ulimit -f)."_s);
             row("export.copyAllTimecodes", t.export_.copyAllTimecodes, u"Copy all timecodes"_s,
                 u"Копировать все таймкоды"_s);
             row("export.copyTimecode", t.export_.copyTimecode, u"Copy timecode"_s, u"Копировать таймкод"_s);
