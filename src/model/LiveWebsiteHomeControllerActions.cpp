@@ -182,13 +182,18 @@ void LiveWebsiteHomeController::createFolder(const QString &name)
                     const std::optional<QString> sent = normalizedFolderName(creation.name);
                     if (!sent)
                         co_return std::unexpected(MutationError{APICallError(APIError::validation)});
+                    // Only a creation of the same name settles the one whose outcome is unknown.
+                    const auto settle = [&self, &creation] {
+                        if (self && self->m_unsettledFolderCreation &&
+                            self->m_unsettledFolderCreation->name == creation.name)
+                            self->m_unsettledFolderCreation.reset();
+                    };
                     if (earlier) {
                         auto found = co_await findCreatedFolder(api, *earlier, token, stop);
                         if (!found)
                             co_return std::unexpected(MutationError{found.error()});
                         if (*found) {
-                            if (self)
-                                self->m_unsettledFolderCreation.reset();
+                            settle();
                             co_return WebsiteHomeUpsertFolder{**found};
                         }
                     }
@@ -197,16 +202,15 @@ void LiveWebsiteHomeController::createFolder(const QString &name)
                         // The service may have made it before its reply was lost: its folders say.
                         auto found = co_await findCreatedFolder(api, creation, token, stop);
                         if (found && *found) {
-                            if (self)
-                                self->m_unsettledFolderCreation.reset();
+                            settle();
                             co_return WebsiteHomeUpsertFolder{**found};
                         }
                         if (self)
                             self->m_unsettledFolderCreation = creation;
                         co_return std::unexpected(MutationError{created.error()});
                     }
-                    if (self && (created || !created.error().isCancelled()))
-                        self->m_unsettledFolderCreation.reset();
+                    if (created || !created.error().isCancelled())
+                        settle();
                     if (!created)
                         co_return std::unexpected(MutationError{created.error()});
                     if (!normalizedFolderName(created->name) || created->sortOrder != creation.sortOrder)

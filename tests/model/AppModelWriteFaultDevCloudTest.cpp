@@ -690,6 +690,18 @@ const QMap<QString, Flow> &flows()
                                                     c.value(QStringLiteral("beats")).toLongLong() + 1;
                                                 return nextRevision(c);
                                             })},
+        // A quote found by the quote search, inserted as a beat of its own.
+        {QStringLiteral("quote insert"),
+         storyMutationFlow(
+             QStringLiteral("POST */beats"),
+             [](const Fixture &f) {
+                 return AudioStoryMutation::insertBeat(f.file, f.story,
+                                                       f.quotes.value(f.row % f.quotes.size()).id, 0);
+             },
+             [](const Fixture &, Census c) {
+                 c[QStringLiteral("beats")] = c.value(QStringLiteral("beats")).toLongLong() + 1;
+                 return nextRevision(c);
+             })},
         {QStringLiteral("story rename"),
          storyMutationFlow(
              QStringLiteral("PATCH */stories/*"),

@@ -484,7 +484,7 @@ private slots:
         QCOMPARE(std::ranges::count(snapshot().folders, QStringLiteral("Fresh"), &GeneratedAPI::FolderResponse::name),
                  1);
 
-        // Another name is another folder; the same name again after a settled creation is sent.
+        // Once settled, the same name asked again is another folder, sent at once.
         const auto again = folder(QStringLiteral("Fresh"), 5);
         api_->folderCreation.answer(again);
         home_->createFolder(QStringLiteral("Fresh"));
@@ -502,15 +502,22 @@ private slots:
         home_->createFolder(QStringLiteral("Fresh"));
         settle();
         QCOMPARE(home_->mutationState(), failed(WebsiteHomeFailure::unavailable));
+
+        // A folder of another name made meanwhile leaves the lost one unsettled.
+        const auto other = folder(QStringLiteral("Other"), 4);
+        api_->folderCreation.answer(other);
+        home_->createFolder(QStringLiteral("Other"));
+        settle();
+        QCOMPARE(home_->mutationState(), WebsiteHomeMutationState::idle());
         const int reads = api_->folders.calls;
 
-        const auto made = folder(QStringLiteral("Fresh"), 4);
+        const auto made = folder(QStringLiteral("Fresh"), 5);
         api_->folderCreation.answer(made);
         home_->createFolder(QStringLiteral("Fresh"));
         settle();
         QCOMPARE(api_->folders.calls, reads + 1); // looked for first
         QCOMPARE(api_->createdFolders,
-                 (QList<std::pair<QString, qint64>>{{"Fresh", 4}, {"Fresh", 4}}));
+                 (QList<std::pair<QString, qint64>>{{"Fresh", 4}, {"Other", 4}, {"Fresh", 5}}));
         QCOMPARE(home_->mutationState(), WebsiteHomeMutationState::idle());
         QCOMPARE(snapshot().folders.last(), made);
     }
