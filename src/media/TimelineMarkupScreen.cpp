@@ -3,11 +3,15 @@
 #include <QRegularExpression>
 #include <QStringList>
 
+#include <libxml/parserInternals.h>
+
 #include <algorithm>
 #include <cstring>
 #include <string_view>
 
 namespace tavlin {
+
+static_assert(largestTextNodeSize == XML_MAX_TEXT_LENGTH, "the bound of one text is the parser's own");
 
 namespace {
 
@@ -210,9 +214,48 @@ bool holdsMoreThan(std::string_view text, char c, qint64 limit)
     return false;
 }
 
+// Just after the ">" that ends the tag at text[at], its quoted values skipped; at the next "<"
+// where the tag is malformed.
+std::size_t tagEnd(std::string_view text, std::size_t at)
+{
+    const std::size_t size = text.size();
+    for (std::size_t k = at + 1; k < size; ++k) {
+        const char c = text[k];
+        if (c == '>')
+            return k + 1;
+        if (c == '<')
+            return k;
+        if (c != '"' && c != '\'')
+            continue;
+        const std::size_t close = text.find(c, k + 1);
+        const std::size_t valueEnd = close == std::string_view::npos ? size : close;
+        if (const void *open = std::memchr(text.data() + k + 1, '<', valueEnd - k - 1))
+            return std::size_t(static_cast<const char *>(open) - text.data());
+        if (close == std::string_view::npos)
+            return size;
+        k = close;
+    }
+    return size;
+}
+
+// Whether a start or end tag stands at or after from, comments and processing instructions
+// skipped: text after the root's end tag is blank space the parser passes over, no text.
+bool tagFollows(std::string_view text, std::size_t from)
+{
+    for (std::size_t at = text.find('<', from); at != std::string_view::npos; at = text.find('<', at + 1)) {
+        const bool comment = hasPrefix(text, at, commentStart);
+        if (!comment && !hasPrefix(text, at, instructionStart))
+            return true;
+        at = text.find(comment ? commentEnd : instructionEnd, at + 2);
+        if (at == std::string_view::npos)
+            return false;
+    }
+    return false;
+}
+
 // The whole text again, declaration and prolog included: comments, CDATA sections and processing
-// instructions must end, only the prolog's own document type declaration may appear, and start
-// tags stay within the attribute bounds.
+// instructions must end, only the prolog's own document type declaration may appear, start tags
+// stay within the attribute bounds and texts within the text bound.
 std::expected<void, TimelineSanitizerFailure>
 scanMarkup(std::string_view text, const std::optional<Doctype> &doctype, const std::stop_token &stop)
 {
@@ -220,6 +263,28 @@ scanMarkup(std::string_view text, const std::optional<Doctype> &doctype, const s
     constexpr std::size_t stopStride = 1 << 20;
     std::size_t nextStopCheck = stopStride;
     qint64 attributes = 0;
+    // The parser joins the character data between two tags, comments or processing instructions
+    // into one text, CDATA sections and references included. A text starts at the end of the
+    // markup before it; for a tag that end is looked for only when the text could be too long.
+    constexpr std::size_t npos = std::string_view::npos;
+    std::size_t textFrom = npos; // none before the root's start tag
+    std::size_t tagBefore = npos;
+    const auto textOverBound = [&](std::size_t end, bool atTag) {
+        if (textFrom == npos || end - textFrom <= std::size_t(largestTextNodeSize))
+            return false;
+        if (tagBefore != npos)
+            textFrom = std::min(tagEnd(text, tagBefore), end);
+        tagBefore = npos;
+        return end - textFrom > std::size_t(largestTextNodeSize) && (atTag || tagFollows(text, end));
+    };
+    const auto textBound = [] {
+        return TimelineSanitizerFailure::overLimit(TimelineMarkupBound::textSize, largestTextNodeSize);
+    };
+    const auto textAfter = [&](std::size_t end) {
+        if (textFrom != npos)
+            textFrom = end;
+        tagBefore = npos;
+    };
     // Each attribute holds an "=": with no more of them in the whole text than the bound in all,
     // tags are counted only where they could go over the bound of one. (Each attribute takes at
     // least four bytes, so a shorter text cannot go over.)
@@ -244,7 +309,18 @@ scanMarkup(std::string_view text, const std::optional<Doctype> &doctype, const s
             break;
         const char c = text[at];
         if (c == '<') {
-            if (hasPrefix(text, at, commentStart)) {
+            if (hasPrefix(text, at, cdataStart)) {
+                const std::size_t end = text.find(cdataEnd, at + cdataStart.size());
+                if (end == std::string_view::npos)
+                    return std::unexpected(Error::invalidXML);
+                at = end + cdataEnd.size();
+                continue;
+            }
+            const bool comment = hasPrefix(text, at, commentStart);
+            const bool instruction = !comment && hasPrefix(text, at, instructionStart);
+            if (textOverBound(at, !comment && !instruction))
+                return std::unexpected(textBound());
+            if (comment) {
                 const std::size_t end = text.find(commentEnd, at + commentStart.size());
                 if (end == std::string_view::npos)
                     return std::unexpected(Error::invalidXML);
@@ -252,12 +328,8 @@ scanMarkup(std::string_view text, const std::optional<Doctype> &doctype, const s
                 if (containsDeclarationKeyword(text.substr(inner, end - inner)))
                     return std::unexpected(Error::invalidXML);
                 at = end + commentEnd.size();
-            } else if (hasPrefix(text, at, cdataStart)) {
-                const std::size_t end = text.find(cdataEnd, at + cdataStart.size());
-                if (end == std::string_view::npos)
-                    return std::unexpected(Error::invalidXML);
-                at = end + cdataEnd.size();
-            } else if (hasPrefix(text, at, instructionStart)) {
+                textAfter(at);
+            } else if (instruction) {
                 const std::size_t end = text.find(instructionEnd, at + instructionStart.size());
                 if (end == std::string_view::npos)
                     return std::unexpected(Error::invalidXML);
@@ -265,6 +337,7 @@ scanMarkup(std::string_view text, const std::optional<Doctype> &doctype, const s
                 if (containsDeclarationKeyword(text.substr(at, after - at)))
                     return std::unexpected(Error::invalidXML);
                 at = after;
+                textAfter(at);
             } else if (hasPrefixIgnoringAsciiCase(text, at, doctypeKeyword)) {
                 if (!doctype || doctype->start != at)
                     return std::unexpected(Error::invalidXML);
@@ -272,6 +345,8 @@ scanMarkup(std::string_view text, const std::optional<Doctype> &doctype, const s
             } else if (hasPrefixIgnoringAsciiCase(text, at, entityKeyword)) {
                 return std::unexpected(Error::invalidXML);
             } else {
+                textFrom = at;
+                tagBefore = at;
                 // A start tag ends before the next "<", and each of its attributes takes at least
                 // four bytes (name, "=" and two quotes).
                 const std::size_t next = text.find('<', at + 1);

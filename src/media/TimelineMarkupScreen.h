@@ -41,12 +41,19 @@ std::expected<TimelineText, TimelineSanitizerError> decodeTimelineText(const QBy
 // second on the largest timeline.
 inline constexpr qint64 largestAttributeCountPerElement = 256;
 inline constexpr qint64 largestAttributeCountInDocument = 4'194'304;
+// The most elements a timeline may hold open at once, as the service reads it.
+inline constexpr int largestTimelineNesting = 128;
+// The most bytes, as written, of one text: the character data between two tags, comments or
+// processing instructions, CDATA sections and references included. It is the parser's own bound on
+// one text node of a document tree, which the service's reading keeps; the parser looks at it only
+// now and then as a text grows, so it refuses a longer text late, or not at all.
+inline constexpr qint64 largestTextNodeSize = 10'000'000;
 
 // Refuses, as invalidXML, every construct that could pull content in, declare entities, hide
-// markup from the locator rewrite or name another document type, and a start tag or a document
-// over the attribute bounds (with the bound). Returns the name of the one bare document type
-// declaration the prolog may hold ("fcpxml" or "xmeml"). A stop ends the screen with the
-// cancellation.
+// markup from the locator rewrite or name another document type, and a start tag, a text or a
+// document over the attribute and text bounds (with the bound). Returns the name of the one bare
+// document type declaration the prolog may hold ("fcpxml" or "xmeml"). A stop ends the screen
+// with the cancellation.
 std::expected<std::optional<QString>, TimelineSanitizerFailure>
 screenTimelineMarkup(const TimelineText &text, std::stop_token stop = {});
 

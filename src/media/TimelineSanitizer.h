@@ -14,8 +14,6 @@
 namespace tavlin {
 
 inline constexpr qint64 largestTimelineDocumentSize = 67'108'864;
-// The most elements a timeline may hold open at once, as the service reads it.
-inline constexpr int largestTimelineNesting = 128;
 
 // The XML dialect a timeline must be written in, by its extension.
 enum class TimelineDialect {

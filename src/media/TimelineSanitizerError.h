@@ -33,6 +33,7 @@ enum class TimelineMarkupBound {
     attributesPerElement, // attributes and namespace declarations of one start tag
     attributesInDocument, // the same over the whole document
     nestingDepth,         // elements open at once
+    textSize,             // bytes of one text, as written
 };
 
 // A timeline refused as invalidXML for going over a bound of its reading.

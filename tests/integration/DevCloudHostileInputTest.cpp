@@ -1,6 +1,8 @@
 // The stand-in service answers hostile requests with a 4xx and keeps serving.
 #include "DevCloudProcess.h"
 #include "SyncHttpClient.h"
+#include "media/TimelineMarkupScreen.h"
+#include "media/TimelineSanitizer.h"
 #include "support/TestRegistry.h"
 
 #include <QJsonArray>
@@ -10,9 +12,17 @@
 
 namespace dev_cloud_hostile_input_test {
 
+using namespace tavlin;
 using namespace tavlin::test;
+using namespace Qt::StringLiterals;
 
 namespace {
+
+QByteArray fcpxml(const QByteArray &body)
+{
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!DOCTYPE fcpxml>\n<fcpxml version=\"1.11\">" + body +
+           "</fcpxml>\n";
+}
 
 QByteArray garbage(const QString &kind)
 {
@@ -129,6 +139,62 @@ private Q_SLOTS:
             http.send(method, url, QTest::currentDataTag() == QByteArray("get with a body") ? "{}" : "");
         QCOMPARE(reply.status, status);
         QCOMPARE(http.get(cloud_->url(QStringLiteral("/auth/me"))).status, 200);
+    }
+
+    // A timeline over a bound of the client's reading is refused by the service as by the client,
+    // at once and with the same bound, before any parser reads it.
+    void timelinesOverTheClientsBounds_data()
+    {
+        QTest::addColumn<QByteArray>("timeline");
+        QTest::addColumn<TimelineMarkupLimitExceeded>("limit");
+        QTest::addColumn<QString>("bound");
+        const auto attributes = [](int count) {
+            QByteArray text;
+            text.reserve(count * 12);
+            for (int index = 0; index < count; ++index)
+                text += " a" + QByteArray::number(index) + "=\"\"";
+            return text;
+        };
+        QTest::newRow("200,000 attributes on one element")
+            << fcpxml("<marker" + attributes(200'000) + "/>")
+            << TimelineMarkupLimitExceeded{TimelineMarkupBound::attributesPerElement,
+                                           largestAttributeCountPerElement}
+            << u"attributes_per_element"_s;
+        QTest::newRow("too many attributes in all")
+            << fcpxml(QByteArray("<marker" + attributes(256) + "/>")
+                          .repeated(int(largestAttributeCountInDocument / 256) + 1))
+            << TimelineMarkupLimitExceeded{TimelineMarkupBound::attributesInDocument,
+                                           largestAttributeCountInDocument}
+            << u"attributes_in_document"_s;
+        QTest::newRow("129 levels") << fcpxml(QByteArray("<n>").repeated(128) +
+                                              QByteArray("</n>").repeated(128))
+                                    << TimelineMarkupLimitExceeded{TimelineMarkupBound::nestingDepth,
+                                                                   largestTimelineNesting}
+                                    << u"nesting_depth"_s;
+        QTest::newRow("a text of 60 MB")
+            << fcpxml("<n>" + QByteArray(60'000'000, 'a') + "</n>")
+            << TimelineMarkupLimitExceeded{TimelineMarkupBound::textSize, largestTextNodeSize}
+            << u"text_size"_s;
+    }
+
+    void timelinesOverTheClientsBounds()
+    {
+        QFETCH(QByteArray, timeline);
+        QFETCH(TimelineMarkupLimitExceeded, limit);
+        QFETCH(QString, bound);
+        const auto refused =
+            defaultTimelineSanitizer().rewrite(timeline, TimelineDialect::fcpxml, QString(), u"Cut.fcpxml"_s);
+        QVERIFY(!refused);
+        QCOMPARE(refused.error(), TimelineSanitizerFailure::overLimit(limit.bound, limit.limit));
+
+        const HttpResult reply = cloud_->previewTimeline(token_, timeline);
+        QCOMPARE(reply.status, 422);
+        const QJsonObject detail = reply.object().value(u"detail"_s).toObject();
+        QCOMPARE(detail.value(u"code"_s).toString(), u"timeline_over_limit"_s);
+        QCOMPARE(detail.value(u"bound"_s).toString(), bound);
+        QCOMPARE(detail.value(u"limit"_s).toInteger(), limit.limit);
+        // Sending the timeline takes most of it.
+        QVERIFY2(reply.elapsedMs < 3000, qPrintable(QString::number(reply.elapsedMs)));
     }
 
     void multipartLimits()

@@ -280,6 +280,19 @@ QString DevCloudProcess::uploadFile(const QByteArray &token, const QString &proj
     return confirmed.status == 200 ? fileId : QString();
 }
 
+HttpResult DevCloudProcess::previewTimeline(const QByteArray &token, const QByteArray &timeline)
+{
+    SyncHttpClient http(sslConfiguration());
+    http.setBearerToken(token);
+    const QByteArray boundary = "preview-" + QUuid::createUuid().toByteArray(QUuid::Id128);
+    const QByteArray body = "--" + boundary +
+                            "\r\nContent-Disposition: form-data; name=\"file\"; filename=\"timeline.xml\"\r\n"
+                            "Content-Type: application/xml\r\n\r\n" +
+                            timeline + "\r\n--" + boundary + "--\r\n";
+    return http.send("POST", url(QStringLiteral("/xml/parse-preview")), body,
+                     {{"Content-Type", "multipart/form-data; boundary=" + boundary}});
+}
+
 bool DevCloudProcess::waitForProcessing(const QByteArray &token, const QString &projectId,
                                         const QString &fileId)
 {

@@ -18,6 +18,7 @@
 namespace tavlin::test {
 
 class SyncHttpClient;
+struct HttpResult;
 
 // Runs the real tavlin-devcloud on a free port of 127.0.0.1 with its own state folder and
 // seeded accounts (all with password()), optionally over HTTPS with a certificate authority
@@ -108,6 +109,8 @@ public:
     QString uploadFile(const QByteArray &token, const QString &projectId, const QString &filename,
                        const QString &contentType, const QByteArray &data,
                        const QJsonObject &confirmation = {});
+    // The service's preview of a timeline, sent as the client's preview operation sends it.
+    HttpResult previewTimeline(const QByteArray &token, const QByteArray &timeline);
     // A timeline as the client uploads it (its locator already an asset identity): one clip with
     // sound and picture that covers the first ten hours of the mix at 25 frames per second.
     static QByteArray coveringTimeline();

@@ -747,7 +747,9 @@ audioRate="48000"><media-rep kind="original-media" src="asset://W"/></asset>)",
         QFETCH(QByteArray, document);
         const HttpResult reply = preview(document);
         QCOMPARE(reply.status, 422);
-        QTEST(reply.object().value(u"detail"_s).toString(), "reason");
+        // A bound of the client's reading is named with its reason.
+        const QJsonValue detail = reply.object().value(u"detail"_s);
+        QTEST(detail.isObject() ? detail[u"message"_s].toString() : detail.toString(), "reason");
     }
 };
 

@@ -1,9 +1,11 @@
 #include "media/TimelineMarkupScreen.h"
+#include "media/TimelineXMLDocument.h"
 
 #include "support/TestPaths.h"
 #include "support/TestRegistry.h"
 
 #include <QDirIterator>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QStringEncoder>
 #include <QTest>
@@ -185,6 +187,52 @@ private Q_SLOTS:
         QFETCH(bool, passes);
         const QByteArray bytes = "<?xml version=\"1.0\"?>\n<!DOCTYPE fcpxml>\n<fcpxml>" + body + "</fcpxml>";
         QCOMPARE(screened(bytes), passes ? fcpxml : refused);
+    }
+
+    // The parser's tree takes no text longer than the bound: the screen refuses such a text before
+    // it, and at once, counting what the parser joins into one text and nothing else.
+    void boundsOneText_data()
+    {
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<bool>("passes");
+        constexpr qsizetype bound = largestTextNodeSize;
+        const auto text = [](qsizetype size) { return QByteArray(size, 'a'); };
+        QTest::newRow("as long as allowed") << "<t>" + text(bound) + "</t>" << true;
+        QTest::newRow("a byte longer") << "<t>" + text(bound + 1) + "</t>" << false;
+        QTest::newRow("sixty megabytes") << "<t>" + text(60'000'000) + "</t>" << false;
+        QTest::newRow("longer, before an element") << "<t>" + text(bound + 1) + "<u/></t>" << false;
+        QTest::newRow("longer, before a comment") << "<t>" + text(bound + 1) + "<!-- c --></t>" << false;
+        QTest::newRow("joined over CDATA and references")
+            << "<t>" + text(bound / 2) + "<![CDATA[" + text(bound / 2) + "]]>&amp;</t>" << false;
+        QTest::newRow("two texts a comment keeps apart")
+            << "<t>" + text(bound / 2 + 1) + "<!-- c -->" + text(bound / 2 + 1) + "</t>" << true;
+        QTest::newRow("two texts an element keeps apart")
+            << "<t>" + text(bound / 2 + 1) + "<u/>" + text(bound / 2 + 1) + "</t>" << true;
+        QTest::newRow("a long value is not a text")
+            << "<t a=\"" + text(bound / 2) + "\" b='>" + text(bound / 2) + "'>" + text(bound / 2) + "</t>"
+            << true;
+        QTest::newRow("blank space after the root")
+            << "<t/></fcpxml>" + QByteArray(bound + 1, ' ') + "<!-- end -->" << true;
+        QTest::newRow("blank space in an element")
+            << "<t>" + QByteArray(bound + 1, ' ') + "<!-- c --><u/></t>" << false;
+    }
+
+    void boundsOneText()
+    {
+        QFETCH(QByteArray, body);
+        QFETCH(bool, passes);
+        const QByteArray bytes = "<?xml version=\"1.0\"?>\n<!DOCTYPE fcpxml>\n<fcpxml>" + body +
+                                 (body.contains("</fcpxml>") ? "" : "</fcpxml>");
+        QElapsedTimer clock;
+        clock.start();
+        const Screened result = screened(bytes);
+        QVERIFY2(clock.elapsed() < 1000, qPrintable(QString::number(clock.elapsed())));
+        QCOMPARE(result, passes ? fcpxml
+                                : Screened(std::unexpected(TimelineSanitizerFailure::overLimit(
+                                      TimelineMarkupBound::textSize, largestTextNodeSize))));
+        // The parser, which checks the bound only now and then as a text grows, takes what passes.
+        if (passes)
+            QVERIFY(TimelineXMLDocument::parse(bytes));
     }
 
     // Classic attacks, all refused before any parser sees them.

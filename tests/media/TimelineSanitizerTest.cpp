@@ -526,6 +526,9 @@ private Q_SLOTS:
             << fcpxml("<!-- <m" + attributes(300'000) + "> --><format><![CDATA[<m" + attributes(300'000) +
                       ">]]>" + QByteArray(300'000, '=') + "</format>")
             << Limit();
+        QTest::newRow("sixty megabytes of text")
+            << fcpxml("<format>" + QByteArray(60'000'000, 'a') + "</format>")
+            << Limit(TimelineMarkupLimitExceeded{TimelineMarkupBound::textSize, largestTextNodeSize});
         QTest::newRow("128 levels") << nested(128) << Limit();
         QTest::newRow("129 levels") << nested(129)
                                     << Limit(TimelineMarkupLimitExceeded{TimelineMarkupBound::nestingDepth,

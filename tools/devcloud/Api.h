@@ -25,8 +25,10 @@ struct Account;
 struct StoryGeneration;
 struct StoryGenerations;
 
-// The 422 refusal of a timeline that cannot be read: the reason as the detail text, or for one that
-// names private media {"detail": {"code": "private_media_locator", "message": reason}} (ApiFiles.cpp).
+// The 422 refusal of a timeline that cannot be read: the reason as the detail text; for one that
+// names private media {"detail": {"code": "private_media_locator", "message": reason}}, and for one
+// over a bound of the client's reading {"detail": {"code": "timeline_over_limit", "bound": NAME,
+// "limit": N, "message": reason}} (ApiFiles.cpp).
 HttpReply timelineRefusal(const TimelineReadError &error);
 
 // The running and recently ended story generations (ApiGeneration.cpp).

@@ -81,14 +81,44 @@ QJsonObject storedTimeline(const std::expected<Timeline, TimelineReadError> &tim
 
 } // namespace
 
+namespace {
+
+// The bounds by the words of the refusal.
+QString boundName(TimelineMarkupBound bound)
+{
+    switch (bound) {
+    case TimelineMarkupBound::attributesPerElement:
+        return QStringLiteral("attributes_per_element");
+    case TimelineMarkupBound::attributesInDocument:
+        return QStringLiteral("attributes_in_document");
+    case TimelineMarkupBound::nestingDepth:
+        return QStringLiteral("nesting_depth");
+    case TimelineMarkupBound::textSize:
+        return QStringLiteral("text_size");
+    }
+    return {};
+}
+
+} // namespace
+
 HttpReply timelineRefusal(const TimelineReadError &error)
 {
-    if (error.kind != TimelineReadError::Kind::privateMediaLocator)
+    QJsonObject refusal{{QStringLiteral("message"), error.reason}};
+    switch (error.kind) {
+    case TimelineReadError::Kind::unreadable:
         return detail(422, error.reason);
-    return json(422,
-                QJsonObject{{QStringLiteral("detail"),
-                             QJsonObject{{QStringLiteral("code"), QStringLiteral("private_media_locator")},
-                                         {QStringLiteral("message"), error.reason}}}});
+    case TimelineReadError::Kind::privateMediaLocator:
+        refusal.insert(QStringLiteral("code"), QStringLiteral("private_media_locator"));
+        break;
+    case TimelineReadError::Kind::overLimit:
+        refusal.insert(QStringLiteral("code"), QStringLiteral("timeline_over_limit"));
+        if (error.limit) {
+            refusal.insert(QStringLiteral("bound"), boundName(error.limit->bound));
+            refusal.insert(QStringLiteral("limit"), error.limit->limit);
+        }
+        break;
+    }
+    return json(422, QJsonObject{{QStringLiteral("detail"), refusal}});
 }
 
 // Shared state ----------------------------------------------------------------------------------

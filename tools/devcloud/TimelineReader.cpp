@@ -311,6 +311,42 @@ std::optional<TimelineReadError> screen(const QByteArray &bytes)
     return std::nullopt;
 }
 
+TimelineReadError overLimit(TimelineMarkupLimitExceeded limit)
+{
+    QString reason;
+    switch (limit.bound) {
+    case TimelineMarkupBound::attributesPerElement:
+        reason = QStringLiteral("The timeline has an element with more than %1 attributes.");
+        break;
+    case TimelineMarkupBound::attributesInDocument:
+        reason = QStringLiteral("The timeline has more than %1 attributes in all.");
+        break;
+    case TimelineMarkupBound::nestingDepth:
+        reason = QStringLiteral("The timeline nests elements deeper than %1 levels.");
+        break;
+    case TimelineMarkupBound::textSize:
+        reason = QStringLiteral("The timeline holds a text longer than %1 bytes.");
+        break;
+    }
+    return {reason.arg(limit.limit), TimelineReadError::Kind::overLimit, limit};
+}
+
+// The bounds of the client's reading, held before the parser reads a tag: attributes per start tag
+// and in all, and the length of one text.
+std::optional<TimelineReadError> screenMarkup(const QByteArray &bytes)
+{
+    const TimelineReadError malformed{QStringLiteral("The timeline is not well-formed XML.")};
+    const auto text = decodeTimelineText(bytes);
+    if (!text)
+        return malformed;
+    const auto screened = screenTimelineMarkup(*text);
+    if (screened)
+        return std::nullopt;
+    if (const auto &limit = screened.error().markupLimit)
+        return overLimit(*limit);
+    return malformed;
+}
+
 // The bounded streaming read --------------------------------------------------------------------
 
 Failure privateMediaLocator()
@@ -335,6 +371,8 @@ void ignoreStructuredError(void *, xmlErrorPtr)
 std::expected<Node, TimelineReadError> readTree(const QByteArray &bytes)
 {
     if (auto refused = screen(bytes))
+        return std::unexpected(*refused);
+    if (auto refused = screenMarkup(bytes))
         return std::unexpected(*refused);
     // No entity substitution, no document type loading or checking, no network, no XInclude.
     const int options = XML_PARSE_NONET | XML_PARSE_NOCDATA | XML_PARSE_NOWARNING | XML_PARSE_NOERROR;
@@ -371,8 +409,8 @@ std::expected<Node, TimelineReadError> readTree(const QByteArray &bytes)
                 return failure(
                     QStringLiteral("The timeline has more than %1 elements.").arg(timelineMaximumElements));
             if (std::ssize(stack) >= timelineMaximumDepth)
-                return failure(QStringLiteral("The timeline nests elements deeper than %1 levels.")
-                                   .arg(timelineMaximumDepth));
+                return std::unexpected(
+                    overLimit({TimelineMarkupBound::nestingDepth, qint64(timelineMaximumDepth)}));
             Node node;
             const char *element = reinterpret_cast<const char *>(xmlTextReaderConstName(reader.get()));
             node.name = QString::fromUtf8(element);

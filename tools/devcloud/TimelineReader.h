@@ -9,6 +9,8 @@
 
 #include "Rational.h"
 #include "engine/MixdownClipLevel.h"
+#include "media/TimelineMarkupScreen.h"
+#include "media/TimelineSanitizerError.h"
 
 #include <expected>
 #include <optional>
@@ -21,20 +23,22 @@ namespace tavlin::devcloud {
 
 inline constexpr qsizetype timelineMaximumBytes = 67'108'864;
 inline constexpr qint64 timelineMaximumElements = 250'000;
-inline constexpr int timelineMaximumDepth = 128;
+inline constexpr int timelineMaximumDepth = largestTimelineNesting;
 inline constexpr qsizetype timelineMaximumClips = 20'000;
 inline constexpr qsizetype timelineMaximumValueBytes = 4'096;
 
 enum class TimelineDialect { fcpxml, xmeml };
 
 // Why a timeline cannot be read; the text is the 422 reply's reason. A timeline whose media
-// references still name files on the uploader's computer is refused as private data.
+// references still name files on the uploader's computer is refused as private data; one over a
+// bound of the reading the client keeps as well is refused with that bound.
 struct TimelineReadError
 {
-    enum class Kind { unreadable, privateMediaLocator };
+    enum class Kind { unreadable, privateMediaLocator, overLimit };
 
     QString reason;
     Kind kind = Kind::unreadable;
+    std::optional<TimelineMarkupLimitExceeded> limit{}; // set for overLimit
 };
 
 struct TimelineAudioBlock

@@ -37,6 +37,13 @@ QString timelineMarkupLimitMessage(TimelineMarkupLimitExceeded limit, TavlinPres
                   : QStringLiteral("This timeline nests elements more than %1 levels deep, deeper than "
                                    "Tavlin reads. Export the timeline again and choose it again.");
         break;
+    case TimelineMarkupBound::textSize:
+        // The bound is in bytes; the message counts megabytes as the other size limits do.
+        return (ru ? QStringLiteral("В этом таймлайне есть текст длиннее %1 МБ, а Tavlin читает не длиннее. "
+                                    "Экспортируйте таймлайн заново и выберите его снова.")
+                   : QStringLiteral("This timeline holds a text longer than %1 MB, longer than Tavlin reads. "
+                                    "Export the timeline again and choose it again."))
+            .arg(QString::number(sizeLimitMegabytes(limit.limit)));
     }
     return text.arg(QString::number(limit.limit));
 }

@@ -132,6 +132,11 @@ private Q_SLOTS:
             std::nullopt);
         QVERIFY(timelineImportError(deep, s, L::en)->message.contains(u"more than 128 levels deep"));
         QVERIFY(timelineImportError(deep, russian, L::ru)->message.contains(u"глубже 128 уровней"));
+        const auto longText = TimelinePreviewState::refused(
+            QStringLiteral("text"), TimelineMarkupLimitExceeded{TimelineMarkupBound::textSize, 10'000'000},
+            std::nullopt);
+        QVERIFY(timelineImportError(longText, s, L::en)->message.contains(u"a text longer than 10 MB"));
+        QVERIFY(timelineImportError(longText, russian, L::ru)->message.contains(u"текст длиннее 10 МБ"));
         QCOMPARE(timelineImportPhaseText(TimelineImportPhase::idle, s), s.chooseTimeline);
         QCOMPARE(timelineImportPhaseText(TimelineImportPhase::failed, s), s.timelineRejectedBody);
     }
