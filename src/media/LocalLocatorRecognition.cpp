@@ -11,8 +11,10 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <iterator>
 #include <memory>
 #include <string_view>
+#include <utility>
 
 namespace tavlin {
 
@@ -385,6 +387,110 @@ bool containsShareAddress(QByteArrayView bytes)
     return false;
 }
 
+// "~name/" or "~name\\", the home folder of a named user, at the text's start or after a boundary
+// byte ("~/" is a path marker). A user name starts with a letter or "_", so "~1/2" stays prose.
+bool containsNamedHomePath(QByteArrayView bytes)
+{
+    const qsizetype size = bytes.size();
+    for (qsizetype at = bytes.indexOf('~'); at >= 0; at = bytes.indexOf('~', at + 1)) {
+        if ((at > 0 && !isBoundary(bytes[at - 1])) || at + 2 >= size ||
+            !(isAsciiLetter(bytes[at + 1]) || bytes[at + 1] == '_'))
+            continue;
+        qsizetype end = at + 2;
+        while (end < size && (isAsciiLetter(bytes[end]) || isAsciiDigit(bytes[end]) || bytes[end] == '.' ||
+                              bytes[end] == '_' || bytes[end] == '-'))
+            ++end;
+        if (end < size && (bytes[end] == '/' || bytes[end] == '\\'))
+            return true;
+    }
+    return false;
+}
+
+// The extensions of media and project files, in lower case: video, sound, stills, then timelines
+// and projects.
+constexpr std::string_view mediaAndProjectExtensions[]{
+    "3gp",  "ari", "avi", "braw", "crm",  "dv",     "flv",     "m2t", "m2ts", "m4v",    "mkv", "mov",  "mp4",
+    "mpeg", "mpg", "mts", "mxf",  "r3d",  "vob",    "webm",    "wmv", "aac",  "ac3",    "aif", "aifc", "aiff",
+    "amr",  "bwf", "caf", "flac", "m4a",  "mp2",    "mp3",     "oga", "ogg",  "opus",   "wav", "wma",  "bmp",
+    "dng",  "dpx", "exr", "gif",  "heic", "heif",   "jpeg",    "jpg", "png",  "psd",    "tga", "tif",  "tiff",
+    "webp", "aaf", "aep", "drp",  "edl",  "fcpxml", "fcpxmld", "omf", "otio", "prproj", "xml"};
+
+// Whether a name ends in the extension of a media or project file, after a stem of its own.
+bool namesMediaOrProjectFile(QByteArrayView name)
+{
+    const qsizetype dot = name.lastIndexOf('.');
+    if (dot <= 0 || dot + 1 == name.size() || name.size() - dot - 1 > 8)
+        return false;
+    char lowered[8];
+    const qsizetype length = name.size() - dot - 1;
+    for (qsizetype k = 0; k < length; ++k)
+        lowered[k] = locatorAsciiLower(name[dot + 1 + k]);
+    const std::string_view extension(lowered, std::size_t(length));
+    return std::ranges::find(mediaAndProjectExtensions, extension) != std::end(mediaAndProjectExtensions);
+}
+
+// A word without a sentence's closing punctuation, and without a label before a colon or a bar.
+QByteArrayView pathPartOfWord(QByteArrayView word)
+{
+    while (!word.isEmpty() &&
+           (word.back() == '.' || word.back() == '!' || word.back() == '?' || word.back() == ':'))
+        word.chop(1);
+    const qsizetype label = std::max(word.lastIndexOf(':'), word.lastIndexOf('|'));
+    return label < 0 ? word : word.sliced(label + 1);
+}
+
+qsizetype lastSeparator(QByteArrayView text)
+{
+    return std::max(text.lastIndexOf('/'), text.lastIndexOf('\\'));
+}
+
+// A path relative to some folder that names a media or project file: a word with a separator
+// whose last name has the file's extension ("user/Media/a.wav", "../a.wav", "./take-1.mov",
+// "Media\\a.wav"). A word that starts from "." or ".." or holds two separators is a path for
+// certain, and its last name may go on over spaces ("../Media/Take 1.mov"); one separator alone is
+// not enough there ("and/or see a.wav"). Words are taken between delimiters; a word holding "://"
+// is an address, for the address rules.
+bool containsRelativeMediaPath(QByteArrayView bytes)
+{
+    const qsizetype size = bytes.size();
+    qsizetype at = 0;
+    const auto nextWord = [&]() -> std::pair<QByteArrayView, char> {
+        while (at < size && isDelimiter(bytes[at]))
+            ++at;
+        const qsizetype start = at;
+        while (at < size && !isDelimiter(bytes[at]))
+            ++at;
+        return {bytes.sliced(start, at - start), at < size ? bytes[at] : '\0'};
+    };
+    while (at < size) {
+        auto [word, after] = nextWord();
+        if (word.indexOf("://") >= 0)
+            continue;
+        const QByteArrayView path = pathPartOfWord(word);
+        const qsizetype separator = lastSeparator(path);
+        if (separator < 0)
+            continue;
+        if (namesMediaOrProjectFile(path.sliced(separator + 1)))
+            return true;
+        const bool certain = path.startsWith("./") || path.startsWith("../") || path.startsWith(".\\") ||
+                             path.startsWith("..\\") || lastSeparator(path.first(separator)) >= 0;
+        // The words that follow over single spaces, up to one that holds a separator of its own.
+        while (certain && after == ' ' && at + 1 < size && !isDelimiter(bytes[at + 1])) {
+            const qsizetype resume = at;
+            const auto next = nextWord();
+            const QByteArrayView name = pathPartOfWord(next.first);
+            if (lastSeparator(name) >= 0 || next.first.indexOf("://") >= 0) {
+                at = resume;
+                break;
+            }
+            if (namesMediaOrProjectFile(name))
+                return true;
+            after = next.second;
+        }
+    }
+    return false;
+}
+
 bool containsEmbeddedPath(QByteArrayView bytes)
 {
     for (qsizetype at = 0; at < bytes.size(); ++at) {
@@ -474,10 +580,9 @@ bool isAllowedRemoteReference(const QString &text)
 
 namespace {
 
-// The rules of containsLocalLocator on the normalised text, and with shareAddresses those of the
-// wider rule of values as well.
-std::expected<bool, TimelineSanitizerError> scanNormalizedForLocators(const QString &text,
-                                                                      bool shareAddresses)
+// The rules of containsLocalLocator on the normalised text, and with valueRule those of the wider
+// rule of values as well.
+std::expected<bool, TimelineSanitizerError> scanNormalizedForLocators(const QString &text, bool valueRule)
 {
     const auto normalized = normalizedForLocatorScan(text);
     if (!normalized)
@@ -488,7 +593,8 @@ std::expected<bool, TimelineSanitizerError> scanNormalizedForLocators(const QStr
     if (containsPathMarker(lowered) || matchesColonPath(lowered))
         return true;
     const QByteArray bytes = normalized->toUtf8();
-    return containsEmbeddedPath(bytes) || (shareAddresses && containsShareAddress(bytes));
+    return containsNamedHomePath(bytes) || containsEmbeddedPath(bytes) ||
+           (valueRule && (containsShareAddress(bytes) || containsRelativeMediaPath(bytes)));
 }
 
 } // namespace
@@ -594,15 +700,18 @@ bool matchesColonPathIgnoringCase(QByteArrayView text)
     return false;
 }
 
-// With shareAddresses, the wider rule of values.
-bool containsLocalLocatorAscii(QByteArrayView text, bool shareAddresses = false)
+// With valueRule, the wider rule of values.
+bool containsLocalLocatorAscii(QByteArrayView text, bool valueRule = false)
 {
     // Every rule needs one of these bytes. A "/" between two digits, as in a rational time
-    // ("1001/24000s"), neither starts a path nor stands before a folder's name.
+    // ("1001/24000s"), neither starts a path nor stands before a folder's name; it may still
+    // separate the folders of a relative path ("take1/2.wav").
     bool hasPathByte = false;
+    bool hasSeparator = false;
     const qsizetype size = text.size();
     for (qsizetype k = 0; k < size; ++k) {
         const char c = text[k];
+        hasSeparator = hasSeparator || c == '/' || c == '\\';
         if (c == '\\' || c == ':' ||
             (c == '/' &&
              !(k > 0 && isAsciiDigit(text[k - 1]) && k + 1 < size && isAsciiDigit(text[k + 1])))) {
@@ -610,10 +719,14 @@ bool containsLocalLocatorAscii(QByteArrayView text, bool shareAddresses = false)
             break;
         }
     }
-    if (!hasPathByte || isAllowedRemoteReferenceAscii(text))
+    const bool relativePathPossible = valueRule && (hasSeparator || hasPathByte);
+    if ((!hasPathByte && !relativePathPossible) || isAllowedRemoteReferenceAscii(text))
         return false;
-    return containsPathMarkerIgnoringCase(text) || matchesColonPathIgnoringCase(text) ||
-           containsEmbeddedPath(text) || (shareAddresses && containsShareAddress(text));
+    if (hasPathByte && (containsPathMarkerIgnoringCase(text) || containsNamedHomePath(text) ||
+                        matchesColonPathIgnoringCase(text) || containsEmbeddedPath(text) ||
+                        (valueRule && containsShareAddress(text))))
+        return true;
+    return relativePathPossible && containsRelativeMediaPath(text);
 }
 
 // Whether compatibility composition turns a character into text that holds "/", "\\", ":" or "%",

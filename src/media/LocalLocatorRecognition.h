@@ -9,8 +9,8 @@
 #include <optional>
 
 // What counts as a local locator: a text that points at a file on this machine or on a local or
-// network volume (absolute, drive and network paths, "file:" URLs, home-folder paths, classic
-// colon-separated volume paths).
+// network volume (absolute, drive and network paths, "file:" URLs, home-folder paths, one's own
+// ("~/") or a named user's ("~name/"), classic colon-separated volume paths).
 namespace tavlin {
 
 // The local locator a media reference holds, trimmed and percent-decoded as far as needed to
@@ -29,8 +29,10 @@ std::expected<bool, TimelineSanitizerError> containsLocalLocatorInUtf8(QByteArra
 
 // The wider rule for the values of a timeline beyond its media references: a local locator anywhere
 // in the text, an address of any scheme but https and asset that names a host ("smb://nas/a.wav",
-// "afp://", "nfs://", "http://"), or a relative "file:" form ("file:Media/a.wav"). Each names a
-// file on this machine or a share it reaches. Fails as normalizedForLocatorScan does.
+// "afp://", "nfs://", "http://"), a relative "file:" form ("file:Media/a.wav"), or a relative path
+// with a separator that names a media or project file by its extension ("../user/Media/a.wav",
+// "./user-a.wav", "user/Media/a.wav"; not "and/or", "24/7" or "1/2"). Each names a file on this
+// machine or a share it reaches. Fails as normalizedForLocatorScan does.
 std::expected<bool, TimelineSanitizerError> containsPrivateLocatorInUtf8(QByteArrayView text);
 
 // The bytes without which neither rule can find a locator: "/", "\\", ":", "%" and any byte of a

@@ -216,30 +216,32 @@ private Q_SLOTS:
     }
 
     // A sequence's name is its title: a slash in it is part of the name, in the service's preview and
-    // in the local overview alike; only a name written as a path keeps its last piece.
+    // in the local overview alike; only a name written as a path keeps its last piece locally, and
+    // the service, as the client's cleaning, refuses a timeline whose name is a path on this machine.
     void keepsASequenceTitleWhole_data()
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("shown");
         QTest::addColumn<bool>("fcpxml");
+        QTest::addColumn<bool>("namesFile");
 
         for (const bool fcpxml : {true, false}) {
             const char *dialect = fcpxml ? "FCPXML" : "XMEML";
             QTest::addRow("%s, slash and emoji", dialect)
-                << u"Interview 2/3 🎬"_s << u"Interview 2/3 🎬"_s << fcpxml;
+                << u"Interview 2/3 🎬"_s << u"Interview 2/3 🎬"_s << fcpxml << false;
             QTest::addRow("%s, Cyrillic fraction", dialect)
-                << u"Интервью ½ / финал"_s << u"Интервью ½ / финал"_s << fcpxml;
+                << u"Интервью ½ / финал"_s << u"Интервью ½ / финал"_s << fcpxml << false;
             QTest::addRow("%s, absolute path", dialect)
-                << u"/Users/jane/Cuts/Final"_s << u"Final"_s << fcpxml;
-            QTest::addRow("%s, drive path", dialect) << u"D:\\Cuts\\Final"_s << u"Final"_s << fcpxml;
+                << u"/Users/jane/Cuts/Final"_s << u"Final"_s << fcpxml << true;
+            QTest::addRow("%s, drive path", dialect) << u"D:\\Cuts\\Final"_s << u"Final"_s << fcpxml << true;
             QTest::addRow("%s, ampersand, quotes and guillemets", dialect)
-                << u"«Ночь & день» \"черновик\""_s << u"«Ночь & день» \"черновик\""_s << fcpxml;
+                << u"«Ночь & день» \"черновик\""_s << u"«Ночь & день» \"черновик\""_s << fcpxml << false;
             // A long name keeps its first 240 characters whole: a letter with its mark, an emoji.
             const QString decomposed = u"\u0435\u0308"_s.repeated(241);
             QTest::addRow("%s, decomposed letters past the length kept", dialect)
-                << decomposed << decomposed.first(480) << fcpxml;
+                << decomposed << decomposed.first(480) << fcpxml << false;
             QTest::addRow("%s, emoji at the length kept", dialect)
-                << QString(239, u'a') + u"🎬b"_s << QString(239, u'a') + u"🎬"_s << fcpxml;
+                << QString(239, u'a') + u"🎬b"_s << QString(239, u'a') + u"🎬"_s << fcpxml << false;
         }
     }
 
@@ -248,6 +250,7 @@ private Q_SLOTS:
         QFETCH(QString, name);
         QFETCH(QString, shown);
         QFETCH(bool, fcpxml);
+        QFETCH(bool, namesFile);
         const QString escaped = name.toHtmlEscaped();
         QByteArray xml = DevCloudProcess::coveringTimeline();
         if (fcpxml) {
@@ -261,8 +264,13 @@ private Q_SLOTS:
                       .toUtf8();
         }
         const HttpResult reply = preview(xml);
-        QCOMPARE(reply.status, 200);
-        QCOMPARE(reply.object().value(u"sequence_name"_s).toString(), shown);
+        if (namesFile) {
+            QCOMPARE(reply.status, 422);
+            QCOMPARE(reply.object().value(u"detail"_s)[u"code"_s].toString(), u"private_media_locator"_s);
+        } else {
+            QCOMPARE(reply.status, 200);
+            QCOMPARE(reply.object().value(u"sequence_name"_s).toString(), shown);
+        }
         const auto overview = MaterialsLocalXMLOverviewParser::parse(xml);
         QVERIFY(overview);
         QCOMPARE(overview->sequenceName, std::optional(shown));

@@ -136,6 +136,10 @@ private Q_SLOTS:
         QTest::newRow("file URL in a sentence") << u"at file://localhost/x now"_s << Contains(true);
         QTest::newRow("file URL, localhost only") << u"at file://localhost/ now"_s << Contains(false);
         QTest::newRow("home path") << u"~/Movies/a.mov"_s << Contains(true);
+        QTest::newRow("named home path") << u"at ~user/Movies"_s << Contains(true);
+        QTest::newRow("named home path in brackets") << u"(~user\\Movies)"_s << Contains(true);
+        QTest::newRow("approximate fraction") << u"a ~5/10 take"_s << Contains(false);
+        QTest::newRow("relative path") << u"user/Media/a.wav"_s << Contains(false);
         QTest::newRow("private path, any case") << u"x/PRIVATE/var"_s << Contains(true);
         QTest::newRow("encoded path") << u"clip%20at%20%2FMedia%2Fa.mov"_s << Contains(true);
         QTest::newRow("full-width solidus") << u"／Users／me／a.mov"_s << Contains(true);
@@ -199,6 +203,42 @@ private Q_SLOTS:
         QTest::newRow("Cyrillic name") << u"Рекордер Михаил 12 — дорожка «1-2»"_s << false;
         QTest::newRow("full-width share address after Cyrillic")
             << u"с диска ｓｍｂ：／／nas／a.wav"_s << true;
+        // A relative path names a file by a separator and the extension of a media or project file.
+        QTest::newRow("relative path") << u"user/Media/a.wav"_s << true;
+        QTest::newRow("parent folder") << u"../user/Media/a.wav"_s << true;
+        QTest::newRow("this folder") << u"./user-a.wav"_s << true;
+        QTest::newRow("backslashes") << u"..\\user\\a.WAV"_s << true;
+        QTest::newRow("in a sentence, with its full stop") << u"Copied from Media/a.mov."_s << true;
+        QTest::newRow("in brackets") << u"(see Media/a.mov)"_s << true;
+        QTest::newRow("after a label") << u"source:Media/a.mov"_s << true;
+        QTest::newRow("project file") << u"Projects/Cut.fcpxml"_s << true;
+        QTest::newRow("between digits") << u"take1/2.wav"_s << true;
+        QTest::newRow("name with a space, from a parent folder") << u"../Media/Take 1.mov is best"_s << true;
+        QTest::newRow("name with a space, two folders deep") << u"user/Media/Take 1.mov"_s << true;
+        QTest::newRow("encoded") << u"..%2Fuser%2Fa.wav"_s << true;
+        QTest::newRow("full-width solidus") << u"user／a.wav"_s << true;
+        QTest::newRow("after Cyrillic") << u"копия: ../user/a.wav"_s << true;
+        QTest::newRow("slash in prose") << u"and/or"_s << false;
+        QTest::newRow("hours a day") << u"24/7"_s << false;
+        QTest::newRow("fraction") << u"1/2"_s << false;
+        QTest::newRow("fraction before a file name") << u"50/50 mix.wav"_s << false;
+        QTest::newRow("slash in prose before a file name") << u"and/or a.wav"_s << false;
+        QTest::newRow("slash in Cyrillic prose before a file name") << u"он/она: дубль a.wav"_s << false;
+        QTest::newRow("folder without a file") << u"user/Media/"_s << false;
+        QTest::newRow("other extension") << u"Looks/teal.cube"_s << false;
+        QTest::newRow("bare file name") << u"a.wav"_s << false;
+        QTest::newRow("extension alone") << u"Media/.wav"_s << false;
+        QTest::newRow("secure web address of a media file")
+            << u"see https://example.com/a.mov now"_s << false;
+        QTest::newRow("template of the editor's own")
+            << u".../Generators.localized/Solids.localized/Custom.motn"_s << false;
+        // A named user's home folder, as "~/" is one's own.
+        QTest::newRow("named home folder") << u"~user/a.wav"_s << true;
+        QTest::newRow("named home folder, backslash") << u"~user\\a.wav"_s << true;
+        QTest::newRow("named home folder, dotted name") << u"~first.last/Movies"_s << true;
+        QTest::newRow("named home folder after Cyrillic") << u"копия ~anna/Видео"_s << true;
+        QTest::newRow("tilde before a number") << u"~1/2 speed"_s << false;
+        QTest::newRow("tilde inside a word") << u"take~user/x"_s << false;
     }
 
     void filesNamedInValues()

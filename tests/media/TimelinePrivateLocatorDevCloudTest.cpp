@@ -1,10 +1,11 @@
 // What may leave this machine in a timeline, seen from both sides: the stand-in service refuses a
-// timeline whose media references still name local files, by the very rule the sanitizer's final
-// check applies, and accepts the same timeline once the sanitizer has cleaned it.
+// timeline whose media references or other values still name local files, by the very rules the
+// sanitizer's final check applies, and accepts the same timeline once the sanitizer has cleaned it.
 #include "media/TimelineSanitizer.h"
 
 #include "DevCloudProcess.h"
 #include "SyncHttpClient.h"
+#include "TimelineValuePlacesFixture.h"
 #include "support/TestRegistry.h"
 
 #include <QFileInfo>
@@ -12,7 +13,6 @@
 #include <QJsonObject>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QUuid>
 
 namespace timeline_private_locator_dev_cloud_test {
 
@@ -74,17 +74,7 @@ class TimelinePrivateLocatorDevCloudTest : public QObject
         return http;
     }
 
-    HttpResult preview(const QByteArray &xml) const
-    {
-        const QByteArray boundary = "private-" + QUuid::createUuid().toByteArray(QUuid::Id128);
-        const QByteArray body =
-            "--" + boundary +
-            "\r\nContent-Disposition: form-data; name=\"file\"; filename=\"timeline.xml\"\r\n"
-            "Content-Type: application/xml\r\n\r\n" +
-            xml + "\r\n--" + boundary + "--\r\n";
-        return client()->send("POST", cloud_->url(u"/xml/parse-preview"_s), body,
-                              {{"Content-Type", "multipart/form-data; boundary=" + boundary}});
-    }
+    HttpResult preview(const QByteArray &xml) const { return cloud_->previewTimeline(token_, xml); }
 
     static bool isPrivateDataRefusal(const HttpResult &reply)
     {
@@ -153,6 +143,48 @@ private Q_SLOTS:
             QVERIFY(!cleaned->xml.contains("alice"));
             QCOMPARE(preview(cleaned->xml).status, 200);
         }
+    }
+
+    // The places an editor writes values of its own, in both dialects, with home and relative paths
+    // in them: the service refuses each timeline as private data, naming the place and not the
+    // path, and accepts the client's cleaning of it; prose that only looks like a path passes both.
+    void privatePathsInEveryValuePlace_data()
+    {
+        QTest::addColumn<QByteArray>("document");
+        QTest::addColumn<TimelineDialect>("dialect");
+        QTest::addColumn<bool>("names");
+        QTest::addColumn<bool>("refusedByTheClient");
+        // The rule is the client's own, tried with every spelling by the sanitizer's tests; here
+        // each place is read with a few of them.
+        const QByteArray forms[] = {"~user/a.wav", "../user/Media/a.wav", "./user-a.wav", "user/Media/a.wav",
+                                    "..%2Fuser%2FTake 1.mov"};
+        const QByteArray prose[] = {"and/or", "24/7", "1/2", "and/or a.wav"};
+        for (const TimelineValuePlaceCase &place : timelineValuePlaces()) {
+            for (const QByteArray &form : forms)
+                QTest::addRow("%s: %s", place.name, form.constData())
+                    << QByteArray(place.document).replace("%", form) << place.dialect << true
+                    << place.refusedAt.has_value();
+            for (const QByteArray &text : prose)
+                QTest::addRow("%s, prose: %s", place.name, text.constData())
+                    << QByteArray(place.document).replace("%", text) << place.dialect << false << false;
+        }
+    }
+
+    void privatePathsInEveryValuePlace()
+    {
+        QFETCH(QByteArray, document);
+        QFETCH(TimelineDialect, dialect);
+        QFETCH(bool, names);
+        QFETCH(bool, refusedByTheClient);
+        const HttpResult raw = preview(document);
+        QVERIFY2(isPrivateDataRefusal(raw) == names, raw.body.constData());
+        QCOMPARE(raw.status, names ? 422 : 200);
+        QVERIFY(!raw.body.contains("user"));
+
+        const auto cleaned = defaultTimelineSanitizer().rewrite(document, dialect, QString(), u"Cut.xml"_s);
+        QCOMPARE(cleaned.has_value(), !refusedByTheClient);
+        if (cleaned)
+            QCOMPARE(preview(cleaned->xml).status, 200);
     }
 
     // An uploaded timeline that names local media is refused at its confirmation and not kept;

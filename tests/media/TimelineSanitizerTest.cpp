@@ -5,6 +5,7 @@
 #include "media/TimelineMarkupScreen.h"
 #include "media/UnreadableTimelineIdentityKeyStore.h"
 
+#include "TimelineValuePlacesFixture.h"
 #include "support/TestPaths.h"
 #include "support/TestRegistry.h"
 
@@ -341,6 +342,10 @@ private Q_SLOTS:
             "\\\\nas\\share\\a.wav",
             "copy of smb://nas/a.wav",
             "(afp://nas/a.wav)",
+            "~user/a.wav",
+            "../user/Media/a.wav",
+            "./user-a.wav",
+            "user/Media/a.wav",
         };
         const QByteArray kept = "<asset-clip name=\"Kept\" ref=\"r9\"/>";
         const auto inProject = [&](const QByteArray &spine) {
@@ -473,6 +478,54 @@ private Q_SLOTS:
         const Result result = sanitized(document);
         QVERIFY(result);
         QVERIFY2(result->xml.contains(kept), result->xml.constData());
+    }
+
+    // The places an editor writes values of its own, in both dialects, tried with home and relative
+    // paths: the value is emptied where it is annotation and otherwise refuses the timeline with its
+    // place; prose that only looks like a path stays as it was written.
+    void privatePathsInEveryValuePlace_data()
+    {
+        QTest::addColumn<QByteArray>("document");
+        QTest::addColumn<TimelineDialect>("dialect");
+        QTest::addColumn<QByteArray>("value");
+        QTest::addColumn<bool>("names");
+        QTest::addColumn<std::optional<TimelineValuePlace>>("refusedAt");
+        for (const test::TimelineValuePlaceCase &place : test::timelineValuePlaces()) {
+            for (const QByteArray &form : test::privatePathForms())
+                QTest::addRow("%s: %s", place.name, form.constData())
+                    << place.document << place.dialect << form << true << place.refusedAt;
+            for (const QByteArray &prose : test::pathLikeProse())
+                QTest::addRow("%s, prose: %s", place.name, prose.constData())
+                    << place.document << place.dialect << prose << false << place.refusedAt;
+        }
+    }
+
+    void privatePathsInEveryValuePlace()
+    {
+        QFETCH(QByteArray, document);
+        QFETCH(TimelineDialect, dialect);
+        QFETCH(QByteArray, value);
+        QFETCH(bool, names);
+        QFETCH(std::optional<TimelineValuePlace>, refusedAt);
+        document.replace("%", value);
+        const Result result = fixedSanitizer().rewrite(
+            document, dialect, QString(), dialect == TimelineDialect::xmeml ? u"Cut.xml"_s : u"Cut.fcpxml"_s);
+        if (names && refusedAt) {
+            QVERIFY(!result);
+            QCOMPARE(result.error(), TimelineSanitizerFailure::locatorAt(*refusedAt));
+            return;
+        }
+        QVERIFY2(result, document.constData());
+        if (names) {
+            QVERIFY2(!result->xml.contains("user"), result->xml.constData());
+            QVERIFY(result->xml.contains("Kept"));
+            return;
+        }
+        // Every bookmark goes, whatever it holds.
+        if (document.contains("<bookmark>"))
+            QVERIFY(!result->xml.contains("bookmark"));
+        else
+            QVERIFY2(result->xml.contains(value), result->xml.constData());
     }
 
     // The parser's duplicate check grows with the square of a tag's attributes: the bounds are

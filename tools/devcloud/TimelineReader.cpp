@@ -358,6 +358,35 @@ Failure privateMediaLocator()
         TimelineReadError::Kind::privateMediaLocator});
 }
 
+// A name from the file, shortened for the reason.
+QString shownName(const QString &name)
+{
+    return name.size() <= 64 ? name : name.first(64) + u'…';
+}
+
+// A value beyond the media references that names a file, by its place (none for a processing
+// instruction); the value itself is the private data and is not repeated.
+Failure privateValue(const std::optional<QString> &element, const std::optional<QString> &attribute)
+{
+    const QString place = !element ? QStringLiteral("A processing instruction")
+                          : attribute
+                              ? QStringLiteral("The \"%2\" attribute of a \"%1\" element")
+                                    .arg(shownName(*element), shownName(*attribute))
+                              : QStringLiteral("The text of a \"%1\" element").arg(shownName(*element));
+    return std::unexpected(TimelineReadError{
+        place + QStringLiteral(" names a file on the uploading computer or a share it reaches."),
+        TimelineReadError::Kind::privateMediaLocator});
+}
+
+// Whether a value names a file by the client's rule of values; a namespace name, an identifier
+// rather than an address, by the rule of local files.
+bool namesFile(QByteArrayView value, bool namespaceName)
+{
+    const auto found =
+        namespaceName ? containsLocalLocatorInUtf8(value) : containsPrivateLocatorInUtf8(value);
+    return !found || *found;
+}
+
 bool isMediaReferenceAttribute(const char *element, const char *attribute)
 {
     return std::strcmp(attribute, "src") == 0 &&
@@ -422,6 +451,9 @@ std::expected<Node, TimelineReadError> readTree(const QByteArray &bytes)
                 if (isMediaReferenceAttribute(element, attribute) &&
                     isPrivateMediaLocatorInUtf8(QByteArrayView(value, length)))
                     return privateMediaLocator();
+                if (value &&
+                    namesFile(QByteArrayView(value, length), xmlTextReaderIsNamespaceDecl(reader.get()) == 1))
+                    return privateValue(node.name, QString::fromUtf8(attribute));
                 if (length > timelineMaximumValueBytes)
                     continue; // bookmarks and the like: nothing the reading needs
                 node.attributes.emplace_back(
@@ -437,6 +469,10 @@ std::expected<Node, TimelineReadError> readTree(const QByteArray &bytes)
             if (stack.empty())
                 return failure(QStringLiteral("The timeline is not well-formed XML."));
             close();
+        } else if (type == XML_READER_TYPE_PROCESSING_INSTRUCTION) {
+            const char *value = reinterpret_cast<const char *>(xmlTextReaderConstValue(reader.get()));
+            if (value && namesFile(QByteArrayView(value), false))
+                return privateValue(std::nullopt, std::nullopt);
         } else if (type == XML_READER_TYPE_TEXT || type == XML_READER_TYPE_CDATA ||
                    type == XML_READER_TYPE_SIGNIFICANT_WHITESPACE) {
             if (stack.empty())
@@ -446,6 +482,8 @@ std::expected<Node, TimelineReadError> readTree(const QByteArray &bytes)
             // Every run of text inside a pathurl is a media reference of its own.
             if (openPathURLs > 0 && value && isPrivateMediaLocatorInUtf8(QByteArrayView(value)))
                 return privateMediaLocator();
+            if (value && namesFile(QByteArrayView(value), false))
+                return privateValue(stack.back().name, std::nullopt);
             if (value && text.size() < timelineMaximumValueBytes)
                 text.append(QString::fromUtf8(value).left(timelineMaximumValueBytes - text.size()));
         }

@@ -30,8 +30,8 @@ inline constexpr qsizetype timelineMaximumValueBytes = 4'096;
 enum class TimelineDialect { fcpxml, xmeml };
 
 // Why a timeline cannot be read; the text is the 422 reply's reason. A timeline whose media
-// references still name files on the uploader's computer is refused as private data; one over a
-// bound of the reading the client keeps as well is refused with that bound.
+// references or other values still name files on the uploader's computer is refused as private
+// data; one over a bound of the reading the client keeps as well is refused with that bound.
 struct TimelineReadError
 {
     enum class Kind { unreadable, privateMediaLocator, overLimit };

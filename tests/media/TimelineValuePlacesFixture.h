@@ -1,0 +1,132 @@
+#pragma once
+
+#include "media/TimelineSanitizer.h"
+
+#include <QByteArray>
+#include <QList>
+
+#include <optional>
+
+// The places of both dialects where an editor writes a value of its own, each in a timeline the
+// client cleans and the service reads whole, and the spellings of private paths and of prose that
+// only looks like one that the places are tried with.
+namespace tavlin::test {
+
+struct TimelineValuePlaceCase
+{
+    const char *name;
+    TimelineDialect dialect;
+    QByteArray document;                         // "%" stands for the value
+    std::optional<TimelineValuePlace> refusedAt; // nothing: the client empties the value
+};
+
+inline QByteArray fcpxmlWithValues(const QByteArray &clipName, const QByteArray &inClip,
+                                   const QByteArray &inMediaRep = {})
+{
+    return R"(<?xml version="1.0" encoding="UTF-8"?>
+<!DOCTYPE fcpxml>
+<fcpxml version="1.11"><resources><format id="r1" frameDuration="1/25s" width="1920" height="1080"/>
+<asset id="a" name="a" start="0s" duration="100s" hasAudio="1" format="r1"><media-rep kind="original-media" src="asset://0B7C1C2E-4C0E-5A4B-9C1D-2F3E4A5B6C7D">)" +
+           inMediaRep + R"(</media-rep></asset></resources><library><event name="E"><project name="P">
+<sequence format="r1" tcStart="0s" duration="2s"><spine><asset-clip ref="a" offset="0s" duration="2s" name=")" +
+           clipName + "\">" + inClip + R"(</asset-clip></spine>
+</sequence></project></event></library></fcpxml>
+)";
+}
+
+inline QByteArray xmemlWithValues(const QByteArray &clipName, const QByteArray &inClip)
+{
+    return R"(<?xml version="1.0" encoding="UTF-8"?>
+<!DOCTYPE xmeml>
+<xmeml version="4"><sequence><name>S</name><rate><timebase>25</timebase><ntsc>FALSE</ntsc></rate>
+<media><audio><track><clipitem id="c1"><name>)" +
+           clipName + R"(</name><start>0</start><end>50</end><in>0</in><out>50</out>
+<file id="f1"><name>one.wav</name><pathurl>asset://0B7C1C2E-4C0E-5A4B-9C1D-2F3E4A5B6C7D</pathurl><duration>500</duration></file>)" +
+           inClip + R"(</clipitem>
+</track></audio></media></sequence></xmeml>
+)";
+}
+
+inline QList<TimelineValuePlaceCase> timelineValuePlaces()
+{
+    using enum TimelineDialect;
+    const auto at = [](const char *element, std::optional<QString> attribute = std::nullopt) {
+        return std::optional(TimelineValuePlace{QString::fromLatin1(element), std::move(attribute)});
+    };
+    return {
+        {"metadata value", fcpxml,
+         fcpxmlWithValues("Kept",
+                          R"(<metadata><md key="com.apple.proapps.studio.reel" value="%"/></metadata>)"),
+         std::nullopt},
+        {"metadata text", fcpxml,
+         fcpxmlWithValues("Kept",
+                          "<metadata><md key=\"k\"><array><string>%</string></array></md></metadata>"),
+         std::nullopt},
+        {"marker value", fcpxml,
+         fcpxmlWithValues("Kept", R"(<marker start="1s" duration="1/25s" value="%"/>)"),
+         at("marker", QStringLiteral("value"))},
+        {"marker note", fcpxml,
+         fcpxmlWithValues("Kept", R"(<marker start="1s" duration="1/25s" value="M" note="%"/>)"),
+         std::nullopt},
+        {"note", fcpxml, fcpxmlWithValues("Kept", "<note>%</note>"), std::nullopt},
+        {"keyword", fcpxml, fcpxmlWithValues("Kept", R"(<keyword start="0s" duration="2s" value="%"/>)"),
+         at("keyword", QStringLiteral("value"))},
+        {"clip name", fcpxml, fcpxmlWithValues("%", {}), at("asset-clip", QStringLiteral("name"))},
+        {"bookmark", fcpxml, fcpxmlWithValues("Kept", {}, "<bookmark>%</bookmark>"), std::nullopt},
+        {"XMEML comments", xmeml,
+         xmemlWithValues("Kept", "<comments><mastercomment1>%</mastercomment1></comments>"), std::nullopt},
+        {"XMEML marker name", xmeml,
+         xmemlWithValues("Kept",
+                         "<marker><name>%</name><comment>c</comment><in>10</in><out>-1</out></marker>"),
+         at("name")},
+        {"XMEML marker comment", xmeml,
+         xmemlWithValues("Kept",
+                         "<marker><name>M</name><comment>%</comment><in>10</in><out>-1</out></marker>"),
+         std::nullopt},
+        {"XMEML logging description", xmeml,
+         xmemlWithValues("Kept", "<logginginfo><description>%</description></logginginfo>"),
+         at("description")},
+        {"XMEML label", xmeml, xmemlWithValues("Kept", "<labels><label2>%</label2></labels>"), at("label2")},
+        {"XMEML clip name", xmeml, xmemlWithValues("%", {}), at("name")},
+    };
+}
+
+// Each names a file of the user "user", so that nothing of it may be left where it stood.
+inline QList<QByteArray> privatePathForms()
+{
+    return {
+        "~user/a.wav",
+        "~user\\a.wav",
+        "~first.last/Movies/a.mov",
+        "see ~user/Media/a.wav",
+        "../user/Media/a.wav",
+        "..\\user\\Media\\a.wav",
+        "./user-a.wav",
+        "user/Media/a.wav",
+        "user\\Media\\a.WAV",
+        "Copied from user/Media/a.wav.",
+        "(from ../user/a.mov)",
+        "../user/Media/Take 1.mov",
+        "user/Media/Take 1.mov",
+        "..%2Fuser%2Fa.wav",
+        "user／Media／a.wav",
+        "../user/Cut.fcpxml",
+        "user/Projects/Cut.prproj",
+    };
+}
+
+// Prose and values that only look like relative paths: no separator, no file, or no file name.
+inline QList<QByteArray> pathLikeProse()
+{
+    return {
+        "and/or",       "24/7",
+        "1/2",          "50/50 mix.wav",
+        "and/or a.wav", "A.wav",
+        "take 1/2",     "1001/24000s",
+        "~1/2 speed",   "v2.0/final",
+        "Media/",       "his/her take",
+        "a ~5/10 take", "see https://example.com/media/a.wav",
+    };
+}
+
+} // namespace tavlin::test
