@@ -375,6 +375,8 @@ int run(const Options &options)
     // Uploads may be large; every other body is held to its route's limit by serveWithBody, and a
     // body on a request without a body-reading route is refused before it is read.
     server->set_payload_max_length(size_t(options.maxUploadBytes));
+    // A reply's head and body go out as they are written, not after the client's acknowledgement.
+    server->set_tcp_nodelay(true);
     server->set_pre_routing_handler([](const httplib::Request &req, httplib::Response &res) {
         const bool readsBody =
             req.method == "POST" || req.method == "PUT" || req.method == "PATCH" || req.method == "DELETE";
