@@ -4,6 +4,7 @@
 #include "media/TimelineMarkupScreen.h"
 #include "media/TimelineSanitizer.h"
 #include "support/TestRegistry.h"
+#include "support/TimelineBounds.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -148,13 +149,7 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("timeline");
         QTest::addColumn<TimelineMarkupLimitExceeded>("limit");
         QTest::addColumn<QString>("bound");
-        const auto attributes = [](int count) {
-            QByteArray text;
-            text.reserve(count * 12);
-            for (int index = 0; index < count; ++index)
-                text += " a" + QByteArray::number(index) + "=\"\"";
-            return text;
-        };
+        const auto attributes = test::manyAttributes;
         QTest::newRow("200,000 attributes on one element")
             << fcpxml("<marker" + attributes(200'000) + "/>")
             << TimelineMarkupLimitExceeded{TimelineMarkupBound::attributesPerElement,

@@ -289,8 +289,10 @@ HttpResult DevCloudProcess::previewTimeline(const QByteArray &token, const QByte
                             "\r\nContent-Disposition: form-data; name=\"file\"; filename=\"timeline.xml\"\r\n"
                             "Content-Type: application/xml\r\n\r\n" +
                             timeline + "\r\n--" + boundary + "--\r\n";
-    return http.send("POST", url(QStringLiteral("/xml/parse-preview")), body,
-                     {{"Content-Type", "multipart/form-data; boundary=" + boundary}});
+    // Asked uncompressed: the preview of a long timeline is large.
+    return http.send(
+        "POST", url(QStringLiteral("/xml/parse-preview")), body,
+        {{"Content-Type", "multipart/form-data; boundary=" + boundary}, {"Accept-Encoding", "identity"}});
 }
 
 bool DevCloudProcess::waitForProcessing(const QByteArray &token, const QString &projectId,

@@ -29,16 +29,7 @@ namespace tavlin::test {
 std::optional<TimelinePreviewResponse> previewTimeline(DevCloudProcess &cloud, const QByteArray &token,
                                                        const QByteArray &xml, QString *problem)
 {
-    SyncHttpClient http(cloud.sslConfiguration());
-    http.setBearerToken(token);
-    const QByteArray boundary = "shape-" + QUuid::createUuid().toByteArray(QUuid::Id128);
-    const QByteArray body = "--" + boundary +
-                            "\r\nContent-Disposition: form-data; name=\"file\"; filename=\"timeline.xml\"\r\n"
-                            "Content-Type: application/xml\r\n\r\n" +
-                            xml + "\r\n--" + boundary + "--\r\n";
-    const HttpResult reply = http.send(
-        "POST", cloud.url(u"/xml/parse-preview"_s), body,
-        {{"Content-Type", "multipart/form-data; boundary=" + boundary}, {"Accept-Encoding", "identity"}});
+    const HttpResult reply = cloud.previewTimeline(token, xml);
     if (reply.status != 200) {
         *problem = u"preview answered %1: %2"_s.arg(reply.status).arg(QString::fromUtf8(reply.body));
         return std::nullopt;

@@ -8,6 +8,7 @@
 #include "TimelineValuePlacesFixture.h"
 #include "support/TestPaths.h"
 #include "support/TestRegistry.h"
+#include "support/TimelineBounds.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -535,13 +536,7 @@ private Q_SLOTS:
     {
         QTest::addColumn<QByteArray>("document");
         QTest::addColumn<std::optional<TimelineMarkupLimitExceeded>>("limit"); // nothing: sanitized
-        const auto attributes = [](int count) {
-            QByteArray text;
-            text.reserve(count * 12);
-            for (int index = 0; index < count; ++index)
-                text += " a" + QByteArray::number(index) + "=\"\"";
-            return text;
-        };
+        const auto attributes = test::manyAttributes;
         const auto nested = [](int depth) {
             QByteArray open;
             QByteArray close;
