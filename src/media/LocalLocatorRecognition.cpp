@@ -453,6 +453,9 @@ qsizetype lastSeparator(QByteArrayView text)
 bool containsRelativeMediaPath(QByteArrayView bytes)
 {
     const qsizetype size = bytes.size();
+    // Most values with a slash are times ("1001/24000s") or prose, without the extension's dot.
+    if (!std::memchr(bytes.data(), '.', std::size_t(size)))
+        return false;
     qsizetype at = 0;
     const auto nextWord = [&]() -> std::pair<QByteArrayView, char> {
         while (at < size && isDelimiter(bytes[at]))
