@@ -708,26 +708,27 @@ bool containsLocalLocatorAscii(QByteArrayView text, bool valueRule = false)
 {
     // Every rule needs one of these bytes. A "/" between two digits, as in a rational time
     // ("1001/24000s"), neither starts a path nor stands before a folder's name; it may still
-    // separate the folders of a relative path ("take1/2.wav").
+    // separate the folders of a home or relative path ("~user1/2024", "take1/2.wav").
     bool hasPathByte = false;
     bool hasSeparator = false;
+    bool hasTilde = false;
     const qsizetype size = text.size();
     for (qsizetype k = 0; k < size; ++k) {
         const char c = text[k];
+        hasTilde = hasTilde || c == '~';
         hasSeparator = hasSeparator || c == '/' || c == '\\';
-        if (c == '\\' || c == ':' ||
-            (c == '/' &&
-             !(k > 0 && isAsciiDigit(text[k - 1]) && k + 1 < size && isAsciiDigit(text[k + 1])))) {
-            hasPathByte = true;
-            break;
-        }
+        hasPathByte =
+            hasPathByte || c == '\\' || c == ':' ||
+            (c == '/' && !(k > 0 && isAsciiDigit(text[k - 1]) && k + 1 < size && isAsciiDigit(text[k + 1])));
     }
-    const bool relativePathPossible = valueRule && (hasSeparator || hasPathByte);
-    if ((!hasPathByte && !relativePathPossible) || isAllowedRemoteReferenceAscii(text))
+    const bool homePathPossible = hasTilde && hasSeparator;
+    const bool relativePathPossible = valueRule && hasSeparator;
+    if ((!hasPathByte && !homePathPossible && !relativePathPossible) || isAllowedRemoteReferenceAscii(text))
         return false;
-    if (hasPathByte && (containsPathMarkerIgnoringCase(text) || containsNamedHomePath(text) ||
-                        matchesColonPathIgnoringCase(text) || containsEmbeddedPath(text) ||
-                        (valueRule && containsShareAddress(text))))
+    if (homePathPossible && containsNamedHomePath(text))
+        return true;
+    if (hasPathByte && (containsPathMarkerIgnoringCase(text) || matchesColonPathIgnoringCase(text) ||
+                        containsEmbeddedPath(text) || (valueRule && containsShareAddress(text))))
         return true;
     return relativePathPossible && containsRelativeMediaPath(text);
 }

@@ -139,6 +139,7 @@ private Q_SLOTS:
         QTest::newRow("named home path") << u"at ~user/Movies"_s << Contains(true);
         QTest::newRow("named home path in brackets") << u"(~user\\Movies)"_s << Contains(true);
         QTest::newRow("approximate fraction") << u"a ~5/10 take"_s << Contains(false);
+        QTest::newRow("named home path, folder of digits") << u"~user1/2024"_s << Contains(true);
         QTest::newRow("relative path") << u"user/Media/a.wav"_s << Contains(false);
         QTest::newRow("private path, any case") << u"x/PRIVATE/var"_s << Contains(true);
         QTest::newRow("encoded path") << u"clip%20at%20%2FMedia%2Fa.mov"_s << Contains(true);
