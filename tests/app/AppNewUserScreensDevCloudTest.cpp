@@ -4,12 +4,14 @@
 #include "support/QmlWarningGuard.h"
 #include "support/ScopedEnvironment.h"
 #include "support/TestRegistry.h"
+#include "ui/presentation/TavlinDiscardChangesCatalog.h"
 #include "ui/presentation/TavlinPresentationSettings.h"
 #include "ui/presentation/TavlinTextContrast.h"
 #include "ui/shell/ContentView.h"
 #include "ui/workspace/AudioWorkspaceRouteController.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
 #include <QQuickItem>
@@ -222,6 +224,61 @@ private Q_SLOTS:
         QCOMPARE(badges.size(), 1);
         QCOMPARE(badges.first()->property("text").toString(), u"GENERATION STOPPED"_s);
         QVERIFY2(!badges.first()->property("truncated").toBool(), "the stopped badge is cut");
+        app->window()->close();
+    }
+
+    // Started from the versions rail's "+", a generation's Cancel stays where the user first saw it
+    // while the plan and the quotes stream in above it, takes the first click there, and Escape
+    // reaches it too, asking first; in both languages.
+    void newUserCancelStaysPutWhileQuotesStreamIn_data() { bothLanguages(); }
+    void newUserCancelStaysPutWhileQuotesStreamIn()
+    {
+        QFETCH(bool, russian);
+        const QString project = transcribedProject(russian ? u"Отмена на месте"_s : u"Cancel in place"_s);
+        QVERIFY(!project.isEmpty());
+        QVERIFY(!test::generateVersionOf(*cloud_, project).isEmpty());
+        auto app = signedIn();
+        QVERIFY(app);
+        app->window()->resize(1600, 1000);
+        app->settings().setLocale(russian ? TavlinPresentationLocale::ru : TavlinPresentationLocale::en);
+        QVERIFY(openStage(*app, project, AudioWorkspaceStage::scripts));
+        QVERIFY_ROAD_STEP(test::clickWhenReady(*app, u"audio-versions-new-script"_s));
+        QVERIFY_ROAD_STEP(test::chooseFilmLengthWhenNone(*app));
+        QVERIFY_ROAD_STEP(test::clickWhenReady(*app, u"audio-studio-generate"_s));
+        QTRY_VERIFY_WITH_TIMEOUT(test::canClick(*app, u"audio-studio-generation-cancel"_s), roadStepBound);
+        QQuickItem *cancel = test::windowItem(*app, u"audio-studio-generation-cancel"_s);
+        const QRectF first = sceneFrame(cancel);
+        QVERIFY2(first.bottom() < app->window()->height(), "Cancel lies below the window");
+
+        // The plan and the first quotes come with the stream's pace; Cancel is where it was all along.
+        const auto quotesShown = [&] { return test::isShown(*app, u"audio-versions-received-fragments-header"_s); };
+        QElapsedTimer waited;
+        waited.start();
+        while (!quotesShown() && waited.elapsed() < roadStepBound) {
+            QTest::qWait(50);
+            QCOMPARE(sceneFrame(cancel), first);
+        }
+        QVERIFY2(quotesShown(), "no quote came while the generation ran");
+        QVERIFY(test::isShown(*app, u"audio-story-plan-pending"_s));
+        QTest::qWait(100);
+        QCOMPARE(sceneFrame(cancel), first);
+
+        // Escape asks before it stops the work, in the window's language; Escape again keeps it going.
+        const auto &question = TavlinDiscardChangesCatalog::catalog(
+            russian ? TavlinPresentationLocale::ru : TavlinPresentationLocale::en,
+            TavlinDiscardChangesCatalog::Subject::generation);
+        QTest::keyClick(app->window(), Qt::Key_Escape);
+        QTRY_VERIFY(test::isShown(*app, u"discard-changes-discard"_s));
+        QCOMPARE(test::windowItem(*app, u"discard-changes-discard"_s)->property("text").toString(),
+                 question.discard);
+        QTest::keyClick(app->window(), Qt::Key_Escape);
+        QTRY_VERIFY(!test::isShown(*app, u"discard-changes-discard"_s));
+        QVERIFY(test::isShown(*app, u"audio-studio-generation-running-badge"_s));
+
+        // One click where Cancel was first seen stops the generation.
+        QCOMPARE(sceneFrame(cancel), first);
+        QTest::mouseClick(app->window(), Qt::LeftButton, {}, first.center().toPoint());
+        QTRY_VERIFY_WITH_TIMEOUT(test::isShown(*app, u"audio-studio-generation-settled-badge"_s), roadStepBound);
         app->window()->close();
     }
 

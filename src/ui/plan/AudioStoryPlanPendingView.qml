@@ -16,6 +16,8 @@ Item {
     required property AudioStoryPlanPendingPresenter presenter
 
     readonly property color secondaryText: Theme.secondaryText
+    // The height of the closed list, its header alone, also before any item came.
+    readonly property real collapsedHeight: toggle.implicitHeight
 
     objectName: "audio-story-plan-pending"
     Accessible.name: objectName

@@ -90,14 +90,24 @@ ColumnLayout {
         }
     }
 
-    AudioStoryPlanPendingView {
+    // While the generation runs, the plan's header and the quotes' list hold their places before they
+    // come, so that nothing streamed moves the dock proper, and its Cancel, down the column.
+    Item {
         Layout.fillWidth: true
-        presenter: dockView.dock.plan
+        visible: planView.visible || dockView.dock.isRunning
+        implicitHeight: dockView.dock.isRunning ? Math.max(planView.implicitHeight, planView.collapsedHeight)
+                                                : planView.implicitHeight
+        AudioStoryPlanPendingView {
+            id: planView
+            width: parent.width
+            presenter: dockView.dock.plan
+        }
     }
 
     ScenarioReceivedFragmentsSurface {
         Layout.fillWidth: true
         presenter: dockView.dock.fragments
+        holdsListPlace: dockView.dock.isRunning
     }
 
     // The dock proper.

@@ -13,12 +13,16 @@ import Tavlin.Ui.Presentation
 Item {
     id: surface
     required property ScenarioReceivedFragmentsSurfacePresenter presenter
+    // Whether the surface is as high as its list from the start, the searching and empty rows in the
+    // middle of that place, so that what follows it stays where it is when the first quote comes.
+    property bool holdsListPlace: false
 
     objectName: "audio-versions-received-fragments-surface"
     Accessible.role: Accessible.Grouping
     Accessible.name: objectName
     visible: surface.presenter.content !== "none"
-    implicitHeight: content.implicitHeight
+    implicitHeight: surface.holdsListPlace ? Math.max(content.implicitHeight, card.implicitHeight + 24)
+                                           : content.implicitHeight
 
     WebsiteProjectLayoutFrameProbe {
         anchors.fill: parent
@@ -29,6 +33,7 @@ Item {
         id: content
         anchors.left: parent.left
         anchors.right: parent.right
+        anchors.verticalCenter: parent.verticalCenter
 
         RowLayout {
             objectName: "audio-versions-live-quote-searching"
