@@ -4,10 +4,12 @@
 #include "support/QmlWarningGuard.h"
 #include "support/ScopedEnvironment.h"
 #include "support/TestRegistry.h"
+#include "ui/export/AudioExportTexts.h"
 #include "ui/presentation/TavlinDiscardChangesCatalog.h"
 #include "ui/presentation/TavlinPresentationSettings.h"
 #include "ui/presentation/TavlinTextContrast.h"
 #include "ui/shell/ContentView.h"
+#include "ui/workspace/AudioWorkspacePresentationLifecycleOwner.h"
 #include "ui/workspace/AudioWorkspaceRouteController.h"
 
 #include <QDir>
@@ -251,7 +253,9 @@ private Q_SLOTS:
         QVERIFY2(first.bottom() < app->window()->height(), "Cancel lies below the window");
 
         // The plan and the first quotes come with the stream's pace; Cancel is where it was all along.
-        const auto quotesShown = [&] { return test::isShown(*app, u"audio-versions-received-fragments-header"_s); };
+        const auto quotesShown = [&] {
+            return test::isShown(*app, u"audio-versions-received-fragments-header"_s);
+        };
         QElapsedTimer waited;
         waited.start();
         while (!quotesShown() && waited.elapsed() < roadStepBound) {
@@ -278,7 +282,52 @@ private Q_SLOTS:
         // One click where Cancel was first seen stops the generation.
         QCOMPARE(sceneFrame(cancel), first);
         QTest::mouseClick(app->window(), Qt::LeftButton, {}, first.center().toPoint());
-        QTRY_VERIFY_WITH_TIMEOUT(test::isShown(*app, u"audio-studio-generation-settled-badge"_s), roadStepBound);
+        QTRY_VERIFY_WITH_TIMEOUT(test::isShown(*app, u"audio-studio-generation-settled-badge"_s),
+                                 roadStepBound);
+        app->window()->close();
+    }
+
+    // An editor chosen saves the source timeline's frame rate with it; read back once the export stage
+    // is shown again after the language was switched, the rate still says it comes from the source
+    // timeline, in either language: nothing was chosen.
+    void newUserFrameRateKeepsItsOriginAcrossALanguageSwitch_data() { bothLanguages(); }
+    void newUserFrameRateKeepsItsOriginAcrossALanguageSwitch()
+    {
+        QFETCH(bool, russian);
+        const QString project = transcribedProject(russian ? u"Частота кадров"_s : u"Frame rate"_s);
+        QVERIFY(!project.isEmpty());
+        // The timeline went up from another computer; the service's reading of it gives the frame rate.
+        const QString timeline =
+            cloud_->uploadFile(cloud_->accessToken(), project, u"Interview.fcpxml"_s, u"application/xml"_s,
+                               DevCloudProcess::coveringTimeline());
+        QVERIFY(!timeline.isEmpty());
+        QVERIFY(!test::generateVersionOf(*cloud_, project).isEmpty());
+        auto app = signedIn();
+        QVERIFY(app);
+        app->settings().setLocale(russian ? TavlinPresentationLocale::ru : TavlinPresentationLocale::en);
+        QVERIFY(openStage(*app, project, AudioWorkspaceStage::export_));
+        const auto origin = [&] {
+            QQuickItem *probe = test::windowItem(*app, u"audio-export-fps-origin"_s);
+            return probe && probe->isVisible() ? probe->property("accessibilityLabel").toString() : QString();
+        };
+        const auto fromTheTimeline = [](bool inRussian) {
+            return frameRateOriginText(ExportFrameRateOrigin::sourceTimeline, inRussian);
+        };
+        QTRY_COMPARE_WITH_TIMEOUT(origin(), fromTheTimeline(russian), roadStepBound);
+        QVERIFY_ROAD_STEP(test::clickWhenReady(*app, u"audio-export-target-final-cut"_s));
+
+        // Away from the stage, the language switched, and back: the saved settings are read again.
+        QVERIFY_ROAD_STEP(test::clickWhenReady(*app, u"audio-workspace-stage-scripts"_s));
+        QVERIFY_ROAD_STEP(test::clickWhenReady(*app, u"tavlin-locale-toggle"_s));
+        QTRY_VERIFY(app->settings().locale() !=
+                    (russian ? TavlinPresentationLocale::ru : TavlinPresentationLocale::en));
+        QVERIFY_ROAD_STEP(test::clickWhenReady(*app, u"audio-workspace-stage-export"_s));
+        const AudioWorkspacePresentationLifecycleOwner *presentation =
+            app->rootView().workspacePresentation();
+        QTRY_VERIFY_WITH_TIMEOUT(presentation->selectedExportFPS().has_value(), roadStepBound);
+        QTRY_COMPARE(origin(), fromTheTimeline(!russian));
+        QTest::qWait(300);
+        QCOMPARE(origin(), fromTheTimeline(!russian));
         app->window()->close();
     }
 

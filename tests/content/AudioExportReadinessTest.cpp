@@ -189,6 +189,55 @@ private slots:
         QCOMPARE(exportFrameRate(selected, sourceTimeline, summary, projectID),
                  (ExportFrameRate{origin, fps}));
     }
+
+    // A rate read back from the saved settings is "selected / saved" only where it is not the rate
+    // the stage takes without it; a rate the user chose always is.
+    void savedFrameRate_data()
+    {
+        using Origin = ExportFrameRateOrigin;
+        using Held = HeldExportFrameRate;
+        const std::optional<double> none;
+        const std::optional<ProjectTimelineSummarySnapshot> noSummary;
+        const std::optional<ProjectTimelineSummarySnapshot> film = timelineSummary(projectP, 23.976);
+
+        QTest::addColumn<std::optional<double>>("selected");
+        QTest::addColumn<HeldExportFrameRate>("held");
+        QTest::addColumn<std::optional<double>>("sourceTimeline");
+        QTest::addColumn<std::optional<ProjectTimelineSummarySnapshot>>("summary");
+        QTest::addColumn<ExportFrameRateOrigin>("origin");
+        QTest::addColumn<double>("fps");
+        QTest::newRow("saved the source's rate") << std::optional(24.0) << Held::saved << std::optional(24.0)
+                                                 << noSummary << Origin::sourceTimeline << 24.0;
+        QTest::newRow("saved near the source's rate")
+            << std::optional(29.9704) << Held::saved << std::optional(29.97) << noSummary
+            << Origin::sourceTimeline << 29.97;
+        QTest::newRow("saved the summary's rate")
+            << std::optional(23.976) << Held::saved << none << film << Origin::sourceTimeline << 23.976;
+        QTest::newRow("saved the default without a timeline")
+            << std::optional(25.0) << Held::saved << none << noSummary << Origin::fallbackDefault << 25.0;
+        QTest::newRow("saved another rate than the source's")
+            << std::optional(30.0) << Held::saved << std::optional(24.0) << film << Origin::selectedOrSaved
+            << 30.0;
+        QTest::newRow("saved off the standard rates")
+            << std::optional(27.0) << Held::saved << std::optional(24.0) << noSummary
+            << Origin::sourceTimeline << 24.0;
+        QTest::newRow("chose the source's rate") << std::optional(24.0) << Held::chosen << std::optional(24.0)
+                                                 << noSummary << Origin::selectedOrSaved << 24.0;
+        QTest::newRow("chose the default")
+            << std::optional(25.0) << Held::chosen << none << noSummary << Origin::selectedOrSaved << 25.0;
+    }
+
+    void savedFrameRate()
+    {
+        QFETCH(std::optional<double>, selected);
+        QFETCH(HeldExportFrameRate, held);
+        QFETCH(std::optional<double>, sourceTimeline);
+        QFETCH(std::optional<ProjectTimelineSummarySnapshot>, summary);
+        QFETCH(ExportFrameRateOrigin, origin);
+        QFETCH(double, fps);
+        QCOMPARE(exportFrameRate(selected, sourceTimeline, summary, projectP, held),
+                 (ExportFrameRate{origin, fps}));
+    }
 };
 
 TAVLIN_TEST(AudioExportReadinessTest)

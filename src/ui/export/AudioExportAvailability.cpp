@@ -5,7 +5,7 @@ namespace tavlin {
 ExportFrameRate resolvedExportFrameRate(const AudioExportStageValues &values)
 {
     return exportFrameRate(values.selectedExportFPS, values.previewFPS, values.loadedTimelineSummary,
-                           values.selectedProjectID);
+                           values.selectedProjectID, values.selectedExportFPSHeld);
 }
 
 AudioExportAvailability exportAvailability(const AudioExportStageValues &values)

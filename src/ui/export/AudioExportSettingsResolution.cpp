@@ -121,7 +121,7 @@ QCoro::Task<void> resolveExportSettings(AudioExportStageContext context, std::st
     }
     context.state->setExportDestinationSelectionProjectID(project);
     context.presentation->selectDeliveryTarget(*target);
-    context.presentation->selectExportFPS(settings.frameRate);
+    context.presentation->restoreSavedExportFPS(settings.frameRate);
 }
 
 void resetExportForProjectChange(const AudioExportStageContext &context,

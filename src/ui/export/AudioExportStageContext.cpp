@@ -98,6 +98,7 @@ AudioExportStageValues AudioExportStageContext::values() const
     if (presentation) {
         v.selectedDeliveryTarget = presentation->selectedDeliveryTarget();
         v.selectedExportFPS = presentation->selectedExportFPS();
+        v.selectedExportFPSHeld = presentation->selectedExportFPSHeld();
         v.selectedExportBuffer = presentation->selectedExportBuffer();
     }
     if (state) {

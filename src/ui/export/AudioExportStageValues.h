@@ -4,6 +4,7 @@
 #include "content/AppModelContentStates.h"
 #include "content/AudioExportControllerState.h"
 #include "content/AudioExportStoryReadiness.h"
+#include "content/ExportFrameRate.h"
 #include "content/SequenceTimecode.h"
 #include "content/TimelineDeliveryTarget.h"
 
@@ -38,6 +39,7 @@ struct AudioExportStageValues
     bool timelineVerifiedForExport = false;
     TimelineDeliveryTarget selectedDeliveryTarget = TimelineDeliveryTarget::premiere;
     std::optional<double> selectedExportFPS;
+    HeldExportFrameRate selectedExportFPSHeld = HeldExportFrameRate::chosen;
     double selectedExportBuffer = 0.5;
     AudioExportDestinationSelection destination; // the effective one
     AudioExportSettingsResolutionState settingsResolution;

@@ -239,11 +239,24 @@ void AudioWorkspacePresentationLifecycleOwner::selectDeliveryTarget(const QStrin
 
 void AudioWorkspacePresentationLifecycleOwner::selectExportFPS(double rate)
 {
+    holdExportFPS(rate, HeldExportFrameRate::chosen);
+}
+
+void AudioWorkspacePresentationLifecycleOwner::restoreSavedExportFPS(double rate)
+{
+    holdExportFPS(rate, HeldExportFrameRate::saved);
+}
+
+void AudioWorkspacePresentationLifecycleOwner::holdExportFPS(double rate, HeldExportFrameRate held)
+{
     const std::optional<double> standard = standardFrameRate(rate);
-    if (!standard || m_selectedExportFPS == standard)
+    if (!standard || (m_selectedExportFPS == standard && m_selectedExportFPSHeld == held))
         return;
+    const bool changed = m_selectedExportFPS != standard;
+    m_selectedExportFPSHeld = held;
     setSelectedExportFPS(standard);
-    clearDeliveryStatus();
+    if (changed)
+        clearDeliveryStatus();
 }
 
 void AudioWorkspacePresentationLifecycleOwner::selectExportBuffer(double buffer)
@@ -309,6 +322,8 @@ void AudioWorkspacePresentationLifecycleOwner::setMaterialsDiagnosticsExpanded(b
 
 void AudioWorkspacePresentationLifecycleOwner::setSelectedExportFPS(std::optional<double> rate)
 {
+    if (!rate)
+        m_selectedExportFPSHeld = HeldExportFrameRate::chosen;
     m_selectedExportFPS = rate;
     publishChanges();
 }

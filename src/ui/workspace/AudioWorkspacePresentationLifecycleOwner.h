@@ -4,6 +4,7 @@
 #include "content/AudioWorkspaceExportOperationIdentity.h"
 #include "content/AudioWorkspacePresentationLifecycleIdentity.h"
 #include "content/AudioWorkspaceSnapshot.h"
+#include "content/ExportFrameRate.h"
 #include "content/TimelineDeliveryTarget.h"
 #include "core/PublishedValue.h"
 
@@ -85,6 +86,8 @@ public:
 
     TimelineDeliveryTarget selectedDeliveryTarget() const { return m_selectedDeliveryTarget; }
     std::optional<double> selectedExportFPS() const { return m_selectedExportFPS; }
+    // Whether the rate held is the user's choice or the project's saved one.
+    HeldExportFrameRate selectedExportFPSHeld() const { return m_selectedExportFPSHeld; }
     double selectedExportBuffer() const { return m_selectedExportBuffer; }
     bool isScenarioAdvancedExpanded() const { return m_isScenarioAdvancedExpanded; }
     void setScenarioAdvancedExpanded(bool expanded);
@@ -122,8 +125,10 @@ public:
     // Export choices; a changed choice clears the delivery state. Values outside the accepted sets
     // are ignored.
     void selectDeliveryTarget(TimelineDeliveryTarget target);
-    // Stores the standard rate within 0.001 of rate.
+    // Stores the standard rate within 0.001 of rate, as the user's choice.
     Q_INVOKABLE void selectExportFPS(double rate);
+    // The same for the rate read back from the project's saved settings.
+    void restoreSavedExportFPS(double rate);
     // Only one of exportBuffers.
     Q_INVOKABLE void selectExportBuffer(double buffer);
 
@@ -179,6 +184,7 @@ private:
     void resetExportChoices();
     void collapseDisclosures();
     void setSelectedExportFPS(std::optional<double> rate);
+    void holdExportFPS(double rate, HeldExportFrameRate held);
     void setSelectedExportBuffer(double buffer);
     void setActiveDeliveryIdentity(std::optional<AudioWorkspaceExportOperationIdentity> identity);
     void setDeliveryMessage(std::optional<QString> message);
@@ -186,6 +192,7 @@ private:
 
     TimelineDeliveryTarget m_selectedDeliveryTarget;
     std::optional<double> m_selectedExportFPS;
+    HeldExportFrameRate m_selectedExportFPSHeld = HeldExportFrameRate::chosen;
     double m_selectedExportBuffer;
     bool m_isScenarioAdvancedExpanded = false;
     bool m_isMaterialsDiagnosticsExpanded = false;

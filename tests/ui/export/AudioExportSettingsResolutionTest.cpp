@@ -64,12 +64,18 @@ private Q_SLOTS:
         QTest::addColumn<double>("rate");
         QTest::addColumn<bool>("selects");
         QTest::addColumn<double>("resultingFPS");
-        QTest::newRow("final cut at 25") << AudioExportDestination::finalCut() << 25.0 << true << 25.0;
+        // The rate the presentation held before, 30, was the user's choice; a rate read back is held as
+        // saved.
+        QTest::addColumn<HeldExportFrameRate>("held");
+        using Held = HeldExportFrameRate;
+        QTest::newRow("final cut at 25")
+            << AudioExportDestination::finalCut() << 25.0 << true << 25.0 << Held::saved;
         QTest::newRow("rate off the standard ones")
-            << AudioExportDestination::premiere() << 23.98 << true << 30.0;
+            << AudioExportDestination::premiere() << 23.98 << true << 30.0 << Held::chosen;
         QTest::newRow("service's unavailable")
-            << AudioExportDestination::unavailable() << 25.0 << false << 30.0;
-        QTest::newRow("unknown word") << AudioExportDestination::unknown(u"avid"_s) << 25.0 << false << 30.0;
+            << AudioExportDestination::unavailable() << 25.0 << false << 30.0 << Held::chosen;
+        QTest::newRow("unknown word")
+            << AudioExportDestination::unknown(u"avid"_s) << 25.0 << false << 30.0 << Held::chosen;
     }
     void savedSettingsDecideTheEditor()
     {
@@ -77,6 +83,7 @@ private Q_SLOTS:
         QFETCH(double, rate);
         QFETCH(bool, selects);
         QFETCH(double, resultingFPS);
+        QFETCH(HeldExportFrameRate, held);
         ResolutionWorld world;
         world.exportAPI->settingsAnswer = std::optional(saved(destination, rate));
         world.resolve();
@@ -89,6 +96,7 @@ private Q_SLOTS:
                  selects ? std::optional(exportProject) : std::nullopt);
         QCOMPARE(world.presentation.selectedDeliveryTarget(), selects ? *target : Target::resolve);
         QCOMPARE(world.presentation.selectedExportFPS(), std::optional(resultingFPS));
+        QCOMPARE(world.presentation.selectedExportFPSHeld(), held);
     }
 
     void withoutSavedSettingsTheInitialEditorIsChosen_data()

@@ -471,6 +471,33 @@ private slots:
         }
     }
 
+    // A rate read back from the saved settings is held as saved until the user chooses one, the same
+    // rate included; only a change of the rate clears the delivery status.
+    void savedExportFPSIsHeldAsSavedUntilChosen()
+    {
+        Owner owner(TimelineDeliveryTarget::premiere);
+        owner.recordDelivery(u"Saved"_s, receipt());
+        owner.restoreSavedExportFPS(25.0002);
+        QCOMPARE(owner.selectedExportFPS(), std::optional(25.0));
+        QCOMPARE(owner.selectedExportFPSHeld(), HeldExportFrameRate::saved);
+        QVERIFY(!owner.deliveryMessage());
+
+        owner.recordDelivery(u"Saved"_s, receipt());
+        QSignalSpy changed(&owner, &Owner::changed);
+        owner.selectExportFPS(25);
+        QCOMPARE(owner.selectedExportFPSHeld(), HeldExportFrameRate::chosen);
+        QCOMPARE(changed.count(), 1);
+        QCOMPARE(owner.deliveryReceipt(), receipt());
+        owner.selectExportFPS(25);
+        QCOMPARE(changed.count(), 1);
+
+        owner.restoreSavedExportFPS(30);
+        QCOMPARE(owner.selectedExportFPSHeld(), HeldExportFrameRate::saved);
+        QVERIFY(!owner.deliveryReceipt());
+        owner.restoreSavedExportFPS(24.002);
+        QCOMPARE(owner.selectedExportFPS(), std::optional(30.0));
+    }
+
     void selectExportBuffer()
     {
         Owner owner(TimelineDeliveryTarget::premiere);
