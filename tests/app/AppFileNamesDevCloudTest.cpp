@@ -7,6 +7,7 @@
 #include "support/SpokenInterview.h"
 #include "support/TestPaths.h"
 #include "support/TestRegistry.h"
+#include "ui/export/AudioExportTexts.h"
 #include "ui/shell/ContentView.h"
 
 #include <QApplication>
@@ -792,6 +793,61 @@ private Q_SLOTS:
         QVERIFY_ROAD_STEP(
             waitForTheRecordingFound(*app, u"the media beside the reconnected timeline were not found"_s));
         QVERIFY_ROAD_STEP(test::mixAndAnalyse(*app));
+        closing.dismiss();
+        QVERIFY_ROAD_STEP(test::closeWindow(*app));
+    }
+
+    // A project's save starts beside the timeline chosen for it, not in the folder of the timeline
+    // chosen in another project since, in both languages.
+    void aSaveStartsInTheProjectsOwnFolder_data()
+    {
+        QTest::addColumn<bool>("russian");
+        QTest::newRow("English") << false;
+        QTest::newRow("Russian") << true;
+    }
+    void aSaveStartsInTheProjectsOwnFolder()
+    {
+        QFETCH(bool, russian);
+        QTemporaryDir firstCuts(media_.filePath(u"first-XXXXXX"_s));
+        QTemporaryDir thirdCuts(media_.filePath(u"third-XXXXXX"_s));
+        QVERIFY(firstCuts.isValid() && thirdCuts.isValid());
+        const auto timelineIn = [](const QTemporaryDir &folder, const QString &name) {
+            QFile file(folder.filePath(name));
+            return file.open(QIODevice::WriteOnly) && file.write(DevCloudProcess::coveringTimeline()) > 0
+                       ? file.fileName()
+                       : QString();
+        };
+        const QString firstTimeline = timelineIn(firstCuts, u"Day 1.fcpxml"_s);
+        const QString thirdTimeline = timelineIn(thirdCuts, u"Day 3.fcpxml"_s);
+        QVERIFY(!firstTimeline.isEmpty() && !thirdTimeline.isEmpty());
+        const QString first = test::createTranscribedProject(*cloud_, u"First of three"_s);
+        QVERIFY(!first.isEmpty());
+        projectFolders_.add(first);
+        QVERIFY(!test::generateVersionOf(*cloud_, first).isEmpty());
+        const QString third = newProject(u"Third of three"_s);
+        QVERIFY(!third.isEmpty());
+
+        auto app = launch();
+        auto closing = qScopeGuard([&] { static_cast<void>(test::closeWindow(*app)); });
+        QVERIFY_ROAD_STEP(openSignedIn(*app, first));
+        setRussian(*app, russian);
+        QVERIFY_ROAD_STEP(test::openTimeline(*app, firstTimeline, u"audio-materials-xml-action"_s));
+        // Sent up, so that the project's materials are whole and its export stage stays open.
+        QVERIFY_ROAD_STEP(test::clickWhenReady(*app, u"audio-materials-xml-action"_s));
+        QVERIFY_ROAD_STEP(test::waitForStep(
+            *app,
+            [&] { return app->model().projectXMLUploadState().kind == ProjectXMLUploadState::Kind::completed; },
+            stepBound, u"the XML upload did not complete"_s));
+        QVERIFY_ROAD_STEP(openFilesStage(*app, third));
+        QVERIFY_ROAD_STEP(test::openTimeline(*app, thirdTimeline));
+
+        QVERIFY_ROAD_STEP(test::openProjectOnStage(*app, first, AudioWorkspaceStage::export_));
+        RoadStepFailure failure;
+        const Offer offer =
+            offerForSideFile(*app, additionalFileTitle(AudioExportAdditionalFile::srt, russian), &failure);
+        QVERIFY_ROAD_STEP(failure);
+        QCOMPARE(offer.folder, QFileInfo(firstCuts.path()).canonicalFilePath());
+        setRussian(*app, false);
         closing.dismiss();
         QVERIFY_ROAD_STEP(test::closeWindow(*app));
     }

@@ -732,7 +732,7 @@ private Q_SLOTS:
     }
 
     // The open panel starts in the home folder, never in the process's working folder; once a timeline is
-    // chosen in it, a delivery's save panel opens beside that timeline.
+    // chosen in it, a delivery's save panel for the project opens beside that timeline.
     void fileDialogsOpenBesideTheTimelineNewUser()
     {
         forgetFileDialogFolders();
@@ -761,7 +761,8 @@ private Q_SLOTS:
         QVERIFY(test::chooseInOpenPanel(timeline));
 
         QString opensIn;
-        SaveFileDialogOptions options{u"Story"_s, u"fcpxml"_s, true};
+        SaveFileDialogOptions options{u"Story"_s, u"fcpxml"_s, true, FileDialogPurpose::saving,
+                                      QUuid::fromString(projectID_)};
         auto saving = chooseSaveFile(options, [&](QFileDialog *dialog) {
             opensIn = dialog->directory().absolutePath();
             QMetaObject::invokeMethod(dialog, "reject", Qt::QueuedConnection);

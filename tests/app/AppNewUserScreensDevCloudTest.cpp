@@ -10,7 +10,6 @@
 #include "ui/presentation/TavlinTextContrast.h"
 #include "ui/shell/ContentView.h"
 #include "ui/workspace/AudioWorkspacePresentationLifecycleOwner.h"
-#include "ui/workspace/AudioWorkspaceRouteController.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -171,13 +170,7 @@ class AppNewUserScreensDevCloudTest : public test::AppWindowTestCase
     // The project opened on the given stage, its audio and its transcript there.
     bool openStage(TavlinApp &app, const QString &projectID, AudioWorkspaceStage stage)
     {
-        ContentView &root = app.rootView();
-        root.openWebsiteProject(QUuid::fromString(projectID));
-        if (!QTest::qWaitFor([&] { return root.isRouteProjectResolved(); }, 10000) ||
-            !QTest::qWaitFor([&] { return root.audioWorkspaceSnapshot().audioFileID.has_value(); }, 10000))
-            return false;
-        root.workspaceRoute()->selectExplicitly(stage);
-        return true;
+        return test::openProjectOnStage(app, projectID, stage).isEmpty();
     }
 
 private Q_SLOTS:

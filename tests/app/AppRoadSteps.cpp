@@ -8,6 +8,7 @@
 #include "support/ScopedEnvironment.h"
 #include "ui/export/AudioExportTexts.h"
 #include "ui/shell/ContentView.h"
+#include "ui/workspace/AudioWorkspaceRouteController.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -323,6 +324,24 @@ RoadStepFailure mixAndAnalyse(TavlinApp &app)
         roadLongStepBound, u"\"Review transcript\" did not show"_s);
 }
 
+RoadStepFailure openProjectOnStage(TavlinApp &app, const QString &projectID, AudioWorkspaceStage stage)
+{
+    ContentView &root = app.rootView();
+    root.openWebsiteProject(QUuid::fromString(projectID));
+    if (RoadStepFailure failure = waitForStep(
+            app, [&] { return root.isRouteProjectResolved(); }, 10000,
+            u"the project's route did not resolve"_s);
+        !failure.isEmpty())
+        return failure;
+    if (RoadStepFailure failure = waitForStep(
+            app, [&] { return root.audioWorkspaceSnapshot().audioFileID.has_value(); }, 10000,
+            u"the project's audio was not known"_s);
+        !failure.isEmpty())
+        return failure;
+    root.workspaceRoute()->selectExplicitly(stage);
+    return {};
+}
+
 RoadStepFailure openTranscriptStage(TavlinApp &app)
 {
     if (RoadStepFailure failure =
@@ -634,15 +653,14 @@ RoadStepFailure signInToProject(TavlinApp &app, const DevCloudProcess &cloud, co
     return waitUntilShown(app, u"audio-materials-stage"_s, u"the project's files stage did not show"_s);
 }
 
-RoadStepFailure openTimeline(TavlinApp &app, const QString &path)
+RoadStepFailure openTimeline(TavlinApp &app, const QString &path, const QString &control)
 {
     AppModel &model = app.model();
     // The stage may be rebuilt under the press while the project's materials settle (seen on a loaded
     // machine): a press that opened no panel is made again, as the user would.
     bool chosen = false;
     for (int press = 0; press < 3 && !chosen && (press == 0 || !filePanelShown()); ++press) {
-        if (RoadStepFailure failure = clickWhenReady(app, u"timeline-import-empty-choose"_s);
-            !failure.isEmpty())
+        if (RoadStepFailure failure = clickWhenReady(app, control); !failure.isEmpty())
             return failure;
         chosen = chooseInOpenPanel(path, roadStepBound / 3);
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "AppWindowHarness.h"
+#include "content/AudioWorkspaceStage.h"
 #include "content/TimelineDeliveryTarget.h"
 
 #include <QString>
@@ -61,9 +62,11 @@ RoadStepFailure chooseTimeline(TavlinApp &app, const QString &path);
 // Signed in through the page, the project of that identifier opened from the website until its files
 // stage shows.
 RoadStepFailure signInToProject(TavlinApp &app, const DevCloudProcess &cloud, const QString &projectID);
-// On the files stage: the timeline at path chosen in the open panel, read, and settled, whether or not
-// its sources were found.
-RoadStepFailure openTimeline(TavlinApp &app, const QString &path);
+// On the files stage: the timeline at path chosen in the open panel that the control opens (the empty
+// stage's, or the timeline card's where the audio came first), read, and settled, whether or not its
+// sources were found.
+RoadStepFailure openTimeline(TavlinApp &app, const QString &path,
+                             const QString &control = QStringLiteral("timeline-import-empty-choose"));
 // After openTimeline: unless every source was found, the folder chosen as the one that holds the
 // media; then every source found.
 RoadStepFailure findMediaIn(TavlinApp &app, const QString &mediaFolder);
@@ -73,6 +76,9 @@ RoadStepFailure uploadXML(TavlinApp &app);
 // On the files stage: the mixdown with its progress shown, the first upload language chosen, then
 // the prepared audio sent for analysis until the window offers "Review transcript".
 RoadStepFailure mixAndAnalyse(TavlinApp &app);
+// The project of that identifier opened from the website, its route resolved and its audio known, then
+// the workspace moved to the stage as the stage picker moves it.
+RoadStepFailure openProjectOnStage(TavlinApp &app, const QString &projectID, AudioWorkspaceStage stage);
 // From the workspace's next-step bar: the transcript stage opened, still shown a moment later.
 RoadStepFailure openTranscriptStage(TavlinApp &app);
 

@@ -10,6 +10,12 @@ namespace {
 const QString timelineFolderKey = QStringLiteral("pro.tavlin.fileDialogs.timelineFolder");
 const QString lastFolderKey = QStringLiteral("pro.tavlin.fileDialogs.lastFolder");
 
+// The key of a project's own folder of that kind.
+QString projectKey(const QString &key, const QUuid &project)
+{
+    return key + u'.' + project.toString(QUuid::WithoutBraces);
+}
+
 // The folder a chosen path stands for: a folder itself (a timeline bundle is a file to the user), or the
 // folder that holds a file.
 QString folderOf(const QString &path)
@@ -39,22 +45,29 @@ QString fileDialogStartFolder(FileDialogPurpose purpose, const QString &timeline
 
 namespace FileDialogFolders {
 
-QString startFolder(FileDialogPurpose purpose)
+QString startFolder(FileDialogPurpose purpose, const std::optional<QUuid> &project)
 {
     const QSettings settings;
-    return fileDialogStartFolder(purpose, settings.value(timelineFolderKey).toString(),
-                                 settings.value(lastFolderKey).toString(), QDir::homePath(),
+    const bool ownFolders = purpose == FileDialogPurpose::saving && project;
+    const auto folder = [&](const QString &key) {
+        return settings.value(ownFolders ? projectKey(key, *project) : key).toString();
+    };
+    return fileDialogStartFolder(purpose, folder(timelineFolderKey), folder(lastFolderKey), QDir::homePath(),
                                  [](const QString &folder) { return QFileInfo(folder).isDir(); });
 }
 
-void rememberChoice(const QString &path)
+void rememberChoice(const QString &path, const std::optional<QUuid> &project)
 {
     const QString folder = folderOf(path);
-    if (!folder.isEmpty())
-        QSettings().setValue(lastFolderKey, folder);
+    if (folder.isEmpty())
+        return;
+    QSettings settings;
+    settings.setValue(lastFolderKey, folder);
+    if (project)
+        settings.setValue(projectKey(lastFolderKey, *project), folder);
 }
 
-void rememberTimeline(const QString &path)
+void rememberTimeline(const QString &path, const std::optional<QUuid> &project)
 {
     const QString folder = folderOf(path);
     if (folder.isEmpty())
@@ -62,6 +75,10 @@ void rememberTimeline(const QString &path)
     QSettings settings;
     settings.setValue(timelineFolderKey, folder);
     settings.setValue(lastFolderKey, folder);
+    if (project) {
+        settings.setValue(projectKey(timelineFolderKey, *project), folder);
+        settings.setValue(projectKey(lastFolderKey, *project), folder);
+    }
 }
 
 } // namespace FileDialogFolders

@@ -47,7 +47,7 @@ QCoro::Task<std::optional<QUrl>> chooseSaveFile(SaveFileDialogOptions options,
     dialog->setNameFilter(QStringLiteral("*.") + options.fileExtension);
     dialog->setDefaultSuffix(options.fileExtension);
     // Beside the timeline, or where the user last saved; never the process's working folder.
-    const QString folder = FileDialogFolders::startFolder(options.startsAt);
+    const QString folder = FileDialogFolders::startFolder(options.startsAt, options.project);
     dialog->setDirectory(folder);
     dialog->selectFile(unusedSaveName(folder, options.proposedName,
                                       [](const QString &path) { return QFileInfo::exists(path); }));
@@ -67,7 +67,7 @@ QCoro::Task<std::optional<QUrl>> chooseSaveFile(SaveFileDialogOptions options,
         const QStringList selected = dialog->selectedFiles();
         if (*answer == QDialog::Accepted && selected.size() == 1 && !selected.front().isEmpty()) {
             chosen = QUrl::fromLocalFile(selected.front());
-            FileDialogFolders::rememberChoice(selected.front());
+            FileDialogFolders::rememberChoice(selected.front(), options.project);
         }
         dialog->deleteLater();
     }

@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <QUrl>
+#include <QUuid>
 
 #include <QCoro/QCoroTask>
 
@@ -21,6 +22,8 @@ struct SaveFileDialogOptions
     bool canCreateDirectories = true;
     // A delivery opens beside its timeline; anything else where the user last saved.
     FileDialogPurpose startsAt = FileDialogPurpose::saving;
+    // The project a delivery is saved for: it starts in that project's folders and is remembered as its.
+    std::optional<QUuid> project;
 
     bool operator==(const SaveFileDialogOptions &) const = default;
 };

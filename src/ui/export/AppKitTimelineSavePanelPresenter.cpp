@@ -16,7 +16,8 @@ AppKitTimelineSavePanelPresenter::AppKitTimelineSavePanelPresenter(QDateTime sta
 }
 
 QCoro::Task<std::optional<QUrl>> AppKitTimelineSavePanelPresenter::choose(QString suggestedFilename,
-                                                                          TimelineDeliveryTarget target)
+                                                                          TimelineDeliveryTarget target,
+                                                                          std::optional<QUuid> project)
 {
     if (!qobject_cast<QApplication *>(QCoreApplication::instance()))
         co_return std::nullopt;
@@ -26,7 +27,8 @@ QCoro::Task<std::optional<QUrl>> AppKitTimelineSavePanelPresenter::choose(QStrin
         timelineSavePanelConfiguration(suggestedFilename, target, now);
 
     SaveFileDialogOptions options{configuration.proposedName, configuration.fileExtension,
-                                  configuration.canCreateDirectories};
+                                  configuration.canCreateDirectories, FileDialogPurpose::saving,
+                                  std::move(project)};
     const QPointer<AppKitTimelineSavePanelPresenter> self(this);
     const auto opened = [self](QFileDialog *dialog) {
         if (self)

@@ -19,8 +19,8 @@ public:
     // The save name is stamped with `stampedAt`, or with the time of each choice while it is invalid.
     explicit AppKitTimelineSavePanelPresenter(QDateTime stampedAt = {}, QObject *parent = nullptr);
 
-    QCoro::Task<std::optional<QUrl>> choose(QString suggestedFilename,
-                                            TimelineDeliveryTarget target) override;
+    QCoro::Task<std::optional<QUrl>> choose(QString suggestedFilename, TimelineDeliveryTarget target,
+                                            std::optional<QUuid> project) override;
 
 Q_SIGNALS:
     // Each panel once it is shown (tests answer it there).

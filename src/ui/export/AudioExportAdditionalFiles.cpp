@@ -12,11 +12,12 @@ namespace {
 // in a closure.
 QCoro::Task<std::optional<QUrl>>
 chooseAdditionalFileDestination(std::shared_ptr<AudioExportSavePanelPresenter> panel,
-                                AudioExportDeliveryPayload payload, bool russian)
+                                AudioExportDeliveryPayload payload, bool russian,
+                                std::optional<QUuid> project)
 {
     if (!panel)
         co_return std::nullopt;
-    co_return co_await panel->choose(std::move(payload), russian);
+    co_return co_await panel->choose(std::move(payload), russian, std::move(project));
 }
 
 QCoro::Task<std::expected<QByteArray, ExportLocatorRederivationFailure>>
@@ -141,8 +142,10 @@ QCoro::Task<void> deliverAdditionalFile(AudioExportStageContext context, AudioEx
     };
     const std::shared_ptr<AudioExportSavePanelPresenter> panel = context.additionalFileSavePanel;
     const bool russian = context.isRussian();
-    const AudioExportDestinationChooser choose = [panel, russian](AudioExportDeliveryPayload payload) {
-        return chooseAdditionalFileDestination(panel, std::move(payload), russian);
+    const std::optional<QUuid> project = values.selectedProjectID;
+    const AudioExportDestinationChooser choose = [panel, russian,
+                                                  project](AudioExportDeliveryPayload payload) {
+        return chooseAdditionalFileDestination(panel, std::move(payload), russian, project);
     };
     const AudioExportPayloadWriter write = [](AudioExportDeliveryPayload payload, QUrl destination) {
         return writeDeliveryPayload(std::move(payload), std::move(destination), {});

@@ -55,8 +55,8 @@ QCoro::Task<void> saveToFile(AudioExportStageContext context, FCPXMLDeliveryPayl
 
     std::optional<QUrl> destination;
     if (context.timelineSavePanel)
-        destination =
-            co_await context.timelineSavePanel->choose(payload.suggestedFilename(), identity.target);
+        destination = co_await context.timelineSavePanel->choose(payload.suggestedFilename(), identity.target,
+                                                                 context.selectedProjectID());
     if (!presentation)
         co_return;
     if (!destination) {

@@ -28,10 +28,12 @@ QString sideFileSaveName(const AudioExportDeliveryPayload &payload, bool russian
 }
 
 QCoro::Task<std::optional<QUrl>> AudioExportSavePanelPresenter::choose(AudioExportDeliveryPayload payload,
-                                                                       bool russian)
+                                                                       bool russian,
+                                                                       std::optional<QUuid> project)
 {
     SaveFileDialogOptions options{sideFileSaveName(payload, russian),
-                                  QString(sideFileExtension(payload.kind, payload.data)), true};
+                                  QString(sideFileExtension(payload.kind, payload.data)), true,
+                                  FileDialogPurpose::saving, std::move(project)};
     const QPointer<AudioExportSavePanelPresenter> self(this);
     const auto opened = [self](QFileDialog *dialog) {
         if (self)

@@ -4,6 +4,7 @@
 
 #include <QObject>
 #include <QUrl>
+#include <QUuid>
 
 #include <QCoro/QCoroTask>
 
@@ -28,8 +29,10 @@ class AudioExportSavePanelPresenter : public QObject
 public:
     using QObject::QObject;
 
-    // The chosen destination, or none when the user cancelled.
-    QCoro::Task<std::optional<QUrl>> choose(AudioExportDeliveryPayload payload, bool russian = false);
+    // The chosen destination, or none when the user cancelled; the panel starts in the folders of the
+    // project the file is saved for.
+    QCoro::Task<std::optional<QUrl>> choose(AudioExportDeliveryPayload payload, bool russian = false,
+                                            std::optional<QUuid> project = std::nullopt);
 
 Q_SIGNALS:
     // Each panel once it is shown (tests answer it there).

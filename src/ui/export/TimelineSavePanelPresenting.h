@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <QUrl>
+#include <QUuid>
 
 #include <QCoro/QCoroTask>
 
@@ -17,9 +18,10 @@ class TimelineSavePanelPresenting
 public:
     virtual ~TimelineSavePanelPresenting() = default;
 
-    // The chosen destination, or none when the user cancelled.
-    virtual QCoro::Task<std::optional<QUrl>> choose(QString suggestedFilename,
-                                                    TimelineDeliveryTarget target) = 0;
+    // The chosen destination, or none when the user cancelled; the panel starts in the folders of the
+    // project the timeline is saved for.
+    virtual QCoro::Task<std::optional<QUrl>> choose(QString suggestedFilename, TimelineDeliveryTarget target,
+                                                    std::optional<QUuid> project) = 0;
 };
 
 } // namespace tavlin

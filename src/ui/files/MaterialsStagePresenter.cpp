@@ -396,7 +396,7 @@ bool MaterialsStagePresenter::handleTimelineDrop(const QList<QUrl> &urls)
         owner.setSubmissionPending(true);
         // A dropped timeline is where its deliveries are saved, as one chosen in the open panel is.
         if (m_actions && validation.url.isLocalFile())
-            FileDialogFolders::rememberTimeline(validation.url.toLocalFile());
+            FileDialogFolders::rememberTimeline(validation.url.toLocalFile(), m_state.selectedProjectID);
         m_actions.call(&MaterialsActions::attachTimeline, validation.url);
         return true;
     }

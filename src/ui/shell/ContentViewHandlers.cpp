@@ -12,6 +12,7 @@
 #include "engine/MaterialsAudioPlaybackOwner.h"
 #include "platform/LogCategories.h"
 #include "platform/NotificationCenter.h"
+#include "ui/common/FileDialogFolders.h"
 #include "ui/common/TavlinUpdateSafetyEnvironment.h"
 #include "ui/home/DesktopEmailVerificationBanner.h"
 #include "ui/home/ProjectCreationOverlayPresenter.h"
@@ -500,6 +501,9 @@ void ContentView::handleTimelineImporterResult(const TimelineImporterResult &res
     const TimelineDropValidation validation = m_timelineImportOwner->validator().validate(urls);
     if (validation.kind == TimelineDropValidation::Kind::accepted) {
         m_timelineImportOwner->setSubmissionPending(true);
+        // The project's deliveries are saved beside the timeline chosen for it.
+        if (validation.url.isLocalFile())
+            FileDialogFolders::rememberTimeline(validation.url.toLocalFile(), m_model.selectedProjectID);
         if (m_actions.attachTimeline)
             m_actions.attachTimeline(validation.url);
         return;

@@ -125,25 +125,21 @@ AppKitTimelineImporterPresenter::present(TimelineImporterPanelConfiguration conf
     // Where the user last chose something (a relinked file's folder lies near the timeline's), never the
     // process's working folder.
     dialog->setDirectory(FileDialogFolders::startFolder(FileDialogPurpose::opening));
-    const bool choosesTimeline = configuration.allowedContentTypes.contains(TimelineContentType::fcpxml);
 
-    QObject::connect(
-        dialog, &QDialog::finished, dialog,
-        [dialog, choosesTimeline, completion = std::move(completion), answered = false](int answer) mutable {
-            if (std::exchange(answered, true))
-                return;
-            dialog->deleteLater();
-            if (answer == QDialog::Accepted && !dialog->chosen().isEmpty()) {
-                if (choosesTimeline)
-                    FileDialogFolders::rememberTimeline(dialog->chosen());
-                else
-                    FileDialogFolders::rememberChoice(dialog->chosen());
-                completion(QList<QUrl>{QUrl::fromLocalFile(dialog->chosen())});
-            } else if (answer == QDialog::Rejected)
-                completion(std::unexpected(TimelineImporterPresentationError::userCancelled));
-            else
-                completion(std::unexpected(TimelineImporterPresentationError::panelUnavailable));
-        });
+    // A timeline is remembered for its project where the window attaches it.
+    QObject::connect(dialog, &QDialog::finished, dialog,
+                     [dialog, completion = std::move(completion), answered = false](int answer) mutable {
+                         if (std::exchange(answered, true))
+                             return;
+                         dialog->deleteLater();
+                         if (answer == QDialog::Accepted && !dialog->chosen().isEmpty()) {
+                             FileDialogFolders::rememberChoice(dialog->chosen());
+                             completion(QList<QUrl>{QUrl::fromLocalFile(dialog->chosen())});
+                         } else if (answer == QDialog::Rejected)
+                             completion(std::unexpected(TimelineImporterPresentationError::userCancelled));
+                         else
+                             completion(std::unexpected(TimelineImporterPresentationError::panelUnavailable));
+                     });
     dialog->show();
     return std::make_unique<DialogSession>(dialog);
 }

@@ -85,6 +85,43 @@ private Q_SLOTS:
                  dir.filePath(QStringLiteral("Cuts")));
         QSettings().clear();
     }
+
+    // Each project's saves start in its own folders: beside the timeline chosen for it, else where it
+    // last saved; a timeline chosen in another project since changes neither. A file to read is still
+    // looked for where the user last looked, whatever the project.
+    void eachProjectSavesInItsOwnFolders()
+    {
+        QTemporaryDir root;
+        QVERIFY(root.isValid());
+        QDir dir(root.path());
+        for (const QString &folder :
+             {QStringLiteral("First"), QStringLiteral("Third"), QStringLiteral("Exports")})
+            QVERIFY(dir.mkpath(folder));
+        const QUuid first = QUuid::createUuid();
+        const QUuid second = QUuid::createUuid();
+        const QUuid third = QUuid::createUuid();
+        const auto savesIn = [](const QUuid &project) {
+            return FileDialogFolders::startFolder(FileDialogPurpose::saving, project);
+        };
+        FileDialogFolders::rememberTimeline(dir.filePath(QStringLiteral("First/Day 1.fcpxml")), first);
+        FileDialogFolders::rememberTimeline(dir.filePath(QStringLiteral("Third/Day 3.fcpxml")), third);
+        QCOMPARE(savesIn(first), dir.filePath(QStringLiteral("First")));
+        QCOMPARE(savesIn(third), dir.filePath(QStringLiteral("Third")));
+        QCOMPARE(savesIn(second), QDir::homePath());
+
+        FileDialogFolders::rememberChoice(dir.filePath(QStringLiteral("Exports/Story.srt")), second);
+        QCOMPARE(savesIn(second), dir.filePath(QStringLiteral("Exports")));
+        QCOMPARE(savesIn(first), dir.filePath(QStringLiteral("First")));
+        QCOMPARE(FileDialogFolders::startFolder(FileDialogPurpose::opening, first),
+                 dir.filePath(QStringLiteral("Exports")));
+
+        // The first project's timeline folder gone: where it last saved.
+        FileDialogFolders::rememberChoice(dir.filePath(QStringLiteral("Third/Story.srt")), first);
+        QCOMPARE(savesIn(first), dir.filePath(QStringLiteral("First")));
+        QVERIFY(QDir(dir.filePath(QStringLiteral("First"))).removeRecursively());
+        QCOMPARE(savesIn(first), dir.filePath(QStringLiteral("Third")));
+        QSettings().clear();
+    }
 };
 
 TAVLIN_TEST(FileDialogFoldersTest)

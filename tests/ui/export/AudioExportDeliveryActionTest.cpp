@@ -119,6 +119,8 @@ private Q_SLOTS:
 
         QCOMPARE(world.panel->requests.size(), 1);
         QCOMPARE(world.panel->requests.first().second, Target::premiere);
+        // The panel starts in the open project's own folders.
+        QCOMPARE(world.panel->projects, QList<std::optional<QUuid>>{exportProject});
         QFile written(file.toLocalFile());
         QVERIFY(written.open(QIODevice::ReadOnly));
         QCOMPARE(written.readAll(), xmemlTimelineDocument());

@@ -131,9 +131,11 @@ class ScriptedSavePanel final : public QObject, public TimelineSavePanelPresenti
     Q_OBJECT
 
 public:
-    QCoro::Task<std::optional<QUrl>> choose(QString suggestedFilename, TimelineDeliveryTarget target) override
+    QCoro::Task<std::optional<QUrl>> choose(QString suggestedFilename, TimelineDeliveryTarget target,
+                                            std::optional<QUuid> project) override
     {
         requests.append({suggestedFilename, target});
+        projects.append(project);
         if (answer)
             co_return *answer;
         const QUrl chosen = co_await qCoro(this, &ScriptedSavePanel::answered);
@@ -147,6 +149,8 @@ public:
 
     std::optional<std::optional<QUrl>> answer;
     QList<std::pair<QString, TimelineDeliveryTarget>> requests;
+    // The project each request was for.
+    QList<std::optional<QUuid>> projects;
 
 Q_SIGNALS:
     void answered(QUrl chosen);

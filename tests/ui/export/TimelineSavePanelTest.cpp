@@ -50,8 +50,8 @@ private Q_SLOTS:
             });
         });
 
-        const auto chosen =
-            QCoro::waitFor(presenter.choose(u"Story.FCPXML"_s, TimelineDeliveryTarget::finalCut));
+        const auto chosen = QCoro::waitFor(
+            presenter.choose(u"Story.FCPXML"_s, TimelineDeliveryTarget::finalCut, std::nullopt));
         QCOMPARE(proposed, u"Story-2025-01-31T10-20-30Z.fcpxml"_s);
         QCOMPARE(filters, QStringList{u"*.fcpxml"_s});
         QCOMPARE(suffix, u"fcpxml"_s);
@@ -60,7 +60,7 @@ private Q_SLOTS:
 
         accept = false;
         const auto cancelled =
-            QCoro::waitFor(presenter.choose(u"Story.xml"_s, TimelineDeliveryTarget::premiere));
+            QCoro::waitFor(presenter.choose(u"Story.xml"_s, TimelineDeliveryTarget::premiere, std::nullopt));
         QCOMPARE(proposed, u"Story-Premiere.xml"_s);
         QCOMPARE(filters, QStringList{u"*.xml"_s});
         QCOMPARE(cancelled, std::nullopt);
@@ -147,12 +147,14 @@ private Q_SLOTS:
             shownFolder = dialog->directory().absolutePath();
             QTimer::singleShot(0, dialog, &QFileDialog::reject);
         });
-        QCOMPARE(QCoro::waitFor(presenter.choose(u"Story.xml"_s, TimelineDeliveryTarget::premiere)),
-                 std::nullopt);
+        QCOMPARE(
+            QCoro::waitFor(presenter.choose(u"Story.xml"_s, TimelineDeliveryTarget::premiere, std::nullopt)),
+            std::nullopt);
         QCOMPARE(proposed, u"Story-Premiere 2.xml"_s);
         QCOMPARE(shownFolder, QDir(folder.path()).absolutePath());
-        QCOMPARE(QCoro::waitFor(presenter.choose(u"Story.xml"_s, TimelineDeliveryTarget::resolve)),
-                 std::nullopt);
+        QCOMPARE(
+            QCoro::waitFor(presenter.choose(u"Story.xml"_s, TimelineDeliveryTarget::resolve, std::nullopt)),
+            std::nullopt);
         QCOMPARE(proposed, u"Story-Resolve.xml"_s);
     }
 };
