@@ -707,6 +707,55 @@ private Q_SLOTS:
         QCOMPARE(s.stage.acknowledgements, 1);
     }
 
+    // While a generation runs, the plan and the first quotes take places held for them from the start:
+    // the dock proper, with its Cancel, stays where it first showed.
+    void theRunningDockStaysPutWhileThePlanAndQuotesArrive()
+    {
+        AudioScriptsStageInputs inputs = loadedInputs();
+        ScenarioGenerationProgress progress;
+        progress.stage = ScenarioGenerationProgressStage::selecting;
+        inputs.generationState = ScenarioComposerState::generating(progress);
+        AudioTranscript transcript;
+        transcript.fileID = file;
+        for (int line = 0; line < 3; ++line) {
+            AudioTranscriptSegment segment;
+            segment.id = QUuid::createUuid();
+            segment.startTime = 10.0 * line;
+            segment.endTime = 10.0 * line + 8;
+            segment.text = u"Line %1 of the interview."_s.arg(line + 1);
+            transcript.segments.append(segment);
+        }
+        inputs.transcriptState = AudioTranscriptState::loaded(transcript);
+        Shown s(inputs);
+        QVERIFY2(s.ok, qPrintable(s.view.error()));
+        QTRY_VERIFY(isShown(s.item("audio-versions-generation-progress")));
+        QQuickItem *dockProper = s.item("audio-versions-generation-progress");
+        // Where the dock proper stands once the layouts have placed what just came.
+        const auto placed = [&] {
+            QTest::qWait(100);
+            return dockProper->mapToScene({0, 0});
+        };
+        const QPointF first = placed();
+
+        progress.stage = ScenarioGenerationProgressStage::structuring;
+        progress.storyPlanItems = {GeneratedAPI::StoryPlanStreamItem{u"open"_s, u"opening"_s, u"Line 1"_s},
+                                   GeneratedAPI::StoryPlanStreamItem{u"close"_s, u"ending"_s, u"Line 3"_s}};
+        s.stage.setInputs([&](AudioScriptsStageInputs &next) {
+            next.generationState = ScenarioComposerState::generating(progress);
+        });
+        QTRY_VERIFY(isShown(s.item("audio-story-plan-pending")));
+        QCOMPARE(placed(), first);
+
+        progress.stage = ScenarioGenerationProgressStage::writing;
+        progress.beats.append({0, 0.0, 9.0, std::nullopt, std::nullopt});
+        progress.beatCount = 1;
+        s.stage.setInputs([&](AudioScriptsStageInputs &next) {
+            next.generationState = ScenarioComposerState::generating(progress);
+        });
+        QTRY_VERIFY(isShown(s.item("audio-versions-received-fragments-header")));
+        QCOMPARE(placed(), first);
+    }
+
     void emptyAndIdleStates()
     {
         AudioScriptsStageInputs inputs;
