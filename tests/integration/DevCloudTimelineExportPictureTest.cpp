@@ -1681,6 +1681,22 @@ private:
           {100, 200, u"Cam B"_s, 350},
           {200, 300, u"Cam B"_s, 750},
           {300, 400, u"Cam A"_s, 850}}},
+        // A two-angle multicam at 25 from 10:00:00:00 over cameras synced at their own timecodes
+        // (14:00:00:00, 15:30:00:00), as a nest of camera A on V1 under camera B on V2 and as multicam
+        // clips: both show camera B over camera A's sound, camera A only where the nest's V2 leaves
+        // a gap.
+        {u"xmeml-multicam-nest-two-angles-25.xml"_s,
+         25,
+         16,
+         900000,
+         {{u"Cam A"_s, 1260000}, {u"Cam B"_s, 1395000}},
+         {{0, 200, u"Cam B"_s, 250}, {200, 300, u"Cam A"_s, 600}, {300, 400, u"Cam B"_s, 700}}},
+        {u"multicam-two-angles-25.fcpxml"_s,
+         25,
+         16,
+         900000,
+         {{u"Cam A"_s, 1260000}, {u"Cam B"_s, 1395000}},
+         {{0, 200, u"Cam B"_s, 250}, {200, 300, u"Cam A"_s, 600}, {300, 400, u"Cam B"_s, 700}}},
         // Pictures connected above an interview at 25 from 10:00:00:00 (cameras 14:00:00:00,
         // 15:30:00:00): B-roll heard low, with a title over it, then a connected storyline of the
         // other camera and of the interview's own camera at an earlier frame, and a compound of

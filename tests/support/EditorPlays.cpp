@@ -1275,6 +1275,26 @@ const QList<EditorPlays> &editorPlays()
           {u"Recorder.wav"_s, 12, 16, 36}},
          {},
          4},
+        // A two-angle multicam cut as the other dialect writes it: a nested sequence of camera A on
+        // V1 and camera B on V2 above it (B leaves a gap from 20 s to 28 s of the nest where A shows
+        // through), its camera B sound track switched off. The editor shows the topmost picture,
+        // camera B but for that gap, over camera A's sound.
+        {u"xmeml-multicam-nest-two-angles-25.xml"_s,
+         u"Two angles"_s,
+         25,
+         16,
+         {{u"Cam A.mov"_s, 0, 8, 10}, {u"Cam A.mov"_s, 8, 16, 24}},
+         {},
+         4},
+        // The same cut as multicam clips: camera B shown over camera A's sound, camera A alone where
+        // the nest shows it, then camera B again.
+        {u"multicam-two-angles-25.fcpxml"_s,
+         u"Two angles"_s,
+         25,
+         16,
+         {{u"Cam A.mov"_s, 0, 8, 10}, {u"Cam A.mov"_s, 8, 12, 24}, {u"Cam A.mov"_s, 12, 16, 28}},
+         {},
+         3},
         // The sound angle apart from the picture angle, a split edit of a multicam clip, multicam
         // clips connected to a gap, and one whose angle has no sound.
         {u"multicam-angles.fcpxml"_s,

@@ -9,6 +9,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <map>
 #include <vector>
 
 namespace tavlin::devcloud::reading {
@@ -88,6 +90,74 @@ ClipSpeed speedOf(const Node &item)
 bool countsOwnFrames(double used, double length, double speed, double near)
 {
     return std::abs(used - length * speed) > near && std::abs(used - length) <= near;
+}
+
+// What a nested sequence shows: at each frame the clip of its topmost track that has one there, as
+// the editor composites a nest (a multicam nest's shown angle on the track above the others).
+// `pictures` are the nest's clips with the track each stands on; what a higher track covers of a
+// lower one's clip is cut away, the rest keeps its place in its medium. The pieces stay in the
+// order of the clips they are cut from.
+std::vector<TimelineClip> topmostPictures(std::vector<std::pair<qint64, TimelineClip>> pictures,
+                                          const Timeline &timeline)
+{
+    std::vector<std::size_t> byTrack(pictures.size());
+    for (std::size_t k = 0; k < byTrack.size(); ++k)
+        byTrack[k] = k;
+    std::ranges::stable_sort(byTrack, std::greater{}, [&](std::size_t k) { return pictures[k].first; });
+    const Rational &frame = timeline.frame;
+    std::map<qint64, qint64> covered; // frames of the sequence already shown, start to end, apart
+    std::vector<std::pair<std::size_t, TimelineClip>> shown;
+    std::size_t order = 0;
+    const auto keep = [&](const TimelineClip &clip, qint64 from, qint64 to) {
+        const qint64 start = clip.start.count(frame);
+        TimelineClip piece = clip;
+        piece.start = clip.start + frame.times(from - start);
+        piece.end = clip.start + frame.times(to - start);
+        if (from > start) {
+            const Rational skipped = frame.times(from - start);
+            piece.sourceIn = clip.speed == 1 || clip.source < 0
+                                 ? clip.sourceIn + skipped
+                                 : Rational::nearest(clip.sourceIn.seconds() + skipped.seconds() * clip.speed,
+                                                     mediumGrain(timeline, timeline.sources[clip.source]));
+        }
+        shown.emplace_back(order, std::move(piece));
+    };
+    for (const std::size_t k : byTrack) {
+        const TimelineClip &clip = pictures[k].second;
+        order = k;
+        const qint64 start = clip.start.count(frame);
+        const qint64 end = clip.end.count(frame);
+        qint64 at = start;
+        auto it = covered.upper_bound(start);
+        if (it != covered.begin() && std::prev(it)->second > start)
+            --it;
+        for (; it != covered.end() && it->first < end; ++it) {
+            if (it->first > at)
+                keep(clip, at, it->first);
+            at = std::max(at, it->second);
+        }
+        if (at < end)
+            keep(clip, at, end);
+        // The clip's frames join what is shown, merged with the stretches they touch.
+        qint64 low = start;
+        qint64 high = end;
+        auto first = covered.upper_bound(start);
+        if (first != covered.begin() && std::prev(first)->second >= start)
+            --first;
+        auto last = first;
+        for (; last != covered.end() && last->first <= end; ++last) {
+            low = std::min(low, last->first);
+            high = std::max(high, last->second);
+        }
+        covered.erase(first, last);
+        covered.emplace(low, high);
+    }
+    std::ranges::stable_sort(shown, {}, &std::pair<std::size_t, TimelineClip>::first);
+    std::vector<TimelineClip> pieces;
+    pieces.reserve(shown.size());
+    for (auto &[k, piece] : shown)
+        pieces.push_back(std::move(piece));
+    return pieces;
 }
 
 class XMEMLReading
@@ -287,6 +357,15 @@ std::vector<TimelineClip> XMEMLReading::nestedClips(const Node &item, const QStr
         wanted = outer.sourceTrack ? *outer.sourceTrack : ++m_nestedTurns[turn];
     }
     qint64 trackIndex = 0;
+    // A picture of the nest shows where no track above it has one.
+    std::vector<std::pair<qint64, TimelineClip>> pictures;
+    const auto onTrack = [&](std::size_t from) {
+        if (kind != u"video")
+            return;
+        for (std::size_t k = from; k < found.size(); ++k)
+            pictures.emplace_back(trackIndex, std::move(found[k]));
+        found.resize(from);
+    };
     for (const Node &track : tracks->children) {
         // A track switched off in there keeps its place among the tracks but plays nothing, nor
         // does an item switched off on a track that plays.
@@ -348,8 +427,9 @@ std::vector<TimelineClip> XMEMLReading::nestedClips(const Node &item, const QStr
             if (clip.sourceTrack &&
                 (nestedInSide || isStereoSide(clip, inner.attribute(u"premiereChannelType"))))
                 clip.componentChannels = 2;
-            if (std::ssize(found) > timelineMaximumClips)
+            if (std::ssize(found) + std::ssize(pictures) > timelineMaximumClips)
                 return found;
+            const std::size_t before = found.size();
             if (clip.source >= 0) {
                 found.push_back(std::move(clip));
             } else if (inner.child(u"sequence")) {
@@ -357,8 +437,11 @@ std::vector<TimelineClip> XMEMLReading::nestedClips(const Node &item, const QStr
                                                 innerIn + (to - *start), nesting + 1);
                 found.insert(found.end(), deeper.begin(), deeper.end());
             }
+            onTrack(before);
         }
     }
+    if (kind == u"video")
+        return topmostPictures(std::move(pictures), m_timeline);
     return found;
 }
 
