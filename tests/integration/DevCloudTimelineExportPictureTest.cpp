@@ -414,11 +414,8 @@ private Q_SLOTS:
         for (const bool finalCut : {true, false})
             QTest::newRow(finalCut ? "xmeml-slowed-camera-own-sound-25.xml to fcpxml"
                                    : "xmeml-slowed-camera-own-sound-25.xml to xmeml")
-                << u"xmeml-slowed-camera-own-sound-25.xml"_s << finalCut << 12.0
-                << dawn
-                // Final Cut lists a clip shown with its own sound by its sound alone.
-                << (finalCut ? QStringList{} : QStringList{u"0..180 from 255 to 345"_s})
-                << QStringList{u"0..180 from 255 to 345"_s}
+                << u"xmeml-slowed-camera-own-sound-25.xml"_s << finalCut << 12.0 << dawn
+                << QStringList{u"0..180 from 255 to 345"_s} << QStringList{u"0..180 from 255 to 345"_s}
                 << u"001  AX       AA/V  C        14:00:10:05 14:00:17:10 10:00:00:10 10:00:07:15"_s
                 << u"M2   AX       012.5                14:00:10:05"_s;
         // B-roll at 50 % over a camera in a 59.94 drop-frame sequence from 00:09:58;00, both counted
@@ -448,12 +445,11 @@ private Q_SLOTS:
                 << u"M2   AX       012.5                11:04:33:00"_s;
         const QByteArray shift =
             R"([{"start_time":45.48,"end_time":60.0,"text":"The furnace went cold.","speaker":"Guest"}])";
-        // Final Cut lists a clip heard with its picture once, for its sound.
         for (const bool finalCut : {true, false})
             QTest::newRow(finalCut ? "factory-shift-25p.fcpxml to fcpxml"
                                    : "factory-shift-25p.fcpxml to xmeml")
                 << u"factory-shift-25p.fcpxml"_s << finalCut << 85.0 << shift
-                << (finalCut ? QStringList{} : QStringList{u"0..363 from 500 to 682"_s})
+                << QStringList{u"0..363 from 500 to 682"_s}
                 << QStringList{u"0..363 from 500 to 682"_s, u"50..300 from 875 to 1125"_s}
                 << u"001  AX       AA/V  C        09:15:20:00 09:15:34:13 10:00:45:12 10:01:00:00"_s
                 << u"M2   AX       012.5                09:15:20:00"_s;
@@ -466,9 +462,8 @@ private Q_SLOTS:
             QTest::newRow(finalCut ? "retimed-broll-heard-over-camera.fcpxml to fcpxml"
                                    : "retimed-broll-heard-over-camera.fcpxml to xmeml")
                 << u"retimed-broll-heard-over-camera.fcpxml"_s << finalCut << 12.0 << slowed
-                << (finalCut ? QStringList{u"25..125 from 250 to 300"_s}
-                             : QStringList{u"0..25 from 575 to 600"_s, u"25..125 from 250 to 300"_s,
-                                           u"125..150 from 700 to 725"_s})
+                << QStringList{u"0..25 from 575 to 600"_s, u"25..125 from 250 to 300"_s,
+                               u"125..150 from 700 to 725"_s}
                 << (finalCut ? QStringList{u"0..25 from 575 to 600"_s, u"25..125 from 600 to 700"_s,
                                            u"25..125 from 250 to 300"_s, u"125..150 from 700 to 725"_s}
                              : QStringList{u"0..25 from 575 to 600"_s, u"25..125 from 600 to 700"_s,
@@ -484,9 +479,8 @@ private Q_SLOTS:
             QTest::newRow(finalCut ? "prichal-ndf-hour-bundle.fcpxmld to fcpxml"
                                    : "prichal-ndf-hour-bundle.fcpxmld to xmeml")
                 << u"prichal-ndf-hour-bundle.fcpxmld"_s << finalCut << 735 * 1001 / 30000.0 << freeze
-                << (finalCut ? QStringList{u"25..63 from 1001 to 1001"_s}
-                             : QStringList{u"0..25 from 1026 to 1051"_s, u"25..63 from 1001 to 1001"_s,
-                                           u"63..88 from 1089 to 1114"_s})
+                << QStringList{u"0..25 from 1026 to 1051"_s, u"25..63 from 1001 to 1001"_s,
+                               u"63..88 from 1089 to 1114"_s}
                 << QStringList{u"0..25 from 1026 to 1051"_s, u"25..63 from 1051 to 1089"_s,
                                u"63..88 from 1089 to 1114"_s}
                 << u"002  AX       V     C        09:14:20:00 09:14:21:13 01:00:06:00 01:00:07:13"_s
@@ -547,6 +541,10 @@ private Q_SLOTS:
                             .arg(clip.inFrames)
                             .arg(clip.outFrames));
         heard.removeDuplicates(); // a medium's channels side by side
+        // Every picture in the order it shows: a picture listed beside its own sound comes after the
+        // pictures shown apart from theirs.
+        std::ranges::stable_sort(shown, {},
+                                 [](const QString &line) { return line.section(u'.', 0, 0).toLongLong(); });
         QTEST(shown, "shown");
         QTEST(heard, "heard");
 
@@ -1646,6 +1644,20 @@ private:
             {{642, 699}}};
     }
 
+    // A two-angle multicam at 25 from 10:00:00:00 over cameras synced at their own timecodes
+    // (14:00:00:00, 15:30:00:00), as a nest of camera A on V1 under camera B on V2 or as multicam
+    // clips: either shows camera B over camera A's sound, camera A only where the nest's V2 leaves
+    // a gap.
+    static SplitEditRow twoAngles(const QString &fixture)
+    {
+        return {fixture,
+                25,
+                16,
+                900000,
+                {{u"Cam A"_s, 1260000}, {u"Cam B"_s, 1395000}},
+                {{0, 200, u"Cam B"_s, 250}, {200, 300, u"Cam A"_s, 600}, {300, 400, u"Cam B"_s, 700}}};
+    }
+
     // The picture the editor shows: [from, to) of the sequence from frame `in` of the medium,
     // counted from its first frame.
     static inline const SplitEditRow splitEditRows[] = {
@@ -1681,22 +1693,8 @@ private:
           {100, 200, u"Cam B"_s, 350},
           {200, 300, u"Cam B"_s, 750},
           {300, 400, u"Cam A"_s, 850}}},
-        // A two-angle multicam at 25 from 10:00:00:00 over cameras synced at their own timecodes
-        // (14:00:00:00, 15:30:00:00), as a nest of camera A on V1 under camera B on V2 and as multicam
-        // clips: both show camera B over camera A's sound, camera A only where the nest's V2 leaves
-        // a gap.
-        {u"xmeml-multicam-nest-two-angles-25.xml"_s,
-         25,
-         16,
-         900000,
-         {{u"Cam A"_s, 1260000}, {u"Cam B"_s, 1395000}},
-         {{0, 200, u"Cam B"_s, 250}, {200, 300, u"Cam A"_s, 600}, {300, 400, u"Cam B"_s, 700}}},
-        {u"multicam-two-angles-25.fcpxml"_s,
-         25,
-         16,
-         900000,
-         {{u"Cam A"_s, 1260000}, {u"Cam B"_s, 1395000}},
-         {{0, 200, u"Cam B"_s, 250}, {200, 300, u"Cam A"_s, 600}, {300, 400, u"Cam B"_s, 700}}},
+        twoAngles(u"xmeml-multicam-nest-two-angles-25.xml"_s),
+        twoAngles(u"multicam-two-angles-25.fcpxml"_s),
         // Pictures connected above an interview at 25 from 10:00:00:00 (cameras 14:00:00:00,
         // 15:30:00:00): B-roll heard low, with a title over it, then a connected storyline of the
         // other camera and of the interview's own camera at an earlier frame, and a compound of

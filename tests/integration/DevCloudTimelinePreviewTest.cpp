@@ -184,9 +184,27 @@ private Q_SLOTS:
             // The editor plays no disabled clip or track, so the service leaves those clips out.
             static const QHash<QString, int> disabledLeftOut{{u"premiere_enable_property.xml"_s, 5}};
             const QString name = QFileInfo(path).fileName();
-            QCOMPARE(response->clips.size(), overview->clips.size() + soundingThroughMore.value(name) +
-                                                 showingThroughMore.value(name) -
-                                                 disabledLeftOut.value(name));
+            // An FCPXML clip heard with its own picture is one clip to the overview; the service lists
+            // its picture beside its sound, on the same frames.
+            const auto placed = [](const TimelinePreviewClip &clip) {
+                return u"%1 %2..%3"_s.arg(clip.sourceFile.value_or(QString()))
+                    .arg(clip.startFrames)
+                    .arg(clip.endFrames);
+            };
+            QSet<QString> heardAt;
+            for (const TimelinePreviewClip &clip : response->clips)
+                if (clip.trackType == u"audio"_s && clip.sourceFile)
+                    heardAt.insert(placed(clip));
+            const qsizetype besideTheirSound =
+                response->dialect != u"fcpxml"_s
+                    ? 0
+                    : std::ranges::count_if(response->clips, [&](const TimelinePreviewClip &clip) {
+                          return clip.trackType == u"video"_s && clip.sourceFile &&
+                                 heardAt.contains(placed(clip));
+                      });
+            QCOMPARE(response->clips.size() - besideTheirSound,
+                     overview->clips.size() + soundingThroughMore.value(name) +
+                         showingThroughMore.value(name) - disabledLeftOut.value(name));
             if (disabledLeftOut.contains(name))
                 QVERIFY(response->parseWarnings.contains(
                     u"%1 disabled clips are left out."_s.arg(disabledLeftOut.value(name))));
@@ -407,6 +425,45 @@ private Q_SLOTS:
         }
     }
 
+    // Every cut shows its picture in the preview, as the editor shows it: a camera heard with its
+    // own sound, a conformed 23.976 camera among 29.97 ones, the angle a multicam clip shows, and
+    // the topmost track of a nested multicam sequence where the angle above covers the one beneath.
+    void showsEveryCutsPicture_data()
+    {
+        QTest::addColumn<QString>("fixture");
+        QTest::addColumn<QStringList>("pictures"); // start..end medium from in, in sequence frames
+        QTest::newRow("conformed camera between two cuts")
+            << u"conform-2398-in-2997df.fcpxml"_s
+            << QStringList{u"0..150 Cam 2997.mov from 300"_s, u"150..300 Cam 2398.mov from 300"_s,
+                           u"300..450 Cam 2997.mov from 900"_s};
+        const QStringList angles{u"0..200 Cam B.mov from 250"_s, u"200..300 Cam A.mov from 600"_s,
+                                 u"300..400 Cam B.mov from 700"_s};
+        QTest::newRow("multicam clips") << u"multicam-two-angles-25.fcpxml"_s << angles;
+        QTest::newRow("nested multicam sequence") << u"xmeml-multicam-nest-two-angles-25.xml"_s << angles;
+    }
+
+    void showsEveryCutsPicture()
+    {
+        QFETCH(QString, fixture);
+        const auto sanitized =
+            defaultTimelineSanitizer().sanitize(fixturePath(u"timelines/structures/"_s + fixture));
+        QVERIFY(sanitized);
+        const HttpResult reply = preview(sanitized->xml);
+        QCOMPARE(reply.status, 200);
+        const auto response = clientPreview(reply);
+        QVERIFY(response);
+        QStringList pictures;
+        for (const TimelinePreviewClip &clip : response->clips)
+            if (clip.trackType == u"video"_s)
+                pictures.append(u"%1..%2 %3 from %4"_s.arg(clip.startFrames)
+                                    .arg(clip.endFrames)
+                                    .arg(mediumNameOfLocator(sanitized->locatorByAssetID.value(
+                                        clip.sourceFile.value_or(QString()))))
+                                    .arg(clip.inFrames));
+        std::ranges::sort(pictures, {}, [](const QString &line) { return line.section(u'.', 0, 0).toInt(); });
+        QTEST(pictures, "pictures");
+    }
+
     // Placements the client's overview does not compute: the mix must still hear every clip at
     // its place, from the right point of the right medium.
     void readsWhatTheMixNeeds_data()
@@ -419,11 +476,13 @@ private Q_SLOTS:
         QTest::newRow("asset start and sequence start offset the times")
             << fcpxml(a, R"(<asset-clip ref="a" offset="3600s" start="12s" duration="2s"/>
 <asset-clip ref="a" offset="3602s" start="30s" duration="1s"/>)")
-            << QStringList{u"asset://A 0..50 in 50"_s, u"asset://A 50..75 in 500"_s};
+            << QStringList{u"asset://A 0..50 in 50"_s, u"asset://A 50..75 in 500"_s,
+                           u"video asset://A 0..50 in 50"_s, u"video asset://A 50..75 in 500"_s};
         QTest::newRow("connected audio below a clip, relative to the clip's start")
             << fcpxml(a + b, R"(<asset-clip ref="a" offset="3600s" start="20s" duration="4s">
 <asset-clip ref="b" lane="-1" offset="21s" start="10s" duration="2s"/></asset-clip>)")
-            << QStringList{u"asset://A 0..100 in 250"_s, u"asset://B 25..75 in 0"_s};
+            << QStringList{u"asset://A 0..100 in 250"_s, u"asset://B 25..75 in 0"_s,
+                           u"video asset://A 0..100 in 250"_s};
         // Placed 0.15 of a frame after frame 25 (FCPXML places sound between frames), from its first
         // sample: on frame 25 it would start before its medium does, so it starts on frame 26, 0.85 of
         // a frame into its medium, where the editor plays it then.
@@ -432,7 +491,8 @@ private Q_SLOTS:
 audioRate="48000"><media-rep kind="original-media" src="asset://W"/></asset>)",
                       R"(<asset-clip ref="a" offset="3600s" start="20s" duration="4s">
 <asset-clip ref="w" lane="-1" offset="21006/1000s" start="0s" duration="2s"/></asset-clip>)")
-            << QStringList{u"asset://A 0..100 in 250"_s, u"asset://W 26..75 in 1"_s};
+            << QStringList{u"asset://A 0..100 in 250"_s, u"asset://W 26..75 in 1"_s,
+                           u"video asset://A 0..100 in 250"_s};
         // With no clip heard, a client mixes the pictures' media: one whose sound the editor
         // leaves silent names no medium then.
         QTest::newRow("video-only clips are not heard")
@@ -445,7 +505,7 @@ audioRate="48000"><media-rep kind="original-media" src="asset://W"/></asset>)",
 <spine><gap offset="0s" duration="2s"/><asset-clip ref="a" offset="2s" start="10s" duration="8s"/></spine>
 </sequence></media>)",
                       R"(<ref-clip ref="m1" offset="3600s" start="1s" duration="4s"/>)")
-            << QStringList{u"asset://A 25..100 in 0"_s};
+            << QStringList{u"asset://A 25..100 in 0"_s, u"video asset://A 25..100 in 0"_s};
         QTest::newRow("a multicam clip plays its active audio angle")
             << fcpxml(a + b + R"(<media id="m2" name="Multi"><multicam format="r1" tcStart="0s">
 <mc-angle name="Cam" angleID="v1"><asset-clip ref="a" offset="0s" start="10s" duration="60s"/></mc-angle>
@@ -465,7 +525,8 @@ audioRate="48000"><media-rep kind="original-media" src="asset://W"/></asset>)",
         for (const auto &[speed, end] : {std::pair{"100%", "22s"}, std::pair{"200%", "42s"}})
             QTest::addRow("a retimed compound clip shows its picture where it sounds, at %s", speed)
                 << fcpxml(synced, QString::fromLatin1(retimed).arg(QLatin1String(end)).toUtf8())
-                << QStringList{u"asset://B 0..100 in 800"_s, u"video asset://A 0..100 in 50"_s};
+                << QStringList{u"asset://B 0..100 in 800"_s, u"video asset://A 0..100 in 50"_s,
+                               u"video asset://B 0..100 in 800"_s};
         // Two takes of a camera synced to a recorder, cut in a compound: each shows its camera, the
         // second from where the first ends however the times that place them round.
         const QByteArray recorder =
@@ -489,8 +550,9 @@ audioRate="48000"><media-rep kind="original-media" src="asset://W"/></asset>)",
             << fcpxml(a + b, R"(<asset-clip ref="a" offset="3600s" start="10s" duration="10s">
 <spine lane="1" offset="12s"><asset-clip ref="b" offset="0s" start="10s" duration="1s"/>
 <transition offset="1s" duration="1s"/><asset-clip ref="b" start="20s" duration="1s"/></spine></asset-clip>)")
-            << QStringList{u"asset://A 0..250 in 0"_s, u"asset://B 50..75 in 0"_s,
-                           u"asset://B 75..100 in 250"_s};
+            << QStringList{u"asset://A 0..250 in 0"_s,       u"asset://B 50..75 in 0"_s,
+                           u"asset://B 75..100 in 250"_s,    u"video asset://A 0..250 in 0"_s,
+                           u"video asset://B 50..75 in 0"_s, u"video asset://B 75..100 in 250"_s};
         QTest::newRow("XMEML clips beside transitions take their place from in and out")
             << QByteArray(R"(<?xml version="1.0"?><!DOCTYPE xmeml><xmeml version="4"><sequence><name>S</name>
 <rate><timebase>25</timebase><ntsc>FALSE</ntsc></rate><media><audio><track>

@@ -1680,6 +1680,19 @@ const QList<EditorPlays> &editorPlays()
          {},
          2,
          true},
+        // A 23.976 camera (its own timecode 14:03:11:07) conformed between two cuts of a 29.97 camera
+        // in a drop-frame sequence from 00:59:30;00: it plays at its own speed, its picture and its
+        // sound from 10.01 s in.
+        {u"conform-2398-in-2997df.fcpxml"_s,
+         u"Conformed camera"_s,
+         30,
+         450 * 1001 / 30000.0,
+         {{u"Cam 2997.mov"_s, 0, 150 * 1001 / 30000.0, 10.01},
+          {u"Cam 2398.mov"_s, 150 * 1001 / 30000.0, 300 * 1001 / 30000.0, 10.01},
+          {u"Cam 2997.mov"_s, 300 * 1001 / 30000.0, 450 * 1001 / 30000.0, 30.03}},
+         {},
+         3,
+         true},
         // 23.98 media conformed in a 59.94 sequence, each at its own speed: a cross dissolve with an
         // audio crossfade, the media on either side running on under it (the first to the dissolve's
         // end, the second from its start); a clip 382 s into its medium with a sound connected inside

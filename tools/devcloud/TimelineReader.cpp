@@ -744,7 +744,7 @@ std::expected<Timeline, TimelineReadError> readTimeline(const QByteArray &bytes)
 QJsonObject previewRecord(const Timeline &timeline)
 {
     QJsonArray clips;
-    for (const TimelineClip &clip : timeline.clips) {
+    const auto list = [&](const TimelineClip &clip) {
         const TimelineSource *source = clip.source >= 0 ? &timeline.sources[clip.source] : nullptr;
         const TimelineClip::Listed listed =
             clip.listed.value_or(TimelineClip::Listed{clip.start, clip.end, clip.sourceIn});
@@ -771,7 +771,15 @@ QJsonObject previewRecord(const Timeline &timeline)
             {QStringLiteral("sourcetrack_index"), optional(clip.sourceTrack)},
             {QStringLiteral("premiere_channel_type"), optional(clip.channelType)},
         });
-    }
+    };
+    for (const TimelineClip &clip : timeline.clips)
+        list(clip);
+    // Every cut shows its picture: those an FCPXML clip shows with its own sound (a camera heard as
+    // it was shot, a conformed one too) are listed on their video tracks beside that sound. What is
+    // connected beneath the primary storyline composites under it and is drawn with its sound.
+    for (const TimelineClip &picture : timeline.shownWithSound)
+        if (picture.layer >= 0)
+            list(picture);
     QJsonArray sources;
     for (const TimelineSource &source : timeline.sources) {
         QJsonArray blocks;

@@ -305,7 +305,8 @@ struct Timeline
     // those shown apart from their sound (FCPXML lists a clip's picture with its sound).
     bool picturesListed = false;
     // FCPXML: the pictures of the clips listed with their sound, each where it shows on the
-    // sequence, so that what a split edit's sound runs under can be told. The preview lists none.
+    // sequence, so that what a split edit's sound runs under can be told. The preview lists them too,
+    // on their video tracks.
     QList<TimelineClip> shownWithSound;
     QStringList warnings;
     // Clips whose sound the editor plays in a way no mix can (backwards, at a varying speed): their
