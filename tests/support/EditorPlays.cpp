@@ -1262,6 +1262,20 @@ const QList<EditorPlays> &editorPlays()
           {u"Cam A.mov"_s, 12, 14, 32}},
          {},
          6},
+        // A 23.98 interview from 01:00:00:00 in the newest FCPXML with one compound clip between two
+        // uses of its camera (its own timecode 01:00:00:00): the compound, two answers of the same
+        // camera a second apart (a jump cut), used from its second second.
+        {u"compound-1_13-interview-2398.fcpxml"_s,
+         u"Compound answer"_s,
+         24,
+         720 * 1001 / 24000.0,
+         {{u"Interview.mov"_s, 0, 240 * 1001 / 24000.0, 240 * 1001 / 24000.0},
+          {u"Interview.mov"_s, 240 * 1001 / 24000.0, 336 * 1001 / 24000.0, 984 * 1001 / 24000.0},
+          {u"Interview.mov"_s, 336 * 1001 / 24000.0, 432 * 1001 / 24000.0, 1104 * 1001 / 24000.0},
+          {u"Interview.mov"_s, 432 * 1001 / 24000.0, 720 * 1001 / 24000.0, 2400 * 1001 / 24000.0}},
+         {},
+         3,
+         true},
         // Angles switched over a recorder that runs on: the second clip's sound, 6 dB down, leads its
         // picture by 15 frames; the third shows the camera it sounds, the others the cameras over the
         // recorder (two seconds ahead of camera A's timecode).
