@@ -1291,15 +1291,16 @@ const QList<EditorPlays> &editorPlays()
          4},
         // A two-angle multicam cut as the other dialect writes it: a nested sequence of camera A on
         // V1 and camera B on V2 above it (B leaves a gap from 20 s to 28 s of the nest where A shows
-        // through), its camera B sound track switched off. The editor shows the topmost picture,
-        // camera B but for that gap, over camera A's sound.
+        // through), its camera B sound track switched off, each clip item of the nest on two sound
+        // tracks, one for each of the nest's. The editor shows the topmost picture, camera B but for
+        // that gap, over camera A's sound alone.
         {u"xmeml-multicam-nest-two-angles-25.xml"_s,
          u"Two angles"_s,
          25,
          16,
          {{u"Cam A.mov"_s, 0, 8, 10}, {u"Cam A.mov"_s, 8, 16, 24}},
          {},
-         4},
+         6},
         // The same cut as multicam clips: camera B shown over camera A's sound, camera A alone where
         // the nest shows it, then camera B again.
         {u"multicam-two-angles-25.fcpxml"_s,

@@ -200,6 +200,8 @@ private:
     QHash<QString, qint64> m_nestedTurns;
     // Nested sequences may use each other many times over; their reading is bounded as a whole.
     qint64 m_nestedWork = 0;
+    // Whether the nested sound track a clip item plays is switched off in its sequence.
+    bool m_nestedTrackOff = false;
     QHash<QString, qsizetype> m_sourceIndex;
     // Whether a clip of one channel of its medium, from an item of that channel type, is a side of
     // a stereo pair: marked so (a file of one channel has no sides: it sounds whole, whatever its
@@ -369,9 +371,12 @@ std::vector<TimelineClip> XMEMLReading::nestedClips(const Node &item, const QStr
     for (const Node &track : tracks->children) {
         // A track switched off in there keeps its place among the tracks but plays nothing, nor
         // does an item switched off on a track that plays.
-        if (track.name != u"track" || (++trackIndex, wanted > 0 && wanted != trackIndex) ||
-            !switchedOnInXmeml(track))
+        if (track.name != u"track" || (++trackIndex, wanted > 0 && wanted != trackIndex))
             continue;
+        if (!switchedOnInXmeml(track)) {
+            m_nestedTrackOff = m_nestedTrackOff || wanted > 0;
+            continue;
+        }
         for (const Node &inner : track.children) {
             if (++m_nestedWork > timelineMaximumElements)
                 return found;
@@ -832,6 +837,7 @@ std::expected<Timeline, TimelineReadError> XMEMLReading::read(const Node &root)
                 }
                 if (clip.source < 0 && item.child(u"sequence")) {
                     const qint64 from = std::max<qint64>(0, in.value_or(0));
+                    m_nestedTrackOff = false;
                     auto inner = nestedClips(item, kind, clip, from, from + (*end - *start), 0);
                     if (m_nestedWork > timelineMaximumElements)
                         return failure(
@@ -843,6 +849,11 @@ std::expected<Timeline, TimelineReadError> XMEMLReading::read(const Node &root)
                         m_timeline.clips.append(std::move(each));
                     if (!inner.empty())
                         continue;
+                    // A nested track the editor switched off sounds nothing, as a disabled clip.
+                    if (m_nestedTrackOff) {
+                        ++disabled;
+                        continue;
+                    }
                     ++nested;
                 }
                 if (clip.source >= 0)
