@@ -1839,6 +1839,47 @@ private Q_SLOTS:
                      qPrintable(heard));
     }
 
+    void aBeatInsideACrossfadeOnLanesKeepsItsFirstFrames_data() { editorRows(); }
+
+    // Two recorder clips on lanes of their own below a camera, the host's fading out over the 12
+    // frames the guest's fades in over (5 s to 5.48 s): a beat that starts 4 frames before the
+    // host's end hears the guest from its own frame there (8.32 s into it) to the beat's end,
+    // every frame, though the host's 4 frames are too few to stand as a piece of their own.
+    void aBeatInsideACrossfadeOnLanesKeepsItsFirstFrames()
+    {
+        QFETCH(QString, editor);
+        const QString query = oneBeatStory(u"crossfade-lanes.fcpxml"_s, 5.32, 9.6);
+        QVERIFY(!query.isEmpty());
+        const auto reply = savedNarrative(query, editor);
+        QCOMPARE(reply.status, 200);
+        QString problem;
+        const auto plan = playedClips(reply.body, problem);
+        QVERIFY2(plan, qPrintable(problem));
+        const QString heard = fadesHeard(*plan);
+        // The guest's clips are those past 8 s into their medium; the host's end at 6.48 s.
+        for (qint64 at = 0; at < 4280; at += 40) {
+            const bool guest = std::ranges::any_of(*plan, [&](const TimelineAudioMixdownClip &clip) {
+                return clip.offsetMilliseconds >= 8000 && clip.startMilliseconds <= at &&
+                       at < clip.startMilliseconds + clip.durationMilliseconds &&
+                       std::abs(clip.offsetMilliseconds + at - clip.startMilliseconds - (8320 + at)) <= 1;
+            });
+            QVERIFY2(guest, qPrintable(u"no guest at %1 ms: %2"_s.arg(at).arg(heard)));
+        }
+        // The guest still rises there, and the host still sounds, falling to silence: the crossfade
+        // is carried as the editor plays it.
+        const auto from = [&](qint64 offset) {
+            return std::ranges::find_if(*plan, [&](const TimelineAudioMixdownClip &clip) {
+                return clip.startMilliseconds == 0 && std::abs(clip.offsetMilliseconds - offset) <= 1;
+            });
+        };
+        const auto guest = from(8320);
+        QVERIFY2(guest != plan->end() && decibelsAlong(guest->level.gain, 0) < -3, qPrintable(heard));
+        const auto host = from(6320);
+        QVERIFY2(host != plan->end() && host->durationMilliseconds == 160 &&
+                     (host->level.fadeOutMilliseconds == 160 || decibelsAlong(host->level.gain, 160) < -96),
+                 qPrintable(heard));
+    }
+
     void aMergedClipKeepsItsCrossfadeAndTheBedItsShape_data() { editorRows(); }
 
     // A camera's picture merged with a recorder's two channels, cut at 4 s under a dissolve of

@@ -1617,6 +1617,15 @@ const QList<EditorPlays> &editorPlays()
         // the overview draws them so).
         {u"levels-crossfade.fcpxml"_s, u"Crossfade"_s, 25, 8, crossfade, {}, 2, false, false},
         {u"levels-crossfade.xml"_s, u"Crossfade"_s, 25, 8, crossfade, {}, 2},
+        // Two recorder clips connected below a camera on lanes of their own, crossfaded by their
+        // own fades over the last 12 frames of the first: each sounds all of its length.
+        {u"crossfade-lanes.fcpxml"_s,
+         u"Crossfade on lanes"_s,
+         25,
+         10,
+         {{u"host.wav"_s, 0, 5.48, 1}, {u"guest.wav"_s, 5, 10, 8}},
+         {},
+         3},
         // The same cut of two cameras in XMEML, a dissolve on V1 beside the crossfade on A1.
         {u"xmeml-dissolve.xml"_s,
          u"Dissolve"_s,

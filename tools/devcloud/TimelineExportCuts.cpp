@@ -318,12 +318,20 @@ std::vector<Cut> cutsOf(const Timeline &timeline, const NarrativeRequest &reques
             }
             return true;
         };
+        // Nor where the clip beside it sounds on under all of it (clips on lanes of their own
+        // crossfaded by their fades): the sliver goes with that clip's frames of the beat.
+        const auto soundsUnder = [&](const Cut &beside, qint64 from, qint64 to) {
+            const TimelineClip &own = timeline.clips[beside.clip];
+            return own.start <= frames.frame.times(from) && own.end >= frames.frame.times(to);
+        };
         while (pieces.size() > 1) {
             std::size_t first = pieces.size() - 1;
             while (first > 0 && pieces[first - 1].clip == pieces.back().clip)
                 --first;
             if (first == 0 || !isSliver(first, pieces.size() - 1) ||
-                showsPictureOf(first, pieces.size() - 1, pieces[first - 1], pieces[first].mixStart))
+                showsPictureOf(first, pieces.size() - 1, pieces[first - 1], pieces[first].mixStart) ||
+                soundsUnder(pieces[first - 1], pieces[first].mixStart,
+                            pieces.back().mixStart + pieces.back().length))
                 break;
             pieces.erase(pieces.begin() + std::ptrdiff_t(first), pieces.end());
         }
@@ -332,7 +340,9 @@ std::vector<Cut> cutsOf(const Timeline &timeline, const NarrativeRequest &reques
             while (last + 1 < pieces.size() && pieces[last + 1].clip == pieces.front().clip)
                 ++last;
             if (last + 1 == pieces.size() || !isSliver(0, last) ||
-                showsPictureOf(0, last, pieces[last + 1], pieces[last + 1].mixStart))
+                showsPictureOf(0, last, pieces[last + 1], pieces[last + 1].mixStart) ||
+                soundsUnder(pieces[last + 1], pieces.front().mixStart,
+                            pieces[last].mixStart + pieces[last].length))
                 break;
             pieces.erase(pieces.begin(), pieces.begin() + std::ptrdiff_t(last + 1));
         }
