@@ -294,6 +294,61 @@ private Q_SLOTS:
         QCOMPARE(overview->sequenceName, std::optional(shown));
     }
 
+    void namesEachMediumsTimecodeFromEitherDialect_data()
+    {
+        QTest::addColumn<QString>("finalCut");
+        QTest::addColumn<QString>("xmeml");
+        for (const QString &name : {u"documentary-df"_s, u"client-two-system"_s, u"two-system"_s})
+            QTest::newRow(qPrintable(name)) << name + u".fcpxml"_s << name + u".xml"_s;
+        QTest::newRow("hour-crossing recorder at 29.97")
+            << u"freshedits-1_12-interview-hour-crossing-recorder-ch2-2997ndf.fcpxml"_s
+            << u"freshedits-xmeml5-interview-hour-crossing-recorder-ch2-2997ndf.xml"_s;
+        QTest::newRow("camera tracks and recorder isos at 29.97")
+            << u"freshstreams-1_12-interview-camera-tracks-recorder-isos-2997ndf.fcpxml"_s
+            << u"freshstreams-xmeml5-interview-camera-tracks-recorder-isos-2997ndf.xml"_s;
+    }
+
+    // The same cut from either dialect: the FCPXML preview names every medium's own timecode from
+    // its asset's start, the label and the frame its timecode counts, as the XMEML preview names
+    // that medium's from its file.
+    void namesEachMediumsTimecodeFromEitherDialect()
+    {
+        QFETCH(QString, finalCut);
+        QFETCH(QString, xmeml);
+        const auto timecodes = [&](const QString &fixture) {
+            QHash<QString, std::pair<std::optional<QString>, std::optional<qint64>>> byMedium;
+            const auto sanitized =
+                defaultTimelineSanitizer().sanitize(fixturePath(u"timelines/structures/"_s + fixture));
+            if (!sanitized)
+                return byMedium;
+            const auto response = clientPreview(preview(sanitized->xml));
+            for (const TimelinePreviewSourceFile &source :
+                 response.value_or(TimelinePreviewResponse{}).sourceFiles)
+                byMedium.insert(mediumNameOfLocator(sanitized->locatorByAssetID.value(source.fileID)),
+                                {source.sourceTimecode, source.sourceTimecodeFrame});
+            return byMedium;
+        };
+        const auto fromFinalCut = timecodes(finalCut);
+        const auto fromXmeml = timecodes(xmeml);
+        QVERIFY(!fromFinalCut.isEmpty());
+        QVERIFY(!fromXmeml.isEmpty());
+        // XMEML writes a drop-frame label with semicolons throughout.
+        const auto label = [](std::optional<QString> text) {
+            return text.value_or(QString()).replace(u';', u':');
+        };
+        int compared = 0;
+        for (auto medium = fromFinalCut.cbegin(); medium != fromFinalCut.cend(); ++medium) {
+            QVERIFY2(medium->first && medium->second, qPrintable(medium.key()));
+            const auto other = fromXmeml.constFind(medium.key());
+            if (other == fromXmeml.cend() || !other->second)
+                continue;
+            QCOMPARE(label(medium->first), label(other->first));
+            QCOMPARE(medium->second, other->second);
+            ++compared;
+        }
+        QVERIFY(compared > 0);
+    }
+
     void playsWhatTheEditorPlays_data()
     {
         QTest::addColumn<test::EditorPlays>("plays");

@@ -192,9 +192,6 @@ bool mediumLabelsDropFrame(const TimelineSource &source, bool sequenceDropFrame,
             std::abs(fps - double(base)) < 1e-6);
 }
 
-namespace {
-
-// The frame a medium's own timecode counts: its timecode's, else its picture's, else the export's.
 Rational countedFrame(const TimelineSource &source, const Frames &frames)
 {
     std::optional<Rational> counted = source.timecodeFrameDuration;
@@ -202,8 +199,6 @@ Rational countedFrame(const TimelineSource &source, const Frames &frames)
         counted = Rational::parse(source.frameDuration);
     return counted && counted->num > 0 ? *counted : frames.frame;
 }
-
-} // namespace
 
 bool mediumCountsDropFrame(const TimelineSource &source, bool sequenceDropFrame, const Frames &frames)
 {

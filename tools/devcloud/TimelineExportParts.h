@@ -94,6 +94,9 @@ bool mediumDropFrame(const TimelineSource &source, bool sequenceDropFrame, doubl
 // labels such a file (its XMEML writes "00;03;50;02" with its frame 6896 at 30).
 bool mediumLabelsDropFrame(const TimelineSource &source, bool sequenceDropFrame, double fps);
 
+// The frame a medium's own timecode counts: its timecode's, else its picture's, else the export's.
+Rational countedFrame(const TimelineSource &source, const Frames &frames);
+
 // Whether a medium's own timecode counts drop-frame, at the rate it counts at (its timecode's, else
 // its picture's, else the export's): a 29.97 camera's in a 25 fps export too.
 bool mediumCountsDropFrame(const TimelineSource &source, bool sequenceDropFrame, const Frames &frames);

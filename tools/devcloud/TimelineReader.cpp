@@ -3,6 +3,7 @@
 #include "TimelineReader.h"
 
 #include "TimelineExportLevels.h"
+#include "TimelineExportParts.h"
 
 #include "TimelineTree.h"
 #include "media/LocalLocatorRecognition.h"
@@ -22,6 +23,8 @@
 #include <memory>
 #include <numeric>
 #include <string_view>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 namespace tavlin::devcloud {
@@ -741,6 +744,21 @@ std::expected<Timeline, TimelineReadError> readTimeline(const QByteArray &bytes)
     return timeline;
 }
 
+namespace {
+
+// A FCPXML asset's own timecode: its start, counted at the rate its timecode counts (a sound file's
+// format's, else its picture's, else the sequence's) and labelled as the medium counts, as the
+// editor shows it and the story's exports name it.
+std::pair<QString, qint64> assetTimecode(const Timeline &timeline, const TimelineSource &source)
+{
+    const exports::Frames own(exports::countedFrame(source, exports::Frames(timeline.frame)));
+    const bool dropFrame = exports::mediumLabelsDropFrame(source, timeline.dropFrame, own.fps);
+    const qint64 frame = source.timecodeFrame.value_or(std::max<qint64>(0, own.whole(source.start)));
+    return {exports::Timecode::ofFrame(frame, own.fps, dropFrame).text(dropFrame), frame};
+}
+
+} // namespace
+
 QJsonObject previewRecord(const Timeline &timeline)
 {
     QJsonArray clips;
@@ -782,6 +800,9 @@ QJsonObject previewRecord(const Timeline &timeline)
             list(picture);
     QJsonArray sources;
     for (const TimelineSource &source : timeline.sources) {
+        auto [timecode, timecodeFrame] = std::pair(source.timecode, source.timecodeFrame);
+        if (timeline.dialect == TimelineDialect::fcpxml && !timecode)
+            std::tie(timecode, timecodeFrame) = assetTimecode(timeline, source);
         QJsonArray blocks;
         for (const TimelineAudioBlock &block : source.audioBlocks)
             blocks.append(QJsonObject{{QStringLiteral("channelcount"), block.channelCount},
@@ -794,8 +815,8 @@ QJsonObject previewRecord(const Timeline &timeline)
             {QStringLiteral("pathurl"), source.identity},
             {QStringLiteral("duration_frames"),
              source.duration ? QJsonValue(timeline.frames(*source.duration)) : QJsonValue()},
-            {QStringLiteral("source_tc_string"), optional(source.timecode)},
-            {QStringLiteral("source_tc_frame"), optional(source.timecodeFrame)},
+            {QStringLiteral("source_tc_string"), optional(timecode)},
+            {QStringLiteral("source_tc_frame"), optional(timecodeFrame)},
             {QStringLiteral("has_video"), source.hasVideo},
             {QStringLiteral("video_width"), optional(source.width)},
             {QStringLiteral("video_height"), optional(source.height)},
