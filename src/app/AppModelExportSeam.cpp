@@ -2,7 +2,9 @@
 
 #include "content/AudioExportController.h"
 #include "media/MaterialsLocalXMLOverviewParser.h"
+#include "media/TimelineHeardSpans.h"
 #include "media/TimelineMusicBeds.h"
+#include "media/TimelinePreviewMixdown.h"
 #include "model/AppModel.h"
 
 namespace tavlin {
@@ -20,7 +22,8 @@ AppModelExportSeam::AppModelExportSeam(AppModel *model, QObject *parent)
               const auto read = MaterialsLocalXMLOverviewParser::parse(xml);
               return read ? musicBedTracks(*read) : QStringList{};
           },
-          [this] { Q_EMIT changed(); })
+          [this] { Q_EMIT changed(); }),
+      m_localLevels([](const QByteArray &xml) { return timelineLevels(xml); }, [this] { Q_EMIT changed(); })
 {
     if (!model)
         return;
@@ -104,6 +107,26 @@ QStringList AppModelExportSeam::localMusicBedTracks() const
     return m_localMusicBeds
         .value(m_model->currentPreparedProjectXMLInputSHA256(), m_model->currentPreparedProjectXMLData())
         .value_or(QStringList{});
+}
+
+QList<std::pair<double, double>> AppModelExportSeam::localHeardSpans() const
+{
+    if (!m_model)
+        return {};
+    const std::optional<QString> sha = m_model->currentPreparedProjectXMLInputSHA256();
+    const std::optional<TimelineLevels> &levels =
+        m_localLevels.value(sha, m_model->currentPreparedProjectXMLData());
+    const TimelinePreviewState timeline = m_model->timelineState();
+    const TimelinePreview *preview = timeline.loadedPreview();
+    if (!sha || !levels || !preview)
+        return {};
+    if (m_heard && m_heard->preparedSHA256 == *sha && m_heard->preview == preview->response)
+        return m_heard->spans;
+    const auto plan = audioMixdownClips(*preview);
+    m_heard =
+        HeardSpans{*sha, preview->response,
+                   plan ? heardSpans(withClipLevels(*plan, *levels)) : QList<std::pair<double, double>>{}};
+    return m_heard->spans;
 }
 
 std::optional<ExportOperationReading> AppModelExportSeam::exportOperation() const

@@ -1,10 +1,14 @@
 #pragma once
 
 #include "core/KeyedBackgroundRead.h"
+#include "media/TimelineClipLevels.h"
 #include "ui/export/ExportActions.h"
 #include "ui/export/ExportSource.h"
 
 #include <QPointer>
+
+#include <optional>
+#include <utility>
 
 namespace tavlin {
 
@@ -33,6 +37,7 @@ public:
     std::optional<QString> currentPreparedProjectXMLInputSHA256() const override;
     std::optional<SequenceTimecode> localSequenceStart() const override;
     QStringList localMusicBedTracks() const override;
+    QList<std::pair<double, double>> localHeardSpans() const override;
     std::optional<ExportOperationReading> exportOperation() const override;
 
     void ensureExportStorySelection(bool retry) override;
@@ -59,6 +64,16 @@ private:
     QPointer<AppModel> m_model;
     mutable KeyedBackgroundRead<std::optional<SequenceTimecode>> m_localStart;
     mutable KeyedBackgroundRead<QStringList> m_localMusicBeds;
+    mutable KeyedBackgroundRead<TimelineLevels> m_localLevels;
+    // Where the mix sounds, kept for the prepared XML and the preview it was worked out from: the
+    // stage reads it on every change, and the plan is as long as the timeline.
+    struct HeardSpans
+    {
+        QString preparedSHA256;
+        TimelinePreviewResponse preview;
+        QList<std::pair<double, double>> spans;
+    };
+    mutable std::optional<HeardSpans> m_heard;
 };
 
 } // namespace tavlin

@@ -1880,6 +1880,48 @@ private Q_SLOTS:
                  qPrintable(heard));
     }
 
+    void aBeatOverASilencedClipIsLeftOutOfEveryExport_data() { editorRows(); }
+
+    // An answer, a cutaway whose sound the editor holds at -96 dB, the answer again, a beat over
+    // each: every export of the story carries the first and the last and leaves the middle one out,
+    // the edit list too, which no longer lists it as an event of the mix. The export stage names it.
+    void aBeatOverASilencedClipIsLeftOutOfEveryExport()
+    {
+        QFETCH(QString, editor);
+        const test::EditorPlays *plays = test::editorPlaysOf(u"silent-clip-beat.fcpxml"_s);
+        QVERIFY(plays);
+        StructureExport saved;
+        exportStructure(
+            *plays, editor.isEmpty(), saved,
+            R"([{"start_time":0.4,"end_time":3.6,"text":"I grew up by the sea.","speaker":"Guest"},)"
+            R"({"start_time":4.4,"end_time":7.6,"text":"Nobody says a word.","speaker":"Guest"},)"
+            R"({"start_time":8.4,"end_time":11.6,"text":"Then I left.","speaker":"Guest"}])",
+            editor.isEmpty() ? u"premiere"_s : editor);
+        if (QTest::currentTestFailed())
+            return;
+        QCOMPARE(saved.beats.size(), 3);
+        QSet<QString> shown;
+        qint64 heard = 0;
+        for (const TimelinePreviewClip &clip : saved.narrative->clips) {
+            if (!clip.sourceFile)
+                continue;
+            shown.insert(saved.mediumOf(*clip.sourceFile));
+            if (clip.trackType == u"audio"_s)
+                heard += clip.endFrames - clip.startFrames;
+        }
+        QCOMPARE(shown, QSet<QString>{u"Cam A.mov"_s});
+        QCOMPARE(heard, 160); // two beats of 3.2 s
+        if (!editor.isEmpty())
+            return;
+        const auto edl = get(u"/export/markers"_s,
+                             u"fps=25.0&format=edl&story_id=%1"_s.arg(saved.detail[u"id"_s].toString()));
+        QCOMPARE(edl.status, 200);
+        const QString list = QString::fromUtf8(edl.body);
+        QVERIFY2(!list.contains(u"mix.m4a"_s) && !list.contains(u"Nobody says a word."_s), qPrintable(list));
+        QVERIFY2(list.contains(u"I grew up by the sea."_s) && list.contains(u"Then I left."_s),
+                 qPrintable(list));
+    }
+
     void aMergedClipKeepsItsCrossfadeAndTheBedItsShape_data() { editorRows(); }
 
     // A camera's picture merged with a recorder's two channels, cut at 4 s under a dissolve of

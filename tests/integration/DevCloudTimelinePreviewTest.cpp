@@ -6,6 +6,7 @@
 #include "api/operations/TimelineXMLOperations.h"
 #include "media/MaterialsLocalXMLOverviewParser.h"
 #include "media/TimelineClipLevels.h"
+#include "media/TimelineHeardSpans.h"
 #include "media/TimelinePreviewMixdown.h"
 #include "media/TimelinePreviewSnapshot.h"
 #include "media/TimelineSanitizer.h"
@@ -521,6 +522,48 @@ private Q_SLOTS:
 
     // Placements the client's overview does not compute: the mix must still hear every clip at
     // its place, from the right point of the right medium.
+    void knowsWhereTheMixIsHeard_data() { playsWhatTheEditorPlays_data(); }
+
+    // Where the mix of the service's preview sounds at the levels the prepared timeline sets, as the
+    // export stage reads it to name the fragments no export carries: wherever the editor sounds
+    // anything but what it holds at -96 dB all through.
+    void knowsWhereTheMixIsHeard()
+    {
+        QFETCH(test::EditorPlays, plays);
+        const auto sanitized = defaultTimelineSanitizer().sanitize(test::editorPlaysPath(plays));
+        QVERIFY(sanitized);
+        const auto response = clientPreview(preview(sanitized->xml));
+        QVERIFY(response);
+        const auto plan = audioMixdownClips(*response);
+        QVERIFY(plan);
+        const auto heard = heardSpans(withClipLevels(*plan, timelineLevels(sanitized->xml)));
+        QList<std::pair<double, double>> expected;
+        for (const test::PlayedStretch &stretch : plays.heard)
+            if (!stretch.silenced() && !plays.notMixable.contains(stretch.medium))
+                expected.append({stretch.at, stretch.end});
+        std::ranges::sort(expected);
+        QList<std::pair<double, double>> merged;
+        const double slack = 1.5 / plays.timebase; // a clip between two frames, at either end
+        for (const auto &span : std::as_const(expected)) {
+            if (!merged.isEmpty() && span.first <= merged.last().second + slack)
+                merged.last().second = std::max(merged.last().second, span.second);
+            else
+                merged.append(span);
+        }
+        const auto text = [](const QList<std::pair<double, double>> &spans) {
+            QStringList said;
+            for (const auto &[from, to] : spans)
+                said.append(u"%1-%2"_s.arg(from).arg(to));
+            return said.join(u", "_s);
+        };
+        const QString message = text(heard) + u" where the editor sounds "_s + text(merged);
+        QVERIFY2(heard.size() == merged.size(), qPrintable(message));
+        for (qsizetype k = 0; k < heard.size(); ++k)
+            QVERIFY2(std::abs(heard[k].first - merged[k].first) <= slack &&
+                         std::abs(heard[k].second - merged[k].second) <= slack,
+                     qPrintable(message));
+    }
+
     void readsWhatTheMixNeeds_data()
     {
         QTest::addColumn<QByteArray>("document");

@@ -169,15 +169,14 @@ QStringList edlFaults(const QByteArray &body, const QList<BeatFrames> &beats, co
                 faults.append(u"%1 shares a record channel with %2 while the list has room"_s.arg(other.where,
                                                                                                   one.where));
         }
-    // Every sounding frame of a beat is listed, and no other; a beat over silence is the mix's.
+    // Every sounding frame of a beat is listed, and no other; a beat over silence is left out, as
+    // the story's timelines leave it out, and none stands on the mix beside the editor's media.
     for (qsizetype b = 0; b < beats.size(); ++b) {
-        const QList<Span> expected =
-            beats[b].sounding.isEmpty() ? QList<Span>{{beats[b].from, beats[b].to}} : beats[b].sounding;
         const QList<Span> listed = merged(covered[b]);
-        if (listed != expected)
+        if (listed != beats[b].sounding)
             faults.append(u"beat %1 lists frames %2 where the editor sounds %3"_s.arg(b + 1).arg(
-                spansText(listed), spansText(expected)));
-        if (ofTheMix[b] != beats[b].sounding.isEmpty())
+                spansText(listed), spansText(beats[b].sounding)));
+        if (ofTheMix[b])
             faults.append(u"beat %1: an event of the mix beside the editor's media"_s.arg(b + 1));
     }
     return faults;

@@ -1617,6 +1617,17 @@ const QList<EditorPlays> &editorPlays()
         // the overview draws them so).
         {u"levels-crossfade.fcpxml"_s, u"Crossfade"_s, 25, 8, crossfade, {}, 2, false, false},
         {u"levels-crossfade.xml"_s, u"Crossfade"_s, 25, 8, crossfade, {}, 2},
+        // An answer cut away from to the other camera, its sound held at -96 dB, and back: a beat
+        // over the silenced clip has nothing of the editor's to sound.
+        {u"silent-clip-beat.fcpxml"_s,
+         u"Silent clip"_s,
+         25,
+         12,
+         {{u"Cam A.mov"_s, 0, 4, 10},
+          {u"Cam B.mov"_s, 4, 8, 20, 1, 0, {{4, -96}}},
+          {u"Cam A.mov"_s, 8, 12, 30}},
+         {},
+         3},
         // Two recorder clips connected below a camera on lanes of their own, crossfaded by their
         // own fades over the last 12 frames of the first: each sounds all of its length.
         {u"crossfade-lanes.fcpxml"_s,

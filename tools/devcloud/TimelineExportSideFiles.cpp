@@ -346,6 +346,10 @@ QByteArray markersEdl(const Timeline &timeline, const QString &title, const QLis
         const ExportBeat &beat = beats[b];
         fadeEvents(b, true);
         const auto stretches = clips.stretchesOf(beat.start, beat.end);
+        // A beat where the editor's timeline sounds nothing is left out, as the story's timelines
+        // leave it out; only a list with no sound of the editor's at all stands on the mix itself.
+        if (stretches.empty() && !heard.empty())
+            continue;
         if (stretches.empty()) {
             const qint64 record = start.frame + frames.count(beat.start);
             add(record, start.dropFrame, record, frames.count(beat.end) - frames.count(beat.start), false,

@@ -150,7 +150,9 @@ QByteArray beatsText(const Timeline &timeline, const QList<ExportBeat> &beats, d
 Timeline mixTimeline(const QString &name, double duration, double fps);
 
 // Side files of a story: a CMX 3600 edit list of the beats and a titles timeline. A beat the
-// timeline plays no clip under stands in the list as an event of the mix itself.
+// timeline sounds nothing under is left out of the list, as it is of the story's timelines; where
+// the timeline sounds nothing at all (none was uploaded), each beat stands in the list as an event
+// of the mix itself.
 QByteArray markersEdl(const Timeline &timeline, const QString &title, const QList<ExportBeat> &beats,
                       double fps, const QString &mixName);
 QByteArray titlesFcpxml(const Timeline &timeline, const QString &title, const QList<ExportBeat> &beats,

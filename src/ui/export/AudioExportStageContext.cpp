@@ -1,6 +1,7 @@
 #include "ui/export/AudioExportStageContext.h"
 
 #include "content/WorkspaceFCPXMLFileOpener.h"
+#include "media/TimelineHeardSpans.h"
 #include "media/TimelinePreviewMixdown.h"
 #include "ui/export/AppKitTimelineSavePanelPresenter.h"
 #include "ui/workspace/StageWindow.h"
@@ -88,6 +89,12 @@ AudioExportStageValues AudioExportStageContext::values() const
         if (!v.sequenceStart)
             v.sequenceStart = source->localSequenceStart();
         v.musicBedTracks = source->localMusicBedTracks();
+        if (const AudioStoryDetail *detail = v.loadedDetail()) {
+            const QList<std::pair<double, double>> heard = source->localHeardSpans();
+            for (const AudioStoryBeat &beat : detail->beats)
+                if (!heard.isEmpty() && !heardWithin(heard, beat.startTime, beat.endTime))
+                    v.silentBeatPositions.append(beat.position);
+        }
         const ProjectTimelineSummaryState summary = source->timelineSummary();
         if (summary.kind == ProjectTimelineSummaryState::Kind::loaded)
             v.loadedTimelineSummary = summary.snapshot;

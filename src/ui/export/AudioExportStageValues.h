@@ -33,6 +33,9 @@ struct AudioExportStageValues
     std::optional<SequenceTimecode> sequenceStart;
     // The audio tracks of the editor's music, which no story export carries ("A2").
     QStringList musicBedTracks;
+    // The positions of the loaded story's beats under which the editor's timeline, as read on this
+    // machine, sounds nothing: no story export carries them.
+    QList<qint64> silentBeatPositions;
     // The timeline summary of the materials while it is loaded.
     std::optional<ProjectTimelineSummarySnapshot> loadedTimelineSummary;
     bool hasNarrativeFCPXMLAPI = false;

@@ -90,6 +90,19 @@ Rectangle {
                     color: Theme.secondaryText
                     font.pixelSize: 12
                 }
+                Text {
+                    objectName: "audio-export-silent-fragments-notice"
+                    Accessible.name: objectName
+                    Accessible.description: text
+                    visible: text.length > 0
+                    Layout.fillWidth: true
+                    Layout.maximumWidth: 440
+                    text: card.presenter.silentFragmentsNotice
+                    textFormat: Text.PlainText
+                    wrapMode: Text.Wrap
+                    color: Theme.secondaryText
+                    font.pixelSize: 12
+                }
             }
 
             AudioExportPrimarySection {

@@ -14,6 +14,26 @@ QString exportMusicBedNotice(const QStringList &tracks, bool russian)
                    : QStringLiteral("Music on %1 is not part of the story").arg(joined);
 }
 
+QString exportSilentFragmentsNotice(const QList<qint64> &positions, bool russian)
+{
+    if (positions.isEmpty())
+        return {};
+    QStringList numbers;
+    numbers.reserve(positions.size());
+    for (const qint64 position : positions)
+        numbers.append(QString::number(position));
+    const QString joined = numbers.join(QStringLiteral(", "));
+    if (positions.size() == 1)
+        return russian
+                   ? QStringLiteral("Фрагмент %1 не входит в историю: в таймлайне под ним тишина").arg(joined)
+                   : QStringLiteral("Fragment %1 is not part of the story: the timeline is silent under it")
+                         .arg(joined);
+    return russian
+               ? QStringLiteral("Фрагменты %1 не входят в историю: в таймлайне под ними тишина").arg(joined)
+               : QStringLiteral("Fragments %1 are not part of the story: the timeline is silent under them")
+                     .arg(joined);
+}
+
 QString exportStoryStatusText(const AudioExportStoryReadiness &readiness, bool russian)
 {
     using Kind = AudioExportStoryReadiness::Kind;

@@ -9,6 +9,7 @@
 #include "content/TimelineDeliveryTarget.h"
 #include "ui/export/AudioExportStageValues.h"
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -17,6 +18,11 @@ namespace tavlin {
 // What the export stage says of the editor's music, which a story of quotes does not carry:
 // "Music on A2 is not part of the story"; empty without music tracks.
 QString exportMusicBedNotice(const QStringList &tracks, bool russian);
+
+// What the export stage says of the story's beats under which the editor's timeline sounds
+// nothing, which no story export carries: "Fragment 3 is not part of the story: the timeline is
+// silent under it"; empty without such beats.
+QString exportSilentFragmentsNotice(const QList<qint64> &positions, bool russian);
 
 // The line shown beside the story selector.
 QString exportStoryStatusText(const AudioExportStoryReadiness &readiness, bool russian);

@@ -209,6 +209,7 @@ void ExportHost::refreshPresentation(const AudioExportStageValues &values)
                            resolvedExportFrameRate(values).framesPerSecond, values.sequenceStart,
                            state.copiedExportBeatID());
     m_musicBedNotice = exportMusicBedNotice(values.musicBedTracks, russian);
+    m_silentFragmentsNotice = exportSilentFragmentsNotice(values.silentBeatPositions, russian);
 
     m_settingsPanel = exportSettingsPanel(values, strings.export_, russian, theme());
 
@@ -377,6 +378,8 @@ void ExportHost::publishChanges()
         Q_EMIT timecodesChanged();
     if (m_published.musicBedNotice.update(musicBedNotice()))
         Q_EMIT musicBedNoticeChanged();
+    if (m_published.silentFragmentsNotice.update(silentFragmentsNotice()))
+        Q_EMIT silentFragmentsNoticeChanged();
     if (m_published.settingsPanel.update(settingsPanel()))
         Q_EMIT settingsPanelChanged();
     if (m_published.summary.update(summary()))

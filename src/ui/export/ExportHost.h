@@ -43,6 +43,7 @@ class ExportHost : public QObject
     Q_PROPERTY(tavlin::AudioExportTimecodesPresentation timecodes READ timecodes NOTIFY timecodesChanged)
     Q_PROPERTY(tavlin::AudioExportTimecodeRowListModel *timecodeRows READ timecodeRows CONSTANT)
     Q_PROPERTY(QString musicBedNotice READ musicBedNotice NOTIFY musicBedNoticeChanged)
+    Q_PROPERTY(QString silentFragmentsNotice READ silentFragmentsNotice NOTIFY silentFragmentsNoticeChanged)
     Q_PROPERTY(tavlin::AudioExportSettingsPanelPresentation settingsPanel READ settingsPanel NOTIFY
                    settingsPanelChanged)
     Q_PROPERTY(tavlin::AudioExportSummaryPresentation summary READ summary NOTIFY summaryChanged)
@@ -63,6 +64,7 @@ public:
     const AudioExportTimecodesPresentation &timecodes() const { return m_timecodes; }
     AudioExportTimecodeRowListModel *timecodeRows() const { return m_timecodeRows; }
     const QString &musicBedNotice() const { return m_musicBedNotice; }
+    const QString &silentFragmentsNotice() const { return m_silentFragmentsNotice; }
     const AudioExportSettingsPanelPresentation &settingsPanel() const { return m_settingsPanel; }
     const AudioExportSummaryPresentation &summary() const { return m_summary; }
     const AudioExportAdditionalFilesPresentation &additionalFiles() const { return m_additionalFiles; }
@@ -115,6 +117,7 @@ private:
         PublishedValue<tavlin::AudioExportSourceMediaPresentation> sourceMedia;
         PublishedValue<tavlin::AudioExportTimecodesPresentation> timecodes;
         PublishedValue<QString> musicBedNotice;
+        PublishedValue<QString> silentFragmentsNotice;
         PublishedValue<tavlin::AudioExportSettingsPanelPresentation> settingsPanel;
         PublishedValue<tavlin::AudioExportSummaryPresentation> summary;
         PublishedValue<tavlin::AudioExportAdditionalFilesPresentation> additionalFiles;
@@ -129,6 +132,7 @@ Q_SIGNALS:
     void sourceMediaChanged();
     void timecodesChanged();
     void musicBedNoticeChanged();
+    void silentFragmentsNoticeChanged();
     void settingsPanelChanged();
     void summaryChanged();
     void additionalFilesChanged();
@@ -156,6 +160,7 @@ private:
     AudioExportSourceMediaPresentation m_sourceMedia;
     AudioExportTimecodesPresentation m_timecodes;
     QString m_musicBedNotice;
+    QString m_silentFragmentsNotice;
     AudioExportSettingsPanelPresentation m_settingsPanel;
     AudioExportSummaryPresentation m_summary;
     AudioExportAdditionalFilesPresentation m_additionalFiles;

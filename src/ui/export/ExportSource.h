@@ -16,6 +16,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <utility>
 
 namespace tavlin {
 
@@ -64,6 +65,9 @@ public:
     // The audio tracks of the prepared project XML, as read on this machine, that carry the
     // editor's music ("A2"); empty until it has been read.
     virtual QStringList localMusicBedTracks() const { return {}; }
+    // Where the mix of the previewed timeline sounds at the levels the prepared project XML sets
+    // (heardSpans); empty until both have been read, or where the mix cannot be planned.
+    virtual QList<std::pair<double, double>> localHeardSpans() const { return {}; }
     // The side-file operation; none once the application's export controller is gone.
     virtual std::optional<ExportOperationReading> exportOperation() const = 0;
 

@@ -517,6 +517,59 @@ private Q_SLOTS:
         QCOMPARE(shown->isVisible(), !notice.isEmpty());
     }
 
+    // Where the export is made the stage names the story's fragments under which the mix of the
+    // timeline sounds nothing (here from 4 s to 8 s, and past 12 s), in either language: no export
+    // carries them. A fragment over sound, partly or wholly, is not named, nor is any while it is
+    // not known where the mix sounds.
+    void theStageNamesTheFragmentsTheTimelineIsSilentUnder_data()
+    {
+        QTest::addColumn<bool>("known");
+        QTest::addColumn<bool>("anotherSilent");
+        QTest::addColumn<bool>("russian");
+        QTest::addColumn<QString>("notice");
+        QTest::newRow("one fragment")
+            << true << false << false
+            << u"Fragment 2 is not part of the story: the timeline is silent under it"_s;
+        QTest::newRow("one fragment, in Russian")
+            << true << false << true << u"Фрагмент 2 не входит в историю: в таймлайне под ним тишина"_s;
+        QTest::newRow("two fragments")
+            << true << true << false
+            << u"Fragments 2, 5 are not part of the story: the timeline is silent under them"_s;
+        QTest::newRow("two fragments, in Russian")
+            << true << true << true << u"Фрагменты 2, 5 не входят в историю: в таймлайне под ними тишина"_s;
+        QTest::newRow("not known yet") << false << true << false << QString();
+    }
+    void theStageNamesTheFragmentsTheTimelineIsSilentUnder()
+    {
+        QFETCH(bool, known);
+        QFETCH(bool, anotherSilent);
+        QFETCH(bool, russian);
+        QFETCH(QString, notice);
+        StageWorld world;
+        world.readyToExport();
+        QList<AudioStoryBeat> beats{
+            storyBeat(1, u"We met in Paris."_s, u"Anna"_s, 1, 3.5), storyBeat(2, u"It rained."_s, {}, 4, 6),
+            storyBeat(3, u"All week."_s, {}, 6, 8.04), storyBeat(4, u"And then the sun."_s, {}, 3.9, 4.5)};
+        if (anotherSilent)
+            beats.append(storyBeat(5, u"The end."_s, {}, 12, 13));
+        world.model.detail = loadedDetail(storyDetail(storyA, beats));
+        if (known)
+            world.model.heard = {{0, 4}, {8, 12}};
+        world.settings.setLocale(russian ? TavlinPresentationLocale::ru : TavlinPresentationLocale::en);
+        ExportHost &stage = world.open();
+        test::finishTurn();
+        QCOMPARE(stage.silentFragmentsNotice(), notice);
+
+        QuickViewWindow view(QSize(1000, 1600));
+        QVERIFY2(view.show("AudioExportStage", {{u"presenter"_s, QVariant::fromValue(&stage)}}, 960),
+                 qPrintable(view.error()));
+        QVERIFY(
+            QTest::qWaitFor([&] { return view.item(u"audio-export-silent-fragments-notice"_s) != nullptr; }));
+        QQuickItem *shown = view.item(u"audio-export-silent-fragments-notice"_s);
+        QCOMPARE(shown->property("text").toString(), notice);
+        QCOMPARE(shown->isVisible(), !notice.isEmpty());
+    }
+
     void theStageShowsEveryStateOfThePrimaryAction_data()
     {
         QTest::addColumn<int>("state");

@@ -60,6 +60,7 @@ public:
         const auto read = MaterialsLocalXMLOverviewParser::parse(*localXML);
         return read ? musicBedTracks(*read) : QStringList{};
     }
+    QList<std::pair<double, double>> localHeardSpans() const override { return heard; }
     std::optional<ExportOperationReading> exportOperation() const override
     {
         return ExportOperationReading{controller.operationState(), controller.deliveryOutcome(),
@@ -134,6 +135,7 @@ public:
     std::optional<QString> preparedSHA256;
     std::optional<SequenceTimecode> localStart;
     std::optional<QByteArray> localXML; // the prepared project XML as this machine reads it
+    QList<std::pair<double, double>> heard; // where the mix sounds, at the levels it sets
     bool canChooseTimeline = true;
     mutable AudioExportController controller;
 
