@@ -1,5 +1,7 @@
 #include "media/TimelineMusicBeds.h"
 
+#include "media/TimelineMusicNames.h"
+
 #include <algorithm>
 #include <set>
 
@@ -21,9 +23,16 @@ bool isMusicRole(QStringView role)
 
 QStringList musicBedTracks(const TimelinePreviewResponse &overview)
 {
+    const bool xmeml = overview.dialect == u"xmeml";
     std::set<qint64> tracks;
     for (const TimelinePreviewClip &clip : overview.clips) {
-        if (clip.trackType != u"audio" || !clip.role || !clip.enabled.value_or(true))
+        if (clip.trackType != u"audio" || !clip.enabled.value_or(true))
+            continue;
+        if (xmeml && !clip.role && xmemlClipNamesMusic(clip.name)) {
+            tracks.insert(clip.trackIndex);
+            continue;
+        }
+        if (!clip.role)
             continue;
         const QStringList roles = clip.role->split(QStringLiteral(", "), Qt::SkipEmptyParts);
         if (std::ranges::any_of(roles, [](const QString &role) { return isMusicRole(role); }))

@@ -1,6 +1,8 @@
 // What the tests of the stand-in's story exports share.
 #include "DevCloudTimelineExportFixture.h"
 
+#include "media/TimelineMusicNames.h"
+
 #include "api/GeneratedAPITimeline.h"
 #include "api/RecordCoding.h"
 #include "api/operations/TimelineXMLOperations.h"
@@ -8,6 +10,7 @@
 #include "content/SequenceTimecode.h"
 #include "media/TimelineClipLevels.h"
 #include "media/TimelineLocatorRederiver.h"
+#include "media/TimelineMusicNames.h"
 #include "media/TimelinePreviewMixdown.h"
 #include "media/TimelineSanitizer.h"
 #include "support/TestPaths.h"
@@ -587,6 +590,28 @@ QSet<QString> musicMedia(const QByteArray &document)
         const bool allMusic = std::ranges::all_of(
             roles, [](const QString &role) { return role.startsWith(u"music"_s, Qt::CaseInsensitive); });
         (allMusic ? music : other).insert(files.value(element.attribute(u"ref"_s)));
+    }
+    // XMEML names the clip items of its sound that are music, each playing a file by its id.
+    QHash<QString, QString> byId; // file id: file name
+    for (qsizetype k = 0; k < elements.size(); ++k)
+        if (elements[k].name == u"file"_s)
+            if (const qsizetype path = childNamed(elements, k, u"pathurl"_s); path >= 0)
+                byId.insert(elements[k].attribute(u"id"_s),
+                            tavlin::test::mediumNameOfLocator(elements[path].text));
+    const auto inSound = [&](qsizetype k) {
+        for (qsizetype up = elements[k].parent; up >= 0; up = elements[up].parent)
+            if (elements[up].name == u"audio"_s || elements[up].name == u"video"_s)
+                return elements[up].name == u"audio"_s;
+        return false;
+    };
+    for (qsizetype k = 0; k < elements.size(); ++k) {
+        if (elements[k].name != u"clipitem"_s || !inSound(k))
+            continue;
+        const qsizetype file = childNamed(elements, k, u"file"_s);
+        if (file < 0)
+            continue;
+        const QString medium = byId.value(elements[file].attribute(u"id"_s));
+        (xmemlClipNamesMusic(childText(elements, k, u"name"_s)) ? music : other).insert(medium);
     }
     return music - other;
 }

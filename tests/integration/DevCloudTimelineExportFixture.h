@@ -254,8 +254,9 @@ struct ExportPiece
 };
 QList<ExportPiece> exportPieces(const test::EditorPlays &plays, const QJsonArray &beats);
 
-// The media a FCPXML timeline plays only under the editor's music roles, by file name: a story of
-// quotes leaves them out. None for an XMEML timeline, which names no roles.
+// The media a timeline plays only as the editor's music, by file name: under music roles in FCPXML,
+// in clip items whose names say music in XMEML. A story of quotes leaves them out from under the
+// voices.
 QSet<QString> musicMedia(const QByteArray &document);
 
 // The media the editor sounds at `at` seconds of the sequence, less those left out from under the

@@ -616,8 +616,8 @@ private Q_SLOTS:
 
     // Where the editor hears clips together (a voice over a ducked bed, a J-cut's sound under the
     // clip before it), the saved timeline sounds them together at every point of a beat: the media
-    // the editor sounds there, less the music a story of quotes leaves out from under the rest (an
-    // XMEML timeline names no music, so its bed stays).
+    // the editor sounds there, less the music a story of quotes leaves out from under the rest (by
+    // its roles in FCPXML, by its clips' names in XMEML).
     void overlappingSoundIsHeardTogether()
     {
         QFETCH(test::EditorPlays, plays);
@@ -1094,24 +1094,20 @@ private Q_SLOTS:
 
     // A beat over a clip the editor lowered or ducked sounds at that level in every export: a held
     // level as it is, a keyframed one with the keyframes inside the piece and the level at its ends
-    // (the duck runs 0 dB at 2 s, -20 dB from 3 s to 7 s, 0 dB at 8 s; the beat takes 2.4 s to
-    // 7.6 s, or in FCPXML, where a story leaves the music out from under the voice, 1.4 s to 2.8 s
-    // of the music alone). A clip the editor left as recorded carries no level.
+    // (the duck runs 0 dB at 2 s, -20 dB from 3 s to 7 s, 0 dB at 8 s; the beat takes 1.4 s to
+    // 2.8 s of the music alone, as a story leaves the music out from under the voice in either
+    // dialect). A clip the editor left as recorded carries no level.
     void exportsCarryTheEditorsLevels_data()
     {
         QTest::addColumn<QString>("fixture");
         QTest::addColumn<double>("from");
         QTest::addColumn<double>("to");
         QTest::addColumn<Spans>("level"); // seconds of the export, decibels; none: as recorded
-        const Spans duck{{0, -8}, {0.6, -20}, {4.6, -20}, {5.2, -8}};
         for (const QString &dialect : {u"fcpxml"_s, u"xml"_s}) {
             QTest::newRow(qPrintable(dialect + u": held"_s))
                 << u"levels-boost."_s + dialect << 4.4 << 7.6 << Spans{{0, 6}};
-            if (dialect == u"fcpxml"_s)
-                QTest::newRow("fcpxml: keyframed")
-                    << u"levels-duck.fcpxml"_s << 1.4 << 2.8 << Spans{{0, 0}, {0.6, 0}, {1.4, -16}};
-            else
-                QTest::newRow("xml: keyframed") << u"levels-duck.xml"_s << 2.4 << 7.6 << duck;
+            QTest::newRow(qPrintable(dialect + u": keyframed"_s))
+                << u"levels-duck."_s + dialect << 1.4 << 2.8 << Spans{{0, 0}, {0.6, 0}, {1.4, -16}};
             QTest::newRow(qPrintable(dialect + u": as recorded"_s))
                 << u"levels-boost."_s + dialect << 0.4 << 3.6 << Spans{};
         }
@@ -1922,13 +1918,47 @@ private Q_SLOTS:
                  qPrintable(list));
     }
 
+    void theBedUnderTheVoicesIsLeftOutFromEitherDialect_data()
+    {
+        QTest::addColumn<QString>("fixture");
+        QTest::addColumn<QString>("editor");
+        for (const QString &fixture : {u"levels-bed.fcpxml"_s, u"levels-bed.xml"_s})
+            for (const QString &editor : {QString(), u"premiere"_s, u"davinci"_s})
+                QTest::newRow(qPrintable(fixture + u" for "_s + (editor.isEmpty() ? u"fcpxml"_s : editor)))
+                    << fixture << editor;
+    }
+
+    // The same cut from either dialect, a music bed at -20 dB under three voices (FCPXML: a clip
+    // connected below under the role music; XMEML: a clip item named "Music bed" on A2): a story over
+    // all of it carries the voices and leaves the bed out, in every export alike.
+    void theBedUnderTheVoicesIsLeftOutFromEitherDialect()
+    {
+        QFETCH(QString, fixture);
+        QFETCH(QString, editor);
+        const test::EditorPlays *plays = test::editorPlaysOf(fixture);
+        QVERIFY(plays);
+        StructureExport saved;
+        exportStructure(
+            *plays, editor.isEmpty(), saved,
+            R"([{"start_time":0.2,"end_time":11.8,"text":"Where did you grow up?","speaker":"Host"}])",
+            editor.isEmpty() ? u"premiere"_s : editor);
+        if (QTest::currentTestFailed())
+            return;
+        QSet<QString> heard;
+        for (const TimelinePreviewClip &clip : saved.narrative->clips)
+            if (clip.trackType == u"audio"_s && clip.sourceFile)
+                heard.insert(saved.mediumOf(*clip.sourceFile));
+        QCOMPARE(heard, (QSet<QString>{u"host.wav"_s, u"guest.wav"_s}));
+    }
+
     void aMergedClipKeepsItsCrossfadeAndTheBedItsShape_data() { editorRows(); }
 
     // A camera's picture merged with a recorder's two channels, cut at 4 s under a dissolve of
     // the pictures and a "Constant Power" crossfade of the recorder's sound, over a bed at -6 dB
     // that fades in and out over a second along "Cross Fade (+3dB)": a beat over all of it keeps
-    // the dissolve, crossfades the recorder across the cut keeping the power, and fades the bed
-    // along the editor's curve, written as the editor's transition where the format has one.
+    // the dissolve and crossfades the recorder across the cut keeping the power, written as the
+    // editor's transition where the format has one; the bed under the voice is left out, as a
+    // story of quotes leaves the editor's music out from under the voices in either dialect.
     void aMergedClipKeepsItsCrossfadeAndTheBedItsShape()
     {
         QFETCH(QString, editor);
@@ -1981,7 +2011,7 @@ private Q_SLOTS:
                          qPrintable(heard));
             }
         }
-        QVERIFY2(bedFadesIn == 2 && bedFadesOut == 2, qPrintable(heard));
+        QVERIFY2(bedFadesIn == 0 && bedFadesOut == 0, qPrintable(heard));
 
         // The pictures dissolve over the 24 frames about the cut; XMEML names every fade of the
         // sound as the editor's power-keeping one.
@@ -2006,7 +2036,7 @@ private Q_SLOTS:
         }
         QCOMPARE(dissolves, 1);
         if (!finalCut)
-            QCOMPARE(soundFades, QStringList(6, u"Cross Fade (+3dB)"_s));
+            QCOMPARE(soundFades, QStringList(2, u"Cross Fade (+3dB)"_s));
     }
 
 private:

@@ -1,5 +1,6 @@
 #include "media/MaterialsLocalXMLOverviewParser.h"
 #include "media/TimelineMusicBeds.h"
+#include "media/TimelineMusicNames.h"
 
 #include "support/EditorPlays.h"
 #include "support/TestPaths.h"
@@ -849,6 +850,30 @@ private slots:
         }
         QTEST(clips, "clips");
         QTEST(musicBedTracks(*response), "musicTracks");
+    }
+
+    // XMEML names no roles: a sound clip item is the editor's music where a word of its name says
+    // so, in English or Russian, and not where one only begins like it.
+    void xmemlClipNamesSayMusic_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("music");
+        QTest::newRow("music bed") << u"Music bed"_s << true;
+        QTest::newRow("a bed alone") << u"Bed"_s << true;
+        QTest::newRow("a file of music") << u"music.wav"_s << true;
+        QTest::newRow("musical, in capitals") << u"MUSICAL STING"_s << true;
+        QTest::newRow("Russian music") << u"Музыка фон, Утро"_s << true;
+        QTest::newRow("Russian bed") << u"Подложка — цех"_s << true;
+        QTest::newRow("a bedroom") << u"Bedroom talk"_s << false;
+        QTest::newRow("a word that holds music") << u"Amusing story"_s << false;
+        QTest::newRow("a voice") << u"Host asks"_s << false;
+        QTest::newRow("empty") << QString() << false;
+    }
+    void xmemlClipNamesSayMusic()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, music);
+        QCOMPARE(xmemlClipNamesMusic(name), music);
     }
 
     void namesTheFCPXMLSequenceAfterItsProject()

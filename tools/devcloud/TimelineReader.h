@@ -176,8 +176,8 @@ struct TimelineClip
     int componentChannels = 1;
     double speed = 1;              // seconds of the medium played per second of the sequence
     bool unmappedMulticam = false; // a multicam clip whose sounding angle cannot be found
-    // FCPXML: it sounds only under the editor's music roles (a bed), which a story of quotes does
-    // not carry.
+    // It sounds only under the editor's music roles (a bed), which a story of quotes does not carry
+    // under the voices: FCPXML names the roles, XMEML the clip (xmemlClipNamesMusic).
     bool music = false;
     // FCPXML: a split edit on one clip, its sound running before or past its own picture (a J- or
     // L-cut); where it does, the editor shows what lies under it there.

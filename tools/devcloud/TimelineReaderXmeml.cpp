@@ -3,6 +3,7 @@
 #include "TimelineReaderMarkers.h"
 #include "TimelineTree.h"
 #include "media/TimelineClipLevels.h"
+#include "media/TimelineMusicNames.h"
 
 #include <QHash>
 #include <QSet>
@@ -766,6 +767,7 @@ std::expected<Timeline, TimelineReadError> XMEMLReading::read(const Node &root)
                 clip.trackType = kind;
                 clip.trackIndex = trackIndex;
                 clip.layer = trackIndex;
+                clip.music = kind == u"audio" && xmemlClipNamesMusic(clip.name);
                 clip.start = m_timeline.frame.times(*start);
                 clip.end = m_timeline.frame.times(*end);
                 clip.sourceIn = clipFrame.times(std::max<qint64>(0, in.value_or(0)));

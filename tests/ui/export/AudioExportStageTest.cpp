@@ -481,7 +481,8 @@ private Q_SLOTS:
     }
 
     // Where the export is made the stage says that the editor's music is not part of the story,
-    // from the timeline as read on this machine, in either language; without music it says nothing.
+    // from the timeline as read on this machine, in either language and from either dialect;
+    // without music it says nothing.
     void theStageSaysTheMusicBedIsNotPartOfTheStory_data()
     {
         QTest::addColumn<QString>("fixture");
@@ -492,6 +493,9 @@ private Q_SLOTS:
         QTest::newRow("music on A2, in Russian")
             << u"client-two-system.fcpxml"_s << true << u"Музыка на A2 не входит в историю"_s;
         QTest::newRow("no music role") << u"client-two-system.xml"_s << false << QString();
+        // XMEML names no roles: the bed's clip item says it is music by its name, on A2.
+        QTest::newRow("music named in XMEML")
+            << u"levels-bed.xml"_s << false << u"Music on A2 is not part of the story"_s;
     }
     void theStageSaysTheMusicBedIsNotPartOfTheStory()
     {

@@ -1,0 +1,34 @@
+#include "media/TimelineMusicNames.h"
+
+namespace tavlin {
+
+namespace {
+
+// The Russian words, "музык" and "подложк", as code points: they are what the editor's names are
+// read for, not texts anyone is shown, which only the presentation words.
+constexpr char16_t russianMusic[] = u"\u043c\u0443\u0437\u044b\u043a";
+constexpr char16_t russianBed[] = u"\u043f\u043e\u0434\u043b\u043e\u0436\u043a";
+
+} // namespace
+
+bool xmemlClipNamesMusic(QStringView name)
+{
+    qsizetype from = 0;
+    while (from < name.size()) {
+        while (from < name.size() && !name[from].isLetter())
+            ++from;
+        qsizetype to = from;
+        while (to < name.size() && name[to].isLetter())
+            ++to;
+        const QStringView word = name.sliced(from, to - from);
+        if (word.startsWith(u"music", Qt::CaseInsensitive) ||
+            word.startsWith(QStringView(russianMusic), Qt::CaseInsensitive) ||
+            word.compare(u"bed", Qt::CaseInsensitive) == 0 ||
+            word.startsWith(QStringView(russianBed), Qt::CaseInsensitive))
+            return true;
+        from = to;
+    }
+    return false;
+}
+
+} // namespace tavlin
