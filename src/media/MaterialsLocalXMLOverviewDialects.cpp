@@ -2,6 +2,7 @@
 
 #include "media/MaterialsLocalXMLOverviewParser.h"
 #include "media/SequenceTitle.h"
+#include "media/XMEMLRetiming.h"
 
 #include <QChar>
 #include <QHash>
@@ -249,6 +250,53 @@ bool isSwitchedOn(const Node &node)
     return !enabled || !*enabled || (*enabled)->text.trimmed().toUpper() != u"FALSE";
 }
 
+// The text of a node's single child of that name; empty when it has none or several.
+QString childText(const Node &node, QStringView name)
+{
+    const auto child = singleChild(node, name);
+    return child && *child ? (*child)->text : QString();
+}
+
+// The speed of a clip item's own time remap effect, switched on, where it plays forwards; 1
+// without one.
+double xmemlSpeed(const Node &item)
+{
+    for (const Node &filter : item.children) {
+        const auto effect =
+            filter.name == u"filter" ? singleChild(filter, u"effect") : Result<const Node *>();
+        if (!effect || !*effect || !isSwitchedOn(filter) ||
+            !xmeml_retiming::isTimeRemap(childText(**effect, u"effectid"), childText(**effect, u"name")))
+            continue;
+        for (const Node &parameter : (*effect)->children) {
+            if (parameter.name == u"parameter" &&
+                childText(parameter, u"parameterid").trimmed().compare(u"speed", Qt::CaseInsensitive) == 0)
+                return xmeml_retiming::forwardSpeed(childText(parameter, u"value")).value_or(1);
+        }
+    }
+    return 1;
+}
+
+// Where a placed clip item plays its file, from its first frame: its in and out, which an item under
+// a time remap counts on its own, retimed scale unless they plainly count the file's frames.
+void setXMEMLSourcePoints(TimelinePreviewClip &clip, const Node &item)
+{
+    const auto inNode = singleChild(item, u"in");
+    if (!inNode || !*inNode)
+        return;
+    const qint64 in = frameCount((*inNode)->text).value_or(0);
+    const double speed = xmemlSpeed(item);
+    if (speed == 1) {
+        setSourceIn(clip, in);
+        return;
+    }
+    const auto out = frameCount(childText(item, u"out"));
+    const double used = out && *out > in ? double(*out - in) : 0;
+    const double placed = double(clip.durationFrames);
+    const bool fileFrames = used > 0 && xmeml_retiming::countsMediumFrames(used, placed, speed, 1.5);
+    clip.inFrames = fileFrames ? in : std::llround(double(in) * speed);
+    clip.outFrames = clip.inFrames + std::llround(placed * speed);
+}
+
 // The channel of its file an audio clip item plays, when it names one.
 std::optional<qint64> xmemlSourceTrack(const Node &item)
 {
@@ -379,9 +427,8 @@ Result<TimelinePreviewResponse> readXMEML(const Node &root, const std::stop_toke
                 TimelinePreviewClip clip =
                     makeClip(clips.size(), std::move(name), kind, trackIndex, startFrames, endFrames);
                 // Where the clip starts in its medium; an unreadable point reads as its start.
-                const auto inNode = singleChild(item, u"in");
-                if (inNode && *inNode && startFrames >= 0)
-                    setSourceIn(clip, frameCount((*inNode)->text).value_or(0));
+                if (startFrames >= 0)
+                    setXMEMLSourcePoints(clip, item);
                 if (!trackOn || !isSwitchedOn(item))
                     clip.enabled = false;
                 if (kind == u"audio")

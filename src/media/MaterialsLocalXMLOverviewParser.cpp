@@ -50,8 +50,10 @@ const std::array<QString, 19> &retainedAttributes()
 bool isTextElement(QStringView name)
 {
     return name == u"name" || name == u"timebase" || name == u"ntsc" || name == u"duration" ||
-           name == u"start" || name == u"end" || name == u"in" || name == u"frame" ||
-           name == u"displayformat" || name == u"enabled" || name == u"trackindex";
+           name == u"start" || name == u"end" || name == u"in" || name == u"out" || name == u"frame" ||
+           name == u"displayformat" || name == u"enabled" || name == u"trackindex" ||
+           // A clip item's time remap: its effect and speed.
+           name == u"effectid" || name == u"parameterid" || name == u"value";
 }
 
 char overviewAsciiLower(char c)

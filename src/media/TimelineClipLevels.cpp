@@ -2,6 +2,7 @@
 
 #include "media/TimelineXMLDocument.h"
 #include "media/TimelineXMLNodes.h"
+#include "media/XMEMLRetiming.h"
 
 #include <QHash>
 #include <QScopeGuard>
@@ -783,14 +784,12 @@ double remapSpeed(xmlNodePtr clip)
 {
     for (xmlNodePtr filter = clip->children; filter; filter = filter->next) {
         xmlNodePtr effect = isNamed(filter, "filter") ? childNamed(filter, "effect") : nullptr;
-        if (!effect || textAt(effect, {"effectid"}).toLower() != u"timeremap")
+        if (!effect || !xmeml_retiming::isTimeRemap(textAt(effect, {"effectid"}), textAt(effect, {"name"})))
             continue;
         for (xmlNodePtr parameter = effect->children; parameter; parameter = parameter->next) {
             if (!isNamed(parameter, "parameter") || textAt(parameter, {"parameterid"}).toLower() != u"speed")
                 continue;
-            bool ok = false;
-            const double percent = textAt(parameter, {"value"}).toDouble(&ok);
-            return ok && percent > 0 ? percent / 100 : 1;
+            return xmeml_retiming::forwardSpeed(textAt(parameter, {"value"})).value_or(1);
         }
     }
     return 1;
@@ -808,8 +807,8 @@ double inFramesPerFrame(xmlNodePtr clip, double rate)
     if (speed == 1 || !placed || !in || !out || *out <= *in)
         return own;
     const double used = double(*out - *in), length = double(placed->second - placed->first) * own;
-    const double frames = 1.5 * std::max(1.0, own);
-    return std::abs(used - length * speed) <= frames && std::abs(used - length) > frames ? own * speed : own;
+    return xmeml_retiming::countsMediumFrames(used, length, speed, 1.5 * std::max(1.0, own)) ? own * speed
+                                                                                             : own;
 }
 
 // XMEML: a clip item's Audio Levels filters, each a linear gain held or keyed in the frames its in

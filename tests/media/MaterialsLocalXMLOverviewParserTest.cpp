@@ -990,6 +990,59 @@ private slots:
         QTEST(in, "inFrames");
     }
 
+    // Every clip's in and out count from its source's first frame, on the scale of the file's
+    // frames: clip items slowed and sped whose in and out count the retimed item's frames or,
+    // plainly, the file's.
+    void readsWhereEachClipPlaysFromItsSourcesFirstFrame_data()
+    {
+        QTest::addColumn<QByteArray>("document");
+        QTest::addColumn<QList<qint64>>("inFrames");
+        QTest::addColumn<QList<qint64>>("outFrames");
+
+        const auto fixture = [](const QString &name) {
+            QFile file(test::fixturePath(u"timelines/overview/"_s + name));
+            return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+        };
+        // At half speed from the retimed item's frame 1188, the file's 594; at twice from 1500, the
+        // file's 3000; the recorder's last item spans twice its length of frames: the file's own.
+        QTest::newRow("xmeml at 50 and 200 %")
+            << fixture(u"retimed-50-200-2398.xml"_s) << QList<qint64>{594, 3000, 942, 2000}
+            << QList<qint64>{894, 3480, 1242, 2480};
+        const QByteArray remapped =
+            "<clipitem><name>c</name><start>0</start><end>600</end><in>1188</in><out>1788</out>"
+            "<filter>EFFECT</filter></clipitem>";
+        const auto item = [&](const QByteArray &effect) {
+            return xmeml(rate30() + videoTrack(QByteArray(remapped).replace("EFFECT", effect)));
+        };
+        QTest::newRow("xmeml time remap by its name")
+            << item("<effect><name>Time Remap</name><parameter><parameterid>speed</parameterid>"
+                    "<value>50</value></parameter></effect>")
+            << QList<qint64>{594} << QList<qint64>{894};
+        QTest::newRow("xmeml time remap switched off")
+            << item("<enabled>FALSE</enabled><effect><effectid>timeremap</effectid><parameter>"
+                    "<parameterid>speed</parameterid><value>50</value></parameter></effect>")
+            << QList<qint64>{1188} << QList<qint64>{1788};
+        QTest::newRow("xmeml played backwards")
+            << item("<effect><effectid>timeremap</effectid><parameter><parameterid>speed</parameterid>"
+                    "<value>-50</value></parameter></effect>")
+            << QList<qint64>{1188} << QList<qint64>{1788};
+    }
+    void readsWhereEachClipPlaysFromItsSourcesFirstFrame()
+    {
+        QFETCH(QByteArray, document);
+        QVERIFY(!document.isEmpty());
+        const auto response = parse(document);
+        QVERIFY2(response, qPrintable(u"refused: %1"_s.arg(outcomeOf(response))));
+        QList<qint64> in;
+        QList<qint64> out;
+        for (const TimelinePreviewClip &clip : response->clips) {
+            in.append(clip.inFrames);
+            out.append(clip.outFrames);
+        }
+        QTEST(in, "inFrames");
+        QTEST(out, "outFrames");
+    }
+
     // An editor's cut at 25 from 10:00:00:00: a sync clip of a camera at 14:22:10:00 from 2 s into
     // it over its recorder from 3 s, a compound from 5 s, a camera slowed to half speed from 20 s
     // with the compound's sound from 35 s beneath it, room tone from 12 s, the camera from 70 s.
