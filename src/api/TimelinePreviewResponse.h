@@ -55,6 +55,11 @@ struct TimelinePreviewClip
     std::optional<QString> role{};
     std::optional<bool> enabled{};
     std::optional<bool> soundEnabled{};
+    // The timecode of the source at the clip's in point, where the source has one: a count of
+    // frames at the timecode's rate (`sourceTimecodeFPS`), drop-frame or not.
+    std::optional<qint64> sourceTimecodeFrame{};
+    std::optional<double> sourceTimecodeFPS{};
+    std::optional<bool> sourceTimecodeDropFrame{};
 
     bool operator==(const TimelinePreviewClip &) const = default;
     static constexpr auto fields()
@@ -78,6 +83,9 @@ struct TimelinePreviewClip
             coding::optional("role", &R::role),
             coding::optional("enabled", &R::enabled),
             coding::optional("sound_enabled", &R::soundEnabled),
+            coding::optional("source_tc_frame", &R::sourceTimecodeFrame),
+            coding::optional("source_tc_fps", &R::sourceTimecodeFPS),
+            coding::optional("source_tc_drop_frame", &R::sourceTimecodeDropFrame),
         };
     }
 };

@@ -53,6 +53,12 @@ std::optional<SequenceTimecode> SequenceTimecode::of(const TimelinePreviewRespon
                             response.sequenceTimecodeDropFrame.value_or(false) && countsDropFrame(fps)};
 }
 
+SequenceTimecode::Label SequenceTimecode::clockLabel() const
+{
+    const qint64 day = frameOf({24, 0, 0, 0}, timebase, dropFrame);
+    return labelOf(std::max<qint64>(0, frame) % day, timebase, dropFrame);
+}
+
 double SequenceTimecode::labelSeconds() const
 {
     const Label parts = label();

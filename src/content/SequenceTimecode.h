@@ -41,6 +41,8 @@ struct SequenceTimecode
     static std::optional<SequenceTimecode> of(const TimelinePreviewResponse &response);
 
     Label label() const { return labelOf(frame, timebase, dropFrame); }
+    // The label on a clock of 24 hours, as a camera's timecode runs on past midnight.
+    Label clockLabel() const;
     // The label in seconds of the timecode's clock: what an editor's ruler shows at the start.
     double labelSeconds() const;
     // The same label counted at another rate: its frames scaled to the nearest of that rate.

@@ -610,13 +610,6 @@ Result<double> startOf(const Node &node)
     return start ? timeSeconds(*start) : Result<double>(0.0);
 }
 
-// A medium's first time; unreadable, its first frame.
-double assetStart(const Node *asset)
-{
-    const std::optional<QString> start = asset ? asset->attribute(u"start") : std::nullopt;
-    return start ? timeSeconds(*start).value_or(0.0) : 0.0;
-}
-
 // The time of an item's contents at a time of its own: through its time map, straight between
 // its points and at the nearest stretch's speed beyond them; without one, the same time.
 double contentsTime(const Node &node, double own)
@@ -671,7 +664,14 @@ private:
     Result<std::optional<std::pair<double, double>>> splitSound(const Node &node, double offset,
                                                                 double duration) const;
     void describeSound(const Node &node, TimelinePreviewClip &clip) const;
-    qint64 sourceInFrames(const Node &node, const Node *asset, double into = 0) const;
+    struct MediumStretch
+    {
+        const Node *medium = nullptr;
+        double from = 0; // in the medium's own time
+        double to = 0;
+    };
+    MediumStretch mediumStretch(const Node &node, const Node *asset, double into, double length) const;
+    void setSourcePoints(TimelinePreviewClip &clip, const Node &node, const Node *asset, double into) const;
 
     std::stop_token m_stop;
     QHash<QString, const Node *> m_formats;
@@ -903,7 +903,7 @@ Result<void> FCPXMLReading::readItem(const Node &node, qint64 lane, double offse
                 TimelinePreviewClip clip =
                     makeClip(0, displayName(name.value_or(node.name)), QStringLiteral("audio"),
                              std::max<qint64>(1, std::abs(lane)), *fromFrames, *toFrames);
-                setSourceIn(clip, sourceInFrames(node, asset, from - offset));
+                setSourcePoints(clip, node, asset, from - offset);
                 describeSound(node, clip);
                 // All of it switched off, it is only said on its picture.
                 if (clip.enabled.value_or(true)) {
@@ -917,7 +917,7 @@ Result<void> FCPXMLReading::readItem(const Node &node, qint64 lane, double offse
             TimelinePreviewClip clip =
                 makeClip(m_clips.size(), displayName(name.value_or(node.name)), std::move(trackType),
                          std::max<qint64>(1, index), *startFrames, *endFrames);
-            setSourceIn(clip, sourceInFrames(node, asset, shownFrom - offset));
+            setSourcePoints(clip, node, asset, shownFrom - offset);
             if (!sound)
                 describeSound(node, clip);
             m_clips.append(std::move(clip));
@@ -973,13 +973,14 @@ void FCPXMLReading::describeSound(const Node &node, TimelinePreviewClip &clip) c
         clip.soundEnabled = false;
 }
 
-// Where an item plays its medium `into` seconds after its start, from the medium's first frame:
-// the contents' time there less the asset's start. A sync clip plays the medium of its own
-// storyline's clip, at that clip's point. Unreadable times read as the medium's first frame.
-qint64 FCPXMLReading::sourceInFrames(const Node &node, const Node *asset, double into) const
+// Where an item plays its medium over `length` seconds from `into` seconds after its start: the
+// medium and the times of it there, through the item's time map. A sync clip plays the medium of
+// its own storyline's clip, at that clip's points. Unreadable times read as the item's start.
+FCPXMLReading::MediumStretch FCPXMLReading::mediumStretch(const Node &node, const Node *asset, double into,
+                                                          double length) const
 {
-    double at = contentsTime(node, startOf(node).value_or(0.0) + into);
-    const Node *medium = asset;
+    const double own = startOf(node).value_or(0.0) + into;
+    MediumStretch stretch{asset, contentsTime(node, own), contentsTime(node, own + length)};
     if (node.name == u"sync-clip") {
         const auto primary = std::ranges::find_if(node.children, [](const Node &child) {
             return isClipKind(child.name) && child.name != u"gap" && !child.attribute(u"lane");
@@ -989,11 +990,66 @@ qint64 FCPXMLReading::sourceInFrames(const Node &node, const Node *asset, double
         if (const Node *primaryAsset = ref ? m_assets.value(*ref) : nullptr) {
             const auto offset = primary->attribute(u"offset") ? timeSeconds(*primary->attribute(u"offset"))
                                                               : Result<double>(0.0);
-            at = contentsTime(*primary, startOf(*primary).value_or(0.0) + (at - offset.value_or(0.0)));
-            medium = primaryAsset;
+            const double primaryStart = startOf(*primary).value_or(0.0) - offset.value_or(0.0);
+            stretch = {primaryAsset, contentsTime(*primary, primaryStart + stretch.from),
+                       contentsTime(*primary, primaryStart + stretch.to)};
         }
     }
-    return secondsToFrames(std::max(0.0, at - assetStart(medium)), m_rate).value_or(0);
+    return stretch;
+}
+
+// The first time of a medium, which its clips' points count from: an asset's start, a multicam's
+// or a compound's first timecode; 0 when it does not say or cannot be read.
+double mediumFirstTime(const Node *medium)
+{
+    if (!medium)
+        return 0;
+    std::optional<QString> first = medium->attribute(u"start");
+    for (const Node &child : medium->children) {
+        if (medium->name == u"media" && (child.name == u"multicam" || child.name == u"sequence"))
+            first = child.attribute(u"tcStart");
+    }
+    return first ? timeSeconds(*first).value_or(0.0) : 0.0;
+}
+
+// The element of a medium that carries its timecode (an asset that names its start, a multicam
+// or compound that names its first timecode), or none.
+const Node *timecodeHolder(const Node *medium)
+{
+    if (!medium)
+        return nullptr;
+    if (medium->name == u"asset")
+        return medium->attribute(u"start") ? medium : nullptr;
+    for (const Node &child : medium->children) {
+        if ((child.name == u"multicam" || child.name == u"sequence") && child.attribute(u"tcStart"))
+            return &child;
+    }
+    return nullptr;
+}
+
+// Where a clip plays its medium, `into` seconds after the item's start, for as long as it lasts: its
+// in and out counted from the medium's first frame, and the medium's timecode at its in where the
+// medium has one, at the rate of the medium's own format (the sequence's where it gives none).
+void FCPXMLReading::setSourcePoints(TimelinePreviewClip &clip, const Node &node, const Node *asset,
+                                    double into) const
+{
+    const MediumStretch stretch =
+        mediumStretch(node, asset, into, static_cast<double>(clip.durationFrames) / m_rate);
+    const double first = mediumFirstTime(stretch.medium);
+    clip.inFrames = secondsToFrames(std::max(0.0, stretch.from - first), m_rate).value_or(0);
+    clip.outFrames =
+        clip.inFrames +
+        secondsToFrames(std::abs(stretch.to - stretch.from), m_rate).value_or(clip.durationFrames);
+    const Node *holder = timecodeHolder(stretch.medium);
+    if (!holder)
+        return;
+    const std::optional<QString> formatID = holder->attribute(u"format");
+    const double rate = fcpxmlRate(formatID ? m_formats.value(*formatID) : nullptr).value_or(m_rate);
+    if (const auto frame = secondsToFrames(std::max(stretch.from, first), rate)) {
+        clip.sourceTimecodeFrame = *frame;
+        clip.sourceTimecodeFPS = rate;
+        clip.sourceTimecodeDropFrame = holder->attribute(u"tcFormat") == u"DF";
+    }
 }
 
 // Where a split edit's sound plays on the sequence, when it runs before or past the picture

@@ -894,6 +894,8 @@ private slots:
         QTest::addColumn<std::optional<qint64>>("startFrame");
         QTest::addColumn<std::optional<bool>>("dropFrame");
         QTest::addColumn<QList<qint64>>("inFrames");
+        // How much of its medium each clip plays, where that is not as long as the clip lasts.
+        QTest::addColumn<QList<qint64>>("takenFrames");
 
         const QByteArray timecode =
             "<timecode><rate><timebase>30</timebase></rate><string>01:00:00:00</string>"
@@ -905,16 +907,18 @@ private slots:
             "</clipitem></track></audio></media>";
         QTest::newRow("xmeml at one hour")
             << xmeml(rate30() + twoClips + timecode) << std::optional<qint64>(108000) << std::optional(false)
-            << QList<qint64>{0, 300};
+            << QList<qint64>{0, 300} << QList<qint64>{};
         QTest::newRow("xmeml drop-frame")
             << xmeml(rate30("TRUE") + twoClips +
                      QByteArray(timecode).replace("108000", "107892").replace(">NDF<", ">DF<"))
-            << std::optional<qint64>(107892) << std::optional(true) << QList<qint64>{0, 300};
-        QTest::newRow("xmeml without a timecode") << xmeml(rate30() + twoClips) << std::optional<qint64>()
-                                                  << std::optional<bool>() << QList<qint64>{0, 300};
+            << std::optional<qint64>(107892) << std::optional(true) << QList<qint64>{0, 300}
+            << QList<qint64>{};
+        QTest::newRow("xmeml without a timecode")
+            << xmeml(rate30() + twoClips) << std::optional<qint64>() << std::optional<bool>()
+            << QList<qint64>{0, 300} << QList<qint64>{};
         QTest::newRow("xmeml unreadable frame")
             << xmeml(rate30() + twoClips + QByteArray(timecode).replace("108000", "soon"))
-            << std::optional<qint64>() << std::optional<bool>() << QList<qint64>{0, 300};
+            << std::optional<qint64>() << std::optional<bool>() << QList<qint64>{0, 300} << QList<qint64>{};
         // An export from Windows, a byte-order mark and CRLF line ends, at 29.97 non-drop from
         // 00:59:58:00: every clip item from its own in point, the switched-off take's too.
         {
@@ -924,26 +928,31 @@ private slots:
             QTest::newRow("xmeml from Windows across the hour")
                 << windows.readAll() << std::optional<qint64>(107940) << std::optional(false)
                 << QList<qint64>{1603, 3377, 5140, 734,  317, 1835, 3609,
-                                 5372, 1835, 3609, 5372, 212, 212,  734};
+                                 5372, 1835, 3609, 5372, 212, 212,  734}
+                << QList<qint64>{};
         }
 
         const QByteArray spine = "<asset-clip ref=\"a2\" offset=\"3600s\" start=\"0s\" duration=\"10s\"/>"
                                  "<asset-clip ref=\"a2\" offset=\"3610s\" start=\"10s\" duration=\"6s\"/>";
         QTest::newRow("fcpxml at one hour")
             << fcpxml(spine, "1/30s", " name=\"Cut\"", " tcStart=\"3600s\" tcFormat=\"NDF\"")
-            << std::optional<qint64>(108000) << std::optional(false) << QList<qint64>{0, 300};
+            << std::optional<qint64>(108000) << std::optional(false) << QList<qint64>{0, 300}
+            << QList<qint64>{};
         QTest::newRow("fcpxml drop-frame")
             << fcpxml(spine, "1001/30000s", " name=\"Cut\"", " tcStart=\"107999892/30000s\" tcFormat=\"DF\"")
-            << std::optional<qint64>(107892) << std::optional(true) << QList<qint64>{0, 300};
+            << std::optional<qint64>(107892) << std::optional(true) << QList<qint64>{0, 300}
+            << QList<qint64>{};
         // A split edit's sound from its own point of the medium: before the picture's at a J-cut.
         QTest::newRow("fcpxml split edit")
             << fcpxml("<asset-clip ref=\"a1\" offset=\"3600s\" start=\"10s\" duration=\"4s\"/>"
                       "<asset-clip ref=\"a1\" offset=\"3604s\" start=\"20s\" duration=\"4s\" "
                       "audioStart=\"19s\" audioDuration=\"5s\"/>",
                       "1/30s", " name=\"Cut\"", " tcStart=\"3600s\"")
-            << std::optional<qint64>(108000) << std::optional(false) << QList<qint64>{300, 600, 570};
-        QTest::newRow("fcpxml without tcStart") << fcpxml(spine, "1/30s") << std::optional<qint64>()
-                                                << std::optional<bool>() << QList<qint64>{0, 300};
+            << std::optional<qint64>(108000) << std::optional(false) << QList<qint64>{300, 600, 570}
+            << QList<qint64>{};
+        QTest::newRow("fcpxml without tcStart")
+            << fcpxml(spine, "1/30s") << std::optional<qint64>() << std::optional<bool>()
+            << QList<qint64>{0, 300} << QList<qint64>{};
         // A retimed clip starts where its time map takes its own start: a camera whose own time
         // starts at an hour slowed to half speed from its first frame, 40 s into the clip's time
         // (20 s of the camera), and a clip whose map only moves its time (at its medium's speed);
@@ -964,7 +973,8 @@ private slots:
                                  "</asset-clip>",
                                  "1/30s", " name=\"Cut\"", " tcStart=\"0s\"")
                               .replace("<asset id=\"a1\" name=\"Picture.mov\" hasVideo=\"1\"/>", timecoded))
-            << std::optional<qint64>(0) << std::optional(false) << QList<qint64>{600, 1500, 450};
+            << std::optional<qint64>(0) << std::optional(false) << QList<qint64>{600, 1500, 450}
+            << QList<qint64>{60, 30, 60};
         // A sync clip shows its camera from the point of it the sync clip's own time reaches, the
         // camera laid at its own timecode inside it.
         QTest::newRow("fcpxml sync clip")
@@ -973,7 +983,7 @@ private slots:
                                  "</sync-clip>",
                                  "1/30s", " name=\"Cut\"", " tcStart=\"0s\"")
                               .replace("<asset id=\"a1\" name=\"Picture.mov\" hasVideo=\"1\"/>", timecoded))
-            << std::optional<qint64>(0) << std::optional(false) << QList<qint64>{60};
+            << std::optional<qint64>(0) << std::optional(false) << QList<qint64>{60} << QList<qint64>{};
     }
     void readsTheSequenceStartAndTheClipsSourcePoints()
     {
@@ -982,32 +992,45 @@ private slots:
         QVERIFY(response);
         QTEST(response->sequenceTimecodeFrame, "startFrame");
         QTEST(response->sequenceTimecodeDropFrame, "dropFrame");
+        QFETCH(QList<qint64>, takenFrames);
         QList<qint64> in;
+        QList<qint64> taken;
         for (const TimelinePreviewClip &clip : response->clips) {
             in.append(clip.inFrames);
-            QCOMPARE(clip.outFrames - clip.inFrames, clip.endFrames - clip.startFrames);
+            taken.append(clip.outFrames - clip.inFrames);
+            if (takenFrames.isEmpty())
+                QCOMPARE(clip.outFrames - clip.inFrames, clip.endFrames - clip.startFrames);
         }
         QTEST(in, "inFrames");
+        if (!takenFrames.isEmpty())
+            QCOMPARE(taken, takenFrames);
     }
 
-    // Every clip's in and out count from its source's first frame, on the scale of the file's
-    // frames: clip items slowed and sped whose in and out count the retimed item's frames or,
-    // plainly, the file's.
+    // Every clip's in and out count from its source's first frame, a file's, a multicam's or a
+    // compound's, on the scale of the file's frames, and the source's own timecode is kept where
+    // it has one: a multicam of cameras and a recorder whose timecodes run past midnight, and clip
+    // items slowed and sped whose in and out count the retimed item's frames or, plainly, the file's.
     void readsWhereEachClipPlaysFromItsSourcesFirstFrame_data()
     {
         QTest::addColumn<QByteArray>("document");
         QTest::addColumn<QList<qint64>>("inFrames");
         QTest::addColumn<QList<qint64>>("outFrames");
+        QTest::addColumn<QList<qint64>>("timecodeFrames"); // -1: the source has no timecode
 
         const auto fixture = [](const QString &name) {
             QFile file(test::fixturePath(u"timelines/overview/"_s + name));
             return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
         };
+        // 23:59:56:09 and 00:00:26:18 of the multicam, whose clock starts at 23:59:50:00; Cam A from
+        // 15 frames past its own first, 23:59:48:00.
+        QTest::newRow("fcpxml multicam past midnight")
+            << fixture(u"multicam-midnight-2398.fcpxml"_s) << QList<qint64>{153, 882, 15}
+            << QList<qint64>{873, 1362, 255} << QList<qint64>{2073513, 2074242, 2073327};
         // At half speed from the retimed item's frame 1188, the file's 594; at twice from 1500, the
         // file's 3000; the recorder's last item spans twice its length of frames: the file's own.
         QTest::newRow("xmeml at 50 and 200 %")
             << fixture(u"retimed-50-200-2398.xml"_s) << QList<qint64>{594, 3000, 942, 2000}
-            << QList<qint64>{894, 3480, 1242, 2480};
+            << QList<qint64>{894, 3480, 1242, 2480} << QList<qint64>{-1, -1, -1, -1};
         const QByteArray remapped =
             "<clipitem><name>c</name><start>0</start><end>600</end><in>1188</in><out>1788</out>"
             "<filter>EFFECT</filter></clipitem>";
@@ -1017,15 +1040,15 @@ private slots:
         QTest::newRow("xmeml time remap by its name")
             << item("<effect><name>Time Remap</name><parameter><parameterid>speed</parameterid>"
                     "<value>50</value></parameter></effect>")
-            << QList<qint64>{594} << QList<qint64>{894};
+            << QList<qint64>{594} << QList<qint64>{894} << QList<qint64>{-1};
         QTest::newRow("xmeml time remap switched off")
             << item("<enabled>FALSE</enabled><effect><effectid>timeremap</effectid><parameter>"
                     "<parameterid>speed</parameterid><value>50</value></parameter></effect>")
-            << QList<qint64>{1188} << QList<qint64>{1788};
+            << QList<qint64>{1188} << QList<qint64>{1788} << QList<qint64>{-1};
         QTest::newRow("xmeml played backwards")
             << item("<effect><effectid>timeremap</effectid><parameter><parameterid>speed</parameterid>"
                     "<value>-50</value></parameter></effect>")
-            << QList<qint64>{1188} << QList<qint64>{1788};
+            << QList<qint64>{1188} << QList<qint64>{1788} << QList<qint64>{-1};
     }
     void readsWhereEachClipPlaysFromItsSourcesFirstFrame()
     {
@@ -1035,12 +1058,16 @@ private slots:
         QVERIFY2(response, qPrintable(u"refused: %1"_s.arg(outcomeOf(response))));
         QList<qint64> in;
         QList<qint64> out;
+        QList<qint64> timecodes;
         for (const TimelinePreviewClip &clip : response->clips) {
             in.append(clip.inFrames);
             out.append(clip.outFrames);
+            timecodes.append(clip.sourceTimecodeFrame.value_or(-1));
+            QCOMPARE(clip.sourceTimecodeFPS.has_value(), clip.sourceTimecodeFrame.has_value());
         }
         QTEST(in, "inFrames");
         QTEST(out, "outFrames");
+        QTEST(timecodes, "timecodeFrames");
     }
 
     // An editor's cut at 25 from 10:00:00:00: a sync clip of a camera at 14:22:10:00 from 2 s into
@@ -1098,7 +1125,7 @@ private slots:
                                "<asset-clip ref=\"a2\" offset=\"3610s\" start=\"10s\" duration=\"6s\"/>";
         QTest::newRow("fcpxml with a transition")
             << fcpxml(cut, "1/30s", " name=\"Cut\"", " tcStart=\"3600s\" tcFormat=\"NDF\"")
-            << std::optional<qint64>(108000) << std::optional(false) << QList<qint64>{};
+            << std::optional<qint64>(108000) << std::optional(false) << QList<qint64>{} << QList<qint64>{};
         QTest::newRow("xmeml with a transition")
             << xmeml(
                    rate30() +
@@ -1106,7 +1133,7 @@ private slots:
                    "<transitionitem><start>290</start><end>310</end></transitionitem></track></audio></media>"
                    "<timecode><rate><timebase>30</timebase></rate><frame>108000</frame>"
                    "<displayformat>NDF</displayformat></timecode>")
-            << std::optional<qint64>(108000) << std::optional(false) << QList<qint64>{};
+            << std::optional<qint64>(108000) << std::optional(false) << QList<qint64>{} << QList<qint64>{};
     }
     void readsTheSequenceStartAlone()
     {

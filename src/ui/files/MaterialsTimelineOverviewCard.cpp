@@ -203,13 +203,17 @@ QString MaterialsTimelineOverviewCard::selectionRange() const
 {
     if (!m_selected)
         return {};
-    // Sequence times from its first timecode, then where the clip starts in its own file.
+    // Sequence times from its first timecode, then where the clip starts in its own file: at the
+    // file's timecode as the editor reads it, where the file has one.
     const double start = model() ? model()->sequenceStart : 0;
     const QString separator = QStringLiteral(" \u00b7 ");
+    const std::optional<SequenceTimecode> &timecode = m_selected->sourceTimecode;
     return overviewPreciseTimeLabel(start + m_selected->start) + QStringLiteral(" \u2192 ") +
            overviewPreciseTimeLabel(start + m_selected->end) + separator +
            QString::asprintf("%.2f", m_selected->end - m_selected->start) + u' ' + texts().secondsUnit +
-           separator + texts().sourceFrom + overviewPreciseTimeLabel(m_selected->sourceStart);
+           separator + texts().sourceFrom +
+           (timecode ? SequenceTimecode::text(timecode->clockLabel(), timecode->dropFrame)
+                     : overviewPreciseTimeLabel(m_selected->sourceStart));
 }
 
 QString MaterialsTimelineOverviewCard::omittedText() const

@@ -80,6 +80,19 @@ QString wholeSecondsLabel(qint64 s)
 
 constexpr double twoToThe63 = 9223372036854775808.0;
 
+// The timecode of a clip's medium at its in point, at the medium's own rate, when the reading gave one.
+std::optional<SequenceTimecode> sourceTimecodeOf(const TimelinePreviewClip &clip)
+{
+    if (!clip.sourceTimecodeFrame || !clip.sourceTimecodeFPS || *clip.sourceTimecodeFrame < 0 ||
+        !std::isfinite(*clip.sourceTimecodeFPS) || !(*clip.sourceTimecodeFPS >= 1) ||
+        *clip.sourceTimecodeFPS > 1000)
+        return std::nullopt;
+    const double fps = *clip.sourceTimecodeFPS;
+    return SequenceTimecode{*clip.sourceTimecodeFrame, std::llround(fps),
+                            clip.sourceTimecodeDropFrame.value_or(false) &&
+                                SequenceTimecode::countsDropFrame(fps)};
+}
+
 } // namespace
 
 std::optional<MaterialsTimelineOverviewModel>
@@ -122,6 +135,7 @@ MaterialsTimelineOverviewModel::make(const TimelinePreviewResponse &response)
                  .start = start,
                  .end = end,
                  .sourceStart = double(std::max<qint64>(0, clip.inFrames)) / rate,
+                 .sourceTimecode = sourceTimecodeOf(clip),
                  .role = clip.role.value_or(QString()),
                  .channel = clip.sourceTrackIndex,
                  .enabled = clip.enabled.value_or(true),

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "api/TimelinePreviewResponse.h"
+#include "content/SequenceTimecode.h"
 
 #include <QString>
 #include <QStringView>
@@ -18,8 +19,9 @@ struct MaterialsTimelineOverviewModel
         qint64 id = 0; // position in the response's clip list, unique within a model
         QString name;
         double start = 0;
-        double end = 0;                  // always after start
-        double sourceStart = 0;          // where the clip starts in its medium, in seconds
+        double end = 0;                                   // always after start
+        double sourceStart = 0;                           // where the clip starts in its medium, in seconds
+        std::optional<SequenceTimecode> sourceTimecode{}; // the medium's timecode there, where it has one
         QString role{};                  // the roles it sounds, as the reading gave them; may be empty
         std::optional<qint64> channel{}; // the one channel of its medium it plays, when known
         bool enabled = true;             // false: the editor switched the clip or its track off

@@ -14,6 +14,7 @@
 namespace materials_timeline_overview_card_test {
 
 using namespace tavlin;
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -146,6 +147,50 @@ private Q_SLOTS:
         card.setLocaleRawValue(QStringLiteral("ru"));
         QCOMPARE(card.selectionRange(), QStringLiteral("1:00:18.000 \u2192 1:00:24.000 \u00b7 6.00 с \u00b7 "
                                                        "в файле с 0:10.000"));
+    }
+
+    // A file with a timecode of its own is said at it, on the clock of a day as the editor reads
+    // it: past midnight it starts again at 00, drop-frame only where its rate counts so.
+    void selectionSaysTheFilesOwnTimecode_data()
+    {
+        QTest::addColumn<qint64>("frame");
+        QTest::addColumn<double>("fps");
+        QTest::addColumn<bool>("dropFrame");
+        QTest::addColumn<QString>("said");
+        QTest::newRow("before midnight") << qint64(2073513) << 24000.0 / 1001 << false << u"23:59:56:09"_s;
+        QTest::newRow("past midnight") << qint64(2074242) << 24000.0 / 1001 << false << u"00:00:26:18"_s;
+        QTest::newRow("a second day past midnight")
+            << qint64(2073600 * 2 + 24) << 24000.0 / 1001 << false << u"00:00:01:00"_s;
+        QTest::newRow("drop-frame past midnight")
+            << qint64(2589408 + 1800) << 30000.0 / 1001 << true << u"00:01:00;02"_s;
+        QTest::newRow("drop-frame asked at 25") << qint64(90000) << 25.0 << true << u"01:00:00:00"_s;
+    }
+    void selectionSaysTheFilesOwnTimecode()
+    {
+        QFETCH(qint64, frame);
+        QFETCH(double, fps);
+        QFETCH(bool, dropFrame);
+        QFETCH(QString, said);
+        TimelinePreviewResponse made;
+        made.dialect = QStringLiteral("fcpxml");
+        made.timebase = 24;
+        made.ntsc = true;
+        made.fps = 24000.0 / 1001;
+        TimelinePreviewClip played = clip("Night Interview", "video", 1, 0, 720);
+        played.inFrames = 153;
+        played.outFrames = 873;
+        played.sourceTimecodeFrame = frame;
+        played.sourceTimecodeFPS = fps;
+        played.sourceTimecodeDropFrame = dropFrame;
+        made.clips = {played};
+        MaterialsTimelineOverviewCard card;
+        card.setResponse({made});
+        card.select(0);
+        QVERIFY2(card.selectionRange().endsWith(u" \u00b7 in the file from "_s + said),
+                 qPrintable(card.selectionRange()));
+        card.setLocaleRawValue(QStringLiteral("ru"));
+        QVERIFY2(card.selectionRange().endsWith(u" \u00b7 в файле с "_s + said),
+                 qPrintable(card.selectionRange()));
     }
 
     void view()

@@ -136,14 +136,14 @@ private Q_SLOTS:
         const QStringList english = walk();
         QVERIFY2(english.size() == 7, qPrintable(english.join(u"\n"_s)));
         const QStringList heard{
-            u"Cam A | 10:00:00.000 → 10:00:04.600 · 4.60 s · in the file from 0:10.000"_s,
-            u"Cam B | 10:00:04.600 → 10:00:07.600 · 3.00 s · in the file from 0:20.600"_s,
-            u"Recorder · dialogue.lav | 10:00:07.600 → 10:00:12.000 · 4.40 s · in the file from 0:21.600"_s};
+            u"Cam A | 10:00:00.000 → 10:00:04.600 · 4.60 s · in the file from 14:00:10:00"_s,
+            u"Cam B | 10:00:04.600 → 10:00:07.600 · 3.00 s · in the file from 15:30:20:15"_s,
+            u"Recorder · dialogue.lav | 10:00:07.600 → 10:00:12.000 · 4.40 s · in the file from 11:00:19:15"_s};
         for (const QString &clip : heard)
             QVERIFY2(english.contains(clip), qPrintable(clip + u"\nnot in\n"_s + english.join(u"\n"_s)));
-        QVERIFY2(
-            english.contains(u"Cam B | 10:00:04.000 → 10:00:08.000 · 4.00 s · in the file from 0:20.000"_s),
-            qPrintable(english.join(u"\n"_s)));
+        QVERIFY2(english.contains(
+                     u"Cam B | 10:00:04.000 → 10:00:08.000 · 4.00 s · in the file from 15:30:20:00"_s),
+                 qPrintable(english.join(u"\n"_s)));
 
         presenter.setLocale(TavlinPresentationLocale::ru);
         QTRY_VERIFY(view.item(u"materials-timeline-selection-range"_s)
@@ -152,7 +152,7 @@ private Q_SLOTS:
                         .contains(u"в файле"_s));
         const QStringList russian = walk();
         QVERIFY2(russian.size() == 7, qPrintable(russian.join(u"\n"_s)));
-        QVERIFY2(russian.contains(u"Cam B | 10:00:04.600 → 10:00:07.600 · 3.00 с · в файле с 0:20.600"_s),
+        QVERIFY2(russian.contains(u"Cam B | 10:00:04.600 → 10:00:07.600 · 3.00 с · в файле с 15:30:20:15"_s),
                  qPrintable(russian.join(u"\n"_s)));
     }
 };
