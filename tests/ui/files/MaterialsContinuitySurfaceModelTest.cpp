@@ -344,10 +344,16 @@ private Q_SLOTS:
         summary.framesPerSecond = 23.976023976;
         summary.clipCount = 20;
         summary.sourceCount = 10;
+        // Its count of what the service read is named apart from the overview's clips.
         QCOMPARE(timelineSummaryLine(summary, L::en),
-                 QStringLiteral("1:02:05 · 23.976 fps · 20 clips · 10 sources"));
-        QCOMPARE(timelineSummaryLine(summary, L::ru),
-                 QStringLiteral("1:02:05 · 23.976 fps · клипов: 20 · источников: 10"));
+                 QStringLiteral("1:02:05 · 23.976 fps · 20 picture and sound pieces · 10 sources"));
+        QCOMPARE(
+            timelineSummaryLine(summary, L::ru),
+            QStringLiteral("1:02:05 · 23.976 fps · фрагментов изображения и звука: 20 · источников: 10"));
+        summary.clipCount = 1;
+        summary.sourceCount = 1;
+        QCOMPARE(timelineSummaryLine(summary, L::en),
+                 QStringLiteral("1:02:05 · 23.976 fps · 1 picture or sound piece · 1 source"));
         QCOMPARE(timelineSourceLines(QStringLiteral("cut.xml"), std::nullopt, L::en),
                  std::optional(QStringLiteral("File: cut.xml")));
         QCOMPARE(timelineSourceLines(std::nullopt, std::nullopt, L::en), std::nullopt);
