@@ -60,6 +60,10 @@ struct TimelinePreviewClip
     std::optional<qint64> sourceTimecodeFrame{};
     std::optional<double> sourceTimecodeFPS{};
     std::optional<bool> sourceTimecodeDropFrame{};
+    // The multicam angle the clip shows or sounds, and the speed it plays its source at where that
+    // is not its own (0.5: slowed to half).
+    std::optional<QString> angle{};
+    std::optional<double> speed{};
 
     bool operator==(const TimelinePreviewClip &) const = default;
     static constexpr auto fields()
@@ -86,6 +90,8 @@ struct TimelinePreviewClip
             coding::optional("source_tc_frame", &R::sourceTimecodeFrame),
             coding::optional("source_tc_fps", &R::sourceTimecodeFPS),
             coding::optional("source_tc_drop_frame", &R::sourceTimecodeDropFrame),
+            coding::optional("angle", &R::angle),
+            coding::optional("speed", &R::speed),
         };
     }
 };

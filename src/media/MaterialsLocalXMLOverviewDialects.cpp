@@ -295,6 +295,7 @@ void setXMEMLSourcePoints(TimelinePreviewClip &clip, const Node &item)
     const bool fileFrames = used > 0 && xmeml_retiming::countsMediumFrames(used, placed, speed, 1.5);
     clip.inFrames = fileFrames ? in : std::llround(double(in) * speed);
     clip.outFrames = clip.inFrames + std::llround(placed * speed);
+    clip.speed = speed;
 }
 
 // The channel of its file an audio clip item plays, when it names one.
@@ -587,19 +588,26 @@ SoundRoles soundRolesOf(const Node &node, const QStringList &offRoles)
     return roles;
 }
 
+// The roles a clip's sources list as switched off.
+QStringList listedOffRoles(const Node &holder)
+{
+    QStringList off;
+    for (const Node &role : holder.children) {
+        if (role.name == u"audio-role-source" && role.attribute(u"active") == u"0")
+            off.append(role.attribute(u"role").value_or(QString()).trimmed());
+    }
+    off.removeAll(QString());
+    return off;
+}
+
 // The roles a sync clip's sources switch off.
 QStringList syncClipOffRoles(const Node &syncClip)
 {
     QStringList off;
     for (const Node &source : syncClip.children) {
-        if (source.name != u"sync-source")
-            continue;
-        for (const Node &role : source.children) {
-            if (role.name == u"audio-role-source" && role.attribute(u"active") == u"0")
-                off.append(role.attribute(u"role").value_or(QString()).trimmed());
-        }
+        if (source.name == u"sync-source")
+            off += listedOffRoles(source);
     }
-    off.removeAll(QString());
     return off;
 }
 
@@ -649,10 +657,80 @@ double contentsTime(const Node &node, double own)
     return points[k].second + (own - points[k].first) * speed.value_or(1.0);
 }
 
+// The roles an item of a storyline sounds: a sync clip those of its own storyline, less what its
+// sources switch off.
+SoundRoles storylineRoles(const Node &node, QStringList offRoles)
+{
+    if (node.name != u"sync-clip")
+        return soundRolesOf(node, offRoles);
+    offRoles += syncClipOffRoles(node);
+    SoundRoles roles;
+    for (const Node &child : node.children) {
+        if (isClipKind(child.name) && !child.attribute(u"lane"))
+            roles.merge(soundRolesOf(child, offRoles));
+    }
+    return roles;
+}
+
+// A multicam clip's angles: the one whose picture it shows and the one whose sound it plays, by
+// its sources; none where it names none.
+struct MulticamAngles
+{
+    const Node *picture = nullptr;
+    const Node *sound = nullptr;
+    const Node *soundSource = nullptr; // the clip's source of its sound angle, which may list its roles
+};
+
+MulticamAngles multicamAngles(const Node &mcClip, const Node *media)
+{
+    MulticamAngles angles;
+    if (!media)
+        return angles;
+    const auto multicam =
+        std::ranges::find_if(media->children, [](const Node &child) { return child.name == u"multicam"; });
+    if (multicam == media->children.end())
+        return angles;
+    for (const Node &source : mcClip.children) {
+        if (source.name != u"mc-source")
+            continue;
+        const std::optional<QString> id = source.attribute(u"angleID");
+        const auto angle = std::ranges::find_if(multicam->children, [&](const Node &child) {
+            return child.name == u"mc-angle" && id && child.attribute(u"angleID") == id;
+        });
+        if (angle == multicam->children.end())
+            continue;
+        const QString enabled = source.attribute(u"srcEnable").value_or(QStringLiteral("all"));
+        if (!angles.picture && (enabled == u"all" || enabled == u"video"))
+            angles.picture = &*angle;
+        if (!angles.sound && (enabled == u"all" || enabled == u"audio")) {
+            angles.sound = &*angle;
+            angles.soundSource = &source;
+        }
+    }
+    return angles;
+}
+
+// The clip of an angle's storyline that plays at a time of its multicam.
+const Node *angleClipAt(const Node *angle, double at)
+{
+    if (!angle)
+        return nullptr;
+    for (const Node &clip : angle->children) {
+        if (!isClipKind(clip.name) || clip.name == u"gap" || clip.attribute(u"lane"))
+            continue;
+        const auto offset = timeSeconds(clip.attribute(u"offset").value_or(QStringLiteral("0s")));
+        const auto duration = timeSeconds(clip.attribute(u"duration").value_or(QStringLiteral("0s")));
+        if (offset && duration && *offset <= at && at < *offset + *duration)
+            return &clip;
+    }
+    return nullptr;
+}
+
 class FCPXMLReading
 {
 public:
-    explicit FCPXMLReading(const std::stop_token &stop) : m_stop(stop) {}
+    // `apartSound`: a multicam clip's sound angle and a compound's sound are drawn beneath them.
+    FCPXMLReading(const std::stop_token &stop, bool apartSound) : m_stop(stop), m_apartSound(apartSound) {}
 
     Result<TimelinePreviewResponse> read(const Node &root);
 
@@ -663,7 +741,11 @@ private:
     Result<void> readStorylineConnected(const Node &syncClip, double offset, std::pair<double, double> heard);
     Result<std::optional<std::pair<double, double>>> splitSound(const Node &node, double offset,
                                                                 double duration) const;
-    void describeSound(const Node &node, TimelinePreviewClip &clip) const;
+    void describeSound(const Node &node, TimelinePreviewClip &clip, const Node *soundSource = nullptr,
+                       const Node *listedRoles = nullptr) const;
+    const Node *compoundSpine(const Node &refClip) const;
+    SoundRoles compoundRoles(const Node &spine, const QStringList &offRoles) const;
+    Result<void> readCompoundSound(const Node &refClip, double offset, double duration);
     struct MediumStretch
     {
         const Node *medium = nullptr;
@@ -674,6 +756,7 @@ private:
     void setSourcePoints(TimelinePreviewClip &clip, const Node &node, const Node *asset, double into) const;
 
     std::stop_token m_stop;
+    bool m_apartSound = true;
     QHash<QString, const Node *> m_formats;
     QHash<QString, const Node *> m_assets;
     double m_rate = 0;
@@ -683,6 +766,11 @@ private:
     // Where what is read can be seen, in seconds of the sequence: a sync clip shows what is
     // connected inside it only while it plays.
     std::optional<std::pair<double, double>> m_window;
+    int m_compoundDepth = 0;   // compounds whose sound is being read inside one another
+    qint64 m_compoundWork = 0; // items read inside compounds, however often each is used
+    // The roles of each compound's storyline, read once however often it is used.
+    mutable QHash<std::pair<const Node *, QString>, SoundRoles> m_compoundRoles;
+    bool m_soundOnly = false; // inside a compound: only its sound is drawn, beneath it
 };
 
 // The rate of a sequence's format, from its frame duration.
@@ -819,6 +907,7 @@ Result<void> FCPXMLReading::readItem(const Node &node, qint64 lane, double offse
 {
     if (m_stop.stop_requested())
         return std::unexpected(cancelled);
+    m_compoundWork += m_compoundDepth > 0 ? 1 : 0;
     const std::optional<QString> durationText = node.attribute(u"duration");
     if (!durationText)
         return std::unexpected(Failure::invalidTime);
@@ -891,7 +980,26 @@ Result<void> FCPXMLReading::readItem(const Node &node, qint64 lane, double offse
                  return child.name == u"video" && !child.attribute(u"lane");
              }));
         std::optional<TimelinePreviewClip> sound;
-        if (*split && ownSound && trackType == u"video" && node.attribute(u"enabled") != u"0") {
+        // A multicam clip shows one angle and may sound another, drawn apart beneath it as a sync
+        // clip's recorder is.
+        const MulticamAngles angles =
+            node.name == u"mc-clip" ? multicamAngles(node, asset) : MulticamAngles{};
+        const Node *heard =
+            angles.sound ? angleClipAt(angles.sound, mediumStretch(node, asset, shownFrom - offset, 0).from)
+                         : nullptr;
+        const bool apartAngle =
+            m_apartSound && angles.sound && angles.sound != angles.picture && trackType == u"video";
+        if (apartAngle && node.attribute(u"enabled") != u"0" && *startFrames < *endFrames) {
+            TimelinePreviewClip clip =
+                makeClip(0, displayName(name.value_or(node.name)), QStringLiteral("audio"),
+                         std::max<qint64>(1, std::abs(lane)), *startFrames, *endFrames);
+            setSourcePoints(clip, node, asset, shownFrom - offset);
+            clip.angle = angles.sound->attribute(u"name");
+            if (heard)
+                describeSound(node, clip, heard, angles.soundSource);
+            sound = std::move(clip);
+        } else if (*split && ownSound && trackType == u"video" && node.attribute(u"enabled") != u"0" &&
+                   !m_soundOnly) {
             const auto [heardFrom, heardTo] = **split;
             const double from = m_window ? std::max(heardFrom, m_window->first) : heardFrom;
             const double to = m_window ? std::min(heardTo, m_window->second) : heardTo;
@@ -912,14 +1020,18 @@ Result<void> FCPXMLReading::readItem(const Node &node, qint64 lane, double offse
                 }
             }
         }
-        // Less than a frame of it inside a sync clip is not drawn.
-        if (*startFrames < *endFrames) {
+        // Less than a frame of it inside a sync clip is not drawn, nor a compound's picture inside it.
+        const bool picture = trackType == u"video";
+        if (*startFrames < *endFrames &&
+            !(m_soundOnly && (trackType != u"audio" || node.attribute(u"srcEnable") == u"video"))) {
             TimelinePreviewClip clip =
                 makeClip(m_clips.size(), displayName(name.value_or(node.name)), std::move(trackType),
                          std::max<qint64>(1, index), *startFrames, *endFrames);
             setSourcePoints(clip, node, asset, shownFrom - offset);
+            if (angles.picture)
+                clip.angle = angles.picture->attribute(u"name");
             if (!sound)
-                describeSound(node, clip);
+                describeSound(node, clip, apartAngle ? nullptr : heard, angles.soundSource);
             m_clips.append(std::move(clip));
         }
         if (sound) {
@@ -927,6 +1039,11 @@ Result<void> FCPXMLReading::readItem(const Node &node, qint64 lane, double offse
                 return std::unexpected(Failure::limitExceeded);
             sound->index = m_clips.size();
             m_clips.append(std::move(*sound));
+        }
+        if (m_apartSound && node.name == u"ref-clip" && picture && node.attribute(u"enabled") != u"0" &&
+            node.attribute(u"srcEnable") != u"video") {
+            if (const auto read = readCompoundSound(node, offset, *duration); !read)
+                return read;
         }
     }
 
@@ -949,18 +1066,33 @@ Result<void> FCPXMLReading::readItem(const Node &node, qint64 lane, double offse
 
 // What the editor set for a clip's sound: its roles, the one channel it plays, and what is off.
 // A sync clip sounds what its own storyline holds.
-void FCPXMLReading::describeSound(const Node &node, TimelinePreviewClip &clip) const
+void FCPXMLReading::describeSound(const Node &node, TimelinePreviewClip &clip, const Node *soundSource,
+                                  const Node *listedRoles) const
 {
-    QStringList offRoles = m_offRoles;
+    const QStringList &offRoles = m_offRoles;
     SoundRoles roles;
-    if (node.name == u"sync-clip") {
-        offRoles += syncClipOffRoles(node);
-        for (const Node &child : node.children) {
-            if (isClipKind(child.name) && !child.attribute(u"lane"))
-                roles.merge(soundRolesOf(child, offRoles));
+    if (soundSource) {
+        // The clip's sound played from another (a multicam clip's sound angle): the roles the clip
+        // lists for it stand for the other's own, its channels stay.
+        roles = soundRolesOf(*soundSource, offRoles);
+        if (listedRoles && std::ranges::any_of(listedRoles->children, [](const Node &child) {
+                return child.name == u"audio-role-source";
+            })) {
+            SoundRoles listed = soundRolesOf(*listedRoles, offRoles);
+            listed.channels = roles.channels;
+            roles = std::move(listed);
         }
+    } else if (node.name == u"sync-clip") {
+        roles = storylineRoles(node, offRoles);
     } else {
         roles = soundRolesOf(node, offRoles);
+        // A compound that lists no roles of its own sounds those of its primary storyline, unless
+        // only its picture is used.
+        if (const Node *spine =
+                node.name == u"ref-clip" && !roles.described && node.attribute(u"srcEnable") != u"video"
+                    ? compoundSpine(node)
+                    : nullptr)
+            roles = compoundRoles(*spine, offRoles);
     }
     const QStringList &shown = roles.on.isEmpty() ? roles.off : roles.on;
     if (!shown.isEmpty())
@@ -1040,6 +1172,12 @@ void FCPXMLReading::setSourcePoints(TimelinePreviewClip &clip, const Node &node,
     clip.outFrames =
         clip.inFrames +
         secondsToFrames(std::abs(stretch.to - stretch.from), m_rate).value_or(clip.durationFrames);
+    // Slowed, sped or played backwards by its time map: how far its medium goes for each second.
+    if (const double length = static_cast<double>(clip.durationFrames) / m_rate; length > 0) {
+        const double speed = (stretch.to - stretch.from) / length;
+        if (std::isfinite(speed) && std::abs(speed - 1) > 1e-6)
+            clip.speed = speed;
+    }
     const Node *holder = timecodeHolder(stretch.medium);
     if (!holder)
         return;
@@ -1078,6 +1216,89 @@ Result<std::optional<std::pair<double, double>>> FCPXMLReading::splitSound(const
     if (frames(from) == frames(offset) && frames(to) == frames(offset + duration))
         return std::nullopt;
     return std::pair{std::max(0.0, from), to};
+}
+
+// The primary storyline of the compound a compound clip plays; none when the document does not hold it.
+const Node *FCPXMLReading::compoundSpine(const Node &refClip) const
+{
+    const std::optional<QString> ref = refClip.attribute(u"ref");
+    const Node *media = ref ? m_assets.value(*ref) : nullptr;
+    if (!media || media->name != u"media")
+        return nullptr;
+    for (const Node &sequence : media->children) {
+        if (sequence.name != u"sequence")
+            continue;
+        const auto spine = singleChild(sequence, u"spine");
+        return spine ? *spine : nullptr;
+    }
+    return nullptr;
+}
+
+// The roles a compound's primary storyline sounds, less those switched off around it.
+SoundRoles FCPXMLReading::compoundRoles(const Node &spine, const QStringList &offRoles) const
+{
+    const std::pair<const Node *, QString> key{&spine, offRoles.join(u'\n')};
+    if (const auto known = m_compoundRoles.constFind(key); known != m_compoundRoles.constEnd())
+        return *known;
+    SoundRoles roles;
+    for (const Node &child : spine.children) {
+        if (isClipKind(child.name) && !child.attribute(u"lane"))
+            roles.merge(storylineRoles(child, offRoles));
+    }
+    m_compoundRoles.insert(key, roles);
+    return roles;
+}
+
+// The sound a compound holds apart from its pictures (a recorder connected beneath its camera,
+// sound alone in its storyline), drawn beneath the compound clip where it plays it, at
+// `offset` for `duration` seconds of the sequence. A compound retimed by its clip's time map is not
+// looked into, and one whose contents cannot be read adds nothing: they are not its clip's.
+Result<void> FCPXMLReading::readCompoundSound(const Node &refClip, double offset, double duration)
+{
+    constexpr int deepestCompound = 8;
+    // A compound used many times is read each time it is used: past this much the rest of them draw
+    // no sound of their own, so the reading stays in proportion to the document.
+    constexpr qint64 mostCompoundWork = 250'000;
+    const Node *spine = compoundSpine(refClip);
+    const auto refStart = startOf(refClip);
+    if (!spine || !refStart || m_compoundDepth >= deepestCompound || m_compoundWork > mostCompoundWork ||
+        std::ranges::any_of(refClip.children, [](const Node &child) { return child.name == u"timeMap"; }))
+        return {};
+    const auto outerWindow = m_window;
+    const bool outerSoundOnly = m_soundOnly;
+    const qsizetype drawn = m_clips.size();
+    const double outerLatestEnd = m_latestEnd;
+    m_window = outerWindow ? std::pair{std::max(offset, outerWindow->first),
+                                       std::min(offset + duration, outerWindow->second)}
+                           : std::pair{offset, offset + duration};
+    const QStringList outerOffRoles = m_offRoles;
+    m_offRoles += listedOffRoles(refClip);
+    m_soundOnly = true;
+    ++m_compoundDepth;
+    Result<void> read;
+    const std::optional<QString> ref = refClip.attribute(u"ref");
+    double position = mediumFirstTime(ref ? m_assets.value(*ref) : nullptr);
+    for (const Node &child : spine->children) {
+        if (m_compoundWork > mostCompoundWork)
+            break;
+        if (!isClipKind(child.name) || !child.attribute(u"duration") || child.attribute(u"lane"))
+            continue;
+        if (const std::optional<QString> at = child.attribute(u"offset"))
+            position = timeSeconds(*at).value_or(position);
+        if (!(read = readItem(child, 0, offset + position - *refStart)))
+            break;
+        position += timeSeconds(*child.attribute(u"duration")).value_or(0);
+    }
+    --m_compoundDepth;
+    m_offRoles = outerOffRoles;
+    m_soundOnly = outerSoundOnly;
+    m_window = outerWindow;
+    if (!read && read.error().failure() != Failure::limitExceeded && !read.error().isCancelled()) {
+        m_clips.resize(drawn);
+        m_latestEnd = outerLatestEnd;
+        return {};
+    }
+    return read;
 }
 
 // What is connected to the clips of a sync clip's own storyline: a recorder synced under its
@@ -1194,8 +1415,14 @@ std::expected<TimelinePreviewResponse, ParseError> parse(const QByteArray &bytes
         return std::unexpected(root.error());
     if (root->name == u"xmeml")
         return readXMEML(*root, stop);
-    if (root->name == u"fcpxml")
-        return FCPXMLReading(stop).read(*root);
+    if (root->name == u"fcpxml") {
+        // The sound drawn apart beneath multicam and compound clips never costs a timeline its
+        // overview: one that it would take past the clip limit is drawn without it.
+        auto read = FCPXMLReading(stop, true).read(*root);
+        if (!read && read.error().failure() == Failure::limitExceeded)
+            read = FCPXMLReading(stop, false).read(*root);
+        return read;
+    }
     return std::unexpected(Failure::malformed);
 }
 

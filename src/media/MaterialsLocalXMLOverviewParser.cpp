@@ -19,9 +19,9 @@ namespace tavlin::MaterialsLocalXMLOverviewParser {
 
 namespace {
 
-const std::array<QString, 19> &retainedAttributes()
+const std::array<QString, 21> &retainedAttributes()
 {
-    static const std::array<QString, 19> names{
+    static const std::array<QString, 21> names{
         QStringLiteral("id"),
         QStringLiteral("name"),
         QStringLiteral("format"),
@@ -43,6 +43,9 @@ const std::array<QString, 19> &retainedAttributes()
         // A split edit's sound, before or past its picture.
         QStringLiteral("audioStart"),
         QStringLiteral("audioDuration"),
+        // The angles a multicam clip shows and sounds.
+        QStringLiteral("angleID"),
+        QStringLiteral("srcEnable"),
     };
     return names;
 }

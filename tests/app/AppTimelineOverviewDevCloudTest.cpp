@@ -149,8 +149,11 @@ private Q_SLOTS:
         auto app = signedIn(russian);
         QVERIFY(app);
         QVERIFY_ROAD_STEP(openOnTimeline(*app, project, multicam));
-        QCOMPARE(sourcePoints(clipRanges(*app), russian),
-                 (QStringList{u"23:59:56:09"_s, u"00:00:26:18"_s, u"23:59:48:15"_s}));
+        // Each multicam clip's picture and, beneath it, its recorder's sound.
+        QStringList points = sourcePoints(clipRanges(*app), russian);
+        points.sort();
+        QCOMPARE(points, (QStringList{u"00:00:26:18"_s, u"00:00:26:18"_s, u"23:59:48:15"_s, u"23:59:56:09"_s,
+                                      u"23:59:56:09"_s}));
         app->window()->close();
     }
 

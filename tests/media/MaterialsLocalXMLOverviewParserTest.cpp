@@ -693,11 +693,12 @@ private slots:
         // The usual sync clip: the recorder synced under the camera's clip, as long as the camera's
         // clip and seen only while the sync clip plays, its channels in two roles, one of them off.
         QTest::newRow("FCPXML recorder synced under its camera")
-            << u"two-system.fcpxml"_s
-            << QStringList{u"Question video1 [dialogue.camera] sound-off"_s,
-                           u"Lav audio1 [1: dialogue.interviewer] ch1"_s,
-                           u"Answer video1 [dialogue.camera] sound-off"_s,
-                           u"Lav audio1 [2: dialogue.guest] ch2"_s, u"Follow-up video1"_s}
+            << u"two-system.fcpxml"_s << QStringList{u"Question video1 [dialogue.camera] sound-off"_s,
+                                                     u"Lav audio1 [1: dialogue.interviewer] ch1"_s,
+                                                     u"Answer video1 [dialogue.camera] sound-off"_s,
+                                                     u"Lav audio1 [2: dialogue.guest] ch2"_s,
+                                                     u"Follow-up video1 [dialogue.camera] sound-off"_s,
+                                                     u"Lav audio1 [2: dialogue.guest] ch2"_s}
             << QStringList{};
         // Split edits: each camera's sound drawn apart from its picture, with what it sounds; the
         // recorder synced under a sync clip's camera from where the sync clip's sound starts.
@@ -711,6 +712,29 @@ private slots:
                            u"Recorder audio1 [dialogue.lav]"_s,
                            u"Cam A again video1"_s}
             << QStringList{};
+        // A multicam clip shows its picture angle and sounds its sound angle beneath it, as the
+        // XMEML of the cut has its recorder's channel on an audio track; a clip slowed by its time
+        // map plays at its speed.
+        QTest::newRow("FCPXML multicam of two cameras over a recorder's second channel")
+            << u"../overview/multicam-midnight-2398.fcpxml"_s
+            << QStringList{u"Night Interview video1 angle Cam A"_s,
+                           u"Night Interview audio1 [dialogue.guest] ch2 angle Recorder"_s,
+                           u"Night Interview video1 angle Cam B"_s,
+                           u"Night Interview audio1 [dialogue.guest] ch2 angle Recorder"_s,
+                           u"Cam A close video1 [dialogue]"_s}
+            << QStringList{};
+        // A compound sounds the roles of its storyline, and the recorder connected beneath its
+        // camera in there is drawn beneath it where the compound plays it.
+        QTest::newRow("FCPXML compound holding a camera and its recorder")
+            << u"../overview/compound-sound-25p.fcpxml"_s
+            << QStringList{u"Interview compound video1 [dialogue.camera]"_s,
+                           u"Recorder audio1 [dialogue.lav]"_s, u"Camera video1 [dialogue.camera]"_s}
+            << QStringList{};
+        QTest::newRow("XMEML clip items slowed and sped")
+            << u"../overview/retimed-50-200-2398.xml"_s
+            << QStringList{u"Camera video1 speed 0.5"_s, u"Camera video1 speed 2"_s,
+                           u"Recorder audio1 ch1 speed 0.5"_s, u"Recorder audio1 ch1 speed 2"_s}
+            << QStringList{};
         // A camera's first channel switched off and its second on a subrole; a sync clip's recorder
         // kept on its second and fourth of four channels, the camera's sound off; multicam clips.
         QTest::newRow("FCPXML channels switched off in a clip and a sync clip")
@@ -718,8 +742,10 @@ private slots:
             << QStringList{u"A001_C004_1207QX video1 [2: dialogue.Boom]"_s,
                            u"A001_C007_1207RB - Synchronized Clip video1 [dialogue.dialogue-1] sound-off"_s,
                            u"ZOOM0007 audio1 [2: dialogue.Boom, 4: dialogue.Lav 2]"_s,
-                           u"Причал мультикам video1"_s,
-                           u"Причал мультикам video1"_s,
+                           u"Причал мультикам video1 angle CAM B"_s,
+                           u"Причал мультикам audio1 [dialogue] angle CAM C"_s,
+                           u"Причал мультикам video1 angle CAM C"_s,
+                           u"Причал мультикам audio1 [dialogue] angle CAM B"_s,
                            u"A001_C004_1207QX video1 [2: dialogue.Boom]"_s}
             << QStringList{};
         // A sync clip whose camera's role is switched off over a recorder on a role of its own, a
@@ -728,9 +754,9 @@ private slots:
             << u"factory-shift-25p.fcpxml"_s
             << QStringList{u"A001_C014 - Synchronized Clip video1 [dialogue.dialogue-1] sound-off"_s,
                            u"ZOOM0042 audio1 [dialogue.dialogue-2]"_s,
-                           u"Petrov Interview video1"_s,
-                           u"B017_C003 video1 [dialogue]"_s,
-                           u"Petrov Interview audio1"_s,
+                           u"Petrov Interview video1 [dialogue]"_s,
+                           u"B017_C003 video1 [dialogue] speed 0.5"_s,
+                           u"Petrov Interview audio1 [dialogue]"_s,
                            u"Atmo_Halle audio1 [effects]"_s,
                            u"A001_C014 video1 [dialogue]"_s}
             << QStringList{};
@@ -743,9 +769,12 @@ private slots:
                            u"Camera, muted video1 [dialogue] sound-off"_s,
                            u"Boom with a cough audio1 [dialogue] ch1"_s,
                            u"Scene without its score video1 [music] sound-off"_s,
-                           u"Muted angle video1"_s,
+                           u"Boom in the scene audio1 [dialogue]"_s,
+                           u"Score audio1 [music.score] off"_s,
+                           u"Muted angle video1 angle Camera"_s,
+                           u"Muted angle audio1 [dialogue.dialogue-1] off angle Boom"_s,
                            u"Scene picture video1"_s,
-                           u"Scene sound audio1"_s,
+                           u"Scene sound audio1 [dialogue]"_s,
                            u"Room, switched off video1 [dialogue] sound-off"_s}
             << QStringList{};
         // An interview layered with titles, captions, a placeholder and a photo: the gong under the
@@ -793,9 +822,10 @@ private slots:
                            u"T007_0521 audio1 [dialogue.Рекордер]"_s,
                            u"Кравченко — «смена» (Б) video1 [dialogue]"_s,
                            u"Фон — цех audio1 [effects]"_s,
-                           u"Кравченко — о заводе video1"_s,
+                           u"Кравченко — о заводе video1 angle Камера Б"_s,
+                           u"Кравченко — о заводе audio1 [dialogue] angle Рекордер"_s,
                            u"Станок — лишний план video2 [effects] off"_s,
-                           u"Цех — перебивки video1"_s,
+                           u"Цех — перебивки video1 [effects]"_s,
                            u"Слушает — реакция video1 [dialogue.Камера] sound-off"_s,
                            u"T007_0521 audio1 [dialogue.Рекордер] off"_s,
                            u"Кравченко — финал video1 [dialogue.Камера] sound-off"_s,
@@ -846,6 +876,10 @@ private slots:
                 line += u" off"_s;
             if (!clip.soundEnabled.value_or(true))
                 line += u" sound-off"_s;
+            if (clip.angle)
+                line += u" angle "_s + *clip.angle;
+            if (clip.speed)
+                line += u" speed "_s + QString::number(*clip.speed);
             clips.append(line);
         }
         QTEST(clips, "clips");
@@ -1024,8 +1058,14 @@ private slots:
         // 23:59:56:09 and 00:00:26:18 of the multicam, whose clock starts at 23:59:50:00; Cam A from
         // 15 frames past its own first, 23:59:48:00.
         QTest::newRow("fcpxml multicam past midnight")
-            << fixture(u"multicam-midnight-2398.fcpxml"_s) << QList<qint64>{153, 882, 15}
-            << QList<qint64>{873, 1362, 255} << QList<qint64>{2073513, 2074242, 2073327};
+            << fixture(u"multicam-midnight-2398.fcpxml"_s) << QList<qint64>{153, 153, 882, 882, 15}
+            << QList<qint64>{873, 873, 1362, 1362, 255}
+            << QList<qint64>{2073513, 2073513, 2074242, 2074242, 2073327};
+        // The compound from 12 frames into its own timeline, which starts at 01:00:00:00; the
+        // recorder in it from 10.48 s past its first, 11:59:50:00; the camera alone from 40 s.
+        QTest::newRow("fcpxml compound with its sound")
+            << fixture(u"compound-sound-25p.fcpxml"_s) << QList<qint64>{12, 262, 1000}
+            << QList<qint64>{512, 762, 1250} << QList<qint64>{90012, 1080012, 1081000};
         // At half speed from the retimed item's frame 1188, the file's 594; at twice from 1500, the
         // file's 3000; the recorder's last item spans twice its length of frames: the file's own.
         QTest::newRow("xmeml at 50 and 200 %")
@@ -1068,6 +1108,40 @@ private slots:
         QTEST(in, "inFrames");
         QTEST(out, "outFrames");
         QTEST(timecodes, "timecodeFrames");
+    }
+
+    // The sound drawn beneath compound clips never costs a timeline its overview nor reads it out
+    // of proportion: a compound used so often that its sound would pass the clip limit is drawn
+    // without it, one of many pictures used thousands of times is not read through each time, and
+    // one whose contents cannot be read draws its clip alone.
+    void aCompoundsSoundNeverCostsTheOverview_data()
+    {
+        QTest::addColumn<QByteArray>("compound");
+        QTest::addColumn<int>("uses");
+        QTest::addColumn<int>("clips");
+        const QByteArray sound = "<asset-clip ref=\"a2\" offset=\"0s\" duration=\"1s\"/>";
+        QTest::newRow("sound past the clip limit") << repeated(sound, 3) << 10'000 << 10'000;
+        const QByteArray picture = "<asset-clip ref=\"a1\" offset=\"0s\" duration=\"1s\"/>";
+        QTest::newRow("many pictures used often") << repeated(picture, 2'000) << 2'000 << 2'000;
+        QTest::newRow("unreadable contents")
+            << QByteArray("<asset-clip ref=\"a2\" offset=\"0s\" duration=\"soon\"/>") << 3 << 3;
+        QTest::newRow("its sound beneath it") << sound << 3 << 6;
+    }
+    void aCompoundsSoundNeverCostsTheOverview()
+    {
+        QFETCH(QByteArray, compound);
+        QFETCH(int, uses);
+        QByteArray document =
+            fcpxml(repeated("<ref-clip ref=\"c1\" offset=\"0s\" start=\"0s\" duration=\"1s\"/>", uses));
+        document.replace("</resources>",
+                         "<media id=\"c1\" name=\"Compound\"><sequence format=\"r1\"><spine>" + compound +
+                             "</spine></sequence></media></resources>");
+        QElapsedTimer timer;
+        timer.start();
+        const auto response = parse(document);
+        QVERIFY2(response, qPrintable(u"refused: %1"_s.arg(outcomeOf(response))));
+        QTEST(int(response->clips.size()), "clips");
+        QVERIFY2(timer.elapsed() < 5000, qPrintable(u"%1 ms"_s.arg(timer.elapsed())));
     }
 
     // An editor's cut at 25 from 10:00:00:00: a sync clip of a camera at 14:22:10:00 from 2 s into

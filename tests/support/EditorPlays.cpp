@@ -1288,7 +1288,7 @@ const QList<EditorPlays> &editorPlays()
           {u"Cam B.mov"_s, 8, 12, 30},
           {u"Recorder.wav"_s, 12, 16, 36}},
          {},
-         4},
+         7},
         // A two-angle multicam cut as the other dialect writes it: a nested sequence of camera A on
         // V1 and camera B on V2 above it (B leaves a gap from 20 s to 28 s of the nest where A shows
         // through), its camera B sound track switched off, each clip item of the nest on two sound
@@ -1318,7 +1318,7 @@ const QList<EditorPlays> &editorPlays()
          14,
          {{u"lavalier.wav"_s, 0, 4, 4}, {u"camera-a.mov"_s, 3, 7, 9}, {u"lavalier.wav"_s, 8, 13, 19}},
          {},
-         4},
+         7},
         // Clips connected to a gap that starts at an hour, and clips connected to connected clips.
         {u"connected.fcpxml"_s,
          u"Connected clips"_s,
@@ -1405,7 +1405,7 @@ const QList<EditorPlays> &editorPlays()
           {u"boom.wav"_s, 20, 22, 6},
           {u"music.wav"_s, 20, 22, 1}},
          {},
-         11},
+         14},
         // A 23.976 sequence that starts at an hour: sound connected under a gap that starts there
         // too, a title (no clip the overview draws) and a picture-only clip connected above, a
         // compound of a lavalier, a camera whose two channels a channel source plays, media whose
@@ -1419,7 +1419,7 @@ const QList<EditorPlays> &editorPlays()
           {u"Lav Clara.wav"_s, 25.025, 30.03, 30},
           {u"Cam A.mov"_s, 30.03, 40.04, 5.005}},
          {},
-         5,
+         6,
          true},
         // The older clip element: picture of one medium with the sound of another connected below
         // it, sound of the picture's own medium lowered in the clip's channel source, a sequence
@@ -1611,7 +1611,7 @@ const QList<EditorPlays> &editorPlays()
         {u"levels-duck.xml"_s, u"Ducked music"_s, 25, 10, levelsDuck, {}, 2},
         // A clip boosted +6 dB, a compound at +4 dB over its clip at -10 dB, and a channel source
         // lowered by 10 dB (XMEML: levels of 2, 0.5 and 0.316).
-        {u"levels-boost.fcpxml"_s, u"Boosted clip"_s, 25, 14, levelsBoost, {}, 4},
+        {u"levels-boost.fcpxml"_s, u"Boosted clip"_s, 25, 14, levelsBoost, {}, 5},
         {u"levels-boost.xml"_s, u"Boosted clip"_s, 25, 14, levelsBoost, {}, 4},
         // A crossfade between two clips (XMEML lays both over all of it, its alignment centred, and
         // the overview draws them so).
@@ -1672,7 +1672,7 @@ const QList<EditorPlays> &editorPlays()
          7,
          {{u"first.wav"_s, 0, 4, 6}, {u"second.wav"_s, 2, 7, 9}},
          {},
-         1},
+         3},
         // A documentary at 29.97 drop frame from 10:00:00;00 over two cameras whose own timecode
         // starts at an hour and at two: the first camera's sound cut six frames before its picture,
         // the second's J-cut sound in from its sixth frame, the first camera used again, and a
@@ -1697,7 +1697,7 @@ const QList<EditorPlays> &editorPlays()
            1,
            {{193 * 1001 / 30000.0, -3}}}},
          {},
-         2,
+         5,
          true,
          true,
          {{u"Cam A.mov"_s, 166 * 1001 / 30000.0, u"marker"_s, u"Note 1"_s},
@@ -1790,7 +1790,7 @@ const QList<EditorPlays> &editorPlays()
          26,
          {{u"Lav.wav"_s, 0, 10, 5, 1, 1}, {u"Lav.wav"_s, 10, 20, 25, 1, 2}, {u"Lav.wav"_s, 20, 26, 47, 1, 2}},
          {},
-         5},
+         6},
         // A 29.97 camera counted drop-frame, its timecode 10;00;00;00, in a 25 fps sequence from
         // 10:00:00:00, each at its own rate: a sync clip of it over a 96 kHz recorder's first
         // channel, its scratch sound off, then the camera alone with its sound.
@@ -1821,7 +1821,7 @@ const QList<EditorPlays> &editorPlays()
          12,
          {{u"voice.wav"_s, 0, 4, 5}, {u"voice.wav"_s, 4, 8, 20}, {u"cam-a.mov"_s, 8, 12, 0}},
          {},
-         3},
+         4},
         // An interview at 23.976 from 00:59:58:00 over a camera whose own timecode reads 14:03:11:07
         // and a two-channel recorder that rolled a second before it, connected at its sync: the
         // host's channel, then the guest's, the camera's scratch sound off; a bed at -18 dB on the
@@ -1865,7 +1865,7 @@ const QList<EditorPlays> &editorPlays()
           {u"Score.wav"_s, 0, 390 * frame, 0, 1, 0, {{0, -12}}},
           {u"Lav.wav"_s, 240 * frame, 390 * frame, 780 * frame}},
          {},
-         3,
+         5,
          true,
          true,
          {{u"Camera.mov"_s, 400 * frame, u"marker"_s, u"Keep"_s},
@@ -1929,7 +1929,7 @@ const QList<EditorPlays> &editorPlays()
           {u"Cam C.mov"_s, 360 * frame, 540 * frame, 120 * frame},
           {u"Cam D.mov"_s, 540 * frame, 720 * frame, 30 * frame}},
          {},
-         5,
+         6,
          true,
          true,
          clipMarkers(u"fcpxml"_s)},
@@ -2099,7 +2099,7 @@ const QList<EditorPlays> &editorPlays()
           {u"B_CAM_0012.MP4"_s, 1110 * frame, 1500 * frame, 660 * frame},
           {u"A001_C004_1207QX.MOV"_s, 1500 * frame, 1800 * frame, 1200 * frame, 1, 2}},
          {},
-         6,
+         8,
          true,
          true,
          {{u"A001_C004_1207QX.MOV"_s, 30 * frame, u"chapter"_s, u"Глава 1"_s},
@@ -2302,7 +2302,7 @@ const QList<EditorPlays> &editorPlays()
           {u"Broll_Street.mov"_s, 150 * frame, 390 * frame, 150 * frame, 1, 0, {{150 * frame, -12}}},
           {u"ZOOM0007.WAV"_s, 600 * frame, 1500 * frame, 900 * frame}},
          {},
-         3,
+         5,
          true,
          true,
          {{u"A001_C003.mov"_s, 360 * frame, u"marker"_s, u"Вход Д'Артаньяна"_s},
@@ -3095,7 +3095,7 @@ const QList<EditorPlays> &editorPlays()
           {u"Набережная, B-roll.mov"_s, 23, 29, 2.002, 25 * 1001 / 24000.0, 0, {{23, -10}}},
           {u"A_WIDE_0101.MOV"_s, 36, 48, 6}},
          {},
-         5,
+         8,
          false,
          true,
          {{u"A_WIDE_0101.MOV"_s, 15, u"marker"_s, u"Вопрос «из зала»"_s, u"модератор & гость"_s,
@@ -3487,7 +3487,7 @@ const QList<EditorPlays> &editorPlays()
           {u"C0101.MP4"_s, 22.6, 25.68, 346 / 25.0},
           {u"T007_0521.WAV"_s, 27.96, 34.44, 4532 / 25.0}},
          {},
-         11,
+         12,
          false,
          true,
          {{u"A017_C004_0521KD.mov"_s, 2174 / 25.0, u"marker"_s, u"Кравченко: «сорок лет» & \"проходная\""_s,

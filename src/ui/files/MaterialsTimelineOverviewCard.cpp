@@ -193,10 +193,17 @@ QString MaterialsTimelineOverviewCard::selectionName() const
     const QString state = !m_selected->enabled        ? texts().switchedOff
                           : !m_selected->soundEnabled ? texts().soundOff
                                                       : QString();
+    QStringList pieces;
+    if (!m_selected->angle.isEmpty())
+        pieces.append(texts().angleWord + m_selected->angle);
     const QString facts = soundFacts(
         m_selected->role.split(QStringLiteral(", "), Qt::SkipEmptyParts),
         m_selected->channel ? QList<qint64>{*m_selected->channel} : QList<qint64>{}, state, texts());
-    return facts.isEmpty() ? name : name + QStringLiteral(" \u00b7 ") + facts;
+    if (!facts.isEmpty())
+        pieces.append(facts);
+    if (m_selected->speed)
+        pieces.append(texts().speedWord + QString::asprintf("%.4g %%", *m_selected->speed * 100));
+    return pieces.isEmpty() ? name : name + QStringLiteral(" \u00b7 ") + pieces.join(QStringLiteral(", "));
 }
 
 QString MaterialsTimelineOverviewCard::selectionRange() const

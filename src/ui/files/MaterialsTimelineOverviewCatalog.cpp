@@ -34,6 +34,8 @@ MaterialsTimelineOverviewCatalog::catalog(TavlinPresentationLocale locale)
         .switchedOff = QStringLiteral("switched off"),
         .partlySwitchedOff = QStringLiteral("partly switched off"),
         .soundOff = QStringLiteral("sound off"),
+        .angleWord = QStringLiteral("angle "),
+        .speedWord = QStringLiteral("speed "),
     };
     static const MaterialsTimelineOverviewCatalog russian{
         .title = QStringLiteral("Таймлайн XML"),
@@ -65,6 +67,8 @@ MaterialsTimelineOverviewCatalog::catalog(TavlinPresentationLocale locale)
         .switchedOff = QStringLiteral("выключено"),
         .partlySwitchedOff = QStringLiteral("частично выключено"),
         .soundOff = QStringLiteral("звук выключен"),
+        .angleWord = QStringLiteral("ракурс "),
+        .speedWord = QStringLiteral("скорость "),
     };
     return locale == TavlinPresentationLocale::ru ? russian : english;
 }

@@ -33,7 +33,9 @@ struct MaterialsTimelineOverviewCatalog
     QString channelWord;   // followed by the channel's number
     QString switchedOff;   // a track or clip the editor switched off
     QString partlySwitchedOff;
-    QString soundOff; // a picture clip or track that plays with its sound off
+    QString soundOff;  // a picture clip or track that plays with its sound off
+    QString angleWord; // followed by the multicam angle's name
+    QString speedWord; // followed by the speed in percent
 
     bool operator==(const MaterialsTimelineOverviewCatalog &) const = default;
 

@@ -139,7 +139,9 @@ MaterialsTimelineOverviewModel::make(const TimelinePreviewResponse &response)
                  .role = clip.role.value_or(QString()),
                  .channel = clip.sourceTrackIndex,
                  .enabled = clip.enabled.value_or(true),
-                 .soundEnabled = clip.soundEnabled.value_or(true)});
+                 .soundEnabled = clip.soundEnabled.value_or(true),
+                 .angle = clip.angle.value_or(QString()),
+                 .speed = clip.speed});
     }
 
     const double declared = response.durationFrames >= 1 ? double(response.durationFrames) / rate : 0;

@@ -26,6 +26,8 @@ struct MaterialsTimelineOverviewModel
         std::optional<qint64> channel{}; // the one channel of its medium it plays, when known
         bool enabled = true;             // false: the editor switched the clip or its track off
         bool soundEnabled = true;        // false: a picture clip plays with its sound off
+        QString angle{};                 // the multicam angle it shows or sounds; may be empty
+        std::optional<double> speed{};   // how far its medium goes each second, where not 1
 
         bool operator==(const Clip &) const = default;
     };

@@ -193,6 +193,34 @@ private Q_SLOTS:
                  qPrintable(card.selectionRange()));
     }
 
+    // A multicam clip's sound drawn beneath its picture says which angle each plays, with the
+    // recorder's channel and role; a slowed clip its speed; in both languages.
+    void selectionSaysTheAngleChannelAndSpeed()
+    {
+        TimelinePreviewResponse made;
+        made.dialect = QStringLiteral("fcpxml");
+        made.timebase = 25;
+        made.fps = 25;
+        TimelinePreviewClip picture = clip("Night Interview", "video", 1, 0, 250);
+        picture.angle = u"Cam A"_s;
+        picture.speed = 0.5;
+        TimelinePreviewClip sound = clip("Night Interview", "audio", 1, 0, 250);
+        sound.angle = u"Recorder"_s;
+        sound.role = u"dialogue.guest"_s;
+        sound.sourceTrackIndex = 2;
+        made.clips = {picture, sound};
+        MaterialsTimelineOverviewCard card;
+        card.setResponse({made});
+        card.select(0);
+        QCOMPARE(card.selectionName(), u"Night Interview \u00b7 angle Cam A, speed 50 %"_s);
+        card.select(1);
+        QCOMPARE(card.selectionName(), u"Night Interview \u00b7 angle Recorder, dialogue.guest, channel 2"_s);
+        card.setLocaleRawValue(QStringLiteral("ru"));
+        QCOMPARE(card.selectionName(), u"Night Interview \u00b7 ракурс Recorder, dialogue.guest, канал 2"_s);
+        card.select(0);
+        QCOMPARE(card.selectionName(), u"Night Interview \u00b7 ракурс Cam A, скорость 50 %"_s);
+    }
+
     void view()
     {
         QQmlEngine engine;

@@ -40,9 +40,9 @@ private Q_SLOTS:
         // The usual Final Cut sync clip holds the recorder under the camera's clip.
         QTest::newRow("FCPXML: the recorder synced under its camera")
             << u"two-system.fcpxml"_s << false
-            << u"Tracks: V1 (dialogue.camera, partly switched off) \u00b7 A1 (1: dialogue.interviewer, "
+            << u"Tracks: V1 (dialogue.camera, sound off) \u00b7 A1 (1: dialogue.interviewer, "
                u"2: dialogue.guest, channel 1, channel 2)"_s
-            << u"Дорожки: V1 (dialogue.camera, частично выключено) \u00b7 A1 (1: dialogue.interviewer, "
+            << u"Дорожки: V1 (dialogue.camera, звук выключен) \u00b7 A1 (1: dialogue.interviewer, "
                u"2: dialogue.guest, канал 1, канал 2)"_s;
         // A sound-only cut: the asset on the spine names no picture, as exports leave it out.
         QTest::newRow("FCPXML: sound alone on the spine")
