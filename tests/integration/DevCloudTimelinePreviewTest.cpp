@@ -174,14 +174,12 @@ private Q_SLOTS:
             QCOMPARE(response->durationFrames, overview->durationFrames);
             // A clip that sounds through several media is listed once for each. The overview draws
             // a sync clip's separate sound as its own clip too (SyncClip.fcpxml and
-            // SyncClipRoles.fcpxml hold it under their camera), so no shared export is left here.
+            // SyncClipRoles.fcpxml hold it under their camera), and a multicam clip's sound angle
+            // apart from the angle it shows (MulticamSample.fcpxml), so no shared export is left here.
             static const QHash<QString, int> soundingThroughMore{};
             // A clip that plays a nested sequence shows each picture the sequence cuts to, where the
             // overview draws the clip once: premiere_example.xml's nested sequence holds two.
-            // A multicam clip that shows another angle than it sounds is listed with that picture
-            // apart from its sound, where the overview draws it once: MulticamSample.fcpxml has one.
-            static const QHash<QString, int> showingThroughMore{{u"premiere_example.xml"_s, 1},
-                                                                {u"MulticamSample.fcpxml"_s, 1}};
+            static const QHash<QString, int> showingThroughMore{{u"premiere_example.xml"_s, 1}};
             // The editor plays no disabled clip or track, so the service leaves those clips out.
             static const QHash<QString, int> disabledLeftOut{{u"premiere_enable_property.xml"_s, 5}};
             const QString name = QFileInfo(path).fileName();
