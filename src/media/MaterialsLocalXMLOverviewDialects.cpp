@@ -298,6 +298,55 @@ void setXMEMLSourcePoints(TimelinePreviewClip &clip, const Node &item)
     clip.speed = speed;
 }
 
+// The frames a second of an XMEML rate element; none when it has no readable time base.
+std::optional<double> xmemlFramesPerSecond(const Node *rate)
+{
+    const auto timebase = rate ? frameCount(childText(*rate, u"timebase")) : Result<qint64>();
+    if (!rate || !timebase || *timebase < 1 || *timebase > maximumTimebase)
+        return std::nullopt;
+    return static_cast<double>(*timebase) *
+           (childText(*rate, u"ntsc").toUpper() == u"TRUE" ? ntscFactor : 1.0);
+}
+
+// The files of a document that are written whole, by their ids: later clip items name them by id.
+void collectXMEMLFiles(const Node &node, QHash<QString, const Node *> &files)
+{
+    for (const Node &child : node.children) {
+        if (child.name == u"file" && !child.children.empty()) {
+            if (const std::optional<QString> id = child.attribute(u"id"); id && !files.contains(*id))
+                files.insert(*id, &child);
+        }
+        collectXMEMLFiles(child, files);
+    }
+}
+
+// The timecode of its file at a placed clip item's in point, where the file has one: its first
+// timecode and the in point's time into it, at the timecode's rate.
+void setXMEMLSourceTimecode(TimelinePreviewClip &clip, const Node &item,
+                            const QHash<QString, const Node *> &files, double sequenceFPS)
+{
+    const Node *file = singleChild(item, u"file").value_or(nullptr);
+    if (file && file->children.empty())
+        file = files.value(file->attribute(u"id").value_or(QString()));
+    const Node *timecode = file ? singleChild(*file, u"timecode").value_or(nullptr) : nullptr;
+    const auto first = timecode ? frameCount(childText(*timecode, u"frame")) : Result<qint64>();
+    if (!timecode || !first)
+        return;
+    const std::optional<double> ownFPS = xmemlFramesPerSecond(singleChild(item, u"rate").value_or(nullptr));
+    const std::optional<double> timecodeFPS =
+        xmemlFramesPerSecond(singleChild(*timecode, u"rate").value_or(nullptr)).or_else([&] {
+            return xmemlFramesPerSecond(singleChild(*file, u"rate").value_or(nullptr));
+        });
+    const double fps = timecodeFPS.value_or(ownFPS.value_or(sequenceFPS));
+    const auto into = secondsToFrames(
+        static_cast<double>(std::max<qint64>(0, clip.inFrames)) / ownFPS.value_or(sequenceFPS), fps);
+    if (!into)
+        return;
+    clip.sourceTimecodeFrame = *first + *into;
+    clip.sourceTimecodeFPS = fps;
+    clip.sourceTimecodeDropFrame = childText(*timecode, u"displayformat").trimmed().toUpper() == u"DF";
+}
+
 // The channel of its file an audio clip item plays, when it names one.
 std::optional<qint64> xmemlSourceTrack(const Node &item)
 {
@@ -379,6 +428,9 @@ Result<TimelinePreviewResponse> readXMEML(const Node &root, const std::stop_toke
     }
 
     QList<TimelinePreviewClip> clips;
+    QHash<QString, const Node *> files;
+    collectXMEMLFiles(seq, files);
+    const double sequenceFPS = static_cast<double>(timebase) * (ntsc ? ntscFactor : 1.0);
     const auto media = singleChild(seq, u"media");
     if (!media)
         return std::unexpected(media.error());
@@ -428,8 +480,10 @@ Result<TimelinePreviewResponse> readXMEML(const Node &root, const std::stop_toke
                 TimelinePreviewClip clip =
                     makeClip(clips.size(), std::move(name), kind, trackIndex, startFrames, endFrames);
                 // Where the clip starts in its medium; an unreadable point reads as its start.
-                if (startFrames >= 0)
+                if (startFrames >= 0) {
                     setXMEMLSourcePoints(clip, item);
+                    setXMEMLSourceTimecode(clip, item, files, sequenceFPS);
+                }
                 if (!trackOn || !isSwitchedOn(item))
                     clip.enabled = false;
                 if (kind == u"audio")
@@ -443,7 +497,7 @@ Result<TimelinePreviewResponse> readXMEML(const Node &root, const std::stop_toke
     response.dialect = QStringLiteral("xmeml");
     response.timebase = timebase;
     response.ntsc = ntsc;
-    const double fps = static_cast<double>(timebase) * (ntsc ? ntscFactor : 1.0);
+    const double fps = sequenceFPS;
     response.fps = fps;
     qint64 durationFrames = declaredDuration;
     for (const TimelinePreviewClip &clip : clips)

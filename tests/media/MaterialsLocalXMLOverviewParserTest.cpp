@@ -1071,6 +1071,21 @@ private slots:
         QTest::newRow("xmeml at 50 and 200 %")
             << fixture(u"retimed-50-200-2398.xml"_s) << QList<qint64>{594, 3000, 942, 2000}
             << QList<qint64>{894, 3480, 1242, 2480} << QList<qint64>{-1, -1, -1, -1};
+        // A camera's file with a timecode of its own, 23:59:50:00 at 24, written whole in its first
+        // clip item and named by its id in the next; a recorder's file without one.
+        QTest::newRow("xmeml files with and without a timecode")
+            << xmeml("<rate><timebase>24</timebase></rate><media><video><track>"
+                     "<clipitem><name>c</name><start>0</start><end>48</end><in>150</in><out>198</out>"
+                     "<file id=\"f1\"><rate><timebase>24</timebase></rate><timecode><rate><timebase>24"
+                     "</timebase></rate><frame>2073360</frame><displayformat>NDF</displayformat></timecode>"
+                     "</file></clipitem>"
+                     "<clipitem><name>c</name><start>48</start><end>96</end><in>400</in><out>448</out>"
+                     "<file id=\"f1\"/></clipitem></track></video><audio><track>"
+                     "<clipitem><name>r</name><start>0</start><end>96</end><in>10</in><out>106</out>"
+                     "<file id=\"f2\"><rate><timebase>24</timebase></rate></file></clipitem>"
+                     "</track></audio></media>")
+            << QList<qint64>{150, 400, 10} << QList<qint64>{198, 448, 106}
+            << QList<qint64>{2073510, 2073760, -1};
         const QByteArray remapped =
             "<clipitem><name>c</name><start>0</start><end>600</end><in>1188</in><out>1788</out>"
             "<filter>EFFECT</filter></clipitem>";
