@@ -115,11 +115,28 @@ class AppTimelineOverviewDevCloudTest : public test::AppWindowTestCase
         return points;
     }
 
-    static void bothLanguages()
+    // Where the inspector says each clip of the overview fixture starts in its source, sorted, the
+    // fixture chosen in a new project of the title in a window in the language asked; what failed
+    // is said in failure instead.
+    QStringList sourcePointsOf(const QString &fixture, const QString &title, bool russian, QString *failure)
     {
-        QTest::addColumn<bool>("russian");
-        QTest::newRow("English") << false;
-        QTest::newRow("Russian") << true;
+        const QString language = russian ? u"ru"_s : u"en"_s;
+        const QString project = cloud_->createProject(cloud_->accessToken(), title + u' ' + language);
+        const QString timeline = timelineCopy(fixture, fixture + u'-' + language);
+        if (project.isEmpty() || timeline.isEmpty()) {
+            *failure = u"no project or no copy of "_s + fixture;
+            return {};
+        }
+        auto app = signedIn(russian);
+        if (!app) {
+            *failure = u"the window did not sign in"_s;
+            return {};
+        }
+        *failure = openOnTimeline(*app, project, timeline);
+        QStringList points = failure->isEmpty() ? sourcePoints(clipRanges(*app), russian) : QStringList();
+        points.sort();
+        app->window()->close();
+        return points;
     }
 
 private Q_SLOTS:
@@ -134,48 +151,36 @@ private Q_SLOTS:
 
     void cleanupTestCase() { stopService(); }
 
-    // Two multicam clips at the multicam's 23:59:56:09 and, past midnight, 00:00:26:18; Cam A 15
-    // frames past its own first, 23:59:48:00.
-    void showsAMulticamClipAtItsTimecodePastMidnight_data() { bothLanguages(); }
-    void showsAMulticamClipAtItsTimecodePastMidnight()
-    {
-        QFETCH(bool, russian);
-        const QString language = russian ? u"ru"_s : u"en"_s;
-        const QString project =
-            cloud_->createProject(cloud_->accessToken(), u"Night interview "_s + language);
-        QVERIFY(!project.isEmpty());
-        const QString multicam = timelineCopy(u"multicam-midnight-2398.fcpxml"_s, u"multicam-"_s + language);
-        QVERIFY(!multicam.isEmpty());
-        auto app = signedIn(russian);
-        QVERIFY(app);
-        QVERIFY_ROAD_STEP(openOnTimeline(*app, project, multicam));
-        // Each multicam clip's picture and, beneath it, its recorder's sound.
-        QStringList points = sourcePoints(clipRanges(*app), russian);
-        points.sort();
-        QCOMPARE(points, (QStringList{u"00:00:26:18"_s, u"00:00:26:18"_s, u"23:59:48:15"_s, u"23:59:56:09"_s,
-                                      u"23:59:56:09"_s}));
-        app->window()->close();
-    }
-
+    // Two multicam clips at the multicam's 23:59:56:09 and, past midnight, 00:00:26:18, each
+    // picture with its recorder's sound beneath it; Cam A 15 frames past its own first, 23:59:48:00.
     // The camera at half speed from its file's frame 594 (the item's 1188), at twice from its 3000;
     // the recorder at half speed from its 942, then at twice from its own frame 2000.
-    void showsARetimedClipItemFromTheFrameOfItsFile_data() { bothLanguages(); }
-    void showsARetimedClipItemFromTheFrameOfItsFile()
+    void showsWhereEachClipStartsInItsSource_data()
     {
+        QTest::addColumn<QString>("fixture");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<bool>("russian");
+        QTest::addColumn<QStringList>("points");
+        const QStringList multicam{u"00:00:26:18"_s, u"00:00:26:18"_s, u"23:59:48:15"_s, u"23:59:56:09"_s,
+                                   u"23:59:56:09"_s};
+        const QStringList retimed{u"0:24.775"_s, u"0:39.289"_s, u"1:23.417"_s, u"2:05.125"_s};
+        for (const bool russian : {false, true}) {
+            const char *language = russian ? "Russian" : "English";
+            QTest::addRow("multicam past midnight, %s", language)
+                << u"multicam-midnight-2398.fcpxml"_s << u"Night interview"_s << russian << multicam;
+            QTest::addRow("clip items slowed and sped, %s", language)
+                << u"retimed-50-200-2398.xml"_s << u"Retimed interview"_s << russian << retimed;
+        }
+    }
+    void showsWhereEachClipStartsInItsSource()
+    {
+        QFETCH(QString, fixture);
+        QFETCH(QString, title);
         QFETCH(bool, russian);
-        const QString language = russian ? u"ru"_s : u"en"_s;
-        const QString project =
-            cloud_->createProject(cloud_->accessToken(), u"Retimed interview "_s + language);
-        QVERIFY(!project.isEmpty());
-        const QString retimed = timelineCopy(u"retimed-50-200-2398.xml"_s, u"retimed-"_s + language);
-        QVERIFY(!retimed.isEmpty());
-        auto app = signedIn(russian);
-        QVERIFY(app);
-        QVERIFY_ROAD_STEP(openOnTimeline(*app, project, retimed));
-        QStringList points = sourcePoints(clipRanges(*app), russian);
-        points.sort();
-        QCOMPARE(points, (QStringList{u"0:24.775"_s, u"0:39.289"_s, u"1:23.417"_s, u"2:05.125"_s}));
-        app->window()->close();
+        QString failure;
+        const QStringList points = sourcePointsOf(fixture, title, russian, &failure);
+        QVERIFY2(failure.isEmpty(), qPrintable(failure));
+        QTEST(points, "points");
     }
 };
 
