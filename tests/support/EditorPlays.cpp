@@ -1309,7 +1309,7 @@ const QList<EditorPlays> &editorPlays()
          16,
          {{u"Cam A.mov"_s, 0, 8, 10}, {u"Cam A.mov"_s, 8, 12, 24}, {u"Cam A.mov"_s, 12, 16, 28}},
          {},
-         3},
+         5},
         // The sound angle apart from the picture angle, a split edit of a multicam clip, multicam
         // clips connected to a gap, and one whose angle has no sound.
         {u"multicam-angles.fcpxml"_s,

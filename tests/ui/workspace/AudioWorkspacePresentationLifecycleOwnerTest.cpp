@@ -100,7 +100,9 @@ AudioWorkspaceSnapshot cloudEmptyWithXML()
 
 AudioWorkspaceDeliveryReceipt receipt()
 {
-    return {project, audio, story, TimelineDeliveryTarget::premiere, TimelineDeliveryOutcome::savedAndOpened};
+    return {
+        project,     audio, story, TimelineDeliveryTarget::premiere, TimelineDeliveryOutcome::savedAndOpened,
+        std::nullopt};
 }
 
 AudioWorkspaceExportOperationIdentity operation(QUuid storyID = story)
