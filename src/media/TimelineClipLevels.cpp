@@ -951,8 +951,13 @@ public:
             level.assetID = file.path;
             level.startSeconds = double(start) / m_rate + toTimeline;
             level.endSeconds = double(end) / m_rate + toTimeline;
-            // The in point counts frames at the item's own rate, which may not be the sequence's.
-            level.sourceStartSeconds = double(in) / itemRate(clip, m_rate);
+            // The in point counts frames at the item's own rate, which may not be the sequence's; a
+            // retimed item's own frames (out less in as long as the item) play its medium speed
+            // times as far.
+            const double speed = remapSpeed(clip);
+            const bool ownFrames =
+                speed != 1 && inFramesPerFrame(clip, m_rate) == itemRate(clip, m_rate) / m_rate;
+            level.sourceStartSeconds = double(in) / itemRate(clip, m_rate) * (ownFrames ? speed : 1);
             if (angle)
                 level.sourceStartSeconds =
                     double(angle->in) / itemRate(angle->item, m_rate) +

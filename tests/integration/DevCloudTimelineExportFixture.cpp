@@ -416,6 +416,29 @@ qsizetype childNamed(const QList<ReadElement> &elements, qsizetype element, cons
     return -1;
 }
 
+std::optional<double> xmemlItemSpeed(const QList<ReadElement> &elements, qsizetype item)
+{
+    for (const qsizetype filter : elements[item].children) {
+        const qsizetype effect =
+            elements[filter].name == u"filter"_s ? childNamed(elements, filter, u"effect"_s) : -1;
+        if (effect < 0 || childText(elements, effect, u"effectid"_s) != u"timeremap"_s)
+            continue;
+        for (const qsizetype parameter : elements[effect].children)
+            if (elements[parameter].name == u"parameter"_s &&
+                childText(elements, parameter, u"parameterid"_s) == u"speed"_s)
+                return childText(elements, parameter, u"value"_s).toDouble() / 100;
+    }
+    return std::nullopt;
+}
+
+double xmemlMediumFrames(const QList<ReadElement> &elements, qsizetype item, const QString &point)
+{
+    const std::optional<double> speed = xmemlItemSpeed(elements, item);
+    if (speed && *speed == 0)
+        return childText(elements, item, u"in"_s).toDouble();
+    return point.toDouble() * speed.value_or(1);
+}
+
 QHash<QString, double> mediumStarts(const QByteArray &document)
 {
     const QList<ReadElement> elements = readElements(document);

@@ -207,6 +207,14 @@ QString childText(const QList<ReadElement> &elements, qsizetype element, const Q
 
 qsizetype childNamed(const QList<ReadElement> &elements, qsizetype element, const QString &name);
 
+// An XMEML clip item's time remap speed (its percent over 100); none without one.
+std::optional<double> xmemlItemSpeed(const QList<ReadElement> &elements, qsizetype item);
+
+// A point an XMEML clip item counts (its in, its out, a marker's in) in the frames of its medium at
+// the rate the item names: a retimed item counts on its own scale, its medium speed times as far; a
+// freeze frame (speed 0) holds its in point.
+double xmemlMediumFrames(const QList<ReadElement> &elements, qsizetype item, const QString &point);
+
 // Where the time of each medium begins, by its name: a FCPXML asset's start, an XMEML file's own
 // timecode. An edit list's source times are the medium's own.
 QHash<QString, double> mediumStarts(const QByteArray &document);

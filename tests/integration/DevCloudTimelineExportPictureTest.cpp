@@ -384,9 +384,10 @@ private Q_SLOTS:
 
     // A camera slowed to half speed over a voice: each export shows the camera at the editor's speed
     // over the voice, 10 s to 14 s of it over the beat's 8 s, and the edit list's picture event
-    // says so on a motion line. A camera slowed to half speed with its own sound, over a compound
-    // used for its sound alone, in a documentary cut at 25 from 10:00:00:00: 20 s to 27.26 s of the
-    // camera over the beat's 14.52 s, both heard, 35 s to 45 s of the compound from 2 s into it.
+    // says so on a motion line, its source the 4 s it takes (a freeze frame's its one frame). A
+    // camera slowed to half speed with its own sound, over a compound used for its sound alone, in a
+    // documentary cut at 25 from 10:00:00:00: 20 s to 27.26 s of the camera over the beat's 14.52 s,
+    // both heard, 35 s to 45 s of the compound from 2 s into it.
     void retimedPicturesKeepTheirSpeed_data()
     {
         QTest::addColumn<QString>("fixture");
@@ -404,7 +405,7 @@ private Q_SLOTS:
                 QTest::newRow(qPrintable(fixture + (finalCut ? u" to fcpxml"_s : u" to xmeml"_s)))
                     << fixture << finalCut << 0.0 << nets << QStringList{u"0..200 from 250 to 350"_s}
                     << QStringList{u"0..200 from 500 to 700"_s}
-                    << u"001  AX       V     C        00:00:10:00 00:00:18:00 00:00:00:00 00:00:08:00"_s
+                    << u"001  AX       V     C        00:00:10:00 00:00:14:00 00:00:00:00 00:00:08:00"_s
                     << u"M2   AX       012.5                00:00:10:00"_s;
         // A camera at 25 from 14:00:00:00 slowed to 50 % with its own linked sound, in a sequence
         // from 10:00:00:00: its own picture at its own speed under its sound, though nothing else is
@@ -416,7 +417,7 @@ private Q_SLOTS:
                                    : "xmeml-slowed-camera-own-sound-25.xml to xmeml")
                 << u"xmeml-slowed-camera-own-sound-25.xml"_s << finalCut << 12.0 << dawn
                 << QStringList{u"0..180 from 255 to 345"_s} << QStringList{u"0..180 from 255 to 345"_s}
-                << u"001  AX       AA/V  C        14:00:10:05 14:00:17:10 10:00:00:10 10:00:07:15"_s
+                << u"001  AX       AA/V  C        14:00:10:05 14:00:13:20 10:00:00:10 10:00:07:15"_s
                 << u"M2   AX       012.5                14:00:10:05"_s;
         // B-roll at 50 % over a camera in a 59.94 drop-frame sequence from 00:09:58;00, both counted
         // 29.97 drop frame: 3.003 s to 8.008 s of the B-roll (11:04:30;00) over 15.015 s to 25.025 s
@@ -425,8 +426,9 @@ private Q_SLOTS:
         const QByteArray harbour =
             R"([{"start_time":14.0,"end_time":27.0,"text":"The harbour never sleeps.","speaker":"Guest"}])";
         // Both heard under each piece of the picture: Final Cut lists them piece by piece, XMEML track
-        // by track. The slowed B-roll ends on half a frame of its own, which XMEML's whole frames
-        // round up.
+        // by track. The slowed B-roll starts between two frames of the story and ends on half a
+        // frame of its own, which XMEML's whole frames round up; XMEML starts it on the first frame
+        // of its retimed scale that shows the B-roll's frame the editor shows.
         const QStringList recorder{u"0..25 from 600 to 625"_s, u"25..276 from 625 to 876"_s,
                                    u"276..325 from 876 to 925"_s};
         const QStringList camera{u"0..25 from 550 to 575"_s, u"25..276 from 575 to 826"_s,
@@ -436,12 +438,12 @@ private Q_SLOTS:
                                    : "xmeml-5994-midnight-recorder.xml to xmeml")
                 << u"xmeml-5994-midnight-recorder.xml"_s << finalCut << 4800 * 1001 / 60000.0 << harbour
                 << QStringList{u"0..25 from 550 to 575"_s,
-                               finalCut ? u"25..276 from 75 to 200"_s : u"25..276 from 75 to 201"_s,
+                               finalCut ? u"25..276 from 75 to 200"_s : u"25..276 from 76 to 202"_s,
                                u"276..325 from 826 to 875"_s}
                 << (finalCut
                         ? QStringList{recorder[0], camera[0], recorder[1], camera[1], recorder[2], camera[2]}
                         : recorder + camera)
-                << u"002  AX       V     C        11:04:33:00 11:04:43:01 00:10:13:00 00:10:23:01"_s
+                << u"002  AX       V     C        11:04:33:00 11:04:38:01 00:10:13:00 00:10:23:01"_s
                 << u"M2   AX       012.5                11:04:33:00"_s;
         const QByteArray shift =
             R"([{"start_time":45.48,"end_time":60.0,"text":"The furnace went cold.","speaker":"Guest"}])";
@@ -451,7 +453,7 @@ private Q_SLOTS:
                 << u"factory-shift-25p.fcpxml"_s << finalCut << 85.0 << shift
                 << QStringList{u"0..363 from 500 to 682"_s}
                 << QStringList{u"0..363 from 500 to 682"_s, u"50..300 from 875 to 1125"_s}
-                << u"001  AX       AA/V  C        09:15:20:00 09:15:34:13 10:00:45:12 10:01:00:00"_s
+                << u"001  AX       AA/V  C        09:15:20:00 09:15:27:07 10:00:45:12 10:01:00:00"_s
                 << u"M2   AX       012.5                09:15:20:00"_s;
         // B-roll slowed to 50 % with its own sound (10 s to 12 s of it over 4 s to 8 s of a 25p
         // sequence from 0) connected over an interview: the slowed picture covers the interview's
@@ -468,7 +470,7 @@ private Q_SLOTS:
                                            u"25..125 from 250 to 300"_s, u"125..150 from 700 to 725"_s}
                              : QStringList{u"0..25 from 575 to 600"_s, u"25..125 from 600 to 700"_s,
                                            u"125..150 from 700 to 725"_s, u"25..125 from 250 to 300"_s})
-                << u"002  AX       V     C        00:00:10:00 00:00:14:00 00:00:04:00 00:00:08:00"_s
+                << u"002  AX       V     C        00:00:10:00 00:00:12:00 00:00:04:00 00:00:08:00"_s
                 << u"M2   AX       012.5                00:00:10:00"_s;
         // A freeze frame connected above a camera at 29.97 non-drop: its one frame of the second
         // camera (09:14:20:00) held from 16.016 s to 17.5175 s of the sequence, the first camera's
@@ -483,7 +485,7 @@ private Q_SLOTS:
                                u"63..88 from 1089 to 1114"_s}
                 << QStringList{u"0..25 from 1026 to 1051"_s, u"25..63 from 1051 to 1089"_s,
                                u"63..88 from 1089 to 1114"_s}
-                << u"002  AX       V     C        09:14:20:00 09:14:21:13 01:00:06:00 01:00:07:13"_s
+                << u"002  AX       V     C        09:14:20:00 09:14:20:01 01:00:06:00 01:00:07:13"_s
                 << u"M2   AX       000.0                09:14:20:00"_s;
         // B-roll at 50 % (03:15:10:00) connected over a compound used for its sound alone, in a cut at
         // 30 from 01:00:00:00: 2 s to 6 s of the B-roll over the beat's 8 s, the compound's camera
@@ -495,7 +497,7 @@ private Q_SLOTS:
                                    : "port-interview-30p-split-sources.fcpxml to xmeml")
                 << u"port-interview-30p-split-sources.fcpxml"_s << finalCut << 45.0 << port
                 << QStringList{u"0..200 from 50 to 150"_s} << QStringList{u"0..200 from 550 to 750"_s}
-                << u"001  AX       V     C        03:15:12:00 03:15:20:00 01:00:22:00 01:00:30:00"_s
+                << u"001  AX       V     C        03:15:12:00 03:15:16:00 01:00:22:00 01:00:30:00"_s
                 << u"M2   AX       012.5                03:15:12:00"_s;
         // A 25p camera (08:00:00:00) at 200 % in a sports magazine at 50 from 09:59:50:00: 60 s to
         // 72 s of it, its own frames 1500 to 1800, over 32 s to 38 s of the sequence, the
@@ -509,7 +511,7 @@ private Q_SLOTS:
                 << u"xmeml-sports-magazine-50p.xml"_s << finalCut << 60.0 << replay
                 << QStringList{u"0..150 from 1500 to 1800"_s}
                 << QStringList{u"0..150 from 5050 to 5200"_s, u"0..150 from 1300 to 1450"_s}
-                << u"001  AX       V     C        08:01:00:00 08:01:06:00 10:00:22:00 10:00:28:00"_s
+                << u"001  AX       V     C        08:01:00:00 08:01:12:00 10:00:22:00 10:00:28:00"_s
                 << u"M2   AX       050.0                08:01:00:00"_s;
     }
 
@@ -623,8 +625,11 @@ private Q_SLOTS:
             24, finalCut, saved, shown);
         if (QTest::currentTestFailed())
             return;
+        // XMEML counts the conformed camera on its retimed scale, one of its frames to each of the
+        // story's: from the story's frame 240, which starts at its frame 240.
         QCOMPARE(shown, (QStringList{u"0..36 from 720 to 756"_s, u"36..96 from 756 to 780"_s,
-                                     u"96..120 from 780 to 828"_s, u"120..216 from 241 to 337"_s,
+                                     u"96..120 from 780 to 828"_s,
+                                     finalCut ? u"120..216 from 241 to 337"_s : u"120..216 from 240 to 336"_s,
                                      u"216..264 from 2400 to 2400"_s}));
     }
 
@@ -1243,6 +1248,8 @@ private Q_SLOTS:
                 }
                 if (to < 0 && at + 1 < siblings.size() && xmeml[siblings[at + 1]].name == u"transitionitem"_s)
                     to = cutOf(siblings[at + 1]);
+                // A retimed item counts on its own scale.
+                in = std::llround(xmemlMediumFrames(xmeml, k, QString::number(in)));
                 shown.append(
                     {from, to, files.value(xmeml[childNamed(xmeml, k, u"file"_s)].attribute(u"id"_s)), in});
             }

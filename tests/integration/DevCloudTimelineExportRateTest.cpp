@@ -720,8 +720,9 @@ private Q_SLOTS:
         }
         QCOMPARE(shown, beats.size());
 
-        // XMEML, in either editor's words: each picture item's in counts seconds of the camera at the
-        // item's rate, and shows the camera's frame whose span holds that time.
+        // XMEML, in either editor's words: each picture item's in counts its retimed scale at the
+        // item's rate, frames of which the camera plays its speed, and shows the camera's frame whose
+        // span holds that time.
         for (const QString &target : {u"premiere"_s, u"davinci"_s}) {
             const auto xmeml = get(u"/export/narrative-xml"_s, query + u"&nle_target="_s + target);
             QCOMPARE(xmeml.status, 200);
@@ -732,12 +733,16 @@ private Q_SLOTS:
                     continue;
                 QCOMPARE(childText(items, childNamed(items, k, u"rate"_s), u"timebase"_s), fps);
                 const qint64 at = sequenceFrameOf(beats, rate, childText(items, k, u"start"_s).toLongLong());
-                const Exact in{childText(items, k, u"in"_s).toLongLong(), frameDen};
-                QVERIFY2(in.floorOf(cameraFrameNum, cameraFrameDen) == editorFrame(at),
+                const qint64 in = childText(items, k, u"in"_s).toLongLong();
+                const qint64 camera =
+                    qint64(std::floor(xmemlMediumFrames(items, k, QString::number(in)) / double(frameDen) *
+                                          cameraFrameDen / cameraFrameNum +
+                                      1e-6));
+                QVERIFY2(camera == editorFrame(at),
                          qPrintable(u"%1 at %2: in %3 shows %4, the editor %5"_s.arg(target)
                                         .arg(at)
-                                        .arg(in.num)
-                                        .arg(in.floorOf(cameraFrameNum, cameraFrameDen))
+                                        .arg(in)
+                                        .arg(camera)
                                         .arg(editorFrame(at))));
                 ++shown;
             }

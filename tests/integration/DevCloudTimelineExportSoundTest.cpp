@@ -556,8 +556,8 @@ private Q_SLOTS:
 
     // A piece retimed by a speed that is no whole percent (31/15 and 2/3 of its medium's) says in
     // its XMEML time remap the speed the editor's time map gives, to the digits it writes, rather
-    // than the one its whole frames of in and out round to; in and out stay whole frames that
-    // play that speed over the item within a frame.
+    // than the one its whole frames of in and out round to; in and out count whole frames of the
+    // item's own retimed scale, as many as it lasts.
     void xmemlRetimeKeepsTheEditorsSpeed()
     {
         uploadStructure(u"retime-fraction.fcpxml"_s, 10.5, u"Retimed by fractions"_s);
@@ -592,9 +592,10 @@ private Q_SLOTS:
             const qint64 end = childText(xml, item, u"end"_s).toLongLong();
             const qint64 in = childText(xml, item, u"in"_s).toLongLong();
             const qint64 out = childText(xml, item, u"out"_s).toLongLong();
+            // On its own retimed scale: as long in its in and out as on the sequence.
             if (start >= 0 && end > start)
                 QVERIFY2(
-                    std::abs(double(out - in) - double(end - start) * speed / 100) <= 1,
+                    out - in == end - start,
                     qPrintable(u"%1 to %2 plays %3 to %4 at %5 %"_s.arg(start).arg(end).arg(in).arg(out).arg(
                         written)));
             QCOMPARE(childText(xml, xml[k].parent, u"effectid"_s), u"timeremap"_s);

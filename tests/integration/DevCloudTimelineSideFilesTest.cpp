@@ -68,8 +68,12 @@ QStringList edlFaults(const QByteArray &body, const QList<BeatFrames> &beats, co
         if (!event.hasMatch())
             continue;
         qsizetype next = k + 1;
-        const bool motion = lines.value(next).startsWith(u"M2 "_s);
-        if (motion)
+        // A retimed event's speed in frames a second of the list, at its source's in point.
+        static const QRegularExpression motionLine(uR"(^M2   AX       (\d{3}\.\d)                (\S+)$)"_s);
+        const auto motion = motionLine.match(lines.value(next));
+        if (lines.value(next).startsWith(u"M2 "_s) && !motion.hasMatch())
+            faults.append(u"not a motion line: "_s + lines.value(next));
+        if (lines.value(next).startsWith(u"M2 "_s))
             ++next;
         // Sound laid beside a beat's own, on the record's channels 3 and 4.
         const QString audio = lines.value(next).startsWith(u"AUD "_s) ? lines.value(next++) : QString();
@@ -105,8 +109,22 @@ QStringList edlFaults(const QByteArray &body, const QList<BeatFrames> &beats, co
         const qint64 to = recordOut->first - clock.start;
         if (from < frames.from || to > frames.to || to <= from)
             faults.append(where + u": outside its beat's frames %1-%2"_s.arg(frames.from).arg(frames.to));
-        if (sourceOut->first - sourceIn->first != to - from)
+        // What the event takes of its source: the record's length at its speed, a freeze frame's one
+        // frame; the motion line's tenth of a frame a second may round a long one's by a frame.
+        if (motion.hasMatch()) {
+            const double speed = motion.captured(1).toDouble() / clock.rate();
+            const double taken = speed > 0 ? double(to - from) * speed : 1;
+            if (std::abs(double(sourceOut->first - sourceIn->first) - taken) >
+                0.5 + double(to - from) * 0.05 / clock.rate())
+                faults.append(where + u": takes %1 frames of its source at %2 over %3 on the record"_s
+                                          .arg(sourceOut->first - sourceIn->first)
+                                          .arg(motion.captured(1))
+                                          .arg(to - from));
+            if (motion.captured(2) != event.captured(3))
+                faults.append(where + u": its motion starts at "_s + motion.captured(2));
+        } else if (sourceOut->first - sourceIn->first != to - from) {
             faults.append(where + u": not as long in its source as on the record"_s);
+        }
         const QString channels = event.captured(2).trimmed();
         const QSet<int> named = edlChannels(lines, k, channels);
         if (channels == u"V"_s && audio.isEmpty())
@@ -844,7 +862,7 @@ QStringList storyXmemlFaults(const QByteArray &body, const QList<BeatFrames> &be
             const QString path = childText(elements, file, u"pathurl"_s);
             const QString name = path.isEmpty() ? childText(elements, file, u"name"_s) : fileNameOf(path);
             const Medium medium = uploaded.ofFile(name);
-            const qint64 in = childText(elements, k, u"in"_s).toLongLong();
+            const qint64 in = std::llround(xmemlMediumFrames(elements, k, childText(elements, k, u"in"_s)));
             seen.append(u"%1 frame %2"_s.arg(name).arg(in));
             if (soundedAt(plays, clock, name, at, in).isEmpty())
                 continue;
@@ -896,8 +914,9 @@ QStringList storyXmemlFaults(const QByteArray &body, const QList<BeatFrames> &be
         const double frame = rate < 0
                                  ? 1 / clock.rate()
                                  : rationalSeconds(xmemlFrame(elements, rate)).value_or(1 / clock.rate());
-        if (const auto fault = cameraFrameFault(plays, clock, medium, *mix,
-                                                childText(elements, k, u"in"_s).toDouble() * frame))
+        if (const auto fault =
+                cameraFrameFault(plays, clock, medium, *mix,
+                                 xmemlMediumFrames(elements, k, childText(elements, k, u"in"_s)) * frame))
             faults.append(*fault);
     }
     // Every clip item of sound plays what the editor plays at the frame of the sequence it stands for.
@@ -916,8 +935,8 @@ QStringList storyXmemlFaults(const QByteArray &body, const QList<BeatFrames> &be
             continue;
         const QString path = childText(elements, file, u"pathurl"_s);
         const QString name = path.isEmpty() ? childText(elements, file, u"name"_s) : fileNameOf(path);
-        if (const auto fault =
-                pieceFault(plays, clock, cut, start, name, childText(elements, k, u"in"_s).toDouble()))
+        if (const auto fault = pieceFault(plays, clock, cut, start, name,
+                                          xmemlMediumFrames(elements, k, childText(elements, k, u"in"_s))))
             faults.append(*fault);
     }
     return faults;
@@ -1224,7 +1243,7 @@ QStringList xmemlPlays(const QByteArray &document)
                        0,
                        childText(elements, k, u"start"_s).toDouble(),
                        childText(elements, k, u"end"_s).toDouble(),
-                       childText(elements, k, u"in"_s).toDouble()};
+                       xmemlMediumFrames(elements, k, childText(elements, k, u"in"_s))};
         if (sound) {
             if (const qsizetype track = childNamed(elements, k, u"sourcetrack"_s); track >= 0)
                 play.channel = childText(elements, track, u"trackindex"_s).toInt();

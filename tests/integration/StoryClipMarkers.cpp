@@ -54,6 +54,9 @@ struct StoryMarker
     double shownTime = 0;
     // How long it lasts in seconds, where the timeline says (FCPXML).
     std::optional<double> duration{};
+    // On an XMEML item counted on its retimed scale, read back at its medium's frames: the item's
+    // frames fall between its medium's, so it may stand a frame from the editor's either way.
+    bool retimedScale = false;
 };
 
 // The rate of a picture's frames where a marker on it must show the marked frame: in a story at the
@@ -146,12 +149,12 @@ StoryMarkers readFcpxml(const QList<ReadElement> &elements, const SequenceClock 
         const auto asset = assets.value(clip.attribute(u"ref"_s));
         // A camera's clip plays from the camera's exact time (one at another rate than the
         // sequence), whether its picture shows or only its sound is heard, in sync with that
-        // picture, and so does a sound at its own speed (a recorder synced between two frames): it
-        // may start between two of the sequence's frames, and plays from the nearest.
+        // picture, and so does a sound at its own speed (a recorder synced between two frames) or
+        // retimed (from the instant its picture starts): it may start between two of the sequence's
+        // frames, and plays from the nearest.
         auto in = clock.framesBetween(asset.second, clip.attribute(u"start"_s));
         if (const auto from = rationalSeconds(asset.second), to = rationalSeconds(clip.attribute(u"start"_s));
-            !in && from && to &&
-            (pictures.contains(clip.attribute(u"ref"_s)) || childNamed(elements, k, u"timeMap"_s) < 0))
+            !in && from && to)
             in = clock.nearestFramesBetween(asset.second, clip.attribute(u"start"_s));
         auto length = clock.framesOf(clip.attribute(u"duration"_s));
         // A sound without picture that starts between two frames (at its very sample) runs to the
@@ -295,11 +298,6 @@ StoryMarkers readXmeml(const QList<ReadElement> &elements, const SequenceClock &
         const double perFrame =
             rate < 0 ? 1
                      : rationalSeconds(xmemlFrame(elements, rate)).value_or(1 / clock.rate()) * clock.rate();
-        const auto sequenceFrames = [&](const QString &text) {
-            return std::llround(text.toDouble() * perFrame);
-        };
-        const qint64 in = sequenceFrames(childText(elements, k, u"in"_s));
-        const qint64 out = sequenceFrames(childText(elements, k, u"out"_s));
         // A retimed item's speed, where its time remap says one (100.1: a conform's 23.976 in 24).
         std::optional<double> speed;
         const bool retimed = std::ranges::any_of(item.children, [&](qsizetype c) {
@@ -313,6 +311,14 @@ StoryMarkers readXmeml(const QList<ReadElement> &elements, const SequenceClock &
                     speed = childText(elements, p, u"value"_s).toDouble() / 100;
             return true;
         });
+        // A retimed item counts its in, out and markers on its own scale: its medium speed times as
+        // far. A freeze frame holds its in point.
+        const double scale = retimed && speed && *speed > 0 ? *speed : 1;
+        const auto sequenceFrames = [&](const QString &text) {
+            return std::llround(text.toDouble() * perFrame * scale);
+        };
+        const qint64 in = sequenceFrames(childText(elements, k, u"in"_s));
+        const qint64 out = sequenceFrames(childText(elements, k, u"out"_s));
         // Beside a transition an item is placed by its other end.
         const std::optional<qint64> record = retimed || (start < 0 && end < 0) ? std::nullopt
                                              : start >= 0                      ? std::optional(start)
@@ -344,7 +350,8 @@ StoryMarkers readXmeml(const QList<ReadElement> &elements, const SequenceClock &
                 pictureRate && !retimed ? shownPictureRate(pictureRate, clock, editorsRate) : std::nullopt;
             read.markers.append({read.clips.size() - 1, conformed, std::nullopt, 0, at, placed, u"marker"_s,
                                  childText(elements, m, u"name"_s), comment, placed, shown,
-                                 childText(elements, m, u"in"_s).toDouble() * perFrame / clock.rate()});
+                                 childText(elements, m, u"in"_s).toDouble() * perFrame * scale / clock.rate(),
+                                 std::nullopt, scale != 1 && !conformed});
         }
     }
     return read;
@@ -447,7 +454,7 @@ QStringList storyClipMarkerFaults(const QByteArray &document, const test::Editor
         const QString where =
             u"\"%1\" on %2 at its frame %3"_s.arg(marker.name, clip.medium).arg(marker.mediumFrame);
         const qint64 clipEnd = clip.in + clip.mediumLength.value_or(clip.length);
-        const qint64 slack = marker.throughMap ? 1 : 0;
+        const qint64 slack = marker.throughMap || marker.retimedScale ? 1 : 0;
         if (marker.mediumFrame >= 0 &&
             (marker.mediumFrame < clip.in - slack || marker.mediumFrame >= clipEnd + slack))
             faults.append(where + u": outside the clip's frames %1 to %2"_s.arg(clip.in).arg(clipEnd));

@@ -91,7 +91,8 @@ void checkXmeml(Named &named, const QByteArray &document, const Uploaded &upload
         if (file < 0 || frame.isEmpty())
             continue;
         named.check(u"xmeml"_s, files.value(elements[file].attribute(u"id"_s)),
-                    childText(elements, k, u"in"_s).toDouble() * rationalSeconds(frame).value_or(0),
+                    xmemlMediumFrames(elements, k, childText(elements, k, u"in"_s)) *
+                        rationalSeconds(frame).value_or(0),
                     childText(elements, k, u"name"_s));
     }
 }

@@ -184,6 +184,12 @@ QString xmemlRangeFault(const QByteArray &document, QStringList *locators)
     QStringList open;
     Rate clipRate, fileRate;
     double in = -1, out = -1, fileFrames = -1;
+    // A retimed item's place, length and speed: it counts its in, out and length on its own scale,
+    // frames of the sequence of which its medium plays speed for each.
+    double start = -1, end = -1, itemFrames = -1;
+    std::optional<double> speed;
+    bool remap = false;
+    QString parameter;
     bool still = false;
     QString fileID;
     bool fileHasBody = false;
@@ -198,7 +204,8 @@ QString xmemlRangeFault(const QByteArray &document, QStringList *locators)
             open.append(name);
             if (name == u"clipitem"_s) {
                 clipRate = {};
-                in = out = -1;
+                in = out = start = end = itemFrames = -1;
+                speed.reset();
                 still = false;
                 fileID.clear();
             } else if (name == u"file"_s) {
@@ -229,6 +236,24 @@ QString xmemlRangeFault(const QByteArray &document, QStringList *locators)
             } else if (parent == u"clipitem"_s && (name == u"in"_s || name == u"out"_s)) {
                 (name == u"in"_s ? in : out) = xml.readElementText().toDouble();
                 open.removeLast();
+            } else if (parent == u"clipitem"_s &&
+                       (name == u"start"_s || name == u"end"_s || name == u"duration"_s)) {
+                (name == u"start"_s ? start
+                 : name == u"end"_s ? end
+                                    : itemFrames) = xml.readElementText().toDouble();
+                open.removeLast();
+            } else if (open.contains(u"clipitem"_s) && parent == u"effect"_s && name == u"effectid"_s) {
+                remap = xml.readElementText().trimmed() == u"timeremap"_s;
+                open.removeLast();
+            } else if (remap && parent == u"parameter"_s && name == u"parameterid"_s) {
+                parameter = xml.readElementText().trimmed();
+                open.removeLast();
+            } else if (remap && parent == u"parameter"_s && name == u"value"_s) {
+                if (parameter == u"speed"_s)
+                    speed = xml.readElementText().toDouble() / 100;
+                else
+                    xml.readElementText();
+                open.removeLast();
             } else if (parent == u"rate"_s && grand == u"clipitem"_s) {
                 if (name == u"timebase"_s)
                     clipRate.timebase = xml.readElementText().toDouble();
@@ -243,6 +268,29 @@ QString xmemlRangeFault(const QByteArray &document, QStringList *locators)
                 open.removeLast();
             if (name == u"file"_s && fileHasBody && fileRate.timebase > 0 && fileFrames >= 0)
                 fileSeconds.insert(fileID, fileFrames / fileRate.fps());
+            if (name == u"effect"_s)
+                remap = false;
+            // Each clip item of a retimed stretch read back at frame precision on its own scale: as
+            // long in its in and out as on the sequence, its duration its medium's over its speed.
+            const bool retimed = speed && *speed != 1;
+            if (name == u"clipitem"_s && retimed && pendingFault.isEmpty()) {
+                if (start >= 0 && end >= 0 && out - in != end - start)
+                    pendingFault = u"clip %1 at %2 % takes %3 frames of its in and out over %4 of the "
+                                   u"sequence"_s.arg(clips)
+                                       .arg(*speed * 100)
+                                       .arg(out - in)
+                                       .arg(end - start);
+                else if (*speed > 0 && itemFrames >= 0 && fileSeconds.contains(fileID) &&
+                         clipRate.timebase > 0 &&
+                         std::abs(itemFrames - fileSeconds.value(fileID) * clipRate.fps() / *speed) > 1)
+                    pendingFault = u"clip %1 at %2 % lasts %3 frames of its own, its medium %4 s"_s.arg(clips)
+                                       .arg(*speed * 100)
+                                       .arg(itemFrames)
+                                       .arg(fileSeconds.value(fileID));
+            }
+            // Of its medium, a retimed item takes speed times its own frames; a freeze frame its in.
+            const double mediumOut = !retimed ? out : *speed > 0 ? out * *speed : in + 1;
+            const double mediumIn = !retimed || *speed == 0 ? in : in * *speed;
             if (name == u"clipitem"_s && !fileID.isEmpty() && pendingFault.isEmpty()) {
                 if (clipRate.timebase <= 0 || in < 0 || out <= in)
                     pendingFault = u"clip %1 has no rate or no range"_s.arg(clips);
@@ -250,11 +298,11 @@ QString xmemlRangeFault(const QByteArray &document, QStringList *locators)
                     pendingFault = u"clip %1 names file %2, which is not described"_s.arg(clips).arg(fileID);
                 // A still frame shows for as long as its clip item lasts, from its first frame.
                 else if (still ? in > 0
-                               : out / clipRate.fps() >
+                               : mediumOut / clipRate.fps() >
                                      fileSeconds.value(fileID) + 1 / clipRate.fps() + rangeTolerance)
                     pendingFault = u"clip %1 takes %2 s to %3 s of %4, which lasts %5 s"_s.arg(clips)
-                                       .arg(in / clipRate.fps())
-                                       .arg(out / clipRate.fps())
+                                       .arg(mediumIn / clipRate.fps())
+                                       .arg(mediumOut / clipRate.fps())
                                        .arg(fileID)
                                        .arg(fileSeconds.value(fileID));
                 ++clips;

@@ -299,10 +299,11 @@ QByteArray narrativeFcpxml(const Timeline &timeline, const NarrativeRequest &req
     // it shows the frame the editor shows there (retimed too: a conformed camera's frames fall
     // between the export's); a sound played at its speed from its exact time too, so that it stays
     // in sync at its sample where the editor trimmed or synced it between two frames (a recorder
-    // synced to a camera by its waveform); anything else from the export's nearest frame.
+    // synced to a camera by its waveform), and a retimed sound so that it starts at the instant its
+    // picture does; anything else from the export's nearest frame.
     const auto mediumIn = [&](const Cut &cut) {
         const TimelineSource &source = timeline.sources[cut.source];
-        return showsFromExactTime(timeline, cut) || (source.hasVideo && !source.still && cut.speed != 1) ||
+        return showsFromExactTime(timeline, cut) || (!source.still && cut.speed != 1) ||
                        (!source.hasVideo && cut.speed == 1)
                    ? cut.inTime
                    : frames.frame.times(cut.in);

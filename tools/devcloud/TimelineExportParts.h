@@ -168,6 +168,7 @@ struct Cut
     // (a camera over a recorder's sound): that medium and its frame at the piece's start.
     qsizetype picture = -1;
     qint64 pictureIn = 0;
+    Rational pictureInTime{}; // that medium's time there, exactly, from its first frame
     double pictureSpeed = 1;                         // of that medium, as the uploaded timeline plays it
     std::optional<TimelineConform> pictureConform{}; // of the clip that shows it
     QString pictureName{};                           // the editor's name of that clip

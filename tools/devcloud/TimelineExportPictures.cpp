@@ -80,6 +80,7 @@ void splitByPicture(const Pictures &pictures, const Frames &frames, const Cut &p
         if (span.shown) {
             part.picture = span.shown->source;
             part.pictureIn = span.shownIn(pictures, frames);
+            part.pictureInTime = shownTimeAt(frames.frame, *span.shown, span.from);
             part.pictureSpeed = span.shown->speed;
             part.pictureConform = span.shown->conform;
             part.pictureName = span.shown->name;

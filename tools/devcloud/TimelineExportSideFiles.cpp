@@ -304,16 +304,20 @@ QByteArray markersEdl(const Timeline &timeline, const QString &title, const QLis
         const QString &sound = channels.field;
         if (length < 1 || event >= 999)
             return;
+        // A retimed event's source is what it takes of the medium: the record's length at its speed,
+        // as edit lists write motion; a freeze frame's the one frame it holds.
+        const qint64 taken = speed == 1  ? length
+                             : speed > 0 ? std::max<qint64>(1, std::llround(double(length) * speed))
+                                         : 1;
         out += QStringLiteral("%1  AX       %2  C        %3 %4 %5 %6\n")
                    .arg(++event, 3, 10, QLatin1Char('0'))
                    .arg((!picture                              ? sound
                          : sound.isEmpty() || sound == u"NONE" ? QStringLiteral("V")
                                                                : sound + QStringLiteral("/V"))
                             .leftJustified(4))
-                   .arg(sourceCode(sourceIn, sourceDrop), sourceCode(sourceIn + length, sourceDrop),
+                   .arg(sourceCode(sourceIn, sourceDrop), sourceCode(sourceIn + taken, sourceDrop),
                         code(recordIn), code(recordIn + length));
-        // A retimed stretch: its source runs at this many frames a second from its in point, while
-        // the event's source times keep the record's length, as edit lists write motion.
+        // A retimed stretch: its source runs at this many frames a second from its in point.
         if (speed != 1)
             out += QStringLiteral("M2   AX       %1                %2\n")
                        .arg(QString::asprintf("%05.1f", speed * fps), sourceCode(sourceIn, sourceDrop));

@@ -15,7 +15,8 @@ namespace {
 
 // The same in XMEML: a time remap effect at the speed in percent, the piece's own speed as the
 // uploaded timeline plays it rather than the one its whole frames of in and out round to (a
-// frame over a short piece is a percent or more); in and out are the medium's frames.
+// frame over a short piece is a percent or more); in and out count the item's retimed frames
+// (retimedFrame).
 void writeSpeedEffect(QXmlStreamWriter &xml, const Cut &cut)
 {
     if (cut.speed == 1)
@@ -41,6 +42,33 @@ void writeSpeedEffect(QXmlStreamWriter &xml, const Cut &cut)
     parameter(QStringLiteral("frameblending"), QStringLiteral("FALSE"));
     xml.writeEndElement(); // effect
     xml.writeEndElement(); // filter
+}
+
+// The frame of a retimed item's own scale, as editors count a clip item's in, out and duration
+// beside its speed: frames of the export, of which its medium plays `speed` for each, so that out
+// less in is the item's length on the sequence. A time of the medium is rounded once, there: to
+// the nearest such frame, and of a moving picture the nearest that still shows the frame of it
+// the editor shows, so that the picture and the sound of one medium start on one frame of it.
+qint64 retimedFrame(const Rational &time, double speed, const Frames &frames, const TimelineSource &medium)
+{
+    const double scale = speed * frames.frame.seconds();
+    const qint64 nearest = std::llround(time.seconds() / scale);
+    const std::optional<Rational> own =
+        medium.hasVideo && !medium.still ? Rational::parse(medium.frameDuration) : std::nullopt;
+    if (!own || own->num <= 0 || time < Rational{})
+        return nearest;
+    const qint64 shown = time.wholeCount(*own);
+    for (const qint64 frame : {nearest, nearest - 1, nearest + 1})
+        if (frame >= 0 && qint64(std::floor(double(frame) * scale / own->seconds() + 1e-6)) == shown)
+            return frame;
+    return nearest;
+}
+
+// Whether an item counts its frames on that scale: one that plays a moving medium forwards at
+// another speed than its own. A freeze frame holds its one frame of the medium.
+bool countsRetimedFrames(const TimelineSource &source, double speed)
+{
+    return speed > 0 && speed != 1 && !source.still;
 }
 
 // The frames a medium counts: its picture's own, else the export's.
@@ -248,19 +276,20 @@ ItemMarkers editorMarkersOf(const Timeline &timeline, const Cut &cut, bool shows
 
 // The markers of a clip item, in the source frames its in and out count: placed from `from`, a
 // frame of the export, where the item's frames start at `first`, `scale` of them to a frame of the
-// export.
+// export; on a retimed item's own scale, at their frames of the piece from `first`.
 void writeEditorMarkers(QXmlStreamWriter &xml, const std::vector<PieceMarker> &markers, qint64 from,
-                        qint64 first, qint64 scale = 1)
+                        qint64 first, qint64 scale = 1, bool retimed = false)
 {
     for (const PieceMarker &placed : markers) {
-        const qint64 at = first + (placed.sourceAt - from) * scale;
+        const qint64 at = retimed ? first + placed.at : first + (placed.sourceAt - from) * scale;
+        const std::optional<qint64> length = retimed ? placed.length : placed.sourceLength;
         xml.writeStartElement(QStringLiteral("marker"));
         xml.writeTextElement(QStringLiteral("name"), placed.marker->name);
         xml.writeTextElement(QStringLiteral("comment"), placed.marker->note);
         xml.writeTextElement(QStringLiteral("in"), QString::number(at));
-        xml.writeTextElement(QStringLiteral("out"), placed.sourceLength
-                                                        ? QString::number(at + *placed.sourceLength * scale)
-                                                        : QStringLiteral("-1"));
+        xml.writeTextElement(QStringLiteral("out"),
+                             length ? QString::number(at + *length * (retimed ? 1 : scale))
+                                    : QStringLiteral("-1"));
         xml.writeEndElement();
     }
 }
@@ -603,9 +632,24 @@ QByteArray narrativeXmeml(const Timeline &timeline, const NarrativeRequest &requ
             video && !apart ? ownPictureStart(timeline, frames, cut) : PictureItemStart{cut.in};
         const Frames &counted = own.ownRate() ? ownFrames(source, frames) : frames;
         const qint64 scale = own.scale;
-        const qint64 first = apart ? cut.pictureIn : own.first;
-        const qint64 in = first - back * scale;
-        const qint64 out = first + ((apart ? cut.pictureLength() : cut.sourceLength()) + on) * scale;
+        // A retimed item counts on its own scale from its medium's exact time at the piece's start.
+        const double speed = apart ? cut.pictureSpeed : cut.speed;
+        const bool retimed = countsRetimedFrames(source, speed);
+        qint64 first = retimed ? retimedFrame(apart ? cut.pictureInTime : cut.inTime, speed, frames, source)
+                       : apart ? cut.pictureIn
+                               : own.first;
+        // A retimed item never reaches past its medium's end on its own scale, where its rounding
+        // would take it.
+        if (retimed && source.duration)
+            first = std::min(first, qint64(std::floor(
+                                        source.duration->seconds() / speed / frames.frame.seconds() + 1e-6)) -
+                                        cut.length - on);
+        // A freeze frame holds its one frame of the medium all through, from its in point.
+        const bool held = speed == 0 && !source.still;
+        const qint64 in = held ? first : first - back * scale;
+        const qint64 out = retimed || held
+                               ? in + back + cut.length + on
+                               : first + ((apart ? cut.pictureLength() : cut.sourceLength()) + on) * scale;
         xml.writeStartElement(QStringLiteral("clipitem"));
         xml.writeAttribute(QStringLiteral("id"), video ? QStringLiteral("clipitem-v%1").arg(k + 1) : item.id);
         if (!video && stereoSides(cut))
@@ -620,9 +664,11 @@ QByteArray narrativeXmeml(const Timeline &timeline, const NarrativeRequest &requ
         xml.writeTextElement(QStringLiteral("name"), apart ? cut.pictureName : clipName(timeline, cut));
         xml.writeTextElement(QStringLiteral("enabled"), QStringLiteral("TRUE"));
         // A still lasts as long as its clip item uses it.
-        xml.writeTextElement(
-            QStringLiteral("duration"),
-            QString::number(source.duration && !source.still ? counted.count(*source.duration) : out));
+        xml.writeTextElement(QStringLiteral("duration"),
+                             QString::number(!source.duration || source.still ? out
+                                             : retimed ? std::llround(source.duration->seconds() / speed /
+                                                                      frames.frame.seconds())
+                                                       : counted.count(*source.duration)));
         writeRate(xml, counted.fps);
         // Placed by the transition beside it where one is written, else where its media start and end.
         xml.writeTextElement(QStringLiteral("start"), back > 0 && !item.keyIn
@@ -676,9 +722,10 @@ QByteArray narrativeXmeml(const Timeline &timeline, const NarrativeRequest &requ
                     level, frames.frame.times(cut.mixStart - back).seconds(),
                     frames.frame.times(cut.mixStart + cut.length + on).seconds(), fade(item.keyIn, item.in),
                     fade(item.keyOut, item.out), frames.frame.seconds());
-                writeXmemlLevel(xml, keyed, in, frames.frame.seconds(), cut.speed);
+                writeXmemlLevel(xml, keyed, in, frames.frame.seconds(), retimed ? 1 : cut.speed);
             } else if (level) {
-                writeXmemlLevel(xml, *level, cut.in, frames.frame.seconds(), cut.speed);
+                writeXmemlLevel(xml, *level, retimed ? first : cut.in, frames.frame.seconds(),
+                                retimed ? 1 : cut.speed);
             }
         }
         // A beat's marker once, on its picture and on its first channel's sound.
@@ -693,12 +740,12 @@ QByteArray narrativeXmeml(const Timeline &timeline, const NarrativeRequest &requ
         }
         if (video) {
             writeEditorMarkers(xml, editorMarkers[k].picture,
-                               apart ? cut.pictureIn : pictureMarkedFrom(timeline, frames, cut), first,
-                               scale);
+                               apart ? cut.pictureIn : pictureMarkedFrom(timeline, frames, cut), first, scale,
+                               retimed);
         } else if (item.sound.first) {
             for (const auto &[sound, markers] : editorMarkers[k].sounds)
                 if (sound == &cut)
-                    writeEditorMarkers(xml, markers, cut.in, cut.in);
+                    writeEditorMarkers(xml, markers, cut.in, retimed ? first : cut.in, 1, retimed);
         }
         xml.writeEndElement(); // clipitem
     };

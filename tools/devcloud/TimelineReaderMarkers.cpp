@@ -657,6 +657,19 @@ void XmemlMarkerReading::walk(const Node &sequence, const std::optional<Span> &u
         const bool onSequence =
             !use && span && source >= 0 && std::is_eq(frame <=> sequenceFrame) && itemIn && itemOut &&
             std::is_eq(sequenceFrame.times(*itemOut - *itemIn) <=> span->second - span->first);
+        // A retimed item that counts its own frames (its out less its in as long as its place)
+        // marks its medium speed times as far from the medium's first frame as its frames say.
+        const ClipSpeed speed = speedOf(item);
+        const double retimed =
+            span && itemIn && itemOut && speed.factor > 0 && speed.factor != 1 && !speed.varying &&
+                    std::abs((frame.times(*itemOut - *itemIn) - (span->second - span->first)).seconds()) <
+                        frame.seconds() * 1.5
+                ? speed.factor
+                : 1;
+        const auto ofMedium = [&](const Rational &time) {
+            return retimed == 1 ? time
+                                : Rational::nearest(time.seconds() * retimed, Rational::of(1, 1'000'000));
+        };
         // The item's own markers, then those of its master clip in the bin that it does not repeat
         // (an editor may write a master clip's markers on each of its clip items too), each with its
         // time in its medium, counted in the frames of the clip it stands on.
@@ -664,6 +677,7 @@ void XmemlMarkerReading::walk(const Node &sequence, const std::optional<Span> &u
         {
             TimelineMarker marker;
             Rational at;
+            std::optional<qint64> itemFrame{}; // where the item counts it
         };
         std::vector<Marked> marked;
         const auto keyOf = [](const Marked &each) {
@@ -675,7 +689,9 @@ void XmemlMarkerReading::walk(const Node &sequence, const std::optional<Span> &u
         for (const Node &child : item.children) {
             qint64 in = 0;
             if (std::optional<TimelineMarker> marker = xmemlMarker(child, frame, in)) {
-                marked.push_back({std::move(*marker), frame.times(in)});
+                if (retimed != 1 && marker->length)
+                    marker->length = ofMedium(*marker->length);
+                marked.push_back({std::move(*marker), ofMedium(frame.times(in)), in});
                 own.insert(keyOf(marked.back()));
             }
         }
@@ -697,11 +713,11 @@ void XmemlMarkerReading::walk(const Node &sequence, const std::optional<Span> &u
             // The item plays its source frames from its in point up to its out point: a marker
             // outside them (its master clip's elsewhere in the medium too) marks nothing played.
             if (itemIn && itemOut && *itemOut > *itemIn &&
-                (at < frame.times(*itemIn) || !(at < frame.times(*itemOut))))
+                (at < ofMedium(frame.times(*itemIn)) || !(at < ofMedium(frame.times(*itemOut)))))
                 continue;
             // Its frame of the item, where it falls on one.
-            qint64 in = at.count(frame);
-            if (!std::is_eq(frame.times(in) <=> at))
+            qint64 in = retimed != 1 && each.itemFrame ? *each.itemFrame : at.count(frame);
+            if (retimed == 1 && !std::is_eq(frame.times(in) <=> at))
                 in = -1;
             if (onSequence && in >= 0 && in >= *itemIn && in < *itemOut) {
                 Timeline::MarkerOnSequence placed{marker, source};

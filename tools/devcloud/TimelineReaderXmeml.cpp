@@ -42,16 +42,7 @@ Rational frameOfRate(qint64 timebase, bool ntsc)
     return ntsc ? Rational::of(1001, timebase * 1000) : Rational::of(1, timebase);
 }
 
-// The speed effect of a clip item, as the editors write it: a time remap filter whose speed is in
-// percent, negative or flagged reverse when it plays backwards, and flagged variable when it follows
-// a curve.
-struct ClipSpeed
-{
-    double factor = 1;
-    bool backwards = false;
-    bool varying = false;
-    bool effect = false; // the clip item has a time remap effect of its own
-};
+} // namespace
 
 ClipSpeed speedOf(const Node &item)
 {
@@ -83,6 +74,8 @@ ClipSpeed speedOf(const Node &item)
     }
     return speed;
 }
+
+namespace {
 
 // Whether a retimed clip item's in and out count frames of the item itself, which its medium plays
 // speed times as far, rather than its medium's own frames, as the editors write either: told from
@@ -736,11 +729,29 @@ std::expected<Timeline, TimelineReadError> XMEMLReading::read(const Node &root)
                 const ClipSpeed speed = speedOfLinked(item);
                 // Start or end -1 stand beside a transition; the clip's used length places them.
                 const bool retimed = clipFps != fps || speed.factor != 1;
-                const qint64 used = !(in && out && *in >= 0 && *out > *in) ? 0
-                                    : !retimed                             ? *out - *in
-                                    : speed.factor > 0
-                                        ? std::llround(double(*out - *in) / clipFps / speed.factor * fps)
-                                        : 0;
+                // There, and where its speed is too near its medium's for its place to tell, a retimed
+                // item's in and out are told to count its own frames, not its medium's, by its
+                // duration: the medium's over the speed.
+                const auto countsItsOwnFrames = [&] {
+                    const std::optional<qint64> duration = integer(item.textAt({u"duration"}));
+                    const qsizetype medium =
+                        duration && speed.factor > 0 && speed.factor != 1 ? sourceOf(item) : -1;
+                    if (medium < 0 || !m_timeline.sources[medium].duration)
+                        return false;
+                    const double seconds = double(*duration) / clipFps;
+                    const double whole = m_timeline.sources[medium].duration->seconds();
+                    const double near = 1.5 / clipFps;
+                    return std::abs(seconds * speed.factor - whole) <= near * std::max(1.0, speed.factor) &&
+                           std::abs(seconds - whole) > near;
+                };
+                const qint64 used =
+                    !(in && out && *in >= 0 && *out > *in) ? 0
+                    : !retimed                             ? *out - *in
+                    : speed.factor > 0
+                        ? std::llround(
+                              double(*out - *in) / clipFps /
+                              ((*start == -1 || *end == -1) && countsItsOwnFrames() ? 1 : speed.factor) * fps)
+                        : 0;
                 const auto neighbour = [&](qsizetype step, QStringView field) -> std::optional<qint64> {
                     for (qsizetype j = k + step; j >= 0 && j < qsizetype(track.children.size()); j += step) {
                         const Node &other = track.children[std::size_t(j)];
@@ -801,8 +812,14 @@ std::expected<Timeline, TimelineReadError> XMEMLReading::read(const Node &root)
                     const double length = (clip.end - clip.start).seconds();
                     const double usedSeconds = in && out && *out > *in ? double(*out - *in) / clipFps : 0;
                     const double frame = 1.5 / std::min(clipFps, fps);
-                    if (countsOwnFrames(usedSeconds, length, speed.factor, frame))
-                        clip.sourceIn = Rational::nearest(clip.sourceIn.seconds() * speed.factor, clipFrame);
+                    const bool told = std::abs(usedSeconds - length * speed.factor) > frame ||
+                                      std::abs(usedSeconds - length) > frame;
+                    // Its medium's time there need not be a whole frame of it (505 frames at 50 % are
+                    // 252.5 of the medium's): the instant is kept, as a time map keeps it.
+                    if (told ? countsOwnFrames(usedSeconds, length, speed.factor, frame)
+                             : countsItsOwnFrames())
+                        clip.sourceIn = Rational::nearest(clip.sourceIn.seconds() * speed.factor,
+                                                          Rational::of(1, 1'000'000));
                     clip.speed = speed.factor;
                 }
                 // A picture at no speed is a freeze frame: it holds its in point.

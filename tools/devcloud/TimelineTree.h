@@ -76,6 +76,17 @@ bool isAssetIdentity(const QString &text);
 std::optional<Rational> xmemlRateFrame(const Node &node);
 // XMEML: whether a track, clip item or filter is switched on; only <enabled>FALSE switches it off.
 bool switchedOnInXmeml(const Node &node);
+// XMEML: the speed effect of a clip item, as the editors write it: a time remap filter whose speed
+// is in percent, negative or flagged reverse when it plays backwards, and flagged variable when it
+// follows a curve.
+struct ClipSpeed
+{
+    double factor = 1;
+    bool backwards = false;
+    bool varying = false;
+    bool effect = false; // the clip item has a time remap effect of its own
+};
+ClipSpeed speedOf(const Node &item);
 // XMEML: what a clip item cut from a multiclip shows (`kind` video) or sounds (audio): the clip
 // item (or clip) of its active angle that names the medium, and the medium's first frame the item
 // plays, counted at `frame`. Nothing for an item of no multiclip, or of an angle without that kind.
