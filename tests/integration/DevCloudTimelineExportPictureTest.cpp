@@ -633,6 +633,97 @@ private Q_SLOTS:
                                      u"216..264 from 2400 to 2400"_s}));
     }
 
+    // A camera and its recorder slowed to 50 % together, then sped up to 200 %, and a freeze frame
+    // of the camera over the recorder, at true 24 in either dialect: a story of one beat that opens
+    // 25 frames into the slowed shot, 252.5 frames into both media, starts the camera's picture and
+    // the recorder's sound at that one instant. XMEML counts each retimed item on its own scale, as
+    // editors write it: in at the medium's frame over the speed (505 at 50 %, rounded there once
+    // for the picture and the sound), out less in as long as the item, its duration the medium's
+    // over the speed; a freeze frame holds its in point. FCPXML starts the recorder at that instant
+    // through its time map, not at the frame after it, under the camera's frame that holds it. The
+    // stand-in reads each back frame for frame, and the edit list takes of each source what the
+    // event consumes at its speed.
+    void aRetimedCutStartsItsPictureAndSoundAtOneInstant_data()
+    {
+        QTest::addColumn<QString>("fixture");
+        QTest::addColumn<bool>("finalCut");
+        for (const QString &fixture : {u"retimed-speeds-24.fcpxml"_s, u"retimed-speeds-24.xml"_s})
+            for (const bool finalCut : {true, false})
+                QTest::newRow(qPrintable(fixture + (finalCut ? u" to fcpxml"_s : u" to xmeml"_s)))
+                    << fixture << finalCut;
+    }
+
+    void aRetimedCutStartsItsPictureAndSoundAtOneInstant()
+    {
+        QFETCH(QString, fixture);
+        QFETCH(bool, finalCut);
+        QByteArray saved;
+        QStringList shown;
+        storyPictures(
+            fixture, 10,
+            R"([{"start_time":1.0417,"end_time":9.5,"text":"We waited for the tide to turn.","speaker":"Guest"}])",
+            24, finalCut, saved, shown);
+        if (QTest::currentTestFailed())
+            return;
+        // Final Cut shows the slowed camera from the frame that holds the instant, XMEML from the
+        // instant itself: either shows its frame 252 first and 287 last.
+        QCOMPARE(shown, (QStringList{finalCut ? u"0..71 from 252 to 287"_s : u"0..71 from 252 to 288"_s,
+                                     u"71..119 from 480 to 576"_s, u"143..191 from 1080 to 1080"_s}));
+        const QList<ReadElement> elements = readElements(saved);
+        QStringList items;
+        if (finalCut) {
+            // Each asset clip's medium and start, in frames of the medium's 24 from its first.
+            for (qsizetype k = 0; k < elements.size(); ++k)
+                if (elements[k].name == u"asset-clip"_s)
+                    items.append(
+                        u"%1 from %2"_s.arg(elements[k].attribute(u"name"_s))
+                            .arg(rationalSeconds(elements[k].attribute(u"start"_s)).value_or(-1) * 24));
+            QCOMPARE(items,
+                     (QStringList{u"Camera half speed from 252"_s, u"Recorder half speed from 252.5"_s,
+                                  u"Camera double speed from 480"_s, u"Recorder double speed from 480"_s,
+                                  u"Recorder from 720"_s, u"Camera freeze frame from 1080"_s,
+                                  u"Recorder from 744"_s, u"Recorder from 792"_s}));
+        } else {
+            // Each clip item's place, in and out, duration and speed.
+            for (qsizetype k = 0; k < elements.size(); ++k)
+                if (elements[k].name == u"clipitem"_s)
+                    items.append(u"%1..%2 in %3..%4 of %5 at %6"_s
+                                     .arg(childText(elements, k, u"start"_s),
+                                          childText(elements, k, u"end"_s), childText(elements, k, u"in"_s),
+                                          childText(elements, k, u"out"_s),
+                                          childText(elements, k, u"duration"_s))
+                                     .arg(xmemlItemSpeed(elements, k).value_or(1) * 100));
+            QCOMPARE(
+                items,
+                (QStringList{u"0..71 in 505..576 of 2880 at 50"_s, u"71..119 in 240..288 of 720 at 200"_s,
+                             u"143..191 in 1080..1128 of 1440 at 0"_s, u"0..71 in 505..576 of 2880 at 50"_s,
+                             u"71..119 in 240..288 of 720 at 200"_s, u"119..143 in 720..744 of 1440 at 100"_s,
+                             u"143..191 in 744..792 of 1440 at 100"_s,
+                             u"191..203 in 792..804 of 1440 at 100"_s}));
+        }
+        const auto edl =
+            get(u"/export/markers"_s, u"fps=24.0&format=edl&story_id=%1"_s.arg(story()[u"id"_s].toString()));
+        QCOMPARE(edl.status, 200);
+        QStringList events;
+        const QStringList lines = QString::fromUtf8(edl.body).split(u'\n');
+        for (const QString &line : lines)
+            if (!line.isEmpty() && (line.front().isDigit() || line.startsWith(u"M2 "_s)))
+                events.append(line);
+        QCOMPARE(
+            events,
+            (QStringList{u"001  AX       V     C        00:00:10:13 00:00:12:01 00:00:01:01 00:00:04:00"_s,
+                         u"M2   AX       012.0                00:00:10:13"_s,
+                         u"002  AX       AA    C        00:00:10:13 00:00:12:01 00:00:01:01 00:00:04:00"_s,
+                         u"M2   AX       012.0                00:00:10:13"_s,
+                         u"003  AX       V     C        00:00:20:00 00:00:24:00 00:00:04:00 00:00:06:00"_s,
+                         u"M2   AX       048.0                00:00:20:00"_s,
+                         u"004  AX       AA    C        00:00:20:00 00:00:24:00 00:00:04:00 00:00:06:00"_s,
+                         u"M2   AX       048.0                00:00:20:00"_s,
+                         u"005  AX       V     C        00:00:45:00 00:00:45:01 00:00:07:00 00:00:09:00"_s,
+                         u"M2   AX       000.0                00:00:45:00"_s,
+                         u"006  AX       AA    C        00:00:30:00 00:00:33:12 00:00:06:00 00:00:09:12"_s}));
+    }
+
     // A two-system interview: the camera's picture over the recorder's sound. Every export holds
     // both, in sync by their own timecodes (the recorder rolled before the camera), and each piece
     // of a recorder whose channels the editor split sounds one channel of it.

@@ -1142,6 +1142,9 @@ const QList<EditorPlays> &editorPlays()
     static const QList<PlayedStretch> crossfade{{u"first.wav"_s, 0, 5, 5}, {u"second.wav"_s, 3, 8, 9}};
     // Two cameras faded in from nothing at the storyline's start and out to nothing at its end.
     static const QList<PlayedStretch> fades{{u"first.mov"_s, 0, 6, 5}, {u"second.mov"_s, 6, 10, 12}};
+    // A recorder slowed to 50 % under its camera, sped up to 200 %, then at its own speed.
+    static const QList<PlayedStretch> retimedSpeeds{
+        {u"recorder.wav"_s, 0, 4, 10, 0.5}, {u"recorder.wav"_s, 4, 6, 20, 2}, {u"recorder.wav"_s, 6, 10, 30}};
     // The documentary at 29.97 drop frame, as either dialect plays it.
     constexpr double frame = 1001 / 30000.0;
     static const QList<PlayedStretch> documentary{
@@ -1388,6 +1391,13 @@ const QList<EditorPlays> &editorPlays()
          {{u"camera.mov"_s, 0, 12, 20}, {u"harbour.mov"_s, 4, 8, 10, 0.5}},
          {},
          2},
+        // A camera and its recorder slowed to 50 % together, then sped up to 200 %, at true 24; then
+        // the recorder at its own speed under a freeze frame of the camera connected above it, held
+        // silent for two seconds. The XMEML counts its retimed items' in and out points on their own
+        // scale, as editors write them: out less in as long as the item, in at its medium's time
+        // over its speed.
+        {u"retimed-speeds-24.fcpxml"_s, u"Retimed speeds"_s, 24, 10, retimedSpeeds, {}, 6},
+        {u"retimed-speeds-24.xml"_s, u"Retimed speeds"_s, 24, 10, retimedSpeeds, {}, 6},
         // Sound the editor leaves silent though its clip stands on the timeline: the role a sync
         // clip switches off in its storyline, one of two lavaliers switched off among its connected
         // clips, a component switched off or muted for a second, a compound's role, the role of a
