@@ -282,7 +282,9 @@ QString xmemlRangeFault(const QByteArray &document, QStringList *locators)
                                        .arg(end - start);
                 else if (*speed > 0 && itemFrames >= 0 && fileSeconds.contains(fileID) &&
                          clipRate.timebase > 0 &&
-                         std::abs(itemFrames - fileSeconds.value(fileID) * clipRate.fps() / *speed) > 1)
+                         // The medium's own length is whole frames of its own, half of one off its time.
+                         std::abs(itemFrames - fileSeconds.value(fileID) * clipRate.fps() / *speed) >
+                             1 + 1 / *speed)
                     pendingFault = u"clip %1 at %2 % lasts %3 frames of its own, its medium %4 s"_s.arg(clips)
                                        .arg(*speed * 100)
                                        .arg(itemFrames)
