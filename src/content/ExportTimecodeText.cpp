@@ -65,8 +65,12 @@ QString exportTimecode(double seconds, double fps, const std::optional<SequenceT
     std::optional<qint64> frames = rate.nearestFrame(time);
     if (!frames || *frames > std::numeric_limits<qint64>::max() - first)
         frames = 0;
-    return SequenceTimecode::text(SequenceTimecode::labelOf(first + *frames, rate.timebase(), dropFrame),
-                                  dropFrame);
+    // Counted from the sequence's start the label is a time of day, as the editor's ruler and the
+    // exports read it: past midnight it starts again from 00:00:00:00.
+    qint64 frame = first + *frames;
+    if (start)
+        frame %= SequenceTimecode::framesPerDay(rate.timebase(), dropFrame);
+    return SequenceTimecode::text(SequenceTimecode::labelOf(frame, rate.timebase(), dropFrame), dropFrame);
 }
 
 QString exportDurationText(double seconds)

@@ -12,8 +12,8 @@ namespace tavlin {
 // (30000/1001 for 29.97); the time counts as its nearest frame of that rate, numbered within each
 // second against the rate rounded to a whole number, without dropped frame numbers. Hours do not
 // wrap. A negative, NaN or out-of-range time reads as the start. With the sequence's start the
-// count begins at that label; a drop-frame start at 29.97 or 59.94 counts drop-frame and reads
-// HH:MM:SS;FF.
+// count begins at that label and reads the time of day, wrapping at midnight; a drop-frame start
+// at 29.97 or 59.94 counts drop-frame and reads HH:MM:SS;FF.
 QString exportTimecode(double seconds, double fps,
                        const std::optional<SequenceTimecode> &start = std::nullopt);
 

@@ -36,6 +36,11 @@ qint64 SequenceTimecode::frameOf(const Label &label, qint64 base, bool dropFrame
     return std::max<qint64>(0, count);
 }
 
+qint64 SequenceTimecode::framesPerDay(qint64 base, bool dropFrame)
+{
+    return frameOf(Label{24, 0, 0, 0}, base, dropFrame);
+}
+
 QString SequenceTimecode::text(const Label &label, bool dropFrame)
 {
     return QString::asprintf("%02lld:%02lld:%02lld%c%02lld", label.hours, label.minutes, label.seconds,

@@ -34,6 +34,8 @@ struct SequenceTimecode
     static Label labelOf(qint64 frame, qint64 base, bool dropFrame);
     // The frame count of a label at that rate; frames beyond the rate's last are its last.
     static qint64 frameOf(const Label &label, qint64 base, bool dropFrame);
+    // The frames of a day at that rate: a label of the time of day counts them modulo this.
+    static qint64 framesPerDay(qint64 base, bool dropFrame);
     // "HH:MM:SS:FF", with ";" before the frames when drop-frame; hours do not wrap.
     static QString text(const Label &label, bool dropFrame);
 

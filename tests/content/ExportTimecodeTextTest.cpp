@@ -105,8 +105,21 @@ private Q_SLOTS:
             << 0.0 << 25.0 << 107892LL << 30LL << true << u"01:00:00:00"_s;
         QTest::newRow("negative time reads the start")
             << -3.0 << 25.0 << 90000LL << 25LL << false << u"01:00:00:00"_s;
-        QTest::newRow("hours do not wrap")
-            << 3600.0 << 25.0 << 2160000LL << 25LL << false << u"25:00:00:00"_s;
+        // From the sequence's start the label is a time of day, as the editor and the edit list
+        // read it; without a start the count is a length and does not wrap (above).
+        QTest::newRow("a day's start reads midnight")
+            << 3600.0 << 25.0 << 2160000LL << 25LL << false << u"01:00:00:00"_s;
+        QTest::newRow("past midnight, non-drop")
+            << 12.0 << 25.0 << 2159750LL << 25LL << false << u"00:00:02:00"_s;
+        QTest::newRow("the last frame before midnight")
+            << 9.96 << 25.0 << 2159750LL << 25LL << false << u"23:59:59:24"_s;
+        // 23:59:50;00 at 29.97 DF; 14.9 s is frame 447, the day's 2589408th: 00:00:04;27.
+        QTest::newRow("past midnight, drop-frame")
+            << 14.9 << 29.97 << 2589108LL << 30LL << true << u"00:00:04;27"_s;
+        QTest::newRow("midnight itself, drop-frame")
+            << 10.01 << 29.97 << 2589108LL << 30LL << true << u"00:00:00;00"_s;
+        QTest::newRow("past midnight at 59.94 drop-frame")
+            << 11.5 << 59.94 << 5178216LL << 60LL << true << u"00:00:01;29"_s;
     }
     void timecodeFromTheSequenceStart()
     {

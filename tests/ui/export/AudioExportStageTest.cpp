@@ -364,13 +364,40 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitFor([&] { return !world.state.copiedAllExportTimecodes(); }, 3000));
     }
 
-    // A timeline whose sequence starts at 01:00:00:00: the tab shows, and copies, the editor's own
-    // timecodes of each beat.
+    // A timeline whose sequence starts at 01:00:00:00, or a drop-frame one that starts three seconds
+    // before midnight: the tab shows, and copies, the editor's own timecodes of each beat, as times
+    // of day that start again from 00:00:00;00 past midnight.
+    void theTimecodesTabCountsFromTheSequenceStart_data()
+    {
+        QTest::addColumn<qint64>("start");
+        QTest::addColumn<bool>("dropFrame");
+        QTest::addColumn<QStringList>("lines");
+        QTest::addColumn<QString>("copied");
+        QTest::newRow("an hour in")
+            << qint64(108000) << false
+            << QStringList{u"IN  01:00:01:00"_s, u"OUT 01:00:03:15"_s, u"IN  01:00:04:00"_s, u"OUT 01:00:06:00"_s}
+            << u"01:00:01:00 - 01:00:03:15 | Anna | We met in Paris."_s;
+        // 23:59:57;00 at 29.97 drop-frame: frame 2589318 of the day's 2589408.
+        QTest::newRow("past midnight, drop-frame")
+            << qint64(2589318) << true
+            << QStringList{u"IN  23:59:58;00"_s, u"OUT 00:00:00;15"_s, u"IN  00:00:01;00"_s, u"OUT 00:00:03;00"_s}
+            << u"23:59:58;00 - 00:00:00;15 | Anna | We met in Paris."_s;
+    }
     void theTimecodesTabCountsFromTheSequenceStart()
     {
+        QFETCH(qint64, start);
+        QFETCH(bool, dropFrame);
+        QFETCH(QStringList, lines);
+        QFETCH(QString, copied);
+        TimelinePreview preview = previewAt30(start);
+        if (dropFrame) {
+            preview.response.fps = 30000.0 / 1001.0;
+            preview.response.ntsc = true;
+            preview.response.sequenceTimecodeDropFrame = true;
+        }
         StageWorld world;
         world.readyToExport();
-        world.model.timeline = TimelinePreviewState::loaded(previewAt30(108000));
+        world.model.timeline = TimelinePreviewState::loaded(preview);
         ExportHost &stage = world.open();
         stage.setExportMode(u"timecodes"_s);
         test::finishTurn();
@@ -392,13 +419,11 @@ private Q_SLOTS:
             collect(view.item(u"audio-export-timecodes-table"_s));
             return shown.size() == 4;
         }));
-        QCOMPARE(shown, (QStringList{u"IN  01:00:01:00"_s, u"OUT 01:00:03:15"_s, u"IN  01:00:04:00"_s,
-                                     u"OUT 01:00:06:00"_s}));
+        QCOMPARE(shown, lines);
 
         stage.copyBeatTimecode(0);
         test::finishTurn();
-        QCOMPARE(QGuiApplication::clipboard()->text(),
-                 u"01:00:01:00 - 01:00:03:15 | Anna | We met in Paris."_s);
+        QCOMPARE(QGuiApplication::clipboard()->text(), copied);
     }
 
     // The heading names the mode on show, in either language; the picker keeps both modes' names.
