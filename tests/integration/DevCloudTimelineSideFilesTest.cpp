@@ -7,6 +7,7 @@
 #include "SideFileFrames.h"
 #include "StoryClipMarkers.h"
 #include "StoryClipNames.h"
+#include "StoryExportChecks.h"
 #include "content/SequenceTimecode.h"
 #include "support/EditorPlays.h"
 #include "support/TestRegistry.h"
@@ -1323,6 +1324,14 @@ class DevCloudTimelineSideFilesTest : public DevCloudTimelineExportFixture
         else
             report("titles picture roles", {u"its media cannot be found again"_s});
         report("medium timecodes", mediumTimecodeFaults(*xmeml, *uploaded));
+        // Read as a reader of each takes them: each medium's own timecode at its own rate.
+        QStringList timecodes;
+        for (const QString &fault :
+             {tavlin::test::mediumTimecodeFault(*fcpxml, TimelineDeliveryTarget::finalCut, plays.timecodes),
+              tavlin::test::mediumTimecodeFault(*xmeml, TimelineDeliveryTarget::premiere, plays.timecodes)})
+            if (!fault.isEmpty())
+                timecodes.append(fault);
+        report("timecodes as readers take them", timecodes);
         report("medium reels", mediumReelFaults(*fcpxml, *xmeml, document));
         report("clip names", storyClipNameFaults(*fcpxml, *xmeml, edl, titles, *uploaded, plays));
         if (const QString fault = tavlin::test::xmemlTransitionFault(*xmeml); !fault.isEmpty())

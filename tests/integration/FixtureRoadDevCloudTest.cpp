@@ -74,6 +74,8 @@ struct StoryRoad
     QString knownSoundFault;
     // Where the timeline's clips start and end, in seconds of its mix.
     QList<double> cuts;
+    // The media's own timecodes that the table tells, which every saved timeline names.
+    QList<test::MediumTimecode> timecodes{};
 };
 
 // Exports whose story does not always reach the export stage's save panel; they walk to the transcript
@@ -281,6 +283,8 @@ class FixtureRoadDevCloudTest : public test::QmlTestCase
             if (!story.knownFault.isEmpty())
                 QEXPECT_FAIL("", qPrintable(story.knownFault), Abort);
             QVERIFY2(fault.isEmpty(), qPrintable(editor.name + u": "_s + fault));
+            const QString timecode = test::mediumTimecodeFault(document, target, story.timecodes);
+            QVERIFY2(timecode.isEmpty(), qPrintable(editor.name + u": "_s + timecode));
 
             // By ear: the saved timeline mixed the way the application mixes a timeline.
             QString problem;
@@ -459,6 +463,9 @@ private Q_SLOTS:
                         knownExportFaults.value(timeline),
                         knownSoundFaults.value(timeline),
                         {}};
+        if (timeline.startsWith(structuresFolder))
+            if (const test::EditorPlays *plays = test::editorPlaysOf(timeline.mid(structuresFolder.size())))
+                story.timecodes = plays->timecodes;
         QVERIFY(QDir().mkpath(story.savedFolder));
         const bool storyRoad = !unmixable && !storiesNotAlwaysExported.contains(timeline);
         if (storyRoad) {

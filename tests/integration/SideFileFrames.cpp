@@ -130,6 +130,23 @@ std::optional<Uploaded> readUploaded(const test::EditorPlays &plays, const QByte
                 uploaded.media.insert(element.attribute(u"name"_s), medium);
             }
         }
+        // A sound file whose rate FCPXML does not give counts its timecode as the table says the
+        // editor's application does: at the rate of the camera it is jam-synced to.
+        for (Medium &medium : uploaded.media) {
+            const auto own = std::ranges::find(plays.timecodes, medium.file, &test::MediumTimecode::medium);
+            if (own == plays.timecodes.end() || !medium.frame.isEmpty() || !medium.timecodeFrame.isEmpty())
+                continue;
+            const QString frame =
+                own->ntsc ? u"1001/%1s"_s.arg(own->timebase * 1000) : u"1/%1s"_s.arg(own->timebase);
+            const std::optional<qint64> count = wholeFrameCount(medium.start, *rationalSeconds(frame));
+            if (!count)
+                continue;
+            medium.dropFrame = own->dropFrame;
+            medium.timecodeFrame = frame;
+            medium.timecodeCount = *count;
+            medium.timecodeFormat = own->dropFrame ? u"DF"_s : u"NDF"_s;
+            medium.timecodeLabel = own->label;
+        }
         return found ? std::optional(uploaded) : std::nullopt;
     }
     for (qsizetype k = 0; k < elements.size(); ++k) {

@@ -3,11 +3,13 @@
 #include "NarrativeTimelineChecks.h"
 #include "TimelineMixing.h"
 #include "content/FCPXMLStructureValidator.h"
+#include "content/SequenceTimecode.h"
 #include "support/TestPaths.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
+#include <QRegularExpression>
 #include <QSet>
 #include <QUrl>
 
@@ -428,6 +430,162 @@ QList<QuotedStretch> heardStretches(const std::vector<float> &samples, double fr
 }
 
 } // namespace
+
+namespace {
+
+// One <timecode> of an XMEML document: the file it describes (the name its pathurl ends with;
+// empty for the sequence's own), its rate, label, count and counting.
+struct WrittenTimecode
+{
+    QString file;
+    QString name; // the file's own name there
+    int timebase = 0;
+    bool ntsc = false;
+    QString label;
+    qint64 frame = -1;
+    bool dropFrame = false;
+};
+
+QList<WrittenTimecode> writtenTimecodes(const QByteArray &document)
+{
+    QList<WrittenTimecode> found;
+    QXmlStreamReader xml(document);
+    QStringList path;
+    QString file;
+    QString name;
+    WrittenTimecode current;
+    while (!xml.atEnd()) {
+        const auto token = xml.readNext();
+        if (token == QXmlStreamReader::StartElement) {
+            const QString element = xml.name().toString();
+            const QString parent = path.isEmpty() ? QString() : path.last();
+            path.append(element);
+            if (element == u"file"_s) {
+                file.clear();
+                name.clear();
+            } else if (element == u"timecode"_s) {
+                const bool ofFile = path.contains(u"file"_s);
+                current = WrittenTimecode{ofFile ? file : QString(), ofFile ? name : QString()};
+            }
+            static const QSet<QString> leaves{u"pathurl"_s, u"name"_s,  u"timebase"_s,     u"ntsc"_s,
+                                              u"string"_s,  u"frame"_s, u"displayformat"_s};
+            if (!leaves.contains(element))
+                continue;
+            const QString text = xml.readElementText().trimmed();
+            path.removeLast();
+            if (parent == u"file"_s && element == u"name"_s)
+                name = text;
+            else if (parent == u"file"_s && element == u"pathurl"_s)
+                file = QFileInfo(QUrl(text).path()).fileName();
+            if (element == u"pathurl"_s || element == u"name"_s)
+                continue;
+            if (!path.contains(u"timecode"_s))
+                continue;
+            if (element == u"timebase"_s)
+                current.timebase = text.toInt();
+            else if (element == u"ntsc"_s)
+                current.ntsc = text.compare(u"TRUE"_s, Qt::CaseInsensitive) == 0;
+            else if (element == u"string"_s)
+                current.label = text;
+            else if (element == u"frame"_s)
+                current.frame = text.toLongLong();
+            else if (element == u"displayformat"_s)
+                current.dropFrame = text.compare(u"DF"_s, Qt::CaseInsensitive) == 0;
+        } else if (token == QXmlStreamReader::EndElement && !path.isEmpty()) {
+            if (path.takeLast() == u"timecode"_s)
+                found.append(current);
+        }
+    }
+    return found;
+}
+
+// A label's parts, whatever separates them ("10;14;02;02", "10:14:02;02").
+std::optional<SequenceTimecode::Label> labelParts(const QString &label)
+{
+    static const QRegularExpression form(u"^(\\d\\d)[:;](\\d\\d)[:;](\\d\\d)[:;](\\d\\d)$"_s);
+    const auto match = form.match(label);
+    if (!match.hasMatch())
+        return std::nullopt;
+    return SequenceTimecode::Label{match.captured(1).toLongLong(), match.captured(2).toLongLong(),
+                                   match.captured(3).toLongLong(), match.captured(4).toLongLong()};
+}
+
+} // namespace
+
+QString mediumTimecodeFault(const QByteArray &document, TimelineDeliveryTarget target,
+                            const QList<MediumTimecode> &timecodes)
+{
+    if (target != TimelineDeliveryTarget::finalCut) {
+        const QList<WrittenTimecode> written = writtenTimecodes(document);
+        for (const MediumTimecode &own : timecodes)
+            for (const WrittenTimecode &timecode : written) {
+                // A story names its media by asset identities until the client finds them again;
+                // the file's own name says which it is.
+                if (timecode.file != own.medium && timecode.name != QFileInfo(own.medium).completeBaseName())
+                    continue;
+                const auto parts = labelParts(timecode.label);
+                const auto expected = labelParts(own.label);
+                const qint64 count = SequenceTimecode::frameOf(*expected, own.timebase, own.dropFrame);
+                if (timecode.timebase != own.timebase || timecode.ntsc != own.ntsc ||
+                    timecode.dropFrame != own.dropFrame || !parts || *parts != *expected ||
+                    timecode.frame != count)
+                    return u"%1: its timecode %2 (frame %3) at %4%5 %6, its own %7 (frame %8) at %9%10 %11"_s
+                        .arg(own.medium, timecode.label)
+                        .arg(timecode.frame)
+                        .arg(timecode.timebase)
+                        .arg(timecode.ntsc ? u" NTSC"_s : QString(), timecode.dropFrame ? u"DF"_s : u"NDF"_s,
+                             own.label)
+                        .arg(count)
+                        .arg(own.timebase)
+                        .arg(own.ntsc ? u" NTSC"_s : QString(), own.dropFrame ? u"DF"_s : u"NDF"_s);
+            }
+        return {};
+    }
+    // FCPXML: each asset's start, the file its media-rep names and its format's frame.
+    QHash<QString, double> formatFrames;
+    struct Asset
+    {
+        double start = 0;
+        QString format;
+    };
+    QHash<QString, Asset> assets;
+    QXmlStreamReader xml(document);
+    QString assetFormat;
+    double assetStart = 0;
+    while (!xml.atEnd()) {
+        if (xml.readNext() != QXmlStreamReader::StartElement)
+            continue;
+        const auto attribute = [&](const QString &name) { return xml.attributes().value(name).toString(); };
+        if (xml.name() == u"format"_s)
+            formatFrames.insert(attribute(u"id"_s), timeSeconds(attribute(u"frameDuration"_s)).value_or(0));
+        else if (xml.name() == u"asset"_s) {
+            assetFormat = attribute(u"format"_s);
+            assetStart = timeSeconds(attribute(u"start"_s)).value_or(0);
+        } else if (xml.name() == u"media-rep"_s)
+            assets.insert(QFileInfo(QUrl(attribute(u"src"_s)).path()).fileName(), {assetStart, assetFormat});
+    }
+    for (const MediumTimecode &own : timecodes) {
+        const auto asset = assets.constFind(own.medium);
+        if (asset == assets.cend())
+            continue;
+        const double frame = (own.ntsc ? 1.001 : 1.0) / own.timebase;
+        const double formatFrame = formatFrames.value(asset->format);
+        const qint64 count = std::llround(asset->start / frame);
+        const qint64 day = SequenceTimecode::framesPerDay(own.timebase, own.dropFrame);
+        const QString label = SequenceTimecode::text(
+            SequenceTimecode::labelOf(count % day, own.timebase, own.dropFrame), own.dropFrame);
+        if (std::abs(formatFrame - frame) > 1e-9 || std::abs(double(count) * frame - asset->start) > 1e-6 ||
+            labelParts(label) != labelParts(own.label))
+            return u"%1: its asset starts at %2 s, %3 at frames of %4 s; its own timecode %5 at %6 frames a second"_s
+                .arg(own.medium)
+                .arg(asset->start, 0, 'f', 6)
+                .arg(label)
+                .arg(formatFrame, 0, 'g', 9)
+                .arg(own.label)
+                .arg(own.timebase / (own.ntsc ? 1.001 : 1.0), 0, 'g', 6);
+    }
+    return {};
+}
 
 QString exportedTimelineFault(const QByteArray &document, TimelineDeliveryTarget target,
                               const QString &mediaFolder, const QList<ReferencedMedia> &media)

@@ -2,6 +2,7 @@
 
 #include "FixtureRoadMedia.h"
 #include "content/TimelineDeliveryTarget.h"
+#include "support/EditorPlays.h"
 
 #include <QByteArray>
 #include <QList>
@@ -17,6 +18,13 @@ namespace tavlin::test {
 // that lies inside its source. Empty when it holds, else what failed.
 QString exportedTimelineFault(const QByteArray &document, TimelineDeliveryTarget target,
                               const QString &mediaFolder, const QList<ReferencedMedia> &media);
+
+// Checks that a story's timeline names each medium's own timecode the table tells at its own rate:
+// XMEML writes it with the medium's file at that rate, its label and count; FCPXML starts the
+// medium's asset at that label of its own frames, the asset's format at that rate. A medium the
+// timeline does not name is not checked. Empty when it holds, else what differs.
+QString mediumTimecodeFault(const QByteArray &document, TimelineDeliveryTarget target,
+                            const QList<MediumTimecode> &timecodes);
 
 // A stretch of the mix that a beat quotes, in seconds.
 struct QuotedStretch

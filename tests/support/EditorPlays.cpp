@@ -1126,6 +1126,10 @@ QList<PlayedStretch> freshmediatimeHeard(bool xmeml)
 
 const QList<EditorPlays> &editorPlays()
 {
+    // The own timecodes of the jam-synced camera and recorder, the same from either dialect.
+    static const QList<MediumTimecode> jamSyncTimecodes{
+        {u"Cam 50i.mov"_s, u"10:14:00:00"_s, 25, false, false},
+        {u"Recorder 25.wav"_s, u"10:14:02:00"_s, 25, false, false}};
     // What the level timelines sound, the same from either dialect.
     static const QList<PlayedStretch> levelsBed{{u"host.wav"_s, 0, 4, 2},
                                                 {u"guest.wav"_s, 4, 8, 5},
@@ -1534,6 +1538,45 @@ const QList<EditorPlays> &editorPlays()
          {},
          3,
          true},
+        // A 50i camera (25 fps, its own timecode 10:14:00:00) and a stereo recorder jam-synced to it
+        // whose own timecode counts at 25 from 10:14:02:00, in a 29.97 drop-frame sequence from
+        // 01:00:00;00: two sync clips of 40.04 s, the first from 10:14:39:21 of both, the second
+        // from the recorder's first frame; the camera's sound off. Final Cut gives no rate for the
+        // recorder's file: its timecode counts as the camera it is synced to.
+        {u"jam-sync-recorder-25-camera-50i-2997df.fcpxml"_s,
+         u"Jam sync at 25"_s,
+         30,
+         2400 * 1001 / 30000.0,
+         {{u"Recorder 25.wav"_s, 0, 1200 * 1001 / 30000.0, 37.84},
+          {u"Recorder 25.wav"_s, 1200 * 1001 / 30000.0, 2400 * 1001 / 30000.0, 0}},
+         {},
+         4,
+         true,
+         true,
+         {},
+         {},
+         {},
+         false,
+         jamSyncTimecodes},
+        // The same cut in XMEML, each file's timecode at 25 beside the sequence's 29.97: the
+        // recorder's channels on two tracks, the camera's sound on a track switched off.
+        {u"jam-sync-recorder-25-camera-50i-2997df.xml"_s,
+         u"Jam sync at 25"_s,
+         30,
+         2400 * 1001 / 30000.0,
+         {{u"Recorder 25.wav"_s, 0, 1200 * 1001 / 30000.0, 37.84, 1, 1},
+          {u"Recorder 25.wav"_s, 0, 1200 * 1001 / 30000.0, 37.84, 1, 2},
+          {u"Recorder 25.wav"_s, 1200 * 1001 / 30000.0, 2400 * 1001 / 30000.0, 0, 1, 1},
+          {u"Recorder 25.wav"_s, 1200 * 1001 / 30000.0, 2400 * 1001 / 30000.0, 0, 1, 2}},
+         {},
+         8,
+         true,
+         true,
+         {},
+         {},
+         {},
+         false,
+         jamSyncTimecodes},
         // A 50 fps camera with its own sound in a 25 fps sequence from 10:00:00:00, its clip items
         // counted at its own rate from odd frames of it: each sequence frame shows a frame of the
         // camera that lies half way between two of the sequence's.

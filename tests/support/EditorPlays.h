@@ -76,6 +76,19 @@ struct ClipName
     QString name;
 };
 
+// A medium's own timecode where the editor's application knows it: its first frame's label
+// ("10:14:02:00") at the rate it counts at, which may not be the sequence's (a recorder at 25 in a
+// 29.97 cut, jam-synced with a camera of that rate). Every export that names the medium's timecode
+// names this one.
+struct MediumTimecode
+{
+    QString medium;
+    QString label;
+    int timebase = 25;
+    bool ntsc = false;
+    bool dropFrame = false;
+};
+
 struct EditorPlays
 {
     QString fixture; // relative to tests/fixtures/timelines/structures
@@ -103,6 +116,8 @@ struct EditorPlays
     // Whether the document holds other sequences beside the one read (a whole project's bins): the
     // local overview cannot tell which one the editor means and draws none.
     bool oneOfSeveral = false;
+    // The media whose own timecode the table tells; media it does not list are not told.
+    QList<MediumTimecode> timecodes{};
 
     qint64 durationFrames() const;
 };
@@ -132,3 +147,4 @@ bool isFinalCutFixture(const QString &fixture);
 } // namespace tavlin::test
 
 Q_DECLARE_METATYPE(tavlin::test::EditorPlays)
+Q_DECLARE_METATYPE(tavlin::test::MediumTimecode)

@@ -108,9 +108,12 @@ void writeAsset(QXmlStreamWriter &xml, const Timeline &timeline, qsizetype index
                 const QString &id, const Frames &frames)
 {
     const TimelineSource &source = timeline.sources[index];
-    // A still keeps a format without frames.
+    // A still keeps a format without frames; a sound file's names the rate its own timecode counts
+    // at, where that is known (a recorder at 25 in a 29.97 cut).
+    const bool ownTimecode = !source.hasVideo && source.timecodeFrameDuration;
     writeFormat(xml, format, source.formatName,
                 source.still                     ? QString()
+                : ownTimecode                    ? source.timecodeFrameDuration->text()
                 : source.frameDuration.isEmpty() ? frames.frame.text()
                                                  : source.frameDuration,
                 source.width.value_or(timeline.width), source.height.value_or(timeline.height),

@@ -727,6 +727,62 @@ void endSoundAtItsMedium(Timeline &timeline)
     }
 }
 
+// An FCPXML sound file names no rate its own timecode counts at (a recorder's broadcast wave holds
+// its time of day in samples): where the editor plays it jam-synced with a camera, its medium's
+// time and the camera's the same to within half a frame of the camera, its timecode counts as the
+// camera's does, at the camera's rate, so that both read one label at one instant.
+void countSyncedSoundAsItsCamera(Timeline &timeline)
+{
+    if (timeline.dialect != TimelineDialect::fcpxml)
+        return;
+    struct Shown
+    {
+        const TimelineClip *clip;
+        Rational frame;
+    };
+    std::vector<Shown> pictures;
+    Rational longest;
+    for (const QList<TimelineClip> *list : {&timeline.clips, &timeline.shownWithSound})
+        for (const TimelineClip &clip : *list) {
+            if (clip.source < 0 || clip.speed != 1)
+                continue;
+            const TimelineSource &camera = timeline.sources[clip.source];
+            const auto frame = Rational::parse(camera.frameDuration);
+            if (!camera.hasVideo || camera.still || !frame || frame->num <= 0)
+                continue;
+            pictures.push_back({&clip, *frame});
+            longest = std::max(longest, clip.end - clip.start);
+        }
+    std::ranges::sort(pictures, {}, [](const Shown &shown) { return shown.clip->start; });
+    for (const TimelineClip &clip : timeline.clips) {
+        if (clip.source < 0 || clip.speed != 1)
+            continue;
+        TimelineSource &sound = timeline.sources[clip.source];
+        if (sound.hasVideo || !sound.hasAudio || sound.timecodeFrameDuration || sound.start <= Rational{})
+            continue;
+        // The pictures that play with the clip: each starts before it ends and lasts no longer
+        // than the longest.
+        auto each = std::ranges::lower_bound(pictures, clip.start - longest, {},
+                                             [](const Shown &shown) { return shown.clip->start; });
+        for (; each != pictures.end() && each->clip->start < clip.end; ++each) {
+            const TimelineClip &picture = *each->clip;
+            if (picture.end <= clip.start)
+                continue;
+            const TimelineSource &camera = timeline.sources[picture.source];
+            const Rational at = std::max(clip.start, picture.start);
+            const Rational apart = (sound.start + clip.sourceIn + (at - clip.start)) -
+                                   (camera.start + picture.sourceIn + (at - picture.start));
+            if (apart + apart >= each->frame || -(apart + apart) >= each->frame)
+                continue;
+            sound.timecodeFrameDuration = each->frame;
+            sound.timecodeFrame = sound.start.wholeCount(each->frame);
+            if (!sound.dropFrame)
+                sound.dropFrame = camera.dropFrame;
+            break;
+        }
+    }
+}
+
 } // namespace
 
 std::expected<Timeline, TimelineReadError> readTimeline(const QByteArray &bytes)
@@ -740,6 +796,7 @@ std::expected<Timeline, TimelineReadError> readTimeline(const QByteArray &bytes)
     if (timeline) {
         readClipLevels(*timeline, bytes);
         endSoundAtItsMedium(*timeline);
+        countSyncedSoundAsItsCamera(*timeline);
     }
     return timeline;
 }
