@@ -1324,11 +1324,14 @@ class DevCloudTimelineSideFilesTest : public DevCloudTimelineExportFixture
         else
             report("titles picture roles", {u"its media cannot be found again"_s});
         report("medium timecodes", mediumTimecodeFaults(*xmeml, *uploaded));
-        // Read as a reader of each takes them: each medium's own timecode at its own rate.
+        // Read as a reader of each takes them: each XMEML timecode's label as its frame count says,
+        // each medium's own timecode at its own rate, each edit's length without a wrap at midnight.
         QStringList timecodes;
         for (const QString &fault :
-             {tavlin::test::mediumTimecodeFault(*fcpxml, TimelineDeliveryTarget::finalCut, plays.timecodes),
-              tavlin::test::mediumTimecodeFault(*xmeml, TimelineDeliveryTarget::premiere, plays.timecodes)})
+             {tavlin::test::timecodeLabelFault(*xmeml),
+              tavlin::test::mediumTimecodeFault(*fcpxml, TimelineDeliveryTarget::finalCut, plays.timecodes),
+              tavlin::test::mediumTimecodeFault(*xmeml, TimelineDeliveryTarget::premiere, plays.timecodes),
+              tavlin::test::editListLengthFault(edl, int(clock.base))})
             if (!fault.isEmpty())
                 timecodes.append(fault);
         report("timecodes as readers take them", timecodes);
@@ -1367,6 +1370,78 @@ private Q_SLOTS:
         QCOMPARE(fcpxml.status, 200);
         QCOMPARE(attributeOf(fcpxml.body, u"asset"_s, u"hasAudio"_s), u"0"_s);
         QCOMPARE(fcpxml.body.count("<asset-clip "), 6);
+    }
+
+    // Media's own timecodes as the exports name them, one beat over the whole cut: where a medium's
+    // timecode crosses midnight the edit list cuts the event there, the part before ending at
+    // 24:00:00:00 and the part after starting at 00:00:00:00, and the XMEML names a camera that the
+    // editor labels 24:00:02:00 by its frame of the day; a recorder at 25 jam-synced to a 50i
+    // camera in a 29.97 drop-frame cut comes back on the camera's frame, counted at their own rate,
+    // from either dialect.
+    void eachMediumKeepsItsOwnTimecode_data()
+    {
+        QTest::addColumn<QString>("fixture");
+        QTest::addColumn<QString>("fps");
+        QTest::addColumn<QStringList>("events");
+        QTest::addColumn<tavlin::test::MediumTimecode>("timecode"); // as the XMEML story names it
+        const QStringList midnight{u"V 23:59:53:12 24:00:00:00 01:00:00:00 01:00:06:12"_s,
+                                   u"V 00:00:00:00 00:00:13:12 01:00:06:12 01:00:20:00"_s,
+                                   u"AA 23:59:53:12 24:00:00:00 01:00:00:00 01:00:06:12"_s,
+                                   u"AA 00:00:00:00 00:00:13:12 01:00:06:12 01:00:20:00"_s,
+                                   u"V 00:00:02:00 00:00:22:00 01:00:20:00 01:00:40:00"_s,
+                                   u"AA 00:00:02:00 00:00:22:00 01:00:20:00 01:00:40:00"_s};
+        QTest::newRow("across midnight")
+            << u"midnight-camera-recorder-2398.fcpxml"_s << u"23.976"_s << midnight
+            << tavlin::test::MediumTimecode{u"Cam B.mov"_s, u"00:00:02:00"_s, 24, true};
+        // 10:14:39:21 of both media at 25 is 10:14:39 and 21/25 s: frame 25 of the list's second.
+        const QStringList jammed{u"V 10:14:39:25 10:15:19:25 01:00:00;00 01:00:40;00"_s,
+                                 u"AA 10:14:39:25 10:15:19:25 01:00:00;00 01:00:40;00"_s,
+                                 u"V 10:14:02:00 10:14:42:00 01:00:40;00 01:01:20;02"_s,
+                                 u"AA 10:14:02:00 10:14:42:00 01:00:40;00 01:01:20;02"_s};
+        for (const QString &fixture : {u"jam-sync-recorder-25-camera-50i-2997df.fcpxml"_s,
+                                       u"jam-sync-recorder-25-camera-50i-2997df.xml"_s})
+            QTest::newRow(qPrintable(fixture))
+                << fixture << u"29.97"_s << jammed
+                << tavlin::test::MediumTimecode{u"Recorder 25.wav"_s, u"10:14:02:00"_s, 25, false};
+    }
+    void eachMediumKeepsItsOwnTimecode()
+    {
+        QFETCH(QString, fixture);
+        QFETCH(QString, fps);
+        QFETCH(QStringList, events);
+        QFETCH(tavlin::test::MediumTimecode, timecode);
+        const test::EditorPlays *plays = test::editorPlaysOf(fixture);
+        QVERIFY(plays);
+        uploadTimelineAt(fixturePath(u"timelines/structures/"_s + fixture), plays->durationSeconds, fixture,
+                         u"[{\"start_time\":0,\"end_time\":%1,\"text\":\"We met at the harbour at night.\","
+                         u"\"speaker\":\"Guest\"}]"_s.arg(plays->durationSeconds)
+                             .toUtf8());
+        if (QTest::currentTestFailed())
+            return;
+        const QString storyId = story()[u"id"_s].toString();
+        QVERIFY(!storyId.isEmpty());
+        const HttpResult edl =
+            get(u"/export/markers"_s, u"fps=%1&format=edl&story_id=%2"_s.arg(fps, storyId));
+        QCOMPARE(edl.status, 200);
+        // Each event's channels, source and record times.
+        static const QRegularExpression event(uR"(^\d{3}  AX +(\S+) +C +(\S+ \S+ \S+ \S+))"_s,
+                                              QRegularExpression::MultilineOption);
+        QStringList listed;
+        for (auto match = event.globalMatch(QString::fromUtf8(edl.body)); match.hasNext();) {
+            const auto found = match.next();
+            listed.append(found.captured(1) + u' ' + found.captured(2));
+        }
+        QCOMPARE(listed, events);
+        QCOMPARE(tavlin::test::editListLengthFault(edl.body, int(std::lround(fps.toDouble()))), QString());
+
+        const HttpResult xmeml = get(
+            u"/export/narrative-xml"_s,
+            u"buffer=0.0&fps=%1&story_id=%2&xml_file_id=%3&nle_target=premiere"_s.arg(fps, storyId, xmlId_));
+        QCOMPARE(xmeml.status, 200);
+        QCOMPARE(tavlin::test::timecodeLabelFault(xmeml.body), QString());
+        QVERIFY(xmeml.body.contains(QFileInfo(timecode.medium).completeBaseName().toUtf8()));
+        QCOMPARE(tavlin::test::mediumTimecodeFault(xmeml.body, TimelineDeliveryTarget::premiere, {timecode}),
+                 QString());
     }
 
     void everySideFileNamesTheFramesTheEditorPlays_data()

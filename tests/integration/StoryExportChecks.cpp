@@ -512,6 +512,27 @@ std::optional<SequenceTimecode::Label> labelParts(const QString &label)
 
 } // namespace
 
+QString timecodeLabelFault(const QByteArray &document)
+{
+    for (const WrittenTimecode &timecode : writtenTimecodes(document)) {
+        const QString what = (timecode.file.isEmpty() ? u"the sequence"_s : timecode.file) +
+                             u"'s timecode "_s + timecode.label + u" (frame "_s +
+                             QString::number(timecode.frame) + u')';
+        const auto parts = labelParts(timecode.label);
+        if (!parts || timecode.timebase < 1)
+            return what + u" is not a timecode at a rate"_s;
+        const bool drop = timecode.dropFrame && (timecode.timebase == 30 || timecode.timebase == 60);
+        const qint64 day = SequenceTimecode::framesPerDay(timecode.timebase, drop);
+        if (timecode.frame < 0 || timecode.frame >= day)
+            return what + u" counts no frame of a day"_s;
+        if (SequenceTimecode::frameOf(*parts, timecode.timebase, drop) != timecode.frame)
+            return what + u": the frame reads "_s +
+                   SequenceTimecode::text(SequenceTimecode::labelOf(timecode.frame, timecode.timebase, drop),
+                                          drop);
+    }
+    return {};
+}
+
 QString mediumTimecodeFault(const QByteArray &document, TimelineDeliveryTarget target,
                             const QList<MediumTimecode> &timecodes)
 {
@@ -587,6 +608,31 @@ QString mediumTimecodeFault(const QByteArray &document, TimelineDeliveryTarget t
     return {};
 }
 
+QString editListLengthFault(const QByteArray &edl, int timebase)
+{
+    static const QRegularExpression event(
+        u"^(\\d{3})\\s+\\S+\\s+\\S+\\s+\\S+\\s+(\\S+) (\\S+) (\\S+) (\\S+)\\s*$"_s);
+    const QStringList lines = QString::fromUtf8(edl).split(u'\n');
+    for (qsizetype k = 0; k < lines.size(); ++k) {
+        const auto match = event.match(lines[k]);
+        if (!match.hasMatch() || lines.value(k + 1).startsWith(u"M2 "_s))
+            continue;
+        qint64 frames[4] = {};
+        for (int part = 0; part < 4; ++part) {
+            const QString label = match.captured(part + 2);
+            const auto parts = labelParts(label);
+            if (!parts)
+                return lines[k] + u": not timecode"_s;
+            const bool drop = label.contains(u';') && (timebase == 30 || timebase == 60);
+            frames[part] = SequenceTimecode::frameOf(*parts, timebase, drop);
+        }
+        if (frames[1] - frames[0] != frames[3] - frames[2] || frames[3] <= frames[2])
+            return lines[k] + u": %1 frames of source over %2 of the record"_s.arg(frames[1] - frames[0])
+                                  .arg(frames[3] - frames[2]);
+    }
+    return {};
+}
+
 QString exportedTimelineFault(const QByteArray &document, TimelineDeliveryTarget target,
                               const QString &mediaFolder, const QList<ReferencedMedia> &media)
 {
@@ -601,7 +647,8 @@ QString exportedTimelineFault(const QByteArray &document, TimelineDeliveryTarget
     if (QString fault = locatorFault(locators, mediaFolder, media); !fault.isEmpty())
         return fault;
     if (!finalCut)
-        for (QString fault : {xmemlTransitionFault(document), xmemlSoundTrackFault(document)})
+        for (QString fault :
+             {xmemlTransitionFault(document), xmemlSoundTrackFault(document), timecodeLabelFault(document)})
             if (!fault.isEmpty())
                 return fault;
     if (finalCut && haveSharedFixtures()) {

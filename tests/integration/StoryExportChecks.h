@@ -19,12 +19,24 @@ namespace tavlin::test {
 QString exportedTimelineFault(const QByteArray &document, TimelineDeliveryTarget target,
                               const QString &mediaFolder, const QList<ReferencedMedia> &media);
 
+// Checks that every timecode of an XMEML timeline reads as its frame count says, as a reader that
+// takes the count places a medium: its label is the count's label at its rate and counting, a time
+// of day (the count below a day's frames). Empty when it holds (and for FCPXML, which writes times
+// alone), else which does not.
+QString timecodeLabelFault(const QByteArray &document);
+
 // Checks that a story's timeline names each medium's own timecode the table tells at its own rate:
 // XMEML writes it with the medium's file at that rate, its label and count; FCPXML starts the
 // medium's asset at that label of its own frames, the asset's format at that rate. A medium the
 // timeline does not name is not checked. Empty when it holds, else what differs.
 QString mediumTimecodeFault(const QByteArray &document, TimelineDeliveryTarget target,
                             const QList<MediumTimecode> &timecodes);
+
+// Checks that an edit list at `timebase` frames a second names every event as a reader takes it:
+// its out less its in, read without a wrap at midnight, the same in its source and on the record,
+// and more than nothing. Events of motion (an M2 line) are not checked. Empty when it holds, else
+// which event does not.
+QString editListLengthFault(const QByteArray &edl, int timebase);
 
 // A stretch of the mix that a beat quotes, in seconds.
 struct QuotedStretch

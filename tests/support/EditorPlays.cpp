@@ -1577,6 +1577,27 @@ const QList<EditorPlays> &editorPlays()
          {},
          false,
          jamSyncTimecodes},
+        // A 23.976 night interview from 01:00:00:00 whose media's timecode crosses midnight: camera A
+        // from 23:59:40:00 with the recorder (23:59:30:00) in sync below it, played from 23:59:53:12
+        // over midnight, then camera B, which the editor's application labels 24:00:02:00 from its
+        // first frame (00:00:02:00 of the next day), with the recorder on from the same label.
+        {u"midnight-camera-recorder-2398.fcpxml"_s,
+         u"Past midnight"_s,
+         24,
+         960 * 1001 / 24000.0,
+         {{u"Recorder.wav"_s, 0, 480 * 1001 / 24000.0, 564 * 1001 / 24000.0},
+          {u"Recorder.wav"_s, 480 * 1001 / 24000.0, 960 * 1001 / 24000.0, 768 * 1001 / 24000.0}},
+         {},
+         4,
+         true,
+         true,
+         {},
+         {},
+         {},
+         false,
+         {{u"Cam A.mov"_s, u"23:59:40:00"_s, 24, true, false},
+          {u"Cam B.mov"_s, u"00:00:02:00"_s, 24, true, false},
+          {u"Recorder.wav"_s, u"23:59:30:00"_s, 24, true, false}}},
         // A 50 fps camera with its own sound in a 25 fps sequence from 10:00:00:00, its clip items
         // counted at its own rate from odd frames of it: each sequence frame shows a frame of the
         // camera that lies half way between two of the sequence's.
@@ -3445,7 +3466,7 @@ const QList<EditorPlays> &editorPlays()
         // 0–156, its sound running on to 175 (an L-cut) under the dawn shot of camera B
         // (15:02:40:11, from its frame 403 over 156–259) whose own sound is switched off; the
         // second answer's sound from A's frame 4063 at 245, 14 frames before its picture (a J-cut)
-        // at 259–439, a close-up of camera B (15:20:05:03, from frame 211) connected over it at
+        // at 259–439, a close-up of camera B (15:25:05:03, from frame 211) connected over it at
         // 327–380 for its picture alone; a drone shot without sound (from its frame 612) at
         // 439–508; the last answer from A's frame 6530 at 508–600. Markers on the first two
         // answers, a chapter on the last one, its poster eleven frames after it.

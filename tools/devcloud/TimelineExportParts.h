@@ -83,6 +83,23 @@ struct Timecode
         return QString::asprintf("%02lld:%02lld:%02lld%c%02lld", hours % 24, minutes, seconds,
                                  dropFrame ? ';' : ':', frames);
     }
+    // The end of a stretch, which reads 24:00:00:00 at the end of a day's last frame rather than
+    // the next day's first: a reader takes an edit's length as its out less its in.
+    QString endText(bool dropFrame) const
+    {
+        return hours == 24 && minutes == 0 && seconds == 0 && frames == 0
+                   ? QString::asprintf("24:00:00%c00", dropFrame ? ';' : ':')
+                   : text(dropFrame);
+    }
+
+    // The frames of a day, and a count's frame within its day: a medium's timecode past midnight
+    // starts again from 00:00:00:00, and its label and its frame count must say the same.
+    static qint64 perDay(double fps, bool dropFrame) { return Timecode{24, 0, 0, 0}.frame(fps, dropFrame); }
+    static qint64 ofDay(qint64 frame, double fps, bool dropFrame)
+    {
+        const qint64 day = perDay(fps, dropFrame);
+        return (frame % day + day) % day;
+    }
 };
 
 // Whether a medium's own timecode counts drop-frame at the export's rate: as the timeline says it

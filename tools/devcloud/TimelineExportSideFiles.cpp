@@ -268,6 +268,35 @@ std::vector<ShownPicture> picturesUnder(const Timeline &timeline, const QList<Ex
     return kept;
 }
 
+// One event of an edit list: its first frames of source and record, each from its day's first,
+// and its length.
+struct ListedStretch
+{
+    qint64 sourceIn = 0;
+    qint64 recordIn = 0;
+    qint64 length = 0;
+};
+
+// A stretch as events that a reader takes frame for frame. A reader takes an event's length as its
+// out less its in, without a wrap, so a stretch whose source or record crosses midnight is cut
+// there: the part before ends at 24:00:00:00, the part after starts at 00:00:00:00. `sourceDay` and
+// `recordDay` are the frames of a day as each is counted.
+std::vector<ListedStretch> withinTheirDays(qint64 sourceIn, qint64 sourceDay, qint64 recordIn,
+                                           qint64 recordDay, qint64 length)
+{
+    std::vector<ListedStretch> parts;
+    sourceIn = (sourceIn % sourceDay + sourceDay) % sourceDay;
+    recordIn = (recordIn % recordDay + recordDay) % recordDay;
+    while (length > 0) {
+        const qint64 part = std::min({length, sourceDay - sourceIn, recordDay - recordIn});
+        parts.push_back({sourceIn, recordIn, part});
+        sourceIn = (sourceIn + part) % sourceDay;
+        recordIn = (recordIn + part) % recordDay;
+        length -= part;
+    }
+    return parts;
+}
+
 } // namespace
 
 QByteArray markersEdl(const Timeline &timeline, const QString &title, const QList<ExportBeat> &beats,
@@ -286,21 +315,21 @@ QByteArray markersEdl(const Timeline &timeline, const QString &title, const QLis
     const MixedBySource bySource = mixedBySource(timeline, heard);
     const Pictures pictures(timeline, frames);
     const auto code = [&](qint64 frame) {
-        return Timecode::ofFrame(frame, fps, start.dropFrame).text(start.dropFrame);
+        return Timecode::ofFrame(frame, fps, start.dropFrame).endText(start.dropFrame);
     };
     QString out = QStringLiteral("TITLE: %1\nFCM: %2\n\n")
                       .arg(leadingCharacters(title.simplified(), 70),
                            start.dropFrame ? QStringLiteral("DROP FRAME") : QStringLiteral("NON-DROP FRAME"));
     int event = 0;
     const auto sourceCode = [&](qint64 frame, bool drop) {
-        return Timecode::ofFrame(frame, fps, drop).text(drop);
+        return Timecode::ofFrame(frame, fps, drop).endText(drop);
     };
     // Source times in the medium's own timecode, counted as the medium counts it. An event is named
     // after the editor's clip; where the editor renamed it, its medium's name follows, so that a
     // conform still finds the file.
-    const auto add = [&](qint64 sourceIn, bool sourceDrop, qint64 recordIn, qint64 length, bool picture,
-                         const QString &name, const QString &medium, const ExportBeat &beat, double speed,
-                         const SoundChannels &channels) {
+    const auto addEvent = [&](qint64 sourceIn, bool sourceDrop, qint64 recordIn, qint64 length, bool picture,
+                              const QString &name, const QString &medium, const ExportBeat &beat,
+                              double speed, const SoundChannels &channels) {
         const QString &sound = channels.field;
         if (length < 1 || event >= 999)
             return;
@@ -328,6 +357,16 @@ QByteArray markersEdl(const Timeline &timeline, const QString &title, const QLis
         if (medium != name)
             out += QStringLiteral("* SOURCE FILE: %1\n").arg(medium);
         out += u'\n';
+    };
+    // Each stretch within the days of its source and of the record, its times from their first.
+    const auto add = [&](qint64 sourceIn, bool sourceDrop, qint64 recordIn, qint64 length, bool picture,
+                         const QString &name, const QString &medium, const ExportBeat &beat, double speed,
+                         const SoundChannels &channels) {
+        for (const ListedStretch &part :
+             withinTheirDays(sourceIn, Timecode::perDay(fps, sourceDrop), recordIn,
+                             Timecode::perDay(fps, start.dropFrame), length))
+            addEvent(part.sourceIn, sourceDrop, part.recordIn, part.length, picture, name, medium, beat,
+                     speed, channels);
     };
     // The picture beside a fade of a beat's sound: an event of the picture's reel.
     // They come in the story's order, a beat's together.

@@ -164,19 +164,23 @@ void writeTimecode(QXmlStreamWriter &xml, double fps, const QString &label, qint
 }
 
 // A medium's timecode as its XMEML file carried it: its own rate (a recorder's need not be the
-// sequence's), frame, counting and label. A label that is not a timecode is written anew.
+// sequence's), frame, counting and label. A label that is not a timecode, or that reads another
+// frame than the one counted (which places the medium), is written anew from the count.
 void writeOwnTimecode(QXmlStreamWriter &xml, const TimelineSource &source)
 {
     const Frames own(*source.timecodeFrameDuration);
-    const qint64 first = source.timecodeFrame.value_or(0);
     const bool drop = source.dropFrame.value_or(false);
-    static const QRegularExpression label(QStringLiteral("^\\d\\d[:;]\\d\\d[:;]\\d\\d[:;.,]\\d\\d$"));
-    writeTimecode(
-        xml, own.fps,
-        source.timecode && label.match(*source.timecode).hasMatch()
-            ? *source.timecode
-            : xmemlTimecodeText(first, own.fps, drop && mediumLabelsDropFrame(source, drop, own.fps)),
-        first, drop, source.reel);
+    const bool labelDrop = drop && mediumLabelsDropFrame(source, drop, own.fps);
+    const qint64 first = Timecode::ofDay(source.timecodeFrame.value_or(0), own.fps, labelDrop);
+    static const QRegularExpression label(
+        QStringLiteral("^(\\d\\d)[:;](\\d\\d)[:;](\\d\\d)[:;.,](\\d\\d)$"));
+    const auto written = source.timecode ? label.match(*source.timecode) : QRegularExpressionMatch();
+    const Timecode parts{written.captured(1).toLongLong(), written.captured(2).toLongLong(),
+                         written.captured(3).toLongLong(), written.captured(4).toLongLong()};
+    const bool agrees = written.hasMatch() && Timecode::ofDay(parts.frame(own.fps, labelDrop), own.fps,
+                                                              labelDrop) == first;
+    writeTimecode(xml, own.fps, agrees ? *source.timecode : xmemlTimecodeText(first, own.fps, labelDrop), first,
+                  drop, source.reel);
 }
 
 // The editor's markers that the clip items at one place of the narrative carry, each once: those of
@@ -554,7 +558,7 @@ QByteArray narrativeXmeml(const Timeline &timeline, const NarrativeRequest &requ
                 writeOwnTimecode(xml, source);
             else if (source.start > Rational{} || source.timecodeFrame) {
                 const bool drop = mediumDropFrame(source, start.dropFrame, own.fps);
-                const qint64 first = own.count(source.start);
+                const qint64 first = Timecode::ofDay(own.count(source.start), own.fps, drop);
                 writeTimecode(xml, own.fps, xmemlTimecodeText(first, own.fps, drop), first, drop,
                               source.reel);
             }
@@ -902,7 +906,8 @@ QByteArray narrativeXmeml(const Timeline &timeline, const NarrativeRequest &requ
         xml.writeEndElement(); // video or audio
     }
     xml.writeEndElement(); // media
-    writeTimecode(xml, frames.fps, xmemlTimecodeText(start.frame, frames.fps, start.dropFrame), start.frame,
+    const qint64 first = Timecode::ofDay(start.frame, frames.fps, start.dropFrame);
+    writeTimecode(xml, frames.fps, xmemlTimecodeText(first, frames.fps, start.dropFrame), first,
                   start.dropFrame);
     // The editor's markers of the uploaded sequence, where the narrative plays what they mark.
     for (std::size_t k = 0; k < cuts.size(); ++k)

@@ -373,14 +373,15 @@ private Q_SLOTS:
         QTest::addColumn<bool>("dropFrame");
         QTest::addColumn<QStringList>("lines");
         QTest::addColumn<QString>("copied");
-        QTest::newRow("an hour in")
-            << qint64(108000) << false
-            << QStringList{u"IN  01:00:01:00"_s, u"OUT 01:00:03:15"_s, u"IN  01:00:04:00"_s, u"OUT 01:00:06:00"_s}
-            << u"01:00:01:00 - 01:00:03:15 | Anna | We met in Paris."_s;
+        QTest::newRow("an hour in") << qint64(108000) << false
+                                    << QStringList{u"IN  01:00:01:00"_s, u"OUT 01:00:03:15"_s,
+                                                   u"IN  01:00:04:00"_s, u"OUT 01:00:06:00"_s}
+                                    << u"01:00:01:00 - 01:00:03:15 | Anna | We met in Paris."_s;
         // 23:59:57;00 at 29.97 drop-frame: frame 2589318 of the day's 2589408.
         QTest::newRow("past midnight, drop-frame")
             << qint64(2589318) << true
-            << QStringList{u"IN  23:59:58;00"_s, u"OUT 00:00:00;15"_s, u"IN  00:00:01;00"_s, u"OUT 00:00:03;00"_s}
+            << QStringList{u"IN  23:59:58;00"_s, u"OUT 00:00:00;15"_s, u"IN  00:00:01;00"_s,
+                           u"OUT 00:00:03;00"_s}
             << u"23:59:58;00 - 00:00:00;15 | Anna | We met in Paris."_s;
     }
     void theTimecodesTabCountsFromTheSequenceStart()
