@@ -476,7 +476,7 @@ bool uploadedDropFrame(const QByteArray &document)
     return false;
 }
 
-QHash<QString, MediumClock> mediumClocks(const QByteArray &document)
+QHash<QString, MediumClock> mediumClocks(const QByteArray &document, const QList<test::MediumTimecode> &told)
 {
     const QList<ReadElement> elements = readElements(document);
     QHash<QString, MediumClock> clocks;
@@ -499,6 +499,14 @@ QHash<QString, MediumClock> mediumClocks(const QByteArray &document)
         const ReadElement &element = elements[k];
         MediumClock clock;
         if (element.name == u"asset"_s) {
+            const qsizetype rep = childNamed(elements, k, u"media-rep"_s);
+            const QString file =
+                QUrl(rep < 0 ? element.attribute(u"src"_s) : elements[rep].attribute(u"src"_s)).fileName();
+            const auto own = std::ranges::find(told, file, &test::MediumTimecode::medium);
+            if (element.attribute(u"hasVideo"_s) != u"1"_s && own != told.end()) {
+                clocks.insert(element.attribute(u"name"_s), {own->timebase, own->ntsc, own->dropFrame});
+                continue;
+            }
             // A frame as the editor writes it: "1001/30000s", "100/2500s", "1/25s".
             static const QRegularExpression form(u"^(\\d+)/(\\d+)s$"_s);
             const auto match = form.match(formats.value(element.attribute(u"format"_s)));

@@ -231,8 +231,10 @@ struct MediumClock
 // Whether the uploaded timeline's sequence counts drop frame.
 bool uploadedDropFrame(const QByteArray &document);
 
-// By the medium's name, for the media whose timeline says; a sound of FCPXML has none.
-QHash<QString, MediumClock> mediumClocks(const QByteArray &document);
+// By the medium's name, for the media whose timeline says; a sound of FCPXML has none unless its
+// format names a rate or the table tells its own timecode (`told`: one jam-synced to a camera).
+QHash<QString, MediumClock> mediumClocks(const QByteArray &document,
+                                         const QList<test::MediumTimecode> &told = {});
 
 // The seconds of a medium's own time (from its timecode's origin) that an edit list at `fps` names
 // by a source label ("10:00:02:00"). A medium whose timecode counts at a rate of the other kind

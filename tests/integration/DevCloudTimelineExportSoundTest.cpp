@@ -374,7 +374,7 @@ private Q_SLOTS:
         QVERIFY(original.open(QIODevice::ReadOnly));
         const QByteArray uploaded = original.readAll();
         const QHash<QString, double> origins = mediumStarts(uploaded);
-        const QHash<QString, MediumClock> clocks = mediumClocks(uploaded);
+        const QHash<QString, MediumClock> clocks = mediumClocks(uploaded, plays.timecodes);
         const bool sequenceDropFrame = uploadedDropFrame(uploaded);
         const QString clipName = u"* FROM CLIP NAME: "_s, sourceFile = u"* SOURCE FILE: "_s;
         int retimed = 0;

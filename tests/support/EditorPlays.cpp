@@ -1911,7 +1911,11 @@ const QList<EditorPlays> &editorPlays()
          true,
          true,
          {{u"Cam.mov"_s, 130 * frame2398, u"marker"_s, u"Good take"_s},
-          {u"Cam.mov"_s, 1050 * frame2398, u"marker"_s, u"Laugh"_s}}},
+          {u"Cam.mov"_s, 1050 * frame2398, u"marker"_s, u"Laugh"_s}},
+         {},
+         {},
+         false,
+         {{u"Rec.wav"_s, u"14:03:10:07"_s, 24, true, false}}},
         // XMEML at 50 fps from 20:00:00:00 over a camera at 07:15:22:31 on file://localhost/ paths of
         // Cyrillic names, percent-encoded: the camera used three times, its sound running a second
         // past the first cut (an L-cut) and in a second before the last (a J-cut), music ducked by
@@ -1989,7 +1993,11 @@ const QList<EditorPlays> &editorPlays()
           {u"Камера_Б_0007.mov"_s, 660 * frame2398, u"marker"_s, u"Ответ «главный»"_s,
            u"Борис: \"да\" & «нет» — оставить паузу"_s},
           {u"Камера_А_0012.mov"_s, 1950 * frame2398, u"to do"_s, u"Шум & «ветер»"_s,
-           u"проверить \"гул\" — «катер» за кадром"_s}}},
+           u"проверить \"гул\" — «катер» за кадром"_s}},
+         {},
+         {},
+         false,
+         {{u"Рекордер_0042.WAV"_s, u"10:14:00:00"_s, 24, true, false}}},
         // Markers of every kind on a sync clip (a camera over a recorder 30 frames later), a
         // multicam clip (one angle shown, another sounded), a compound clip and a plain clip, in
         // each clip's own time at 29.97: on its first and last frame, within it, and on the frame
@@ -2514,7 +2522,11 @@ const QList<EditorPlays> &editorPlays()
            u"Pull quote: the night the lights went out"_s},
 
           {u"B007_C015_0612QT.mov"_s, 96 * frame2398, u"marker"_s, u"Boat horn, keep under the answer"_s},
-          {u"B007_C012_0612QT.mov"_s, 300 * frame2398, u"to do"_s, u"Check lens flare"_s}}},
+          {u"B007_C012_0612QT.mov"_s, 300 * frame2398, u"to do"_s, u"Check lens flare"_s}},
+         {},
+         {},
+         false,
+         {{u"T0412.WAV"_s, u"14:19:52:12"_s, 24, true, false}}},
         // A bundle at 29.97 non-drop from 00:59:50:00, so that it runs across the hour, over two
         // cameras whose own timecodes are 14:22:10:00 and 09:13:40:00: a sync clip of the first (its
         // sound off) over a two-channel recorder that rolled 195 frames before it, 4 dB down, its
@@ -2545,7 +2557,11 @@ const QList<EditorPlays> &editorPlays()
           {u"B002C011_220714.mov"_s, 960 * frame, u"marker"_s, u"Чайка над водой"_s},
           {u"A001C003_220714.mov"_s, 1230 * frame, u"chapter"_s, u"Глава 2. Причал"_s},
           {u"A001C003_220714.mov"_s, 1275 * frame, u"done"_s, u"Шум мотора"_s, u"почищено"_s,
-           std::pair{420 * frame, 600 * frame}, 495 * frame}}},
+           std::pair{420 * frame, 600 * frame}, 495 * frame}},
+         {},
+         {},
+         false,
+         {{u"ZOOM0007.WAV"_s, u"14:22:03:15"_s, 30, true, false}}},
         // A ferry interview at 29.97 non-drop from 00:59:50:00, across the hour, in a project with
         // its camera's master clip in the bin: the camera at 23.976 (its clip items counted in its
         // own frames) faded in from black, reversed B-roll over it, a switched-off track of another
@@ -2785,7 +2801,11 @@ const QList<EditorPlays> &editorPlays()
          64,
          true,
          true,
-         longformMarkers()},
+         longformMarkers(),
+         {},
+         {},
+         false,
+         {{u"ZOOM0031.WAV"_s, u"16:40:00:00"_s, 24, true, false}}},
         // A podcast interview in FCPXML 1.13 at 29.97 non-drop from 00:59:58:00, its sound trimmed
         // between frames. Two sync clips of a camera whose own timecode counts drop frame
         // (14;09;56;00) over a two-channel 96 kHz recorder (14:10:03:05) that started 137 frames and

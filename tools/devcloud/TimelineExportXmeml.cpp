@@ -172,15 +172,14 @@ void writeOwnTimecode(QXmlStreamWriter &xml, const TimelineSource &source)
     const bool drop = source.dropFrame.value_or(false);
     const bool labelDrop = drop && mediumLabelsDropFrame(source, drop, own.fps);
     const qint64 first = Timecode::ofDay(source.timecodeFrame.value_or(0), own.fps, labelDrop);
-    static const QRegularExpression label(
-        QStringLiteral("^(\\d\\d)[:;](\\d\\d)[:;](\\d\\d)[:;.,](\\d\\d)$"));
+    static const QRegularExpression label(QStringLiteral("^(\\d\\d)[:;](\\d\\d)[:;](\\d\\d)[:;.,](\\d\\d)$"));
     const auto written = source.timecode ? label.match(*source.timecode) : QRegularExpressionMatch();
     const Timecode parts{written.captured(1).toLongLong(), written.captured(2).toLongLong(),
                          written.captured(3).toLongLong(), written.captured(4).toLongLong()};
-    const bool agrees = written.hasMatch() && Timecode::ofDay(parts.frame(own.fps, labelDrop), own.fps,
-                                                              labelDrop) == first;
-    writeTimecode(xml, own.fps, agrees ? *source.timecode : xmemlTimecodeText(first, own.fps, labelDrop), first,
-                  drop, source.reel);
+    const bool agrees =
+        written.hasMatch() && Timecode::ofDay(parts.frame(own.fps, labelDrop), own.fps, labelDrop) == first;
+    writeTimecode(xml, own.fps, agrees ? *source.timecode : xmemlTimecodeText(first, own.fps, labelDrop),
+                  first, drop, source.reel);
 }
 
 // The editor's markers that the clip items at one place of the narrative carry, each once: those of
