@@ -182,7 +182,8 @@ private slots:
         const auto preview = value(parseTimelinePreview(client_, timeline, u"Garage.fcpxml"_s, token_, {}));
         QCOMPARE(preview.sequenceName, std::optional(u"Interview"_s));
         QCOMPARE(preview.durationSeconds, 2.0 * clipSeconds);
-        QCOMPARE(preview.clips.size(), 2);
+        // Each clip is heard with its own sound and shown with its own picture.
+        QCOMPARE(preview.clips.size(), 4);
         QCOMPARE(preview.clips[0].sourceFile,
                  std::optional(identityOf(timeline_.locatorByAssetID, u"interview-a.mov"_s)));
 
