@@ -3,6 +3,7 @@
 // accepted only where it continues the partial file exactly. The first byte picks the status,
 // the next eight the requested offset; the rest is the header.
 
+#include "FuzzRequire.h"
 #include "media/ContentRange.h"
 
 #include <QByteArray>
@@ -16,11 +17,7 @@
 
 namespace {
 
-void require(bool condition)
-{
-    if (!condition)
-        std::abort();
-}
+using tavlin::fuzz::require;
 
 QString rangeText(const tavlin::ContentRange &range)
 {

@@ -2,6 +2,7 @@
 // no crash, and a summary accepted once is accepted again unchanged, with every count it holds
 // inside the accepted range.
 
+#include "FuzzRequire.h"
 #include "api/ExecuteRequest.h"
 #include "api/operations/DashboardSummary.h"
 
@@ -13,11 +14,7 @@
 
 namespace {
 
-void require(bool condition)
-{
-    if (!condition)
-        std::abort();
-}
+using tavlin::fuzz::require;
 
 // Every number below the summary is either no count or one from 0 to 1,000,000.
 void checkCounts(const tavlin::JSONValue &value, int depth)

@@ -5,6 +5,7 @@
 // program folder lies inside it, and an editor is never reported with a connector version that no
 // inspection gave.
 
+#include "FuzzRequire.h"
 #include "connectors/ConnectorApplicationBundle.h"
 #include "connectors/DesktopConnectorDetector.h"
 
@@ -22,11 +23,7 @@
 
 namespace {
 
-void require(bool condition)
-{
-    if (!condition)
-        std::abort();
-}
+using tavlin::fuzz::require;
 
 // The run's own folder: "<folder>/editor.desktop" and "<folder>/program/Info.plist".
 struct Installation

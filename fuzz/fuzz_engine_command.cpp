@@ -4,6 +4,7 @@
 // clip its own input and ends in the temporary output.
 
 #include "EngineWire.h"
+#include "FuzzRequire.h"
 #include "MixdownPlan.h"
 
 #include <QByteArray>
@@ -20,11 +21,7 @@ namespace {
 
 using namespace tavlin::engine;
 
-void require(bool condition)
-{
-    if (!condition)
-        std::abort();
-}
+using tavlin::fuzz::require;
 
 void checkPlan(const MixdownRequest &request, const QByteArray &line)
 {

@@ -1,6 +1,7 @@
 // Internet dates as the service sends them, on arbitrary texts: no crash, nothing outside the
 // profile accepted, and a date read once reads back to the same instant from its own writing.
 
+#include "FuzzRequire.h"
 #include "core/InternetDateTime.h"
 
 #include <QByteArray>
@@ -14,11 +15,7 @@
 
 namespace {
 
-void require(bool condition)
-{
-    if (!condition)
-        std::abort();
-}
+using tavlin::fuzz::require;
 
 } // namespace
 

@@ -3,6 +3,7 @@
 // decodes equal; an error body names a failure code only through a code detail, and every code
 // maps to a refusal the user can be shown in both languages.
 
+#include "FuzzRequire.h"
 #include "api/GeneratedAPIApproval.h"
 #include "api/operations/LegacyAudioApprovalErrorEnvelope.h"
 #include "api/operations/LegacyAudioApprovalServiceError.h"
@@ -20,11 +21,7 @@ namespace {
 
 using namespace tavlin;
 
-void require(bool condition)
-{
-    if (!condition)
-        std::abort();
-}
+using tavlin::fuzz::require;
 
 // Encoding leaves out a null member, decoding needs its key: `nullableKey` is put back as null.
 template<class Record> void roundTrip(QByteArrayView text, const char *nullableKey = nullptr)

@@ -5,6 +5,7 @@
 // asset identity left in a media reference, and the sanitizer's own cleaning comes back to the
 // locators it replaced: cleaning it again gives the same identities for them.
 
+#include "FuzzRequire.h"
 #include "media/EphemeralTimelineIdentityKeyStore.h"
 #include "media/TimelineLocatorRederiver.h"
 #include "media/TimelineSanitizer.h"
@@ -23,11 +24,7 @@ namespace {
 using tavlin::TimelineLocatorRederiver;
 using tavlin::TimelineLocatorRehydrationError;
 
-void require(bool condition)
-{
-    if (!condition)
-        std::abort();
-}
+using tavlin::fuzz::require;
 
 const tavlin::TimelineSanitizer &rederivationSanitizer()
 {

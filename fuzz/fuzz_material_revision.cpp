@@ -5,6 +5,7 @@
 // body revision and the expected one; up to the first line feed is the header, the rest the
 // conflict body.
 
+#include "FuzzRequire.h"
 #include "api/APICallError.h"
 #include "api/GeneratedAPIMaterials.h"
 #include "api/MaterialRevisionEvidence.h"
@@ -23,11 +24,7 @@ namespace {
 
 using tavlin::MaterialRevisionEvidence;
 
-void require(bool condition)
-{
-    if (!condition)
-        std::abort();
-}
+using tavlin::fuzz::require;
 
 void checkEvidence(const std::optional<QString> &header, std::optional<qint64> bodyRevision)
 {

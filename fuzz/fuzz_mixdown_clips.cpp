@@ -4,6 +4,7 @@
 // clip made names an asset identity and lies where the engine can mix it, at a speed the engine
 // can play, and a failure is one the mixdown reports.
 
+#include "FuzzRequire.h"
 #include "api/TimelinePreviewResponse.h"
 #include "media/TimelineAudioMixdownClip.h"
 #include "media/TimelinePreviewMixdown.h"
@@ -21,11 +22,7 @@ namespace {
 
 using namespace tavlin;
 
-void require(bool condition)
-{
-    if (!condition)
-        std::abort();
-}
+using tavlin::fuzz::require;
 
 void checkClips(const std::expected<QList<TimelineAudioMixdownClip>, TimelineAudioMixdownFailure> &clips,
                 qsizetype descriptors)

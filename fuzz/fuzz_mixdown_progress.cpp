@@ -5,6 +5,7 @@
 // than one line's limit kept between pieces; and a fraction written back as a progress line reads
 // as the same fraction.
 
+#include "FuzzRequire.h"
 #include "MixdownPlan.h"
 
 #include <QByteArray>
@@ -21,11 +22,7 @@ namespace {
 
 using tavlin::engine::MixdownProgressReader;
 
-void require(bool condition)
-{
-    if (!condition)
-        std::abort();
-}
+using tavlin::fuzz::require;
 
 // The whole output at once, split at line feeds: what the reader must agree with.
 QList<double> plainReading(const QByteArray &output, qint64 total)

@@ -3,6 +3,7 @@
 // writes back to one it takes again, equal; a job passes its checks only with canonical
 // identifiers and digests; and the identifier and digest forms agree with what they promise.
 
+#include "FuzzRequire.h"
 #include "extension/FinalCutJob.h"
 #include "extension/FinalCutRecordCoding.h"
 #include "extension/FinalCutRecords.h"
@@ -20,11 +21,7 @@ namespace {
 
 using namespace tavlin::fcp;
 
-void require(bool condition)
-{
-    if (!condition)
-        std::abort();
-}
+using tavlin::fuzz::require;
 
 template<class Record> std::optional<Record> roundTrip(QByteArrayView bytes)
 {

@@ -4,6 +4,7 @@
 // limit, a lower-case digest, a known dialect and a one-component file name; and a download passes
 // only with exactly that size and digest.
 
+#include "FuzzRequire.h"
 #include "api/PortableXMLMetadataFailure.h"
 #include "core/SHA256Digest.h"
 #include "media/PortableXMLMetadata.h"
@@ -21,11 +22,7 @@ namespace {
 
 using namespace tavlin;
 
-void require(bool condition)
-{
-    if (!condition)
-        std::abort();
-}
+using tavlin::fuzz::require;
 
 const PortableXMLIdentity &requestedIdentity()
 {

@@ -5,6 +5,7 @@
 // same; an address record only from a JSON 200, and encoded and read again it is the same record;
 // 401, 403 and 429 whatever the body; a body over the limit refused whatever the status.
 
+#include "FuzzRequire.h"
 #include "api/RecordCoding.h"
 #include "api/operations/PortableXMLURLReply.h"
 
@@ -21,11 +22,7 @@ namespace {
 
 using namespace tavlin;
 
-void require(bool condition)
-{
-    if (!condition)
-        std::abort();
-}
+using tavlin::fuzz::require;
 
 constexpr std::array statuses{200, 400, 404, 409, 422, 401, 403, 429, 500, 503, 201, 302};
 const std::array<const char *, 6> contentTypes{"application/json",    "Application/JSON; charset=utf-8",

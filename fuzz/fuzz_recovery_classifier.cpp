@@ -2,6 +2,7 @@
 // status, content type and request ids; the rest is the body. Whatever comes back must keep the
 // promises its callers rely on.
 
+#include "FuzzRequire.h"
 #include "api/ServerText.h"
 #include "content/ExportRecoveryClassifier.h"
 
@@ -29,11 +30,7 @@ constexpr std::array<const char *, 4> contentTypes{"application/json", "Applicat
 const QUuid storyID = QUuid::fromString(QStringLiteral("a1b2c3d4-e5f6-4a7b-8c9d-0e1f2a3b4c5d"));
 const QUuid xmlFileID = QUuid::fromString(QStringLiteral("f0e1d2c3-b4a5-4968-8776-5a4b3c2d1e0f"));
 
-void require(bool condition)
-{
-    if (!condition)
-        std::abort();
-}
+using tavlin::fuzz::require;
 
 void checkExport(const tavlin::AudioExportRecoveryFailure &failure, std::size_t path, int status,
                  const std::optional<QUuid> &story, const std::optional<QUuid> &xmlFile)

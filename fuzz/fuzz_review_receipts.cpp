@@ -1,6 +1,7 @@
 // The transcript review receipts file read back from arbitrary bytes: no crash, no receipt twice
 // in what is read, and what is read writes out as a document that reads back the same.
 
+#include "FuzzRequire.h"
 #include "content/FileAudioTranscriptReviewReceiptStore.h"
 
 #include <QByteArray>
@@ -12,11 +13,7 @@
 
 namespace {
 
-void require(bool condition)
-{
-    if (!condition)
-        std::abort();
-}
+using tavlin::fuzz::require;
 
 } // namespace
 

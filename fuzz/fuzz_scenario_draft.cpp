@@ -2,6 +2,7 @@
 // project is never taken for this one's, and a draft read once writes out as a document that reads
 // back as the same draft.
 
+#include "FuzzRequire.h"
 #include "content/ScenarioDraftStore.h"
 
 #include <QByteArray>
@@ -13,11 +14,7 @@
 
 namespace {
 
-void require(bool condition)
-{
-    if (!condition)
-        std::abort();
-}
+using tavlin::fuzz::require;
 
 // The project of the seeds in corpus/scenario_draft.
 const QUuid project{QStringLiteral("6F1C33C8-46B5-4C16-9F0A-53C1B43B5D22")};

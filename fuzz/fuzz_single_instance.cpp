@@ -4,6 +4,7 @@
 // message that reads to the same URLs. The first byte sets the size of the
 // pieces; the rest is what arrives.
 
+#include "FuzzRequire.h"
 #include "app/SingleInstance.h"
 
 #include <QByteArray>
@@ -16,11 +17,7 @@
 
 namespace {
 
-void require(bool condition)
-{
-    if (!condition)
-        std::abort();
-}
+using tavlin::fuzz::require;
 
 } // namespace
 

@@ -3,6 +3,7 @@
 // as a genuine feed's would be. No crash; an announcement taken has a dotted version, a short
 // version to show and an https download page; the same bytes under another key are refused.
 
+#include "FuzzRequire.h"
 #include "app/updates/UpdateFeed.h"
 
 #include <QByteArray>
@@ -19,11 +20,7 @@
 
 namespace {
 
-void require(bool condition)
-{
-    if (!condition)
-        std::abort();
-}
+using tavlin::fuzz::require;
 
 struct KeyDeleter
 {

@@ -1,6 +1,7 @@
 // The project XML upload receipt read back from arbitrary bytes: no crash, and a receipt read once
 // writes out as a document that reads back as itself (digests a first schema does not keep aside).
 
+#include "FuzzRequire.h"
 #include "media/ProjectXMLUploadReceiptStore.h"
 
 #include <QByteArray>
@@ -11,11 +12,7 @@
 
 namespace {
 
-void require(bool condition)
-{
-    if (!condition)
-        std::abort();
-}
+using tavlin::fuzz::require;
 
 } // namespace
 

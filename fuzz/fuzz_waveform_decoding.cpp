@@ -2,6 +2,7 @@
 // download would be: no crash, and a waveform read has exactly the peaks asked for, each finite and
 // in 0...1, and a finite positive length.
 
+#include "FuzzRequire.h"
 #include "engine/LocalAudioWaveform.h"
 
 #include <QByteArray>
@@ -22,11 +23,7 @@ extern "C" {
 
 namespace {
 
-void require(bool condition)
-{
-    if (!condition)
-        std::abort();
-}
+using tavlin::fuzz::require;
 
 // One file for the whole run, rewritten for each input, in a folder of the run's own that goes
 // with the run.
