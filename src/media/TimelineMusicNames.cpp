@@ -8,6 +8,15 @@ namespace {
 // read for, not texts anyone is shown, which only the presentation words.
 constexpr char16_t russianMusic[] = u"\u043c\u0443\u0437\u044b\u043a";
 constexpr char16_t russianBed[] = u"\u043f\u043e\u0434\u043b\u043e\u0436\u043a";
+// "музыкант", a musician: a person who may well be the voice.
+constexpr char16_t russianMusician[] = u"\u043c\u0443\u0437\u044b\u043a\u0430\u043d\u0442";
+
+// A word that begins like music but names the one who plays it, whose interview is speech.
+bool namesMusician(QStringView word)
+{
+    return word.startsWith(u"musician", Qt::CaseInsensitive) ||
+           word.startsWith(QStringView(russianMusician), Qt::CaseInsensitive);
+}
 
 } // namespace
 
@@ -21,8 +30,9 @@ bool xmemlClipNamesMusic(QStringView name)
         while (to < name.size() && name[to].isLetter())
             ++to;
         const QStringView word = name.sliced(from, to - from);
-        if (word.startsWith(u"music", Qt::CaseInsensitive) ||
-            word.startsWith(QStringView(russianMusic), Qt::CaseInsensitive) ||
+        if (((word.startsWith(u"music", Qt::CaseInsensitive) ||
+              word.startsWith(QStringView(russianMusic), Qt::CaseInsensitive)) &&
+             !namesMusician(word)) ||
             word.compare(u"bed", Qt::CaseInsensitive) == 0 ||
             word.startsWith(QStringView(russianBed), Qt::CaseInsensitive))
             return true;

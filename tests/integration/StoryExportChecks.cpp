@@ -465,7 +465,9 @@ QList<WrittenTimecode> writtenTimecodes(const QByteArray &document)
                 name.clear();
             } else if (element == u"timecode"_s) {
                 const bool ofFile = path.contains(u"file"_s);
-                current = WrittenTimecode{ofFile ? file : QString(), ofFile ? name : QString()};
+                current = WrittenTimecode{};
+                current.file = ofFile ? file : QString();
+                current.name = ofFile ? name : QString();
             }
             static const QSet<QString> leaves{u"pathurl"_s, u"name"_s,  u"timebase"_s,     u"ntsc"_s,
                                               u"string"_s,  u"frame"_s, u"displayformat"_s};

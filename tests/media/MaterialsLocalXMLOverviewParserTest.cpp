@@ -900,6 +900,8 @@ private slots:
         QTest::newRow("Russian bed") << u"Подложка — цех"_s << true;
         QTest::newRow("a bedroom") << u"Bedroom talk"_s << false;
         QTest::newRow("a word that holds music") << u"Amusing story"_s << false;
+        QTest::newRow("a musician's interview") << u"Musician interview"_s << false;
+        QTest::newRow("a Russian musician") << u"Интервью, музыканты"_s << false;
         QTest::newRow("a voice") << u"Host asks"_s << false;
         QTest::newRow("empty") << QString() << false;
     }
