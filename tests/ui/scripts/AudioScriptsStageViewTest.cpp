@@ -738,8 +738,15 @@ private Q_SLOTS:
         const QPointF first = placed();
 
         progress.stage = ScenarioGenerationProgressStage::structuring;
-        progress.storyPlanItems = {GeneratedAPI::StoryPlanStreamItem{u"open"_s, u"opening"_s, u"Line 1"_s},
-                                   GeneratedAPI::StoryPlanStreamItem{u"close"_s, u"ending"_s, u"Line 3"_s}};
+        const auto item = [](QString id, QString role, QString quote) {
+            GeneratedAPI::StoryPlanStreamItem planned;
+            planned.id = std::move(id);
+            planned.role = std::move(role);
+            planned.quote = std::move(quote);
+            return planned;
+        };
+        progress.storyPlanItems = {item(u"open"_s, u"opening"_s, u"Line 1"_s),
+                                   item(u"close"_s, u"ending"_s, u"Line 3"_s)};
         s.stage.setInputs([&](AudioScriptsStageInputs &next) {
             next.generationState = ScenarioComposerState::generating(progress);
         });
