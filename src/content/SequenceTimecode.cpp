@@ -60,8 +60,7 @@ std::optional<SequenceTimecode> SequenceTimecode::of(const TimelinePreviewRespon
 
 SequenceTimecode::Label SequenceTimecode::clockLabel() const
 {
-    const qint64 day = frameOf({24, 0, 0, 0}, timebase, dropFrame);
-    return labelOf(std::max<qint64>(0, frame) % day, timebase, dropFrame);
+    return labelOf(std::max<qint64>(0, frame) % framesPerDay(timebase, dropFrame), timebase, dropFrame);
 }
 
 double SequenceTimecode::labelSeconds() const
