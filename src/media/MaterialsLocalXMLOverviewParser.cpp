@@ -362,4 +362,32 @@ std::expected<Node, ParseError> readBoundedTree(const QByteArray &bytes, std::st
     return tree.read(bytes);
 }
 
+TimelinePreviewResponse overviewOverPreview(const TimelinePreviewResponse &preview, const QByteArray &bytes,
+                                            std::stop_token stop)
+{
+    // A service's preview lists what the service hears; the timeline's own reading also shows the
+    // picture, each clip's roles and channels and what the editor switched off. A timeline that
+    // reading refuses gives the preview at least its first timecode.
+    auto whole = parse(bytes, stop);
+    const bool isWhole = whole && !whole->clips.isEmpty();
+    const auto read = isWhole ? std::move(whole) : parseSequenceStart(bytes, stop);
+    if (!read || read->timebase != preview.timebase)
+        return preview;
+    TimelinePreviewResponse response = isWhole ? *read : preview;
+    const TimelinePreviewResponse &timed = preview.sequenceTimecodeFrame ? preview : *read;
+    response.sequenceTimecodeFrame = timed.sequenceTimecodeFrame;
+    response.sequenceTimecodeDropFrame = timed.sequenceTimecodeDropFrame;
+    return response;
+}
+
+bool isDrawnClip(const TimelinePreviewClip &clip)
+{
+    return clip.startFrames >= 0 && clip.startFrames < clip.endFrames;
+}
+
+qint64 drawnClipCount(const TimelinePreviewResponse &response)
+{
+    return std::ranges::count_if(response.clips, isDrawnClip);
+}
+
 } // namespace tavlin::MaterialsLocalXMLOverviewParser

@@ -87,4 +87,16 @@ std::expected<TimelinePreviewResponse, ParseError> parse(const QByteArray &bytes
 std::expected<TimelinePreviewResponse, ParseError> parseSequenceStart(const QByteArray &bytes,
                                                                       std::stop_token stop = {});
 
+// What the overview on this machine draws of a timeline the service previewed from these bytes: its
+// own reading when that reads whole, with clips, at the preview's rate, else the preview itself; the
+// preview's first timecode kept, else the reading's. A cancelled reading gives the preview.
+TimelinePreviewResponse overviewOverPreview(const TimelinePreviewResponse &preview, const QByteArray &bytes,
+                                            std::stop_token stop = {});
+
+// A clip the overview draws: one that starts at or after the sequence's start and ends after it starts.
+bool isDrawnClip(const TimelinePreviewClip &clip);
+
+// The clips the overview draws of a response: the count its summary and the timeline card both say.
+qint64 drawnClipCount(const TimelinePreviewResponse &response);
+
 } // namespace tavlin::MaterialsLocalXMLOverviewParser

@@ -938,8 +938,10 @@ public:
     };
     const std::optional<PendingTimelineSource> &pendingTimelineSource() const;
     // Condenses a loaded preview and the local media into the project's summary draft, or
-    // drops the draft when any figure is out of range.
-    void makeProjectTimelineSummaryDraft(const TimelinePreviewResponse &response, const QString &filename);
+    // drops the draft when any figure is out of range. Its clips are those the overview draws of
+    // the timeline when given, else the preview's.
+    void makeProjectTimelineSummaryDraft(const TimelinePreviewResponse &response, const QString &filename,
+                                         std::optional<qint64> drawnClips = std::nullopt);
     const std::optional<ProjectTimelineSummaryDraft> &projectTimelineSummaryDraft() const;
 
     // Scenario identity and Shorts candidates

@@ -3,6 +3,7 @@
 #include "model/AppModelFlowStates.h"
 
 #include "media/LocalAudioMixdownBlock.h"
+#include "media/MaterialsLocalXMLOverviewParser.h"
 #include "media/TimelinePreviewMixdown.h"
 #include "model/TimelineSummaryTurn.h"
 #include "platform/LogCategories.h"
@@ -309,7 +310,12 @@ void AppModel::refreshProjectTimelineSummaryDraft()
     if (!preview)
         return;
     const QString filename = m_xml.prepared ? m_xml.prepared->filename : importedTimelineName;
-    makeProjectTimelineSummaryDraft(preview->response, filename);
+    const std::optional<QByteArray> xml = currentPreparedProjectXMLData();
+    makeProjectTimelineSummaryDraft(
+        preview->response, filename,
+        MaterialsLocalXMLOverviewParser::drawnClipCount(
+            xml ? MaterialsLocalXMLOverviewParser::overviewOverPreview(preview->response, *xml)
+                : preview->response));
 }
 
 void AppModel::resumeMaterialsReconnectAfterLocalMediaChange()

@@ -4,11 +4,14 @@
 
 #include "api/TokenStore.h"
 #include "api/operations/TimelineXMLOperations.h"
-#include "media/TimelinePlayedSources.h"
 #include "core/Sleep.h"
+#include "media/MaterialsLocalXMLOverviewParser.h"
+#include "media/TimelinePlayedSources.h"
 #include "platform/LogCategories.h"
 
+#include <QCoro/QCoroFuture>
 #include <QPointer>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <chrono>
 
@@ -259,6 +262,20 @@ QCoro::Task<void> AppModel::previewAttachedTimeline(TimelineAttachment attachmen
     publish(m_timeline.importPhase, TimelineImportPhase::preparingAudio);
     if (project)
         beginLocalTimelineAttachment(*project, TimelineImportPhase::preparingAudio);
+    // The summary counts the clips the overview draws of these bytes, read off the main thread.
+    auto counting = QtConcurrent::run([response = preview.response, xml = sanitized.xml, stop] {
+        return MaterialsLocalXMLOverviewParser::drawnClipCount(
+            MaterialsLocalXMLOverviewParser::overviewOverPreview(response, xml, stop));
+    });
+    const qint64 drawnClips = co_await std::move(counting);
+    if (!self)
+        co_return;
+    if (stop.stop_requested()) {
+        fail({Kind::cancelled, {}});
+        co_return;
+    }
+    if (!current())
+        co_return;
     auto yielding = sleepFor(std::chrono::milliseconds(0), {});
     co_await std::move(yielding);
     if (!self)
@@ -274,7 +291,7 @@ QCoro::Task<void> AppModel::previewAttachedTimeline(TimelineAttachment attachmen
     if (const auto selected = m_projects.selectedProjectID; selected && !m_attach.pendingSource)
         recordTimelineSelectionEvidence(*selected, ProjectTimelineSelectionEvidenceStatus::provisional);
     const QString filename = attachment.url.fileName();
-    makeProjectTimelineSummaryDraft(preview.response, filename);
+    makeProjectTimelineSummaryDraft(preview.response, filename, drawnClips);
     publish(m_timeline.importPhase, TimelineImportPhase::ready);
     if (project)
         finishLocalTimelineAttachment(*project, AttachmentKind::localReady);

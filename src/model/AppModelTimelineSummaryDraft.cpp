@@ -25,7 +25,7 @@ std::optional<QString> displayName(const QString &text)
 } // namespace
 
 void AppModel::makeProjectTimelineSummaryDraft(const TimelinePreviewResponse &response,
-                                               const QString &filename)
+                                               const QString &filename, std::optional<qint64> drawnClips)
 {
     auto &draft = m_gating.timelineSummaryDraft;
     const auto &selected = m_projects.selectedProjectID;
@@ -59,7 +59,7 @@ void AppModel::makeProjectTimelineSummaryDraft(const TimelinePreviewResponse &re
                                         displayName(response.dialect).value_or(timelineDialectName),
                                         duration,
                                         *rate,
-                                        response.clips.size(),
+                                        drawnClips.value_or(response.clips.size()),
                                         response.sourceFiles.size(),
                                         response.parseWarnings.size(),
                                         resolved,

@@ -112,6 +112,20 @@ private:
         return snapshot.validate().has_value();
     }
 
+    // The timeline card after an upload says as many clips as the overview draws of the same cut:
+    // the overview's own reading of the editor's file where that reads it with clips, else the
+    // service's preview, which the overview then draws.
+    static void cardCountsAsTheOverview(const TimelinePreviewResponse &preview, const QByteArray &uploaded,
+                                        const QByteArray &local)
+    {
+        using namespace MaterialsLocalXMLOverviewParser;
+        const auto overview = parse(local);
+        const bool readsItself =
+            overview && !overview->clips.isEmpty() && overview->timebase == preview.timebase;
+        const qint64 drawn = drawnClipCount(readsItself ? *overview : preview);
+        QCOMPARE(drawnClipCount(overviewOverPreview(preview, uploaded)), drawn);
+    }
+
 private Q_SLOTS:
     void initTestCase()
     {
@@ -166,6 +180,9 @@ private Q_SLOTS:
         const auto response = clientPreview(reply);
         QVERIFY2(response, "the client cannot decode the preview");
         QVERIFY2(storable(*response), "the client's preview store refuses the preview");
+        cardCountsAsTheOverview(*response, sanitized->xml, localBytes(path));
+        if (QTest::currentTestFailed())
+            return;
 
         if (overview) {
             QCOMPARE(response->dialect, overview->dialect);
@@ -230,6 +247,38 @@ private Q_SLOTS:
         QVERIFY2(plan || !heard, "the client cannot plan the mix of a timeline with sound");
         for (const TimelineAudioMixdownClip &clip : plan.value_or(QList<TimelineAudioMixdownClip>{}))
             QVERIFY(sanitized->locatorByAssetID.contains(clip.assetID.rawValue));
+    }
+
+    void countsTheClipsTheOverviewDraws_data()
+    {
+        QTest::addColumn<QString>("fixture");
+        QDirIterator it(fixturePath(u"timelines/structures"_s),
+                        QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot);
+        QStringList names;
+        while (it.hasNext()) {
+            const QString name = QFileInfo(it.next()).fileName();
+            if (name.endsWith(u".fcpxml"_s) || name.endsWith(u".fcpxmld"_s) || name.endsWith(u".xml"_s))
+                names.append(name);
+        }
+        names.sort();
+        for (const QString &name : std::as_const(names))
+            QTest::newRow(qPrintable(name)) << name;
+    }
+
+    // Every structure, multicam angles, sync and compound clips, conformed media, linked clip
+    // items, nested sequences and disabled clips among them: the card counts its clips as the
+    // overview draws them, not as the service lists pictures and sounds.
+    void countsTheClipsTheOverviewDraws()
+    {
+        QFETCH(QString, fixture);
+        const QString path = fixturePath(u"timelines/structures/"_s + fixture);
+        const auto sanitized = defaultTimelineSanitizer().sanitize(path);
+        QVERIFY(sanitized);
+        const HttpResult reply = preview(sanitized->xml);
+        QCOMPARE(reply.status, 200);
+        const auto response = clientPreview(reply);
+        QVERIFY(response);
+        cardCountsAsTheOverview(*response, sanitized->xml, localBytes(path));
     }
 
     // A sequence's name is its title: a slash in it is part of the name, in the service's preview and

@@ -102,9 +102,22 @@ const std::array<ServiceFailure, 5> &serviceFailures()
     return table;
 }
 
-QCoro::Task<TimelineSanitizeResult> sanitizedAtOnce(QString name)
+QCoro::Task<TimelineSanitizeResult> sanitizedAtOnce(QString name, QByteArray xml)
 {
-    co_return SanitizedTimeline{"<fcpxml version=\"1.13\"/>", {}, name, QString(64, u'c')};
+    co_return SanitizedTimeline{std::move(xml), {}, name, QString(64, u'c')};
+}
+
+// One clip heard with its own picture, 10 seconds at the rate given.
+QByteArray clipWithItsSound(const QByteArray &frameDuration)
+{
+    QByteArray xml = R"(<?xml version="1.0" encoding="UTF-8"?>
+<!DOCTYPE fcpxml>
+<fcpxml version="1.11"><resources><format id="r1" frameDuration="RATE" width="1920" height="1080"/>
+<asset id="r2" name="Cam" start="0s" duration="100s" hasVideo="1" hasAudio="1" format="r1"/></resources>
+<library><event name="E"><project name="Interview"><sequence format="r1" duration="10s"><spine>
+<asset-clip ref="r2" name="Cam" offset="0s" start="0s" duration="10s" format="r1"/>
+</spine></sequence></project></event></library></fcpxml>)";
+    return xml.replace("RATE", frameDuration);
 }
 
 } // namespace
@@ -123,6 +136,7 @@ class AppModelTimelinePreviewTest : public QObject
     LocalMediaTimers timers_;
     std::unique_ptr<QTemporaryDir> dir_;
     QUuid project_ = QUuid::createUuid();
+    QByteArray sanitizedXML_; // what the sanitiser gives for any timeline
 
     QUrl timelineFile(const QString &name = QStringLiteral("cut.fcpxml"))
     {
@@ -149,8 +163,10 @@ private Q_SLOTS:
         timers_ = LocalMediaTimers{};
         auto dependencies = modelDependencies(api_, tokens_);
         dependencies.clocks = timers_.clocks();
-        dependencies.clocks.timelineSanitizeOperation = [](TimelineSanitizer, QString path, std::stop_token) {
-            return sanitizedAtOnce(QFileInfo(path).fileName());
+        sanitizedXML_ = "<fcpxml version=\"1.13\"/>";
+        dependencies.clocks.timelineSanitizeOperation = [this](TimelineSanitizer, QString path,
+                                                               std::stop_token) {
+            return sanitizedAtOnce(QFileInfo(path).fileName(), sanitizedXML_);
         };
         dependencies.timelineLocatorRederiver = rederiver_;
         model_ = std::make_unique<AppModel>(std::move(dependencies));
@@ -181,6 +197,42 @@ private Q_SLOTS:
         QCOMPARE(evidence_->values.value(project_).status,
                  ProjectTimelineSelectionEvidenceStatus::provisional);
         QVERIFY(model_->projectTimelineSummaryDraft());
+    }
+
+    // The summary drafted from the preview counts the clips the overview draws of the uploaded bytes:
+    // a clip heard with its own picture is one, though the service lists its picture and its sound.
+    void theDraftCountsTheClipsTheOverviewDraws_data()
+    {
+        QTest::addColumn<QByteArray>("xml");
+        QTest::addColumn<qint64>("clips");
+        QTest::newRow("a clip with its own sound") << clipWithItsSound("1/25s") << qint64(1);
+        QTest::newRow("bytes the overview does not read")
+            << QByteArray("<fcpxml version=\"1.13\"/>") << qint64(2);
+        QTest::newRow("read at another rate than the preview's") << clipWithItsSound("1/30s") << qint64(2);
+    }
+
+    void theDraftCountsTheClipsTheOverviewDraws()
+    {
+        QFETCH(QByteArray, xml);
+        sanitizedXML_ = xml;
+        GeneratedAPI::XmlParsePreviewResponse reply = previewReply();
+        for (const QString &kind : {QStringLiteral("video"), QStringLiteral("audio")}) {
+            GeneratedAPI::XmlPreviewClipResponse clip;
+            clip.index = reply.clips.size();
+            clip.name = QStringLiteral("Cam");
+            clip.trackType = kind;
+            clip.trackIndex = 1;
+            clip.endFrames = 250;
+            clip.outFrames = 250;
+            clip.durationFrames = 2500;
+            reply.clips.append(clip);
+        }
+        api_->answers.push_back(reply);
+        QTest::ignoreMessage(QtInfoMsg, "timeline preview loaded");
+        attach();
+        QCOMPARE(model_->timelineState().preview.response.clips.size(), 2);
+        QVERIFY(model_->projectTimelineSummaryDraft());
+        QTEST(model_->projectTimelineSummaryDraft()->clipCount, "clips");
     }
 
     void aSignedOutSessionSendsNoRequest_data()

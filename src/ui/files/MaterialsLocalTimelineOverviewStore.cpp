@@ -106,35 +106,21 @@ QCoro::Task<void> MaterialsLocalTimelineOverviewStore::readOwnStructure(QByteArr
                                                                         QString identity,
                                                                         std::stop_token stop)
 {
-    // A service's preview lists what the service hears; the timeline on this machine also shows the
-    // picture, each clip's roles and channels and what the editor switched off. Its own reading,
-    // once read at the preview's rate, is laid over the preview, the preview's start kept; a
-    // timeline that reading refuses gives the preview at least its first timecode.
+    // The timeline's own reading, laid over the preview it was read at the rate of.
     auto work = std::make_shared<std::stop_source>();
     m_work = work;
     const std::stop_callback forward(stop, [work] { work->request_stop(); });
     QPointer<MaterialsLocalTimelineOverviewStore> self(this);
-    using Reading = std::expected<TimelinePreviewResponse, MaterialsLocalXMLOverviewParser::ParseError>;
-    auto reading = QtConcurrent::run([bytes = std::move(bytes), workStop = work->get_token()] {
-        Reading whole = MaterialsLocalXMLOverviewParser::parse(bytes, workStop);
-        if (whole && !whole->clips.isEmpty())
-            return std::pair{std::move(whole), true};
-        return std::pair{MaterialsLocalXMLOverviewParser::parseSequenceStart(bytes, workStop), false};
-    });
-    const auto [read, isWhole] = co_await reading;
+    if (!m_response)
+        co_return;
+    auto reading =
+        QtConcurrent::run([preview = *m_response, bytes = std::move(bytes), workStop = work->get_token()] {
+            return MaterialsLocalXMLOverviewParser::overviewOverPreview(preview, bytes, workStop);
+        });
+    TimelinePreviewResponse response = co_await reading;
     if (!self || stop.stop_requested() || m_epoch != epoch || m_identity != identity || !m_response)
         co_return;
     m_work.reset();
-    if (!read || read->timebase != m_response->timebase)
-        co_return;
-    TimelinePreviewResponse response = isWhole ? *read : *m_response;
-    if (m_response->sequenceTimecodeFrame) {
-        response.sequenceTimecodeFrame = m_response->sequenceTimecodeFrame;
-        response.sequenceTimecodeDropFrame = m_response->sequenceTimecodeDropFrame;
-    } else {
-        response.sequenceTimecodeFrame = read->sequenceTimecodeFrame;
-        response.sequenceTimecodeDropFrame = read->sequenceTimecodeDropFrame;
-    }
     if (response == *m_response)
         co_return;
     publish(std::move(response), m_isLoading, m_isUnavailable);

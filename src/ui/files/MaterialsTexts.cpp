@@ -784,15 +784,12 @@ QString timelineSummaryLine(const ProjectTimelineSummarySnapshot &summary, Tavli
                          QString::asprintf("%.5g fps", summary.framesPerSecond);
     const QString clips = QString::number(summary.clipCount);
     const QString sources = QString::number(summary.sourceCount);
-    // The service counts each picture and each sound it reads apart (a sound once per channel), not
-    // the clips the overview draws: the card names its count so the two are never read as one.
-    const QString pieces = summary.clipCount == 1 ? QStringLiteral(" picture or sound piece")
-                                                  : QStringLiteral(" picture and sound pieces");
-    return head + localized(l,
-                            QStringLiteral(" · ") + clips + pieces + QStringLiteral(" · ") +
-                                countPhrase(summary.sourceCount, CountPhraseKind::sources, l),
-                            QStringLiteral(" · фрагментов изображения и звука: ") + clips +
-                                QStringLiteral(" · источников: ") + sources);
+    return head +
+           localized(l,
+                     QStringLiteral(" · ") + countPhrase(summary.clipCount, CountPhraseKind::clips, l) +
+                         QStringLiteral(" · ") +
+                         countPhrase(summary.sourceCount, CountPhraseKind::sources, l),
+                     QStringLiteral(" · клипов: ") + clips + QStringLiteral(" · источников: ") + sources);
 }
 
 MaterialsXMLReplacementTexts projectXMLReplacementTexts(const ProjectXMLReplacementRequest &request,

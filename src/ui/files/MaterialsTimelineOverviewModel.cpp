@@ -2,6 +2,7 @@
 
 #include "content/SequenceTimecode.h"
 #include "core/RoundedWholeSeconds.h"
+#include "media/MaterialsLocalXMLOverviewParser.h"
 #include "media/SequenceTitle.h"
 
 #include <QHash>
@@ -115,7 +116,7 @@ MaterialsTimelineOverviewModel::make(const TimelinePreviewResponse &response)
     double maximumEnd = 0;
     for (qsizetype position = 0; position < response.clips.size(); ++position) {
         const TimelinePreviewClip &clip = response.clips[position];
-        if (clip.startFrames < 0 || clip.startFrames >= clip.endFrames) {
+        if (!MaterialsLocalXMLOverviewParser::isDrawnClip(clip)) {
             ++model.omittedClipCount;
             continue;
         }

@@ -337,23 +337,41 @@ private Q_SLOTS:
                  QStringLiteral("Audio was downloaded from the cloud and verified on this computer."));
     }
 
-    void writesTheTimelineLines()
+    // The card's summary says clips and sources in the words of the overview, in either language.
+    void writesTheTimelineSummaryLine_data()
     {
+        QTest::addColumn<L>("locale");
+        QTest::addColumn<qint64>("clips");
+        QTest::addColumn<qint64>("sources");
+        QTest::addColumn<QString>("line");
+        QTest::newRow("en") << L::en << qint64(20) << qint64(10)
+                            << QStringLiteral("1:02:05 · 23.976 fps · 20 clips · 10 sources");
+        QTest::newRow("en, one of each")
+            << L::en << qint64(1) << qint64(1) << QStringLiteral("1:02:05 · 23.976 fps · 1 clip · 1 source");
+        QTest::newRow("en, none") << L::en << qint64(0) << qint64(0)
+                                  << QStringLiteral("1:02:05 · 23.976 fps · 0 clips · 0 sources");
+        QTest::newRow("ru") << L::ru << qint64(20) << qint64(10)
+                            << QStringLiteral("1:02:05 · 23.976 fps · клипов: 20 · источников: 10");
+        QTest::newRow("ru, one of each")
+            << L::ru << qint64(1) << qint64(1)
+            << QStringLiteral("1:02:05 · 23.976 fps · клипов: 1 · источников: 1");
+    }
+
+    void writesTheTimelineSummaryLine()
+    {
+        QFETCH(L, locale);
+        QFETCH(qint64, clips);
+        QFETCH(qint64, sources);
         ProjectTimelineSummarySnapshot summary;
         summary.durationSeconds = 3725.4;
         summary.framesPerSecond = 23.976023976;
-        summary.clipCount = 20;
-        summary.sourceCount = 10;
-        // Its count of what the service read is named apart from the overview's clips.
-        QCOMPARE(timelineSummaryLine(summary, L::en),
-                 QStringLiteral("1:02:05 · 23.976 fps · 20 picture and sound pieces · 10 sources"));
-        QCOMPARE(
-            timelineSummaryLine(summary, L::ru),
-            QStringLiteral("1:02:05 · 23.976 fps · фрагментов изображения и звука: 20 · источников: 10"));
-        summary.clipCount = 1;
-        summary.sourceCount = 1;
-        QCOMPARE(timelineSummaryLine(summary, L::en),
-                 QStringLiteral("1:02:05 · 23.976 fps · 1 picture or sound piece · 1 source"));
+        summary.clipCount = clips;
+        summary.sourceCount = sources;
+        QTEST(timelineSummaryLine(summary, locale), "line");
+    }
+
+    void writesTheTimelineLines()
+    {
         QCOMPARE(timelineSourceLines(QStringLiteral("cut.xml"), std::nullopt, L::en),
                  std::optional(QStringLiteral("File: cut.xml")));
         QCOMPARE(timelineSourceLines(std::nullopt, std::nullopt, L::en), std::nullopt);
