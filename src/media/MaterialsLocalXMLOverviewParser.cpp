@@ -390,4 +390,10 @@ qint64 drawnClipCount(const TimelinePreviewResponse &response)
     return std::ranges::count_if(response.clips, isDrawnClip);
 }
 
+qint64 drawnClipCount(const TimelinePreviewResponse &preview, const std::optional<QByteArray> &bytes,
+                      std::stop_token stop)
+{
+    return drawnClipCount(bytes ? overviewOverPreview(preview, *bytes, std::move(stop)) : preview);
+}
+
 } // namespace tavlin::MaterialsLocalXMLOverviewParser

@@ -98,5 +98,8 @@ bool isDrawnClip(const TimelinePreviewClip &clip);
 
 // The clips the overview draws of a response: the count its summary and the timeline card both say.
 qint64 drawnClipCount(const TimelinePreviewResponse &response);
+// Those it draws of a previewed timeline, from the timeline's bytes where they are at hand.
+qint64 drawnClipCount(const TimelinePreviewResponse &preview, const std::optional<QByteArray> &bytes,
+                      std::stop_token stop = {});
 
 } // namespace tavlin::MaterialsLocalXMLOverviewParser

@@ -4,9 +4,13 @@
 
 #include "api/operations/TimelineXMLOperations.h"
 #include "api/operations/UploadOperations.h"
+#include "media/MaterialsLocalXMLOverviewParser.h"
 #include "media/ProjectTimelineSummaryStore.h"
 #include "model/TimelineSummaryTurn.h"
 #include "platform/LogCategories.h"
+
+#include <QCoro/QCoroFuture>
+#include <QtConcurrent/QtConcurrentRun>
 
 namespace tavlin {
 
@@ -42,14 +46,30 @@ QCoro::Task<void> AppModel::hydrateTimelineSummary(CurrentXMLMaterialIdentity xm
     };
     if (!isCurrent())
         co_return;
-    const ProjectTimelineSummarySnapshot snapshot = *read;
-    const CurrentXMLMaterialHydrationState shown = effectiveMaterials().xml;
-    if (shown.kind != CurrentXMLMaterialHydrationState::Kind::resolved || shown.projectID != projectID ||
-        shown.fileID != fileID || shown.contextID != contextID)
+    ProjectTimelineSummarySnapshot snapshot = *read;
+    const auto showsTheContext = [&] {
+        const CurrentXMLMaterialHydrationState shown = effectiveMaterials().xml;
+        return shown.kind == CurrentXMLMaterialHydrationState::Kind::resolved &&
+               shown.projectID == projectID && shown.fileID == fileID && shown.contextID == contextID;
+    };
+    if (!showsTheContext())
         co_return;
     if (snapshot.projectID != projectID || snapshot.fileID != fileID || snapshot.contextID != contextID ||
         !snapshot.isValid())
         co_return;
+    // Where this computer holds the bytes that went up as that file, with their preview, the summary
+    // counts the clips the overview draws of them, as the summary of the upload did.
+    const TimelinePreview *preview = m_timeline.previewState.loadedPreview();
+    const std::optional<PreparedProjectXML> prepared = preparedProjectXML(projectID);
+    if (preview && prepared && m_projects.selectedProjectID == projectID &&
+        uploadReceiptMatchesCurrentXML(projectID, fileID)) {
+        auto counting = QtConcurrent::run([response = preview->response, xml = prepared->data, stop] {
+            return MaterialsLocalXMLOverviewParser::drawnClipCount(response, xml, stop);
+        });
+        snapshot.clipCount = co_await std::move(counting);
+        if (!isCurrent() || !showsTheContext())
+            co_return;
+    }
 
     const RecoveryPersistenceOwner owner = RecoveryPersistenceOwner::timelineSummary(projectID);
     std::set<RecoveryPersistenceOwner> unavailable = m_session.unavailableRecoveryPersistence;

@@ -310,12 +310,9 @@ void AppModel::refreshProjectTimelineSummaryDraft()
     if (!preview)
         return;
     const QString filename = m_xml.prepared ? m_xml.prepared->filename : importedTimelineName;
-    const std::optional<QByteArray> xml = currentPreparedProjectXMLData();
     makeProjectTimelineSummaryDraft(
         preview->response, filename,
-        MaterialsLocalXMLOverviewParser::drawnClipCount(
-            xml ? MaterialsLocalXMLOverviewParser::overviewOverPreview(preview->response, *xml)
-                : preview->response));
+        MaterialsLocalXMLOverviewParser::drawnClipCount(preview->response, currentPreparedProjectXMLData()));
 }
 
 void AppModel::resumeMaterialsReconnectAfterLocalMediaChange()

@@ -264,18 +264,9 @@ QCoro::Task<void> AppModel::previewAttachedTimeline(TimelineAttachment attachmen
         beginLocalTimelineAttachment(*project, TimelineImportPhase::preparingAudio);
     // The summary counts the clips the overview draws of these bytes, read off the main thread.
     auto counting = QtConcurrent::run([response = preview.response, xml = sanitized.xml, stop] {
-        return MaterialsLocalXMLOverviewParser::drawnClipCount(
-            MaterialsLocalXMLOverviewParser::overviewOverPreview(response, xml, stop));
+        return MaterialsLocalXMLOverviewParser::drawnClipCount(response, xml, stop);
     });
     const qint64 drawnClips = co_await std::move(counting);
-    if (!self)
-        co_return;
-    if (stop.stop_requested()) {
-        fail({Kind::cancelled, {}});
-        co_return;
-    }
-    if (!current())
-        co_return;
     auto yielding = sleepFor(std::chrono::milliseconds(0), {});
     co_await std::move(yielding);
     if (!self)

@@ -8,6 +8,7 @@
 #include "support/TestPaths.h"
 #include "support/TestRegistry.h"
 #include "ui/export/AudioExportTexts.h"
+#include "ui/presentation/AudioStoryArcVersionsCatalog.h"
 #include "ui/shell/ContentView.h"
 
 #include <QApplication>
@@ -248,6 +249,17 @@ class AppFileNamesDevCloudTest : public test::AppWindowTestCase
                 return test::showsTextContaining(test::windowItem(app, u"audio-materials-stage"_s), text);
             },
             boundMs, u"the files stage never said \""_s + text + u"\""_s);
+    }
+
+    // The number of clips the timeline's overview says it draws ("12 clips", "12 клипов"); 0 when
+    // it says none.
+    static qint64 clipsTheOverviewDraws(TavlinApp &app)
+    {
+        QQuickItem *summary = test::windowItem(app, u"materials-timeline-summary"_s);
+        static const QRegularExpression said(u" (\\d+) (clips?|клип)"_s);
+        return said.match(summary ? summary->property("text").toString() : QString())
+            .captured(1)
+            .toLongLong();
     }
 
     // A project of the service whose current timeline went up under that file name.
@@ -528,8 +540,17 @@ private Q_SLOTS:
         QVERIFY(!test::showsTextContaining(test::windowItem(*app, u"audio-materials-stage"_s),
                                            u"Sequence: Interview.fcpxml"_s));
         QVERIFY(!test::showsText(test::windowItem(*app, u"audio-materials-stage"_s), u"3 🎬"_s));
+        // Its summary counts the clips the overview above it draws: each camera clip once, though
+        // the service lists its picture beside its sound.
+        const qint64 drawn = clipsTheOverviewDraws(*app);
+        QVERIFY(drawn > 0);
+        QVERIFY_ROAD_STEP(waitForFilesText(
+            *app, u" fps · "_s + countPhrase(drawn, CountPhraseKind::clips, TavlinPresentationLocale::en) +
+                      u" · "_s));
         setRussian(*app, true);
         QVERIFY_ROAD_STEP(waitForFilesText(*app, u"Секвенция: "_s + sequence));
+        QCOMPARE(clipsTheOverviewDraws(*app), drawn);
+        QVERIFY_ROAD_STEP(waitForFilesText(*app, u" fps · клипов: %1 · "_s.arg(drawn)));
         setRussian(*app, false);
         // The service holds the whole name.
         test::SyncHttpClient http(cloud_->sslConfiguration());
@@ -836,7 +857,9 @@ private Q_SLOTS:
         QVERIFY_ROAD_STEP(test::clickWhenReady(*app, u"audio-materials-xml-action"_s));
         QVERIFY_ROAD_STEP(test::waitForStep(
             *app,
-            [&] { return app->model().projectXMLUploadState().kind == ProjectXMLUploadState::Kind::completed; },
+            [&] {
+                return app->model().projectXMLUploadState().kind == ProjectXMLUploadState::Kind::completed;
+            },
             stepBound, u"the XML upload did not complete"_s));
         QVERIFY_ROAD_STEP(openFilesStage(*app, third));
         QVERIFY_ROAD_STEP(test::openTimeline(*app, thirdTimeline));

@@ -123,7 +123,7 @@ private:
         const bool readsItself =
             overview && !overview->clips.isEmpty() && overview->timebase == preview.timebase;
         const qint64 drawn = drawnClipCount(readsItself ? *overview : preview);
-        QCOMPARE(drawnClipCount(overviewOverPreview(preview, uploaded)), drawn);
+        QCOMPARE(drawnClipCount(preview, uploaded), drawn);
     }
 
 private Q_SLOTS:

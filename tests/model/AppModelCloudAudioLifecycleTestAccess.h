@@ -16,6 +16,7 @@ struct AppModelCloudAudioLifecycleTestAccess
     static auto &choice(AppModel &model) { return model.m_choice; }
     static auto &upload(AppModel &model) { return model.m_upload; }
     static auto &xml(AppModel &model) { return model.m_xml; }
+    static auto &timeline(AppModel &model) { return model.m_timeline; }
 
     struct Generations
     {

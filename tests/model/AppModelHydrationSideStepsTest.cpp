@@ -125,6 +125,42 @@ void reselect(AppModel &model)
     Access::projects(model).selectedProjectID = projectB;
 }
 
+// The service's preview of it: the clip's picture beside its sound.
+TimelinePreview cameraClipPreview()
+{
+    TimelinePreview preview;
+    preview.response.dialect = QStringLiteral("fcpxml");
+    preview.response.timebase = 25;
+    preview.response.durationFrames = 250;
+    preview.response.durationSeconds = 10;
+    for (const QString &kind : {QStringLiteral("video"), QStringLiteral("audio")}) {
+        TimelinePreviewClip clip;
+        clip.index = preview.response.clips.size();
+        clip.name = QStringLiteral("Cam");
+        clip.trackType = kind;
+        clip.trackIndex = 1;
+        clip.endFrames = 250;
+        preview.response.clips.append(clip);
+    }
+    return preview;
+}
+
+// This computer holds the bytes that went up as file G, with their preview.
+void holdTheUploadedTimeline(AppModel &model)
+{
+    const QString input(64, u'a');
+    const QString storage(64, u'b');
+    auto &xml = Access::xml(model);
+    xml.prepared = PreparedProjectXML{cameraClipTimeline(), QStringLiteral("Main edit.fcpxml"), projectA,
+                                      xml.timelineGeneration, input};
+    xml.persistedReceipt = ProjectXMLUploadReceipt{2, projectA, fileG, QString(64, u'c'), input, storage};
+    Access::timeline(model).xmlReceipt =
+        LocalTimelineXMLReceipt{projectA, QStringLiteral("Main edit.fcpxml"), cameraClipTimeline().size(),
+                                LocalTimelineXMLReceipt::Provenance::selected};
+    Access::timeline(model).previewState = TimelinePreviewState::loaded(cameraClipPreview());
+    model.publishMaterials([&](ProjectMaterialsState::Draft &d) { d.xmlStorageSHA256 = storage; });
+}
+
 } // namespace
 
 } // namespace app_model_hydration_side_steps_test
@@ -270,6 +306,41 @@ private Q_SLOTS:
         const QStringList expected =
             logged ? QStringList{QStringLiteral("timeline summary could not be retained")} : QStringList{};
         QCOMPARE(log.lines(), expected);
+    }
+
+    // The service counts the clip's picture and its sound apart; where this computer holds the
+    // bytes of that file the summary says the clips its overview draws, as the upload's summary did.
+    void summaryCountsTheClipsTheOverviewDraws_data()
+    {
+        QTest::addColumn<bool>("holdsTheTimeline");
+        QTest::addColumn<ModelEdit>("edit");
+        QTest::addColumn<qint64>("clips");
+        const ModelEdit nothing = [](AppModel &) {};
+        QTest::newRow("the uploaded bytes here") << true << nothing << qint64(1);
+        QTest::newRow("no timeline here") << false << nothing << qint64(4);
+        QTest::newRow("other bytes went up as the file") << true << ModelEdit([](AppModel &m) {
+            m.publishMaterials(
+                [](ProjectMaterialsState::Draft &d) { d.xmlStorageSHA256 = QString(64, u'd'); });
+        }) << qint64(4);
+        QTest::newRow("no preview of them") << true << ModelEdit([](AppModel &m) {
+            Access::timeline(m).previewState = TimelinePreviewState{};
+        }) << qint64(4);
+    }
+
+    void summaryCountsTheClipsTheOverviewDraws()
+    {
+        QFETCH(bool, holdsTheTimeline);
+        QFETCH(ModelEdit, edit);
+        QFETCH(qint64, clips);
+        build();
+        if (holdsTheTimeline)
+            holdTheUploadedTimeline(*model_);
+        edit(*model_);
+        hydrateSummary();
+        ProjectTimelineSummarySnapshot expected = summaryOf();
+        expected.clipCount = clips;
+        QCOMPARE(model_->materials().timelineSummary, Summary::loaded(expected));
+        QCOMPARE(store_->saved, QList{expected});
     }
 
     void summaryThatNoLongerFitsIsDropped_data()

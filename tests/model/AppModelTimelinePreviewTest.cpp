@@ -2,6 +2,7 @@
 #include "AppModelPersistenceTestAccess.h"
 #include "AppModelTestAccess.h"
 #include "FakeSessionServices.h"
+#include "MaterialsFixtures.h"
 
 #include "platform/VolatileSecurityScopedBookmarkClient.h"
 #include "support/TestRegistry.h"
@@ -107,19 +108,6 @@ QCoro::Task<TimelineSanitizeResult> sanitizedAtOnce(QString name, QByteArray xml
     co_return SanitizedTimeline{std::move(xml), {}, name, QString(64, u'c')};
 }
 
-// One clip heard with its own picture, 10 seconds at the rate given.
-QByteArray clipWithItsSound(const QByteArray &frameDuration)
-{
-    QByteArray xml = R"(<?xml version="1.0" encoding="UTF-8"?>
-<!DOCTYPE fcpxml>
-<fcpxml version="1.11"><resources><format id="r1" frameDuration="RATE" width="1920" height="1080"/>
-<asset id="r2" name="Cam" start="0s" duration="100s" hasVideo="1" hasAudio="1" format="r1"/></resources>
-<library><event name="E"><project name="Interview"><sequence format="r1" duration="10s"><spine>
-<asset-clip ref="r2" name="Cam" offset="0s" start="0s" duration="10s" format="r1"/>
-</spine></sequence></project></event></library></fcpxml>)";
-    return xml.replace("RATE", frameDuration);
-}
-
 } // namespace
 
 // The preview stage of an attach: the token, the service's preview under its time-out and the
@@ -205,10 +193,10 @@ private Q_SLOTS:
     {
         QTest::addColumn<QByteArray>("xml");
         QTest::addColumn<qint64>("clips");
-        QTest::newRow("a clip with its own sound") << clipWithItsSound("1/25s") << qint64(1);
+        QTest::newRow("a clip with its own sound") << cameraClipTimeline() << qint64(1);
         QTest::newRow("bytes the overview does not read")
             << QByteArray("<fcpxml version=\"1.13\"/>") << qint64(2);
-        QTest::newRow("read at another rate than the preview's") << clipWithItsSound("1/30s") << qint64(2);
+        QTest::newRow("read at another rate than the preview's") << cameraClipTimeline("1/30s") << qint64(2);
     }
 
     void theDraftCountsTheClipsTheOverviewDraws()

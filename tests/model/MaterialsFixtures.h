@@ -2,6 +2,7 @@
 
 #include "model/ProjectMaterialsState.h"
 
+#include <QByteArray>
 #include <QStringList>
 #include <QUuid>
 #include <QtMessageHandler>
@@ -32,6 +33,20 @@ inline void exactLocalAudio(ProjectMaterialsState::Draft &draft, QUuid project =
     draft.playbackRecovery = LocalAudioPlaybackRecoveryState::ready();
     draft.exactWaveformIdentity =
         ExactLocalAudioWaveformIdentity{project, file, mixURL, 10, QString(64, u'a')};
+}
+
+// A camera clip heard with its own sound, 10 seconds of sequence "Main edit" at the frame duration
+// given: one clip to the overview, a picture beside a sound to the service.
+inline QByteArray cameraClipTimeline(const QByteArray &frameDuration = "1/25s")
+{
+    QByteArray xml = R"(<?xml version="1.0" encoding="UTF-8"?>
+<!DOCTYPE fcpxml>
+<fcpxml version="1.11"><resources><format id="r1" frameDuration="RATE" width="1920" height="1080"/>
+<asset id="r2" name="Cam" start="0s" duration="100s" hasVideo="1" hasAudio="1" format="r1"/></resources>
+<library><event name="E"><project name="Main edit"><sequence format="r1" duration="10s"><spine>
+<asset-clip ref="r2" name="Cam" offset="0s" start="0s" duration="10s" format="r1"/>
+</spine></sequence></project></event></library></fcpxml>)";
+    return xml.replace("RATE", frameDuration);
 }
 
 // Collects the messages of the "app" category while it lives.
