@@ -308,7 +308,7 @@ private Q_SLOTS:
 
     // The editor marked a line of the interview on its camera's picture, where a cutaway covers
     // that picture and a recorder, merged with the camera, is heard: a story over it keeps the mark
-    // at the frame the editor marked, once, though it plays neither the camera nor its mark's clip.
+    // at the frame the editor marked, once, on the camera it keeps beneath the cutaway.
     void aMarkOnACoveredPictureStaysAtItsTime()
     {
         QFETCH(QString, editor);
@@ -336,8 +336,12 @@ private Q_SLOTS:
                 marked.append(std::llround((at - tcStart) * 25));
             } else if (childText(xml, k, u"name"_s) == u"Good line"_s) {
                 QCOMPARE(childText(xml, k, u"comment"_s), u"about the boats, second take"_s);
-                QCOMPARE(xml[xml[k].parent].name, u"sequence"_s);
-                marked.append(childText(xml, k, u"in"_s).toLongLong());
+                // In the frames of the clip item it is on.
+                const qsizetype item = xml[k].parent;
+                QCOMPARE(xml[item].name, u"clipitem"_s);
+                marked.append(childText(xml, item, u"start"_s).toLongLong() +
+                              childText(xml, k, u"in"_s).toLongLong() -
+                              childText(xml, item, u"in"_s).toLongLong());
             }
         }
         QCOMPARE(marked, QList<qint64>{140});

@@ -93,6 +93,10 @@ struct SplitEditRow
     // so a beat whose words run past the sound under them into a silent picture leaves those
     // frames out, and its pieces either side of one meet.
     QList<std::pair<qint64, qint64>> unheard{};
+    // The media above the spine that the exports show as the only picture there, for `spine`
+    // beneath them: a cover played at another speed than its own, or one of a storyline that
+    // dissolves between its shots.
+    QSet<QString> shownAlone{};
 };
 
 class DevCloudTimelineExportPictureTest : public DevCloudTimelineExportFixture
@@ -1140,6 +1144,18 @@ private Q_SLOTS:
         QFETCH(QString, fixture);
         QFETCH(double, seconds);
         QFETCH(QList<ShownStretch>, shown);
+        // Under the picture that covers a stretch's end and the next one's start, its camera runs on
+        // beneath it, as the editor's clip does.
+        for (qsizetype k = 0, count = shown.size(); k < count; ++k)
+            for (qsizetype n = 0; n < count; ++n)
+                if (shown[k].coveredAfter && shown[n].coveredBefore && shown[n].medium == shown[k].medium &&
+                    shown[n].from > shown[k].to &&
+                    std::ranges::none_of(shown, [&](const ShownStretch &between) {
+                        return between.medium == shown[k].medium && between.from >= shown[k].to &&
+                               between.from < shown[n].from;
+                    }))
+                    shown.append(ShownStretch{shown[k].medium, shown[k].from, shown[n].to, shown[k].coveredBefore,
+                                  shown[n].coveredAfter});
         uploadStructure(fixture, seconds, u"Pictures"_s);
         if (QTest::currentTestFailed())
             return;
@@ -1267,6 +1283,62 @@ private Q_SLOTS:
             return found == shown.end() || at < found->from ? nullptr : &*found;
         };
         const auto editorAt = [&](qint64 at) { return shownAt(data.editor, at); };
+        // What an export's picture layers show, lowest first: at each frame the topmost, as an
+        // editor composites them.
+        const auto composite = [&](const QList<QList<SplitEditShown>> &layers) {
+            QList<SplitEditShown> shown;
+            qint64 end = 0;
+            for (const QList<SplitEditShown> &layer : layers)
+                for (const SplitEditShown &piece : layer)
+                    end = std::max(end, piece.to);
+            for (qint64 at = 0; at < end; ++at) {
+                const SplitEditShown *top = nullptr;
+                for (auto layer = layers.crbegin(); !top && layer != layers.crend(); ++layer)
+                    top = shownAt(*layer, at);
+                if (!top)
+                    continue;
+                const qint64 in = top->in + at - top->from;
+                if (!shown.isEmpty() && shown.last().to == at && shown.last().medium == top->medium &&
+                    shown.last().in + at - shown.last().from == in)
+                    ++shown.last().to;
+                else
+                    shown.append({at, at + 1, top->medium, in});
+            }
+            return shown;
+        };
+        // A picture above another keeps the one beneath it: wherever a higher layer shows, the
+        // lowest shows too, and where the row names the spine's own picture under a cover, the
+        // export shows that one beneath a picture above it.
+        const auto checkBeneath = [&](const QList<QList<SplitEditShown>> &layers, bool timecode,
+                                      const QString &what) {
+            QStringList wrong;
+            const auto covered = [&](qint64 at) {
+                for (qsizetype layer = 1; layer < layers.size(); ++layer)
+                    if (const SplitEditShown *piece = shownAt(layers[layer], at))
+                        return piece;
+                return static_cast<const SplitEditShown *>(nullptr);
+            };
+            for (qint64 at = 0; at < total && wrong.isEmpty(); ++at) {
+                const SplitEditShown *beneath = layers.isEmpty() ? nullptr : shownAt(layers.first(), at);
+                const SplitEditShown *above = covered(at);
+                const SplitEditShown *spine = shownAt(data.spine, mixFrame(at));
+                if (above && !beneath)
+                    wrong.append(u"frame %1 shows %2 above nothing"_s.arg(at).arg(above->medium));
+                if (!spine || (!above && beneath && data.shownAlone.contains(beneath->medium)))
+                    continue;
+                const qint64 origin = beneath && timecode ? data.timecodes.value(beneath->medium, -1) : 0;
+                const qint64 frame = beneath ? beneath->in - origin + at - beneath->from : -1;
+                if (!above || !beneath || spine->medium != beneath->medium ||
+                    spine->in + mixFrame(at) - spine->from != frame)
+                    wrong.append(u"frame %1 shows %2 %3 beneath %4, the editor %5 %6"_s.arg(at)
+                                     .arg(beneath ? beneath->medium : QString())
+                                     .arg(frame)
+                                     .arg(above ? above->medium : u"nothing"_s)
+                                     .arg(spine->medium)
+                                     .arg(spine->in + mixFrame(at) - spine->from));
+            }
+            QVERIFY2(wrong.isEmpty(), qPrintable(what + u": "_s + wrong.join(u"; "_s)));
+        };
         // Each export's pictures cover the story once, each frame the editor's: `in` counted from
         // the medium's first frame, or its own timecode when `timecode` says so; placed on the
         // story, or on the mix when `onMix` says so (the edit list's record times).
@@ -1324,10 +1396,19 @@ private Q_SLOTS:
                 const qint64 from = childText(xmeml, transition, u"start"_s).toLongLong();
                 return from + (childText(xmeml, transition, u"end"_s).toLongLong() - from) / 2;
             };
-            QList<SplitEditShown> shown;
+            QList<QList<SplitEditShown>> layers;
             for (qsizetype k = 0; k < xmeml.size(); ++k) {
                 if (xmeml[k].name != u"clipitem"_s || xmeml[xmeml[xmeml[k].parent].parent].name != u"video"_s)
                     continue;
+                qsizetype track = 0;
+                for (const qsizetype each : xmeml[xmeml[xmeml[k].parent].parent].children)
+                    if (each == xmeml[k].parent)
+                        break;
+                    else if (xmeml[each].name == u"track"_s)
+                        ++track;
+                while (layers.size() <= track)
+                    layers.append(QList<SplitEditShown>{});
+                QList<SplitEditShown> &shown = layers[track];
                 const auto &siblings = xmeml[xmeml[k].parent].children;
                 const qsizetype at = siblings.indexOf(k);
                 qint64 from = childText(xmeml, k, u"start"_s).toLongLong();
@@ -1344,7 +1425,12 @@ private Q_SLOTS:
                 shown.append(
                     {from, to, files.value(xmeml[childNamed(xmeml, k, u"file"_s)].attribute(u"id"_s)), in});
             }
-            check(shown, false, u"XMEML for "_s + target);
+            check(composite(layers), false, u"XMEML for "_s + target);
+            if (QTest::currentTestFailed())
+                return;
+            checkBeneath(layers, false, u"XMEML for "_s + target);
+            if (QTest::currentTestFailed())
+                return;
         }
         // Final Cut: the camera on the spine, its picture alone where the sound is another frame.
         {
@@ -1357,16 +1443,37 @@ private Q_SLOTS:
             for (const ReadElement &element : fcpxml)
                 if (element.name == u"asset"_s && element.attribute(u"hasVideo"_s) != u"1"_s)
                     soundOnly.insert(element.attribute(u"id"_s));
-            QList<SplitEditShown> shown;
-            for (const ReadElement &clip : fcpxml)
-                if (clip.name == u"asset-clip"_s && fcpxml[clip.parent].name == u"spine"_s &&
-                    !soundOnly.contains(clip.attribute(u"ref"_s))) {
-                    const qint64 from = framesOf(clip.attribute(u"offset"_s)) - data.sequenceStart;
-                    shown.append({from, from + framesOf(clip.attribute(u"duration"_s)),
-                                  assets.value(clip.attribute(u"ref"_s)),
-                                  framesOf(clip.attribute(u"start"_s))});
-                }
-            check(shown, true, u"FCPXML"_s);
+            // The spine's pictures, and above them those connected to its items on the first lane
+            // up, placed on the story through their parent's time.
+            QList<QList<SplitEditShown>> layers{{}, {}};
+            for (const ReadElement &clip : fcpxml) {
+                if (clip.name != u"asset-clip"_s || clip.parent < 0 || soundOnly.contains(clip.attribute(u"ref"_s)))
+                    continue;
+                const ReadElement &parent = fcpxml[clip.parent];
+                const bool onSpine = parent.name == u"spine"_s;
+                const bool connected = clip.attribute(u"lane"_s) == u"1"_s && parent.parent >= 0 &&
+                                       fcpxml[parent.parent].name == u"spine"_s &&
+                                       clip.attribute(u"srcEnable"_s) != u"audio"_s;
+                if (!onSpine && !connected)
+                    continue;
+                const qint64 from = framesOf(clip.attribute(u"offset"_s)) - data.sequenceStart +
+                                    (connected ? framesOf(parent.attribute(u"offset"_s)) -
+                                                     framesOf(parent.attribute(u"start"_s))
+                                               : 0);
+                layers[connected ? 1 : 0].append(SplitEditShown{from, from + framesOf(clip.attribute(u"duration"_s)),
+                                                  assets.value(clip.attribute(u"ref"_s)),
+                                                  framesOf(clip.attribute(u"start"_s))});
+            }
+            if (layers[1].isEmpty())
+                layers.removeLast();
+            for (QList<SplitEditShown> &layer : layers)
+                std::ranges::sort(layer, {}, &SplitEditShown::from);
+            check(composite(layers), true, u"FCPXML"_s);
+            if (QTest::currentTestFailed())
+                return;
+            checkBeneath(layers, true, u"FCPXML"_s);
+            if (QTest::currentTestFailed())
+                return;
             // The sound connected below one spine item takes the lanes from the first down, as the
             // editor stacks it: no two clips on one lane at once, and one on a lower lane only where
             // one on the lane above it plays too, so sounds that follow one another share a lane.
@@ -1746,6 +1853,22 @@ private:
     // (14:00:00:00, 15:30:00:00), as a nest of camera A on V1 under camera B on V2 or as multicam
     // clips: either shows camera B over camera A's sound, camera A only where the nest's V2 leaves
     // a gap.
+    // A phone clip above the interview for four seconds, its sound off, in either dialect: 12 s at
+    // 25 from 01:00:00:00, the interview from its 125th frame (10:00:00:00 on), the phone's from its
+    // 50th (14:30:00:00 on) over the interview's 225th to 325th, which run on beneath it.
+    static SplitEditRow phoneBroll(const QString &fixture)
+    {
+        return {fixture,
+                25,
+                12,
+                90000,
+                {{u"Interview"_s, 900000}, {u"Phone harbour"_s, 1305000}},
+                {{0, 100, u"Interview"_s, 125}, {100, 200, u"Phone harbour"_s, 50}, {200, 300, u"Interview"_s, 325}},
+                0,
+                {{100, 200, u"Interview"_s, 225}},
+                false,
+                R"([{"start_time":0.5,"end_time":11.5,"text":"The harbour was busy from dawn, every boat out before six.","speaker":"Anna"}])"};
+    }
     static SplitEditRow twoAngles(const QString &fixture)
     {
         return {fixture,
@@ -1818,6 +1941,8 @@ private:
         // a compound of a camera (11:00:00:00) that no clip sounds shows for its picture alone over
         // the interview's sound connected below it, with its sound off and then its role off; a
         // compound connected above it shows the B-roll its own storyline holds beneath a gap.
+        phoneBroll(u"broll-phone-over-interview-25.fcpxml"_s),
+        phoneBroll(u"broll-phone-over-interview-25.xml"_s),
         {u"compound-broll.fcpxml"_s,
          25,
          14,
@@ -1980,7 +2105,10 @@ private:
           {2100, 2700, u"A001C003_Площадь"_s, 4800}},
          0,
          {{720, 1260, u"B002C011_Интервью"_s, 1920}},
-         true},
+         true,
+         {},
+         {},
+         {u"Город сверху 01"_s, u"Город сверху 02"_s}},
         // A 59.94 drop-frame sequence from 00:09:58;00 over cameras at 29.97 drop frame (14:22:10;12,
         // 09:41:03;20, B-roll 11:04:30;00; their timecodes here in frames of the sequence): the first
         // camera's picture a second after its sound, from 00:10:00;00, under B-roll at 50 % (the
@@ -2194,7 +2322,9 @@ private:
          R"([{"start_time":0.2,"end_time":4.8,"text":"Всё началось с одной свечи.","speaker":"Ведущий"},
              {"start_time":12.5,"end_time":20.5,"text":"Я обещаю быть рядом всегда.","speaker":"Анна"},
              {"start_time":26.0,"end_time":32.0,"text":"И я обещаю, Аня.","speaker":"Михаил"},
-             {"start_time":49.5,"end_time":57.5,"text":"Горько! За молодых!","speaker":"Гости"}])"},
+             {"start_time":49.5,"end_time":57.5,"text":"Горько! За молодых!","speaker":"Гости"}])",
+         {},
+         {u"C003_C021_0814WD"_s, u"C003_C024_0814WD"_s}},
         // A sports feature at exactly 60 from 10:00:00:00 over a game camera at 60 (14:30:00:00), a
         // 59.94 camera counted drop-frame (13:15:20;00, its frame 2860336) conformed frame for frame,
         // and an interview camera at 30 (09:05:00:00) conformed with its frames doubled (the 59.94
@@ -2203,7 +2333,9 @@ private:
         // clip's camera, the episode compound's game camera and the replay compound's two cameras
         // inside it, the interview under the 59.94 camera above it, the game camera after the
         // dissolve, the 59.94 camera on the spine. The story's beats leave out the episode's use at
-        // half speed (retimed pictures have a test of their own).
+        // half speed (retimed pictures have a test of their own). Conformed frame for frame, the
+        // 59.94 camera plays a little faster than its own speed: over the interview it is the only
+        // picture in the exports.
         {u"match-60p-nested-compounds-bundle.fcpxmld"_s,
          60,
          60,
@@ -2226,7 +2358,9 @@ private:
          R"([{"start_time":0.5,"end_time":14.5,"text":"Стадион полон, команды на поле.","speaker":"Комментатор"},
              {"start_time":15.5,"end_time":28.5,"text":"Мы готовились к этому матчу всю неделю.","speaker":"Тренер"},
              {"start_time":31.0,"end_time":39.0,"text":"Пенальти! Мяч в девятке!","speaker":"Комментатор"},
-             {"start_time":51.0,"end_time":59.0,"text":"Замена в составе хозяев.","speaker":"Комментатор"}])"},
+             {"start_time":51.0,"end_time":59.0,"text":"Замена в составе хозяев.","speaker":"Комментатор"}])",
+         {},
+         {u"B002_C014_0301DF"_s}},
         // A documentary scene at 23.976 from 00:59:30:00 over an interview camera (11:21:04:12),
         // B-roll (14:02:10:05) and two drone shots: the first drone shot above the opening gap, the
         // camera in the first sync clip, then alone, under a storyline above it from its 48th frame
@@ -2251,7 +2385,9 @@ private:
          true,
          R"([{"start_time":3.6,"end_time":18.5,"text":"Отец держал эту пристань тридцать лет.","speaker":"Анна"},
              {"start_time":20.5,"end_time":29.0,"text":"Каждое утро он встречал баржу.","speaker":"Анна"},
-             {"start_time":30.5,"end_time":44.5,"text":"А потом пристань закрыли.","speaker":"Анна"}])"},
+             {"start_time":30.5,"end_time":44.5,"text":"А потом пристань закрыли.","speaker":"Анна"}])",
+         {},
+         {u"B007_C021_1112KL"_s, u"DJI_0213"_s}},
         // A documentary at 25 from 10:00:00:00 in FCPXML 1.8's clip elements: camera A (11:42:17:08)
         // under B-roll (09:15:00:00) connected above from 6 s to 9 s, then camera B (12:05:40:00).
         {u"freshlegacy-1_8-clip-elements-25p-documentary.fcpxml"_s,

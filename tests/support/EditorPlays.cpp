@@ -1126,6 +1126,11 @@ QList<PlayedStretch> freshmediatimeHeard(bool xmeml)
 
 const QList<EditorPlays> &editorPlays()
 {
+    const auto phoneBroll = [](const QString &fixture, int items) {
+        EditorPlays plays{fixture, u"Harbour, phone B-roll"_s, 25, 12, {{u"Interview.mov"_s, 0, 12, 5}}, {}, items};
+        plays.timecodes = {{u"Interview.mov"_s, u"10:00:00:00"_s}, {u"Phone harbour.mov"_s, u"14:30:00:00"_s}};
+        return plays;
+    };
     // The own timecodes of the jam-synced camera and recorder, the same from either dialect.
     static const QList<MediumTimecode> jamSyncTimecodes{
         {u"Cam 50i.mov"_s, u"10:14:00:00"_s, 25, false, false},
@@ -1254,6 +1259,11 @@ const QList<EditorPlays> &editorPlays()
          10,
          false,
          false},
+        // A phone clip connected above the interview for four seconds, its sound off, in either
+        // dialect: only the interview is heard, and each medium keeps its own timecode. XMEML lists
+        // the interview's picture and sound apart.
+        phoneBroll(u"broll-phone-over-interview-25.fcpxml"_s, 2),
+        phoneBroll(u"broll-phone-over-interview-25.xml"_s, 3),
         // An interview compound on the primary storyline, B-roll of another camera connected above
         // the interview inside it, silent, then heard 20 dB down under a title, and B-roll beneath
         // it; then a compound of a third camera that nothing else plays, shown for its picture alone

@@ -71,6 +71,14 @@ std::vector<PieceMarker> PlacedMarkers::takePicture(const Timeline &timeline, co
                 retiming || (cut.pictureSpeed == 1 && keepsEditorsRate(timeline, m_frames)), true);
 }
 
+std::vector<PieceMarker> PlacedMarkers::takeAbove(const Timeline &timeline, const Cut &cut, const Rational &heardAt)
+{
+    if (!cut.above)
+        return {};
+    return take(timeline.sources[cut.above->source], heardAt, cut.offset, cut.aboveIn, cut.length, cut.length, {},
+                {}, keepsEditorsRate(timeline, m_frames), true);
+}
+
 std::vector<PieceMarker> PlacedMarkers::take(const TimelineSource &source, const Rational &heardAt,
                                              qint64 offset, qint64 in, qint64 sourceLength, qint64 length,
                                              std::optional<std::pair<Rational, double>> played,
@@ -176,6 +184,7 @@ std::vector<PieceMarker> PlacedMarkers::takeSequence(const Timeline &timeline, c
     // the marked picture there with another), at that time.
     const auto plays = [&](qsizetype source) {
         return source == piece.source || source == piece.picture ||
+               (piece.above && source == piece.above->source) ||
                std::ranges::any_of(piece.under, [&](const Cut &sound) { return sound.source == source; });
     };
     takeFrom(

@@ -353,6 +353,7 @@ std::vector<Cut> cutsOf(const Timeline &timeline, const NarrativeRequest &reques
             piece.firstOfBeat = &piece == &pieces.front();
             splitByPicture(pictures, frames, piece, parts);
         }
+        coversThatDissolve(timeline, frames, parts);
         throughTransitions(timeline, frames, range, parts);
         picturesOverFades(pictures, frames, parts);
         // Each part sounds with the other clips the editor hears over it, and those run on under

@@ -215,6 +215,7 @@ QByteArray narrativeFcpxml(const Timeline &timeline, const NarrativeRequest &req
         describe(cut.picture);
         describe(cut.source);
         describe(cut.tailPicture ? cut.tailPicture->source : -1);
+        describe(cut.above ? cut.above->source : -1);
         for (const Cut &sound : cut.under)
             describe(sound.source);
     }
@@ -258,24 +259,6 @@ QByteArray narrativeFcpxml(const Timeline &timeline, const NarrativeRequest &req
         xml.writeAttribute(QStringLiteral("name"), QStringLiteral("Gap"));
         xml.writeAttribute(QStringLiteral("offset"), frames.time(origin + at));
         xml.writeAttribute(QStringLiteral("duration"), frames.time(length));
-    };
-    // What the editor shows over frames of nothing heard beside a fade: its picture without its
-    // sound, or a gap.
-    const auto writeShown = [&](const TimelineClip *shown, qint64 shownIn, qint64 at, qint64 length) {
-        if (!shown) {
-            writeGap(at, length);
-            return;
-        }
-        const TimelineSource &medium = timeline.sources[shown->source];
-        xml.writeEmptyElement(QStringLiteral("asset-clip"));
-        xml.writeAttribute(QStringLiteral("ref"), assetIds.value(shown->source));
-        xml.writeAttribute(QStringLiteral("offset"), frames.time(origin + at));
-        xml.writeAttribute(QStringLiteral("name"), shown->name);
-        xml.writeAttribute(QStringLiteral("start"), (medium.start + frames.frame.times(shownIn)).text());
-        xml.writeAttribute(QStringLiteral("duration"), frames.time(length));
-        xml.writeAttribute(QStringLiteral("srcEnable"), QStringLiteral("video"));
-        xml.writeAttribute(QStringLiteral("tcFormat"), timecodeFormat(medium));
-        writeVideoRole(xml, shown->videoRole);
     };
     // A transition of the spine's items; between two pictures shown apart from their sound, the
     // dissolve alone.
@@ -526,6 +509,42 @@ QByteArray narrativeFcpxml(const Timeline &timeline, const NarrativeRequest &req
                 xml.writeAttribute(QStringLiteral("posterOffset"), marker.posterOffset->text());
         }
     };
+    // A picture alone: on the spine, or connected above its parent at the parent's time `offset`.
+    const auto writePicture = [&](const TimelineClip &shown, qint64 shownIn, const QString &offset,
+                                  qint64 length, const QString &lane,
+                                  const std::vector<PieceMarker> &markers = {}) {
+        const TimelineSource &medium = timeline.sources[shown.source];
+        xml.writeStartElement(QStringLiteral("asset-clip"));
+        xml.writeAttribute(QStringLiteral("ref"), assetIds.value(shown.source));
+        if (!lane.isEmpty())
+            xml.writeAttribute(QStringLiteral("lane"), lane);
+        xml.writeAttribute(QStringLiteral("offset"), offset);
+        xml.writeAttribute(QStringLiteral("name"), shown.name);
+        xml.writeAttribute(QStringLiteral("start"), (medium.start + frames.frame.times(shownIn)).text());
+        xml.writeAttribute(QStringLiteral("duration"), frames.time(length));
+        xml.writeAttribute(QStringLiteral("srcEnable"), QStringLiteral("video"));
+        xml.writeAttribute(QStringLiteral("tcFormat"), timecodeFormat(medium));
+        writeVideoRole(xml, shown.videoRole);
+        // Played at its own speed, a picture at another rate keeps the editor's conform.
+        if (shown.conform)
+            writeConform(xml, shown.conform, 1, timeline, frames);
+        writeEditorMarkers(markers, medium.start + frames.frame.times(shownIn), medium);
+        xml.writeEndElement();
+    };
+    // What the editor shows over frames of nothing heard beside a fade: its picture without its
+    // sound, or a gap.
+    const auto writeShown = [&](const TimelineClip *shown, qint64 shownIn, qint64 at, qint64 length) {
+        if (shown)
+            writePicture(*shown, shownIn, frames.time(origin + at), length, QString());
+        else
+            writeGap(at, length);
+    };
+    // The picture the editor shows above a piece's, connected above the spine's item that shows
+    // the piece, which counts its own time from `parentAt` at the piece's first frame.
+    const auto writeAbove = [&](const Cut &cut, const Rational &parentAt, const std::vector<PieceMarker> &markers) {
+        if (cut.above)
+            writePicture(*cut.above, cut.aboveIn, parentAt.text(), cut.length, QStringLiteral("1"), markers);
+    };
     // The other sound the editor hears over a piece, connected below the spine's item from
     // `firstLane` down, each at its own place in the item's time (from `itemIn` at the piece's start).
     // Sounds that follow one another share a lane; one that overlaps all the lanes taken so far
@@ -670,6 +689,7 @@ QByteArray narrativeFcpxml(const Timeline &timeline, const NarrativeRequest &req
         // the sound heard over it.
         PlacedMarkers placed(cut, frames);
         const Rational heardAt = PlacedMarkers::middleOf(cut, frames);
+        const std::vector<PieceMarker> aboveMarkers = placed.takeAbove(timeline, cut, heardAt);
         std::vector<PieceMarker> pictureMarkers =
             picture ? placed.takePicture(timeline, cut, heardAt,
                                          cut.pictureSpeed == 0 ? std::optional(cut.mixStart) : std::nullopt)
@@ -743,6 +763,7 @@ QByteArray narrativeFcpxml(const Timeline &timeline, const NarrativeRequest &req
                                          picture || overGap ? QStringLiteral("-1") : QString(),
                                          source.hasVideo && (picture || cut.pictureUnseen));
             if (!picture) {
+                writeAbove(cut, in, aboveMarkers);
                 if (!overGap)
                     writeUnder(cut, in, -1, underMarkers);
                 marker();
@@ -752,6 +773,7 @@ QByteArray narrativeFcpxml(const Timeline &timeline, const NarrativeRequest &req
             xml.writeEndElement();
         }
         if (picture) {
+            writeAbove(cut, pictureIn, aboveMarkers);
             writeUnder(cut, pictureIn, -1 - int(std::max<std::size_t>(1, parts.size())), underMarkers);
             marker();
             writeEditorMarkers(pictureMarkers, pictureIn, *picture);

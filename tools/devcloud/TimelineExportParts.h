@@ -225,6 +225,11 @@ struct Cut
     const TimelineTransition *dissolveIn = nullptr;
     qint64 dissolveBefore = 0;
     qint64 dissolveAfter = 0;
+    // A picture the editor shows above the one over the piece, on a lane or track of its own
+    // (B-roll connected over an interview): its clip, and its medium's frame at the piece's start.
+    // The picture under it stays where the editor has it, as the piece's own or `picture`.
+    const TimelineClip *above = nullptr;
+    qint64 aboveIn = 0;
 
     // Where the piece comes from in the uploaded timeline: into Timeline::clips.
     qsizetype clip = -1;
@@ -373,21 +378,28 @@ struct Pictures
 };
 
 // One stretch of frames of the mix and the picture the editor shows over it: the sound's own
-// medium in sync with it (`own`), another picture clip (`shown`), or nothing.
+// medium in sync with it (`own`), another picture clip (`shown`), or nothing. Where another clip's
+// picture shows over one beneath it (B-roll over the interview), that one too: the sound's own
+// (`ownBeneath`) or another clip's (`beneath`).
 struct PictureSpan
 {
     qint64 from = 0;
     qint64 length = 0;
     const TimelineClip *shown = nullptr;
     bool own = false;
+    const TimelineClip *beneath = nullptr;
+    bool ownBeneath = false;
 
-    // The frame of the shown picture's medium at the span's start, counted from its first frame: a
+    // The frame of a picture clip's medium at the span's start, counted from its first frame: a
     // still shows its one picture from there, wherever its clip begins.
+    qint64 frameAt(const Pictures &pictures, const Frames &frames, const TimelineClip &clip) const
+    {
+        const TimelineSource &medium = pictures.timeline.sources[clip.source];
+        return medium.still ? 0 : pictureFrameAt(frames, clip, medium, from);
+    }
     qint64 shownIn(const Pictures &pictures, const Frames &frames) const
     {
-        if (!shown || pictures.timeline.sources[shown->source].still)
-            return 0;
-        return pictureFrameAt(frames, *shown, pictures.timeline.sources[shown->source], from);
+        return shown ? frameAt(pictures, frames, *shown) : 0;
     }
 };
 
@@ -404,6 +416,11 @@ std::vector<PictureSpan> picturesOver(const Pictures &pictures, qsizetype clip, 
 
 // A piece cut where the picture over it changes, each part with the picture it shows.
 void splitByPicture(const Pictures &pictures, const Frames &frames, const Cut &piece, std::vector<Cut> &out);
+
+// Pictures shown above others that a dissolve of their storyline joins to the picture on top of the
+// part beside them (two B-roll shots dissolving over the interview): shown as the only picture of
+// their parts, so that the dissolve between them plays as the editor's.
+void coversThatDissolve(const Timeline &timeline, const Frames &frames, std::vector<Cut> &parts);
 
 // The transitions the editor plays inside a beat's pieces, each where the piece's medium is what
 // its storyline's item plays: between two pieces, the media run on under it as far as they reach
@@ -473,6 +490,9 @@ public:
     // a freeze frame.
     std::vector<PieceMarker> takePicture(const Timeline &timeline, const Cut &cut, const Rational &heardAt,
                                          std::optional<qint64> heldFrom = {});
+    // The markers of the picture the editor shows above the piece's (`Cut::above`), as take places
+    // them; none where there is none.
+    std::vector<PieceMarker> takeAbove(const Timeline &timeline, const Cut &cut, const Rational &heardAt);
     // The markers of the uploaded sequence itself over the frames a piece plays of it, and those of
     // its clips whose marked frame plays there though the piece plays not their medium (a picture
     // the editor covered), each not taken yet, in time order, in the piece's frames. A range runs

@@ -19,15 +19,19 @@ std::vector<PictureSpan> picturesOver(const Pictures &pictures, qsizetype clip, 
         pictures.tracks.each(lowest, lastLane, to, from, true,
                              [&](qint64 layer, qsizetype k) { over.emplace_back(-layer, k); });
     };
+    // Whether its own picture, not among those collected, shows beneath all of them.
+    bool ownUnderAll = false;
     if (!hasOwn || ((timeline.picturesListed || timeline.clips[clip].splitEdit) && speed == 1) ||
         timeline.clips[clip].pictureHidden) {
         collect(firstLane);
         // Where every picture is listed (XMEML) and they were looked for, what is listed is all the
         // editor shows: a sound running past its linked picture (an L-cut) shows nothing there.
         hidden = hidden || timeline.picturesListed;
-    } else if (!timeline.picturesListed)
+    } else if (!timeline.picturesListed) {
         // Its own picture shows where nothing on a lane above covers it.
         collect(timeline.clips[clip].layer + 1);
+        ownUnderAll = true;
+    }
     if (over.empty())
         return {{from, length, nullptr, hasOwn && !hidden}};
     std::ranges::sort(over);
@@ -44,10 +48,14 @@ std::vector<PictureSpan> picturesOver(const Pictures &pictures, qsizetype clip, 
     std::vector<PictureSpan> spans;
     for (std::size_t e = 0; e + 1 < edges.size(); ++e) {
         qsizetype shown = -1;
+        qsizetype below = -1; // the next picture down
         for (const auto &[track, k] : over)
             if (startOf(k) <= edges[e] && endOf(k) >= edges[e + 1]) {
+                if (shown >= 0) {
+                    below = k;
+                    break;
+                }
                 shown = k;
-                break;
             }
         // The sound's own medium at the sound's own time is no split: the two show as one. Times
         // less than half a frame apart are one frame of an edit.
@@ -57,10 +65,14 @@ std::vector<PictureSpan> picturesOver(const Pictures &pictures, qsizetype clip, 
         };
         const bool own = hasOwn && (shown < 0 ? !hidden : inSync(pictures.clip(shown)));
         const TimelineClip *picture = own || shown < 0 ? nullptr : &pictures.clip(shown);
-        if (!spans.empty() && spans.back().shown == picture && spans.back().own == own)
+        const bool ownBeneath =
+            picture && hasOwn && (below >= 0 ? inSync(pictures.clip(below)) : ownUnderAll);
+        const TimelineClip *beneath = picture && below >= 0 && !ownBeneath ? &pictures.clip(below) : nullptr;
+        if (!spans.empty() && spans.back().shown == picture && spans.back().own == own &&
+            spans.back().beneath == beneath && spans.back().ownBeneath == ownBeneath)
             spans.back().length += edges[e + 1] - edges[e];
         else
-            spans.push_back({edges[e], edges[e + 1] - edges[e], picture, own});
+            spans.push_back({edges[e], edges[e + 1] - edges[e], picture, own, beneath, ownBeneath});
     }
     return spans;
 }
@@ -77,14 +89,24 @@ void splitByPicture(const Pictures &pictures, const Frames &frames, const Cut &p
         part.in = piece.in + (piece.speed == 1 ? into : std::llround(double(into) * piece.speed));
         part.inTime = piece.inTime + playedLength(frames.frame.times(into), piece.speed);
         part.pictureUnseen = !span.own && !span.shown;
-        if (span.shown) {
-            part.picture = span.shown->source;
-            part.pictureIn = span.shownIn(pictures, frames);
-            part.pictureInTime = shownTimeAt(frames.frame, *span.shown, span.from);
-            part.pictureSpeed = span.shown->speed;
-            part.pictureConform = span.shown->conform;
-            part.pictureName = span.shown->name;
-            part.pictureRole = span.shown->videoRole;
+        // A picture over one beneath it stays above it, where each plays at its own speed; a
+        // retimed one is shown as the only picture there.
+        const auto plainPicture = [](const TimelineClip *clip) { return !clip || clip->speed == 1; };
+        const TimelineClip *shown = span.shown;
+        if (shown && (span.beneath || span.ownBeneath) && piece.speed == 1 && plainPicture(shown) &&
+            plainPicture(span.beneath) && span.shownIn(pictures, frames) >= 0) {
+            part.above = shown;
+            part.aboveIn = span.shownIn(pictures, frames);
+            shown = span.beneath;
+        }
+        if (shown) {
+            part.picture = shown->source;
+            part.pictureIn = span.frameAt(pictures, frames, *shown);
+            part.pictureInTime = shownTimeAt(frames.frame, *shown, span.from);
+            part.pictureSpeed = shown->speed;
+            part.pictureConform = shown->conform;
+            part.pictureName = shown->name;
+            part.pictureRole = shown->videoRole;
         }
         out.push_back(std::move(part));
     }
@@ -237,6 +259,43 @@ void throughTransitions(const Timeline &timeline, const Frames &frames, const Be
                 return false;
             return runsOutUnder(timeline, frames, piece, t, end, latest);
         });
+    }
+}
+
+void coversThatDissolve(const Timeline &timeline, const Frames &frames, std::vector<Cut> &parts)
+{
+    if (timeline.transitions.isEmpty())
+        return;
+    // The picture the editor shows on top over a part, by its medium.
+    const auto topOf = [](const Cut &part) { return part.above ? part.above->source : part.picture; };
+    const auto flatten = [&](Cut &part) {
+        if (!part.above)
+            return;
+        const TimelineClip &shown = *part.above;
+        part.picture = shown.source;
+        part.pictureIn = part.aboveIn;
+        part.pictureInTime = shownTimeAt(frames.frame, shown, part.mixStart);
+        part.pictureSpeed = shown.speed;
+        part.pictureConform = shown.conform;
+        part.pictureName = shown.name;
+        part.pictureRole = shown.videoRole;
+        part.pictureUnseen = false;
+        part.above = nullptr;
+    };
+    for (std::size_t k = 1; k < parts.size(); ++k) {
+        Cut &before = parts[k - 1];
+        Cut &part = parts[k];
+        if ((!before.above && !part.above) || before.mixStart + before.length != part.mixStart ||
+            topOf(before) < 0 || topOf(part) < 0)
+            continue;
+        const QString &from = timeline.sources[topOf(before)].key;
+        const QString &to = timeline.sources[topOf(part)].key;
+        for (const TimelineTransition &t : transitionsAt(timeline, frames, part.mixStart))
+            if (t.video && t.before.contains(from) && t.after.contains(to)) {
+                flatten(before);
+                flatten(part);
+                break;
+            }
     }
 }
 

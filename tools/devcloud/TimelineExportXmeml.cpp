@@ -188,6 +188,8 @@ void writeOwnTimecode(QXmlStreamWriter &xml, const TimelineSource &source)
 struct ItemMarkers
 {
     std::vector<PieceMarker> picture;
+    // Those of the picture shown above it, on that picture's item.
+    std::vector<PieceMarker> above;
     std::vector<std::pair<const Cut *, std::vector<PieceMarker>>> sounds;
     // The uploaded sequence's own markers over the piece, which the narrative's sequence carries.
     std::vector<PieceMarker> sequence;
@@ -256,6 +258,7 @@ ItemMarkers editorMarkersOf(const Timeline &timeline, const Cut &cut, bool shows
     if (soundKeeps)
         shows = false;
     const Rational heardAt = PlacedMarkers::middleOf(cut, frames);
+    markers.above = placed.takeAbove(timeline, cut, heardAt);
     if (shows)
         markers.picture =
             cut.picture >= 0
@@ -344,6 +347,7 @@ QByteArray narrativeXmeml(const Timeline &timeline, const NarrativeRequest &requ
         number(cut.picture);
         number(cut.source);
         number(cut.tailPicture ? cut.tailPicture->source : -1);
+        number(cut.above ? cut.above->source : -1);
         for (const Cut &sound : cut.under)
             number(sound.source);
     }
@@ -756,7 +760,7 @@ QByteArray narrativeXmeml(const Timeline &timeline, const NarrativeRequest &requ
     // The picture the editor shows over the frames of nothing heard that a piece fades from or to,
     // for its picture alone.
     const auto writeShownItem = [&](const TimelineClip &shown, qint64 in, qint64 at, qint64 length,
-                                    const QString &id) {
+                                    const QString &id, const auto &writeMarkers) {
         const TimelineSource &source = timeline.sources[shown.source];
         xml.writeStartElement(QStringLiteral("clipitem"));
         xml.writeAttribute(QStringLiteral("id"), id);
@@ -775,8 +779,10 @@ QByteArray narrativeXmeml(const Timeline &timeline, const NarrativeRequest &requ
         if (source.still)
             xml.writeTextElement(QStringLiteral("stillframe"), QStringLiteral("TRUE"));
         writeFile(shown.source);
+        writeMarkers();
         xml.writeEndElement(); // clipitem
     };
+    const auto noMarkers = [] {};
 
     // The items of a track in order, each with the transitions either side of it: the piece's own
     // (into it from the piece before or from nothing, out of it into nothing), else the editor's
@@ -890,7 +896,7 @@ QByteArray narrativeXmeml(const Timeline &timeline, const NarrativeRequest &requ
                 const Cut &cut = cuts[item.k];
                 if (video && cut.leadPicture)
                     writeShownItem(*cut.leadPicture, cut.leadPictureIn, cut.offset - cut.lead, cut.lead,
-                                   QStringLiteral("clipitem-v%1-before").arg(item.k + 1));
+                                   QStringLiteral("clipitem-v%1-before").arg(item.k + 1), noMarkers);
                 if (item.in && !item.keyIn)
                     writeTransitionItem(video, *item.in);
                 writeItem(item, video, track);
@@ -898,7 +904,33 @@ QByteArray narrativeXmeml(const Timeline &timeline, const NarrativeRequest &requ
                     writeTransitionItem(video, *item.out);
                 if (video && cut.tailPicture)
                     writeShownItem(*cut.tailPicture, cut.tailPictureIn, cut.offset + cut.length, cut.tail,
-                                   QStringLiteral("clipitem-v%1-after").arg(item.k + 1));
+                                   QStringLiteral("clipitem-v%1-after").arg(item.k + 1), noMarkers);
+            }
+            xml.writeEndElement(); // track
+        }
+        if (video && std::ranges::any_of(cuts, &Cut::above)) {
+            // What the editor shows above the pieces' pictures (B-roll over the interview), on a
+            // track above theirs: one item for as long as the picture runs on over the pieces.
+            xml.writeStartElement(QStringLiteral("track"));
+            for (std::size_t k = 0; k < cuts.size();) {
+                const Cut &cut = cuts[k];
+                std::size_t last = k + 1;
+                if (cut.above)
+                    while (last < cuts.size() && cuts[last].above == cut.above && cuts[last].lead == 0 &&
+                           cuts[last - 1].tail == 0 &&
+                           cuts[last].offset == cuts[last - 1].offset + cuts[last - 1].length &&
+                           cuts[last].aboveIn == cut.aboveIn + cuts[last].offset - cut.offset)
+                        ++last;
+                // Each piece's markers of it count from the piece's own frame of it.
+                const auto writeMarkers = [&] {
+                    for (std::size_t n = k; n < last; ++n)
+                        writeEditorMarkers(xml, editorMarkers[n].above, cuts[n].aboveIn, cuts[n].aboveIn);
+                };
+                if (cut.above)
+                    writeShownItem(*cut.above, cut.aboveIn, cut.offset,
+                                   cuts[last - 1].offset + cuts[last - 1].length - cut.offset,
+                                   QStringLiteral("clipitem-v%1-above").arg(k + 1), writeMarkers);
+                k = last;
             }
             xml.writeEndElement(); // track
         }
