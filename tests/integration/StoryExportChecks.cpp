@@ -617,8 +617,19 @@ QString editListLengthFault(const QByteArray &edl, int timebase)
     const QStringList lines = QString::fromUtf8(edl).split(u'\n');
     for (qsizetype k = 0; k < lines.size(); ++k) {
         const auto match = event.match(lines[k]);
-        if (!match.hasMatch() || lines.value(k + 1).startsWith(u"M2 "_s))
+        if (!match.hasMatch())
             continue;
+        // A retimed event takes of its source its record's length at the speed its M2 line names
+        // in frames a second, to the tenth of a frame a second it is written in; a freeze frame its
+        // one frame.
+        std::optional<double> speed;
+        if (const QStringList motion = lines.value(k + 1).split(u' ', Qt::SkipEmptyParts);
+            motion.value(0) == u"M2"_s) {
+            bool read = false;
+            speed = motion.value(2).toDouble(&read) / timebase;
+            if (!read)
+                return lines[k + 1] + u": no speed"_s;
+        }
         qint64 frames[4] = {};
         for (int part = 0; part < 4; ++part) {
             const QString label = match.captured(part + 2);
@@ -628,9 +639,14 @@ QString editListLengthFault(const QByteArray &edl, int timebase)
             const bool drop = label.contains(u';') && (timebase == 30 || timebase == 60);
             frames[part] = SequenceTimecode::frameOf(*parts, timebase, drop);
         }
-        if (frames[1] - frames[0] != frames[3] - frames[2] || frames[3] <= frames[2])
-            return lines[k] + u": %1 frames of source over %2 of the record"_s.arg(frames[1] - frames[0])
-                                  .arg(frames[3] - frames[2]);
+        const qint64 record = frames[3] - frames[2];
+        const qint64 source = frames[1] - frames[0];
+        const bool fits = !speed            ? source == record
+                          : *speed > 1e-9 ? std::abs(double(source) - double(record) * *speed) <=
+                                                  double(record) * 0.05 / timebase + 1
+                                          : source == 1;
+        if (!fits || record <= 0 || source <= 0)
+            return lines[k] + u": %1 frames of source over %2 of the record"_s.arg(source).arg(record);
     }
     return {};
 }

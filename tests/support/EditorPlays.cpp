@@ -1412,6 +1412,22 @@ const QList<EditorPlays> &editorPlays()
         // over its speed.
         {u"retimed-speeds-24.fcpxml"_s, u"Retimed speeds"_s, 24, 10, retimedSpeeds, {}, 6},
         {u"retimed-speeds-24.xml"_s, u"Retimed speeds"_s, 24, 10, retimedSpeeds, {}, 6},
+        // A camera slowed to half its speed over its own midnight (23:59:58:00 to 00:00:02:00 of
+        // its timecode), then at its own speed after it.
+        {u"retimed-across-midnight-24.fcpxml"_s,
+         u"Slowed across midnight"_s,
+         24,
+         10,
+         {{u"night camera.mov"_s, 0, 8, 2, 0.5}, {u"night camera.mov"_s, 8, 10, 10}},
+         {},
+         2,
+         false,
+         true,
+         {},
+         {},
+         {},
+         false,
+         {{u"night camera.mov"_s, u"23:59:56:00"_s, 24}}},
         // Sound the editor leaves silent though its clip stands on the timeline: the role a sync
         // clip switches off in its storyline, one of two lavaliers switched off among its connected
         // clips, a component switched off or muted for a second, a compound's role, the role of a

@@ -282,15 +282,28 @@ struct ListedStretch
 // there: the part before ends at 24:00:00:00, the part after starts at 00:00:00:00. `sourceDay` and
 // `recordDay` are the frames of a day as each is counted.
 std::vector<ListedStretch> withinTheirDays(qint64 sourceIn, qint64 sourceDay, qint64 recordIn,
-                                           qint64 recordDay, qint64 length)
+                                           qint64 recordDay, qint64 length, double speed)
 {
     std::vector<ListedStretch> parts;
     sourceIn = (sourceIn % sourceDay + sourceDay) % sourceDay;
     recordIn = (recordIn % recordDay + recordDay) % recordDay;
+    // The frames of the source a stretch of the record takes, from its first: at another speed
+    // than the record's, the record's frames at that speed (none of a freeze frame's beyond the
+    // one it holds).
+    const auto taken = [speed](qint64 record) {
+        return speed == 1 ? record : speed > 0 ? std::llround(double(record) * speed) : 0;
+    };
     while (length > 0) {
-        const qint64 part = std::min({length, sourceDay - sourceIn, recordDay - recordIn});
+        // As far as the source's day reaches: the record's frames whose source stays in it.
+        qint64 inDay = length;
+        if (speed == 1)
+            inDay = sourceDay - sourceIn;
+        else if (speed > 0)
+            // the most record frames whose source, rounded to its nearest frame, ends by midnight
+            inDay = std::max<qint64>(1, qint64(std::ceil((double(sourceDay - sourceIn) + 0.5) / speed)) - 1);
+        const qint64 part = std::min({length, inDay, recordDay - recordIn});
         parts.push_back({sourceIn, recordIn, part});
-        sourceIn = (sourceIn + part) % sourceDay;
+        sourceIn = (sourceIn + taken(part)) % sourceDay;
         recordIn = (recordIn + part) % recordDay;
         length -= part;
     }
@@ -364,7 +377,7 @@ QByteArray markersEdl(const Timeline &timeline, const QString &title, const QLis
                          const SoundChannels &channels) {
         for (const ListedStretch &part :
              withinTheirDays(sourceIn, Timecode::perDay(fps, sourceDrop), recordIn,
-                             Timecode::perDay(fps, start.dropFrame), length))
+                             Timecode::perDay(fps, start.dropFrame), length, speed))
             addEvent(part.sourceIn, sourceDrop, part.recordIn, part.length, picture, name, medium, beat,
                      speed, channels);
     };
