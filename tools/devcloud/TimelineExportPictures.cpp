@@ -77,6 +77,23 @@ std::vector<PictureSpan> picturesOver(const Pictures &pictures, qsizetype clip, 
     return spans;
 }
 
+namespace {
+
+// A part shows the picture of another clip than its sound's: that clip's medium from its frame `in`
+// at the part's first frame.
+void showPictureOver(Cut &part, const Frames &frames, const TimelineClip &shown, qint64 in)
+{
+    part.picture = shown.source;
+    part.pictureIn = in;
+    part.pictureInTime = shownTimeAt(frames.frame, shown, part.mixStart);
+    part.pictureSpeed = shown.speed;
+    part.pictureConform = shown.conform;
+    part.pictureName = shown.name;
+    part.pictureRole = shown.videoRole;
+}
+
+} // namespace
+
 void splitByPicture(const Pictures &pictures, const Frames &frames, const Cut &piece, std::vector<Cut> &out)
 {
     for (const PictureSpan &span :
@@ -93,21 +110,15 @@ void splitByPicture(const Pictures &pictures, const Frames &frames, const Cut &p
         // retimed one is shown as the only picture there.
         const auto plainPicture = [](const TimelineClip *clip) { return !clip || clip->speed == 1; };
         const TimelineClip *shown = span.shown;
-        if (shown && (span.beneath || span.ownBeneath) && piece.speed == 1 && plainPicture(shown) &&
-            plainPicture(span.beneath) && span.shownIn(pictures, frames) >= 0) {
+        if (const qint64 shownIn = span.shownIn(pictures, frames);
+            shown && (span.beneath || span.ownBeneath) && piece.speed == 1 && plainPicture(shown) &&
+            plainPicture(span.beneath) && shownIn >= 0) {
             part.above = shown;
-            part.aboveIn = span.shownIn(pictures, frames);
+            part.aboveIn = shownIn;
             shown = span.beneath;
         }
-        if (shown) {
-            part.picture = shown->source;
-            part.pictureIn = span.frameAt(pictures, frames, *shown);
-            part.pictureInTime = shownTimeAt(frames.frame, *shown, span.from);
-            part.pictureSpeed = shown->speed;
-            part.pictureConform = shown->conform;
-            part.pictureName = shown->name;
-            part.pictureRole = shown->videoRole;
-        }
+        if (shown)
+            showPictureOver(part, frames, *shown, span.frameAt(pictures, frames, *shown));
         out.push_back(std::move(part));
     }
 }
@@ -271,14 +282,7 @@ void coversThatDissolve(const Timeline &timeline, const Frames &frames, std::vec
     const auto flatten = [&](Cut &part) {
         if (!part.above)
             return;
-        const TimelineClip &shown = *part.above;
-        part.picture = shown.source;
-        part.pictureIn = part.aboveIn;
-        part.pictureInTime = shownTimeAt(frames.frame, shown, part.mixStart);
-        part.pictureSpeed = shown.speed;
-        part.pictureConform = shown.conform;
-        part.pictureName = shown.name;
-        part.pictureRole = shown.videoRole;
+        showPictureOver(part, frames, *part.above, part.aboveIn);
         part.pictureUnseen = false;
         part.above = nullptr;
     };
