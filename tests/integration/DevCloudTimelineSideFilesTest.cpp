@@ -326,13 +326,14 @@ double conformedSpeed(const QList<ReadElement> &elements, qsizetype k, double ra
 // The uploaded timeline with the story's markers holds everything else of it as it was: every
 // element the editor wrote (titles, captions, generators, stills, effects), in its order, with its
 // attributes and text, once the beats' markers are taken out, and the gaps that only hold them
-// where the spine leaves a hole.
+// where the spine leaves a hole (a gap the editor wrote stays, holding them or not).
 QStringList markersCopyLossFaults(const QByteArray &body, const QByteArray &uploaded,
                                   const QList<BeatFrames> &beats)
 {
     QSet<QString> beatTexts;
     for (const BeatFrames &beat : beats)
         beatTexts.insert(beat.marker);
+    QSet<QString> editorsGaps; // the lines of the gaps the editor wrote
     const auto flattened = [&](const QByteArray &document) {
         const QList<ReadElement> elements = readElements(document);
         QList<qsizetype> depth(elements.size(), 0);
@@ -349,23 +350,28 @@ QStringList markersCopyLossFaults(const QByteArray &body, const QByteArray &uplo
                        (beatTexts.contains(elements[m].attribute(u"value"_s)) ||
                         beatTexts.contains(childText(elements, m, u"comment"_s)));
             };
-            if (beatMarker(k) || (element.name == u"gap"_s && !element.children.isEmpty() &&
-                                  std::ranges::all_of(element.children, beatMarker)))
-                skipped[k] = true;
-            if (skipped[k])
-                continue;
             QStringList attributes;
             for (const QXmlStreamAttribute &attribute : element.attributes)
                 attributes.append(attribute.qualifiedName().toString() + u"=\""_s +
                                   attribute.value().toString() + u'"');
             attributes.sort();
-            lines.append(QString(depth[k] * 2, u' ') + element.name + u' ' + attributes.join(u' ') + u' ' +
-                         element.text.trimmed());
+            const QString line = QString(depth[k] * 2, u' ') + element.name + u' ' + attributes.join(u' ') +
+                                 u' ' + element.text.trimmed();
+            if (beatMarker(k) ||
+                (element.name == u"gap"_s && !element.children.isEmpty() &&
+                 std::ranges::all_of(element.children, beatMarker) && !editorsGaps.contains(line)))
+                skipped[k] = true;
+            if (skipped[k])
+                continue;
+            lines.append(line);
         }
         return lines;
     };
-    const QStringList kept = flattened(body);
     const QStringList written = flattened(uploaded);
+    for (const QString &line : written)
+        if (line.trimmed().startsWith(u"gap "_s))
+            editorsGaps.insert(line);
+    const QStringList kept = flattened(body);
     for (qsizetype k = 0; k < std::max(kept.size(), written.size()); ++k)
         if (kept.value(k) != written.value(k))
             return {u"element %1 of %2 reads \"%3\", the editor's \"%4\""_s.arg(k)

@@ -74,6 +74,8 @@ struct StoryRoad
     QString knownSoundFault;
     // Where the timeline's clips start and end, in seconds of its mix.
     QList<double> cuts;
+    // Where its mix plays a clip, in seconds of the mix, in time order.
+    QList<test::QuotedStretch> played{};
     // The media's own timecodes that the table tells, which every saved timeline names.
     QList<test::MediumTimecode> timecodes{};
 };
@@ -296,7 +298,7 @@ class FixtureRoadDevCloudTest : public test::QmlTestCase
                 QEXPECT_FAIL("", qPrintable(story.knownSoundFault), Abort);
             const QString unheard =
                 test::soundFault(original, test::decodeMono(exportedMix), quoted, speech, shownBuffer(app),
-                                 story.media.size(), story.cuts, &checked);
+                                 story.media.size(), story.cuts, story.played, &checked);
             QVERIFY2(unheard.isEmpty(), qPrintable(editor.name + u": "_s + unheard));
             QVERIFY2(checked > 0, qPrintable(editor.name + u": no point of the export could be compared"_s));
             qInfo().noquote() << editor.name << u"plays what the beats quote at"_s << checked << u"points"_s;
@@ -472,7 +474,9 @@ private Q_SLOTS:
             QString problem;
             const auto cuts = test::timelineCuts(*cloud_, cloud_->accessToken(), document, &problem);
             QVERIFY2(cuts, qPrintable(u"the service cannot read the timeline's cuts: "_s + problem));
-            story.cuts = *cuts;
+            story.cuts = cuts->cuts;
+            for (const auto &[from, to] : std::as_const(cuts->played))
+                story.played.append({from, to});
         }
         walkTheRoad(projects_.value(timeline), chosen, mediaFolder, unmixable, storyRoad ? &story : nullptr,
                     notMixableIn(timeline));

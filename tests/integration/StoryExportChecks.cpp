@@ -409,8 +409,24 @@ struct Comparison
 constexpr Comparison usualComparison{0.25, 0.2, 0.12};
 constexpr Comparison fineComparison{0.13, 0.04, 0.05};
 
-// The stretches of [from, to) in which the mix sounds, in 10 ms steps.
-QList<QuotedStretch> heardStretches(const std::vector<float> &samples, double from, double to)
+// Where the mix is silent: the encoder gives digital silence back as nothing at all, and a clip the
+// editor silenced (-96 dB) as little more, while a clip sounding far down (a bed at -40 dB under a
+// voice, the first frames of a fade in) is well above it.
+constexpr double silentBelow = 1e-5; // RMS, -100 dB
+
+// Whether a point of the mix lies where a clip plays; every point where that is not known.
+bool withinPlayed(const QList<QuotedStretch> &played, double at)
+{
+    if (played.isEmpty())
+        return true;
+    const auto after = std::ranges::upper_bound(played, at, {}, &QuotedStretch::start);
+    return after != played.begin() && at < std::prev(after)->end;
+}
+
+// The stretches of [from, to) in which the mix sounds, in 10 ms steps: where a clip plays and the
+// mix is not silent.
+QList<QuotedStretch> heardStretches(const std::vector<float> &samples, double from, double to,
+                                    const QList<QuotedStretch> &played)
 {
     constexpr double step = 0.01;
     QList<QuotedStretch> stretches;
@@ -418,7 +434,8 @@ QList<QuotedStretch> heardStretches(const std::vector<float> &samples, double fr
         const qsizetype first = std::lround(at * mixAnalysisRate);
         const qsizetype count = std::lround(std::min(step, to - at) * mixAnalysisRate);
         const bool heard = count > 0 && first + count <= qsizetype(samples.size()) &&
-                           rms(samples, size_t(first), size_t(count)) > 0.002;
+                           withinPlayed(played, at + std::min(step, to - at) / 2) &&
+                           rms(samples, size_t(first), size_t(count)) > silentBelow;
         if (!heard)
             continue;
         if (!stretches.isEmpty() && std::abs(stretches.last().end - at) < step / 2)
@@ -685,7 +702,8 @@ QString exportedTimelineFault(const QByteArray &document, TimelineDeliveryTarget
 
 QString soundFault(const std::vector<float> &original, const std::vector<float> &exported,
                    const QList<QuotedStretch> &beats, const QList<QuotedStretch> &speech, double buffer,
-                   qsizetype mediaCount, const QList<double> &cuts, int *checked)
+                   qsizetype mediaCount, const QList<double> &cuts, const QList<QuotedStretch> &played,
+                   int *checked)
 {
     const QList<double> frequencies = mediaToneFrequencies(mediaCount);
     const double mixEnd = double(original.size()) / mixAnalysisRate;
@@ -753,7 +771,7 @@ QString soundFault(const std::vector<float> &original, const std::vector<float> 
     for (qsizetype k = 0; k < beats.size(); ++k) {
         const double from = ranges[k].start;
         const double to = ranges[k].end;
-        const QList<QuotedStretch> heard = heardStretches(original, from, to);
+        const QList<QuotedStretch> heard = heardStretches(original, from, to, played);
         QString firstMismatch;
         int beatChecked = 0;
         std::optional<double> fitting;

@@ -51,7 +51,10 @@ struct QuotedStretch
 // where it plays every tone the mix does there, at the mix's level within two decibels. Each
 // beat takes its stretch with buffer seconds of head and tail, within the mix, shortened where a
 // neighbouring beat's head or tail meets it or where they would reach speech (the transcript's
-// segments) that no beat quotes, and leaves out the mix's silent gaps; a sliver of
+// segments) that no beat quotes. It leaves out of a beat what the export leaves out: where no clip
+// plays (played: where the mix plays one, in seconds of the mix, in time order; none given: every
+// point) and where the mix is silent to the encoder's noise (a clip the editor silenced), but keeps
+// a clip however quietly it sounds (a bed far down, the start of a fade in). A sliver of
 // another clip left out at a beat's edge may move what follows by up to a third of a second, and
 // shortens the export by what lies between the beat's edge and a cut of the original (cuts: where
 // its clips start and end, in seconds of the mix) no further in than that. mediaCount is the number
@@ -59,6 +62,7 @@ struct QuotedStretch
 // else what failed.
 QString soundFault(const std::vector<float> &original, const std::vector<float> &exported,
                    const QList<QuotedStretch> &beats, const QList<QuotedStretch> &speech, double buffer,
-                   qsizetype mediaCount, const QList<double> &cuts, int *checked);
+                   qsizetype mediaCount, const QList<double> &cuts, const QList<QuotedStretch> &played,
+                   int *checked);
 
 } // namespace tavlin::test

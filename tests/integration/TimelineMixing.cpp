@@ -18,6 +18,7 @@
 #include <QTest>
 #include <QUuid>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <numbers>
@@ -123,8 +124,8 @@ std::optional<ReadTimeline> readTimeline(DevCloudProcess &cloud, const QByteArra
 
 } // namespace
 
-std::optional<QList<double>> timelineCuts(DevCloudProcess &cloud, const QByteArray &token,
-                                          const QString &timeline, QString *problem)
+std::optional<TimelineCuts> timelineCuts(DevCloudProcess &cloud, const QByteArray &token,
+                                         const QString &timeline, QString *problem)
 {
     const auto read = readTimeline(cloud, token, timeline, problem);
     if (!read)
@@ -134,12 +135,31 @@ std::optional<QList<double>> timelineCuts(DevCloudProcess &cloud, const QByteArr
         *problem = u"the preview names no usable frame rate"_s;
         return std::nullopt;
     }
-    QList<double> cuts;
+    TimelineCuts found;
     for (const TimelinePreviewClip &clip : read->preview.clips) {
-        cuts.append(double(clip.startFrames) / *fps);
-        cuts.append(double(clip.endFrames) / *fps);
+        found.cuts.append(double(clip.startFrames) / *fps);
+        found.cuts.append(double(clip.endFrames) / *fps);
     }
-    return cuts;
+    auto plan = audioMixdownClips(read->preview);
+    if (!plan) {
+        *problem = u"the mix cannot be planned"_s;
+        return std::nullopt;
+    }
+    // As mixTimelineFile plans it: at the editor's levels, a crossfade's clips sounding through it.
+    QList<std::pair<double, double>> spans;
+    for (const TimelineAudioMixdownClip &clip :
+         withClipLevels(std::move(*plan), timelineLevels(read->sanitized.xml)))
+        if (clip.durationMilliseconds > 0)
+            spans.append({double(clip.startMilliseconds) / 1000,
+                          double(clip.startMilliseconds + clip.durationMilliseconds) / 1000});
+    std::ranges::sort(spans);
+    for (const auto &span : std::as_const(spans)) {
+        if (!found.played.isEmpty() && span.first <= found.played.last().second)
+            found.played.last().second = std::max(found.played.last().second, span.second);
+        else
+            found.played.append(span);
+    }
+    return found;
 }
 
 bool mixTimelineFile(DevCloudProcess &cloud, const QByteArray &token, const QString &timeline,

@@ -9,6 +9,7 @@
 #include <QString>
 
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace tavlin::test {
@@ -34,10 +35,19 @@ bool mixWithEngine(const QList<LocalMixdownInput> &inputs, const QString &output
 bool mixTimelineFile(DevCloudProcess &cloud, const QByteArray &token, const QString &timeline,
                      const QString &output, QString *problem);
 
-// Where a timeline file's clips start and end, in seconds from its first frame, as the service
-// reads the cleaned timeline; none when it cannot be read.
-std::optional<QList<double>> timelineCuts(DevCloudProcess &cloud, const QByteArray &token,
-                                          const QString &timeline, QString *problem);
+// A timeline file's cuts as the service reads the cleaned timeline, in seconds from its first frame.
+struct TimelineCuts
+{
+    // Where its clips start and end.
+    QList<double> cuts;
+    // Where the mix plays a clip, as the application plans its mix at the editor's levels: the
+    // stretches of the mix that any clip sounds in, in time order, apart from one another.
+    QList<std::pair<double, double>> played;
+};
+
+// A timeline file's cuts; none when it cannot be read or its mix cannot be planned.
+std::optional<TimelineCuts> timelineCuts(DevCloudProcess &cloud, const QByteArray &token,
+                                         const QString &timeline, QString *problem);
 
 // A sound file decoded to mono samples at mixAnalysisRate; empty when it cannot be.
 std::vector<float> decodeMono(const QString &path);

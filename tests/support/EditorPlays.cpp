@@ -983,6 +983,14 @@ QList<PlayedStretch> broadcastHeard()
     return heard;
 }
 
+// Two answers with room tone between them at `decibels`.
+QList<PlayedStretch> quietBetweenAnswers(double decibels)
+{
+    return {{u"host.wav"_s, 0, 4, 2},
+            {u"room tone.wav"_s, 4, 8, 10, 1, 0, {{4, decibels}}},
+            {u"guest.wav"_s, 8, 12, 5}};
+}
+
 } // namespace
 
 // The graded sequence at 23.976: what it sounds, in frames of the sequence from its first, from
@@ -3804,6 +3812,30 @@ const QList<EditorPlays> &editorPlays()
          false,
          true,
          freshpathsMarkers(true)},
+        // Two answers with room tone between them far down, at -40 dB: a beat's head and tail
+        // reach into it and play it, however quietly; at -30 dB; and a gap instead, which plays
+        // nothing.
+        {u"quiet-between-answers-40db.fcpxml"_s,
+         u"Room tone at -40 dB between answers"_s,
+         25,
+         12,
+         quietBetweenAnswers(-40),
+         {},
+         3},
+        {u"quiet-between-answers-30db.fcpxml"_s,
+         u"Room tone at -30 dB between answers"_s,
+         25,
+         12,
+         quietBetweenAnswers(-30),
+         {},
+         3},
+        {u"gap-between-answers.fcpxml"_s,
+         u"A gap between answers"_s,
+         25,
+         12,
+         {{u"host.wav"_s, 0, 4, 2}, {u"guest.wav"_s, 8, 12, 5}},
+         {},
+         2},
     }));
     return table;
 }
