@@ -20,7 +20,7 @@ AppModelExportSeam::AppModelExportSeam(AppModel *model, QObject *parent)
       m_localMusicBeds(
           [](const QByteArray &xml) {
               const auto read = MaterialsLocalXMLOverviewParser::parse(xml);
-              return read ? musicBedTracks(*read) : QStringList{};
+              return read ? musicBedTracks(*read, xml) : QStringList{};
           },
           [this] { Q_EMIT changed(); }),
       m_localLevels([](const QByteArray &xml) { return timelineLevels(xml); }, [this] { Q_EMIT changed(); })

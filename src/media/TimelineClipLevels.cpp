@@ -1,5 +1,6 @@
 #include "media/TimelineClipLevels.h"
 
+#include "media/TimelineMusicNames.h"
 #include "media/TimelineXMLDocument.h"
 #include "media/TimelineXMLNodes.h"
 #include "media/XMEMLRetiming.h"
@@ -585,14 +586,20 @@ private:
     std::vector<std::pair<xmlNodePtr, Placing>> m_openClips;
 };
 
-// Whether an XMEML file's audio says it is a left and a right channel.
-bool fileSaysStereo(xmlNodePtr audio)
+// The labels an XMEML file's audio gives its channels, in order.
+QStringList channelLabels(xmlNodePtr audio)
 {
     QStringList labels;
     for (xmlNodePtr channel = audio ? audio->children : nullptr; channel; channel = channel->next)
         if (isNamed(channel, "audiochannel"))
             labels.append(textAt(channel, {"channellabel"}));
-    return xmemlStereoLayout(textAt(audio, {"layout"}), labels);
+    return labels;
+}
+
+// Whether an XMEML file's audio says it is a left and a right channel.
+bool fileSaysStereo(xmlNodePtr audio)
+{
+    return xmemlStereoLayout(textAt(audio, {"layout"}), channelLabels(audio));
 }
 
 // A file's locator and its channels.
@@ -601,6 +608,9 @@ struct XMEMLFile
     QString path;
     int channels = 0;
     bool stereo = false; // its sound is a left and a right channel, as its file says
+    // The channels of the surround layout its sound is laid out in, as its file says
+    // (xmemlSurroundChannels); 0 where it says none.
+    int surround = 0;
 };
 
 void collectFiles(xmlNodePtr node, QHash<QString, XMEMLFile> &files)
@@ -614,18 +624,21 @@ void collectFiles(xmlNodePtr node, QHash<QString, XMEMLFile> &files)
             qint64 channels = 0;
             int streams = 0;
             xmlNodePtr first = nullptr;
+            XmemlFileSound described;
             for (xmlNodePtr audio = childNamed(child, "media") ? childNamed(child, "media")->children
                                                                : nullptr;
                  audio; audio = audio->next) {
                 if (!isNamed(audio, "audio"))
                     continue;
                 first = first ? first : audio;
-                channels = std::min<qint64>(channels + std::max(0, textAt(audio, {"channelcount"}).toInt()),
-                                            std::numeric_limits<int>::max());
+                const int count = std::max(0, textAt(audio, {"channelcount"}).toInt());
+                channels = std::min<qint64>(channels + count, std::numeric_limits<int>::max());
                 ++streams;
+                described.streams.append({count, textAt(audio, {"layout"}), channelLabels(audio)});
             }
             files.insert(property(child, "id"), {textAt(child, {"pathurl"}), int(channels),
-                                                 streams == 1 && channels == 2 && fileSaysStereo(first)});
+                                                 streams == 1 && channels == 2 && fileSaysStereo(first),
+                                                 xmemlSurroundChannels(described)});
         }
         collectFiles(child, files);
     }
@@ -944,8 +957,12 @@ public:
         // nested sequence's stereo sound is folded down once, whether its own items are sides too
         // (each to its own speaker in there) or channels of their own.
         // An item of one channel of a file that says its two are left and right is a side too.
+        const bool ofOneChannel = !textAt(clip, {"sourcetrack", "trackindex"}).isEmpty();
         side = side || (stereoSide(clip) && (file.path.isEmpty() || file.channels != 1)) ||
-               (file.stereo && !textAt(clip, {"sourcetrack", "trackindex"}).isEmpty());
+               (file.stereo && ofOneChannel);
+        // An item of one speaker of a surround file sounds its share of the layout, as the file
+        // played whole sounds each of its channels: six items of a 5.1 file each at a sixth.
+        const bool speaker = !side && ofOneChannel && file.surround > 1;
         if (!file.path.isEmpty()) {
             TimelineClipLevel level;
             level.assetID = file.path;
@@ -967,8 +984,10 @@ public:
             if (file.channels != 1)
                 level.sourceChannel = wholeNumber(textAt(clip, {"sourcetrack", "trackindex"}));
             level.curves = std::move(curves);
-            level.foldDecibels = side ? stereoSideDecibels : 0;
-            if (!level.curves.isEmpty() || side)
+            level.foldDecibels = side      ? stereoSideDecibels
+                                 : speaker ? componentShareDecibels(file.surround)
+                                           : 0;
+            if (!level.curves.isEmpty() || level.foldDecibels != 0)
                 found.clips.append(level);
             return;
         }

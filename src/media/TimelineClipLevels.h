@@ -51,8 +51,9 @@ struct TimelineClipLevel
     // The channels the clip splits into components of their own, each played at its full level.
     QList<qint64> splitChannels;
     // How a mono mix folds this down, in decibels: a side of a stereo clip laid out as a clip item
-    // a channel, or a channel of a component of several, sounds at its share of their average
-    // (-6.02 dB a side of a pair). Not a level the editor set: 0 for a medium heard whole.
+    // a channel, a speaker of a surround file laid out so, or a channel of a component of several,
+    // sounds at its share of their average (-6.02 dB a side of a pair, -15.56 dB a speaker of 5.1).
+    // Not a level the editor set: 0 for a medium heard whole.
     double foldDecibels = 0;
 
     bool operator==(const TimelineClipLevel &) const = default;

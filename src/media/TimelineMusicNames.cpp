@@ -41,4 +41,55 @@ bool xmemlClipNamesMusic(QStringView name)
     return false;
 }
 
+namespace {
+
+// A channel's label as a word of letters alone, in lower case: "Left Surround", "left-surround"
+// and "leftsurround" are one label.
+QString labelWord(const QString &label)
+{
+    QString word;
+    for (const QChar c : label)
+        if (c.isLetterOrNumber())
+            word.append(c.toLower());
+    return word;
+}
+
+bool namesSurroundLayout(const QString &layout)
+{
+    const QString words = layout.simplified();
+    return words.contains(u"surround", Qt::CaseInsensitive) || words.contains(u"5.1") ||
+           words.contains(u"7.1");
+}
+
+bool labelsSurroundSpeakers(const QStringList &labels)
+{
+    bool centre = false;
+    bool lowFrequency = false;
+    for (const QString &label : labels) {
+        const QString word = labelWord(label);
+        centre = centre || word == u"center" || word == u"centre";
+        lowFrequency = lowFrequency || word == u"lfe" || word == u"lowfrequency" ||
+                       word == u"lowfrequencyeffects" || word == u"subwoofer";
+    }
+    return centre && lowFrequency;
+}
+
+} // namespace
+
+int xmemlSurroundChannels(const XmemlFileSound &file)
+{
+    if (file.streams.size() != 1)
+        return 0;
+    const XmemlFileSound::Stream &sound = file.streams.front();
+    if (sound.channels <= 2)
+        return 0;
+    return namesSurroundLayout(sound.layout) || labelsSurroundSpeakers(sound.channelLabels) ? sound.channels
+                                                                                            : 0;
+}
+
+bool xmemlClipIsMusic(QStringView name, const XmemlFileSound &file)
+{
+    return xmemlClipNamesMusic(name) || (!file.picture && xmemlSurroundChannels(file) > 0);
+}
+
 } // namespace tavlin

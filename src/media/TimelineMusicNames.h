@@ -1,5 +1,8 @@
 #pragma once
 
+#include <QList>
+#include <QString>
+#include <QStringList>
 #include <QStringView>
 
 namespace tavlin {
@@ -8,5 +11,32 @@ namespace tavlin {
 // a role says it in FCPXML: a word of it that starts with "music" or "музык", or the word "bed" or
 // one that starts with "подложк" ("Music bed", "Bed", "Музыка фон, Утро"). XMEML names no roles.
 bool xmemlClipNamesMusic(QStringView name);
+
+// XMEML: what a file element says of its medium's picture and sound.
+struct XmemlFileSound
+{
+    // One audio element of the file: a stream of its channels, their layout and their labels.
+    struct Stream
+    {
+        int channels = 0;
+        QString layout;
+        QStringList channelLabels;
+    };
+    bool picture = false; // it describes a video stream
+    QList<Stream> streams;
+};
+
+// XMEML: the channels of the surround layout (5.1, 7.1) a file lays its sound out in, which an
+// editor lays out as a mono clip item a speaker: its one audio stream of more than two channels,
+// whose layout names one ("5.1", "7.1", "surround") or whose channels' labels name a centre and a
+// low-frequency channel among the speakers. 0 for a file that says no such layout: a recorder's
+// discrete channels, each a voice of its own, or channels that are not labelled.
+int xmemlSurroundChannels(const XmemlFileSound &file);
+
+// XMEML: whether a sound clip item is the editor's music under the voices. Its name says so
+// (xmemlClipNamesMusic), or it plays surround sound made for the speakers alone: a file without
+// picture whose sound is laid out for a surround layout (a score, a sting), which no voice is
+// recorded in (a recorder writes discrete channels, a camera writes its picture beside them).
+bool xmemlClipIsMusic(QStringView name, const XmemlFileSound &file);
 
 } // namespace tavlin

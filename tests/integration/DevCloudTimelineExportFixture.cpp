@@ -622,13 +622,33 @@ QSet<QString> musicMedia(const QByteArray &document)
             roles, [](const QString &role) { return role.startsWith(u"music"_s, Qt::CaseInsensitive); });
         (allMusic ? music : other).insert(files.value(element.attribute(u"ref"_s)));
     }
-    // XMEML names the clip items of its sound that are music, each playing a file by its id.
+    // XMEML names the clip items of its sound that are music, or plays music by its media, each
+    // playing a file by its id.
     QHash<QString, QString> byId; // file id: file name
-    for (qsizetype k = 0; k < elements.size(); ++k)
-        if (elements[k].name == u"file"_s)
-            if (const qsizetype path = childNamed(elements, k, u"pathurl"_s); path >= 0)
-                byId.insert(elements[k].attribute(u"id"_s),
-                            tavlin::test::mediumNameOfLocator(elements[path].text));
+    QHash<QString, XmemlFileSound> sounds;
+    for (qsizetype k = 0; k < elements.size(); ++k) {
+        if (elements[k].name != u"file"_s)
+            continue;
+        if (const qsizetype path = childNamed(elements, k, u"pathurl"_s); path >= 0)
+            byId.insert(elements[k].attribute(u"id"_s),
+                        tavlin::test::mediumNameOfLocator(elements[path].text));
+        const qsizetype media = childNamed(elements, k, u"media"_s);
+        if (media < 0)
+            continue;
+        XmemlFileSound sound;
+        sound.picture = childNamed(elements, media, u"video"_s) >= 0;
+        for (const qsizetype audio : elements[media].children) {
+            if (elements[audio].name != u"audio"_s)
+                continue;
+            QStringList labels;
+            for (const qsizetype channel : elements[audio].children)
+                if (elements[channel].name == u"audiochannel"_s)
+                    labels.append(childText(elements, channel, u"channellabel"_s));
+            sound.streams.append({childText(elements, audio, u"channelcount"_s).toInt(),
+                                  childText(elements, audio, u"layout"_s), labels});
+        }
+        sounds.insert(elements[k].attribute(u"id"_s), sound);
+    }
     const auto inSound = [&](qsizetype k) {
         for (qsizetype up = elements[k].parent; up >= 0; up = elements[up].parent)
             if (elements[up].name == u"audio"_s || elements[up].name == u"video"_s)
@@ -641,8 +661,9 @@ QSet<QString> musicMedia(const QByteArray &document)
         const qsizetype file = childNamed(elements, k, u"file"_s);
         if (file < 0)
             continue;
-        const QString medium = byId.value(elements[file].attribute(u"id"_s));
-        (xmemlClipNamesMusic(childText(elements, k, u"name"_s)) ? music : other).insert(medium);
+        const QString id = elements[file].attribute(u"id"_s);
+        (xmemlClipIsMusic(childText(elements, k, u"name"_s), sounds.value(id)) ? music : other)
+            .insert(byId.value(id));
     }
     return music - other;
 }

@@ -612,13 +612,14 @@ private Q_SLOTS:
     void overlappingSoundIsHeardTogether_data()
     {
         structureRows({u"levels-duck."_s, u"documentary-df."_s, u"recorder-channels."_s,
-                       u"muted-scratch-narration."_s, u"plaza-df-bundle."_s});
+                       u"muted-scratch-narration."_s, u"plaza-df-bundle."_s,
+                       u"sting-surround-under-interview-25."_s});
     }
 
     // Where the editor hears clips together (a voice over a ducked bed, a J-cut's sound under the
     // clip before it), the saved timeline sounds them together at every point of a beat: the media
     // the editor sounds there, less the music a story of quotes leaves out from under the rest (by
-    // its roles in FCPXML, by its clips' names in XMEML).
+    // its roles in FCPXML, by its clips' names or their surround media in XMEML).
     void overlappingSoundIsHeardTogether()
     {
         QFETCH(test::EditorPlays, plays);
@@ -1950,6 +1951,61 @@ private Q_SLOTS:
             if (clip.trackType == u"audio"_s && clip.sourceFile)
                 heard.insert(saved.mediumOf(*clip.sourceFile));
         QCOMPARE(heard, (QSet<QString>{u"host.wav"_s, u"guest.wav"_s}));
+    }
+
+    void theStingUnderTheOpeningIsOneFromEitherDialect_data()
+    {
+        QTest::addColumn<QString>("fixture");
+        QTest::addColumn<QString>("editor");
+        for (const QString &fixture :
+             {u"sting-surround-under-interview-25.fcpxml"_s, u"sting-surround-under-interview-25.xml"_s})
+            for (const QString &editor : {QString(), u"premiere"_s, u"davinci"_s})
+                QTest::newRow(qPrintable(fixture + u" for "_s + (editor.isEmpty() ? u"fcpxml"_s : editor)))
+                    << fixture << editor;
+    }
+
+    // The same cut from either dialect, a 5.1 sting at -18 dB opening an interview and ducked under
+    // its first answer (FCPXML: one six-channel clip under the role music; XMEML: six mono items of
+    // a surround file, one a speaker, on tracks of their own): a story over all of it keeps the
+    // sting where it plays alone, at -18 dB all told (each speaker of six a sixth), and leaves it
+    // out from under the voice, in every export alike.
+    void theStingUnderTheOpeningIsOneFromEitherDialect()
+    {
+        QFETCH(QString, fixture);
+        QFETCH(QString, editor);
+        const test::EditorPlays *plays = test::editorPlaysOf(fixture);
+        QVERIFY(plays);
+        StructureExport saved;
+        exportStructure(
+            *plays, editor.isEmpty(), saved,
+            R"([{"start_time":0.2,"end_time":13.8,"text":"I was born by the sea.","speaker":"Guest"}])",
+            editor.isEmpty() ? u"premiere"_s : editor);
+        if (QTest::currentTestFailed())
+            return;
+        QString problem;
+        const auto plan = playedClips(saved.reply.body, problem);
+        QVERIFY2(plan, qPrintable(problem));
+        // The answer starts 1.8 s into the story, 2 s into the cut.
+        constexpr qint64 answerMs = 1800;
+        constexpr qint64 frameMs = 40;
+        double stingGain = 0; // of every speaker heard a second into the story, summed
+        bool answerHeard = false;
+        for (const TimelineAudioMixdownClip &clip : std::as_const(*plan)) {
+            const QString medium = saved.mediumOf(clip.assetID.rawValue);
+            const qint64 end = clip.startMilliseconds + clip.durationMilliseconds;
+            if (medium == u"A001_C004_Interview.mov"_s) {
+                answerHeard = answerHeard || (clip.startMilliseconds <= answerMs + frameMs && end > answerMs);
+                continue;
+            }
+            QCOMPARE(medium, u"Sting 5.1.wav"_s);
+            QVERIFY2(end <= answerMs + frameMs,
+                     qPrintable(u"the sting sounds on to %1 ms, under the answer"_s.arg(end)));
+            if (clip.startMilliseconds <= 1000 && 1000 < end)
+                stingGain += std::pow(10.0, playedDecibels(clip, double(1000 - clip.startMilliseconds)) / 20);
+        }
+        QVERIFY(answerHeard);
+        QVERIFY2(std::abs(20 * std::log10(std::max(stingGain, 1e-9)) + 18) <= 0.5,
+                 qPrintable(u"the sting sounds at %1 dB"_s.arg(20 * std::log10(std::max(stingGain, 1e-9)))));
     }
 
     void aMergedClipKeepsItsCrossfadeAndTheBedItsShape_data() { editorRows(); }

@@ -46,7 +46,8 @@ const QHash<QString, int> &channelsOfMedia()
     static const QString longestName = u"Очень длинное название трека для финальных титров — причал на "
                                        u"рассвете, лодки и чайки (инструментальная версия без вокала, "
                                        u"мастер 24 бит).wav"_s;
-    static const QHash<QString, int> channels{{u"host.wav"_s, 1},
+    static const QHash<QString, int> channels{{u"Sting 5.1.wav"_s, 6},
+                                              {u"host.wav"_s, 1},
                                               {u"guest.wav"_s, 1},
                                               {u"music.wav"_s, 1},
                                               {u"voice.wav"_s, 1},

@@ -15,6 +15,8 @@
 
 #include <cmath>
 
+Q_DECLARE_METATYPE(tavlin::XmemlFileSound)
+
 namespace materials_local_xml_overview_parser_test {
 
 using namespace tavlin;
@@ -700,6 +702,22 @@ private slots:
                                                      u"Follow-up video1 [dialogue.camera] sound-off"_s,
                                                      u"Lav audio1 [2: dialogue.guest] ch2"_s}
             << QStringList{};
+        // A 5.1 sting under an interview's opening: a clip of the music role in FCPXML; in XMEML,
+        // which names no roles, six mono items of a surround file without picture, on their own
+        // tracks, whose name says nothing of music.
+        QTest::newRow("FCPXML 5.1 sting of the music role")
+            << u"sting-surround-under-interview-25.fcpxml"_s
+            << QStringList{u"Sting 5.1 audio1 [music]"_s, u"Interview, first answer video1 [dialogue]"_s,
+                           u"Interview, second answer video1 [dialogue]"_s}
+            << QStringList{u"A1"_s};
+        QStringList stingItems{u"Interview, first answer video1"_s, u"Interview, second answer video1"_s,
+                               u"Interview, first answer audio1 ch1"_s,
+                               u"Interview, second answer audio1 ch1"_s};
+        for (int speaker = 1; speaker <= 6; ++speaker)
+            stingItems.append(u"Sting 5.1 audio%1 ch%2"_s.arg(speaker + 1).arg(speaker));
+        QTest::newRow("XMEML 5.1 sting as six mono items")
+            << u"sting-surround-under-interview-25.xml"_s << stingItems
+            << QStringList{u"A2"_s, u"A3"_s, u"A4"_s, u"A5"_s, u"A6"_s, u"A7"_s};
         // Split edits: each camera's sound drawn apart from its picture, with what it sounds; the
         // recorder synced under a sync clip's camera from where the sync clip's sound starts.
         QTest::newRow("FCPXML split edits")
@@ -863,7 +881,8 @@ private slots:
         QFETCH(QString, fixture);
         QFile file(test::fixturePath(u"timelines/structures/"_s + fixture));
         QVERIFY(file.open(QIODevice::ReadOnly));
-        const auto response = parse(file.readAll());
+        const QByteArray bytes = file.readAll();
+        const auto response = parse(bytes);
         QVERIFY2(response, qPrintable(u"refused: %1"_s.arg(outcomeOf(response))));
         QStringList clips;
         for (const TimelinePreviewClip &clip : response->clips) {
@@ -883,7 +902,7 @@ private slots:
             clips.append(line);
         }
         QTEST(clips, "clips");
-        QTEST(musicBedTracks(*response), "musicTracks");
+        QTEST(musicBedTracks(*response, bytes), "musicTracks");
     }
 
     // XMEML names no roles: a sound clip item is the editor's music where a word of its name says
@@ -910,6 +929,53 @@ private slots:
         QFETCH(QString, name);
         QFETCH(bool, music);
         QCOMPARE(xmemlClipNamesMusic(name), music);
+    }
+
+    // Nor by its name alone: a sound clip item of a surround file without picture is music, the
+    // speakers of its layout said by the file's layout or its channels' labels, where a recorder's
+    // discrete channels, a camera's surround sound and a name that only sounds like a cue are not.
+    void xmemlSurroundSoundIsMusic_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<XmemlFileSound>("file");
+        QTest::addColumn<int>("surround");
+        QTest::addColumn<bool>("music");
+        using Stream = XmemlFileSound::Stream;
+        const QStringList speakers{u"left"_s, u"right"_s,         u"center"_s,
+                                   u"LFE"_s,  u"Left Surround"_s, u"right-surround"_s};
+        const QStringList discrete(6, u"discrete"_s);
+        QTest::newRow("a 5.1 sting by its layout")
+            << u"Sting 5.1"_s << XmemlFileSound{false, {Stream{6, u"5.1"_s, {}}}} << 6 << true;
+        QTest::newRow("a 7.1 score by its speakers' labels")
+            << u"Cue 3"_s << XmemlFileSound{false, {Stream{8, {}, speakers + QStringList{u"a"_s, u"b"_s}}}}
+            << 8 << true;
+        QTest::newRow("a layout said in words")
+            << u"Theme"_s << XmemlFileSound{false, {Stream{6, u"Surround"_s, {}}}} << 6 << true;
+        QTest::newRow("a recorder's six discrete channels")
+            << u"Panel lavs"_s << XmemlFileSound{false, {Stream{6, {}, discrete}}} << 0 << false;
+        QTest::newRow("six channels that say no layout")
+            << u"Sting 5.1"_s << XmemlFileSound{false, {Stream{6, {}, {}}}} << 0 << false;
+        QTest::newRow("a camera's surround sound")
+            << u"Interview wide"_s << XmemlFileSound{true, {Stream{6, u"5.1"_s, speakers}}} << 6 << false;
+        QTest::newRow("a stereo file")
+            << u"Sting"_s << XmemlFileSound{false, {Stream{2, u"stereo"_s, {u"left"_s, u"right"_s}}}} << 0
+            << false;
+        QTest::newRow("a 5.1 word over streams of their own")
+            << u"Stems"_s << XmemlFileSound{false, {Stream{6, u"5.1"_s, {}}, Stream{2, {}, {}}}} << 0
+            << false;
+        QTest::newRow("an interview with a singer named Sting")
+            << u"Sting interview"_s << XmemlFileSound{false, {Stream{1, {}, {}}}} << 0 << false;
+        QTest::newRow("a bed by its name, in mono")
+            << u"Music bed"_s << XmemlFileSound{false, {Stream{1, {}, {}}}} << 0 << true;
+    }
+    void xmemlSurroundSoundIsMusic()
+    {
+        QFETCH(QString, name);
+        QFETCH(XmemlFileSound, file);
+        QFETCH(int, surround);
+        QFETCH(bool, music);
+        QCOMPARE(xmemlSurroundChannels(file), surround);
+        QCOMPARE(xmemlClipIsMusic(name, file), music);
     }
 
     void namesTheFCPXMLSequenceAfterItsProject()

@@ -991,6 +991,20 @@ QList<PlayedStretch> quietBetweenAnswers(double decibels)
             {u"guest.wav"_s, 8, 12, 5}};
 }
 
+// The interview opening under a 5.1 sting: from XMEML each of its six speakers, from FCPXML the
+// file played whole.
+QList<PlayedStretch> stingUnderInterview(bool speakers)
+{
+    const QString sting = u"Sting 5.1.wav"_s, camera = u"A001_C004_Interview.mov"_s;
+    const double share = speakers ? -20 * std::log10(6.0) : 0;
+    QList<PlayedStretch> heard;
+    for (int channel = speakers ? 1 : 0; channel <= (speakers ? 6 : 0); ++channel)
+        heard.append({sting, 0, 6, 0, 1, channel, {{2, -18 + share}, {2.52, -30 + share}}});
+    heard.append({camera, 2, 8, 20});
+    heard.append({camera, 8, 14, 40});
+    return heard;
+}
+
 } // namespace
 
 // The graded sequence at 23.976: what it sounds, in frames of the sequence from its first, from
@@ -3836,6 +3850,24 @@ const QList<EditorPlays> &editorPlays()
          {{u"host.wav"_s, 0, 4, 2}, {u"guest.wav"_s, 8, 12, 5}},
          {},
          2},
+        // A 5.1 music sting under an interview's opening, on its own, at -18 dB and ducked by
+        // keyframes to -30 dB as the answer starts: FCPXML plays the six-channel file as one clip of
+        // the music role, each channel a sixth of it; XMEML lays it out as six mono clip items of its
+        // speakers on tracks of their own, each sounding its share, a sixth.
+        {u"sting-surround-under-interview-25.fcpxml"_s,
+         u"Interview opening with a sting"_s,
+         25,
+         14,
+         stingUnderInterview(false),
+         {},
+         3},
+        {u"sting-surround-under-interview-25.xml"_s,
+         u"Interview opening with a sting"_s,
+         25,
+         14,
+         stingUnderInterview(true),
+         {},
+         10},
     }));
     return table;
 }

@@ -172,12 +172,13 @@ struct TimelineClip
     std::optional<QString> channelType;
     // The channels of the component the clip's one channel sounds in, as the editor laid its medium
     // out: two for a side of a stereo pair, which the mix sounds at half its level so that the pair
-    // sounds at its average; one for a channel of its own.
+    // sounds at its average; six for a speaker of a 5.1 file laid out a channel an item, at a sixth;
+    // one for a channel of its own.
     int componentChannels = 1;
     double speed = 1;              // seconds of the medium played per second of the sequence
     bool unmappedMulticam = false; // a multicam clip whose sounding angle cannot be found
     // It sounds only under the editor's music roles (a bed), which a story of quotes does not carry
-    // under the voices: FCPXML names the roles, XMEML the clip (xmemlClipNamesMusic).
+    // under the voices: FCPXML names the roles, XMEML the clip or its medium (xmemlClipIsMusic).
     bool music = false;
     // FCPXML: a split edit on one clip, its sound running before or past its own picture (a J- or
     // L-cut); where it does, the editor shows what lies under it there.

@@ -206,9 +206,32 @@ private:
                 (clip.source < 0 || m_timeline.sources[clip.source].audioChannels != 1)) ||
                m_stereoSources.contains(clip.source);
     }
+    // The channels of the component a clip of one channel of its medium sounds in: both sides of a
+    // stereo pair, every speaker of a surround file's layout, else its channel alone.
+    int componentOf(const TimelineClip &clip, const std::optional<QString> &channelType) const
+    {
+        if (!clip.sourceTrack)
+            return 1;
+        if (isStereoSide(clip, channelType))
+            return 2;
+        return std::max(1, m_surroundSources.value(clip.source).channels);
+    }
+    // Whether a sound clip plays the editor's music under the voices (xmemlClipIsMusic).
+    bool isMusic(const TimelineClip &clip) const
+    {
+        return clip.trackType == u"audio" &&
+               xmemlClipIsMusic(clip.name, m_surroundSources.value(clip.source).file);
+    }
     // The sources whose files say their two channels are a left and a right: an item of one of
     // them is a side of the pair.
     QSet<qsizetype> m_stereoSources;
+    // The sources whose files lay their sound out for a surround layout, with what they say.
+    struct SurroundSource
+    {
+        int channels = 0;
+        XmemlFileSound file;
+    };
+    QHash<qsizetype, SurroundSource> m_surroundSources;
     Timeline m_timeline;
 };
 
@@ -288,6 +311,8 @@ qsizetype XMEMLReading::sourceOf(const Node &clipitem)
                         : xmemlRateFrame(*file).value_or(m_timeline.frame);
                 source.frameDuration = pictureFrame.text();
             }
+            XmemlFileSound described;
+            described.picture = source.hasVideo;
             for (const Node &audio : media->children) {
                 if (audio.name != u"audio")
                     continue;
@@ -304,15 +329,18 @@ qsizetype XMEMLReading::sourceOf(const Node &clipitem)
                 for (const Node &channel : audio.children)
                     if (channel.name == u"audiochannel")
                         labels.append(channel.textAt({u"channellabel"}).value_or(QString()));
-                if (block.channelCount == 2 &&
-                    xmemlStereoLayout(audio.textAt({u"layout"}).value_or(QString()), labels))
+                const QString layout = audio.textAt({u"layout"}).value_or(QString());
+                if (block.channelCount == 2 && xmemlStereoLayout(layout, labels))
                     m_stereoSources.insert(m_timeline.sources.size());
+                described.streams.append({block.channelCount, layout, labels});
                 source.hasAudio = true;
                 source.audioChannels += std::max(0, block.channelCount);
                 source.audioRate = block.sampleRate;
                 source.audioDepth = block.depth;
                 source.audioBlocks.append(block);
             }
+            if (const int surround = xmemlSurroundChannels(described); surround > 0)
+                m_surroundSources.insert(m_timeline.sources.size(), {surround, std::move(described)});
         }
         index = m_timeline.sources.size();
         m_timeline.sources.append(std::move(source));
@@ -422,10 +450,12 @@ std::vector<TimelineClip> XMEMLReading::nestedClips(const Node &item, const QStr
             // A side of a stereo clip in here, or anything a side of one nests, sounds its channel at
             // half, once: a side nested in a side is folded down once. Of a file of one channel, only
             // its own mark says nothing: it sounds whole.
+            // A channel of a surround file in here sounds its share of the file's layout.
             const bool nestedInSide = outer.componentChannels == 2 || marksStereoSide(outer.channelType);
-            if (clip.sourceTrack &&
-                (nestedInSide || isStereoSide(clip, inner.attribute(u"premiereChannelType"))))
-                clip.componentChannels = 2;
+            if (clip.sourceTrack)
+                clip.componentChannels =
+                    nestedInSide ? 2 : componentOf(clip, inner.attribute(u"premiereChannelType"));
+            clip.music = outer.music || isMusic(clip);
             if (std::ssize(found) + std::ssize(pictures) > timelineMaximumClips)
                 return found;
             const std::size_t before = found.size();
@@ -778,7 +808,6 @@ std::expected<Timeline, TimelineReadError> XMEMLReading::read(const Node &root)
                 clip.trackType = kind;
                 clip.trackIndex = trackIndex;
                 clip.layer = trackIndex;
-                clip.music = kind == u"audio" && xmemlClipNamesMusic(clip.name);
                 clip.start = m_timeline.frame.times(*start);
                 clip.end = m_timeline.frame.times(*end);
                 clip.sourceIn = clipFrame.times(std::max<qint64>(0, in.value_or(0)));
@@ -829,8 +858,8 @@ std::expected<Timeline, TimelineReadError> XMEMLReading::read(const Node &root)
                     clip.sourceTrack = integer(item.textAt({u"sourcetrack", u"trackindex"}));
                 if (const auto type = item.attribute(u"premiereChannelType"); type && !type->isEmpty())
                     clip.channelType = *type;
-                if (clip.sourceTrack && isStereoSide(clip, clip.channelType))
-                    clip.componentChannels = 2;
+                clip.componentChannels = componentOf(clip, clip.channelType);
+                clip.music = isMusic(clip);
                 const bool enabled = trackEnabled && switchedOnInXmeml(item);
                 latest = std::max(latest, *end);
                 // A disabled clip or track is not played by the editor: neither mixed nor exported.

@@ -58,7 +58,7 @@ public:
         if (!localXML)
             return {};
         const auto read = MaterialsLocalXMLOverviewParser::parse(*localXML);
-        return read ? musicBedTracks(*read) : QStringList{};
+        return read ? musicBedTracks(*read, *localXML) : QStringList{};
     }
     QList<std::pair<double, double>> localHeardSpans() const override { return heard; }
     std::optional<ExportOperationReading> exportOperation() const override
