@@ -73,6 +73,11 @@ struct TavlinExportCatalog
     // The two save failures past the file-size limit the application runs under.
     QString deliveryFileTooLarge;
     QString additionalFileTooLarge;
+    // The side file's save failures that say why: a place that is no file of the export's type, a
+    // folder that may not be written to, a name the disk refuses.
+    QString additionalUnsuitableDestination;
+    QString additionalFolderNotWritable;
+    QString additionalNameTooLong;
 
     bool operator==(const TavlinExportCatalog &) const = default;
 
