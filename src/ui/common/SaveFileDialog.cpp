@@ -2,6 +2,7 @@
 
 #include "content/TimelineFilename.h"
 #include "ui/common/FileDialogFolders.h"
+#include "ui/common/FileDialogListing.h"
 
 #include <QApplication>
 #include <QDir>
@@ -102,6 +103,7 @@ QCoro::Task<std::optional<QUrl>> chooseSaveFile(SaveFileDialogOptions options,
         if (!extensions.contains(extension, Qt::CaseInsensitive))
             extensions.append(extension);
     QPointer<QFileDialog> dialog = new ExtensionSaveDialog(extensions);
+    FileDialogListing::attach(dialog.data());
     dialog->setAcceptMode(QFileDialog::AcceptSave);
     dialog->setFileMode(QFileDialog::AnyFile);
     dialog->setOption(QFileDialog::ReadOnly, !options.canCreateDirectories);

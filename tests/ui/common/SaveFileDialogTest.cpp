@@ -1,22 +1,48 @@
 #include "ui/common/SaveFileDialog.h"
+#include "ui/common/FileDialogListing.h"
 
 #include "support/TestRegistry.h"
+#include "ui/presentation/TavlinLabelTexts.h"
 
 #include <QComboBox>
 #include <QCoro/QCoroTask>
+#include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QTreeView>
 
 namespace save_file_dialog_test {
 
 using namespace tavlin;
 using namespace Qt::StringLiterals;
 
-// The save dialog saves only files of its kinds, whatever the user types.
+namespace {
+
+// The text of the row named `name` in `column` of the dialog's detail view; empty while it is not listed.
+QString listed(QFileDialog &dialog, const QString &name, int column)
+{
+    const auto *view = dialog.findChild<QTreeView *>(u"treeView"_s);
+    if (!view || !view->model())
+        return {};
+    const QAbstractItemModel *model = view->model();
+    const QModelIndex root = view->rootIndex();
+    for (int row = 0; row < model->rowCount(root); ++row)
+        if (model->index(row, 0, root).data().toString() == name)
+            return model->index(row, column, root).data().toString();
+    return {};
+}
+
+} // namespace
+
+// The save dialog saves only files of its kinds, whatever the user types, and its listing speaks
+// the interface language.
 class SaveFileDialogTest : public QObject
 {
     Q_OBJECT
@@ -82,6 +108,51 @@ private Q_SLOTS:
         const std::optional<QUrl> chosen = QCoro::waitFor(chooseSaveFile(options, answer));
         QCOMPARE(filters, (QStringList{u"*.fcpxml"_s, u"*.xml"_s}));
         QCOMPARE(chosen, std::optional(QUrl::fromLocalFile(QDir(folder.path()).filePath(saved))));
+    }
+
+    // The kind of a folder and of a file, the date and the size are worded in the interface language,
+    // and again when it changes while the dialog is open.
+    void theListingSpeaksTheInterfaceLanguage()
+    {
+        const auto restore =
+            qScopeGuard([] { FileDialogListing::setLanguage(TavlinPresentationLocale::en); });
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        QVERIFY(QDir(folder.path()).mkdir(u"Cuts"_s));
+        QFile notes(folder.filePath(u"notes.xml"_s));
+        QVERIFY(notes.open(QIODevice::WriteOnly));
+        notes.write("<?xml version=\"1.0\"?>\n<notes>" + QByteArray(2048, ' ') + "</notes>\n");
+        notes.close();
+        const QDateTime modified(QDate(2027, 1, 4), QTime(14, 5));
+        QVERIFY(notes.open(QIODevice::ReadOnly) &&
+                notes.setFileTime(modified, QFileDevice::FileModificationTime));
+        notes.close();
+
+        FileDialogListing::setLanguage(TavlinPresentationLocale::ru);
+        QFileDialog dialog;
+        dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+        FileDialogListing::attach(&dialog);
+        dialog.setViewMode(QFileDialog::Detail);
+        dialog.setDirectory(folder.path());
+        dialog.show();
+        const QLocale russian(QLocale::Russian, QLocale::Russia);
+        QTRY_COMPARE(listed(dialog, u"Cuts"_s, 2), u"Папка"_s);
+        QTRY_COMPARE(listed(dialog, u"notes.xml"_s, 3), russian.toString(modified, QLocale::ShortFormat));
+        QCOMPARE(listed(dialog, u"notes.xml"_s, 1), russian.formattedDataSize(notes.size()));
+        QVERIFY2(listed(dialog, u"notes.xml"_s, 1).contains(u','),
+                 qPrintable(listed(dialog, u"notes.xml"_s, 1)));
+        // The file's kind as the system's type database words it in Russian.
+        const QString kind = listed(dialog, u"notes.xml"_s, 2);
+        if (QFile::exists(u"/usr/share/mime/application/xml.xml"_s))
+            QVERIFY2(kind.contains(u"XML"_s) && kind.contains(QRegularExpression(u"[а-яА-Я]"_s)),
+                     qPrintable(kind));
+
+        FileDialogListing::setLanguage(TavlinPresentationLocale::en);
+        const QLocale english = interfaceFormattingLocale(TavlinPresentationLocale::en);
+        QCOMPARE(listed(dialog, u"Cuts"_s, 2), u"Folder"_s);
+        QCOMPARE(listed(dialog, u"notes.xml"_s, 3), english.toString(modified, QLocale::ShortFormat));
+        QVERIFY2(!listed(dialog, u"notes.xml"_s, 2).contains(QRegularExpression(u"[а-яА-Я]"_s)),
+                 qPrintable(listed(dialog, u"notes.xml"_s, 2)));
     }
 };
 
