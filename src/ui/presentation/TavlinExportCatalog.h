@@ -41,6 +41,9 @@ struct TavlinExportCatalog
     QString text;
     QString durationLabel;
     QString copyTimecode;
+    // The words before a beat's two timecodes in the table, padded so that both start in one column.
+    QString timecodeIn;
+    QString timecodeOut;
     QString noSegments;
     QString timecodesLoading;
     QString timecodesUnavailable;
