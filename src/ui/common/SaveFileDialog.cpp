@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QPointer>
 
 #include <QCoro/QCoroSignal>
@@ -41,8 +42,14 @@ public:
         setDefaultSuffix(chosenExtension());
         const QStringList selected = selectedFiles();
         if (selected.size() == 1 && !selected.front().isEmpty() && !QFileInfo(selected.front()).isDir()) {
-            const QString saved = savedFileName(selected.front(), m_extensions, chosenExtension());
-            if (saved != selected.front())
+            // The name field is what the dialog saves by; selectFile() leaves it alone while the user
+            // is typing in it.
+            auto *field = findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+            const QString typed = field ? field->text() : selected.front();
+            const QString saved = savedFileName(typed, m_extensions, chosenExtension());
+            if (saved != typed && field)
+                field->setText(saved);
+            else if (saved != typed)
                 selectFile(saved);
         }
         QFileDialog::accept();

@@ -4,6 +4,7 @@
 #include "support/TestRegistry.h"
 #include "ui/presentation/TavlinLabelTexts.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QCoro/QCoroTask>
 #include <QDateTime>
@@ -90,6 +91,7 @@ private Q_SLOTS:
         QTemporaryDir folder;
         QVERIFY(folder.isValid());
         QStringList filters;
+        bool typedWithFocus = false;
         const auto answer = [&](QFileDialog *dialog) {
             filters = dialog->nameFilters();
             QTimer::singleShot(0, dialog, [&, dialog] {
@@ -99,7 +101,13 @@ private Q_SLOTS:
                     types->setCurrentIndex(filter);
                     Q_EMIT types->activated(filter);
                 }
-                dialog->findChild<QLineEdit *>(u"fileNameEdit"_s)->setText(typed);
+                // Typed as a user types it, the name field holding the focus.
+                auto *field = dialog->findChild<QLineEdit *>(u"fileNameEdit"_s);
+                QApplication::setActiveWindow(dialog);
+                field->setFocus();
+                typedWithFocus = field->hasFocus();
+                field->clear();
+                QTest::keyClicks(field, typed);
                 QMetaObject::invokeMethod(dialog, "accept");
             });
         };
@@ -107,6 +115,7 @@ private Q_SLOTS:
                                       FileDialogPurpose::saving,     std::nullopt, {u"xml"_s}};
         const std::optional<QUrl> chosen = QCoro::waitFor(chooseSaveFile(options, answer));
         QCOMPARE(filters, (QStringList{u"*.fcpxml"_s, u"*.xml"_s}));
+        QVERIFY(typedWithFocus);
         QCOMPARE(chosen, std::optional(QUrl::fromLocalFile(QDir(folder.path()).filePath(saved))));
     }
 
