@@ -849,17 +849,22 @@ private Q_SLOTS:
     {
         // The markers copy puts this computer's media back into the timeline: the interview's
         // recording lies beside it.
-        AttachedInterview attached;
-        QVERIFY_ROAD_STEP(attachInterview(u"typed"_s, u"Typed names"_s, attached));
+        QTemporaryDir folder(media_.filePath(u"typed-XXXXXX"_s));
+        QVERIFY(folder.isValid());
+        QString error;
+        const auto interview = test::makeSpokenInterview(folder.path(), &error);
+        QVERIFY2(interview, qPrintable(error));
+        const QString project = newProject(u"Typed names"_s);
+        QVERIFY(!project.isEmpty());
         auto app = launch();
         auto closing = qScopeGuard([&] {
             setRussian(*app, false);
             static_cast<void>(test::closeWindow(*app));
         });
-        QVERIFY_ROAD_STEP(openOnTimeline(*app, attached.project, attached.interview.fcpxml));
+        QVERIFY_ROAD_STEP(openOnTimeline(*app, project, interview->fcpxml));
         QVERIFY_ROAD_STEP(test::uploadXML(*app));
         QVERIFY_ROAD_STEP(test::mixAndAnalyse(*app));
-        const QString story = test::generateVersionOf(*cloud_, attached.project);
+        const QString story = test::generateVersionOf(*cloud_, project);
         QVERIFY(!story.isEmpty());
         app->model().retryExportStoryList();
         QVERIFY_ROAD_STEP(test::clickWhenReady(*app, u"audio-workspace-stage-scripts"_s, longStepBound));

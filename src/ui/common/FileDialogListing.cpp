@@ -4,9 +4,9 @@
 #include "ui/presentation/TavlinLabelTexts.h"
 
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
-#include <QFileInfo>
 #include <QFileSystemModel>
 #include <QList>
 #include <QMimeDatabase>
@@ -119,10 +119,8 @@ QString FileDialogListing::kindText(const QFileSystemModel &files, const QModelI
 {
     const FileDialogTexts &texts = FileDialogTexts::of(language());
     const QString path = files.filePath(source);
-    if (QFileInfo(path).isRoot())
-        return texts.drive;
     if (files.isDir(source))
-        return texts.folder;
+        return QDir(path).isRoot() ? texts.drive : texts.folder;
     const QString qtKind = files.data(source, Qt::DisplayRole).toString();
     if (language() != TavlinPresentationLocale::ru)
         return qtKind;
@@ -138,7 +136,8 @@ void FileDialogListing::relist()
     // The texts are worded as they are read: every view reads them again.
     Q_EMIT layoutAboutToBeChanged();
     Q_EMIT layoutChanged();
-    Q_EMIT headerDataChanged(Qt::Horizontal, 0, columnCount() - 1);
+    if (const int columns = columnCount(); columns > 0)
+        Q_EMIT headerDataChanged(Qt::Horizontal, 0, columns - 1);
 }
 
 } // namespace tavlin
