@@ -1,6 +1,7 @@
 #include "app/FileDialogAppearance.h"
 
 #include "platform/LogCategories.h"
+#include "ui/common/FileDialogListing.h"
 
 #include <QApplication>
 #include <QLibraryInfo>
@@ -69,6 +70,8 @@ FileDialogAppearance::~FileDialogAppearance()
 
 void FileDialogAppearance::followLocale()
 {
+    // The listing's dates, sizes and kinds follow the choice whether or not Qt's own texts can.
+    FileDialogListing::setLanguage(m_settings.locale());
     if (m_installed) {
         QCoreApplication::removeTranslator(&m_translator);
         m_installed = false;

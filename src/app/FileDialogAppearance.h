@@ -16,9 +16,9 @@ QPalette widgetPalette(const TavlinThemePalette &palette);
 
 // Makes the open and save dialogs speak the interface language and wear the chosen theme, and
 // follows both as the user changes them, also while a dialog is open: Qt's own translations of
-// its widgets are installed for Russian (English needs none), and every widget gets the theme's
-// palette. Without Qt's translations on this system the dialogs stay in English; nothing else
-// changes.
+// its widgets are installed for Russian (English needs none), their listings word dates, sizes and
+// kinds in that language (FileDialogListing), and every widget gets the theme's palette. Without
+// Qt's translations on this system the dialogs' own texts stay in English; nothing else changes.
 class FileDialogAppearance : public QObject
 {
     Q_OBJECT

@@ -29,6 +29,29 @@ bool isWritable(const AudioExportDestination &destination)
            destination.kind == Kind::finalCut;
 }
 
+// The outcome that tells the user why a save failed.
+AudioExportLocalDeliveryOutcome failedDeliveryOutcome(AudioExportDeliveryError error)
+{
+    using Outcome = AudioExportLocalDeliveryOutcome;
+    switch (error) {
+    case AudioExportDeliveryError::diskFull:
+        return Outcome::diskFull;
+    case AudioExportDeliveryError::fileTooLarge:
+        return Outcome::fileTooLarge;
+    case AudioExportDeliveryError::invalidDestination:
+        return Outcome::unsuitableDestination;
+    case AudioExportDeliveryError::folderNotWritable:
+        return Outcome::folderNotWritable;
+    case AudioExportDeliveryError::nameTooLong:
+        return Outcome::nameTooLong;
+    case AudioExportDeliveryError::invalidPayload:
+    case AudioExportDeliveryError::invalidFilename:
+    case AudioExportDeliveryError::writeFailed:
+        break;
+    }
+    return Outcome::writeFailed;
+}
+
 } // namespace
 
 AudioExportController::AudioExportController(std::shared_ptr<AudioExportAPI> api,
@@ -250,11 +273,7 @@ AudioExportController::runDelivery(AudioExportAdditionalFile kind, AudioExportDe
     if (!written) {
         if (isCurrent()) {
             setOperationState(AudioExportOperationState::idle());
-            setDeliveryOutcome(written.error() == AudioExportDeliveryError::diskFull
-                                   ? AudioExportLocalDeliveryOutcome::diskFull
-                               : written.error() == AudioExportDeliveryError::fileTooLarge
-                                   ? AudioExportLocalDeliveryOutcome::fileTooLarge
-                                   : AudioExportLocalDeliveryOutcome::writeFailed);
+            setDeliveryOutcome(failedDeliveryOutcome(written.error()));
         }
         co_return;
     }

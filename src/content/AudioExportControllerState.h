@@ -44,8 +44,17 @@ struct AudioExportOperationState
     bool operator==(const AudioExportOperationState &) const = default;
 };
 
-// The result of the last local save of a side file.
-enum class AudioExportLocalDeliveryOutcome { saved, savedAndOpened, writeFailed, diskFull, fileTooLarge };
+// The result of the last local save of a side file; each failure but writeFailed says why.
+enum class AudioExportLocalDeliveryOutcome {
+    saved,
+    savedAndOpened,
+    writeFailed,
+    diskFull,
+    fileTooLarge,
+    unsuitableDestination, // the chosen place is no file with an extension of the export
+    folderNotWritable,     // no permission in the folder, or a read-only disk
+    nameTooLong,
+};
 
 // The export stage's chosen kind of export.
 enum class AudioExportMode { montage, timecodes };

@@ -16,7 +16,7 @@ namespace tavlin {
 
 namespace {
 
-bool fitsExtension(const QUrl &destination, QLatin1StringView extension)
+bool fitsExtension(const QUrl &destination, const QList<QLatin1StringView> &extensions)
 {
     if (!destination.isLocalFile())
         return false;
@@ -24,7 +24,24 @@ bool fitsExtension(const QUrl &destination, QLatin1StringView extension)
     if (path.isEmpty() || path.endsWith(u'/'))
         return false;
     const QFileInfo file(path);
-    return !file.isDir() && file.suffix().toLower() == extension;
+    return !file.isDir() && extensions.contains(file.suffix().toLower());
+}
+
+AudioExportDeliveryError sideFileWriteError(DurableWriteFailure failure)
+{
+    switch (failure) {
+    case DurableWriteFailure::noSpace:
+        return AudioExportDeliveryError::diskFull;
+    case DurableWriteFailure::tooLarge:
+        return AudioExportDeliveryError::fileTooLarge;
+    case DurableWriteFailure::notWritable:
+        return AudioExportDeliveryError::folderNotWritable;
+    case DurableWriteFailure::nameTooLong:
+        return AudioExportDeliveryError::nameTooLong;
+    case DurableWriteFailure::failed:
+        break;
+    }
+    return AudioExportDeliveryError::writeFailed;
 }
 
 } // namespace
@@ -69,11 +86,19 @@ QLatin1StringView sideFileExtension(AudioExportAdditionalFile kind, const QByteA
     return fileExtension(kind);
 }
 
+QList<QLatin1StringView> sideFileExtensions(AudioExportAdditionalFile kind, const QByteArray &data)
+{
+    const QLatin1StringView preferred = sideFileExtension(kind, data);
+    if (preferred == fileExtension(kind))
+        return {preferred};
+    return {preferred, fileExtension(kind)};
+}
+
 QCoro::Task<std::expected<void, AudioExportDeliveryError>>
 writeDeliveryPayload(AudioExportDeliveryPayload payload, QUrl destination,
                      std::function<void(bool isMainThread)> onWriteThread)
 {
-    if (!fitsExtension(destination, sideFileExtension(payload.kind, payload.data)))
+    if (!fitsExtension(destination, sideFileExtensions(payload.kind, payload.data)))
         co_return std::unexpected(AudioExportDeliveryError::invalidDestination);
 
     const QString path = QFileInfo(destination.toLocalFile()).absoluteFilePath();
@@ -89,10 +114,7 @@ writeDeliveryPayload(AudioExportDeliveryPayload payload, QUrl destination,
                        .spawn();
     const std::expected<void, DurableWriteFailure> written = co_await writing;
     if (!written)
-        co_return std::unexpected(
-            written.error() == DurableWriteFailure::noSpace    ? AudioExportDeliveryError::diskFull
-            : written.error() == DurableWriteFailure::tooLarge ? AudioExportDeliveryError::fileTooLarge
-                                                               : AudioExportDeliveryError::writeFailed);
+        co_return std::unexpected(sideFileWriteError(written.error()));
     co_return {};
 }
 

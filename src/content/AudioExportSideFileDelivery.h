@@ -7,6 +7,7 @@
 #include "content/AudioExportDeliveryPayload.h"
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 #include <QStringView>
 #include <QUrl>
@@ -39,11 +40,17 @@ std::expected<QString, AudioExportDeliveryError> additionalFileName(QStringView 
 // timeline (its root element "fcpxml") keeps "fcpxml".
 QLatin1StringView sideFileExtension(AudioExportAdditionalFile kind, const QByteArray &data);
 
+// The extensions a side file may be saved with: sideFileExtension first, then the kind's own where
+// that differs (an FCPXML markers copy is an XML file too, so ".xml" serves as well).
+QList<QLatin1StringView> sideFileExtensions(AudioExportAdditionalFile kind, const QByteArray &data);
+
 // Writes the payload to destination off the main thread, atomically and durably (temporary file,
 // fsync, rename, folder sync). onWriteThread is told on the writing thread whether that thread is
 // the main thread. invalidDestination (nothing written): not a local file, a folder, or an
-// extension (in any letter case) other than the payload's sideFileExtension; writeFailed for any
-// failure of the write, diskFull when it failed for want of space.
+// extension (in any letter case) that is none of the payload's sideFileExtensions; writeFailed for
+// any failure of the write, diskFull when it failed for want of space, fileTooLarge past the
+// file-size limit, folderNotWritable where the folder may not be written to, nameTooLong for a name
+// the disk refuses.
 QCoro::Task<std::expected<void, AudioExportDeliveryError>>
 writeDeliveryPayload(AudioExportDeliveryPayload payload, QUrl destination,
                      std::function<void(bool isMainThread)> onWriteThread);

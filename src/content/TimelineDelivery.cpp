@@ -131,11 +131,24 @@ std::expected<void, DurableWriteFailure> replaceFileDurably(const QByteArray &by
                                                             const QString &folder,
                                                             const TimelineDirectorySync &syncDirectory)
 {
-    // A full disk (or a spent quota) and the file-size limit are the causes the user is told apart.
+    // The causes the user is told apart: a full disk (or a spent quota), the file-size limit, a
+    // folder that may not be written to and a name the disk refuses.
     const auto failure = [] {
-        return std::unexpected(errno == ENOSPC || errno == EDQUOT ? DurableWriteFailure::noSpace
-                               : errno == EFBIG                   ? DurableWriteFailure::tooLarge
-                                                                  : DurableWriteFailure::failed);
+        switch (errno) {
+        case ENOSPC:
+        case EDQUOT:
+            return std::unexpected(DurableWriteFailure::noSpace);
+        case EFBIG:
+            return std::unexpected(DurableWriteFailure::tooLarge);
+        case EACCES:
+        case EPERM:
+        case EROFS:
+            return std::unexpected(DurableWriteFailure::notWritable);
+        case ENAMETOOLONG:
+            return std::unexpected(DurableWriteFailure::nameTooLong);
+        default:
+            return std::unexpected(DurableWriteFailure::failed);
+        }
     };
     // A writer killed between creating and renaming its temporary left it in the user's folder.
     sweepStaleTemporariesOnce(folder, {QStringLiteral(".tavlin-export-")});

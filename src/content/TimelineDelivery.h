@@ -38,8 +38,10 @@ std::expected<void, FCPXMLDeliveryError> writeTimelineFile(const FCPXMLDeliveryP
                                                            const TimelineDirectorySync &syncDirectory);
 
 // Why a durable write failed: noSpace when the disk (or the user's quota) had no room left,
-// tooLarge when the file would pass the file-size limit of the process (EFBIG).
-enum class DurableWriteFailure { failed, noSpace, tooLarge };
+// tooLarge when the file would pass the file-size limit of the process (EFBIG), notWritable when
+// the folder may not be written to (no permission, or a read-only disk), nameTooLong when the disk
+// refuses the name for its length.
+enum class DurableWriteFailure { failed, noSpace, tooLarge, notWritable, nameTooLong };
 
 // The durable write under writeTimelineFile: bytes go to an exclusive temporary file in folder
 // (the destination's parent), are fsynced, renamed over destinationPath and the folder is synced

@@ -7,6 +7,7 @@
 #include "support/SpokenInterview.h"
 #include "support/TestPaths.h"
 #include "support/TestRegistry.h"
+#include "support/UnwritableFolder.h"
 #include "ui/export/AudioExportTexts.h"
 #include "ui/presentation/AudioStoryArcVersionsCatalog.h"
 #include "ui/shell/ContentView.h"
@@ -22,6 +23,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLineEdit>
+#include <QPointer>
 #include <QQuickItem>
 #include <QRegularExpression>
 #include <QScopeGuard>
@@ -99,6 +101,20 @@ QString acceptSavePanelIn(const QString &folder, int timeoutMs)
     if (!QTest::qWaitFor([&] { return !panel->isVisible(); }, stepBound))
         return {};
     return path;
+}
+
+// The panel the window shows, answered as a user types `name` into its name field in folder and
+// presses Save; false when no panel came or it stayed open.
+bool saveInPanelAs(const QString &folder, const QString &name, int timeoutMs)
+{
+    QFileDialog *panel = shownSavePanel(timeoutMs);
+    auto *field = panel ? panel->findChild<QLineEdit *>(u"fileNameEdit"_s) : nullptr;
+    if (!field)
+        return false;
+    panel->setDirectory(folder);
+    field->setText(name);
+    QMetaObject::invokeMethod(panel, "accept", Qt::DirectConnection);
+    return QTest::qWaitFor([&] { return !panel->isVisible(); }, stepBound);
 }
 
 void setRussian(TavlinApp &app, bool russian)
@@ -319,14 +335,15 @@ class AppFileNamesDevCloudTest : public test::AppWindowTestCase
     // The export stage's button of that title clicked, once it stands still.
     void clickExportButton(TavlinApp &app, const QString &title, RoadStepFailure *failure)
     {
-        QQuickItem *button = nullptr;
-        *failure = test::waitForStep(
-            app,
-            [&] {
+        // The stage may be built again while it settles: a button that went is looked for again.
+        QPointer<QQuickItem> button;
+        const auto find = [&] {
+            if (!button)
                 button = test::shownWithText(app.window()->contentItem(), "AudioExportButton", title);
-                return button && button->isEnabled();
-            },
-            longStepBound, u"the export stage never offered \""_s + title + u"\""_s);
+            return button && button->isEnabled();
+        };
+        *failure = test::waitForStep(app, find, longStepBound,
+                                     u"the export stage never offered \""_s + title + u"\""_s);
         if (!failure->isEmpty())
             return;
         test::scrollIntoView(button);
@@ -337,9 +354,13 @@ class AppFileNamesDevCloudTest : public test::AppWindowTestCase
         QPointF centre;
         const bool settled = QTest::qWaitFor(
             [&] {
+                if (!find())
+                    return false;
                 const QPointF before = centreOf();
                 test::finishTurn();
                 QTest::qWait(50);
+                if (!button)
+                    return false;
                 centre = centreOf();
                 return centre == before;
             },
@@ -820,6 +841,91 @@ private Q_SLOTS:
 
     // A project's save starts beside the timeline chosen for it, not in the folder of the timeline
     // chosen in another project since, in both languages.
+    // A side file saved under a name with another extension is saved under an extension of its
+    // own, as a save panel that allows only its types saves it: the markers copy of an FCPXML
+    // timeline as the ".xml" typed, EDL markers typed "Cut.txt" as "Cut.txt.edl". A save that still
+    // fails says why, in both languages.
+    void aSideFileTypedWithAnotherExtensionIsSaved()
+    {
+        // The markers copy puts this computer's media back into the timeline: the interview's
+        // recording lies beside it.
+        QTemporaryDir folder(media_.filePath(u"typed-XXXXXX"_s));
+        QVERIFY(folder.isValid());
+        QString error;
+        const auto interview = test::makeSpokenInterview(folder.path(), &error);
+        QVERIFY2(interview, qPrintable(error));
+        const QString project = newProject(u"Typed names"_s);
+        QVERIFY(!project.isEmpty());
+        auto app = launch();
+        auto closing = qScopeGuard([&] {
+            setRussian(*app, false);
+            static_cast<void>(test::closeWindow(*app));
+        });
+        QVERIFY_ROAD_STEP(openOnTimeline(*app, project, interview->fcpxml));
+        QVERIFY_ROAD_STEP(test::uploadXML(*app));
+        QVERIFY_ROAD_STEP(test::mixAndAnalyse(*app));
+        const QString story = test::generateVersionOf(*cloud_, project);
+        QVERIFY(!story.isEmpty());
+        app->model().retryExportStoryList();
+        QVERIFY_ROAD_STEP(test::clickWhenReady(*app, u"audio-workspace-stage-scripts"_s, longStepBound));
+        QVERIFY_ROAD_STEP(
+            test::clickWhenReady(*app, u"audio-versions-story-"_s + story.toLower(), longStepBound));
+        QVERIFY_ROAD_STEP(test::clickWhenReady(*app, u"audio-workspace-stage-export"_s, longStepBound));
+
+        const TavlinExportCatalog english = TavlinExportCatalog::englishCatalog();
+        // The outcome's label, shown under its identifier, says text.
+        const auto says = [&](const QString &identifier, const QString &text) {
+            QQuickItem *label = test::windowItem(*app, identifier);
+            return label && label->isVisible() && test::showsText(label, text);
+        };
+        const QString savedLabel = u"audio-export-additional-saved"_s;
+        const QString failed = u"audio-export-additional-save-failed"_s;
+        const auto saved = [&] {
+            return says(savedLabel, english.additionalSaved) ||
+                   says(savedLabel, english.additionalSavedAndOpened);
+        };
+        QTemporaryDir handOn;
+        QVERIFY(handOn.isValid());
+        const QList<std::pair<QString, std::pair<QString, QString>>> typed{
+            {u"XML markers"_s, {u"Cut markers.xml"_s, u"Cut markers.xml"_s}},
+            {u"EDL markers"_s, {u"Cut.txt"_s, u"Cut.txt.edl"_s}},
+        };
+        for (const auto &[title, names] : typed) {
+            const auto &[name, savedAs] = names;
+            RoadStepFailure failure;
+            clickExportButton(*app, title, &failure);
+            QVERIFY_ROAD_STEP(failure);
+            QVERIFY2(saveInPanelAs(handOn.path(), name, longStepBound),
+                     qPrintable(u"no panel for "_s + title + u": "_s + test::shownTexts(*app)));
+            const QString path = handOn.filePath(savedAs);
+            QVERIFY2(QTest::qWaitFor([&] { return QFileInfo::exists(path); }, longStepBound),
+                     qPrintable(path));
+            QVERIFY2(QTest::qWaitFor(saved, stepBound), qPrintable(test::shownTexts(*app)));
+        }
+        QFile markers(handOn.filePath(u"Cut markers.xml"_s));
+        QVERIFY(markers.open(QIODevice::ReadOnly));
+        QVERIFY(markers.readAll().contains("<fcpxml"));
+        QVERIFY(!QFileInfo::exists(handOn.filePath(u"Cut.txt"_s)));
+
+        // A folder that takes no file: the message says so, and again in Russian.
+        test::UnwritableFolder locked;
+        QVERIFY(locked.isReady());
+        RoadStepFailure failure;
+        clickExportButton(*app, u"SRT captions"_s, &failure);
+        QVERIFY_ROAD_STEP(failure);
+        QVERIFY(saveInPanelAs(locked.path(), u"Cut.srt"_s, longStepBound));
+        QVERIFY2(
+            QTest::qWaitFor([&] { return says(failed, english.additionalFolderNotWritable); }, longStepBound),
+            qPrintable(test::shownTexts(*app)));
+        setRussian(*app, true);
+        const QString russian = TavlinExportCatalog::russianCatalog().additionalFolderNotWritable;
+        QVERIFY2(QTest::qWaitFor([&] { return says(failed, russian); }, stepBound),
+                 qPrintable(test::shownTexts(*app)));
+        setRussian(*app, false);
+        closing.dismiss();
+        QVERIFY_ROAD_STEP(test::closeWindow(*app));
+    }
+
     void aSaveStartsInTheProjectsOwnFolder_data()
     {
         QTest::addColumn<bool>("russian");

@@ -761,8 +761,8 @@ private Q_SLOTS:
         QVERIFY(test::chooseInOpenPanel(timeline));
 
         QString opensIn;
-        SaveFileDialogOptions options{u"Story"_s, u"fcpxml"_s, true, FileDialogPurpose::saving,
-                                      QUuid::fromString(projectID_)};
+        SaveFileDialogOptions options{
+            u"Story"_s, u"fcpxml"_s, true, FileDialogPurpose::saving, QUuid::fromString(projectID_), {}};
         auto saving = chooseSaveFile(options, [&](QFileDialog *dialog) {
             opensIn = dialog->directory().absolutePath();
             QMetaObject::invokeMethod(dialog, "reject", Qt::QueuedConnection);

@@ -5,6 +5,7 @@
 #include "support/FileSizeLimit.h"
 #include "support/SmallDisk.h"
 #include "support/TestRegistry.h"
+#include "support/UnwritableFolder.h"
 
 #include <QCoro/QCoroSignal>
 #include <QDir>
@@ -448,13 +449,16 @@ private slots:
                                      << int(AudioExportDeliveryError::invalidDestination);
         QTest::newRow("missing folder") << Kind::text << QStringLiteral("missing/story.txt")
                                         << int(AudioExportDeliveryError::writeFailed);
-        // The markers copy keeps its timeline's dialect: an FCPXML copy is an .fcpxml file.
+        // The markers copy keeps its timeline's dialect: an FCPXML copy is an .fcpxml file, or an
+        // .xml one as any markers copy may be.
         QTest::newRow("interchange markers copy")
             << Kind::annotatedXML << QStringLiteral("Cut markers.xml") << -1;
         QTest::newRow("FCPXML markers copy")
             << Kind::annotatedXML << QStringLiteral("Cut markers.fcpxml|<fcpxml>") << -1;
         QTest::newRow("FCPXML markers copy as .xml")
-            << Kind::annotatedXML << QStringLiteral("Cut markers.xml|<fcpxml>")
+            << Kind::annotatedXML << QStringLiteral("Cut markers.XML|<fcpxml>") << -1;
+        QTest::newRow("FCPXML markers copy as .txt")
+            << Kind::annotatedXML << QStringLiteral("Cut markers.txt|<fcpxml>")
             << int(AudioExportDeliveryError::invalidDestination);
         QTest::newRow("interchange markers copy as .fcpxml")
             << Kind::annotatedXML << QStringLiteral("Cut markers.fcpxml|<xmeml>")
@@ -534,14 +538,46 @@ private slots:
         QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden).size(), error < 0 ? 1 : 0);
     }
 
-    void aRefusedDestinationEndsAsWriteFailed()
+    // A destination of another type ends idle with the outcome that says so; nothing is opened.
+    void aRefusedDestinationSaysWhy()
     {
         Fixture f;
         f.destination = f.fileIn(QStringLiteral("story.srt"));
         f.run(Kind::text);
         QCOMPARE(f.controller.operationState(), State::idle());
-        QCOMPARE(f.controller.deliveryOutcome(), std::optional(Outcome::writeFailed));
+        QCOMPARE(f.controller.deliveryOutcome(), std::optional(Outcome::unsuitableDestination));
         QVERIFY(f.opened.isEmpty());
+    }
+
+    // A folder that may not be written to and a name the disk refuses for its length are told
+    // apart, nothing is left in the folder, and the stage's own save names the cause.
+    void aFolderThatTakesNoFileAndALongNameAreToldApart()
+    {
+        test::UnwritableFolder locked;
+        QVERIFY2(locked.isReady(), "no folder this process may not write into");
+        const AudioExportDeliveryPayload payload{"text", QStringLiteral("story.txt"), Kind::text};
+        const QUrl inLocked = QUrl::fromLocalFile(locked.filePath(QStringLiteral("story.txt")));
+        QCOMPARE(QCoro::waitFor(writeDeliveryPayload(payload, inLocked, {})),
+                 std::unexpected(AudioExportDeliveryError::folderNotWritable));
+        QCOMPARE(QDir(locked.path()).entryList(QDir::Files | QDir::Hidden).size(), 0);
+
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        const QUrl tooLong =
+            QUrl::fromLocalFile(folder.filePath(QString(300, QChar(0x436)) + QStringLiteral(".txt")));
+        QCOMPARE(QCoro::waitFor(writeDeliveryPayload(payload, tooLong, {})),
+                 std::unexpected(AudioExportDeliveryError::nameTooLong));
+        QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden).size(), 0);
+
+        for (const auto &[destination, outcome] :
+             {std::pair{inLocked, Outcome::folderNotWritable}, std::pair{tooLong, Outcome::nameTooLong}}) {
+            Fixture f;
+            f.destination = destination;
+            f.run(Kind::text);
+            QCOMPARE(f.controller.operationState(), State::idle());
+            QCOMPARE(f.controller.deliveryOutcome(), std::optional(outcome));
+            QVERIFY(f.opened.isEmpty());
+        }
     }
 
     void aDownloadThatLostItsOwnerIsDropped_data()

@@ -26,9 +26,9 @@ QCoro::Task<std::optional<QUrl>> AppKitTimelineSavePanelPresenter::choose(QStrin
     const TimelineSavePanelConfiguration configuration =
         timelineSavePanelConfiguration(suggestedFilename, target, now);
 
-    SaveFileDialogOptions options{configuration.proposedName, configuration.fileExtension,
-                                  configuration.canCreateDirectories, FileDialogPurpose::saving,
-                                  std::move(project)};
+    SaveFileDialogOptions options{
+        configuration.proposedName, configuration.fileExtension, configuration.canCreateDirectories,
+        FileDialogPurpose::saving,  std::move(project),          {}};
     const QPointer<AppKitTimelineSavePanelPresenter> self(this);
     const auto opened = [self](QFileDialog *dialog) {
         if (self)

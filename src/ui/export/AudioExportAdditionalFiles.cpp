@@ -115,6 +115,15 @@ AudioExportAdditionalFilesPresentation additionalFilesSection(const AudioExportS
         case AudioExportLocalDeliveryOutcome::fileTooLarge:
             section.outcomeText = catalog.additionalFileTooLarge;
             break;
+        case AudioExportLocalDeliveryOutcome::unsuitableDestination:
+            section.outcomeText = catalog.additionalUnsuitableDestination;
+            break;
+        case AudioExportLocalDeliveryOutcome::folderNotWritable:
+            section.outcomeText = catalog.additionalFolderNotWritable;
+            break;
+        case AudioExportLocalDeliveryOutcome::nameTooLong:
+            section.outcomeText = catalog.additionalNameTooLong;
+            break;
         }
         section.outcomeIdentifier = section.outcomeSucceeded
                                         ? QStringLiteral("audio-export-additional-saved")

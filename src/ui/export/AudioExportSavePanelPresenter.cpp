@@ -31,9 +31,13 @@ QCoro::Task<std::optional<QUrl>> AudioExportSavePanelPresenter::choose(AudioExpo
                                                                        bool russian,
                                                                        std::optional<QUuid> project)
 {
-    SaveFileDialogOptions options{sideFileSaveName(payload, russian),
-                                  QString(sideFileExtension(payload.kind, payload.data)), true,
-                                  FileDialogPurpose::saving, std::move(project)};
+    const QList<QLatin1StringView> extensions = sideFileExtensions(payload.kind, payload.data);
+    SaveFileDialogOptions options;
+    options.proposedName = sideFileSaveName(payload, russian);
+    options.fileExtension = QString(extensions.front());
+    options.project = std::move(project);
+    for (const QLatin1StringView extension : extensions.sliced(1))
+        options.alsoAccepted.append(QString(extension));
     const QPointer<AudioExportSavePanelPresenter> self(this);
     const auto opened = [self](QFileDialog *dialog) {
         if (self)

@@ -20,8 +20,8 @@ namespace tavlin {
 QString sideFileSaveName(const AudioExportDeliveryPayload &payload, bool russian);
 
 // The save panel of a side file: a modeless QFileDialog that may create folders, starts with the
-// payload's sideFileSaveName and offers only files with its sideFileExtension. Without a
-// QApplication it answers none.
+// payload's sideFileSaveName and offers only files with its sideFileExtensions, saving a name typed
+// with another extension under the chosen one. Without a QApplication it answers none.
 class AudioExportSavePanelPresenter : public QObject
 {
     Q_OBJECT

@@ -71,14 +71,17 @@ AudioExportTimecodesPresentation exportTimecodesSection(const AudioExportStageVa
 
 void AudioExportTimecodeRowListModel::update(const QList<AudioStoryBeat> &beats, double fps,
                                              const std::optional<SequenceTimecode> &start,
-                                             const std::optional<QUuid> &copiedBeatID)
+                                             const std::optional<QUuid> &copiedBeatID, const QString &inWord,
+                                             const QString &outWord)
 {
-    if (beats != m_beats || fps != m_fps || start != m_start) {
+    if (beats != m_beats || fps != m_fps || start != m_start || inWord != m_inWord || outWord != m_outWord) {
         beginResetModel();
         m_beats = beats;
         m_fps = fps;
         m_start = start;
         m_copiedBeatID = copiedBeatID;
+        m_inWord = inWord;
+        m_outWord = outWord;
         endResetModel();
         return;
     }
@@ -118,9 +121,9 @@ QVariant AudioExportTimecodeRowListModel::data(const QModelIndex &index, int rol
     case textRole:
         return beat.text;
     case inLineRole:
-        return QStringLiteral("IN  ") + exportTimecode(beat.startTime, m_fps, m_start);
+        return m_inWord + exportTimecode(beat.startTime, m_fps, m_start);
     case outLineRole:
-        return QStringLiteral("OUT ") + exportTimecode(beat.endTime, m_fps, m_start);
+        return m_outWord + exportTimecode(beat.endTime, m_fps, m_start);
     case copiedRole:
         return m_copiedBeatID == beat.id;
     default:

@@ -16,8 +16,8 @@ namespace tavlin {
 double exportTimecodesTableHeight(qsizetype beats);
 
 // The rows of the timecodes table, one per beat in story order; their texts are made as the rows
-// are shown. Changing the story, the frame rate or the sequence's start resets the rows; moving the copied
-// mark touches only the two rows concerned.
+// are shown. Changing the story, the frame rate, the sequence's start or the language resets the rows;
+// moving the copied mark touches only the two rows concerned.
 class AudioExportTimecodeRowListModel : public QAbstractListModel
 {
     Q_OBJECT
@@ -29,8 +29,9 @@ public:
 
     using QAbstractListModel::QAbstractListModel;
 
+    // inWord and outWord lead the two timecode lines ("IN  ", "OUT ").
     void update(const QList<AudioStoryBeat> &beats, double fps, const std::optional<SequenceTimecode> &start,
-                const std::optional<QUuid> &copiedBeatID);
+                const std::optional<QUuid> &copiedBeatID, const QString &inWord, const QString &outWord);
     const QList<AudioStoryBeat> &beats() const { return m_beats; }
 
     int rowCount(const QModelIndex &parent = {}) const override;
@@ -44,6 +45,8 @@ private:
     double m_fps = 25;
     std::optional<SequenceTimecode> m_start;
     std::optional<QUuid> m_copiedBeatID;
+    QString m_inWord;
+    QString m_outWord;
 };
 
 // The timecodes mode's header and table; shown only while a story detail is loaded.

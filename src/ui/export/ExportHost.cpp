@@ -207,7 +207,8 @@ void ExportHost::refreshPresentation(const AudioExportStageValues &values)
     const AudioStoryDetail *detail = values.loadedDetail();
     m_timecodeRows->update(detail ? detail->beats : QList<AudioStoryBeat>{},
                            resolvedExportFrameRate(values).framesPerSecond, values.sequenceStart,
-                           state.copiedExportBeatID());
+                           state.copiedExportBeatID(), strings.export_.timecodeIn,
+                           strings.export_.timecodeOut);
     m_musicBedNotice = exportMusicBedNotice(values.musicBedTracks, russian);
     m_silentFragmentsNotice = exportSilentFragmentsNotice(values.silentBeatPositions, russian);
 

@@ -22,6 +22,9 @@ const ScenarioGenerationViewTexts &ScenarioGenerationViewTexts::of(TavlinPresent
         .itAppearsOnlyForA = QStringLiteral(
             "It appears only for a timeline opened locally on this computer. Cloud material hydration does "
             "not yet return the XML structure this Desktop visualization needs."),
+        .fitZoom = QStringLiteral("FIT"),
+        .framesPrefix = QStringLiteral("F "),
+        .secondsSuffix = QStringLiteral("s"),
     };
     static const ScenarioGenerationViewTexts russian{
         .collapseTimeline = QStringLiteral("Свернуть таймлайн"),
@@ -41,6 +44,9 @@ const ScenarioGenerationViewTexts &ScenarioGenerationViewTexts::of(TavlinPresent
         .itAppearsOnlyForA = QStringLiteral(
             "Она появляется только для таймлайна, открытого локально на этом компьютере. Облачное состояние "
             "материалов пока не возвращает Desktop структуру XML для этой визуализации."),
+        .fitZoom = QStringLiteral("ВЕСЬ"),
+        .framesPrefix = QStringLiteral("Кадры "),
+        .secondsSuffix = QStringLiteral(" с"),
     };
     return locale == TavlinPresentationLocale::ru ? russian : english;
 }

@@ -25,6 +25,10 @@ struct ScenarioGenerationViewTexts
     QString generationStatus;
     QString xmlVisualizationUnavailable;
     QString itAppearsOnlyForA;
+    // The timeline card's read-outs: the zoom at fit, "F 0…250 · 0.00…10.00s" and the ruler's "2.5s".
+    QString fitZoom;
+    QString framesPrefix;
+    QString secondsSuffix;
 
     bool operator==(const ScenarioGenerationViewTexts &) const = default;
 

@@ -214,7 +214,7 @@ QString ScenarioXMLTimelineCardPresenter::nextCutAccessibilityLabel() const
 
 QString ScenarioXMLTimelineCardPresenter::rulerAccessibilityValue() const
 {
-    return ScenarioXMLTimelineRuler::accessibilityValue(viewport());
+    return ScenarioXMLTimelineRuler::accessibilityValue(viewport(), locale());
 }
 
 QString ScenarioXMLTimelineCardPresenter::clipsText() const

@@ -90,6 +90,8 @@ public:
     void setAnimatesChanges(bool animates);
     const TavlinStudioCatalog &strings() const { return m_strings; }
     void setStrings(TavlinStudioCatalog strings);
+    // The language of the strings: that of the card's own texts and read-outs.
+    TavlinPresentationLocale locale() const { return m_strings.locale; }
     // With reduce motion, following the beats moves the focus but never the zoom.
     bool reduceMotion() const { return m_reduceMotion; }
     void setReduceMotion(bool reduceMotion) { m_reduceMotion = reduceMotion; }
@@ -123,8 +125,8 @@ public:
     bool canZoomIn() const { return viewport().zoomScale < ScenarioXMLTimelineViewport::maximumZoom; }
     bool canStepToPreviousCut() const { return viewport().previousCutViewport().has_value(); }
     bool canStepToNextCut() const { return viewport().nextCutViewport().has_value(); }
-    QString zoomLabel() const { return viewport().zoomLabel(); }
-    QString rangeLabel() const { return viewport().rangeLabel(); }
+    QString zoomLabel() const { return viewport().zoomLabel(locale()); }
+    QString rangeLabel() const { return viewport().rangeLabel(locale()); }
     static QString rulerAccessibilityLabel() { return QStringLiteral("Timeline ruler"); }
     QString rulerAccessibilityValue() const;
     QString clipsText() const;

@@ -26,18 +26,19 @@ double ScenarioXMLTimelineRuler::tickX(const ScenarioXMLTimelineViewport &viewpo
            std::max(width - gutter, 1.0) * std::clamp(double(saturatingSubtract(frame, s)) / span, 0.0, 1.0);
 }
 
-QString ScenarioXMLTimelineRuler::accessibilityValue(const ScenarioXMLTimelineViewport &viewport)
+QString ScenarioXMLTimelineRuler::accessibilityValue(const ScenarioXMLTimelineViewport &viewport,
+                                                     TavlinPresentationLocale locale)
 {
     QStringList labels;
     for (const qint64 tick : viewport.rulerTickFrames())
-        labels.append(viewport.rulerTickLabel(tick));
+        labels.append(viewport.rulerTickLabel(tick, locale));
     return labels.join(u", ");
 }
 
 void ScenarioXMLTimelineRuler::paint(QPainter *painter)
 {
     if (card())
-        draw(*painter, card()->viewport(), size(), card()->colors().dark);
+        draw(*painter, card()->viewport(), size(), card()->colors().dark, card()->locale());
 }
 
 QFont ScenarioXMLTimelineRuler::labelFont()
@@ -65,7 +66,7 @@ QLineF ScenarioXMLTimelineRuler::tickLine(double x, QSizeF size, const QFontMetr
 }
 
 void ScenarioXMLTimelineRuler::draw(QPainter &painter, const ScenarioXMLTimelineViewport &viewport,
-                                    QSizeF size, bool dark)
+                                    QSizeF size, bool dark, TavlinPresentationLocale locale)
 {
     const QColor secondary =
         ScenarioGenerationColors::make(dark ? TavlinTheme::dark : TavlinTheme::light).secondaryText;
@@ -79,7 +80,7 @@ void ScenarioXMLTimelineRuler::draw(QPainter &painter, const ScenarioXMLTimeline
         const double x = tickX(viewport, tick, size.width());
         painter.setPen(tickPen);
         painter.drawLine(tickLine(x, size, metrics));
-        const QString label = viewport.rulerTickLabel(tick);
+        const QString label = viewport.rulerTickLabel(tick, locale);
         const QRectF box = labelRect(label, x, size, metrics);
         painter.setPen(labelColor);
         painter.drawText(QPointF(box.left(), box.bottom() - metrics.descent()), label);

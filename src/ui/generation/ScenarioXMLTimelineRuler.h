@@ -26,7 +26,8 @@ public:
     // The x of a frame for a ruler (or canvas) width.
     static double tickX(const ScenarioXMLTimelineViewport &viewport, qint64 frame, double width);
     // The five tick labels joined with ", ".
-    static QString accessibilityValue(const ScenarioXMLTimelineViewport &viewport);
+    static QString accessibilityValue(const ScenarioXMLTimelineViewport &viewport,
+                                      TavlinPresentationLocale locale = TavlinPresentationLocale::en);
 
     // The labels' face, and where a tick's line and its label lie in a strip of `size`.
     static QFont labelFont();
@@ -34,7 +35,8 @@ public:
     static QLineF tickLine(double x, QSizeF size, const QFontMetricsF &metrics);
 
     void paint(QPainter *painter) override;
-    static void draw(QPainter &painter, const ScenarioXMLTimelineViewport &viewport, QSizeF size, bool dark);
+    static void draw(QPainter &painter, const ScenarioXMLTimelineViewport &viewport, QSizeF size, bool dark,
+                     TavlinPresentationLocale locale = TavlinPresentationLocale::en);
 };
 
 } // namespace tavlin

@@ -1,5 +1,6 @@
 #include "ui/generation/ScenarioXMLTimelineViewport.h"
 
+#include "ui/generation/ScenarioGenerationViewTexts.h"
 #include "ui/generation/ScenarioXMLTimelineFrames.h"
 
 #include <algorithm>
@@ -51,20 +52,22 @@ ScenarioXMLTimelineViewport::ScenarioXMLTimelineViewport(ScenarioXMLTimelineLayo
     frameRange.originFrame = layout.timingCoordinates().zeroFrame;
 }
 
-QString ScenarioXMLTimelineViewport::zoomLabel() const
+QString ScenarioXMLTimelineViewport::zoomLabel(TavlinPresentationLocale locale) const
 {
     if (zoomScale == 1)
-        return QStringLiteral("FIT");
+        return ScenarioGenerationViewTexts::of(locale).fitZoom;
     return QString::number(roundedFrame(zoomScale * 100)) + u'%';
 }
 
-QString ScenarioXMLTimelineViewport::rangeLabel() const
+QString ScenarioXMLTimelineViewport::rangeLabel(TavlinPresentationLocale locale) const
 {
+    const ScenarioGenerationViewTexts &texts = ScenarioGenerationViewTexts::of(locale);
     const double rate = frameRange.framesPerSecond;
     const double start = double(saturatingSubtract(frameRange.startFrame, frameRange.originFrame)) / rate;
     const double end = double(saturatingSubtract(frameRange.endFrame, frameRange.originFrame)) / rate;
-    return u"F "_s + QString::number(frameRange.startFrame) + u'…' + QString::number(frameRange.endFrame) +
-           u" · "_s + QString::asprintf("%.2f…%.2fs", start, end);
+    return texts.framesPrefix + QString::number(frameRange.startFrame) + u'…' +
+           QString::number(frameRange.endFrame) + u" · "_s + QString::asprintf("%.2f…%.2f", start, end) +
+           texts.secondsSuffix;
 }
 
 std::optional<ScenarioXMLTimelineViewport> ScenarioXMLTimelineViewport::previousCutViewport() const
@@ -155,13 +158,13 @@ std::array<qint64, 5> ScenarioXMLTimelineViewport::rulerTickFrames() const
     return ticks;
 }
 
-QString ScenarioXMLTimelineViewport::rulerTickLabel(qint64 frame) const
+QString ScenarioXMLTimelineViewport::rulerTickLabel(qint64 frame, TavlinPresentationLocale locale) const
 {
     const ScenarioXMLTimelineTimingCoordinates &timing = layout.timingCoordinates();
     double seconds = (double(frame) - double(timing.zeroFrame)) / timing.framesPerSecond;
     if (std::isnan(seconds) || seconds < 0)
         seconds = 0;
-    return QString::asprintf("%.1fs", seconds);
+    return QString::asprintf("%.1f", seconds) + ScenarioGenerationViewTexts::of(locale).secondsSuffix;
 }
 
 } // namespace tavlin

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/generation/ScenarioXMLTimelineLayout.h"
+#include "ui/presentation/TavlinPresentationLocale.h"
 
 #include <QList>
 #include <QString>
@@ -29,10 +30,10 @@ struct ScenarioXMLTimelineViewport
     ScenarioXMLTimelineViewport(ScenarioXMLTimelineLayout layout, double zoomScale,
                                 std::optional<qint64> focusFrame = std::nullopt);
 
-    // "FIT" at zoom 1 exactly, else the zoom in whole per cent: "150%".
-    QString zoomLabel() const;
-    // "F 0…250 · 0.00…10.00s".
-    QString rangeLabel() const;
+    // "FIT" («ВЕСЬ») at zoom 1 exactly, else the zoom in whole per cent: "150%".
+    QString zoomLabel(TavlinPresentationLocale locale = TavlinPresentationLocale::en) const;
+    // "F 0…250 · 0.00…10.00s" («Кадры 0…250 · 0.00…10.00 с»).
+    QString rangeLabel(TavlinPresentationLocale locale = TavlinPresentationLocale::en) const;
     // The same zoom focused on the nearest cut before the focus (the window's end without one),
     // or after it (the window's start without one); nothing when there is no such cut.
     std::optional<ScenarioXMLTimelineViewport> previousCutViewport() const;
@@ -53,8 +54,9 @@ struct ScenarioXMLTimelineViewport
 
     // The window's start and its quarter points; equal ticks are kept.
     std::array<qint64, 5> rulerTickFrames() const;
-    // Seconds from the layout's zero frame, never below 0: "2.5s".
-    QString rulerTickLabel(qint64 frame) const;
+    // Seconds from the layout's zero frame, never below 0: "2.5s" («2.5 с»).
+    QString rulerTickLabel(qint64 frame,
+                           TavlinPresentationLocale locale = TavlinPresentationLocale::en) const;
 
     bool operator==(const ScenarioXMLTimelineViewport &) const = default;
 };

@@ -87,6 +87,8 @@ TavlinExportCatalog TavlinExportCatalog::englishCatalog()
         .text = QStringLiteral("Text"),
         .durationLabel = QStringLiteral("Duration"),
         .copyTimecode = QStringLiteral("Copy timecode"),
+        .timecodeIn = QStringLiteral("IN  "),
+        .timecodeOut = QStringLiteral("OUT "),
         .noSegments = QStringLiteral("No segments"),
         .timecodesLoading = QStringLiteral("Loading timecodes…"),
         .timecodesUnavailable = QStringLiteral("Timecodes are temporarily unavailable."),
@@ -129,6 +131,15 @@ TavlinExportCatalog TavlinExportCatalog::englishCatalog()
         .additionalFileTooLarge =
             QStringLiteral("The additional export was downloaded but couldn’t be saved: it is larger than "
                            "the file-size limit Tavlin runs under (ulimit -f)."),
+        .additionalUnsuitableDestination =
+            QStringLiteral("The additional export was downloaded but couldn’t be saved there: choose a file "
+                           "name that ends in the export’s own extension."),
+        .additionalFolderNotWritable =
+            QStringLiteral("The additional export was downloaded but couldn’t be saved: that folder can’t "
+                           "be written to. Choose another folder."),
+        .additionalNameTooLong = QStringLiteral(
+            "The additional export was downloaded but couldn’t be saved: the file name is too long. "
+            "Choose a shorter name."),
     };
 }
 
@@ -164,6 +175,8 @@ TavlinExportCatalog TavlinExportCatalog::russianCatalog()
         .text = QStringLiteral("Текст"),
         .durationLabel = QStringLiteral("Длительность"),
         .copyTimecode = QStringLiteral("Копировать таймкод"),
+        .timecodeIn = QStringLiteral("ВХОД  "),
+        .timecodeOut = QStringLiteral("ВЫХОД "),
         .noSegments = QStringLiteral("Нет сегментов"),
         .timecodesLoading = QStringLiteral("Загружаем таймкоды…"),
         .timecodesUnavailable = QStringLiteral("Таймкоды временно недоступны."),
@@ -207,6 +220,14 @@ TavlinExportCatalog TavlinExportCatalog::russianCatalog()
         .additionalFileTooLarge =
             QStringLiteral("Файл загружен, но сохранить его не удалось: он больше, чем позволяет "
                            "ограничение размера файла, с которым запущен Tavlin (ulimit -f)."),
+        .additionalUnsuitableDestination = QStringLiteral(
+            "Файл загружен, но сохранить его туда не удалось: выберите имя файла с расширением этого "
+            "экспорта."),
+        .additionalFolderNotWritable = QStringLiteral(
+            "Файл загружен, но сохранить его не удалось: в эту папку нельзя записывать. Выберите другую "
+            "папку."),
+        .additionalNameTooLong = QStringLiteral(
+            "Файл загружен, но сохранить его не удалось: имя файла слишком длинное. Выберите имя короче."),
     };
 }
 

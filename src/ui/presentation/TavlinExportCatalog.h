@@ -41,6 +41,9 @@ struct TavlinExportCatalog
     QString text;
     QString durationLabel;
     QString copyTimecode;
+    // The words before a beat's two timecodes in the table, padded so that both start in one column.
+    QString timecodeIn;
+    QString timecodeOut;
     QString noSegments;
     QString timecodesLoading;
     QString timecodesUnavailable;
@@ -73,6 +76,11 @@ struct TavlinExportCatalog
     // The two save failures past the file-size limit the application runs under.
     QString deliveryFileTooLarge;
     QString additionalFileTooLarge;
+    // The side file's save failures that say why: a place that is no file of the export's type, a
+    // folder that may not be written to, a name the disk refuses.
+    QString additionalUnsuitableDestination;
+    QString additionalFolderNotWritable;
+    QString additionalNameTooLong;
 
     bool operator==(const TavlinExportCatalog &) const = default;
 

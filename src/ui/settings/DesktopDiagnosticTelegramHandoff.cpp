@@ -118,7 +118,7 @@ QCoro::Task<std::optional<QUrl>>
 DesktopDiagnosticTelegramHandoff::chooseWithSavePanel(std::function<void(QFileDialog *)> opened)
 {
     SaveFileDialogOptions options{proposedFileName.toString(), QStringLiteral("json"), true,
-                                  FileDialogPurpose::opening, std::nullopt};
+                                  FileDialogPurpose::opening,  std::nullopt,           {}};
     auto choosing = chooseSaveFile(std::move(options), std::move(opened));
     const std::optional<QUrl> chosen = co_await std::move(choosing);
     co_return chosen;

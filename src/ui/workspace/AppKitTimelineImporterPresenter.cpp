@@ -1,6 +1,7 @@
 #include "ui/workspace/AppKitTimelineImporterPresenter.h"
 
 #include "ui/common/FileDialogFolders.h"
+#include "ui/common/FileDialogListing.h"
 #include "ui/workspace/TimelineImportCatalog.h"
 
 #include <QApplication>
@@ -108,6 +109,7 @@ AppKitTimelineImporterPresenter::present(TimelineImporterPanelConfiguration conf
         TimelineImportCatalog::catalog(m_locale ? m_locale() : TavlinPresentationLocale::en);
     auto *dialog = new TimelineImporterDialog(configuration);
     dialog->setOption(QFileDialog::DontUseNativeDialog, true);
+    FileDialogListing::attach(dialog);
     dialog->setAcceptMode(QFileDialog::AcceptOpen);
     if (configuration.canChooseDirectories && !configuration.canChooseFiles) {
         dialog->setFileMode(QFileDialog::Directory);

@@ -1,6 +1,7 @@
 #include "AudioExportStageFixture.h"
 
 #include "support/TestRegistry.h"
+#include "ui/export/AudioExportAdditionalFiles.h"
 #include "ui/export/AudioExportAvailability.h"
 #include "ui/export/AudioExportRecoveryPresentation.h"
 #include "ui/export/AudioExportSettingsPanel.h"
@@ -195,6 +196,40 @@ private Q_SLOTS:
     // title the button switches to or from, and a message line at least as long as any a delivery
     // leaves, in either language. Nothing is kept while sending to the editor or before the timeline
     // is ready.
+    // A side file's save that failed says why, in either language; only a cause it cannot tell
+    // keeps the plain text.
+    void aFailedSideFileSaveSaysWhy_data()
+    {
+        QTest::addColumn<bool>("russian");
+        QTest::newRow("en") << false;
+        QTest::newRow("ru") << true;
+    }
+    void aFailedSideFileSaveSaysWhy()
+    {
+        QFETCH(bool, russian);
+        using Outcome = AudioExportLocalDeliveryOutcome;
+        const TavlinExportCatalog catalog =
+            russian ? TavlinExportCatalog::russianCatalog() : TavlinExportCatalog::englishCatalog();
+        const QList<std::pair<Outcome, QString>> failures{
+            {Outcome::writeFailed, catalog.additionalWriteFailed},
+            {Outcome::diskFull, catalog.additionalDiskFull},
+            {Outcome::fileTooLarge, catalog.additionalFileTooLarge},
+            {Outcome::unsuitableDestination, catalog.additionalUnsuitableDestination},
+            {Outcome::folderNotWritable, catalog.additionalFolderNotWritable},
+            {Outcome::nameTooLong, catalog.additionalNameTooLong}};
+        QSet<QString> texts;
+        for (const auto &[outcome, text] : failures) {
+            ExportOperationReading reading;
+            reading.deliveryOutcome = outcome;
+            const auto section = additionalFilesSection(readyValues(), reading, catalog, russian);
+            QVERIFY(section.showsOutcome && !section.outcomeSucceeded);
+            QCOMPARE(section.outcomeIdentifier, u"audio-export-additional-save-failed"_s);
+            QCOMPARE(section.outcomeText, text);
+            texts.insert(text);
+        }
+        QCOMPARE(texts.size(), failures.size());
+    }
+
     void theReadyStateNamesWhatASaveMayBring_data()
     {
         QTest::addColumn<bool>("russian");

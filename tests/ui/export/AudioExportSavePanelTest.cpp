@@ -73,26 +73,26 @@ private Q_SLOTS:
         QTest::addColumn<bool>("russian");
         QTest::addColumn<QStringList>("present");
         QTest::addColumn<QString>("proposed");
-        QTest::addColumn<QString>("filter");
+        QTest::addColumn<QStringList>("filters"); // the first chosen
 
         const QByteArray fcpxml = "<?xml version=\"1.0\"?>\n<!DOCTYPE fcpxml>\n<fcpxml version=\"1.11\"/>";
         const QByteArray xmeml = "<?xml version=\"1.0\"?>\n<xmeml version=\"4\"/>";
         QTest::newRow("interchange XML")
             << xmeml << u"Interview.xml"_s << false << QStringList{u"Interview.xml"_s}
-            << u"Interview markers.xml"_s << u"*.xml"_s;
+            << u"Interview markers.xml"_s << QStringList{u"*.xml"_s};
         QTest::newRow("interchange XML, Russian")
             << xmeml << u"Интервью 2-3.xml"_s << true << QStringList{u"Интервью 2-3.xml"_s}
-            << u"Интервью 2-3 маркеры.xml"_s << u"*.xml"_s;
+            << u"Интервью 2-3 маркеры.xml"_s << QStringList{u"*.xml"_s};
         QTest::newRow("from a bundle")
             << fcpxml << u"Interview.fcpxml"_s << false << QStringList{u"Interview.fcpxmld"_s}
-            << u"Interview markers.fcpxml"_s << u"*.fcpxml"_s;
+            << u"Interview markers.fcpxml"_s << QStringList{u"*.fcpxml"_s, u"*.xml"_s};
         QTest::newRow("no name from the service")
             << xmeml << u"export_markers.xml"_s << true << QStringList{u"Interview.xml"_s}
-            << u"export_markers.xml"_s << u"*.xml"_s;
+            << u"export_markers.xml"_s << QStringList{u"*.xml"_s};
         QTest::newRow("a copy saved before")
             << fcpxml << u"Interview.fcpxml"_s << false
             << QStringList{u"Interview.fcpxml"_s, u"Interview markers.fcpxml"_s}
-            << u"Interview markers 2.fcpxml"_s << u"*.fcpxml"_s;
+            << u"Interview markers 2.fcpxml"_s << QStringList{u"*.fcpxml"_s, u"*.xml"_s};
     }
 
     void namesTheMarkersCopyApartFromItsTimeline()
@@ -102,7 +102,7 @@ private Q_SLOTS:
         QFETCH(bool, russian);
         QFETCH(QStringList, present);
         QFETCH(QString, proposed);
-        QFETCH(QString, filter);
+        QFETCH(QStringList, filters);
         QTemporaryDir folder;
         QVERIFY(folder.isValid());
         for (const QString &name : std::as_const(present)) {
@@ -111,19 +111,22 @@ private Q_SLOTS:
         }
         FileDialogFolders::rememberTimeline(folder.filePath(present.first()));
         QString shown;
-        QStringList filters;
+        QStringList shownFilters;
+        QString shownFilter;
         QString shownFolder;
         AudioExportSavePanelPresenter presenter;
         QObject::connect(&presenter, &AudioExportSavePanelPresenter::opened, [&](QFileDialog *dialog) {
             shown = QFileInfo(dialog->selectedFiles().value(0)).fileName();
-            filters = dialog->nameFilters();
+            shownFilters = dialog->nameFilters();
+            shownFilter = dialog->selectedNameFilter();
             shownFolder = dialog->directory().absolutePath();
             QTimer::singleShot(0, dialog, &QFileDialog::reject);
         });
         const AudioExportDeliveryPayload copy{document, suggested, AudioExportAdditionalFile::annotatedXML};
         QCOMPARE(QCoro::waitFor(presenter.choose(copy, russian)), std::nullopt);
         QCOMPARE(shown, proposed);
-        QCOMPARE(filters, QStringList{filter});
+        QCOMPARE(shownFilters, filters);
+        QCOMPARE(shownFilter, filters.first());
         QCOMPARE(shownFolder, QDir(folder.path()).absolutePath());
     }
 };

@@ -359,6 +359,19 @@ private Q_SLOTS:
         QCOMPARE(stage.timecodeRows()->data(stage.timecodeRows()->index(0),
                                             AudioExportTimecodeRowListModel::inLineRole),
                  QVariant(u"IN  00:00:01:00"_s));
+        // In Russian the table's lines say so in Russian; the copied table keeps its English header,
+        // as the editors read it.
+        world.settings.setLocale(TavlinPresentationLocale::ru);
+        test::finishTurn();
+        const auto line = [&](int role) {
+            return stage.timecodeRows()->data(stage.timecodeRows()->index(1), role).toString();
+        };
+        QCOMPARE(line(AudioExportTimecodeRowListModel::inLineRole), u"ВХОД  00:00:04:00"_s);
+        QCOMPARE(line(AudioExportTimecodeRowListModel::outLineRole), u"ВЫХОД 00:00:06:00"_s);
+        stage.copyAllTimecodes();
+        test::finishTurn();
+        QVERIFY(clipboard->text().startsWith(u"#\tSpeaker\tText\tIN\tOUT\tDuration\n"_s));
+        world.settings.setLocale(TavlinPresentationLocale::en);
 
         QVERIFY(QTest::qWaitFor([&] { return !world.state.copiedExportBeatID(); }, 3000));
         QVERIFY(QTest::qWaitFor([&] { return !world.state.copiedAllExportTimecodes(); }, 3000));

@@ -161,6 +161,18 @@ private Q_SLOTS:
         Card noCuts(TimelinePreview{});
         QVERIFY(!noCuts.presenter.canStepToPreviousCut());
         QVERIFY(!noCuts.presenter.canStepToNextCut());
+
+        // The read-outs and the ruler follow the card's language, each with its change signal.
+        QSignalSpy zoomChanged(&p, &ScenarioXMLTimelineCardPresenter::zoomLabelChanged);
+        QSignalSpy rangeChanged(&p, &ScenarioXMLTimelineCardPresenter::rangeLabelChanged);
+        const QString englishRange = p.rangeLabel();
+        QVERIFY2(englishRange.startsWith(u"F ") && englishRange.endsWith(u's'), qPrintable(englishRange));
+        p.setStrings(TavlinStudioCatalog::russianCatalog());
+        QCOMPARE(p.zoomLabel(), u"ВЕСЬ");
+        QCOMPARE(p.rangeLabel(), u"Кадры "_s + englishRange.sliced(2).chopped(1) + u" с"_s);
+        QVERIFY2(p.rulerAccessibilityValue().endsWith(u" с"), qPrintable(p.rulerAccessibilityValue()));
+        QCOMPARE(zoomChanged.size(), 1);
+        QCOMPARE(rangeChanged.size(), 1);
     }
 
     void counts()

@@ -104,6 +104,10 @@ private Q_SLOTS:
         QCOMPARE(out, (QStringList{u"533%"_s, u"356%"_s, u"237%"_s, u"158%"_s, u"105%"_s, u"FIT"_s}));
         QCOMPARE(ScenarioXMLTimelineViewport(layout(100), 1.0000001).zoomLabel(), u"100%");
         QCOMPARE(ScenarioXMLTimelineViewport(layout(100), 1.125).zoomLabel(), u"113%");
+        // In Russian the fit says so in Russian; a percentage reads the same.
+        constexpr auto ru = TavlinPresentationLocale::ru;
+        QCOMPARE(ScenarioXMLTimelineViewport(layout(100), 1).zoomLabel(ru), u"ВЕСЬ");
+        QCOMPARE(ScenarioXMLTimelineViewport(layout(100), 1.5).zoomLabel(ru), u"150%");
     }
 
     void readOuts()
@@ -111,6 +115,8 @@ private Q_SLOTS:
         QCOMPARE(ScenarioXMLTimelineViewport(layout(250), 1).rangeLabel(), u"F 0…250 · 0.00…10.00s");
         const ScenarioXMLTimelineLayout offset = layout(250, 25, {clip(0, u"video"_s, 0, 300, 550)});
         QCOMPARE(ScenarioXMLTimelineViewport(offset, 1).rangeLabel(), u"F 300…550 · 0.00…10.00s");
+        QCOMPARE(ScenarioXMLTimelineViewport(offset, 1).rangeLabel(TavlinPresentationLocale::ru),
+                 u"Кадры 300…550 · 0.00…10.00 с");
 
         QList<TimelinePreviewClip> clips;
         for (qint64 i = 0; i < 42; ++i)
@@ -205,6 +211,7 @@ private Q_SLOTS:
             labels.append(tenSeconds.rulerTickLabel(tick));
         QCOMPARE(labels, (QStringList{u"0.0s"_s, u"2.5s"_s, u"5.0s"_s, u"7.5s"_s, u"10.0s"_s}));
         QCOMPARE(tenSeconds.rulerTickLabel(-48), u"0.0s");
+        QCOMPARE(tenSeconds.rulerTickLabel(60, TavlinPresentationLocale::ru), u"2.5 с");
 
         QCOMPARE(ScenarioXMLTimelineViewport(layout(2, 1), 1).rulerTickFrames(),
                  (std::array<qint64, 5>{0, 1, 1, 2, 2}));

@@ -570,6 +570,8 @@ constexpr auto exportFields()
                       &C::text,
                       &C::durationLabel,
                       &C::copyTimecode,
+                      &C::timecodeIn,
+                      &C::timecodeOut,
                       &C::noSegments,
                       &C::timecodesLoading,
                       &C::timecodesUnavailable,
@@ -599,7 +601,10 @@ constexpr auto exportFields()
                       &C::deliveryDiskFull,
                       &C::additionalDiskFull,
                       &C::deliveryFileTooLarge,
-                      &C::additionalFileTooLarge};
+                      &C::additionalFileTooLarge,
+                      &C::additionalUnsuitableDestination,
+                      &C::additionalFolderNotWritable,
+                      &C::additionalNameTooLong};
 }
 
 // The lists cover every field: a record holds its texts, plus a `locale` padded to a text's alignment
@@ -647,7 +652,7 @@ private slots:
         static_assert(homeFields().size() == 87 && projectCreationFields().size() == 26 &&
                       workspaceFields().size() == 42 && materialsFields().size() == 148 &&
                       transcriptFields().size() == 41 && studioFields().size() == 105 &&
-                      versionsFields().size() == 39 && exportFields().size() == 58);
+                      versionsFields().size() == 39 && exportFields().size() == 63);
         for (const bool russian : {false, true}) {
             const TavlinPresentationStrings &t = table(russian);
             QStringList empty = emptyFields(t.home, homeFields(), "home") +
