@@ -2,6 +2,7 @@
 #include "media/TimelineMusicBeds.h"
 #include "media/TimelineMusicNames.h"
 
+#include "support/ClipSourceFacts.h"
 #include "support/EditorPlays.h"
 #include "support/TestPaths.h"
 #include "support/TestRegistry.h"
@@ -1258,6 +1259,48 @@ private slots:
     {
         QFETCH(QByteArray, document);
         QVERIFY(!MaterialsLocalXMLOverviewParser::parseSequenceStart(document));
+    }
+
+    // The same cut saved in either dialect: every clip that both readings place says its medium's
+    // own timecode, at the rate the medium counts at and drop-frame as it is, its speed and its
+    // angle alike; each medium's timecode counts as the editor's table says.
+    void saysEachClipsSourceAsEitherDialect_data()
+    {
+        QTest::addColumn<QString>("finalCut");
+        QTest::addColumn<QString>("xmeml");
+        for (const auto &[finalCut, xmeml] : test::sameCutInBothDialects())
+            QTest::newRow(qPrintable(finalCut)) << finalCut << xmeml;
+    }
+    void saysEachClipsSourceAsEitherDialect()
+    {
+        QFETCH(QString, finalCut);
+        QFETCH(QString, xmeml);
+        std::optional<test::ClipSourceFacts> facts[2];
+        for (const int k : {0, 1}) {
+            const QString fixture = k == 0 ? finalCut : xmeml;
+            const test::EditorPlays *plays = test::editorPlaysOf(fixture);
+            QVERIFY2(plays, qPrintable(fixture));
+            QFile file(test::editorPlaysDocumentPath(*plays));
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            const auto response = parse(file.readAll());
+            if (!plays->drawn) {
+                QVERIFY(!response);
+                continue;
+            }
+            QVERIFY2(response, qPrintable(fixture));
+            facts[k] = test::clipSourceFacts(*response);
+            QVERIFY2(facts[k]->contradictions.isEmpty(), qPrintable(facts[k]->contradictions.join(u'\n')));
+            int told = 0;
+            const QStringList faults = test::timecodeRateFaults(*response, plays->timecodes, &told);
+            QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
+            QVERIFY2(told > 0 || plays->timecodes.isEmpty(), qPrintable(fixture));
+        }
+        if (!facts[0] || !facts[1])
+            QSKIP("One of the two is drawn from the service's preview only.");
+        int compared = 0;
+        const QStringList disagreements = test::sourceFactDisagreements(*facts[0], *facts[1], &compared);
+        QVERIFY2(disagreements.isEmpty(), qPrintable(disagreements.join(u'\n')));
+        QVERIFY(compared > 0);
     }
 
     // An asset whose media starts at a timecode of its own: the clip's point counts from it.
