@@ -327,7 +327,16 @@ struct XMEMLWrittenWhole
     QHash<QString, const Node *> files;
     QHash<QString, std::pair<const Node *, const Node *>> multiclips;
     QHash<QString, const Node *> sequences;
+    // Whether a nested sequence is a multicam's, its angles on tracks of pictures that run at once.
+    mutable QHash<const Node *, bool> multicams;
 };
+
+// A node's children; none of no node.
+const std::vector<Node> &childrenOf(const Node *node)
+{
+    static const std::vector<Node> none;
+    return node ? node->children : none;
+}
 
 bool hasChildNamed(const Node &node, QStringView name)
 {
@@ -393,6 +402,55 @@ qint64 framesAt(qint64 frames, const Node *from, const Node *to)
 
 std::optional<qint64> xmemlSourceTrack(const Node &item);
 
+// Whether a nested sequence stacks its pictures as a multicam's angles: clips of two of its tracks
+// of pictures, both switched on, play at once somewhere.
+bool isMulticamNest(const Node &nest, const Node *pictures, const XMEMLWrittenWhole &whole)
+{
+    if (const auto known = whole.multicams.constFind(&nest); known != whole.multicams.constEnd())
+        return *known;
+    struct Stretch
+    {
+        qint64 start;
+        qint64 end;
+        qsizetype track;
+    };
+    std::vector<Stretch> stretches;
+    qsizetype number = 0;
+    for (const Node &track : childrenOf(pictures)) {
+        if (track.name != u"track" || !isSwitchedOn(track))
+            continue;
+        ++number;
+        for (const Node &inner : track.children) {
+            const auto start = frameCount(childText(inner, u"start"));
+            const auto end = frameCount(childText(inner, u"end"));
+            if (inner.name == u"clipitem" && isSwitchedOn(inner) && start && end && *start < *end)
+                stretches.push_back({*start, *end, number});
+        }
+    }
+    std::ranges::sort(stretches, {}, &Stretch::start);
+    // The latest end reached, by the track that reaches it, and the latest of every other track's.
+    qint64 latest = -1;
+    qsizetype latestTrack = 0;
+    qint64 otherLatest = -1;
+    bool stacked = false;
+    for (const Stretch &stretch : stretches) {
+        if (stretch.start < (stretch.track == latestTrack ? otherLatest : latest)) {
+            stacked = true;
+            break;
+        }
+        if (stretch.end > latest) {
+            if (stretch.track != latestTrack)
+                otherLatest = latest;
+            latest = stretch.end;
+            latestTrack = stretch.track;
+        } else if (stretch.track != latestTrack) {
+            otherLatest = std::max(otherLatest, stretch.end);
+        }
+    }
+    whole.multicams.insert(&nest, stacked);
+    return stacked;
+}
+
 // What a clip item, `in` frames into what it plays (at its own rate), plays of a medium as `kind`: its
 // file; a multiclip's active angle's; or what a nested sequence composites there, the clip of its
 // topmost track that has one (a multicam nest's shown angle over the others) or, of its sound, the
@@ -401,7 +459,6 @@ std::optional<XMEMLPlayed> xmemlPlayed(const Node &item, QStringView kind, qint6
                                        const XMEMLWrittenWhole &whole, int depth = 0)
 {
     constexpr int deepestNest = 8;
-    static const std::vector<Node> noNodes;
     if (const Node *file = writtenWhole(singleChild(item, u"file").value_or(nullptr), whole.files))
         return XMEMLPlayed{file, &item, in, {}, false, isTrue(item, u"stillframe")};
     if (const Node *multiclip = singleChild(item, u"multiclip").value_or(nullptr)) {
@@ -435,7 +492,7 @@ std::optional<XMEMLPlayed> xmemlPlayed(const Node &item, QStringView kind, qint6
         const Node *media = singleChild(clip, u"media").value_or(nullptr);
         const Node *tracks = media ? singleChild(*media, kind).value_or(nullptr) : nullptr;
         const std::optional<qint64> channel = xmemlSourceTrack(item);
-        for (const Node &track : tracks && !used ? tracks->children : noNodes) {
+        for (const Node &track : childrenOf(used ? nullptr : tracks)) {
             for (const Node &each : track.children) {
                 if (track.name != u"track" || each.name != u"clipitem" ||
                     !singleChild(each, u"file").value_or(nullptr))
@@ -471,12 +528,8 @@ std::optional<XMEMLPlayed> xmemlPlayed(const Node &item, QStringView kind, qint6
     const qint64 frame = framesAt(in, &item, nest);
     const Node *pictures = singleChild(*nestMedia, u"video").value_or(nullptr);
     const Node *shown = nullptr;
-    int layered = 0; // tracks of pictures
-    for (const Node &track : pictures ? pictures->children : noNodes) {
-        if (track.name != u"track")
-            continue;
-        layered += hasChildNamed(track, u"clipitem") ? 1 : 0;
-        const Node *inner = isSwitchedOn(track) ? clipAt(track, frame) : nullptr;
+    for (const Node &track : childrenOf(pictures)) {
+        const Node *inner = track.name == u"track" && isSwitchedOn(track) ? clipAt(track, frame) : nullptr;
         if (inner && isSwitchedOn(*inner))
             shown = inner;
     }
@@ -487,7 +540,7 @@ std::optional<XMEMLPlayed> xmemlPlayed(const Node &item, QStringView kind, qint6
         const Node *sounds = singleChild(*nestMedia, u"audio").value_or(nullptr);
         const qint64 wanted = xmemlSourceTrack(item).value_or(1);
         qint64 number = 0;
-        for (const Node &track : sounds ? sounds->children : noNodes) {
+        for (const Node &track : childrenOf(sounds)) {
             if (track.name != u"track" || ++number != wanted)
                 continue;
             played = clipAt(track, frame);
@@ -503,8 +556,8 @@ std::optional<XMEMLPlayed> xmemlPlayed(const Node &item, QStringView kind, qint6
     if (!inner)
         return std::nullopt;
     inner->switchedOff = inner->switchedOff || switchedOff;
-    // The tracks of pictures of a nest are its angles (a multicam's), the topmost that has one shown.
-    if (inner->angle.isEmpty() && layered > 1)
+    // The tracks of pictures of a multicam's nest are its angles, the topmost that has one shown.
+    if (inner->angle.isEmpty() && isMulticamNest(*nest, pictures, whole))
         inner->angle = displayName(childText(*played, u"name"));
     return inner;
 }
@@ -527,7 +580,7 @@ void setXMEMLSourceTimecode(TimelinePreviewClip &clip, const Node &item, const X
         clip.sourceName = displayName(name);
     const Node *timecode = singleChild(*played->file, u"timecode").value_or(nullptr);
     const auto first = timecode ? frameCount(childText(*timecode, u"frame")) : Result<qint64>();
-    if (!timecode || !first || played->still || !medium_timecode::hasOwnTimecode(double(*first)))
+    if (!timecode || !first || played->still)
         return;
     const std::optional<double> ownFPS =
         xmemlFramesPerSecond(singleChild(*played->item, u"rate").value_or(nullptr));
@@ -742,13 +795,18 @@ const Node *activePick(const Node &audition)
 }
 
 // Whether the editor switched a role off: the role itself or one of its parent roles
-// ("dialogue" switches "dialogue.guest" off).
+// ("dialogue" switches "dialogue.guest" off), or the subrole the editor names a main role's
+// sound by ("dialogue.dialogue-1" switches "dialogue" off).
 bool isRoleOff(const QString &role, const QStringList &offRoles)
 {
     for (const QString &off : offRoles) {
         if (role.compare(off, Qt::CaseInsensitive) == 0 ||
             (role.size() > off.size() && role.startsWith(off, Qt::CaseInsensitive) &&
              role[off.size()] == u'.'))
+            return true;
+        if (const qsizetype dot = off.indexOf(u'.');
+            dot > 0 && !role.contains(u'.') && off.first(dot).compare(role, Qt::CaseInsensitive) == 0 &&
+            off.sliced(dot + 1).compare(role + QStringLiteral("-1"), Qt::CaseInsensitive) == 0)
             return true;
     }
     return false;
@@ -1002,6 +1060,7 @@ private:
     void describeSound(const Node &node, TimelinePreviewClip &clip, const Node *soundSource = nullptr,
                        const Node *listedRoles = nullptr) const;
     const Node *compoundSpine(const Node &refClip) const;
+    std::pair<const Node *, double> compoundClipAt(const Node &refClip, double at, bool picture) const;
     SoundRoles compoundRoles(const Node &spine, const QStringList &offRoles) const;
     Result<void> readCompoundSound(const Node &refClip, double offset, double duration);
     struct MediumStretch
@@ -1036,6 +1095,7 @@ private:
                                  double at, const Node *angle = nullptr) const;
     void appendClip(TimelinePreviewClip clip, const PlayedMedium &played);
     void countTimecodes();
+    void numberLanesInOrder();
 
     std::stop_token m_stop;
     bool m_apartSound = true;
@@ -1184,6 +1244,7 @@ Result<TimelinePreviewResponse> FCPXMLReading::read(const Node &root)
     response.durationSeconds = static_cast<double>(*durationFrames) / m_rate;
     m_sequenceDropFrame = seq.attribute(u"tcFormat") == u"DF";
     countTimecodes();
+    numberLanesInOrder();
     response.clips = std::move(m_clips);
     readFCPXMLStart(seq, m_rate, response);
     return response;
@@ -1360,14 +1421,24 @@ void FCPXMLReading::describeSound(const Node &node, TimelinePreviewClip &clip, c
     SoundRoles roles;
     if (soundSource) {
         // The clip's sound played from another (a multicam clip's sound angle): the roles the clip
-        // lists for it stand for the other's own, its channels stay.
+        // lists for it switch the other's own on or off; a role of the other's that it does not list
+        // plays on. Where the other names no roles of its own, the listed ones stand for them.
         roles = soundRolesOf(*soundSource, offRoles);
         if (listedRoles && std::ranges::any_of(listedRoles->children, [](const Node &child) {
                 return child.name == u"audio-role-source";
             })) {
             SoundRoles listed = soundRolesOf(*listedRoles, offRoles);
-            listed.channels = roles.channels;
-            roles = std::move(listed);
+            SoundRoles own = soundRolesOf(*soundSource, offRoles + listed.off);
+            if (!own.on.isEmpty()) {
+                for (const QString &role : listed.on) {
+                    if (!own.off.contains(role))
+                        own.add(role, true);
+                }
+                roles = std::move(own);
+            } else {
+                listed.channels = roles.channels;
+                roles = std::move(listed);
+            }
         }
     } else if (node.name == u"sync-clip") {
         roles = storylineRoles(node, offRoles);
@@ -1461,17 +1532,37 @@ FCPXMLReading::PlayedMedium FCPXMLReading::setSourcePoints(TimelinePreviewClip &
     clip.outFrames =
         clip.inFrames +
         secondsToFrames(std::abs(stretch.to - stretch.from), m_rate).value_or(clip.durationFrames);
-    // A multicam clip's in and out count on the multicam's clock; the medium it plays there is the
-    // angle's clip's.
+    // A multicam clip's and a compound clip's in and out count on their own clock; the medium they
+    // play there is that of the angle's clip, or of what the compound shows (or sounds) there.
     MediumStretch shown = stretch;
-    if (const Node *angleClip = node.name == u"mc-clip" ? angleClipAt(angle, stretch.from) : nullptr) {
-        const std::optional<QString> ref = angleClip->attribute(u"ref");
-        const double angleOffset =
-            timeSeconds(angleClip->attribute(u"offset").value_or(QStringLiteral("0s"))).value_or(0.0);
-        const MediumStretch inner = mediumStretch(*angleClip, ref ? m_assets.value(*ref) : nullptr,
-                                                  stretch.from - angleOffset, stretch.to - stretch.from);
-        if (inner.medium)
-            shown = inner;
+    const bool picture = clip.trackType == u"video";
+    const Node *through = &node;
+    const Node *throughAngle = angle;
+    constexpr int deepest = 8;
+    for (int depth = 0; depth < deepest; ++depth) {
+        const Node *inner = nullptr;
+        double innerAt = 0;
+        if (through->name == u"mc-clip") {
+            inner = angleClipAt(throughAngle, shown.from);
+            innerAt =
+                inner ? timeSeconds(inner->attribute(u"offset").value_or(QStringLiteral("0s"))).value_or(0.0)
+                      : 0.0;
+        } else if (through->name == u"ref-clip") {
+            std::tie(inner, innerAt) = compoundClipAt(*through, shown.from, picture);
+        }
+        if (!inner)
+            break;
+        const std::optional<QString> ref = inner->attribute(u"ref");
+        const Node *innerMedium = ref ? m_assets.value(*ref) : nullptr;
+        const MediumStretch next =
+            mediumStretch(*inner, innerMedium, shown.from - innerAt, shown.to - shown.from);
+        if (!next.medium)
+            break;
+        shown = next;
+        through = inner;
+        const MulticamAngles angles =
+            inner->name == u"mc-clip" ? multicamAngles(*inner, innerMedium) : MulticamAngles{};
+        throughAngle = picture && angles.picture ? angles.picture : angles.sound;
     }
     PlayedMedium played{shown.medium, shown.from, at, at + length, 1, std::nullopt};
     // Slowed, sped or played backwards by its time map: how far its medium goes for each second.
@@ -1506,7 +1597,7 @@ FCPXMLReading::MediumClock FCPXMLReading::mediumClock(const Node *medium) const
 {
     MediumClock clock;
     const Node *holder = timecodeHolder(medium);
-    if (!holder || !medium_timecode::hasOwnTimecode(mediumFirstTime(medium)))
+    if (!holder)
         return clock;
     const std::optional<QString> formatID = holder->attribute(u"format");
     const Node *format = formatID ? m_formats.value(*formatID) : nullptr;
@@ -1581,7 +1672,8 @@ void FCPXMLReading::countTimecodes()
         if (!sound.medium || sound.speed != 1 || syncedTo.contains(sound.medium))
             continue;
         const MediumClock clock = clockOf(sound.medium);
-        if (!clock.timecoded || clock.ownRate || clock.pictureRate || sound.medium->name != u"asset")
+        if (!clock.timecoded || clock.ownRate || clock.pictureRate || sound.medium->name != u"asset" ||
+            !(mediumFirstTime(sound.medium) > 0))
             continue;
         auto each = std::ranges::lower_bound(pictures, sound.at - longest, {},
                                              [](const Shown &shown) { return shown.played->at; });
@@ -1647,6 +1739,76 @@ Result<std::optional<std::pair<double, double>>> FCPXMLReading::splitSound(const
     if (frames(from) == frames(offset) && frames(to) == frames(offset + duration))
         return std::nullopt;
     return std::pair{std::max(0.0, from), to};
+}
+
+// The lanes a timeline's clips stand on, numbered from 1 in their order on each side of the
+// primary storyline: FCPXML has no tracks, and a lane no clip stands on is not one (sound connected
+// only two and three lanes below the storyline is drawn on A1 and A2).
+void FCPXMLReading::numberLanesInOrder()
+{
+    QHash<QString, QList<qint64>> used;
+    for (const TimelinePreviewClip &clip : std::as_const(m_clips)) {
+        QList<qint64> &lanes = used[clip.trackType];
+        if (!lanes.contains(clip.trackIndex))
+            lanes.append(clip.trackIndex);
+    }
+    QHash<std::pair<QString, qint64>, qint64> number;
+    for (auto kind = used.begin(); kind != used.end(); ++kind) {
+        std::ranges::sort(*kind);
+        for (qsizetype k = 0; k < kind->size(); ++k)
+            number.insert({kind.key(), kind->at(k)}, k + 1);
+    }
+    for (TimelinePreviewClip &clip : m_clips)
+        clip.trackIndex = number.value({clip.trackType, clip.trackIndex}, clip.trackIndex);
+}
+
+// What a compound shows at a time of its own (`picture`), or sounds: the clip of the topmost lane
+// above its primary storyline that has one there, else the primary storyline's own; and where on
+// the compound's time that clip's own time starts. None over a gap or past its end.
+std::pair<const Node *, double> FCPXMLReading::compoundClipAt(const Node &refClip, double at,
+                                                              bool picture) const
+{
+    const Node *spine = compoundSpine(refClip);
+    if (!spine)
+        return {nullptr, 0.0};
+    const std::optional<QString> ref = refClip.attribute(u"ref");
+    double position = mediumFirstTime(ref ? m_assets.value(*ref) : nullptr);
+    const auto covers = [at](double from, const Node &item) {
+        const auto duration = timeSeconds(item.attribute(u"duration").value_or(QStringLiteral("0s")));
+        return duration && from <= at && at < from + *duration;
+    };
+    for (const Node &child : spine->children) {
+        if (!isClipKind(child.name) || !child.attribute(u"duration") || child.attribute(u"lane"))
+            continue;
+        if (const std::optional<QString> offset = child.attribute(u"offset"))
+            position = timeSeconds(*offset).value_or(position);
+        if (!covers(position, child)) {
+            position += timeSeconds(*child.attribute(u"duration")).value_or(0);
+            continue;
+        }
+        std::pair<const Node *, double> found{child.name == u"gap" ? nullptr : &child, position};
+        qint64 topmost = 0;
+        const double childStart = startOf(child).value_or(0.0);
+        for (const Node &connected : childrenOf(picture ? &child : nullptr)) {
+            const std::optional<qint64> lane =
+                decimalInteger(connected.attribute(u"lane").value_or(QString()));
+            const std::optional<QString> connectedRef = connected.attribute(u"ref");
+            const Node *medium = connectedRef ? m_assets.value(*connectedRef) : nullptr;
+            const double from =
+                position +
+                timeSeconds(connected.attribute(u"offset").value_or(QStringLiteral("0s"))).value_or(0.0) -
+                childStart;
+            if (!isClipKind(connected.name) || connected.name == u"audio" || connected.name == u"gap" ||
+                !lane || *lane <= topmost || !covers(from, connected) ||
+                connected.attribute(u"enabled") == u"0" ||
+                (medium && medium->name == u"asset" && medium->attribute(u"hasVideo") != u"1"))
+                continue;
+            found = {&connected, from};
+            topmost = *lane;
+        }
+        return found;
+    }
+    return {nullptr, 0.0};
 }
 
 // The primary storyline of the compound a compound clip plays; none when the document does not hold it.

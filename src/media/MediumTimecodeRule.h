@@ -8,8 +8,7 @@
 // timecode, a sound file's own format), else at its picture's rate, else, for a sound file that
 // names none, at the rate of the camera it is jam-synced to, else at the sequence's; drop-frame where
 // the medium (or the clip that plays it) says so, else where that camera does, else where the
-// sequence does, and only at a rate that counts drop-frame (29.97, 59.94). A still has no timecode,
-// nor a medium whose timecode starts at zero.
+// sequence does, and only at a rate that counts drop-frame (29.97, 59.94). A still has no timecode.
 // Header only: the stand-in compiles it with its own exact frames.
 namespace tavlin::medium_timecode {
 
@@ -36,13 +35,6 @@ inline bool countsDropFrame(double fps, std::optional<bool> medium, std::optiona
                             bool sequence)
 {
     return rateCountsDropFrame(fps) && medium.value_or(jamSyncedCamera.value_or(sequence));
-}
-
-// Whether a medium has a timecode of its own: one whose first frame is the day's first is taken for a
-// file that carries none (editors write it so), whose points are said in seconds into it.
-inline bool hasOwnTimecode(double firstSeconds)
-{
-    return firstSeconds > 0;
 }
 
 // Whether a sound plays jam-synced with a camera: at an instant both play, the sound's own time and

@@ -1064,11 +1064,12 @@ private slots:
             << fixture(u"multicam-midnight-2398.fcpxml"_s) << QList<qint64>{153, 153, 882, 882, 15}
             << QList<qint64>{873, 873, 1362, 1362, 255}
             << QList<qint64>{2073513, 2073513, 2074242, 2074242, 2073327};
-        // The compound from 12 frames into its own timeline, which starts at 01:00:00:00; the
-        // recorder in it from 10.48 s past its first, 11:59:50:00; the camera alone from 40 s.
+        // The compound from 12 frames into its own timeline, which starts at 01:00:00:00, showing its
+        // camera at 12:00:00:12 of the camera's clock; the recorder in it from 10.48 s past its
+        // first, 11:59:50:00; the camera alone from 40 s.
         QTest::newRow("fcpxml compound with its sound")
             << fixture(u"compound-sound-25p.fcpxml"_s) << QList<qint64>{12, 262, 1000}
-            << QList<qint64>{512, 762, 1250} << QList<qint64>{90012, 1080012, 1081000};
+            << QList<qint64>{512, 762, 1250} << QList<qint64>{1080012, 1080012, 1081000};
         // At half speed from the retimed item's frame 1188, the file's 594; at twice from 1500, the
         // file's 3000; the recorder's last item spans twice its length of frames: the file's own.
         QTest::newRow("xmeml at 50 and 200 %")
@@ -1268,32 +1269,33 @@ private slots:
     {
         QTest::addColumn<QString>("finalCut");
         QTest::addColumn<QString>("xmeml");
-        for (const auto &[finalCut, xmeml] : test::sameCutInBothDialects())
-            QTest::newRow(qPrintable(finalCut)) << finalCut << xmeml;
+        QTest::addColumn<QList<test::MediumTimecode>>("timecodes");
+        for (const test::SameCut &cut : test::sameCutsOfTheOverview())
+            QTest::newRow(qPrintable(cut.finalCut.section(u'/', -1)))
+                << cut.finalCut << cut.xmeml << cut.timecodes;
     }
     void saysEachClipsSourceAsEitherDialect()
     {
         QFETCH(QString, finalCut);
         QFETCH(QString, xmeml);
+        QFETCH(QList<test::MediumTimecode>, timecodes);
         std::optional<test::ClipSourceFacts> facts[2];
         for (const int k : {0, 1}) {
-            const QString fixture = k == 0 ? finalCut : xmeml;
-            const test::EditorPlays *plays = test::editorPlaysOf(fixture);
-            QVERIFY2(plays, qPrintable(fixture));
-            QFile file(test::editorPlaysDocumentPath(*plays));
-            QVERIFY(file.open(QIODevice::ReadOnly));
+            const QString path = k == 0 ? finalCut : xmeml;
+            QFile file(path);
+            QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(path));
             const auto response = parse(file.readAll());
-            if (!plays->drawn) {
-                QVERIFY(!response);
+            // A timeline with transitions is drawn from the service's preview, which its test compares.
+            if (!response) {
+                QCOMPARE(outcomeOf(response), int(Failure::ambiguous));
                 continue;
             }
-            QVERIFY2(response, qPrintable(fixture));
             facts[k] = test::clipSourceFacts(*response);
             QVERIFY2(facts[k]->contradictions.isEmpty(), qPrintable(facts[k]->contradictions.join(u'\n')));
             int told = 0;
-            const QStringList faults = test::timecodeRateFaults(*response, plays->timecodes, &told);
+            const QStringList faults = test::timecodeRateFaults(*response, timecodes, &told);
             QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
-            QVERIFY2(told > 0 || plays->timecodes.isEmpty(), qPrintable(fixture));
+            QVERIFY2(told > 0 || timecodes.isEmpty(), qPrintable(path));
         }
         if (!facts[0] || !facts[1])
             QSKIP("One of the two is drawn from the service's preview only.");

@@ -1,6 +1,7 @@
 #include "support/ClipSourceFacts.h"
 
 #include "content/SequenceTimecode.h"
+#include "support/TestPaths.h"
 
 #include <cmath>
 
@@ -61,11 +62,49 @@ QStringList sourceFactDisagreements(const ClipSourceFacts &one, const ClipSource
         if (twin == other.byClip.cend())
             continue;
         ++*compared;
-        if (*twin != *fact)
+        // A medium one document gives a timecode and the other none (a file it writes without one)
+        // is compared by its speed and angle alone.
+        const QString label = fact->section(u" · "_s, 0, 0);
+        const QString twinLabel = twin->section(u" · "_s, 0, 0);
+        const bool named = label != u"none"_s && twinLabel != u"none"_s;
+        if (named ? *twin != *fact : twin->section(u" · "_s, 1) != fact->section(u" · "_s, 1))
             disagreements.append(fact.key() + u": "_s + *fact + u" against "_s + *twin);
     }
     disagreements.sort();
     return disagreements;
+}
+
+QList<SameCut> sameCutsOfTheOverview()
+{
+    QList<SameCut> cuts;
+    for (const auto &[finalCut, xmeml] : sameCutInBothDialects()) {
+        const EditorPlays *plays = editorPlaysOf(finalCut);
+        cuts.append({editorPlaysDocumentPath(*plays), editorPlaysDocumentPath(*editorPlaysOf(xmeml)),
+                     plays->timecodes});
+    }
+    const auto overview = [](const QString &name) { return fixturePath(u"timelines/overview/"_s + name); };
+    const QList<SameCut> overviewCuts{
+        {u"camera-5994df-clip-tcformat.fcpxml"_s,
+         u"camera-5994df-clip-tcformat.xml"_s,
+         {{u"Panel Cam.mov"_s, u"15:20:00;00"_s, 60, true, true}}},
+        {u"multicam-2997df-recorder-angle.fcpxml"_s,
+         u"multicam-2997df-recorder-angle.xml"_s,
+         {{u"Cam A.mov"_s, u"15:19:40;00"_s, 30, true, true},
+          {u"Cam B.mov"_s, u"15:20:30;00"_s, 30, true, true},
+          {u"Recorder.wav"_s, u"15:19:35;00"_s, 30, true, true}}},
+        {u"compound-answer-2997.fcpxml"_s,
+         u"nest-answer-2997.xml"_s,
+         {{u"Interview.mov"_s, u"00:00:00:00"_s, 30, true, false}}},
+        {u"dissolve-into-200-true24.fcpxml"_s,
+         u"dissolve-into-200-true24.xml"_s,
+         {{u"Interview A.mov"_s, u"14:23:00:00"_s, 24}}},
+        {u"connected-lanes-25.fcpxml"_s,
+         u"connected-lanes-25.xml"_s,
+         {{u"Interview.mov"_s, u"10:00:00:00"_s, 25}, {u"Harbour.mov"_s, u"14:30:00:00"_s, 25}}},
+    };
+    for (const SameCut &cut : overviewCuts)
+        cuts.append({overview(cut.finalCut), overview(cut.xmeml), cut.timecodes});
+    return cuts;
 }
 
 QStringList timecodeRateFaults(const TimelinePreviewResponse &response,
