@@ -329,6 +329,14 @@ struct XMEMLWrittenWhole
     QHash<QString, const Node *> sequences;
     // Whether a nested sequence is a multicam's, its angles on tracks of pictures that run at once.
     mutable QHash<const Node *, bool> multicams;
+    // The clip items of a nested track by their start, read once however often the nest is used.
+    struct Placed
+    {
+        qint64 start = 0;
+        qint64 end = 0;
+        const Node *item = nullptr;
+    };
+    mutable QHash<const Node *, std::vector<Placed>> tracks;
 };
 
 // A node's children; none of no node.
@@ -517,13 +525,21 @@ std::optional<XMEMLPlayed> xmemlPlayed(const Node &item, QStringView kind, qint6
         return std::nullopt;
     // A clip item of a track that has one at the frame, and how many tracks have one there.
     const auto clipAt = [&](const Node &track, qint64 frame) -> const Node * {
-        for (const Node &inner : track.children) {
-            const auto start = frameCount(childText(inner, u"start"));
-            const auto end = frameCount(childText(inner, u"end"));
-            if (inner.name == u"clipitem" && start && end && *start <= frame && frame < *end)
-                return &inner;
+        auto placed = whole.tracks.constFind(&track);
+        if (placed == whole.tracks.constEnd()) {
+            std::vector<XMEMLWrittenWhole::Placed> items;
+            for (const Node &inner : track.children) {
+                const auto start = frameCount(childText(inner, u"start"));
+                const auto end = frameCount(childText(inner, u"end"));
+                if (inner.name == u"clipitem" && start && end && *start < *end)
+                    items.push_back({*start, *end, &inner});
+            }
+            std::ranges::stable_sort(items, {}, &XMEMLWrittenWhole::Placed::start);
+            placed = whole.tracks.insert(&track, std::move(items));
         }
-        return nullptr;
+        // The last that starts at or before the frame, where it has not ended.
+        const auto after = std::ranges::upper_bound(*placed, frame, {}, &XMEMLWrittenWhole::Placed::start);
+        return after != placed->begin() && frame < std::prev(after)->end ? std::prev(after)->item : nullptr;
     };
     const qint64 frame = framesAt(in, &item, nest);
     const Node *pictures = singleChild(*nestMedia, u"video").value_or(nullptr);
@@ -1114,6 +1130,8 @@ private:
     qint64 m_compoundWork = 0; // items read inside compounds, however often each is used
     // The roles of each compound's storyline, read once however often it is used.
     mutable QHash<std::pair<const Node *, QString>, SoundRoles> m_compoundRoles;
+    // The items of each compound's storyline by where they stand in its time, likewise.
+    mutable QHash<const Node *, std::vector<std::pair<double, const Node *>>> m_compoundItems;
     bool m_soundOnly = false; // inside a compound: only its sound is drawn, beneath it
 };
 
@@ -1771,21 +1789,33 @@ std::pair<const Node *, double> FCPXMLReading::compoundClipAt(const Node &refCli
     const Node *spine = compoundSpine(refClip);
     if (!spine)
         return {nullptr, 0.0};
-    const std::optional<QString> ref = refClip.attribute(u"ref");
-    double position = mediumFirstTime(ref ? m_assets.value(*ref) : nullptr);
     const auto covers = [at](double from, const Node &item) {
         const auto duration = timeSeconds(item.attribute(u"duration").value_or(QStringLiteral("0s")));
         return duration && from <= at && at < from + *duration;
     };
-    for (const Node &child : spine->children) {
-        if (!isClipKind(child.name) || !child.attribute(u"duration") || child.attribute(u"lane"))
-            continue;
-        if (const std::optional<QString> offset = child.attribute(u"offset"))
-            position = timeSeconds(*offset).value_or(position);
-        if (!covers(position, child)) {
+    // The storyline's items by where they stand, read once however often the compound is used.
+    auto items = m_compoundItems.constFind(spine);
+    if (items == m_compoundItems.constEnd()) {
+        const std::optional<QString> ref = refClip.attribute(u"ref");
+        double position = mediumFirstTime(ref ? m_assets.value(*ref) : nullptr);
+        std::vector<std::pair<double, const Node *>> placed;
+        for (const Node &child : spine->children) {
+            if (!isClipKind(child.name) || !child.attribute(u"duration") || child.attribute(u"lane"))
+                continue;
+            if (const std::optional<QString> offset = child.attribute(u"offset"))
+                position = timeSeconds(*offset).value_or(position);
+            placed.emplace_back(position, &child);
             position += timeSeconds(*child.attribute(u"duration")).value_or(0);
-            continue;
         }
+        std::ranges::stable_sort(placed, {}, &std::pair<double, const Node *>::first);
+        items = m_compoundItems.insert(spine, std::move(placed));
+    }
+    const auto after = std::ranges::upper_bound(*items, at, {}, &std::pair<double, const Node *>::first);
+    if (after != items->begin()) {
+        const auto &[position, item] = *std::prev(after);
+        const Node &child = *item;
+        if (!covers(position, child))
+            return {nullptr, 0.0};
         std::pair<const Node *, double> found{child.name == u"gap" ? nullptr : &child, position};
         qint64 topmost = 0;
         const double childStart = startOf(child).value_or(0.0);

@@ -1305,6 +1305,38 @@ private slots:
         QVERIFY(compared > 0);
     }
 
+    // A nested sequence of many clips used as often says each use's medium in proportion to the
+    // document: its tracks are read once, and each use finds its frame's clip among them.
+    void aNestUsedOftenIsReadInProportion()
+    {
+        constexpr int count = 4'000;
+        QByteArray inner;
+        for (int k = 0; k < count; ++k)
+            inner += "<clipitem><name>c</name><start>" + QByteArray::number(k * 10) + "</start><end>" +
+                     QByteArray::number(k * 10 + 10) + "</end><in>" + QByteArray::number(k) +
+                     "</in><file id=\"f1\"" +
+                     (k == 0 ? QByteArray("><name>Camera.mov</name><timecode><frame>90000</frame>"
+                                          "<displayformat>NDF</displayformat></timecode></file>")
+                             : QByteArray("/>")) +
+                     "</clipitem>";
+        QByteArray outer;
+        for (int k = 0; k < count; ++k)
+            outer += "<clipitem><name>n</name><start>" + QByteArray::number(k) + "</start><end>" +
+                     QByteArray::number(k + 1) + "</end><in>" + QByteArray::number(k * 10 + 5) + "</in>" +
+                     (k == 0 ? "<sequence id=\"s2\"><media><video><track>" + inner +
+                                   "</track></video></media></sequence>"
+                             : QByteArray("<sequence id=\"s2\"/>")) +
+                     "</clipitem>";
+        QElapsedTimer timer;
+        timer.start();
+        const auto response = parse(xmeml("<rate><timebase>25</timebase></rate>" + videoTrack(outer)));
+        QVERIFY2(response, qPrintable(u"refused: %1"_s.arg(outcomeOf(response))));
+        QVERIFY2(timer.elapsed() < 5000, qPrintable(u"%1 ms"_s.arg(timer.elapsed())));
+        QCOMPARE(response->clips.size(), count);
+        // The last use, 5 frames into the nest's last clip, which plays the camera from its frame 3999.
+        QCOMPARE(response->clips.last().sourceTimecodeFrame, std::optional<qint64>(90000 + count - 1 + 5));
+    }
+
     // An asset whose media starts at a timecode of its own: the clip's point counts from it.
     void fcpxmlSourcePointsCountFromTheAssetStart()
     {
