@@ -50,6 +50,14 @@ struct XmlPreviewClipResponse
     std::optional<QString> fileRefId;
     std::optional<qint64> sourcetrackIndex;
     std::optional<QString> premiereChannelType;
+    // Where the service says them (a later addition, so each may be absent): the timecode of the
+    // clip's medium at its in point, counted at the medium's own rate, drop-frame or not; the
+    // multicam angle it plays; the speed it plays its medium at where that is not its own.
+    std::optional<qint64> sourceTcFrame{};
+    std::optional<double> sourceTcFps{};
+    std::optional<bool> sourceTcDropFrame{};
+    std::optional<QString> angle{};
+    std::optional<double> speed{};
 
     bool operator==(const XmlPreviewClipResponse &) const = default;
     static constexpr auto fields()
@@ -70,6 +78,11 @@ struct XmlPreviewClipResponse
             coding::nullable("file_ref_id", &R::fileRefId),
             coding::nullable("sourcetrack_index", &R::sourcetrackIndex),
             coding::nullable("premiere_channel_type", &R::premiereChannelType),
+            coding::optional("source_tc_frame", &R::sourceTcFrame),
+            coding::optional("source_tc_fps", &R::sourceTcFps),
+            coding::optional("source_tc_drop_frame", &R::sourceTcDropFrame),
+            coding::optional("angle", &R::angle),
+            coding::optional("speed", &R::speed),
         };
     }
 };

@@ -1,6 +1,7 @@
 // The readings of one sequence of a bounded tree into a preview record, for the two dialects.
 
 #include "media/MaterialsLocalXMLOverviewParser.h"
+#include "media/MediumTimecodeRule.h"
 #include "media/SequenceTitle.h"
 #include "media/XMEMLRetiming.h"
 
@@ -268,9 +269,14 @@ double xmemlSpeed(const Node &item)
             !xmeml_retiming::isTimeRemap(childText(**effect, u"effectid"), childText(**effect, u"name")))
             continue;
         for (const Node &parameter : (*effect)->children) {
-            if (parameter.name == u"parameter" &&
-                childText(parameter, u"parameterid").trimmed().compare(u"speed", Qt::CaseInsensitive) == 0)
-                return xmeml_retiming::forwardSpeed(childText(parameter, u"value")).value_or(1);
+            if (parameter.name != u"parameter" ||
+                childText(parameter, u"parameterid").trimmed().compare(u"speed", Qt::CaseInsensitive) != 0)
+                continue;
+            // At no speed it holds a frame: a freeze frame.
+            const QString value = childText(parameter, u"value").trimmed();
+            if (decimalNumber(value) == 0.0)
+                return 0;
+            return xmeml_retiming::forwardSpeed(value).value_or(1);
         }
     }
     return 1;
@@ -287,6 +293,12 @@ void setXMEMLSourcePoints(TimelinePreviewClip &clip, const Node &item)
     const double speed = xmemlSpeed(item);
     if (speed == 1) {
         setSourceIn(clip, in);
+        return;
+    }
+    if (speed == 0) {
+        clip.inFrames = in;
+        clip.outFrames = in;
+        clip.speed = 0;
         return;
     }
     const auto out = frameCount(childText(item, u"out"));
@@ -308,43 +320,301 @@ std::optional<double> xmemlFramesPerSecond(const Node *rate)
            (childText(*rate, u"ntsc").toUpper() == u"TRUE" ? ntscFactor : 1.0);
 }
 
-// The files of a document that are written whole, by their ids: later clip items name them by id.
-void collectXMEMLFiles(const Node &node, QHash<QString, const Node *> &files)
+// What a document writes whole once and names by its id where it is used again: files, multiclips
+// and nested sequences, each with the clip item (or clip) it is written in.
+struct XMEMLWrittenWhole
+{
+    QHash<QString, const Node *> files;
+    QHash<QString, std::pair<const Node *, const Node *>> multiclips;
+    QHash<QString, const Node *> sequences;
+    // Whether a nested sequence is a multicam's, its angles on tracks of pictures that run at once.
+    mutable QHash<const Node *, bool> multicams;
+    // The clip items of a nested track by their start, read once however often the nest is used.
+    struct Placed
+    {
+        qint64 start = 0;
+        qint64 end = 0;
+        const Node *item = nullptr;
+    };
+    mutable QHash<const Node *, std::vector<Placed>> tracks;
+};
+
+// A node's children; none of no node.
+const std::vector<Node> &childrenOf(const Node *node)
+{
+    static const std::vector<Node> none;
+    return node ? node->children : none;
+}
+
+bool hasChildNamed(const Node &node, QStringView name)
+{
+    return std::ranges::any_of(node.children, [&](const Node &child) { return child.name == name; });
+}
+
+void collectXMEMLWrittenWhole(const Node &node, XMEMLWrittenWhole &whole)
 {
     for (const Node &child : node.children) {
-        if (child.name == u"file" && !child.children.empty()) {
-            if (const std::optional<QString> id = child.attribute(u"id"); id && !files.contains(*id))
-                files.insert(*id, &child);
-        }
-        collectXMEMLFiles(child, files);
+        const std::optional<QString> id = child.attribute(u"id");
+        if (id && child.name == u"file" && !child.children.empty() && !whole.files.contains(*id))
+            whole.files.insert(*id, &child);
+        if (id && child.name == u"multiclip" && hasChildNamed(child, u"angle") &&
+            !whole.multiclips.contains(*id))
+            whole.multiclips.insert(*id, {&child, &node});
+        if (id && child.name == u"sequence" && hasChildNamed(child, u"media") &&
+            !whole.sequences.contains(*id))
+            whole.sequences.insert(*id, &child);
+        collectXMEMLWrittenWhole(child, whole);
     }
 }
 
-// The timecode of its file at a placed clip item's in point, where the file has one: its first
-// timecode and the in point's time into it, at the timecode's rate.
-void setXMEMLSourceTimecode(TimelinePreviewClip &clip, const Node &item,
-                            const QHash<QString, const Node *> &files, double sequenceFPS)
+// The element written whole that a reference by id stands for; itself when it is written whole.
+const Node *writtenWhole(const Node *node, const QHash<QString, const Node *> &byID)
 {
-    const Node *file = singleChild(item, u"file").value_or(nullptr);
-    if (file && file->children.empty())
-        file = files.value(file->attribute(u"id").value_or(QString()));
-    const Node *timecode = file ? singleChild(*file, u"timecode").value_or(nullptr) : nullptr;
-    const auto first = timecode ? frameCount(childText(*timecode, u"frame")) : Result<qint64>();
-    if (!timecode || !first)
+    if (!node || !node->children.empty())
+        return node;
+    return byID.value(node->attribute(u"id").value_or(QString()));
+}
+
+bool isTrue(const Node &node, QStringView child)
+{
+    return childText(node, child).trimmed().toUpper() == u"TRUE";
+}
+
+// What a placed clip item plays: the file, the item (or clip) that names it and whose rate its in
+// counts at, the frame of the file it plays from, and the multicam angle that shows or sounds it.
+struct XMEMLPlayed
+{
+    const Node *file = nullptr;
+    const Node *item = nullptr;
+    qint64 in = 0;
+    QString angle;
+    bool switchedOff = false; // through a nested track or clip the editor switched off
+    bool still = false;
+};
+
+qint64 inOf(const Node *item)
+{
+    return item ? std::max<qint64>(0, frameCount(childText(*item, u"in")).value_or(0)) : 0;
+}
+
+// `frames` of one rate counted at another, where both are known.
+qint64 framesAt(qint64 frames, const Node *from, const Node *to)
+{
+    const auto fromFPS =
+        from ? xmemlFramesPerSecond(singleChild(*from, u"rate").value_or(nullptr)) : std::nullopt;
+    const auto toFPS = to ? xmemlFramesPerSecond(singleChild(*to, u"rate").value_or(nullptr)) : std::nullopt;
+    if (!fromFPS || !toFPS || std::abs(*fromFPS - *toFPS) < 1e-9)
+        return frames;
+    return std::llround(double(frames) * *toFPS / *fromFPS);
+}
+
+std::optional<qint64> xmemlSourceTrack(const Node &item);
+
+// Whether a nested sequence stacks its pictures as a multicam's angles: clips of two of its tracks
+// of pictures, both switched on, play at once somewhere.
+bool isMulticamNest(const Node &nest, const Node *pictures, const XMEMLWrittenWhole &whole)
+{
+    if (const auto known = whole.multicams.constFind(&nest); known != whole.multicams.constEnd())
+        return *known;
+    struct Stretch
+    {
+        qint64 start;
+        qint64 end;
+        qsizetype track;
+    };
+    std::vector<Stretch> stretches;
+    qsizetype number = 0;
+    for (const Node &track : childrenOf(pictures)) {
+        if (track.name != u"track" || !isSwitchedOn(track))
+            continue;
+        ++number;
+        for (const Node &inner : track.children) {
+            const auto start = frameCount(childText(inner, u"start"));
+            const auto end = frameCount(childText(inner, u"end"));
+            if (inner.name == u"clipitem" && isSwitchedOn(inner) && start && end && *start < *end)
+                stretches.push_back({*start, *end, number});
+        }
+    }
+    std::ranges::sort(stretches, {}, &Stretch::start);
+    // The latest end reached, by the track that reaches it, and the latest of every other track's.
+    qint64 latest = -1;
+    qsizetype latestTrack = 0;
+    qint64 otherLatest = -1;
+    bool stacked = false;
+    for (const Stretch &stretch : stretches) {
+        if (stretch.start < (stretch.track == latestTrack ? otherLatest : latest)) {
+            stacked = true;
+            break;
+        }
+        if (stretch.end > latest) {
+            if (stretch.track != latestTrack)
+                otherLatest = latest;
+            latest = stretch.end;
+            latestTrack = stretch.track;
+        } else if (stretch.track != latestTrack) {
+            otherLatest = std::max(otherLatest, stretch.end);
+        }
+    }
+    whole.multicams.insert(&nest, stacked);
+    return stacked;
+}
+
+// What a clip item, `in` frames into what it plays (at its own rate), plays of a medium as `kind`: its
+// file; a multiclip's active angle's; or what a nested sequence composites there, the clip of its
+// topmost track that has one (a multicam nest's shown angle over the others) or, of its sound, the
+// clip of the track the item sounds. Nothing where it names none.
+std::optional<XMEMLPlayed> xmemlPlayed(const Node &item, QStringView kind, qint64 in,
+                                       const XMEMLWrittenWhole &whole, int depth = 0)
+{
+    constexpr int deepestNest = 8;
+    if (const Node *file = writtenWhole(singleChild(item, u"file").value_or(nullptr), whole.files))
+        return XMEMLPlayed{file, &item, in, {}, false, isTrue(item, u"stillframe")};
+    if (const Node *multiclip = singleChild(item, u"multiclip").value_or(nullptr)) {
+        // One named by its id alone plays the angles described where it is written whole, whose
+        // clips stand at the in point of the item holding it.
+        qint64 shift = 0;
+        if (!hasChildNamed(*multiclip, u"angle")) {
+            const auto described =
+                whole.multiclips.constFind(multiclip->attribute(u"id").value_or(QString()));
+            if (described == whole.multiclips.constEnd())
+                return std::nullopt;
+            multiclip = described->first;
+            shift = in - inOf(described->second);
+        }
+        // Without a mark of its own the sound follows the picture; without either, the first angle.
+        const Node *shown = nullptr;
+        const Node *heard = nullptr;
+        const Node *first = nullptr;
+        for (const Node &angle : multiclip->children) {
+            if (angle.name != u"angle" || !singleChild(angle, u"clip").value_or(nullptr))
+                continue;
+            first = first ? first : &angle;
+            shown = shown || !isTrue(angle, u"activevideoangle") ? shown : &angle;
+            heard = heard || !isTrue(angle, u"activeaudioangle") ? heard : &angle;
+        }
+        const Node *angle = kind == u"audio" && heard ? heard : shown ? shown : first;
+        if (!angle)
+            return std::nullopt;
+        const Node &clip = **singleChild(*angle, u"clip");
+        const Node *used = singleChild(clip, u"file").value_or(nullptr) ? &clip : nullptr;
+        const Node *media = singleChild(clip, u"media").value_or(nullptr);
+        const Node *tracks = media ? singleChild(*media, kind).value_or(nullptr) : nullptr;
+        const std::optional<qint64> channel = xmemlSourceTrack(item);
+        for (const Node &track : childrenOf(used ? nullptr : tracks)) {
+            for (const Node &each : track.children) {
+                if (track.name != u"track" || each.name != u"clipitem" ||
+                    !singleChild(each, u"file").value_or(nullptr))
+                    continue;
+                if (!used ||
+                    (channel && xmemlSourceTrack(each) == channel && xmemlSourceTrack(*used) != channel))
+                    used = &each;
+            }
+        }
+        if (!used)
+            return std::nullopt;
+        const qint64 angleIn = frameCount(childText(*used, u"in")).value_or(inOf(&clip));
+        auto played = xmemlPlayed(*used, kind, angleIn + framesAt(shift, &item, used), whole, depth + 1);
+        if (played)
+            played->angle = childText(*angle, u"name").trimmed();
+        return played;
+    }
+    const Node *nest = writtenWhole(singleChild(item, u"sequence").value_or(nullptr), whole.sequences);
+    const Node *nestMedia =
+        nest && depth < deepestNest ? singleChild(*nest, u"media").value_or(nullptr) : nullptr;
+    if (!nestMedia)
+        return std::nullopt;
+    // A clip item of a track that has one at the frame, and how many tracks have one there.
+    const auto clipAt = [&](const Node &track, qint64 frame) -> const Node * {
+        auto placed = whole.tracks.constFind(&track);
+        if (placed == whole.tracks.constEnd()) {
+            std::vector<XMEMLWrittenWhole::Placed> items;
+            for (const Node &inner : track.children) {
+                const auto start = frameCount(childText(inner, u"start"));
+                const auto end = frameCount(childText(inner, u"end"));
+                if (inner.name == u"clipitem" && start && end && *start < *end)
+                    items.push_back({*start, *end, &inner});
+            }
+            std::ranges::stable_sort(items, {}, &XMEMLWrittenWhole::Placed::start);
+            placed = whole.tracks.insert(&track, std::move(items));
+        }
+        // The last that starts at or before the frame, where it has not ended.
+        const auto after = std::ranges::upper_bound(*placed, frame, {}, &XMEMLWrittenWhole::Placed::start);
+        return after != placed->begin() && frame < std::prev(after)->end ? std::prev(after)->item : nullptr;
+    };
+    const qint64 frame = framesAt(in, &item, nest);
+    const Node *pictures = singleChild(*nestMedia, u"video").value_or(nullptr);
+    const Node *shown = nullptr;
+    for (const Node &track : childrenOf(pictures)) {
+        const Node *inner = track.name == u"track" && isSwitchedOn(track) ? clipAt(track, frame) : nullptr;
+        if (inner && isSwitchedOn(*inner))
+            shown = inner;
+    }
+    const Node *played = shown;
+    bool switchedOff = false;
+    if (kind == u"audio") {
+        played = nullptr;
+        const Node *sounds = singleChild(*nestMedia, u"audio").value_or(nullptr);
+        const qint64 wanted = xmemlSourceTrack(item).value_or(1);
+        qint64 number = 0;
+        for (const Node &track : childrenOf(sounds)) {
+            if (track.name != u"track" || ++number != wanted)
+                continue;
+            played = clipAt(track, frame);
+            switchedOff = !isSwitchedOn(track) || (played && !isSwitchedOn(*played));
+        }
+    }
+    if (!played)
+        return std::nullopt;
+    const auto start = frameCount(childText(*played, u"start"));
+    auto inner =
+        xmemlPlayed(*played, kind, inOf(played) + framesAt(frame - start.value_or(frame), nest, played),
+                    whole, depth + 1);
+    if (!inner)
+        return std::nullopt;
+    inner->switchedOff = inner->switchedOff || switchedOff;
+    // The tracks of pictures of a multicam's nest are its angles, the topmost that has one shown.
+    if (inner->angle.isEmpty() && isMulticamNest(*nest, pictures, whole))
+        inner->angle = displayName(childText(*played, u"name"));
+    return inner;
+}
+
+// The timecode of the medium a placed clip item plays at its in point, where the file has one: its
+// first timecode and the in point's time into it, at the timecode's rate; and the multicam angle it
+// shows or sounds, and the medium's name.
+void setXMEMLSourceTimecode(TimelinePreviewClip &clip, const Node &item, const XMEMLWrittenWhole &whole,
+                            double sequenceFPS, bool sequenceDropFrame)
+{
+    const std::optional<XMEMLPlayed> played =
+        xmemlPlayed(item, clip.trackType, std::max<qint64>(0, clip.inFrames), whole);
+    if (!played)
         return;
-    const std::optional<double> ownFPS = xmemlFramesPerSecond(singleChild(item, u"rate").value_or(nullptr));
+    if (!played->angle.isEmpty())
+        clip.angle = played->angle;
+    if (played->switchedOff)
+        clip.enabled = false;
+    if (const QString name = childText(*played->file, u"name"); !name.isEmpty())
+        clip.sourceName = displayName(name);
+    const Node *timecode = singleChild(*played->file, u"timecode").value_or(nullptr);
+    const auto first = timecode ? frameCount(childText(*timecode, u"frame")) : Result<qint64>();
+    if (!timecode || !first || played->still)
+        return;
+    const std::optional<double> ownFPS =
+        xmemlFramesPerSecond(singleChild(*played->item, u"rate").value_or(nullptr));
     const std::optional<double> timecodeFPS =
-        xmemlFramesPerSecond(singleChild(*timecode, u"rate").value_or(nullptr)).or_else([&] {
-            return xmemlFramesPerSecond(singleChild(*file, u"rate").value_or(nullptr));
-        });
-    const double fps = timecodeFPS.value_or(ownFPS.value_or(sequenceFPS));
-    const auto into = secondsToFrames(
-        static_cast<double>(std::max<qint64>(0, clip.inFrames)) / ownFPS.value_or(sequenceFPS), fps);
+        xmemlFramesPerSecond(singleChild(*timecode, u"rate").value_or(nullptr));
+    const std::optional<double> fileFPS =
+        xmemlFramesPerSecond(singleChild(*played->file, u"rate").value_or(nullptr));
+    const double fps = medium_timecode::countedFrame(timecodeFPS, fileFPS.or_else([&] { return ownFPS; }),
+                                                     std::optional<double>(), sequenceFPS);
+    const auto into = secondsToFrames(static_cast<double>(played->in) / ownFPS.value_or(sequenceFPS), fps);
     if (!into)
         return;
+    const QString format = childText(*timecode, u"displayformat").trimmed().toUpper();
     clip.sourceTimecodeFrame = *first + *into;
     clip.sourceTimecodeFPS = fps;
-    clip.sourceTimecodeDropFrame = childText(*timecode, u"displayformat").trimmed().toUpper() == u"DF";
+    clip.sourceTimecodeDropFrame = medium_timecode::countsDropFrame(
+        fps, format == u"DF" || format == u"NDF" ? std::optional(format == u"DF") : std::nullopt,
+        std::nullopt, sequenceDropFrame);
 }
 
 // The channel of its file an audio clip item plays, when it names one.
@@ -428,8 +698,11 @@ Result<TimelinePreviewResponse> readXMEML(const Node &root, const std::stop_toke
     }
 
     QList<TimelinePreviewClip> clips;
-    QHash<QString, const Node *> files;
-    collectXMEMLFiles(seq, files);
+    XMEMLWrittenWhole whole;
+    collectXMEMLWrittenWhole(seq, whole);
+    TimelinePreviewResponse start;
+    readXMEMLStart(seq, start);
+    const bool sequenceDropFrame = start.sequenceTimecodeDropFrame.value_or(false);
     const double sequenceFPS = static_cast<double>(timebase) * (ntsc ? ntscFactor : 1.0);
     const auto media = singleChild(seq, u"media");
     if (!media)
@@ -482,7 +755,7 @@ Result<TimelinePreviewResponse> readXMEML(const Node &root, const std::stop_toke
                 // Where the clip starts in its medium; an unreadable point reads as its start.
                 if (startFrames >= 0) {
                     setXMEMLSourcePoints(clip, item);
-                    setXMEMLSourceTimecode(clip, item, files, sequenceFPS);
+                    setXMEMLSourceTimecode(clip, item, whole, sequenceFPS, sequenceDropFrame);
                 }
                 if (!trackOn || !isSwitchedOn(item))
                     clip.enabled = false;
@@ -538,13 +811,18 @@ const Node *activePick(const Node &audition)
 }
 
 // Whether the editor switched a role off: the role itself or one of its parent roles
-// ("dialogue" switches "dialogue.guest" off).
+// ("dialogue" switches "dialogue.guest" off), or the subrole the editor names a main role's
+// sound by ("dialogue.dialogue-1" switches "dialogue" off).
 bool isRoleOff(const QString &role, const QStringList &offRoles)
 {
     for (const QString &off : offRoles) {
         if (role.compare(off, Qt::CaseInsensitive) == 0 ||
             (role.size() > off.size() && role.startsWith(off, Qt::CaseInsensitive) &&
              role[off.size()] == u'.'))
+            return true;
+        if (const qsizetype dot = off.indexOf(u'.');
+            dot > 0 && !role.contains(u'.') && off.first(dot).compare(role, Qt::CaseInsensitive) == 0 &&
+            off.sliced(dot + 1).compare(role + QStringLiteral("-1"), Qt::CaseInsensitive) == 0)
             return true;
     }
     return false;
@@ -798,6 +1076,7 @@ private:
     void describeSound(const Node &node, TimelinePreviewClip &clip, const Node *soundSource = nullptr,
                        const Node *listedRoles = nullptr) const;
     const Node *compoundSpine(const Node &refClip) const;
+    std::pair<const Node *, double> compoundClipAt(const Node &refClip, double at, bool picture) const;
     SoundRoles compoundRoles(const Node &spine, const QStringList &offRoles) const;
     Result<void> readCompoundSound(const Node &refClip, double offset, double duration);
     struct MediumStretch
@@ -805,9 +1084,34 @@ private:
         const Node *medium = nullptr;
         double from = 0; // in the medium's own time
         double to = 0;
+        const Node *namer =
+            nullptr; // the element that names the medium, which may say how its timecode counts
     };
     MediumStretch mediumStretch(const Node &node, const Node *asset, double into, double length) const;
-    void setSourcePoints(TimelinePreviewClip &clip, const Node &node, const Node *asset, double into) const;
+    // What a drawn clip plays of its medium, kept beside it until the whole sequence is read: its
+    // medium's own timecode is counted then, a sound jam-synced to a camera at the camera's rate.
+    struct PlayedMedium
+    {
+        const Node *medium = nullptr; // an asset, or a multicam's or a compound's media
+        double time = 0;              // the medium's own time at the clip's start
+        double at = 0;                // where the clip starts and ends on the sequence, in seconds
+        double end = 0;
+        double speed = 1;
+        std::optional<bool> dropFrame; // as the element naming the medium says
+    };
+    // How a medium's own timecode counts as its file tells, before any camera it is synced to.
+    struct MediumClock
+    {
+        bool timecoded = false; // it has a timecode: not a still, and its start is given
+        std::optional<double> ownRate;
+        std::optional<double> pictureRate;
+    };
+    MediumClock mediumClock(const Node *medium) const;
+    PlayedMedium setSourcePoints(TimelinePreviewClip &clip, const Node &node, const Node *asset, double into,
+                                 double at, const Node *angle = nullptr) const;
+    void appendClip(TimelinePreviewClip clip, const PlayedMedium &played);
+    void countTimecodes();
+    void numberLanesInOrder();
 
     std::stop_token m_stop;
     bool m_apartSound = true;
@@ -816,6 +1120,8 @@ private:
     double m_rate = 0;
     double m_latestEnd = 0;
     QList<TimelinePreviewClip> m_clips;
+    std::vector<PlayedMedium> m_played; // beside m_clips
+    bool m_sequenceDropFrame = false;
     QStringList m_offRoles; // the roles the sync clip being read switches off
     // Where what is read can be seen, in seconds of the sequence: a sync clip shows what is
     // connected inside it only while it plays.
@@ -824,6 +1130,8 @@ private:
     qint64 m_compoundWork = 0; // items read inside compounds, however often each is used
     // The roles of each compound's storyline, read once however often it is used.
     mutable QHash<std::pair<const Node *, QString>, SoundRoles> m_compoundRoles;
+    // The items of each compound's storyline by where they stand in its time, likewise.
+    mutable QHash<const Node *, std::vector<std::pair<double, const Node *>>> m_compoundItems;
     bool m_soundOnly = false; // inside a compound: only its sound is drawn, beneath it
 };
 
@@ -952,6 +1260,9 @@ Result<TimelinePreviewResponse> FCPXMLReading::read(const Node &root)
     response.fps = m_rate;
     response.durationFrames = *durationFrames;
     response.durationSeconds = static_cast<double>(*durationFrames) / m_rate;
+    m_sequenceDropFrame = seq.attribute(u"tcFormat") == u"DF";
+    countTimecodes();
+    numberLanesInOrder();
     response.clips = std::move(m_clips);
     readFCPXMLStart(seq, m_rate, response);
     return response;
@@ -1034,6 +1345,7 @@ Result<void> FCPXMLReading::readItem(const Node &node, qint64 lane, double offse
                  return child.name == u"video" && !child.attribute(u"lane");
              }));
         std::optional<TimelinePreviewClip> sound;
+        PlayedMedium soundPlays;
         // A multicam clip shows one angle and may sound another, drawn apart beneath it as a sync
         // clip's recorder is.
         const MulticamAngles angles =
@@ -1047,7 +1359,7 @@ Result<void> FCPXMLReading::readItem(const Node &node, qint64 lane, double offse
             TimelinePreviewClip clip =
                 makeClip(0, displayName(name.value_or(node.name)), QStringLiteral("audio"),
                          std::max<qint64>(1, std::abs(lane)), *startFrames, *endFrames);
-            setSourcePoints(clip, node, asset, shownFrom - offset);
+            soundPlays = setSourcePoints(clip, node, asset, shownFrom - offset, shownFrom, angles.sound);
             clip.angle = angles.sound->attribute(u"name");
             if (heard)
                 describeSound(node, clip, heard, angles.soundSource);
@@ -1065,7 +1377,7 @@ Result<void> FCPXMLReading::readItem(const Node &node, qint64 lane, double offse
                 TimelinePreviewClip clip =
                     makeClip(0, displayName(name.value_or(node.name)), QStringLiteral("audio"),
                              std::max<qint64>(1, std::abs(lane)), *fromFrames, *toFrames);
-                setSourcePoints(clip, node, asset, from - offset);
+                soundPlays = setSourcePoints(clip, node, asset, from - offset, from);
                 describeSound(node, clip);
                 // All of it switched off, it is only said on its picture.
                 if (clip.enabled.value_or(true)) {
@@ -1081,18 +1393,18 @@ Result<void> FCPXMLReading::readItem(const Node &node, qint64 lane, double offse
             TimelinePreviewClip clip =
                 makeClip(m_clips.size(), displayName(name.value_or(node.name)), std::move(trackType),
                          std::max<qint64>(1, index), *startFrames, *endFrames);
-            setSourcePoints(clip, node, asset, shownFrom - offset);
+            const PlayedMedium plays = setSourcePoints(clip, node, asset, shownFrom - offset, shownFrom,
+                                                       angles.picture ? angles.picture : angles.sound);
             if (angles.picture)
                 clip.angle = angles.picture->attribute(u"name");
             if (!sound)
                 describeSound(node, clip, apartAngle ? nullptr : heard, angles.soundSource);
-            m_clips.append(std::move(clip));
+            appendClip(std::move(clip), plays);
         }
         if (sound) {
             if (m_clips.size() >= maximumClips)
                 return std::unexpected(Failure::limitExceeded);
-            sound->index = m_clips.size();
-            m_clips.append(std::move(*sound));
+            appendClip(std::move(*sound), soundPlays);
         }
         if (m_apartSound && node.name == u"ref-clip" && picture && node.attribute(u"enabled") != u"0" &&
             node.attribute(u"srcEnable") != u"video") {
@@ -1127,14 +1439,24 @@ void FCPXMLReading::describeSound(const Node &node, TimelinePreviewClip &clip, c
     SoundRoles roles;
     if (soundSource) {
         // The clip's sound played from another (a multicam clip's sound angle): the roles the clip
-        // lists for it stand for the other's own, its channels stay.
+        // lists for it switch the other's own on or off; a role of the other's that it does not list
+        // plays on. Where the other names no roles of its own, the listed ones stand for them.
         roles = soundRolesOf(*soundSource, offRoles);
         if (listedRoles && std::ranges::any_of(listedRoles->children, [](const Node &child) {
                 return child.name == u"audio-role-source";
             })) {
             SoundRoles listed = soundRolesOf(*listedRoles, offRoles);
-            listed.channels = roles.channels;
-            roles = std::move(listed);
+            SoundRoles own = soundRolesOf(*soundSource, offRoles + listed.off);
+            if (!own.on.isEmpty()) {
+                for (const QString &role : listed.on) {
+                    if (!own.off.contains(role))
+                        own.add(role, true);
+                }
+                roles = std::move(own);
+            } else {
+                listed.channels = roles.channels;
+                roles = std::move(listed);
+            }
         }
     } else if (node.name == u"sync-clip") {
         roles = storylineRoles(node, offRoles);
@@ -1166,7 +1488,7 @@ FCPXMLReading::MediumStretch FCPXMLReading::mediumStretch(const Node &node, cons
                                                           double length) const
 {
     const double own = startOf(node).value_or(0.0) + into;
-    MediumStretch stretch{asset, contentsTime(node, own), contentsTime(node, own + length)};
+    MediumStretch stretch{asset, contentsTime(node, own), contentsTime(node, own + length), &node};
     if (node.name == u"sync-clip") {
         const auto primary = std::ranges::find_if(node.children, [](const Node &child) {
             return isClipKind(child.name) && child.name != u"gap" && !child.attribute(u"lane");
@@ -1178,7 +1500,7 @@ FCPXMLReading::MediumStretch FCPXMLReading::mediumStretch(const Node &node, cons
                                                               : Result<double>(0.0);
             const double primaryStart = startOf(*primary).value_or(0.0) - offset.value_or(0.0);
             stretch = {primaryAsset, contentsTime(*primary, primaryStart + stretch.from),
-                       contentsTime(*primary, primaryStart + stretch.to)};
+                       contentsTime(*primary, primaryStart + stretch.to), &*primary};
         }
     }
     return stretch;
@@ -1214,33 +1536,198 @@ const Node *timecodeHolder(const Node *medium)
 }
 
 // Where a clip plays its medium, `into` seconds after the item's start, for as long as it lasts: its
-// in and out counted from the medium's first frame, and the medium's timecode at its in where the
-// medium has one, at the rate of the medium's own format (the sequence's where it gives none).
-void FCPXMLReading::setSourcePoints(TimelinePreviewClip &clip, const Node &node, const Node *asset,
-                                    double into) const
+// in and out counted from the medium's first frame. A multicam clip plays the medium of the angle it
+// shows or sounds (`angle`) where the angle's storyline has a clip there. What it plays is returned
+// for its timecode, which is counted once the sequence is read; the clip starts `at` on the sequence.
+FCPXMLReading::PlayedMedium FCPXMLReading::setSourcePoints(TimelinePreviewClip &clip, const Node &node,
+                                                           const Node *asset, double into, double at,
+                                                           const Node *angle) const
 {
-    const MediumStretch stretch =
-        mediumStretch(node, asset, into, static_cast<double>(clip.durationFrames) / m_rate);
+    const double length = static_cast<double>(clip.durationFrames) / m_rate;
+    const MediumStretch stretch = mediumStretch(node, asset, into, length);
     const double first = mediumFirstTime(stretch.medium);
     clip.inFrames = secondsToFrames(std::max(0.0, stretch.from - first), m_rate).value_or(0);
     clip.outFrames =
         clip.inFrames +
         secondsToFrames(std::abs(stretch.to - stretch.from), m_rate).value_or(clip.durationFrames);
-    // Slowed, sped or played backwards by its time map: how far its medium goes for each second.
-    if (const double length = static_cast<double>(clip.durationFrames) / m_rate; length > 0) {
-        const double speed = (stretch.to - stretch.from) / length;
-        if (std::isfinite(speed) && std::abs(speed - 1) > 1e-6)
-            clip.speed = speed;
+    // A multicam clip's and a compound clip's in and out count on their own clock; the medium they
+    // play there is that of the angle's clip, or of what the compound shows (or sounds) there.
+    MediumStretch shown = stretch;
+    const bool picture = clip.trackType == u"video";
+    const Node *through = &node;
+    const Node *throughAngle = angle;
+    constexpr int deepest = 8;
+    for (int depth = 0; depth < deepest; ++depth) {
+        const Node *inner = nullptr;
+        double innerAt = 0;
+        if (through->name == u"mc-clip") {
+            inner = angleClipAt(throughAngle, shown.from);
+            innerAt =
+                inner ? timeSeconds(inner->attribute(u"offset").value_or(QStringLiteral("0s"))).value_or(0.0)
+                      : 0.0;
+        } else if (through->name == u"ref-clip") {
+            std::tie(inner, innerAt) = compoundClipAt(*through, shown.from, picture);
+        }
+        if (!inner)
+            break;
+        const std::optional<QString> ref = inner->attribute(u"ref");
+        const Node *innerMedium = ref ? m_assets.value(*ref) : nullptr;
+        const MediumStretch next =
+            mediumStretch(*inner, innerMedium, shown.from - innerAt, shown.to - shown.from);
+        if (!next.medium)
+            break;
+        shown = next;
+        through = inner;
+        const MulticamAngles angles =
+            inner->name == u"mc-clip" ? multicamAngles(*inner, innerMedium) : MulticamAngles{};
+        throughAngle = picture && angles.picture ? angles.picture : angles.sound;
     }
-    const Node *holder = timecodeHolder(stretch.medium);
+    PlayedMedium played{shown.medium, shown.from, at, at + length, 1, std::nullopt};
+    // Slowed, sped or played backwards by its time map: how far its medium goes for each second.
+    if (length > 0) {
+        const double speed = (stretch.to - stretch.from) / length;
+        if (std::isfinite(speed) && std::abs(speed - 1) > 1e-6) {
+            clip.speed = speed;
+            played.speed = speed;
+        }
+    }
+    if (shown.medium && shown.medium->name == u"asset")
+        if (const std::optional<QString> name = shown.medium->attribute(u"name"))
+            clip.sourceName = displayName(*name);
+    if (const std::optional<QString> format =
+            shown.namer ? shown.namer->attribute(u"tcFormat") : std::nullopt;
+        format == u"DF" || format == u"NDF")
+        played.dropFrame = format == u"DF";
+    return played;
+}
+
+void FCPXMLReading::appendClip(TimelinePreviewClip clip, const PlayedMedium &played)
+{
+    clip.index = m_clips.size();
+    m_clips.append(std::move(clip));
+    m_played.push_back(played);
+}
+
+// How a medium's own timecode counts as the document tells: a picture's at its format's rate; a
+// sound file's at its own format's where its start stands on a frame of it, else as whatever it
+// plays in sync with; a multicam's or a compound's at its format's. A still has none.
+FCPXMLReading::MediumClock FCPXMLReading::mediumClock(const Node *medium) const
+{
+    MediumClock clock;
+    const Node *holder = timecodeHolder(medium);
     if (!holder)
-        return;
+        return clock;
     const std::optional<QString> formatID = holder->attribute(u"format");
-    const double rate = fcpxmlRate(formatID ? m_formats.value(*formatID) : nullptr).value_or(m_rate);
-    if (const auto frame = secondsToFrames(std::max(stretch.from, first), rate)) {
+    const Node *format = formatID ? m_formats.value(*formatID) : nullptr;
+    const auto rate = fcpxmlRate(format);
+    if (holder->name != u"asset") {
+        clock.timecoded = true;
+        clock.pictureRate = rate ? std::optional(*rate) : std::nullopt;
+        return clock;
+    }
+    const bool picture = holder->attribute(u"hasVideo") == u"1";
+    if (picture) {
+        // A photo: a picture without a length or a rate of its own, and no sound.
+        const auto duration = timeSeconds(holder->attribute(u"duration").value_or(QStringLiteral("0s")));
+        if (holder->attribute(u"hasAudio") != u"1" && (!rate || (duration && *duration == 0)))
+            return clock;
+        clock.timecoded = true;
+        clock.pictureRate = rate ? std::optional(*rate) : std::nullopt;
+        return clock;
+    }
+    clock.timecoded = true;
+    const auto start = timeSeconds(*holder->attribute(u"start"));
+    if (rate && start) {
+        const double frames = *start * *rate;
+        if (std::abs(frames - std::round(frames)) < 1e-6)
+            clock.ownRate = *rate;
+    }
+    return clock;
+}
+
+// Each drawn clip's medium's own timecode at its in point, counted as that medium counts: a sound
+// file that names no rate of its own, heard in sync with a camera at the camera's (the first
+// picture of its clips that shows at the same instant within half a frame of the camera), and
+// drop-frame as the clips naming the medium say, else as that camera, else as the sequence.
+void FCPXMLReading::countTimecodes()
+{
+    QHash<const Node *, bool> named;
+    QHash<const Node *, MediumClock> clocks;
+    const auto clockOf = [&](const Node *medium) {
+        auto known = clocks.constFind(medium);
+        if (known == clocks.constEnd())
+            known = clocks.insert(medium, mediumClock(medium));
+        return *known;
+    };
+    for (const PlayedMedium &played : m_played) {
+        if (played.medium && played.dropFrame)
+            named.insert(played.medium, *played.dropFrame);
+    }
+    struct Shown
+    {
+        const PlayedMedium *played;
+        double frame;
+    };
+    std::vector<Shown> pictures;
+    double longest = 0;
+    for (const PlayedMedium &played : m_played) {
+        const MediumClock clock = played.medium && played.medium->name == u"asset" && played.speed == 1
+                                      ? clockOf(played.medium)
+                                      : MediumClock{};
+        if (!clock.pictureRate)
+            continue;
+        pictures.push_back({&played, 1.0 / *clock.pictureRate});
+        longest = std::max(longest, played.end - played.at);
+    }
+    std::ranges::sort(pictures, {}, [](const Shown &shown) { return shown.played->at; });
+    struct Camera
+    {
+        double rate;
+        std::optional<bool> dropFrame;
+    };
+    QHash<const Node *, Camera> syncedTo;
+    for (const PlayedMedium &sound : m_played) {
+        if (!sound.medium || sound.speed != 1 || syncedTo.contains(sound.medium))
+            continue;
+        const MediumClock clock = clockOf(sound.medium);
+        if (!clock.timecoded || clock.ownRate || clock.pictureRate || sound.medium->name != u"asset" ||
+            !(mediumFirstTime(sound.medium) > 0))
+            continue;
+        auto each = std::ranges::lower_bound(pictures, sound.at - longest, {},
+                                             [](const Shown &shown) { return shown.played->at; });
+        for (; each != pictures.end() && each->played->at < sound.end; ++each) {
+            const PlayedMedium &picture = *each->played;
+            if (picture.end <= sound.at)
+                continue;
+            const double at = std::max(sound.at, picture.at);
+            if (medium_timecode::playsInSync(sound.time + (at - sound.at), picture.time + (at - picture.at),
+                                             each->frame)) {
+                syncedTo.insert(sound.medium,
+                                {1.0 / each->frame, named.contains(picture.medium)
+                                                        ? std::optional(named.value(picture.medium))
+                                                        : std::nullopt});
+                break;
+            }
+        }
+    }
+    for (qsizetype k = 0; k < m_clips.size(); ++k) {
+        const PlayedMedium &played = m_played[std::size_t(k)];
+        const MediumClock clock = played.medium ? clockOf(played.medium) : MediumClock{};
+        if (!clock.timecoded)
+            continue;
+        const auto camera = syncedTo.constFind(played.medium);
+        const bool synced = camera != syncedTo.constEnd();
+        const double rate = medium_timecode::countedFrame(
+            clock.ownRate, clock.pictureRate, synced ? std::optional(camera->rate) : std::nullopt, m_rate);
+        const auto frame = secondsToFrames(std::max(played.time, mediumFirstTime(played.medium)), rate);
+        if (!frame)
+            continue;
+        TimelinePreviewClip &clip = m_clips[k];
         clip.sourceTimecodeFrame = *frame;
         clip.sourceTimecodeFPS = rate;
-        clip.sourceTimecodeDropFrame = holder->attribute(u"tcFormat") == u"DF";
+        clip.sourceTimecodeDropFrame = medium_timecode::countsDropFrame(
+            rate, named.contains(played.medium) ? std::optional(named.value(played.medium)) : std::nullopt,
+            synced ? camera->dropFrame : std::nullopt, m_sequenceDropFrame);
     }
 }
 
@@ -1270,6 +1757,88 @@ Result<std::optional<std::pair<double, double>>> FCPXMLReading::splitSound(const
     if (frames(from) == frames(offset) && frames(to) == frames(offset + duration))
         return std::nullopt;
     return std::pair{std::max(0.0, from), to};
+}
+
+// The lanes a timeline's clips stand on, numbered from 1 in their order on each side of the
+// primary storyline: FCPXML has no tracks, and a lane no clip stands on is not one (sound connected
+// only two and three lanes below the storyline is drawn on A1 and A2).
+void FCPXMLReading::numberLanesInOrder()
+{
+    QHash<QString, QList<qint64>> used;
+    for (const TimelinePreviewClip &clip : std::as_const(m_clips)) {
+        QList<qint64> &lanes = used[clip.trackType];
+        if (!lanes.contains(clip.trackIndex))
+            lanes.append(clip.trackIndex);
+    }
+    QHash<std::pair<QString, qint64>, qint64> number;
+    for (auto kind = used.begin(); kind != used.end(); ++kind) {
+        std::ranges::sort(*kind);
+        for (qsizetype k = 0; k < kind->size(); ++k)
+            number.insert({kind.key(), kind->at(k)}, k + 1);
+    }
+    for (TimelinePreviewClip &clip : m_clips)
+        clip.trackIndex = number.value({clip.trackType, clip.trackIndex}, clip.trackIndex);
+}
+
+// What a compound shows at a time of its own (`picture`), or sounds: the clip of the topmost lane
+// above its primary storyline that has one there, else the primary storyline's own; and where on
+// the compound's time that clip's own time starts. None over a gap or past its end.
+std::pair<const Node *, double> FCPXMLReading::compoundClipAt(const Node &refClip, double at,
+                                                              bool picture) const
+{
+    const Node *spine = compoundSpine(refClip);
+    if (!spine)
+        return {nullptr, 0.0};
+    const auto covers = [at](double from, const Node &item) {
+        const auto duration = timeSeconds(item.attribute(u"duration").value_or(QStringLiteral("0s")));
+        return duration && from <= at && at < from + *duration;
+    };
+    // The storyline's items by where they stand, read once however often the compound is used.
+    auto items = m_compoundItems.constFind(spine);
+    if (items == m_compoundItems.constEnd()) {
+        const std::optional<QString> ref = refClip.attribute(u"ref");
+        double position = mediumFirstTime(ref ? m_assets.value(*ref) : nullptr);
+        std::vector<std::pair<double, const Node *>> placed;
+        for (const Node &child : spine->children) {
+            if (!isClipKind(child.name) || !child.attribute(u"duration") || child.attribute(u"lane"))
+                continue;
+            if (const std::optional<QString> offset = child.attribute(u"offset"))
+                position = timeSeconds(*offset).value_or(position);
+            placed.emplace_back(position, &child);
+            position += timeSeconds(*child.attribute(u"duration")).value_or(0);
+        }
+        std::ranges::stable_sort(placed, {}, &std::pair<double, const Node *>::first);
+        items = m_compoundItems.insert(spine, std::move(placed));
+    }
+    const auto after = std::ranges::upper_bound(*items, at, {}, &std::pair<double, const Node *>::first);
+    if (after != items->begin()) {
+        const auto &[position, item] = *std::prev(after);
+        const Node &child = *item;
+        if (!covers(position, child))
+            return {nullptr, 0.0};
+        std::pair<const Node *, double> found{child.name == u"gap" ? nullptr : &child, position};
+        qint64 topmost = 0;
+        const double childStart = startOf(child).value_or(0.0);
+        for (const Node &connected : childrenOf(picture ? &child : nullptr)) {
+            const std::optional<qint64> lane =
+                decimalInteger(connected.attribute(u"lane").value_or(QString()));
+            const std::optional<QString> connectedRef = connected.attribute(u"ref");
+            const Node *medium = connectedRef ? m_assets.value(*connectedRef) : nullptr;
+            const double from =
+                position +
+                timeSeconds(connected.attribute(u"offset").value_or(QStringLiteral("0s"))).value_or(0.0) -
+                childStart;
+            if (!isClipKind(connected.name) || connected.name == u"audio" || connected.name == u"gap" ||
+                !lane || *lane <= topmost || !covers(from, connected) ||
+                connected.attribute(u"enabled") == u"0" ||
+                (medium && medium->name == u"asset" && medium->attribute(u"hasVideo") != u"1"))
+                continue;
+            found = {&connected, from};
+            topmost = *lane;
+        }
+        return found;
+    }
+    return {nullptr, 0.0};
 }
 
 // The primary storyline of the compound a compound clip plays; none when the document does not hold it.
@@ -1349,6 +1918,7 @@ Result<void> FCPXMLReading::readCompoundSound(const Node &refClip, double offset
     m_window = outerWindow;
     if (!read && read.error().failure() != Failure::limitExceeded && !read.error().isCancelled()) {
         m_clips.resize(drawn);
+        m_played.resize(std::size_t(drawn));
         m_latestEnd = outerLatestEnd;
         return {};
     }

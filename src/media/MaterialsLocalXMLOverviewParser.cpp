@@ -19,9 +19,9 @@ namespace tavlin::MaterialsLocalXMLOverviewParser {
 
 namespace {
 
-const std::array<QString, 21> &retainedAttributes()
+const std::array<QString, 22> &retainedAttributes()
 {
-    static const std::array<QString, 21> names{
+    static const std::array<QString, 22> names{
         QStringLiteral("id"),
         QStringLiteral("name"),
         QStringLiteral("format"),
@@ -32,6 +32,7 @@ const std::array<QString, 21> &retainedAttributes()
         QStringLiteral("lane"),
         QStringLiteral("ref"),
         QStringLiteral("hasVideo"),
+        QStringLiteral("hasAudio"), // with hasVideo and no length: a still
         QStringLiteral("tcStart"),
         QStringLiteral("tcFormat"),
         // What a clip sounds: its roles and channels, what the editor switched off.
@@ -56,7 +57,9 @@ bool isTextElement(QStringView name)
            name == u"start" || name == u"end" || name == u"in" || name == u"out" || name == u"frame" ||
            name == u"displayformat" || name == u"enabled" || name == u"trackindex" ||
            // A clip item's time remap: its effect and speed.
-           name == u"effectid" || name == u"parameterid" || name == u"value";
+           name == u"effectid" || name == u"parameterid" || name == u"value" ||
+           // The angles of a multiclip a clip item shows and sounds, and a still image's item.
+           name == u"activevideoangle" || name == u"activeaudioangle" || name == u"stillframe";
 }
 
 char overviewAsciiLower(char c)

@@ -47,7 +47,12 @@ bool isValidClip(const TimelinePreviewSnapshotClip &clip)
            isSafeSnapshotText(clip.name) && isToken(clip.trackType) && clip.trackIndex >= 0 &&
            isSafeSnapshotText(clip.sourceName) && isSafeAssetReference(clip.sourceFile) &&
            isSafeAssetReference(clip.fileRefID) &&
-           (!clip.premiereChannelType || isToken(*clip.premiereChannelType));
+           (!clip.premiereChannelType || isToken(*clip.premiereChannelType)) &&
+           isNotNegative(clip.sourceTimecodeFrame) &&
+           (!clip.sourceTimecodeFPS ||
+            (std::isfinite(*clip.sourceTimecodeFPS) && *clip.sourceTimecodeFPS > 0 &&
+             *clip.sourceTimecodeFPS <= snapshotHighestTimebase)) &&
+           isSafeSnapshotText(clip.angle) && (!clip.speed || std::isfinite(*clip.speed));
 }
 
 bool isValidAudioBlock(const TimelinePreviewAudioBlock &block)
@@ -128,7 +133,8 @@ TimelinePreviewSnapshotResponse::fromResponse(const TimelinePreviewResponse &res
     for (const TimelinePreviewClip &c : response.clips) {
         stored.clips.append({c.index, c.name, c.trackType, c.trackIndex, c.startFrames, c.endFrames,
                              c.inFrames, c.outFrames, c.durationFrames, c.sourceFile, c.sourceName,
-                             c.fileRefID, c.sourceTrackIndex, c.premiereChannelType});
+                             c.fileRefID, c.sourceTrackIndex, c.premiereChannelType, c.sourceTimecodeFrame,
+                             c.sourceTimecodeFPS, c.sourceTimecodeDropFrame, c.angle, c.speed});
     }
     stored.sourceFiles.reserve(response.sourceFiles.size());
     for (const TimelinePreviewSourceFile &s : response.sourceFiles) {
@@ -158,9 +164,15 @@ TimelinePreviewResponse TimelinePreviewSnapshotResponse::toResponse() const
     response.durationSeconds = durationSeconds;
     response.clips.reserve(clips.size());
     for (const TimelinePreviewSnapshotClip &c : clips) {
-        response.clips.append({c.index, c.name, c.trackType, c.trackIndex, c.startFrames, c.endFrames,
-                               c.inFrames, c.outFrames, c.durationFrames, c.sourceFile, c.sourceName,
-                               c.fileRefID, c.sourceTrackIndex, c.premiereChannelType});
+        TimelinePreviewClip &clip = response.clips.emplace_back();
+        clip = {c.index,      c.name,      c.trackType,        c.trackIndex,         c.startFrames,
+                c.endFrames,  c.inFrames,  c.outFrames,        c.durationFrames,     c.sourceFile,
+                c.sourceName, c.fileRefID, c.sourceTrackIndex, c.premiereChannelType};
+        clip.sourceTimecodeFrame = c.sourceTimecodeFrame;
+        clip.sourceTimecodeFPS = c.sourceTimecodeFPS;
+        clip.sourceTimecodeDropFrame = c.sourceTimecodeDropFrame;
+        clip.angle = c.angle;
+        clip.speed = c.speed;
     }
     response.sourceFiles.reserve(sourceFiles.size());
     for (const TimelinePreviewSnapshotSourceFile &s : sourceFiles) {

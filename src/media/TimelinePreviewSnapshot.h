@@ -34,6 +34,13 @@ struct TimelinePreviewSnapshotClip
     std::optional<QString> fileRefID;
     std::optional<qint64> sourceTrackIndex;
     std::optional<QString> premiereChannelType;
+    // What the overview's inspector says of the clip: its medium's timecode at its in point, the
+    // multicam angle it plays, its speed. Absent from snapshots stored before they were kept.
+    std::optional<qint64> sourceTimecodeFrame{};
+    std::optional<double> sourceTimecodeFPS{};
+    std::optional<bool> sourceTimecodeDropFrame{};
+    std::optional<QString> angle{};
+    std::optional<double> speed{};
 
     bool operator==(const TimelinePreviewSnapshotClip &) const = default;
     static constexpr auto fields()
@@ -54,6 +61,11 @@ struct TimelinePreviewSnapshotClip
             coding::optional("fileRefID", &R::fileRefID),
             coding::optional("sourceTrackIndex", &R::sourceTrackIndex),
             coding::optional("premiereChannelType", &R::premiereChannelType),
+            coding::optional("sourceTimecodeFrame", &R::sourceTimecodeFrame),
+            coding::optional("sourceTimecodeFPS", &R::sourceTimecodeFPS),
+            coding::optional("sourceTimecodeDropFrame", &R::sourceTimecodeDropFrame),
+            coding::optional("angle", &R::angle),
+            coding::optional("speed", &R::speed),
         };
     }
 };

@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QQuickItem>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -53,12 +54,14 @@ class AppTimelineOverviewDevCloudTest : public test::AppWindowTestCase
         return app;
     }
 
-    // A copy of the overview fixture in a folder of its own, where the stage looks for its media.
-    QString timelineCopy(const QString &name, const QString &folder)
+    // A copy of a timeline fixture (an overview one unless its folder is named) in a folder of its
+    // own, where the stage looks for its media.
+    QString timelineCopy(const QString &fixture, const QString &folder)
     {
         const QString into = timelines_.filePath(folder);
-        const QString path = QDir(into).filePath(name);
-        if (!QDir().mkpath(into) || !QFile::copy(test::fixturePath(u"timelines/overview/"_s + name), path))
+        const QString path = QDir(into).filePath(fixture.section(u'/', -1));
+        const QString from = fixture.contains(u'/') ? fixture : u"overview/"_s + fixture;
+        if (!QDir().mkpath(into) || !QFile::copy(test::fixturePath(u"timelines/"_s + from), path))
             return {};
         return path;
     }
@@ -80,8 +83,8 @@ class AppTimelineOverviewDevCloudTest : public test::AppWindowTestCase
     }
 
     // The inspector's range line of every clip of the overview, walked with the arrow keys from the
-    // first clip on.
-    static QStringList clipRanges(TavlinApp &app)
+    // first clip on; with `names`, each clip's name line before it and " | ".
+    static QStringList clipRanges(TavlinApp &app, bool names = false)
     {
         QQuickItem *canvas = test::windowItem(app, u"materials-timeline-canvas"_s);
         if (!canvas)
@@ -97,7 +100,10 @@ class AppTimelineOverviewDevCloudTest : public test::AppWindowTestCase
                 QTest::keyClick(app.window(), Qt::Key_Right);
             test::finishTurn();
             QQuickItem *range = test::windowItem(app, u"materials-timeline-selection-range"_s);
-            const QString text = range ? range->property("text").toString() : QString();
+            QQuickItem *name =
+                names ? test::windowItem(app, u"materials-timeline-selection-name"_s) : nullptr;
+            const QString text = (name ? name->property("text").toString() + u" | "_s : QString()) +
+                                 (range ? range->property("text").toString() : QString());
             if (!ranges.isEmpty() && ranges.back() == text)
                 break;
             ranges.append(text);
@@ -115,14 +121,34 @@ class AppTimelineOverviewDevCloudTest : public test::AppWindowTestCase
         return points;
     }
 
+    // What the inspector says of each clip, in the order of the overview's walk: its name line and
+    // where it starts in its source, as "name line | source point"; a point in seconds, which a
+    // still's is, reads "seconds". The tracks line comes last.
+    static QStringList clipFacts(TavlinApp &app, bool russian)
+    {
+        const QString from = russian ? u" · в файле с "_s : u" · in the file from "_s;
+        static const QRegularExpression timecode(u"^\\d\\d:\\d\\d:\\d\\d[:;]\\d\\d$"_s);
+        QStringList facts;
+        for (const QString &line : clipRanges(app, true)) {
+            const QString point = line.section(from, 1);
+            facts.append(line.section(u" | "_s, 0, 0) + u" | "_s +
+                         (timecode.match(point).hasMatch() ? point : u"seconds"_s));
+        }
+        QQuickItem *tracks = test::windowItem(app, u"materials-timeline-tracks"_s);
+        facts.append(tracks ? tracks->property("text").toString() : QString());
+        return facts;
+    }
+
     // Where the inspector says each clip of the overview fixture starts in its source, sorted, the
     // fixture chosen in a new project of the title in a window in the language asked; what failed
-    // is said in failure instead.
-    QStringList sourcePointsOf(const QString &fixture, const QString &title, bool russian, QString *failure)
+    // is said in failure instead. With `facts`, what clipFacts says instead, sorted but for the
+    // tracks line.
+    QStringList sourcePointsOf(const QString &fixture, const QString &title, bool russian, QString *failure,
+                               bool facts = false)
     {
         const QString language = russian ? u"ru"_s : u"en"_s;
         const QString project = cloud_->createProject(cloud_->accessToken(), title + u' ' + language);
-        const QString timeline = timelineCopy(fixture, fixture + u'-' + language);
+        const QString timeline = timelineCopy(fixture, fixture.section(u'/', -1) + u'-' + language);
         if (project.isEmpty() || timeline.isEmpty()) {
             *failure = u"no project or no copy of "_s + fixture;
             return {};
@@ -133,8 +159,13 @@ class AppTimelineOverviewDevCloudTest : public test::AppWindowTestCase
             return {};
         }
         *failure = openOnTimeline(*app, project, timeline);
-        QStringList points = failure->isEmpty() ? sourcePoints(clipRanges(*app), russian) : QStringList();
+        QStringList points = !failure->isEmpty() ? QStringList()
+                             : facts             ? clipFacts(*app, russian)
+                                                 : sourcePoints(clipRanges(*app), russian);
+        const QString tracks = facts && !points.isEmpty() ? points.takeLast() : QString();
         points.sort();
+        if (facts)
+            points.append(tracks);
         app->window()->close();
         return points;
     }
@@ -181,6 +212,89 @@ private Q_SLOTS:
         const QStringList points = sourcePointsOf(fixture, title, russian, &failure);
         QVERIFY2(failure.isEmpty(), qPrintable(failure));
         QTEST(points, "points");
+    }
+
+    // Each medium's own timecode as the editor labels it, in either dialect: a recorder jam-synced
+    // to a 50i camera at the camera's 25 in a 29.97 drop-frame cut; a 59.94 camera whose clips alone
+    // say it drops frames, and a photo without a timecode; a multicam cut at the medium of the angle
+    // it shows, the angle and its medium named, its recorder heard on the lavalier its clip leaves on;
+    // the same cut from XMEML, its nest's angles named; an answer from a nested sequence at its
+    // camera's timecode; a clip at 200 % after a dissolve, drawn from the service's preview, with its
+    // speed; sound connected two and three lanes beneath the storyline on A1 and A2.
+    void saysEachClipsFactsAsTheEditorSetThem_data()
+    {
+        QTest::addColumn<QString>("fixture");
+        QTest::addColumn<bool>("russian");
+        QTest::addColumn<QStringList>("facts"); // sorted, then the tracks line
+        const auto row = [](const QString &fixture, bool russian, const QStringList &facts) {
+            QTest::addRow("%s, %s", qPrintable(fixture.section(u'/', -1)), russian ? "Russian" : "English")
+                << fixture << russian << facts;
+        };
+        row(u"structures/jam-sync-recorder-25-camera-50i-2997df.fcpxml"_s, false,
+            {u"Answer · dialogue.camera, sound off | 10:14:39:21"_s,
+             u"Question · dialogue.camera, sound off | 10:14:02:00"_s,
+             u"Recorder 25 · dialogue | 10:14:02:00"_s, u"Recorder 25 · dialogue | 10:14:39:21"_s,
+             u"Tracks: V1 (dialogue.camera, sound off) · A1 (dialogue)"_s});
+        row(u"structures/jam-sync-recorder-25-camera-50i-2997df.fcpxml"_s, true,
+            {u"Answer · dialogue.camera, звук выключен | 10:14:39:21"_s,
+             u"Question · dialogue.camera, звук выключен | 10:14:02:00"_s,
+             u"Recorder 25 · dialogue | 10:14:02:00"_s, u"Recorder 25 · dialogue | 10:14:39:21"_s,
+             u"Дорожки: V1 (dialogue.camera, звук выключен) · A1 (dialogue)"_s});
+        row(u"camera-5994df-clip-tcformat.fcpxml"_s, true,
+            {u"Guest · dialogue | 15:21:05;10"_s, u"Moderator · dialogue | 15:20:23;32"_s,
+             u"Stage photo | seconds"_s, u"Дорожки: V1 (dialogue)"_s});
+        for (const bool russian : {false, true}) {
+            const QString angle = russian ? u"ракурс "_s : u"angle "_s;
+            const QString channel = russian ? u"канал "_s : u"channel "_s;
+            const QString off = russian ? u"выключено"_s : u"switched off"_s;
+            const QString tracks = russian ? u"Дорожки: "_s : u"Tracks: "_s;
+            row(u"multicam-2997df-recorder-angle.fcpxml"_s, russian,
+                {u"Interview multicam · "_s + angle + u"Camera A (Cam A) | 15:21:10;00"_s,
+                 u"Interview multicam · "_s + angle + u"Camera B (Cam B) | 15:20:52;02"_s,
+                 u"Interview multicam · "_s + angle + u"Recorder, 1: dialogue.Lav, "_s + channel +
+                     u"1 | 15:20:52;02"_s,
+                 u"Interview multicam · "_s + angle + u"Recorder, 1: dialogue.Lav, "_s + channel +
+                     u"1 | 15:21:10;00"_s,
+                 tracks + u"V1 · A1 (1: dialogue.Lav, "_s + channel + u"1)"_s});
+            row(u"multicam-2997df-recorder-angle.xml"_s, russian,
+                {u"Interview multicam · "_s + angle + u"Camera A (Cam A.mov) | 15:21:10;00"_s,
+                 u"Interview multicam · "_s + angle + u"Camera B (Cam B.mov) | 15:20:52;02"_s,
+                 u"Interview multicam · "_s + angle + u"Recorder, "_s + channel + u"1 | 15:20:52;02"_s,
+                 u"Interview multicam · "_s + angle + u"Recorder, "_s + channel + u"1 | 15:21:10;00"_s,
+                 u"Interview multicam · "_s + angle + u"Recorder, "_s + channel + u"2, "_s + off +
+                     u" | 15:20:52;02"_s,
+                 u"Interview multicam · "_s + angle + u"Recorder, "_s + channel + u"2, "_s + off +
+                     u" | 15:21:10;00"_s,
+                 u"Interview multicam · "_s + angle + u"Recorder, "_s + channel + u"3, "_s + off +
+                     u" | 15:20:52;02"_s,
+                 u"Interview multicam · "_s + angle + u"Recorder, "_s + channel + u"3, "_s + off +
+                     u" | 15:21:10;00"_s,
+                 tracks + u"V1 · A1 ("_s + channel + u"1) · A2 ("_s + channel + u"2, "_s + off +
+                     u") · A3 ("_s + channel + u"3, "_s + off + u')'});
+            row(u"nest-answer-2997.xml"_s, russian,
+                {u"Answer nest | 00:00:14:16"_s, u"Answer nest · "_s + channel + u"1 | 00:00:14:16"_s,
+                 tracks + u"V1 · A1 ("_s + channel + u"1)"_s});
+        }
+        for (const bool russian : {false, true}) {
+            const QString answer =
+                u"Answer at 200 % · "_s + (russian ? u"скорость"_s : u"speed"_s) + u" 200 % | 14:23:11:16"_s;
+            row(u"dissolve-into-200-true24.fcpxml"_s, russian,
+                {answer, answer, u"Question | 14:23:05:00"_s, u"Question | 14:23:05:00"_s,
+                 (russian ? u"Дорожки: "_s : u"Tracks: "_s) + u"V1 · A1"_s});
+        }
+        row(u"connected-lanes-25.fcpxml"_s, false,
+            {u"Gulls · effects | 00:00:01:00"_s, u"Harbour | 14:30:02:00"_s,
+             u"Interview · dialogue | 10:00:05:00"_s, u"Theme · music | 00:00:02:00"_s,
+             u"Tracks: V1 (dialogue) · V2 · A1 (music) · A2 (effects)"_s});
+    }
+    void saysEachClipsFactsAsTheEditorSetThem()
+    {
+        QFETCH(QString, fixture);
+        QFETCH(bool, russian);
+        QString failure;
+        const QStringList facts = sourcePointsOf(fixture, u"Facts"_s, russian, &failure, true);
+        QVERIFY2(failure.isEmpty(), qPrintable(failure));
+        QTEST(facts, "facts");
     }
 };
 

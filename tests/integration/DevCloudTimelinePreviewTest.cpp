@@ -10,6 +10,7 @@
 #include "media/TimelinePreviewMixdown.h"
 #include "media/TimelinePreviewSnapshot.h"
 #include "media/TimelineSanitizer.h"
+#include "support/ClipSourceFacts.h"
 #include "support/EditorPlays.h"
 #include "support/TestPaths.h"
 #include "support/TestRegistry.h"
@@ -395,6 +396,65 @@ private Q_SLOTS:
             ++compared;
         }
         QVERIFY(compared > 0);
+    }
+
+    void saysEachClipsSourceAsTheLocalReading_data()
+    {
+        QTest::addColumn<QString>("finalCut");
+        QTest::addColumn<QString>("xmeml");
+        QTest::addColumn<QList<MediumTimecode>>("timecodes");
+        for (const SameCut &cut : sameCutsOfTheOverview())
+            QTest::newRow(qPrintable(cut.finalCut.section(u'/', -1)))
+                << cut.finalCut << cut.xmeml << cut.timecodes;
+    }
+
+    // The same cut from either dialect, previewed by the service over HTTPS: every clip's medium's
+    // own timecode, speed and angle as the local reading of either file says them, also of a
+    // timeline the local reading refuses (a transition in its storyline), whose overview is the
+    // preview; each medium's timecode counted as the editor's table says.
+    void saysEachClipsSourceAsTheLocalReading()
+    {
+        QFETCH(QString, finalCut);
+        QFETCH(QString, xmeml);
+        QFETCH(QList<MediumTimecode>, timecodes);
+        std::optional<ClipSourceFacts> previewed[2];
+        std::optional<ClipSourceFacts> local[2];
+        for (const int k : {0, 1}) {
+            const QString path = k == 0 ? finalCut : xmeml;
+            const auto sanitized = defaultTimelineSanitizer().sanitize(path);
+            QVERIFY2(sanitized, qPrintable(path));
+            const auto response = clientPreview(preview(sanitized->xml));
+            QVERIFY2(response, qPrintable(path));
+            QVERIFY(storable(*response));
+            previewed[k] = clipSourceFacts(*response);
+            QVERIFY2(previewed[k]->contradictions.isEmpty(),
+                     qPrintable(previewed[k]->contradictions.join(u'\n')));
+            int told = 0;
+            const QStringList faults = timecodeRateFaults(*response, timecodes, &told);
+            QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
+            QVERIFY2(told > 0 || timecodes.isEmpty(), qPrintable(path));
+            // What the preview carries reaches the overview through the store that keeps it.
+            TimelinePreviewSnapshotResponse stored = TimelinePreviewSnapshotResponse::fromResponse(*response);
+            QCOMPARE(clipSourceFacts(stored.toResponse()).byClip, previewed[k]->byClip);
+            // A clip item that ends or starts in a transition is placed by the preview alone.
+            if (const auto read = MaterialsLocalXMLOverviewParser::parse(localBytes(path)))
+                if (ClipSourceFacts facts = clipSourceFacts(*read); !facts.byClip.isEmpty())
+                    local[k] = std::move(facts);
+        }
+        const auto agree = [](const ClipSourceFacts &one, const ClipSourceFacts &other, const char *what) {
+            int compared = 0;
+            const QStringList disagreements = sourceFactDisagreements(one, other, &compared);
+            QVERIFY2(disagreements.isEmpty(),
+                     qPrintable(u"%1:\n"_s.arg(QLatin1StringView(what)) + disagreements.join(u'\n')));
+            QVERIFY2(compared > 0, what);
+        };
+        agree(*previewed[0], *previewed[1], "the previews of the two dialects");
+        for (const int k : {0, 1})
+            for (const int l : {0, 1})
+                if (local[l])
+                    agree(*previewed[k], *local[l],
+                          k == l ? "a preview and the local reading of its file"
+                                 : "a preview and the local reading of the other file");
     }
 
     void playsWhatTheEditorPlays_data()

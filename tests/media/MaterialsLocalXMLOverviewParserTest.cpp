@@ -2,6 +2,7 @@
 #include "media/TimelineMusicBeds.h"
 #include "media/TimelineMusicNames.h"
 
+#include "support/ClipSourceFacts.h"
 #include "support/EditorPlays.h"
 #include "support/TestPaths.h"
 #include "support/TestRegistry.h"
@@ -1129,11 +1130,12 @@ private slots:
             << fixture(u"multicam-midnight-2398.fcpxml"_s) << QList<qint64>{153, 153, 882, 882, 15}
             << QList<qint64>{873, 873, 1362, 1362, 255}
             << QList<qint64>{2073513, 2073513, 2074242, 2074242, 2073327};
-        // The compound from 12 frames into its own timeline, which starts at 01:00:00:00; the
-        // recorder in it from 10.48 s past its first, 11:59:50:00; the camera alone from 40 s.
+        // The compound from 12 frames into its own timeline, which starts at 01:00:00:00, showing its
+        // camera at 12:00:00:12 of the camera's clock; the recorder in it from 10.48 s past its
+        // first, 11:59:50:00; the camera alone from 40 s.
         QTest::newRow("fcpxml compound with its sound")
             << fixture(u"compound-sound-25p.fcpxml"_s) << QList<qint64>{12, 262, 1000}
-            << QList<qint64>{512, 762, 1250} << QList<qint64>{90012, 1080012, 1081000};
+            << QList<qint64>{512, 762, 1250} << QList<qint64>{1080012, 1080012, 1081000};
         // At half speed from the retimed item's frame 1188, the file's 594; at twice from 1500, the
         // file's 3000; the recorder's last item spans twice its length of frames: the file's own.
         QTest::newRow("xmeml at 50 and 200 %")
@@ -1324,6 +1326,81 @@ private slots:
     {
         QFETCH(QByteArray, document);
         QVERIFY(!MaterialsLocalXMLOverviewParser::parseSequenceStart(document));
+    }
+
+    // The same cut saved in either dialect: every clip that both readings place says its medium's
+    // own timecode, at the rate the medium counts at and drop-frame as it is, its speed and its
+    // angle alike; each medium's timecode counts as the editor's table says.
+    void saysEachClipsSourceAsEitherDialect_data()
+    {
+        QTest::addColumn<QString>("finalCut");
+        QTest::addColumn<QString>("xmeml");
+        QTest::addColumn<QList<test::MediumTimecode>>("timecodes");
+        for (const test::SameCut &cut : test::sameCutsOfTheOverview())
+            QTest::newRow(qPrintable(cut.finalCut.section(u'/', -1)))
+                << cut.finalCut << cut.xmeml << cut.timecodes;
+    }
+    void saysEachClipsSourceAsEitherDialect()
+    {
+        QFETCH(QString, finalCut);
+        QFETCH(QString, xmeml);
+        QFETCH(QList<test::MediumTimecode>, timecodes);
+        std::optional<test::ClipSourceFacts> facts[2];
+        for (const int k : {0, 1}) {
+            const QString path = k == 0 ? finalCut : xmeml;
+            QFile file(path);
+            QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(path));
+            const auto response = parse(file.readAll());
+            // A timeline with transitions is drawn from the service's preview, which its test compares.
+            if (!response) {
+                QCOMPARE(outcomeOf(response), int(Failure::ambiguous));
+                continue;
+            }
+            facts[k] = test::clipSourceFacts(*response);
+            QVERIFY2(facts[k]->contradictions.isEmpty(), qPrintable(facts[k]->contradictions.join(u'\n')));
+            int told = 0;
+            const QStringList faults = test::timecodeRateFaults(*response, timecodes, &told);
+            QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
+            QVERIFY2(told > 0 || timecodes.isEmpty(), qPrintable(path));
+        }
+        if (!facts[0] || !facts[1])
+            QSKIP("One of the two is drawn from the service's preview only.");
+        int compared = 0;
+        const QStringList disagreements = test::sourceFactDisagreements(*facts[0], *facts[1], &compared);
+        QVERIFY2(disagreements.isEmpty(), qPrintable(disagreements.join(u'\n')));
+        QVERIFY(compared > 0);
+    }
+
+    // A nested sequence of many clips used as often says each use's medium in proportion to the
+    // document: its tracks are read once, and each use finds its frame's clip among them.
+    void aNestUsedOftenIsReadInProportion()
+    {
+        constexpr int count = 4'000;
+        QByteArray inner;
+        for (int k = 0; k < count; ++k)
+            inner += "<clipitem><name>c</name><start>" + QByteArray::number(k * 10) + "</start><end>" +
+                     QByteArray::number(k * 10 + 10) + "</end><in>" + QByteArray::number(k) +
+                     "</in><file id=\"f1\"" +
+                     (k == 0 ? QByteArray("><name>Camera.mov</name><timecode><frame>90000</frame>"
+                                          "<displayformat>NDF</displayformat></timecode></file>")
+                             : QByteArray("/>")) +
+                     "</clipitem>";
+        QByteArray outer;
+        for (int k = 0; k < count; ++k)
+            outer += "<clipitem><name>n</name><start>" + QByteArray::number(k) + "</start><end>" +
+                     QByteArray::number(k + 1) + "</end><in>" + QByteArray::number(k * 10 + 5) + "</in>" +
+                     (k == 0 ? "<sequence id=\"s2\"><media><video><track>" + inner +
+                                   "</track></video></media></sequence>"
+                             : QByteArray("<sequence id=\"s2\"/>")) +
+                     "</clipitem>";
+        QElapsedTimer timer;
+        timer.start();
+        const auto response = parse(xmeml("<rate><timebase>25</timebase></rate>" + videoTrack(outer)));
+        QVERIFY2(response, qPrintable(u"refused: %1"_s.arg(outcomeOf(response))));
+        QVERIFY2(timer.elapsed() < 5000, qPrintable(u"%1 ms"_s.arg(timer.elapsed())));
+        QCOMPARE(response->clips.size(), count);
+        // The last use, 5 frames into the nest's last clip, which plays the camera from its frame 3999.
+        QCOMPARE(response->clips.last().sourceTimecodeFrame, std::optional<qint64>(90000 + count - 1 + 5));
     }
 
     // An asset whose media starts at a timecode of its own: the clip's point counts from it.

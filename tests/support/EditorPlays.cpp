@@ -3937,3 +3937,41 @@ bool isFinalCutFixture(const QString &fixture)
 }
 
 } // namespace tavlin::test
+
+namespace tavlin::test {
+
+QList<std::pair<QString, QString>> sameCutInBothDialects()
+{
+    QList<std::pair<QString, QString>> pairs{
+        {u"multicam-two-angles-25.fcpxml"_s, u"xmeml-multicam-nest-two-angles-25.xml"_s},
+        {u"freshedits-1_12-interview-hour-crossing-recorder-ch2-2997ndf.fcpxml"_s,
+         u"freshedits-xmeml5-interview-hour-crossing-recorder-ch2-2997ndf.xml"_s},
+        {u"freshstreams-1_12-interview-camera-tracks-recorder-isos-2997ndf.fcpxml"_s,
+         u"freshstreams-xmeml5-interview-camera-tracks-recorder-isos-2997ndf.xml"_s},
+        {u"freshmediatime-1_11-documentary-late-streams-vbr-cues-25p.fcpxml"_s,
+         u"freshmediatime-xmeml4-documentary-late-streams-vbr-cues-25.xml"_s},
+        {u"freshmarks-1_13-interview-retimed-sync-compound-gap-2398.fcpxml"_s,
+         u"freshmarks-xmeml5-interview-speed-nest-twice-2398.xml"_s},
+        {u"freshbrollgap-1_10-interview-broll-split-edits-25p.fcpxml"_s,
+         u"freshbrollgap-xmeml5-interview-broll-l-j-cuts-25.xml"_s},
+    };
+    // And every cut saved under one name in both: the same sequence sounding the same media.
+    const auto media = [](const EditorPlays &plays) {
+        QStringList heard;
+        for (const PlayedStretch &stretch : plays.heard)
+            heard.append(stretch.medium);
+        heard.removeDuplicates();
+        heard.sort();
+        return heard;
+    };
+    for (const EditorPlays &plays : editorPlays()) {
+        if (!plays.fixture.endsWith(u".fcpxml"_s))
+            continue;
+        const EditorPlays *twin = editorPlaysOf(plays.fixture.chopped(7) + u".xml"_s);
+        if (twin && twin->sequenceName == plays.sequenceName && media(*twin) == media(plays))
+            pairs.append({plays.fixture, twin->fixture});
+    }
+    return pairs;
+}
+
+} // namespace tavlin::test

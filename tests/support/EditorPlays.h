@@ -144,6 +144,9 @@ QString editorPlaysDocumentPath(const EditorPlays &plays);
 // Whether a fixture is in Final Cut's dialect: a timeline file or a bundle of one.
 bool isFinalCutFixture(const QString &fixture);
 
+// The fixtures that hold one cut in both dialects: (Final Cut's, XMEML's).
+QList<std::pair<QString, QString>> sameCutInBothDialects();
+
 } // namespace tavlin::test
 
 Q_DECLARE_METATYPE(tavlin::test::EditorPlays)

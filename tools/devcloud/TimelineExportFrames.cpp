@@ -1,5 +1,6 @@
 // The export's frames, timecodes and the texts every export writes alike.
 #include "TimelineExportParts.h"
+#include "media/MediumTimecodeRule.h"
 
 #include <numeric>
 #include <utility>
@@ -181,7 +182,7 @@ bool keepsEditorsRate(const Timeline &timeline, const Frames &frames)
 
 bool mediumDropFrame(const TimelineSource &source, bool sequenceDropFrame, double fps)
 {
-    return countsDropFrame(fps) && source.dropFrame.value_or(sequenceDropFrame);
+    return medium_timecode::countsDropFrame(fps, source.dropFrame, std::nullopt, sequenceDropFrame);
 }
 
 bool mediumLabelsDropFrame(const TimelineSource &source, bool sequenceDropFrame, double fps)
@@ -194,10 +195,14 @@ bool mediumLabelsDropFrame(const TimelineSource &source, bool sequenceDropFrame,
 
 Rational countedFrame(const TimelineSource &source, const Frames &frames)
 {
-    std::optional<Rational> counted = source.timecodeFrameDuration;
-    if (!counted && source.hasVideo && !source.still)
-        counted = Rational::parse(source.frameDuration);
-    return counted && counted->num > 0 ? *counted : frames.frame;
+    // The timecode's own frame holds the frame of a camera a sound file is jam-synced to.
+    const auto positive = [](std::optional<Rational> frame) {
+        return frame && frame->num > 0 ? frame : std::nullopt;
+    };
+    const std::optional<Rational> picture =
+        source.hasVideo && !source.still ? positive(Rational::parse(source.frameDuration)) : std::nullopt;
+    return medium_timecode::countedFrame(positive(source.timecodeFrameDuration), picture,
+                                         std::optional<Rational>(), frames.frame);
 }
 
 bool mediumCountsDropFrame(const TimelineSource &source, bool sequenceDropFrame, const Frames &frames)

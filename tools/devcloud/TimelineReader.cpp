@@ -7,6 +7,7 @@
 
 #include "TimelineTree.h"
 #include "media/LocalLocatorRecognition.h"
+#include "media/MediumTimecodeRule.h"
 
 #include <QHash>
 #include <QJsonArray>
@@ -174,7 +175,8 @@ std::optional<XmemlAngleUse> xmemlActiveAngle(const Node &clipitem, QStringView 
     // The angle's clip stands in the multiclip at the item's in point from its own in.
     const auto in = integer(used->textAt({u"in"})).or_else([&] { return integer(clip.textAt({u"in"})); });
     XmemlAngleUse use{used, std::max<qint64>(0, in.value_or(0)),
-                      xmemlRateFrame(*used).or_else([&] { return xmemlRateFrame(clip); })};
+                      xmemlRateFrame(*used).or_else([&] { return xmemlRateFrame(clip); }),
+                      angle->textAt({u"name"}).value_or(QString()).trimmed()};
     if (shift) {
         const std::optional<Rational> own = xmemlRateFrame(clipitem);
         const qint64 frames = !own || !use.frame || std::is_eq(*own <=> *use.frame)
@@ -770,9 +772,10 @@ void countSyncedSoundAsItsCamera(Timeline &timeline)
                 continue;
             const TimelineSource &camera = timeline.sources[picture.source];
             const Rational at = std::max(clip.start, picture.start);
-            const Rational apart = (sound.start + clip.sourceIn + (at - clip.start)) -
-                                   (camera.start + picture.sourceIn + (at - picture.start));
-            if (apart + apart >= each->frame || -(apart + apart) >= each->frame)
+            if (!medium_timecode::playsInSync(
+                    (sound.start + clip.sourceIn + (at - clip.start)).seconds(),
+                    (camera.start + picture.sourceIn + (at - picture.start)).seconds(),
+                    each->frame.seconds()))
                 continue;
             sound.timecodeFrameDuration = each->frame;
             sound.timecodeFrame = sound.start.wholeCount(each->frame);
@@ -816,6 +819,22 @@ std::pair<QString, qint64> assetTimecode(const Timeline &timeline, const Timelin
 
 } // namespace
 
+// The medium's own timecode at a clip's in point as the overview says it, where the medium has one:
+// counted as it counts (its own timecode's rate, its picture's, else the sequence's), drop-frame as
+// it says. A still has none.
+void addSourceTimecode(QJsonObject &record, const Timeline &timeline, const TimelineSource &source,
+                       const Rational &sourceIn)
+{
+    if (source.still || (timeline.dialect == TimelineDialect::xmeml && !source.timecodeFrame))
+        return;
+    const exports::Frames own(exports::countedFrame(source, exports::Frames(timeline.frame)));
+    record.insert(QStringLiteral("source_tc_frame"), (source.start + sourceIn).count(own.frame));
+    record.insert(QStringLiteral("source_tc_fps"), own.fps);
+    record.insert(
+        QStringLiteral("source_tc_drop_frame"),
+        medium_timecode::countsDropFrame(own.fps, source.dropFrame, std::nullopt, timeline.dropFrame));
+}
+
 QJsonObject previewRecord(const Timeline &timeline)
 {
     QJsonArray clips;
@@ -828,7 +847,7 @@ QJsonObject previewRecord(const Timeline &timeline)
         const qint64 in = timeline.frames(listed.sourceIn);
         const qint64 sourceLength =
             source && source->duration ? timeline.frames(*source->duration) : end - start;
-        clips.append(QJsonObject{
+        QJsonObject record{
             {QStringLiteral("index"), int(clips.size())},
             {QStringLiteral("name"), clip.name},
             {QStringLiteral("track_type"), clip.trackType},
@@ -845,7 +864,16 @@ QJsonObject previewRecord(const Timeline &timeline)
             {QStringLiteral("file_ref_id"), source ? QJsonValue(source->identity) : QJsonValue()},
             {QStringLiteral("sourcetrack_index"), optional(clip.sourceTrack)},
             {QStringLiteral("premiere_channel_type"), optional(clip.channelType)},
-        });
+        };
+        // What the overview's inspector says of it: its medium's own timecode there, the multicam
+        // angle it plays, and the speed it plays at where its retiming (not a conform) sets one.
+        if (source)
+            addSourceTimecode(record, timeline, *source, listed.sourceIn);
+        if (!clip.angle.isEmpty())
+            record.insert(QStringLiteral("angle"), clip.angle);
+        if (clip.speed != 1 && !(clip.conform && clip.conform->scaleEnabled))
+            record.insert(QStringLiteral("speed"), clip.speed);
+        clips.append(record);
     };
     for (const TimelineClip &clip : timeline.clips)
         list(clip);

@@ -177,6 +177,8 @@ struct TimelineClip
     int componentChannels = 1;
     double speed = 1;              // seconds of the medium played per second of the sequence
     bool unmappedMulticam = false; // a multicam clip whose sounding angle cannot be found
+    // The multicam angle whose medium it shows or sounds, where it plays one; empty otherwise.
+    QString angle;
     // It sounds only under the editor's music roles (a bed), which a story of quotes does not carry
     // under the voices: FCPXML names the roles, XMEML the clip or its medium (xmemlClipIsMusic).
     bool music = false;

@@ -553,9 +553,12 @@ FCPXMLReading::containerPieces(const Node &item, double &start, int nesting)
             if (angle.name != u"mc-angle" || !angleID || angle.attribute(u"angleID") != angleID)
                 continue;
             found = true;
+            const std::size_t before = inner.heard.size();
             auto walked = walkHeld(angle, origin, nesting + 1, inner.heard, nullptr, nullptr);
             if (!walked)
                 return std::unexpected(walked.error());
+            for (std::size_t k = before; k < inner.heard.size(); ++k)
+                inner.heard[k].angle = angle.attribute(u"name").value_or(QString());
         }
         inner.angleMissing = !anySource || (angleID && !found);
         // Another angle shown than the one heard: its picture over the clip, as a sync clip's camera.
@@ -570,6 +573,8 @@ FCPXMLReading::containerPieces(const Node &item, double &start, int nesting)
             if (!walked)
                 return std::unexpected(walked.error());
             inner.shown = storylinePictures(seen, [](const Piece &) { return true; });
+            for (Piece &piece : inner.shown)
+                piece.angle = angle.attribute(u"name").value_or(QString());
         }
     }
     keepHeard(inner.heard);
@@ -853,6 +858,7 @@ std::expected<void, TimelineReadError> FCPXMLReading::placeItem(const Node &item
                 out.back().conform = piece.conform;
                 out.back().role = piece.role;
                 out.back().videoRole = piece.videoRole;
+                out.back().angle = piece.angle;
                 ++placed;
             }
         });
@@ -906,6 +912,7 @@ std::expected<void, TimelineReadError> FCPXMLReading::placeItem(const Node &item
                     pictures->back().layers = layersWithin(lane, piece);
                     pictures->back().conform = piece.conform;
                     pictures->back().videoRole = piece.videoRole;
+                    pictures->back().angle = piece.angle;
                 }
             }
         }
@@ -930,6 +937,7 @@ std::expected<void, TimelineReadError> FCPXMLReading::placeItem(const Node &item
                     into.back().layers = layersWithin(lane, picture);
                     into.back().conform = picture.conform;
                     into.back().videoRole = picture.videoRole;
+                    into.back().angle = picture.angle;
                 };
                 for (const Piece &picture : inner->shown)
                     place(picture, out);
@@ -1209,6 +1217,7 @@ std::expected<Timeline, TimelineReadError> FCPXMLReading::read(const Node &root)
         clip.channelRoles = piece.channelRoles;
         clip.audioRole = piece.role;
         clip.videoRole = piece.videoRole;
+        clip.angle = piece.angle;
         const std::vector<std::optional<qint64>> channels =
             piece.heard && piece.source >= 0 ? playedChannels(piece, m_timeline.sources[piece.source])
                                              : std::vector<std::optional<qint64>>{std::nullopt};
@@ -1236,6 +1245,7 @@ std::expected<Timeline, TimelineReadError> FCPXMLReading::read(const Node &root)
         clip.speed = picture.speed;
         clip.conform = picture.conform;
         clip.videoRole = picture.videoRole;
+        clip.angle = picture.angle;
         m_timeline.shownWithSound.append(clip);
     }
     if (disabled > 0)

@@ -62,6 +62,8 @@ struct Piece
     // The role its clip files the picture of its medium under ("video.Interview A"), where the
     // editor named one.
     QString videoRole{};
+    // The multicam angle whose medium it plays, where it plays one.
+    QString angle{};
 };
 
 // A piece's lanes from the outermost compound holding it to its own.

@@ -168,6 +168,7 @@ private:
     {
         qsizetype source = -1;
         Rational in;
+        QString name;
     };
     std::optional<AngleUse> angleOf(const Node &clipitem, QStringView kind,
                                     std::optional<qint64> sourceTrack);
@@ -181,6 +182,10 @@ private:
     // items of its kind (of its source track, for sound) that fall within its in and out points.
     std::vector<TimelineClip> nestedClips(const Node &item, const QString &kind, const TimelineClip &outer,
                                           qint64 in, qint64 out, int nesting);
+    // Whether a nested sequence stacks its pictures as a multicam's angles: clips of two of its
+    // tracks of pictures, both switched on, play at once somewhere.
+    bool stacksAngles(const Node &sequence);
+    QHash<const Node *, bool> m_stacksAngles;
     // The transitions of a track (its children at `at`), between or beside the clips its clip
     // items became (`placed`: by the item's place in the track).
     void readTransitions(const Node &track, bool video, const QHash<qsizetype, qsizetype> &placed,
@@ -357,7 +362,7 @@ std::optional<XMEMLReading::AngleUse> XMEMLReading::angleOf(const Node &clipitem
     if (source < 0)
         return std::nullopt;
     markStill(*angle->item, source);
-    return AngleUse{source, angle->frame.value_or(m_timeline.frame).times(angle->in)};
+    return AngleUse{source, angle->frame.value_or(m_timeline.frame).times(angle->in), angle->name};
 }
 
 std::vector<TimelineClip> XMEMLReading::nestedClips(const Node &item, const QString &kind,
@@ -427,7 +432,11 @@ std::vector<TimelineClip> XMEMLReading::nestedClips(const Node &item, const QStr
                         : std::nullopt) {
                 clip.source = angle->source;
                 clip.sourceIn = angle->in + frame.times(from - *start);
+                clip.angle = angle->name;
             }
+            // The tracks of pictures of a multicam's nest are its angles.
+            if (clip.angle.isEmpty() && stacksAngles(*sequence))
+                clip.angle = displayName(inner.textAt({u"name"}).value_or(QString()), QString());
             // A retimed item plays its medium that many times as far from its in, which counts the
             // medium's frames as the editor writes them, or the item's own.
             if (const ClipSpeed speed = speedOf(inner); clip.source >= 0 && speed.effect &&
@@ -472,6 +481,56 @@ std::vector<TimelineClip> XMEMLReading::nestedClips(const Node &item, const QStr
     if (kind == u"video")
         return topmostPictures(std::move(pictures), m_timeline);
     return found;
+}
+
+bool XMEMLReading::stacksAngles(const Node &sequence)
+{
+    if (const auto known = m_stacksAngles.constFind(&sequence); known != m_stacksAngles.constEnd())
+        return *known;
+    struct Stretch
+    {
+        qint64 start;
+        qint64 end;
+        qint64 track;
+    };
+    std::vector<Stretch> stretches;
+    const Node *media = sequence.child(u"media");
+    const Node *pictures = media ? media->child(u"video") : nullptr;
+    qint64 number = 0;
+    static const std::vector<Node> none;
+    for (const Node &track : pictures ? pictures->children : none) {
+        if (track.name != u"track" || !switchedOnInXmeml(track))
+            continue;
+        ++number;
+        for (const Node &inner : track.children) {
+            const auto start = integer(inner.textAt({u"start"}));
+            const auto end = integer(inner.textAt({u"end"}));
+            if (inner.name == u"clipitem" && switchedOnInXmeml(inner) && start && end && *start < *end)
+                stretches.push_back({*start, *end, number});
+        }
+    }
+    std::ranges::sort(stretches, {}, &Stretch::start);
+    // The latest end reached, by the track that reaches it, and the latest of every other track's.
+    qint64 latest = -1;
+    qint64 latestTrack = 0;
+    qint64 otherLatest = -1;
+    bool stacked = false;
+    for (const Stretch &stretch : stretches) {
+        if (stretch.start < (stretch.track == latestTrack ? otherLatest : latest)) {
+            stacked = true;
+            break;
+        }
+        if (stretch.end > latest) {
+            if (stretch.track != latestTrack)
+                otherLatest = latest;
+            latest = stretch.end;
+            latestTrack = stretch.track;
+        } else if (stretch.track != latestTrack) {
+            otherLatest = std::max(otherLatest, stretch.end);
+        }
+    }
+    m_stacksAngles.insert(&sequence, stacked);
+    return stacked;
 }
 
 void XMEMLReading::readTransitions(const Node &track, bool video, const QHash<qsizetype, qsizetype> &placed,
@@ -818,6 +877,7 @@ std::expected<Timeline, TimelineReadError> XMEMLReading::read(const Node &root)
                             : std::nullopt) {
                     clip.source = angle->source;
                     clip.sourceIn = angle->in;
+                    clip.angle = angle->name;
                 }
                 // An item that starts before its medium's first frame (in below zero) has nothing to
                 // show or sound until that frame: it is placed from the first sequence frame that

@@ -95,6 +95,7 @@ struct XmemlAngleUse
     const Node *item = nullptr;
     qint64 in = 0;
     std::optional<Rational> frame;
+    QString name{}; // the angle's
 };
 // XMEML: the multiclips written whole, by their id, each with the clip item (or clip) it stands
 // in. A multiclip used again may be written as its id alone: it plays the angles described there.

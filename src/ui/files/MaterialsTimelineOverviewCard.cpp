@@ -142,6 +142,16 @@ QString soundFacts(const QStringList &roles, const QList<qint64> &channels, cons
     return pieces.join(QStringLiteral(", "));
 }
 
+// Whether a medium's name is empty or says no more than another name: the same but for its extension.
+bool namesTheSameMedium(const QString &medium, const QString &name)
+{
+    const auto bare = [](const QString &text) {
+        const qsizetype dot = text.lastIndexOf(u'.');
+        return dot > 0 && text.size() - dot <= 5 ? text.first(dot) : text;
+    };
+    return medium.isEmpty() || bare(medium).compare(bare(name), Qt::CaseInsensitive) == 0;
+}
+
 // The state word of clips of which `off` of `count` are off.
 QString offState(qsizetype off, qsizetype count, const QString &allWord,
                  const MaterialsTimelineOverviewCatalog &texts)
@@ -164,9 +174,12 @@ QString MaterialsTimelineOverviewCard::tracksText() const
         QList<qint64> channels;
         qsizetype off = 0;
         qsizetype soundOff = 0;
+        // The roles heard on the track; those switched off only where nothing on it is heard.
+        const bool anyHeard = std::any_of(track.clips.begin(), track.clips.end(),
+                                          [](const auto &clip) { return clip.enabled; });
         for (const auto &clip : track.clips) {
             for (const QString &role : clip.role.split(QStringLiteral(", "), Qt::SkipEmptyParts)) {
-                if (!roles.contains(role))
+                if (!roles.contains(role) && (clip.enabled || !anyHeard))
                     roles.append(role);
             }
             if (clip.channel && !channels.contains(*clip.channel))
@@ -194,8 +207,12 @@ QString MaterialsTimelineOverviewCard::selectionName() const
                           : !m_selected->soundEnabled ? texts().soundOff
                                                       : QString();
     QStringList pieces;
+    // The angle, and the medium it plays there where its name does not say it.
     if (!m_selected->angle.isEmpty())
-        pieces.append(texts().angleWord + m_selected->angle);
+        pieces.append(texts().angleWord + m_selected->angle +
+                      (namesTheSameMedium(m_selected->medium, m_selected->angle)
+                           ? QString()
+                           : QStringLiteral(" (") + m_selected->medium + u')'));
     const QString facts = soundFacts(
         m_selected->role.split(QStringLiteral(", "), Qt::SkipEmptyParts),
         m_selected->channel ? QList<qint64>{*m_selected->channel} : QList<qint64>{}, state, texts());

@@ -142,6 +142,7 @@ MaterialsTimelineOverviewModel::make(const TimelinePreviewResponse &response)
                  .enabled = clip.enabled.value_or(true),
                  .soundEnabled = clip.soundEnabled.value_or(true),
                  .angle = clip.angle.value_or(QString()),
+                 .medium = overviewDisplayName(clip.sourceName.value_or(QString())),
                  .speed = clip.speed});
     }
 

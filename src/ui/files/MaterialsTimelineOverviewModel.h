@@ -27,6 +27,7 @@ struct MaterialsTimelineOverviewModel
         bool enabled = true;             // false: the editor switched the clip or its track off
         bool soundEnabled = true;        // false: a picture clip plays with its sound off
         QString angle{};                 // the multicam angle it shows or sounds; may be empty
+        QString medium{};                // the medium it plays there (a multicam's: its angle's), where told
         std::optional<double> speed{};   // how far its medium goes each second, where not 1
 
         bool operator==(const Clip &) const = default;
