@@ -38,6 +38,7 @@ ScriptsReading AppModelScriptsSeam::readModel(const AppModel &model,
     reading.canAnalyzeAudioStories = model.canAnalyzeAudioStories();
     reading.quotesState = model.audioQuotesState();
     reading.transcriptState = model.audioTranscriptState();
+    reading.speakerNames = model.audioSpeakerNames();
     reading.revisionGuardState = model.audioStoryRevisionGuardState();
     reading.audioFileID = snapshot.audioFileID;
     reading.isRestoredTimelineTrusted = model.hasExactLocalTimelineContinuity();

@@ -29,8 +29,9 @@ public:
 
     using QAbstractListModel::QAbstractListModel;
 
+    // Speakers by names.
     void update(const QList<AudioStoryBeat> &beats, double fps, const std::optional<SequenceTimecode> &start,
-                const std::optional<QUuid> &copiedBeatID);
+                const std::optional<QUuid> &copiedBeatID, const AudioSpeakerNames &names = {});
     const QList<AudioStoryBeat> &beats() const { return m_beats; }
 
     int rowCount(const QModelIndex &parent = {}) const override;
@@ -44,6 +45,7 @@ private:
     double m_fps = 25;
     std::optional<SequenceTimecode> m_start;
     std::optional<QUuid> m_copiedBeatID;
+    AudioSpeakerNames m_names;
 };
 
 // The timecodes mode's header and table; shown only while a story detail is loaded.

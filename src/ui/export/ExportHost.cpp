@@ -207,7 +207,7 @@ void ExportHost::refreshPresentation(const AudioExportStageValues &values)
     const AudioStoryDetail *detail = values.loadedDetail();
     m_timecodeRows->update(detail ? detail->beats : QList<AudioStoryBeat>{},
                            resolvedExportFrameRate(values).framesPerSecond, values.sequenceStart,
-                           state.copiedExportBeatID());
+                           state.copiedExportBeatID(), values.speakerNames);
     m_musicBedNotice = exportMusicBedNotice(values.musicBedTracks, russian);
     m_silentFragmentsNotice = exportSilentFragmentsNotice(values.silentBeatPositions, russian);
 

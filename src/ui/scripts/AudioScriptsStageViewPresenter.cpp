@@ -635,6 +635,7 @@ void AudioScriptsStageViewPresenter::refreshChildren()
         .canRetryGeneration = m_inputs.canRetryGeneration,
         .retryGenerationEnabled = m_inputs.retryGenerationEnabled,
         .transcriptState = m_inputs.transcriptState,
+        .speakerNames = m_inputs.speakerNames,
         .expectedFileID = m_inputs.expectedFileID,
         .locale = m_inputs.strings.locale,
         .storyArcTitle = m_inputs.strings.storyArc,
@@ -647,7 +648,8 @@ void AudioScriptsStageViewPresenter::refreshChildren()
     m_arcDeck->setSpeakerPalette(
         m_inputs.transcriptState.transcript
             ? std::optional(
-                  SpeakerPalette(transcriptSpeakerNames(*m_inputs.transcriptState.transcript).usedSpeakers))
+                  SpeakerPalette(transcriptSpeakerNames(*m_inputs.transcriptState.transcript).usedSpeakers,
+                                 m_inputs.speakerNames))
             : std::nullopt);
     m_arcDeck->setSelectedBeatID(m_selectedArcBeatID);
     m_arcDeck->setHighlightedBeatID(m_arcInteraction.highlightedBeatID());

@@ -2,6 +2,7 @@
 
 #include "content/AppModelContentStates.h"
 #include "content/AppModelRefreshStates.h"
+#include "content/AudioSpeakerNames.h"
 #include "content/AudioStoryAlternativeStore.h"
 #include "content/AudioStoryAnalysisState.h"
 #include "content/AudioStoryArcInteractionStore.h"
@@ -77,6 +78,7 @@ struct AudioScriptsStageInputs
     bool canShowAnalysis = false;
     AudioQuotesState quotesState;
     AudioTranscriptState transcriptState;
+    AudioSpeakerNames speakerNames;
     AudioStoryRevisionGuardState revisionGuardState;
     bool allowsRevisionGuardMessaging = true;
     std::optional<QUuid> expectedFileID;

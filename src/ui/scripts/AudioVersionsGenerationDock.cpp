@@ -136,7 +136,8 @@ void AudioVersionsGenerationDockPresenter::setValues(const Values &values)
                                       : std::nullopt);
     m_plan.setLocale(values.locale);
     m_plan.setPlan(progress.storyPlanItems, progress.beats);
-    m_fragments.update(values.transcriptState, progress, values.expectedFileID, values.locale);
+    m_fragments.update(values.transcriptState, values.speakerNames, progress, values.expectedFileID,
+                       values.locale);
     m_fragments.setIsActiveGeneration(isRunning());
     publishChanges();
 }

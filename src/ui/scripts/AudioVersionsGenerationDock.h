@@ -130,6 +130,7 @@ public:
         bool canRetryGeneration = false;
         bool retryGenerationEnabled = false;
         AudioTranscriptState transcriptState;
+        AudioSpeakerNames speakerNames;
         std::optional<QUuid> expectedFileID;
         TavlinPresentationLocale locale = TavlinPresentationLocale::en;
         QString storyArcTitle;

@@ -17,6 +17,7 @@ AudioScriptsStageInputs scriptsStageInputs(const ScriptsReading &reading)
     inputs.canShowAnalysis = reading.canAnalyzeAudioStories;
     inputs.quotesState = reading.quotesState;
     inputs.transcriptState = reading.transcriptState;
+    inputs.speakerNames = reading.speakerNames;
     inputs.revisionGuardState = reading.revisionGuardState;
     inputs.allowsRevisionGuardMessaging = true;
     inputs.expectedFileID = reading.audioFileID;

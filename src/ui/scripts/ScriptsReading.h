@@ -2,6 +2,7 @@
 
 #include "content/AppModelContentStates.h"
 #include "content/AppModelRefreshStates.h"
+#include "content/AudioSpeakerNames.h"
 #include "content/AudioStoryAnalysisState.h"
 #include "content/AudioStoryCompletionRefreshState.h"
 #include "content/ScenarioComposer.h"
@@ -26,6 +27,8 @@ struct ScriptsReading
     bool canAnalyzeAudioStories = false;
     AudioQuotesState quotesState;
     AudioTranscriptState transcriptState;
+    // Who the speaker labels of the transcript and of the versions made from it stand for.
+    AudioSpeakerNames speakerNames;
     AudioStoryRevisionGuardState revisionGuardState;
     std::optional<QUuid> audioFileID; // of the open project's workspace snapshot
     bool isRestoredTimelineTrusted = false;
