@@ -43,6 +43,8 @@ ScriptsReading AppModelScriptsSeam::readModel(const AppModel &model,
     reading.audioFileID = snapshot.audioFileID;
     reading.isRestoredTimelineTrusted = model.hasExactLocalTimelineContinuity();
     reading.timelineState = model.timelineState();
+    if (const auto &summary = model.materials().timelineSummary.snapshot)
+        reading.timelineClipCount = summary->clipCount;
     reading.locale = settings.locale();
     reading.generationState = composer.state();
     reading.lastGenerationProgress = composer.lastGenerationProgress();

@@ -22,6 +22,7 @@ const ScenarioGenerationViewTexts &ScenarioGenerationViewTexts::of(TavlinPresent
         .itAppearsOnlyForA = QStringLiteral(
             "It appears only for a timeline opened locally on this computer. Cloud material hydration does "
             "not yet return the XML structure this Desktop visualization needs."),
+        .timelineClipsPlayingFormat = QStringLiteral("{count} timeline clips · {playing} playing"),
     };
     static const ScenarioGenerationViewTexts russian{
         .collapseTimeline = QStringLiteral("Свернуть таймлайн"),
@@ -41,8 +42,17 @@ const ScenarioGenerationViewTexts &ScenarioGenerationViewTexts::of(TavlinPresent
         .itAppearsOnlyForA = QStringLiteral(
             "Она появляется только для таймлайна, открытого локально на этом компьютере. Облачное состояние "
             "материалов пока не возвращает Desktop структуру XML для этой визуализации."),
+        .timelineClipsPlayingFormat =
+            QStringLiteral("Клипов в таймлайне: {count} · воспроизводятся: {playing}"),
     };
     return locale == TavlinPresentationLocale::ru ? russian : english;
+}
+
+QString ScenarioGenerationViewTexts::timelineClipsPlayingText(qint64 count, qint64 playing) const
+{
+    return QString(timelineClipsPlayingFormat)
+        .replace(QStringLiteral("{count}"), QString::number(count))
+        .replace(QStringLiteral("{playing}"), QString::number(playing));
 }
 
 } // namespace tavlin

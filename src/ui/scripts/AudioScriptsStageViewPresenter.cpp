@@ -631,6 +631,7 @@ void AudioScriptsStageViewPresenter::refreshChildren()
         .failureProgress = m_inputs.generationFailureProgress,
         .failureDiagnostic = m_inputs.generationFailureDiagnostic,
         .timeline = m_inputs.generationTimeline,
+        .timelineClipCount = m_inputs.generationTimelineClipCount,
         .generationStrings = m_inputs.generationStrings,
         .canRetryGeneration = m_inputs.canRetryGeneration,
         .retryGenerationEnabled = m_inputs.retryGenerationEnabled,

@@ -86,6 +86,7 @@ struct AudioScriptsStageInputs
     TavlinVersionsCatalog strings = TavlinVersionsCatalog::forLocale(TavlinPresentationLocale::en);
     ScenarioComposerState generationState;
     std::optional<TimelinePreview> generationTimeline;
+    std::optional<qint64> generationTimelineClipCount; // as the files stage counts the timeline's clips
     std::optional<TavlinStudioCatalog> generationStrings;
     std::optional<ScenarioGenerationProgress> generationFailureProgress;
     std::optional<ScenarioGenerationFailureDiagnostic> generationFailureDiagnostic;

@@ -209,6 +209,7 @@ AudioVersionsGenerationOverlayInputs AudioVersionsGenerationDockPresenter::overl
     AudioVersionsGenerationOverlayInputs inputs;
     inputs.progress = shownProgress();
     inputs.timeline = m_values.timeline;
+    inputs.timelineClipCount = m_values.timelineClipCount;
     inputs.strings = m_values.generationStrings;
     inputs.thoughts = m_thoughts;
     return inputs;
@@ -219,6 +220,7 @@ AudioVersionsFailureInspectionInputs AudioVersionsGenerationDockPresenter::failu
     AudioVersionsFailureInspectionInputs inputs;
     inputs.progress = shownProgress();
     inputs.timeline = m_values.timeline;
+    inputs.timelineClipCount = m_values.timelineClipCount;
     inputs.strings = m_values.generationStrings;
     inputs.diagnostic = m_values.failureDiagnostic;
     inputs.settlesThoughtsImmediately = settlesThoughtsImmediately();

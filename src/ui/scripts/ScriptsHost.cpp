@@ -24,6 +24,7 @@ AudioScriptsStageInputs scriptsStageInputs(const ScriptsReading &reading)
     if (reading.isRestoredTimelineTrusted &&
         reading.timelineState.kind == TimelinePreviewState::Kind::loaded) {
         inputs.generationTimeline = reading.timelineState.preview;
+        inputs.generationTimelineClipCount = reading.timelineClipCount;
         inputs.targetFramerate = framesPerSecond(reading.timelineState.preview.response);
     }
     inputs.strings = strings.versions;

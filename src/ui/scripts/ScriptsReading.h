@@ -33,6 +33,8 @@ struct ScriptsReading
     std::optional<QUuid> audioFileID; // of the open project's workspace snapshot
     bool isRestoredTimelineTrusted = false;
     TimelinePreviewState timelineState;
+    // The timeline's clips as the files stage counts them (its summary); none without one.
+    std::optional<qint64> timelineClipCount;
     TavlinPresentationLocale locale = TavlinPresentationLocale::en;
     ScenarioComposerState generationState;
     std::optional<ScenarioGenerationProgress> lastGenerationProgress;
