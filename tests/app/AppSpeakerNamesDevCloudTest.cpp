@@ -262,19 +262,28 @@ private Q_SLOTS:
     }
 
     // Named in Russian in their sheet, the speakers are who every stage names, by the names given,
+    // in either language of the window,
     // and each keeps the colour she had as the transcription's voice: in the transcript, on the
     // compose stage's chips, in a story plan read before the naming, on the new version's beats and in
     // its arc, and again after a new start.
+    void namedSpeakersKeepTheirNamesAndColoursEverywhere_data()
+    {
+        QTest::addColumn<TavlinPresentationLocale>("locale");
+        QTest::newRow("Russian") << TavlinPresentationLocale::ru;
+        QTest::newRow("English") << TavlinPresentationLocale::en;
+    }
+
     void namedSpeakersKeepTheirNamesAndColoursEverywhere()
     {
+        QFETCH(TavlinPresentationLocale, locale);
         const QString project = test::createTranscribedProject(*cloud_, u"Названные голоса"_s);
         QVERIFY(!project.isEmpty());
         QVERIFY(projectFolders_.add(project));
-        const auto ru = TavlinPresentationLocale::ru;
+        const QString shot = u"speaker-names-%1-"_s.arg(rawValue(locale));
         QString storyID;
         QHash<QString, QColor> voices;
         {
-            auto app = launch(ru);
+            auto app = launch(locale);
             QVERIFY_ROAD_STEP(signInToProject(*app, project));
             // The studio first: its plan is read while the speakers carry the transcription's labels.
             QVERIFY_ROAD_STEP(showStage(*app, AudioWorkspaceStage::compose, u"audio-studio-compose-stage"_s));
@@ -286,14 +295,14 @@ private Q_SLOTS:
             QVERIFY_ROAD_STEP(showTranscriptOf(*app, {u"SPEAKER_00"_s, u"SPEAKER_01"_s}));
             voices = transcriptColours(*app);
             QVERIFY(voices.value(u"SPEAKER_00"_s) != voices.value(u"SPEAKER_01"_s));
-            test::saveShot(*app, u"speaker-names-before-ru"_s);
+            test::saveShot(*app, shot + u"before"_s);
 
-            QVERIFY_ROAD_STEP(test::confirmSpeakerNames(*app, {host, guest}, ru));
+            QVERIFY_ROAD_STEP(test::confirmSpeakerNames(*app, {host, guest}, locale));
             const QHash<QString, QColor> named{{host, voices.value(u"SPEAKER_00"_s)},
                                                {guest, voices.value(u"SPEAKER_01"_s)}};
             QCOMPARE(described(transcriptColours(*app)), described(named));
-            QVERIFY_ROAD_STEP(test::approveForGeneration(*app, ru));
-            test::saveShot(*app, u"speaker-names-transcript-ru"_s);
+            QVERIFY_ROAD_STEP(test::approveForGeneration(*app, locale));
+            test::saveShot(*app, shot + u"transcript"_s);
 
             QVERIFY_ROAD_STEP(showStage(*app, AudioWorkspaceStage::compose, u"audio-studio-compose-stage"_s));
             QVERIFY_ROAD_STEP(test::waitForStep(
@@ -309,7 +318,7 @@ private Q_SLOTS:
                                                u"SPEAKER_"_s));
             QVERIFY_ROAD_STEP(test::clickWhenReady(*app, u"generator-tab-speakers"_s));
             QTRY_COMPARE_WITH_TIMEOUT(described(chipColours(*app)), described(named), stepBound);
-            test::saveShot(*app, u"speaker-names-compose-ru"_s);
+            test::saveShot(*app, shot + u"compose"_s);
 
             QVERIFY_ROAD_STEP(test::generateToANewVersion(*app, &storyID));
             QTRY_VERIFY_WITH_TIMEOUT(!beatSpeakers(*app).isEmpty(), stepBound);
@@ -317,12 +326,12 @@ private Q_SLOTS:
                 QVERIFY2(speaker == host || speaker == guest, qPrintable(speaker));
             QTRY_COMPARE_WITH_TIMEOUT(described(arcLegend(*app)), described(named), stepBound);
             QVERIFY(!test::showsTextContaining(app->window()->contentItem(), u"SPEAKER_"_s));
-            test::saveShot(*app, u"speaker-names-version-ru"_s);
+            test::saveShot(*app, shot + u"version"_s);
             QVERIFY_ROAD_STEP(test::closeWindow(*app));
         }
 
         // A new start finds the names and the colours as they were.
-        auto app = launch(ru);
+        auto app = launch(locale);
         QVERIFY_ROAD_STEP(signInToProject(*app, project));
         QVERIFY_ROAD_STEP(showTranscriptOf(*app, {host, guest}));
         QCOMPARE(described(transcriptColours(*app)),
@@ -337,7 +346,7 @@ private Q_SLOTS:
             described(arcLegend(*app)),
             described({{host, voices.value(u"SPEAKER_00"_s)}, {guest, voices.value(u"SPEAKER_01"_s)}}),
             stepBound);
-        test::saveShot(*app, u"speaker-names-relaunched-ru"_s);
+        test::saveShot(*app, shot + u"relaunched"_s);
         app->window()->close();
     }
 
