@@ -2,8 +2,6 @@
 
 #include "content/AudioTranscriptSpeakerLabel.h"
 
-#include <QSet>
-
 namespace tavlin {
 
 namespace {
@@ -58,21 +56,6 @@ std::optional<QString> AudioSpeakerNames::name(const std::optional<QString> &lab
     if (!label)
         return std::nullopt;
     return name(*label);
-}
-
-QStringList AudioSpeakerNames::names(const QStringList &labels) const
-{
-    QStringList named;
-    QSet<QString> seen;
-    named.reserve(labels.size());
-    for (const QString &label : labels) {
-        const QString shown = name(label);
-        if (!seen.contains(speakerKey(shown))) {
-            seen.insert(speakerKey(shown));
-            named.append(shown);
-        }
-    }
-    return named;
 }
 
 QString AudioSpeakerNames::voice(const QString &label) const

@@ -5,7 +5,6 @@
 #include <QHash>
 #include <QList>
 #include <QString>
-#include <QStringList>
 #include <QUuid>
 
 #include <optional>
@@ -31,8 +30,6 @@ public:
     // The name the editor gave the voice the label stands for, else the label as given.
     QString name(const QString &label) const;
     std::optional<QString> name(const std::optional<QString> &label) const;
-    // Each label named, in order, a name given twice kept once (two labels of one voice).
-    QStringList names(const QStringList &labels) const;
     // The transcription's own label of that voice, else the label as given: what a speaker's colour
     // is keyed by, so that naming her keeps it.
     QString voice(const QString &label) const;

@@ -72,13 +72,11 @@ private Q_SLOTS:
         QCOMPARE(AudioSpeakerNames(AudioSpeakerIdentityEnvelope{}), none);
     }
 
-    // One voice under her old label and her name is listed once, by her name.
-    void namesAreListedOncePerName()
+    void namesCompareByEveryVoice()
     {
         const AudioSpeakerNames names = interviewNames();
-        QCOMPARE(names.names({u"SPEAKER_00"_s, u"Гость"_s, u"Ведущая"_s, u"SPEAKER_01"_s, u"Anna"_s}),
-                 (QStringList{u"Ведущая"_s, u"Гость"_s, u"Anna"_s}));
         QCOMPARE(names.fileID(), test::namedSpeakers({}).fileID());
+        QCOMPARE(names, interviewNames());
         QVERIFY(names != test::namedSpeakers({{u"SPEAKER_00"_s, u"Ведущая"_s}}));
     }
 };
