@@ -28,6 +28,11 @@ AudioTranscriptState AppModelComposeSeam::transcriptState() const
     return m_model ? m_model->audioTranscriptState() : AudioTranscriptState{};
 }
 
+AudioSpeakerNames AppModelComposeSeam::speakerNames() const
+{
+    return m_model ? m_model->audioSpeakerNames() : AudioSpeakerNames{};
+}
+
 AudioStoryRevisionGuardState AppModelComposeSeam::revisionGuardState() const
 {
     return m_model ? m_model->audioStoryRevisionGuardState() : AudioStoryRevisionGuardState::idle();

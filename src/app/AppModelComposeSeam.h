@@ -21,6 +21,7 @@ public:
     std::optional<QUuid> selectedProjectID() const override;
     std::uint64_t sessionGeneration() const override;
     AudioTranscriptState transcriptState() const override;
+    AudioSpeakerNames speakerNames() const override;
     AudioStoryRevisionGuardState revisionGuardState() const override;
     AudioShortsGenerationState shortsGenerationState() const override;
     bool hasShortGenerationOwner() const override;

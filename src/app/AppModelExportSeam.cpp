@@ -51,6 +51,11 @@ AudioStoryDetailState AppModelExportSeam::audioStoryDetailState() const
     return m_model ? m_model->audioStoryDetailState() : AudioStoryDetailState{};
 }
 
+AudioSpeakerNames AppModelExportSeam::speakerNames() const
+{
+    return m_model ? m_model->audioSpeakerNames() : AudioSpeakerNames{};
+}
+
 NarrativeFCPXMLExportState AppModelExportSeam::narrativeFCPXMLExportState() const
 {
     return m_model ? m_model->narrativeFCPXMLExportState() : NarrativeFCPXMLExportState{};

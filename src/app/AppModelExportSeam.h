@@ -27,6 +27,7 @@ public:
     std::optional<QUuid> selectedProjectID() const override;
     AudioStoriesState audioStoriesState() const override;
     AudioStoryDetailState audioStoryDetailState() const override;
+    AudioSpeakerNames speakerNames() const override;
     NarrativeFCPXMLExportState narrativeFCPXMLExportState() const override;
     TimelinePreviewState timelineState() const override;
     ProjectTimelineSummaryState timelineSummary() const override;

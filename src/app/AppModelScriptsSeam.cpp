@@ -38,10 +38,13 @@ ScriptsReading AppModelScriptsSeam::readModel(const AppModel &model,
     reading.canAnalyzeAudioStories = model.canAnalyzeAudioStories();
     reading.quotesState = model.audioQuotesState();
     reading.transcriptState = model.audioTranscriptState();
+    reading.speakerNames = model.audioSpeakerNames();
     reading.revisionGuardState = model.audioStoryRevisionGuardState();
     reading.audioFileID = snapshot.audioFileID;
     reading.isRestoredTimelineTrusted = model.hasExactLocalTimelineContinuity();
     reading.timelineState = model.timelineState();
+    if (const auto &summary = model.materials().timelineSummary.snapshot)
+        reading.timelineClipCount = summary->clipCount;
     reading.locale = settings.locale();
     reading.generationState = composer.state();
     reading.lastGenerationProgress = composer.lastGenerationProgress();

@@ -28,6 +28,11 @@ AudioTranscriptState AppModelTranscriptSeam::transcriptState() const
     return m_model ? m_model->audioTranscriptState() : AudioTranscriptState{};
 }
 
+AudioSpeakerNames AppModelTranscriptSeam::speakerNames() const
+{
+    return m_model ? m_model->audioSpeakerNames() : AudioSpeakerNames{};
+}
+
 LegacyAudioApprovalState AppModelTranscriptSeam::approvalState() const
 {
     return m_model ? m_model->legacyAudioApprovalState() : LegacyAudioApprovalState{};

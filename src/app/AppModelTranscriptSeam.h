@@ -20,6 +20,7 @@ public:
     explicit AppModelTranscriptSeam(AppModel *model, QObject *parent = nullptr);
 
     AudioTranscriptState transcriptState() const override;
+    AudioSpeakerNames speakerNames() const override;
     LegacyAudioApprovalState approvalState() const override;
     bool approvalRefreshInProgress() const override;
     AudioStoryRevisionGuardState revisionGuardState() const override;

@@ -445,6 +445,7 @@ ContentViewModelState contentViewModelState(const AppModel &model)
     state.speakerIdentityContext = model.speakerIdentityContext();
     state.hasShortGenerationStore = model.audioShortGeneration() != nullptr;
     state.shortGenerationOwner = model.makeShortGenerationOwner();
+    state.speakerNames = model.audioSpeakerNames();
 
     state.playbackRecovery = model.materials().playbackRecovery;
     if (const LocalAudioMixdownArtifact *artifact = model.materials().mixdown.readyArtifact())

@@ -82,20 +82,21 @@ QString exportDurationText(double seconds)
     return QString::number(*whole / 60) + u':' + twoDigits(*whole % 60);
 }
 
-QString beatTimecodeLine(const AudioStoryBeat &beat, double fps, const std::optional<SequenceTimecode> &start)
+QString beatTimecodeLine(const AudioStoryBeat &beat, double fps, const std::optional<SequenceTimecode> &start,
+                         const AudioSpeakerNames &names)
 {
     return exportTimecode(beat.startTime, fps, start) + u" - "_s + exportTimecode(beat.endTime, fps, start) +
-           u" | "_s + onOneLine(beat.speaker.value_or(QString()), false) + u" | "_s +
+           u" | "_s + onOneLine(names.name(beat.speaker).value_or(QString()), false) + u" | "_s +
            leadingGraphemes(onOneLine(beat.text, false), 120).toString();
 }
 
 QString timecodeTableRow(qsizetype index, const AudioStoryBeat &beat, double fps,
-                         const std::optional<SequenceTimecode> &start)
+                         const std::optional<SequenceTimecode> &start, const AudioSpeakerNames &names)
 {
     const double duration = beat.endTime - beat.startTime;
     const QStringList fields{
         QString::number(index + 1),
-        onOneLine(beat.speaker.value_or(QString()), true),
+        onOneLine(names.name(beat.speaker).value_or(QString()), true),
         leadingGraphemes(onOneLine(beat.text, true), 80).toString(),
         exportTimecode(beat.startTime, fps, start),
         exportTimecode(beat.endTime, fps, start),
@@ -105,12 +106,12 @@ QString timecodeTableRow(qsizetype index, const AudioStoryBeat &beat, double fps
 }
 
 QString timecodeTable(const QList<AudioStoryBeat> &beats, double fps,
-                      const std::optional<SequenceTimecode> &start)
+                      const std::optional<SequenceTimecode> &start, const AudioSpeakerNames &names)
 {
     QStringList rows{u"#\tSpeaker\tText\tIN\tOUT\tDuration"_s};
     rows.reserve(beats.size() + 1);
     for (qsizetype index = 0; index < beats.size(); ++index)
-        rows.append(timecodeTableRow(index, beats.at(index), fps, start));
+        rows.append(timecodeTableRow(index, beats.at(index), fps, start, names));
     return rows.join(u'\n');
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "content/AudioSpeakerNames.h"
 #include "content/AudioStoryDetail.h"
 #include "content/SequenceTimecode.h"
 
@@ -20,16 +21,21 @@ QString exportTimecode(double seconds, double fps,
 // M:SS of the seconds rounded to the nearest whole second; "—" for NaN, infinite or negative.
 QString exportDurationText(double seconds);
 
+// The texts below name each beat's speaker by names.
+
 // "IN - OUT | speaker | text", the text cut to 120 characters.
 QString beatTimecodeLine(const AudioStoryBeat &beat, double fps,
-                         const std::optional<SequenceTimecode> &start = std::nullopt);
+                         const std::optional<SequenceTimecode> &start = std::nullopt,
+                         const AudioSpeakerNames &names = {});
 
 // Number (index + 1), speaker, text cut to 80 characters, IN, OUT and duration, tab-separated.
 QString timecodeTableRow(qsizetype index, const AudioStoryBeat &beat, double fps,
-                         const std::optional<SequenceTimecode> &start = std::nullopt);
+                         const std::optional<SequenceTimecode> &start = std::nullopt,
+                         const AudioSpeakerNames &names = {});
 
 // The header row and one row per beat, joined with line feeds, none after the last.
 QString timecodeTable(const QList<AudioStoryBeat> &beats, double fps,
-                      const std::optional<SequenceTimecode> &start = std::nullopt);
+                      const std::optional<SequenceTimecode> &start = std::nullopt,
+                      const AudioSpeakerNames &names = {});
 
 } // namespace tavlin

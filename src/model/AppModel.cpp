@@ -171,12 +171,20 @@ void AppModel::setEngineState(EngineState state)
 void AppModel::setAudioTranscriptState(AudioTranscriptState state)
 {
     const AudioTranscriptState previous = m_content.transcriptState;
+    // Names stay only with a transcript of their own file.
+    if (!state.transcript || state.transcript->fileID != m_content.speakerNames.fileID())
+        setAudioSpeakerNames({});
     publish(m_content.transcriptState, std::move(state));
     if (previous != m_content.transcriptState) {
         ++m_content.shortSourceGeneration; // a Short selection of the old transcript is stale
         if (m_shortGeneration.store)
             m_shortGeneration.store->reconcile(std::nullopt);
     }
+}
+
+void AppModel::setAudioSpeakerNames(AudioSpeakerNames names)
+{
+    publish(m_content.speakerNames, std::move(names));
 }
 
 void AppModel::setLegacyAudioApprovalState(LegacyAudioApprovalState state)

@@ -7,6 +7,7 @@
 #include "content/AppModelRecords.h"
 #include "content/AppModelRefreshStates.h"
 #include "content/AudioSpeakerIdentity.h"
+#include "content/AudioSpeakerNames.h"
 #include "content/AudioWorkspaceSnapshot.h"
 #include "content/LocalTimelineXMLReceipt.h"
 #include "content/ScenarioComposer.h"
@@ -298,6 +299,9 @@ public:
     const ProjectXMLReplacementState &projectXMLReplacementState() const;
     const PortableXMLDownloadSessionState &portableXMLDownloadState() const;
     const AudioTranscriptState &audioTranscriptState() const;
+    // The speaker identities of the loaded transcript's file, by which every view names and
+    // colours its speakers; empty without a transcript or while the service gives none.
+    const AudioSpeakerNames &audioSpeakerNames() const;
     const LegacyAudioApprovalState &legacyAudioApprovalState() const;
     const AudioMaterialSummaryState &audioMaterialSummaryState() const;
     const AudioStoriesState &audioStoriesState() const;
@@ -1306,6 +1310,11 @@ private:
                               const std::stop_token &stop) const;
     void failTranscriptRead(const ContentReadArguments &read, const APIError &error,
                             std::optional<AuthoritativeRefreshMarker> marker);
+    // The file's speaker identities as names; none when the application has no identity service
+    // or the service did not answer with a valid envelope of that file.
+    QCoro::Task<std::optional<AudioSpeakerNames>> readAudioSpeakerNames(QUuid projectID, QUuid fileID,
+                                                                        QString token, std::stop_token stop);
+    void setAudioSpeakerNames(AudioSpeakerNames names);
     void closeMaterialSummaryRead();
     // The least of the neighbouring flows that the refresh and the reads stop or call.
     void finishMaterialsRefresh(std::optional<QUuid> except);

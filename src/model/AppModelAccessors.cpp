@@ -129,6 +129,11 @@ auto AppModel::audioTranscriptState() const -> const AudioTranscriptState &
     return m_content.transcriptState;
 }
 
+auto AppModel::audioSpeakerNames() const -> const AudioSpeakerNames &
+{
+    return m_content.speakerNames;
+}
+
 auto AppModel::legacyAudioApprovalState() const -> const LegacyAudioApprovalState &
 {
     return m_content.legacyApprovalState;

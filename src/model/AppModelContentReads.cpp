@@ -113,9 +113,20 @@ AppModel::loadAudioTranscript(QUuid projectID, QUuid fileID, QString token, Gene
         failInvalid();
         co_return;
     }
+    // The views name and colour the speakers by the file's identities: read before the transcript
+    // shows, so that it never shows under other names or colours first. Without them it shows the
+    // labels as they are.
+    QCoro::Task<std::optional<AudioSpeakerNames>> naming =
+        readAudioSpeakerNames(projectID, fileID, token, stop);
+    std::optional<AudioSpeakerNames> names = co_await std::move(naming);
+    if (!self)
+        co_return;
+    if (!isContentReadCurrent(read, contentRead, stop))
+        co_return;
     if (shown.kind == AudioTranscriptState::Kind::loaded && shown.transcript &&
         !(*shown.transcript == transcript))
         cancelAudioShortsGeneration(true);
+    setAudioSpeakerNames(names.value_or(AudioSpeakerNames()));
     setAudioTranscriptState(AudioTranscriptState::loaded(transcript));
     const Generation approval = evaluateLegacyAudioApproval(fileID);
     refreshAudioContentState(onSuccess);

@@ -250,6 +250,8 @@ struct AppModel::PortableXMLFlow
 struct AppModel::ContentFlow
 {
     AudioTranscriptState transcriptState;
+    // Of the transcript's file only: cleared with a transcript of another file or none.
+    AudioSpeakerNames speakerNames;
     Generation shortSourceGeneration = 0;
     LegacyAudioApprovalState legacyApprovalState;
     AudioMaterialSummaryState materialSummaryState;

@@ -212,9 +212,13 @@ QCoro::Task<ActionResult<Envelope>> AppModel::saveSpeakerIdentities(AudioSpeaker
     QCoro::Task<TranscriptEditResult> edit = submitTranscriptEdit(
         context.fileID, guard.revision, std::nullopt, std::nullopt, std::nullopt, std::move(write));
     const TranscriptEditResult written = co_await std::move(edit);
-    // A write the service confirmed is the review's success, whatever the refresh after it found.
+    // A write the service confirmed is the review's success, whatever the refresh after it found;
+    // its identities name the transcript's speakers now.
     if (*saved) {
         Envelope envelope = **saved;
+        if (self && m_content.transcriptState.transcript &&
+            m_content.transcriptState.transcript->fileID == envelope.fileID)
+            setAudioSpeakerNames(AudioSpeakerNames(envelope));
         co_return envelope;
     }
     if (!self)
@@ -241,6 +245,19 @@ QCoro::Task<ActionResult<Envelope>> AppModel::saveSpeakerIdentities(AudioSpeaker
         break;
     }
     co_return failedWith<Envelope>(actionCancelled());
+}
+
+QCoro::Task<std::optional<AudioSpeakerNames>>
+AppModel::readAudioSpeakerNames(QUuid projectID, QUuid fileID, QString token, std::stop_token stop)
+{
+    const std::shared_ptr<AudioSpeakerIdentityAPI> api = m_storyGuard.speakerIdentityAPI;
+    if (!api || token.isEmpty())
+        co_return std::nullopt;
+    QCoro::Task<APICallOutcome<Envelope>> read = api->read(projectID, fileID, std::move(token), stop);
+    const APICallOutcome<Envelope> envelope = co_await std::move(read);
+    if (!envelope || !envelope->validate(fileID))
+        co_return std::nullopt;
+    co_return AudioSpeakerNames(*envelope);
 }
 
 AudioSpeakerIdentityActions AppModel::makeAudioSpeakerIdentityActions()

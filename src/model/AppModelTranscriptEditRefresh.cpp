@@ -169,7 +169,18 @@ AppModel::publishTranscriptEditRefresh(TranscriptEditRun run, TranscriptEditOutc
     if ((summary && summary->fileID != run.fileID) ||
         (detail && (detail->fileID != run.fileID || detail->id != *storyID)))
         co_return co_await failTranscriptEdit(std::move(run), invalid, stop);
+    // A reassignment or a naming may have changed who the labels stand for; names that cannot be
+    // read again are kept as they were.
+    QCoro::Task<std::optional<AudioSpeakerNames>> naming =
+        readAudioSpeakerNames(run.projectID, run.fileID, run.token, stop);
+    std::optional<AudioSpeakerNames> names = co_await std::move(naming);
+    if (!self)
+        co_return refreshFailed(Failure::cancelled);
+    if (!isTranscriptEditCurrent(run, stop))
+        co_return endTranscriptEdit(run, refreshFailed(Failure::cancelled));
 
+    if (names)
+        setAudioSpeakerNames(std::move(*names));
     setAudioTranscriptState(AudioTranscriptState::loaded(reads->transcript));
     publish(m_reads.quotesState, AudioQuotesState{AudioQuotesState::Kind::loaded, reads->quotes});
     m_content.storiesProjectID = run.projectID;

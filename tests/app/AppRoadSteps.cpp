@@ -7,7 +7,10 @@
 #include "media/TimelineRunningTime.h"
 #include "support/ScopedEnvironment.h"
 #include "ui/export/AudioExportTexts.h"
+#include "ui/presentation/AudioStoryArcVersionsCatalog.h"
 #include "ui/shell/ContentView.h"
+#include "ui/transcript/AudioSpeakerIdentityCatalog.h"
+#include "ui/transcript/AudioTranscriptStudioStageCopy.h"
 #include "ui/workspace/AudioWorkspaceRouteController.h"
 
 #include <QCoreApplication>
@@ -356,10 +359,11 @@ RoadStepFailure openTranscriptStage(TavlinApp &app)
     return {};
 }
 
-RoadStepFailure confirmSpeakerNames(TavlinApp &app, const QStringList &names)
+RoadStepFailure confirmSpeakerNames(TavlinApp &app, const QStringList &names, TavlinPresentationLocale locale)
 {
     const QString stage = u"audio-workspace-transcript-stage"_s;
-    const QString count = names.size() == 1 ? u"1 speaker"_s : u"%1 speakers"_s.arg(names.size());
+    const QString count = countPhrase(names.size(), CountPhraseKind::speakers, locale);
+    const QString confirmed = AudioSpeakerIdentityCatalog::catalog(locale).confirmed;
     if (RoadStepFailure failure = waitForStageText(app, stage, count); !failure.isEmpty())
         return failure;
     if (RoadStepFailure failure = clickWhenReady(app, u"audio-transcript-review-identities"_s);
@@ -413,8 +417,8 @@ RoadStepFailure confirmSpeakerNames(TavlinApp &app, const QStringList &names)
         return failure;
     for (const QString &field : fields) {
         const QString toggle = u"audio-speaker-identity-confirm-name-"_s + field.mid(namePrefix.size());
-        if (!showsText(windowItem(app, toggle), u"Confirmed"_s))
-            return stepFailed(app, toggle + u" does not read \"Confirmed\""_s);
+        if (!showsText(windowItem(app, toggle), confirmed))
+            return stepFailed(app, toggle + u" does not read \""_s + confirmed + u"\""_s);
     }
     if (RoadStepFailure failure = clickWhenReady(app, u"audio-speaker-identity-close"_s); !failure.isEmpty())
         return failure;
@@ -436,10 +440,11 @@ RoadStepFailure confirmSpeakerNames(TavlinApp &app, const QStringList &names)
         roadStepBound, u"the transcript does not show the confirmed names"_s);
 }
 
-RoadStepFailure approveForGeneration(TavlinApp &app)
+RoadStepFailure approveForGeneration(TavlinApp &app, TavlinPresentationLocale locale)
 {
     const QString stage = u"audio-workspace-transcript-stage"_s;
-    if (RoadStepFailure failure = waitForStageText(app, stage, u"Approve the reviewed transcript"_s);
+    if (RoadStepFailure failure =
+            waitForStageText(app, stage, AudioTranscriptStudioStageCopy::copy(locale).reviewExplanation);
         !failure.isEmpty())
         return failure;
     if (RoadStepFailure failure =

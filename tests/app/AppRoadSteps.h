@@ -3,6 +3,7 @@
 #include "AppWindowHarness.h"
 #include "content/AudioWorkspaceStage.h"
 #include "content/TimelineDeliveryTarget.h"
+#include "ui/presentation/TavlinPresentationLocale.h"
 
 #include <QString>
 
@@ -84,12 +85,14 @@ RoadStepFailure openTranscriptStage(TavlinApp &app);
 
 // On the transcript stage: as many speakers as names shown in its speaker list; the names and
 // roles sheet opened, each speaker named in turn and the name confirmed, then saved until the
-// sheet closes; opened again, it shows each name kept and confirmed.
-RoadStepFailure confirmSpeakerNames(TavlinApp &app, const QStringList &names);
+// sheet closes; opened again, it shows each name kept and confirmed. The window speaks locale.
+RoadStepFailure confirmSpeakerNames(TavlinApp &app, const QStringList &names,
+                                    TavlinPresentationLocale locale = TavlinPresentationLocale::en);
 
 // On the transcript stage: the reviewed transcript approved for the generator from its panel, until
-// the stage shows it approved.
-RoadStepFailure approveForGeneration(TavlinApp &app);
+// the stage shows it approved. The window speaks locale.
+RoadStepFailure approveForGeneration(TavlinApp &app,
+                                     TavlinPresentationLocale locale = TavlinPresentationLocale::en);
 // From the transcript stage's dock: the compose stage opened with its generator settings.
 RoadStepFailure openComposeStage(TavlinApp &app);
 

@@ -1,5 +1,6 @@
 #include "content/ExportTimecodeText.h"
 #include "content/FrameRate.h"
+#include "support/NamedSpeakers.h"
 #include "support/TestRegistry.h"
 
 #include <QRegularExpression>
@@ -285,6 +286,22 @@ private Q_SLOTS:
                  u"00:00:01:00 - 00:00:02:00 |  | We left at dawn."_s);
         QCOMPARE(beatTimecodeLine(beat(0, 0.5, u"Да.\tНет"_s, u"Анна"_s), 24),
                  u"00:00:00:00 - 00:00:00:12 | Анна | Да.\tНет"_s);
+    }
+
+    // The copied texts name each speaker as the editor did, also for a beat that carries her old label.
+    void speakersByTheirNames()
+    {
+        const AudioSpeakerNames names =
+            test::namedSpeakers({{u"SPEAKER_00"_s, u"Ведущая"_s}, {u"SPEAKER_01"_s, u"Гость"_s}});
+        const QList<AudioStoryBeat> beats{beat(0, 1, u"Привет."_s, u"SPEAKER_00"_s),
+                                          beat(1, 2, u"Здравствуйте."_s, u"Гость"_s), beat(2, 3, u"…"_s)};
+        QCOMPARE(beatTimecodeLine(beats[0], 25, std::nullopt, names),
+                 u"00:00:00:00 - 00:00:01:00 | Ведущая | Привет."_s);
+        QCOMPARE(timecodeTable(beats, 25, std::nullopt, names),
+                 u"#\tSpeaker\tText\tIN\tOUT\tDuration\n"
+                 u"1\tВедущая\tПривет.\t00:00:00:00\t00:00:01:00\t0:01\n"
+                 u"2\tГость\tЗдравствуйте.\t00:00:01:00\t00:00:02:00\t0:01\n"
+                 u"3\t\t…\t00:00:02:00\t00:00:03:00\t0:01"_s);
     }
 
     // Cuts count user-perceived characters, so a letter keeps its accent.

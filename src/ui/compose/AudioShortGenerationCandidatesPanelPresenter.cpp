@@ -8,13 +8,14 @@
 namespace tavlin {
 
 QList<AudioShortCandidateRow> audioShortCandidateRows(const QList<AudioShortCandidate> &candidates,
-                                                      TavlinPresentationLocale locale)
+                                                      TavlinPresentationLocale locale,
+                                                      const AudioSpeakerNames &names)
 {
     const QString title = AudioShortGenerationSheetCatalog::catalog(locale).title;
     QList<AudioShortCandidateRow> rows;
     rows.reserve(candidates.size());
     for (const AudioShortCandidate &candidate : candidates)
-        rows.append({candidate.id, candidate.speaker, candidate.text,
+        rows.append({candidate.id, names.name(candidate.speaker), candidate.text,
                      candidate.category ? std::optional(shortCategoryLabel(*candidate.category, locale))
                                         : std::nullopt,
                      title, QStringLiteral("audio-short-candidate-") + QString::number(candidate.id)});
@@ -48,6 +49,14 @@ void AudioShortGenerationCandidatesPanelPresenter::setLocale(TavlinPresentationL
     if (m_locale == locale)
         return;
     m_locale = locale;
+    publishChanges();
+}
+
+void AudioShortGenerationCandidatesPanelPresenter::setSpeakerNames(AudioSpeakerNames names)
+{
+    if (m_speakerNames == names)
+        return;
+    m_speakerNames = std::move(names);
     publishChanges();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "content/AudioShortGeneration.h"
+#include "content/AudioSpeakerNames.h"
 #include "core/PublishedValue.h"
 #include "ui/presentation/TavlinPresentationLocale.h"
 #include "ui/presentation/TavlinTheme.h"
@@ -29,8 +30,10 @@ struct AudioShortCandidateRow
     bool operator==(const AudioShortCandidateRow &) const = default;
 };
 
+// Each candidate's speaker by her name.
 QList<AudioShortCandidateRow> audioShortCandidateRows(const QList<AudioShortCandidate> &candidates,
-                                                      TavlinPresentationLocale locale);
+                                                      TavlinPresentationLocale locale,
+                                                      const AudioSpeakerNames &names = {});
 
 // The compose stage's list of Short candidates, each with a button that chooses it.
 class AudioShortGenerationCandidatesPanelPresenter : public QObject
@@ -57,8 +60,12 @@ public:
     void setLocale(TavlinPresentationLocale locale);
     QString localeRawValue() const { return rawValue(m_locale); }
     void setLocaleRawValue(const QString &locale);
+    void setSpeakerNames(AudioSpeakerNames names);
 
-    QList<AudioShortCandidateRow> rows() const { return audioShortCandidateRows(m_candidates, m_locale); }
+    QList<AudioShortCandidateRow> rows() const
+    {
+        return audioShortCandidateRows(m_candidates, m_locale, m_speakerNames);
+    }
     QVariantList rowMaps() const;
 
     // Announces the candidate of that id as selected while the panel is enabled.
@@ -87,6 +94,7 @@ private:
     QList<AudioShortCandidate> m_candidates;
     TavlinPresentationLocale m_locale;
     bool m_isEnabled;
+    AudioSpeakerNames m_speakerNames;
 };
 
 } // namespace tavlin

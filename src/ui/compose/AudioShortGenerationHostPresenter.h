@@ -43,6 +43,7 @@ public:
     AudioShortGenerationSheetPresenter *sheet() const { return m_sheet; }
     TavlinUpdateSafetyEnvironment *updateSafety() const { return m_updateSafety; }
     void setLocale(TavlinPresentationLocale locale) { m_sheet->setLocale(locale); }
+    void setSpeakerNames(AudioSpeakerNames names) { m_sheet->setSpeakerNames(std::move(names)); }
     bool blocksOperation() const;
     bool blocksGeneratorDraft() const;
 

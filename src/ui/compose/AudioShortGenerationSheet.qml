@@ -181,7 +181,7 @@ Item {
                                     verticalAlignment: Text.AlignVCenter
                                     elide: Text.ElideRight
                                 }
-                                onToggled: root.sheet.setSpeakerExcluded(toggle.modelData.name, toggle.checked)
+                                onToggled: root.sheet.setSpeakerExcluded(toggle.modelData.label, toggle.checked)
                             }
                         }
                     }

@@ -37,7 +37,7 @@ AudioShortGenerationSheetStatus statusOf(const AudioShortGenerationSheetValues &
 
 AudioShortGenerationSheetPresentation
 presentAudioShortGenerationSheet(const AudioShortGenerationSheetValues &values,
-                                 TavlinPresentationLocale locale)
+                                 TavlinPresentationLocale locale, const AudioSpeakerNames &names)
 {
     const AudioShortGenerationSheetCatalog &texts = AudioShortGenerationSheetCatalog::catalog(locale);
     AudioShortGenerationSheetPresentation shown;
@@ -48,10 +48,10 @@ presentAudioShortGenerationSheet(const AudioShortGenerationSheetValues &values,
 
     shown.showsSelection = values.selection.has_value();
     if (values.selection) {
-        shown.momentSpeaker = values.selection->candidate.speaker;
+        shown.momentSpeaker = names.name(values.selection->candidate.speaker);
         shown.momentText = values.selection->candidate.text;
-        for (const QString &name : values.selection->speakers)
-            shown.speakers.append({name, values.excludedSpeakers.contains(name)});
+        for (const QString &label : values.selection->speakers)
+            shown.speakers.append({label, names.name(label), values.excludedSpeakers.contains(label)});
     }
     shown.locked = values.isGenerating || values.completedStoryID.has_value() || values.hasUnknownOutcome;
     shown.durationLabel = texts.targetDuration;

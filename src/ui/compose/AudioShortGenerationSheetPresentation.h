@@ -2,6 +2,7 @@
 
 #include "content/AudioShortGeneration.h"
 #include "content/AudioShortGenerationStore.h"
+#include "content/AudioSpeakerNames.h"
 #include "ui/presentation/TavlinPresentationLocale.h"
 
 #include <QList>
@@ -44,7 +45,8 @@ enum class AudioShortGenerationSheetStatus {
 
 struct AudioShortGenerationSpeakerToggle
 {
-    QString name;
+    QString label; // as the selection lists it: what the toggle leaves out
+    QString name;  // as the editor named her
     bool isOn = false;
 
     bool operator==(const AudioShortGenerationSpeakerToggle &) const = default;
@@ -81,9 +83,10 @@ struct AudioShortGenerationSheetPresentation
     bool operator==(const AudioShortGenerationSheetPresentation &) const = default;
 };
 
+// Speakers by the names the editor gave them.
 AudioShortGenerationSheetPresentation
 presentAudioShortGenerationSheet(const AudioShortGenerationSheetValues &values,
-                                 TavlinPresentationLocale locale);
+                                 TavlinPresentationLocale locale, const AudioSpeakerNames &names = {});
 
 // The duration a slider position stands for: the nearest whole second, halves away from zero,
 // kept within 10...60. A position that is not a number gives none.

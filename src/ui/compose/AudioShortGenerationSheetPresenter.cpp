@@ -32,8 +32,16 @@ void AudioShortGenerationSheetPresenter::refresh()
 {
     m_shown = presentAudioShortGenerationSheet(m_store ? AudioShortGenerationSheetValues::of(*m_store)
                                                        : AudioShortGenerationSheetValues{},
-                                               m_locale);
+                                               m_locale, m_speakerNames);
     publishChanges();
+}
+
+void AudioShortGenerationSheetPresenter::setSpeakerNames(AudioSpeakerNames names)
+{
+    if (m_speakerNames == names)
+        return;
+    m_speakerNames = std::move(names);
+    refresh();
 }
 
 void AudioShortGenerationSheetPresenter::setLocale(TavlinPresentationLocale locale)
@@ -53,8 +61,9 @@ QVariantList AudioShortGenerationSheetPresenter::speakers() const
 {
     QVariantList list;
     for (const AudioShortGenerationSpeakerToggle &toggle : m_shown.speakers)
-        list.append(
-            QVariantMap{{QStringLiteral("name"), toggle.name}, {QStringLiteral("isOn"), toggle.isOn}});
+        list.append(QVariantMap{{QStringLiteral("label"), toggle.label},
+                                {QStringLiteral("name"), toggle.name},
+                                {QStringLiteral("isOn"), toggle.isOn}});
     return list;
 }
 
@@ -83,18 +92,18 @@ void AudioShortGenerationSheetPresenter::moveDuration(double position)
         m_store->setDurationSeconds(*seconds);
 }
 
-void AudioShortGenerationSheetPresenter::setSpeakerExcluded(const QString &name, bool excluded)
+void AudioShortGenerationSheetPresenter::setSpeakerExcluded(const QString &label, bool excluded)
 {
     if (!m_store || !m_shown.showsSelection || m_shown.locked)
         return;
     // Only the selection's own speakers have toggles.
-    if (!m_store->selection()->speakers.contains(name))
+    if (!m_store->selection()->speakers.contains(label))
         return;
     QSet<QString> speakers = m_store->excludedSpeakers();
     if (excluded)
-        speakers.insert(name);
+        speakers.insert(label);
     else
-        speakers.remove(name);
+        speakers.remove(label);
     m_store->setExcludedSpeakers(std::move(speakers));
 }
 

@@ -73,6 +73,8 @@ public:
     void setLocale(TavlinPresentationLocale locale);
     QString localeRawValue() const { return rawValue(m_locale); }
     void setLocaleRawValue(const QString &locale);
+    // Who the speaker labels stand for; the sheet shows speakers by these names.
+    void setSpeakerNames(AudioSpeakerNames names);
 
     QString titleText() const { return m_shown.title; }
     QString cancelText() const { return m_shown.cancelTitle; }
@@ -104,7 +106,7 @@ public:
 
     // A slider position: stored as the nearest whole second.
     Q_INVOKABLE void moveDuration(double position);
-    Q_INVOKABLE void setSpeakerExcluded(const QString &name, bool excluded);
+    Q_INVOKABLE void setSpeakerExcluded(const QString &label, bool excluded);
     // Asks for the generation only while the store allows it.
     Q_INVOKABLE void generate();
     Q_INVOKABLE void close();
@@ -183,6 +185,7 @@ private:
 
     QPointer<AudioShortGenerationStore> m_store;
     TavlinPresentationLocale m_locale;
+    AudioSpeakerNames m_speakerNames;
     AudioShortGenerationSheetPresentation m_shown;
     bool m_isShown = false;
 };

@@ -207,6 +207,11 @@ std::optional<QString> ComposeHost::planMode() const
     return m_generatorPlan->preview()->prefs->mode;
 }
 
+AudioSpeakerNames ComposeHost::speakerNames() const
+{
+    return m_source ? m_source->speakerNames() : AudioSpeakerNames();
+}
+
 std::optional<AudioTranscript> ComposeHost::loadedAudioTranscript() const
 {
     if (!m_source)
@@ -384,6 +389,7 @@ void ComposeHost::updateStage(const AudioWorkspaceSnapshot &snapshot)
     inputs.locale = locale();
     inputs.theme = theme();
     inputs.transcript = loadedAudioTranscript();
+    inputs.speakerNames = speakerNames();
     inputs.isAccessibilityHidden = false;
     inputs.shortsGenerationState =
         m_source ? m_source->shortsGenerationState() : AudioShortsGenerationState::idle;
@@ -434,11 +440,13 @@ void ComposeHost::updateStoryPlan(const AudioWorkspaceSnapshot &snapshot)
         configuration.compactRows = true;
         m_storyPlan = new AudioStoryPlanStudioViewPresenter(m_generatorPlan, std::move(configuration), this);
         m_storyPlan->setTheme(theme());
+        m_storyPlan->setSpeakerNames(speakerNames());
         return;
     }
     m_storyPlan->setLocale(locale());
     m_storyPlan->setTheme(theme());
     m_storyPlan->setSegments(transcript ? transcript->segments : QList<AudioTranscriptSegment>{});
+    m_storyPlan->setSpeakerNames(speakerNames());
     m_storyPlan->setManualOnly(manualOnly);
     m_storyPlan->setFunctions(functions.load, functions.save);
     m_storyPlan->setWritesEnabled(planWritesEnabled());

@@ -132,6 +132,7 @@ public:
     std::optional<QString> planNotice() const;
     std::optional<QString> planMode() const;
     std::optional<AudioTranscript> loadedAudioTranscript() const;
+    AudioSpeakerNames speakerNames() const;
     AudioGeneratorPlanOwner currentPlanOwner() const;
     ScenarioGeneratorAvailabilityStatus generatorAvailabilityStatus() const;
 

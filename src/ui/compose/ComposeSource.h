@@ -3,6 +3,7 @@
 #include "content/AppModelContentStates.h"
 #include "content/AppModelRefreshStates.h"
 #include "content/AudioShortGeneration.h"
+#include "content/AudioSpeakerNames.h"
 #include "ui/compose/ComposerReading.h"
 
 #include <QObject>
@@ -27,6 +28,8 @@ public:
     virtual std::optional<QUuid> selectedProjectID() const = 0;
     virtual std::uint64_t sessionGeneration() const = 0;
     virtual AudioTranscriptState transcriptState() const = 0;
+    // Who the transcript's speaker labels stand for, by which the stage names and colours them.
+    virtual AudioSpeakerNames speakerNames() const = 0;
     virtual AudioStoryRevisionGuardState revisionGuardState() const = 0;
     virtual AudioShortsGenerationState shortsGenerationState() const = 0;
     // Whether the application could name the owner of a Short for the current material.

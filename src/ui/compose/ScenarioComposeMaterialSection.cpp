@@ -235,10 +235,10 @@ ScenarioComposeSpeakers composeSpeakers(const ScenarioComposeStageSnapshot &snap
     speakers.hint = strings.speakersHint;
     speakers.help = strings.speakersHelp;
     if (snapshot.context) {
-        const SpeakerPalette speakerPalette(snapshot.context->speakers);
+        const SpeakerPalette speakerPalette(snapshot.context->speakers, snapshot.speakerNames);
         for (const QString &name : snapshot.context->speakers) {
             ScenarioComposeSpeakerChip chip;
-            chip.name = name;
+            chip.name = speakerPalette.names().name(name);
             chip.identifier = QStringLiteral("audio-studio-speaker-") + composeItemSlug(name);
             chip.isIncluded = isSpeakerIncluded(snapshot.draft, name);
             chip.isEnabled = !snapshot.isAccessibilityHidden &&

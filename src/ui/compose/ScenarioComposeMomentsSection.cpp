@@ -59,9 +59,9 @@ QVariantMap ScenarioComposePill::toVariant() const
             {QStringLiteral("accessibilityValue"), accessibilityValue}};
 }
 
-QString segmentHeading(const AudioTranscriptSegment &segment)
+QString segmentHeading(const AudioTranscriptSegment &segment, const AudioSpeakerNames &names)
 {
-    return segment.speaker.value_or(QStringLiteral("—")) + QStringLiteral(" · ") +
+    return names.name(segment.speaker).value_or(QStringLiteral("—")) + QStringLiteral(" · ") +
            formatMinutesSeconds(segment.startTime);
 }
 
@@ -141,7 +141,7 @@ ScenarioComposeMoments composeMoments(const ScenarioComposeStageSnapshot &snapsh
         ScenarioComposeMomentRow row;
         row.pinValue = pin;
         row.position = int(i);
-        row.speaker = moment.speaker;
+        row.speaker = snapshot.speakerNames.name(moment.speaker);
         row.secondarySummary = moment.secondarySummary();
         row.quote = moment.text ? QStringLiteral("«") + *moment.text + QStringLiteral("»")
                                 : moment.summary.value_or(pin);
@@ -199,7 +199,7 @@ ScenarioComposeMoments composeMoments(const ScenarioComposeStageSnapshot &snapsh
         if (row.detailsOpen) {
             const QList<AudioTranscriptSegment> candidates = index.candidates(moment);
             for (const AudioTranscriptSegment &segment : candidates)
-                row.detailLines.append(segmentHeading(segment) + u'\n' + segment.text);
+                row.detailLines.append(segmentHeading(segment, snapshot.speakerNames) + u'\n' + segment.text);
             if (candidates.isEmpty())
                 row.detailsEmpty = snapshot.texts().theExactQuoteIsNot;
         }

@@ -124,7 +124,7 @@ struct ScenarioSourceQuotePickerTexts
     QVariantMap toVariant() const;
 };
 
-// "Anna · 1:05": the segment's speaker (or "—") and its start.
-QString segmentHeading(const AudioTranscriptSegment &segment);
+// "Anna · 1:05": the segment's speaker by her name (or "—") and its start.
+QString segmentHeading(const AudioTranscriptSegment &segment, const AudioSpeakerNames &names);
 
 } // namespace tavlin

@@ -6,6 +6,7 @@
 
 #include "api/GeneratedAPIPlans.h"
 #include "content/AppModelContentStates.h"
+#include "content/AudioSpeakerNames.h"
 #include "content/AudioTranscript.h"
 #include "content/ScenarioComposer.h"
 #include "ui/compose/ScenarioComposeSectionTexts.h"
@@ -95,6 +96,7 @@ struct ScenarioComposeStageSnapshot
     TavlinPresentationLocale locale = TavlinPresentationLocale::en;
     TavlinTheme theme = TavlinTheme::light;
     std::optional<AudioTranscript> transcript;
+    AudioSpeakerNames speakerNames;
     bool isAccessibilityHidden = false;
     bool hasStoryPlan = false;
     bool planWritesEnabled = false;

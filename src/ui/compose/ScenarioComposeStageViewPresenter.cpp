@@ -89,6 +89,7 @@ ScenarioComposeStageSnapshot ScenarioComposeStageViewPresenter::snapshot() const
     s.locale = m_inputs.locale;
     s.theme = m_inputs.theme;
     s.transcript = m_inputs.transcript;
+    s.speakerNames = m_inputs.speakerNames;
     s.isAccessibilityHidden = m_inputs.isAccessibilityHidden;
     s.hasStoryPlan = m_storyPlan != nullptr;
     s.planWritesEnabled = m_inputs.planWritesEnabled;
@@ -129,10 +130,11 @@ void ScenarioComposeStageViewPresenter::refresh()
     const ScenarioComposeFineTuning tuning = composeFineTuning(s);
     m_fineTuning = tuning.toVariant();
     m_pickerTexts = ScenarioSourceQuotePickerTexts::of(s).toVariant();
-    m_picker.update(s.transcript, s.view.momentQuery);
+    m_picker.update(s.transcript, s.view.momentQuery, s.speakerNames);
     m_candidatesPanel->setCandidates(tuning.hookClips.candidates);
     m_candidatesPanel->setEnabled(tuning.hookClips.candidatesEnabled);
     m_candidatesPanel->setLocale(s.locale);
+    m_candidatesPanel->setSpeakerNames(s.speakerNames);
     publishChanges();
 }
 

@@ -33,6 +33,7 @@ struct ScenarioComposeStageInputs
     TavlinPresentationLocale locale = TavlinPresentationLocale::en;
     TavlinTheme theme = TavlinTheme::light;
     std::optional<AudioTranscript> transcript;
+    AudioSpeakerNames speakerNames;
     bool isAccessibilityHidden = false;
     AudioShortsGenerationState shortsGenerationState = AudioShortsGenerationState::idle;
     bool offersShortCandidate = false; // false: no Short creation

@@ -17,17 +17,18 @@ ScenarioSourceQuotePickerModel::matching(const QList<AudioTranscriptSegment> &se
 }
 
 void ScenarioSourceQuotePickerModel::update(const std::optional<AudioTranscript> &transcript,
-                                            const QString &query)
+                                            const QString &query, const AudioSpeakerNames &names)
 {
     const QList<AudioTranscriptSegment> source =
         transcript ? transcript->segments : QList<AudioTranscriptSegment>{};
     // The shared list is the same object while the transcript stays; comparing it is cheap then.
-    if (m_hasSource && query == m_query && source.constData() == m_source.constData() &&
+    if (m_hasSource && query == m_query && names == m_names && source.constData() == m_source.constData() &&
         source.size() == m_source.size())
         return;
     beginResetModel();
     m_source = source;
     m_query = query;
+    m_names = names;
     m_hasSource = true;
     m_shown = matching(m_source, m_query);
     endResetModel();
@@ -47,7 +48,7 @@ QVariant ScenarioSourceQuotePickerModel::data(const QModelIndex &index, int role
     case segmentIdRole:
         return segment.id.toString(QUuid::WithoutBraces);
     case headingRole:
-        return segmentHeading(segment);
+        return segmentHeading(segment, m_names);
     case segmentTextRole:
         return segment.text;
     default:

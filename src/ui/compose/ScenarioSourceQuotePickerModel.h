@@ -1,5 +1,6 @@
 #pragma once
 
+#include "content/AudioSpeakerNames.h"
 #include "content/AudioTranscript.h"
 
 #include <QAbstractListModel>
@@ -32,7 +33,8 @@ public:
                                                   const QString &query);
 
     // Resets the list only when the transcript's segments or the query changed.
-    void update(const std::optional<AudioTranscript> &transcript, const QString &query);
+    void update(const std::optional<AudioTranscript> &transcript, const QString &query,
+                const AudioSpeakerNames &names = {});
     const QList<AudioTranscriptSegment> &segments() const { return m_shown; }
 
     int rowCount(const QModelIndex &parent = {}) const override;
@@ -42,6 +44,7 @@ public:
 private:
     QList<AudioTranscriptSegment> m_source;
     QString m_query;
+    AudioSpeakerNames m_names;
     bool m_hasSource = false;
     QList<AudioTranscriptSegment> m_shown;
 };

@@ -79,6 +79,7 @@ AudioExportStageValues AudioExportStageContext::values() const
         v.selectedProjectID = source->selectedProjectID();
         v.stories = source->audioStoriesState();
         v.detail = source->audioStoryDetailState();
+        v.speakerNames = source->speakerNames();
         v.narrativeExport = source->narrativeFCPXMLExportState();
         const TimelinePreviewState timeline = source->timelineState();
         if (const TimelinePreview *preview = timeline.loadedPreview()) {

@@ -4,6 +4,7 @@
 #include "content/AppModelContentStates.h"
 #include "content/AudioExportControllerState.h"
 #include "content/AudioExportStoryReadiness.h"
+#include "content/AudioSpeakerNames.h"
 #include "content/ExportFrameRate.h"
 #include "content/SequenceTimecode.h"
 #include "content/TimelineDeliveryTarget.h"
@@ -25,6 +26,8 @@ struct AudioExportStageValues
     std::optional<QUuid> selectedProjectID;
     AudioStoriesState stories;
     AudioStoryDetailState detail;
+    // Who the beats' speaker labels stand for: the stage's texts name speakers by them.
+    AudioSpeakerNames speakerNames;
     AudioExportStoryReadiness readiness;
     NarrativeFCPXMLExportState narrativeExport;
     // The rate of the loaded timeline preview; none while no preview is loaded or it has none.

@@ -72,13 +72,15 @@ AudioExportTimecodesPresentation exportTimecodesSection(const AudioExportStageVa
 void AudioExportTimecodeRowListModel::update(const QList<AudioStoryBeat> &beats, double fps,
                                              const std::optional<SequenceTimecode> &start,
                                              const std::optional<QUuid> &copiedBeatID, const QString &inWord,
-                                             const QString &outWord)
+                                             const QString &outWord, const AudioSpeakerNames &names)
 {
-    if (beats != m_beats || fps != m_fps || start != m_start || inWord != m_inWord || outWord != m_outWord) {
+    if (beats != m_beats || fps != m_fps || start != m_start || inWord != m_inWord || outWord != m_outWord ||
+        !(names == m_names)) {
         beginResetModel();
         m_beats = beats;
         m_fps = fps;
         m_start = start;
+        m_names = names;
         m_copiedBeatID = copiedBeatID;
         m_inWord = inWord;
         m_outWord = outWord;
@@ -117,7 +119,7 @@ QVariant AudioExportTimecodeRowListModel::data(const QModelIndex &index, int rol
     case numberRole:
         return QString::number(index.row() + 1);
     case speakerRole:
-        return beat.speaker.value_or(QString());
+        return m_names.name(beat.speaker).value_or(QString());
     case textRole:
         return beat.text;
     case inLineRole:
@@ -142,7 +144,7 @@ void copyAllExportTimecodes(const AudioExportStageContext &context, const QList<
     if (!context.state)
         return;
     const AudioExportStageValues values = context.values();
-    putOnClipboard(timecodeTable(beats, exportFPS(values), values.sequenceStart));
+    putOnClipboard(timecodeTable(beats, exportFPS(values), values.sequenceStart, values.speakerNames));
     context.state->setCopiedAllExportTimecodes(true);
     startNamedTask(std::nullopt, std::nullopt, [state = context.state](std::stop_token stop) {
         return clearCopiedAll(state, std::move(stop));
@@ -154,7 +156,7 @@ void copyExportBeatTimecode(const AudioExportStageContext &context, const AudioS
     if (!context.state)
         return;
     const AudioExportStageValues values = context.values();
-    putOnClipboard(beatTimecodeLine(beat, exportFPS(values), values.sequenceStart));
+    putOnClipboard(beatTimecodeLine(beat, exportFPS(values), values.sequenceStart, values.speakerNames));
     context.state->setCopiedExportBeatID(beat.id);
     startNamedTask(std::nullopt, std::nullopt, [state = context.state, id = beat.id](std::stop_token stop) {
         return clearCopiedBeat(state, id, std::move(stop));

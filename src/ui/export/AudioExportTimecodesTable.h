@@ -29,9 +29,10 @@ public:
 
     using QAbstractListModel::QAbstractListModel;
 
-    // inWord and outWord lead the two timecode lines ("IN  ", "OUT ").
+    // inWord and outWord lead the two timecode lines ("IN  ", "OUT "); speakers are named by names.
     void update(const QList<AudioStoryBeat> &beats, double fps, const std::optional<SequenceTimecode> &start,
-                const std::optional<QUuid> &copiedBeatID, const QString &inWord, const QString &outWord);
+                const std::optional<QUuid> &copiedBeatID, const QString &inWord, const QString &outWord,
+                const AudioSpeakerNames &names = {});
     const QList<AudioStoryBeat> &beats() const { return m_beats; }
 
     int rowCount(const QModelIndex &parent = {}) const override;
@@ -47,6 +48,7 @@ private:
     std::optional<QUuid> m_copiedBeatID;
     QString m_inWord;
     QString m_outWord;
+    AudioSpeakerNames m_names;
 };
 
 // The timecodes mode's header and table; shown only while a story detail is loaded.

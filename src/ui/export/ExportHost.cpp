@@ -208,7 +208,7 @@ void ExportHost::refreshPresentation(const AudioExportStageValues &values)
     m_timecodeRows->update(detail ? detail->beats : QList<AudioStoryBeat>{},
                            resolvedExportFrameRate(values).framesPerSecond, values.sequenceStart,
                            state.copiedExportBeatID(), strings.export_.timecodeIn,
-                           strings.export_.timecodeOut);
+                           strings.export_.timecodeOut, values.speakerNames);
     m_musicBedNotice = exportMusicBedNotice(values.musicBedTracks, russian);
     m_silentFragmentsNotice = exportSilentFragmentsNotice(values.silentBeatPositions, russian);
 

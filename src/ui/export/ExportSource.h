@@ -2,6 +2,7 @@
 
 #include "content/AppModelContentStates.h"
 #include "content/AudioExportControllerState.h"
+#include "content/AudioSpeakerNames.h"
 #include "content/ProjectMaterialsFacets.h"
 #include "content/SequenceTimecode.h"
 #include "media/LocalMediaReference.h"
@@ -46,6 +47,8 @@ public:
     virtual std::optional<QUuid> selectedProjectID() const = 0;
     virtual AudioStoriesState audioStoriesState() const = 0;
     virtual AudioStoryDetailState audioStoryDetailState() const = 0;
+    // Who the beats' speaker labels stand for, by which the stage's texts name them.
+    virtual AudioSpeakerNames speakerNames() const = 0;
     virtual NarrativeFCPXMLExportState narrativeFCPXMLExportState() const = 0;
     virtual TimelinePreviewState timelineState() const = 0;
     // The timeline summary facet of the published materials.

@@ -9,6 +9,7 @@ ScenarioGenerationOverlay ScenarioGenerationFailureInspection::overlay() const
     ScenarioGenerationOverlay made;
     made.progress = progress;
     made.timeline = timeline;
+    made.timelineClipCount = timelineClipCount;
     made.strings = strings;
     made.showsTimeline = true;
     made.showsCancel = false;

@@ -15,6 +15,7 @@ struct ScenarioGenerationFailureInspection
 {
     ScenarioGenerationProgress progress; // as it stood when the generation failed
     std::optional<TimelinePreview> timeline;
+    std::optional<qint64> timelineClipCount;
     TavlinStudioCatalog strings;
     std::optional<ScenarioGenerationFailureDiagnostic> diagnostic;
     bool settlesThoughtsImmediately = false;

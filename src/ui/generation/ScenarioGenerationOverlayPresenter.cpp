@@ -170,6 +170,7 @@ void ScenarioGenerationOverlayPresenter::sync()
                                                       animatesChanges(), m_overlay.strings, this);
         m_card->setTheme(m_theme);
         m_card->setReduceMotion(m_reduceMotion);
+        m_card->setTimelineClipCount(m_overlay.timelineClipCount);
         m_showsCard = true;
     } else if (wantsCard) {
         m_card->setTheme(m_theme);
@@ -178,6 +179,7 @@ void ScenarioGenerationOverlayPresenter::sync()
         m_card->setAnimatesChanges(animatesChanges());
         m_card->setReveal(reveal());
         m_card->setPreview(*m_overlay.timeline);
+        m_card->setTimelineClipCount(m_overlay.timelineClipCount);
         m_card->setProgress(m_overlay.progress);
     } else {
         m_showsCard = false;

@@ -30,6 +30,8 @@ struct ScenarioGenerationOverlay
 
     ScenarioGenerationProgress progress;
     std::optional<TimelinePreview> timeline; // the editor timeline, when it is known on this computer
+    // Its clips as the files stage counts them, switched-off ones too; none when not known.
+    std::optional<qint64> timelineClipCount;
     TavlinStudioCatalog strings;
     bool showsTimeline = true;
     bool showsCancel = true; // when there is no retry button

@@ -25,6 +25,7 @@ const ScenarioGenerationViewTexts &ScenarioGenerationViewTexts::of(TavlinPresent
         .fitZoom = QStringLiteral("FIT"),
         .framesPrefix = QStringLiteral("F "),
         .secondsSuffix = QStringLiteral("s"),
+        .timelineClipsPlayingFormat = QStringLiteral("{count} timeline clips · {playing} playing"),
     };
     static const ScenarioGenerationViewTexts russian{
         .collapseTimeline = QStringLiteral("Свернуть таймлайн"),
@@ -47,8 +48,17 @@ const ScenarioGenerationViewTexts &ScenarioGenerationViewTexts::of(TavlinPresent
         .fitZoom = QStringLiteral("ВЕСЬ"),
         .framesPrefix = QStringLiteral("Кадры "),
         .secondsSuffix = QStringLiteral(" с"),
+        .timelineClipsPlayingFormat =
+            QStringLiteral("Клипов в таймлайне: {count} · воспроизводятся: {playing}"),
     };
     return locale == TavlinPresentationLocale::ru ? russian : english;
+}
+
+QString ScenarioGenerationViewTexts::timelineClipsPlayingText(qint64 count, qint64 playing) const
+{
+    return QString(timelineClipsPlayingFormat)
+        .replace(QStringLiteral("{count}"), QString::number(count))
+        .replace(QStringLiteral("{playing}"), QString::number(playing));
 }
 
 } // namespace tavlin

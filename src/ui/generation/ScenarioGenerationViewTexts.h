@@ -29,8 +29,13 @@ struct ScenarioGenerationViewTexts
     QString fitZoom;
     QString framesPrefix;
     QString secondsSuffix;
+    // The timeline's clips as the files stage counts them ("{count}"), of which the card draws the
+    // ones that play ("{playing}").
+    QString timelineClipsPlayingFormat;
 
     bool operator==(const ScenarioGenerationViewTexts &) const = default;
+
+    QString timelineClipsPlayingText(qint64 count, qint64 playing) const;
 
     // The Russian texts for ru, the English ones otherwise.
     static const ScenarioGenerationViewTexts &of(TavlinPresentationLocale locale);

@@ -219,7 +219,20 @@ QString ScenarioXMLTimelineCardPresenter::rulerAccessibilityValue() const
 
 QString ScenarioXMLTimelineCardPresenter::clipsText() const
 {
-    return m_strings.generationTimelineClipsText(m_preview.response.clips.size());
+    // The preview holds the clips that play. Where the editor switched some off, the card says the
+    // timeline's own count, the one the files stage says, and how many of them play.
+    const qint64 playing = m_preview.response.clips.size();
+    if (m_timelineClipCount && *m_timelineClipCount > playing)
+        return ScenarioGenerationViewTexts::of(ru()).timelineClipsPlayingText(*m_timelineClipCount, playing);
+    return m_strings.generationTimelineClipsText(playing);
+}
+
+void ScenarioXMLTimelineCardPresenter::setTimelineClipCount(std::optional<qint64> count)
+{
+    if (count == m_timelineClipCount)
+        return;
+    m_timelineClipCount = count;
+    publishChanges();
 }
 
 QString ScenarioXMLTimelineCardPresenter::highlightedText() const

@@ -81,6 +81,8 @@ public:
     const TimelinePreview &preview() const { return m_preview; }
     // A new response rebuilds the layout and returns to fit; an equal one keeps everything.
     void setPreview(TimelinePreview preview);
+    // The timeline's clips as the files stage counts them, switched-off ones too; none when not known.
+    void setTimelineClipCount(std::optional<qint64> count);
     const ScenarioGenerationProgress &progress() const { return m_progress; }
     // A change of the beats follows the latest exact beat when more of them arrived.
     void setProgress(ScenarioGenerationProgress progress);
@@ -234,6 +236,7 @@ private:
     void refresh();
 
     TimelinePreview m_preview;
+    std::optional<qint64> m_timelineClipCount;
     ScenarioGenerationProgress m_progress;
     double m_reveal;
     bool m_animatesChanges;

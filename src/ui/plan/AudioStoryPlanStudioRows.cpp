@@ -57,13 +57,14 @@ QString storyPlanCountText(const AudioStoryPlanPreviewItem &item, TavlinPresenta
     return count > 1 ? AudioStoryPlanStudioCatalog::catalog(locale).quotesCount(count) : QString();
 }
 
-QString storyPlanDetailLine(const AudioStoryPlanPreviewItem &item, TavlinPresentationLocale locale)
+QString storyPlanDetailLine(const AudioStoryPlanPreviewItem &item, TavlinPresentationLocale locale,
+                            const AudioSpeakerNames &names)
 {
     QStringList parts;
     if (hasOwnTitle(item))
         parts.append(quoted(item.quote));
     if (!item.speaker.isEmpty())
-        parts.append(item.speaker);
+        parts.append(names.name(item.speaker));
     if (const QString count = storyPlanCountText(item, locale); !count.isEmpty())
         parts.append(count);
     return parts.isEmpty() ? item.quote : parts.join(u" \u00b7 "_s);
@@ -110,6 +111,7 @@ QList<AudioStoryPlanStudioRow> audioStoryPlanStudioRows(const AudioStoryPlanStud
         const AudioStoryPlanPreviewItem &item = input.items[i];
         AudioStoryPlanStudioRow row;
         row.item = item;
+        row.speaker = item.speaker.isEmpty() ? QString() : input.speakerNames.name(item.speaker);
         row.identifier = u"audio-story-plan-item-"_s + item.id;
         row.hasSegment = item.segmentId.has_value();
         if (row.hasSegment)
@@ -117,7 +119,7 @@ QList<AudioStoryPlanStudioRow> audioStoryPlanStudioRows(const AudioStoryPlanStud
         row.number = int(i + 1);
         row.numberText = storyPlanNumberText(row.number);
         row.title = storyPlanDisplayTitle(item);
-        row.detailLine = storyPlanDetailLine(item, input.locale);
+        row.detailLine = storyPlanDetailLine(item, input.locale, input.speakerNames);
         row.accessibleTitle = QString::number(row.number) + u". "_s + row.title + u". "_s + row.detailLine;
         row.quotedQuote = quoted(item.quote);
         row.hasTitle = hasOwnTitle(item);
@@ -161,7 +163,7 @@ AudioStoryPlanDragPreview audioStoryPlanStudioDragPreview(const AudioStoryPlanSt
     preview.number = row.number;
     preview.title = row.title;
     preview.quote = row.hasTitle ? row.quotedQuote : QString();
-    preview.speaker = row.item.speaker;
+    preview.speaker = row.speaker;
     preview.count = row.countText;
     preview.role = row.roleTitle;
     preview.included = !row.removed;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "api/GeneratedAPIPlans.h"
+#include "content/AudioSpeakerNames.h"
 #include "content/AudioTranscript.h"
 #include "ui/plan/AudioStoryPlanDragPreview.h"
 #include "ui/plan/AudioStoryPlanDropTarget.h"
@@ -49,9 +50,10 @@ QString storyPlanDisplayTitle(const AudioStoryPlanPreviewItem &item);
 qint64 storyPlanQuoteCount(const AudioStoryPlanPreviewItem &item);
 // "Quotes: N" for a window of two or more segments, else empty.
 QString storyPlanCountText(const AudioStoryPlanPreviewItem &item, TavlinPresentationLocale locale);
-// "«quote»" when the item has a non-empty title, its speaker when not empty and the count text,
-// joined with " · "; the bare quote when none of them applies.
-QString storyPlanDetailLine(const AudioStoryPlanPreviewItem &item, TavlinPresentationLocale locale);
+// "«quote»" when the item has a non-empty title, its speaker (by her name) when not empty and the
+// count text, joined with " · "; the bare quote when none of them applies.
+QString storyPlanDetailLine(const AudioStoryPlanPreviewItem &item, TavlinPresentationLocale locale,
+                            const AudioSpeakerNames &names = {});
 // "%02d": 01, 10, 100.
 QString storyPlanNumberText(int number);
 
@@ -69,6 +71,7 @@ QList<AudioStoryPlanPreviewItem> storyPlanInPlanItems(const std::optional<AudioS
 struct AudioStoryPlanStudioRow
 {
     AudioStoryPlanPreviewItem item;
+    QString speaker;             // the item's speaker by her name; empty without one
     QString identifier;          // the row's input item
     QString inclusionIdentifier; // the inclusion button's; empty without a segment
     int number = 0;
@@ -116,6 +119,7 @@ struct AudioStoryPlanStudioRowsInput
     bool compactRows = false;
     QUuid fileID;
     QList<AudioTranscriptSegment> segments;
+    AudioSpeakerNames speakerNames;
     TavlinPresentationLocale locale = TavlinPresentationLocale::en;
     TavlinThemePalette palette;
 };

@@ -49,7 +49,7 @@ QVariant AudioStoryPlanStudioRowsModel::data(const QModelIndex &index, int role)
     case hasTitleRole:
         return row.hasTitle;
     case speakerRole:
-        return row.item.speaker;
+        return row.speaker;
     case countTextRole:
         return row.countText;
     case showsBareQuoteRole:

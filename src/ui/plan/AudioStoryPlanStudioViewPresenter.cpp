@@ -47,6 +47,14 @@ void AudioStoryPlanStudioViewPresenter::setSegments(QList<AudioTranscriptSegment
     refresh();
 }
 
+void AudioStoryPlanStudioViewPresenter::setSpeakerNames(AudioSpeakerNames names)
+{
+    if (m_speakerNames == names)
+        return;
+    m_speakerNames = std::move(names);
+    refresh();
+}
+
 void AudioStoryPlanStudioViewPresenter::setManualOnly(bool manualOnly)
 {
     if (m_manualOnly == manualOnly)
@@ -481,6 +489,7 @@ void AudioStoryPlanStudioViewPresenter::refresh()
     input.compactRows = m_compactRows;
     input.fileID = m_fileID;
     input.segments = m_segments;
+    input.speakerNames = m_speakerNames;
     input.locale = m_locale;
     input.palette = palette();
     m_rows.setRows(m_manualOnly ? QList<AudioStoryPlanStudioRow>() : audioStoryPlanStudioRows(input));

@@ -104,6 +104,8 @@ public:
     void setFileID(QUuid fileID);
     QUuid fileID() const { return m_fileID; }
     void setSegments(QList<AudioTranscriptSegment> segments);
+    // Who the items' speaker labels stand for; the rows name speakers by them.
+    void setSpeakerNames(AudioSpeakerNames names);
     void setManualOnly(bool manualOnly);
     // Turning writes on loads the plan when there is none and nothing is loading or unresolved.
     void setWritesEnabled(bool writesEnabled);
@@ -284,6 +286,7 @@ private:
     TavlinPresentationLocale m_locale;
     TavlinTheme m_theme = TavlinTheme::light;
     QList<AudioTranscriptSegment> m_segments;
+    AudioSpeakerNames m_speakerNames;
     bool m_manualOnly;
     bool m_writesEnabled;
     Load m_load;

@@ -159,6 +159,15 @@ void AudioStoryPlanVersionViewPresenter::setSegments(QList<AudioTranscriptSegmen
     publishChanges();
 }
 
+void AudioStoryPlanVersionViewPresenter::setSpeakerNames(AudioSpeakerNames names)
+{
+    if (names == m_speakerNames)
+        return;
+    m_speakerNames = std::move(names);
+    refresh();
+    publishChanges();
+}
+
 void AudioStoryPlanVersionViewPresenter::setWritesEnabled(bool enabled)
 {
     if (enabled == m_writesEnabled)
@@ -284,7 +293,8 @@ void AudioStoryPlanVersionViewPresenter::refreshRows()
                 {QStringLiteral("key"), item.id},
                 {QStringLiteral("identifier"), QStringLiteral("audio-story-plan-item-") + item.id},
                 {QStringLiteral("title"), item.title.value_or(item.quote)},
-                {QStringLiteral("speaker"), item.speaker},
+                {QStringLiteral("speaker"),
+                 item.speaker.isEmpty() ? QString() : m_speakerNames.name(item.speaker)},
                 {QStringLiteral("roleTitle"), storyPlanRoleTitle(item.role, russian)},
                 {QStringLiteral("covered"), covered},
                 {QStringLiteral("hasQuotes"), hasQuotes},
@@ -335,7 +345,7 @@ void AudioStoryPlanVersionViewPresenter::refreshJournal()
                 {QStringLiteral("identifier"),
                  QStringLiteral("audio-story-drop-record-") + QString::number(i)},
                 {QStringLiteral("text"), record.textPreview},
-                {QStringLiteral("speaker"), record.speaker.value_or(QString())},
+                {QStringLiteral("speaker"), m_speakerNames.name(record.speaker).value_or(QString())},
                 {QStringLiteral("hasSpeaker"), record.speaker.has_value()},
                 {QStringLiteral("hasControl"), hasExclusionOverrideControl(record)},
                 {QStringLiteral("controlText"),

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "content/AudioSpeakerNames.h"
 #include "content/AudioStoryDetail.h"
 #include "content/AudioStoryMutationFailure.h"
 #include "content/AudioTranscript.h"
@@ -113,6 +114,8 @@ public:
     void setStory(AudioStoryDetail story);
     const AudioStoryDetail &story() const { return m_story; }
     void setSegments(QList<AudioTranscriptSegment> segments);
+    // Who the plan's and the journal's speaker labels stand for; both name speakers by them.
+    void setSpeakerNames(AudioSpeakerNames names);
     void setWritesEnabled(bool enabled);
     bool writesEnabled() const { return m_writesEnabled; }
     void setLocale(TavlinPresentationLocale locale);
@@ -277,6 +280,7 @@ private:
     AudioStoryDetail m_story;
     TavlinPresentationLocale m_locale;
     QList<AudioTranscriptSegment> m_segments;
+    AudioSpeakerNames m_speakerNames;
     bool m_writesEnabled;
     AudioStoryPlanVersionFunctions m_functions;
     PlanChanged m_onPlanChanged;

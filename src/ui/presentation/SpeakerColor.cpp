@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdint>
 #include <numbers>
+#include <utility>
 
 namespace tavlin {
 
@@ -117,12 +118,13 @@ QColor speakerColor(QStringView label, TavlinTheme colorScheme)
     return slotColor(speakerPaletteIndex(label), colorScheme);
 }
 
-SpeakerPalette::SpeakerPalette(const QStringList &speakers)
+SpeakerPalette::SpeakerPalette(const QStringList &speakers, AudioSpeakerNames names)
+    : m_names(std::move(names))
 {
     QStringList keys;
     keys.reserve(speakers.size());
     for (const QString &speaker : speakers)
-        keys.append(paletteKey(speaker));
+        keys.append(paletteKey(m_names.voice(speaker)));
     keys.sort();
     keys.removeDuplicates();
 
@@ -151,7 +153,8 @@ SpeakerPalette::SpeakerPalette(const QStringList &speakers)
 
 int SpeakerPalette::slot(QStringView label) const
 {
-    return m_slots.value(paletteKey(label), speakerPaletteIndex(label));
+    const QString voice = m_names.voice(label.toString());
+    return m_slots.value(paletteKey(voice), speakerPaletteIndex(voice));
 }
 
 QColor SpeakerPalette::color(QStringView label, TavlinTheme colorScheme) const

@@ -281,6 +281,7 @@ void AudioScriptsStageViewPresenter::refreshBeatRows(const std::optional<AudioSt
         .writeControlsEnabled = canMutateStory(),
         .revisionGuardState = m_inputs.revisionGuardState,
         .strings = m_inputs.strings,
+        .speakerNames = m_inputs.speakerNames,
     };
     QList<AudioVersionsBeatRow> rows;
     rows.reserve(arc->beats.size());
@@ -333,9 +334,11 @@ void AudioScriptsStageViewPresenter::refreshPlanView(const std::optional<AudioSt
                 planChanged(shown, plan);
             },
             this);
+        m_planView->setSpeakerNames(m_inputs.speakerNames);
     } else {
         m_planView->setStory(*detail);
         m_planView->setSegments(segments);
+        m_planView->setSpeakerNames(m_inputs.speakerNames);
         m_planView->setWritesEnabled(writesEnabled);
         m_planView->setLocale(m_inputs.strings.locale);
     }

@@ -206,7 +206,8 @@ void AudioScriptsStageViewPresenter::refreshEditorRows()
         m_editorRows->setRows({});
         return;
     }
-    m_editorRows->setRows(beatEditorRows(*m_beatEditDraft, m_pendingBeatDeleteID, m_mutationInFlight));
+    m_editorRows->setRows(
+        beatEditorRows(*m_beatEditDraft, m_pendingBeatDeleteID, m_mutationInFlight, m_inputs.speakerNames));
 }
 
 void AudioScriptsStageViewPresenter::runStoryMutation(const AudioStoryMutation &mutation,

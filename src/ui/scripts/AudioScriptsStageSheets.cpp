@@ -130,6 +130,7 @@ void AudioScriptsStageViewPresenter::refreshSheets(const std::optional<AudioStor
             m_quoteDiscoverySheet =
                 new Sheet(&m_quoteDiscoveryStore, m_inputs.quotesState, m_inputs.transcriptState, *detail,
                           m_inputs.revisionGuardState, copy, storyWrite(), this);
+            m_quoteDiscoverySheet->setSpeakerNames(m_inputs.speakerNames);
             connect(m_quoteDiscoverySheet, &Sheet::acknowledgeRevisionConflictRequested, this,
                     &AudioScriptsStageViewPresenter::acknowledgeRevisionConflict);
             connect(m_quoteDiscoverySheet, &Sheet::cancelRequested, this, close);
@@ -137,6 +138,7 @@ void AudioScriptsStageViewPresenter::refreshSheets(const std::optional<AudioStor
         } else {
             m_quoteDiscoverySheet->setQuotesState(m_inputs.quotesState);
             m_quoteDiscoverySheet->setTranscriptState(m_inputs.transcriptState);
+            m_quoteDiscoverySheet->setSpeakerNames(m_inputs.speakerNames);
             m_quoteDiscoverySheet->setStory(*detail);
             m_quoteDiscoverySheet->setRevisionGuardState(m_inputs.revisionGuardState);
             m_quoteDiscoverySheet->setCopy(copy);
@@ -169,6 +171,7 @@ void AudioScriptsStageViewPresenter::refreshSheets(const std::optional<AudioStor
             m_alternativeSheet->setRevisionGuardState(m_inputs.revisionGuardState);
             m_alternativeSheet->setLocale(m_inputs.strings.locale);
         }
+        m_alternativeSheet->setSpeakerNames(m_inputs.speakerNames);
     }
 }
 

@@ -631,10 +631,12 @@ void AudioScriptsStageViewPresenter::refreshChildren()
         .failureProgress = m_inputs.generationFailureProgress,
         .failureDiagnostic = m_inputs.generationFailureDiagnostic,
         .timeline = m_inputs.generationTimeline,
+        .timelineClipCount = m_inputs.generationTimelineClipCount,
         .generationStrings = m_inputs.generationStrings,
         .canRetryGeneration = m_inputs.canRetryGeneration,
         .retryGenerationEnabled = m_inputs.retryGenerationEnabled,
         .transcriptState = m_inputs.transcriptState,
+        .speakerNames = m_inputs.speakerNames,
         .expectedFileID = m_inputs.expectedFileID,
         .locale = m_inputs.strings.locale,
         .storyArcTitle = m_inputs.strings.storyArc,
@@ -647,7 +649,8 @@ void AudioScriptsStageViewPresenter::refreshChildren()
     m_arcDeck->setSpeakerPalette(
         m_inputs.transcriptState.transcript
             ? std::optional(
-                  SpeakerPalette(transcriptSpeakerNames(*m_inputs.transcriptState.transcript).usedSpeakers))
+                  SpeakerPalette(transcriptSpeakerNames(*m_inputs.transcriptState.transcript).usedSpeakers,
+                                 m_inputs.speakerNames))
             : std::nullopt);
     m_arcDeck->setSelectedBeatID(m_selectedArcBeatID);
     m_arcDeck->setHighlightedBeatID(m_arcInteraction.highlightedBeatID());

@@ -2,6 +2,7 @@
 
 #include "content/AppModelContentStates.h"
 #include "content/AppModelRefreshStates.h"
+#include "content/AudioSpeakerNames.h"
 #include "content/AudioStoryAlternativeStore.h"
 #include "content/AudioStoryAnalysisState.h"
 #include "content/AudioStoryArcInteractionStore.h"
@@ -77,6 +78,7 @@ struct AudioScriptsStageInputs
     bool canShowAnalysis = false;
     AudioQuotesState quotesState;
     AudioTranscriptState transcriptState;
+    AudioSpeakerNames speakerNames;
     AudioStoryRevisionGuardState revisionGuardState;
     bool allowsRevisionGuardMessaging = true;
     std::optional<QUuid> expectedFileID;
@@ -84,6 +86,7 @@ struct AudioScriptsStageInputs
     TavlinVersionsCatalog strings = TavlinVersionsCatalog::forLocale(TavlinPresentationLocale::en);
     ScenarioComposerState generationState;
     std::optional<TimelinePreview> generationTimeline;
+    std::optional<qint64> generationTimelineClipCount; // as the files stage counts the timeline's clips
     std::optional<TavlinStudioCatalog> generationStrings;
     std::optional<ScenarioGenerationProgress> generationFailureProgress;
     std::optional<ScenarioGenerationFailureDiagnostic> generationFailureDiagnostic;

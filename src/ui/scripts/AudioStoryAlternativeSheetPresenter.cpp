@@ -51,6 +51,14 @@ void AudioStoryAlternativeSheetPresenter::setLocale(TavlinPresentationLocale loc
     publishChanges();
 }
 
+void AudioStoryAlternativeSheetPresenter::setSpeakerNames(AudioSpeakerNames names)
+{
+    if (names == m_speakerNames)
+        return;
+    m_speakerNames = std::move(names);
+    publishChanges();
+}
+
 void AudioStoryAlternativeSheetPresenter::setLocaleRawValue(const QString &locale)
 {
     setLocale(presentationLocaleFromRawValue(locale).value_or(TavlinPresentationLocale::en));
@@ -112,7 +120,7 @@ QString AudioStoryAlternativeSheetPresenter::speakerText() const
 {
     if (!hasCandidate())
         return QString();
-    return m_store->candidate()->speaker.value_or(QStringLiteral("\u2014"));
+    return m_speakerNames.name(m_store->candidate()->speaker).value_or(QStringLiteral("\u2014"));
 }
 
 QString AudioStoryAlternativeSheetPresenter::timeRangeText() const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "content/AppModelRefreshStates.h"
+#include "content/AudioSpeakerNames.h"
 #include "content/AudioStoryAlternativeStore.h"
 #include "content/AudioStoryDetail.h"
 #include "core/PublishedValue.h"
@@ -71,6 +72,8 @@ public:
     void setRevisionGuardState(AudioStoryRevisionGuardState state);
     void setLocale(TavlinPresentationLocale locale);
     TavlinPresentationLocale locale() const { return m_locale; }
+    // Who the candidate's speaker label stands for; the sheet names her by it.
+    void setSpeakerNames(AudioSpeakerNames names);
     QString localeRawValue() const { return rawValue(m_locale); }
     void setLocaleRawValue(const QString &locale);
     static QColor accentColor();
@@ -166,6 +169,7 @@ private:
     QPointer<AudioStoryAlternativeStore> m_store;
     AudioStoryDetail m_story;
     TavlinPresentationLocale m_locale;
+    AudioSpeakerNames m_speakerNames;
     AudioStoryRevisionGuardState m_revisionGuardState;
     AudioStoryAlternativeStore::Search m_search;
     AudioStoryAlternativeStore::Write m_mutate;

@@ -140,6 +140,7 @@ QVariantList AudioStoryArcDeckPresenter::beats() const
     const bool semantic = !isNeutral();
     const QList<QPointF> positions = AudioStoryArcDeck::positions(m_model, geometry());
     const QList<AudioStoryArcHitZone> zones = AudioStoryArcDeck::hitZones(positions, m_chartWidth);
+    const AudioSpeakerNames names = speakerPalette().names();
     QVariantList result;
     for (qsizetype i = 0; i < m_model.points.size(); ++i) {
         const AudioStoryArcPoint &point = m_model.points[i];
@@ -151,8 +152,8 @@ QVariantList AudioStoryArcDeckPresenter::beats() const
             {QStringLiteral("beatID"), uuidText(point.id())},
             {QStringLiteral("identifier"), AudioStoryArcDeck::beatIdentifier(point.beat.position)},
             {QStringLiteral("nextIdentifier"), next.value_or(QString())},
-            {QStringLiteral("title"),
-             numberedItemLabel(point.beat.position, point.beat.speaker, point.category, m_strings)},
+            {QStringLiteral("title"), numberedItemLabel(point.beat.position, names.name(point.beat.speaker),
+                                                        point.category, m_strings)},
             {QStringLiteral("accessibilityValue"),
              AudioStoryArcDeck::accessibilityValue(point, selected, semantic, m_strings)},
             {QStringLiteral("x"), positions[i].x()},
@@ -223,11 +224,17 @@ QVariantList AudioStoryArcDeckPresenter::speakerLegend() const
 {
     const SpeakerPalette palette = speakerPalette();
     QVariantList result;
-    for (const QString &speaker : m_model.speakers)
+    QStringList named; // a version that holds a speaker by her old label and by her name lists her once
+    for (const QString &speaker : m_model.speakers) {
+        const QString name = palette.names().name(speaker);
+        if (named.contains(name))
+            continue;
+        named.append(name);
         result.append(QVariantMap{
-            {QStringLiteral("name"), speaker},
+            {QStringLiteral("name"), name},
             {QStringLiteral("color"), palette.color(speaker, m_theme)},
         });
+    }
     return result;
 }
 
@@ -250,7 +257,8 @@ QVariantMap AudioStoryArcDeckPresenter::callout() const
         return {
             {QStringLiteral("x"), AudioStoryArcDeck::calloutCentreX(p.x(), m_chartWidth)},
             {QStringLiteral("number"), u'#' + oneBasedNumberText(point.beat.position)},
-            {QStringLiteral("speaker"), point.beat.speaker.value_or(QString())},
+            {QStringLiteral("speaker"),
+             speakerPalette().names().name(point.beat.speaker).value_or(QString())},
             {QStringLiteral("role"), semantic ? roleTitle(point.category, m_strings) : QString()},
             {QStringLiteral("roleColor"), arcRoleTextColor(point.category, m_theme)},
             {QStringLiteral("text"), point.beat.text},

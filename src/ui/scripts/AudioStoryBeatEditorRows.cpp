@@ -6,13 +6,14 @@ namespace tavlin {
 
 QList<AudioStoryBeatEditorRow> beatEditorRows(const QList<AudioStoryBeat> &draft,
                                               const std::optional<QUuid> &pendingRemoval,
-                                              bool mutationInFlight)
+                                              bool mutationInFlight, const AudioSpeakerNames &names)
 {
     QList<AudioStoryBeatEditorRow> rows;
     rows.reserve(draft.size());
     for (qsizetype i = 0; i < draft.size(); ++i) {
         AudioStoryBeatEditorRow row;
         row.beat = draft[i];
+        row.speaker = names.name(draft[i].speaker).value_or(QString());
         row.index = i;
         row.moveUpEnabled = !mutationInFlight && i > 0;
         row.moveDownEnabled = !mutationInFlight && i + 1 < draft.size();
@@ -48,7 +49,7 @@ QVariant AudioStoryBeatEditorRowsModel::data(const QModelIndex &index, int role)
     case positionLabelRole:
         return QString::number(row.index + 1);
     case speakerRole:
-        return row.beat.speaker.value_or(QString());
+        return row.speaker;
     case textRole:
         return row.beat.text;
     case moveUpEnabledRole:

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "content/AudioSpeakerNames.h"
 #include "content/AudioStoryDetail.h"
 #include "ui/common/KeyedRowListModel.h"
 
@@ -17,6 +18,7 @@ namespace tavlin {
 struct AudioStoryBeatEditorRow
 {
     AudioStoryBeat beat;
+    QString speaker; // the beat's speaker by her name; empty without one
     qsizetype index = 0;
     bool moveUpEnabled = false;
     bool moveDownEnabled = false;
@@ -31,7 +33,7 @@ struct AudioStoryBeatEditorRow
 // cannot move up, the last cannot move down and the only beat cannot be removed.
 QList<AudioStoryBeatEditorRow> beatEditorRows(const QList<AudioStoryBeat> &draft,
                                               const std::optional<QUuid> &pendingRemoval,
-                                              bool mutationInFlight);
+                                              bool mutationInFlight, const AudioSpeakerNames &names = {});
 
 class AudioStoryBeatEditorRowsModel : public tavlin::KeyedRowListModel
 {

@@ -35,6 +35,14 @@ void AudioStoryQuoteDiscoverySheetPresenter::setTranscriptState(AudioTranscriptS
     m_transcriptState = std::move(state);
 }
 
+void AudioStoryQuoteDiscoverySheetPresenter::setSpeakerNames(AudioSpeakerNames names)
+{
+    if (names == m_speakerNames)
+        return;
+    m_speakerNames = std::move(names);
+    publishChanges();
+}
+
 void AudioStoryQuoteDiscoverySheetPresenter::setStory(AudioStoryDetail story)
 {
     if (story == m_story)
@@ -162,9 +170,10 @@ QString AudioStoryQuoteDiscoverySheetPresenter::rowIdentifier(const QUuid &quote
     return QStringLiteral("audio-story-quote-") + quoteID.toString(QUuid::WithoutBraces).toLower();
 }
 
-QString AudioStoryQuoteDiscoverySheetPresenter::speakerText(const AudioStoryQuoteCandidate &candidate)
+QString AudioStoryQuoteDiscoverySheetPresenter::speakerText(const AudioStoryQuoteCandidate &candidate,
+                                                            const AudioSpeakerNames &names)
 {
-    return candidate.speaker.value_or(emDash);
+    return names.name(candidate.speaker).value_or(emDash);
 }
 
 QString AudioStoryQuoteDiscoverySheetPresenter::timeRangeText(const AudioStoryQuoteCandidate &candidate)
@@ -181,7 +190,7 @@ QVariantList AudioStoryQuoteDiscoverySheetPresenter::rows() const
     for (const AudioStoryQuoteCandidate &candidate : m_store->matches()) {
         rows.append(QVariantMap{
             {QStringLiteral("identifier"), rowIdentifier(candidate.quoteID)},
-            {QStringLiteral("speaker"), speakerText(candidate)},
+            {QStringLiteral("speaker"), speakerText(candidate, m_speakerNames)},
             {QStringLiteral("timeRange"), timeRangeText(candidate)},
             {QStringLiteral("text"), candidate.text},
         });

@@ -2,6 +2,7 @@
 
 #include "content/AppModelContentStates.h"
 #include "content/AppModelRefreshStates.h"
+#include "content/AudioSpeakerNames.h"
 #include "content/AudioStoryDetail.h"
 #include "content/AudioStoryQuoteDiscoveryStore.h"
 #include "core/PublishedValue.h"
@@ -79,6 +80,8 @@ public:
     // The host's later inputs; the store is not told, the host drives it.
     void setQuotesState(AudioQuotesState state);
     void setTranscriptState(AudioTranscriptState state);
+    // Who the quotes' speaker labels stand for; the rows name speakers by them.
+    void setSpeakerNames(AudioSpeakerNames names);
     void setStory(AudioStoryDetail story);
     const AudioStoryDetail &story() const { return m_story; }
     void setRevisionGuardState(AudioStoryRevisionGuardState state);
@@ -128,7 +131,8 @@ public:
     bool commitEnabled() const;
 
     static QString rowIdentifier(const QUuid &quoteID);
-    static QString speakerText(const AudioStoryQuoteCandidate &candidate);
+    static QString speakerText(const AudioStoryQuoteCandidate &candidate,
+                               const AudioSpeakerNames &names = {});
     static QString timeRangeText(const AudioStoryQuoteCandidate &candidate);
 
     Q_INVOKABLE void selectDestination(int index);
@@ -222,6 +226,7 @@ private:
     QPointer<AudioStoryQuoteDiscoveryStore> m_store;
     AudioQuotesState m_quotesState;
     AudioTranscriptState m_transcriptState;
+    AudioSpeakerNames m_speakerNames;
     AudioStoryDetail m_story;
     AudioStoryRevisionGuardState m_revisionGuardState;
     AudioStoryQuoteDiscoveryCopy m_copy;

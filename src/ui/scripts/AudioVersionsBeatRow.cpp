@@ -92,13 +92,15 @@ AudioVersionsBeatRow makeBeatRow(const AudioStoryBeat &beat,
 
     AudioVersionsBeatRow row;
     row.beat = beat;
+    const std::optional<QString> speaker = context.speakerNames.name(beat.speaker);
+    row.speaker = speaker.value_or(QString());
     row.canonicalIndex = i;
     row.beatPositionLabel = oneBasedNumberText(p);
     row.beatIdentifier = QStringLiteral("audio-versions-beat-") + QString::number(p);
     row.selectBeatIdentifier = selectIdentifier(p);
     row.rationaleIdentifier = QStringLiteral("audio-versions-rationale-") + QString::number(p);
     row.beatArcAccessibilityLabel =
-        numberedItemLabel(p, beat.speaker, AudioStoryArcRoleCategory::fromBeat(beat), strings);
+        numberedItemLabel(p, speaker, AudioStoryArcRoleCategory::fromBeat(beat), strings);
 
     const AudioBeatCardMetadata metadata = AudioBeatCardMetadata::make(beat);
     if (metadata.emotion) {
@@ -152,6 +154,7 @@ AudioVersionsBeatRow makeBeatRow(const AudioStoryBeat &beat,
 
     row.signature = {
         .beat = beat,
+        .speaker = row.speaker,
         .beatID = beat.id,
         .behaviorIdentity = {context.storyID, context.fileID, beat.id, context.revisionGuardState,
                              strings.locale},
@@ -252,7 +255,7 @@ QVariant AudioVersionsBeatListModel::data(const QModelIndex &index, int role) co
     case arcLabelRole:
         return row.beatArcAccessibilityLabel;
     case speakerRole:
-        return row.beat.speaker.value_or(QString());
+        return row.speaker;
     case textRole:
         return row.beat.text;
     case startRole:

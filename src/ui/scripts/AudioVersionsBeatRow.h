@@ -2,6 +2,7 @@
 
 #include "content/AppModelRefreshStates.h"
 #include "content/AudioBeatCardMetadata.h"
+#include "content/AudioSpeakerNames.h"
 #include "content/AudioStoryDetail.h"
 #include "ui/presentation/TavlinPresentationLocale.h"
 #include "ui/presentation/TavlinTheme.h"
@@ -43,6 +44,7 @@ struct AudioVersionsBeatBehaviorIdentity
 struct AudioVersionsBeatRenderSignature
 {
     AudioStoryBeat beat;
+    QString speaker;
     QUuid beatID;
     AudioVersionsBeatBehaviorIdentity behaviorIdentity;
     bool selected = false;
@@ -82,6 +84,7 @@ struct AudioVersionsBeatRowContext
     bool writeControlsEnabled = false;
     AudioStoryRevisionGuardState revisionGuardState;
     TavlinVersionsCatalog strings;
+    AudioSpeakerNames speakerNames;
 };
 
 // One beat as its row shows it. Two rows are equal when their signatures are.
@@ -89,6 +92,7 @@ struct AudioVersionsBeatRow
 {
     AudioVersionsBeatRenderSignature signature;
     AudioStoryBeat beat;
+    QString speaker; // the beat's speaker by her name; empty without one
     std::optional<QString> planRole;
     qint64 canonicalIndex = 0;
     AudioVersionsCardInteraction cardInteraction = AudioVersionsCardInteraction::idle;

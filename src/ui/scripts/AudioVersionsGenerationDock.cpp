@@ -136,7 +136,8 @@ void AudioVersionsGenerationDockPresenter::setValues(const Values &values)
                                       : std::nullopt);
     m_plan.setLocale(values.locale);
     m_plan.setPlan(progress.storyPlanItems, progress.beats);
-    m_fragments.update(values.transcriptState, progress, values.expectedFileID, values.locale);
+    m_fragments.update(values.transcriptState, values.speakerNames, progress, values.expectedFileID,
+                       values.locale);
     m_fragments.setIsActiveGeneration(isRunning());
     publishChanges();
 }
@@ -208,6 +209,7 @@ AudioVersionsGenerationOverlayInputs AudioVersionsGenerationDockPresenter::overl
     AudioVersionsGenerationOverlayInputs inputs;
     inputs.progress = shownProgress();
     inputs.timeline = m_values.timeline;
+    inputs.timelineClipCount = m_values.timelineClipCount;
     inputs.strings = m_values.generationStrings;
     inputs.thoughts = m_thoughts;
     return inputs;
@@ -218,6 +220,7 @@ AudioVersionsFailureInspectionInputs AudioVersionsGenerationDockPresenter::failu
     AudioVersionsFailureInspectionInputs inputs;
     inputs.progress = shownProgress();
     inputs.timeline = m_values.timeline;
+    inputs.timelineClipCount = m_values.timelineClipCount;
     inputs.strings = m_values.generationStrings;
     inputs.diagnostic = m_values.failureDiagnostic;
     inputs.settlesThoughtsImmediately = settlesThoughtsImmediately();

@@ -62,6 +62,7 @@ struct AudioVersionsGenerationOverlayInputs
 {
     ScenarioGenerationProgress progress;
     std::optional<TimelinePreview> timeline;
+    std::optional<qint64> timelineClipCount;
     std::optional<TavlinStudioCatalog> strings;
     bool showsTimeline = true;
     bool showsCancel = true;
@@ -80,6 +81,7 @@ struct AudioVersionsFailureInspectionInputs
 {
     ScenarioGenerationProgress progress;
     std::optional<TimelinePreview> timeline;
+    std::optional<qint64> timelineClipCount;
     std::optional<TavlinStudioCatalog> strings;
     std::optional<ScenarioGenerationFailureDiagnostic> diagnostic;
     bool settlesThoughtsImmediately = false;
@@ -126,10 +128,13 @@ public:
         std::optional<ScenarioGenerationProgress> failureProgress;
         std::optional<ScenarioGenerationFailureDiagnostic> failureDiagnostic;
         std::optional<TimelinePreview> timeline;
+        // The timeline's clips as the files stage counts them, switched-off ones too.
+        std::optional<qint64> timelineClipCount;
         std::optional<TavlinStudioCatalog> generationStrings;
         bool canRetryGeneration = false;
         bool retryGenerationEnabled = false;
         AudioTranscriptState transcriptState;
+        AudioSpeakerNames speakerNames;
         std::optional<QUuid> expectedFileID;
         TavlinPresentationLocale locale = TavlinPresentationLocale::en;
         QString storyArcTitle;

@@ -34,10 +34,12 @@ QString ScenarioLiveQuoteSelection::id() const
     return QString::number(position) + u'-' + shortestNumber(startTime) + u'-' + shortestNumber(endTime);
 }
 
-ScenarioTranscriptQuoteIndex ScenarioTranscriptQuoteIndex::build(const AudioTranscript &transcript)
+ScenarioTranscriptQuoteIndex ScenarioTranscriptQuoteIndex::build(const AudioTranscript &transcript,
+                                                                 AudioSpeakerNames names)
 {
     ScenarioTranscriptQuoteIndex index;
     index.m_segments = transcript.segments;
+    index.m_names = std::move(names);
     for (qsizetype i = 0; i < index.m_segments.size(); ++i) {
         const AudioTranscriptSegment &segment = index.m_segments[i];
         if (std::isfinite(segment.startTime) && std::isfinite(segment.endTime) &&
@@ -93,8 +95,10 @@ ScenarioTranscriptQuoteIndex::select(qint64 position, double startTime, double e
         const AudioTranscriptSegment &segment = m_segments[i];
         if (!segment.text.isEmpty())
             texts.append(segment.text);
-        if (segment.speaker && !segment.speaker->isEmpty() && !speakers.contains(*segment.speaker))
-            speakers.append(*segment.speaker);
+        if (!segment.speaker || segment.speaker->isEmpty())
+            continue;
+        if (const QString name = m_names.name(*segment.speaker); !speakers.contains(name))
+            speakers.append(name);
     }
     const QString quote = texts.join(u' ');
     if (quote.isEmpty())
@@ -260,15 +264,17 @@ ScenarioReceivedFragmentsSurfacePresenter::ScenarioReceivedFragmentsSurfacePrese
 }
 
 void ScenarioReceivedFragmentsSurfacePresenter::update(const AudioTranscriptState &transcriptState,
+                                                       const AudioSpeakerNames &names,
                                                        const ScenarioGenerationProgress &progress,
                                                        const std::optional<QUuid> &expectedFileID,
                                                        TavlinPresentationLocale locale)
 {
-    // The index is built again only for another transcript.
-    if (!m_indexedTranscript || !(*m_indexedTranscript == transcriptState)) {
+    // The index is built again only for another transcript or other names.
+    if (!m_indexedTranscript || !(*m_indexedTranscript == transcriptState) || !(m_indexedNames == names)) {
         m_indexedTranscript = transcriptState;
+        m_indexedNames = names;
         if (transcriptState.kind == AudioTranscriptState::Kind::loaded && transcriptState.transcript)
-            m_index = ScenarioTranscriptQuoteIndex::build(*transcriptState.transcript);
+            m_index = ScenarioTranscriptQuoteIndex::build(*transcriptState.transcript, names);
         else
             m_index.reset();
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "content/AppModelContentStates.h"
+#include "content/AudioSpeakerNames.h"
 #include "content/ScenarioGenerationProgress.h"
 #include "content/ScenarioPendingArcPresentation.h"
 #include "core/PublishedValue.h"
@@ -49,10 +50,12 @@ struct ScenarioReceivedFragmentsContent
 class ScenarioTranscriptQuoteIndex
 {
 public:
-    static ScenarioTranscriptQuoteIndex build(const AudioTranscript &transcript);
+    // Speakers named by names.
+    static ScenarioTranscriptQuoteIndex build(const AudioTranscript &transcript,
+                                              AudioSpeakerNames names = {});
 
-    // The quote of the segments that overlap start..end strictly, in transcript order; none when
-    // their texts are all empty.
+    // The quote of the segments that overlap start..end strictly, in transcript order, with their
+    // speakers; none when their texts are all empty.
     std::optional<ScenarioLiveQuoteSelection> select(qint64 position, double startTime, double endTime) const;
 
 private:
@@ -62,6 +65,7 @@ private:
     QList<AudioTranscriptSegment> m_segments; // in transcript order
     QList<qsizetype> m_byStart;               // indices into m_segments sorted by start time
     QList<double> m_maximumEnd;               // per sorted position: the largest end of its subtree
+    AudioSpeakerNames m_names;
 };
 
 ScenarioReceivedFragmentsContent receivedFragmentsContent(const AudioTranscriptState &transcriptState,
@@ -136,8 +140,9 @@ class ScenarioReceivedFragmentsSurfacePresenter : public QObject
 public:
     explicit ScenarioReceivedFragmentsSurfacePresenter(QObject *parent = nullptr);
 
-    void update(const AudioTranscriptState &transcriptState, const ScenarioGenerationProgress &progress,
-                const std::optional<QUuid> &expectedFileID, TavlinPresentationLocale locale);
+    void update(const AudioTranscriptState &transcriptState, const AudioSpeakerNames &names,
+                const ScenarioGenerationProgress &progress, const std::optional<QUuid> &expectedFileID,
+                TavlinPresentationLocale locale);
 
     const ScenarioReceivedFragmentsContent &content() const { return m_content; }
     QString contentRawValue() const;
@@ -192,6 +197,7 @@ private:
     ScenarioReceivedFragmentsContent m_content;
     ScenarioReceivedFragmentListModel m_rows;
     std::optional<AudioTranscriptState> m_indexedTranscript;
+    AudioSpeakerNames m_indexedNames;
     std::optional<ScenarioTranscriptQuoteIndex> m_index;
     std::optional<QString> m_lastAutoScrolledID;
     bool m_listShown = false;

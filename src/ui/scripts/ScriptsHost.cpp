@@ -17,12 +17,14 @@ AudioScriptsStageInputs scriptsStageInputs(const ScriptsReading &reading)
     inputs.canShowAnalysis = reading.canAnalyzeAudioStories;
     inputs.quotesState = reading.quotesState;
     inputs.transcriptState = reading.transcriptState;
+    inputs.speakerNames = reading.speakerNames;
     inputs.revisionGuardState = reading.revisionGuardState;
     inputs.allowsRevisionGuardMessaging = true;
     inputs.expectedFileID = reading.audioFileID;
     if (reading.isRestoredTimelineTrusted &&
         reading.timelineState.kind == TimelinePreviewState::Kind::loaded) {
         inputs.generationTimeline = reading.timelineState.preview;
+        inputs.generationTimelineClipCount = reading.timelineClipCount;
         inputs.targetFramerate = framesPerSecond(reading.timelineState.preview.response);
     }
     inputs.strings = strings.versions;

@@ -2,6 +2,7 @@
 
 #include "content/AppModelContentStates.h"
 #include "content/AppModelRefreshStates.h"
+#include "content/AudioSpeakerNames.h"
 #include "content/AudioStoryAnalysisState.h"
 #include "content/AudioStoryCompletionRefreshState.h"
 #include "content/ScenarioComposer.h"
@@ -26,10 +27,14 @@ struct ScriptsReading
     bool canAnalyzeAudioStories = false;
     AudioQuotesState quotesState;
     AudioTranscriptState transcriptState;
+    // Who the speaker labels of the transcript and of the versions made from it stand for.
+    AudioSpeakerNames speakerNames;
     AudioStoryRevisionGuardState revisionGuardState;
     std::optional<QUuid> audioFileID; // of the open project's workspace snapshot
     bool isRestoredTimelineTrusted = false;
     TimelinePreviewState timelineState;
+    // The timeline's clips as the files stage counts them (its summary); none without one.
+    std::optional<qint64> timelineClipCount;
     TavlinPresentationLocale locale = TavlinPresentationLocale::en;
     ScenarioComposerState generationState;
     std::optional<ScenarioGenerationProgress> lastGenerationProgress;

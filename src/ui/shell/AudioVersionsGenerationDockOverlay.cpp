@@ -70,6 +70,7 @@ void AudioVersionsGenerationDockOverlay::sync()
         ScenarioGenerationFailureInspection inspection;
         inspection.progress = inputs.progress;
         inspection.timeline = inputs.timeline;
+        inspection.timelineClipCount = inputs.timelineClipCount;
         inspection.strings = *inputs.strings;
         inspection.diagnostic = inputs.diagnostic;
         inspection.settlesThoughtsImmediately = inputs.settlesThoughtsImmediately;
@@ -88,6 +89,7 @@ void AudioVersionsGenerationDockOverlay::sync()
             if (dock)
                 dock->cancel();
         });
+    overlay.timelineClipCount = inputs.timelineClipCount;
     overlay.showsTimeline = inputs.showsTimeline;
     overlay.showsCancel = inputs.showsCancel;
     overlay.isSettled = inputs.isSettled;

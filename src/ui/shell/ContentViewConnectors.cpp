@@ -287,9 +287,11 @@ void ContentView::rebuildShortGeneratorSheet()
     }
     if (m_shortGeneratorSheet) {
         m_shortGeneratorSheet->setLocale(locale());
+        m_shortGeneratorSheet->setSpeakerNames(m_model.speakerNames);
         return;
     }
     m_shortGeneratorSheet = new AudioShortGenerationHostPresenter(store, locale(), updateSafety(), this);
+    m_shortGeneratorSheet->setSpeakerNames(m_model.speakerNames);
     connect(m_shortGeneratorSheet, &AudioShortGenerationHostPresenter::generateRequested, this,
             [generate = m_actions.generateShort] {
                 if (generate)

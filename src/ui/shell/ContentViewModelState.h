@@ -3,6 +3,7 @@
 #include "api/GeneratedAPIAccount.h"
 #include "content/AudioShortGeneration.h"
 #include "content/AudioSpeakerIdentity.h"
+#include "content/AudioSpeakerNames.h"
 #include "content/AudioWorkspaceSnapshot.h"
 #include "content/ProjectMaterialsFacets.h"
 #include "content/ScenarioComposer.h"
@@ -65,6 +66,7 @@ struct ContentViewModelState
     std::optional<AudioSpeakerIdentityContext> speakerIdentityContext;
     bool hasShortGenerationStore = false;
     std::optional<AudioShortGenerationOwner> shortGenerationOwner;
+    AudioSpeakerNames speakerNames;
 
     // Local playback.
     LocalAudioPlaybackRecoveryState playbackRecovery;

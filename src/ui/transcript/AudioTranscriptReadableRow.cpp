@@ -38,7 +38,8 @@ bool operator==(const AudioTranscriptReadableRow &lhs, const AudioTranscriptRead
 
 QString AudioTranscriptReadableRow::speakerName() const
 {
-    return segment.speaker ? *segment.speaker : AudioTranscriptReaderCatalog::catalog(locale).unknownSpeaker;
+    return segment.speaker ? speakerPalette.names().name(*segment.speaker)
+                           : AudioTranscriptReaderCatalog::catalog(locale).unknownSpeaker;
 }
 
 QColor AudioTranscriptReadableRow::speakerColor() const

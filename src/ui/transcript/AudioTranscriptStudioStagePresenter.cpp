@@ -425,8 +425,11 @@ void AudioTranscriptStudioStagePresenter::setSearchQuery(const QString &query)
 QStringList AudioTranscriptStudioStagePresenter::speakerFilterOptions() const
 {
     QStringList options{strings().allSpeakers};
-    if (model())
-        options.append(model()->speakers);
+    if (model()) {
+        const AudioSpeakerNames &names = m_inputs.speakerNames;
+        for (const QString &speaker : model()->speakers)
+            options.append(names.name(speaker));
+    }
     return options;
 }
 
@@ -454,7 +457,9 @@ void AudioTranscriptStudioStagePresenter::setSpeakerFilterIndex(int index)
 
 QString AudioTranscriptStudioStagePresenter::speakerPickerToolTip() const
 {
-    return m_reading.selectedSpeaker.value_or(strings().allSpeakers);
+    if (!m_reading.selectedSpeaker)
+        return strings().allSpeakers;
+    return m_inputs.speakerNames.name(*m_reading.selectedSpeaker);
 }
 
 TextButtonControl AudioTranscriptStudioStagePresenter::reviewIdentitiesControl() const
@@ -665,9 +670,10 @@ void AudioTranscriptStudioStagePresenter::updateFilterRows()
         const std::optional<QString> &selected = m_reading.selectedSpeaker;
         rows.reserve(shown->speakers.size() + 1);
         rows.append({std::nullopt, strings().allSpeakers, shown->segments.size(), {}, !selected});
+        const SpeakerPalette speakers = speakerPalette();
         for (const QString &speaker : shown->speakers)
-            rows.append({speaker, speaker, shown->speakerSegmentCounts.value(speaker, 0),
-                         speakerPalette().color(speaker, m_theme),
+            rows.append({speaker, speakers.names().name(speaker),
+                         shown->speakerSegmentCounts.value(speaker, 0), speakers.color(speaker, m_theme),
                          selected && speakerLabelsEqual(*selected, speaker)});
     }
     m_filterRows.setRows(std::move(rows));

@@ -46,6 +46,7 @@ class StageWindow;
 struct AudioTranscriptStudioStageInputs
 {
     AudioTranscriptState state;
+    AudioSpeakerNames speakerNames;
     std::optional<QUuid> expectedFileID;
     LegacyAudioApprovalState approvalState;
     bool approvalRefreshInProgress = false;
@@ -242,7 +243,7 @@ public:
     const TavlinThemePalette &palette() const { return TavlinThemePalette::palette(m_theme); }
     SpeakerPalette speakerPalette() const
     {
-        return model() ? SpeakerPalette(model()->speakers) : SpeakerPalette();
+        return model() ? SpeakerPalette(model()->speakers, m_inputs.speakerNames) : SpeakerPalette();
     }
     QColor quaternaryColor() const;
     QColor controlBackgroundColor() const;

@@ -55,6 +55,7 @@ AudioTranscriptStudioStageInputs TranscriptHost::stageInputs() const
     AudioTranscriptStudioStageInputs inputs;
     if (m_source) {
         inputs.state = m_source->transcriptState();
+        inputs.speakerNames = m_source->speakerNames();
         inputs.approvalState = m_source->approvalState();
         inputs.approvalRefreshInProgress = m_source->approvalRefreshInProgress();
         inputs.revisionGuardState = m_source->revisionGuardState();

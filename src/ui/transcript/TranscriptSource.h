@@ -2,6 +2,7 @@
 
 #include "content/AppModelContentStates.h"
 #include "content/AppModelRefreshStates.h"
+#include "content/AudioSpeakerNames.h"
 #include "content/LegacyAudioApprovalState.h"
 
 #include <QObject>
@@ -19,6 +20,8 @@ public:
     using QObject::QObject;
 
     virtual AudioTranscriptState transcriptState() const = 0;
+    // Who the transcript's speaker labels stand for, by which the stage names and colours them.
+    virtual AudioSpeakerNames speakerNames() const = 0;
     virtual LegacyAudioApprovalState approvalState() const = 0;
     virtual bool approvalRefreshInProgress() const = 0;
     virtual AudioStoryRevisionGuardState revisionGuardState() const = 0;

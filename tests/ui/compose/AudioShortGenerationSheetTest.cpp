@@ -2,6 +2,7 @@
 #include "content/AudioShortGenerationStore.h"
 #include "support/ContrastRatio.h"
 #include "support/FakeAudioShortGenerationAPI.h"
+#include "support/NamedSpeakers.h"
 #include "support/QmlWarningGuard.h"
 #include "support/QuickItemSearch.h"
 #include "support/TestRegistry.h"
@@ -379,8 +380,17 @@ private Q_SLOTS:
         QCOMPARE(shown.momentText, u"The vows"_s);
         QCOMPARE(shown.durationValue, u"45 s"_s);
         QCOMPARE(shown.durationAccessibilityLabel, u"Short duration"_s);
-        const QList<AudioShortGenerationSpeakerToggle> toggles{{u"Ann"_s, false}, {u"Ben"_s, true}};
+        const QList<AudioShortGenerationSpeakerToggle> toggles{{u"Ann"_s, u"Ann"_s, false},
+                                                               {u"Ben"_s, u"Ben"_s, true}};
         QCOMPARE(shown.speakers, toggles);
+
+        // Speakers the editor named show by their names and are still left out by their labels.
+        shown = presentAudioShortGenerationSheet(
+            values, TavlinPresentationLocale::ru,
+            test::namedSpeakers({{u"Ann"_s, u"Анна"_s}, {u"Ben"_s, u"Борис"_s}}));
+        QCOMPARE(shown.momentSpeaker.value_or(QString()), u"Анна"_s);
+        QCOMPARE(shown.speakers, (QList<AudioShortGenerationSpeakerToggle>{{u"Ann"_s, u"Анна"_s, false},
+                                                                           {u"Ben"_s, u"Борис"_s, true}}));
 
         shown = presentAudioShortGenerationSheet(values, TavlinPresentationLocale::ru);
         QCOMPARE(shown.durationLabel, u"Длительность"_s);

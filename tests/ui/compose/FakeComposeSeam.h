@@ -50,6 +50,7 @@ public:
     }
     std::uint64_t sessionGeneration() const override { return session; }
     AudioTranscriptState transcriptState() const override { return transcript; }
+    AudioSpeakerNames speakerNames() const override { return names; }
     AudioStoryRevisionGuardState revisionGuardState() const override { return guard; }
     AudioShortsGenerationState shortsGenerationState() const override { return shorts; }
     bool hasShortGenerationOwner() const override { return shortOwner; }
@@ -129,6 +130,7 @@ public:
     const FakeComposeWindow *window = nullptr;
     std::uint64_t session = 1;
     AudioTranscriptState transcript;
+    AudioSpeakerNames names;
     AudioStoryRevisionGuardState guard = AudioStoryRevisionGuardState::idle();
     AudioShortsGenerationState shorts = AudioShortsGenerationState::idle;
     bool shortOwner = true;

@@ -44,6 +44,7 @@ public:
     std::optional<QUuid> selectedProjectID() const override { return project; }
     AudioStoriesState audioStoriesState() const override { return stories; }
     AudioStoryDetailState audioStoryDetailState() const override { return detail; }
+    AudioSpeakerNames speakerNames() const override { return names; }
     NarrativeFCPXMLExportState narrativeFCPXMLExportState() const override { return narrative; }
     TimelinePreviewState timelineState() const override { return timeline; }
     ProjectTimelineSummaryState timelineSummary() const override { return summary; }
@@ -125,6 +126,7 @@ public:
     std::optional<QUuid> project;
     AudioStoriesState stories;
     AudioStoryDetailState detail;
+    AudioSpeakerNames names;
     NarrativeFCPXMLExportState narrative;
     TimelinePreviewState timeline;
     ProjectTimelineSummaryState summary;

@@ -203,6 +203,39 @@ private Q_SLOTS:
         QCOMPARE(p.evidenceText(), u"Диапазоны эпизодов попали в клипы: 1");
     }
 
+    // The preview holds the clips that play. The files stage's count of the timeline, switched-off
+    // clips included, is the count the card says, with the clips that play beside it; a count that
+    // adds nothing leaves the preview's.
+    void countsTheClipsTheFilesStageCounts_data()
+    {
+        QTest::addColumn<std::optional<qint64>>("timelineClips");
+        QTest::addColumn<QString>("english");
+        QTest::addColumn<QString>("russian");
+        QTest::newRow("five switched off") << std::optional<qint64>(15) << u"15 timeline clips · 10 playing"_s
+                                           << u"Клипов в таймлайне: 15 · воспроизводятся: 10"_s;
+        QTest::newRow("the same count")
+            << std::optional<qint64>(10) << u"10 timeline clips"_s << u"Клипов в таймлайне: 10"_s;
+        QTest::newRow("fewer than play")
+            << std::optional<qint64>(4) << u"10 timeline clips"_s << u"Клипов в таймлайне: 10"_s;
+        QTest::newRow("not known") << std::optional<qint64>() << u"10 timeline clips"_s
+                                   << u"Клипов в таймлайне: 10"_s;
+    }
+
+    void countsTheClipsTheFilesStageCounts()
+    {
+        QFETCH(std::optional<qint64>, timelineClips);
+        QFETCH(QString, english);
+        QFETCH(QString, russian);
+        Card card;
+        ScenarioXMLTimelineCardPresenter &p = card.presenter;
+        QSignalSpy changed(&p, &ScenarioXMLTimelineCardPresenter::clipsTextChanged);
+        p.setTimelineClipCount(timelineClips);
+        QCOMPARE(p.clipsText(), english);
+        QCOMPARE(changed.size(), english == u"10 timeline clips"_s ? 0 : 1);
+        p.setStrings(TavlinStudioCatalog::russianCatalog());
+        QCOMPARE(p.clipsText(), russian);
+    }
+
     void heights_data()
     {
         QTest::addColumn<int>("tracks");

@@ -1,3 +1,4 @@
+#include "support/NamedSpeakers.h"
 #include "support/QmlWarningGuard.h"
 #include "support/QuickItemSearch.h"
 #include "support/QuickViewWindow.h"
@@ -193,6 +194,27 @@ private Q_SLOTS:
         const AudioStoryPlanDragPreview drag = audioStoryPlanStudioDragPreview(row);
         QCOMPARE(drag.quote, title && !title->isEmpty() ? u"«We met.»"_s : QString());
         QCOMPARE(drag.count, segments >= 2 ? u"Quotes: %1"_s.arg(segments) : QString());
+    }
+
+    // A plan read before the speakers were named names them as the editor did, in its rows, their
+    // accessible titles and drag images, as soon as the names arrive; the items stay as sent.
+    void rowsNameTheSpeakersAsTheEditorNamedThem()
+    {
+        FakePlanSeam service;
+        Store store;
+        loadInto(store, service, plan());
+        Presenter presenter(&store, configuration(service));
+        QCOMPARE(rowOf(presenter, u"i2"_s).speaker, u"Anna"_s);
+        presenter.setSpeakerNames(test::namedSpeakers({{u"Anna"_s, u"Ведущая"_s}}));
+        const AudioStoryPlanStudioRow &row = rowOf(presenter, u"i2"_s);
+        QCOMPARE(row.speaker, u"Ведущая"_s);
+        QCOMPARE(row.item.speaker, u"Anna"_s);
+        QCOMPARE(row.detailLine, u"Ведущая"_s);
+        QCOMPARE(presenter.nativeRow(row).title, u"2. Quote i2. Ведущая"_s);
+        QCOMPARE(audioStoryPlanStudioDragPreview(row).speaker, u"Ведущая"_s);
+        const QModelIndex shown = presenter.rows()->index(1);
+        QCOMPARE(presenter.rows()->data(shown, AudioStoryPlanStudioRowsModel::speakerRole).toString(),
+                 u"Ведущая"_s);
     }
 
     void rowValues()

@@ -1,5 +1,6 @@
 #include "ui/scripts/AudioVersionsBeatRow.h"
 #include "ScriptsStageFixtures.h"
+#include "support/NamedSpeakers.h"
 #include "support/TestRegistry.h"
 
 #include <QSignalSpy>
@@ -96,6 +97,22 @@ private Q_SLOTS:
         AudioVersionsBeatRowContext retitled = c;
         retitled.strings.storyArc = QStringLiteral("Arc");
         QCOMPARE(row(b, retitled), row(b, c));
+    }
+
+    // A version made before the naming carries the transcription's label: its card and its arc label
+    // name the speaker as the editor did, and a new name draws the row again.
+    void beatsNameTheirSpeakers()
+    {
+        const AudioStoryBeat b = beat(1, 0, QStringLiteral("SPEAKER_00"));
+        AudioVersionsBeatRowContext named = context(TavlinPresentationLocale::ru);
+        named.speakerNames = test::namedSpeakers({{QStringLiteral("SPEAKER_00"), QStringLiteral("Ведущая")}});
+        const AudioVersionsBeatRow shown = row(b, named);
+        QCOMPARE(shown.speaker, QStringLiteral("Ведущая"));
+        QVERIFY(shown.beatArcAccessibilityLabel.contains(QStringLiteral("Ведущая")));
+        QVERIFY(!shown.beatArcAccessibilityLabel.contains(QStringLiteral("SPEAKER_00")));
+        QVERIFY(!(shown == row(b, context(TavlinPresentationLocale::ru))));
+        QCOMPARE(row(b, context()).speaker, QStringLiteral("SPEAKER_00"));
+        QCOMPARE(row(beat(2, 1), named).speaker, QString());
     }
 
     void numbersAndIdentifiers()

@@ -1,5 +1,6 @@
 #include "ui/scripts/AudioVersionsGenerationDock.h"
 #include "ScriptsStageFixtures.h"
+#include "support/NamedSpeakers.h"
 #include "support/TestRegistry.h"
 #include "ui/scripts/ScenarioReceivedFragments.h"
 
@@ -158,6 +159,14 @@ private Q_SLOTS:
         QCOMPARE(selection.quote, QStringLiteral("first second third again"));
         QCOMPARE(selection.speaker, QStringLiteral("A \u00B7 B \u00B7 C"));
         QCOMPARE(selection.id(), QStringLiteral("3-10-20"));
+        // A named speaker by her name; a label of a named voice and its name are one speaker.
+        const auto named =
+            ScenarioTranscriptQuoteIndex::build(
+                *t.transcript, test::namedSpeakers({{QStringLiteral("A"), QStringLiteral("Анна")},
+                                                    {QStringLiteral("C"), QStringLiteral("B")}}))
+                .select(3, 10, 20);
+        QVERIFY(named);
+        QCOMPARE(named->speaker, QStringLiteral("Анна \u00B7 B"));
         QCOMPARE(receivedFragmentAccessibilityLabel(selection),
                  QStringLiteral(
                      "A \u00B7 B \u00B7 C, first second third again, 0:10\u20130:20, 10.000\u201320.000 s"));
@@ -183,16 +192,17 @@ private Q_SLOTS:
         const AudioTranscriptState t =
             transcript({segment(0, 5, QStringLiteral("a")), segment(5, 10, QStringLiteral("b")),
                         segment(10, 15, QStringLiteral("c")), segment(15, 20, QStringLiteral("d"))});
-        surface.update(t, progress({received(0, 0, 5), received(1, 5, 10), received(2, 10, 15)}), file,
+        surface.update(t, {}, progress({received(0, 0, 5), received(1, 5, 10), received(2, 10, 15)}), file,
                        TavlinPresentationLocale::en);
         surface.listShown();
         QTRY_COMPARE(scrolls.size(), 1);
         QCOMPARE(scrolls.last().first().toInt(), 2);
-        surface.update(t, progress({received(0, 0, 5), received(1, 5, 10), received(2, 10, 15)}), file,
+        surface.update(t, {}, progress({received(0, 0, 5), received(1, 5, 10), received(2, 10, 15)}), file,
                        TavlinPresentationLocale::en);
         surface.update(
-            t, progress({received(0, 0, 5), received(1, 5, 10), received(2, 10, 15), received(3, 15, 20)}),
-            file, TavlinPresentationLocale::en);
+            t, {},
+            progress({received(0, 0, 5), received(1, 5, 10), received(2, 10, 15), received(3, 15, 20)}), file,
+            TavlinPresentationLocale::en);
         QTRY_COMPARE(scrolls.size(), 2);
         QCOMPARE(scrolls.last().first().toInt(), 3);
         QCOMPARE(surface.rows()->rowCount(), 4);

@@ -1,5 +1,6 @@
 #include "core/RoundedWholeSeconds.h"
 #include "support/ContrastRatio.h"
+#include "support/NamedSpeakers.h"
 #include "support/QmlWarningGuard.h"
 #include "support/QuickItemSearch.h"
 #include "support/TestRegistry.h"
@@ -196,6 +197,26 @@ private Q_SLOTS:
         QCOMPARE(SpeakerPalette(reversed), palette);
     }
 
+    // Named, a speaker keeps the colour of her voice: over the transcript that now carries her name,
+    // for a record that still carries the old label, and whatever colour her name alone would get.
+    void aNamedSpeakerKeepsHerVoicesColour()
+    {
+        const QString host = u"Ведущая"_s;
+        const QString guest = u"Гость"_s;
+        const SpeakerPalette before({u"SPEAKER_00"_s, u"SPEAKER_01"_s});
+        const SpeakerPalette named({host, guest},
+                                   test::namedSpeakers({{u"SPEAKER_00"_s, host}, {u"SPEAKER_01"_s, guest}}));
+        for (const TavlinTheme theme : {TavlinTheme::light, TavlinTheme::dark}) {
+            QCOMPARE(named.color(host, theme), before.color(u"SPEAKER_00", theme));
+            QCOMPARE(named.color(guest, theme), before.color(u"SPEAKER_01", theme));
+            QCOMPARE(named.color(u"SPEAKER_00", theme), before.color(u"SPEAKER_00", theme));
+        }
+        QCOMPARE(named.names().name(u"SPEAKER_01"_s), guest);
+        // By the names alone the two would trade places: the fault naming used to show.
+        QVERIFY(SpeakerPalette({host, guest}).color(host, TavlinTheme::light) !=
+                before.color(u"SPEAKER_00", TavlinTheme::light));
+    }
+
     void anyTwoSpeakersOfAProjectDifferInHue()
     {
         const QStringList names{u"Anna"_s,       u"Tom"_s,        u"Peter"_s,      u"Clara"_s,
@@ -368,6 +389,11 @@ private Q_SLOTS:
         const QColor moved = filtered.rows(TavlinTheme::dark)[0].speakerColor();
         QCOMPARE(moved, filtered.speakerPalette.color(u"SPEAKER_01", TavlinTheme::dark));
         QVERIFY(moved != speakerColor(u"SPEAKER_01", TavlinTheme::dark));
+        // Named, the row's speaker reads as the editor named her, in the colour she had.
+        filtered.speakerPalette = SpeakerPalette({u"SPEAKER_00"_s, u"SPEAKER_01"_s},
+                                                 test::namedSpeakers({{u"SPEAKER_01"_s, u"Гость"_s}}));
+        QCOMPARE(filtered.rows(TavlinTheme::dark)[0].speakerName(), u"Гость"_s);
+        QCOMPARE(filtered.rows(TavlinTheme::dark)[0].speakerColor(), moved);
 
         rows[2].toggleSelection();
         rows[1].play();

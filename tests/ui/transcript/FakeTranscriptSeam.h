@@ -21,6 +21,7 @@ public:
         ++reads;
         return transcript;
     }
+    AudioSpeakerNames speakerNames() const override { return names; }
     LegacyAudioApprovalState approvalState() const override { return approval; }
     bool approvalRefreshInProgress() const override { return refreshing; }
     AudioStoryRevisionGuardState revisionGuardState() const override { return guard; }
@@ -40,6 +41,7 @@ public:
     }
 
     AudioTranscriptState transcript;
+    AudioSpeakerNames names;
     LegacyAudioApprovalState approval;
     bool refreshing = false;
     AudioStoryRevisionGuardState guard = AudioStoryRevisionGuardState::idle();
