@@ -1110,6 +1110,91 @@ private Q_SLOTS:
         }
     }
 
+    // A camera cut to a photo and back at 59.94 drop frame, the photo's asset written as FCPXML
+    // writes every still (no length of its own): the preview lists the photo on its own frames, and
+    // every story timeline saved from either dialect shows the camera up to the photo's first frame,
+    // the photo over all of its frames and the camera again after it, each read back as the client
+    // reads a timeline and in the saved document's own times.
+    void aStillShowsOnItsOwnFrames_data()
+    {
+        QTest::addColumn<QString>("fixture");
+        QTest::addColumn<QString>("editor");
+        for (const QString &fixture : {u"panel-still-5994df.fcpxml"_s, u"panel-still-5994df.xml"_s})
+            for (const QString &editor : {QString(), u"premiere"_s, u"davinci"_s})
+                QTest::newRow(qPrintable(fixture + u" to "_s + (editor.isEmpty() ? u"fcpxml"_s : editor)))
+                    << fixture << editor;
+    }
+
+    void aStillShowsOnItsOwnFrames()
+    {
+        QFETCH(QString, fixture);
+        QFETCH(QString, editor);
+        const test::EditorPlays *plays = test::editorPlaysOf(fixture);
+        QVERIFY(plays);
+        const auto sanitized = defaultTimelineSanitizer().sanitize(test::editorPlaysPath(*plays));
+        QVERIFY(sanitized);
+        const auto pictures = [](const TimelinePreviewResponse &read) {
+            QStringList shown;
+            for (const TimelinePreviewClip &clip : read.clips)
+                if (clip.trackType == u"video"_s)
+                    shown.append(u"%1 %2..%3 from %4"_s.arg(clip.name)
+                                     .arg(clip.startFrames)
+                                     .arg(clip.endFrames)
+                                     .arg(clip.inFrames));
+            return shown;
+        };
+        QString problem;
+        const auto uploaded = previewTimeline(*cloud_, token_, sanitized->xml, &problem);
+        QVERIFY2(uploaded, qPrintable(problem));
+        QCOMPARE(pictures(*uploaded),
+                 (QStringList{u"C0031 0..600 from 1200"_s, u"Harbour 1987 600..900 from 0"_s,
+                              u"C0031 900..1500 from 2100"_s}));
+
+        // One beat from 8 s to 18 s, the photo 2 s into it: frames 480 to 1079 of the sequence.
+        StructureExport saved;
+        uploadStructure(
+            *plays, saved,
+            R"([{"start_time":8.0,"end_time":18.0,"text":"The harbour was full of boats that year.","speaker":"Guest"}])");
+        if (QTest::currentTestFailed())
+            return;
+        const QString query =
+            u"buffer=0&fps=59.94&story_id=%1&xml_file_id=%2"_s.arg(saved.detail[u"id"_s].toString(), xmlId_);
+        const HttpResult reply = savedNarrative(query, editor);
+        QCOMPARE(reply.status, 200);
+        const auto story = previewTimeline(*cloud_, token_, reply.body, &problem);
+        QVERIFY2(story, qPrintable(problem));
+        const QStringList shown{u"C0031 0..120 from 1680"_s, u"Harbour 1987 120..420 from 0"_s,
+                                u"C0031 420..599 from 2100"_s};
+        QCOMPARE(pictures(*story), shown);
+
+        // The saved document's own places of the pictures, in frames of 59.94 from its first.
+        const auto elements = readElements(reply.body);
+        const auto frames = [](const QString &text) {
+            const double counted = rationalSeconds(text).value_or(-1) * 60000 / 1001;
+            return std::abs(counted - std::round(counted)) < 1e-6 ? std::llround(counted) : qint64(-1);
+        };
+        QStringList placed;
+        for (qsizetype k = 0; k < elements.size(); ++k) {
+            if (editor.isEmpty()) {
+                if (elements[k].name != u"spine"_s)
+                    continue;
+                const qint64 origin = frames(elements[elements[k].parent].attribute(u"tcStart"_s));
+                for (const qsizetype child : elements[k].children) {
+                    const qint64 at = frames(elements[child].attribute(u"offset"_s)) - origin;
+                    placed.append(u"%1 %2..%3"_s.arg(elements[child].attribute(u"name"_s))
+                                      .arg(at)
+                                      .arg(at + frames(elements[child].attribute(u"duration"_s))));
+                }
+            } else if (elements[k].name == u"clipitem"_s &&
+                       elements[elements[elements[k].parent].parent].name == u"video"_s) {
+                placed.append(u"%1 %2..%3"_s.arg(childText(elements, k, u"name"_s),
+                                                 childText(elements, k, u"start"_s),
+                                                 childText(elements, k, u"end"_s)));
+            }
+        }
+        QCOMPARE(placed, (QStringList{u"C0031 0..120"_s, u"Harbour 1987 120..420"_s, u"C0031 420..599"_s}));
+    }
+
     // Saved at a rate other than the editor's, a story's pictures start between the medium's own
     // frames: each clip of the Final Cut timeline shows, from its first frame to its last, only
     // frames of its medium the editor shows in one stretch; never one before the in point the editor

@@ -3804,6 +3804,42 @@ const QList<EditorPlays> &editorPlays()
          false,
          true,
          freshpathsMarkers(true)},
+        // A panel at 59.94 drop frame from 00:58:40;00 as a finishing application writes it (FCPXML
+        // 1.8, its assets named by src): camera B (14:22:08;40) for its picture alone from its frame
+        // 1200 over 0–600, cut to a photo over 600–900 (its asset without a length of its own, its
+        // format without frames), and back to the camera from its frame 2100; the recorder
+        // (14:22:05;04, 216 frames before the camera) connected below all of it, from 1416 frames in.
+        {u"panel-still-5994df.fcpxml"_s,
+         u"Panel 0611 — block 2, stills"_s,
+         60,
+         1500 * frame5994,
+         {{u"250611_004.WAV"_s, 0, 1500 * frame5994, 1416 * frame5994}},
+         {},
+         4,
+         true,
+         true,
+         {},
+         {},
+         {},
+         false,
+         {{u"C0031.MP4"_s, u"14:22:08;40"_s, 60, true, true}}},
+        // The same cut as XMEML 4: the camera's and the photo's clip items on V1, each written with
+        // its file whole, the recorder's two channels on A1 and A2.
+        {u"panel-still-5994df.xml"_s,
+         u"Panel 0611 — block 2, stills"_s,
+         60,
+         1500 * frame5994,
+         {{u"250611_004.WAV"_s, 0, 1500 * frame5994, 1416 * frame5994, 1, 1},
+          {u"250611_004.WAV"_s, 0, 1500 * frame5994, 1416 * frame5994, 1, 2}},
+         {},
+         5,
+         true,
+         true,
+         {},
+         {},
+         {},
+         false,
+         {{u"C0031.MP4"_s, u"14:22:08;40"_s, 60, true, true}}},
     }));
     return table;
 }
