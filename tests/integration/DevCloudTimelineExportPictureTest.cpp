@@ -284,6 +284,173 @@ private Q_SLOTS:
                                       u"1000..4000 from 9000, in 2000 out 0"_s}));
     }
 
+    // The forms of XMEML's older transition items over two answers of an interview at 24 (the
+    // dissolve and crossfade of structures/interview-dissolve-24.xml, at its edit 528), and a beat
+    // across them (frames 432 to 624, its edit at 96): where a clip item beside a transition says
+    // -1, the transition places it, by its alignment, whatever its in and out give; the picture's
+    // dissolve and the sound's crossfade each keep their own frames in the story's XMEML, laid on the
+    // edit as they lie, and the story's FCPXML takes both in its one transition. Each export, mixed as
+    // the client mixes a timeline, sounds what the editor's cut does there.
+    void xmemlTransitionItemsKeepTheirFrames_data()
+    {
+        // Replacements in the picture tracks and in the sound tracks, each a text and what takes
+        // its place; "TRANSITION" takes the tracks' transition items out.
+        QTest::addColumn<QStringList>("pictureEdits");
+        QTest::addColumn<QStringList>("soundEdits");
+        QTest::addColumn<QStringList>("xmemlTransitions"); // "video 93..99 center"
+        QTest::addColumn<QString>("fcpxmlTransition");     // "93..99 video audio"
+        QTest::addColumn<QStringList>("xmemlMix");
+        QTest::addColumn<QStringList>("fcpxmlMix");
+        using Edits = QStringList;
+        const auto spaced = [](QStringList lines) { return lines.join(u"\n            "_s); };
+        const QString outgoing = spaced({u"<end>-1</end>"_s, u"<in>1000</in>"_s, u"<out>1531</out>"_s});
+        const QString incoming = spaced({u"<start>-1</start>"_s, u"<end>1008</end>"_s, u"<in>1997</in>"_s});
+        const QString centred =
+            spaced({u"<start>525</start>"_s, u"<end>531</end>"_s, u"<alignment>center</alignment>"_s});
+        const QStringList centredMix{u"0..4125 from 59667, in 0 out 250"_s,
+                                     u"3875..8000 from 83208, in 250 out 0"_s};
+        QTest::newRow("centred, the clip items laid over all of it")
+            << Edits{} << Edits{}
+            << QStringList{u"video 93..99 center"_s, u"audio 93..99 center"_s, u"audio 93..99 center"_s}
+            << u"93..99 video audio"_s << centredMix << centredMix;
+        // In and out that stop at the edit: the second answer still starts at the transition's
+        // start with its in point there, 3 frames of it before the edit.
+        const Edits atTheEdit{
+            outgoing, spaced({u"<end>-1</end>"_s, u"<in>1000</in>"_s, u"<out>1528</out>"_s}), incoming,
+            spaced({u"<start>-1</start>"_s, u"<end>1008</end>"_s, u"<in>2000</in>"_s})};
+        const QStringList laterMix{u"0..4125 from 59667, in 0 out 250"_s,
+                                   u"3875..8000 from 83333, in 250 out 0"_s};
+        QTest::newRow("in and out at the edit")
+            << atTheEdit << atTheEdit
+            << QStringList{u"video 93..99 center"_s, u"audio 93..99 center"_s, u"audio 93..99 center"_s}
+            << u"93..99 video audio"_s << laterMix << laterMix;
+        // The picture dissolves alone; the sound cuts straight at the edit.
+        const QStringList straightMix{u"0..4000 from 59667, in 0 out 0"_s,
+                                      u"4000..8000 from 83333, in 0 out 0"_s};
+        QTest::newRow("the picture alone")
+            << Edits{} << Edits{u"TRANSITION"_s,
+                                QString(),
+                                outgoing,
+                                spaced({u"<end>528</end>"_s, u"<in>1000</in>"_s, u"<out>1528</out>"_s}),
+                                incoming,
+                                spaced({u"<start>528</start>"_s, u"<end>1008</end>"_s, u"<in>2000</in>"_s})}
+            << QStringList{u"video 93..99 center"_s} << u"93..99 video"_s << straightMix << straightMix;
+        // The crossfade starts on the edit and runs 6 frames into the second answer.
+        QTest::newRow("the crossfade from the edit")
+            << Edits{}
+            << Edits{centred,
+                     spaced({u"<start>528</start>"_s, u"<end>534</end>"_s, u"<alignment>start</alignment>"_s}),
+                     outgoing,
+                     spaced({u"<end>-1</end>"_s, u"<in>1000</in>"_s, u"<out>1534</out>"_s}),
+                     incoming,
+                     spaced({u"<start>-1</start>"_s, u"<end>1008</end>"_s, u"<in>2000</in>"_s})}
+            << QStringList{u"video 93..99 center"_s, u"audio 96..102 start"_s, u"audio 96..102 start"_s}
+            << u"93..102 video audio"_s
+            << QStringList{u"0..4250 from 59667, in 0 out 250"_s, u"4000..8000 from 83333, in 250 out 0"_s}
+            << QStringList{u"0..4250 from 59667, in 0 out 375"_s, u"3875..8000 from 83208, in 375 out 0"_s};
+        // The crossfade twice as long as the dissolve about the same edit.
+        const QStringList longerMix{u"0..4250 from 59667, in 0 out 500"_s,
+                                    u"3750..8000 from 83083, in 500 out 0"_s};
+        QTest::newRow("the crossfade longer")
+            << Edits{}
+            << Edits{centred,
+                     spaced({u"<start>522</start>"_s, u"<end>534</end>"_s, u"<alignment>center</alignment>"_s}),
+                     outgoing,
+                     spaced({u"<end>-1</end>"_s, u"<in>1000</in>"_s, u"<out>1534</out>"_s}),
+                     incoming,
+                     spaced({u"<start>-1</start>"_s, u"<end>1008</end>"_s, u"<in>1994</in>"_s})}
+            << QStringList{u"video 93..99 center"_s, u"audio 90..102 center"_s, u"audio 90..102 center"_s}
+            << u"90..102 video audio"_s << longerMix << longerMix;
+    }
+
+    void xmemlTransitionItemsKeepTheirFrames()
+    {
+        QFETCH(QStringList, pictureEdits);
+        QFETCH(QStringList, soundEdits);
+        QFETCH(QStringList, xmemlTransitions);
+        QFETCH(QString, fcpxmlTransition);
+        QFETCH(QStringList, xmemlMix);
+        QFETCH(QStringList, fcpxmlMix);
+        QFile fixture(fixturePath(u"timelines/structures/interview-dissolve-24.xml"_s));
+        QVERIFY(fixture.open(QIODevice::ReadOnly));
+        const QString document = QString::fromUtf8(fixture.readAll());
+        // The picture tracks come before the sound's.
+        const qsizetype sound = document.indexOf(u"<numOutputChannels>"_s);
+        QVERIFY(sound > 0);
+        const auto edited = [](QString part, const QStringList &edits) {
+            for (qsizetype k = 0; k + 1 < edits.size(); k += 2) {
+                const QString &from = edits[k];
+                const QString &to = edits[k + 1];
+                if (from == u"TRANSITION"_s) {
+                    part.remove(QRegularExpression(u"<transitionitem>.*?</transitionitem>\\s*"_s,
+                                                   QRegularExpression::DotMatchesEverythingOption));
+                    continue;
+                }
+                if (!part.contains(from))
+                    return QString();
+                part.replace(from, to);
+            }
+            return part;
+        };
+        const QString pictures = edited(document.left(sound), pictureEdits);
+        const QString sounds = edited(document.mid(sound), soundEdits);
+        QVERIFY(!pictures.isEmpty() && !sounds.isEmpty());
+        const QString path = media_.filePath(u"Interview dissolve %1.xml"_s.arg(QTest::currentDataTag()));
+        QFile written(path);
+        QVERIFY(written.open(QIODevice::WriteOnly));
+        written.write((pictures + sounds).toUtf8());
+        written.close();
+        uploadTimelineAt(
+            path, 42.1, u"Transition items"_s,
+            R"([{"start_time":18.0,"end_time":26.0,"text":"We moved to the coast the winter after.","speaker":"Lena"}])");
+        if (QTest::currentTestFailed())
+            return;
+        const QString storyId = story()[u"id"_s].toString();
+        QVERIFY(!storyId.isEmpty());
+        const QString query = u"buffer=0&fps=24&story_id=%1&xml_file_id=%2"_s.arg(storyId, xmlId_);
+        const auto frames24 = [](const QString &text) {
+            return std::llround(rationalSeconds(text).value_or(-1) * 24);
+        };
+        for (const bool finalCut : {false, true}) {
+            const auto reply = finalCut ? get(u"/export/narrative-fcpxml"_s, query)
+                                        : get(u"/export/narrative-xml"_s, query + u"&nle_target=premiere"_s);
+            QCOMPARE(reply.status, 200);
+            const auto elements = readElements(reply.body);
+            if (finalCut) {
+                QStringList transitions;
+                for (qsizetype k = 0; k < elements.size(); ++k) {
+                    if (elements[k].name != u"transition"_s)
+                        continue;
+                    const qint64 at =
+                        frames24(elements[k].attribute(u"offset"_s)) -
+                        frames24(elements[elements[elements[k].parent].parent].attribute(u"tcStart"_s));
+                    QString described =
+                        u"%1..%2"_s.arg(at).arg(at + frames24(elements[k].attribute(u"duration"_s)));
+                    for (const QString &filter : {u"filter-video"_s, u"filter-audio"_s})
+                        if (childNamed(elements, k, filter) >= 0)
+                            described += u' ' + filter.mid(7);
+                    transitions.append(described);
+                }
+                QCOMPARE(transitions, QStringList{fcpxmlTransition});
+            } else {
+                QStringList transitions;
+                for (qsizetype k = 0; k < elements.size(); ++k)
+                    if (elements[k].name == u"transitionitem"_s)
+                        transitions.append(u"%1 %2..%3 %4"_s.arg(
+                            elements[elements[elements[k].parent].parent].name,
+                            childText(elements, k, u"start"_s), childText(elements, k, u"end"_s),
+                            childText(elements, k, u"alignment"_s)));
+                QCOMPARE(transitions, xmemlTransitions);
+            }
+            QString problem;
+            const QStringList played = mixOf(reply.body, problem);
+            QVERIFY2(problem.isEmpty(), qPrintable(problem));
+            QStringList heard = played;
+            heard.removeDuplicates(); // one clip for each of a stereo pair's sides in XMEML
+            QCOMPARE(heard, finalCut ? fcpxmlMix : xmemlMix);
+        }
+    }
+
     // A story over the editor's crossfade saves it in XMEML as the editor's own kind: a "+3dB" one
     // keeps the power of the two sounds (and is mixed so from the saved story), a "0dB" one adds
     // their amplitudes up.
