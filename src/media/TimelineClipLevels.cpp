@@ -663,8 +663,9 @@ bool stereoSide(xmlNodePtr clip)
                .compare(QLatin1String("stereo"), Qt::CaseInsensitive) == 0;
 }
 
-// Where a clip item beside a transition (start or end -1) stands: its used length from its other
-// end, else the transition's own end.
+// Where a clip item beside a transition (start or end -1) stands: laid over all of the transition,
+// from its start with the item's in point there, to its end, as the service reads it; without one
+// beside it, its used length from its other end.
 std::optional<std::pair<qint64, qint64>> placedItem(xmlNodePtr clip)
 {
     auto start = wholeNumber(textAt(clip, {"start"}));
@@ -685,9 +686,13 @@ std::optional<std::pair<qint64, qint64>> placedItem(xmlNodePtr clip)
         return std::nullopt;
     };
     if (*start == -1)
-        start = *end >= 0 && used > 0 ? std::optional(*end - used) : neighbour(true, "start");
+        start = neighbour(true, "start").or_else([&] {
+            return *end >= 0 && used > 0 ? std::optional(*end - used) : std::nullopt;
+        });
     if (*end == -1)
-        end = start && *start >= 0 && used > 0 ? std::optional(*start + used) : neighbour(false, "end");
+        end = neighbour(false, "end").or_else([&] {
+            return start && *start >= 0 && used > 0 ? std::optional(*start + used) : std::nullopt;
+        });
     if (!start || !end || *start < 0 || *end <= *start)
         return std::nullopt;
     return std::pair(*start, *end);

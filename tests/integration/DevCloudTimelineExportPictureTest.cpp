@@ -284,6 +284,173 @@ private Q_SLOTS:
                                       u"1000..4000 from 9000, in 2000 out 0"_s}));
     }
 
+    // The forms of XMEML's older transition items over two answers of an interview at 24 (the
+    // dissolve and crossfade of structures/interview-dissolve-24.xml, at its edit 528), and a beat
+    // across them (frames 432 to 624, its edit at 96): where a clip item beside a transition says
+    // -1, the transition places it, by its alignment, whatever its in and out give; the picture's
+    // dissolve and the sound's crossfade each keep their own frames in the story's XMEML, laid on the
+    // edit as they lie, and the story's FCPXML takes both in its one transition. Each export, mixed as
+    // the client mixes a timeline, sounds what the editor's cut does there.
+    void xmemlTransitionItemsKeepTheirFrames_data()
+    {
+        // Replacements in the picture tracks and in the sound tracks, each a text and what takes
+        // its place; "TRANSITION" takes the tracks' transition items out.
+        QTest::addColumn<QStringList>("pictureEdits");
+        QTest::addColumn<QStringList>("soundEdits");
+        QTest::addColumn<QStringList>("xmemlTransitions"); // "video 93..99 center"
+        QTest::addColumn<QString>("fcpxmlTransition");     // "93..99 video audio"
+        QTest::addColumn<QStringList>("xmemlMix");
+        QTest::addColumn<QStringList>("fcpxmlMix");
+        using Edits = QStringList;
+        const auto spaced = [](QStringList lines) { return lines.join(u"\n            "_s); };
+        const QString outgoing = spaced({u"<end>-1</end>"_s, u"<in>1000</in>"_s, u"<out>1531</out>"_s});
+        const QString incoming = spaced({u"<start>-1</start>"_s, u"<end>1008</end>"_s, u"<in>1997</in>"_s});
+        const QString centred =
+            spaced({u"<start>525</start>"_s, u"<end>531</end>"_s, u"<alignment>center</alignment>"_s});
+        const QStringList centredMix{u"0..4125 from 59667, in 0 out 250"_s,
+                                     u"3875..8000 from 83208, in 250 out 0"_s};
+        QTest::newRow("centred, the clip items laid over all of it")
+            << Edits{} << Edits{}
+            << QStringList{u"video 93..99 center"_s, u"audio 93..99 center"_s, u"audio 93..99 center"_s}
+            << u"93..99 video audio"_s << centredMix << centredMix;
+        // In and out that stop at the edit: the second answer still starts at the transition's
+        // start with its in point there, 3 frames of it before the edit.
+        const Edits atTheEdit{
+            outgoing, spaced({u"<end>-1</end>"_s, u"<in>1000</in>"_s, u"<out>1528</out>"_s}), incoming,
+            spaced({u"<start>-1</start>"_s, u"<end>1008</end>"_s, u"<in>2000</in>"_s})};
+        const QStringList laterMix{u"0..4125 from 59667, in 0 out 250"_s,
+                                   u"3875..8000 from 83333, in 250 out 0"_s};
+        QTest::newRow("in and out at the edit")
+            << atTheEdit << atTheEdit
+            << QStringList{u"video 93..99 center"_s, u"audio 93..99 center"_s, u"audio 93..99 center"_s}
+            << u"93..99 video audio"_s << laterMix << laterMix;
+        // The picture dissolves alone; the sound cuts straight at the edit.
+        const QStringList straightMix{u"0..4000 from 59667, in 0 out 0"_s,
+                                      u"4000..8000 from 83333, in 0 out 0"_s};
+        QTest::newRow("the picture alone")
+            << Edits{} << Edits{u"TRANSITION"_s,
+                                QString(),
+                                outgoing,
+                                spaced({u"<end>528</end>"_s, u"<in>1000</in>"_s, u"<out>1528</out>"_s}),
+                                incoming,
+                                spaced({u"<start>528</start>"_s, u"<end>1008</end>"_s, u"<in>2000</in>"_s})}
+            << QStringList{u"video 93..99 center"_s} << u"93..99 video"_s << straightMix << straightMix;
+        // The crossfade starts on the edit and runs 6 frames into the second answer.
+        QTest::newRow("the crossfade from the edit")
+            << Edits{}
+            << Edits{centred,
+                     spaced({u"<start>528</start>"_s, u"<end>534</end>"_s, u"<alignment>start</alignment>"_s}),
+                     outgoing,
+                     spaced({u"<end>-1</end>"_s, u"<in>1000</in>"_s, u"<out>1534</out>"_s}),
+                     incoming,
+                     spaced({u"<start>-1</start>"_s, u"<end>1008</end>"_s, u"<in>2000</in>"_s})}
+            << QStringList{u"video 93..99 center"_s, u"audio 96..102 start"_s, u"audio 96..102 start"_s}
+            << u"93..102 video audio"_s
+            << QStringList{u"0..4250 from 59667, in 0 out 250"_s, u"4000..8000 from 83333, in 250 out 0"_s}
+            << QStringList{u"0..4250 from 59667, in 0 out 375"_s, u"3875..8000 from 83208, in 375 out 0"_s};
+        // The crossfade twice as long as the dissolve about the same edit.
+        const QStringList longerMix{u"0..4250 from 59667, in 0 out 500"_s,
+                                    u"3750..8000 from 83083, in 500 out 0"_s};
+        QTest::newRow("the crossfade longer")
+            << Edits{}
+            << Edits{centred,
+                     spaced({u"<start>522</start>"_s, u"<end>534</end>"_s, u"<alignment>center</alignment>"_s}),
+                     outgoing,
+                     spaced({u"<end>-1</end>"_s, u"<in>1000</in>"_s, u"<out>1534</out>"_s}),
+                     incoming,
+                     spaced({u"<start>-1</start>"_s, u"<end>1008</end>"_s, u"<in>1994</in>"_s})}
+            << QStringList{u"video 93..99 center"_s, u"audio 90..102 center"_s, u"audio 90..102 center"_s}
+            << u"90..102 video audio"_s << longerMix << longerMix;
+    }
+
+    void xmemlTransitionItemsKeepTheirFrames()
+    {
+        QFETCH(QStringList, pictureEdits);
+        QFETCH(QStringList, soundEdits);
+        QFETCH(QStringList, xmemlTransitions);
+        QFETCH(QString, fcpxmlTransition);
+        QFETCH(QStringList, xmemlMix);
+        QFETCH(QStringList, fcpxmlMix);
+        QFile fixture(fixturePath(u"timelines/structures/interview-dissolve-24.xml"_s));
+        QVERIFY(fixture.open(QIODevice::ReadOnly));
+        const QString document = QString::fromUtf8(fixture.readAll());
+        // The picture tracks come before the sound's.
+        const qsizetype sound = document.indexOf(u"<numOutputChannels>"_s);
+        QVERIFY(sound > 0);
+        const auto edited = [](QString part, const QStringList &edits) {
+            for (qsizetype k = 0; k + 1 < edits.size(); k += 2) {
+                const QString &from = edits[k];
+                const QString &to = edits[k + 1];
+                if (from == u"TRANSITION"_s) {
+                    part.remove(QRegularExpression(u"<transitionitem>.*?</transitionitem>\\s*"_s,
+                                                   QRegularExpression::DotMatchesEverythingOption));
+                    continue;
+                }
+                if (!part.contains(from))
+                    return QString();
+                part.replace(from, to);
+            }
+            return part;
+        };
+        const QString pictures = edited(document.left(sound), pictureEdits);
+        const QString sounds = edited(document.mid(sound), soundEdits);
+        QVERIFY(!pictures.isEmpty() && !sounds.isEmpty());
+        const QString path = media_.filePath(u"Interview dissolve %1.xml"_s.arg(QTest::currentDataTag()));
+        QFile written(path);
+        QVERIFY(written.open(QIODevice::WriteOnly));
+        written.write((pictures + sounds).toUtf8());
+        written.close();
+        uploadTimelineAt(
+            path, 42.1, u"Transition items"_s,
+            R"([{"start_time":18.0,"end_time":26.0,"text":"We moved to the coast the winter after.","speaker":"Lena"}])");
+        if (QTest::currentTestFailed())
+            return;
+        const QString storyId = story()[u"id"_s].toString();
+        QVERIFY(!storyId.isEmpty());
+        const QString query = u"buffer=0&fps=24&story_id=%1&xml_file_id=%2"_s.arg(storyId, xmlId_);
+        const auto frames24 = [](const QString &text) {
+            return std::llround(rationalSeconds(text).value_or(-1) * 24);
+        };
+        for (const bool finalCut : {false, true}) {
+            const auto reply = finalCut ? get(u"/export/narrative-fcpxml"_s, query)
+                                        : get(u"/export/narrative-xml"_s, query + u"&nle_target=premiere"_s);
+            QCOMPARE(reply.status, 200);
+            const auto elements = readElements(reply.body);
+            if (finalCut) {
+                QStringList transitions;
+                for (qsizetype k = 0; k < elements.size(); ++k) {
+                    if (elements[k].name != u"transition"_s)
+                        continue;
+                    const qint64 at =
+                        frames24(elements[k].attribute(u"offset"_s)) -
+                        frames24(elements[elements[elements[k].parent].parent].attribute(u"tcStart"_s));
+                    QString described =
+                        u"%1..%2"_s.arg(at).arg(at + frames24(elements[k].attribute(u"duration"_s)));
+                    for (const QString &filter : {u"filter-video"_s, u"filter-audio"_s})
+                        if (childNamed(elements, k, filter) >= 0)
+                            described += u' ' + filter.mid(7);
+                    transitions.append(described);
+                }
+                QCOMPARE(transitions, QStringList{fcpxmlTransition});
+            } else {
+                QStringList transitions;
+                for (qsizetype k = 0; k < elements.size(); ++k)
+                    if (elements[k].name == u"transitionitem"_s)
+                        transitions.append(u"%1 %2..%3 %4"_s.arg(
+                            elements[elements[elements[k].parent].parent].name,
+                            childText(elements, k, u"start"_s), childText(elements, k, u"end"_s),
+                            childText(elements, k, u"alignment"_s)));
+                QCOMPARE(transitions, xmemlTransitions);
+            }
+            QString problem;
+            const QStringList played = mixOf(reply.body, problem);
+            QVERIFY2(problem.isEmpty(), qPrintable(problem));
+            QStringList heard = played;
+            heard.removeDuplicates(); // one clip for each of a stereo pair's sides in XMEML
+            QCOMPARE(heard, finalCut ? fcpxmlMix : xmemlMix);
+        }
+    }
+
     // A story over the editor's crossfade saves it in XMEML as the editor's own kind: a "+3dB" one
     // keeps the power of the two sounds (and is mixed so from the saved story), a "0dB" one adds
     // their amplitudes up.
@@ -1108,6 +1275,91 @@ private Q_SLOTS:
                 }
             check(shown, false, u"flags"_s);
         }
+    }
+
+    // A camera cut to a photo and back at 59.94 drop frame, the photo's asset written as FCPXML
+    // writes every still (no length of its own): the preview lists the photo on its own frames, and
+    // every story timeline saved from either dialect shows the camera up to the photo's first frame,
+    // the photo over all of its frames and the camera again after it, each read back as the client
+    // reads a timeline and in the saved document's own times.
+    void aStillShowsOnItsOwnFrames_data()
+    {
+        QTest::addColumn<QString>("fixture");
+        QTest::addColumn<QString>("editor");
+        for (const QString &fixture : {u"panel-still-5994df.fcpxml"_s, u"panel-still-5994df.xml"_s})
+            for (const QString &editor : {QString(), u"premiere"_s, u"davinci"_s})
+                QTest::newRow(qPrintable(fixture + u" to "_s + (editor.isEmpty() ? u"fcpxml"_s : editor)))
+                    << fixture << editor;
+    }
+
+    void aStillShowsOnItsOwnFrames()
+    {
+        QFETCH(QString, fixture);
+        QFETCH(QString, editor);
+        const test::EditorPlays *plays = test::editorPlaysOf(fixture);
+        QVERIFY(plays);
+        const auto sanitized = defaultTimelineSanitizer().sanitize(test::editorPlaysPath(*plays));
+        QVERIFY(sanitized);
+        const auto pictures = [](const TimelinePreviewResponse &read) {
+            QStringList shown;
+            for (const TimelinePreviewClip &clip : read.clips)
+                if (clip.trackType == u"video"_s)
+                    shown.append(u"%1 %2..%3 from %4"_s.arg(clip.name)
+                                     .arg(clip.startFrames)
+                                     .arg(clip.endFrames)
+                                     .arg(clip.inFrames));
+            return shown;
+        };
+        QString problem;
+        const auto uploaded = previewTimeline(*cloud_, token_, sanitized->xml, &problem);
+        QVERIFY2(uploaded, qPrintable(problem));
+        QCOMPARE(pictures(*uploaded),
+                 (QStringList{u"C0031 0..600 from 1200"_s, u"Harbour 1987 600..900 from 0"_s,
+                              u"C0031 900..1500 from 2100"_s}));
+
+        // One beat from 8 s to 18 s, the photo 2 s into it: frames 480 to 1079 of the sequence.
+        StructureExport saved;
+        uploadStructure(
+            *plays, saved,
+            R"([{"start_time":8.0,"end_time":18.0,"text":"The harbour was full of boats that year.","speaker":"Guest"}])");
+        if (QTest::currentTestFailed())
+            return;
+        const QString query =
+            u"buffer=0&fps=59.94&story_id=%1&xml_file_id=%2"_s.arg(saved.detail[u"id"_s].toString(), xmlId_);
+        const HttpResult reply = savedNarrative(query, editor);
+        QCOMPARE(reply.status, 200);
+        const auto story = previewTimeline(*cloud_, token_, reply.body, &problem);
+        QVERIFY2(story, qPrintable(problem));
+        const QStringList shown{u"C0031 0..120 from 1680"_s, u"Harbour 1987 120..420 from 0"_s,
+                                u"C0031 420..599 from 2100"_s};
+        QCOMPARE(pictures(*story), shown);
+
+        // The saved document's own places of the pictures, in frames of 59.94 from its first.
+        const auto elements = readElements(reply.body);
+        const auto frames = [](const QString &text) {
+            const double counted = rationalSeconds(text).value_or(-1) * 60000 / 1001;
+            return std::abs(counted - std::round(counted)) < 1e-6 ? std::llround(counted) : qint64(-1);
+        };
+        QStringList placed;
+        for (qsizetype k = 0; k < elements.size(); ++k) {
+            if (editor.isEmpty()) {
+                if (elements[k].name != u"spine"_s)
+                    continue;
+                const qint64 origin = frames(elements[elements[k].parent].attribute(u"tcStart"_s));
+                for (const qsizetype child : elements[k].children) {
+                    const qint64 at = frames(elements[child].attribute(u"offset"_s)) - origin;
+                    placed.append(u"%1 %2..%3"_s.arg(elements[child].attribute(u"name"_s))
+                                      .arg(at)
+                                      .arg(at + frames(elements[child].attribute(u"duration"_s))));
+                }
+            } else if (elements[k].name == u"clipitem"_s &&
+                       elements[elements[elements[k].parent].parent].name == u"video"_s) {
+                placed.append(u"%1 %2..%3"_s.arg(childText(elements, k, u"name"_s),
+                                                 childText(elements, k, u"start"_s),
+                                                 childText(elements, k, u"end"_s)));
+            }
+        }
+        QCOMPARE(placed, (QStringList{u"C0031 0..120"_s, u"Harbour 1987 120..420"_s, u"C0031 420..599"_s}));
     }
 
     // Saved at a rate other than the editor's, a story's pictures start between the medium's own

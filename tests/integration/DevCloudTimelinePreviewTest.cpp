@@ -758,7 +758,8 @@ audioRate="48000"><media-rep kind="original-media" src="asset://W"/></asset>)",
             << QStringList{u"asset://A 0..250 in 0"_s,       u"asset://B 50..75 in 0"_s,
                            u"asset://B 75..100 in 250"_s,    u"video asset://A 0..250 in 0"_s,
                            u"video asset://B 50..75 in 0"_s, u"video asset://B 75..100 in 250"_s};
-        QTest::newRow("XMEML clips beside transitions take their place from in and out")
+        // The first clip item's in and out stop at the edit; the transition lays it over all of it.
+        QTest::newRow("XMEML clips beside transitions take their place from the transition")
             << QByteArray(R"(<?xml version="1.0"?><!DOCTYPE xmeml><xmeml version="4"><sequence><name>S</name>
 <rate><timebase>25</timebase><ntsc>FALSE</ntsc></rate><media><audio><track>
 <clipitem id="c1"><name>one</name><start>0</start><end>-1</end><in>10</in><out>70</out>
@@ -768,7 +769,7 @@ audioRate="48000"><media-rep kind="original-media" src="asset://W"/></asset>)",
 <transitionitem><start>50</start><end>70</end></transitionitem>
 <clipitem id="c2"><name>two</name><start>-1</start><end>120</end><in>0</in><out>70</out><file id="f1"/></clipitem>
 </track></audio></media></sequence></xmeml>)")
-            << QStringList{u"asset://F1 0..60 in 10 channel 2"_s, u"asset://F1 50..120 in 0"_s};
+            << QStringList{u"asset://F1 0..70 in 10 channel 2"_s, u"asset://F1 50..120 in 0"_s};
         QTest::newRow("XMEML nested sequences show every picture they hold")
             << QByteArray(R"(<?xml version="1.0"?><!DOCTYPE xmeml><xmeml version="4"><sequence><name>S</name>
 <rate><timebase>25</timebase><ntsc>FALSE</ntsc></rate><media><video><track>

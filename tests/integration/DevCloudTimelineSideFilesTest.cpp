@@ -574,7 +574,7 @@ QStringList storyFcpxmlFaults(const QByteArray &body, const QList<BeatFrames> &b
         if (!beats[b].sounding.isEmpty())
             heardBeats.append(b);
     // A piece of a medium: where it plays on the story's sequence, what it plays of its medium.
-    const auto check = [&](qsizetype clip, const BeatFrames &beat, QStringList &misses) {
+    const auto check = [&](qsizetype clip, const BeatFrames &beat, QStringList &misses, qint64 back = 0) {
         const ReadElement &element = elements[clip];
         const qsizetype asset = assets.value(element.attribute(u"ref"_s), -1);
         if (asset < 0)
@@ -585,7 +585,7 @@ QStringList storyFcpxmlFaults(const QByteArray &body, const QList<BeatFrames> &b
         const auto start = rationalSeconds(element.attribute(u"start"_s));
         if (!start)
             return false;
-        const double into = (*start - medium.start) * clock.rate();
+        const double into = (*start - medium.start) * clock.rate() - double(back);
         if (soundedAt(plays, clock, file, beat.firstSounding(), std::llround(into)).isEmpty()) {
             misses.append(u"%1 frame %2"_s.arg(file).arg(into, 0, 'f', 2));
             return false;
@@ -651,6 +651,17 @@ QStringList storyFcpxmlFaults(const QByteArray &body, const QList<BeatFrames> &b
         // The piece itself, or, under a picture of another medium, the sound connected to it there.
         QStringList misses;
         bool played = check(k, beat, misses);
+        // A beat that opens inside the editor's crossfade fades its piece in from nothing under the
+        // transition just before it on the spine: the beat starts there, with the frames of the
+        // piece's medium the transition runs back over.
+        const auto &siblings = elements[elements[k].parent].children;
+        const auto place = std::ranges::find(siblings, k);
+        if (!played && place != siblings.begin() && elements[*(place - 1)].name == u"transition"_s)
+            if (const auto from = clock.framesOf(elements[*(place - 1)].attribute(u"offset"_s));
+                from && *from < *offset && check(k, beat, misses, *offset - *from)) {
+                played = true;
+                offsets.back() = *from - clock.start;
+            }
         // Exact times: the start of a picture of another rate lies off the sequence's frames.
         const QString parentStart = elements[k].attribute(u"start"_s);
         for (const qsizetype child : elements[k].children) {
@@ -859,8 +870,17 @@ QStringList storyXmemlFaults(const QByteArray &body, const QList<BeatFrames> &be
         QStringList seen;
         bool played = false;
         for (qsizetype k = 0; k < elements.size() && !played; ++k) {
-            if (elements[k].name != u"clipitem"_s || childNamed(elements, k, u"marker"_s) < 0 ||
-                childText(elements, k, u"start"_s).toLongLong() != offset)
+            if (elements[k].name != u"clipitem"_s || childNamed(elements, k, u"marker"_s) < 0)
+                continue;
+            // Beside a transition (start -1) an item is laid over all of it, from its start.
+            qint64 start = childText(elements, k, u"start"_s).toLongLong();
+            if (start == -1 && elements[k].parent >= 0) {
+                const auto &siblings = elements[elements[k].parent].children;
+                const auto place = std::ranges::find(siblings, k);
+                if (place != siblings.begin() && elements[*(place - 1)].name == u"transitionitem"_s)
+                    start = childText(elements, *(place - 1), u"start"_s).toLongLong();
+            }
+            if (start != offset)
                 continue;
             const qsizetype file =
                 files.value(elements[childNamed(elements, k, u"file"_s)].attribute(u"id"_s), -1);

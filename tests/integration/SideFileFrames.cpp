@@ -185,6 +185,11 @@ std::optional<Uploaded> readUploaded(const test::EditorPlays &plays, const QByte
                     if (medium.frame.isEmpty())
                         medium.frame = xmemlFrame(elements, childNamed(elements, k, u"rate"_s));
                 }
+            // A still has no frames of its own, whatever rate its file is written at.
+            if (const qsizetype item = element.parent;
+                item >= 0 && elements[item].name == u"clipitem"_s &&
+                childText(elements, item, u"stillframe"_s).toUpper() == u"TRUE"_s)
+                medium.frame.clear();
             uploaded.media.insert(childText(elements, k, u"name"_s), medium);
         }
     }

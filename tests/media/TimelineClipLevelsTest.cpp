@@ -276,6 +276,28 @@ private Q_SLOTS:
                              clip(second, 3000, 9000, 5000, {},
                                   {{}, 2000, 0, curve, MixdownFadeCurve::linear})};
             }
+            // Beside the transition the clip items' -1 stand where the transition places them, laid
+            // over all of it as the service lists them, whatever their in and out give (here they
+            // stop at the edit at 100): the second, 6 dB down, keeps its level from its in point at
+            // the transition's start, and both fade across it.
+            const QString beside =
+                u"<track><clipitem><start>0</start><end>-1</end><in>125</in><out>225</out>"
+                u"<file id=\"first\"><pathurl>file://localhost/Volumes/Shoot/first.wav</pathurl>"
+                u"<media><audio><channelcount>1</channelcount></audio></media></file></clipitem>"
+                u"<transitionitem><start>75</start><end>125</end>"
+                u"<alignment>center</alignment></transitionitem>"
+                u"<clipitem><start>-1</start><end>200</end><in>225</in><out>325</out>"
+                u"<file id=\"second\"><pathurl>file://localhost/Volumes/Shoot/second.wav</pathurl>"
+                u"<media><audio><channelcount>1</channelcount></audio></media></file><filter><effect>"
+                u"<name>Audio Levels</name><effectid>audiolevels</effectid><parameter><parameterid>level"
+                u"</parameterid><value>0.501187</value></parameter></effect></filter></clipitem></track>"_s;
+            QTest::newRow("xml: clip items beside a transition stand where it places them")
+                << (u"<xmeml version=\"4\"><sequence><rate><timebase>25</timebase></rate><media><audio>"_s +
+                    beside + u"</audio></media></sequence></xmeml>"_s)
+                       .toUtf8()
+                << Clips{clip(first, 0, 5000, 5000), clip(second, 3000, 9000, 5000)}
+                << Clips{clip(first, 0, 5000, 5000, {}, {{}, 0, 2000}),
+                         clip(second, 3000, 9000, 5000, {}, {{{0, -6}}, 2000, 0})};
         }
         {
             // A 59.94 camera in a 29.97 sequence, its item counting in, out and keyframes in the

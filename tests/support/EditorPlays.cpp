@@ -3868,6 +3868,82 @@ const QList<EditorPlays> &editorPlays()
          stingUnderInterview(true),
          {},
          10},
+        // A panel at 59.94 drop frame from 00:58:40;00 as a finishing application writes it (FCPXML
+        // 1.8, its assets named by src): camera B (14:22:08;40) for its picture alone from its frame
+        // 1200 over 0–600, cut to a photo over 600–900 (its asset without a length of its own, its
+        // format without frames), and back to the camera from its frame 2100; the recorder
+        // (14:22:05;04, 216 frames before the camera) connected below all of it, from 1416 frames in.
+        {u"panel-still-5994df.fcpxml"_s,
+         u"Panel 0611 — block 2, stills"_s,
+         60,
+         1500 * frame5994,
+         {{u"250611_004.WAV"_s, 0, 1500 * frame5994, 1416 * frame5994}},
+         {},
+         4,
+         true,
+         true,
+         {},
+         {},
+         {},
+         false,
+         {{u"C0031.MP4"_s, u"14:22:08;40"_s, 60, true, true}}},
+        // The same cut as XMEML 4: the camera's and the photo's clip items on V1, each written with
+        // its file whole, the recorder's two channels on A1 and A2.
+        {u"panel-still-5994df.xml"_s,
+         u"Panel 0611 — block 2, stills"_s,
+         60,
+         1500 * frame5994,
+         {{u"250611_004.WAV"_s, 0, 1500 * frame5994, 1416 * frame5994, 1, 1},
+          {u"250611_004.WAV"_s, 0, 1500 * frame5994, 1416 * frame5994, 1, 2}},
+         {},
+         5,
+         true,
+         true,
+         {},
+         {},
+         {},
+         false,
+         {{u"C0031.MP4"_s, u"14:22:08;40"_s, 60, true, true}}},
+        // Two answers of an interview at 24 from 01:00:00:00 (FCPXML 1.8, its assets named by src),
+        // each camera file with its own stereo sound: A002_C014 (11:04:12:00) from its frame 1000
+        // to the edit at 528, A002_C019 (11:21:40:00) from its frame 2000 there to 1008, under a
+        // cross dissolve and a crossfade of 6 frames centred on the edit: the first plays on to 531,
+        // the second from 525.
+        {u"interview-dissolve-24.fcpxml"_s,
+         u"Lena — answers, dissolve"_s,
+         24,
+         42,
+         {{u"A002_C014.mov"_s, 0, 531 / 24.0, 1000 / 24.0},
+          {u"A002_C019.mov"_s, 525 / 24.0, 42, 1997 / 24.0}},
+         {},
+         2,
+         false,
+         false,
+         {},
+         {},
+         {},
+         false,
+         {{u"A002_C014.mov"_s, u"11:04:12:00"_s, 24}, {u"A002_C019.mov"_s, u"11:21:40:00"_s, 24}}},
+        // The same cut as XMEML 4 in the older form: the dissolve on V1 and the crossfade on A1 and
+        // A2 are transition items centred on the edit, the clip items beside them end or start at
+        // -1, laid over all of the transition by their in and out.
+        {u"interview-dissolve-24.xml"_s,
+         u"Lena — answers, dissolve"_s,
+         24,
+         42,
+         {{u"A002_C014.mov"_s, 0, 531 / 24.0, 1000 / 24.0, 1, 1},
+          {u"A002_C014.mov"_s, 0, 531 / 24.0, 1000 / 24.0, 1, 2},
+          {u"A002_C019.mov"_s, 525 / 24.0, 42, 1997 / 24.0, 1, 1},
+          {u"A002_C019.mov"_s, 525 / 24.0, 42, 1997 / 24.0, 1, 2}},
+         {},
+         6,
+         false,
+         true,
+         {},
+         {},
+         {},
+         false,
+         {{u"A002_C014.mov"_s, u"11:04:12:00"_s, 24}, {u"A002_C019.mov"_s, u"11:21:40:00"_s, 24}}},
     }));
     return table;
 }

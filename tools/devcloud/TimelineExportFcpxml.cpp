@@ -669,11 +669,26 @@ QByteArray narrativeFcpxml(const Timeline &timeline, const NarrativeRequest &req
             xml.writeAttribute(QStringLiteral("offset"), at);
             origin = cut.lead - cut.offset;
         }
-        if (cut.transitionIn && onTheSpine(cut) &&
-            (alone || cut.lead > 0 || !cut.fromNothing || nothingBefore(k))) {
+        const bool soundOnTheSpine = cut.transitionIn && onTheSpine(cut) &&
+                                     (alone || cut.lead > 0 || !cut.fromNothing || nothingBefore(k));
+        // A piece's own picture that dissolves over other frames than its sound crossfades (XMEML's
+        // tracks each have their own transition): the spine's one transition between the two items
+        // takes both, over all the frames of either.
+        const bool dissolvesWithSound =
+            soundOnTheSpine && cut.dissolveIn && !cut.fromNothing && cut.picture < 0;
+        if (soundOnTheSpine) {
             if (cut.lead > 0)
                 writeShown(cut.leadPicture, cut.leadPictureIn, cut.offset - cut.lead, cut.lead);
-            writeTransition(*cut.transitionIn, cut.offset - cut.fadeBefore, cut.fadeBefore + cut.fadeAfter);
+            if (dissolvesWithSound) {
+                TimelineTransition both = *cut.transitionIn;
+                both.video = cut.dissolveIn->video;
+                const qint64 before = std::max(cut.fadeBefore, cut.dissolveBefore);
+                writeTransition(both, cut.offset - before,
+                                before + std::max(cut.fadeAfter, cut.dissolveAfter));
+            } else {
+                writeTransition(*cut.transitionIn, cut.offset - cut.fadeBefore,
+                                cut.fadeBefore + cut.fadeAfter);
+            }
         }
         // A piece whose picture comes from another medium: that medium's picture on the spine and
         // the sound connected below it at its sync, as the editor synced them.
@@ -682,7 +697,7 @@ QByteArray narrativeFcpxml(const Timeline &timeline, const NarrativeRequest &req
         // A sound that starts with its medium a fraction of a frame later than its piece (see
         // openSound) holds its beat's marker from its own first sample.
         const Rational markedIn = picture ? pictureIn : std::max(in, source.start);
-        if (cut.dissolveIn)
+        if (cut.dissolveIn && !dissolvesWithSound)
             writeTransition(*cut.dissolveIn, cut.offset - cut.dissolveBefore,
                             cut.dissolveBefore + cut.dissolveAfter, false);
         // The editor's markers of what the piece plays: its picture's, its sound's, then those of

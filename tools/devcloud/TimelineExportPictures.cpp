@@ -388,29 +388,43 @@ void connectedTransitions(const Timeline &timeline, const Frames &frames, std::v
                         break;
                 }
         }
-        // The pictures either side of an edit point between two parts, each shown apart from its
-        // sound, that a dissolve of their storyline joins.
+        // The pictures either side of an edit point between two parts that a dissolve of their
+        // storyline joins: each shown apart from its sound, or a part's own where the dissolve is
+        // not its sound's transition (XMEML's picture tracks dissolve on their own, over their own
+        // frames, beside a crossfade of other frames or a straight cut of the sound).
         if (k == 0 || !follows(k))
             continue;
         Cut &before = parts[k - 1];
-        if (before.picture < 0 || part.picture < 0 || before.pictureSpeed != 1 || part.pictureSpeed != 1)
+        if (part.picture < 0 && part.transitionIn && part.transitionIn->video)
             continue;
-        const TimelineSource &earlier = timeline.sources[before.picture];
-        const TimelineSource &later = timeline.sources[part.picture];
+        const auto shown = [&](const Cut &cut) -> qsizetype {
+            if (cut.picture >= 0)
+                return cut.pictureSpeed == 1 ? cut.picture : -1;
+            return !cut.above && cut.speed == 1 && !cut.pictureUnseen && timeline.sources[cut.source].hasVideo
+                       ? cut.source
+                       : -1;
+        };
+        const qsizetype from = shown(before);
+        const qsizetype into = shown(part);
+        if (from < 0 || into < 0)
+            continue;
+        const TimelineSource &earlier = timeline.sources[from];
+        const TimelineSource &later = timeline.sources[into];
+        const qint64 earlierIn = before.picture >= 0 ? before.pictureIn : before.in;
+        const qint64 earlierLength = before.picture >= 0 ? before.pictureLength() : before.sourceLength();
+        const qint64 laterIn = part.picture >= 0 ? part.pictureIn : part.in;
         for (const TimelineTransition &t : transitionsAt(timeline, frames, part.mixStart)) {
-            if (!t.video || !t.before.contains(keyOf(before.picture)) ||
-                !t.after.contains(keyOf(part.picture)))
+            if (!t.video || !t.before.contains(keyOf(from)) || !t.after.contains(keyOf(into)))
                 continue;
             // As far as the media reach, a still as far as it is wanted, and never over the
             // dissolve into the part before.
             qint64 back =
                 std::min(part.mixStart - frames.count(t.start), before.length - before.dissolveAfter);
             if (!later.still)
-                back = std::min(back, part.pictureIn);
+                back = std::min(back, laterIn);
             qint64 on = std::min(frames.count(t.end) - part.mixStart, part.length);
             if (!earlier.still && earlier.duration)
-                on =
-                    std::min(on, frames.whole(*earlier.duration) - before.pictureIn - before.pictureLength());
+                on = std::min(on, frames.whole(*earlier.duration) - earlierIn - earlierLength);
             if (back < 0 || on < 0 || back + on < 1)
                 continue;
             part.dissolveIn = &t;

@@ -409,6 +409,16 @@ QByteArray narrativeXmeml(const Timeline &timeline, const NarrativeRequest &requ
     const auto fadeAfter = [&](std::size_t k, bool video) {
         return video && cuts[k].dissolveIn ? cuts[k].dissolveAfter : cuts[k].fadeAfter;
     };
+    // How a transition into a piece lies on its edit point, which is where readers cut the clip
+    // items beside it: one from nothing starts there, one that takes no frames before or after the
+    // piece's start starts or ends there.
+    const auto alignmentOf = [&](std::size_t k, bool video) {
+        if (cuts[k].fromNothing && !(video && cuts[k].dissolveIn))
+            return QStringLiteral("start-black");
+        if (fadeBefore(k, video) == 0)
+            return QStringLiteral("start");
+        return fadeAfter(k, video) == 0 ? QStringLiteral("end") : QStringLiteral("center");
+    };
     const auto fadesOut = [&](std::size_t k, bool video, std::size_t track) {
         const Cut &cut = cuts[k];
         return cut.transitionOut && (video ? cut.transitionOut->video : cut.transitionOut->audio) &&
@@ -823,10 +833,9 @@ QByteArray narrativeXmeml(const Timeline &timeline, const NarrativeRequest &requ
                                     QStringLiteral("start-black"), MixdownFadeCurve::linear,
                                     sound->transitionIn->keepsPower};
             else if (fadesIn(k, video, track))
-                item.in =
-                    TrackFade{cut.offset - fadeBefore(k, video), cut.offset + fadeAfter(k, video),
-                              cut.fromNothing ? QStringLiteral("start-black") : QStringLiteral("center"),
-                              MixdownFadeCurve::linear, !video && cut.transitionIn->keepsPower};
+                item.in = TrackFade{cut.offset - fadeBefore(k, video), cut.offset + fadeAfter(k, video),
+                                    alignmentOf(k, video), MixdownFadeCurve::linear,
+                                    !video && cut.transitionIn->keepsPower};
             else if (fadeIn > 0)
                 item.in = TrackFade{sound->offset, sound->offset + fadeIn, QStringLiteral("start-black"),
                                     level->fadeInCurve, level->fadeInCurve == MixdownFadeCurve::equalPower};

@@ -1168,10 +1168,16 @@ std::expected<Timeline, TimelineReadError> FCPXMLReading::read(const Node &root)
         const TimelineSource &source = m_timeline.sources[piece.source];
         return source.hasVideo && !source.still;
     };
-    const auto pictureIn = [this, &moving](const Piece &picture, double movedBy = 0) {
+    // A still (a photo, whose asset the editor gives no length) has no time of its own to keep: it
+    // shows its one picture on the frame nearest its place, as a moving picture does. Only sound
+    // alone moves with the frame it is read onto.
+    const auto soundAlone = [this](const Piece &piece) { return !m_timeline.sources[piece.source].hasVideo; };
+    const auto pictureIn = [this, &moving, &soundAlone](const Piece &picture, double movedBy = 0) {
         const TimelineSource &source = m_timeline.sources[picture.source];
         if (moving(picture))
             return Rational::nearest(picture.sourceIn, pictureGrain(m_timeline, source));
+        if (!soundAlone(picture))
+            return Rational::nearest(picture.sourceIn, mediumGrain(m_timeline, source));
         // Sound alone that the editor placed between two frames (a connected recording, moved by
         // less than a frame) is read onto the sequence's frame with its medium moved as far: each
         // instant of the sequence still sounds the medium's instant the editor's does.
@@ -1202,7 +1208,7 @@ std::expected<Timeline, TimelineReadError> FCPXMLReading::read(const Node &root)
             clip.end = clip.start + m_timeline.frame; // a sliver still stands as a frame
         // Sound alone placed between two frames, whose nearest frame lies before its medium's first
         // sample, starts on the frame after: its medium moved as far would start before it has any.
-        if (piece.source >= 0 && !moving(piece) &&
+        if (piece.source >= 0 && soundAlone(piece) &&
             piece.sourceIn + (clip.start.seconds() - piece.start) * piece.speed < 0 &&
             clip.start + m_timeline.frame < clip.end)
             clip.start = clip.start + m_timeline.frame;

@@ -816,7 +816,7 @@ std::expected<Timeline, TimelineReadError> XMEMLReading::read(const Node &root)
                 const double clipFps = rateOf(item).value_or(fps);
                 const Rational clipFrame = xmemlRateFrame(item).value_or(m_timeline.frame);
                 const ClipSpeed speed = speedOfLinked(item);
-                // Start or end -1 stand beside a transition; the clip's used length places them.
+                // Start or end -1 stand beside a transition, which places them (below).
                 const bool retimed = clipFps != fps || speed.factor != 1;
                 // There, and where its speed is too near its medium's for its place to tell, a retimed
                 // item's in and out are told to count its own frames, not its medium's, by its
@@ -851,12 +851,19 @@ std::expected<Timeline, TimelineReadError> XMEMLReading::read(const Node &root)
                     }
                     return std::nullopt;
                 };
+                // The transition says where: the clip item is laid over all of it, from its start
+                // with the item's in point there, to its end, and cut where its alignment puts the
+                // edit (readTransitions), whatever length the item's in and out give. Without one
+                // beside it, its used length places it from its other end.
                 if (*start == -1)
-                    start =
-                        *end >= 0 && used > 0 ? std::optional<qint64>(*end - used) : neighbour(-1, u"start");
+                    start = neighbour(-1, u"start").or_else([&] {
+                        return *end >= 0 && used > 0 ? std::optional<qint64>(*end - used) : std::nullopt;
+                    });
                 if (*end == -1)
-                    end = start && *start >= 0 && used > 0 ? std::optional<qint64>(*start + used)
-                                                           : neighbour(1, u"end");
+                    end = neighbour(1, u"end").or_else([&] {
+                        return start && *start >= 0 && used > 0 ? std::optional<qint64>(*start + used)
+                                                                : std::nullopt;
+                    });
                 if (!start || !end || *start < 0 || *end <= *start || double(*end) / fps > maximumSeconds) {
                     ++unplaced;
                     continue;
