@@ -68,6 +68,20 @@ QByteArray asset(const QByteArray &id, const QByteArray &identity, bool hasAudio
            "format=\"r1\"><media-rep kind=\"original-media\" src=\"" + identity + "\"/></asset>";
 }
 
+// The document made `size` bytes long with comments before its end, each within the client's bound
+// of one text.
+QByteArray ofSize(QByteArray document, qsizetype size)
+{
+    const qsizetype end = document.lastIndexOf('<');
+    QByteArray padding;
+    for (qsizetype left = size - document.size(); left > 0;) {
+        const qsizetype length = std::min<qsizetype>(left, 8'000'000);
+        padding += length >= 7 ? "<!--" + QByteArray(length - 7, 'x') + "-->" : QByteArray(length, ' ');
+        left -= length;
+    }
+    return document.insert(end, padding);
+}
+
 } // namespace
 
 class DevCloudTimelinePreviewTest : public QObject
@@ -947,6 +961,8 @@ audioRate="48000"><media-rep kind="original-media" src="asset://W"/></asset>)",
                 item(k, k * 50, 50, (k * 7919) % 2999 * 100 + 70, k == 0 ? nested : "<sequence id=\"n\"/>");
         QTest::newRow("XMEML stringout nested and cut 3,000 times")
             << xmeml(cut) << qsizetype(6000) << qint64(2999 * 50 + 30);
+        QTest::newRow("a timeline of 64 MiB")
+            << ofSize(xmeml(item(0, 0, 25, 0, file)), 67'108'864) << qsizetype(1) << qint64(0);
     }
     void readsEveryClipOfALongTimeline()
     {
@@ -1002,6 +1018,9 @@ audioRate="48000"><media-rep kind="original-media" src="asset://W"/></asset>)",
         nested += "</xmeml>";
         QTest::newRow("nested sequences used over and over")
             << nested << u"The timeline's nested sequences are too large to read."_s;
+        QTest::newRow("a timeline of 64 MiB and a byte")
+            << ofSize(fcpxml(asset("a", "asset://A"), "<asset-clip ref=\"a\" duration=\"1s\"/>"), 67'108'865)
+            << u"The timeline is larger than 64 MiB."_s;
         QTest::newRow("entity declaration")
             << QByteArray(R"(<?xml version="1.0"?><!DOCTYPE xmeml [<!ENTITY a "aaaa">]><xmeml>&a;</xmeml>)")
             << u"Entity declarations are not accepted."_s;
