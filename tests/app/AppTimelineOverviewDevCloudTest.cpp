@@ -1,8 +1,15 @@
 #include "../integration/DevCloudProcess.h"
+#include "../integration/SyncHttpClient.h"
 #include "AppRoadSteps.h"
 #include "AppWindowHarness.h"
+#include "api/GeneratedAPITimeline.h"
 #include "api/NetworkSession.h"
+#include "api/RecordCoding.h"
+#include "api/operations/TimelineXMLOperations.h"
+#include "media/MaterialsLocalXMLOverviewParser.h"
+#include "media/TimelineSanitizer.h"
 #include "support/EventTurns.h"
+#include "support/LongDocumentary.h"
 #include "support/TestPaths.h"
 #include "support/TestRegistry.h"
 #include "ui/shell/ContentView.h"
@@ -295,6 +302,58 @@ private Q_SLOTS:
         const QStringList facts = sourcePointsOf(fixture, u"Facts"_s, russian, &failure, true);
         QVERIFY2(failure.isEmpty(), qPrintable(failure));
         QTEST(facts, "facts");
+    }
+
+    // A film of over six hours whose 3,096 shots each carry their file whole, as a finishing
+    // application writes XMEML version 4: far more elements than the overview this computer reads
+    // itself takes. The stand-in reads it whole, and the files stage draws its preview: every clip
+    // counted in the card's summary, no message that it cannot be previewed; in both languages.
+    void aSixHourTimelineOfFilesWrittenWholeIsDrawnFromItsPreview_data()
+    {
+        QTest::addColumn<bool>("russian");
+        QTest::newRow("English") << false;
+        QTest::newRow("Russian") << true;
+    }
+    void aSixHourTimelineOfFilesWrittenWholeIsDrawnFromItsPreview()
+    {
+        QFETCH(bool, russian);
+        const test::LongDocumentary film =
+            test::longDocumentary(3096, 20270102, {.shotScale = 3, .filesWhole = true});
+        const QString folder = timelines_.filePath(russian ? u"six-hours-ru"_s : u"six-hours-en"_s);
+        const QString path = QDir(folder).filePath(u"Панель, шесть часов.xml"_s);
+        QFile file(path);
+        QVERIFY(QDir().mkpath(folder) && file.open(QIODevice::WriteOnly) && file.write(film.xmeml) > 0);
+        file.close();
+
+        const QByteArray token = cloud_->accessToken();
+        const QString project = cloud_->createProject(token, russian ? u"Панель"_s : u"Panel"_s);
+        QVERIFY(!project.isEmpty());
+        auto app = signedIn(russian);
+        QVERIFY(app);
+        const RoadStepFailure failure = openOnTimeline(*app, project, path);
+        QVERIFY2(failure.isEmpty(), qPrintable(failure));
+
+        // What the card counts: the clips the overview draws of the stand-in's preview.
+        const auto sanitized = defaultTimelineSanitizer().sanitize(path);
+        QVERIFY(sanitized);
+        QVERIFY(!MaterialsLocalXMLOverviewParser::parse(sanitized->xml));
+        const test::HttpResult reply = cloud_->previewTimeline(token, sanitized->xml);
+        QCOMPARE(reply.status, 200);
+        const auto wire = coding::decodeJSON<GeneratedAPI::XmlParsePreviewResponse>(reply.body);
+        QVERIFY(wire);
+        const auto preview = timelinePreviewResponse(*wire);
+        QVERIFY(preview);
+        const qint64 drawn = MaterialsLocalXMLOverviewParser::drawnClipCount(*preview);
+        QVERIFY(drawn > 10'000);
+
+        QQuickItem *summary = test::windowItem(*app, u"materials-timeline-summary"_s);
+        QVERIFY(summary);
+        const QString clips = u" · %1 %2 · "_s.arg(drawn).arg(russian ? u"клипов"_s : u"clips"_s);
+        QVERIFY2(summary->property("text").toString().contains(clips),
+                 qPrintable(summary->property("text").toString()));
+        QVERIFY(!test::isShown(*app, u"materials-timeline-preview-unavailable"_s));
+        QVERIFY(!test::isShown(*app, u"materials-timeline-unavailable"_s));
+        app->window()->close();
     }
 };
 

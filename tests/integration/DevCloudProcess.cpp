@@ -470,4 +470,18 @@ std::chrono::milliseconds DevCloudProcess::processorTime() const
     return std::chrono::milliseconds(ticks > 0 ? used * 1000 / ticks : -1);
 }
 
+qint64 DevCloudProcess::peakMemory() const
+{
+    if (!process_ || process_->state() != QProcess::Running)
+        return -1;
+    QFile status(QStringLiteral("/proc/%1/status").arg(process_->processId()));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    // "VmHWM:     162616 kB": the resident set's high-water mark.
+    for (const QByteArray &line : status.readAll().split('\n'))
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLongLong() * 1024;
+    return -1;
+}
+
 } // namespace tavlin::test

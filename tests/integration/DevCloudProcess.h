@@ -62,6 +62,8 @@ public:
     // The processor time the running stand-in has spent so far, every thread together; -1 when it
     // does not run.
     std::chrono::milliseconds processorTime() const;
+    // The most memory the running stand-in has held at once so far, in bytes; -1 when it does not run.
+    qint64 peakMemory() const;
 
     QUrl rootUrl() const { return root_; }  // scheme://127.0.0.1:port
     QUrl baseUrl() const;                   // the API base, ending in /api

@@ -69,6 +69,20 @@ QByteArray asset(const QByteArray &id, const QByteArray &identity, bool hasAudio
            "format=\"r1\"><media-rep kind=\"original-media\" src=\"" + identity + "\"/></asset>";
 }
 
+// The document made `size` bytes long with comments before its end, each within the client's bound
+// of one text.
+QByteArray ofSize(QByteArray document, qsizetype size)
+{
+    const qsizetype end = document.lastIndexOf('<');
+    QByteArray padding;
+    for (qsizetype left = size - document.size(); left > 0;) {
+        const qsizetype length = std::min<qsizetype>(left, 8'000'000);
+        padding += length >= 7 ? "<!--" + QByteArray(length - 7, 'x') + "-->" : QByteArray(length, ' ');
+        left -= length;
+    }
+    return document.insert(end, padding);
+}
+
 } // namespace
 
 class DevCloudTimelinePreviewTest : public QObject
@@ -949,6 +963,86 @@ audioRate="48000"><media-rep kind="original-media" src="asset://W"/></asset>)",
         QTEST(clips, "expected");
     }
 
+    // However many clips and elements a timeline holds, each of its clips is read, the last one
+    // as well: 20,001 clips of one frame in FCPXML; in XMEML 22,000 clip items of a dozen elements
+    // each; and a stringout of 3,000 clips, a compound clip or a nested sequence, cut into 3,000
+    // pieces that each play the end of one of its clips and the start of the next.
+    void readsEveryClipOfALongTimeline_data()
+    {
+        QTest::addColumn<QByteArray>("document");
+        QTest::addColumn<qsizetype>("clips");
+        QTest::addColumn<qint64>("lastStart");
+        QByteArray clips;
+        for (int k = 0; k <= 20'000; ++k)
+            clips += "<asset-clip ref=\"a\" duration=\"1/25s\"/>";
+        QTest::newRow("FCPXML of 20,001 clips")
+            << fcpxml(asset("a", "asset://A"), clips) << qsizetype(20'001) << qint64(20'000);
+        QByteArray compound = R"(<media id="m"><sequence format="r1" tcStart="0s"><spine>)";
+        for (int k = 0; k < 3000; ++k)
+            compound += "<asset-clip ref=\"a\" offset=\"" + QByteArray::number(k * 4) +
+                        "s\" start=\"10s\" "
+                        "duration=\"4s\"/>";
+        compound += "</spine></sequence></media>";
+        QByteArray pieces;
+        for (int k = 0; k < 3000; ++k)
+            pieces += "<ref-clip ref=\"m\" offset=\"" + QByteArray::number(90'000 + k * 50) +
+                      "/25s\" start=\"" + QByteArray::number((k * 7919) % 2999 * 100 + 70) +
+                      "/25s\" duration=\"2s\"/>";
+        QTest::newRow("FCPXML stringout compound cut 3,000 times")
+            << fcpxml(asset("a", "asset://A") + compound, pieces) << qsizetype(6000)
+            << qint64(2999 * 50 + 30);
+        const QByteArray rate = "<rate><timebase>25</timebase></rate>";
+        const QByteArray file = "<file id=\"f\"><name>a.wav</name><pathurl>asset://A</pathurl>" + rate +
+                                "<duration>1000000</duration><media><audio><channelcount>1</channelcount>"
+                                "</audio></media></file>";
+        const auto item = [&](int k, qint64 start, qint64 length, qint64 in, const QByteArray &plays) {
+            return "<clipitem id=\"c" + QByteArray::number(k) + "\"><name>C</name><enabled>TRUE</enabled>" +
+                   rate + "<start>" + QByteArray::number(start) + "</start><end>" +
+                   QByteArray::number(start + length) + "</end><in>" + QByteArray::number(in) + "</in><out>" +
+                   QByteArray::number(in + length) + "</out>" + plays +
+                   "<sourcetrack><mediatype>audio</mediatype><trackindex>1</trackindex></sourcetrack></"
+                   "clipitem>";
+        };
+        const auto xmeml = [&](const QByteArray &items) {
+            return R"(<?xml version="1.0" encoding="UTF-8"?><xmeml version="4"><sequence id="s"><name>S</name>)" +
+                   rate + "<media><audio><track>" + items + "</track></audio></media></sequence></xmeml>";
+        };
+        QByteArray items;
+        for (int k = 0; k < 22'000; ++k)
+            items += item(k, k, 1, k, k == 0 ? file : "<file id=\"f\"/>");
+        QTest::newRow("XMEML of 22,000 clip items") << xmeml(items) << qsizetype(22'000) << qint64(21'999);
+        QByteArray stringout;
+        for (int k = 0; k < 3000; ++k)
+            stringout += item(10'000 + k, k * 100, 100, k * 100, k == 0 ? file : "<file id=\"f\"/>");
+        const QByteArray nested = "<sequence id=\"n\"><name>Stringout</name>" + rate +
+                                  "<media><audio><track>" + stringout + "</track></audio></media></sequence>";
+        QByteArray cut;
+        for (int k = 0; k < 3000; ++k)
+            cut +=
+                item(k, k * 50, 50, (k * 7919) % 2999 * 100 + 70, k == 0 ? nested : "<sequence id=\"n\"/>");
+        QTest::newRow("XMEML stringout nested and cut 3,000 times")
+            << xmeml(cut) << qsizetype(6000) << qint64(2999 * 50 + 30);
+        QTest::newRow("a timeline of 64 MiB")
+            << ofSize(xmeml(item(0, 0, 25, 0, file)), 67'108'864) << qsizetype(1) << qint64(0);
+    }
+    void readsEveryClipOfALongTimeline()
+    {
+        QFETCH(QByteArray, document);
+        const HttpResult reply = cloud_->previewTimeline(token_, document);
+        QCOMPARE(reply.status, 200);
+        const auto response = clientPreview(reply);
+        QVERIFY(response);
+        qint64 last = -1;
+        qsizetype heard = 0;
+        for (const TimelinePreviewClip &clip : response->clips)
+            if (clip.trackType == u"audio"_s) {
+                ++heard;
+                last = std::max(last, clip.startFrames);
+            }
+        QTEST(heard, "clips");
+        QTEST(last, "lastStart");
+    }
+
     void refusesHostileTimelines_data()
     {
         QTest::addColumn<QByteArray>("document");
@@ -957,24 +1051,18 @@ audioRate="48000"><media-rep kind="original-media" src="asset://W"/></asset>)",
         QByteArray deep = "<xmeml>";
         for (int k = 0; k < 200; ++k)
             deep += "<a>";
-        QByteArray many = "<xmeml><sequence>";
-        for (int k = 0; k < 250'001; ++k)
-            many += "<b/>";
-        QByteArray clips;
-        for (int k = 0; k <= 20'000; ++k)
-            clips += "<asset-clip ref=\"a\" duration=\"1/25s\"/>";
-        QTest::newRow("too many clips")
-            << fcpxml(asset("a", "asset://A"), clips) << u"The timeline has more than 20000 clips."_s;
+        // A compound of 200 clips played whole 1,300 times: 260,000 clips from a few hundred
+        // elements.
         QByteArray compound = R"(<media id="m"><sequence format="r1"><spine>)";
         for (int k = 0; k < 200; ++k)
             compound += "<asset-clip ref=\"a\" offset=\"" + QByteArray::number(k) + "s\" duration=\"1s\"/>";
         compound += "</spine></sequence></media>";
         QByteArray uses;
-        for (int k = 0; k < 101; ++k)
+        for (int k = 0; k < 1300; ++k)
             uses += "<ref-clip ref=\"m\" duration=\"200s\"/>";
-        QTest::newRow("a compound clip used past the clip bound")
+        QTest::newRow("a compound clip used far past what the document holds")
             << fcpxml(asset("a", "asset://A") + compound, uses)
-            << u"The timeline has more than 20000 clips."_s;
+            << u"The timeline's compound and multicam clips play too many clips to read."_s;
         // Three nested sequences whose hundred clips each play the whole of the next: a million
         // clips to read.
         QByteArray nested = R"(<?xml version="1.0"?><xmeml version="4">)";
@@ -991,6 +1079,9 @@ audioRate="48000"><media-rep kind="original-media" src="asset://W"/></asset>)",
         nested += "</xmeml>";
         QTest::newRow("nested sequences used over and over")
             << nested << u"The timeline's nested sequences are too large to read."_s;
+        QTest::newRow("a timeline of 64 MiB and a byte")
+            << ofSize(fcpxml(asset("a", "asset://A"), "<asset-clip ref=\"a\" duration=\"1s\"/>"), 67'108'865)
+            << u"The timeline is larger than 64 MiB."_s;
         QTest::newRow("entity declaration")
             << QByteArray(R"(<?xml version="1.0"?><!DOCTYPE xmeml [<!ENTITY a "aaaa">]><xmeml>&a;</xmeml>)")
             << u"Entity declarations are not accepted."_s;
@@ -1001,7 +1092,6 @@ audioRate="48000"><media-rep kind="original-media" src="asset://W"/></asset>)",
         QTest::newRow("not UTF-8") << QByteArray("<xmeml>").append(char(0xff)).append("</xmeml>")
                                    << u"The timeline is not UTF-8 text."_s;
         QTest::newRow("too deep") << deep << u"The timeline nests elements deeper than 128 levels."_s;
-        QTest::newRow("too many elements") << many << u"The timeline has more than 250000 elements."_s;
         QTest::newRow("another root")
             << QByteArray("<plist/>") << u"The document is neither FCPXML nor XMEML."_s;
         QTest::newRow("no sequence") << QByteArray("<fcpxml version=\"1.11\"/>")

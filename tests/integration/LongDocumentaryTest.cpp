@@ -362,6 +362,79 @@ QStringList markersCopyFaults(const LongDocumentary &film, const QByteArray &cop
     return faults;
 }
 
+// A frame some frames from any cut, so that no beat opens or closes on a sliver of a clip (which a
+// story leaves out); the film's last frame stays.
+qint64 awayFromCuts(const LongDocumentary &film, qint64 frame)
+{
+    for (bool moved = true; moved;) {
+        moved = false;
+        for (const LongDocumentaryPiece &piece : film.pieces)
+            for (const qint64 edge : {piece.at, piece.at + piece.frames})
+                if (std::abs(edge - frame) < 8 && edge != film.frames) {
+                    frame = edge - 8;
+                    moved = true;
+                }
+    }
+    return frame;
+}
+
+// What is wrong with the mix the application plans from the stand-in's reading of the film: every
+// stretch of every medium the editor placed is played, to the millisecond, past the hour and to the
+// film's last frame: shots near the end of a long recording, the compounds' shots, the B-roll's and
+// the music's.
+QStringList mixFaults(const LongDocumentary &film, const SanitizedTimeline &sanitized,
+                      const QList<TimelineAudioMixdownClip> &plan)
+{
+    // Each clip of the plan as (medium, start, in, length) in milliseconds, the channels of a clip
+    // laid on two tracks taken as one.
+    const auto ms = [](qint64 frames) { return qint64(std::llround(double(frames) * 1001.0 / 24.0)); };
+    struct Heard
+    {
+        QString medium;
+        qint64 start, in, length;
+    };
+    const auto order = [](const Heard &a, const Heard &b) {
+        return std::tie(a.start, a.medium, a.in) < std::tie(b.start, b.medium, b.in);
+    };
+    QStringList faults;
+    QList<Heard> planned;
+    for (const TimelineAudioMixdownClip &clip : plan) {
+        const auto locator = sanitized.locatorByAssetID.constFind(clip.assetID.rawValue);
+        std::optional<QUrl> url;
+        if (locator != sanitized.locatorByAssetID.constEnd())
+            if (const auto resolved = LocalMediaResolver::fileURL(*locator, true))
+                url = *resolved;
+        if (!url) {
+            faults.append(
+                u"the plan plays %1, which the timeline does not name"_s.arg(clip.assetID.rawValue));
+            continue;
+        }
+        const Heard heard{url->fileName(), clip.startMilliseconds, clip.offsetMilliseconds,
+                          clip.durationMilliseconds};
+        if (clip.sourceChannel.value_or(1) == 1)
+            planned.append(heard);
+    }
+    QList<Heard> placed;
+    for (const LongDocumentaryPiece &piece : film.pieces)
+        placed.append({film.media[piece.medium].name, ms(piece.at), ms(piece.in), ms(piece.frames)});
+    std::ranges::sort(planned, order);
+    std::ranges::sort(placed, order);
+    const auto describe = [](const Heard &h) {
+        return u"%1 at %2 ms from %3 ms for %4 ms"_s.arg(h.medium).arg(h.start).arg(h.in).arg(h.length);
+    };
+    // A millisecond either way: both sides round frames of 23.976 to milliseconds.
+    const auto near = [](const Heard &a, const Heard &b) {
+        return a.medium == b.medium && std::abs(a.start - b.start) <= 1 && std::abs(a.in - b.in) <= 1 &&
+               std::abs(a.length - b.length) <= 1;
+    };
+    if (planned.size() != placed.size())
+        faults.append(u"the plan plays %1 stretches, the film %2"_s.arg(planned.size()).arg(placed.size()));
+    for (qsizetype k = 0; k < std::min(placed.size(), planned.size()) && faults.size() < 20; ++k)
+        if (!near(planned[k], placed[k]))
+            faults.append(u"planned "_s + describe(planned[k]) + u", placed "_s + describe(placed[k]));
+    return faults;
+}
+
 } // namespace
 
 class LongDocumentaryTest : public DevCloudTimelineExportFixture
@@ -406,9 +479,9 @@ class LongDocumentaryTest : public DevCloudTimelineExportFixture
     }
 
     // The film, cleaned, read, planned and exported at one size, every step timed.
-    void runAt(int size, const QString &dialect)
+    void runAt(int size, const QString &dialect, LongDocumentaryShape shape = {})
     {
-        const LongDocumentary film = longDocumentary(size);
+        const LongDocumentary film = longDocumentary(size, 20270102, shape);
         const QByteArray &bytes = dialect == u"fcpxml"_s ? film.fcpxml : film.xmeml;
         const QString path =
             media_.filePath(u"Верфь-%1.%2"_s.arg(size).arg(dialect == u"fcpxml"_s ? u"fcpxml"_s : u"xml"_s));
@@ -422,7 +495,10 @@ class LongDocumentaryTest : public DevCloudTimelineExportFixture
         QVERIFY(sanitized);
         const auto overview = timed(dialect + u" local overview"_s, size,
                                     [&] { return MaterialsLocalXMLOverviewParser::parse(bytes); });
-        QVERIFY(overview);
+        // Files written whole take it past its bound of elements, where the service's preview is drawn.
+        QVERIFY(overview ||
+                (shape.filesWhole &&
+                 overview.error().failure() == MaterialsLocalXMLOverviewParser::Failure::limitExceeded));
         const auto levels =
             timed(dialect + u" clip levels"_s, size, [&] { return timelineLevels(sanitized->xml); });
 
@@ -505,11 +581,18 @@ class LongDocumentaryTest : public DevCloudTimelineExportFixture
         return path;
     }
 
+    static void dialects()
+    {
+        QTest::addColumn<QString>("dialect");
+        QTest::newRow("fcpxml") << u"fcpxml"_s;
+        QTest::newRow("xmeml") << u"xmeml"_s;
+    }
+
 private slots:
     void initTestCase() { startCloud(); }
 
     // A story of a beat across the hour, one in the middle and two at the very end of the film.
-    void theStoryKeepsTheFilmsEnd_data() { everyStepGrowsLinearly_data(); }
+    void theStoryKeepsTheFilmsEnd_data() { dialects(); }
     void theStoryKeepsTheFilmsEnd()
     {
         QFETCH(QString, dialect);
@@ -517,27 +600,14 @@ private slots:
         const QString path = writtenFilm(film, dialect);
         const auto sanitized = defaultTimelineSanitizer().sanitize(path);
         QVERIFY(sanitized);
-        // Each edge some frames from any cut, so that no beat opens or closes on a sliver of a clip
-        // (which a story leaves out); the last beat ends a frame before the film does.
-        const auto awayFromCuts = [&](qint64 frame) {
-            for (bool moved = true; moved;) {
-                moved = false;
-                for (const LongDocumentaryPiece &piece : film.pieces)
-                    for (const qint64 edge : {piece.at, piece.at + piece.frames})
-                        if (std::abs(edge - frame) < 8 && edge != film.frames) {
-                            frame = edge - 8;
-                            moved = true;
-                        }
-            }
-            return frame;
-        };
+        // The last beat ends a frame before the film does.
         const qint64 end = film.frames;
         QJsonArray beats;
         for (const auto &[from, to] : std::initializer_list<std::pair<qint64, qint64>>{
                  {190, 312}, {end / 2, end / 2 + 144}, {end - 720, end - 336}, {end - 288, end - 1}})
             beats.append(
-                QJsonObject{{u"start_time"_s, double(awayFromCuts(from)) / filmRate},
-                            {u"end_time"_s, double(to == end - 1 ? to : awayFromCuts(to)) / filmRate},
+                QJsonObject{{u"start_time"_s, double(awayFromCuts(film, from)) / filmRate},
+                            {u"end_time"_s, double(to == end - 1 ? to : awayFromCuts(film, to)) / filmRate},
                             {u"text"_s, u"Реплика в кадре %1"_s.arg(from)},
                             {u"speaker"_s, u"Ковалёва"_s}});
         QString storyId;
@@ -567,19 +637,23 @@ private slots:
 
     // Every step at N and at 2N clips (and beats): none takes more than three times as long at
     // 2N, where one that meets every clip for every clip or beat takes four.
+    // In XMEML also with every clip item's file written whole, and twice the files at 2N.
     void everyStepGrowsLinearly_data()
     {
         QTest::addColumn<QString>("dialect");
-        QTest::newRow("fcpxml") << u"fcpxml"_s;
-        QTest::newRow("xmeml") << u"xmeml"_s;
+        QTest::addColumn<bool>("filesWhole");
+        QTest::newRow("fcpxml") << u"fcpxml"_s << false;
+        QTest::newRow("xmeml") << u"xmeml"_s << false;
+        QTest::newRow("xmeml, files written whole") << u"xmeml"_s << true;
     }
     void everyStepGrowsLinearly()
     {
         QFETCH(QString, dialect);
+        QFETCH(bool, filesWhole);
         timings_.clear();
         constexpr int n = 1250;
         for (int size : {n, 2 * n}) {
-            runAt(size, dialect);
+            runAt(size, dialect, {.filesWhole = filesWhole, .mediaScale = filesWhole ? size / n : 1});
             if (QTest::currentTestFailed())
                 return;
         }
@@ -601,7 +675,7 @@ private slots:
     // The mix the application plans from the stand-in's reading plays every stretch of every
     // medium the editor placed, to the millisecond, past the hour and to the film's last frame:
     // shots near the end of a long recording, the compounds' shots, the B-roll's and the music's.
-    void theMixPlaysEveryStretchToTheEnd_data() { everyStepGrowsLinearly_data(); }
+    void theMixPlaysEveryStretchToTheEnd_data() { dialects(); }
     void theMixPlaysEveryStretchToTheEnd()
     {
         QFETCH(QString, dialect);
@@ -615,46 +689,122 @@ private slots:
         auto plan = audioMixdownClips(*preview);
         QVERIFY(plan);
         *plan = withClipLevels(std::move(*plan), timelineLevels(sanitized->xml));
+        const QStringList faults = mixFaults(film, *sanitized, *plan);
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u"\n"_s)));
+    }
 
-        // Each clip of the plan as (medium, start, in, length) in milliseconds, the channels of a
-        // clip laid on two tracks taken as one.
-        const auto ms = [](qint64 frames) { return qint64(std::llround(double(frames) * 1001.0 / 24.0)); };
-        struct Heard
-        {
-            QString medium;
-            qint64 start, in, length;
+    // A film of six hours and more, 3,096 shots whose clip items each carry their file whole as a
+    // finishing application writes XMEML version 4: far more elements than the overview this
+    // computer reads itself takes, which then draws the stand-in's preview. Cleaned, previewed,
+    // planned, uploaded, told and exported over HTTPS like the same edit with each file written once,
+    // to its last frame; the stand-in's time and memory for each step are printed.
+    void aSixHourTimelineOfFilesWrittenWholeIsReadToTheEnd()
+    {
+        const LongDocumentary film = longDocumentary(3096, 20270102, {.shotScale = 3, .filesWhole = true});
+        const LongDocumentary once = longDocumentary(3096, 20270102, {.shotScale = 3});
+        QVERIFY(double(film.frames) / filmRate > 6 * 3600);
+        const auto written = [&](const QByteArray &bytes, const QString &name) {
+            const QString path = media_.filePath(name);
+            QFile file(path);
+            return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size()
+                       ? path
+                       : QString();
         };
-        const auto order = [](const Heard &a, const Heard &b) {
-            return std::tie(a.start, a.medium, a.in) < std::tie(b.start, b.medium, b.in);
+        const QString path = written(film.xmeml, u"Панель, шесть часов.xml"_s);
+        const QString oncePath = written(once.xmeml, u"Панель, шесть часов (файлы один раз).xml"_s);
+        QVERIFY(!path.isEmpty() && !oncePath.isEmpty());
+        const TimelineSanitizer sanitizer = defaultTimelineSanitizer();
+        const auto sanitized = sanitizer.sanitize(path);
+        QVERIFY(sanitized);
+        const auto sanitizedOnce = sanitizer.sanitize(oncePath);
+        QVERIFY(sanitizedOnce);
+
+        // This computer's own overview keeps its bound.
+        const auto local = MaterialsLocalXMLOverviewParser::parse(sanitized->xml);
+        QVERIFY(!local);
+        QCOMPARE(local.error().failure(),
+                 std::optional(MaterialsLocalXMLOverviewParser::Failure::limitExceeded));
+
+        QList<std::pair<QString, std::chrono::milliseconds>> spent;
+        const auto timedByCloud = [&](const QString &step, auto &&work) {
+            const auto before = cloud_->processorTime();
+            auto result = work();
+            spent.append({step, cloud_->processorTime() - before});
+            return result;
         };
-        QList<Heard> planned;
-        for (const TimelineAudioMixdownClip &clip : *plan) {
-            const auto locator = sanitized->locatorByAssetID.constFind(clip.assetID.rawValue);
-            QVERIFY(locator != sanitized->locatorByAssetID.constEnd());
-            const auto url = LocalMediaResolver::fileURL(*locator, true);
-            QVERIFY(url);
-            const Heard heard{url->fileName(), clip.startMilliseconds, clip.offsetMilliseconds,
-                              clip.durationMilliseconds};
-            if (clip.sourceChannel.value_or(1) == 1)
-                planned.append(heard);
+        QString problem;
+        const auto preview = timedByCloud(
+            u"preview"_s, [&] { return previewTimeline(*cloud_, token_, sanitized->xml, &problem); });
+        QVERIFY2(preview, qPrintable(problem));
+        const auto previewOnce = previewTimeline(*cloud_, token_, sanitizedOnce->xml, &problem);
+        QVERIFY2(previewOnce, qPrintable(problem));
+        QCOMPARE(preview->clips.size(), previewOnce->clips.size());
+        QVERIFY(*preview == *previewOnce);
+        // The files stage draws the preview, and its card counts the clips drawn there.
+        QVERIFY(MaterialsLocalXMLOverviewParser::overviewOverPreview(*preview, sanitized->xml) == *preview);
+        QCOMPARE(MaterialsLocalXMLOverviewParser::drawnClipCount(*preview, sanitized->xml),
+                 MaterialsLocalXMLOverviewParser::drawnClipCount(*preview));
+        QVERIFY(MaterialsLocalXMLOverviewParser::drawnClipCount(*preview) > 10'000);
+
+        auto plan = audioMixdownClips(*preview);
+        QVERIFY(plan);
+        *plan = withClipLevels(std::move(*plan), timelineLevels(sanitized->xml));
+        const QStringList mixed = mixFaults(film, *sanitized, *plan);
+        QVERIFY2(mixed.isEmpty(), qPrintable(mixed.join(u"\n"_s)));
+
+        // A beat every quarter of an hour or so, and one that ends a frame before the film does.
+        const qint64 end = film.frames;
+        QJsonArray beats;
+        constexpr int count = 24;
+        for (int k = 0; k < count; ++k) {
+            const qint64 from = awayFromCuts(film, end * k / count + 190);
+            const qint64 to = k + 1 < count ? awayFromCuts(film, from + 300) : end - 1;
+            beats.append(QJsonObject{{u"start_time"_s, double(k + 1 < count ? from : end - 288) / filmRate},
+                                     {u"end_time"_s, double(to) / filmRate},
+                                     {u"text"_s, u"Реплика в кадре %1"_s.arg(from)},
+                                     {u"speaker"_s, u"Ковалёва"_s}});
         }
-        QList<Heard> placed;
-        for (const LongDocumentaryPiece &piece : film.pieces)
-            placed.append({film.media[piece.medium].name, ms(piece.at), ms(piece.in), ms(piece.frames)});
-        std::ranges::sort(planned, order);
-        std::ranges::sort(placed, order);
-        const auto describe = [](const Heard &h) {
-            return u"%1 at %2 ms from %3 ms for %4 ms"_s.arg(h.medium).arg(h.start).arg(h.in).arg(h.length);
+        QString storyId;
+        tellStory(path, *sanitized, beats, storyId, [&](std::chrono::milliseconds upload) {
+            spent.append({u"upload"_s, upload});
+        });
+        if (QTest::currentTestFailed())
+            return;
+        const QString story = u"story_id="_s + storyId + u"&xml_file_id="_s + xmlId_;
+        const QString narrative = u"fps=23.976&buffer=0&"_s + story;
+        const auto fetched = [&](const QString &step, const QString &route, const QString &query) {
+            return timedByCloud(step, [&] { return get(route, query); });
         };
-        // A millisecond either way: both sides round frames of 23.976 to milliseconds.
-        const auto near = [](const Heard &a, const Heard &b) {
-            return a.medium == b.medium && std::abs(a.start - b.start) <= 1 && std::abs(a.in - b.in) <= 1 &&
-                   std::abs(a.length - b.length) <= 1;
-        };
-        QCOMPARE(planned.size(), placed.size());
-        for (qsizetype k = 0; k < placed.size(); ++k)
-            QVERIFY2(near(planned[k], placed[k]),
-                     qPrintable(u"planned "_s + describe(planned[k]) + u", placed "_s + describe(placed[k])));
+        const auto fcpxml = fetched(u"story FCPXML"_s, u"/export/narrative-fcpxml"_s, narrative);
+        QCOMPARE(fcpxml.status, 200);
+        const auto xmeml =
+            fetched(u"story XMEML"_s, u"/export/narrative-xml"_s, narrative + u"&nle_target=premiere"_s);
+        QCOMPARE(xmeml.status, 200);
+        const auto edl = fetched(u"markers EDL"_s, u"/export/markers"_s, u"fps=23.976&format=edl&"_s + story);
+        QCOMPARE(edl.status, 200);
+        for (const QString &format : {u"srt"_s, u"text"_s, u"csv"_s, u"fcpx-titles"_s}) {
+            const auto side = fetched(u"markers "_s + format, u"/export/markers"_s,
+                                      u"fps=23.976&format="_s + format + u'&' + story);
+            QCOMPARE(side.status, 200);
+            QVERIFY(!side.body.isEmpty());
+        }
+        const auto copy = fetched(u"markers copy"_s, u"/export/annotated-xml"_s, story);
+        QCOMPARE(copy.status, 200);
+        QStringList faults = storyFaults(film, fcpxml.body, beats, false);
+        faults += storyXmemlFaults(film, xmeml.body, beats);
+        faults += storyEdlFaults(film, edl.body);
+        faults += markersCopyFaults(film, copy.body, beats, false);
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u"\n"_s)));
+
+        qInfo("%lld bytes, %lld clips in the preview", static_cast<long long>(film.xmeml.size()),
+              static_cast<long long>(preview->clips.size()));
+        for (const auto &[step, time] : spent)
+            qInfo("stand-in %-16s %6lld ms", qPrintable(step), static_cast<long long>(time.count()));
+        // The reading holds little more than the document's nodes, and its tree is gone before the
+        // levels are read.
+        const qint64 peak = cloud_->peakMemory();
+        qInfo("stand-in peak memory %lld MiB", static_cast<long long>(peak >> 20));
+        QVERIFY2(peak < 32 * film.xmeml.size(), qPrintable(u"the stand-in held %1 MiB"_s.arg(peak >> 20)));
     }
 };
 

@@ -174,13 +174,13 @@ struct PlacedMarker
     QString name;
 };
 
-QList<LongDocumentaryMedium> makeMedia(Dice &dice)
+QList<LongDocumentaryMedium> makeMedia(Dice &dice, int scale)
 {
     QList<LongDocumentaryMedium> media;
     const QString root = QStringLiteral("/Volumes/DOC_RAID/Док «Верфь»");
     const QList<QString> days{QStringLiteral("0412"), QStringLiteral("0413"), QStringLiteral("0415"),
                               QStringLiteral("0502")};
-    for (int k = 0; k < 30; ++k) {
+    for (int k = 0; k < 30 * scale; ++k) {
         const QChar camera = QChar::fromLatin1("ABC"[k % 3]);
         const QString name = QStringLiteral("%1%2_C%3_%4%5.mov")
                                  .arg(camera)
@@ -196,7 +196,7 @@ QList<LongDocumentaryMedium> makeMedia(Dice &dice)
     const QList<QString> speakers{QStringLiteral("Ковалёва"), QStringLiteral("Marsh"),
                                   QStringLiteral("Ильин"), QStringLiteral("Докер_Семён"),
                                   QStringLiteral("O'Neill")};
-    for (int k = 0; k < 24; ++k) {
+    for (int k = 0; k < 24 * scale; ++k) {
         const QString name = k % 3 == 0 ? QStringLiteral("ZOOM%1_Tr1-2.WAV").arg(140 + k, 4, 10, QChar(u'0'))
                                         : QStringLiteral("Интервью_%1_%2.wav")
                                               .arg(speakers.at(k % speakers.size()))
@@ -272,11 +272,11 @@ QString longDocumentaryTimecode(qint64 frames)
         .arg(frames % 24, 2, 10, QChar(u'0'));
 }
 
-LongDocumentary longDocumentary(int spineClips, quint32 seed)
+LongDocumentary longDocumentary(int spineClips, quint32 seed, LongDocumentaryShape shape)
 {
     Dice dice(seed);
     LongDocumentary film;
-    film.media = makeMedia(dice);
+    film.media = makeMedia(dice, shape.mediaScale);
     const auto &media = film.media;
     QList<int> cameras, recorders, music;
     for (int k = 0; k < media.size(); ++k)
@@ -336,7 +336,7 @@ LongDocumentary longDocumentary(int spineClips, quint32 seed)
         } else {
             const bool voice = k + 1 < spineClips && dice.chance(18);
             element.medium = voice ? dice.pick(recorders) : dice.pick(cameras);
-            element.frames = k + 1 == spineClips ? 211 : spineLength(dice);
+            element.frames = k + 1 == spineClips ? 211 : spineLength(dice) * shape.shotScale;
             element.in = k + 1 == spineClips ? media[element.medium].frames - element.frames - 2
                                              : inPoint(dice, media[element.medium], element.frames);
             element.name = QString(media[element.medium].name).section(u'.', 0, -2);
@@ -566,9 +566,10 @@ LongDocumentary longDocumentary(int spineClips, quint32 seed)
     const QString rate = QStringLiteral("<rate><timebase>24</timebase><ntsc>TRUE</ntsc></rate>");
     QHash<int, int> fileIds;
     const auto file = [&](int index) {
-        if (const auto found = fileIds.constFind(index); found != fileIds.cend())
+        const auto found = fileIds.constFind(index);
+        if (found != fileIds.cend() && !shape.filesWhole)
             return QStringLiteral("<file id=\"file-%1\"/>").arg(*found);
-        const int id = int(fileIds.size()) + 1;
+        const int id = found != fileIds.cend() ? *found : int(fileIds.size()) + 1;
         fileIds.insert(index, id);
         const LongDocumentaryMedium &medium = media[index];
         const bool picture = medium.kind == Kind::camera;
@@ -675,16 +676,17 @@ LongDocumentary longDocumentary(int spineClips, quint32 seed)
     for (Item &item : a1)
         if (media[item.medium].kind == Kind::camera)
             item.markers.clear();
-    x.reserve(spineClips * 1400);
+    x.reserve(spineClips * (shape.filesWhole ? 4800 : 1400));
     x += QStringLiteral(
-             "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!DOCTYPE xmeml>\n<xmeml version=\"5\">"
+             "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!DOCTYPE xmeml>\n<xmeml version=\"%4\">"
              "<sequence id=\"sequence-1\"><uuid>%1</uuid><name>Верфь, режиссёрская версия 14</name>"
              "<duration>%2</duration>%3<media><video><format><samplecharacteristics>%3<width>1920</width>"
              "<height>1080</height><pixelaspectratio>square</pixelaspectratio><fielddominance>none"
              "</fielddominance></samplecharacteristics></format>")
              .arg(uuid(dice).toLower())
              .arg(film.frames)
-             .arg(rate);
+             .arg(rate)
+             .arg(shape.filesWhole ? 4 : 5);
     x += track(v1, 0) + track(v2, 0);
     x += QStringLiteral("</video><audio><numOutputChannels>2</numOutputChannels>");
     x += track(a1, 1);

@@ -57,9 +57,22 @@ struct LongDocumentary
     QByteArray xmeml;
 };
 
+// How the film is cut and written beyond its seed.
+struct LongDocumentaryShape
+{
+    // Every shot of the spine (not a compound's use) that many times as long as drawn: 3,096 shots
+    // at 3 make a film of some six hours.
+    int shotScale = 1;
+    // XMEML: every clip item's file written whole, as a finishing application writes version 4,
+    // rather than only at its first use.
+    bool filesWhole = false;
+    // That many times the cameras and recorders, so that the media grow with the shots as well.
+    int mediaScale = 1;
+};
+
 // spineClips: about 2,500 for a film of some 100 minutes; the connected clips and markers grow with
 // it, the media and compounds do not.
-LongDocumentary longDocumentary(int spineClips, quint32 seed = 20270102);
+LongDocumentary longDocumentary(int spineClips, quint32 seed = 20270102, LongDocumentaryShape shape = {});
 
 // "HH:MM:SS:FF" at 24 frames a second, non-drop.
 QString longDocumentaryTimecode(qint64 frames);

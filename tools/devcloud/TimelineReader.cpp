@@ -11,6 +11,7 @@
 
 #include <QHash>
 #include <QJsonArray>
+#include <QSet>
 #include <QStringDecoder>
 #include <QTextBoundaryFinder>
 
@@ -402,7 +403,51 @@ void ignoreStructuredError(void *, xmlErrorPtr)
 {
 }
 
-std::expected<Node, TimelineReadError> readTree(const QByteArray &bytes)
+// The names of a document's elements and attributes are few, and short values repeat ("TRUE", a time
+// base, a track's kind): each is made once for a reading and shared by every node that carries it, so
+// that the tree of the largest document holds little more than its nodes.
+class SharedTexts
+{
+public:
+    const QString &name(const char *utf8)
+    {
+        const QByteArray key = QByteArray::fromRawData(utf8, qsizetype(std::strlen(utf8)));
+        const auto known = m_names.constFind(key);
+        if (known != m_names.cend())
+            return *known;
+        return *m_names.insert(QByteArray(key.constData(), key.size()), QString::fromUtf8(key));
+    }
+    // The value itself, with no room to grow.
+    QString value(QString text)
+    {
+        if (text.size() <= longestShared) {
+            if (const auto known = m_values.constFind(text); known != m_values.cend())
+                return *known;
+            if (m_values.size() < mostShared) {
+                text.squeeze();
+                return *m_values.insert(text);
+            }
+        }
+        text.squeeze();
+        return text;
+    }
+
+private:
+    static constexpr qsizetype longestShared = 16;
+    static constexpr qsizetype mostShared = 65'536;
+
+    QHash<QByteArray, QString> m_names;
+    QSet<QString> m_values;
+};
+
+// The root of a document, and how many elements it holds.
+struct Tree
+{
+    Node root;
+    qint64 elements = 0;
+};
+
+std::expected<Tree, TimelineReadError> readTree(const QByteArray &bytes)
 {
     if (auto refused = screen(bytes))
         return std::unexpected(*refused);
@@ -417,6 +462,7 @@ std::expected<Node, TimelineReadError> readTree(const QByteArray &bytes)
         return failure(QStringLiteral("The timeline cannot be read."));
     xmlTextReaderSetStructuredErrorHandler(reader.get(), ignoreStructuredError, nullptr);
 
+    SharedTexts texts;
     std::vector<Node> stack;
     std::optional<Node> root;
     qint64 elements = 0;
@@ -425,7 +471,15 @@ std::expected<Node, TimelineReadError> readTree(const QByteArray &bytes)
         Node node = std::move(stack.back());
         stack.pop_back();
         openPathURLs -= node.name == u"pathurl" ? 1 : 0;
-        node.text = node.text.trimmed();
+        if (!node.text.isEmpty()) {
+            QString trimmed = node.text.trimmed();
+            node.text = QString();
+            node.text = texts.value(std::move(trimmed));
+        }
+        // A list of children keeps no room to grow, unless giving it back would cost a second copy of
+        // a long list.
+        if (node.children.capacity() - node.children.size() > node.children.size() / 4)
+            node.children.shrink_to_fit();
         if (stack.empty())
             root = std::move(node);
         else
@@ -439,16 +493,16 @@ std::expected<Node, TimelineReadError> readTree(const QByteArray &bytes)
         if (type == XML_READER_TYPE_ELEMENT) {
             if (root)
                 return failure(QStringLiteral("The timeline is not well-formed XML."));
-            if (++elements > timelineMaximumElements)
-                return failure(
-                    QStringLiteral("The timeline has more than %1 elements.").arg(timelineMaximumElements));
+            ++elements;
             if (std::ssize(stack) >= timelineMaximumDepth)
                 return std::unexpected(
                     overLimit({TimelineMarkupBound::nestingDepth, qint64(timelineMaximumDepth)}));
             Node node;
             const char *element = reinterpret_cast<const char *>(xmlTextReaderConstName(reader.get()));
-            node.name = QString::fromUtf8(element);
+            node.name = texts.name(element);
             const bool empty = xmlTextReaderIsEmptyElement(reader.get()) == 1;
+            if (const int count = xmlTextReaderAttributeCount(reader.get()); count > 0)
+                node.attributes.reserve(std::size_t(count));
             while (xmlTextReaderMoveToNextAttribute(reader.get()) == 1) {
                 const char *value = reinterpret_cast<const char *>(xmlTextReaderConstValue(reader.get()));
                 const qsizetype length = value ? qsizetype(std::strlen(value)) : 0;
@@ -461,9 +515,8 @@ std::expected<Node, TimelineReadError> readTree(const QByteArray &bytes)
                     return privateValue(node.name, QString::fromUtf8(attribute));
                 if (length > timelineMaximumValueBytes)
                     continue; // bookmarks and the like: nothing the reading needs
-                node.attributes.emplace_back(
-                    QString::fromUtf8(reinterpret_cast<const char *>(xmlTextReaderConstName(reader.get()))),
-                    QString::fromUtf8(value, length));
+                node.attributes.emplace_back(texts.name(attribute),
+                                             texts.value(QString::fromUtf8(value, length)));
             }
             const bool isPathURL = std::strcmp(element, "pathurl") == 0;
             stack.push_back(std::move(node));
@@ -489,13 +542,16 @@ std::expected<Node, TimelineReadError> readTree(const QByteArray &bytes)
                 return privateMediaLocator();
             if (value && namesFile(QByteArrayView(value), false))
                 return privateValue(stack.back().name, std::nullopt);
+            // Layout between elements is no text of theirs.
+            if (type == XML_READER_TYPE_SIGNIFICANT_WHITESPACE && text.isEmpty())
+                continue;
             if (value && text.size() < timelineMaximumValueBytes)
                 text.append(QString::fromUtf8(value).left(timelineMaximumValueBytes - text.size()));
         }
     }
     if (status != 0 || !root || !stack.empty())
         return failure(QStringLiteral("The timeline is not well-formed XML."));
-    return std::move(*root);
+    return Tree{std::move(*root), elements};
 }
 
 } // namespace
@@ -790,12 +846,17 @@ void countSyncedSoundAsItsCamera(Timeline &timeline)
 
 std::expected<Timeline, TimelineReadError> readTimeline(const QByteArray &bytes)
 {
-    const auto root = reading::readTree(bytes);
-    if (!root)
-        return std::unexpected(root.error());
-    if (root->name != u"fcpxml" && root->name != u"xmeml")
-        return reading::failure(QStringLiteral("The document is neither FCPXML nor XMEML."));
-    auto timeline = root->name == u"fcpxml" ? reading::readFcpxml(*root) : reading::readXmeml(*root);
+    // The tree is gone before the levels are read, which parse the document again.
+    auto timeline = [&]() -> std::expected<Timeline, TimelineReadError> {
+        const auto tree = reading::readTree(bytes);
+        if (!tree)
+            return std::unexpected(tree.error());
+        const reading::Node &root = tree->root;
+        if (root.name != u"fcpxml" && root.name != u"xmeml")
+            return reading::failure(QStringLiteral("The document is neither FCPXML nor XMEML."));
+        const qint64 budget = reading::readingBudget(tree->elements);
+        return root.name == u"fcpxml" ? reading::readFcpxml(root, budget) : reading::readXmeml(root, budget);
+    }();
     if (timeline) {
         readClipLevels(*timeline, bytes);
         endSoundAtItsMedium(*timeline);

@@ -21,10 +21,12 @@
 // The preview record and the exports are both built from this model.
 namespace tavlin::devcloud {
 
+// The bounds of the client's own reading of what it uploads: size, nesting, and (screenMarkup) the
+// attributes and the length of a text. Every timeline within them is read, however many elements
+// and clips it holds.
 inline constexpr qsizetype timelineMaximumBytes = 67'108'864;
-inline constexpr qint64 timelineMaximumElements = 250'000;
 inline constexpr int timelineMaximumDepth = largestTimelineNesting;
-inline constexpr qsizetype timelineMaximumClips = 20'000;
+// Longer values (a bookmark's data) are left out of the reading, longer texts cut there.
 inline constexpr qsizetype timelineMaximumValueBytes = 4'096;
 
 enum class TimelineDialect { fcpxml, xmeml };
@@ -322,9 +324,9 @@ struct Timeline
 };
 
 // Reads the bytes with a streaming parser: no network, no entities, no document type loading,
-// within the size, element, depth and clip bounds above. Every media reference (an asset's or
-// media-rep's src, a pathurl's text) must be an asset identity or a secure web address, by the
-// client's own rule of what may leave a machine.
+// within the bounds above, in time and memory that grow with the document. Every media reference (an asset's
+// or media-rep's src, a pathurl's text) must be an asset identity or a secure web address, by the client's
+// own rule of what may leave a machine.
 std::expected<Timeline, TimelineReadError> readTimeline(const QByteArray &bytes);
 
 // The XmlParsePreviewResponse record of a timeline.

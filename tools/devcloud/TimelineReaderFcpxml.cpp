@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <map>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -40,6 +42,7 @@ using namespace fcpxml;
 class FCPXMLReading
 {
 public:
+    explicit FCPXMLReading(qint64 budget) : m_budget(budget) {}
     std::expected<Timeline, TimelineReadError> read(const Node &root);
 
 private:
@@ -54,7 +57,13 @@ private:
         // A compound's: the other pictures its content shows, in its own time: those of the clips
         // heard with their own sound, those connected to its storyline and what it nests.
         Pieces pictures{};
+        // Where each of those stands in its own time, so that a use that plays a stretch of it reads
+        // only what lies there.
+        SpanIndex<double> heardAt{}, shownAt{}, picturesAt{}, transitionsAt{};
     };
+    // A container's pieces, read once and indexed, shared by all of its uses.
+    using SharedContainer = std::shared_ptr<const Container>;
+    static SharedContainer indexed(Container container);
 
     std::expected<void, TimelineReadError> indexResources(const Node &root);
     std::optional<double> time(const Node &node, QStringView attribute) const;
@@ -71,8 +80,23 @@ private:
                                                     Pieces *pictures);
     std::expected<void, TimelineReadError> placeItem(const Node &item, double at, qint64 lane, int nesting,
                                                      Pieces &out);
-    std::expected<Container, TimelineReadError> containerPieces(const Node &item, double &start, int nesting);
+    std::expected<SharedContainer, TimelineReadError> containerPieces(const Node &item, double &start,
+                                                                      int nesting);
     void addOwnMedia(const Node &item, bool contained, int nesting, QStringList &keys) const;
+    // The media a compound or multicam holds, found once for all of its uses.
+    const QStringList &heldMedia(const Node &media, int nesting) const
+    {
+        const std::pair key(&media, nesting);
+        auto known = m_heldMedia.find(key);
+        if (known == m_heldMedia.end()) {
+            QStringList keys;
+            for (const Node &held : media.children)
+                addOwnMedia(held, true, nesting, keys);
+            known = m_heldMedia.emplace(key, std::move(keys)).first;
+        }
+        return known->second;
+    }
+    mutable std::map<std::pair<const Node *, int>, QStringList> m_heldMedia;
     std::optional<TimelineEffect> transitionEffect(const Node &transition, QStringView filter) const;
 
     QHash<QString, const Node *> m_formats;
@@ -80,8 +104,9 @@ private:
     QHash<QString, const Node *> m_media;
     QHash<QString, const Node *> m_effects;
     QHash<QString, qsizetype> m_sourceIndex;
-    QHash<QString, Container> m_containers;
+    QHash<QString, SharedContainer> m_containers;
     Timeline m_timeline;
+    qint64 m_budget = smallestReadingBudget; // clips read, each use of a compound's again
     qsizetype m_pieces = 0;
     double m_latest = 0;     // the end of the latest item on the sequence, clip or not
     Pieces m_shownWithSound; // the pictures of clips heard with their own sound, on the sequence
@@ -350,8 +375,9 @@ void FCPXMLReading::addOwnMedia(const Node &item, bool contained, int nesting, Q
     if (m_assets.contains(ref) && !keys.contains(ref))
         keys.append(ref);
     if (const Node *media = m_media.value(ref))
-        for (const Node &held : media->children)
-            addOwnMedia(held, true, nesting + 1, keys);
+        for (const QString &key : heldMedia(*media, nesting + 1))
+            if (!keys.contains(key))
+                keys.append(key);
     const bool holder = contained || item.name == u"clip" || item.name == u"sync-clip" ||
                         item.name == u"video" || item.name == u"audio" || item.name == u"spine" ||
                         item.name == u"sequence" || item.name == u"multicam" || item.name == u"mc-angle";
@@ -468,7 +494,20 @@ FCPXMLReading::Pieces FCPXMLReading::storylinePictures(const Pieces &pieces, Sho
 
 // The heard pieces inside a compound, multicam or sync clip, in the container's own time; start
 // is set to where the item's use of that time begins.
-std::expected<FCPXMLReading::Container, TimelineReadError>
+FCPXMLReading::SharedContainer FCPXMLReading::indexed(Container container)
+{
+    const auto span = [](const Piece &piece) { return std::optional(std::pair(piece.start, piece.end)); };
+    container.heardAt = SpanIndex<double>(container.heard, span);
+    container.shownAt = SpanIndex<double>(container.shown, span);
+    container.picturesAt = SpanIndex<double>(container.pictures, span);
+    container.transitionsAt =
+        SpanIndex<double>(container.transitions, [](const TimelineTransition &transition) {
+            return std::optional(std::pair(transition.edit.seconds(), transition.edit.seconds()));
+        });
+    return std::make_shared<const Container>(std::move(container));
+}
+
+std::expected<FCPXMLReading::SharedContainer, TimelineReadError>
 FCPXMLReading::containerPieces(const Node &item, double &start, int nesting)
 {
     Container inner;
@@ -502,7 +541,7 @@ FCPXMLReading::containerPieces(const Node &item, double &start, int nesting)
                 silence(inner.heard, roleSilences(source), 0,
                         [&](const Piece &piece) { return (piece.lane == 0) == (id == u"storyline"); });
         }
-        return inner;
+        return indexed(std::move(inner));
     }
     const Node *media = m_media.value(item.attribute(u"ref").value_or(QString()));
     const Node *sequence = media ? media->child(u"sequence") : nullptr;
@@ -514,7 +553,7 @@ FCPXMLReading::containerPieces(const Node &item, double &start, int nesting)
                 .arg(displayName(item.attribute(u"name").value_or(QString()), item.name)));
         // A multicam clip without its multicam has no angle to sound.
         inner.angleMissing = item.name == u"mc-clip";
-        return inner;
+        return indexed(std::move(inner));
     }
     const double origin = time(*container, u"tcStart").value_or(0);
     start = time(item, u"start").value_or(origin);
@@ -540,8 +579,7 @@ FCPXMLReading::containerPieces(const Node &item, double &start, int nesting)
         // Pictures shown alone off its storyline (B-roll connected above an interview) show too.
         for (const Piece &piece : inner.heard)
             if (!piece.heard && piece.lane != 0 && piece.source >= 0 &&
-                m_timeline.sources[piece.source].hasVideo &&
-                std::ssize(inner.pictures) < timelineMaximumClips)
+                m_timeline.sources[piece.source].hasVideo && std::ssize(inner.pictures) < m_budget)
                 inner.pictures.push_back(piece);
     } else {
         const Node *sounding = soundingAngle(item);
@@ -578,15 +616,17 @@ FCPXMLReading::containerPieces(const Node &item, double &start, int nesting)
         }
     }
     keepHeard(inner.heard);
-    m_containers.insert(key, inner);
-    return inner;
+    SharedContainer shared = indexed(std::move(inner));
+    m_containers.insert(key, shared);
+    return shared;
 }
 
 std::expected<void, TimelineReadError> FCPXMLReading::placeItem(const Node &item, double at, qint64 lane,
                                                                 int nesting, Pieces &out)
 {
-    if (++m_pieces > timelineMaximumClips)
-        return failure(QStringLiteral("The timeline has more than %1 clips.").arg(timelineMaximumClips));
+    if (++m_pieces > m_budget)
+        return failure(
+            QStringLiteral("The timeline's compound and multicam clips play too many clips to read."));
     const Node *named = m_assets.value(item.attribute(u"ref").value_or(QString()));
     // The editor's name of the clip, slashes and all; else its medium's, as the medium is named.
     const auto own = item.attribute(u"name");
@@ -605,7 +645,7 @@ std::expected<void, TimelineReadError> FCPXMLReading::placeItem(const Node &item
     // Where a clip plays no medium of its own, the piece that stands for it until its story elements
     // are found to hold what it plays.
     std::optional<std::size_t> holderOnly;
-    std::optional<Container> inner;
+    SharedContainer inner;
     qsizetype clipMedium = -1;    // an asset clip's medium
     QMap<int, QString> clipRoles; // and the roles it gives that medium's channels
     QString clipRole;             // and the one it gives its sound, if named
@@ -765,7 +805,7 @@ std::expected<void, TimelineReadError> FCPXMLReading::placeItem(const Node &item
         // slowed with its sound, which covers what lies beneath it as it does unheard).
         const std::optional<double> steady = retiming.steadyRate(start, start + *duration);
         if (placed > 0 && shows && m_pictures && nesting == m_picturesDepth && medium->hasVideo && steady &&
-            *steady > 0 && std::ssize(*m_pictures) < timelineMaximumClips) {
+            *steady > 0 && std::ssize(*m_pictures) < m_budget) {
             m_pictures->push_back(Piece{name, lane, at, at + *duration,
                                         std::max(0.0, base + retiming.valueAt(start) - first), source, false,
                                         enabled, false, *steady});
@@ -822,30 +862,27 @@ std::expected<void, TimelineReadError> FCPXMLReading::placeItem(const Node &item
     } else if (inner) {
         // What the item silences of its contents: all of it when it shows their picture alone, and
         // the roles that its role sources (a multicam clip's: those of the angle it sounds) switch off.
-        const Pieces *heard = &inner->heard;
-        Pieces silenced;
         const Node *roles = item.name == u"ref-clip"  ? &item
                             : item.name == u"mc-clip" ? soundingAngle(item)
                                                       : nullptr;
-        if (item.attribute(u"srcEnable") == u"video") {
-            heard = &silenced;
-        } else if (const auto silences = roles ? roleSilences(*roles) : std::vector<RoleSilence>{};
-                   !silences.empty()) {
-            silenced = inner->heard;
-            silence(silenced, silences, 0, [](const Piece &) { return true; });
-            heard = &silenced;
-        }
+        const bool muted = item.attribute(u"srcEnable") == u"video";
+        const auto silences = roles && !muted ? roleSilences(*roles) : std::vector<RoleSilence>{};
         // The inner pieces that fall in the item's use of its container, placed where the item
         // stands, at the item's speed on top of their own.
         forwards(soundFrom, soundFrom + soundLength, [&](double from, double to, double value, double rate) {
             const double end = value + (to - from) * rate;
-            for (const Piece &piece : *heard) {
+            Pieces heard;
+            if (!muted)
+                for (const std::size_t k : inner->heardAt.over(value, end))
+                    heard.push_back(inner->heard[k]);
+            silence(heard, silences, 0, [](const Piece &) { return true; });
+            for (const Piece &piece : heard) {
                 const double first = std::max(piece.start, value);
                 const double last = std::min(piece.end, end);
                 if (!(last > first))
                     continue;
                 // A medium used many times must not multiply past the bound.
-                if (std::ssize(out) >= timelineMaximumClips)
+                if (std::ssize(out) >= m_budget)
                     return;
                 out.push_back(Piece{name, lane, onSequence(from) + (first - value) / rate,
                                     onSequence(from) + (last - value) / rate,
@@ -875,7 +912,9 @@ std::expected<void, TimelineReadError> FCPXMLReading::placeItem(const Node &item
                              return Rational::nearest(
                                  onSequence(from) + (std::clamp(time, value, end) - value) / rate, grid);
                          };
-                         for (const TimelineTransition &transition : inner->transitions) {
+                         for (const std::size_t k :
+                              inner->transitionsAt.over(value - 2 * tolerance, end + 2 * tolerance)) {
+                             const TimelineTransition &transition = inner->transitions[qsizetype(k)];
                              const double edit = transition.edit.seconds();
                              if (edit < value - tolerance || edit > end + tolerance ||
                                  (edit < value + tolerance && !transition.before.isEmpty()) ||
@@ -898,8 +937,9 @@ std::expected<void, TimelineReadError> FCPXMLReading::placeItem(const Node &item
         // A multicam clip showing the angle it sounds shows that angle's picture with its sound: it is
         // kept over the clip's picture, where a split edit's sound of another clip may run under it.
         if (item.name == u"mc-clip" && inner->shown.empty() && pictures && showsPicture) {
-            for (const Piece &piece : inner->heard) {
-                if (std::ssize(*pictures) >= timelineMaximumClips)
+            for (const std::size_t k : inner->heardAt.over(start, start + *duration)) {
+                const Piece &piece = inner->heard[k];
+                if (std::ssize(*pictures) >= m_budget)
                     break;
                 const double first = std::max(piece.start, start);
                 const double last = std::min(piece.end, start + *duration);
@@ -927,7 +967,7 @@ std::expected<void, TimelineReadError> FCPXMLReading::placeItem(const Node &item
                 const auto place = [&](const Piece &picture, Pieces &into) {
                     const double first = std::max(picture.start, value);
                     const double last = std::min(picture.end, end);
-                    if (!(last > first) || std::ssize(into) >= timelineMaximumClips)
+                    if (!(last > first) || std::ssize(into) >= m_budget)
                         return;
                     into.push_back(Piece{name, lane, onSequence(from) + (first - value) / rate,
                                          onSequence(from) + (last - value) / rate,
@@ -939,15 +979,16 @@ std::expected<void, TimelineReadError> FCPXMLReading::placeItem(const Node &item
                     into.back().videoRole = picture.videoRole;
                     into.back().angle = picture.angle;
                 };
-                for (const Piece &picture : inner->shown)
-                    place(picture, out);
+                for (const std::size_t k : inner->shownAt.over(value, end))
+                    place(inner->shown[k], out);
                 if (item.name != u"ref-clip" || !pictures)
                     return;
-                for (const Piece &piece : inner->pictures)
-                    place(piece, *pictures);
+                for (const std::size_t k : inner->picturesAt.over(value, end))
+                    place(inner->pictures[k], *pictures);
             });
-        if (std::ssize(out) >= timelineMaximumClips)
-            return failure(QStringLiteral("The timeline has more than %1 clips.").arg(timelineMaximumClips));
+        if (std::ssize(out) >= m_budget)
+            return failure(
+                QStringLiteral("The timeline's compound and multicam clips play too many clips to read."));
         if (placed == 0 && inner->shown.empty())
             out.push_back(Piece{name, lane, at, at + *duration, 0, -1, false, enabled,
                                 item.name == u"mc-clip" && inner->angleMissing});
@@ -1272,16 +1313,16 @@ std::expected<Timeline, TimelineReadError> FCPXMLReading::read(const Node &root)
     noteFcpxmlMarkers(
         root, *sequence,
         [this](const Node &item, double start, const Node *asset) { return retimingOf(item, start, asset); },
-        m_timeline);
+        m_timeline, m_budget);
     std::ranges::stable_sort(m_timeline.transitions, {}, &TimelineTransition::edit);
     return std::move(m_timeline);
 }
 
 } // namespace
 
-std::expected<Timeline, TimelineReadError> readFcpxml(const Node &root)
+std::expected<Timeline, TimelineReadError> readFcpxml(const Node &root, qint64 budget)
 {
-    return FCPXMLReading().read(root);
+    return FCPXMLReading(budget).read(root);
 }
 
 } // namespace tavlin::devcloud::reading

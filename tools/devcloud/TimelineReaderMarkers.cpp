@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <ranges>
 #include <unordered_map>
 
 namespace tavlin::devcloud::reading {
@@ -23,13 +24,22 @@ const Rational retimedGrid = Rational::of(1, 1'000'000'000);
 // A stretch of the sequence, from its first frame.
 using Span = std::pair<Rational, Rational>;
 
-// Containers are walked once for each use of them; that work is bounded as a whole.
-constexpr qint64 maximumWalk = 4 * timelineMaximumElements;
+// A container is walked once for the uses of it found by then, nested sequences for each stretch
+// they play; that work is bounded as a whole, at a few steps for each of the reading's.
+constexpr qint64 walkPerBudget = 4;
 
 QString spanKey(const QString &container, const std::optional<Span> &span)
 {
     return span ? container + u'@' + span->first.text() + u'-' + span->second.text() : container;
 }
+
+// The uses of what a walk reads: where on the sequence each plays, and whether one plays where that
+// is not known, which marks every use.
+struct Uses
+{
+    std::vector<Span> spans;
+    bool unplaced = false;
+};
 
 // A marker of a clip at a time in the clip (or in what the clip plays, as it is followed down).
 struct MarkedPoint
@@ -157,8 +167,8 @@ const Node *pickOf(const Node &audition)
 class FcpxmlMarkerReading
 {
 public:
-    FcpxmlMarkerReading(const Node &root, const RetimingOf &retiming, Timeline &timeline)
-        : m_retiming(retiming), m_timeline(timeline)
+    FcpxmlMarkerReading(const Node &root, const RetimingOf &retiming, Timeline &timeline, qint64 budget)
+        : m_retiming(retiming), m_timeline(timeline), m_budget(budget)
     {
         if (const Node *resources = root.child(u"resources"))
             for (const Node &child : resources->children)
@@ -181,20 +191,27 @@ public:
             const Rational origin = timeAttribute(sequence, u"tcStart").value_or(Rational{});
             walkStoryline(*spine, -origin, origin, 1, pending);
         }
-        while (!pending.empty()) {
-            const auto [next, span] = pending.back();
-            pending.pop_back();
-            walk(*next, 0, pending, span, std::nullopt);
+        while (!pending.order.empty()) {
+            const Node *next = pending.order.back();
+            pending.order.pop_back();
+            const auto found = pending.uses.find(next);
+            const Uses uses = std::move(found->second);
+            pending.uses.erase(found);
+            walk(*next, 0, pending, uses, std::nullopt);
         }
     }
 
 private:
-    // Containers still to walk, each with the stretch of the sequence the use that holds it plays.
-    using Pending = std::vector<std::pair<const Node *, std::optional<Span>>>;
-    // `span`: where the clip whose markers are found here plays on the sequence, where known;
-    // `base`: the time of the sequence at the node's own time 0, where its items' places are known
-    // (outside compounds and multicams).
-    void walk(const Node &node, int depth, Pending &pending, const std::optional<Span> &span,
+    // Containers still to walk, each once for all the uses that hold it not walked yet.
+    struct Pending
+    {
+        std::vector<const Node *> order;
+        std::unordered_map<const Node *, Uses> uses;
+    };
+    // `uses`: where the clip whose markers are found here plays on the sequence, at each of the uses
+    // walked together; `base`: the time of the sequence at the node's own time 0, where its items'
+    // places are known (outside compounds and multicams).
+    void walk(const Node &node, int depth, Pending &pending, const Uses &uses,
               const std::optional<Rational> &base);
     void walkStoryline(const Node &holder, const Rational &shift, const Rational &origin, int depth,
                        Pending &pending);
@@ -213,6 +230,7 @@ private:
     std::unordered_map<const Node *, StorylineIndex> m_storylines;
     QSet<QString> m_walkedMedia; // by the media's id and the use's stretch
     std::vector<TimelineMarker> m_found;
+    qint64 m_budget = smallestReadingBudget;
     qint64 m_work = 0; // following markers down through what clips play, bounded as a whole
     qint64 m_walk = 0;
 };
@@ -253,29 +271,29 @@ void FcpxmlMarkerReading::walkStoryline(const Node &holder, const Rational &shif
         const Node *item = child.name == u"audition" ? pickOf(child) : &child;
         const auto length = item ? timeAttribute(*item, u"duration") : std::nullopt;
         if (!item || !length) {
-            walk(child, depth, pending, std::nullopt, std::nullopt);
+            walk(child, depth, pending, Uses{{}, true}, std::nullopt);
             continue;
         }
         const Rational position = timeAttribute(child, u"offset")
                                       .or_else([&] { return timeAttribute(*item, u"offset"); })
                                       .value_or(running);
         const Rational at = position + shift;
-        walk(child, depth, pending, Span{at, at + *length}, at - startOf(*item));
+        walk(child, depth, pending, Uses{{Span{at, at + *length}}}, at - startOf(*item));
         running = position + *length;
     }
 }
 
-void FcpxmlMarkerReading::walk(const Node &node, int depth, Pending &pending, const std::optional<Span> &span,
+void FcpxmlMarkerReading::walk(const Node &node, int depth, Pending &pending, const Uses &uses,
                                const std::optional<Rational> &base)
 {
-    if (depth > timelineMaximumDepth || ++m_walk > maximumWalk)
+    if (depth > timelineMaximumDepth || ++m_walk > walkPerBudget * m_budget)
         return;
     // A disabled clip is not played, and what an audition does not pick is not either.
     if (node.attribute(u"enabled") == u"0")
         return;
     if (node.name == u"audition") {
         if (const Node *pick = pickOf(node))
-            walk(*pick, depth + 1, pending, span, base);
+            walk(*pick, depth + 1, pending, uses, base);
         return;
     }
     // A gap plays no medium: what the editor marks on one of the sequence's own storylines is a
@@ -302,8 +320,9 @@ void FcpxmlMarkerReading::walk(const Node &node, int depth, Pending &pending, co
             auto &[marker, start] = *found;
             if (ownLength && (start < ownStart || !(start < ownStart + *ownLength)))
                 continue;
-            if (span)
-                marker.placements.append(*span);
+            if (!uses.unplaced)
+                for (const Span &placement : uses.spans)
+                    marker.placements.append(placement);
             if (base && node.child(u"timeMap"))
                 marker.onSequence = *base + start;
             points.push_back({qsizetype(m_found.size()), start});
@@ -311,14 +330,30 @@ void FcpxmlMarkerReading::walk(const Node &node, int depth, Pending &pending, co
         }
         if (!points.empty())
             follow(node, std::move(points), 0);
-        // What a compound or multicam clip holds is walked for each use of it: its clips' markers
-        // play where that use does.
+        // What a compound or multicam clip holds is walked for the uses of it: its clips' markers
+        // play where those uses do.
         if (node.name == u"ref-clip" || node.name == u"mc-clip")
             if (const Node *container = containerOf(node)) {
-                const QString key = spanKey(node.attribute(u"ref").value_or(QString()), span);
-                if (!m_walkedMedia.contains(key)) {
+                const QString ref = node.attribute(u"ref").value_or(QString());
+                Uses fresh;
+                const auto unwalked = [&](const std::optional<Span> &span) {
+                    const QString key = spanKey(ref, span);
+                    if (m_walkedMedia.contains(key))
+                        return false;
                     m_walkedMedia.insert(key);
-                    pending.emplace_back(container, span);
+                    return true;
+                };
+                fresh.unplaced = uses.unplaced && unwalked(std::nullopt);
+                for (const Span &each : uses.spans)
+                    if (unwalked(each))
+                        fresh.spans.push_back(each);
+                if (fresh.unplaced || !fresh.spans.empty()) {
+                    const auto [waiting, added] = pending.uses.try_emplace(container);
+                    if (added)
+                        pending.order.push_back(container);
+                    waiting->second.unplaced = waiting->second.unplaced || fresh.unplaced;
+                    waiting->second.spans.insert(waiting->second.spans.end(), fresh.spans.begin(),
+                                                 fresh.spans.end());
                 }
             }
     }
@@ -335,9 +370,9 @@ void FcpxmlMarkerReading::walk(const Node &node, int depth, Pending &pending, co
         const auto length = offset && played ? timeAttribute(*played, u"duration") : std::nullopt;
         if (length) {
             const Rational at = *base + *offset;
-            walk(child, depth + 1, pending, Span{at, at + *length}, at - startOf(*played));
+            walk(child, depth + 1, pending, Uses{{Span{at, at + *length}}}, at - startOf(*played));
         } else
-            walk(child, depth + 1, pending, span, std::nullopt);
+            walk(child, depth + 1, pending, uses, std::nullopt);
     }
 }
 
@@ -417,7 +452,7 @@ void FcpxmlMarkerReading::throughStoryline(const StorylineIndex &storyline, cons
     std::map<std::size_t, MarkedPoints> hits;
     for (const MarkedPoint &point : points)
         storyline.over(point.at, [&](std::size_t j) {
-            if (++m_work <= timelineMaximumElements)
+            if (++m_work <= m_budget)
                 hits[j].push_back({point.marker,
                                    storyline.entries[j].start + (point.at - storyline.entries[j].from),
                                    point.length, point.retimed});
@@ -428,7 +463,7 @@ void FcpxmlMarkerReading::throughStoryline(const StorylineIndex &storyline, cons
 
 void FcpxmlMarkerReading::follow(const Node &item, MarkedPoints points, int nesting)
 {
-    if (nesting > maximumNesting || ++m_work > timelineMaximumElements)
+    if (nesting > maximumNesting || ++m_work > m_budget)
         return;
     const QString ref = item.attribute(u"ref").value_or(QString());
     const Node *asset = m_assets.value(ref);
@@ -526,8 +561,8 @@ std::optional<TimelineMarker> xmemlMarker(const Node &child, const Rational &fra
 class XmemlMarkerReading
 {
 public:
-    XmemlMarkerReading(const Node &root, Timeline &timeline)
-        : m_timeline(timeline), m_multiclips(xmemlMulticlips(root))
+    XmemlMarkerReading(const Node &root, Timeline &timeline, qint64 budget)
+        : m_timeline(timeline), m_multiclips(xmemlMulticlips(root)), m_budget(budget)
     {
         index(root, 0);
         for (qsizetype k = 0; k < timeline.sources.size(); ++k)
@@ -536,18 +571,27 @@ public:
 
     void read(const Node &sequence)
     {
-        Pending pending{{&sequence, std::nullopt}};
+        Pending pending{{&sequence, std::nullopt, std::nullopt}};
         while (!pending.empty()) {
-            const auto [next, span] = pending.back();
+            const auto [next, span, played] = pending.back();
             pending.pop_back();
-            walk(*next, span, pending);
+            walk(*next, span, played, pending);
         }
     }
 
 private:
+    // The frames of a nested sequence that a use of it plays, from and to.
+    using Played = std::pair<qint64, qint64>;
     // Nested sequences still to walk, each with the stretch of the sequence the clip item that
-    // plays it stands over; the project's sequence with none, each of its items standing over its own.
-    using Pending = std::vector<std::pair<const Node *, std::optional<Span>>>;
+    // plays it stands over and the frames of it that item plays (all of them where not known); the
+    // project's sequence with none, each of its items standing over its own.
+    struct PendingWalk
+    {
+        const Node *sequence;
+        std::optional<Span> span;
+        std::optional<Played> played;
+    };
+    using Pending = std::vector<PendingWalk>;
 
     void index(const Node &node, int depth)
     {
@@ -573,7 +617,10 @@ private:
                    ? reference
                    : m_sequences.value(reference->attribute(u"id").value_or(QString()));
     }
-    template<typename Visit> void eachClipItem(const Node &sequence, Visit visit) const
+    // The clip items of a sequence that play, track by track; of those that stand over `played`
+    // where it is given, so that each use of a nested sequence reads only what it plays.
+    template<typename Visit>
+    void eachClipItem(const Node &sequence, Visit visit, const std::optional<Played> &played = std::nullopt)
     {
         const Node *media = sequence.child(u"media");
         for (const QString &kind : {u"video"_qs, u"audio"_qs}) {
@@ -582,14 +629,30 @@ private:
                 const Node &track = tracks->children[t];
                 if (track.name != u"track" || !switchedOnInXmeml(track))
                     continue;
-                for (std::size_t k = 0; k < track.children.size(); ++k)
+                const auto plays = [&](std::size_t k) {
                     if (track.children[k].name == u"clipitem" && switchedOnInXmeml(track.children[k]))
                         visit(track, k, kind);
+                };
+                if (!played) {
+                    for (std::size_t k = 0; k < track.children.size(); ++k)
+                        plays(k);
+                    continue;
+                }
+                auto known = m_placed.find(&track);
+                if (known == m_placed.end())
+                    known = m_placed
+                                .emplace(&track, SpanIndex<qint64>(
+                                                     std::views::iota(std::size_t(0), track.children.size()),
+                                                     [&](std::size_t k) { return framesOf(track, k); }))
+                                .first;
+                for (const std::size_t k : known->second.over(played->first, played->second))
+                    plays(k);
             }
         }
     }
-    // Where a clip item of a sequence stands on it: beside a transition it is laid over all of it.
-    static std::optional<Span> placeOf(const Node &track, std::size_t k, const Rational &frame)
+    // Where a clip item of a sequence stands on it, in its frames: beside a transition it is laid
+    // over all of it.
+    static std::optional<std::pair<qint64, qint64>> framesOf(const Node &track, std::size_t k)
     {
         const Node &item = track.children[k];
         const auto beside = [&](std::ptrdiff_t step, QStringView field) -> std::optional<qint64> {
@@ -609,11 +672,19 @@ private:
             start = beside(-1, u"start");
         if (end == -1)
             end = beside(1, u"end");
-        if (!start || !end || *start < 0 || *end <= *start || double(*end) * frame.seconds() > maximumSeconds)
+        if (!start || !end || *start < 0 || *end <= *start)
             return std::nullopt;
-        return Span{frame.times(*start), frame.times(*end)};
+        return std::pair(*start, *end);
     }
-    void walk(const Node &sequence, const std::optional<Span> &use, Pending &pending);
+    static std::optional<Span> placeOf(const Node &track, std::size_t k, const Rational &frame)
+    {
+        const auto frames = framesOf(track, k);
+        if (!frames || double(frames->second) * frame.seconds() > maximumSeconds)
+            return std::nullopt;
+        return Span{frame.times(frames->first), frame.times(frames->second)};
+    }
+    void walk(const Node &sequence, const std::optional<Span> &use, const std::optional<Played> &played,
+              Pending &pending);
     void follow(const Node &item, QStringView kind, const Rational &frame, MarkedPoints points, int nesting);
     // The medium a clip item plays: its file's, or that of the angle of a multiclip it plays.
     qsizetype sourceOf(const Node &item, QStringView kind) const
@@ -631,114 +702,128 @@ private:
     QHash<QString, const Node *> m_sequences;
     QHash<QString, const Node *> m_masterClips; // by their id
     QHash<QString, qsizetype> m_sources;        // by the file's id
-    QSet<QString> m_walked;                     // nested sequences, by their id and the use's stretch
+    QSet<QString> m_walked; // nested sequences, by their id, the use's stretch and the frames it plays
+    std::unordered_map<const Node *, SpanIndex<qint64>> m_placed; // the clip items of a track by their place
     std::vector<TimelineMarker> m_found;
+    qint64 m_budget = smallestReadingBudget;
     qint64 m_work = 0; // following markers down through what clips play, bounded as a whole
     qint64 m_walk = 0;
 };
 
-void XmemlMarkerReading::walk(const Node &sequence, const std::optional<Span> &use, Pending &pending)
+void XmemlMarkerReading::walk(const Node &sequence, const std::optional<Span> &use,
+                              const std::optional<Played> &played, Pending &pending)
 {
     const Rational sequenceFrame = xmemlRateFrame(sequence).value_or(m_timeline.frame);
-    eachClipItem(sequence, [&](const Node &track, std::size_t k, QStringView kind) {
-        if (++m_walk > maximumWalk)
-            return;
-        const Node &item = track.children[k];
-        // The project's sequence places each item itself; a nested one plays where its use does.
-        const std::optional<Span> span = use ? use : placeOf(track, k, sequenceFrame);
-        // Marker times count the clip item's source frames, as its in and out do.
-        const Rational frame = xmemlRateFrame(item).value_or(sequenceFrame);
-        MarkedPoints points;
-        // An item of the project's sequence that plays its medium at the sequence's speed places
-        // each of its markers at a time of the sequence too.
-        const qsizetype source = sourceOf(item, kind);
-        const auto itemIn = integer(item.textAt({u"in"}));
-        const auto itemOut = integer(item.textAt({u"out"}));
-        const bool onSequence =
-            !use && span && source >= 0 && std::is_eq(frame <=> sequenceFrame) && itemIn && itemOut &&
-            std::is_eq(sequenceFrame.times(*itemOut - *itemIn) <=> span->second - span->first);
-        // A retimed item that counts its own frames (its out less its in as long as its place)
-        // marks its medium speed times as far from the medium's first frame as its frames say.
-        const ClipSpeed speed = speedOf(item);
-        const double retimed =
-            span && itemIn && itemOut && speed.factor > 0 && speed.factor != 1 && !speed.varying &&
-                    std::abs((frame.times(*itemOut - *itemIn) - (span->second - span->first)).seconds()) <
-                        frame.seconds() * 1.5
-                ? speed.factor
-                : 1;
-        const auto ofMedium = [&](const Rational &time) {
-            return retimed == 1 ? time
-                                : Rational::nearest(time.seconds() * retimed, Rational::of(1, 1'000'000));
-        };
-        // The item's own markers, then those of its master clip in the bin that it does not repeat
-        // (an editor may write a master clip's markers on each of its clip items too), each with its
-        // time in its medium, counted in the frames of the clip it stands on.
-        struct Marked
-        {
-            TimelineMarker marker;
-            Rational at;
-            std::optional<qint64> itemFrame{}; // where the item counts it
-        };
-        std::vector<Marked> marked;
-        const auto keyOf = [](const Marked &each) {
-            return QStringList{each.marker.name, each.marker.note, each.at.text(),
-                               each.marker.length ? each.marker.length->text() : QString()}
-                .join(QChar(0x1f));
-        };
-        QSet<QString> own;
-        for (const Node &child : item.children) {
-            qint64 in = 0;
-            if (std::optional<TimelineMarker> marker = xmemlMarker(child, frame, in)) {
-                if (retimed != 1 && marker->length)
-                    marker->length = ofMedium(*marker->length);
-                marked.push_back({std::move(*marker), ofMedium(frame.times(in)), in});
-                own.insert(keyOf(marked.back()));
-            }
-        }
-        if (const Node *master = m_masterClips.value(item.textAt({u"masterclipid"}).value_or(QString()));
-            master && master != &item) {
-            const Rational masterFrame = xmemlRateFrame(*master).value_or(frame);
-            for (const Node &child : master->children) {
+    eachClipItem(
+        sequence,
+        [&](const Node &track, std::size_t k, QStringView kind) {
+            if (++m_walk > walkPerBudget * m_budget)
+                return;
+            const Node &item = track.children[k];
+            // The project's sequence places each item itself; a nested one plays where its use does.
+            const std::optional<Span> span = use ? use : placeOf(track, k, sequenceFrame);
+            // Marker times count the clip item's source frames, as its in and out do.
+            const Rational frame = xmemlRateFrame(item).value_or(sequenceFrame);
+            MarkedPoints points;
+            // An item of the project's sequence that plays its medium at the sequence's speed places
+            // each of its markers at a time of the sequence too.
+            const qsizetype source = sourceOf(item, kind);
+            const auto itemIn = integer(item.textAt({u"in"}));
+            const auto itemOut = integer(item.textAt({u"out"}));
+            const bool onSequence =
+                !use && span && source >= 0 && std::is_eq(frame <=> sequenceFrame) && itemIn && itemOut &&
+                std::is_eq(sequenceFrame.times(*itemOut - *itemIn) <=> span->second - span->first);
+            // A retimed item that counts its own frames (its out less its in as long as its place)
+            // marks its medium speed times as far from the medium's first frame as its frames say.
+            const ClipSpeed speed = speedOf(item);
+            const double retimed =
+                span && itemIn && itemOut && speed.factor > 0 && speed.factor != 1 && !speed.varying &&
+                        std::abs((frame.times(*itemOut - *itemIn) - (span->second - span->first)).seconds()) <
+                            frame.seconds() * 1.5
+                    ? speed.factor
+                    : 1;
+            const auto ofMedium = [&](const Rational &time) {
+                return retimed == 1 ? time
+                                    : Rational::nearest(time.seconds() * retimed, Rational::of(1, 1'000'000));
+            };
+            // The item's own markers, then those of its master clip in the bin that it does not repeat
+            // (an editor may write a master clip's markers on each of its clip items too), each with its
+            // time in its medium, counted in the frames of the clip it stands on.
+            struct Marked
+            {
+                TimelineMarker marker;
+                Rational at;
+                std::optional<qint64> itemFrame{}; // where the item counts it
+            };
+            std::vector<Marked> marked;
+            const auto keyOf = [](const Marked &each) {
+                return QStringList{each.marker.name, each.marker.note, each.at.text(),
+                                   each.marker.length ? each.marker.length->text() : QString()}
+                    .join(QChar(0x1f));
+            };
+            QSet<QString> own;
+            for (const Node &child : item.children) {
                 qint64 in = 0;
-                if (std::optional<TimelineMarker> marker = xmemlMarker(child, masterFrame, in)) {
-                    Marked each{std::move(*marker), masterFrame.times(in)};
-                    if (!own.contains(keyOf(each)))
-                        marked.push_back(std::move(each));
+                if (std::optional<TimelineMarker> marker = xmemlMarker(child, frame, in)) {
+                    if (retimed != 1 && marker->length)
+                        marker->length = ofMedium(*marker->length);
+                    marked.push_back({std::move(*marker), ofMedium(frame.times(in)), in});
+                    own.insert(keyOf(marked.back()));
                 }
             }
-        }
-        for (Marked &each : marked) {
-            const Rational &at = each.at;
-            TimelineMarker &marker = each.marker;
-            // The item plays its source frames from its in point up to its out point: a marker
-            // outside them (its master clip's elsewhere in the medium too) marks nothing played.
-            if (itemIn && itemOut && *itemOut > *itemIn &&
-                (at < ofMedium(frame.times(*itemIn)) || !(at < ofMedium(frame.times(*itemOut)))))
-                continue;
-            // Its frame of the item, where it falls on one.
-            qint64 in = retimed != 1 && each.itemFrame ? *each.itemFrame : at.count(frame);
-            if (retimed == 1 && !std::is_eq(frame.times(in) <=> at))
-                in = -1;
-            if (onSequence && in >= 0 && in >= *itemIn && in < *itemOut) {
-                Timeline::MarkerOnSequence placed{marker, source};
-                placed.marker.at = span->first + sequenceFrame.times(in - *itemIn);
-                m_timeline.clipMarkersOnSequence.append(std::move(placed));
+            if (const Node *master = m_masterClips.value(item.textAt({u"masterclipid"}).value_or(QString()));
+                master && master != &item) {
+                const Rational masterFrame = xmemlRateFrame(*master).value_or(frame);
+                for (const Node &child : master->children) {
+                    qint64 in = 0;
+                    if (std::optional<TimelineMarker> marker = xmemlMarker(child, masterFrame, in)) {
+                        Marked each{std::move(*marker), masterFrame.times(in)};
+                        if (!own.contains(keyOf(each)))
+                            marked.push_back(std::move(each));
+                    }
+                }
             }
-            if (span)
-                marker.placements.append(*span);
-            points.push_back({qsizetype(m_found.size()), at});
-            m_found.push_back(std::move(marker));
-        }
-        if (!points.empty())
-            follow(item, kind, frame, std::move(points), 0);
-        if (const Node *nested = nestedOf(item)) {
-            const QString key = spanKey(QString::number(quintptr(nested)), span);
-            if (!m_walked.contains(key)) {
-                m_walked.insert(key);
-                pending.emplace_back(nested, span);
+            for (Marked &each : marked) {
+                const Rational &at = each.at;
+                TimelineMarker &marker = each.marker;
+                // The item plays its source frames from its in point up to its out point: a marker
+                // outside them (its master clip's elsewhere in the medium too) marks nothing played.
+                if (itemIn && itemOut && *itemOut > *itemIn &&
+                    (at < ofMedium(frame.times(*itemIn)) || !(at < ofMedium(frame.times(*itemOut)))))
+                    continue;
+                // Its frame of the item, where it falls on one.
+                qint64 in = retimed != 1 && each.itemFrame ? *each.itemFrame : at.count(frame);
+                if (retimed == 1 && !std::is_eq(frame.times(in) <=> at))
+                    in = -1;
+                if (onSequence && in >= 0 && in >= *itemIn && in < *itemOut) {
+                    Timeline::MarkerOnSequence placed{marker, source};
+                    placed.marker.at = span->first + sequenceFrame.times(in - *itemIn);
+                    m_timeline.clipMarkersOnSequence.append(std::move(placed));
+                }
+                if (span)
+                    marker.placements.append(*span);
+                points.push_back({qsizetype(m_found.size()), at});
+                m_found.push_back(std::move(marker));
             }
-        }
-    });
+            if (!points.empty())
+                follow(item, kind, frame, std::move(points), 0);
+            if (const Node *nested = nestedOf(item)) {
+                // The frames of the nested sequence the item plays, where it plays them at its own speed.
+                const auto start = integer(item.textAt({u"start"}));
+                const auto end = integer(item.textAt({u"end"}));
+                std::optional<Played> inner;
+                if (itemIn && start && end && *start >= 0 && *end > *start && !speed.effect)
+                    inner = Played{*itemIn, std::max(itemOut.value_or(0), *itemIn + (*end - *start))};
+                const QString key =
+                    spanKey(QString::number(quintptr(nested)), span) +
+                    (inner ? QStringLiteral("/%1-%2").arg(inner->first).arg(inner->second) : QString());
+                if (!m_walked.contains(key)) {
+                    m_walked.insert(key);
+                    pending.push_back({nested, span, inner});
+                }
+            }
+        },
+        played);
 }
 
 // A clip item of a medium marks it at its own frames; one of a nested sequence marks what that
@@ -769,25 +854,34 @@ void XmemlMarkerReading::follow(const Node &item, QStringView kind, const Ration
     if (!nested)
         return;
     const Rational nestedFrame = xmemlRateFrame(*nested).value_or(frame);
-    eachClipItem(*nested, [&](const Node &track, std::size_t k, QStringView innerKind) {
-        if (++m_work > timelineMaximumElements)
-            return;
-        const Node &inner = track.children[k];
-        const auto start = integer(inner.textAt({u"start"}));
-        const auto end = integer(inner.textAt({u"end"}));
-        if (!start || !end || *start < 0 || *end <= *start)
-            return;
-        const Rational innerFrame = xmemlRateFrame(inner).value_or(nestedFrame);
-        const qint64 innerIn = std::max<qint64>(0, integer(inner.textAt({u"in"})).value_or(0));
-        MarkedPoints inside;
-        for (const MarkedPoint &point : points) {
-            const qint64 at = point.at.count(nestedFrame);
-            if (at >= *start && at < *end)
-                inside.push_back({point.marker, innerFrame.times(innerIn + (at - *start))});
-        }
-        if (!inside.empty())
-            follow(inner, innerKind, innerFrame, std::move(inside), nesting + 1);
-    });
+    // Only the items over the marked frames can hold them.
+    std::optional<Played> marked;
+    for (const MarkedPoint &point : points) {
+        const qint64 at = point.at.count(nestedFrame);
+        marked = marked ? Played{std::min(marked->first, at), std::max(marked->second, at)} : Played{at, at};
+    }
+    eachClipItem(
+        *nested,
+        [&](const Node &track, std::size_t k, QStringView innerKind) {
+            if (++m_work > m_budget)
+                return;
+            const Node &inner = track.children[k];
+            const auto start = integer(inner.textAt({u"start"}));
+            const auto end = integer(inner.textAt({u"end"}));
+            if (!start || !end || *start < 0 || *end <= *start)
+                return;
+            const Rational innerFrame = xmemlRateFrame(inner).value_or(nestedFrame);
+            const qint64 innerIn = std::max<qint64>(0, integer(inner.textAt({u"in"})).value_or(0));
+            MarkedPoints inside;
+            for (const MarkedPoint &point : points) {
+                const qint64 at = point.at.count(nestedFrame);
+                if (at >= *start && at < *end)
+                    inside.push_back({point.marker, innerFrame.times(innerIn + (at - *start))});
+            }
+            if (!inside.empty())
+                follow(inner, innerKind, innerFrame, std::move(inside), nesting + 1);
+        },
+        marked);
 }
 
 // Sorts the markers noted against each medium by their time and keeps each once, with every use
@@ -881,17 +975,18 @@ void notePictureMarkersOnSequence(Timeline &timeline)
 
 } // namespace
 
-void noteFcpxmlMarkers(const Node &root, const Node &sequence, const RetimingOf &retiming, Timeline &timeline)
+void noteFcpxmlMarkers(const Node &root, const Node &sequence, const RetimingOf &retiming, Timeline &timeline,
+                       qint64 budget)
 {
-    FcpxmlMarkerReading(root, retiming, timeline).read(sequence);
+    FcpxmlMarkerReading(root, retiming, timeline, budget).read(sequence);
     std::ranges::stable_sort(timeline.sequenceMarkers, {}, &TimelineMarker::at);
     settleMarkers(timeline);
     notePictureMarkersOnSequence(timeline);
 }
 
-void noteXmemlMarkers(const Node &root, const Node &sequence, Timeline &timeline)
+void noteXmemlMarkers(const Node &root, const Node &sequence, Timeline &timeline, qint64 budget)
 {
-    XmemlMarkerReading(root, timeline).read(sequence);
+    XmemlMarkerReading(root, timeline, budget).read(sequence);
     settleMarkers(timeline);
     noteSequenceMarkers(sequence, timeline);
     std::ranges::stable_sort(timeline.clipMarkersOnSequence, {},

@@ -14,11 +14,11 @@ namespace tavlin::devcloud::reading {
 using RetimingOf = std::function<fcpxml::Retiming(const Node &item, double start, const Node *asset)>;
 
 // The markers of the clips the project's sequence plays, through compound and multicam clips.
-void noteFcpxmlMarkers(const Node &root, const Node &sequence, const RetimingOf &retiming,
-                       Timeline &timeline);
+void noteFcpxmlMarkers(const Node &root, const Node &sequence, const RetimingOf &retiming, Timeline &timeline,
+                       qint64 budget);
 
 // The markers of the clip items of the sequence's tracks, through nested sequences, and the
 // sequence's own markers, which mark a time of the sequence rather than a medium.
-void noteXmemlMarkers(const Node &root, const Node &sequence, Timeline &timeline);
+void noteXmemlMarkers(const Node &root, const Node &sequence, Timeline &timeline, qint64 budget);
 
 } // namespace tavlin::devcloud::reading

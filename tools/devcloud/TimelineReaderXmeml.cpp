@@ -12,6 +12,7 @@
 #include <cmath>
 #include <functional>
 #include <map>
+#include <unordered_map>
 #include <vector>
 
 namespace tavlin::devcloud::reading {
@@ -157,6 +158,7 @@ std::vector<TimelineClip> topmostPictures(std::vector<std::pair<qint64, Timeline
 class XMEMLReading
 {
 public:
+    explicit XMEMLReading(qint64 budget) : m_budget(budget) {}
     std::expected<Timeline, TimelineReadError> read(const Node &root);
 
 private:
@@ -197,7 +199,29 @@ private:
     // Sound clips that play one nested sequence from one place without naming a source track
     // take its tracks in turn, as the editors write one clip item per nested track.
     QHash<QString, qint64> m_nestedTurns;
+    // The clip items of a nested sequence's track by their place on it, so that each use of the
+    // sequence reads only those it plays.
+    const SpanIndex<qint64> &itemsOf(const Node &track)
+    {
+        auto known = m_nestedItems.find(&track);
+        if (known == m_nestedItems.end())
+            known =
+                m_nestedItems
+                    .emplace(&track, SpanIndex<qint64>(
+                                         track.children,
+                                         [](const Node &item) -> std::optional<std::pair<qint64, qint64>> {
+                                             const auto start = integer(item.textAt({u"start"}));
+                                             const auto end = integer(item.textAt({u"end"}));
+                                             if (item.name != u"clipitem" || !start || !end)
+                                                 return std::nullopt;
+                                             return std::pair(*start, *end);
+                                         }))
+                    .first;
+        return known->second;
+    }
+    std::unordered_map<const Node *, SpanIndex<qint64>> m_nestedItems;
     // Nested sequences may use each other many times over; their reading is bounded as a whole.
+    qint64 m_budget = smallestReadingBudget;
     qint64 m_nestedWork = 0;
     // Whether the nested sound track a clip item plays is switched off in its sequence.
     bool m_nestedTrackOff = false;
@@ -404,8 +428,9 @@ std::vector<TimelineClip> XMEMLReading::nestedClips(const Node &item, const QStr
             m_nestedTrackOff = m_nestedTrackOff || wanted > 0;
             continue;
         }
-        for (const Node &inner : track.children) {
-            if (++m_nestedWork > timelineMaximumElements)
+        for (const std::size_t at : itemsOf(track).over(in, out)) {
+            const Node &inner = track.children[at];
+            if (++m_nestedWork > m_budget)
                 return found;
             const auto start = integer(inner.textAt({u"start"}));
             const auto end = integer(inner.textAt({u"end"}));
@@ -465,7 +490,7 @@ std::vector<TimelineClip> XMEMLReading::nestedClips(const Node &item, const QStr
                 clip.componentChannels =
                     nestedInSide ? 2 : componentOf(clip, inner.attribute(u"premiereChannelType"));
             clip.music = outer.music || isMusic(clip);
-            if (std::ssize(found) + std::ssize(pictures) > timelineMaximumClips)
+            if (std::ssize(found) + std::ssize(pictures) > m_budget)
                 return found;
             const std::size_t before = found.size();
             if (clip.source >= 0) {
@@ -802,9 +827,9 @@ std::expected<Timeline, TimelineReadError> XMEMLReading::read(const Node &root)
                     transitions.push_back(k);
                 if (item.name != u"clipitem")
                     continue;
-                if (m_timeline.clips.size() >= timelineMaximumClips)
+                if (m_timeline.clips.size() >= m_budget)
                     return failure(
-                        QStringLiteral("The timeline has more than %1 clips.").arg(timelineMaximumClips));
+                        QStringLiteral("The timeline's nested sequences play too many clips to read."));
                 std::optional<qint64> start = integer(item.textAt({u"start"}));
                 std::optional<qint64> end = integer(item.textAt({u"end"}));
                 const std::optional<qint64> in = integer(item.textAt({u"in"}));
@@ -954,12 +979,12 @@ std::expected<Timeline, TimelineReadError> XMEMLReading::read(const Node &root)
                     const qint64 from = std::max<qint64>(0, in.value_or(0));
                     m_nestedTrackOff = false;
                     auto inner = nestedClips(item, kind, clip, from, from + (*end - *start), 0);
-                    if (m_nestedWork > timelineMaximumElements)
+                    if (m_nestedWork > m_budget)
                         return failure(
                             QStringLiteral("The timeline's nested sequences are too large to read."));
-                    if (std::ssize(inner) > timelineMaximumClips - m_timeline.clips.size())
+                    if (std::ssize(inner) > m_budget - m_timeline.clips.size())
                         return failure(
-                            QStringLiteral("The timeline has more than %1 clips.").arg(timelineMaximumClips));
+                            QStringLiteral("The timeline's nested sequences play too many clips to read."));
                     for (TimelineClip &each : inner)
                         m_timeline.clips.append(std::move(each));
                     if (!inner.empty())
@@ -989,15 +1014,15 @@ std::expected<Timeline, TimelineReadError> XMEMLReading::read(const Node &root)
             QStringLiteral("%1 clips play nested sequences without media and are not mixed.").arg(nested));
     m_timeline.duration = m_timeline.frame.times(latest);
     keepPlayedSources(m_timeline);
-    noteXmemlMarkers(root, sequence, m_timeline);
+    noteXmemlMarkers(root, sequence, m_timeline, m_budget);
     return std::move(m_timeline);
 }
 
 } // namespace
 
-std::expected<Timeline, TimelineReadError> readXmeml(const Node &root)
+std::expected<Timeline, TimelineReadError> readXmeml(const Node &root, qint64 budget)
 {
-    return XMEMLReading().read(root);
+    return XMEMLReading(budget).read(root);
 }
 
 } // namespace tavlin::devcloud::reading

@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringView>
 
+#include <algorithm>
+
 #include <expected>
 #include <initializer_list>
 #include <optional>
@@ -18,7 +20,18 @@ namespace tavlin::devcloud::reading {
 
 constexpr double maximumSeconds = 31'536'000; // a year of timeline
 constexpr double maximumRate = 1000;
-constexpr int maximumNesting = 16; // compound and multicam clips inside each other
+constexpr int maximumNesting = 16; // compound and multicam clips inside each other, as the mix reads them
+
+// How many clips a reading may read, and steps it may take following what plays again at each use
+// (a compound clip, a nested sequence, a marker through them): as many as the document holds
+// elements, and never fewer than a small timeline may need. A timeline lists each of its clips in
+// a few elements at least, so every timeline is read whole however long it is, while a short
+// document whose nests use each other over and over is refused before it multiplies past memory.
+constexpr qint64 smallestReadingBudget = 250'000;
+inline qint64 readingBudget(qint64 elements)
+{
+    return std::max(smallestReadingBudget, elements);
+}
 
 using Failure = std::unexpected<TimelineReadError>;
 
@@ -29,6 +42,8 @@ inline Failure failure(const QString &reason)
 
 struct Node
 {
+    // Names are shared between the nodes that carry them; texts and values are trimmed and hold
+    // no room to grow.
     QString name;
     std::vector<std::pair<QString, QString>> attributes;
     QString text;
@@ -61,6 +76,50 @@ struct Node
         }
         return node->text;
     }
+};
+
+// The stretches of a list by where they start, so that those over a stretch are found without
+// looking at the others: what a compound clip or a nested sequence plays, at each of its uses.
+template<typename T> class SpanIndex
+{
+public:
+    SpanIndex() = default;
+    // `span(item)` gives an item's start and end, or nothing for one that is never over a stretch.
+    template<typename Range, typename Span> SpanIndex(const Range &items, Span span)
+    {
+        std::size_t place = 0;
+        for (const auto &item : items) {
+            if (const std::optional<std::pair<T, T>> found = span(item))
+                m_entries.push_back({found->first, found->second, place});
+            ++place;
+        }
+        std::ranges::stable_sort(m_entries, {}, &Entry::start);
+        m_reach.reserve(m_entries.size());
+        for (const Entry &entry : m_entries)
+            m_reach.push_back(m_reach.empty() ? entry.end : std::max(m_reach.back(), entry.end));
+    }
+    // The places in the list, in its order, of the stretches that start before `to` and end after
+    // `from`: every one that overlaps it, and those that only touch it at an end or are empty.
+    std::vector<std::size_t> over(T from, T to) const
+    {
+        std::vector<std::size_t> found;
+        const auto below = std::ranges::upper_bound(m_entries, to, {}, &Entry::start);
+        for (auto j = std::size_t(below - m_entries.begin()); j-- > 0 && m_reach[j] >= from;)
+            if (m_entries[j].end >= from)
+                found.push_back(m_entries[j].place);
+        std::ranges::sort(found);
+        return found;
+    }
+
+private:
+    struct Entry
+    {
+        T start;
+        T end;
+        std::size_t place;
+    };
+    std::vector<Entry> m_entries; // by their start
+    std::vector<T> m_reach;       // the furthest end of the entries up to each
 };
 
 std::optional<double> decimal(QStringView text);
@@ -116,7 +175,8 @@ void keepPlayedSources(Timeline &timeline);
 // mix, and the preview says which clip it is.
 void leaveOutOfTheMix(Timeline &timeline, const QString &name, const QString &why);
 
-std::expected<Timeline, TimelineReadError> readFcpxml(const Node &root);
-std::expected<Timeline, TimelineReadError> readXmeml(const Node &root);
+// `budget`: the readingBudget of the document.
+std::expected<Timeline, TimelineReadError> readFcpxml(const Node &root, qint64 budget);
+std::expected<Timeline, TimelineReadError> readXmeml(const Node &root, qint64 budget);
 
 } // namespace tavlin::devcloud::reading

@@ -6,6 +6,7 @@
 #include "Faults.h"
 #include "Options.h"
 #include "Store.h"
+#include "TimelineReader.h"
 
 #include <httplib.h>
 
@@ -15,6 +16,7 @@
 #include <arpa/inet.h>
 #include <dirent.h>
 #include <fcntl.h>
+#include <malloc.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -35,8 +37,8 @@ namespace {
 
 constexpr size_t maxBodySize = 1 << 20;
 // A timeline sent for its preview is as large as the edit: a feature's runs to megabytes. The
-// stand-in reads an uploaded timeline of up to this size too.
-constexpr size_t maxTimelineBodySize = size_t(64) << 20;
+// stand-in reads one of up to timelineMaximumBytes, which comes in a form with its part's headers.
+constexpr size_t maxTimelineBodySize = size_t(timelineMaximumBytes) + (size_t(64) << 10);
 
 size_t bodyLimit(const std::string &path)
 {
@@ -477,6 +479,10 @@ int run(const Options &options)
 
 int main(int argc, char **argv)
 {
+    // Requests run on a pool of threads, and each thread's own heap would keep what the largest
+    // timeline it read took, so that the stand-in came to hold that many times as much; one heap
+    // shared by them all gives it back to the next reading.
+    mallopt(M_ARENA_MAX, 1);
     std::signal(SIGPIPE, SIG_IGN);
     const auto set = stopSignals();
     pthread_sigmask(SIG_BLOCK, &set, nullptr);

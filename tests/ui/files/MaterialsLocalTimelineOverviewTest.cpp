@@ -200,6 +200,44 @@ private Q_SLOTS:
         QCOMPARE(fakes.state->parses + fakes.state->loads, 0);
     }
 
+    // A timeline past the bound of elements this computer's own reading takes: with the service's
+    // preview of it, that preview is drawn and stays; without one, the one message says that it
+    // cannot be previewed here, in either language.
+    void aTimelinePastTheOverviewsBound()
+    {
+        QByteArray xml = "<?xml version=\"1.0\"?><xmeml version=\"4\"><sequence><name>Cut</name><rate>"
+                         "<timebase>25</timebase></rate><media><video><track>";
+        for (qint64 k = 0; k < MaterialsLocalXMLOverviewParser::maximumElements; ++k)
+            xml += "<clipitem/>";
+        xml += "</track></video></media></sequence></xmeml>";
+        QCOMPARE(MaterialsLocalXMLOverviewParser::parse(xml).error().failure(),
+                 std::optional(MaterialsLocalXMLOverviewParser::Failure::limitExceeded));
+
+        MaterialsLocalTimelineOverviewPresenter previewed(Store::defaultParse());
+        previewed.setTimeline({"a", preview(3), xml}, nullptr);
+        previewed.appear();
+        QCOMPARE(shown(previewed), Shown::overview);
+        QCOMPARE(previewed.store().response(), preview(3));
+        QVERIFY(!previewed.store().isUnavailable());
+        // The timeline's own reading, laid over the preview once it is done, leaves it as it is.
+        QCOMPARE(MaterialsLocalXMLOverviewParser::overviewOverPreview(preview(3), xml), preview(3));
+
+        for (const auto &[locale, text] : std::initializer_list<std::pair<TavlinPresentationLocale, QString>>{
+                 {TavlinPresentationLocale::en,
+                  QStringLiteral(
+                      "This XML cannot be previewed. You can connect the original XML in the card above.")},
+                 {TavlinPresentationLocale::ru,
+                  QStringLiteral("Предпросмотр этого XML недоступен. Можно подключить исходный XML в "
+                                 "карточке выше.")}}) {
+            MaterialsLocalTimelineOverviewPresenter alone(Store::defaultParse());
+            alone.setLocale(locale);
+            alone.setTimeline({"b", std::nullopt, xml}, nullptr);
+            alone.appear();
+            QTRY_COMPARE(shown(alone), Shown::unavailable);
+            QCOMPARE(alone.unavailableText(), text);
+        }
+    }
+
     void lateResults()
     {
         Fakes fakes;
