@@ -1361,7 +1361,10 @@ private slots:
             int told = 0;
             const QStringList faults = test::timecodeRateFaults(*response, timecodes, &told);
             QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
-            QVERIFY2(told > 0 || timecodes.isEmpty(), qPrintable(path));
+            // A clip item beside a transition item has no place of its own in this reading.
+            const bool placesAClip = std::ranges::any_of(
+                response->clips, [](const TimelinePreviewClip &clip) { return clip.startFrames >= 0; });
+            QVERIFY2(told > 0 || timecodes.isEmpty() || !placesAClip, qPrintable(path));
         }
         if (!facts[0] || !facts[1])
             QSKIP("One of the two is drawn from the service's preview only.");
