@@ -645,6 +645,15 @@ QByteArray narrativeXmeml(const Timeline &timeline, const NarrativeRequest &requ
         qint64 first = retimed ? retimedFrame(apart ? cut.pictureInTime : cut.inTime, speed, frames, source)
                        : apart ? cut.pictureIn
                                : own.first;
+        // The sound under a picture of another medium retimed alike (a recorder under its camera)
+        // counts from the instant the picture's item is rounded to, as far from it as the editor
+        // synced them: rounded once, the two keep their sync frame for frame.
+        if (retimed && !video && &cut == &cuts[k] && underRetimedPicture(timeline, cut)) {
+            const qint64 shown =
+                retimedFrame(cut.pictureInTime, speed, frames, timeline.sources[cut.picture]);
+            first = shown + std::llround((cut.inTime - cut.pictureInTime).seconds() /
+                                         (speed * frames.frame.seconds()));
+        }
         // A retimed item never reaches past its medium's end on its own scale, where its rounding
         // would take it.
         if (retimed && source.duration)
