@@ -447,7 +447,7 @@ private Q_SLOTS:
                 << (finalCut
                         ? QStringList{recorder[0], camera[0], recorder[1], camera[1], recorder[2], camera[2]}
                         : recorder + camera)
-                << u"002  AX       V     C        11:04:33:00 11:04:38:01 00:10:13:00 00:10:23:01"_s
+                << u"004  AX       V     C        11:04:33:00 11:04:38:01 00:10:13:00 00:10:23:01"_s
                 << u"M2   AX       012.5                11:04:33:00"_s;
         const QByteArray shift =
             R"([{"start_time":45.48,"end_time":60.0,"text":"The furnace went cold.","speaker":"Guest"}])";
@@ -725,9 +725,9 @@ private Q_SLOTS:
                          u"M2   AX       048.0                00:00:20:00"_s,
                          u"004  AX       AA    C        00:00:20:00 00:00:24:00 00:00:04:00 00:00:06:00"_s,
                          u"M2   AX       048.0                00:00:20:00"_s,
-                         u"005  AX       V     C        00:00:45:00 00:00:45:01 00:00:07:00 00:00:09:00"_s,
-                         u"M2   AX       000.0                00:00:45:00"_s,
-                         u"006  AX       AA    C        00:00:30:00 00:00:33:12 00:00:06:00 00:00:09:12"_s}));
+                         u"005  AX       AA    C        00:00:30:00 00:00:33:12 00:00:06:00 00:00:09:12"_s,
+                         u"006  AX       V     C        00:00:45:00 00:00:45:01 00:00:07:00 00:00:09:00"_s,
+                         u"M2   AX       000.0                00:00:45:00"_s}));
     }
 
     // A two-system interview: the camera's picture over the recorder's sound. Every export holds

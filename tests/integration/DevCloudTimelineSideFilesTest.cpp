@@ -121,7 +121,8 @@ QStringList edlFaults(const QByteArray &body, const QList<BeatFrames> &beats, co
                                           .arg(sourceOut->first - sourceIn->first)
                                           .arg(motion.captured(1))
                                           .arg(to - from));
-            if (motion.captured(2) != event.captured(3))
+            // Named with colons however it counts, as a reader of motion lines takes them.
+            if (motion.captured(2) != QString(event.captured(3)).replace(u';', u':'))
                 faults.append(where + u": its motion starts at "_s + motion.captured(2));
         } else if (sourceOut->first - sourceIn->first != to - from) {
             faults.append(where + u": not as long in its source as on the record"_s);
@@ -1325,13 +1326,15 @@ class DevCloudTimelineSideFilesTest : public DevCloudTimelineExportFixture
             report("titles picture roles", {u"its media cannot be found again"_s});
         report("medium timecodes", mediumTimecodeFaults(*xmeml, *uploaded));
         // Read as a reader of each takes them: each XMEML timecode's label as its frame count says,
-        // each medium's own timecode at its own rate, each edit's length without a wrap at midnight.
+        // each medium's own timecode at its own rate, each edit's length without a wrap at midnight,
+        // each event after the one before it on the record and each motion line as a reader takes it.
         QStringList timecodes;
         for (const QString &fault :
              {tavlin::test::timecodeLabelFault(*xmeml),
               tavlin::test::mediumTimecodeFault(*fcpxml, TimelineDeliveryTarget::finalCut, plays.timecodes),
               tavlin::test::mediumTimecodeFault(*xmeml, TimelineDeliveryTarget::premiere, plays.timecodes),
-              tavlin::test::editListLengthFault(edl, int(clock.base))})
+              tavlin::test::editListLengthFault(edl, int(clock.base)),
+              tavlin::test::editListOrderFault(edl, int(clock.base))})
             if (!fault.isEmpty())
                 timecodes.append(fault);
         report("timecodes as readers take them", timecodes);
@@ -1385,8 +1388,8 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("events");
         QTest::addColumn<tavlin::test::MediumTimecode>("timecode"); // as the XMEML story names it
         const QStringList midnight{u"V 23:59:53:12 24:00:00:00 01:00:00:00 01:00:06:12"_s,
-                                   u"V 00:00:00:00 00:00:13:12 01:00:06:12 01:00:20:00"_s,
                                    u"AA 23:59:53:12 24:00:00:00 01:00:00:00 01:00:06:12"_s,
+                                   u"V 00:00:00:00 00:00:13:12 01:00:06:12 01:00:20:00"_s,
                                    u"AA 00:00:00:00 00:00:13:12 01:00:06:12 01:00:20:00"_s,
                                    u"V 00:00:02:00 00:00:22:00 01:00:20:00 01:00:40:00"_s,
                                    u"AA 00:00:02:00 00:00:22:00 01:00:20:00 01:00:40:00"_s};
@@ -1433,6 +1436,7 @@ private Q_SLOTS:
         }
         QCOMPARE(listed, events);
         QCOMPARE(tavlin::test::editListLengthFault(edl.body, int(std::lround(fps.toDouble()))), QString());
+        QCOMPARE(tavlin::test::editListOrderFault(edl.body, int(std::lround(fps.toDouble()))), QString());
 
         const HttpResult xmeml = get(
             u"/export/narrative-xml"_s,
@@ -1825,9 +1829,10 @@ private Q_SLOTS:
         QCOMPARE(attributeOf(fcpxml, u"sequence"_s, u"tcStart"_s), u"1800799/500s"_s); // 00:59:58:00
         QCOMPARE(elementText(xmeml, u"xmeml/sequence/timecode/string"_s), u"00:59:58:00"_s);
 
-        // The edit list keeps each beat where it stands in the editor's sequence, its source in
-        // each medium's own timecode: the recorder's 14:21:05:00, camera A's 14:21:07:12, camera
-        // B's 14:21:09:03; the host's picture and sound one event.
+        // The edit list keeps each beat where it stands in the editor's sequence, its events in the
+        // order of their record (not the story's, which a reader of the list would refuse), its
+        // source in each medium's own timecode: the recorder's 14:21:05:00, camera A's 14:21:07:12,
+        // camera B's 14:21:09:03; the host's picture and sound one event.
         QStringList events, comments;
         for (const QString &line : QString::fromUtf8(edl).split(u'\n')) {
             if (line.size() > 3 && line[0].isDigit())
@@ -1837,17 +1842,17 @@ private Q_SLOTS:
         }
         QCOMPARE(
             events,
-            (QStringList{u"001  AX       V     C        14:21:34:25 14:21:41:04 01:00:21:11 01:00:27:20"_s,
-                         u"002  AX       A2    C        14:21:34:25 14:21:41:04 01:00:21:11 01:00:27:20"_s,
-                         u"003  AX       V     C        14:21:15:25 14:21:20:18 00:59:58:12 01:00:03:05"_s,
-                         u"004  AX       A2    C        14:21:15:25 14:21:20:18 00:59:58:12 01:00:03:05"_s,
+            (QStringList{u"001  AX       V     C        14:21:15:25 14:21:20:18 00:59:58:12 01:00:03:05"_s,
+                         u"002  AX       A2    C        14:21:15:25 14:21:20:18 00:59:58:12 01:00:03:05"_s,
+                         u"003  AX       V     C        14:21:56:20 14:22:05:07 01:00:08:11 01:00:16:28"_s,
+                         u"004  AX       A2    C        14:21:56:20 14:22:05:07 01:00:08:11 01:00:16:28"_s,
                          u"005  AX       A/V   C        14:21:46:05 14:21:49:11 01:00:17:18 01:00:20:24"_s,
-                         u"006  AX       V     C        14:21:56:20 14:22:05:07 01:00:08:11 01:00:16:28"_s,
-                         u"007  AX       A2    C        14:21:56:20 14:22:05:07 01:00:08:11 01:00:16:28"_s}));
+                         u"006  AX       V     C        14:21:34:25 14:21:41:04 01:00:21:11 01:00:27:20"_s,
+                         u"007  AX       A2    C        14:21:34:25 14:21:41:04 01:00:21:11 01:00:27:20"_s}));
         const QString guest = u"Марина Лебедева: "_s, host = u"Tom Hale: "_s;
         const QStringList lines{guest + said[0], guest + said[1], host + said[2], guest + correction};
         QCOMPARE(comments,
-                 (QStringList{lines[0], lines[0], lines[1], lines[1], lines[2], lines[3], lines[3]}));
+                 (QStringList{lines[1], lines[1], lines[3], lines[3], lines[2], lines[0], lines[0]}));
         // The text names each line by where the editor has it.
         QCOMPARE(QString::fromUtf8(text).split(u'\n', Qt::SkipEmptyParts).mid(1),
                  (QStringList{u"01:00:21:11 "_s + lines[0], u"00:59:58:12 "_s + lines[1],

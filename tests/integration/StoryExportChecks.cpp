@@ -651,6 +651,40 @@ QString editListLengthFault(const QByteArray &edl, int timebase)
     return {};
 }
 
+QString editListOrderFault(const QByteArray &edl, int timebase)
+{
+    static const QRegularExpression event(
+        u"^(\\d{3})\\s+\\S+\\s+\\S+\\s+\\S+\\s+\\S+ \\S+ (\\S+) \\S+\\s*$"_s);
+    static const QRegularExpression motion(u"^M2\\s+\\S+\\s+-?[0-9.]+\\s+[0-9:]{11}$"_s);
+    const qint64 day = SequenceTimecode::framesPerDay(timebase, false);
+    std::optional<qint64> first;
+    qint64 previous = 0;
+    QString before;
+    for (const QString &line : QString::fromUtf8(edl).split(u'\n')) {
+        if (line.startsWith(u"M2 "_s) && !motion.match(line).hasMatch())
+            return line + u": not a motion line a reader takes"_s;
+        const auto match = event.match(line);
+        if (!match.hasMatch())
+            continue;
+        const QString label = match.captured(2);
+        const auto parts = labelParts(label);
+        if (!parts)
+            return line + u": not timecode"_s;
+        const bool drop = label.contains(u';') && (timebase == 30 || timebase == 60);
+        qint64 record = SequenceTimecode::frameOf(*parts, timebase, drop);
+        if (!first)
+            first = record;
+        // A sequence that runs past midnight goes on from 00:00:00:00 of the next day.
+        if (record < *first)
+            record += drop ? SequenceTimecode::framesPerDay(timebase, true) : day;
+        if (record < previous)
+            return u"%1: listed after %2, which starts later"_s.arg(line, before);
+        previous = record;
+        before = line;
+    }
+    return {};
+}
+
 QString exportedTimelineFault(const QByteArray &document, TimelineDeliveryTarget target,
                               const QString &mediaFolder, const QList<ReferencedMedia> &media)
 {
