@@ -782,6 +782,31 @@ QStringList mediumTimecodeFaults(const QByteArray &xmeml, const Uploaded &upload
     return faults;
 }
 
+// The story's XMEML describes each file as the medium is: at its own rate (a picture's, a sound's
+// own timecode's where it has one: a recorder at 25 in a 29.97 cut) and as long as the medium, its
+// duration the medium's own length in frames of that rate.
+QStringList fileRateFaults(const QByteArray &xmeml, const Uploaded &uploaded)
+{
+    QStringList faults;
+    const QList<ReadElement> elements = readElements(xmeml);
+    for (qsizetype k = 0; k < elements.size(); ++k) {
+        if (elements[k].name != u"file"_s || childNamed(elements, k, u"name"_s) < 0)
+            continue;
+        const Medium medium = uploaded.ofFile(fileNameOf(childText(elements, k, u"pathurl"_s)));
+        const QString own = !medium.frame.isEmpty() ? medium.frame : medium.timecodeFrame;
+        const QString frame = xmemlFrame(elements, childNamed(elements, k, u"rate"_s));
+        const auto seconds = rationalSeconds(frame);
+        if (!own.isEmpty() && !sameTime(frame, own))
+            faults.append(u"%1 described at frames of %2, its own %3"_s.arg(medium.file, frame, own));
+        else if (medium.seconds && seconds && childNamed(elements, k, u"duration"_s) >= 0 &&
+                 std::abs(childText(elements, k, u"duration"_s).toDouble() * *seconds - *medium.seconds) >
+                     *seconds)
+            faults.append(u"%1 lasts %2 frames of %3, its own %4 s"_s.arg(
+                medium.file, childText(elements, k, u"duration"_s), frame, QString::number(*medium.seconds)));
+    }
+    return faults;
+}
+
 // The reel (camera card or tape) that each medium's timecode names, by the medium's name without
 // its extension: an XMEML file's timecode reel, an FCPXML asset's reel metadata; empty where none.
 QHash<QString, QString> reelsOf(const QByteArray &document)
@@ -1325,6 +1350,7 @@ class DevCloudTimelineSideFilesTest : public DevCloudTimelineExportFixture
         else
             report("titles picture roles", {u"its media cannot be found again"_s});
         report("medium timecodes", mediumTimecodeFaults(*xmeml, *uploaded));
+        report("file rates", fileRateFaults(*xmeml, *uploaded));
         // Read as a reader of each takes them: each XMEML timecode's label as its frame count says,
         // each medium's own timecode at its own rate, each edit's length without a wrap at midnight,
         // each event after the one before it on the record and each motion line as a reader takes it.

@@ -444,6 +444,9 @@ struct WrittenTimecode
     QString label;
     qint64 frame = -1;
     bool dropFrame = false;
+    // The rate its file is described at, before its timecode.
+    int fileTimebase = 0;
+    bool fileNtsc = false;
 };
 
 QList<WrittenTimecode> writtenTimecodes(const QByteArray &document)
@@ -453,6 +456,8 @@ QList<WrittenTimecode> writtenTimecodes(const QByteArray &document)
     QStringList path;
     QString file;
     QString name;
+    int fileTimebase = 0;
+    bool fileNtsc = false;
     WrittenTimecode current;
     while (!xml.atEnd()) {
         const auto token = xml.readNext();
@@ -463,11 +468,15 @@ QList<WrittenTimecode> writtenTimecodes(const QByteArray &document)
             if (element == u"file"_s) {
                 file.clear();
                 name.clear();
+                fileTimebase = 0;
+                fileNtsc = false;
             } else if (element == u"timecode"_s) {
                 const bool ofFile = path.contains(u"file"_s);
                 current = WrittenTimecode{};
                 current.file = ofFile ? file : QString();
                 current.name = ofFile ? name : QString();
+                current.fileTimebase = ofFile ? fileTimebase : 0;
+                current.fileNtsc = ofFile && fileNtsc;
             }
             static const QSet<QString> leaves{u"pathurl"_s, u"name"_s,  u"timebase"_s,     u"ntsc"_s,
                                               u"string"_s,  u"frame"_s, u"displayformat"_s};
@@ -481,6 +490,12 @@ QList<WrittenTimecode> writtenTimecodes(const QByteArray &document)
                 file = QFileInfo(QUrl(text).path()).fileName();
             if (element == u"pathurl"_s || element == u"name"_s)
                 continue;
+            if (parent == u"rate"_s && path.value(path.size() - 2) == u"file"_s) {
+                if (element == u"timebase"_s)
+                    fileTimebase = text.toInt();
+                else if (element == u"ntsc"_s)
+                    fileNtsc = text.compare(u"TRUE"_s, Qt::CaseInsensitive) == 0;
+            }
             if (!path.contains(u"timecode"_s))
                 continue;
             if (element == u"timebase"_s)
@@ -544,11 +559,19 @@ QString mediumTimecodeFault(const QByteArray &document, TimelineDeliveryTarget t
             for (const WrittenTimecode &timecode : written) {
                 // A story names its media by asset identities until the client finds them again;
                 // the file's own name says which it is.
-                if (timecode.file != own.medium && timecode.name != QFileInfo(own.medium).completeBaseName())
+                if (timecode.file != own.medium && timecode.name != own.medium &&
+                    timecode.name != QFileInfo(own.medium).completeBaseName())
                     continue;
                 const auto parts = labelParts(timecode.label);
                 const auto expected = labelParts(own.label);
                 const qint64 count = SequenceTimecode::frameOf(*expected, own.timebase, own.dropFrame);
+                // Its file is described at that rate too, its length counted in frames of it.
+                if (timecode.fileTimebase != own.timebase || timecode.fileNtsc != own.ntsc)
+                    return u"%1: described at %2%3, its own timecode at %4%5"_s.arg(own.medium)
+                        .arg(timecode.fileTimebase)
+                        .arg(timecode.fileNtsc ? u" NTSC"_s : QString())
+                        .arg(own.timebase)
+                        .arg(own.ntsc ? u" NTSC"_s : QString());
                 if (timecode.timebase != own.timebase || timecode.ntsc != own.ntsc ||
                     timecode.dropFrame != own.dropFrame || !parts || *parts != *expected ||
                     timecode.frame != count)

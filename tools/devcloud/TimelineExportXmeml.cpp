@@ -80,6 +80,17 @@ Frames ownFrames(const TimelineSource &source, const Frames &frames)
     return frames;
 }
 
+// The frames a medium's file is described in: its picture's own, else those its own timecode
+// counts, else the export's.
+Frames fileFrames(const TimelineSource &source, const Frames &frames)
+{
+    if (source.hasVideo && !source.still)
+        return ownFrames(source, frames);
+    if (source.timecodeFrameDuration && source.timecodeFrameDuration->num > 0)
+        return Frames(*source.timecodeFrameDuration);
+    return frames;
+}
+
 void writeRate(QXmlStreamWriter &xml, double fps)
 {
     xml.writeStartElement(QStringLiteral("rate"));
@@ -547,10 +558,11 @@ QByteArray narrativeXmeml(const Timeline &timeline, const NarrativeRequest &requ
             described.insert(sourceIndex, true);
             xml.writeTextElement(QStringLiteral("name"), source.name);
             xml.writeTextElement(QStringLiteral("pathurl"), source.identity);
-            // A picture is described at its own rate (a 23.976 camera in a 29.97 sequence), so its
-            // length and its timecode are the ones the medium carries; the clip items count the
-            // sequence's frames at the rate they name.
-            const Frames own = ownFrames(source, frames);
+            // A medium is described at its own rate, a picture at its picture's (a 23.976 camera in a
+            // 29.97 sequence), a sound at the rate its own timecode counts (a recorder at 25 there),
+            // so its length and its timecode are the ones the medium carries; the clip items count
+            // the sequence's frames at the rate they name.
+            const Frames own = fileFrames(source, frames);
             writeRate(xml, own.fps);
             if (source.duration)
                 xml.writeTextElement(QStringLiteral("duration"),
