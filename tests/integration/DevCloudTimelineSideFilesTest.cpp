@@ -2013,6 +2013,64 @@ private Q_SLOTS:
         }
         QCOMPARE(heard, events);
     }
+
+    void theEditListNamesTheFileTheEditorRelinks_data()
+    {
+        QTest::addColumn<QString>("fixture");
+        QTest::addColumn<bool>("suggested"); // each media-rep names its file, as a newer FCPXML may
+        QTest::addColumn<QStringList>("files");
+        const QString fcpxml = u"freshedits-1_12-interview-hour-crossing-recorder-ch2-2997ndf.fcpxml"_s;
+        const QStringList files{u"210521_003.WAV"_s, u"A003_C007_0521FX.mov"_s, u"B003_C002_0521QK.mov"_s};
+        // XMEML names each file itself; FCPXML beside its media-rep's locator, which the client
+        // replaces by the asset's identity before the timeline leaves this computer.
+        QTest::newRow("xmeml") << u"freshedits-xmeml5-interview-hour-crossing-recorder-ch2-2997ndf.xml"_s
+                               << false << files;
+        QTest::newRow("fcpxml, each media-rep's file name") << fcpxml << true << files;
+        // Without it, all the uploaded timeline still says of a file is its asset's name.
+        QTest::newRow("fcpxml, locators alone")
+            << fcpxml << false << QStringList{u"210521_003"_s, u"A003_C007_0521FX"_s, u"B003_C002_0521QK"_s};
+    }
+
+    // The interview whose clips the editor named apart from their media: every event of its edit
+    // list names the file a conform relinks (its source file, else its clip's name), as far as the
+    // uploaded timeline names it.
+    void theEditListNamesTheFileTheEditorRelinks()
+    {
+        QFETCH(QString, fixture);
+        QFETCH(bool, suggested);
+        QFETCH(QStringList, files);
+        const test::EditorPlays *plays = test::editorPlaysOf(fixture);
+        QVERIFY(plays);
+        QFile original(test::editorPlaysDocumentPath(*plays));
+        QVERIFY(original.open(QIODevice::ReadOnly));
+        QByteArray document = original.readAll();
+        if (suggested) {
+            static const QRegularExpression rep(uR"re(<media-rep ([^>]*)src="([^"]*/)([^"/]+)")re"_s);
+            document = QString::fromUtf8(document)
+                           .replace(rep, uR"re(<media-rep \1suggestedFilename="\3" src="\2\3")re"_s)
+                           .toUtf8();
+            QVERIFY(document.contains("suggestedFilename=\"A003_C007_0521FX.mov\""));
+        }
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QFileInfo(fixture).fileName());
+        QFile copy(path);
+        QVERIFY(copy.open(QIODevice::WriteOnly) && copy.write(document) == document.size());
+        copy.close();
+        uploadTimelineAt(path, plays->durationSeconds, fixture, hourInterviewTranscript());
+        if (QTest::currentTestFailed())
+            return;
+        const HttpResult edl =
+            get(u"/export/markers"_s, u"fps=29.97&format=edl&story_id=%1"_s.arg(story()[u"id"_s].toString()));
+        QCOMPARE(edl.status, 200);
+        const QStringList lines = QString::fromUtf8(edl.body).split(u'\n');
+        QSet<QString> named;
+        for (qsizetype k = 0; k < lines.size(); ++k)
+            if (!lines[k].isEmpty() && lines[k].front().isDigit())
+                named.insert(edlMediumName(lines, k));
+        QStringList sorted(named.cbegin(), named.cend());
+        sorted.sort();
+        QCOMPARE(sorted, files);
+    }
 };
 
 TAVLIN_TEST(DevCloudTimelineSideFilesTest)

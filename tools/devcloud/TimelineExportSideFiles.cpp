@@ -346,8 +346,12 @@ QByteArray markersEdl(const Timeline &timeline, const QString &title, const QLis
         return Timecode::ofFrame(frame, fps, drop).endText(drop);
     };
     // Source times in the medium's own timecode, counted as the medium counts it. An event is named
-    // after the editor's clip; where the editor renamed it, its medium's name follows, so that a
-    // conform still finds the file.
+    // after the editor's clip; where the editor renamed it, or where the file's own name is known
+    // apart from the medium's (a FCPXML asset's file name beside its replaced locator), the file's
+    // name follows, so that a conform still finds the file.
+    const auto fileOf = [](const TimelineSource &medium) {
+        return medium.fileName.isEmpty() ? medium.name : medium.fileName;
+    };
     const auto addEvent = [&](qint64 sourceIn, bool sourceDrop, qint64 recordIn, qint64 at, qint64 length,
                               bool picture, const QString &name, const QString &medium,
                               const ExportBeat &beat, double speed, const SoundChannels &channels) {
@@ -409,7 +413,7 @@ QByteArray markersEdl(const Timeline &timeline, const QString &title, const QLis
                                                          fade.clip->start, fade.from, frames, 1);
             add(mediumTimecodeFrame(picture, at, frames, timeline.dropFrame),
                 mediumLabelsDropFrame(picture, start.dropFrame, fps), start.frame + fade.from, fade.length,
-                true, fade.clip->name, picture.name, beats[b], 1, {});
+                true, fade.clip->name, fileOf(picture), beats[b], 1, {});
         }
     };
     for (qsizetype b = 0; b < beats.size(); ++b) {
@@ -456,21 +460,21 @@ QByteArray markersEdl(const Timeline &timeline, const QString &title, const QLis
                                                              span.from, frames, shown.speed);
                 add(mediumTimecodeFrame(picture, at, frames, timeline.dropFrame),
                     mediumLabelsDropFrame(picture, start.dropFrame, fps), start.frame + span.from,
-                    span.length, true, shown.name, picture.name, beat, span.shown->speed, {});
+                    span.length, true, shown.name, fileOf(picture), beat, span.shown->speed, {});
             };
             if (!source.hasVideo || std::ranges::all_of(spans, &PictureSpan::own)) {
                 for (const PictureSpan &span : spans)
                     if (span.shown)
                         pictureEvent(span);
                 add(sourceAt(from), sourceDrop, start.frame + from, length, source.hasVideo, clip.name,
-                    source.name, beat, stretch.speed, channels);
+                    fileOf(source), beat, stretch.speed, channels);
             } else {
                 // Where the sound's own picture shows, one event of both; elsewhere the sound alone.
                 for (const PictureSpan &span : spans) {
                     if (span.shown)
                         pictureEvent(span);
                     add(sourceAt(span.from), sourceDrop, start.frame + span.from, span.length, span.own,
-                        clip.name, source.name, beat, stretch.speed, channels);
+                        clip.name, fileOf(source), beat, stretch.speed, channels);
                 }
             }
             // The other sound the editor hears over it: sound events at the same record times, each
@@ -497,7 +501,7 @@ QByteArray markersEdl(const Timeline &timeline, const QString &title, const QLis
                         sound, playedAt(sound.start + with.sourceIn, with.mixStart, at, frames, with.speed),
                         frames, timeline.dropFrame),
                     mediumLabelsDropFrame(sound, start.dropFrame, fps), start.frame + at, to - at, false,
-                    timeline.clips[with.clip].name, sound.name, beat, with.speed, laid);
+                    timeline.clips[with.clip].name, fileOf(sound), beat, with.speed, laid);
             }
         }
         fadeEvents(b, false);
