@@ -614,7 +614,7 @@ private Q_SLOTS:
                 << (finalCut
                         ? QStringList{recorder[0], camera[0], recorder[1], camera[1], recorder[2], camera[2]}
                         : recorder + camera)
-                << u"002  AX       V     C        11:04:33:00 11:04:38:01 00:10:13:00 00:10:23:01"_s
+                << u"004  AX       V     C        11:04:33:00 11:04:38:01 00:10:13:00 00:10:23:01"_s
                 << u"M2   AX       012.5                11:04:33:00"_s;
         const QByteArray shift =
             R"([{"start_time":45.48,"end_time":60.0,"text":"The furnace went cold.","speaker":"Guest"}])";
@@ -807,13 +807,15 @@ private Q_SLOTS:
     // A camera and its recorder slowed to 50 % together, then sped up to 200 %, and a freeze frame
     // of the camera over the recorder, at true 24 in either dialect: a story of one beat that opens
     // 25 frames into the slowed shot, 252.5 frames into both media, starts the camera's picture and
-    // the recorder's sound at that one instant. XMEML counts each retimed item on its own scale, as
-    // editors write it: in at the medium's frame over the speed (505 at 50 %, rounded there once
-    // for the picture and the sound), out less in as long as the item, its duration the medium's
-    // over the speed; a freeze frame holds its in point. FCPXML starts the recorder at that instant
-    // through its time map, not at the frame after it, under the camera's frame that holds it. The
-    // stand-in reads each back frame for frame, and the edit list takes of each source what the
-    // event consumes at its speed.
+    // the recorder's sound at one instant, rounded once. XMEML counts each retimed item on its own
+    // scale, as editors write it: in at the medium's frame over the speed (505 at 50 %, rounded
+    // there once for the picture and the sound), out less in as long as the item, its duration the
+    // medium's over the speed; a freeze frame holds its in point. FCPXML starts the camera on its
+    // frame that holds the instant and the recorder below it from the same instant, as far from it
+    // as the editor synced them (none here): half a frame of the media apart, at 50 % the two would
+    // be a frame of the story out of sync. The stand-in reads each back frame for frame, and the
+    // edit list takes of each source what the event consumes at its speed, its events in the order
+    // of their record.
     void aRetimedCutStartsItsPictureAndSoundAtOneInstant_data()
     {
         QTest::addColumn<QString>("fixture");
@@ -850,7 +852,7 @@ private Q_SLOTS:
                         u"%1 from %2"_s.arg(elements[k].attribute(u"name"_s))
                             .arg(rationalSeconds(elements[k].attribute(u"start"_s)).value_or(-1) * 24));
             QCOMPARE(items,
-                     (QStringList{u"Camera half speed from 252"_s, u"Recorder half speed from 252.5"_s,
+                     (QStringList{u"Camera half speed from 252"_s, u"Recorder half speed from 252"_s,
                                   u"Camera double speed from 480"_s, u"Recorder double speed from 480"_s,
                                   u"Recorder from 720"_s, u"Camera freeze frame from 1080"_s,
                                   u"Recorder from 744"_s, u"Recorder from 792"_s}));
@@ -890,9 +892,9 @@ private Q_SLOTS:
                          u"M2   AX       048.0                00:00:20:00"_s,
                          u"004  AX       AA    C        00:00:20:00 00:00:24:00 00:00:04:00 00:00:06:00"_s,
                          u"M2   AX       048.0                00:00:20:00"_s,
-                         u"005  AX       V     C        00:00:45:00 00:00:45:01 00:00:07:00 00:00:09:00"_s,
-                         u"M2   AX       000.0                00:00:45:00"_s,
-                         u"006  AX       AA    C        00:00:30:00 00:00:33:12 00:00:06:00 00:00:09:12"_s}));
+                         u"005  AX       AA    C        00:00:30:00 00:00:33:12 00:00:06:00 00:00:09:12"_s,
+                         u"006  AX       V     C        00:00:45:00 00:00:45:01 00:00:07:00 00:00:09:00"_s,
+                         u"M2   AX       000.0                00:00:45:00"_s}));
     }
 
     // A two-system interview: the camera's picture over the recorder's sound. Every export holds

@@ -121,7 +121,8 @@ QStringList edlFaults(const QByteArray &body, const QList<BeatFrames> &beats, co
                                           .arg(sourceOut->first - sourceIn->first)
                                           .arg(motion.captured(1))
                                           .arg(to - from));
-            if (motion.captured(2) != event.captured(3))
+            // Named with colons however it counts, as a reader of motion lines takes them.
+            if (motion.captured(2) != QString(event.captured(3)).replace(u';', u':'))
                 faults.append(where + u": its motion starts at "_s + motion.captured(2));
         } else if (sourceOut->first - sourceIn->first != to - from) {
             faults.append(where + u": not as long in its source as on the record"_s);
@@ -798,6 +799,31 @@ QStringList mediumTimecodeFaults(const QByteArray &xmeml, const Uploaded &upload
     return faults;
 }
 
+// The story's XMEML describes each file as the medium is: at its own rate (a picture's, a sound's
+// own timecode's where it has one: a recorder at 25 in a 29.97 cut) and as long as the medium, its
+// duration the medium's own length in frames of that rate.
+QStringList fileRateFaults(const QByteArray &xmeml, const Uploaded &uploaded)
+{
+    QStringList faults;
+    const QList<ReadElement> elements = readElements(xmeml);
+    for (qsizetype k = 0; k < elements.size(); ++k) {
+        if (elements[k].name != u"file"_s || childNamed(elements, k, u"name"_s) < 0)
+            continue;
+        const Medium medium = uploaded.ofFile(fileNameOf(childText(elements, k, u"pathurl"_s)));
+        const QString own = !medium.frame.isEmpty() ? medium.frame : medium.timecodeFrame;
+        const QString frame = xmemlFrame(elements, childNamed(elements, k, u"rate"_s));
+        const auto seconds = rationalSeconds(frame);
+        if (!own.isEmpty() && !sameTime(frame, own))
+            faults.append(u"%1 described at frames of %2, its own %3"_s.arg(medium.file, frame, own));
+        else if (medium.seconds && seconds && childNamed(elements, k, u"duration"_s) >= 0 &&
+                 std::abs(childText(elements, k, u"duration"_s).toDouble() * *seconds - *medium.seconds) >
+                     *seconds)
+            faults.append(u"%1 lasts %2 frames of %3, its own %4 s"_s.arg(
+                medium.file, childText(elements, k, u"duration"_s), frame, QString::number(*medium.seconds)));
+    }
+    return faults;
+}
+
 // The reel (camera card or tape) that each medium's timecode names, by the medium's name without
 // its extension: an XMEML file's timecode reel, an FCPXML asset's reel metadata; empty where none.
 QHash<QString, QString> reelsOf(const QByteArray &document)
@@ -1350,14 +1376,17 @@ class DevCloudTimelineSideFilesTest : public DevCloudTimelineExportFixture
         else
             report("titles picture roles", {u"its media cannot be found again"_s});
         report("medium timecodes", mediumTimecodeFaults(*xmeml, *uploaded));
+        report("file rates", fileRateFaults(*xmeml, *uploaded));
         // Read as a reader of each takes them: each XMEML timecode's label as its frame count says,
-        // each medium's own timecode at its own rate, each edit's length without a wrap at midnight.
+        // each medium's own timecode at its own rate, each edit's length without a wrap at midnight,
+        // each event after the one before it on the record and each motion line as a reader takes it.
         QStringList timecodes;
         for (const QString &fault :
              {tavlin::test::timecodeLabelFault(*xmeml),
               tavlin::test::mediumTimecodeFault(*fcpxml, TimelineDeliveryTarget::finalCut, plays.timecodes),
               tavlin::test::mediumTimecodeFault(*xmeml, TimelineDeliveryTarget::premiere, plays.timecodes),
-              tavlin::test::editListLengthFault(edl, int(clock.base))})
+              tavlin::test::editListLengthFault(edl, int(clock.base)),
+              tavlin::test::editListOrderFault(edl, int(clock.base))})
             if (!fault.isEmpty())
                 timecodes.append(fault);
         report("timecodes as readers take them", timecodes);
@@ -1411,8 +1440,8 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("events");
         QTest::addColumn<tavlin::test::MediumTimecode>("timecode"); // as the XMEML story names it
         const QStringList midnight{u"V 23:59:53:12 24:00:00:00 01:00:00:00 01:00:06:12"_s,
-                                   u"V 00:00:00:00 00:00:13:12 01:00:06:12 01:00:20:00"_s,
                                    u"AA 23:59:53:12 24:00:00:00 01:00:00:00 01:00:06:12"_s,
+                                   u"V 00:00:00:00 00:00:13:12 01:00:06:12 01:00:20:00"_s,
                                    u"AA 00:00:00:00 00:00:13:12 01:00:06:12 01:00:20:00"_s,
                                    u"V 00:00:02:00 00:00:22:00 01:00:20:00 01:00:40:00"_s,
                                    u"AA 00:00:02:00 00:00:22:00 01:00:20:00 01:00:40:00"_s};
@@ -1459,6 +1488,7 @@ private Q_SLOTS:
         }
         QCOMPARE(listed, events);
         QCOMPARE(tavlin::test::editListLengthFault(edl.body, int(std::lround(fps.toDouble()))), QString());
+        QCOMPARE(tavlin::test::editListOrderFault(edl.body, int(std::lround(fps.toDouble()))), QString());
 
         const HttpResult xmeml = get(
             u"/export/narrative-xml"_s,
@@ -1851,9 +1881,10 @@ private Q_SLOTS:
         QCOMPARE(attributeOf(fcpxml, u"sequence"_s, u"tcStart"_s), u"1800799/500s"_s); // 00:59:58:00
         QCOMPARE(elementText(xmeml, u"xmeml/sequence/timecode/string"_s), u"00:59:58:00"_s);
 
-        // The edit list keeps each beat where it stands in the editor's sequence, its source in
-        // each medium's own timecode: the recorder's 14:21:05:00, camera A's 14:21:07:12, camera
-        // B's 14:21:09:03; the host's picture and sound one event.
+        // The edit list keeps each beat where it stands in the editor's sequence, its events in the
+        // order of their record (not the story's, which a reader of the list would refuse), its
+        // source in each medium's own timecode: the recorder's 14:21:05:00, camera A's 14:21:07:12,
+        // camera B's 14:21:09:03; the host's picture and sound one event.
         QStringList events, comments;
         for (const QString &line : QString::fromUtf8(edl).split(u'\n')) {
             if (line.size() > 3 && line[0].isDigit())
@@ -1863,17 +1894,17 @@ private Q_SLOTS:
         }
         QCOMPARE(
             events,
-            (QStringList{u"001  AX       V     C        14:21:34:25 14:21:41:04 01:00:21:11 01:00:27:20"_s,
-                         u"002  AX       A2    C        14:21:34:25 14:21:41:04 01:00:21:11 01:00:27:20"_s,
-                         u"003  AX       V     C        14:21:15:25 14:21:20:18 00:59:58:12 01:00:03:05"_s,
-                         u"004  AX       A2    C        14:21:15:25 14:21:20:18 00:59:58:12 01:00:03:05"_s,
+            (QStringList{u"001  AX       V     C        14:21:15:25 14:21:20:18 00:59:58:12 01:00:03:05"_s,
+                         u"002  AX       A2    C        14:21:15:25 14:21:20:18 00:59:58:12 01:00:03:05"_s,
+                         u"003  AX       V     C        14:21:56:20 14:22:05:07 01:00:08:11 01:00:16:28"_s,
+                         u"004  AX       A2    C        14:21:56:20 14:22:05:07 01:00:08:11 01:00:16:28"_s,
                          u"005  AX       A/V   C        14:21:46:05 14:21:49:11 01:00:17:18 01:00:20:24"_s,
-                         u"006  AX       V     C        14:21:56:20 14:22:05:07 01:00:08:11 01:00:16:28"_s,
-                         u"007  AX       A2    C        14:21:56:20 14:22:05:07 01:00:08:11 01:00:16:28"_s}));
+                         u"006  AX       V     C        14:21:34:25 14:21:41:04 01:00:21:11 01:00:27:20"_s,
+                         u"007  AX       A2    C        14:21:34:25 14:21:41:04 01:00:21:11 01:00:27:20"_s}));
         const QString guest = u"Марина Лебедева: "_s, host = u"Tom Hale: "_s;
         const QStringList lines{guest + said[0], guest + said[1], host + said[2], guest + correction};
         QCOMPARE(comments,
-                 (QStringList{lines[0], lines[0], lines[1], lines[1], lines[2], lines[3], lines[3]}));
+                 (QStringList{lines[1], lines[1], lines[3], lines[3], lines[2], lines[0], lines[0]}));
         // The text names each line by where the editor has it.
         QCOMPARE(QString::fromUtf8(text).split(u'\n', Qt::SkipEmptyParts).mid(1),
                  (QStringList{u"01:00:21:11 "_s + lines[0], u"00:59:58:12 "_s + lines[1],
@@ -2007,6 +2038,64 @@ private Q_SLOTS:
                 heard.append(u"%1 %2 %3"_s.arg(event.captured(3), event.captured(1), audio).trimmed());
         }
         QCOMPARE(heard, events);
+    }
+
+    void theEditListNamesTheFileTheEditorRelinks_data()
+    {
+        QTest::addColumn<QString>("fixture");
+        QTest::addColumn<bool>("suggested"); // each media-rep names its file, as a newer FCPXML may
+        QTest::addColumn<QStringList>("files");
+        const QString fcpxml = u"freshedits-1_12-interview-hour-crossing-recorder-ch2-2997ndf.fcpxml"_s;
+        const QStringList files{u"210521_003.WAV"_s, u"A003_C007_0521FX.mov"_s, u"B003_C002_0521QK.mov"_s};
+        // XMEML names each file itself; FCPXML beside its media-rep's locator, which the client
+        // replaces by the asset's identity before the timeline leaves this computer.
+        QTest::newRow("xmeml") << u"freshedits-xmeml5-interview-hour-crossing-recorder-ch2-2997ndf.xml"_s
+                               << false << files;
+        QTest::newRow("fcpxml, each media-rep's file name") << fcpxml << true << files;
+        // Without it, all the uploaded timeline still says of a file is its asset's name.
+        QTest::newRow("fcpxml, locators alone")
+            << fcpxml << false << QStringList{u"210521_003"_s, u"A003_C007_0521FX"_s, u"B003_C002_0521QK"_s};
+    }
+
+    // The interview whose clips the editor named apart from their media: every event of its edit
+    // list names the file a conform relinks (its source file, else its clip's name), as far as the
+    // uploaded timeline names it.
+    void theEditListNamesTheFileTheEditorRelinks()
+    {
+        QFETCH(QString, fixture);
+        QFETCH(bool, suggested);
+        QFETCH(QStringList, files);
+        const test::EditorPlays *plays = test::editorPlaysOf(fixture);
+        QVERIFY(plays);
+        QFile original(test::editorPlaysDocumentPath(*plays));
+        QVERIFY(original.open(QIODevice::ReadOnly));
+        QByteArray document = original.readAll();
+        if (suggested) {
+            static const QRegularExpression rep(uR"re(<media-rep ([^>]*)src="([^"]*/)([^"/]+)")re"_s);
+            document = QString::fromUtf8(document)
+                           .replace(rep, uR"re(<media-rep \1suggestedFilename="\3" src="\2\3")re"_s)
+                           .toUtf8();
+            QVERIFY(document.contains("suggestedFilename=\"A003_C007_0521FX.mov\""));
+        }
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QFileInfo(fixture).fileName());
+        QFile copy(path);
+        QVERIFY(copy.open(QIODevice::WriteOnly) && copy.write(document) == document.size());
+        copy.close();
+        uploadTimelineAt(path, plays->durationSeconds, fixture, hourInterviewTranscript());
+        if (QTest::currentTestFailed())
+            return;
+        const HttpResult edl =
+            get(u"/export/markers"_s, u"fps=29.97&format=edl&story_id=%1"_s.arg(story()[u"id"_s].toString()));
+        QCOMPARE(edl.status, 200);
+        const QStringList lines = QString::fromUtf8(edl.body).split(u'\n');
+        QSet<QString> named;
+        for (qsizetype k = 0; k < lines.size(); ++k)
+            if (!lines[k].isEmpty() && lines[k].front().isDigit())
+                named.insert(edlMediumName(lines, k));
+        QStringList sorted(named.cbegin(), named.cend());
+        sorted.sort();
+        QCOMPARE(sorted, files);
     }
 };
 

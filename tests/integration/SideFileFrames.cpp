@@ -103,6 +103,9 @@ std::optional<Uploaded> readUploaded(const test::EditorPlays &plays, const QByte
                     medium.file = element.attribute(u"name"_s);
                 medium.startText = element.attribute(u"start"_s);
                 medium.start = rationalSeconds(medium.startText).value_or(0);
+                if (const auto length = rationalSeconds(element.attribute(u"duration"_s));
+                    length && *length > 0)
+                    medium.seconds = length;
                 if (const QString format = dropFormats.value(element.attribute(u"id"_s)); !format.isEmpty())
                     medium.dropFrame = format == u"DF"_s;
                 for (const ReadElement &format : elements) {
@@ -162,6 +165,9 @@ std::optional<Uploaded> readUploaded(const test::EditorPlays &plays, const QByte
             Medium medium;
             const QString path = childText(elements, k, u"pathurl"_s);
             medium.file = path.isEmpty() ? childText(elements, k, u"name"_s) : fileNameOf(path);
+            if (const auto frame = rationalSeconds(xmemlFrame(elements, childNamed(elements, k, u"rate"_s)));
+                frame && childNamed(elements, k, u"duration"_s) >= 0)
+                medium.seconds = childText(elements, k, u"duration"_s).toDouble() * *frame;
             if (const qsizetype timecode = childNamed(elements, k, u"timecode"_s); timecode >= 0) {
                 const qsizetype rate = childNamed(elements, timecode, u"rate"_s);
                 const double base =

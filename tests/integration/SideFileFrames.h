@@ -124,6 +124,9 @@ struct Medium
     QString timecodeLabel{};
     qint64 timecodeCount = -1;
     QString timecodeFormat{};
+    // Its own length in seconds, where the timeline gives one: a FCPXML asset's duration, an XMEML
+    // file's at its file's rate.
+    std::optional<double> seconds{};
 };
 
 struct Uploaded

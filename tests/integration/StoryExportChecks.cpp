@@ -461,6 +461,9 @@ struct WrittenTimecode
     QString label;
     qint64 frame = -1;
     bool dropFrame = false;
+    // The rate its file is described at, before its timecode.
+    int fileTimebase = 0;
+    bool fileNtsc = false;
 };
 
 QList<WrittenTimecode> writtenTimecodes(const QByteArray &document)
@@ -470,6 +473,8 @@ QList<WrittenTimecode> writtenTimecodes(const QByteArray &document)
     QStringList path;
     QString file;
     QString name;
+    int fileTimebase = 0;
+    bool fileNtsc = false;
     WrittenTimecode current;
     while (!xml.atEnd()) {
         const auto token = xml.readNext();
@@ -480,11 +485,15 @@ QList<WrittenTimecode> writtenTimecodes(const QByteArray &document)
             if (element == u"file"_s) {
                 file.clear();
                 name.clear();
+                fileTimebase = 0;
+                fileNtsc = false;
             } else if (element == u"timecode"_s) {
                 const bool ofFile = path.contains(u"file"_s);
                 current = WrittenTimecode{};
                 current.file = ofFile ? file : QString();
                 current.name = ofFile ? name : QString();
+                current.fileTimebase = ofFile ? fileTimebase : 0;
+                current.fileNtsc = ofFile && fileNtsc;
             }
             static const QSet<QString> leaves{u"pathurl"_s, u"name"_s,  u"timebase"_s,     u"ntsc"_s,
                                               u"string"_s,  u"frame"_s, u"displayformat"_s};
@@ -498,6 +507,12 @@ QList<WrittenTimecode> writtenTimecodes(const QByteArray &document)
                 file = QFileInfo(QUrl(text).path()).fileName();
             if (element == u"pathurl"_s || element == u"name"_s)
                 continue;
+            if (parent == u"rate"_s && path.value(path.size() - 2) == u"file"_s) {
+                if (element == u"timebase"_s)
+                    fileTimebase = text.toInt();
+                else if (element == u"ntsc"_s)
+                    fileNtsc = text.compare(u"TRUE"_s, Qt::CaseInsensitive) == 0;
+            }
             if (!path.contains(u"timecode"_s))
                 continue;
             if (element == u"timebase"_s)
@@ -561,11 +576,19 @@ QString mediumTimecodeFault(const QByteArray &document, TimelineDeliveryTarget t
             for (const WrittenTimecode &timecode : written) {
                 // A story names its media by asset identities until the client finds them again;
                 // the file's own name says which it is.
-                if (timecode.file != own.medium && timecode.name != QFileInfo(own.medium).completeBaseName())
+                if (timecode.file != own.medium && timecode.name != own.medium &&
+                    timecode.name != QFileInfo(own.medium).completeBaseName())
                     continue;
                 const auto parts = labelParts(timecode.label);
                 const auto expected = labelParts(own.label);
                 const qint64 count = SequenceTimecode::frameOf(*expected, own.timebase, own.dropFrame);
+                // Its file is described at that rate too, its length counted in frames of it.
+                if (timecode.fileTimebase != own.timebase || timecode.fileNtsc != own.ntsc)
+                    return u"%1: described at %2%3, its own timecode at %4%5"_s.arg(own.medium)
+                        .arg(timecode.fileTimebase)
+                        .arg(timecode.fileNtsc ? u" NTSC"_s : QString())
+                        .arg(own.timebase)
+                        .arg(own.ntsc ? u" NTSC"_s : QString());
                 if (timecode.timebase != own.timebase || timecode.ntsc != own.ntsc ||
                     timecode.dropFrame != own.dropFrame || !parts || *parts != *expected ||
                     timecode.frame != count)
@@ -664,6 +687,40 @@ QString editListLengthFault(const QByteArray &edl, int timebase)
                                           : source == 1;
         if (!fits || record <= 0 || source <= 0)
             return lines[k] + u": %1 frames of source over %2 of the record"_s.arg(source).arg(record);
+    }
+    return {};
+}
+
+QString editListOrderFault(const QByteArray &edl, int timebase)
+{
+    static const QRegularExpression event(
+        u"^(\\d{3})\\s+\\S+\\s+\\S+\\s+\\S+\\s+\\S+ \\S+ (\\S+) \\S+\\s*$"_s);
+    static const QRegularExpression motion(u"^M2\\s+\\S+\\s+-?[0-9.]+\\s+[0-9:]{11}$"_s);
+    const qint64 day = SequenceTimecode::framesPerDay(timebase, false);
+    std::optional<qint64> first;
+    qint64 previous = 0;
+    QString before;
+    for (const QString &line : QString::fromUtf8(edl).split(u'\n')) {
+        if (line.startsWith(u"M2 "_s) && !motion.match(line).hasMatch())
+            return line + u": not a motion line a reader takes"_s;
+        const auto match = event.match(line);
+        if (!match.hasMatch())
+            continue;
+        const QString label = match.captured(2);
+        const auto parts = labelParts(label);
+        if (!parts)
+            return line + u": not timecode"_s;
+        const bool drop = label.contains(u';') && (timebase == 30 || timebase == 60);
+        qint64 record = SequenceTimecode::frameOf(*parts, timebase, drop);
+        if (!first)
+            first = record;
+        // A sequence that runs past midnight goes on from 00:00:00:00 of the next day.
+        if (record < *first)
+            record += drop ? SequenceTimecode::framesPerDay(timebase, true) : day;
+        if (record < previous)
+            return u"%1: listed after %2, which starts later"_s.arg(line, before);
+        previous = record;
+        before = line;
     }
     return {};
 }

@@ -38,6 +38,12 @@ QString mediumTimecodeFault(const QByteArray &document, TimelineDeliveryTarget t
 // which event does not.
 QString editListLengthFault(const QByteArray &edl, int timebase);
 
+// Checks that an edit list at `timebase` frames a second reads as a reader lays its events one
+// after another: in the order of their record (a sequence that runs past midnight counted on into
+// the next day), every motion line in the form a reader takes (its speed, then its entry point with
+// colons). Empty when it holds, else the line it refuses.
+QString editListOrderFault(const QByteArray &edl, int timebase);
+
 // A stretch of the mix that a beat quotes, in seconds.
 struct QuotedStretch
 {

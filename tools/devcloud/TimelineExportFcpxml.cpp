@@ -287,8 +287,14 @@ QByteArray narrativeFcpxml(const Timeline &timeline, const NarrativeRequest &req
     // in sync at its sample where the editor trimmed or synced it between two frames (a recorder
     // synced to a camera by its waveform), and a retimed sound so that it starts at the instant its
     // picture does; anything else from the export's nearest frame.
+    // A retimed sound under a picture of another medium retimed alike (a recorder under its slowed
+    // camera) starts from the instant the picture's whole frame stands for, as far from it as the
+    // editor synced them: rounded once, at 50 % half a frame of the media apart would put the two a
+    // frame of the story out of sync.
     const auto mediumIn = [&](const Cut &cut) {
         const TimelineSource &source = timeline.sources[cut.source];
+        if (underRetimedPicture(timeline, cut))
+            return cut.inTime + (frames.frame.times(cut.pictureIn) - cut.pictureInTime);
         return showsFromExactTime(timeline, cut) || (!source.still && cut.speed != 1) ||
                        (!source.hasVideo && cut.speed == 1)
                    ? cut.inTime
@@ -709,10 +715,11 @@ QByteArray narrativeFcpxml(const Timeline &timeline, const NarrativeRequest &req
             picture ? placed.takePicture(timeline, cut, heardAt,
                                          cut.pictureSpeed == 0 ? std::optional(cut.mixStart) : std::nullopt)
                     : std::vector<PieceMarker>{};
-        std::vector<PieceMarker> soundMarkers = placed.take(
-            source, heardAt, cut.offset, cut.in, cut.sourceLength(), cut.length,
-            cut.speed != 1 && mediumIn(cut) == cut.inTime ? std::optional(std::pair{cut.inTime, cut.speed})
-                                                          : std::nullopt);
+        std::vector<PieceMarker> soundMarkers =
+            placed.take(source, heardAt, cut.offset, cut.in, cut.sourceLength(), cut.length,
+                        cut.speed != 1 && (mediumIn(cut) == cut.inTime || underRetimedPicture(timeline, cut))
+                            ? std::optional(std::pair{mediumIn(cut), cut.speed})
+                            : std::nullopt);
         std::vector<std::vector<PieceMarker>> underMarkers;
         for (const Cut &sound : cut.under)
             underMarkers.push_back(placed.take(timeline.sources[sound.source],

@@ -164,6 +164,12 @@ bool showsFromExactTime(const Timeline &timeline, const Cut &cut)
     return source.hasVideo && !source.still && cut.speed == 1;
 }
 
+bool underRetimedPicture(const Timeline &timeline, const Cut &cut)
+{
+    return cut.picture >= 0 && cut.speed > 0 && cut.speed != 1 && cut.pictureSpeed == cut.speed &&
+           !timeline.sources[cut.picture].still && !timeline.sources[cut.source].still;
+}
+
 bool isNtscRate(double fps)
 {
     return std::abs(fps - std::round(fps)) > 0.001;

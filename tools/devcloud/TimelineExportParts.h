@@ -352,6 +352,10 @@ qint64 pictureFrameAt(const Frames &frames, const TimelineClip &clip, const Time
 // the export: a moving picture played at its speed, whose frames need not fall on the export's.
 bool showsFromExactTime(const Timeline &timeline, const Cut &cut);
 
+// Whether a piece is a moving sound retimed under a picture of another medium retimed alike (a
+// recorder slowed with its camera): the two take their media from one instant of the piece's start.
+bool underRetimedPicture(const Timeline &timeline, const Cut &cut);
+
 // The picture clips that can show over a sound, played forwards or held (a freeze frame), in
 // frames by layer: those listed, then those listed with their sound.
 struct Pictures

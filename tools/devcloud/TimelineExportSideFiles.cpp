@@ -333,53 +333,71 @@ QByteArray markersEdl(const Timeline &timeline, const QString &title, const QLis
     QString out = QStringLiteral("TITLE: %1\nFCM: %2\n\n")
                       .arg(leadingCharacters(title.simplified(), 70),
                            start.dropFrame ? QStringLiteral("DROP FRAME") : QStringLiteral("NON-DROP FRAME"));
-    int event = 0;
+    // The events as the beats give them, each with its place on the record from the sequence's
+    // first frame; listed in record order below.
+    struct ListedEvent
+    {
+        qint64 record = 0;
+        QString line;  // the event's line without its number
+        QString notes; // the lines after it
+    };
+    std::vector<ListedEvent> listed;
     const auto sourceCode = [&](qint64 frame, bool drop) {
         return Timecode::ofFrame(frame, fps, drop).endText(drop);
     };
     // Source times in the medium's own timecode, counted as the medium counts it. An event is named
-    // after the editor's clip; where the editor renamed it, its medium's name follows, so that a
-    // conform still finds the file.
-    const auto addEvent = [&](qint64 sourceIn, bool sourceDrop, qint64 recordIn, qint64 length, bool picture,
-                              const QString &name, const QString &medium, const ExportBeat &beat,
-                              double speed, const SoundChannels &channels) {
+    // after the editor's clip; where the editor renamed it, or where the file's own name is known
+    // apart from the medium's (a FCPXML asset's file name beside its replaced locator), the file's
+    // name follows, so that a conform still finds the file.
+    const auto fileOf = [](const TimelineSource &medium) {
+        return medium.fileName.isEmpty() ? medium.name : medium.fileName;
+    };
+    const auto addEvent = [&](qint64 sourceIn, bool sourceDrop, qint64 recordIn, qint64 at, qint64 length,
+                              bool picture, const QString &name, const QString &medium,
+                              const ExportBeat &beat, double speed, const SoundChannels &channels) {
         const QString &sound = channels.field;
-        if (length < 1 || event >= 999)
+        if (length < 1 || listed.size() >= 999)
             return;
         // A retimed event's source is what it takes of the medium: the record's length at its speed,
         // as edit lists write motion; a freeze frame's the one frame it holds.
         const qint64 taken = speed == 1  ? length
                              : speed > 0 ? std::max<qint64>(1, std::llround(double(length) * speed))
                                          : 1;
-        out += QStringLiteral("%1  AX       %2  C        %3 %4 %5 %6\n")
-                   .arg(++event, 3, 10, QLatin1Char('0'))
-                   .arg((!picture                              ? sound
-                         : sound.isEmpty() || sound == u"NONE" ? QStringLiteral("V")
-                                                               : sound + QStringLiteral("/V"))
-                            .leftJustified(4))
-                   .arg(sourceCode(sourceIn, sourceDrop), sourceCode(sourceIn + taken, sourceDrop),
-                        code(recordIn), code(recordIn + length));
-        // A retimed stretch: its source runs at this many frames a second from its in point.
+        ListedEvent event{at, {}, {}};
+        event.line = QStringLiteral("  AX       %1  C        %2 %3 %4 %5\n")
+                         .arg((!picture                              ? sound
+                               : sound.isEmpty() || sound == u"NONE" ? QStringLiteral("V")
+                                                                     : sound + QStringLiteral("/V"))
+                                  .leftJustified(4))
+                         .arg(sourceCode(sourceIn, sourceDrop), sourceCode(sourceIn + taken, sourceDrop),
+                              code(recordIn), code(recordIn + length));
+        // A retimed stretch: its source runs at this many frames a second from its in point. The
+        // motion line names that point with colons however it is counted, as readers take it (the
+        // event's own source in says how it counts); one that reads semicolons there refuses the list.
         if (speed != 1)
-            out += QStringLiteral("M2   AX       %1                %2\n")
-                       .arg(QString::asprintf("%05.1f", speed * fps), sourceCode(sourceIn, sourceDrop));
+            event.notes += QStringLiteral("M2   AX       %1                %2\n")
+                               .arg(QString::asprintf("%05.1f", speed * fps),
+                                    sourceCode(sourceIn, sourceDrop).replace(u';', u':'));
         if (!channels.audio.isEmpty())
-            out += channels.audio + u'\n';
-        out += QStringLiteral("* FROM CLIP NAME: %1\n").arg(name);
-        out += QStringLiteral("* COMMENT: %1\n").arg(leadingCharacters(markerText(beat), 200));
+            event.notes += channels.audio + u'\n';
+        event.notes += QStringLiteral("* FROM CLIP NAME: %1\n").arg(name);
+        event.notes += QStringLiteral("* COMMENT: %1\n").arg(leadingCharacters(markerText(beat), 200));
         if (medium != name)
-            out += QStringLiteral("* SOURCE FILE: %1\n").arg(medium);
-        out += u'\n';
+            event.notes += QStringLiteral("* SOURCE FILE: %1\n").arg(medium);
+        listed.push_back(std::move(event));
     };
     // Each stretch within the days of its source and of the record, its times from their first.
     const auto add = [&](qint64 sourceIn, bool sourceDrop, qint64 recordIn, qint64 length, bool picture,
                          const QString &name, const QString &medium, const ExportBeat &beat, double speed,
                          const SoundChannels &channels) {
+        qint64 at = recordIn;
         for (const ListedStretch &part :
              withinTheirDays(sourceIn, Timecode::perDay(fps, sourceDrop), recordIn,
-                             Timecode::perDay(fps, start.dropFrame), length, speed))
-            addEvent(part.sourceIn, sourceDrop, part.recordIn, part.length, picture, name, medium, beat,
+                             Timecode::perDay(fps, start.dropFrame), length, speed)) {
+            addEvent(part.sourceIn, sourceDrop, part.recordIn, at, part.length, picture, name, medium, beat,
                      speed, channels);
+            at += part.length;
+        }
     };
     // The picture beside a fade of a beat's sound: an event of the picture's reel.
     // They come in the story's order, a beat's together.
@@ -395,7 +413,7 @@ QByteArray markersEdl(const Timeline &timeline, const QString &title, const QLis
                                                          fade.clip->start, fade.from, frames, 1);
             add(mediumTimecodeFrame(picture, at, frames, timeline.dropFrame),
                 mediumLabelsDropFrame(picture, start.dropFrame, fps), start.frame + fade.from, fade.length,
-                true, fade.clip->name, picture.name, beats[b], 1, {});
+                true, fade.clip->name, fileOf(picture), beats[b], 1, {});
         }
     };
     for (qsizetype b = 0; b < beats.size(); ++b) {
@@ -442,21 +460,21 @@ QByteArray markersEdl(const Timeline &timeline, const QString &title, const QLis
                                                              span.from, frames, shown.speed);
                 add(mediumTimecodeFrame(picture, at, frames, timeline.dropFrame),
                     mediumLabelsDropFrame(picture, start.dropFrame, fps), start.frame + span.from,
-                    span.length, true, shown.name, picture.name, beat, span.shown->speed, {});
+                    span.length, true, shown.name, fileOf(picture), beat, span.shown->speed, {});
             };
             if (!source.hasVideo || std::ranges::all_of(spans, &PictureSpan::own)) {
                 for (const PictureSpan &span : spans)
                     if (span.shown)
                         pictureEvent(span);
                 add(sourceAt(from), sourceDrop, start.frame + from, length, source.hasVideo, clip.name,
-                    source.name, beat, stretch.speed, channels);
+                    fileOf(source), beat, stretch.speed, channels);
             } else {
                 // Where the sound's own picture shows, one event of both; elsewhere the sound alone.
                 for (const PictureSpan &span : spans) {
                     if (span.shown)
                         pictureEvent(span);
                     add(sourceAt(span.from), sourceDrop, start.frame + span.from, span.length, span.own,
-                        clip.name, source.name, beat, stretch.speed, channels);
+                        clip.name, fileOf(source), beat, stretch.speed, channels);
                 }
             }
             // The other sound the editor hears over it: sound events at the same record times, each
@@ -483,11 +501,19 @@ QByteArray markersEdl(const Timeline &timeline, const QString &title, const QLis
                         sound, playedAt(sound.start + with.sourceIn, with.mixStart, at, frames, with.speed),
                         frames, timeline.dropFrame),
                     mediumLabelsDropFrame(sound, start.dropFrame, fps), start.frame + at, to - at, false,
-                    timeline.clips[with.clip].name, sound.name, beat, with.speed, laid);
+                    timeline.clips[with.clip].name, fileOf(sound), beat, with.speed, laid);
             }
         }
         fadeEvents(b, false);
     }
+    // A reader lays each event on the tracks of its channels after the ones before it, so the list
+    // runs in record order: the story's order of its beats is not the sequence's wherever the story
+    // reorders its quotes. Events at one record time keep the order they were made in (a picture
+    // before its sound).
+    std::ranges::stable_sort(listed, {}, &ListedEvent::record);
+    int event = 0;
+    for (const ListedEvent &each : listed)
+        out += QString::number(++event).rightJustified(3, u'0') + each.line + each.notes + u'\n';
     return out.toUtf8();
 }
 

@@ -80,6 +80,17 @@ Frames ownFrames(const TimelineSource &source, const Frames &frames)
     return frames;
 }
 
+// The frames a medium's file is described in: its picture's own, else those its own timecode
+// counts, else the export's.
+Frames fileFrames(const TimelineSource &source, const Frames &frames)
+{
+    if (source.hasVideo && !source.still)
+        return ownFrames(source, frames);
+    if (source.timecodeFrameDuration && source.timecodeFrameDuration->num > 0)
+        return Frames(*source.timecodeFrameDuration);
+    return frames;
+}
+
 void writeRate(QXmlStreamWriter &xml, double fps)
 {
     xml.writeStartElement(QStringLiteral("rate"));
@@ -557,10 +568,11 @@ QByteArray narrativeXmeml(const Timeline &timeline, const NarrativeRequest &requ
             described.insert(sourceIndex, true);
             xml.writeTextElement(QStringLiteral("name"), source.name);
             xml.writeTextElement(QStringLiteral("pathurl"), source.identity);
-            // A picture is described at its own rate (a 23.976 camera in a 29.97 sequence), so its
-            // length and its timecode are the ones the medium carries; the clip items count the
-            // sequence's frames at the rate they name.
-            const Frames own = ownFrames(source, frames);
+            // A medium is described at its own rate, a picture at its picture's (a 23.976 camera in a
+            // 29.97 sequence), a sound at the rate its own timecode counts (a recorder at 25 there),
+            // so its length and its timecode are the ones the medium carries; the clip items count
+            // the sequence's frames at the rate they name.
+            const Frames own = fileFrames(source, frames);
             writeRate(xml, own.fps);
             if (source.duration)
                 xml.writeTextElement(QStringLiteral("duration"),
@@ -655,6 +667,15 @@ QByteArray narrativeXmeml(const Timeline &timeline, const NarrativeRequest &requ
         qint64 first = retimed ? retimedFrame(apart ? cut.pictureInTime : cut.inTime, speed, frames, source)
                        : apart ? cut.pictureIn
                                : own.first;
+        // The sound under a picture of another medium retimed alike (a recorder under its camera)
+        // counts from the instant the picture's item is rounded to, as far from it as the editor
+        // synced them: rounded once, the two keep their sync frame for frame.
+        if (retimed && !video && &cut == &cuts[k] && underRetimedPicture(timeline, cut)) {
+            const qint64 shown =
+                retimedFrame(cut.pictureInTime, speed, frames, timeline.sources[cut.picture]);
+            first = shown + std::llround((cut.inTime - cut.pictureInTime).seconds() /
+                                         (speed * frames.frame.seconds()));
+        }
         // A retimed item never reaches past its medium's end on its own scale, where its rounding
         // would take it.
         if (retimed && source.duration)

@@ -149,10 +149,10 @@ QByteArray beatsText(const Timeline &timeline, const QList<ExportBeat> &beats, d
 // A timeline of the mix alone, for a project without an uploaded one: one clip over it all.
 Timeline mixTimeline(const QString &name, double duration, double fps);
 
-// Side files of a story: a CMX 3600 edit list of the beats and a titles timeline. A beat the
-// timeline sounds nothing under is left out of the list, as it is of the story's timelines; where
-// the timeline sounds nothing at all (none was uploaded), each beat stands in the list as an event
-// of the mix itself.
+// Side files of a story: a CMX 3600 edit list of the beats, its events in the order of their record
+// on the uploaded sequence, and a titles timeline. A beat the timeline sounds nothing under is left
+// out of the list, as it is of the story's timelines; where the timeline sounds nothing at all (none
+// was uploaded), each beat stands in the list as an event of the mix itself.
 QByteArray markersEdl(const Timeline &timeline, const QString &title, const QList<ExportBeat> &beats,
                       double fps, const QString &mixName);
 QByteArray titlesFcpxml(const Timeline &timeline, const QString &title, const QList<ExportBeat> &beats,

@@ -102,6 +102,10 @@ struct TimelineSource
     QString identity; // "asset://…" as uploaded
     QString key;      // the asset's or file's id in the document
     QString name;
+    // FCPXML: the file's name as the editor gave it beside its locator (a media-rep's suggested file
+    // name), which the uploaded document still says where its locator is an identity; empty where
+    // it gives none.
+    QString fileName;
     Rational start; // the media's own first time (its timecode origin)
     std::optional<Rational> duration;
     std::optional<QString> timecode;

@@ -213,11 +213,13 @@ qsizetype FCPXMLReading::sourceOf(const QString &assetID)
     const Node *asset = m_assets.value(assetID);
     qsizetype index = -1;
     std::optional<QString> locator = asset ? asset->attribute(u"src") : std::nullopt;
+    QString fileName;
     if (asset && !locator) {
         for (const Node &child : asset->children) {
             if (child.name == u"media-rep" && child.attribute(u"src") &&
                 child.attribute(u"kind").value_or(u"original-media"_qs) == u"original-media") {
                 locator = child.attribute(u"src");
+                fileName = displayName(child.attribute(u"suggestedFilename").value_or(QString()), QString());
                 break;
             }
         }
@@ -227,6 +229,7 @@ qsizetype FCPXMLReading::sourceOf(const QString &assetID)
         source.identity = locator->trimmed();
         source.key = assetID;
         source.name = displayName(asset->attribute(u"name").value_or(QString()), QStringLiteral("Asset"));
+        source.fileName = fileName;
         source.start = exactTime(asset->attribute(u"start")).value_or(Rational{});
         source.uid = asset->attribute(u"uid").value_or(QString());
         if (const Node *metadata = asset->child(u"metadata"))
