@@ -3,6 +3,7 @@
 #include "media/MaterialsLocalXMLOverviewParser.h"
 #include "media/MediumTimecodeRule.h"
 #include "media/SequenceTitle.h"
+#include "media/TrackStretches.h"
 #include "media/XMEMLRetiming.h"
 
 #include <QChar>
@@ -416,14 +417,8 @@ bool isMulticamNest(const Node &nest, const Node *pictures, const XMEMLWrittenWh
 {
     if (const auto known = whole.multicams.constFind(&nest); known != whole.multicams.constEnd())
         return *known;
-    struct Stretch
-    {
-        qint64 start;
-        qint64 end;
-        qsizetype track;
-    };
-    std::vector<Stretch> stretches;
-    qsizetype number = 0;
+    std::vector<track_stretches::Stretch> stretches;
+    qint64 number = 0;
     for (const Node &track : childrenOf(pictures)) {
         if (track.name != u"track" || !isSwitchedOn(track))
             continue;
@@ -435,26 +430,7 @@ bool isMulticamNest(const Node &nest, const Node *pictures, const XMEMLWrittenWh
                 stretches.push_back({*start, *end, number});
         }
     }
-    std::ranges::sort(stretches, {}, &Stretch::start);
-    // The latest end reached, by the track that reaches it, and the latest of every other track's.
-    qint64 latest = -1;
-    qsizetype latestTrack = 0;
-    qint64 otherLatest = -1;
-    bool stacked = false;
-    for (const Stretch &stretch : stretches) {
-        if (stretch.start < (stretch.track == latestTrack ? otherLatest : latest)) {
-            stacked = true;
-            break;
-        }
-        if (stretch.end > latest) {
-            if (stretch.track != latestTrack)
-                otherLatest = latest;
-            latest = stretch.end;
-            latestTrack = stretch.track;
-        } else if (stretch.track != latestTrack) {
-            otherLatest = std::max(otherLatest, stretch.end);
-        }
-    }
+    const bool stacked = track_stretches::playAtOnceOnTwoTracks(std::move(stretches));
     whole.multicams.insert(&nest, stacked);
     return stacked;
 }

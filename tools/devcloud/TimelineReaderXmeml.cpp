@@ -4,6 +4,7 @@
 #include "TimelineTree.h"
 #include "media/TimelineClipLevels.h"
 #include "media/TimelineMusicNames.h"
+#include "media/TrackStretches.h"
 
 #include <QHash>
 #include <QSet>
@@ -512,13 +513,7 @@ bool XMEMLReading::stacksAngles(const Node &sequence)
 {
     if (const auto known = m_stacksAngles.constFind(&sequence); known != m_stacksAngles.constEnd())
         return *known;
-    struct Stretch
-    {
-        qint64 start;
-        qint64 end;
-        qint64 track;
-    };
-    std::vector<Stretch> stretches;
+    std::vector<track_stretches::Stretch> stretches;
     const Node *media = sequence.child(u"media");
     const Node *pictures = media ? media->child(u"video") : nullptr;
     qint64 number = 0;
@@ -534,26 +529,7 @@ bool XMEMLReading::stacksAngles(const Node &sequence)
                 stretches.push_back({*start, *end, number});
         }
     }
-    std::ranges::sort(stretches, {}, &Stretch::start);
-    // The latest end reached, by the track that reaches it, and the latest of every other track's.
-    qint64 latest = -1;
-    qint64 latestTrack = 0;
-    qint64 otherLatest = -1;
-    bool stacked = false;
-    for (const Stretch &stretch : stretches) {
-        if (stretch.start < (stretch.track == latestTrack ? otherLatest : latest)) {
-            stacked = true;
-            break;
-        }
-        if (stretch.end > latest) {
-            if (stretch.track != latestTrack)
-                otherLatest = latest;
-            latest = stretch.end;
-            latestTrack = stretch.track;
-        } else if (stretch.track != latestTrack) {
-            otherLatest = std::max(otherLatest, stretch.end);
-        }
-    }
+    const bool stacked = track_stretches::playAtOnceOnTwoTracks(std::move(stretches));
     m_stacksAngles.insert(&sequence, stacked);
     return stacked;
 }
