@@ -1,8 +1,6 @@
 // What the tests of the stand-in's story exports share.
 #include "DevCloudTimelineExportFixture.h"
 
-#include "media/TimelineMusicNames.h"
-
 #include "api/GeneratedAPITimeline.h"
 #include "api/RecordCoding.h"
 #include "api/operations/TimelineXMLOperations.h"
@@ -35,6 +33,16 @@
 #include <limits>
 
 namespace dev_cloud_timeline_export_test {
+
+void addRowsForEveryEditor(std::initializer_list<QString> fixtures)
+{
+    QTest::addColumn<QString>("fixture");
+    QTest::addColumn<QString>("editor");
+    for (const QString &fixture : fixtures)
+        for (const QString &editor : {QString(), u"premiere"_s, u"davinci"_s})
+            QTest::newRow(qPrintable(fixture + u" for "_s + (editor.isEmpty() ? u"fcpxml"_s : editor)))
+                << fixture << editor;
+}
 
 Spans soundingSpans(const QList<test::PlayedStretch> &heard)
 {

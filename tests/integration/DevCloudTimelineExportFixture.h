@@ -32,6 +32,7 @@
 #include <QUrl>
 #include <QXmlStreamReader>
 
+#include <initializer_list>
 #include <memory>
 #include <optional>
 
@@ -43,6 +44,10 @@ using namespace Qt::StringLiterals;
 
 constexpr double fps = 25;
 constexpr double buffer = 0.5;
+
+// Adds the columns "fixture" and "editor" and a row of each fixture for each editor the stand-in
+// writes for: its FCPXML (an empty editor), Premiere's XMEML and DaVinci's.
+void addRowsForEveryEditor(std::initializer_list<QString> fixtures);
 
 // Stretches of the mix in time order.
 using Spans = QList<std::pair<double, double>>;

@@ -1286,12 +1286,7 @@ private Q_SLOTS:
     // reads a timeline and in the saved document's own times.
     void aStillShowsOnItsOwnFrames_data()
     {
-        QTest::addColumn<QString>("fixture");
-        QTest::addColumn<QString>("editor");
-        for (const QString &fixture : {u"panel-still-5994df.fcpxml"_s, u"panel-still-5994df.xml"_s})
-            for (const QString &editor : {QString(), u"premiere"_s, u"davinci"_s})
-                QTest::newRow(qPrintable(fixture + u" to "_s + (editor.isEmpty() ? u"fcpxml"_s : editor)))
-                    << fixture << editor;
+        addRowsForEveryEditor({u"panel-still-5994df.fcpxml"_s, u"panel-still-5994df.xml"_s});
     }
 
     void aStillShowsOnItsOwnFrames()
@@ -1408,8 +1403,8 @@ private Q_SLOTS:
                         return between.medium == shown[k].medium && between.from >= shown[k].to &&
                                between.from < shown[n].from;
                     }))
-                    shown.append(ShownStretch{shown[k].medium, shown[k].from, shown[n].to, shown[k].coveredBefore,
-                                  shown[n].coveredAfter});
+                    shown.append(ShownStretch{shown[k].medium, shown[k].from, shown[n].to,
+                                              shown[k].coveredBefore, shown[n].coveredAfter});
         uploadStructure(fixture, seconds, u"Pictures"_s);
         if (QTest::currentTestFailed())
             return;
@@ -1701,7 +1696,8 @@ private Q_SLOTS:
             // up, placed on the story through their parent's time.
             QList<QList<SplitEditShown>> layers{{}, {}};
             for (const ReadElement &clip : fcpxml) {
-                if (clip.name != u"asset-clip"_s || clip.parent < 0 || soundOnly.contains(clip.attribute(u"ref"_s)))
+                if (clip.name != u"asset-clip"_s || clip.parent < 0 ||
+                    soundOnly.contains(clip.attribute(u"ref"_s)))
                     continue;
                 const ReadElement &parent = fcpxml[clip.parent];
                 const bool onSpine = parent.name == u"spine"_s;
@@ -1714,9 +1710,9 @@ private Q_SLOTS:
                                     (connected ? framesOf(parent.attribute(u"offset"_s)) -
                                                      framesOf(parent.attribute(u"start"_s))
                                                : 0);
-                layers[connected ? 1 : 0].append(SplitEditShown{from, from + framesOf(clip.attribute(u"duration"_s)),
-                                                  assets.value(clip.attribute(u"ref"_s)),
-                                                  framesOf(clip.attribute(u"start"_s))});
+                layers[connected ? 1 : 0].append(SplitEditShown{
+                    from, from + framesOf(clip.attribute(u"duration"_s)),
+                    assets.value(clip.attribute(u"ref"_s)), framesOf(clip.attribute(u"start"_s))});
             }
             if (layers[1].isEmpty())
                 layers.removeLast();
@@ -2112,16 +2108,19 @@ private:
     // 50th (14:30:00:00 on) over the interview's 225th to 325th, which run on beneath it.
     static SplitEditRow phoneBroll(const QString &fixture)
     {
-        return {fixture,
-                25,
-                12,
-                90000,
-                {{u"Interview"_s, 900000}, {u"Phone harbour"_s, 1305000}},
-                {{0, 100, u"Interview"_s, 125}, {100, 200, u"Phone harbour"_s, 50}, {200, 300, u"Interview"_s, 325}},
-                0,
-                {{100, 200, u"Interview"_s, 225}},
-                false,
-                R"([{"start_time":0.5,"end_time":11.5,"text":"The harbour was busy from dawn, every boat out before six.","speaker":"Anna"}])"};
+        return {
+            fixture,
+            25,
+            12,
+            90000,
+            {{u"Interview"_s, 900000}, {u"Phone harbour"_s, 1305000}},
+            {{0, 100, u"Interview"_s, 125},
+             {100, 200, u"Phone harbour"_s, 50},
+             {200, 300, u"Interview"_s, 325}},
+            0,
+            {{100, 200, u"Interview"_s, 225}},
+            false,
+            R"([{"start_time":0.5,"end_time":11.5,"text":"The harbour was busy from dawn, every boat out before six.","speaker":"Anna"}])"};
     }
     static SplitEditRow twoAngles(const QString &fixture)
     {

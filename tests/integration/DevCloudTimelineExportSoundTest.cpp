@@ -1922,12 +1922,7 @@ private Q_SLOTS:
 
     void theBedUnderTheVoicesIsLeftOutFromEitherDialect_data()
     {
-        QTest::addColumn<QString>("fixture");
-        QTest::addColumn<QString>("editor");
-        for (const QString &fixture : {u"levels-bed.fcpxml"_s, u"levels-bed.xml"_s})
-            for (const QString &editor : {QString(), u"premiere"_s, u"davinci"_s})
-                QTest::newRow(qPrintable(fixture + u" for "_s + (editor.isEmpty() ? u"fcpxml"_s : editor)))
-                    << fixture << editor;
+        addRowsForEveryEditor({u"levels-bed.fcpxml"_s, u"levels-bed.xml"_s});
     }
 
     // The same cut from either dialect, a music bed at -20 dB under three voices (FCPXML: a clip
@@ -1955,13 +1950,8 @@ private Q_SLOTS:
 
     void theStingUnderTheOpeningIsOneFromEitherDialect_data()
     {
-        QTest::addColumn<QString>("fixture");
-        QTest::addColumn<QString>("editor");
-        for (const QString &fixture :
-             {u"sting-surround-under-interview-25.fcpxml"_s, u"sting-surround-under-interview-25.xml"_s})
-            for (const QString &editor : {QString(), u"premiere"_s, u"davinci"_s})
-                QTest::newRow(qPrintable(fixture + u" for "_s + (editor.isEmpty() ? u"fcpxml"_s : editor)))
-                    << fixture << editor;
+        addRowsForEveryEditor(
+            {u"sting-surround-under-interview-25.fcpxml"_s, u"sting-surround-under-interview-25.xml"_s});
     }
 
     // The same cut from either dialect, a 5.1 sting at -18 dB opening an interview and ducked under
