@@ -96,6 +96,9 @@ using Faults = QList<Fault>;
 const QString stillsArea = u"stills"_s;
 const QString retimedArea = u"retimed"_s;
 const QString sixHoursArea = u"six hours"_s;
+const QString recordOrderArea = u"record order"_s;
+const QString firstSampleArea = u"first sample"_s;
+const QString timeMapArea = u"time map"_s;
 const QHash<QString, QString> &knownFaults()
 {
     static const QHash<QString, QString> faults{
@@ -107,6 +110,23 @@ const QHash<QString, QString> &knownFaults()
          u"Retimed cuts' one instant: a cut at 50 % or 200 % of an XMEML upload starts its picture in the "
          u"story FCPXML one frame of its medium early (the XMEML stories and the FCPXML upload's are "
          u"right)"_s},
+        {recordOrderArea,
+         u"EDL record order: the markers edit list gives its events in the story's order with the "
+         u"cut's record times, so a story that opens on a later quote lists a track's record times "
+         u"running backwards, which a reader refuses"_s},
+        {firstSampleArea,
+         u"The stills' fault beyond stills: the stand-in's FCPXML reading holds a clip's start in seconds as "
+         u"a double, "
+         u"and a clip that is no moving picture (a still, or sound alone) and starts at its medium's first "
+         u"sample is "
+         u"taken for one placed between two frames wherever that double lies a hair after its frame: it is "
+         u"moved to "
+         u"the frame after and starts a frame into its medium (the sting under 30 of the 72 blocks)"_s},
+        {timeMapArea, u"New: the stand-in's FCPXML reading of a clip retimed by a time map whose points lie "
+                      u"at the clip's own "
+                      u"time (as the story FCPXML writes a 50 % replay) gives it, where its end's double "
+                      u"falls a hair late, one "
+                      u"frame more at 100 % after its end, over the next clip"_s},
         {sixHoursArea,
          u"Six-hour reading and its bounds: the stand-in refuses an XMEML of 3,096 cuts whose clip items "
          u"carry their files whole (over 250,000 elements) with 422, after the sanitizer accepted "
@@ -114,15 +134,35 @@ const QHash<QString, QString> &knownFaults()
     return faults;
 }
 
-bool hasStills(const PanelCut &cut)
+// Where each of those faults shows, by check and row ("story/<row>"): some show only where a double
+// of a reading falls a hair late, so the table names every row where one does.
+QStringList expectedFaults(const QString &check)
 {
-    return std::ranges::any_of(cut.clips,
-                               [](const PanelClip &c) { return c.kind == PanelClip::Kind::still; });
-}
-
-bool hasRetimed(const PanelCut &cut)
-{
-    return std::ranges::any_of(cut.clips, [](const PanelClip &c) { return c.speed != 1; });
+    static const QHash<QString, QStringList> table{
+        {u"pictures/panel 7, one block, 1.8 and XMEML 4, Windows, FCPXML"_s, {stillsArea}},
+        {u"pictures/panel 19, one block, 1.11 and XMEML 5, volume, FCPXML"_s, {stillsArea}},
+        {u"story/panel 7, one block, 1.8 and XMEML 4, Windows, FCPXML"_s, {recordOrderArea, stillsArea}},
+        {u"story/panel 7, one block, 1.8 and XMEML 4, Windows, XMEML"_s, {recordOrderArea}},
+        {u"story/panel 19, one block, 1.11 and XMEML 5, volume, FCPXML"_s, {recordOrderArea, stillsArea}},
+        {u"story/panel 19, one block, 1.11 and XMEML 5, volume, XMEML"_s, {recordOrderArea, retimedArea}},
+        {u"story/panel 31, one block, no stills, dissolves or multicam, FCPXML"_s,
+         {recordOrderArea, timeMapArea}},
+        {u"story/panel 31, one block, no stills, dissolves or multicam, XMEML"_s,
+         {recordOrderArea, timeMapArea}},
+        {u"story/night interview across midnight, FCPXML"_s, {recordOrderArea}},
+        {u"story/night interview across midnight, XMEML"_s, {recordOrderArea}},
+        {u"story/true 24 interview, 200 % and dissolves, FCPXML"_s, {recordOrderArea}},
+        {u"story/true 24 interview, 200 % and dissolves, XMEML"_s, {recordOrderArea, retimedArea}},
+        {u"story/29.97 DF assembly, 50i, conformed 23.976, recorder at 25, FCPXML"_s, {recordOrderArea}},
+        {u"story/29.97 DF assembly, 50i, conformed 23.976, recorder at 25, XMEML"_s, {recordOrderArea}},
+        {u"sound/FCPXML"_s, {firstSampleArea}},
+        {u"story/FCPXML"_s, {stillsArea, timeMapArea}},
+        {u"pictures/FCPXML"_s, {stillsArea}},
+        {u"mix plan/FCPXML"_s, {firstSampleArea}},
+        {u"the two dialects/panel 7, one block, 1.8 and XMEML 4, Windows"_s, {stillsArea}},
+        {u"the two dialects/panel 19, one block, 1.11 and XMEML 5, volume"_s, {stillsArea}},
+    };
+    return table.value(check + u'/' + QString::fromLatin1(QTest::currentDataTag()));
 }
 
 // The area a fault about a stretch belongs to: a still's, or the clip cut to a still.
@@ -131,11 +171,33 @@ QString areaOf(const PanelCut &cut, const PlayedStretch &stretch)
     const PanelMedium *medium = cut.medium(stretch.medium);
     if (medium && medium->kind == PanelMedium::Kind::still)
         return stillsArea;
+    if (medium && medium->kind == PanelMedium::Kind::sting)
+        return firstSampleArea;
     const qint64 end = std::llround(stretch.end / cut.frameSeconds());
     for (const PanelClip &clip : cut.clips)
         if (clip.kind == PanelClip::Kind::still && std::abs(clip.at - end) <= 1)
             return stillsArea;
     return {};
+}
+
+// The speed a reading says a clip plays its medium at; else its frames of the medium over its own.
+double clipSpeed(const TimelinePreviewClip &clip)
+{
+    if (clip.speed)
+        return *clip.speed;
+    return clip.endFrames > clip.startFrames
+               ? double(clip.outFrames - clip.inFrames) / double(clip.endFrames - clip.startFrames)
+               : 1;
+}
+
+// The speed of the cut's that a speed read from whole frames of a reading rounds (a stretch of a
+// retimed clip starting on half a frame of its medium reads 0.5034 for 0.5); else the speed read.
+double nominalSpeed(const PanelCut &cut, double speed)
+{
+    for (const PanelClip &clip : cut.clips)
+        if (std::abs(clip.speed - speed) < 0.01 * clip.speed)
+            return clip.speed;
+    return speed;
 }
 
 // A sequence time as the editor's timecode window shows it.
@@ -392,8 +454,7 @@ Faults storyFaults(const PanelCut &cut, const EditorPlays &plays, const Timeline
             continue;
         const bool picture = clip.trackType == u"video"_s;
         const QString medium = mediumOf(clip);
-        const double speed =
-            double(clip.outFrames - clip.inFrames) / double(clip.endFrames - clip.startFrames);
+        const double speed = nominalSpeed(cut, clipSpeed(clip));
         for (const qint64 f :
              {clip.startFrames, (clip.startFrames + clip.endFrames) / 2, clip.endFrames - 1}) {
             const auto at = sequenceFrameOf(pieces, f);
@@ -413,8 +474,14 @@ Faults storyFaults(const PanelCut &cut, const EditorPlays &plays, const Timeline
                 PlayedStretch played{medium, t, t + 1 / fps, in, speed};
                 if (clip.endFrames - f == 1)
                     played.end = t + 0.5 / fps; // the last frame of a clip cut to a still
+                // A frame at its own speed right after a retimed stretch of the same medium ends.
+                const bool afterRetimed =
+                    picture && std::ranges::any_of(cut.shown, [&](const PlayedStretch &r) {
+                        return r.medium == medium && r.speed != 1 &&
+                               std::abs(r.end - (t - 0.5 / fps)) < 0.01 / fps;
+                    });
                 faults.append(
-                    {areaFor(played),
+                    {afterRetimed ? timeMapArea : areaFor(played),
                      u"%1: the story plays %2 %3 ch %4 %5 s in, ×%6 at frame %7 of the story, %8 of the cut, "
                      u"which the editor does not play there"_s.arg(editor, clip.trackType, medium)
                          .arg(channelOf(clip))
@@ -451,8 +518,7 @@ Faults storyFaults(const PanelCut &cut, const EditorPlays &plays, const Timeline
                     const int channel = channelOf(clip);
                     if (!picture && s.channel != 0 && channel != 0 && channel != s.channel)
                         continue;
-                    const double speed =
-                        double(clip.outFrames - clip.inFrames) / double(clip.endFrames - clip.startFrames);
+                    const double speed = nominalSpeed(cut, clipSpeed(clip));
                     const double in = (clip.inFrames + (double(a - clip.startFrames) + 0.5) * speed) / fps;
                     const double t = (double(piece.at + a - piece.from) + 0.5) / fps;
                     if (anyPoint || std::abs(s.in + (t - s.at) * s.speed - in) <= 0.6 * frame)
@@ -522,13 +588,11 @@ Faults editListFaults(const PanelCut &cut, const EditorPlays &plays, const QByte
             ((panelTimecodeFrames(event.captured(6), rate) - cut.startFrame - 1) % day + day) % day + 1;
         // A reader lays each channel's events on a track of their own, where none may start before the
         // one above it has ended.
-        const QString track =
-            event.captured(2) + u' ' +
-            QStringList(QStringList(lines.value(k + 1).startsWith(u"AUD"_s) ? lines.value(k + 1) : QString()))
-                .join(QString());
+        const QString track = event.captured(2) + u' ' +
+                              (lines.value(k + 1).startsWith(u"AUD"_s) ? lines.value(k + 1) : QString());
         if (const qint64 previous = lastOut.value(track, -1); record < previous)
             faults.append(
-                {{},
+                {recordOrderArea,
                  u"event %1 records from %2 on %3, before the event above it on that track ends at %4"_s.arg(
                      event.captured(1), event.captured(5), track.trimmed(),
                      panelTimecodeLabel(cut.startFrame + previous, rate))});
@@ -536,14 +600,15 @@ Faults editListFaults(const PanelCut &cut, const EditorPlays &plays, const QByte
         const double t = (double(record) + 0.5) / fps;
         MediumClock clock{medium->rate.timebase, medium->rate.ntsc, medium->rate.dropFrame};
         const double origin = double(medium->timecode) * medium->rate.frameSeconds();
-        const double in =
-            edlSecondsIntoMedium(event.captured(3), fps, &clock, rate.dropFrame, origin) + 0.5 / fps;
         double speed = 1;
         if (const auto motion = motionLine.match(lines.value(k + 1).trimmed()); motion.hasMatch())
-            speed = motion.captured(1).toDouble() / fps;
+            speed = nominalSpeed(cut, motion.captured(1).toDouble() / fps);
+        const double in =
+            edlSecondsIntoMedium(event.captured(3), fps, &clock, rate.dropFrame, origin) + 0.5 * speed / fps;
         const bool picture = event.captured(2).endsWith(u'V');
         const QSet<int> channels = edlChannels(lines, k, event.captured(2));
-        const double tolerance = 0.6 / fps;
+        // A list names whole frames of the source: a retimed event's may start half a frame from it.
+        const double tolerance = (speed == 1 ? 0.6 : 1.1) / fps;
         const bool still = medium->kind == PanelMedium::Kind::still;
         // Its first frame and its last, each at its middle.
         const double last = (double(recordOut) - 0.5) / fps;
@@ -584,6 +649,13 @@ class PanelCutDevCloudTest : public DevCloudTimelineExportFixture
         if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
             return {};
         file.write(finalCut ? cut.fcpxml : cut.xmeml);
+        // Where TAVLIN_PANEL_CUTS names a folder, the cuts (and the stories saved of them) are left there
+        // to be read by hand.
+        if (const QString kept = qEnvironmentVariable("TAVLIN_PANEL_CUTS"); !kept.isEmpty()) {
+            QDir().mkpath(kept);
+            QFile::remove(kept + u'/' + tag + QFileInfo(path).fileName().mid(6));
+            QFile::copy(path, kept + u'/' + tag + QFileInfo(path).fileName().mid(6));
+        }
         return path;
     }
 
@@ -623,13 +695,9 @@ class PanelCutDevCloudTest : public DevCloudTimelineExportFixture
             const auto file =
                 std::ranges::find(preview.sourceFiles, *clip.sourceFile, &TimelinePreviewSourceFile::fileID);
             const qint64 channels = file != preview.sourceFiles.end() ? file->audioChannelCount : 0;
-            stretches.append(
-                {reading.mediumOf(clip.sourceFile), clip.startFrames / fps, clip.endFrames / fps,
-                 clip.inFrames / fps,
-                 clip.endFrames > clip.startFrames
-                     ? double(clip.outFrames - clip.inFrames) / double(clip.endFrames - clip.startFrames)
-                     : 1,
-                 trackType == u"audio"_s ? soundedChannel(clip.sourceTrackIndex, channels) : 0});
+            stretches.append({reading.mediumOf(clip.sourceFile), clip.startFrames / fps, clip.endFrames / fps,
+                              clip.inFrames / fps, clipSpeed(clip),
+                              trackType == u"audio"_s ? soundedChannel(clip.sourceTrackIndex, channels) : 0});
         }
         return stretches;
     }
@@ -684,12 +752,12 @@ class PanelCutDevCloudTest : public DevCloudTimelineExportFixture
     // The client's mix plan of a preview, with the levels its own reading sets, against the truth:
     // every planned clip plays a stretch the editor sounds, at its level a quarter, half and three
     // quarters of the way in.
-    static QStringList planFaults(const PanelCut &cut, const Reading &reading, const EditorPlays &plays)
+    static Faults planFaults(const PanelCut &cut, const Reading &reading, const EditorPlays &plays)
     {
-        QStringList faults;
+        Faults faults;
         auto plan = audioMixdownClips(*reading.preview);
         if (!plan)
-            return {u"the client plans no mix of it"_s};
+            return {{{}, u"the client plans no mix of it"_s}};
         const auto planned = withClipLevels(std::move(*plan), timelineLevels(reading.sanitized->xml));
         const double frame = cut.frameSeconds();
         const auto channelOf = [&](const TimelineAudioMixdownClip &clip) {
@@ -709,12 +777,13 @@ class PanelCutDevCloudTest : public DevCloudTimelineExportFixture
                        std::abs(e.out() - e.in - taken) <= 1.5 * frame;
             });
             if (truth == plays.heard.end()) {
-                faults.append(u"the mix plays %1 ch %2 at %3 from %4 s for %5 s, which the editor does not"_s
-                                  .arg(medium)
-                                  .arg(channelOf(clip))
-                                  .arg(sequenceLabel(cut, at))
-                                  .arg(in)
-                                  .arg(length));
+                faults.append({areaOf(cut, {medium, at, at + length, in}),
+                               u"the mix plays %1 ch %2 at %3 from %4 s for %5 s, which the editor does not"_s
+                                   .arg(medium)
+                                   .arg(channelOf(clip))
+                                   .arg(sequenceLabel(cut, at))
+                                   .arg(in)
+                                   .arg(length)});
                 continue;
             }
             for (const double share : {0.25, 0.5, 0.75}) {
@@ -737,23 +806,116 @@ class PanelCutDevCloudTest : public DevCloudTimelineExportFixture
                 }
                 const double expected = truth->decibelsAt(at + t);
                 if (std::abs(decibels - expected) > 0.25)
-                    faults.append(u"the mix plays %1 ch %2 at %3 at %4 dB; the editor at %5 dB"_s.arg(medium)
-                                      .arg(truth->channel)
-                                      .arg(sequenceLabel(cut, at + t))
-                                      .arg(decibels, 0, 'f', 2)
-                                      .arg(expected, 0, 'f', 2));
+                    faults.append({{},
+                                   u"the mix plays %1 ch %2 at %3 at %4 dB; the editor at %5 dB"_s.arg(medium)
+                                       .arg(truth->channel)
+                                       .arg(sequenceLabel(cut, at + t))
+                                       .arg(decibels, 0, 'f', 2)
+                                       .arg(expected, 0, 'f', 2)});
             }
         }
         if (planned.size() != plays.heard.size())
-            faults.append(u"the mix plans %1 clips; the editor sounds %2 stretches"_s.arg(planned.size())
-                              .arg(plays.heard.size()));
+            faults.append({{},
+                           u"the mix plans %1 clips; the editor sounds %2 stretches"_s.arg(planned.size())
+                               .arg(plays.heard.size())});
         return faults;
+    }
+
+    // Every check of a story of `cut` saved for either editor and as an edit list, its project's mix and
+    // timeline uploaded and its beats given: the faults of each in `faults`.
+    void savedStoryFaults(const PanelCut &cut, bool finalCut, const QString &tag, const QString &path,
+                          const SanitizedTimeline &sanitizedTimeline, const QString &storyId,
+                          const QJsonArray &beats, Faults &faults)
+    {
+        const EditorPlays &plays = finalCut ? cut.fcpxmlPlays : cut.xmemlPlays;
+        const SanitizedTimeline *sanitized = &sanitizedTimeline;
+        // The media where the user keeps them, each found by the client by its name.
+        const QString mediaFolder = QFileInfo(path).absolutePath() + u"/Media"_s;
+        QVERIFY(QDir().mkpath(mediaFolder));
+        QHash<QString, QString> relinked;
+        for (auto locator = sanitized->locatorByAssetID.cbegin();
+             locator != sanitized->locatorByAssetID.cend(); ++locator) {
+            const QString local = mediaFolder + u'/' + mediumNameOfLocator(*locator);
+            QFile placeholder(local);
+            QVERIFY(placeholder.open(QIODevice::WriteOnly));
+            relinked.insert(locator.key(), QUrl::fromLocalFile(local).toString(QUrl::FullyEncoded));
+        }
+        bool hasSequence = false;
+        const QList<ReferencedMedia> media = referencedMedia(path, &hasSequence);
+        // The sting is music to the editor in either dialect (its role, or its name and the clips of its
+        // surround laid apart): a story of quotes may leave it out from under the voices.
+        QSet<QString> music = musicMedia(finalCut ? cut.fcpxml : cut.xmeml);
+        for (const PanelMedium &medium : cut.media)
+            if (medium.kind == PanelMedium::Kind::sting)
+                music.insert(medium.name);
+        const QString rate = QString::number(cut.shape.sequence.fps(), 'f', cut.shape.sequence.ntsc ? 3 : 0);
+        const QString query = u"buffer=0&fps=%1&story_id=%2&xml_file_id=%3"_s.arg(rate, storyId, xmlId_);
+        for (const QString &editor : {QString(), u"premiere"_s, u"davinci"_s}) {
+            const HttpResult reply = savedNarrative(query, editor);
+            const QString name = editor.isEmpty() ? u"Final Cut"_s : editor;
+            QVERIFY2(reply.status == 200,
+                     qPrintable(name + u": "_s + QString::fromUtf8(reply.body.left(400))));
+            if (const QString kept = qEnvironmentVariable("TAVLIN_PANEL_CUTS"); !kept.isEmpty()) {
+                QFile file(kept + u'/' + tag + u" → "_s + name +
+                           (editor.isEmpty() ? u".fcpxml"_s : u".xml"_s));
+                if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+                    file.write(reply.body);
+            }
+            const TimelineDeliveryTarget target = editor.isEmpty()        ? TimelineDeliveryTarget::finalCut
+                                                  : editor == u"premiere" ? TimelineDeliveryTarget::premiere
+                                                                          : TimelineDeliveryTarget::resolve;
+            if (QString fault = narrativeExportFault(reply.body, target, relinked, mediaFolder);
+                !fault.isEmpty())
+                faults.append({{}, name + u": "_s + fault});
+            const auto local = TimelineLocatorRederiver::rehydrateLocators(reply.body, relinked);
+            if (!local) {
+                faults.append(
+                    {{}, name + u": its references are not re-derived (%1)"_s.arg(int(local.error()))});
+                continue;
+            }
+            if (QString fault = exportedTimelineFault(*local, target, mediaFolder, media); !fault.isEmpty())
+                faults.append({{}, name + u": "_s + fault});
+            if (QString fault = mediumTimecodeFault(reply.body, target, plays.timecodes); !fault.isEmpty())
+                faults.append({{}, name + u": "_s + fault});
+            QString problem;
+            const auto story = previewTimeline(*cloud_, token_, reply.body, &problem);
+            if (!story) {
+                faults.append({{}, name + u": the saved timeline cannot be read: "_s + problem});
+                continue;
+            }
+            if (qEnvironmentVariableIsSet("PANEL_DEBUG"))
+                for (const TimelinePreviewClip &c : story->clips)
+                    if (c.startFrames > 7100 && c.startFrames < 7200)
+                        qDebug() << name << c.trackType << c.name << c.startFrames << c.endFrames
+                                 << c.inFrames << c.outFrames << c.speed.value_or(-1);
+            faults += storyFaults(cut, plays, *story, sanitized->locatorByAssetID, beats, music, name,
+                                  !finalCut && editor.isEmpty());
+        }
+        const HttpResult edl =
+            get(u"/export/markers"_s,
+                u"fps=%1&format=edl&story_id=%2&xml_file_id=%3"_s.arg(rate, storyId, xmlId_));
+        QCOMPARE(edl.status, 200);
+        for (Fault fault : editListFaults(cut, plays, edl.body)) {
+            fault.text.prepend(u"edit list: "_s);
+            faults.append(fault);
+        }
     }
 
     // Every fault found fails the check but those of an area being fixed now, where the cut shows
     // one: those are expected to fail it, and pass it once fixed.
-    static void verifyFaults(const Faults &faults, const QStringList &expected, const QString &what)
+    static void verifyFaults(const Faults &faults, const QString &what)
     {
+        const QStringList expected = expectedFaults(what);
+        if (qEnvironmentVariableIsSet("TAVLIN_PANEL_AREAS")) {
+            QSet<QString> found;
+            for (const Fault &fault : faults)
+                if (!fault.area.isEmpty())
+                    found.insert(fault.area);
+            QStringList areas = found.values();
+            areas.sort();
+            qInfo().noquote() << u"areas of %1/%2: %3"_s.arg(
+                what, QString::fromLatin1(QTest::currentDataTag()), areas.join(u", "_s));
+        }
         for (const QString &area : expected) {
             QStringList of;
             for (const Fault &fault : faults)
@@ -790,16 +952,6 @@ private slots:
         const PanelCut &cut = cutOf(row);
         QVERIFY(!cut.clips.isEmpty());
         QVERIFY(cut.frames > 0);
-        // Where TAVLIN_PANEL_CUTS names a folder, the cuts are left there to be read by hand.
-        if (const QString kept = qEnvironmentVariable("TAVLIN_PANEL_CUTS"); !kept.isEmpty()) {
-            QDir().mkpath(kept);
-            for (const bool finalCut : {true, false}) {
-                QFile file(kept + u'/' + QString::fromLatin1(QTest::currentDataTag()).replace(u'/', u'_') +
-                           (finalCut ? u".fcpxml"_s : u".xml"_s));
-                QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-                file.write(finalCut ? cut.fcpxml : cut.xmeml);
-            }
-        }
         const QString version = cut.shape.fcpxmlAssetSrc ? u"1.8"_s : u"1.11"_s;
         QString lint;
         if (haveSharedFixtures())
@@ -914,12 +1066,11 @@ private slots:
         // A dissolve's pictures either run on under it, as the editor shows them, or meet at its edit point.
         const Faults shown = stretchFaults(cut, previewStretches(reading, u"video"_s), cut.shown,
                                            u"picture"_s, false, cut.shownAtEdits);
-        const QStringList expected = finalCut && hasStills(cut) ? QStringList{stillsArea} : QStringList{};
         verifyFaults(stretchFaults(cut, previewStretches(reading, u"audio"_s), plays.heard, u"sound"_s, true),
-                     {}, u"sound"_s);
-        verifyFaults(shown, expected, u"pictures"_s);
-        verifyFaults(asFaults(timecodeFaults(cut, reading)), {}, u"own timecodes"_s);
-        verifyFaults(asFaults(planFaults(cut, reading, plays)), {}, u"mix plan"_s);
+                     u"sound"_s);
+        verifyFaults(shown, u"pictures"_s);
+        verifyFaults(asFaults(timecodeFaults(cut, reading)), u"own timecodes"_s);
+        verifyFaults(planFaults(cut, reading, plays), u"mix plan"_s);
     }
 
     void theStoryTimelinesPlayTheCut_data() { cutRows(false); }
@@ -934,7 +1085,6 @@ private slots:
         QFETCH(int, row);
         QFETCH(bool, finalCut);
         const PanelCut &cut = cutOf(row);
-        const EditorPlays &plays = finalCut ? cut.fcpxmlPlays : cut.xmemlPlays;
         const QString tag = QString::fromLatin1(QTest::currentDataTag());
         const QString path = writtenCut(cut, finalCut, tag);
         const auto sanitized = defaultTimelineSanitizer().sanitize(path);
@@ -954,84 +1104,98 @@ private slots:
         QVERIFY(!xmlId_.isEmpty());
         const QString storyId = story()[u"id"_s].toString();
         QVERIFY(!storyId.isEmpty());
-        const QJsonArray beats = beatsOver(cut, 12);
+        // The story opens on the cut's last quote, then takes the others in the cut's order.
+        QJsonArray beats = beatsOver(cut, 12);
         QVERIFY(beats.size() >= 3);
+        beats.prepend(beats.takeAt(beats.size() - 1));
         giveStoryBeats(storyId, beats);
         if (QTest::currentTestFailed())
             return;
 
-        // The media where the user keeps them, each found by the client by its name.
-        const QString mediaFolder = QFileInfo(path).absolutePath() + u"/Media"_s;
-        QVERIFY(QDir().mkpath(mediaFolder));
-        QHash<QString, QString> relinked;
-        for (auto locator = sanitized->locatorByAssetID.cbegin();
-             locator != sanitized->locatorByAssetID.cend(); ++locator) {
-            const QString local = mediaFolder + u'/' + mediumNameOfLocator(*locator);
-            QFile placeholder(local);
-            QVERIFY(placeholder.open(QIODevice::WriteOnly));
-            relinked.insert(locator.key(), QUrl::fromLocalFile(local).toString(QUrl::FullyEncoded));
-        }
-        bool hasSequence = false;
-        const QList<ReferencedMedia> media = referencedMedia(path, &hasSequence);
-        // The sting is music to the editor in either dialect (its role, or its name and the clips of its
-        // surround laid apart): a story of quotes may leave it out from under the voices.
-        QSet<QString> music = musicMedia(finalCut ? cut.fcpxml : cut.xmeml);
-        for (const PanelMedium &medium : cut.media)
-            if (medium.kind == PanelMedium::Kind::sting)
-                music.insert(medium.name);
-        const QString rate = QString::number(cut.shape.sequence.fps(), 'f', cut.shape.sequence.ntsc ? 3 : 0);
-        const QString query = u"buffer=0&fps=%1&story_id=%2&xml_file_id=%3"_s.arg(rate, storyId, xmlId_);
         Faults faults;
-        for (const QString &editor : {QString(), u"premiere"_s, u"davinci"_s}) {
-            const HttpResult reply = savedNarrative(query, editor);
-            const QString name = editor.isEmpty() ? u"Final Cut"_s : editor;
-            QVERIFY2(reply.status == 200,
-                     qPrintable(name + u": "_s + QString::fromUtf8(reply.body.left(400))));
-            if (const QString kept = qEnvironmentVariable("TAVLIN_PANEL_CUTS"); !kept.isEmpty()) {
-                QFile file(kept + u'/' + tag + u" → "_s + name +
-                           (editor.isEmpty() ? u".fcpxml"_s : u".xml"_s));
-                if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-                    file.write(reply.body);
-            }
-            const TimelineDeliveryTarget target = editor.isEmpty()        ? TimelineDeliveryTarget::finalCut
-                                                  : editor == u"premiere" ? TimelineDeliveryTarget::premiere
-                                                                          : TimelineDeliveryTarget::resolve;
-            if (QString fault = narrativeExportFault(reply.body, target, relinked, mediaFolder);
-                !fault.isEmpty())
-                faults.append({{}, name + u": "_s + fault});
-            const auto local = TimelineLocatorRederiver::rehydrateLocators(reply.body, relinked);
-            if (!local) {
-                faults.append(
-                    {{}, name + u": its references are not re-derived (%1)"_s.arg(int(local.error()))});
-                continue;
-            }
-            if (QString fault = exportedTimelineFault(*local, target, mediaFolder, media); !fault.isEmpty())
-                faults.append({{}, name + u": "_s + fault});
-            if (QString fault = mediumTimecodeFault(reply.body, target, plays.timecodes); !fault.isEmpty())
-                faults.append({{}, name + u": "_s + fault});
-            QString problem;
-            const auto story = previewTimeline(*cloud_, token_, reply.body, &problem);
-            if (!story) {
-                faults.append({{}, name + u": the saved timeline cannot be read: "_s + problem});
-                continue;
-            }
-            faults += storyFaults(cut, plays, *story, sanitized->locatorByAssetID, beats, music, name,
-                                  !finalCut && editor.isEmpty());
-        }
-        const HttpResult edl =
-            get(u"/export/markers"_s,
-                u"fps=%1&format=edl&story_id=%2&xml_file_id=%3"_s.arg(rate, storyId, xmlId_));
-        QCOMPARE(edl.status, 200);
-        for (Fault fault : editListFaults(cut, plays, edl.body)) {
-            fault.text.prepend(u"edit list: "_s);
-            faults.append(fault);
-        }
-        QStringList expected;
-        if (finalCut && hasStills(cut))
-            expected.append(stillsArea);
-        if (!finalCut && hasRetimed(cut))
-            expected.append(retimedArea);
-        verifyFaults(faults, expected, u"story"_s);
+        savedStoryFaults(cut, finalCut, tag, path, *sanitized, storyId, beats, faults);
+        if (QTest::currentTestFailed())
+            return;
+        verifyFaults(faults, u"story"_s);
+    }
+
+    void sixHoursReadToTheirLastFrame_data()
+    {
+        QTest::addColumn<bool>("finalCut");
+        QTest::newRow("FCPXML") << true;
+        QTest::newRow("XMEML") << false;
+    }
+
+    // The panel at six hours, 3,096 cuts, as its finishing application writes it: every reader takes it
+    // whole, the last block as the first, and a story spread over all of it is saved and read back as
+    // one of a block is. The files stage's own overview keeps its bounds.
+    void sixHoursReadToTheirLastFrame()
+    {
+        QFETCH(bool, finalCut);
+        QElapsedTimer clock;
+        clock.start();
+        static const PanelCut cut = panelCut(livePanelShape(2026, 72));
+        const qint64 spine =
+            std::ranges::count_if(cut.clips, [](const PanelClip &clip) { return clip.host < 0; });
+        QCOMPARE(spine, qint64(72 * 43));
+        const QByteArray &original = finalCut ? cut.fcpxml : cut.xmeml;
+        QVERIFY(cut.seconds() > 6 * 3600 - 900 && cut.seconds() < 6 * 3600 + 900);
+        qInfo().noquote() << u"%1 s of %2 clips, %3 bytes, generated in %4 ms"_s.arg(cut.seconds())
+                                 .arg(cut.clips.size())
+                                 .arg(original.size())
+                                 .arg(clock.restart());
+        const QString tag = u"six hours "_s + (finalCut ? u"f"_s : u"x"_s);
+        const QString path = writtenCut(cut, finalCut, tag);
+        const auto sanitized = defaultTimelineSanitizer().sanitize(path);
+        QVERIFY2(sanitized, "the sanitizer refuses the six hours");
+        qInfo().noquote() << u"sanitized in %1 ms"_s.arg(clock.restart());
+
+        using namespace MaterialsLocalXMLOverviewParser;
+        const auto start = parseSequenceStart(original);
+        QVERIFY2(start || start.error().failure() == Failure::limitExceeded,
+                 "the overview neither reads the six hours' start nor says they are past its bounds");
+        if (start)
+            QCOMPARE(start->sequenceTimecodeFrame, std::optional<qint64>(cut.startFrame));
+        qInfo().noquote() << u"overview in %1 ms"_s.arg(clock.restart());
+
+        Reading reading;
+        reading.sanitized = *sanitized;
+        reading.preview = previewTimeline(*cloud_, token_, sanitized->xml, &reading.problem);
+        qInfo().noquote() << u"preview in %1 ms"_s.arg(clock.restart());
+        if (!finalCut)
+            QEXPECT_FAIL("", qPrintable(knownFaults().value(sixHoursArea)), Abort);
+        QVERIFY2(reading.preview, qPrintable(reading.problem.left(300)));
+        const EditorPlays &plays = finalCut ? cut.fcpxmlPlays : cut.xmemlPlays;
+        QCOMPARE(reading.preview->durationFrames, cut.frames);
+        const QStringList expected = finalCut ? QStringList{stillsArea} : QStringList{};
+        const QStringList sounds = finalCut ? QStringList{firstSampleArea} : QStringList{};
+        verifyFaults(stretchFaults(cut, previewStretches(reading, u"audio"_s), plays.heard, u"sound"_s, true),
+                     u"sound"_s);
+        verifyFaults(stretchFaults(cut, previewStretches(reading, u"video"_s), cut.shown, u"picture"_s, false,
+                                   cut.shownAtEdits),
+                     u"pictures"_s);
+        verifyFaults(asFaults(timecodeFaults(cut, reading)), u"own timecodes"_s);
+        verifyFaults(planFaults(cut, reading, plays), u"mix plan"_s);
+        qInfo().noquote() << u"checked in %1 ms"_s.arg(clock.restart());
+
+        // A story of a beat every few blocks from the first minutes to the last.
+        const QJsonArray beats = beatsOver(cut, 60);
+        QVERIFY(beats.size() >= 40);
+        uploadMixHeard(cut.shape.sequenceName, QByteArray(4096, 'p'), QJsonDocument(beats).toJson());
+        if (QTest::currentTestFailed())
+            return;
+        xmlId_ = cloud_->uploadFile(token_, projectId_, QFileInfo(path).fileName(), u"application/xml"_s,
+                                    sanitized->xml);
+        QVERIFY(!xmlId_.isEmpty());
+        const QString storyId = story()[u"id"_s].toString();
+        QVERIFY(!storyId.isEmpty());
+        giveStoryBeats(storyId, beats);
+        if (QTest::currentTestFailed())
+            return;
+        Faults faults;
+        savedStoryFaults(cut, finalCut, tag, path, *sanitized, storyId, beats, faults);
+        qInfo().noquote() << u"story saved and read back in %1 ms"_s.arg(clock.restart());
+        verifyFaults(faults, u"story"_s);
     }
 
     void bothDialectsReadAlike_data() { cutRows(true); }
@@ -1102,8 +1266,7 @@ private slots:
         for (const auto &[line, area] : fromXmeml)
             if (!in(fromFinalCut, line))
                 onlyOne.append({area, u"XMEML only: "_s + line});
-        verifyFaults(onlyOne, hasStills(cut) ? QStringList{stillsArea} : QStringList{},
-                     u"the two dialects"_s);
+        verifyFaults(onlyOne, u"the two dialects"_s);
     }
 };
 

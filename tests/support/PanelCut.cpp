@@ -1498,6 +1498,8 @@ PanelShape livePanelShape(quint32 seed, int blocks)
     PanelShape shape;
     shape.seed = seed;
     shape.blocks = blocks;
+    // Some five minutes a block, so that 72 blocks (3,096 cuts) run six hours.
+    shape.longestCut = 700;
     return shape;
 }
 
