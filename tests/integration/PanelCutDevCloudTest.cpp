@@ -53,6 +53,12 @@ QList<CutRow> blockRows()
     plain.dissolvesPerBlock = 0;
     plain.multicamUses = 0;
     rows.append({"panel 31, one block, no stills, dissolves or multicam", plain});
+    // One the files stage draws itself, without transitions or titles.
+    PanelShape drawn = livePanelShape(43, 1);
+    drawn.titles = false;
+    drawn.captions = false;
+    drawn.dissolvesPerBlock = 0;
+    rows.append({"panel 43, one block, no titles, captions or dissolves", drawn});
     rows.append({"night interview across midnight", nightInterviewShape(5)});
     rows.append({"true 24 interview, 200 % and dissolves", true24InterviewShape(12)});
     rows.append({"29.97 DF assembly, 50i, conformed 23.976, recorder at 25", dropFrameAssemblyShape(3)});
@@ -99,6 +105,9 @@ const QString sixHoursArea = u"six hours"_s;
 const QString recordOrderArea = u"record order"_s;
 const QString firstSampleArea = u"first sample"_s;
 const QString timeMapArea = u"time map"_s;
+const QString ownDropFrameArea = u"own drop frame"_s;
+const QString recorderRateArea = u"recorder's rate"_s;
+const QString multiclipArea = u"multiclip"_s;
 const QHash<QString, QString> &knownFaults()
 {
     static const QHash<QString, QString> faults{
@@ -127,6 +136,21 @@ const QHash<QString, QString> &knownFaults()
                       u"time (as the story FCPXML writes a 50 % replay) gives it, where its end's double "
                       u"falls a hair late, one "
                       u"frame more at 100 % after its end, over the next clip"_s},
+        {ownDropFrameArea, u"The inspector's timecodes: the files stage's overview of an FCPXML reads "
+                           u"whether a medium's own timecode "
+                           u"drops frames from its asset's tcFormat, which no asset has (its clips carry "
+                           u"it), so a 59.94 or 29.97 "
+                           u"drop-frame camera's or recorder's own timecode is said non-drop there (a "
+                           u"multicam's, read from its "
+                           u"multicam, is right)"_s},
+        {recorderRateArea, u"The inspector's timecodes: the overview of an FCPXML counts a recorder's own "
+                           u"timecode at the sequence's "
+                           u"rate where the asset names none, not at the rate of the camera it is jam-synced "
+                           u"to as the stand-in and "
+                           u"every export count it (10:13:56:20 at 25 drawn as frame 1104000 at 29.97)"_s},
+        {multiclipArea, u"The inspector's timecodes: the overview of an XMEML draws a use of a multiclip "
+                        u"without the angle it shows "
+                        u"or sounds and without that angle's own timecode (the FCPXML's mc-clip has both)"_s},
         {sixHoursArea,
          u"Six-hour reading and its bounds: the stand-in refuses an XMEML of 3,096 cuts whose clip items "
          u"carry their files whole (over 250,000 elements) with 422, after the sanitizer accepted "
@@ -155,6 +179,21 @@ QStringList expectedFaults(const QString &check)
         {u"story/true 24 interview, 200 % and dissolves, XMEML"_s, {recordOrderArea, retimedArea}},
         {u"story/29.97 DF assembly, 50i, conformed 23.976, recorder at 25, FCPXML"_s, {recordOrderArea}},
         {u"story/29.97 DF assembly, 50i, conformed 23.976, recorder at 25, XMEML"_s, {recordOrderArea}},
+        {u"overview of FCPXML/panel 43, one block, no titles, captions or dissolves"_s, {ownDropFrameArea}},
+        {u"overview of XMEML/panel 43, one block, no titles, captions or dissolves"_s, {multiclipArea}},
+        {u"overviews of the two dialects/panel 43, one block, no titles, captions or dissolves"_s,
+         {multiclipArea, ownDropFrameArea}},
+        {u"overview of XMEML/night interview across midnight"_s, {multiclipArea}},
+        {u"overviews of the two dialects/night interview across midnight"_s, {multiclipArea}},
+        {u"overview of FCPXML/29.97 DF assembly, 50i, conformed 23.976, recorder at 25"_s,
+         {recorderRateArea}},
+        {u"overviews of the two dialects/29.97 DF assembly, 50i, conformed 23.976, recorder at 25"_s,
+         {recorderRateArea}},
+        {u"pictures/panel 43, one block, no titles, captions or dissolves, FCPXML"_s, {stillsArea}},
+        {u"story/panel 43, one block, no titles, captions or dissolves, FCPXML"_s,
+         {recordOrderArea, stillsArea}},
+        {u"story/panel 43, one block, no titles, captions or dissolves, XMEML"_s, {recordOrderArea}},
+        {u"the two dialects/panel 43, one block, no titles, captions or dissolves"_s, {stillsArea}},
         {u"sound/FCPXML"_s, {firstSampleArea}},
         {u"story/FCPXML"_s, {stillsArea, timeMapArea}},
         {u"pictures/FCPXML"_s, {stillsArea}},
@@ -1036,6 +1075,166 @@ private slots:
             QCOMPARE(overview->durationFrames, cut.frames);
             QVERIFY(!overview->clips.isEmpty());
         }
+    }
+
+    void theOverviewDrawsEachClip_data() { cutRows(true); }
+
+    // Where the files stage draws a cut itself (no transitions or titles), each picture it draws is one
+    // the editor shows, from its point of its medium at its speed, names its own timecode there at its
+    // own rate and the angle of a multicam clip; and both dialects of one cut are drawn alike.
+    void theOverviewDrawsEachClip()
+    {
+        QFETCH(int, row);
+        const PanelCut &cut = cutOf(row);
+        if (cut.fcpxml.contains("<transition") || cut.fcpxml.contains("<title ") ||
+            cut.fcpxml.contains("<caption "))
+            QSKIP("The overview draws no timeline with transitions or titles; it reads the start of those.");
+        const double fps = cut.shape.sequence.fps();
+        const auto isPicture = [](const PanelClip &c) {
+            return c.kind == PanelClip::Kind::shot || c.kind == PanelClip::Kind::still ||
+                   c.kind == PanelClip::Kind::multicam || c.kind == PanelClip::Kind::cutaway;
+        };
+        // What the overview says of a clip the editor placed: its medium's own timecode at the clip's
+        // in point and at what rate, its speed and its angle.
+        struct Drawn
+        {
+            qint64 own = -1;
+            double rate = 0;
+            bool dropFrame = false;
+            double speed = 1;
+            QString angle;
+        };
+        QHash<bool, QHash<QString, Drawn>> drawnBy; // by dialect, by clip: "video 563..948 B013_….mov"
+        for (const bool finalCut : {true, false}) {
+            const auto overview = MaterialsLocalXMLOverviewParser::parse(finalCut ? cut.fcpxml : cut.xmeml);
+            QVERIFY2(overview, finalCut ? "FCPXML" : "XMEML");
+            Faults faults;
+            QSet<const PanelClip *> drawnPictures;
+            for (const TimelinePreviewClip &clip : overview->clips) {
+                // The overview names each clip as the editor did: the clip placed there by that name.
+                const bool picture = clip.trackType == u"video"_s;
+                const auto placed = std::ranges::find_if(cut.clips, [&](const PanelClip &c) {
+                    return c.at == clip.startFrames && c.at + c.frames == clip.endFrames &&
+                           c.name == clip.name && (picture ? isPicture(c) : c.kind != PanelClip::Kind::still);
+                });
+                if (placed == cut.clips.end()) {
+                    faults.append(
+                        {{},
+                         u"it draws the %1 clip \"%2\" over %3 to %4, which the editor placed nowhere"_s.arg(
+                             clip.trackType, clip.name, sequenceLabel(cut, clip.startFrames / fps),
+                             sequenceLabel(cut, clip.endFrames / fps))});
+                    continue;
+                }
+                // A clip the editor switched off: XMEML's overview draws it, FCPXML's leaves it out.
+                if (!placed->enabled)
+                    continue;
+                if (picture)
+                    drawnPictures.insert(&*placed);
+                const bool multicam = placed->kind == PanelClip::Kind::multicam;
+                const bool fromAngle = multicam && !picture;
+                const PanelMedium &medium = cut.media[fromAngle ? placed->soundMedium : placed->medium];
+                const double in =
+                    medium.kind == PanelMedium::Kind::still
+                        ? 0
+                        : double(fromAngle ? placed->soundIn : placed->in) * medium.rate.frameSeconds();
+                const double speed = fromAngle ? 1 : placed->speed;
+                const QString where = sequenceLabel(cut, clip.startFrames / fps);
+                const Drawn drawn{clip.sourceTimecodeFrame.value_or(-1), clip.sourceTimecodeFPS.value_or(0),
+                                  clip.sourceTimecodeDropFrame.value_or(false), clip.speed.value_or(1),
+                                  clip.angle.value_or(QString())};
+                drawnBy[finalCut].insert(u"%1 %2..%3 %4"_s.arg(clip.trackType)
+                                             .arg(clip.startFrames)
+                                             .arg(clip.endFrames)
+                                             .arg(medium.name),
+                                         drawn);
+                // Its point of the medium: the overview counts an XMEML item's in at the item's own rate and
+                // a multicam clip's in its multicam's frames, so its own timecode there says where.
+                if (std::abs(drawn.speed - speed) > 0.001)
+                    faults.append({{},
+                                   u"it draws the %1 of %2 at %3 at ×%4; the editor plays it at ×%5"_s.arg(
+                                       clip.trackType, medium.name, where, QString::number(drawn.speed),
+                                       QString::number(speed))});
+                if (medium.hasTimecode) {
+                    const qint64 own = medium.timecode + std::llround(in * medium.rate.fps());
+                    QString area;
+                    if (!finalCut && multicam && drawn.own < 0)
+                        area = multiclipArea;
+                    else if (finalCut && drawn.own == own && medium.rate.dropFrame && !drawn.dropFrame)
+                        area = ownDropFrameArea;
+                    else if (finalCut && medium.kind == PanelMedium::Kind::recorder &&
+                             std::abs(drawn.rate - medium.rate.fps()) > 0.01)
+                        area = recorderRateArea;
+                    if (drawn.own != own || std::abs(drawn.rate - medium.rate.fps()) > 0.01 ||
+                        drawn.dropFrame != medium.rate.dropFrame)
+                        faults.append(
+                            {area,
+                             u"the %1 of %2 at %3 starts on its own %4 (%5) at %6%7; drawn at %8 at "
+                             u"%9%10"_s.arg(clip.trackType, medium.name, where,
+                                            panelTimecodeLabel(own, medium.rate), QString::number(own),
+                                            QString::number(medium.rate.fps(), 'f', 3),
+                                            medium.rate.dropFrame ? u" DF"_s : QString(),
+                                            QString::number(drawn.own), QString::number(drawn.rate, 'f', 3),
+                                            drawn.dropFrame ? u" DF"_s : QString())});
+                }
+                // A multicam clip names the angle it shows or sounds.
+                if (multicam) {
+                    const QString angle = picture ? u"Камера "_s + medium.name.left(1) : u"Рекордер"_s;
+                    if (drawn.angle != angle)
+                        faults.append(
+                            {!finalCut && drawn.angle.isEmpty() ? multiclipArea : QString(),
+                             u"the %1 of the multicam clip at %2 is drawn from angle \"%3\", not %4"_s.arg(
+                                 clip.trackType, where, drawn.angle, angle)});
+                }
+            }
+            for (const PanelClip &c : cut.clips)
+                if (isPicture(c) && c.enabled && !drawnPictures.contains(&c))
+                    faults.append({{},
+                                   u"it draws no picture of \"%1\" over %2 to %3"_s.arg(
+                                       c.name, sequenceLabel(cut, c.at / fps),
+                                       sequenceLabel(cut, (c.at + c.frames) / fps))});
+            verifyFaults(faults, finalCut ? u"overview of FCPXML"_s : u"overview of XMEML"_s);
+        }
+        // Both dialects of one cut drawn alike, clip for clip (the sound as each lays its channels out).
+        Faults unlike;
+        const QHash<QString, Drawn> &fromFinalCut = drawnBy[true], &fromXmeml = drawnBy[false];
+        for (auto clip = fromFinalCut.cbegin(); clip != fromFinalCut.cend(); ++clip) {
+            const auto other = fromXmeml.constFind(clip.key());
+            if (other == fromXmeml.cend()) {
+                if (clip.key().startsWith(u"video"_s))
+                    unlike.append({{}, u"only the FCPXML draws "_s + clip.key()});
+                continue;
+            }
+            const Drawn &f = *clip, &x = *other;
+            const bool multicamOfXmeml = x.own < 0 && !f.angle.isEmpty();
+            // A still has no timecode of its own to compare (the FCPXML's overview says 0).
+            const PanelMedium *medium = cut.medium(clip.key().section(u' ', 2));
+            if (medium && !medium->hasTimecode)
+                continue;
+            const auto differ = [&](const QString &what, const QString &a, const QString &b,
+                                    const QString &area) {
+                if (a != b)
+                    unlike.append({area, u"%1: %2 from the FCPXML, %3 from the XMEML (%4)"_s.arg(
+                                             what, a, b, clip.key())});
+            };
+            differ(u"own timecode"_s, QString::number(f.own), QString::number(x.own),
+                   multicamOfXmeml    ? multiclipArea
+                   : f.rate != x.rate ? recorderRateArea
+                                      : QString());
+            differ(u"its rate"_s, QString::number(f.rate, 'f', 3), QString::number(x.rate, 'f', 3),
+                   multicamOfXmeml    ? multiclipArea
+                   : f.rate != x.rate ? recorderRateArea
+                                      : QString());
+            differ(u"drop frame"_s, f.dropFrame ? u"yes"_s : u"no"_s, x.dropFrame ? u"yes"_s : u"no"_s,
+                   multicamOfXmeml ? multiclipArea
+                   : !f.dropFrame  ? ownDropFrameArea
+                                   : QString());
+            differ(u"speed"_s, QString::number(f.speed), QString::number(x.speed), {});
+            differ(u"angle"_s, f.angle, x.angle, multicamOfXmeml ? multiclipArea : QString());
+        }
+        for (auto clip = fromXmeml.cbegin(); clip != fromXmeml.cend(); ++clip)
+            if (clip.key().startsWith(u"video"_s) && !fromFinalCut.contains(clip.key()))
+                unlike.append({{}, u"only the XMEML draws "_s + clip.key()});
+        verifyFaults(unlike, u"overviews of the two dialects"_s);
     }
 
     void thePreviewPlaysWhatTheEditorPlays_data() { cutRows(false); }
