@@ -502,7 +502,8 @@ private Q_SLOTS:
             if (const test::EditorPlays *plays = test::editorPlaysOf(timeline.mid(structuresFolder.size())))
                 story.timecodes = plays->timecodes;
         if (timeline.startsWith(generatedFolder))
-            story.timecodes = (story.xmeml ? generatedPanel().xmemlPlays : generatedPanel().fcpxmlPlays).timecodes;
+            story.timecodes =
+                (story.xmeml ? generatedPanel().xmemlPlays : generatedPanel().fcpxmlPlays).timecodes;
         QVERIFY(QDir().mkpath(story.savedFolder));
         const bool storyRoad = !unmixable && !storiesNotAlwaysExported.contains(timeline);
         if (storyRoad) {

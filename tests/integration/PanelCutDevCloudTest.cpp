@@ -465,7 +465,8 @@ Faults storyFaults(const PanelCut &cut, const EditorPlays &plays, const Timeline
                    const QSet<QString> &music, const QString &editor, bool retimedKnown)
 {
     Faults faults;
-    // A reading of FCPXML lists the pictures either side of a dissolve cut at its edit point.
+    // A reading of FCPXML lists the pictures (and the sounds crossfaded) either side of a dissolve cut at
+    // its edit point.
     const bool atEdits = editor == u"Final Cut"_s;
     const auto inDissolve = [&](qint64 from, qint64 to) {
         return atEdits && std::ranges::any_of(cut.dissolves, [&](const std::pair<qint64, qint64> &d) {
@@ -568,7 +569,7 @@ Faults storyFaults(const PanelCut &cut, const EditorPlays &plays, const Timeline
                 const qint64 end = piece.from + to - piece.at;
                 int told = 0;
                 const auto gap = [&](qint64 a, qint64 b) {
-                    if (picture && inDissolve(piece.at + a - piece.from, piece.at + b - piece.from))
+                    if (inDissolve(piece.at + a - piece.from, piece.at + b - piece.from))
                         return;
                     if (told++ < farthest)
                         faults.append(
@@ -688,6 +689,7 @@ class PanelCutDevCloudTest : public DevCloudTimelineExportFixture
         if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
             return {};
         file.write(finalCut ? cut.fcpxml : cut.xmeml);
+        file.close();
         // Where TAVLIN_PANEL_CUTS names a folder, the cuts (and the stories saved of them) are left there
         // to be read by hand.
         if (const QString kept = qEnvironmentVariable("TAVLIN_PANEL_CUTS"); !kept.isEmpty()) {
@@ -1018,8 +1020,9 @@ private slots:
             }
         }
         qInfo().noquote() << cut.shape.sequenceName << cut.clips.size() << u"clips,"_s << cut.media.size()
-                          << u"media,"_s << cut.seconds() << u"s; FCPXML"_s << cut.fcpxml.size()
-                          << u"bytes, XMEML"_s << cut.xmeml.size() << u"bytes"_s;
+                          << u"media,"_s << cut.dissolves.size() << u"dissolves,"_s << cut.seconds()
+                          << u"s; FCPXML"_s << cut.fcpxml.size() << u"bytes, XMEML"_s << cut.xmeml.size()
+                          << u"bytes"_s;
     }
 
     void theClientCleansAndDrawsEachCut_data() { cutRows(false); }
@@ -1265,7 +1268,8 @@ private slots:
         // A dissolve's pictures either run on under it, as the editor shows them, or meet at its edit point.
         const Faults shown = stretchFaults(cut, previewStretches(reading, u"video"_s), cut.shown,
                                            u"picture"_s, false, cut.shownAtEdits);
-        verifyFaults(stretchFaults(cut, previewStretches(reading, u"audio"_s), plays.heard, u"sound"_s, true),
+        verifyFaults(stretchFaults(cut, previewStretches(reading, u"audio"_s), plays.heard, u"sound"_s, true,
+                                   finalCut ? cut.fcpxmlHeardAtEdits : cut.xmemlHeardAtEdits),
                      u"sound"_s);
         verifyFaults(shown, u"pictures"_s);
         verifyFaults(asFaults(timecodeFaults(cut, reading)), u"own timecodes"_s);
@@ -1366,9 +1370,8 @@ private slots:
         QVERIFY2(reading.preview, qPrintable(reading.problem.left(300)));
         const EditorPlays &plays = finalCut ? cut.fcpxmlPlays : cut.xmemlPlays;
         QCOMPARE(reading.preview->durationFrames, cut.frames);
-        const QStringList expected = finalCut ? QStringList{stillsArea} : QStringList{};
-        const QStringList sounds = finalCut ? QStringList{firstSampleArea} : QStringList{};
-        verifyFaults(stretchFaults(cut, previewStretches(reading, u"audio"_s), plays.heard, u"sound"_s, true),
+        verifyFaults(stretchFaults(cut, previewStretches(reading, u"audio"_s), plays.heard, u"sound"_s, true,
+                                   finalCut ? cut.fcpxmlHeardAtEdits : cut.xmemlHeardAtEdits),
                      u"sound"_s);
         verifyFaults(stretchFaults(cut, previewStretches(reading, u"video"_s), cut.shown, u"picture"_s, false,
                                    cut.shownAtEdits),
@@ -1415,7 +1418,7 @@ private slots:
         QCOMPARE(fcpxml.preview->durationFrames, xmeml.preview->durationFrames);
         // One line a clip; a stereo or surround medium's channels, laid apart in XMEML, as one. A
         // dissolve's pictures as they meet at its edit point: FCPXML's reading lists them so, XMEML's
-        // runs them on under it.
+        // runs them on under it, and crossfaded sound alike.
         const double fps = cut.shape.sequence.fps();
         const auto lines = [&](const Reading &reading) {
             QList<std::pair<QString, QString>> out; // line, area
@@ -1424,16 +1427,15 @@ private slots:
                     continue;
                 const QString medium = reading.mediumOf(clip.sourceFile);
                 const PanelMedium *m = cut.medium(medium);
-                if (clip.trackType == u"video"_s)
-                    for (const auto &[from, to] : cut.dissolves) {
-                        const qint64 edit = (from + to) / 2;
-                        if (from <= clip.startFrames && clip.startFrames < edit) {
-                            clip.inFrames += edit - clip.startFrames;
-                            clip.startFrames = edit;
-                        }
-                        if (edit < clip.endFrames && clip.endFrames <= to)
-                            clip.endFrames = edit;
+                for (const auto &[from, to] : cut.dissolves) {
+                    const qint64 edit = (from + to) / 2;
+                    if (from <= clip.startFrames && clip.startFrames < edit) {
+                        clip.inFrames += edit - clip.startFrames;
+                        clip.startFrames = edit;
                     }
+                    if (edit < clip.endFrames && clip.endFrames <= to)
+                        clip.endFrames = edit;
+                }
                 const bool oneChannel =
                     clip.trackType == u"audio"_s && m && m->kind == PanelMedium::Kind::recorder;
                 const QString line =

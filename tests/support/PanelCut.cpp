@@ -502,6 +502,10 @@ void Builder::placeBlock(int block, qint64 &sequenceAt, Ratio &event)
         if (half > 12)
             continue;
         incoming.clip.dissolve = 2 * std::max<qint64>(10 / half * half, half);
+        // The lavalier under it crossfades with the one before, where the shape says so.
+        if (shape_.soundCrossfades && spineOf[k] + 1 < placed.size() && placed[spineOf[k] + 1].lavOf &&
+            placed[spineOf[k - 1] + 1].lavOf)
+            placed[spineOf[k] + 1].clip.crossfade = incoming.clip.dissolve;
         const Ratio run = frame * (incoming.clip.dissolve / 2);
         use(incoming.camera, incoming.source - offsets[incoming.camera] - run, incoming.source);
         use(outgoing.camera, outgoing.source - offsets[outgoing.camera],
@@ -705,11 +709,47 @@ void stateTruth(PanelCut &cut)
                   clip.channel});
         }
     }
+    // Crossfaded lavaliers run on under their crossfade: the one before to its end, the one after from
+    // its start, a medium's point earlier.
+    QHash<const PanelClip *, qint64> runOn;
+    {
+        const PanelClip *previous = nullptr;
+        for (const PanelClip &clip : cut.clips)
+            if (clip.kind == PanelClip::Kind::lav) {
+                if (clip.crossfade > 0 && previous)
+                    runOn.insert(previous, clip.crossfade / 2);
+                previous = &clip;
+            }
+    }
+    QHash<qsizetype, PlayedStretch> finalCutAtEdits, xmemlAtEdits; // by their index in the lists below
     for (const PanelClip &clip : cut.clips) {
         if (!clip.enabled || clip.medium < 0)
             continue;
         const PanelMedium &medium = cut.media[clip.medium];
         const double at = seconds(clip.at), end = seconds(clip.at + clip.frames);
+        if (clip.kind == PanelClip::Kind::lav && (clip.crossfade > 0 || runOn.contains(&clip))) {
+            const qint64 before = clip.crossfade / 2, after = runOn.value(&clip);
+            const PlayedStretch atEdit{medium.name,
+                                       at,
+                                       end,
+                                       into(medium, clip.in),
+                                       clip.speed,
+                                       clip.channel,
+                                       clip.decibels != 0
+                                           ? QList<std::pair<double, double>>{{at, clip.decibels}}
+                                           : QList<std::pair<double, double>>{}};
+            PlayedStretch played = atEdit;
+            played.at = seconds(clip.at - before);
+            played.end = seconds(clip.at + clip.frames + after);
+            played.in -= seconds(before) * clip.speed;
+            if (!played.level.isEmpty())
+                played.level = {{played.at, clip.decibels}};
+            finalCutAtEdits.insert(finalCut.size(), atEdit);
+            xmemlAtEdits.insert(xmeml.size(), atEdit);
+            finalCut.append(played);
+            xmeml.append(played);
+            continue;
+        }
         QList<std::pair<double, double>> level;
         if (clip.decibels != 0)
             level = {{at, clip.decibels}};
@@ -738,8 +778,20 @@ void stateTruth(PanelCut &cut)
     const auto byStart = [](const PlayedStretch &a, const PlayedStretch &b) {
         return std::tie(a.at, a.medium, a.channel) < std::tie(b.at, b.medium, b.channel);
     };
-    std::ranges::sort(finalCut, byStart);
-    std::ranges::sort(xmeml, byStart);
+    // Each dialect's sound in both forms, in one order: the edit point's form beside each stretch.
+    for (auto [heard, atEdits, out] : {std::tuple{&finalCut, &finalCutAtEdits, &cut.fcpxmlHeardAtEdits},
+                                       std::tuple{&xmeml, &xmemlAtEdits, &cut.xmemlHeardAtEdits}}) {
+        QList<std::pair<PlayedStretch, PlayedStretch>> pairs;
+        for (qsizetype k = 0; k < heard->size(); ++k)
+            pairs.append({(*heard)[k], atEdits->value(k, (*heard)[k])});
+        std::ranges::sort(pairs, byStart, &std::pair<PlayedStretch, PlayedStretch>::first);
+        heard->clear();
+        out->clear();
+        for (const auto &[played, atEdit] : std::as_const(pairs)) {
+            heard->append(played);
+            out->append(atEdit);
+        }
+    }
     // Both lists in one order: each picture's two forms side by side.
     QList<std::pair<PlayedStretch, PlayedStretch>> pictures;
     for (qsizetype k = 0; k < cut.shown.size(); ++k)
@@ -925,38 +977,68 @@ QByteArray writeFcpxml(const PanelCut &cut, PanelDice &dice)
             children[clip.host].append(&clip);
     const QString indent = u"                        "_s;
     int styles = 0;
+    // A lavalier's clip: hung on its spine clip (below it, in its time), or in a storyline of its own.
+    const auto lavClip = [&](const PanelClip &clip, const QString &indent, const QString &offset, bool hung) {
+        const PanelMedium &medium = cut.media[clip.medium];
+        QString text =
+            u"%1    <asset-clip ref=\"%2\"%3 offset=\"%4\" name=\"%5\" start=\"%6\" duration=\"%7\"%8 "
+            u"audioRole=\"dialogue\">\n"_s.arg(
+                indent, assetIds[clip.medium], hung ? u" lane=\"-1\""_s : QString(), offset,
+                escaped(clip.name),
+                clip.speed == 1 ? fcpTime(framesOf(medium.timecode + clip.in, medium.rate),
+                                          medium.rate.frameDenominator())
+                                : u"0s"_s,
+                sequenceTime(clip.frames), clip.enabled ? QString() : u" enabled=\"0\""_s);
+        if (clip.speed != 1) {
+            const Ratio from = framesOf(medium.timecode + clip.in, medium.rate);
+            const Ratio span = framesOf(clip.frames, rate);
+            text +=
+                u"%1        <timeMap>\n%1            <timept time=\"0s\" value=\"%2\" interp=\"linear\"/>\n"
+                u"%1            <timept time=\"%3\" value=\"%4\" interp=\"linear\"/>\n%1        </timeMap>\n"_s
+                    .arg(indent, fcpTime(from, medium.rate.frameDenominator()), fcpTime(span, base),
+                         fcpTime(from + span * qint64(clip.speed), medium.rate.frameDenominator()));
+        }
+        if (clip.decibels != 0)
+            text += u"%1        <adjust-volume amount=\"%2\"/>\n"_s.arg(indent, decibelText(clip.decibels));
+        if (clip.channel > 0)
+            text += u"%1        <audio-channel-source srcCh=\"%2\" role=\"dialogue.lav-%2\"/>\n"_s.arg(indent)
+                        .arg(clip.channel);
+        return text + indent + u"    </asset-clip>\n"_s;
+    };
+    // Lavaliers that crossfade into the next: the next, by the first.
+    QHash<const PanelClip *, const PanelClip *> crossfadeAfter;
+    {
+        const PanelClip *previous = nullptr;
+        for (const PanelClip &clip : cut.clips)
+            if (clip.kind == PanelClip::Kind::lav) {
+                if (clip.crossfade > 0 && previous)
+                    crossfadeAfter.insert(previous, &clip);
+                previous = &clip;
+            }
+    }
     const auto connectedClip = [&](const PanelClip &clip, Ratio hostStart, qint64 hostAt) {
         const QString offset = fcpTime(hostStart + framesOf(clip.at - hostAt, rate), base);
         const QString duration = sequenceTime(clip.frames);
         const QString off = clip.enabled ? QString() : u" enabled=\"0\""_s;
         switch (clip.kind) {
         case PanelClip::Kind::lav: {
-            const PanelMedium &medium = cut.media[clip.medium];
-            QString text = u"%1    <asset-clip ref=\"%2\" lane=\"-1\" offset=\"%3\" name=\"%4\" start=\"%5\" "
-                           u"duration=\"%6\"%7 audioRole=\"dialogue\">\n"_s.arg(
-                               indent, assetIds[clip.medium], offset, escaped(clip.name),
-                               clip.speed == 1 ? fcpTime(framesOf(medium.timecode + clip.in, medium.rate),
-                                                         medium.rate.frameDenominator())
-                                               : u"0s"_s,
-                               duration, off);
-            if (clip.speed != 1) {
-                const Ratio from = framesOf(medium.timecode + clip.in, medium.rate);
-                const Ratio span = framesOf(clip.frames, rate);
-                text += u"%1        <timeMap>\n%1            <timept time=\"0s\" value=\"%2\" "
-                        u"interp=\"linear\"/>\n"
-                        u"%1            <timept time=\"%3\" value=\"%4\" interp=\"linear\"/>\n%1        "
-                        u"</timeMap>\n"_s.arg(
-                            indent, fcpTime(from, medium.rate.frameDenominator()), fcpTime(span, base),
-                            fcpTime(from + span * qint64(clip.speed), medium.rate.frameDenominator()));
+            // Two lavaliers crossfaded: a storyline of the two and the transition between them, hung on
+            // the first one's clip.
+            if (clip.crossfade > 0)
+                return QString();
+            if (const PanelClip *next = crossfadeAfter.value(&clip)) {
+                const QString inner = indent + u"    "_s;
+                const QString story = fcpTime(hostStart + framesOf(clip.at - hostAt, rate), base);
+                return u"%1    <spine lane=\"-1\" offset=\"%2\">\n"_s.arg(indent, story) +
+                       lavClip(clip, inner, u"0s"_s, false) +
+                       u"%1    <transition name=\"Audio Crossfade\" offset=\"%2\" duration=\"%3\">\n%1       "
+                       u" "
+                       u"<filter-audio ref=\"%4\" name=\"Audio Crossfade\"/>\n%1    </transition>\n"_s.arg(
+                           inner, sequenceTime(clip.frames - next->crossfade / 2),
+                           sequenceTime(next->crossfade), crossfadeEffect) +
+                       lavClip(*next, inner, sequenceTime(clip.frames), false) + indent + u"    </spine>\n"_s;
             }
-            if (clip.decibels != 0)
-                text +=
-                    u"%1        <adjust-volume amount=\"%2\"/>\n"_s.arg(indent, decibelText(clip.decibels));
-            if (clip.channel > 0)
-                text +=
-                    u"%1        <audio-channel-source srcCh=\"%2\" role=\"dialogue.lav-%2\"/>\n"_s.arg(indent)
-                        .arg(clip.channel);
-            return text + indent + u"    </asset-clip>\n"_s;
+            return lavClip(clip, indent, offset, true);
         }
         case PanelClip::Kind::sting: {
             QString text = u"%1    <asset-clip ref=\"%2\" lane=\"-2\" offset=\"%3\" name=\"%4\" start=\"0s\" "
@@ -1254,7 +1336,19 @@ QByteArray writeXmeml(const PanelCut &cut, PanelDice &dice)
         return text + u"</multiclip>"_s;
     };
 
-    QString v1, v2, v3, a1, a2, a3;
+    QString v1, v2, v3, a2, a3;
+    QList<std::pair<qint64, QString>> a1Items; // the first sound track's items, by their start
+    // Lavaliers that crossfade into the next: by how many frames each runs on under it.
+    QHash<const PanelClip *, qint64> crossfadedInto;
+    {
+        const PanelClip *previous = nullptr;
+        for (const PanelClip &clip : cut.clips)
+            if (clip.kind == PanelClip::Kind::lav) {
+                if (clip.crossfade > 0 && previous)
+                    crossfadedInto.insert(previous, clip.crossfade / 2);
+                previous = &clip;
+            }
+    }
     QList<QString> stingTracks(6);
     QList<const PanelClip *> spine;
     for (const PanelClip &clip : cut.clips)
@@ -1295,17 +1389,19 @@ QByteArray writeXmeml(const PanelCut &cut, PanelDice &dice)
                       .arg(start)
                       .arg(end) +
                   multiclip(clip, false) + links + u"</clipitem>"_s;
-            a1 += head.arg(audio, escaped(clip.name))
-                      .arg(cut.media[clip.soundMedium].frames)
-                      .arg(xmemlRate(rate))
-                      .arg(in)
-                      .arg(in + clip.frames)
-                      .arg(clip.at)
-                      .arg(clip.at + clip.frames) +
-                  multiclip(clip, true) +
-                  u"<sourcetrack><mediatype>audio</mediatype><trackindex>%1</trackindex></sourcetrack>"_s.arg(
-                      clip.channel) +
-                  links + u"</clipitem>"_s;
+            a1Items.append(
+                {clip.at,
+                 head.arg(audio, escaped(clip.name))
+                         .arg(cut.media[clip.soundMedium].frames)
+                         .arg(xmemlRate(rate))
+                         .arg(in)
+                         .arg(in + clip.frames)
+                         .arg(clip.at)
+                         .arg(clip.at + clip.frames) +
+                     multiclip(clip, true) +
+                     u"<sourcetrack><mediatype>audio</mediatype><trackindex>%1</trackindex></sourcetrack>"_s
+                         .arg(clip.channel) +
+                     links + u"</clipitem>"_s});
             continue;
         }
         const PanelMedium &medium = cut.media[clip.medium];
@@ -1336,9 +1432,26 @@ QByteArray writeXmeml(const PanelCut &cut, PanelDice &dice)
             const qint64 ownFramesOfGrid = wholeFrames(framesOf(ownPerSequence, rate), medium.rate);
             const qint64 length = clip.frames / ownPerSequence * ownFramesOfGrid;
             const qint64 in = qint64(std::llround(double(clip.in) / clip.speed));
-            a1 += item(nextId(), clip.name, clip.medium, clip.at, clip.at + clip.frames, in, in + length,
-                       clip.speed, clip.enabled, QString(), clip.channel > 0 ? clip.channel : 1) +
-                  (clip.speed != 1 ? remap(clip.speed) : QString()) + levels(clip) + u"</clipitem>"_s;
+            // A crossfade with the lavalier before: a transition item between the two, each running on
+            // under it, their start or end given by it (-1).
+            const qint64 before = clip.crossfade / 2, after = crossfadedInto.value(&clip);
+            const auto own = [&](qint64 frames) { return frames / ownPerSequence * ownFramesOfGrid; };
+            if (before > 0)
+                a1Items.append(
+                    {clip.at - before,
+                     u"<transitionitem><start>%1</start><end>%2</end><alignment>center</alignment>%3"
+                     u"<effect><name>Cross Fade (0dB)</name><effectid>KGAudioTransCrossFade0dB"
+                     u"</effectid><effectcategory>Dissolve</effectcategory><effecttype>transition"
+                     u"</effecttype><mediatype>audio</mediatype></effect></transitionitem>"_s
+                         .arg(clip.at - before)
+                         .arg(clip.at + before)
+                         .arg(xmemlRate(rate))});
+            a1Items.append(
+                {clip.at,
+                 item(nextId(), clip.name, clip.medium, before > 0 ? -1 : clip.at,
+                      after > 0 ? -1 : clip.at + clip.frames, in - own(before), in + length + own(after),
+                      clip.speed, clip.enabled, QString(), clip.channel > 0 ? clip.channel : 1) +
+                     (clip.speed != 1 ? remap(clip.speed) : QString()) + levels(clip) + u"</clipitem>"_s});
             break;
         }
         case PanelClip::Kind::cutaway: {
@@ -1400,6 +1513,10 @@ QByteArray writeXmeml(const PanelCut &cut, PanelDice &dice)
         x += trackOf(v3);
     x += u"</video><audio><numOutputChannels>2</numOutputChannels><format><samplecharacteristics><depth>16"
          u"</depth><samplerate>48000</samplerate></samplecharacteristics></format>"_s;
+    std::ranges::stable_sort(a1Items, {}, &std::pair<qint64, QString>::first);
+    QString a1;
+    for (const auto &[at, text] : std::as_const(a1Items))
+        a1 += text;
     x += trackOf(a1);
     if (!a2.isEmpty())
         x += trackOf(a2) + trackOf(a3);
@@ -1560,6 +1677,7 @@ PanelShape true24InterviewShape(quint32 seed)
     shape.captions = false;
     shape.sting = false;
     shape.dissolvesPerBlock = 2;
+    shape.soundCrossfades = true;
     shape.multicamUses = 0;
     shape.speedChanges = true;
     shape.retimedWithSound = true;

@@ -76,8 +76,9 @@ struct PanelClip
     double decibels = 0;  // held all through
     QList<std::pair<qint64, double>> keys{}; // a level keyed at sequence frames, in decibels
     bool enabled = true;
-    qint64 dissolve = 0; // a cross dissolve centred on its start from the clip before it, in frames
-    int host = -1;       // a clip connected to a spine clip: that clip's index
+    qint64 dissolve = 0;  // a cross dissolve centred on its start from the clip before it, in frames
+    qint64 crossfade = 0; // a lav: an audio crossfade centred on its start from the lav before it
+    int host = -1;        // a clip connected to a spine clip: that clip's index
     int block = 0;
     QString name;
     QString text{};      // a title's or caption's words
@@ -110,6 +111,7 @@ struct PanelShape
     bool captions = true;
     bool sting = true;
     int dissolvesPerBlock = 2;
+    bool soundCrossfades = false; // the lavaliers under a dissolve crossfaded with it
     int multicamUses = 3; // consecutive uses of a multicam clip in each block; the whole block: cutsPerBlock
     bool speedChanges = true;      // a replay of the first camera at half speed in each block
     bool retimedWithSound = false; // instead: a cut of a camera and its recorder at twice the speed
@@ -135,6 +137,9 @@ struct PanelCut
     // dissolves themselves: (first, last) frames of the sequence they run over.
     QList<PlayedStretch> shownAtEdits;
     QList<std::pair<qint64, qint64>> dissolves;
+    // The sound of each dialect's table the same way: crossfaded lavaliers meeting at the edit point.
+    QList<PlayedStretch> fcpxmlHeardAtEdits;
+    QList<PlayedStretch> xmemlHeardAtEdits;
     QByteArray fcpxml;
     QByteArray xmeml;
 
