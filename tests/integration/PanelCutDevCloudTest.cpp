@@ -108,6 +108,7 @@ const QString timeMapArea = u"time map"_s;
 const QString ownDropFrameArea = u"own drop frame"_s;
 const QString recorderRateArea = u"recorder's rate"_s;
 const QString multiclipArea = u"multiclip"_s;
+const QString motionLineArea = u"motion line"_s;
 const QHash<QString, QString> &knownFaults()
 {
     static const QHash<QString, QString> faults{
@@ -151,6 +152,12 @@ const QHash<QString, QString> &knownFaults()
         {multiclipArea, u"The inspector's timecodes: the overview of an XMEML draws a use of a multiclip "
                         u"without the angle it shows "
                         u"or sounds and without that angle's own timecode (the FCPXML's mc-clip has both)"_s},
+        {motionLineArea,
+         u"New: an edit list at a drop-frame rate writes a retimed event's motion line (M2) with its "
+         u"drop-frame "
+         u"source timecode (\"14:06:31;24\"), which the field's CMX reader refuses (it takes colons only "
+         u"there), "
+         u"so every markers list of the panel is refused even with its events in record order"_s},
         {sixHoursArea,
          u"Six-hour reading and its bounds: the stand-in refuses an XMEML of 3,096 cuts whose clip items "
          u"carry their files whole (over 250,000 elements) with 422, after the sanitizer accepted "
@@ -165,14 +172,17 @@ QStringList expectedFaults(const QString &check)
     static const QHash<QString, QStringList> table{
         {u"pictures/panel 7, one block, 1.8 and XMEML 4, Windows, FCPXML"_s, {stillsArea}},
         {u"pictures/panel 19, one block, 1.11 and XMEML 5, volume, FCPXML"_s, {stillsArea}},
-        {u"story/panel 7, one block, 1.8 and XMEML 4, Windows, FCPXML"_s, {recordOrderArea, stillsArea}},
-        {u"story/panel 7, one block, 1.8 and XMEML 4, Windows, XMEML"_s, {recordOrderArea}},
-        {u"story/panel 19, one block, 1.11 and XMEML 5, volume, FCPXML"_s, {recordOrderArea, stillsArea}},
-        {u"story/panel 19, one block, 1.11 and XMEML 5, volume, XMEML"_s, {recordOrderArea, retimedArea}},
+        {u"story/panel 7, one block, 1.8 and XMEML 4, Windows, FCPXML"_s,
+         {motionLineArea, recordOrderArea, stillsArea}},
+        {u"story/panel 7, one block, 1.8 and XMEML 4, Windows, XMEML"_s, {motionLineArea, recordOrderArea}},
+        {u"story/panel 19, one block, 1.11 and XMEML 5, volume, FCPXML"_s,
+         {motionLineArea, recordOrderArea, stillsArea}},
+        {u"story/panel 19, one block, 1.11 and XMEML 5, volume, XMEML"_s,
+         {motionLineArea, recordOrderArea, retimedArea}},
         {u"story/panel 31, one block, no stills, dissolves or multicam, FCPXML"_s,
-         {recordOrderArea, timeMapArea}},
+         {motionLineArea, recordOrderArea, timeMapArea}},
         {u"story/panel 31, one block, no stills, dissolves or multicam, XMEML"_s,
-         {recordOrderArea, timeMapArea}},
+         {motionLineArea, recordOrderArea, timeMapArea}},
         {u"story/night interview across midnight, FCPXML"_s, {recordOrderArea}},
         {u"story/night interview across midnight, XMEML"_s, {recordOrderArea}},
         {u"story/true 24 interview, 200 % and dissolves, FCPXML"_s, {recordOrderArea}},
@@ -191,11 +201,12 @@ QStringList expectedFaults(const QString &check)
          {recorderRateArea}},
         {u"pictures/panel 43, one block, no titles, captions or dissolves, FCPXML"_s, {stillsArea}},
         {u"story/panel 43, one block, no titles, captions or dissolves, FCPXML"_s,
-         {recordOrderArea, stillsArea}},
-        {u"story/panel 43, one block, no titles, captions or dissolves, XMEML"_s, {recordOrderArea}},
+         {motionLineArea, recordOrderArea, stillsArea}},
+        {u"story/panel 43, one block, no titles, captions or dissolves, XMEML"_s,
+         {motionLineArea, recordOrderArea}},
         {u"the two dialects/panel 43, one block, no titles, captions or dissolves"_s, {stillsArea}},
         {u"sound/FCPXML"_s, {firstSampleArea}},
-        {u"story/FCPXML"_s, {stillsArea, timeMapArea}},
+        {u"story/FCPXML"_s, {motionLineArea, stillsArea, timeMapArea}},
         {u"pictures/FCPXML"_s, {stillsArea}},
         {u"mix plan/FCPXML"_s, {firstSampleArea}},
         {u"the two dialects/panel 7, one block, 1.8 and XMEML 4, Windows"_s, {stillsArea}},
@@ -641,8 +652,15 @@ Faults editListFaults(const PanelCut &cut, const EditorPlays &plays, const QByte
         MediumClock clock{medium->rate.timebase, medium->rate.ntsc, medium->rate.dropFrame};
         const double origin = double(medium->timecode) * medium->rate.frameSeconds();
         double speed = 1;
-        if (const auto motion = motionLine.match(lines.value(k + 1).trimmed()); motion.hasMatch())
+        if (const auto motion = motionLine.match(lines.value(k + 1).trimmed()); motion.hasMatch()) {
             speed = nominalSpeed(cut, motion.captured(1).toDouble() / fps);
+            // The field's list readers take a motion line's timecode in colons only.
+            static const QRegularExpression colons(u"^\\d\\d:\\d\\d:\\d\\d:\\d\\d$"_s);
+            if (!colons.match(motion.captured(2)).hasMatch())
+                faults.append(
+                    {motionLineArea, u"event %1's motion line names its source %2, which a list reader "
+                                     u"refuses"_s.arg(event.captured(1), motion.captured(2))});
+        }
         const double in =
             edlSecondsIntoMedium(event.captured(3), fps, &clock, rate.dropFrame, origin) + 0.5 * speed / fps;
         const bool picture = event.captured(2).endsWith(u'V');
@@ -936,6 +954,11 @@ class PanelCutDevCloudTest : public DevCloudTimelineExportFixture
             get(u"/export/markers"_s,
                 u"fps=%1&format=edl&story_id=%2&xml_file_id=%3"_s.arg(rate, storyId, xmlId_));
         QCOMPARE(edl.status, 200);
+        if (const QString kept = qEnvironmentVariable("TAVLIN_PANEL_CUTS"); !kept.isEmpty()) {
+            QFile file(kept + u'/' + tag + u" → markers.edl"_s);
+            if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+                file.write(edl.body);
+        }
         for (Fault fault : editListFaults(cut, plays, edl.body)) {
             fault.text.prepend(u"edit list: "_s);
             faults.append(fault);
