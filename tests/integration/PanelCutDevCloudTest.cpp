@@ -2,8 +2,9 @@
 // play is checked against: the client's sanitizer and local overview, the stand-in's preview over
 // HTTPS and the mix plan the client makes of it, and the story timelines and edit lists the
 // stand-in saves of them, read back frame by frame; and the two dialects of one cut read clip for
-// clip against each other. A live panel at 59.94 drop frame at one block and at six hours, and the
-// interviews of the earlier issues, each from a few seeds and knobs.
+// clip against each other. A live panel at 59.94 drop frame at one block and at six hours, a multicam
+// interview across midnight, one at true 24 with a cut at 200 % and dissolves, and an assembly at 29.97
+// drop frame of a 50i camera, a conformed 23.976 one and a recorder at 25, from a few seeds and knobs.
 #include "DevCloudTimelineExportFixture.h"
 #include "FixtureRoadMedia.h"
 #include "StoryExportChecks.h"

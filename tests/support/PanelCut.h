@@ -150,7 +150,7 @@ struct PanelCut
     qint64 ownTimecodeAt(const PanelMedium &medium, double seconds) const;
 };
 
-// The shapes of the issues' timelines.
+// Shapes of real editors' timelines: the live panel, and three interviews.
 PanelShape livePanelShape(quint32 seed, int blocks);
 // A multicam interview at 29.97 from 23:58:30:00 whose cameras and recorder cross midnight.
 PanelShape nightInterviewShape(quint32 seed);
