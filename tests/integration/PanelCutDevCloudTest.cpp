@@ -971,15 +971,16 @@ class PanelCutDevCloudTest : public DevCloudTimelineExportFixture
     static void verifyFaults(const Faults &faults, const QString &what)
     {
         const QStringList expected = expectedFaults(what);
+        // Where TAVLIN_PANEL_AREAS is set, every area a check finds faults of is said with its first fault,
+        // to keep the table below true by hand.
         if (qEnvironmentVariableIsSet("TAVLIN_PANEL_AREAS")) {
-            QSet<QString> found;
+            QMap<QString, QString> first;
             for (const Fault &fault : faults)
-                if (!fault.area.isEmpty())
-                    found.insert(fault.area);
-            QStringList areas = found.values();
-            areas.sort();
-            qInfo().noquote() << u"areas of %1/%2: %3"_s.arg(
-                what, QString::fromLatin1(QTest::currentDataTag()), areas.join(u", "_s));
+                if (!fault.area.isEmpty() && !first.contains(fault.area))
+                    first.insert(fault.area, fault.text);
+            for (auto area = first.cbegin(); area != first.cend(); ++area)
+                qInfo().noquote() << u"area %1 of %2/%3: %4"_s.arg(
+                    area.key(), what, QString::fromLatin1(QTest::currentDataTag()), area.value());
         }
         for (const QString &area : expected) {
             QStringList of;
