@@ -1455,6 +1455,9 @@ private slots:
                 for (const auto &[from, to] : cut.dissolves) {
                     const qint64 edit = (from + to) / 2;
                     if (from <= clip.startFrames && clip.startFrames < edit) {
+                        if (clip.sourceTimecodeFrame && clip.sourceTimecodeFPS)
+                            *clip.sourceTimecodeFrame +=
+                                std::llround(double(edit - clip.startFrames) / fps * *clip.sourceTimecodeFPS);
                         clip.inFrames += edit - clip.startFrames;
                         clip.startFrames = edit;
                     }
@@ -1469,9 +1472,14 @@ private slots:
                         .arg(clip.endFrames)
                         .arg(clip.inFrames)
                         .arg(oneChannel ? u" ch %1"_s.arg(clip.sourceTrackIndex.value_or(0)) : QString())
-                        .arg(clip.sourceTimecodeFrame ? QString::number(*clip.sourceTimecodeFrame) : u"-"_s)
-                        .arg(clip.sourceTimecodeFPS.value_or(0), 0, 'f', 3)
-                        .arg(clip.sourceTimecodeDropFrame.value_or(false) ? u" DF"_s : QString())
+                        // A medium without a timecode of its own (a photo, a music file) has none to
+                        // compare: FCPXML's asset start says 0 where XMEML's file says nothing.
+                        .arg(clip.sourceTimecodeFrame && m && m->hasTimecode
+                                 ? QString::number(*clip.sourceTimecodeFrame)
+                                 : u"-"_s)
+                        .arg(m && m->hasTimecode ? clip.sourceTimecodeFPS.value_or(0) : 0, 0, 'f', 3)
+                        .arg(m && m->hasTimecode && clip.sourceTimecodeDropFrame.value_or(false) ? u" DF"_s
+                                                                                                 : QString())
                         .arg(clip.speed.value_or(1))
                         .arg(clip.angle.value_or(u"(no angle)"_s));
                 const QString area = areaOf(cut, {medium, clip.startFrames / fps, clip.endFrames / fps});
