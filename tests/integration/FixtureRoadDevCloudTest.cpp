@@ -11,6 +11,7 @@
 #include "TimelineMixing.h"
 #include "media/PrivateFiles.h"
 #include "support/EditorPlays.h"
+#include "support/PanelCut.h"
 #include "support/QmlWarningGuard.h"
 #include "support/RowShard.h"
 #include "support/ScopedEnvironment.h"
@@ -93,19 +94,53 @@ const QHash<QString, QString> knownSoundFaults{};
 // The small timelines of every structure an editor plays, beside the shared exports.
 const QString structuresFolder = u"structures/"_s;
 
+// Cuts generated from a seed (support/PanelCut.h), written in both dialects where the road takes them
+// from: a short block of the live panel at 59.94 drop frame, as its finishing application writes it.
+const QString generatedFolder = u"generated/"_s;
+
+const test::PanelCut &generatedPanel()
+{
+    static const test::PanelCut cut = [] {
+        test::PanelShape shape = test::livePanelShape(53, 1);
+        shape.cutsPerBlock = 14;
+        shape.multicamUses = 2;
+        shape.stillsPerBlock = 1;
+        shape.dissolvesPerBlock = 1;
+        return test::panelCut(shape);
+    }();
+    return cut;
+}
+
+QString generatedPath(const QString &timeline)
+{
+    static QTemporaryDir folder;
+    const QString path = folder.filePath(timeline.mid(generatedFolder.size()));
+    if (!QFileInfo::exists(path)) {
+        QFile file(path);
+        if (file.open(QIODevice::WriteOnly))
+            file.write(timeline.endsWith(u".xml"_s) ? generatedPanel().xmeml : generatedPanel().fcpxml);
+    }
+    return path;
+}
+
 QString sourceOf(const QString &timeline)
 {
     if (timeline.startsWith(structuresFolder))
         return test::fixturePath(u"timelines/"_s + timeline);
+    if (timeline.startsWith(generatedFolder))
+        return generatedPath(timeline);
     return test::sharedFixturesDir() + u"/timelines/"_s + timeline;
 }
 
-// The road's rows: the shared exports when they are beside the checkout, and the structures.
+// The road's rows: the shared exports when they are beside the checkout, the structures and the
+// generated panel in either dialect.
 QStringList roadTimelines()
 {
     QStringList timelines = test::haveSharedFixtures() ? sharedTimelines() : QStringList();
     for (const test::EditorPlays &plays : test::editorPlays())
         timelines.append(structuresFolder + plays.fixture);
+    timelines.append(generatedFolder + u"Панель.fcpxml"_s);
+    timelines.append(generatedFolder + u"Панель.xml"_s);
     return timelines;
 }
 
@@ -468,6 +503,9 @@ private Q_SLOTS:
         if (timeline.startsWith(structuresFolder))
             if (const test::EditorPlays *plays = test::editorPlaysOf(timeline.mid(structuresFolder.size())))
                 story.timecodes = plays->timecodes;
+        if (timeline.startsWith(generatedFolder))
+            story.timecodes =
+                (story.xmeml ? generatedPanel().xmemlPlays : generatedPanel().fcpxmlPlays).timecodes;
         QVERIFY(QDir().mkpath(story.savedFolder));
         const bool storyRoad = !unmixable && !storiesNotAlwaysExported.contains(timeline);
         if (storyRoad) {

@@ -1,0 +1,1511 @@
+// Generated cuts (support/PanelCut.h) through every reader of a timeline the table of what editors
+// play is checked against: the client's sanitizer and local overview, the stand-in's preview over
+// HTTPS and the mix plan the client makes of it, and the story timelines and edit lists the
+// stand-in saves of them, read back frame by frame; and the two dialects of one cut read clip for
+// clip against each other. A live panel at 59.94 drop frame at one block and at six hours, a multicam
+// interview across midnight, one at true 24 with a cut at 200 % and dissolves, and an assembly at 29.97
+// drop frame of a 50i camera, a conformed 23.976 one and a recorder at 25, from a few seeds and knobs.
+#include "DevCloudTimelineExportFixture.h"
+#include "FixtureRoadMedia.h"
+#include "StoryExportChecks.h"
+#include "api/GeneratedAPITimeline.h"
+#include "media/MaterialsLocalXMLOverviewParser.h"
+#include "media/TimelineLocatorRederiver.h"
+#include "media/TimelineSoundChecks.h"
+#include "support/PanelCut.h"
+#include "support/TestRegistry.h"
+
+#include <QElapsedTimer>
+#include <QRegularExpression>
+#include <QXmlStreamReader>
+
+#include <algorithm>
+#include <cmath>
+
+namespace panel_cut_dev_cloud_test {
+
+using namespace dev_cloud_timeline_export_test;
+
+namespace {
+
+// A row of the tables: a cut's shape and the name it goes by.
+struct CutRow
+{
+    const char *tag;
+    PanelShape shape;
+};
+
+QList<CutRow> blockRows()
+{
+    QList<CutRow> rows;
+    // The panel as the finishing application writes it: FCPXML 1.8, XMEML 4 with every file whole,
+    // Windows drive paths.
+    rows.append({"panel 7, one block, 1.8 and XMEML 4, Windows", livePanelShape(7, 1)});
+    // Another seed in the newer forms: media-rep, files written once, a mounted volume.
+    PanelShape newer = livePanelShape(19, 1);
+    newer.fcpxmlAssetSrc = false;
+    newer.xmemlFilesWhole = false;
+    newer.windowsPaths = false;
+    rows.append({"panel 19, one block, 1.11 and XMEML 5, volume", newer});
+    // A third without the stills, dissolves and multicam clip, so that what those break does not
+    // hide what the rest does.
+    PanelShape plain = livePanelShape(31, 1);
+    plain.stillsPerBlock = 0;
+    plain.dissolvesPerBlock = 0;
+    plain.multicamUses = 0;
+    rows.append({"panel 31, one block, no stills, dissolves or multicam", plain});
+    // One the files stage draws itself, without transitions or titles.
+    PanelShape drawn = livePanelShape(43, 1);
+    drawn.titles = false;
+    drawn.captions = false;
+    drawn.dissolvesPerBlock = 0;
+    rows.append({"panel 43, one block, no titles, captions or dissolves", drawn});
+    rows.append({"night interview across midnight", nightInterviewShape(5)});
+    rows.append({"true 24 interview, 200 % and dissolves", true24InterviewShape(12)});
+    rows.append({"29.97 DF assembly, 50i, conformed 23.976, recorder at 25", dropFrameAssemblyShape(3)});
+    return rows;
+}
+
+// Every table: a column of the cut's shape and one of the dialect it is read in.
+void cutRows(bool bothDialects)
+{
+    QTest::addColumn<int>("row");
+    QTest::addColumn<bool>("finalCut");
+    const QList<CutRow> rows = blockRows();
+    for (int k = 0; k < rows.size(); ++k) {
+        if (bothDialects) {
+            QTest::addRow("%s", rows[k].tag) << k << true;
+            continue;
+        }
+        QTest::addRow("%s, FCPXML", rows[k].tag) << k << true;
+        QTest::addRow("%s, XMEML", rows[k].tag) << k << false;
+    }
+}
+
+const PanelCut &cutOf(int row)
+{
+    static QHash<int, PanelCut> cuts;
+    if (!cuts.contains(row))
+        cuts.insert(row, panelCut(blockRows()[row].shape));
+    return cuts[row];
+}
+
+// A fault a check found, and the area of the faults being fixed now that it belongs to (empty: none).
+struct Fault
+{
+    QString area;
+    QString text;
+};
+using Faults = QList<Fault>;
+
+// The faults others are fixing at this time, by their area. A check of a cut that shows one expects
+// it to fail on it (QEXPECT_FAIL), so that it passes, and says so, once the fault is fixed.
+const QString stillsArea = u"stills"_s;
+const QString retimedArea = u"retimed"_s;
+const QString sixHoursArea = u"six hours"_s;
+const QString recordOrderArea = u"record order"_s;
+const QString firstSampleArea = u"first sample"_s;
+const QString timeMapArea = u"time map"_s;
+const QString ownDropFrameArea = u"own drop frame"_s;
+const QString recorderRateArea = u"recorder's rate"_s;
+const QString multiclipArea = u"multiclip"_s;
+const QString motionLineArea = u"motion line"_s;
+const QHash<QString, QString> &knownFaults()
+{
+    static const QHash<QString, QString> faults{
+        {stillsArea,
+         u"Stills with duration 0s: a still whose FCPXML asset says duration=\"0s\" (its clip carries its "
+         u"own) is read one frame late, in 1 from a frame after its offset, so the preview and every "
+         u"export of an FCPXML show a frame of the clip before it and the still one frame short"_s},
+        {retimedArea,
+         u"Retimed cuts' one instant: a cut at 50 % or 200 % of an XMEML upload starts its picture in the "
+         u"story FCPXML one frame of its medium early (the XMEML stories and the FCPXML upload's are "
+         u"right)"_s},
+        {recordOrderArea,
+         u"EDL record order: the markers edit list gives its events in the story's order with the "
+         u"cut's record times, so a story that opens on a later quote lists a track's record times "
+         u"running backwards, which a reader refuses"_s},
+        {firstSampleArea,
+         u"The stills' fault beyond stills: the stand-in's FCPXML reading holds a clip's start in seconds as "
+         u"a double, "
+         u"and a clip that is no moving picture (a still, or sound alone) and starts at its medium's first "
+         u"sample is "
+         u"taken for one placed between two frames wherever that double lies a hair after its frame: it is "
+         u"moved to "
+         u"the frame after and starts a frame into its medium (the sting under 30 of the 72 blocks)"_s},
+        {timeMapArea, u"New: the stand-in's FCPXML reading of a clip retimed by a time map whose points lie "
+                      u"at the clip's own "
+                      u"time (as the story FCPXML writes a 50 % replay) gives it, where its end's double "
+                      u"falls a hair late, one "
+                      u"frame more at 100 % after its end, over the next clip"_s},
+        {ownDropFrameArea, u"The inspector's timecodes: the files stage's overview of an FCPXML reads "
+                           u"whether a medium's own timecode "
+                           u"drops frames from its asset's tcFormat, which no asset has (its clips carry "
+                           u"it), so a 59.94 or 29.97 "
+                           u"drop-frame camera's or recorder's own timecode is said non-drop there (a "
+                           u"multicam's, read from its "
+                           u"multicam, is right)"_s},
+        {recorderRateArea, u"The inspector's timecodes: the overview of an FCPXML counts a recorder's own "
+                           u"timecode at the sequence's "
+                           u"rate where the asset names none, not at the rate of the camera it is jam-synced "
+                           u"to as the stand-in and "
+                           u"every export count it (10:13:56:20 at 25 drawn as frame 1104000 at 29.97)"_s},
+        {multiclipArea, u"The inspector's timecodes: the overview of an XMEML draws a use of a multiclip "
+                        u"without the angle it shows "
+                        u"or sounds and without that angle's own timecode (the FCPXML's mc-clip has both)"_s},
+        {motionLineArea,
+         u"New: an edit list at a drop-frame rate writes a retimed event's motion line (M2) with its "
+         u"drop-frame "
+         u"source timecode (\"14:06:31;24\"), which the field's CMX reader refuses (it takes colons only "
+         u"there), "
+         u"so every markers list of the panel is refused even with its events in record order"_s},
+        {sixHoursArea,
+         u"Six-hour reading and its bounds: the stand-in refuses an XMEML of 3,096 cuts whose clip items "
+         u"carry their files whole (over 250,000 elements) with 422, after the sanitizer accepted "
+         u"it"_s}};
+    return faults;
+}
+
+// Where each of those faults shows, by check and row ("story/<row>"): some show only where a double
+// of a reading falls a hair late, so the table names every row where one does.
+QStringList expectedFaults(const QString &check)
+{
+    static const QHash<QString, QStringList> table{
+        {u"pictures/panel 7, one block, 1.8 and XMEML 4, Windows, FCPXML"_s, {stillsArea}},
+        {u"pictures/panel 19, one block, 1.11 and XMEML 5, volume, FCPXML"_s, {stillsArea}},
+        {u"story/panel 7, one block, 1.8 and XMEML 4, Windows, FCPXML"_s,
+         {motionLineArea, recordOrderArea, stillsArea}},
+        {u"story/panel 7, one block, 1.8 and XMEML 4, Windows, XMEML"_s, {motionLineArea, recordOrderArea}},
+        {u"story/panel 19, one block, 1.11 and XMEML 5, volume, FCPXML"_s,
+         {motionLineArea, recordOrderArea, stillsArea}},
+        {u"story/panel 19, one block, 1.11 and XMEML 5, volume, XMEML"_s,
+         {motionLineArea, recordOrderArea, retimedArea}},
+        {u"story/panel 31, one block, no stills, dissolves or multicam, FCPXML"_s,
+         {motionLineArea, recordOrderArea, timeMapArea}},
+        {u"story/panel 31, one block, no stills, dissolves or multicam, XMEML"_s,
+         {motionLineArea, recordOrderArea, timeMapArea}},
+        {u"story/night interview across midnight, FCPXML"_s, {recordOrderArea}},
+        {u"story/night interview across midnight, XMEML"_s, {recordOrderArea}},
+        {u"story/true 24 interview, 200 % and dissolves, FCPXML"_s, {recordOrderArea}},
+        {u"story/true 24 interview, 200 % and dissolves, XMEML"_s, {recordOrderArea, retimedArea}},
+        {u"story/29.97 DF assembly, 50i, conformed 23.976, recorder at 25, FCPXML"_s, {recordOrderArea}},
+        {u"story/29.97 DF assembly, 50i, conformed 23.976, recorder at 25, XMEML"_s, {recordOrderArea}},
+        {u"overview of FCPXML/panel 43, one block, no titles, captions or dissolves"_s, {ownDropFrameArea}},
+        {u"overview of XMEML/panel 43, one block, no titles, captions or dissolves"_s, {multiclipArea}},
+        {u"overviews of the two dialects/panel 43, one block, no titles, captions or dissolves"_s,
+         {multiclipArea, ownDropFrameArea}},
+        {u"overview of XMEML/night interview across midnight"_s, {multiclipArea}},
+        {u"overviews of the two dialects/night interview across midnight"_s, {multiclipArea}},
+        {u"overview of FCPXML/29.97 DF assembly, 50i, conformed 23.976, recorder at 25"_s,
+         {recorderRateArea}},
+        {u"overviews of the two dialects/29.97 DF assembly, 50i, conformed 23.976, recorder at 25"_s,
+         {recorderRateArea}},
+        {u"pictures/panel 43, one block, no titles, captions or dissolves, FCPXML"_s, {stillsArea}},
+        {u"story/panel 43, one block, no titles, captions or dissolves, FCPXML"_s,
+         {motionLineArea, recordOrderArea, stillsArea}},
+        {u"story/panel 43, one block, no titles, captions or dissolves, XMEML"_s,
+         {motionLineArea, recordOrderArea}},
+        {u"the two dialects/panel 43, one block, no titles, captions or dissolves"_s, {stillsArea}},
+        {u"sound/FCPXML"_s, {firstSampleArea}},
+        {u"story/FCPXML"_s, {motionLineArea, stillsArea, timeMapArea}},
+        {u"pictures/FCPXML"_s, {stillsArea}},
+        {u"mix plan/FCPXML"_s, {firstSampleArea}},
+        {u"the two dialects/panel 7, one block, 1.8 and XMEML 4, Windows"_s, {stillsArea}},
+        {u"the two dialects/panel 19, one block, 1.11 and XMEML 5, volume"_s, {stillsArea}},
+    };
+    return table.value(check + u'/' + QString::fromLatin1(QTest::currentDataTag()));
+}
+
+// The area a fault about a stretch belongs to: a still's, or the clip cut to a still.
+QString areaOf(const PanelCut &cut, const PlayedStretch &stretch)
+{
+    const PanelMedium *medium = cut.medium(stretch.medium);
+    if (medium && medium->kind == PanelMedium::Kind::still)
+        return stillsArea;
+    if (medium && medium->kind == PanelMedium::Kind::sting)
+        return firstSampleArea;
+    const qint64 end = std::llround(stretch.end / cut.frameSeconds());
+    for (const PanelClip &clip : cut.clips)
+        if (clip.kind == PanelClip::Kind::still && std::abs(clip.at - end) <= 1)
+            return stillsArea;
+    return {};
+}
+
+// The speed a reading says a clip plays its medium at; else its frames of the medium over its own.
+double clipSpeed(const TimelinePreviewClip &clip)
+{
+    if (clip.speed)
+        return *clip.speed;
+    return clip.endFrames > clip.startFrames
+               ? double(clip.outFrames - clip.inFrames) / double(clip.endFrames - clip.startFrames)
+               : 1;
+}
+
+// The speed of the cut's that a speed read from whole frames of a reading rounds (a stretch of a
+// retimed clip starting on half a frame of its medium reads 0.5034 for 0.5); else the speed read.
+double nominalSpeed(const PanelCut &cut, double speed)
+{
+    for (const PanelClip &clip : cut.clips)
+        if (std::abs(clip.speed - speed) < 0.01 * clip.speed)
+            return clip.speed;
+    return speed;
+}
+
+// A sequence time as the editor's timecode window shows it.
+QString sequenceLabel(const PanelCut &cut, double seconds)
+{
+    const qint64 frame = std::llround(seconds / cut.frameSeconds());
+    return u"frame %1 (%2)"_s.arg(frame).arg(panelTimecodeLabel(cut.startFrame + frame, cut.shape.sequence));
+}
+
+QString describe(const PanelCut &cut, const PlayedStretch &s)
+{
+    return u"%1 ch %2 from %3 to %4, %5 s in, ×%6"_s.arg(s.medium)
+        .arg(s.channel)
+        .arg(sequenceLabel(cut, s.at), sequenceLabel(cut, s.end))
+        .arg(s.in, 0, 'f', 4)
+        .arg(s.speed);
+}
+
+// The stretches a reading plays against the truth, each one matched once: on the same frames of the
+// sequence, from its medium's point within the rounding of its frames to the sequence's, and to its
+// out within a frame. The faults say what each side has that the
+// other does not, as the editor's timecode names where.
+Faults stretchFaults(const PanelCut &cut, QList<PlayedStretch> read, const QList<PlayedStretch> &truth,
+                     const QString &what, bool channels, const QList<PlayedStretch> &alternative = {})
+{
+    const double frame = cut.frameSeconds();
+    const auto same = [&](const PlayedStretch &a, const PlayedStretch &b) {
+        return a.medium == b.medium && (!channels || a.channel == b.channel) &&
+               std::abs(a.at - b.at) <= 0.01 * frame && std::abs(a.end - b.end) <= 0.01 * frame &&
+               std::abs(a.in - b.in) <= 0.6 * frame && std::abs(a.out() - b.out()) <= 1.1 * frame;
+    };
+    Faults faults;
+    // The read stretches of each medium by their start, each taken once.
+    QHash<QString, QList<qsizetype>> byMedium;
+    std::ranges::sort(read, {}, &PlayedStretch::at);
+    for (qsizetype k = 0; k < read.size(); ++k)
+        byMedium[read[k].medium].append(k);
+    QList<bool> taken(read.size(), false);
+    for (qsizetype t = 0; t < truth.size(); ++t) {
+        const PlayedStretch &expected = truth[t];
+        const QList<qsizetype> &candidates = byMedium[expected.medium];
+        const double reach =
+            2 * frame + (alternative.isEmpty() ? 0 : std::abs(alternative[t].at - expected.at));
+        auto k = std::ranges::lower_bound(candidates, expected.at - reach, {},
+                                          [&](qsizetype index) { return read[index].at; });
+        std::optional<qsizetype> match, near;
+        for (; k != candidates.end() && read[*k].at <= expected.at + reach; ++k) {
+            if (taken[*k])
+                continue;
+            if (same(read[*k], expected) || (!alternative.isEmpty() && same(read[*k], alternative[t]))) {
+                match = *k;
+                break;
+            }
+            near = near.value_or(*k);
+        }
+        if (match) {
+            taken[*match] = true;
+            continue;
+        }
+        faults.append({areaOf(cut, expected),
+                       u"%1: the editor plays %2; read %3"_s.arg(what, describe(cut, expected),
+                                                                 near ? describe(cut, read[*near])
+                                                                      : u"nothing of it there"_s)});
+    }
+    for (qsizetype k = 0; k < read.size(); ++k)
+        if (!taken[k])
+            faults.append({areaOf(cut, read[k]), u"%1: read %2, which the editor does not play"_s.arg(
+                                                     what, describe(cut, read[k]))});
+    return faults;
+}
+
+QString joined(const QStringList &faults, qsizetype most = 12)
+{
+    QStringList shown = faults.first(std::min(most, faults.size()));
+    if (faults.size() > most)
+        shown.append(u"… %1 more"_s.arg(faults.size() - most));
+    return shown.join(u"\n"_s);
+}
+
+// Every media reference of a document, percent-decoded, in document order.
+QStringList mediaReferences(const QByteArray &document)
+{
+    static const QRegularExpression reference(u"(?:<pathurl>([^<]*)</pathurl>|\\ssrc=\"([^\"]*)\")"_s);
+    QStringList found;
+    for (auto match = reference.globalMatch(QString::fromUtf8(document)); match.hasNext();) {
+        const auto next = match.next();
+        const QString value = next.captured(1).isEmpty() ? next.captured(2) : next.captured(1);
+        found.append(QUrl::fromPercentEncoding(value.trimmed().toUtf8()));
+    }
+    return found;
+}
+
+// The sequence frame at which each frame of a story's saved timeline (no head or tail) stands: the
+// beats one after the other, each cut on the sequence's frames.
+struct StoryPiece
+{
+    qint64 from = 0; // frames of the story
+    qint64 to = 0;
+    qint64 at = 0; // the sequence's frame at `from`
+};
+
+QList<StoryPiece> storyPieces(const PanelCut &cut, const QJsonArray &beats)
+{
+    QList<StoryPiece> pieces;
+    qint64 frames = 0;
+    const double fps = cut.shape.sequence.fps();
+    for (const auto &value : beats) {
+        const qint64 from = std::llround(value.toObject()[u"start_time"_s].toDouble() * fps);
+        const qint64 to = std::llround(value.toObject()[u"end_time"_s].toDouble() * fps);
+        pieces.append({frames, frames + to - from, from});
+        frames += to - from;
+    }
+    return pieces;
+}
+
+std::optional<qint64> sequenceFrameOf(const QList<StoryPiece> &pieces, qint64 storyFrame)
+{
+    for (const StoryPiece &piece : pieces)
+        if (piece.from <= storyFrame && storyFrame < piece.to)
+            return piece.at + storyFrame - piece.from;
+    return std::nullopt;
+}
+
+// Beats over what a cut holds that a reader may get wrong: a still and the cut back from it, a
+// dissolve, the multicam clip, a retimed cut, the hour the sequence crosses, its first and its last
+// seconds; each edge a few frames away from every edit, so that no beat opens or closes on a sliver.
+QJsonArray beatsOver(const PanelCut &cut, int most)
+{
+    QList<qint64> edges;
+    for (const PanelClip &clip : cut.clips) {
+        edges.append(clip.at);
+        edges.append(clip.at + clip.frames);
+        if (clip.dissolve > 0) {
+            edges.append(clip.at - clip.dissolve / 2);
+            edges.append(clip.at + clip.dissolve / 2);
+        }
+    }
+    std::ranges::sort(edges);
+    const qint64 away = std::llround(0.25 * cut.shape.sequence.fps());
+    const auto clear = [&](qint64 frame) {
+        for (int tries = 0; tries < 20; ++tries) {
+            const auto next = std::ranges::lower_bound(edges, frame - away);
+            if (next == edges.end() || *next > frame + away)
+                return frame;
+            frame = *next + away + 1;
+        }
+        return frame;
+    };
+    QList<std::pair<qint64, qint64>> wanted;
+    const qint64 second = std::llround(cut.shape.sequence.fps());
+    QList<const PanelClip *> spine;
+    for (const PanelClip &clip : cut.clips)
+        if (clip.host < 0)
+            spine.append(&clip);
+    for (qsizetype k = 1; k + 1 < spine.size(); ++k) {
+        const PanelClip &clip = *spine[k];
+        const bool special = clip.kind != PanelClip::Kind::shot || clip.speed != 1 || clip.dissolve > 0;
+        if (special)
+            wanted.append(
+                {spine[k - 1]->at + spine[k - 1]->frames / 2, spine[k + 1]->at + spine[k + 1]->frames / 2});
+    }
+    // The first hour the sequence's timecode crosses (midnight after 23).
+    {
+        const int firstHour = panelTimecodeLabel(cut.startFrame, cut.shape.sequence).left(2).toInt();
+        const qint64 day = panelTimecodeFrames(u"24:00:00:00"_s, cut.shape.sequence);
+        const qint64 hourFrame = panelTimecodeFrames(
+            u"%1:00:00:00"_s.arg((firstHour + 1) % 24, 2, 10, QChar(u'0')), cut.shape.sequence);
+        const qint64 into = ((hourFrame - cut.startFrame) % day + day) % day;
+        if (into > 2 * second && into + 2 * second < cut.frames)
+            wanted.append({into - 2 * second, into + 2 * second});
+    }
+    wanted.append({second, 4 * second});
+    wanted.append({cut.frames - 5 * second, cut.frames - second});
+    std::ranges::sort(wanted);
+    // As many as asked for, spread over the whole cut.
+    if (wanted.size() > most) {
+        QList<std::pair<qint64, qint64>> spread;
+        for (int k = 0; k < most; ++k)
+            spread.append(wanted[qsizetype(k) * (wanted.size() - 1) / std::max(1, most - 1)]);
+        wanted = spread;
+    }
+    QJsonArray beats;
+    qint64 last = -1;
+    int count = 0;
+    for (auto [from, to] : wanted) {
+        from = clear(std::max(from, last + second));
+        to = clear(to);
+        if (to - from < second || to > cut.frames - 2 || count >= most)
+            continue;
+        beats.append(QJsonObject{{u"start_time"_s, double(from) * cut.frameSeconds()},
+                                 {u"end_time"_s, double(to) * cut.frameSeconds()},
+                                 {u"text"_s, u"Реплика %1 о городе & людях."_s.arg(count + 1)},
+                                 {u"speaker"_s, count % 2 ? u"Tom O'Neill"_s : u"Анна Лебедева"_s}});
+        last = to;
+        ++count;
+    }
+    return beats;
+}
+
+// The media a story names by a name of the cut's: a file's, or an asset's without its extension.
+const PanelMedium *mediumNamed(const PanelCut &cut, const QString &name)
+{
+    for (const PanelMedium &medium : cut.media)
+        if (medium.name == name || medium.baseName() == name)
+            return &medium;
+    return nullptr;
+}
+
+// Whether the editor plays `medium` (on `channel`, 0: any of its channels; -1: a picture) at sequence
+// time `at` (a frame's middle), `in` seconds into it (within `tolerance`), at `speed`.
+bool editorPlays(const QList<PlayedStretch> &truth, const QString &medium, int channel, double at, double in,
+                 double speed, double tolerance)
+{
+    return std::ranges::any_of(truth, [&](const PlayedStretch &s) {
+        return s.medium == medium && (channel <= 0 || s.channel == 0 || s.channel == channel) && s.at <= at &&
+               at < s.end && std::abs(s.in + (at - s.at) * s.speed - in) <= tolerance &&
+               std::abs(s.speed - speed) < 0.01;
+    });
+}
+
+// What a story's saved timeline, read back as the client reads any timeline, plays that the cut does
+// not play at the sequence's frames its beats quote, and what the cut plays at each beat's middle that
+// it leaves out: pictures, and sounds but the music a story leaves out from under the voices.
+Faults storyFaults(const PanelCut &cut, const EditorPlays &plays, const TimelinePreviewResponse &story,
+                   const QHash<QString, QString> &locatorByAssetID, const QJsonArray &beats,
+                   const QSet<QString> &music, const QString &editor, bool retimedKnown)
+{
+    Faults faults;
+    // A reading of FCPXML lists the pictures (and the sounds crossfaded) either side of a dissolve cut at
+    // its edit point.
+    const bool atEdits = editor == u"Final Cut"_s;
+    const auto inDissolve = [&](qint64 from, qint64 to) {
+        return atEdits && std::ranges::any_of(cut.dissolves, [&](const std::pair<qint64, qint64> &d) {
+                   return d.first <= from && to <= d.second;
+               });
+    };
+    const auto areaFor = [&](const PlayedStretch &s) {
+        const QString area = areaOf(cut, s);
+        return area.isEmpty() && retimedKnown && s.speed != 1 ? retimedArea : area;
+    };
+    const QList<StoryPiece> pieces = storyPieces(cut, beats);
+    const double fps = cut.shape.sequence.fps();
+    const double frame = 1 / fps;
+    const auto mediumOf = [&](const TimelinePreviewClip &clip) {
+        return mediumNameOfLocator(locatorByAssetID.value(clip.sourceFile.value_or(QString())));
+    };
+    const auto channelOf = [&](const TimelinePreviewClip &clip) {
+        const auto file = std::ranges::find(story.sourceFiles, clip.sourceFile.value_or(QString()),
+                                            &TimelinePreviewSourceFile::fileID);
+        return soundedChannel(clip.sourceTrackIndex,
+                              file != story.sourceFiles.end() ? file->audioChannelCount : 0);
+    };
+    for (const TimelinePreviewClip &clip : story.clips) {
+        if (!clip.sourceFile || clip.endFrames <= clip.startFrames)
+            continue;
+        const bool picture = clip.trackType == u"video"_s;
+        const QString medium = mediumOf(clip);
+        const double speed = nominalSpeed(cut, clipSpeed(clip));
+        for (const qint64 f :
+             {clip.startFrames, (clip.startFrames + clip.endFrames) / 2, clip.endFrames - 1}) {
+            const auto at = sequenceFrameOf(pieces, f);
+            const double in = (clip.inFrames + (double(f - clip.startFrames) + 0.5) * speed) / fps;
+            if (!at) {
+                faults.append({{},
+                               u"%1: %2 %3 at frame %4 of the story, past every beat"_s
+                                   .arg(editor, clip.trackType, medium)
+                                   .arg(f)});
+                break;
+            }
+            const double t = (double(*at) + 0.5) / fps;
+            const PanelMedium *still = cut.medium(medium);
+            const bool anyPoint = still && still->kind == PanelMedium::Kind::still;
+            if (!editorPlays(picture ? cut.shown : plays.heard, medium, picture ? -1 : channelOf(clip), t, in,
+                             speed, anyPoint ? 1e9 : 0.6 * frame)) {
+                PlayedStretch played{medium, t, t + 1 / fps, in, speed};
+                if (clip.endFrames - f == 1)
+                    played.end = t + 0.5 / fps; // the last frame of a clip cut to a still
+                // A frame at its own speed right after a retimed stretch of the same medium ends.
+                const bool afterRetimed =
+                    picture && std::ranges::any_of(cut.shown, [&](const PlayedStretch &r) {
+                        return r.medium == medium && r.speed != 1 &&
+                               std::abs(r.end - (t - 0.5 / fps)) < 0.01 / fps;
+                    });
+                faults.append(
+                    {afterRetimed ? timeMapArea : areaFor(played),
+                     u"%1: the story plays %2 %3 ch %4 %5 s in, ×%6 at frame %7 of the story, %8 of the cut, "
+                     u"which the editor does not play there"_s.arg(editor, clip.trackType, medium)
+                         .arg(channelOf(clip))
+                         .arg(in, 0, 'f', 4)
+                         .arg(speed)
+                         .arg(f)
+                         .arg(sequenceLabel(cut, t))});
+                break;
+            }
+        }
+    }
+    // Nothing the editor shows or sounds over a beat is missing from it, to the frame: each stretch's
+    // frames under the beat are covered by the story's clips of its medium that play its point there.
+    const qint64 farthest = 6; // the faults that say so, each stretch
+    for (const StoryPiece &piece : pieces) {
+        for (const bool picture : {true, false})
+            for (const PlayedStretch &s : picture ? cut.shown : plays.heard) {
+                const qint64 from = std::max(piece.at, qint64(std::llround(s.at * fps)));
+                const qint64 to =
+                    std::min(piece.at + piece.to - piece.from, qint64(std::llround(s.end * fps)));
+                if (from >= to || (!picture && music.contains(s.medium)))
+                    continue;
+                const PanelMedium *medium = cut.medium(s.medium);
+                const bool anyPoint = medium && medium->kind == PanelMedium::Kind::still;
+                QList<std::pair<qint64, qint64>> covered; // story frames
+                for (const TimelinePreviewClip &clip : story.clips) {
+                    if (!clip.sourceFile || clip.trackType != (picture ? u"video"_s : u"audio"_s) ||
+                        mediumOf(clip) != s.medium || clip.endFrames <= clip.startFrames)
+                        continue;
+                    const qint64 a = std::max(clip.startFrames, piece.from + from - piece.at);
+                    const qint64 b = std::min(clip.endFrames, piece.from + to - piece.at);
+                    if (a >= b)
+                        continue;
+                    const int channel = channelOf(clip);
+                    if (!picture && s.channel != 0 && channel != 0 && channel != s.channel)
+                        continue;
+                    const double speed = nominalSpeed(cut, clipSpeed(clip));
+                    const double in = (clip.inFrames + (double(a - clip.startFrames) + 0.5) * speed) / fps;
+                    const double t = (double(piece.at + a - piece.from) + 0.5) / fps;
+                    if (anyPoint || std::abs(s.in + (t - s.at) * s.speed - in) <= 0.6 * frame)
+                        covered.append({a, b});
+                }
+                std::ranges::sort(covered);
+                qint64 reached = piece.from + from - piece.at;
+                const qint64 end = piece.from + to - piece.at;
+                int told = 0;
+                const auto gap = [&](qint64 a, qint64 b) {
+                    if (inDissolve(piece.at + a - piece.from, piece.at + b - piece.from))
+                        return;
+                    if (told++ < farthest)
+                        faults.append(
+                            {areaFor(s),
+                             u"%1: the story leaves out %2 %3 over frames %4 to %5 of the story, from %6 "
+                             u"to %7 of the cut"_s
+                                 .arg(editor, picture ? u"the picture"_s : u"the sound"_s, describe(cut, s))
+                                 .arg(a)
+                                 .arg(b)
+                                 .arg(sequenceLabel(cut, double(piece.at + a - piece.from) / fps),
+                                      sequenceLabel(cut, double(piece.at + b - piece.from) / fps))});
+                };
+                for (const auto &[a, b] : covered) {
+                    if (a > reached)
+                        gap(reached, a);
+                    reached = std::max(reached, b);
+                }
+                if (reached < end)
+                    gap(reached, end);
+            }
+    }
+    return faults;
+}
+
+// What an edit list of the story names that the cut does not play: every event's source time, in its
+// medium's own timecode at its own rate, is where the editor plays that medium at the event's record
+// time, which is the cut's own timecode; the lengths as a reader takes them.
+Faults editListFaults(const PanelCut &cut, const EditorPlays &plays, const QByteArray &edl)
+{
+    Faults faults;
+    const PanelRate &rate = cut.shape.sequence;
+    if (QString fault = editListLengthFault(edl, rate.timebase); !fault.isEmpty())
+        faults.append({{}, fault});
+    static const QRegularExpression eventLine(
+        u"^(\\d{3})  AX       (AA|A2|A|NONE|V|AA/V|A/V|A2/V|NONE/V) +C        (\\S+) (\\S+) (\\S+) (\\S+)$"_s);
+    static const QRegularExpression motionLine(u"^M2   AX       (\\d{3}\\.\\d)                (\\S+)$"_s);
+    const QStringList lines = QString::fromUtf8(edl).split(u'\n');
+    const double fps = rate.fps();
+    int events = 0;
+    QHash<QString, qint64> lastOut; // by track: the record's last frame yet, from the cut's first
+    for (qsizetype k = 0; k < lines.size(); ++k) {
+        const auto event = eventLine.match(lines[k].trimmed());
+        if (!event.hasMatch())
+            continue;
+        ++events;
+        const QString name = edlMediumName(lines, k);
+        const PanelMedium *medium = mediumNamed(cut, name);
+        if (!medium) {
+            faults.append({{}, u"event %1 names %2, no medium of the cut"_s.arg(event.captured(1), name)});
+            continue;
+        }
+        const qint64 day = panelTimecodeFrames(u"24:00:00:00"_s, rate);
+        const qint64 record =
+            ((panelTimecodeFrames(event.captured(5), rate) - cut.startFrame) % day + day) % day;
+        const qint64 recordOut =
+            ((panelTimecodeFrames(event.captured(6), rate) - cut.startFrame - 1) % day + day) % day + 1;
+        // A reader lays each channel's events on a track of their own, where none may start before the
+        // one above it has ended.
+        const QString track = event.captured(2) + u' ' +
+                              (lines.value(k + 1).startsWith(u"AUD"_s) ? lines.value(k + 1) : QString());
+        if (const qint64 previous = lastOut.value(track, -1); record < previous)
+            faults.append(
+                {recordOrderArea,
+                 u"event %1 records from %2 on %3, before the event above it on that track ends at %4"_s.arg(
+                     event.captured(1), event.captured(5), track.trimmed(),
+                     panelTimecodeLabel(cut.startFrame + previous, rate))});
+        lastOut.insert(track, std::max(lastOut.value(track, -1), recordOut));
+        const double t = (double(record) + 0.5) / fps;
+        MediumClock clock{medium->rate.timebase, medium->rate.ntsc, medium->rate.dropFrame};
+        const double origin = double(medium->timecode) * medium->rate.frameSeconds();
+        double speed = 1;
+        if (const auto motion = motionLine.match(lines.value(k + 1).trimmed()); motion.hasMatch()) {
+            speed = nominalSpeed(cut, motion.captured(1).toDouble() / fps);
+            // The field's list readers take a motion line's timecode in colons only.
+            static const QRegularExpression colons(u"^\\d\\d:\\d\\d:\\d\\d:\\d\\d$"_s);
+            if (!colons.match(motion.captured(2)).hasMatch())
+                faults.append(
+                    {motionLineArea, u"event %1's motion line names its source %2, which a list reader "
+                                     u"refuses"_s.arg(event.captured(1), motion.captured(2))});
+        }
+        const double in =
+            edlSecondsIntoMedium(event.captured(3), fps, &clock, rate.dropFrame, origin) + 0.5 * speed / fps;
+        const bool picture = event.captured(2).endsWith(u'V');
+        const QSet<int> channels = edlChannels(lines, k, event.captured(2));
+        // A list names whole frames of the source: a retimed event's may start half a frame from it.
+        const double tolerance = (speed == 1 ? 0.6 : 1.1) / fps;
+        const bool still = medium->kind == PanelMedium::Kind::still;
+        // Its first frame and its last, each at its middle.
+        const double last = (double(recordOut) - 0.5) / fps;
+        const double lastIn = in + (last - t) * speed;
+        const auto plays_ = [&](const QList<PlayedStretch> &truth, int channel) {
+            return editorPlays(truth, medium->name, channel, t, in, speed, still ? 1e9 : tolerance) &&
+                   editorPlays(truth, medium->name, channel, last, lastIn, speed, still ? 1e9 : tolerance);
+        };
+        const bool shown = !picture || plays_(cut.shown, -1);
+        bool sounded = channels.isEmpty();
+        for (const int channel : channels)
+            sounded = sounded || plays_(plays.heard, medium->channels > 2 ? channel : 0);
+        if (!shown || !sounded)
+            faults.append({areaOf(cut, {medium->name, t, double(recordOut) / fps, in, speed}),
+                           u"event %1 (%2): %3 %4 s in, ×%5 at %6 of the cut, which the editor does not play "
+                           u"there"_s.arg(event.captured(1), lines[k].simplified(), medium->name)
+                               .arg(in, 0, 'f', 4)
+                               .arg(speed)
+                               .arg(sequenceLabel(cut, t))});
+    }
+    if (events == 0)
+        faults.append({{}, u"no events"_s});
+    return faults;
+}
+} // namespace
+
+class PanelCutDevCloudTest : public DevCloudTimelineExportFixture
+{
+    Q_OBJECT
+
+    // The cut's dialect where the editor saved it, its media's names beside it (not their bytes).
+    QString writtenCut(const PanelCut &cut, bool finalCut, const QString &tag)
+    {
+        const QString folder = media_.filePath(QString::number(qHash(tag)));
+        QDir().mkpath(folder);
+        const QString path = folder + (finalCut ? u"/Панель.fcpxml"_s : u"/Панель.xml"_s);
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            return {};
+        file.write(finalCut ? cut.fcpxml : cut.xmeml);
+        file.close();
+        // Where TAVLIN_PANEL_CUTS names a folder, the cuts (and the stories saved of them) are left there
+        // to be read by hand.
+        if (const QString kept = qEnvironmentVariable("TAVLIN_PANEL_CUTS"); !kept.isEmpty()) {
+            QDir().mkpath(kept);
+            QFile::remove(kept + u'/' + tag + QFileInfo(path).fileName().mid(6));
+            QFile::copy(path, kept + u'/' + tag + QFileInfo(path).fileName().mid(6));
+        }
+        return path;
+    }
+
+    struct Reading
+    {
+        std::optional<SanitizedTimeline> sanitized;
+        std::optional<TimelinePreviewResponse> preview;
+        QString problem;
+        QString mediumOf(const std::optional<QString> &identity) const
+        {
+            return identity ? mediumNameOfLocator(sanitized->locatorByAssetID.value(*identity)) : QString();
+        }
+    };
+    Reading read(const PanelCut &cut, bool finalCut, const QString &tag)
+    {
+        Reading reading;
+        const QString path = writtenCut(cut, finalCut, tag);
+        auto sanitized = defaultTimelineSanitizer().sanitize(path);
+        if (!sanitized) {
+            reading.problem = u"the sanitizer refuses it"_s;
+            return reading;
+        }
+        reading.sanitized = std::move(*sanitized);
+        reading.preview = previewTimeline(*cloud_, token_, reading.sanitized->xml, &reading.problem);
+        return reading;
+    }
+
+    // What a preview sounds and shows, as the table states it.
+    static QList<PlayedStretch> previewStretches(const Reading &reading, const QString &trackType)
+    {
+        const TimelinePreviewResponse &preview = *reading.preview;
+        const double fps = preview.fps.value_or(double(preview.timebase));
+        QList<PlayedStretch> stretches;
+        for (const TimelinePreviewClip &clip : preview.clips) {
+            if (clip.trackType != trackType || !clip.sourceFile)
+                continue;
+            const auto file =
+                std::ranges::find(preview.sourceFiles, *clip.sourceFile, &TimelinePreviewSourceFile::fileID);
+            const qint64 channels = file != preview.sourceFiles.end() ? file->audioChannelCount : 0;
+            stretches.append({reading.mediumOf(clip.sourceFile), clip.startFrames / fps, clip.endFrames / fps,
+                              clip.inFrames / fps, clipSpeed(clip),
+                              trackType == u"audio"_s ? soundedChannel(clip.sourceTrackIndex, channels) : 0});
+        }
+        return stretches;
+    }
+
+    // The own timecode each clip of a preview names at its in point, against the medium's own.
+    static QStringList timecodeFaults(const PanelCut &cut, const Reading &reading)
+    {
+        QStringList faults;
+        const TimelinePreviewResponse &preview = *reading.preview;
+        const double fps = preview.fps.value_or(double(preview.timebase));
+        for (const TimelinePreviewSourceFile &source : preview.sourceFiles) {
+            const PanelMedium *medium =
+                cut.medium(mediumNameOfLocator(reading.sanitized->locatorByAssetID.value(source.fileID)));
+            if (!medium || !medium->hasTimecode)
+                continue;
+            const QString label = panelTimecodeLabel(medium->timecode, medium->rate);
+            if (source.sourceTimecode.value_or(QString()).replace(u';', u':') !=
+                    QString(label).replace(u';', u':') ||
+                source.sourceTimecodeFrame != medium->timecode)
+                faults.append(u"%1 starts at %2 (%3) at %4%5; read %6 (%7)"_s.arg(medium->name, label)
+                                  .arg(medium->timecode)
+                                  .arg(medium->rate.fps(), 0, 'f', 3)
+                                  .arg(medium->rate.dropFrame ? u" drop frame"_s : QString())
+                                  .arg(source.sourceTimecode.value_or(u"none"_s))
+                                  .arg(source.sourceTimecodeFrame.value_or(-1)));
+        }
+        for (const TimelinePreviewClip &clip : preview.clips) {
+            const PanelMedium *medium = cut.medium(reading.mediumOf(clip.sourceFile));
+            if (!medium || !medium->hasTimecode || !clip.sourceTimecodeFrame)
+                continue;
+            const qint64 expected = medium->timecode + std::llround(clip.inFrames / fps * medium->rate.fps());
+            if (*clip.sourceTimecodeFrame != expected ||
+                std::abs(clip.sourceTimecodeFPS.value_or(0) - medium->rate.fps()) > 0.01 ||
+                clip.sourceTimecodeDropFrame.value_or(false) != medium->rate.dropFrame)
+                faults.append(
+                    u"the %1 clip of %2 at %3 starts on its own %4 at %5; read %6 at %7%8"_s
+                        .arg(clip.trackType, medium->name, sequenceLabel(cut, clip.startFrames / fps))
+                        .arg(panelTimecodeLabel(expected, medium->rate))
+                        .arg(medium->rate.fps(), 0, 'f', 3)
+                        .arg(panelTimecodeLabel(
+                            *clip.sourceTimecodeFrame,
+                            PanelRate{int(std::lround(clip.sourceTimecodeFPS.value_or(25))),
+                                      clip.sourceTimecodeFPS.value_or(25) !=
+                                          std::round(clip.sourceTimecodeFPS.value_or(25)),
+                                      clip.sourceTimecodeDropFrame.value_or(false)}))
+                        .arg(clip.sourceTimecodeFPS.value_or(0), 0, 'f', 3)
+                        .arg(clip.sourceTimecodeDropFrame.value_or(false) ? u" drop frame"_s : QString()));
+        }
+        return faults;
+    }
+
+    // The client's mix plan of a preview, with the levels its own reading sets, against the truth:
+    // every planned clip plays a stretch the editor sounds, at its level a quarter, half and three
+    // quarters of the way in.
+    static Faults planFaults(const PanelCut &cut, const Reading &reading, const EditorPlays &plays)
+    {
+        Faults faults;
+        auto plan = audioMixdownClips(*reading.preview);
+        if (!plan)
+            return {{{}, u"the client plans no mix of it"_s}};
+        const auto planned = withClipLevels(std::move(*plan), timelineLevels(reading.sanitized->xml));
+        const double frame = cut.frameSeconds();
+        const auto channelOf = [&](const TimelineAudioMixdownClip &clip) {
+            const auto file = std::ranges::find(reading.preview->sourceFiles, clip.assetID.rawValue,
+                                                &TimelinePreviewSourceFile::fileID);
+            return soundedChannel(clip.sourceChannel,
+                                  file != reading.preview->sourceFiles.end() ? file->audioChannelCount : 0);
+        };
+        for (const TimelineAudioMixdownClip &clip : planned) {
+            const QString medium = reading.mediumOf(clip.assetID.rawValue);
+            const double at = clip.startMilliseconds / 1000.0, length = clip.durationMilliseconds / 1000.0;
+            const double in = clip.offsetMilliseconds / 1000.0;
+            const double taken = clip.sourceDurationMilliseconds.value_or(clip.durationMilliseconds) / 1000.0;
+            const auto truth = std::ranges::find_if(plays.heard, [&](const PlayedStretch &e) {
+                return e.medium == medium && e.channel == channelOf(clip) && std::abs(e.at - at) <= frame &&
+                       std::abs(e.in - in) <= frame && std::abs(e.end - e.at - length) <= frame &&
+                       std::abs(e.out() - e.in - taken) <= 1.5 * frame;
+            });
+            if (truth == plays.heard.end()) {
+                faults.append({areaOf(cut, {medium, at, at + length, in}),
+                               u"the mix plays %1 ch %2 at %3 from %4 s for %5 s, which the editor does not"_s
+                                   .arg(medium)
+                                   .arg(channelOf(clip))
+                                   .arg(sequenceLabel(cut, at))
+                                   .arg(in)
+                                   .arg(length)});
+                continue;
+            }
+            for (const double share : {0.25, 0.5, 0.75}) {
+                const double t = length * share;
+                double decibels = 0;
+                const auto &gain = clip.level.gain;
+                if (!gain.isEmpty()) {
+                    const double ms = t * 1000;
+                    decibels = gain.front().decibels;
+                    for (qsizetype k = 1; k < gain.size(); ++k)
+                        if (ms >= gain[k - 1].atMilliseconds)
+                            decibels =
+                                ms >= gain[k].atMilliseconds ||
+                                        gain[k].atMilliseconds == gain[k - 1].atMilliseconds
+                                    ? gain[k].decibels
+                                    : gain[k - 1].decibels +
+                                          (gain[k].decibels - gain[k - 1].decibels) *
+                                              (ms - gain[k - 1].atMilliseconds) /
+                                              double(gain[k].atMilliseconds - gain[k - 1].atMilliseconds);
+                }
+                const double expected = truth->decibelsAt(at + t);
+                if (std::abs(decibels - expected) > 0.25)
+                    faults.append({{},
+                                   u"the mix plays %1 ch %2 at %3 at %4 dB; the editor at %5 dB"_s.arg(medium)
+                                       .arg(truth->channel)
+                                       .arg(sequenceLabel(cut, at + t))
+                                       .arg(decibels, 0, 'f', 2)
+                                       .arg(expected, 0, 'f', 2)});
+            }
+        }
+        if (planned.size() != plays.heard.size())
+            faults.append({{},
+                           u"the mix plans %1 clips; the editor sounds %2 stretches"_s.arg(planned.size())
+                               .arg(plays.heard.size())});
+        return faults;
+    }
+
+    // Every check of a story of `cut` saved for either editor and as an edit list, its project's mix and
+    // timeline uploaded and its beats given: the faults of each in `faults`.
+    void savedStoryFaults(const PanelCut &cut, bool finalCut, const QString &tag, const QString &path,
+                          const SanitizedTimeline &sanitizedTimeline, const QString &storyId,
+                          const QJsonArray &beats, Faults &faults)
+    {
+        const EditorPlays &plays = finalCut ? cut.fcpxmlPlays : cut.xmemlPlays;
+        const SanitizedTimeline *sanitized = &sanitizedTimeline;
+        // The media where the user keeps them, each found by the client by its name.
+        const QString mediaFolder = QFileInfo(path).absolutePath() + u"/Media"_s;
+        QVERIFY(QDir().mkpath(mediaFolder));
+        QHash<QString, QString> relinked;
+        for (auto locator = sanitized->locatorByAssetID.cbegin();
+             locator != sanitized->locatorByAssetID.cend(); ++locator) {
+            const QString local = mediaFolder + u'/' + mediumNameOfLocator(*locator);
+            QFile placeholder(local);
+            QVERIFY(placeholder.open(QIODevice::WriteOnly));
+            relinked.insert(locator.key(), QUrl::fromLocalFile(local).toString(QUrl::FullyEncoded));
+        }
+        bool hasSequence = false;
+        const QList<ReferencedMedia> media = referencedMedia(path, &hasSequence);
+        // The sting is music to the editor in either dialect (its role, or its name and the clips of its
+        // surround laid apart): a story of quotes may leave it out from under the voices.
+        QSet<QString> music = musicMedia(finalCut ? cut.fcpxml : cut.xmeml);
+        for (const PanelMedium &medium : cut.media)
+            if (medium.kind == PanelMedium::Kind::sting)
+                music.insert(medium.name);
+        const QString rate = QString::number(cut.shape.sequence.fps(), 'f', cut.shape.sequence.ntsc ? 3 : 0);
+        const QString query = u"buffer=0&fps=%1&story_id=%2&xml_file_id=%3"_s.arg(rate, storyId, xmlId_);
+        for (const QString &editor : {QString(), u"premiere"_s, u"davinci"_s}) {
+            const HttpResult reply = savedNarrative(query, editor);
+            const QString name = editor.isEmpty() ? u"Final Cut"_s : editor;
+            QVERIFY2(reply.status == 200,
+                     qPrintable(name + u": "_s + QString::fromUtf8(reply.body.left(400))));
+            if (const QString kept = qEnvironmentVariable("TAVLIN_PANEL_CUTS"); !kept.isEmpty()) {
+                QFile file(kept + u'/' + tag + u" → "_s + name +
+                           (editor.isEmpty() ? u".fcpxml"_s : u".xml"_s));
+                if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+                    file.write(reply.body);
+            }
+            const TimelineDeliveryTarget target = editor.isEmpty()        ? TimelineDeliveryTarget::finalCut
+                                                  : editor == u"premiere" ? TimelineDeliveryTarget::premiere
+                                                                          : TimelineDeliveryTarget::resolve;
+            if (QString fault = narrativeExportFault(reply.body, target, relinked, mediaFolder);
+                !fault.isEmpty())
+                faults.append({{}, name + u": "_s + fault});
+            const auto local = TimelineLocatorRederiver::rehydrateLocators(reply.body, relinked);
+            if (!local) {
+                faults.append(
+                    {{}, name + u": its references are not re-derived (%1)"_s.arg(int(local.error()))});
+                continue;
+            }
+            if (QString fault = exportedTimelineFault(*local, target, mediaFolder, media); !fault.isEmpty())
+                faults.append({{}, name + u": "_s + fault});
+            if (QString fault = mediumTimecodeFault(reply.body, target, plays.timecodes); !fault.isEmpty())
+                faults.append({{}, name + u": "_s + fault});
+            QString problem;
+            const auto story = previewTimeline(*cloud_, token_, reply.body, &problem);
+            if (!story) {
+                faults.append({{}, name + u": the saved timeline cannot be read: "_s + problem});
+                continue;
+            }
+            if (qEnvironmentVariableIsSet("PANEL_DEBUG"))
+                for (const TimelinePreviewClip &c : story->clips)
+                    if (c.startFrames > 7100 && c.startFrames < 7200)
+                        qDebug() << name << c.trackType << c.name << c.startFrames << c.endFrames
+                                 << c.inFrames << c.outFrames << c.speed.value_or(-1);
+            faults += storyFaults(cut, plays, *story, sanitized->locatorByAssetID, beats, music, name,
+                                  !finalCut && editor.isEmpty());
+        }
+        const HttpResult edl =
+            get(u"/export/markers"_s,
+                u"fps=%1&format=edl&story_id=%2&xml_file_id=%3"_s.arg(rate, storyId, xmlId_));
+        QCOMPARE(edl.status, 200);
+        if (const QString kept = qEnvironmentVariable("TAVLIN_PANEL_CUTS"); !kept.isEmpty()) {
+            QFile file(kept + u'/' + tag + u" → markers.edl"_s);
+            if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+                file.write(edl.body);
+        }
+        for (Fault fault : editListFaults(cut, plays, edl.body)) {
+            fault.text.prepend(u"edit list: "_s);
+            faults.append(fault);
+        }
+    }
+
+    // Every fault found fails the check but those of an area being fixed now, where the cut shows
+    // one: those are expected to fail it, and pass it once fixed.
+    static void verifyFaults(const Faults &faults, const QString &what)
+    {
+        const QStringList expected = expectedFaults(what);
+        // Where TAVLIN_PANEL_AREAS is set, every area a check finds faults of is said with its first fault,
+        // to keep the table below true by hand.
+        if (qEnvironmentVariableIsSet("TAVLIN_PANEL_AREAS")) {
+            QMap<QString, QString> first;
+            for (const Fault &fault : faults)
+                if (!fault.area.isEmpty() && !first.contains(fault.area))
+                    first.insert(fault.area, fault.text);
+            for (auto area = first.cbegin(); area != first.cend(); ++area)
+                qInfo().noquote() << u"area %1 of %2/%3: %4"_s.arg(
+                    area.key(), what, QString::fromLatin1(QTest::currentDataTag()), area.value());
+        }
+        for (const QString &area : expected) {
+            QStringList of;
+            for (const Fault &fault : faults)
+                if (fault.area == area)
+                    of.append(fault.text);
+            QEXPECT_FAIL("", qPrintable(knownFaults().value(area)), Continue);
+            QVERIFY2(of.isEmpty(), qPrintable(what + u": "_s + joined(of)));
+        }
+        QStringList others;
+        for (const Fault &fault : faults)
+            if (!expected.contains(fault.area))
+                others.append(fault.text);
+        QVERIFY2(others.isEmpty(), qPrintable(what + u": "_s + joined(others, 20)));
+    }
+    static Faults asFaults(const QStringList &texts)
+    {
+        Faults faults;
+        for (const QString &text : texts)
+            faults.append({{}, text});
+        return faults;
+    }
+
+private slots:
+    void initTestCase() { startCloud(); }
+
+    void eachFormIsOneItsEditorWrites_data() { cutRows(true); }
+
+    // Each cut is a timeline its editors would write: the FCPXML valid against the definition of
+    // its version, the XMEML well formed, and both reading the same media the truth names, with the
+    // media's own lengths, channels and rates.
+    void eachFormIsOneItsEditorWrites()
+    {
+        QFETCH(int, row);
+        const PanelCut &cut = cutOf(row);
+        QVERIFY(!cut.clips.isEmpty());
+        QVERIFY(cut.frames > 0);
+        const QString version = cut.shape.fcpxmlAssetSrc ? u"1.8"_s : u"1.11"_s;
+        QString lint;
+        if (haveSharedFixtures())
+            QVERIFY2(validAgainstDtd(cut.fcpxml, version, lint), qPrintable(lint));
+        QXmlStreamReader xml(cut.xmeml);
+        while (!xml.atEnd())
+            xml.readNext();
+        QVERIFY2(!xml.hasError(), qPrintable(xml.errorString()));
+        for (const bool finalCut : {true, false}) {
+            const QString path = writtenCut(cut, finalCut, QString::fromLatin1(QTest::currentDataTag()));
+            bool hasSequence = false;
+            const QList<ReferencedMedia> media = referencedMedia(path, &hasSequence);
+            QVERIFY(hasSequence);
+            for (const PanelMedium &medium : cut.media) {
+                const auto found = std::ranges::find(media, medium.name, &ReferencedMedia::fileName);
+                QVERIFY2(found != media.end(), qPrintable(medium.name));
+                // The media writer counts an XMEML file's frames at its timebase, 1000/1001 short of an
+                // NTSC rate's.
+                if (medium.kind != PanelMedium::Kind::still)
+                    QVERIFY2(std::abs(found->seconds - medium.seconds()) < 0.002 * medium.seconds() + 0.05,
+                             qPrintable(u"%1 in %2: %3 s, the medium %4 s"_s.arg(medium.name, path)
+                                            .arg(found->seconds)
+                                            .arg(medium.seconds())));
+                QCOMPARE(found->channels, medium.channels > 0 ? medium.channels : found->channels);
+            }
+        }
+        qInfo().noquote() << cut.shape.sequenceName << cut.clips.size() << u"clips,"_s << cut.media.size()
+                          << u"media,"_s << cut.dissolves.size() << u"dissolves,"_s << cut.seconds()
+                          << u"s; FCPXML"_s << cut.fcpxml.size() << u"bytes, XMEML"_s << cut.xmeml.size()
+                          << u"bytes"_s;
+    }
+
+    void theClientCleansAndDrawsEachCut_data() { cutRows(false); }
+
+    // The sanitizer keeps every structure and leaves no drive, folder or share of a medium, and
+    // gives the references back; the local overview reads the sequence's rate and first timecode,
+    // and, where it draws the cut (no transitions or titles), its name, length and clips.
+    void theClientCleansAndDrawsEachCut()
+    {
+        QFETCH(int, row);
+        QFETCH(bool, finalCut);
+        const PanelCut &cut = cutOf(row);
+        const QByteArray original = finalCut ? cut.fcpxml : cut.xmeml;
+        const QString path = writtenCut(cut, finalCut, QString::fromLatin1(QTest::currentDataTag()));
+        const auto sanitized = defaultTimelineSanitizer().sanitize(path);
+        QVERIFY(sanitized);
+        const QString cleaned = QUrl::fromPercentEncoding(sanitized->xml);
+        for (const PanelMedium &medium : cut.media) {
+            const QString folder =
+                medium.path.left(std::max(medium.path.lastIndexOf(u'/'), medium.path.lastIndexOf(u'\\')));
+            for (const QString &form : {folder, QString(folder).replace(u'\\', u'/')})
+                QVERIFY2(!cleaned.contains(form, Qt::CaseInsensitive), qPrintable(form));
+        }
+        for (const char *markup :
+             {"<mc-clip", "<mc-source", "<multiclip", "<transition", "<transitionitem", "<timeMap", "<title ",
+              "<caption ", "<video ", "<conform-rate", "<generatoritem", "<stillframe",
+              "<audio-channel-source", "<keyframe", "enabled=\"0\""})
+            QVERIFY2(sanitized->xml.count(markup) == original.count(markup), markup);
+        QSet<QString> named;
+        for (const QString &locator : sanitized->locatorByAssetID)
+            named.insert(mediumNameOfLocator(locator));
+        for (const PanelMedium &medium : cut.media)
+            QVERIFY2(named.contains(medium.name), qPrintable(medium.name));
+        const auto rederived =
+            TimelineLocatorRederiver::rehydrateLocators(sanitized->xml, sanitized->locatorByAssetID);
+        QVERIFY(rederived);
+        QCOMPARE(mediaReferences(*rederived), mediaReferences(original));
+        QCOMPARE(unmixableSounds(original).size(), 0);
+
+        using namespace MaterialsLocalXMLOverviewParser;
+        const bool drawable = !original.contains("<transition") && !original.contains("<title ") &&
+                              !original.contains("<generatoritem") && !original.contains("<caption ");
+        const auto start = parseSequenceStart(original);
+        QVERIFY2(start, "the overview cannot read the sequence's start");
+        QCOMPARE(start->timebase, qint64(cut.shape.sequence.timebase));
+        QCOMPARE(start->ntsc, cut.shape.sequence.ntsc);
+        QCOMPARE(start->sequenceTimecodeFrame, std::optional<qint64>(cut.startFrame));
+        QCOMPARE(start->sequenceTimecodeDropFrame.value_or(false), cut.shape.sequence.dropFrame);
+        if (drawable) {
+            const auto overview = parse(original);
+            QVERIFY2(overview, "the overview does not draw a cut without transitions or titles");
+            QCOMPARE(overview->sequenceName, std::optional<QString>(cut.shape.sequenceName));
+            QCOMPARE(overview->durationFrames, cut.frames);
+            QVERIFY(!overview->clips.isEmpty());
+        }
+    }
+
+    void theOverviewDrawsEachClip_data() { cutRows(true); }
+
+    // Where the files stage draws a cut itself (no transitions or titles), each picture it draws is one
+    // the editor shows, from its point of its medium at its speed, names its own timecode there at its
+    // own rate and the angle of a multicam clip; and both dialects of one cut are drawn alike.
+    void theOverviewDrawsEachClip()
+    {
+        QFETCH(int, row);
+        const PanelCut &cut = cutOf(row);
+        if (cut.fcpxml.contains("<transition") || cut.fcpxml.contains("<title ") ||
+            cut.fcpxml.contains("<caption "))
+            QSKIP("The overview draws no timeline with transitions or titles; it reads the start of those.");
+        const double fps = cut.shape.sequence.fps();
+        const auto isPicture = [](const PanelClip &c) {
+            return c.kind == PanelClip::Kind::shot || c.kind == PanelClip::Kind::still ||
+                   c.kind == PanelClip::Kind::multicam || c.kind == PanelClip::Kind::cutaway;
+        };
+        // What the overview says of a clip the editor placed: its medium's own timecode at the clip's
+        // in point and at what rate, its speed and its angle.
+        struct Drawn
+        {
+            qint64 own = -1;
+            double rate = 0;
+            bool dropFrame = false;
+            double speed = 1;
+            QString angle;
+        };
+        QHash<bool, QHash<QString, Drawn>> drawnBy; // by dialect, by clip: "video 563..948 B013_….mov"
+        for (const bool finalCut : {true, false}) {
+            const auto overview = MaterialsLocalXMLOverviewParser::parse(finalCut ? cut.fcpxml : cut.xmeml);
+            QVERIFY2(overview, finalCut ? "FCPXML" : "XMEML");
+            Faults faults;
+            QSet<const PanelClip *> drawnPictures;
+            for (const TimelinePreviewClip &clip : overview->clips) {
+                // The overview names each clip as the editor did: the clip placed there by that name.
+                const bool picture = clip.trackType == u"video"_s;
+                const auto placed = std::ranges::find_if(cut.clips, [&](const PanelClip &c) {
+                    return c.at == clip.startFrames && c.at + c.frames == clip.endFrames &&
+                           c.name == clip.name && (picture ? isPicture(c) : c.kind != PanelClip::Kind::still);
+                });
+                if (placed == cut.clips.end()) {
+                    faults.append(
+                        {{},
+                         u"it draws the %1 clip \"%2\" over %3 to %4, which the editor placed nowhere"_s.arg(
+                             clip.trackType, clip.name, sequenceLabel(cut, clip.startFrames / fps),
+                             sequenceLabel(cut, clip.endFrames / fps))});
+                    continue;
+                }
+                // A clip the editor switched off: XMEML's overview draws it, FCPXML's leaves it out.
+                if (!placed->enabled)
+                    continue;
+                if (picture)
+                    drawnPictures.insert(&*placed);
+                const bool multicam = placed->kind == PanelClip::Kind::multicam;
+                const bool fromAngle = multicam && !picture;
+                const PanelMedium &medium = cut.media[fromAngle ? placed->soundMedium : placed->medium];
+                const double in =
+                    medium.kind == PanelMedium::Kind::still
+                        ? 0
+                        : double(fromAngle ? placed->soundIn : placed->in) * medium.rate.frameSeconds();
+                const double speed = fromAngle ? 1 : placed->speed;
+                const QString where = sequenceLabel(cut, clip.startFrames / fps);
+                const Drawn drawn{clip.sourceTimecodeFrame.value_or(-1), clip.sourceTimecodeFPS.value_or(0),
+                                  clip.sourceTimecodeDropFrame.value_or(false), clip.speed.value_or(1),
+                                  clip.angle.value_or(QString())};
+                drawnBy[finalCut].insert(u"%1 %2..%3 %4"_s.arg(clip.trackType)
+                                             .arg(clip.startFrames)
+                                             .arg(clip.endFrames)
+                                             .arg(medium.name),
+                                         drawn);
+                // Its point of the medium: the overview counts an XMEML item's in at the item's own rate and
+                // a multicam clip's in its multicam's frames, so its own timecode there says where.
+                if (std::abs(drawn.speed - speed) > 0.001)
+                    faults.append({{},
+                                   u"it draws the %1 of %2 at %3 at ×%4; the editor plays it at ×%5"_s.arg(
+                                       clip.trackType, medium.name, where, QString::number(drawn.speed),
+                                       QString::number(speed))});
+                if (medium.hasTimecode) {
+                    const qint64 own = medium.timecode + std::llround(in * medium.rate.fps());
+                    QString area;
+                    if (!finalCut && multicam && drawn.own < 0)
+                        area = multiclipArea;
+                    else if (finalCut && drawn.own == own && medium.rate.dropFrame && !drawn.dropFrame)
+                        area = ownDropFrameArea;
+                    else if (finalCut && medium.kind == PanelMedium::Kind::recorder &&
+                             std::abs(drawn.rate - medium.rate.fps()) > 0.01)
+                        area = recorderRateArea;
+                    if (drawn.own != own || std::abs(drawn.rate - medium.rate.fps()) > 0.01 ||
+                        drawn.dropFrame != medium.rate.dropFrame)
+                        faults.append(
+                            {area,
+                             u"the %1 of %2 at %3 starts on its own %4 (%5) at %6%7; drawn at %8 at "
+                             u"%9%10"_s.arg(clip.trackType, medium.name, where,
+                                            panelTimecodeLabel(own, medium.rate), QString::number(own),
+                                            QString::number(medium.rate.fps(), 'f', 3),
+                                            medium.rate.dropFrame ? u" DF"_s : QString(),
+                                            QString::number(drawn.own), QString::number(drawn.rate, 'f', 3),
+                                            drawn.dropFrame ? u" DF"_s : QString())});
+                }
+                // A multicam clip names the angle it shows or sounds.
+                if (multicam) {
+                    const QString angle = picture ? u"Камера "_s + medium.name.left(1) : u"Рекордер"_s;
+                    if (drawn.angle != angle)
+                        faults.append(
+                            {!finalCut && drawn.angle.isEmpty() ? multiclipArea : QString(),
+                             u"the %1 of the multicam clip at %2 is drawn from angle \"%3\", not %4"_s.arg(
+                                 clip.trackType, where, drawn.angle, angle)});
+                }
+            }
+            for (const PanelClip &c : cut.clips)
+                if (isPicture(c) && c.enabled && !drawnPictures.contains(&c))
+                    faults.append({{},
+                                   u"it draws no picture of \"%1\" over %2 to %3"_s.arg(
+                                       c.name, sequenceLabel(cut, c.at / fps),
+                                       sequenceLabel(cut, (c.at + c.frames) / fps))});
+            verifyFaults(faults, finalCut ? u"overview of FCPXML"_s : u"overview of XMEML"_s);
+        }
+        // Both dialects of one cut drawn alike, clip for clip (the sound as each lays its channels out).
+        Faults unlike;
+        const QHash<QString, Drawn> &fromFinalCut = drawnBy[true], &fromXmeml = drawnBy[false];
+        for (auto clip = fromFinalCut.cbegin(); clip != fromFinalCut.cend(); ++clip) {
+            const auto other = fromXmeml.constFind(clip.key());
+            if (other == fromXmeml.cend()) {
+                if (clip.key().startsWith(u"video"_s))
+                    unlike.append({{}, u"only the FCPXML draws "_s + clip.key()});
+                continue;
+            }
+            const Drawn &f = *clip, &x = *other;
+            const bool multicamOfXmeml = x.own < 0 && !f.angle.isEmpty();
+            // A still has no timecode of its own to compare (the FCPXML's overview says 0).
+            const PanelMedium *medium = cut.medium(clip.key().section(u' ', 2));
+            if (medium && !medium->hasTimecode)
+                continue;
+            const auto differ = [&](const QString &what, const QString &a, const QString &b,
+                                    const QString &area) {
+                if (a != b)
+                    unlike.append({area, u"%1: %2 from the FCPXML, %3 from the XMEML (%4)"_s.arg(
+                                             what, a, b, clip.key())});
+            };
+            differ(u"own timecode"_s, QString::number(f.own), QString::number(x.own),
+                   multicamOfXmeml    ? multiclipArea
+                   : f.rate != x.rate ? recorderRateArea
+                                      : QString());
+            differ(u"its rate"_s, QString::number(f.rate, 'f', 3), QString::number(x.rate, 'f', 3),
+                   multicamOfXmeml    ? multiclipArea
+                   : f.rate != x.rate ? recorderRateArea
+                                      : QString());
+            differ(u"drop frame"_s, f.dropFrame ? u"yes"_s : u"no"_s, x.dropFrame ? u"yes"_s : u"no"_s,
+                   multicamOfXmeml ? multiclipArea
+                   : !f.dropFrame  ? ownDropFrameArea
+                                   : QString());
+            differ(u"speed"_s, QString::number(f.speed), QString::number(x.speed), {});
+            differ(u"angle"_s, f.angle, x.angle, multicamOfXmeml ? multiclipArea : QString());
+        }
+        for (auto clip = fromXmeml.cbegin(); clip != fromXmeml.cend(); ++clip)
+            if (clip.key().startsWith(u"video"_s) && !fromFinalCut.contains(clip.key()))
+                unlike.append({{}, u"only the XMEML draws "_s + clip.key()});
+        verifyFaults(unlike, u"overviews of the two dialects"_s);
+    }
+
+    void thePreviewPlaysWhatTheEditorPlays_data() { cutRows(false); }
+
+    // The stand-in's preview of the cleaned cut sounds every stretch the editor sounds, from its
+    // point of its medium at its speed on its channel, shows every picture it shows, names each
+    // medium's own timecode at its own rate and each clip's at its in point, and the client's mix
+    // plan of it plays each stretch at the editor's level.
+    void thePreviewPlaysWhatTheEditorPlays()
+    {
+        QFETCH(int, row);
+        QFETCH(bool, finalCut);
+        const PanelCut &cut = cutOf(row);
+        const EditorPlays &plays = finalCut ? cut.fcpxmlPlays : cut.xmemlPlays;
+        const Reading reading = read(cut, finalCut, QString::fromLatin1(QTest::currentDataTag()));
+        QVERIFY2(reading.preview, qPrintable(reading.problem));
+        const TimelinePreviewResponse &preview = *reading.preview;
+        QCOMPARE(preview.dialect, finalCut ? u"fcpxml"_s : u"xmeml"_s);
+        QCOMPARE(preview.sequenceName, std::optional<QString>(cut.shape.sequenceName));
+        QCOMPARE(preview.timebase, qint64(cut.shape.sequence.timebase));
+        QCOMPARE(preview.ntsc, cut.shape.sequence.ntsc);
+        QCOMPARE(preview.durationFrames, cut.frames);
+        QCOMPARE(preview.sequenceTimecodeFrame, std::optional<qint64>(cut.startFrame));
+        QCOMPARE(preview.sequenceTimecodeDropFrame.value_or(false), cut.shape.sequence.dropFrame);
+        if (!preview.parseWarnings.isEmpty())
+            qInfo().noquote() << u"warnings:"_s << preview.parseWarnings.join(u" | "_s);
+
+        // A dissolve's pictures either run on under it, as the editor shows them, or meet at its edit point.
+        const Faults shown = stretchFaults(cut, previewStretches(reading, u"video"_s), cut.shown,
+                                           u"picture"_s, false, cut.shownAtEdits);
+        verifyFaults(stretchFaults(cut, previewStretches(reading, u"audio"_s), plays.heard, u"sound"_s, true,
+                                   finalCut ? cut.fcpxmlHeardAtEdits : cut.xmemlHeardAtEdits),
+                     u"sound"_s);
+        verifyFaults(shown, u"pictures"_s);
+        verifyFaults(asFaults(timecodeFaults(cut, reading)), u"own timecodes"_s);
+        verifyFaults(planFaults(cut, reading, plays), u"mix plan"_s);
+    }
+
+    void theStoryTimelinesPlayTheCut_data() { cutRows(false); }
+
+    // A story over the cut's stills, dissolves, multicam and retimed clips, the hour it crosses and its
+    // ends, saved without head or tail for either editor and as an edit list: each passes the checks
+    // every export takes (the client's delivery check, the definitions, its references re-derived into
+    // the media folder, each medium's own timecode, its transitions and tracks), and, read back frame
+    // by frame, plays at each frame what the cut plays at the frame the beat quotes.
+    void theStoryTimelinesPlayTheCut()
+    {
+        QFETCH(int, row);
+        QFETCH(bool, finalCut);
+        const PanelCut &cut = cutOf(row);
+        const QString tag = QString::fromLatin1(QTest::currentDataTag());
+        const QString path = writtenCut(cut, finalCut, tag);
+        const auto sanitized = defaultTimelineSanitizer().sanitize(path);
+        QVERIFY(sanitized);
+        const QString mix = media_.filePath(u"mix-%1.m4a"_s.arg(row));
+        if (!QFileInfo::exists(mix))
+            QVERIFY(runBuiltFFmpeg({u"-f"_s, u"lavfi"_s, u"-i"_s,
+                                    u"sine=f=440:d=%1"_s.arg(cut.seconds(), 0, 'f', 3), u"-c:a"_s, u"aac"_s,
+                                    u"-b:a"_s, u"32k"_s, mix}));
+        QFile audio(mix);
+        QVERIFY(audio.open(QIODevice::ReadOnly));
+        uploadMixHeard(cut.shape.sequenceName, audio.readAll());
+        if (QTest::currentTestFailed())
+            return;
+        xmlId_ = cloud_->uploadFile(token_, projectId_, QFileInfo(path).fileName(), u"application/xml"_s,
+                                    sanitized->xml);
+        QVERIFY(!xmlId_.isEmpty());
+        const QString storyId = story()[u"id"_s].toString();
+        QVERIFY(!storyId.isEmpty());
+        // The story opens on the cut's last quote, then takes the others in the cut's order.
+        QJsonArray beats = beatsOver(cut, 12);
+        QVERIFY(beats.size() >= 3);
+        beats.prepend(beats.takeAt(beats.size() - 1));
+        giveStoryBeats(storyId, beats);
+        if (QTest::currentTestFailed())
+            return;
+
+        Faults faults;
+        savedStoryFaults(cut, finalCut, tag, path, *sanitized, storyId, beats, faults);
+        if (QTest::currentTestFailed())
+            return;
+        verifyFaults(faults, u"story"_s);
+    }
+
+    void sixHoursReadToTheirLastFrame_data()
+    {
+        QTest::addColumn<bool>("finalCut");
+        QTest::newRow("FCPXML") << true;
+        QTest::newRow("XMEML") << false;
+    }
+
+    // The panel at six hours, 3,096 cuts, as its finishing application writes it: every reader takes it
+    // whole, the last block as the first, and a story spread over all of it is saved and read back as
+    // one of a block is. The files stage's own overview keeps its bounds.
+    void sixHoursReadToTheirLastFrame()
+    {
+        QFETCH(bool, finalCut);
+        QElapsedTimer clock;
+        clock.start();
+        static const PanelCut cut = panelCut(livePanelShape(2026, 72));
+        const qint64 spine =
+            std::ranges::count_if(cut.clips, [](const PanelClip &clip) { return clip.host < 0; });
+        QCOMPARE(spine, qint64(72 * 43));
+        const QByteArray &original = finalCut ? cut.fcpxml : cut.xmeml;
+        QVERIFY(cut.seconds() > 6 * 3600 - 900 && cut.seconds() < 6 * 3600 + 900);
+        qInfo().noquote() << u"%1 s of %2 clips, %3 bytes, generated in %4 ms"_s.arg(cut.seconds())
+                                 .arg(cut.clips.size())
+                                 .arg(original.size())
+                                 .arg(clock.restart());
+        const QString tag = u"six hours "_s + (finalCut ? u"f"_s : u"x"_s);
+        const QString path = writtenCut(cut, finalCut, tag);
+        const auto sanitized = defaultTimelineSanitizer().sanitize(path);
+        QVERIFY2(sanitized, "the sanitizer refuses the six hours");
+        qInfo().noquote() << u"sanitized in %1 ms"_s.arg(clock.restart());
+
+        using namespace MaterialsLocalXMLOverviewParser;
+        const auto start = parseSequenceStart(original);
+        QVERIFY2(start || start.error().failure() == Failure::limitExceeded,
+                 "the overview neither reads the six hours' start nor says they are past its bounds");
+        if (start)
+            QCOMPARE(start->sequenceTimecodeFrame, std::optional<qint64>(cut.startFrame));
+        qInfo().noquote() << u"overview in %1 ms"_s.arg(clock.restart());
+
+        Reading reading;
+        reading.sanitized = *sanitized;
+        reading.preview = previewTimeline(*cloud_, token_, sanitized->xml, &reading.problem);
+        qInfo().noquote() << u"preview in %1 ms"_s.arg(clock.restart());
+        if (!finalCut)
+            QEXPECT_FAIL("", qPrintable(knownFaults().value(sixHoursArea)), Abort);
+        QVERIFY2(reading.preview, qPrintable(reading.problem.left(300)));
+        const EditorPlays &plays = finalCut ? cut.fcpxmlPlays : cut.xmemlPlays;
+        QCOMPARE(reading.preview->durationFrames, cut.frames);
+        verifyFaults(stretchFaults(cut, previewStretches(reading, u"audio"_s), plays.heard, u"sound"_s, true,
+                                   finalCut ? cut.fcpxmlHeardAtEdits : cut.xmemlHeardAtEdits),
+                     u"sound"_s);
+        verifyFaults(stretchFaults(cut, previewStretches(reading, u"video"_s), cut.shown, u"picture"_s, false,
+                                   cut.shownAtEdits),
+                     u"pictures"_s);
+        verifyFaults(asFaults(timecodeFaults(cut, reading)), u"own timecodes"_s);
+        verifyFaults(planFaults(cut, reading, plays), u"mix plan"_s);
+        qInfo().noquote() << u"checked in %1 ms"_s.arg(clock.restart());
+
+        // A story of a beat every few blocks from the first minutes to the last.
+        const QJsonArray beats = beatsOver(cut, 60);
+        QVERIFY(beats.size() >= 40);
+        uploadMixHeard(cut.shape.sequenceName, QByteArray(4096, 'p'), QJsonDocument(beats).toJson());
+        if (QTest::currentTestFailed())
+            return;
+        xmlId_ = cloud_->uploadFile(token_, projectId_, QFileInfo(path).fileName(), u"application/xml"_s,
+                                    sanitized->xml);
+        QVERIFY(!xmlId_.isEmpty());
+        const QString storyId = story()[u"id"_s].toString();
+        QVERIFY(!storyId.isEmpty());
+        giveStoryBeats(storyId, beats);
+        if (QTest::currentTestFailed())
+            return;
+        Faults faults;
+        savedStoryFaults(cut, finalCut, tag, path, *sanitized, storyId, beats, faults);
+        qInfo().noquote() << u"story saved and read back in %1 ms"_s.arg(clock.restart());
+        verifyFaults(faults, u"story"_s);
+    }
+
+    void bothDialectsReadAlike_data() { cutRows(true); }
+
+    // The two dialects of one cut read as one: the sequence's start, and clip for clip its medium,
+    // its place, its point of the medium and that point's own timecode at the medium's rate, its
+    // speed and its angle.
+    void bothDialectsReadAlike()
+    {
+        QFETCH(int, row);
+        const PanelCut &cut = cutOf(row);
+        const QString tag = QString::fromLatin1(QTest::currentDataTag());
+        const Reading fcpxml = read(cut, true, tag + u" f"_s), xmeml = read(cut, false, tag + u" x"_s);
+        QVERIFY2(fcpxml.preview, qPrintable(fcpxml.problem));
+        QVERIFY2(xmeml.preview, qPrintable(xmeml.problem));
+        QCOMPARE(fcpxml.preview->sequenceTimecodeFrame, xmeml.preview->sequenceTimecodeFrame);
+        QCOMPARE(fcpxml.preview->sequenceTimecodeDropFrame, xmeml.preview->sequenceTimecodeDropFrame);
+        QCOMPARE(fcpxml.preview->durationFrames, xmeml.preview->durationFrames);
+        // One line a clip; a stereo or surround medium's channels, laid apart in XMEML, as one. A
+        // dissolve's pictures as they meet at its edit point: FCPXML's reading lists them so, XMEML's
+        // runs them on under it, and crossfaded sound alike.
+        const double fps = cut.shape.sequence.fps();
+        const auto lines = [&](const Reading &reading) {
+            QList<std::pair<QString, QString>> out; // line, area
+            for (TimelinePreviewClip clip : reading.preview->clips) {
+                if (!clip.sourceFile)
+                    continue;
+                const QString medium = reading.mediumOf(clip.sourceFile);
+                const PanelMedium *m = cut.medium(medium);
+                for (const auto &[from, to] : cut.dissolves) {
+                    const qint64 edit = (from + to) / 2;
+                    if (from <= clip.startFrames && clip.startFrames < edit) {
+                        if (clip.sourceTimecodeFrame && clip.sourceTimecodeFPS)
+                            *clip.sourceTimecodeFrame +=
+                                std::llround(double(edit - clip.startFrames) / fps * *clip.sourceTimecodeFPS);
+                        clip.inFrames += edit - clip.startFrames;
+                        clip.startFrames = edit;
+                    }
+                    if (edit < clip.endFrames && clip.endFrames <= to)
+                        clip.endFrames = edit;
+                }
+                const bool oneChannel =
+                    clip.trackType == u"audio"_s && m && m->kind == PanelMedium::Kind::recorder;
+                const QString line =
+                    u"%1 %2 %3..%4 from %5%6 own %7 at %8%9 ×%10 %11"_s.arg(clip.trackType, medium)
+                        .arg(clip.startFrames)
+                        .arg(clip.endFrames)
+                        .arg(clip.inFrames)
+                        .arg(oneChannel ? u" ch %1"_s.arg(clip.sourceTrackIndex.value_or(0)) : QString())
+                        // A medium without a timecode of its own (a photo, a music file) has none to
+                        // compare: FCPXML's asset start says 0 where XMEML's file says nothing.
+                        .arg(clip.sourceTimecodeFrame && m && m->hasTimecode
+                                 ? QString::number(*clip.sourceTimecodeFrame)
+                                 : u"-"_s)
+                        .arg(m && m->hasTimecode ? clip.sourceTimecodeFPS.value_or(0) : 0, 0, 'f', 3)
+                        .arg(m && m->hasTimecode && clip.sourceTimecodeDropFrame.value_or(false) ? u" DF"_s
+                                                                                                 : QString())
+                        .arg(clip.speed.value_or(1))
+                        .arg(clip.angle.value_or(u"(no angle)"_s));
+                const QString area = areaOf(cut, {medium, clip.startFrames / fps, clip.endFrames / fps});
+                if (std::ranges::find(out, line, &std::pair<QString, QString>::first) == out.end())
+                    out.append({line, area});
+            }
+            std::ranges::sort(out);
+            return out;
+        };
+        const auto fromFinalCut = lines(fcpxml), fromXmeml = lines(xmeml);
+        Faults onlyOne;
+        const auto in = [](const QList<std::pair<QString, QString>> &list, const QString &line) {
+            return std::ranges::find(list, line, &std::pair<QString, QString>::first) != list.end();
+        };
+        for (const auto &[line, area] : fromFinalCut)
+            if (!in(fromXmeml, line))
+                onlyOne.append({area, u"FCPXML only: "_s + line});
+        for (const auto &[line, area] : fromXmeml)
+            if (!in(fromFinalCut, line))
+                onlyOne.append({area, u"XMEML only: "_s + line});
+        verifyFaults(onlyOne, u"the two dialects"_s);
+    }
+};
+
+TAVLIN_TEST(PanelCutDevCloudTest)
+
+} // namespace panel_cut_dev_cloud_test
+
+#include "PanelCutDevCloudTest.moc"

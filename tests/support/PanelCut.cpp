@@ -1,0 +1,1729 @@
+#include "support/PanelCut.h"
+
+#include <QHash>
+#include <QRegularExpression>
+#include <QStringList>
+#include <QUrl>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <numeric>
+
+using namespace Qt::StringLiterals;
+
+namespace tavlin::test {
+
+// The helpers keep a namespace named after the file: the support sources share unity batches.
+namespace panel_cut {
+
+class PanelDice
+{
+public:
+    explicit PanelDice(quint32 seed) : state_(quint64(seed) * 0x9E3779B97F4A7C15ull + 1) {}
+    // Uniform in [from, to].
+    qint64 between(qint64 from, qint64 to)
+    {
+        state_ = state_ * 6364136223846793005ull + 1442695040888963407ull;
+        return from + qint64((state_ >> 33) % quint64(to - from + 1));
+    }
+    bool chance(int percent) { return between(1, 100) <= percent; }
+    template<typename T> const T &pick(const QList<T> &from) { return from.at(between(0, from.size() - 1)); }
+    QString hex(int digits)
+    {
+        QString text;
+        for (int k = 0; k < digits; ++k)
+            text += QChar::fromLatin1("0123456789ABCDEF"[between(0, 15)]);
+        return text;
+    }
+
+private:
+    quint64 state_;
+};
+
+// An exact time in seconds.
+struct Ratio
+{
+    qint64 num = 0;
+    qint64 den = 1;
+
+    static Ratio of(__int128 num, __int128 den)
+    {
+        if (den < 0) {
+            num = -num;
+            den = -den;
+        }
+        __int128 a = num < 0 ? -num : num, b = den;
+        while (b != 0) {
+            const __int128 t = a % b;
+            a = b;
+            b = t;
+        }
+        const __int128 common = a == 0 ? 1 : a;
+        return {qint64(num / common), qint64(den / common)};
+    }
+    double seconds() const { return double(num) / double(den); }
+};
+
+Ratio operator+(Ratio a, Ratio b)
+{
+    return Ratio::of(__int128(a.num) * b.den + __int128(b.num) * a.den, __int128(a.den) * b.den);
+}
+Ratio operator-(Ratio a, Ratio b)
+{
+    return a + Ratio{-b.num, b.den};
+}
+Ratio operator*(Ratio a, qint64 times)
+{
+    return Ratio::of(__int128(a.num) * times, a.den);
+}
+bool operator<(Ratio a, Ratio b)
+{
+    return __int128(a.num) * b.den < __int128(b.num) * a.den;
+}
+
+Ratio frameOf(const PanelRate &rate)
+{
+    return Ratio::of(rate.frameNumerator(), rate.frameDenominator());
+}
+Ratio framesOf(qint64 frames, const PanelRate &rate)
+{
+    return frameOf(rate) * frames;
+}
+// Whole frames of `rate` in a time that holds a whole number of them.
+qint64 wholeFrames(Ratio time, const PanelRate &rate)
+{
+    const Ratio frame = frameOf(rate);
+    return qint64(__int128(time.num) * frame.den / (__int128(time.den) * frame.num));
+}
+// The time rounded down to whole multiples of `grid`.
+Ratio floorTo(Ratio time, Ratio grid)
+{
+    const __int128 scaled = __int128(time.num) * grid.den;
+    const __int128 per = __int128(time.den) * grid.num;
+    __int128 count = scaled / per;
+    if (scaled % per != 0 && scaled < 0)
+        --count;
+    return Ratio::of(count * grid.num, grid.den);
+}
+Ratio ceilTo(Ratio time, Ratio grid)
+{
+    const Ratio down = floorTo(time, grid);
+    return down < time ? down + grid : down;
+}
+qint64 lcm64(qint64 a, qint64 b)
+{
+    return a / std::gcd(a, b) * b;
+}
+// The least common multiple of two times.
+Ratio lcmOf(Ratio a, Ratio b)
+{
+    return Ratio::of(lcm64(a.num, b.num), std::gcd(a.den, b.den));
+}
+// The fewest frames of `sequence` that hold a whole number of frames of `other`.
+qint64 sequenceGrid(const PanelRate &sequence, const PanelRate &other)
+{
+    const __int128 a = __int128(other.frameNumerator()) * sequence.frameDenominator();
+    const __int128 b = __int128(sequence.frameNumerator()) * other.frameDenominator();
+    __int128 x = a, y = b;
+    while (y != 0) {
+        const __int128 t = x % y;
+        x = y;
+        y = t;
+    }
+    return qint64(a / x);
+}
+
+// A time as Final Cut writes it: whole seconds, or a fraction over the denominator of the rate it
+// counts in where that holds it whole.
+QString fcpTime(Ratio time, qint64 denominator)
+{
+    if (time.num == 0)
+        return u"0s"_s;
+    if (time.den == 1)
+        return u"%1s"_s.arg(time.num);
+    if (denominator % time.den == 0)
+        return u"%1/%2s"_s.arg(time.num * (denominator / time.den)).arg(denominator);
+    return u"%1/%2s"_s.arg(time.num).arg(time.den);
+}
+
+QString escaped(const QString &text)
+{
+    return text.toHtmlEscaped();
+}
+
+QString decibelText(double decibels)
+{
+    return QString::number(decibels, 'f', 1).remove(QRegularExpression(u"\\.0$"_s)) + u"dB"_s;
+}
+
+QString gainText(double decibels)
+{
+    return QString::number(std::pow(10.0, decibels / 20), 'g', 6);
+}
+
+// A medium's locator as FCPXML names it and as XMEML does.
+QString encodedSegments(const QString &path, QChar separator)
+{
+    QStringList segments;
+    for (const QString &segment : path.split(separator, Qt::SkipEmptyParts))
+        segments.append(QString::fromLatin1(QUrl::toPercentEncoding(segment)));
+    return segments.join(u'/');
+}
+
+QString fcpxmlLocator(const PanelMedium &medium)
+{
+    if (medium.path.size() > 2 && medium.path[1] == u':')
+        return u"file:///"_s + medium.path.left(2) + u'/' + encodedSegments(medium.path.mid(3), u'\\');
+    return QString::fromLatin1(QUrl::fromLocalFile(medium.path).toEncoded());
+}
+
+QString xmemlLocator(const PanelMedium &medium)
+{
+    if (medium.path.size() > 2 && medium.path[1] == u':')
+        return u"file://localhost/"_s + medium.path.left(1) + u"%3a/"_s +
+               encodedSegments(medium.path.mid(3), u'\\');
+    return u"file://localhost/"_s + encodedSegments(medium.path, u'/');
+}
+
+QString formatName(const PanelRate &rate, bool interlaced)
+{
+    if (interlaced)
+        return u"FFVideoFormat1080i%1"_s.arg(rate.timebase * 2);
+    if (rate.ntsc)
+        return u"FFVideoFormat1080p%1"_s.arg(rate.timebase == 24   ? u"2398"_s
+                                             : rate.timebase == 30 ? u"2997"_s
+                                                                   : u"5994"_s);
+    return u"FFVideoFormat1080p%1"_s.arg(rate.timebase);
+}
+
+QString xmemlRate(const PanelRate &rate)
+{
+    return u"<rate><timebase>%1</timebase><ntsc>%2</ntsc></rate>"_s.arg(rate.timebase)
+        .arg(rate.ntsc ? u"TRUE"_s : u"FALSE"_s);
+}
+
+QString xmemlLabel(qint64 frames, const PanelRate &rate)
+{
+    QString label = panelTimecodeLabel(frames, rate);
+    if (rate.dropFrame)
+        label.replace(u':', u';');
+    return label;
+}
+
+struct Speaker
+{
+    QString name;
+    QString role;
+};
+
+const QList<Speaker> &panelSpeakers()
+{
+    static const QList<Speaker> speakers{{u"Анна Лебедева"_s, u"модератор"_s},
+                                         {u"Tom O'Neill"_s, u"urban planner"_s},
+                                         {u"Ирина Ковалёва"_s, u"архитектор"_s},
+                                         {u"Пётр Ильин"_s, u"депутат & инженер"_s}};
+    return speakers;
+}
+
+const QList<QString> &captionLines()
+{
+    static const QList<QString> lines{u"Город растёт быстрее, чем мы строим дороги."_s,
+                                      u"We asked the people who live there first."_s,
+                                      u"«Набережная» — это не парк, это улица."_s,
+                                      u"Half of the budget goes to the bridges & tunnels."_s,
+                                      u"Мы не успеем к 2030 году, если не начнём сейчас."_s,
+                                      u"Nobody wants a car to cross the river."_s};
+    return lines;
+}
+
+// What the generator keeps of a clip while it places the block: the own time of its medium at its
+// first frame, before the media of the block exist.
+struct Placed
+{
+    PanelClip clip;
+    int camera = -1;     // shots: the camera; -1 otherwise
+    bool lavOf = false;  // a lav: placed under the spine clip before it
+    Ratio source{};      // own time (seconds from midnight) of the medium at `at`
+    Ratio soundSource{}; // a multicam clip: the sounded angle's
+    int phone = -1;      // a cutaway: its medium, made at once
+};
+
+class Builder
+{
+public:
+    explicit Builder(const PanelShape &shape) : shape_(shape), dice_(shape.seed) {}
+
+    PanelCut build();
+
+private:
+    const PanelShape &shape_;
+    PanelDice dice_;
+    PanelCut cut_;
+    QList<PanelClip> spine_;
+    QList<PanelClip> connected_;
+    int stillNumber_ = 4100;
+    int phoneNumber_ = 2310;
+    int sting_ = -1;
+
+    Ratio sequenceFrame() const { return frameOf(shape_.sequence); }
+    bool windows() const { return shape_.windowsPaths; }
+    QString root() const { return windows() ? u"C:\\Панель 14.09"_s : u"/Volumes/PANEL_RAID/Панель 14.09"_s; }
+    QString pathOf(const QString &folder, const QString &name) const
+    {
+        return windows() ? root() + u'\\' + folder + u'\\' + name : root() + u'/' + folder + u'/' + name;
+    }
+    // The grid every medium of the cut starts on, in seconds from midnight.
+    Ratio mediaGrid() const
+    {
+        Ratio grid = sequenceFrame();
+        for (const PanelRate &rate : shape_.cameras)
+            grid = lcmOf(grid, frameOf(rate));
+        grid = lcmOf(grid, frameOf(shape_.recorderRate));
+        if (shape_.phoneCutaways)
+            grid = lcmOf(grid, frameOf(PanelRate{30, true, false}));
+        // A cut at twice the speed starts on an even frame of its medium, so that its retimed in
+        // point is a whole frame too.
+        if (shape_.speedChanges && shape_.retimedWithSound)
+            grid = lcmOf(lcmOf(grid, frameOf(shape_.cameras.value(0)) * 2), frameOf(shape_.recorderRate) * 2);
+        return grid;
+    }
+    qint64 gridOf(const PanelRate &rate) const { return sequenceGrid(shape_.sequence, rate); }
+    qint64 cutLength(qint64 grid, qint64 shortest, qint64 longest)
+    {
+        const qint64 frames = dice_.between(shortest, longest);
+        return std::max(grid, frames / grid * grid);
+    }
+    int addMedium(PanelMedium medium)
+    {
+        cut_.media.append(std::move(medium));
+        return int(cut_.media.size()) - 1;
+    }
+    int stingMedium();
+    void placeBlock(int block, qint64 &sequenceAt, Ratio &event);
+};
+
+int Builder::stingMedium()
+{
+    if (sting_ >= 0)
+        return sting_;
+    PanelMedium sting;
+    sting.kind = PanelMedium::Kind::sting;
+    sting.name = u"Panel sting 5.1.wav"_s;
+    sting.path = pathOf(u"Музыка"_s, sting.name);
+    sting.rate = shape_.sequence;
+    sting.hasTimecode = false;
+    sting.frames = std::llround(10 * shape_.sequence.fps());
+    sting.channels = 6;
+    sting_ = addMedium(sting);
+    return sting_;
+}
+
+void Builder::placeBlock(int block, qint64 &sequenceAt, Ratio &event)
+{
+    const int n = shape_.cutsPerBlock;
+    enum class Slot { shot, still, multicam, replay, retimed };
+    QList<Slot> kinds(n, Slot::shot);
+    const bool allMulticam = shape_.multicamUses >= n;
+    if (allMulticam) {
+        kinds.fill(Slot::multicam);
+    } else {
+        if (shape_.multicamUses > 0 && n > shape_.multicamUses + 2) {
+            const qint64 from = dice_.between(1, n - shape_.multicamUses - 1);
+            for (int k = 0; k < shape_.multicamUses; ++k)
+                kinds[from + k] = Slot::multicam;
+        }
+        const auto freeSlot = [&](qint64 from) {
+            for (int tries = 0; tries < 200; ++tries) {
+                const qint64 k = dice_.between(from, n - 1);
+                if (kinds[k] == Slot::shot && kinds[k - 1] != Slot::still &&
+                    (k + 1 >= n || kinds[k + 1] != Slot::still))
+                    return k;
+            }
+            return qint64(-1);
+        };
+        for (int k = 0; k < shape_.stillsPerBlock; ++k)
+            if (const qint64 at = freeSlot(2); at > 0 && at + 1 < n)
+                kinds[at] = Slot::still;
+        if (shape_.speedChanges)
+            if (const qint64 at = freeSlot(2); at > 0)
+                kinds[at] = shape_.retimedWithSound ? Slot::retimed : Slot::replay;
+    }
+
+    // The block's media: a file of each camera and of the recorder, made once the block's cuts say
+    // which stretch of the event they hold.
+    const int cameras = int(shape_.cameras.size());
+    QList<Ratio> firstUsed(cameras + 1, Ratio{-1, 1}), lastUsed(cameras + 1, Ratio{-1, 1});
+    const auto use = [&](int device, Ratio from, Ratio to) {
+        if (firstUsed[device].num < 0 || from < firstUsed[device])
+            firstUsed[device] = from;
+        if (lastUsed[device].num < 0 || lastUsed[device] < to)
+            lastUsed[device] = to;
+    };
+    const int recorder = cameras;
+    // Each camera's clock against the jam-synced one: the others were set by hand.
+    QList<Ratio> offsets;
+    for (int c = 0; c < cameras; ++c)
+        offsets.append(shape_.camerasJamSynced.value(c, true)
+                           ? Ratio{}
+                           : floorTo(Ratio{7 + 3 * c, 1} + Ratio::of(block * 13, 10), mediaGrid()));
+    QList<Placed> placed;
+    int previousCamera = -1;
+    int speaker = 1;
+    const Ratio frame = sequenceFrame();
+    // Angles of the block's multicam clip: the jam-synced cameras at the sequence's rate.
+    QList<int> angles;
+    for (int c = 0; c < cameras; ++c)
+        if (shape_.camerasJamSynced.value(c, true) && shape_.cameras[c] == shape_.sequence)
+            angles.append(c);
+    int nextAngle = 0;
+    for (int k = 0; k < n; ++k) {
+        if (k > 0 && dice_.chance(45))
+            speaker = int(dice_.between(1, std::max(1, shape_.recorderChannels)));
+        Placed piece;
+        PanelClip &clip = piece.clip;
+        clip.block = block;
+        clip.at = sequenceAt;
+        const qint64 recorderGrid = gridOf(shape_.recorderRate);
+        switch (kinds[k]) {
+        case Slot::still: {
+            clip.kind = PanelClip::Kind::still;
+            clip.frames = cutLength(recorderGrid, 300, 300);
+            PanelMedium still;
+            still.kind = PanelMedium::Kind::still;
+            still.name = dice_.chance(50) ? u"IMG_%1.JPG"_s.arg(++stillNumber_)
+                                          : u"Слайд %1 — схема.png"_s.arg(++stillNumber_);
+            still.path = pathOf(u"Графика"_s, still.name);
+            still.rate = shape_.sequence;
+            still.hasTimecode = false;
+            clip.medium = addMedium(still);
+            clip.name = still.baseName();
+            break;
+        }
+        case Slot::multicam: {
+            clip.kind = PanelClip::Kind::multicam;
+            const int camera = angles.isEmpty() ? 0 : angles[nextAngle++ % angles.size()];
+            piece.camera = camera;
+            clip.frames = cutLength(std::lcm(gridOf(shape_.cameras[camera]), recorderGrid),
+                                    shape_.shortestCut, shape_.longestCut);
+            event = ceilTo(event, lcmOf(frameOf(shape_.cameras[camera]), frameOf(shape_.recorderRate)));
+            piece.source = event;
+            piece.soundSource = event;
+            clip.channel = 1;
+            clip.name = u"Панель, блок %1 — мультикам"_s.arg(block + 1);
+            const Ratio to = event + frame * clip.frames;
+            for (const int angle : std::as_const(angles))
+                use(angle, event, to);
+            use(recorder, event, to);
+            break;
+        }
+        default: {
+            const bool replay = kinds[k] == Slot::replay;
+            const bool retimed = kinds[k] == Slot::retimed;
+            int camera = replay || retimed || k == 0 ? 0 : int(dice_.between(0, cameras - 1));
+            if (!replay && !retimed && k > 0 && camera == previousCamera && cameras > 1)
+                camera = (camera + 1) % cameras;
+            previousCamera = camera;
+            piece.camera = camera;
+            const PanelRate &rate = shape_.cameras[camera];
+            clip.kind = PanelClip::Kind::shot;
+            const qint64 grid = std::lcm(gridOf(rate), recorderGrid) * (replay || retimed ? 2 : 1);
+            const qint64 shortest =
+                k == 0 && !allMulticam ? std::max<qint64>(shape_.shortestCut, 540) : shape_.shortestCut;
+            clip.frames = cutLength(grid, shortest, std::max(shortest, shape_.longestCut));
+            event = ceilTo(event, lcmOf(frameOf(rate), frameOf(shape_.recorderRate)) * (retimed ? 2 : 1));
+            if (replay) {
+                // The moment before, again at half its speed; the lavalier runs on beneath it.
+                clip.speed = 0.5;
+                piece.source = floorTo(event - Ratio{12, 1}, frameOf(rate)) + offsets[camera];
+                use(camera, piece.source - offsets[camera],
+                    piece.source - offsets[camera] +
+                        Ratio::of(__int128(frame.num) * clip.frames, 2 * frame.den));
+            } else {
+                clip.speed = retimed ? 2 : 1;
+                piece.source = event + offsets[camera];
+                use(camera, event, event + frame * qint64(clip.frames * clip.speed));
+            }
+            clip.name = shape_.cameras.size() > 1 ? u"Камера %1 — %2"_s.arg(QChar(u'A' + camera))
+                                                        .arg(panelSpeakers()[(speaker - 1) % 4].name)
+                                                  : panelSpeakers()[(speaker - 1) % 4].name;
+            break;
+        }
+        }
+        const int spineIndex = int(placed.size());
+        placed.append(piece);
+
+        // The lavalier of who speaks under every spine clip but a multicam one, which sounds its own.
+        if (kinds[k] != Slot::multicam) {
+            Placed lav;
+            lav.lavOf = true;
+            lav.clip.kind = PanelClip::Kind::lav;
+            lav.clip.block = block;
+            lav.clip.at = clip.at;
+            lav.clip.frames = clip.frames;
+            lav.clip.host = spineIndex;
+            lav.clip.channel = shape_.recorderChannels > 1 ? speaker : 0;
+            lav.clip.decibels = speaker == 3 ? 3 : 0;
+            lav.clip.speed = kinds[k] == Slot::retimed ? 2 : 1;
+            event = ceilTo(event, frameOf(shape_.recorderRate));
+            lav.source = event;
+            lav.clip.name = u"Петличка %1 — %2"_s.arg(speaker).arg(panelSpeakers()[(speaker - 1) % 4].name);
+            const Ratio to = event + frame * qint64(clip.frames * lav.clip.speed);
+            use(recorder, event, to);
+            placed.append(lav);
+            event = to;
+        } else {
+            event = event + frame * clip.frames;
+        }
+        sequenceAt += clip.frames;
+        // The editor left a few seconds of the event out here and there.
+        if (!allMulticam && dice_.chance(20))
+            event = event + frame * dice_.between(60, 1200);
+    }
+
+    // Dissolves between two plain shots of the same rate as the sequence's grid allows.
+    const auto plain = [&](int index) {
+        const Placed &p = placed[index];
+        return !p.lavOf && p.clip.kind == PanelClip::Kind::shot && p.clip.speed == 1 && p.clip.frames >= 120;
+    };
+    QList<int> spineOf;
+    for (int k = 0; k < placed.size(); ++k)
+        if (!placed[k].lavOf)
+            spineOf.append(k);
+    for (int d = 0, tries = 0; d < shape_.dissolvesPerBlock && tries < 100; ++tries) {
+        const qint64 k = dice_.between(1, spineOf.size() - 1);
+        Placed &incoming = placed[spineOf[k]];
+        const Placed &outgoing = placed[spineOf[k - 1]];
+        if (!plain(spineOf[k]) || !plain(spineOf[k - 1]) || incoming.clip.dissolve > 0 ||
+            outgoing.clip.dissolve > 0)
+            continue;
+        const qint64 half =
+            std::lcm(gridOf(shape_.cameras[incoming.camera]), gridOf(shape_.cameras[outgoing.camera]));
+        if (half > 12)
+            continue;
+        incoming.clip.dissolve = 2 * std::max<qint64>(10 / half * half, half);
+        // The lavalier under it crossfades with the one before, where the shape says so.
+        if (shape_.soundCrossfades && spineOf[k] + 1 < placed.size() && placed[spineOf[k] + 1].lavOf &&
+            placed[spineOf[k - 1] + 1].lavOf)
+            placed[spineOf[k] + 1].clip.crossfade = incoming.clip.dissolve;
+        const Ratio run = frame * (incoming.clip.dissolve / 2);
+        use(incoming.camera, incoming.source - offsets[incoming.camera] - run, incoming.source);
+        use(outgoing.camera, outgoing.source - offsets[outgoing.camera],
+            outgoing.source - offsets[outgoing.camera] +
+                frame * (outgoing.clip.frames + incoming.clip.dissolve / 2));
+        ++d;
+    }
+
+    // The block's files, from a few seconds before the first frame they give to a few after.
+    const Ratio grid = mediaGrid();
+    QList<int> mediumOf(cameras + 1, -1);
+    static const QList<QString> cameraFolders{u"Камера A"_s, u"Камера B"_s, u"Камера C"_s, u"Камера D"_s};
+    for (int device = 0; device <= cameras; ++device) {
+        if (firstUsed[device].num < 0)
+            continue;
+        PanelMedium medium;
+        const bool isRecorder = device == recorder;
+        medium.kind = isRecorder ? PanelMedium::Kind::recorder : PanelMedium::Kind::camera;
+        medium.rate = isRecorder ? shape_.recorderRate : shape_.cameras[device];
+        const Ratio offset = isRecorder ? Ratio{} : offsets[device];
+        const Ratio from = floorTo(firstUsed[device] + offset - Ratio{8 + device, 1}, grid);
+        const Ratio to = ceilTo(lastUsed[device] + offset + Ratio{6, 1}, grid);
+        medium.timecode = wholeFrames(from, medium.rate);
+        medium.frames = wholeFrames(to - from, medium.rate);
+        if (isRecorder) {
+            medium.name = u"250914_%1.WAV"_s.arg(block + 3, 3, 10, QChar(u'0'));
+            medium.path = pathOf(u"Звук"_s, medium.name);
+            medium.channels = shape_.recorderChannels;
+            medium.sampleRate = shape_.recorderSampleRate;
+        } else {
+            const QChar letter = QChar(u'A' + device);
+            medium.name = u"%1%2_C%3_0914%4.%5"_s.arg(letter)
+                              .arg(12 + device, 3, 10, QChar(u'0'))
+                              .arg(block + 1, 3, 10, QChar(u'0'))
+                              .arg(device == 1 ? u"KD"_s : u"XY"_s)
+                              .arg(device == 1 ? u"mov"_s : u"MOV"_s);
+            medium.path = pathOf(cameraFolders.value(device, u"Камеры"_s), medium.name);
+            medium.channels = 2;
+            medium.conformed = shape_.camerasConformed.value(device, false);
+            medium.interlaced = shape_.camerasInterlaced.value(device, false);
+        }
+        mediumOf[device] = addMedium(medium);
+    }
+    const auto ownFrames = [&](int medium, Ratio source) {
+        const PanelMedium &m = cut_.media[medium];
+        return wholeFrames(source - framesOf(m.timecode, m.rate), m.rate);
+    };
+    const qsizetype spineStart = spine_.size();
+    for (Placed &p : placed) {
+        PanelClip clip = p.clip;
+        if (p.lavOf) {
+            clip.medium = mediumOf[recorder];
+            clip.in = ownFrames(clip.medium, p.source);
+            clip.host =
+                int(spineStart) + int(std::ranges::count_if(placed.first(p.clip.host),
+                                                            [](const Placed &q) { return !q.lavOf; }));
+            connected_.append(clip);
+            continue;
+        }
+        if (clip.kind == PanelClip::Kind::shot) {
+            clip.medium = mediumOf[p.camera];
+            clip.in = ownFrames(clip.medium, p.source);
+        } else if (clip.kind == PanelClip::Kind::multicam) {
+            clip.medium = mediumOf[p.camera];
+            clip.in = ownFrames(clip.medium, p.source);
+            clip.soundMedium = mediumOf[recorder];
+            clip.soundIn = ownFrames(clip.soundMedium, p.soundSource);
+            for (const int angle : std::as_const(angles))
+                clip.angles.append(mediumOf[angle]);
+            clip.angles.append(clip.soundMedium);
+        }
+        spine_.append(clip);
+    }
+
+    // Connected clips over the block's plain shots: cutaways of the phone, one switched off, a
+    // lower third over the first shot, captions, and the sting under the opening.
+    QList<int> hosts;
+    for (qsizetype k = spineStart; k < spine_.size(); ++k)
+        if (spine_[k].kind == PanelClip::Kind::shot && spine_[k].speed == 1 && spine_[k].frames >= 300 &&
+            k > spineStart)
+            hosts.append(int(k));
+    for (qsizetype k = hosts.size() - 1; k > 0; --k)
+        hosts.swapItemsAt(k, dice_.between(0, k));
+    const PanelRate phoneRate{30, true, false};
+    const auto cutaway = [&](int host, bool enabled) {
+        const PanelClip &over = spine_[host];
+        PanelClip clip;
+        clip.kind = PanelClip::Kind::cutaway;
+        clip.block = block;
+        clip.host = host;
+        clip.enabled = enabled;
+        clip.at = over.at + 60;
+        const qint64 phoneGrid = gridOf(phoneRate);
+        clip.frames = std::min(over.frames - 90, dice_.between(120, 240)) / phoneGrid * phoneGrid;
+        clip.decibels = -12;
+        PanelMedium phone;
+        phone.kind = PanelMedium::Kind::phone;
+        phone.name = u"IMG_%1.MOV"_s.arg(++phoneNumber_);
+        phone.path = pathOf(u"Телефон"_s, phone.name);
+        phone.rate = phoneRate;
+        phone.timecode = wholeFrames(floorTo(Ratio{dice_.between(9 * 3600, 13 * 3600), 1}, grid), phoneRate);
+        const qint64 used = clip.frames / phoneGrid;
+        const qint64 before = dice_.between(30, 400);
+        phone.frames = before + used + dice_.between(30, 300);
+        phone.channels = 2;
+        clip.medium = addMedium(phone);
+        clip.in = before;
+        clip.name = enabled ? u"Набережная с телефона"_s : u"Набережная, дубль 2 (выкл.)"_s;
+        connected_.append(clip);
+    };
+    qsizetype nextHost = 0;
+    if (shape_.phoneCutaways)
+        for (qsizetype k = 0; k < hosts.size() && k < std::max<qsizetype>(1, hosts.size() / 4); ++k)
+            cutaway(hosts[nextHost++], true);
+    if (shape_.switchedOff && nextHost < hosts.size())
+        cutaway(hosts[nextHost++], false);
+    if (shape_.captions)
+        for (int c = 0; c < 2 && nextHost < hosts.size(); ++c) {
+            const PanelClip &over = spine_[hosts[nextHost++]];
+            PanelClip caption;
+            caption.kind = PanelClip::Kind::caption;
+            caption.block = block;
+            caption.host = int(&over - spine_.data());
+            caption.at = over.at + 30;
+            caption.frames = std::min<qint64>(over.frames - 60, 180);
+            caption.text = dice_.pick(captionLines());
+            caption.name = caption.text;
+            connected_.append(caption);
+        }
+    const PanelClip &opening = spine_[spineStart];
+    if (shape_.titles && opening.kind == PanelClip::Kind::shot) {
+        PanelClip title;
+        title.kind = PanelClip::Kind::title;
+        title.block = block;
+        title.host = int(spineStart);
+        title.at = opening.at + 30;
+        title.frames = std::min<qint64>(240, opening.frames - 60);
+        const Speaker &who = panelSpeakers()[block % 4];
+        title.text = who.name + u'\n' + who.role;
+        title.name = who.name + u" — "_s + who.role;
+        connected_.append(title);
+    }
+    if (shape_.sting && opening.kind == PanelClip::Kind::shot) {
+        PanelClip sting;
+        sting.kind = PanelClip::Kind::sting;
+        sting.block = block;
+        sting.host = int(spineStart);
+        sting.medium = stingMedium();
+        sting.at = opening.at;
+        sting.frames = std::min<qint64>(opening.frames, std::llround(8 * shape_.sequence.fps()));
+        sting.in = 0;
+        const qint64 second = std::llround(shape_.sequence.fps());
+        sting.keys = {{sting.at, -18},
+                      {sting.at + 2 * second, -18},
+                      {sting.at + 3 * second, -30},
+                      {sting.at + sting.frames, -30}};
+        sting.name = u"Sting 5.1"_s;
+        connected_.append(sting);
+    }
+}
+
+// The truth of the cut: what each dialect's editor sounds, what it shows, and each medium's own
+// timecode.
+void stateTruth(PanelCut &cut)
+{
+    const double frame = cut.frameSeconds();
+    const auto seconds = [&](qint64 frames) { return double(frames) * frame; };
+    const auto into = [&](const PanelMedium &medium, qint64 own) {
+        return double(own) * medium.rate.frameSeconds();
+    };
+    QList<PlayedStretch> finalCut, xmeml;
+    const auto both = [&](const PlayedStretch &stretch) {
+        finalCut.append(stretch);
+        xmeml.append(stretch);
+    };
+    QList<const PanelClip *> spine;
+    for (const PanelClip &clip : cut.clips)
+        if (clip.kind == PanelClip::Kind::shot || clip.kind == PanelClip::Kind::still ||
+            clip.kind == PanelClip::Kind::multicam)
+            spine.append(&clip);
+    for (qsizetype k = 0; k < spine.size(); ++k) {
+        const PanelClip &clip = *spine[k];
+        const PanelMedium &medium = cut.media[clip.medium];
+        qint64 from = clip.at, to = clip.at + clip.frames;
+        double in = clip.kind == PanelClip::Kind::still ? 0 : into(medium, clip.in);
+        if (clip.dissolve > 0) {
+            from -= clip.dissolve / 2;
+            in -= seconds(clip.dissolve / 2);
+        }
+        if (k + 1 < spine.size())
+            to += spine[k + 1]->dissolve / 2;
+        cut.shown.append({medium.name, seconds(from), seconds(to), in, clip.speed});
+        const double atEdit = clip.kind == PanelClip::Kind::still ? 0 : into(medium, clip.in);
+        cut.shownAtEdits.append(
+            {medium.name, seconds(clip.at), seconds(clip.at + clip.frames), atEdit, clip.speed});
+        if (clip.dissolve > 0)
+            cut.dissolves.append({clip.at - clip.dissolve / 2, clip.at + clip.dissolve / 2});
+        if (clip.kind == PanelClip::Kind::multicam) {
+            const PanelMedium &sound = cut.media[clip.soundMedium];
+            both({sound.name, seconds(clip.at), seconds(clip.at + clip.frames), into(sound, clip.soundIn), 1,
+                  clip.channel});
+        }
+    }
+    // Crossfaded lavaliers run on under their crossfade: the one before to its end, the one after from
+    // its start, a medium's point earlier.
+    QHash<const PanelClip *, qint64> runOn;
+    {
+        const PanelClip *previous = nullptr;
+        for (const PanelClip &clip : cut.clips)
+            if (clip.kind == PanelClip::Kind::lav) {
+                if (clip.crossfade > 0 && previous)
+                    runOn.insert(previous, clip.crossfade / 2);
+                previous = &clip;
+            }
+    }
+    QHash<qsizetype, PlayedStretch> finalCutAtEdits, xmemlAtEdits; // by their index in the lists below
+    for (const PanelClip &clip : cut.clips) {
+        if (!clip.enabled || clip.medium < 0)
+            continue;
+        const PanelMedium &medium = cut.media[clip.medium];
+        const double at = seconds(clip.at), end = seconds(clip.at + clip.frames);
+        if (clip.kind == PanelClip::Kind::lav && (clip.crossfade > 0 || runOn.contains(&clip))) {
+            const qint64 before = clip.crossfade / 2, after = runOn.value(&clip);
+            const PlayedStretch atEdit{medium.name,
+                                       at,
+                                       end,
+                                       into(medium, clip.in),
+                                       clip.speed,
+                                       clip.channel,
+                                       clip.decibels != 0
+                                           ? QList<std::pair<double, double>>{{at, clip.decibels}}
+                                           : QList<std::pair<double, double>>{}};
+            PlayedStretch played = atEdit;
+            played.at = seconds(clip.at - before);
+            played.end = seconds(clip.at + clip.frames + after);
+            played.in -= seconds(before) * clip.speed;
+            if (!played.level.isEmpty())
+                played.level = {{played.at, clip.decibels}};
+            finalCutAtEdits.insert(finalCut.size(), atEdit);
+            xmemlAtEdits.insert(xmeml.size(), atEdit);
+            finalCut.append(played);
+            xmeml.append(played);
+            continue;
+        }
+        QList<std::pair<double, double>> level;
+        if (clip.decibels != 0)
+            level = {{at, clip.decibels}};
+        for (const auto &[key, decibels] : clip.keys)
+            level.append({seconds(key), decibels});
+        switch (clip.kind) {
+        case PanelClip::Kind::lav:
+            both({medium.name, at, end, into(medium, clip.in), clip.speed, clip.channel, level});
+            break;
+        case PanelClip::Kind::cutaway:
+            cut.shown.append({medium.name, at, end, into(medium, clip.in)});
+            cut.shownAtEdits.append(cut.shown.last());
+            finalCut.append({medium.name, at, end, into(medium, clip.in), 1, 0, level});
+            for (const int channel : {1, 2})
+                xmeml.append({medium.name, at, end, into(medium, clip.in), 1, channel, level});
+            break;
+        case PanelClip::Kind::sting:
+            finalCut.append({medium.name, at, end, into(medium, clip.in), 1, 0, level});
+            for (int channel = 1; channel <= medium.channels; ++channel)
+                xmeml.append({medium.name, at, end, into(medium, clip.in), 1, channel, level});
+            break;
+        default:
+            break;
+        }
+    }
+    const auto byStart = [](const PlayedStretch &a, const PlayedStretch &b) {
+        return std::tie(a.at, a.medium, a.channel) < std::tie(b.at, b.medium, b.channel);
+    };
+    // Each dialect's sound in both forms, in one order: the edit point's form beside each stretch.
+    for (auto [heard, atEdits, out] : {std::tuple{&finalCut, &finalCutAtEdits, &cut.fcpxmlHeardAtEdits},
+                                       std::tuple{&xmeml, &xmemlAtEdits, &cut.xmemlHeardAtEdits}}) {
+        QList<std::pair<PlayedStretch, PlayedStretch>> pairs;
+        for (qsizetype k = 0; k < heard->size(); ++k)
+            pairs.append({(*heard)[k], atEdits->value(k, (*heard)[k])});
+        std::ranges::sort(pairs, byStart, &std::pair<PlayedStretch, PlayedStretch>::first);
+        heard->clear();
+        out->clear();
+        for (const auto &[played, atEdit] : std::as_const(pairs)) {
+            heard->append(played);
+            out->append(atEdit);
+        }
+    }
+    // Both lists in one order: each picture's two forms side by side.
+    QList<std::pair<PlayedStretch, PlayedStretch>> pictures;
+    for (qsizetype k = 0; k < cut.shown.size(); ++k)
+        pictures.append({cut.shown[k], cut.shownAtEdits[k]});
+    std::ranges::sort(pictures, byStart, &std::pair<PlayedStretch, PlayedStretch>::first);
+    cut.shown.clear();
+    cut.shownAtEdits.clear();
+    for (const auto &[played, atEdit] : std::as_const(pictures)) {
+        cut.shown.append(played);
+        cut.shownAtEdits.append(atEdit);
+    }
+
+    QList<MediumTimecode> timecodes;
+    for (const PanelMedium &medium : std::as_const(cut.media))
+        if (medium.hasTimecode)
+            timecodes.append({medium.name, panelTimecodeLabel(medium.timecode, medium.rate),
+                              medium.rate.timebase, medium.rate.ntsc, medium.rate.dropFrame});
+    for (auto [plays, heard, suffix] : {std::tuple{&cut.fcpxmlPlays, &finalCut, u".fcpxml"_s},
+                                        std::tuple{&cut.xmemlPlays, &xmeml, u".xml"_s}}) {
+        plays->fixture = cut.shape.sequenceName + suffix;
+        plays->sequenceName = cut.shape.sequenceName;
+        plays->timebase = cut.shape.sequence.timebase;
+        plays->ntsc = cut.shape.sequence.ntsc;
+        plays->durationSeconds = cut.seconds();
+        plays->heard = *heard;
+        plays->timecodes = timecodes;
+        plays->drawn = false;
+    }
+}
+
+// FCPXML as the editor exports a project: 1.8 with each asset's file in its src, or 1.11 with a
+// media-rep.
+QByteArray writeFcpxml(const PanelCut &cut, PanelDice &dice)
+{
+    const PanelShape &shape = cut.shape;
+    const bool legacy = shape.fcpxmlAssetSrc;
+    const PanelRate &rate = shape.sequence;
+    const qint64 base = rate.frameDenominator();
+    const auto sequenceTime = [&](qint64 frames) { return fcpTime(framesOf(frames, rate), base); };
+    QString x;
+    x.reserve(int(cut.clips.size()) * 700 + 4096);
+    x += u"<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!DOCTYPE fcpxml>\n\n<fcpxml version=\"%1\">\n"
+         u"    <resources>\n"_s.arg(legacy ? u"1.8"_s : u"1.11"_s);
+    int nextId = 1;
+    QHash<QString, QString> formats; // by name
+    const auto format = [&](const PanelRate &of, bool interlaced) {
+        const QString name = formatName(of, interlaced);
+        if (const auto found = formats.constFind(name); found != formats.cend())
+            return *found;
+        const QString id = u"r%1"_s.arg(nextId++);
+        formats.insert(name, id);
+        x += u"        <format id=\"%1\" name=\"%2\" frameDuration=\"%3/%4s\"%5 width=\"1920\" "
+             u"height=\"1080\" "
+             u"colorSpace=\"1-1-1 (Rec. 709)\"/>\n"_s.arg(id, name)
+                 .arg(of.frameNumerator())
+                 .arg(of.frameDenominator())
+                 .arg(interlaced ? u" fieldOrder=\"upper first\""_s : QString());
+        return id;
+    };
+    format(rate, false);
+    QString stillFormat;
+    QString titleEffect, dissolveEffect, crossfadeEffect;
+    const bool hasStill = std::ranges::any_of(
+        cut.media, [](const PanelMedium &m) { return m.kind == PanelMedium::Kind::still; });
+    if (hasStill) {
+        stillFormat = u"r%1"_s.arg(nextId++);
+        x += u"        <format id=\"%1\" name=\"FFVideoFormatRateUndefined\" width=\"3000\" height=\"2000\" "
+             u"colorSpace=\"1-13-1\"/>\n"_s.arg(stillFormat);
+    }
+    if (std::ranges::any_of(cut.clips, [](const PanelClip &c) { return c.kind == PanelClip::Kind::title; })) {
+        titleEffect = u"r%1"_s.arg(nextId++);
+        x += u"        <effect id=\"%1\" name=\"Basic Lower Third\" uid=\".../Titles.localized/Lower "
+             u"Thirds.localized/Basic Lower Third.localized/Basic Lower Third.moti\"/>\n"_s.arg(titleEffect);
+    }
+    if (std::ranges::any_of(cut.clips, [](const PanelClip &c) { return c.dissolve > 0; })) {
+        dissolveEffect = u"r%1"_s.arg(nextId++);
+        crossfadeEffect = u"r%1"_s.arg(nextId++);
+        x += u"        <effect id=\"%1\" name=\"Cross Dissolve\" "
+             u"uid=\"FxPlug:4731E73A-8DAC-4113-9A30-AE85B1761265\"/>\n"
+             u"        <effect id=\"%2\" name=\"Audio Crossfade\" uid=\"FFAudioTransition\"/>\n"_s.arg(
+                 dissolveEffect, crossfadeEffect);
+    }
+    // The formats first, as the editor lists them.
+    for (const PanelMedium &medium : cut.media)
+        if (medium.hasVideo() && medium.kind != PanelMedium::Kind::still)
+            format(medium.rate, medium.interlaced);
+    QList<QString> assetIds;
+    for (const PanelMedium &medium : cut.media) {
+        const QString id = u"r%1"_s.arg(nextId++);
+        const bool still = medium.kind == PanelMedium::Kind::still;
+        const QString picture =
+            medium.hasVideo() ? (still ? stillFormat : format(medium.rate, medium.interlaced)) : QString();
+        assetIds.append(id);
+        const Ratio start = medium.hasTimecode ? framesOf(medium.timecode, medium.rate) : Ratio{};
+        const QString uid = dice.hex(32);
+        x += u"        <asset id=\"%1\" name=\"%2\" uid=\"%3\""_s.arg(id, escaped(medium.baseName()), uid);
+        if (legacy)
+            x += u" src=\"%1\""_s.arg(escaped(fcpxmlLocator(medium)));
+        x += u" start=\"%1\" duration=\"%2\""_s.arg(
+            fcpTime(start, medium.rate.frameDenominator()),
+            still ? u"0s"_s : fcpTime(framesOf(medium.frames, medium.rate), medium.rate.frameDenominator()));
+        if (medium.hasVideo())
+            x += u" hasVideo=\"1\" format=\"%1\""_s.arg(picture);
+        if (medium.channels > 0)
+            x += u" hasAudio=\"1\""_s;
+        if (!legacy && medium.hasVideo())
+            x += u" videoSources=\"1\""_s;
+        if (medium.channels > 0)
+            x += u" audioSources=\"1\" audioChannels=\"%1\" audioRate=\"%2\""_s.arg(medium.channels)
+                     .arg(medium.sampleRate);
+        x += u">\n"_s;
+        if (!legacy)
+            x += u"            <media-rep kind=\"original-media\" sig=\"%1\" src=\"%2\"/>\n"_s.arg(
+                uid, escaped(fcpxmlLocator(medium)));
+        if (medium.kind == PanelMedium::Kind::camera)
+            x += u"            <metadata>\n                <md key=\"com.apple.proapps.studio.reel\" "
+                 u"value=\"%1\"/>\n            </metadata>\n"_s.arg(medium.name.left(4));
+        x += u"        </asset>\n"_s;
+    }
+
+    // A multicam clip of each block that cuts one: its angles placed at their own timecodes.
+    QHash<int, QString> multicamOf;     // by block
+    QHash<int, qint64> multicamStartOf; // in sequence frames from midnight
+    QHash<int, QString> angleIdOf;      // by medium
+    for (const PanelClip &clip : cut.clips) {
+        if (clip.kind != PanelClip::Kind::multicam || multicamOf.contains(clip.block))
+            continue;
+        const QList<int> &angles = clip.angles;
+        qint64 first = std::numeric_limits<qint64>::max();
+        for (const int m : std::as_const(angles))
+            first = std::min(first, wholeFrames(framesOf(cut.media[m].timecode, cut.media[m].rate), rate));
+        const QString id = u"r%1"_s.arg(nextId++);
+        multicamOf.insert(clip.block, id);
+        multicamStartOf.insert(clip.block, first);
+        x += u"        <media id=\"%1\" name=\"%2\" uid=\"%3\">\n            <multicam format=\"r1\" "
+             u"tcStart=\"%4\" tcFormat=\"%5\">\n"_s.arg(id, escaped(clip.name), dice.hex(22),
+                                                        sequenceTime(first),
+                                                        rate.dropFrame ? u"DF"_s : u"NDF"_s);
+        for (const int m : std::as_const(angles)) {
+            const PanelMedium &medium = cut.media[m];
+            const QString angle = dice.hex(8);
+            angleIdOf.insert(m, angle);
+            const QString start =
+                fcpTime(framesOf(medium.timecode, medium.rate), medium.rate.frameDenominator());
+            const QString length =
+                fcpTime(framesOf(medium.frames, medium.rate), medium.rate.frameDenominator());
+            x += u"                <mc-angle name=\"%1\" angleID=\"%2\">\n"_s.arg(
+                medium.kind == PanelMedium::Kind::recorder ? u"Рекордер"_s
+                                                           : u"Камера "_s + medium.name.left(1),
+                angle);
+            if (medium.kind == PanelMedium::Kind::recorder)
+                x +=
+                    u"                    <asset-clip ref=\"%1\" offset=\"%2\" name=\"%3\" start=\"%2\" "
+                    u"duration=\"%4\" audioRole=\"dialogue\">\n                        <audio-channel-source "
+                    u"srcCh=\"1\" role=\"dialogue.lav-1\"/>\n                    </asset-clip>\n"_s.arg(
+                        assetIds[m], start, escaped(medium.baseName()), length);
+            else
+                x += u"                    <asset-clip ref=\"%1\" offset=\"%2\" name=\"%3\" start=\"%2\" "
+                     u"duration=\"%4\" format=\"r1\" tcFormat=\"%5\"/>\n"_s.arg(
+                         assetIds[m], start, escaped(medium.baseName()), length,
+                         medium.rate.dropFrame ? u"DF"_s : u"NDF"_s);
+            x += u"                </mc-angle>\n"_s;
+        }
+        x += u"            </multicam>\n        </media>\n"_s;
+    }
+    x += u"    </resources>\n"_s;
+    x += legacy && shape.windowsPaths
+             ? u"    <library>\n"_s
+             : u"    <library location=\"file:///Users/montage/Movies/%1/\">\n"_s.arg(
+                   QString::fromLatin1(QUrl::toPercentEncoding(u"Панель 14.09.fcpbundle"_s)));
+    x += u"        <event name=\"Панель 14.09\" uid=\"%1\">\n            <project name=\"%2\" uid=\"%3\" "
+         u"modDate=\"2025-09-15 01:12:40 +0300\">\n                <sequence format=\"r1\" duration=\"%4\" "
+         u"tcStart=\"%5\" tcFormat=\"%6\" audioLayout=\"stereo\" audioRate=\"48k\">\n                    "
+         u"<spine>\n"_s.arg(
+             dice.hex(8) + u'-' + dice.hex(4) + u'-' + dice.hex(4) + u'-' + dice.hex(4) + u'-' + dice.hex(12),
+             escaped(shape.sequenceName), dice.hex(8) + u"-0C1B-4E5A-9D3F-"_s + dice.hex(12),
+             sequenceTime(cut.frames), sequenceTime(cut.startFrame), rate.dropFrame ? u"DF"_s : u"NDF"_s);
+
+    // Each spine clip's own time at its first frame, which its connected clips count from.
+    QList<QList<const PanelClip *>> children(cut.clips.size());
+    for (const PanelClip &clip : cut.clips)
+        if (clip.host >= 0)
+            children[clip.host].append(&clip);
+    const QString indent = u"                        "_s;
+    int styles = 0;
+    // A lavalier's clip: hung on its spine clip (below it, in its time), or in a storyline of its own.
+    const auto lavClip = [&](const PanelClip &clip, const QString &indent, const QString &offset, bool hung) {
+        const PanelMedium &medium = cut.media[clip.medium];
+        QString text =
+            u"%1    <asset-clip ref=\"%2\"%3 offset=\"%4\" name=\"%5\" start=\"%6\" duration=\"%7\"%8 "
+            u"audioRole=\"dialogue\">\n"_s.arg(
+                indent, assetIds[clip.medium], hung ? u" lane=\"-1\""_s : QString(), offset,
+                escaped(clip.name),
+                clip.speed == 1 ? fcpTime(framesOf(medium.timecode + clip.in, medium.rate),
+                                          medium.rate.frameDenominator())
+                                : u"0s"_s,
+                sequenceTime(clip.frames), clip.enabled ? QString() : u" enabled=\"0\""_s);
+        if (clip.speed != 1) {
+            const Ratio from = framesOf(medium.timecode + clip.in, medium.rate);
+            const Ratio span = framesOf(clip.frames, rate);
+            text +=
+                u"%1        <timeMap>\n%1            <timept time=\"0s\" value=\"%2\" interp=\"linear\"/>\n"
+                u"%1            <timept time=\"%3\" value=\"%4\" interp=\"linear\"/>\n%1        </timeMap>\n"_s
+                    .arg(indent, fcpTime(from, medium.rate.frameDenominator()), fcpTime(span, base),
+                         fcpTime(from + span * qint64(clip.speed), medium.rate.frameDenominator()));
+        }
+        if (clip.decibels != 0)
+            text += u"%1        <adjust-volume amount=\"%2\"/>\n"_s.arg(indent, decibelText(clip.decibels));
+        if (clip.channel > 0)
+            text += u"%1        <audio-channel-source srcCh=\"%2\" role=\"dialogue.lav-%2\"/>\n"_s.arg(indent)
+                        .arg(clip.channel);
+        return text + indent + u"    </asset-clip>\n"_s;
+    };
+    // Lavaliers that crossfade into the next: the next, by the first.
+    QHash<const PanelClip *, const PanelClip *> crossfadeAfter;
+    {
+        const PanelClip *previous = nullptr;
+        for (const PanelClip &clip : cut.clips)
+            if (clip.kind == PanelClip::Kind::lav) {
+                if (clip.crossfade > 0 && previous)
+                    crossfadeAfter.insert(previous, &clip);
+                previous = &clip;
+            }
+    }
+    const auto connectedClip = [&](const PanelClip &clip, Ratio hostStart, qint64 hostAt) {
+        const QString offset = fcpTime(hostStart + framesOf(clip.at - hostAt, rate), base);
+        const QString duration = sequenceTime(clip.frames);
+        const QString off = clip.enabled ? QString() : u" enabled=\"0\""_s;
+        switch (clip.kind) {
+        case PanelClip::Kind::lav: {
+            // Two lavaliers crossfaded: a storyline of the two and the transition between them, hung on
+            // the first one's clip.
+            if (clip.crossfade > 0)
+                return QString();
+            if (const PanelClip *next = crossfadeAfter.value(&clip)) {
+                const QString inner = indent + u"    "_s;
+                const QString story = fcpTime(hostStart + framesOf(clip.at - hostAt, rate), base);
+                return u"%1    <spine lane=\"-1\" offset=\"%2\">\n"_s.arg(indent, story) +
+                       lavClip(clip, inner, u"0s"_s, false) +
+                       u"%1    <transition name=\"Audio Crossfade\" offset=\"%2\" duration=\"%3\">\n%1       "
+                       u" "
+                       u"<filter-audio ref=\"%4\" name=\"Audio Crossfade\"/>\n%1    </transition>\n"_s.arg(
+                           inner, sequenceTime(clip.frames - next->crossfade / 2),
+                           sequenceTime(next->crossfade), crossfadeEffect) +
+                       lavClip(*next, inner, sequenceTime(clip.frames), false) + indent + u"    </spine>\n"_s;
+            }
+            return lavClip(clip, indent, offset, true);
+        }
+        case PanelClip::Kind::sting: {
+            QString text = u"%1    <asset-clip ref=\"%2\" lane=\"-2\" offset=\"%3\" name=\"%4\" start=\"0s\" "
+                           u"duration=\"%5\" audioRole=\"music\">\n%1        <adjust-volume>\n%1            "
+                           u"<param name=\"amount\">\n%1                <keyframeAnimation>\n"_s.arg(
+                               indent, assetIds[clip.medium], offset, escaped(clip.name), duration);
+            for (const auto &[key, decibels] : clip.keys)
+                text += u"%1                    <keyframe time=\"%2\" value=\"%3\"/>\n"_s.arg(
+                    indent, sequenceTime(key - clip.at), decibelText(decibels));
+            return text + u"%1                </keyframeAnimation>\n%1            </param>\n%1        "
+                          u"</adjust-volume>\n%1    </asset-clip>\n"_s.arg(indent);
+        }
+        case PanelClip::Kind::cutaway: {
+            const PanelMedium &medium = cut.media[clip.medium];
+            return u"%1    <asset-clip ref=\"%2\" lane=\"1\" offset=\"%3\" name=\"%4\" start=\"%5\" "
+                   u"duration=\"%6\"%7 format=\"%8\" tcFormat=\"NDF\" audioRole=\"effects\">\n%1        "
+                   u"<adjust-volume amount=\"%9\"/>\n%1    </asset-clip>\n"_s.arg(
+                       indent, assetIds[clip.medium], offset, escaped(clip.name),
+                       fcpTime(framesOf(medium.timecode + clip.in, medium.rate),
+                               medium.rate.frameDenominator()),
+                       duration, off, formats.value(formatName(medium.rate, false)),
+                       decibelText(clip.decibels));
+        }
+        case PanelClip::Kind::title: {
+            const QStringList lines = clip.text.split(u'\n');
+            const qint64 titleStart = std::llround(std::ceil(3600 * rate.fps()));
+            QString text = u"%1    <title ref=\"%2\" lane=\"2\" offset=\"%3\" name=\"%4\" start=\"%5\" "
+                           u"duration=\"%6\">\n"_s.arg(indent, titleEffect, offset, escaped(clip.name),
+                                                       sequenceTime(titleStart), duration);
+            QString definitions;
+            for (const QString &line : lines) {
+                const QString style = u"ts%1"_s.arg(++styles);
+                text += u"%1        <text>\n%1            <text-style ref=\"%2\">%3</text-style>\n%1        "
+                        u"</text>\n"_s.arg(indent, style, escaped(line));
+                definitions += u"%1        <text-style-def id=\"%2\">\n%1            <text-style font=\"PT "
+                               u"Sans\" fontSize=\"%3\" fontFace=\"Bold\" fontColor=\"1 1 1 1\"/>\n%1        "
+                               u"</text-style-def>\n"_s.arg(indent, style)
+                                   .arg(line == lines.first() ? 56 : 38);
+            }
+            return text + definitions + indent + u"    </title>\n"_s;
+        }
+        case PanelClip::Kind::caption: {
+            const QString style = u"ts%1"_s.arg(++styles);
+            const qint64 captionStart = std::llround(std::ceil(3600 * rate.fps()));
+            return u"%1    <caption lane=\"3\" offset=\"%2\" name=\"%3\" start=\"%4\" duration=\"%5\" "
+                   u"role=\"iTT?captionFormat=ITT.ru\">\n%1        <text placement=\"bottom\">\n%1           "
+                   u" "
+                   u"<text-style ref=\"%6\">%3</text-style>\n%1        </text>\n%1        <text-style-def "
+                   u"id=\"%6\">\n%1            <text-style font=\".AppleSystemUIFont\" fontSize=\"13\" "
+                   u"fontFace=\"Regular\" fontColor=\"1 1 1 1\" backgroundColor=\"0 0 0 1\"/>\n%1        "
+                   u"</text-style-def>\n%1    </caption>\n"_s.arg(
+                       indent, offset, escaped(clip.text), sequenceTime(captionStart), duration, style);
+        }
+        default:
+            return QString();
+        }
+    };
+    for (qsizetype k = 0; k < cut.clips.size(); ++k) {
+        const PanelClip &clip = cut.clips[k];
+        if (clip.host >= 0)
+            continue;
+        if (clip.dissolve > 0)
+            x += u"%1<transition name=\"Cross Dissolve\" offset=\"%2\" duration=\"%3\">\n%1    <filter-video "
+                 u"ref=\"%4\" name=\"Cross Dissolve\"/>\n%1    <filter-audio ref=\"%5\" name=\"Audio "
+                 u"Crossfade\"/>\n%1</transition>\n"_s.arg(
+                     indent, sequenceTime(cut.startFrame + clip.at - clip.dissolve / 2),
+                     sequenceTime(clip.dissolve), dissolveEffect, crossfadeEffect);
+        const QString offset = sequenceTime(cut.startFrame + clip.at);
+        const QString duration = sequenceTime(clip.frames);
+        Ratio localStart;
+        QString open, close, inner;
+        if (clip.kind == PanelClip::Kind::still) {
+            localStart = Ratio{};
+            open = u"%1<video ref=\"%2\" offset=\"%3\" name=\"%4\" start=\"0s\" duration=\"%5\""_s.arg(
+                indent, assetIds[clip.medium], offset, escaped(clip.name), duration);
+            close = u"%1</video>\n"_s.arg(indent);
+        } else if (clip.kind == PanelClip::Kind::multicam) {
+            // The multicam clip's time is its angles' timecode, which they share.
+            localStart = framesOf(cut.media[clip.medium].timecode + clip.in, cut.media[clip.medium].rate);
+            open = u"%1<mc-clip ref=\"%2\" offset=\"%3\" name=\"%4\" start=\"%5\" duration=\"%6\""_s.arg(
+                indent, multicamOf.value(clip.block), offset, escaped(clip.name), fcpTime(localStart, base),
+                duration);
+            inner = u"%1    <mc-source angleID=\"%2\" srcEnable=\"video\"/>\n%1    <mc-source angleID=\"%3\" "
+                    u"srcEnable=\"audio\"/>\n"_s.arg(indent, angleIdOf.value(clip.medium),
+                                                     angleIdOf.value(clip.soundMedium));
+            close = u"%1</mc-clip>\n"_s.arg(indent);
+        } else {
+            const PanelMedium &medium = cut.media[clip.medium];
+            const Ratio from = framesOf(medium.timecode + clip.in, medium.rate);
+            localStart = clip.speed == 1 ? from : Ratio{};
+            open = u"%1<asset-clip ref=\"%2\" offset=\"%3\" name=\"%4\" start=\"%5\" duration=\"%6\" "
+                   u"format=\"%7\" tcFormat=\"%8\" audioRole=\"dialogue\""_s.arg(
+                       indent, assetIds[clip.medium], offset, escaped(clip.name),
+                       fcpTime(localStart, medium.rate.frameDenominator()), duration,
+                       formats.value(formatName(medium.rate, medium.interlaced)),
+                       medium.rate.dropFrame ? u"DF"_s : u"NDF"_s);
+            if (medium.conformed)
+                inner += u"%1    <conform-rate srcFrameRate=\"23.98\"/>\n"_s.arg(indent);
+            if (clip.speed != 1) {
+                const Ratio span = framesOf(clip.frames, rate);
+                const Ratio taken = Ratio::of(__int128(span.num) * qint64(clip.speed * 2), span.den * 2);
+                inner += u"%1    <timeMap>\n%1        <timept time=\"0s\" value=\"%2\" "
+                         u"interp=\"linear\"/>\n%1     "
+                         u"   <timept time=\"%3\" value=\"%4\" interp=\"linear\"/>\n%1    </timeMap>\n"_s.arg(
+                             indent, fcpTime(from, medium.rate.frameDenominator()), fcpTime(span, base),
+                             fcpTime(from + taken, medium.rate.frameDenominator()));
+            }
+            close = u"%1    <audio-channel-source srcCh=\"1, 2\" role=\"dialogue.camera\" active=\"0\"/>\n"
+                    u"%1</asset-clip>\n"_s.arg(indent);
+        }
+        QString anchored;
+        QList<const PanelClip *> hung = children[k];
+        std::ranges::stable_sort(hung, {}, [](const PanelClip *c) { return c->at; });
+        for (const PanelClip *child : std::as_const(hung))
+            anchored += connectedClip(*child, localStart, clip.at);
+        if (inner.isEmpty() && anchored.isEmpty() && clip.kind != PanelClip::Kind::shot)
+            x += open + u"/>\n"_s;
+        else
+            x += open + u">\n"_s + inner + anchored + close;
+    }
+    x += u"                    </spine>\n                </sequence>\n            </project>\n        "
+         u"</event>\n"
+         u"    </library>\n</fcpxml>\n"_s;
+    return x.toUtf8();
+}
+
+// XMEML as the editor exports a sequence: version 4 with every clip item's file whole, or version 5
+// with a file whole where it is first used and referred to by its id after that.
+QByteArray writeXmeml(const PanelCut &cut, PanelDice &dice)
+{
+    const PanelShape &shape = cut.shape;
+    const PanelRate &rate = shape.sequence;
+    const bool whole = shape.xmemlFilesWhole;
+    QHash<int, bool> written;
+    const auto file = [&](int index) {
+        const PanelMedium &medium = cut.media[index];
+        const QString id = u"file-%1"_s.arg(index + 1);
+        if (!whole && written.contains(index))
+            return u"<file id=\"%1\"/>"_s.arg(id);
+        written.insert(index, true);
+        const bool still = medium.kind == PanelMedium::Kind::still;
+        const PanelRate own = still ? rate : medium.rate;
+        // One filling of every place at once: the locator's escapes ("%3a", "%20") are no places.
+        QString text = u"<file id=\"%1\"><name>%2</name><pathurl>%3</pathurl>%4<duration>%5</duration>"_s.arg(
+            id, escaped(medium.name), escaped(xmemlLocator(medium)), xmemlRate(own),
+            QString::number(still ? 1 : medium.frames));
+        if (medium.hasTimecode)
+            text += u"<timecode>%1<string>%2</string><frame>%3</frame><displayformat>%4</displayformat>"
+                    u"<reel><name>%5</name></reel></timecode>"_s
+                        .arg(xmemlRate(own), xmemlLabel(medium.timecode, own))
+                        .arg(medium.timecode)
+                        .arg(own.dropFrame ? u"DF"_s : u"NDF"_s, medium.name.left(4));
+        text += u"<media>"_s;
+        if (medium.hasVideo())
+            text +=
+                still
+                    ? u"<video><samplecharacteristics><width>3000</width><height>2000</height>"
+                      u"</samplecharacteristics></video>"_s
+                    : u"<video><samplecharacteristics>%1<width>1920</width><height>1080</height><anamorphic>"
+                      u"FALSE</anamorphic><pixelaspectratio>square</pixelaspectratio><fielddominance>%2"
+                      u"</fielddominance></samplecharacteristics></video>"_s.arg(
+                          xmemlRate(own), medium.interlaced ? u"upper"_s : u"none"_s);
+        if (medium.channels > 0)
+            text +=
+                u"<audio><samplecharacteristics><depth>24</depth><samplerate>%1</samplerate>"
+                u"</samplecharacteristics><channelcount>%2</channelcount></audio>"_s.arg(medium.sampleRate)
+                    .arg(medium.channels);
+        return text + u"</media></file>"_s;
+    };
+    const auto levels = [&](const PanelClip &clip) {
+        if (clip.decibels == 0 && clip.keys.isEmpty())
+            return QString();
+        QString text =
+            u"<filter><effect><name>Audio Levels</name><effectid>audiolevels</effectid><effectcategory>"
+            u"audiolevels</effectcategory><effecttype>audiolevels</effecttype><mediatype>audio"
+            u"</mediatype><parameter authoringApp=\"PremierePro\"><parameterid>level</parameterid>"
+            u"<name>Level</name><valuemin>0</valuemin><valuemax>3.98109</valuemax>"_s;
+        if (clip.keys.isEmpty())
+            text += u"<value>%1</value>"_s.arg(gainText(clip.decibels));
+        for (const auto &[key, decibels] : clip.keys)
+            text += u"<keyframe><when>%1</when><value>%2</value></keyframe>"_s.arg(clip.in + key - clip.at)
+                        .arg(gainText(decibels));
+        return text + u"</parameter></effect></filter>"_s;
+    };
+    const auto remap = [](double speed) {
+        return u"<filter><effect><name>Time Remap</name><effectid>timeremap</effectid><effectcategory>motion"
+               u"</effectcategory><effecttype>motion</effecttype><mediatype>video</mediatype><parameter "
+               u"authoringApp=\"PremierePro\"><parameterid>variablespeed</parameterid><name>variablespeed</"
+               u"name>"
+               u"<value>0</value></parameter><parameter authoringApp=\"PremierePro\"><parameterid>speed"
+               u"</parameterid><name>speed</name><value>%1</value></parameter><parameter "
+               u"authoringApp=\"PremierePro\">"
+               u"<parameterid>reverse</parameterid><name>reverse</name><value>FALSE</value></"
+               u"parameter><parameter "
+               u"authoringApp=\"PremierePro\"><parameterid>frameblending</parameterid><name>frameblending</"
+               u"name>"
+               u"<value>FALSE</value></parameter></effect></filter>"_s.arg(speed * 100);
+    };
+    int items = 0;
+    const auto nextId = [&] { return u"clipitem-%1"_s.arg(++items); };
+    const auto trackOf = [](const QString &items) {
+        return u"<track>"_s + items + u"<enabled>TRUE</enabled><locked>FALSE</locked></track>"_s;
+    };
+    // A clip item of one medium at its own rate, `start` and `end` -1 where a transition gives them.
+    struct Item
+    {
+        QString id;
+        QString text;
+    };
+    const auto item = [&](const QString &id, const QString &name, int medium, qint64 start, qint64 end,
+                          qint64 in, qint64 out, double speed, bool enabled, const QString &extra,
+                          int sourceTrack) {
+        const PanelMedium &m = cut.media[medium];
+        const bool still = m.kind == PanelMedium::Kind::still;
+        const PanelRate own = still ? rate : m.rate;
+        QString text =
+            u"<clipitem id=\"%1\"><masterclipid>masterclip-%2</masterclipid><name>%3</name><enabled>%4"
+            u"</enabled><duration>%5</duration>%6<start>%7</start><end>%8</end><in>%9</in>"_s.arg(
+                id, QString::number(medium + 1), escaped(name), enabled ? u"TRUE"_s : u"FALSE"_s,
+                QString::number(still ? out - in : qint64(std::llround(double(m.frames) / speed))),
+                xmemlRate(own), QString::number(start), QString::number(end), QString::number(in));
+        text += u"<out>%1</out>"_s.arg(out);
+        if (still)
+            text += u"<stillframe>TRUE</stillframe>"_s;
+        text += file(medium);
+        if (sourceTrack > 0)
+            text +=
+                u"<sourcetrack><mediatype>audio</mediatype><trackindex>%1</trackindex></sourcetrack>"_s.arg(
+                    sourceTrack);
+        return text + extra;
+    };
+    const auto link = [](const QList<std::pair<QString, QString>> &linked) {
+        QString text;
+        for (qsizetype k = 0; k < linked.size(); ++k)
+            text += u"<link><linkclipref>%1</linkclipref><mediatype>%2</mediatype><trackindex>%3</trackindex>"
+                    u"<clipindex>1</clipindex></link>"_s.arg(linked[k].first, linked[k].second)
+                        .arg(k == 0 ? 1 : k);
+        return text;
+    };
+
+    // A multiclip written whole, as each of its uses carries it: its angles' clips over the stretch
+    // the use plays, the one it shows or sounds marked active.
+    const auto multiclip = [&](const PanelClip &clip, bool sound) {
+        const QList<int> &angles = clip.angles;
+        qint64 first = std::numeric_limits<qint64>::max();
+        for (const int m : std::as_const(angles))
+            first = std::min(first, cut.media[m].timecode);
+        const qint64 at = cut.media[clip.medium].timecode + clip.in; // the event's frame at the use's start
+        QString text =
+            u"<multiclip id=\"multiclip-%1\"><name>%2</name><collapsed>FALSE</collapsed><synctype>2"
+            u"</synctype>"_s.arg(clip.block + 1)
+                .arg(escaped(clip.name));
+        for (const int m : std::as_const(angles)) {
+            const PanelMedium &medium = cut.media[m];
+            const bool recorder = medium.kind == PanelMedium::Kind::recorder;
+            const qint64 in = at - medium.timecode;
+            text += u"<angle><name>%1</name>"_s.arg(recorder ? u"Рекордер"_s
+                                                             : u"Камера "_s + medium.name.left(1));
+            if (!sound && m == clip.medium)
+                text += u"<activevideoangle>TRUE</activevideoangle>"_s;
+            if (sound && recorder)
+                text += u"<activeaudioangle>TRUE</activeaudioangle>"_s;
+            const QString clipId = u"%1 %2"_s.arg(medium.baseName()).arg(items);
+            text += u"<clip id=\"%1\"><name>%2</name><duration>%3</duration>%4<in>%5</in><out>%6</out>"
+                    u"<masterclipid>%7</masterclipid><ismasterclip>FALSE</ismasterclip><media>"_s
+                        .arg(clipId, escaped(medium.baseName()))
+                        .arg(medium.frames)
+                        .arg(xmemlRate(medium.rate))
+                        .arg(in)
+                        .arg(in + clip.frames)
+                        .arg(medium.baseName() + u'1');
+            const auto inner = [&](const QString &suffix, int track) {
+                return u"<track><clipitem id=\"%1 "
+                       u"%2\"><name>%3</name><duration>%4</duration>%5<in>%6</in><out>%7"
+                       u"</out><start>0</start><end>%8</end><enabled>TRUE</enabled>"_s
+                           .arg(clipId, suffix, escaped(medium.baseName()))
+                           .arg(medium.frames)
+                           .arg(xmemlRate(medium.rate))
+                           .arg(in)
+                           .arg(in + clip.frames)
+                           .arg(clip.frames) +
+                       file(m) +
+                       (track > 0 ? u"<sourcetrack><mediatype>audio</mediatype><trackindex>%1</trackindex>"
+                                    u"</sourcetrack>"_s.arg(track)
+                                  : QString()) +
+                       u"</clipitem></track>"_s;
+            };
+            if (!recorder)
+                text += u"<video>"_s + inner(u"v1"_s, 0) + u"</video>"_s;
+            text += u"<audio>"_s;
+            for (int channel = 1; channel <= medium.channels; ++channel)
+                text += inner(u"a%1"_s.arg(channel), channel);
+            text += u"</audio></media></clip></angle>"_s;
+        }
+        return text + u"</multiclip>"_s;
+    };
+
+    QString v1, v2, v3, a2, a3;
+    QList<std::pair<qint64, QString>> a1Items; // the first sound track's items, by their start
+    // Lavaliers that crossfade into the next: by how many frames each runs on under it.
+    QHash<const PanelClip *, qint64> crossfadedInto;
+    {
+        const PanelClip *previous = nullptr;
+        for (const PanelClip &clip : cut.clips)
+            if (clip.kind == PanelClip::Kind::lav) {
+                if (clip.crossfade > 0 && previous)
+                    crossfadedInto.insert(previous, clip.crossfade / 2);
+                previous = &clip;
+            }
+    }
+    QList<QString> stingTracks(6);
+    QList<const PanelClip *> spine;
+    for (const PanelClip &clip : cut.clips)
+        if (clip.host < 0)
+            spine.append(&clip);
+    for (qsizetype k = 0; k < spine.size(); ++k) {
+        const PanelClip &clip = *spine[k];
+        const qint64 runOn = k + 1 < spine.size() ? spine[k + 1]->dissolve / 2 : 0;
+        const qint64 runIn = clip.dissolve / 2;
+        if (clip.dissolve > 0)
+            v1 +=
+                u"<transitionitem><start>%1</start><end>%2</end><alignment>center</alignment>%3<effect><name>"
+                u"Cross Dissolve</name><effectid>Cross Dissolve</effectid><effectcategory>Dissolve"
+                u"</effectcategory><effecttype>transition</effecttype><mediatype>video</mediatype>"
+                u"</effect></transitionitem>"_s.arg(clip.at - runIn)
+                    .arg(clip.at + runIn)
+                    .arg(xmemlRate(rate));
+        const qint64 start = runIn > 0 ? -1 : clip.at;
+        const qint64 end = runOn > 0 ? -1 : clip.at + clip.frames;
+        if (clip.kind == PanelClip::Kind::multicam) {
+            const PanelMedium &shown = cut.media[clip.medium];
+            // The multiclip counts its own frames from its earliest angle's first.
+            qint64 first = std::numeric_limits<qint64>::max();
+            for (const int m : std::as_const(clip.angles))
+                first = std::min(first, cut.media[m].timecode);
+            const qint64 in = shown.timecode + clip.in - first;
+            const QString video = nextId(), audio = nextId();
+            const QString head =
+                u"<clipitem "
+                u"id=\"%1\"><name>%2</name><duration>%3</duration>%4<in>%5</in><out>%6</out><start>%7"
+                u"</start><end>%8</end><ismasterclip>FALSE</ismasterclip><enabled>TRUE</enabled>"_s;
+            const QString links = link({{video, u"video"_s}, {audio, u"audio"_s}});
+            v1 += head.arg(video, escaped(clip.name))
+                      .arg(cut.media[clip.soundMedium].frames)
+                      .arg(xmemlRate(rate))
+                      .arg(in)
+                      .arg(in + clip.frames)
+                      .arg(start)
+                      .arg(end) +
+                  multiclip(clip, false) + links + u"</clipitem>"_s;
+            a1Items.append(
+                {clip.at,
+                 head.arg(audio, escaped(clip.name))
+                         .arg(cut.media[clip.soundMedium].frames)
+                         .arg(xmemlRate(rate))
+                         .arg(in)
+                         .arg(in + clip.frames)
+                         .arg(clip.at)
+                         .arg(clip.at + clip.frames) +
+                     multiclip(clip, true) +
+                     u"<sourcetrack><mediatype>audio</mediatype><trackindex>%1</trackindex></sourcetrack>"_s
+                         .arg(clip.channel) +
+                     links + u"</clipitem>"_s});
+            continue;
+        }
+        const PanelMedium &medium = cut.media[clip.medium];
+        if (clip.kind == PanelClip::Kind::still) {
+            v1 += item(nextId(), clip.name, clip.medium, start, end, 0, clip.frames, 1, true, {}, 0) +
+                  u"</clipitem>"_s;
+            continue;
+        }
+        // In and out count the item's own frames, on its retimed scale where it is retimed.
+        const qint64 ownPerSequence = sequenceGrid(rate, medium.rate); // sequence frames per whole own frames
+        const qint64 ownFramesOfGrid = wholeFrames(framesOf(ownPerSequence, rate), medium.rate);
+        const auto own = [&](qint64 sequenceFrames) {
+            return sequenceFrames / ownPerSequence * ownFramesOfGrid;
+        };
+        const qint64 in = qint64(std::llround(double(clip.in - own(runIn)) / clip.speed));
+        const qint64 out = qint64(std::llround(double(clip.in) / clip.speed)) + own(clip.frames + runOn);
+        v1 += item(nextId(), clip.name, clip.medium, start, end, in, out, clip.speed, true,
+                   clip.speed != 1 ? remap(clip.speed) : QString(), 0) +
+              u"</clipitem>"_s;
+    }
+    for (const PanelClip &clip : cut.clips) {
+        if (clip.host < 0)
+            continue;
+        switch (clip.kind) {
+        case PanelClip::Kind::lav: {
+            const PanelMedium &medium = cut.media[clip.medium];
+            const qint64 ownPerSequence = sequenceGrid(rate, medium.rate);
+            const qint64 ownFramesOfGrid = wholeFrames(framesOf(ownPerSequence, rate), medium.rate);
+            const qint64 length = clip.frames / ownPerSequence * ownFramesOfGrid;
+            const qint64 in = qint64(std::llround(double(clip.in) / clip.speed));
+            // A crossfade with the lavalier before: a transition item between the two, each running on
+            // under it, their start or end given by it (-1).
+            const qint64 before = clip.crossfade / 2, after = crossfadedInto.value(&clip);
+            const auto own = [&](qint64 frames) { return frames / ownPerSequence * ownFramesOfGrid; };
+            if (before > 0)
+                a1Items.append(
+                    {clip.at - before,
+                     u"<transitionitem><start>%1</start><end>%2</end><alignment>center</alignment>%3"
+                     u"<effect><name>Cross Fade (0dB)</name><effectid>KGAudioTransCrossFade0dB"
+                     u"</effectid><effectcategory>Dissolve</effectcategory><effecttype>transition"
+                     u"</effecttype><mediatype>audio</mediatype></effect></transitionitem>"_s
+                         .arg(clip.at - before)
+                         .arg(clip.at + before)
+                         .arg(xmemlRate(rate))});
+            a1Items.append(
+                {clip.at,
+                 item(nextId(), clip.name, clip.medium, before > 0 ? -1 : clip.at,
+                      after > 0 ? -1 : clip.at + clip.frames, in - own(before), in + length + own(after),
+                      clip.speed, clip.enabled, QString(), clip.channel > 0 ? clip.channel : 1) +
+                     (clip.speed != 1 ? remap(clip.speed) : QString()) + levels(clip) + u"</clipitem>"_s});
+            break;
+        }
+        case PanelClip::Kind::cutaway: {
+            const PanelMedium &medium = cut.media[clip.medium];
+            const qint64 length = clip.frames / sequenceGrid(rate, medium.rate) *
+                                  wholeFrames(framesOf(sequenceGrid(rate, medium.rate), rate), medium.rate);
+            const QString video = nextId(), left = nextId(), right = nextId();
+            const QString links = link({{video, u"video"_s}, {left, u"audio"_s}, {right, u"audio"_s}});
+            v2 += item(video, clip.name, clip.medium, clip.at, clip.at + clip.frames, clip.in,
+                       clip.in + length, 1, clip.enabled, QString(), 0) +
+                  links + u"</clipitem>"_s;
+            a2 += item(left, clip.name, clip.medium, clip.at, clip.at + clip.frames, clip.in,
+                       clip.in + length, 1, clip.enabled, QString(), 1) +
+                  levels(clip) + links + u"</clipitem>"_s;
+            a3 += item(right, clip.name, clip.medium, clip.at, clip.at + clip.frames, clip.in,
+                       clip.in + length, 1, clip.enabled, QString(), 2) +
+                  levels(clip) + links + u"</clipitem>"_s;
+            break;
+        }
+        case PanelClip::Kind::sting:
+            for (int channel = 1; channel <= 6; ++channel)
+                stingTracks[channel - 1] +=
+                    item(nextId(), clip.name, clip.medium, clip.at, clip.at + clip.frames, clip.in,
+                         clip.in + clip.frames, 1, true, QString(), channel) +
+                    levels(clip) + u"</clipitem>"_s;
+            break;
+        case PanelClip::Kind::title:
+            v3 +=
+                u"<generatoritem id=\"generatoritem-%1\"><name>%2</name><duration>3600</duration>%3<in>0</in>"
+                u"<out>%4</out><start>%5</start><end>%6</end><enabled>TRUE</enabled><anamorphic>FALSE"
+                u"</anamorphic><alphatype>black</alphatype><effect><name>Text</name><effectid>Text</effectid>"
+                u"<effectcategory>Text</effectcategory><effecttype>generator</effecttype><mediatype>video"
+                u"</mediatype><parameter "
+                u"authoringApp=\"PremierePro\"><parameterid>str</parameterid><name>Text"
+                u"</name><value>%7</value></parameter></effect></generatoritem>"_s.arg(
+                    QString::number(++items), escaped(clip.name), xmemlRate(rate),
+                    QString::number(clip.frames), QString::number(clip.at),
+                    QString::number(clip.at + clip.frames), escaped(clip.text));
+            break;
+        default:
+            break; // the editor's captions stay in its own project
+        }
+    }
+    QString x;
+    x += u"<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!DOCTYPE xmeml>\n<xmeml version=\"%1\">\n<sequence "
+         u"id=\"sequence-1\"><uuid>%2</uuid><duration>%3</duration>%4<name>%5</name><media><video><format>"
+         u"<samplecharacteristics>%4<width>1920</width><height>1080</height><anamorphic>FALSE</anamorphic>"
+         u"<pixelaspectratio>square</pixelaspectratio><fielddominance>none</fielddominance>"
+         u"</samplecharacteristics></format>"_s
+             .arg(whole ? u"4"_s : u"5"_s, dice.hex(8).toLower() + u"-"_s + dice.hex(4).toLower() + u"-4"_s +
+                                               dice.hex(3).toLower() + u"-a"_s + dice.hex(3).toLower() +
+                                               u"-"_s + dice.hex(12).toLower())
+             .arg(cut.frames)
+             .arg(xmemlRate(rate), escaped(shape.sequenceName));
+    x += trackOf(v1);
+    if (!v2.isEmpty())
+        x += trackOf(v2);
+    if (!v3.isEmpty())
+        x += trackOf(v3);
+    x += u"</video><audio><numOutputChannels>2</numOutputChannels><format><samplecharacteristics><depth>16"
+         u"</depth><samplerate>48000</samplerate></samplecharacteristics></format>"_s;
+    std::ranges::stable_sort(a1Items, {}, &std::pair<qint64, QString>::first);
+    QString a1;
+    for (const auto &[at, text] : std::as_const(a1Items))
+        a1 += text;
+    x += trackOf(a1);
+    if (!a2.isEmpty())
+        x += trackOf(a2) + trackOf(a3);
+    for (const QString &track : std::as_const(stingTracks))
+        if (!track.isEmpty())
+            x += trackOf(track);
+    x += u"</audio></media><timecode>%1<string>%2</string><frame>%3</frame><displayformat>%4</displayformat>"
+         u"</timecode></sequence>\n</xmeml>\n"_s.arg(xmemlRate(rate), xmemlLabel(cut.startFrame, rate))
+             .arg(cut.startFrame)
+             .arg(rate.dropFrame ? u"DF"_s : u"NDF"_s);
+    return x.toUtf8();
+}
+
+PanelCut Builder::build()
+{
+    cut_.shape = shape_;
+    if (cut_.shape.sequenceName.isEmpty())
+        cut_.shape.sequenceName = u"Панель «Город & люди» — эфир 14.09 (%1)"_s.arg(shape_.seed);
+    cut_.startFrame = panelTimecodeFrames(shape_.start, shape_.sequence);
+    // The jam-synced clock at the first cut, on the grid every medium starts on.
+    const PanelRate &clock = shape_.cameras.value(0, shape_.sequence);
+    Ratio event = floorTo(framesOf(panelTimecodeFrames(shape_.eventStart, clock), clock), mediaGrid());
+    qint64 at = 0;
+    for (int block = 0; block < shape_.blocks; ++block) {
+        placeBlock(block, at, event);
+        event = event + Ratio{dice_.between(20, 90), 1};
+    }
+    cut_.frames = at;
+    // Spine clips first, then connected ones: hosts count in the spine's own order.
+    cut_.clips = spine_;
+    for (PanelClip clip : std::as_const(connected_))
+        cut_.clips.append(clip);
+    std::ranges::stable_sort(cut_.clips.begin() + spine_.size(), cut_.clips.end(), {},
+                             [](const PanelClip &c) { return c.at; });
+    stateTruth(cut_);
+    PanelDice writing(shape_.seed ^ 0x5EEDu);
+    cut_.fcpxml = writeFcpxml(cut_, writing);
+    cut_.xmeml = writeXmeml(cut_, writing);
+    return cut_;
+}
+
+} // namespace panel_cut
+
+QString panelTimecodeLabel(qint64 frames, const PanelRate &rate)
+{
+    const qint64 base = rate.timebase;
+    qint64 count = frames;
+    if (rate.dropFrame) {
+        const qint64 drop = base / 15;
+        const qint64 perTen = base * 600 - 9 * drop;
+        const qint64 perMinute = base * 60 - drop;
+        const qint64 day = perTen * 6 * 24;
+        count = ((count % day) + day) % day;
+        const qint64 tens = count / perTen, rest = count % perTen;
+        count += 9 * drop * tens + (rest > drop ? drop * ((rest - drop) / perMinute) : 0);
+    } else {
+        const qint64 day = base * 86400;
+        count = ((count % day) + day) % day;
+    }
+    const qint64 seconds = count / base;
+    return u"%1:%2:%3%4%5"_s.arg(seconds / 3600, 2, 10, QChar(u'0'))
+        .arg(seconds / 60 % 60, 2, 10, QChar(u'0'))
+        .arg(seconds % 60, 2, 10, QChar(u'0'))
+        .arg(QChar(rate.dropFrame ? u';' : u':'))
+        .arg(count % base, 2, 10, QChar(u'0'));
+}
+
+qint64 panelTimecodeFrames(const QString &label, const PanelRate &rate)
+{
+    QString text = label;
+    const QStringList parts = text.replace(u';', u':').split(u':');
+    if (parts.size() != 4)
+        return -1;
+    const qint64 hours = parts[0].toLongLong(), minutes = parts[1].toLongLong();
+    const qint64 seconds = parts[2].toLongLong(), frames = parts[3].toLongLong();
+    const qint64 nominal = ((hours * 60 + minutes) * 60 + seconds) * rate.timebase + frames;
+    if (!rate.dropFrame)
+        return nominal;
+    const qint64 totalMinutes = hours * 60 + minutes;
+    return nominal - rate.timebase / 15 * (totalMinutes - totalMinutes / 10);
+}
+
+const PanelMedium *PanelCut::medium(const QString &name) const
+{
+    const auto found = std::ranges::find(media, name, &PanelMedium::name);
+    return found == media.end() ? nullptr : &*found;
+}
+
+qint64 PanelCut::ownTimecodeAt(const PanelMedium &of, double seconds) const
+{
+    return of.timecode + qint64(std::llround(seconds * of.rate.fps()));
+}
+
+PanelShape livePanelShape(quint32 seed, int blocks)
+{
+    PanelShape shape;
+    shape.seed = seed;
+    shape.blocks = blocks;
+    // Some five minutes a block, so that 72 blocks (3,096 cuts) run six hours.
+    shape.longestCut = 700;
+    return shape;
+}
+
+PanelShape nightInterviewShape(quint32 seed)
+{
+    PanelShape shape;
+    shape.seed = seed;
+    shape.cutsPerBlock = 14;
+    shape.sequence = {30, true, false};
+    shape.start = u"23:58:30:00"_s;
+    shape.sequenceName = u"Ночное интервью — мультикам через полночь (%1)"_s.arg(seed);
+    shape.cameras = {{30, true, false}, {30, true, false}};
+    shape.camerasJamSynced = {true, true};
+    shape.camerasConformed = {false, false};
+    shape.camerasInterlaced = {false, false};
+    shape.eventStart = u"23:57:10:00"_s;
+    shape.recorderChannels = 2;
+    shape.recorderSampleRate = 48000;
+    shape.recorderRate = {30, true, false};
+    shape.shortestCut = 120;
+    shape.longestCut = 420;
+    shape.phoneCutaways = false;
+    shape.stillsPerBlock = 0;
+    shape.titles = false;
+    shape.captions = false;
+    shape.sting = false;
+    shape.dissolvesPerBlock = 0;
+    shape.multicamUses = shape.cutsPerBlock;
+    shape.speedChanges = false;
+    shape.switchedOff = false;
+    shape.windowsPaths = false;
+    shape.fcpxmlAssetSrc = false;
+    shape.xmemlFilesWhole = false;
+    return shape;
+}
+
+PanelShape true24InterviewShape(quint32 seed)
+{
+    PanelShape shape;
+    shape.seed = seed;
+    shape.cutsPerBlock = 10;
+    shape.sequence = {24, false, false};
+    shape.start = u"00:59:40:00"_s;
+    shape.sequenceName = u"Интервью на 24 — 200 % и наплывы (%1)"_s.arg(seed);
+    shape.cameras = {{24, false, false}, {24, false, false}};
+    shape.camerasJamSynced = {true, false};
+    shape.camerasConformed = {false, false};
+    shape.camerasInterlaced = {false, false};
+    shape.eventStart = u"11:20:00:00"_s;
+    shape.recorderChannels = 2;
+    shape.recorderSampleRate = 48000;
+    shape.recorderRate = {24, false, false};
+    shape.shortestCut = 72;
+    shape.longestCut = 288;
+    shape.phoneCutaways = false;
+    shape.stillsPerBlock = 0;
+    shape.titles = false;
+    shape.captions = false;
+    shape.sting = false;
+    shape.dissolvesPerBlock = 2;
+    shape.soundCrossfades = true;
+    shape.multicamUses = 0;
+    shape.speedChanges = true;
+    shape.retimedWithSound = true;
+    shape.switchedOff = false;
+    shape.windowsPaths = false;
+    shape.fcpxmlAssetSrc = false;
+    shape.xmemlFilesWhole = false;
+    return shape;
+}
+
+PanelShape dropFrameAssemblyShape(quint32 seed)
+{
+    PanelShape shape;
+    shape.seed = seed;
+    shape.cutsPerBlock = 6;
+    shape.sequence = {30, true, true};
+    shape.start = u"00:59:00;00"_s;
+    shape.sequenceName = u"Сборка 29,97 DF — 50i, 23,976 и рекордер 25 (%1)"_s.arg(seed);
+    shape.cameras = {{25, false, false}, {24, true, false}};
+    shape.camerasJamSynced = {true, false};
+    shape.camerasConformed = {false, true};
+    shape.camerasInterlaced = {true, false};
+    shape.eventStart = u"10:14:00:00"_s;
+    shape.recorderChannels = 2;
+    shape.recorderSampleRate = 48000;
+    shape.recorderRate = {25, false, false};
+    shape.shortestCut = 1200;
+    shape.longestCut = 2400;
+    shape.phoneCutaways = false;
+    shape.stillsPerBlock = 0;
+    shape.titles = false;
+    shape.captions = false;
+    shape.sting = false;
+    shape.dissolvesPerBlock = 0;
+    shape.multicamUses = 0;
+    shape.speedChanges = false;
+    shape.switchedOff = false;
+    shape.windowsPaths = true;
+    shape.fcpxmlAssetSrc = true;
+    shape.xmemlFilesWhole = true;
+    return shape;
+}
+
+PanelCut panelCut(const PanelShape &shape)
+{
+    return panel_cut::Builder(shape).build();
+}
+
+} // namespace tavlin::test

@@ -1,0 +1,165 @@
+#pragma once
+
+#include "support/EditorPlays.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+#include <utility>
+
+// A cut generated from a seed and a few knobs of its shape, with what the editor shows and sounds
+// at every frame of it, written in both dialects as the editors that made the shape write them:
+// FCPXML 1.8 (asset src) or a newer FCPXML (media-rep), XMEML version 4 with every clip item's file
+// written whole or version 5 with a file written once and referred to by its id after that, media
+// on a Windows drive or on a mounted volume. Its truth is stated in the types of EditorPlays.h, so
+// every check of a reader against that table reads a generated cut too.
+namespace tavlin::test {
+
+// A rate of pictures or of a timecode: its timebase, whether it runs 1000/1001 slower, and whether
+// its labels drop frame numbers (29.97 and 59.94 only).
+struct PanelRate
+{
+    int timebase = 25;
+    bool ntsc = false;
+    bool dropFrame = false;
+
+    // One frame in seconds, as a fraction.
+    qint64 frameNumerator() const { return ntsc ? 1001 : 100; }
+    qint64 frameDenominator() const { return ntsc ? qint64(timebase) * 1000 : qint64(timebase) * 100; }
+    double frameSeconds() const { return double(frameNumerator()) / double(frameDenominator()); }
+    double fps() const { return 1 / frameSeconds(); }
+    bool operator==(const PanelRate &) const = default;
+};
+
+// A count of frames from midnight as its rate labels it ("14:02:31;40" in drop frame, semicolons
+// only before the frames), the day wrapped.
+QString panelTimecodeLabel(qint64 frames, const PanelRate &rate);
+// The frames from midnight a label names at a rate ("00:58:40;00"); -1 when it is none.
+qint64 panelTimecodeFrames(const QString &label, const PanelRate &rate);
+
+struct PanelMedium
+{
+    enum class Kind { camera, phone, still, recorder, sting };
+    Kind kind = Kind::camera;
+    QString name; // the file name, with its extension
+    QString path; // as the editor's machine names it: "C:\Panel\…" or "/Volumes/…"
+    // The rate of its pictures, or of the timecode a sound counts (a recorder's is the camera's it
+    // is jam-synced to); a still's is the sequence's.
+    PanelRate rate;
+    bool hasTimecode = true;
+    qint64 timecode = 0; // its first frame's own timecode, in its frames from midnight
+    qint64 frames = 0;   // its length in its frames (a still: none)
+    int channels = 0;    // of sound; 0: none
+    int sampleRate = 48000;
+    bool interlaced = false;
+    bool conformed = false; // a 23.976 camera conformed in a sequence of another rate
+
+    bool hasVideo() const { return kind == Kind::camera || kind == Kind::phone || kind == Kind::still; }
+    double seconds() const { return double(frames) * rate.frameSeconds(); }
+    QString baseName() const { return name.section(u'.', 0, -2); }
+};
+
+// One clip as the editor placed it, in frames of the sequence; its medium's frames at its own rate.
+struct PanelClip
+{
+    enum class Kind { shot, still, multicam, cutaway, lav, sting, title, caption };
+    Kind kind = Kind::shot;
+    int medium = -1;      // index into the cut's media; a multicam clip: the angle it shows
+    int soundMedium = -1; // a multicam clip: the angle it sounds
+    qint64 at = 0;        // where it starts on the sequence, from its first frame (a dissolve's run-on
+    qint64 frames = 0;    // left out: the edit point)
+    qint64 in = 0;        // its medium's frame (from the medium's first) at `at`
+    qint64 soundIn = 0;   // a multicam clip: the sounded angle's frame at `at`
+    double speed = 1;     // 0.5: slowed to half; 2: twice as fast
+    int channel = 0;      // of a sound: the one channel it sounds, counted from 1; 0: all of them
+    double decibels = 0;  // held all through
+    QList<std::pair<qint64, double>> keys{}; // a level keyed at sequence frames, in decibels
+    bool enabled = true;
+    qint64 dissolve = 0;  // a cross dissolve centred on its start from the clip before it, in frames
+    qint64 crossfade = 0; // a lav: an audio crossfade centred on its start from the lav before it
+    int host = -1;        // a clip connected to a spine clip: that clip's index
+    int block = 0;
+    QString name;
+    QString text{};      // a title's or caption's words
+    QList<int> angles{}; // a multicam clip: its multicam's angles, the one it sounds last
+};
+
+struct PanelShape
+{
+    quint32 seed = 1;
+    int blocks = 1;
+    int cutsPerBlock = 43;
+    PanelRate sequence{60, true, true};
+    QString start = QStringLiteral("00:58:40;00");
+    QString sequenceName;
+    // The cameras: the first is the one a recorder is jam-synced to; each at its own rate.
+    QList<PanelRate> cameras{{60, true, true}, {24, true, false}, {60, true, true}};
+    QList<bool> camerasJamSynced{true, false, true};
+    QList<bool> camerasConformed{false, false, false};
+    QList<bool> camerasInterlaced{false, false, false};
+    QString eventStart =
+        QStringLiteral("14:00:00;00"); // the time of day the jam-synced clock reads at the first cut
+    int recorderChannels = 4;
+    int recorderSampleRate = 96000;
+    PanelRate recorderRate{60, true, true}; // the rate its own timecode counts
+    qint64 shortestCut = 150;               // in sequence frames
+    qint64 longestCut = 660;
+    bool phoneCutaways = true;
+    int stillsPerBlock = 3;
+    bool titles = true;
+    bool captions = true;
+    bool sting = true;
+    int dissolvesPerBlock = 2;
+    bool soundCrossfades = false; // the lavaliers under a dissolve crossfaded with it
+    int multicamUses = 3; // consecutive uses of a multicam clip in each block; the whole block: cutsPerBlock
+    bool speedChanges = true;      // a replay of the first camera at half speed in each block
+    bool retimedWithSound = false; // instead: a cut of a camera and its recorder at twice the speed
+    bool switchedOff = true;       // a cutaway the editor switched off in each block
+    bool windowsPaths = true;
+    bool fcpxmlAssetSrc = true;  // FCPXML 1.8 with asset src; else 1.11 with media-rep
+    bool xmemlFilesWhole = true; // XMEML 4 with every clip item's file whole; else 5, first use only
+};
+
+struct PanelCut
+{
+    PanelShape shape;
+    qint64 startFrame = 0; // the sequence's first timecode, in its frames from midnight
+    qint64 frames = 0;     // its length
+    QList<PanelMedium> media;
+    QList<PanelClip> clips; // spine clips in time order, then connected clips in time order
+    // What the editor plays, as the table states it (heard: as this dialect lays channels out).
+    EditorPlays fcpxmlPlays;
+    EditorPlays xmemlPlays;
+    // What the editor shows: every picture's stretch of its medium (channel 0), by its start.
+    QList<PlayedStretch> shown;
+    // The same, each picture of a dissolve cut at its edit point as a reading may list it, and the
+    // dissolves themselves: (first, last) frames of the sequence they run over.
+    QList<PlayedStretch> shownAtEdits;
+    QList<std::pair<qint64, qint64>> dissolves;
+    // The sound of each dialect's table the same way: crossfaded lavaliers meeting at the edit point.
+    QList<PlayedStretch> fcpxmlHeardAtEdits;
+    QList<PlayedStretch> xmemlHeardAtEdits;
+    QByteArray fcpxml;
+    QByteArray xmeml;
+
+    double frameSeconds() const { return shape.sequence.frameSeconds(); }
+    double seconds() const { return double(frames) * frameSeconds(); }
+    const PanelMedium *medium(const QString &name) const;
+    // A medium's own timecode, in its frames from midnight, at `seconds` into it.
+    qint64 ownTimecodeAt(const PanelMedium &medium, double seconds) const;
+};
+
+// Shapes of real editors' timelines: the live panel, and three interviews.
+PanelShape livePanelShape(quint32 seed, int blocks);
+// A multicam interview at 29.97 from 23:58:30:00 whose cameras and recorder cross midnight.
+PanelShape nightInterviewShape(quint32 seed);
+// An interview at true 24 with a camera and its recorder at twice the speed and dissolves.
+PanelShape true24InterviewShape(quint32 seed);
+// An assembly at 29.97 drop frame of a 50i camera, a conformed 23.976 camera and a recorder whose
+// timecode counts 25, jam-synced with the 50i camera.
+PanelShape dropFrameAssemblyShape(quint32 seed);
+
+PanelCut panelCut(const PanelShape &shape);
+
+} // namespace tavlin::test
