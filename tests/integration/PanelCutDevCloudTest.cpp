@@ -171,47 +171,14 @@ const QHash<QString, QString> &knownFaults()
 QStringList expectedFaults(const QString &check)
 {
     static const QHash<QString, QStringList> table{
-        {u"pictures/panel 7, one block, 1.8 and XMEML 4, Windows, FCPXML"_s, {stillsArea}},
-        {u"pictures/panel 19, one block, 1.11 and XMEML 5, volume, FCPXML"_s, {stillsArea}},
-        {u"story/panel 7, one block, 1.8 and XMEML 4, Windows, FCPXML"_s,
-         {motionLineArea, recordOrderArea, stillsArea}},
-        {u"story/panel 7, one block, 1.8 and XMEML 4, Windows, XMEML"_s, {motionLineArea, recordOrderArea}},
-        {u"story/panel 19, one block, 1.11 and XMEML 5, volume, FCPXML"_s,
-         {motionLineArea, recordOrderArea, stillsArea}},
-        {u"story/panel 19, one block, 1.11 and XMEML 5, volume, XMEML"_s,
-         {motionLineArea, recordOrderArea, retimedArea}},
-        {u"story/panel 31, one block, no stills, dissolves or multicam, FCPXML"_s,
-         {motionLineArea, recordOrderArea, timeMapArea}},
-        {u"story/panel 31, one block, no stills, dissolves or multicam, XMEML"_s,
-         {motionLineArea, recordOrderArea, timeMapArea}},
-        {u"story/night interview across midnight, FCPXML"_s, {recordOrderArea}},
-        {u"story/night interview across midnight, XMEML"_s, {recordOrderArea}},
-        {u"story/true 24 interview, 200 % and dissolves, FCPXML"_s, {recordOrderArea}},
-        {u"story/true 24 interview, 200 % and dissolves, XMEML"_s, {recordOrderArea, retimedArea}},
-        {u"story/29.97 DF assembly, 50i, conformed 23.976, recorder at 25, FCPXML"_s, {recordOrderArea}},
-        {u"story/29.97 DF assembly, 50i, conformed 23.976, recorder at 25, XMEML"_s, {recordOrderArea}},
-        {u"overview of FCPXML/panel 43, one block, no titles, captions or dissolves"_s, {ownDropFrameArea}},
-        {u"overview of XMEML/panel 43, one block, no titles, captions or dissolves"_s, {multiclipArea}},
-        {u"overviews of the two dialects/panel 43, one block, no titles, captions or dissolves"_s,
-         {multiclipArea, ownDropFrameArea}},
-        {u"overview of XMEML/night interview across midnight"_s, {multiclipArea}},
-        {u"overviews of the two dialects/night interview across midnight"_s, {multiclipArea}},
-        {u"overview of FCPXML/29.97 DF assembly, 50i, conformed 23.976, recorder at 25"_s,
-         {recorderRateArea}},
-        {u"overviews of the two dialects/29.97 DF assembly, 50i, conformed 23.976, recorder at 25"_s,
-         {recorderRateArea}},
-        {u"pictures/panel 43, one block, no titles, captions or dissolves, FCPXML"_s, {stillsArea}},
-        {u"story/panel 43, one block, no titles, captions or dissolves, FCPXML"_s,
-         {motionLineArea, recordOrderArea, stillsArea}},
-        {u"story/panel 43, one block, no titles, captions or dissolves, XMEML"_s,
-         {motionLineArea, recordOrderArea}},
-        {u"the two dialects/panel 43, one block, no titles, captions or dissolves"_s, {stillsArea}},
+        {u"story/panel 19, one block, 1.11 and XMEML 5, volume, XMEML"_s, {retimedArea}},
+        {u"story/panel 31, one block, no stills, dissolves or multicam, FCPXML"_s, {timeMapArea}},
+        {u"story/panel 31, one block, no stills, dissolves or multicam, XMEML"_s, {timeMapArea}},
+        {u"story/true 24 interview, 200 % and dissolves, XMEML"_s, {retimedArea}},
         {u"sound/FCPXML"_s, {firstSampleArea}},
-        {u"story/FCPXML"_s, {motionLineArea, stillsArea, timeMapArea}},
-        {u"pictures/FCPXML"_s, {stillsArea}},
         {u"mix plan/FCPXML"_s, {firstSampleArea}},
-        {u"the two dialects/panel 7, one block, 1.8 and XMEML 4, Windows"_s, {stillsArea}},
-        {u"the two dialects/panel 19, one block, 1.11 and XMEML 5, volume"_s, {stillsArea}},
+        {u"story/FCPXML"_s, {timeMapArea}},
+        {u"story/XMEML"_s, {retimedArea, timeMapArea}},
     };
     return table.value(check + u'/' + QString::fromLatin1(QTest::currentDataTag()));
 }
@@ -1390,8 +1357,6 @@ private slots:
         reading.sanitized = *sanitized;
         reading.preview = previewTimeline(*cloud_, token_, sanitized->xml, &reading.problem);
         qInfo().noquote() << u"preview in %1 ms"_s.arg(clock.restart());
-        if (!finalCut)
-            QEXPECT_FAIL("", qPrintable(knownFaults().value(sixHoursArea)), Abort);
         QVERIFY2(reading.preview, qPrintable(reading.problem.left(300)));
         const EditorPlays &plays = finalCut ? cut.fcpxmlPlays : cut.xmemlPlays;
         QCOMPARE(reading.preview->durationFrames, cut.frames);
