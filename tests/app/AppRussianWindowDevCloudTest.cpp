@@ -65,6 +65,29 @@ QStringList columnTitles(QFileDialog &panel)
     return titles;
 }
 
+// The cells of the row named `name`, beside its name, that the detail view's columns are too narrow
+// to show whole.
+QStringList cutCells(QFileDialog &panel, const QString &name)
+{
+    const auto *view = panel.findChild<QTreeView *>(u"treeView"_s);
+    if (!view || !view->model())
+        return {u"no detail view"_s};
+    const QAbstractItemModel *model = view->model();
+    const QModelIndex root = view->rootIndex();
+    QStringList cut;
+    for (int row = 0; row < model->rowCount(root); ++row) {
+        if (model->index(row, 0, root).data().toString() != name)
+            continue;
+        for (int column = 1; column < model->columnCount(root); ++column) {
+            const QString text = model->index(row, column, root).data().toString();
+            if (view->fontMetrics().horizontalAdvance(text) > view->columnWidth(column) - 4)
+                cut.append(u"%1 in %2 px"_s.arg(text).arg(view->columnWidth(column)));
+        }
+        return cut;
+    }
+    return {name + u" is not listed"_s};
+}
+
 QStringList listedRow(QFileDialog &panel, const QString &name)
 {
     const auto *view = panel.findChild<QTreeView *>(u"treeView"_s);
@@ -209,6 +232,9 @@ private Q_SLOTS:
         QCOMPARE(columnTitles(*panel), (QStringList{u"Имя"_s, u"Размер"_s, u"Тип"_s, u"Дата изменения"_s}));
         QVERIFY2(!listedRow(*panel, u"Интервью.fcpxml"_s).value(1).contains(u'.'),
                  qPrintable(listedRow(*panel, u"Интервью.fcpxml"_s).join(u" | ")));
+        // Every cell beside the name is shown whole, the date not cut in its middle.
+        QTRY_VERIFY2_WITH_TIMEOUT(cutCells(*panel, u"Интервью.fcpxml"_s).isEmpty(),
+                                  qPrintable(cutCells(*panel, u"Интервью.fcpxml"_s).join(u" | ")), stepBound);
 
         setRussian(*app, false);
         const QString englishDate =

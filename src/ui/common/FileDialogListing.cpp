@@ -5,12 +5,15 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QEvent>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileSystemModel>
+#include <QHeaderView>
 #include <QList>
 #include <QMimeDatabase>
 #include <QStandardPaths>
+#include <QTreeView>
 #include <QXmlStreamReader>
 
 #include <algorithm>
@@ -90,8 +93,30 @@ TavlinPresentationLocale FileDialogListing::language()
 
 void FileDialogListing::attach(QFileDialog *dialog)
 {
-    if (dialog && dialog->testOption(QFileDialog::DontUseNativeDialog))
-        dialog->setProxyModel(new FileDialogListing(dialog));
+    if (!dialog || !dialog->testOption(QFileDialog::DontUseNativeDialog))
+        return;
+    auto *listing = new FileDialogListing(dialog);
+    dialog->setProxyModel(listing);
+    dialog->installEventFilter(listing);
+    dialog->resize(dialog->size().expandedTo(QSize(960, 560)));
+}
+
+bool FileDialogListing::eventFilter(QObject *watched, QEvent *event)
+{
+    // A dialog restores the columns' widths it last had as it is shown, so they are fitted then.
+    if (event->type() == QEvent::Show)
+        if (auto *dialog = qobject_cast<QFileDialog *>(watched))
+            fitColumns(*dialog);
+    return QIdentityProxyModel::eventFilter(watched, event);
+}
+
+void FileDialogListing::fitColumns(QFileDialog &dialog)
+{
+    // The size, kind and date columns take what their cells say, in either language, so that a date
+    // is never cut in its middle; the name takes the rest.
+    if (auto *view = dialog.findChild<QTreeView *>(QStringLiteral("treeView")))
+        for (const int column : {sizeColumn, kindColumn, dateColumn})
+            view->header()->setSectionResizeMode(column, QHeaderView::ResizeToContents);
 }
 
 QVariant FileDialogListing::data(const QModelIndex &index, int role) const
@@ -105,7 +130,7 @@ QVariant FileDialogListing::data(const QModelIndex &index, int role) const
     case sizeColumn:
         if (files->isDir(source))
             return QIdentityProxyModel::data(index, role);
-        return locale.formattedDataSize(files->size(source));
+        return fileSizeText(files->size(source), language());
     case kindColumn:
         return kindText(*files, source);
     default: {

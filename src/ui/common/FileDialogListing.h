@@ -25,6 +25,7 @@ public:
     ~FileDialogListing() override;
 
     QVariant data(const QModelIndex &index, int role) const override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
     // The interface language of every dialog's listing; the application sets it as the user picks one.
     static void setLanguage(TavlinPresentationLocale locale);
@@ -36,6 +37,7 @@ public:
 
 private:
     void relist();
+    static void fitColumns(QFileDialog &dialog);
     QString kindText(const QFileSystemModel &files, const QModelIndex &source) const;
 
     mutable QHash<QString, QString> m_mimeTypes; // by a file's path: the name of its type

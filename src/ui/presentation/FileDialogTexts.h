@@ -3,6 +3,7 @@
 #include "ui/presentation/TavlinPresentationLocale.h"
 
 #include <QString>
+#include <QtGlobal>
 
 namespace tavlin {
 
@@ -18,5 +19,9 @@ struct FileDialogTexts
     // The Russian texts for ru, the English ones otherwise.
     static const FileDialogTexts &of(TavlinPresentationLocale locale);
 };
+
+// A file's size as the listing words it: "659 bytes", "209.59 KiB"; in Russian "659 байт",
+// "209,6 КБ" (Qt's Russian says "байты" after any number and keeps the units in Latin letters).
+QString fileSizeText(qint64 bytes, TavlinPresentationLocale locale);
 
 } // namespace tavlin

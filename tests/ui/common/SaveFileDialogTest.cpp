@@ -2,6 +2,7 @@
 #include "ui/common/FileDialogListing.h"
 
 #include "support/TestRegistry.h"
+#include "ui/presentation/FileDialogTexts.h"
 #include "ui/presentation/TavlinLabelTexts.h"
 
 #include <QApplication>
@@ -119,6 +120,29 @@ private Q_SLOTS:
         QCOMPARE(chosen, std::optional(QUrl::fromLocalFile(QDir(folder.path()).filePath(saved))));
     }
 
+    void aSizeIsWordedInTheInterfaceLanguage_data()
+    {
+        QTest::addColumn<qint64>("bytes");
+        QTest::addColumn<QString>("russian");
+        QTest::addColumn<QString>("english");
+        QTest::newRow("none") << qint64(0) << u"0 байт"_s << u"0 bytes"_s;
+        QTest::newRow("one") << qint64(1) << u"1 байт"_s << u"1 byte"_s;
+        QTest::newRow("a few") << qint64(3) << u"3 байта"_s << u"3 bytes"_s;
+        QTest::newRow("eleven to fourteen") << qint64(12) << u"12 байт"_s << u"12 bytes"_s;
+        QTest::newRow("twenty-two") << qint64(22) << u"22 байта"_s << u"22 bytes"_s;
+        QTest::newRow("many") << qint64(659) << u"659 байт"_s << u"659 bytes"_s;
+        QTest::newRow("a kibibyte") << qint64(1024) << u"1,0 КБ"_s << u"1.00 KiB"_s;
+        QTest::newRow("a timeline") << qint64(214'621) << u"209,6 КБ"_s << u"209.59 KiB"_s;
+        QTest::newRow("a camera file") << qint64(816) * 1024 * 1024 << u"816,0 МБ"_s << u"816.00 MiB"_s;
+        QTest::newRow("an archive") << qint64(3) * 1024 * 1024 * 1024 << u"3,0 ГБ"_s << u"3.00 GiB"_s;
+    }
+    void aSizeIsWordedInTheInterfaceLanguage()
+    {
+        QFETCH(qint64, bytes);
+        QTEST(fileSizeText(bytes, TavlinPresentationLocale::ru), "russian");
+        QTEST(fileSizeText(bytes, TavlinPresentationLocale::en), "english");
+    }
+
     // The kind of a folder and of a file, the date and the size are worded in the interface language,
     // and again when it changes while the dialog is open.
     void theListingSpeaksTheInterfaceLanguage()
@@ -147,9 +171,7 @@ private Q_SLOTS:
         const QLocale russian(QLocale::Russian, QLocale::Russia);
         QTRY_COMPARE(listed(dialog, u"Cuts"_s, 2), u"Папка"_s);
         QTRY_COMPARE(listed(dialog, u"notes.xml"_s, 3), russian.toString(modified, QLocale::ShortFormat));
-        QCOMPARE(listed(dialog, u"notes.xml"_s, 1), russian.formattedDataSize(notes.size()));
-        QVERIFY2(listed(dialog, u"notes.xml"_s, 1).contains(u','),
-                 qPrintable(listed(dialog, u"notes.xml"_s, 1)));
+        QCOMPARE(listed(dialog, u"notes.xml"_s, 1), u"2,0 КБ"_s);
         // The file's kind as the system's type database words it in Russian.
         const QString kind = listed(dialog, u"notes.xml"_s, 2);
         if (QFile::exists(u"/usr/share/mime/application/xml.xml"_s))
