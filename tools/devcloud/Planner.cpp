@@ -425,13 +425,17 @@ GenerationPlan planStory(const QJsonObject &content, const QJsonObject &request)
     plan.events.push_back(
         {QStringLiteral("thinking"),
          {{QStringLiteral("text"),
-           (ru ? QStringLiteral("Читаю %1 транскрипта для фильма (%2) примерно на %3 мин%4")
-               : QStringLiteral("Reading %1 for a %2 film of about %3%4"))
+           (ru ? QStringLiteral("Читаю %1 транскрипта: %2 примерно на %3 мин%4")
+               : QStringLiteral("Reading %1 for %2 film of about %3%4"))
                .arg(ru ? countedNoun(segments.size(), true, QStringLiteral("фрагмент"),
                                      QStringLiteral("фрагмента"), QStringLiteral("фрагментов"))
                        : countedNoun(segments.size(), false, QStringLiteral("transcript segment"), {},
                                      QStringLiteral("transcript segments")),
-                    projectType,
+                    ru ? russianFilmKind(projectType).toLower()
+                       : (!projectType.isEmpty() && QStringLiteral("aeiou").contains(projectType.front())
+                              ? u"an "_qs
+                              : u"a "_qs) +
+                             projectType,
                     ru ? QString::number(minutes)
                        : countedNoun(minutes, false, QStringLiteral("minute"), {}, QStringLiteral("minutes")),
                     directionAndStop(direction))}}});
