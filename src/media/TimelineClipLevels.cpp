@@ -625,6 +625,9 @@ void collectFiles(xmlNodePtr node, QHash<QString, XMEMLFile> &files)
             int streams = 0;
             xmlNodePtr first = nullptr;
             XmemlFileSound described;
+            described.picture = childNamed(child, "media") && childNamed(childNamed(child, "media"), "video");
+            described.timecode = childNamed(child, "timecode") != nullptr;
+            described.name = textAt(child, {"name"});
             for (xmlNodePtr audio = childNamed(child, "media") ? childNamed(child, "media")->children
                                                                : nullptr;
                  audio; audio = audio->next) {

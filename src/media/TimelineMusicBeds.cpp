@@ -35,6 +35,8 @@ void describeFiles(xmlNodePtr node, QHash<QString, XmemlFileSound> &files)
             isNamed(child, "file") && media && !property(child, "id").isEmpty()) {
             XmemlFileSound described;
             described.picture = childNamed(media, "video") != nullptr;
+            described.timecode = childNamed(child, "timecode") != nullptr;
+            described.name = textAt(child, {"name"});
             for (xmlNodePtr audio = media->children; audio; audio = audio->next) {
                 if (!isNamed(audio, "audio"))
                     continue;

@@ -1,5 +1,7 @@
 #include "media/TimelineMusicNames.h"
 
+#include <algorithm>
+
 namespace tavlin {
 
 namespace {
@@ -61,6 +63,11 @@ bool namesSurroundLayout(const QString &layout)
            words.contains(u"7.1");
 }
 
+bool labelsDiscreteChannels(const QStringList &labels)
+{
+    return std::ranges::any_of(labels, [](const QString &label) { return labelWord(label) == u"discrete"; });
+}
+
 bool labelsSurroundSpeakers(const QStringList &labels)
 {
     bool centre = false;
@@ -76,6 +83,24 @@ bool labelsSurroundSpeakers(const QStringList &labels)
 
 } // namespace
 
+namespace {
+
+// The channels of the one stream of a file whose name (or that of a clip item that plays it) is all
+// that says its layout ("Sting 5.1"): six or eight of them, neither picture nor a timecode of its own
+// beside them and none labelled discrete, which no recording is (a camera and a recorder stamp their
+// timecode, a recorder labels its channels discrete): a mix made for the speakers. 0 otherwise.
+int channelsOfANamedLayout(const XmemlFileSound &file, QStringView name)
+{
+    if (file.streams.size() != 1)
+        return 0;
+    const XmemlFileSound::Stream &sound = file.streams.front();
+    const bool recording = file.picture || file.timecode || labelsDiscreteChannels(sound.channelLabels);
+    const bool layoutChannels = sound.channels == 6 || sound.channels == 8;
+    return layoutChannels && !recording && namesSurroundLayout(name.toString()) ? sound.channels : 0;
+}
+
+} // namespace
+
 int xmemlSurroundChannels(const XmemlFileSound &file)
 {
     if (file.streams.size() != 1)
@@ -83,13 +108,15 @@ int xmemlSurroundChannels(const XmemlFileSound &file)
     const XmemlFileSound::Stream &sound = file.streams.front();
     if (sound.channels <= 2)
         return 0;
-    return namesSurroundLayout(sound.layout) || labelsSurroundSpeakers(sound.channelLabels) ? sound.channels
-                                                                                            : 0;
+    if (namesSurroundLayout(sound.layout) || labelsSurroundSpeakers(sound.channelLabels))
+        return sound.channels;
+    return channelsOfANamedLayout(file, file.name);
 }
 
 bool xmemlClipIsMusic(QStringView name, const XmemlFileSound &file)
 {
-    return xmemlClipNamesMusic(name) || (!file.picture && xmemlSurroundChannels(file) > 0);
+    return xmemlClipNamesMusic(name) ||
+           (!file.picture && (xmemlSurroundChannels(file) > 0 || channelsOfANamedLayout(file, name) > 0));
 }
 
 } // namespace tavlin

@@ -645,6 +645,8 @@ QSet<QString> musicMedia(const QByteArray &document)
             continue;
         XmemlFileSound sound;
         sound.picture = childNamed(elements, media, u"video"_s) >= 0;
+        sound.timecode = childNamed(elements, k, u"timecode"_s) >= 0;
+        sound.name = childText(elements, k, u"name"_s);
         for (const qsizetype audio : elements[media].children) {
             if (elements[audio].name != u"audio"_s)
                 continue;

@@ -933,8 +933,9 @@ private slots:
     }
 
     // Nor by its name alone: a sound clip item of a surround file without picture is music, the
-    // speakers of its layout said by the file's layout or its channels' labels, where a recorder's
-    // discrete channels, a camera's surround sound and a name that only sounds like a cue are not.
+    // speakers of its layout said by the file's layout or its channels' labels, or by a file of many
+    // channels that no recording stamped with its timecode, where a recorder's discrete or timecoded
+    // channels, a camera's surround sound and a name that only sounds like a cue are not.
     void xmemlSurroundSoundIsMusic_data()
     {
         QTest::addColumn<QString>("name");
@@ -942,32 +943,55 @@ private slots:
         QTest::addColumn<int>("surround");
         QTest::addColumn<bool>("music");
         using Stream = XmemlFileSound::Stream;
+        const auto described = [](bool picture, QList<Stream> streams, bool timecode = false,
+                                  QString name = {}) {
+            XmemlFileSound file;
+            file.picture = picture;
+            file.streams = std::move(streams);
+            file.timecode = timecode;
+            file.name = std::move(name);
+            return file;
+        };
         const QStringList speakers{u"left"_s, u"right"_s,         u"center"_s,
                                    u"LFE"_s,  u"Left Surround"_s, u"right-surround"_s};
         const QStringList discrete(6, u"discrete"_s);
         QTest::newRow("a 5.1 sting by its layout")
-            << u"Sting 5.1"_s << XmemlFileSound{false, {Stream{6, u"5.1"_s, {}}}} << 6 << true;
+            << u"Sting 5.1"_s << described(false, {Stream{6, u"5.1"_s, {}}}) << 6 << true;
         QTest::newRow("a 7.1 score by its speakers' labels")
-            << u"Cue 3"_s << XmemlFileSound{false, {Stream{8, {}, speakers + QStringList{u"a"_s, u"b"_s}}}}
-            << 8 << true;
+            << u"Cue 3"_s << described(false, {Stream{8, {}, speakers + QStringList{u"a"_s, u"b"_s}}}) << 8
+            << true;
         QTest::newRow("a layout said in words")
-            << u"Theme"_s << XmemlFileSound{false, {Stream{6, u"Surround"_s, {}}}} << 6 << true;
+            << u"Theme"_s << described(false, {Stream{6, u"Surround"_s, {}}}) << 6 << true;
         QTest::newRow("a recorder's six discrete channels")
-            << u"Panel lavs"_s << XmemlFileSound{false, {Stream{6, {}, discrete}}} << 0 << false;
+            << u"Panel lavs"_s << described(false, {Stream{6, {}, discrete}}) << 0 << false;
+        QTest::newRow("a recorder's six channels, stamped with its timecode")
+            << u"Sting 5.1"_s << described(false, {Stream{6, {}, {}}}, true, u"Lavs 5.1.wav"_s) << 0 << false;
+        QTest::newRow("six channels named for their layout, neither labelled nor timecoded")
+            << u"Sting 5.1"_s << described(false, {Stream{6, {}, {}}}, false, u"Panel sting 5.1.wav"_s) << 6
+            << true;
+        QTest::newRow("a clip item named for the layout of a file named for none")
+            << u"Sting 5.1"_s << described(false, {Stream{6, {}, {}}}, false, u"ST_014.wav"_s) << 0 << true;
+        QTest::newRow("a stadium's crowd in six channels, stamped with its timecode")
+            << u"Стадион 5.1 толпа"_s
+            << described(false, {Stream{6, {}, {}}}, true, u"Стадион 5.1 толпа.wav"_s) << 0 << false;
+        QTest::newRow("four channels named for a layout")
+            << u"Lavs"_s << described(false, {Stream{4, {}, {}}}, false, u"Lavs 5.1.wav"_s) << 0 << false;
         QTest::newRow("six channels that say no layout")
-            << u"Sting 5.1"_s << XmemlFileSound{false, {Stream{6, {}, {}}}} << 0 << false;
+            << u"Room"_s << described(false, {Stream{6, {}, {}}}, false, u"250914_003.WAV"_s) << 0 << false;
+        QTest::newRow("a camera's six channels named for a layout")
+            << u"Interview 5.1"_s << described(true, {Stream{6, {}, {}}}, false, u"Interview 5.1.mov"_s) << 0
+            << false;
         QTest::newRow("a camera's surround sound")
-            << u"Interview wide"_s << XmemlFileSound{true, {Stream{6, u"5.1"_s, speakers}}} << 6 << false;
+            << u"Interview wide"_s << described(true, {Stream{6, u"5.1"_s, speakers}}) << 6 << false;
         QTest::newRow("a stereo file")
-            << u"Sting"_s << XmemlFileSound{false, {Stream{2, u"stereo"_s, {u"left"_s, u"right"_s}}}} << 0
+            << u"Sting"_s << described(false, {Stream{2, u"stereo"_s, {u"left"_s, u"right"_s}}}) << 0
             << false;
         QTest::newRow("a 5.1 word over streams of their own")
-            << u"Stems"_s << XmemlFileSound{false, {Stream{6, u"5.1"_s, {}}, Stream{2, {}, {}}}} << 0
-            << false;
+            << u"Stems"_s << described(false, {Stream{6, u"5.1"_s, {}}, Stream{2, {}, {}}}) << 0 << false;
         QTest::newRow("an interview with a singer named Sting")
-            << u"Sting interview"_s << XmemlFileSound{false, {Stream{1, {}, {}}}} << 0 << false;
+            << u"Sting interview"_s << described(false, {Stream{1, {}, {}}}) << 0 << false;
         QTest::newRow("a bed by its name, in mono")
-            << u"Music bed"_s << XmemlFileSound{false, {Stream{1, {}, {}}}} << 0 << true;
+            << u"Music bed"_s << described(false, {Stream{1, {}, {}}}) << 0 << true;
     }
     void xmemlSurroundSoundIsMusic()
     {

@@ -766,11 +766,17 @@ void stateTruth(PanelCut &cut)
             for (const int channel : {1, 2})
                 xmeml.append({medium.name, at, end, into(medium, clip.in), 1, channel, level});
             break;
-        case PanelClip::Kind::sting:
+        case PanelClip::Kind::sting: {
             finalCut.append({medium.name, at, end, into(medium, clip.in), 1, 0, level});
+            // XMEML lays the surround file out as a mono item a speaker, each of which the mix sounds
+            // at its share of the file, as the six-channel clip played whole sounds each channel.
+            QList<std::pair<double, double>> share = level;
+            for (auto &point : share)
+                point.second += 20 * std::log10(1.0 / medium.channels);
             for (int channel = 1; channel <= medium.channels; ++channel)
-                xmeml.append({medium.name, at, end, into(medium, clip.in), 1, channel, level});
+                xmeml.append({medium.name, at, end, into(medium, clip.in), 1, channel, share});
             break;
+        }
         default:
             break;
         }

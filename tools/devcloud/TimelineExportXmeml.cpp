@@ -3,6 +3,7 @@
 
 #include "TimelineExportChannels.h"
 #include "TimelineExportLevels.h"
+#include "media/TimelineMusicNames.h"
 
 #include <QRegularExpression>
 #include <QXmlStreamWriter>
@@ -311,6 +312,32 @@ void writeEditorMarkers(QXmlStreamWriter &xml, const std::vector<PieceMarker> &m
     }
 }
 
+// Whether a medium's file is described with a timecode of its own: where the upload gave it one, or
+// it starts anywhere but at midnight.
+bool writesTimecode(const TimelineSource &source)
+{
+    return source.timecodeFrameDuration || source.start > Rational{} || source.timecodeFrame;
+}
+
+// The channels of each audio stream a medium's file element describes: a picture without sound (a
+// still, a camera recorded silent) has none.
+QList<int> describedStreams(const TimelineSource &source)
+{
+    return source.hasAudio || !source.hasVideo ? soundStreams(source) : QList<int>{};
+}
+
+// What the file element written for a medium says of its picture and sound, as a reader takes it.
+XmemlFileSound describedSound(const TimelineSource &source)
+{
+    XmemlFileSound described;
+    described.picture = source.hasVideo;
+    described.timecode = writesTimecode(source);
+    described.name = source.name;
+    for (const int channels : describedStreams(source))
+        described.streams.append({channels, {}, {}});
+    return described;
+}
+
 } // namespace
 
 QByteArray narrativeXmeml(const Timeline &timeline, const NarrativeRequest &request, bool premiere)
@@ -328,7 +355,9 @@ QByteArray narrativeXmeml(const Timeline &timeline, const NarrativeRequest &requ
     };
     // The level of the channel of a piece's medium that a track sounds. A clip item of one channel
     // sounds it whole: one of a medium played whole carries the channel's share of the average the
-    // medium sounds at; the sides of a stereo clip sound at that share already.
+    // medium sounds at; the sides of a stereo clip sound at that share already, and so does each
+    // speaker of a file the document describes as laid out for surround, which a reader mixes at its
+    // share of the layout (the editor's own level is written, as the editor set it).
     const auto levelOf = [&](const Cut &cut, qint64 channel) {
         const double from = frames.frame.times(cut.mixStart).seconds();
         const double to = frames.frame.times(cut.mixStart + cut.length).seconds();
@@ -336,7 +365,7 @@ QByteArray narrativeXmeml(const Timeline &timeline, const NarrativeRequest &requ
         const auto level =
             levels.over(cut.source, from, to, {frames.frame.times(cut.in).seconds(), cut.speed},
                         channels != 1 ? std::optional(channel) : std::nullopt);
-        if (stereoSides(cut))
+        if (stereoSides(cut) || xmemlSurroundChannels(describedSound(timeline.sources[cut.source])) > 0)
             return level;
         return shiftedLevel(level, componentShareDecibels(cut.channels.isEmpty() ? channels : cut.component),
                             from, to);
@@ -581,7 +610,7 @@ QByteArray narrativeXmeml(const Timeline &timeline, const NarrativeRequest &requ
             // the uploaded file wrote it, at its own rate, where it did.
             if (source.timecodeFrameDuration)
                 writeOwnTimecode(xml, source);
-            else if (source.start > Rational{} || source.timecodeFrame) {
+            else if (writesTimecode(source)) {
                 const bool drop = mediumDropFrame(source, start.dropFrame, own.fps);
                 const qint64 first = Timecode::ofDay(own.count(source.start), own.fps, drop);
                 writeTimecode(xml, own.fps, xmemlTimecodeText(first, own.fps, drop), first, drop,
@@ -604,8 +633,7 @@ QByteArray narrativeXmeml(const Timeline &timeline, const NarrativeRequest &requ
             }
             // A picture without sound (a still, a camera recorded silent) has no sound to link.
             // Each audio stream of the file an audio element of its own, as the editor's was.
-            for (const int channels :
-                 source.hasAudio || !source.hasVideo ? soundStreams(source) : QList<int>{}) {
+            for (const int channels : describedStreams(source)) {
                 xml.writeStartElement(QStringLiteral("audio"));
                 xml.writeStartElement(QStringLiteral("samplecharacteristics"));
                 xml.writeTextElement(QStringLiteral("depth"),

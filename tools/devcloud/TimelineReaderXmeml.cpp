@@ -343,6 +343,8 @@ qsizetype XMEMLReading::sourceOf(const Node &clipitem)
             }
             XmemlFileSound described;
             described.picture = source.hasVideo;
+            described.timecode = file->child(u"timecode") != nullptr;
+            described.name = file->textAt({u"name"}).value_or(QString());
             for (const Node &audio : media->children) {
                 if (audio.name != u"audio")
                     continue;
