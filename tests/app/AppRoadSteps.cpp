@@ -5,6 +5,7 @@
 #include "api/NetworkSession.h"
 #include "content/TimelineEditorIdentity.h"
 #include "media/TimelineRunningTime.h"
+#include "support/EventTurns.h"
 #include "support/ScopedEnvironment.h"
 #include "ui/export/AudioExportTexts.h"
 #include "ui/presentation/AudioStoryArcVersionsCatalog.h"
@@ -17,6 +18,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QPointer>
+#include <QQuickItem>
 #include <QQuickWindow>
 #include <QRegularExpression>
 #include <QSignalSpy>
@@ -859,6 +862,51 @@ RoadStepFailure saveTimelineForEditor(TavlinApp &app, const EditorDesktop &deskt
     if (QFileInfo(opened).canonicalFilePath() != QFileInfo(path).canonicalFilePath())
         return u"the "_s + editor.name + u" desktop entry was asked to open "_s + opened + u", not "_s + path;
     return {};
+}
+
+RoadStepFailure saveSideFile(TavlinApp &app, const QString &title, const QString &path)
+{
+    // The stage may be built again while it settles: a button that went is looked for again, and
+    // clicked once it stays in place.
+    QPointer<QQuickItem> button;
+    const auto offered = [&] {
+        if (!button)
+            button = shownWithText(app.window()->contentItem(), "AudioExportButton", title);
+        return button && button->isEnabled();
+    };
+    if (RoadStepFailure failure =
+            waitForStep(app, offered, roadStepBound, u"the export stage never offered \""_s + title + u'"');
+        !failure.isEmpty())
+        return failure;
+    scrollIntoView(button);
+    const auto centreOf = [&] {
+        return button->mapToScene(QPointF(button->width() / 2, button->height() / 2));
+    };
+    QPointF centre;
+    if (!QTest::qWaitFor(
+            [&] {
+                if (!offered())
+                    return false;
+                const QPointF before = centreOf();
+                finishTurn();
+                QTest::qWait(50);
+                if (!button)
+                    return false;
+                centre = centreOf();
+                return centre == before;
+            },
+            roadStepBound))
+        return stepFailed(app, u"\""_s + title + u"\" never stayed in place"_s);
+    QTest::mouseClick(app.window(), Qt::LeftButton, Qt::NoModifier, centre.toPoint());
+    if (!chooseInSavePanel(path, roadLongStepBound))
+        return stepFailed(app, u"no save panel came for the "_s + title);
+    return waitForStep(
+        app,
+        [&] {
+            QQuickItem *saved = windowItem(app, u"audio-export-additional-saved"_s);
+            return QFileInfo::exists(path) && saved && saved->isVisible();
+        },
+        roadLongStepBound, u"the stage never said it saved the "_s + title);
 }
 
 } // namespace tavlin::test

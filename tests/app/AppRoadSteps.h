@@ -152,6 +152,10 @@ private:
 RoadStepFailure saveTimelineForEditor(TavlinApp &app, const EditorDesktop &desktop,
                                       const EditorTarget &editor, const QString &path);
 
+// On the export stage: the side file whose button says `title` ("EDL markers") saved through the save
+// panel at path, once the stage says it saved it.
+RoadStepFailure saveSideFile(TavlinApp &app, const QString &title, const QString &path);
+
 // The object names of the shown items under the window's content that start with prefix, in the
 // order a user reads them.
 QStringList shownItemNames(TavlinApp &app, const QString &prefix);

@@ -298,10 +298,13 @@ QString edlMediumName(const QStringList &lines, qsizetype event)
 QSet<int> edlChannels(const QStringList &lines, qsizetype event, const QString &field)
 {
     const QString channels = field.section(u'/', 0, 0).trimmed();
-    QSet<int> named = channels == u"A"_s    ? QSet<int>{1}
-                      : channels == u"A2"_s ? QSet<int>{2}
-                      : channels == u"AA"_s ? QSet<int>{1, 2}
-                                            : QSet<int>{};
+    static const QRegularExpression aChannel(u"^A([3-9]|[1-9]\\d)$"_s);
+    QSet<int> named = channels == u"A"_s || channels == u"B"_s ? QSet<int>{1}
+                      : channels == u"A2"_s                    ? QSet<int>{2}
+                      : channels == u"AA"_s                    ? QSet<int>{1, 2}
+                                                               : QSet<int>{};
+    if (const auto match = aChannel.match(channels); match.hasMatch())
+        named.insert(match.captured(1).toInt());
     for (qsizetype n = event + 1;
          n < lines.size() && !lines[n].isEmpty() && !lines[n].startsWith(u'*') && !lines[n].front().isDigit();
          ++n)
@@ -314,9 +317,10 @@ QSet<int> edlChannels(const QStringList &lines, qsizetype event, const QString &
 bool edlSoundsHeard(const QSet<int> &named, const QSet<int> &heard)
 {
     const bool all = heard.contains(0);
-    // Channels of both pairs, each named: the very ones heard.
+    // Channels of both pairs, each named: the very ones heard, or as many of the channels the others
+    // leave free where neither pair is.
     if (named.size() > 1 && named != QSet<int>{1, 2} && named != QSet<int>{3, 4})
-        return named == heard || (all && !named.isEmpty());
+        return named == heard || (all && !named.isEmpty()) || named.size() == heard.size();
     if (named == QSet<int>{1, 2})
         return all || (heard.size() > 1 && heard != QSet<int>{3, 4});
     if (named == QSet<int>{3, 4})
@@ -560,12 +564,13 @@ double edlSourceSeconds(const QString &label, double fps, const MediumClock *clo
     const qint64 base = std::lround(fps);
     const bool ntsc = std::abs(fps - double(base)) > 0.001;
     const std::optional<bool> says = clock ? clock->dropFrame : std::nullopt;
-    // At a whole 30 or 60 only a medium that says so counts drop frame.
+    // A medium's own label at a whole 30 or 60 counts drop frame only where it says so; the list
+    // counts every label at its one rate, drop frame only where that rate counts it.
     const auto countsDrop = [&](qint64 timebase, bool isNtsc) {
         return (timebase == 30 || timebase == 60) &&
                (isNtsc ? says.value_or(sequenceDropFrame) : says.value_or(false));
     };
-    const bool listDrop = countsDrop(base, ntsc);
+    const bool listDrop = ntsc && countsDrop(base, ntsc);
     const bool ownDrop = clock && countsDrop(clock->base, clock->ntsc);
     SequenceTimecode::Label read{parts.value(0).toLongLong(), parts.value(1).toLongLong(),
                                  parts.value(2).toLongLong(), parts.value(3).toLongLong()};

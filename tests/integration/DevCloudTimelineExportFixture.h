@@ -32,6 +32,7 @@
 #include <QUrl>
 #include <QXmlStreamReader>
 
+#include <cmath>
 #include <initializer_list>
 #include <memory>
 #include <optional>
@@ -148,14 +149,16 @@ EdlNames edlNames(const QStringList &lines, qsizetype event);
 QString edlMediumName(const QStringList &lines, qsizetype event);
 
 // The record channels an edit list event at `lines[event]` names, which are also the channels of
-// its medium it takes: those of its channel field ("A", "A2", "AA"; none for "NONE" or a picture's
-// "V") and of an "AUD" line among the lines after it.
+// its medium it takes: those of its channel field ("A" or "B" with the picture, "A2", "AA", an
+// event a channel's "A3" or "A4"; none for "NONE" or a picture's "V") and of an "AUD" line among the
+// lines after it.
 QSet<int> edlChannels(const QStringList &lines, qsizetype event, const QString &field);
 
 // Whether an event that names `named` sounds what the editor does there (`heard`, 0: all of the
 // medium): those channels, "AA" also a medium as it is or a mix no pair names; sound laid beside a
 // beat's own may take the pair the beat leaves free (1 for 3 or 4, 3 or 4 for 1 or 2, 3 and 4 for a
-// pair), and either channel of that pair where another sound laid there takes the first.
+// pair), either channel of that pair where another sound laid there takes the first, and where
+// neither pair is free, as many channels as it sounds of those the others leave (2 and 4).
 bool edlSoundsHeard(const QSet<int> &named, const QSet<int> &heard);
 
 // The documentary of structures/documentary-df.* at 29.97 drop frame from 10:00:00;00: the sound
@@ -240,6 +243,14 @@ bool uploadedDropFrame(const QByteArray &document);
 // format names a rate or the table tells its own timecode (`told`: one jam-synced to a camera).
 QHash<QString, MediumClock> mediumClocks(const QByteArray &document,
                                          const QList<test::MediumTimecode> &told = {});
+
+// The frames a second of a list saved at `fps` as a query gives it ("29.97": 30000/1001).
+inline double listRate(const QString &fps)
+{
+    const double given = fps.toDouble();
+    const double ntsc = std::round(given) * 1000 / 1001;
+    return std::abs(given - ntsc) < 0.01 ? ntsc : given;
+}
 
 // The seconds of a medium's own time (from its timecode's origin) that an edit list at `fps` names
 // by a source label ("10:00:02:00"). A medium whose timecode counts at a rate of the other kind

@@ -2,6 +2,7 @@
 // stills and gaps, and split edits, as the editor shows them.
 #include "DevCloudTimelineExportFixture.h"
 #include "NarrativeTimelineChecks.h"
+#include "StoryExportChecks.h"
 #include "TimelineMixing.h"
 #include "api/GeneratedAPITimeline.h"
 #include "api/RecordCoding.h"
@@ -723,6 +724,7 @@ private Q_SLOTS:
 
         const auto edl = get(u"/export/markers"_s, u"fps=25.0&format=edl&story_id=%1"_s.arg(storyId));
         QCOMPARE(edl.status, 200);
+        QCOMPARE(tavlin::test::editListTrackFault(edl.body, 25), QString());
         const QStringList lines = QString::fromUtf8(edl.body).split(u'\n');
         QFETCH(QString, pictureEvent);
         const qsizetype picture = lines.indexOf(pictureEvent);
@@ -759,6 +761,7 @@ private Q_SLOTS:
         const auto edl =
             get(u"/export/markers"_s, u"fps=50.0&format=edl&story_id=%1"_s.arg(story()[u"id"_s].toString()));
         QCOMPARE(edl.status, 200);
+        QCOMPARE(tavlin::test::editListTrackFault(edl.body, 50), QString());
         const QStringList lines = QString::fromUtf8(edl.body).split(u'\n');
         QStringList pictures;
         for (qsizetype k = 0; k < lines.size(); ++k)
@@ -877,6 +880,7 @@ private Q_SLOTS:
         const auto edl =
             get(u"/export/markers"_s, u"fps=24.0&format=edl&story_id=%1"_s.arg(story()[u"id"_s].toString()));
         QCOMPARE(edl.status, 200);
+        QCOMPARE(tavlin::test::editListTrackFault(edl.body, 24), QString());
         QStringList events;
         const QStringList lines = QString::fromUtf8(edl.body).split(u'\n');
         for (const QString &line : lines)
@@ -1033,10 +1037,10 @@ private Q_SLOTS:
 
         // The edit list: a picture event of the camera beside each sound event of the recorder, at
         // the same source timecode.
-        const QStringList lines =
-            QString::fromUtf8(
-                get(u"/export/markers"_s, u"fps=%1&format=edl&story_id=%2"_s.arg(fps, storyId)).body)
-                .split(u'\n');
+        const QByteArray list =
+            get(u"/export/markers"_s, u"fps=%1&format=edl&story_id=%2"_s.arg(fps, storyId)).body;
+        QCOMPARE(tavlin::test::editListTrackFault(list, listRate(fps)), QString());
+        const QStringList lines = QString::fromUtf8(list).split(u'\n');
         QHash<QString, QString> pictureSource; // record in to source in
         QHash<QString, QString> soundSource;
         for (qsizetype k = 0; k + 1 < lines.size(); ++k) {
@@ -1247,9 +1251,10 @@ private Q_SLOTS:
         {
             constexpr qint64 sequenceStart = 89750; // 00:59:50:00
             const auto frameOf = [](const QString &code) { return timecodeFrame(code, 25); };
-            const QStringList lines =
-                QString::fromUtf8(get(u"/export/markers"_s, u"fps=25&format=edl&story_id="_s + storyId).body)
-                    .split(u'\n');
+            const QByteArray list =
+                get(u"/export/markers"_s, u"fps=25&format=edl&story_id="_s + storyId).body;
+            QCOMPARE(tavlin::test::editListTrackFault(list, 25), QString());
+            const QStringList lines = QString::fromUtf8(list).split(u'\n');
             QList<Shown> shown;
             for (qsizetype k = 0; k + 1 < lines.size(); ++k) {
                 const QStringList fields = lines[k].split(u' ', Qt::SkipEmptyParts);
@@ -1763,10 +1768,10 @@ private Q_SLOTS:
         // The edit list's picture events and the flags file's pictures.
         {
             const auto frameOf = [&](const QString &code) { return timecodeFrame(code, data.fps); };
-            const QStringList lines =
-                QString::fromUtf8(
-                    get(u"/export/markers"_s, u"fps=%1&format=edl&story_id=%2"_s.arg(fps, storyId)).body)
-                    .split(u'\n');
+            const QByteArray list =
+                get(u"/export/markers"_s, u"fps=%1&format=edl&story_id=%2"_s.arg(fps, storyId)).body;
+            QCOMPARE(tavlin::test::editListTrackFault(list, listRate(fps)), QString());
+            const QStringList lines = QString::fromUtf8(list).split(u'\n');
             // A camera counted at another rate than the list's is named by its own label, its frames
             // scaled: read back as the time it names, at the sequence's frames.
             QFile uploaded(
@@ -1780,7 +1785,7 @@ private Q_SLOTS:
             QList<SplitEditShown> shown;
             for (qsizetype k = 0; k + 1 < lines.size(); ++k) {
                 const QStringList fields = lines[k].split(u' ', Qt::SkipEmptyParts);
-                if (fields.size() != 8 || !fields[2].endsWith(u'V'))
+                if (fields.size() != 8 || !(fields[2].endsWith(u'V') || fields[2] == u"B"_s))
                     continue;
                 const QString name = medium(edlMediumName(lines, k));
                 const auto clock = clocks.constFind(name);

@@ -4,6 +4,7 @@
 // heard with its own.
 #include "DevCloudTimelineExportFixture.h"
 #include "NarrativeTimelineChecks.h"
+#include "StoryExportChecks.h"
 #include "content/SequenceTimecode.h"
 #include "support/TestPaths.h"
 #include "support/TestRegistry.h"
@@ -242,10 +243,10 @@ private Q_SLOTS:
 
         // The edit list: record times from the start label; each picture event's source, read as the
         // camera's own label with its frames scaled, within half a frame of the list of the editor's.
-        const QStringList lines =
-            QString::fromUtf8(
-                get(u"/export/markers"_s, u"fps=%1&format=edl&story_id=%2"_s.arg(fps, storyId)).body)
-                .split(u'\n');
+        const QByteArray list =
+            get(u"/export/markers"_s, u"fps=%1&format=edl&story_id=%2"_s.arg(fps, storyId)).body;
+        QCOMPARE(tavlin::test::editListTrackFault(list, listRate(fps)), QString());
+        const QStringList lines = QString::fromUtf8(list).split(u'\n');
         static const QRegularExpression event(
             uR"(^\d{3}  AX       (\S+) +C        (\S+) (\S+) (\S+) (\S+)$)"_s);
         QString firstRecord;
@@ -256,7 +257,7 @@ private Q_SLOTS:
                 continue;
             if (firstRecord.isEmpty())
                 firstRecord = match.captured(4);
-            if (!match.captured(1).endsWith(u"V"_s))
+            if (!match.captured(1).endsWith(u"V"_s) && match.captured(1) != u"B"_s)
                 continue;
             const QStringList record = match.captured(4).split(QRegularExpression(u"[:;]"_s));
             const qint64 at = SequenceTimecode::frameOf({record[0].toLongLong(), record[1].toLongLong(),

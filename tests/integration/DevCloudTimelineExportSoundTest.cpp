@@ -2,6 +2,7 @@
 // medium's frames once, its channels and its levels.
 #include "DevCloudTimelineExportFixture.h"
 #include "NarrativeTimelineChecks.h"
+#include "StoryExportChecks.h"
 #include "TimelineMixing.h"
 #include "api/GeneratedAPITimeline.h"
 #include "api/RecordCoding.h"
@@ -359,6 +360,7 @@ private Q_SLOTS:
         const auto edl =
             get(u"/export/markers"_s, u"fps=25.0&format=edl&story_id=%1"_s.arg(detail[u"id"_s].toString()));
         QCOMPARE(edl.status, 200);
+        QCOMPARE(tavlin::test::editListTrackFault(edl.body, 25), QString());
         const double sequenceStart =
             rationalSeconds(attributeOf(reply.body, u"sequence"_s, u"tcStart"_s)).value_or(0);
         const auto seconds = [&](const QString &code) {
@@ -367,7 +369,7 @@ private Q_SLOTS:
                    parts[3].toInt() / fps;
         };
         static const QRegularExpression eventLine(
-            uR"(^\d{3}  AX       (AA|A2|A|NONE|V)(?:/V)? +C        (\S+) (\S+) (\S+) (\S+)$)"_s);
+            uR"(^\d{3}  AX       (AA|A2|A3|A4|A|B|NONE|V)(?:/V)? +C        (\S+) (\S+) (\S+) (\S+)$)"_s);
         static const QRegularExpression motionLine(uR"(^M2   AX       (\d{3}\.\d)                (\S+)$)"_s);
         const QStringList lines = QString::fromUtf8(edl.body).split(u'\n');
         QFile original(test::timelineDocumentPath(path));
@@ -663,8 +665,9 @@ private Q_SLOTS:
             get(u"/export/markers"_s,
                 u"fps=%1&format=edl&story_id=%2"_s.arg(fps).arg(saved.detail[u"id"_s].toString()));
         QCOMPARE(edl.status, 200);
+        QCOMPARE(tavlin::test::editListTrackFault(edl.body, fps), QString());
         static const QRegularExpression eventLine(
-            uR"(^\d{3}  AX       (AA|A2|A|NONE|V)(/V)? +C        \S+ \S+ (\S+) (\S+)$)"_s);
+            uR"(^\d{3}  AX       (AA|A2|A3|A4|A|B|NONE|V)(/V)? +C        \S+ \S+ (\S+) (\S+)$)"_s);
         const QStringList lines = QString::fromUtf8(edl.body).split(u'\n');
         struct Recorded
         {
@@ -1550,6 +1553,7 @@ private Q_SLOTS:
         QVERIFY(!query.isEmpty());
         const auto edl = get(u"/export/markers"_s, query + u"&format=edl"_s);
         QCOMPARE(edl.status, 200);
+        QCOMPARE(tavlin::test::editListTrackFault(edl.body, 25), QString());
         static const QRegularExpression eventLine(uR"(^\d{3}  AX       (\S+) +C  )"_s);
         QStringList sounded;
         for (const QString &line : QString::fromUtf8(edl.body).split(u'\n'))
@@ -1914,6 +1918,7 @@ private Q_SLOTS:
         const auto edl = get(u"/export/markers"_s,
                              u"fps=25.0&format=edl&story_id=%1"_s.arg(saved.detail[u"id"_s].toString()));
         QCOMPARE(edl.status, 200);
+        QCOMPARE(tavlin::test::editListTrackFault(edl.body, 25), QString());
         const QString list = QString::fromUtf8(edl.body);
         QVERIFY2(!list.contains(u"mix.m4a"_s) && !list.contains(u"Nobody says a word."_s), qPrintable(list));
         QVERIFY2(list.contains(u"I grew up by the sea."_s) && list.contains(u"Then I left."_s),

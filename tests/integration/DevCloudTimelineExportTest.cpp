@@ -2,6 +2,7 @@
 // the client's own delivery check and locator re-derivation.
 #include "DevCloudTimelineExportFixture.h"
 #include "NarrativeTimelineChecks.h"
+#include "StoryExportChecks.h"
 #include "TimelineMixing.h"
 #include "api/GeneratedAPITimeline.h"
 #include "api/RecordCoding.h"
@@ -112,8 +113,9 @@ private Q_SLOTS:
         const QStringList lines = QString::fromUtf8(edl.body).split(u'\n');
         QVERIFY(lines.value(0).startsWith(u"TITLE: "_s));
         QCOMPARE(lines.value(1), u"FCM: NON-DROP FRAME"_s);
+        QCOMPARE(tavlin::test::editListTrackFault(edl.body, 25), QString());
         static const QRegularExpression event(
-            uR"(^(\d{3})  AX       (AA/V|AA  |A/V |A   |A2/V|A2  )  C        (\d\d:\d\d:\d\d:\d\d) (\d\d:\d\d:\d\d:\d\d) (\d\d:\d\d:\d\d:\d\d) (\d\d:\d\d:\d\d:\d\d)$)"_s);
+            uR"(^(\d{3})  AX       (AA/V|AA  |B   |A   |A2/V|A2  )  C        (\d\d:\d\d:\d\d:\d\d) (\d\d:\d\d:\d\d:\d\d) (\d\d:\d\d:\d\d:\d\d) (\d\d:\d\d:\d\d:\d\d)$)"_s);
         QStringList sourceIns;
         for (const QString &line : lines) {
             if (line.isEmpty() || line.startsWith(u'*') || line.startsWith(u"TITLE"_s) ||

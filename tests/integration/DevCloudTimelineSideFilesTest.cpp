@@ -43,15 +43,15 @@ QStringList edlFaults(const QByteArray &body, const QList<BeatFrames> &beats, co
     if (lines.value(1) != (clock.dropFrame ? u"FCM: DROP FRAME"_s : u"FCM: NON-DROP FRAME"_s))
         faults.append(u"the list counts \"%1\""_s.arg(lines.value(1)));
     static const QRegularExpression eventLine(
-        uR"(^(\d{3})  AX       (AA/V|A2/V|A/V |AA  |A2  |A   |V   |NONE)  C        (\S+) (\S+) (\S+) (\S+)$)"_s);
+        uR"(^(\d{3})  AX       (AA/V|A2/V|B   |AA  |A2  |A   |A3  |A4  |V   |NONE)  C        (\S+) (\S+) (\S+) (\S+)$)"_s);
     QHash<QString, qsizetype> beatOf; // by the comment that names it
     for (qsizetype b = 0; b < beats.size(); ++b)
         beatOf.insert(u"* COMMENT: "_s + beats[b].marker.left(200), b);
     QList<QList<Span>> covered(beats.size());
     QList<bool> ofTheMix(beats.size(), false);
     // The record channels each sound event of a beat takes, and where: two at once on one channel
-    // leave a conform only one of them, which only more sound than the list's four channels hold
-    // excuses.
+    // leave a conform only one of them, and a reader refuses the list where they share a track.
+    // Sound past what the list's four channels hold at once is left out.
     struct Taken
     {
         qsizetype beat;
@@ -141,7 +141,7 @@ QStringList edlFaults(const QByteArray &body, const QList<BeatFrames> &beats, co
             continue;
         }
         const Medium medium = uploaded.medium(file);
-        if (sourceIn->second != uploaded.countsDropFrame(medium))
+        if (sourceIn->second != uploaded.listCountsDropFrame(medium))
             faults.append(where + u": the source is not counted as its medium counts"_s);
         // A label scaled from another rate names the time the editor plays there to within half a
         // frame of the list, as a label of the list's own rate does.
@@ -177,17 +177,9 @@ QStringList edlFaults(const QByteArray &body, const QList<BeatFrames> &beats, co
         for (qsizetype b = a + 1; b < taken.size(); ++b) {
             const Taken &one = taken[a];
             const Taken &other = taken[b];
-            const qint64 from = std::max(one.from, other.from);
-            const qint64 to = std::min(one.to, other.to);
-            if (one.beat != other.beat || from >= to || !one.channels.intersects(other.channels))
-                continue;
-            QSet<int> busy;
-            for (const Taken &any : std::as_const(taken))
-                if (any.beat == one.beat && any.from < to && from < any.to)
-                    busy.unite(any.channels);
-            if (4 - busy.size() >= std::min(one.channels.size(), other.channels.size()))
-                faults.append(u"%1 shares a record channel with %2 while the list has room"_s.arg(other.where,
-                                                                                                  one.where));
+            if (std::max(one.from, other.from) < std::min(one.to, other.to) &&
+                one.channels.intersects(other.channels))
+                faults.append(u"%1 shares a record channel with %2"_s.arg(other.where, one.where));
         }
     // Every sounding frame of a beat is listed, and no other; a beat over silence is left out, as
     // the story's timelines leave it out, and none stands on the mix beside the editor's media.
@@ -1312,6 +1304,23 @@ QStringList xmemlPlays(const QByteArray &document)
     return inOrder(plays);
 }
 
+// An edit list of `events`, each "FIELD SOURCE-IN SOURCE-OUT RECORD-IN RECORD-OUT" and the lines
+// after it, as the stand-in writes one.
+QByteArray editList(bool dropFrame, const QList<QStringList> &events)
+{
+    QString list = u"TITLE: Harbour\nFCM: %1\n\n"_s.arg(dropFrame ? u"DROP FRAME"_s : u"NON-DROP FRAME"_s);
+    int number = 0;
+    for (const QStringList &event : events) {
+        const QStringList fields = event.value(0).split(u' ');
+        list += u"%1  AX       %2  C        %3\n"_s.arg(++number, 3, 10, QChar(u'0'))
+                    .arg(fields.value(0).leftJustified(4), fields.mid(1).join(u' '));
+        for (const QString &note : event.mid(1))
+            list += note + u'\n';
+        list += u"* FROM CLIP NAME: Harbour\n\n"_s;
+    }
+    return list.toUtf8();
+}
+
 } // namespace
 
 class DevCloudTimelineSideFilesTest : public DevCloudTimelineExportFixture
@@ -1379,14 +1388,16 @@ class DevCloudTimelineSideFilesTest : public DevCloudTimelineExportFixture
         report("file rates", fileRateFaults(*xmeml, *uploaded));
         // Read as a reader of each takes them: each XMEML timecode's label as its frame count says,
         // each medium's own timecode at its own rate, each edit's length without a wrap at midnight,
-        // each event after the one before it on the record and each motion line as a reader takes it.
+        // each event after the one before it on the record and on the tracks its channels name, each
+        // label at the list's rate and each motion line as a reader takes it.
         QStringList timecodes;
         for (const QString &fault :
              {tavlin::test::timecodeLabelFault(*xmeml),
               tavlin::test::mediumTimecodeFault(*fcpxml, TimelineDeliveryTarget::finalCut, plays.timecodes),
               tavlin::test::mediumTimecodeFault(*xmeml, TimelineDeliveryTarget::premiere, plays.timecodes),
-              tavlin::test::editListLengthFault(edl, int(clock.base)),
-              tavlin::test::editListOrderFault(edl, int(clock.base))})
+              tavlin::test::editListLengthFault(edl, clock.rate()),
+              tavlin::test::editListOrderFault(edl, clock.rate()),
+              tavlin::test::editListTrackFault(edl, clock.rate())})
             if (!fault.isEmpty())
                 timecodes.append(fault);
         report("timecodes as readers take them", timecodes);
@@ -1398,6 +1409,87 @@ class DevCloudTimelineSideFilesTest : public DevCloudTimelineExportFixture
 
 private Q_SLOTS:
     void initTestCase() { startCloud(); }
+
+    // What a reader of edit lists refuses of the lists the stand-in wrote, and the forms it writes
+    // now, which the reader lays each on its frames, channels and length: sound on channels 3 and 4
+    // at once on the one track a reader lays every "NONE" on; a recorder's first channel beside a
+    // camera's pair; the picture shown twice; "A/V", which a reader takes for a track of its own;
+    // drop-frame labels in a list at a whole 60; a record that starts again from midnight.
+    void anEditListReadsAsAReaderLaysIt_data()
+    {
+        QTest::addColumn<QByteArray>("list");
+        QTest::addColumn<double>("fps");
+        QTest::addColumn<QString>("refused"); // what the check says; empty: the list reads
+        const double ntsc = 30000.0 / 1001;
+        const QString camera = u"AA/V 14:23:20:05 14:23:30:03 00:59:50:00 00:59:59:22"_s;
+        const QString sides = u"00:00:04:00 00:00:08:23 00:00:00:00 00:00:04:23"_s;
+        const QString slipped = u"00:00:06:00 00:00:10:23 00:00:00:00 00:00:04:23"_s;
+        QTest::newRow("3 and 4 at once, each beside its AUD line")
+            << editList(false, {{u"NONE "_s + sides, u"AUD  3"_s}, {u"NONE "_s + slipped, u"AUD  4"_s}})
+            << 25.0 << u"track NONE"_s;
+        QTest::newRow("3 and 4 at once, an event a channel")
+            << editList(false, {{u"A3 "_s + sides}, {u"A4 "_s + slipped}}) << 25.0 << QString();
+        QTest::newRow("3 alone beside its AUD line")
+            << editList(false, {{u"AA 00:00:00:00 00:00:04:23 00:00:00:00 00:00:04:23"_s},
+                                {u"NONE "_s + sides, u"AUD  3"_s}})
+            << 25.0 << QString();
+        QTest::newRow("a recorder's first channel under a camera's pair")
+            << editList(false,
+                        {{camera}, {u"A 14:23:20:05 14:23:30:03 00:59:50:00 00:59:59:22"_s, u"AUD  3"_s}})
+            << 24.0 << u"track A1"_s;
+        QTest::newRow("a recorder on the pair the camera leaves free")
+            << editList(
+                   false,
+                   {{camera}, {u"NONE 14:23:20:05 14:23:30:03 00:59:50:00 00:59:59:22"_s, u"AUD  3    4"_s}})
+            << 24.0 << QString();
+        QTest::newRow("the picture shown twice")
+            << editList(false, {{u"AA/V 11:05:15:13 11:05:15:16 01:00:21:21 01:00:22:00"_s},
+                                {u"V 11:05:15:13 11:05:15:16 01:00:21:21 01:00:22:00"_s}})
+            << 24.0 << u"track V"_s;
+        QTest::newRow("A/V") << editList(false, {{u"A/V 14:06:58:00 14:07:01:00 00:00:43:00 00:00:46:00"_s}})
+                             << 25.0 << u"names no channel"_s;
+        QTest::newRow("B") << editList(false, {{u"B 14:06:58:00 14:07:01:00 00:00:43:00 00:00:46:00"_s}})
+                           << 25.0 << QString();
+        QTest::newRow("drop frame at a whole 60")
+            << editList(false, {{u"V 13:16:10;04 13:16:13;58 10:00:22:00 10:00:25:54"_s,
+                                 u"M2   AX       060.1                13:16:10:04"_s}})
+            << 60.0 << u"whole 60"_s;
+        QTest::newRow("the same label without it at 60")
+            << editList(false, {{u"V 13:16:10:04 13:16:13:58 10:00:22:00 10:00:25:54"_s,
+                                 u"M2   AX       060.1                13:16:10:04"_s}})
+            << 60.0 << QString();
+        QTest::newRow("a list at a whole 60 that says it counts drop frame")
+            << editList(true, {{u"AA 00:00:10:00 00:00:12:00 01:00:00;00 01:00:02;00"_s}}) << 60.0
+            << u"before the list's first event"_s;
+        QTest::newRow("a label the drop-frame count skips")
+            << editList(true, {{u"AA 00:01:00;00 00:01:02;00 01:00:00;00 01:00:02;00"_s}}) << ntsc
+            << u"skips"_s;
+        QTest::newRow("a record that starts again at midnight")
+            << editList(true, {{u"V 14:03:53:14 14:03:56:14 23:59:57;00 24:00:00;00"_s},
+                               {u"V 14:03:56:14 14:04:01:11 00:00:00;00 00:00:04;27"_s}})
+            << ntsc << u"track V"_s;
+        QTest::newRow("a record that runs on past midnight")
+            << editList(true, {{u"V 14:03:53:14 14:04:01:11 23:59:57;00 24:00:04;27"_s}}) << ntsc
+            << QString();
+        QTest::newRow("a retimed event without its motion line")
+            << editList(false, {{u"V 08:01:00:00 08:01:12:00 10:00:22:00 10:00:28:00"_s}}) << 50.0
+            << u"no motion line"_s;
+        QTest::newRow("a motion line with semicolons")
+            << editList(true, {{u"V 01:00:10;00 01:00:12;00 01:00:00;00 01:00:01;00"_s,
+                                u"M2   AX       059.9                01:00:10;00"_s}})
+            << ntsc << u"motion line"_s;
+    }
+    void anEditListReadsAsAReaderLaysIt()
+    {
+        QFETCH(QByteArray, list);
+        QFETCH(double, fps);
+        QFETCH(QString, refused);
+        const QString fault = tavlin::test::editListTrackFault(list, fps);
+        if (refused.isEmpty())
+            QCOMPARE(fault, QString());
+        else
+            QVERIFY2(fault.contains(refused), qPrintable(fault));
+    }
 
     // An editor's cut of pictures alone (one 60 fps medium without sound, in six clips), with sound
     // of the user's own uploaded beside it: the edit list's events are of picture only, naming no
@@ -1412,6 +1504,7 @@ private Q_SLOTS:
         QVERIFY(!storyId.isEmpty());
         const HttpResult edl = get(u"/export/markers"_s, u"fps=60&format=edl&story_id="_s + storyId);
         QCOMPARE(edl.status, 200);
+        QCOMPARE(tavlin::test::editListTrackFault(edl.body, 60), QString());
         static const QRegularExpression event(uR"(^\d{3}  AX\s+(\S+)\s+C\s)"_s,
                                               QRegularExpression::MultilineOption);
         QStringList fields;
@@ -1487,8 +1580,10 @@ private Q_SLOTS:
             listed.append(found.captured(1) + u' ' + found.captured(2));
         }
         QCOMPARE(listed, events);
-        QCOMPARE(tavlin::test::editListLengthFault(edl.body, int(std::lround(fps.toDouble()))), QString());
-        QCOMPARE(tavlin::test::editListOrderFault(edl.body, int(std::lround(fps.toDouble()))), QString());
+        const double rate = listRate(fps);
+        QCOMPARE(tavlin::test::editListLengthFault(edl.body, rate), QString());
+        QCOMPARE(tavlin::test::editListOrderFault(edl.body, rate), QString());
+        QCOMPARE(tavlin::test::editListTrackFault(edl.body, rate), QString());
 
         const HttpResult xmeml = get(
             u"/export/narrative-xml"_s,
@@ -1898,7 +1993,7 @@ private Q_SLOTS:
                          u"002  AX       A2    C        14:21:15:25 14:21:20:18 00:59:58:12 01:00:03:05"_s,
                          u"003  AX       V     C        14:21:56:20 14:22:05:07 01:00:08:11 01:00:16:28"_s,
                          u"004  AX       A2    C        14:21:56:20 14:22:05:07 01:00:08:11 01:00:16:28"_s,
-                         u"005  AX       A/V   C        14:21:46:05 14:21:49:11 01:00:17:18 01:00:20:24"_s,
+                         u"005  AX       B     C        14:21:46:05 14:21:49:11 01:00:17:18 01:00:20:24"_s,
                          u"006  AX       V     C        14:21:34:25 14:21:41:04 01:00:21:11 01:00:27:20"_s,
                          u"007  AX       A2    C        14:21:34:25 14:21:41:04 01:00:21:11 01:00:27:20"_s}));
         const QString guest = u"Марина Лебедева: "_s, host = u"Tom Hale: "_s;
@@ -2025,6 +2120,7 @@ private Q_SLOTS:
         const HttpResult edl = get(u"/export/markers"_s,
                                    u"fps=25&format=edl&story_id=%1"_s.arg(saved.detail[u"id"_s].toString()));
         QCOMPARE(edl.status, 200);
+        QCOMPARE(tavlin::test::editListTrackFault(edl.body, 25), QString());
         const QStringList lines = QString::fromUtf8(edl.body).split(u'\n');
         static const QRegularExpression eventLine(
             uR"(^\d{3}  AX       (\S+) +C        (\S+) \S+ (\S+) \S+$)"_s);
@@ -2088,6 +2184,7 @@ private Q_SLOTS:
         const HttpResult edl =
             get(u"/export/markers"_s, u"fps=29.97&format=edl&story_id=%1"_s.arg(story()[u"id"_s].toString()));
         QCOMPARE(edl.status, 200);
+        QCOMPARE(tavlin::test::editListTrackFault(edl.body, listRate(u"29.97"_s)), QString());
         const QStringList lines = QString::fromUtf8(edl.body).split(u'\n');
         QSet<QString> named;
         for (qsizetype k = 0; k < lines.size(); ++k)

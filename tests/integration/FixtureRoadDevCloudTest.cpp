@@ -163,6 +163,20 @@ double shownBuffer(TavlinApp &app)
     return ok ? seconds : 0;
 }
 
+// The frames a second the export stage saves at, as its picker shows them: "29.97 fps" is
+// 30000/1001; none when it shows no rate.
+std::optional<double> shownFrameRate(TavlinApp &app)
+{
+    QQuickItem *picker = test::windowItem(app, u"audio-export-frame-rate"_s);
+    const QString shown = picker ? picker->property("displayText").toString() : QString();
+    bool ok = false;
+    const double rate = shown.section(u' ', 0, 0).toDouble(&ok);
+    if (!ok || !(rate > 0))
+        return std::nullopt;
+    const double ntsc = std::round(rate) * 1000 / 1001;
+    return std::abs(rate - ntsc) < 0.01 ? ntsc : rate;
+}
+
 // The model's own view of the timeline, for a failure's message.
 QString modelState(const AppModel &model)
 {
@@ -338,6 +352,20 @@ class FixtureRoadDevCloudTest : public test::QmlTestCase
             QVERIFY2(checked > 0, qPrintable(editor.name + u": no point of the export could be compared"_s));
             qInfo().noquote() << editor.name << u"plays what the beats quote at"_s << checked << u"points"_s;
         }
+
+        // The story's edit list, saved beside them, reads in a reader of edit lists: each event on
+        // its frames, channels and length.
+        const QString listPath = QDir(story.savedFolder).filePath(u"Story.edl"_s);
+        QVERIFY_ROAD_STEP(test::saveSideFile(app, u"EDL markers"_s, listPath));
+        const std::optional<double> rate = shownFrameRate(app);
+        QVERIFY2(rate, "the export stage shows no frame rate");
+        QFile list(listPath);
+        QVERIFY(list.open(QIODevice::ReadOnly));
+        const QByteArray edl = list.readAll();
+        for (const QString &fault :
+             {test::editListTrackFault(edl, *rate), test::editListOrderFault(edl, *rate),
+              test::editListLengthFault(edl, *rate)})
+            QVERIFY2(fault.isEmpty(), qPrintable(u"the edit list: "_s + fault));
     }
 
 private Q_SLOTS:

@@ -4,6 +4,7 @@
 #include "support/LongDocumentary.h"
 #include "DevCloudTimelineExportFixture.h"
 #include "SideFileFrames.h"
+#include "StoryExportChecks.h"
 #include "TimelineMixing.h"
 #include "api/GeneratedAPITimeline.h"
 #include "api/RecordCoding.h"
@@ -622,6 +623,7 @@ private slots:
         const auto edl = get(u"/export/markers"_s,
                              u"fps=23.976&format=edl&story_id="_s + storyId + u"&xml_file_id="_s + xmlId_);
         QCOMPARE(edl.status, 200);
+        QCOMPARE(tavlin::test::editListTrackFault(edl.body, 24000.0 / 1001), QString());
         const auto copy =
             get(u"/export/annotated-xml"_s, u"story_id="_s + storyId + u"&xml_file_id="_s + xmlId_);
         QCOMPARE(copy.status, 200);
@@ -782,6 +784,7 @@ private slots:
         QCOMPARE(xmeml.status, 200);
         const auto edl = fetched(u"markers EDL"_s, u"/export/markers"_s, u"fps=23.976&format=edl&"_s + story);
         QCOMPARE(edl.status, 200);
+        QCOMPARE(tavlin::test::editListTrackFault(edl.body, 24000.0 / 1001), QString());
         for (const QString &format : {u"srt"_s, u"text"_s, u"csv"_s, u"fcpx-titles"_s}) {
             const auto side = fetched(u"markers "_s + format, u"/export/markers"_s,
                                       u"fps=23.976&format="_s + format + u'&' + story);

@@ -148,6 +148,12 @@ struct Uploaded
     {
         return labelsDropFrame(medium, clock.base, clock.ntsc);
     }
+    // Whether an edit list at the sequence's rate labels a medium's source drop frame: it counts
+    // every label at its one rate, drop frame only where that rate counts it (29.97, 59.94).
+    bool listCountsDropFrame(const Medium &medium) const
+    {
+        return clock.countsDropFrame() && countsDropFrame(medium);
+    }
     // Whether a medium's own timecode counts drop-frame at the rate it counts at, which a clip or
     // file of it says whatever the sequence's rate: a 29.97 camera's in a 25 fps cut too.
     bool ownCountsDropFrame(const Medium &medium) const
@@ -180,7 +186,7 @@ struct Uploaded
     bool relabelled(const Medium &medium) const
     {
         const MediumClock own = clockOf(medium);
-        return own.ntsc != clock.ntsc || ownCountsDropFrame(medium) != countsDropFrame(medium);
+        return own.ntsc != clock.ntsc || ownCountsDropFrame(medium) != listCountsDropFrame(medium);
     }
     Medium ofFile(const QString &file) const
     {

@@ -18,8 +18,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numbers>
 #include <optional>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -650,10 +652,54 @@ QString mediumTimecodeFault(const QByteArray &document, TimelineDeliveryTarget t
     return {};
 }
 
-QString editListLengthFault(const QByteArray &edl, int timebase)
+namespace {
+
+// How an edit list at `fps` frames a second counts its labels: at its nominal rate, drop frame
+// only at 29.97 and 59.94.
+struct ListRate
+{
+    qint64 base = 25;
+    bool countsDropFrame = false;
+
+    explicit ListRate(double fps)
+        : base(std::max<qint64>(1, std::lround(fps))),
+          countsDropFrame((base == 30 || base == 60) && std::abs(fps - double(base) * 1000 / 1001) < 0.01)
+    {
+    }
+};
+
+// A label's frame count as a reader of the list takes it; nothing, with why, for one that is no
+// timecode of the list's rate: a frame at or past the rate, minutes or seconds past 59, a drop-frame
+// label at a rate that counts none, or one the drop-frame count skips. Hours run on past a day.
+std::optional<qint64> listFrameOf(const QString &label, const ListRate &rate, QString *why)
+{
+    static const QRegularExpression form(u"^(\\d{2,}):(\\d\\d):(\\d\\d)([:;])(\\d\\d)$"_s);
+    const auto match = form.match(label);
+    if (!match.hasMatch()) {
+        *why = label + u" is not a timecode"_s;
+        return std::nullopt;
+    }
+    const SequenceTimecode::Label parts{match.captured(1).toLongLong(), match.captured(2).toLongLong(),
+                                        match.captured(3).toLongLong(), match.captured(5).toLongLong()};
+    const bool drop = match.captured(4) == u";"_s;
+    if (parts.minutes > 59 || parts.seconds > 59 || parts.frames >= rate.base)
+        *why = label + u" is no timecode at %1 frames a second"_s.arg(rate.base);
+    else if (drop && !rate.countsDropFrame)
+        *why = label + u" counts drop frame in a list at a whole %1 frames a second"_s.arg(rate.base);
+    else if (drop && parts.seconds == 0 && parts.minutes % 10 != 0 && parts.frames < rate.base / 15)
+        *why = label + u" is a label the drop-frame count skips"_s;
+    else
+        return SequenceTimecode::frameOf(parts, rate.base, drop);
+    return std::nullopt;
+}
+
+} // namespace
+
+QString editListLengthFault(const QByteArray &edl, double fps)
 {
     static const QRegularExpression event(
         u"^(\\d{3})\\s+\\S+\\s+\\S+\\s+\\S+\\s+(\\S+) (\\S+) (\\S+) (\\S+)\\s*$"_s);
+    const ListRate rate(fps);
     const QStringList lines = QString::fromUtf8(edl).split(u'\n');
     for (qsizetype k = 0; k < lines.size(); ++k) {
         const auto match = event.match(lines[k]);
@@ -666,24 +712,23 @@ QString editListLengthFault(const QByteArray &edl, int timebase)
         if (const QStringList motion = lines.value(k + 1).split(u' ', Qt::SkipEmptyParts);
             motion.value(0) == u"M2"_s) {
             bool read = false;
-            speed = motion.value(2).toDouble(&read) / timebase;
+            speed = motion.value(2).toDouble(&read) / fps;
             if (!read)
                 return lines[k + 1] + u": no speed"_s;
         }
         qint64 frames[4] = {};
         for (int part = 0; part < 4; ++part) {
-            const QString label = match.captured(part + 2);
-            const auto parts = labelParts(label);
-            if (!parts)
-                return lines[k] + u": not timecode"_s;
-            const bool drop = label.contains(u';') && (timebase == 30 || timebase == 60);
-            frames[part] = SequenceTimecode::frameOf(*parts, timebase, drop);
+            QString why;
+            const auto frame = listFrameOf(match.captured(part + 2), rate, &why);
+            if (!frame)
+                return lines[k] + u": "_s + why;
+            frames[part] = *frame;
         }
         const qint64 record = frames[3] - frames[2];
         const qint64 source = frames[1] - frames[0];
-        const bool fits = !speed            ? source == record
+        const bool fits = !speed          ? source == record
                           : *speed > 1e-9 ? std::abs(double(source) - double(record) * *speed) <=
-                                                  double(record) * 0.05 / timebase + 1
+                                                double(record) * 0.05 / fps + 1
                                           : source == 1;
         if (!fits || record <= 0 || source <= 0)
             return lines[k] + u": %1 frames of source over %2 of the record"_s.arg(source).arg(record);
@@ -691,14 +736,13 @@ QString editListLengthFault(const QByteArray &edl, int timebase)
     return {};
 }
 
-QString editListOrderFault(const QByteArray &edl, int timebase)
+QString editListOrderFault(const QByteArray &edl, double fps)
 {
     static const QRegularExpression event(
         u"^(\\d{3})\\s+\\S+\\s+\\S+\\s+\\S+\\s+\\S+ \\S+ (\\S+) \\S+\\s*$"_s);
     static const QRegularExpression motion(u"^M2\\s+\\S+\\s+-?[0-9.]+\\s+[0-9:]{11}$"_s);
-    const qint64 day = SequenceTimecode::framesPerDay(timebase, false);
-    std::optional<qint64> first;
-    qint64 previous = 0;
+    const ListRate rate(fps);
+    qint64 previous = std::numeric_limits<qint64>::min();
     QString before;
     for (const QString &line : QString::fromUtf8(edl).split(u'\n')) {
         if (line.startsWith(u"M2 "_s) && !motion.match(line).hasMatch())
@@ -706,23 +750,105 @@ QString editListOrderFault(const QByteArray &edl, int timebase)
         const auto match = event.match(line);
         if (!match.hasMatch())
             continue;
-        const QString label = match.captured(2);
-        const auto parts = labelParts(label);
-        if (!parts)
-            return line + u": not timecode"_s;
-        const bool drop = label.contains(u';') && (timebase == 30 || timebase == 60);
-        qint64 record = SequenceTimecode::frameOf(*parts, timebase, drop);
-        if (!first)
-            first = record;
-        // A sequence that runs past midnight goes on from 00:00:00:00 of the next day.
-        if (record < *first)
-            record += drop ? SequenceTimecode::framesPerDay(timebase, true) : day;
-        if (record < previous)
+        QString why;
+        const auto record = listFrameOf(match.captured(2), rate, &why);
+        if (!record)
+            return line + u": "_s + why;
+        // A sequence that runs past midnight counts on from 24:00:00:00: a list's record never
+        // starts again.
+        if (*record < previous)
             return u"%1: listed after %2, which starts later"_s.arg(line, before);
-        previous = record;
+        previous = *record;
         before = line;
     }
     return {};
+}
+
+QString editListTrackFault(const QByteArray &edl, double fps)
+{
+    // The tracks a reader lays an event's channel field on: the pairs' codes as they name them,
+    // any other code a track of that name.
+    static const QHash<QString, QStringList> namedTracks{{u"A"_s, {u"A1"_s}},
+                                                         {u"AA"_s, {u"A1"_s, u"A2"_s}},
+                                                         {u"B"_s, {u"V"_s, u"A1"_s}},
+                                                         {u"A2/V"_s, {u"V"_s, u"A2"_s}},
+                                                         {u"AA/V"_s, {u"V"_s, u"A1"_s, u"A2"_s}}};
+    static const QRegularExpression aChannel(u"^(V|NONE|A([2-9]|[1-9]\\d))$"_s);
+    static const QRegularExpression motion(u"^M2\\s+\\S+\\s+-?[0-9.]+\\s+[0-9:]{11}$"_s);
+    const ListRate rate(fps);
+    struct Event
+    {
+        QString line;
+        QStringList tracks;
+        qint64 recordIn = 0, recordOut = 0;
+        qint64 sourceLength = 0;
+        bool retimed = false;
+    };
+    std::optional<Event> open;
+    QHash<QString, std::pair<qint64, QString>> held; // each track's end, and the event there
+    // An event is laid once its notes are read: a motion line lets its source run at another
+    // length than its record.
+    const auto lay = [&]() -> QString {
+        if (!open)
+            return {};
+        const Event event = *std::exchange(open, std::nullopt);
+        if (!event.retimed && event.sourceLength != event.recordOut - event.recordIn)
+            return event.line +
+                   u": its source and its record run %1 and %2 frames, and no motion line says why"_s
+                       .arg(event.sourceLength)
+                       .arg(event.recordOut - event.recordIn);
+        for (const QString &track : event.tracks) {
+            const auto there = held.constFind(track);
+            if (there != held.cend() && event.recordIn < there->first)
+                return u"%1: its record overlaps what track %2 holds, %3"_s.arg(event.line, track,
+                                                                                there->second);
+            held.insert(track, {event.recordOut, event.line});
+        }
+        return {};
+    };
+    bool listed = false;
+    for (const QString &raw : QString::fromUtf8(edl).split(u'\n')) {
+        const QString line = raw.trimmed();
+        if (line.isEmpty())
+            continue;
+        if (!line.front().isDigit()) {
+            if (open) {
+                if (line.startsWith(u"M2"_s)) {
+                    if (!motion.match(line).hasMatch())
+                        return line + u": not a motion line a reader takes"_s;
+                    open->retimed = true;
+                }
+                if (line.startsWith(u"* FREEZE FRAME"_s))
+                    open->retimed = true;
+                continue;
+            }
+            if (listed || line.startsWith(u"TITLE:"_s))
+                continue;
+            if (line == u"FCM: NON-DROP FRAME"_s || (line == u"FCM: DROP FRAME"_s && rate.countsDropFrame))
+                continue;
+            return line + u": not a line a reader takes before the list's first event"_s;
+        }
+        if (QString fault = lay(); !fault.isEmpty())
+            return fault;
+        listed = true;
+        const QStringList fields = line.split(u' ', Qt::SkipEmptyParts);
+        if (fields.size() != 8 || fields[3] != u"C"_s)
+            return line + u": not an event of a cut"_s;
+        const QString &channels = fields[2];
+        if (!namedTracks.contains(channels) && !aChannel.match(channels).hasMatch())
+            return line + u": the channel field "_s + channels + u" names no channel a reader knows"_s;
+        qint64 frames[4] = {};
+        for (int part = 0; part < 4; ++part) {
+            QString why;
+            const auto frame = listFrameOf(fields[4 + part], rate, &why);
+            if (!frame)
+                return line + u": "_s + why;
+            frames[part] = *frame;
+        }
+        open =
+            Event{line, namedTracks.value(channels, {channels}), frames[2], frames[3], frames[1] - frames[0]};
+    }
+    return lay();
 }
 
 QString exportedTimelineFault(const QByteArray &document, TimelineDeliveryTarget target,

@@ -32,17 +32,30 @@ QString timecodeLabelFault(const QByteArray &document);
 QString mediumTimecodeFault(const QByteArray &document, TimelineDeliveryTarget target,
                             const QList<MediumTimecode> &timecodes);
 
-// Checks that an edit list at `timebase` frames a second names every event as a reader takes it:
-// its out less its in, read without a wrap at midnight, the same in its source and on the record,
-// and more than nothing. Events of motion (an M2 line) are not checked. Empty when it holds, else
-// which event does not.
-QString editListLengthFault(const QByteArray &edl, int timebase);
+// Checks that an edit list at `fps` frames a second names every event as a reader takes it: its
+// out less its in, the same in its source and on the record, and more than nothing, every label a
+// timecode of the list's rate. Events of motion (an M2 line) are not checked. Empty when it holds,
+// else which event does not.
+QString editListLengthFault(const QByteArray &edl, double fps);
 
-// Checks that an edit list at `timebase` frames a second reads as a reader lays its events one
-// after another: in the order of their record (a sequence that runs past midnight counted on into
-// the next day), every motion line in the form a reader takes (its speed, then its entry point with
+// Checks that an edit list at `fps` frames a second reads as a reader lays its events one after
+// another: in the order of their record (a sequence that runs past midnight counted on past
+// 24:00:00:00), every motion line in the form a reader takes (its speed, then its entry point with
 // colons). Empty when it holds, else the line it refuses.
-QString editListOrderFault(const QByteArray &edl, int timebase);
+QString editListOrderFault(const QByteArray &edl, double fps);
+
+// Checks that an edit list at `fps` frames a second reads in a reader of edit lists, each event on
+// its frames, channels and length: before its first event only its title and how it counts ("FCM:
+// DROP FRAME" only at 29.97 and 59.94); every numbered line a cut of eight fields whose labels are
+// timecodes of the list's one rate (frames below it, drop frame only where it counts drop frame,
+// no label the count skips); a channel field a reader knows ("V", "A", "A2", "AA", "B", "A2/V",
+// "AA/V", an event a channel such as "A3", "NONE" with its channels on an "AUD" line, which a
+// reader passes over); source and record as long, unless a motion line (in the form a reader takes)
+// or a freeze frame says otherwise; and, each event laid on the tracks its field names (the pairs on
+// A1 and A2 as the codes say, any other code a track of its own name, so that every "NONE" shares
+// one) after what each already holds, no record that starts before a track it takes is free. Empty
+// when it holds, else the line it refuses.
+QString editListTrackFault(const QByteArray &edl, double fps);
 
 // A stretch of the mix that a beat quotes, in seconds.
 struct QuotedStretch

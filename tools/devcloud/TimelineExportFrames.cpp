@@ -217,10 +217,11 @@ bool mediumCountsDropFrame(const TimelineSource &source, bool sequenceDropFrame,
 }
 
 qint64 mediumTimecodeFrame(const TimelineSource &source, const Rational &time, const Frames &frames,
-                           bool sequenceDropFrame)
+                           bool sequenceDropFrame, std::optional<bool> labelsDropFrame)
 {
     const Frames own(countedFrame(source, frames));
-    const bool recordDrop = mediumLabelsDropFrame(source, sequenceDropFrame, frames.fps);
+    const bool recordDrop =
+        labelsDropFrame.value_or(mediumLabelsDropFrame(source, sequenceDropFrame, frames.fps));
     const bool ownDrop = mediumLabelsDropFrame(source, sequenceDropFrame, own.fps);
     // The second of the label the medium reads there, then the export's frame nearest the time
     // within it, rounded once from the exact time: at rates of one kind that is the export's

@@ -83,6 +83,12 @@ struct Timecode
         return QString::asprintf("%02lld:%02lld:%02lld%c%02lld", hours % 24, minutes, seconds,
                                  dropFrame ? ';' : ':', frames);
     }
+    // Hours counted on past a day, as an edit list's record runs on from its first frame.
+    QString countText(bool dropFrame) const
+    {
+        return QString::asprintf("%02lld:%02lld:%02lld%c%02lld", hours, minutes, seconds,
+                                 dropFrame ? ';' : ':', frames);
+    }
     // The end of a stretch, which reads 24:00:00:00 at the end of a day's last frame rather than
     // the next day's first: a reader takes an edit's length as its out less its in.
     QString endText(bool dropFrame) const
@@ -125,8 +131,10 @@ bool mediumCountsDropFrame(const TimelineSource &source, bool sequenceDropFrame,
 // the medium counts as the export does (25 against 50, 29.97 against 23.976 without drop frame)
 // that is the export's nearest frame of the time. A medium that does not say how it counts counts
 // as the uploaded sequence (`sequenceDropFrame`).
+// The export's label counts drop frame as `labelsDropFrame` says where it is given (an edit list
+// counts it only at a rate that does), else as mediumLabelsDropFrame says.
 qint64 mediumTimecodeFrame(const TimelineSource &source, const Rational &time, const Frames &frames,
-                           bool sequenceDropFrame);
+                           bool sequenceDropFrame, std::optional<bool> labelsDropFrame = std::nullopt);
 
 // A timecode as XMEML writes it: a drop-frame one with semicolons throughout ("10;00;00;00").
 QString xmemlTimecodeText(qint64 frame, double fps, bool dropFrame);

@@ -4,6 +4,8 @@
 #include <QXmlStreamWriter>
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <numeric>
 #include <ranges>
 #include <span>
@@ -268,8 +270,8 @@ std::vector<ShownPicture> picturesUnder(const Timeline &timeline, const QList<Ex
     return kept;
 }
 
-// One event of an edit list: its first frames of source and record, each from its day's first,
-// and its length.
+// A stretch of an event: where its source starts as its medium's label counts it, how far into
+// the event it starts, and its length.
 struct ListedStretch
 {
     qint64 sourceIn = 0;
@@ -277,22 +279,24 @@ struct ListedStretch
     qint64 length = 0;
 };
 
+// The frames of its source a stretch of the record takes, from its first: at another speed than
+// the record's, the record's frames at that speed (none of a freeze frame's beyond the one it holds).
+qint64 sourceTaken(qint64 record, double speed)
+{
+    return speed == 1 ? record : speed > 0 ? std::llround(double(record) * speed) : 0;
+}
+
 // A stretch as events that a reader takes frame for frame. A reader takes an event's length as its
-// out less its in, without a wrap, so a stretch whose source or record crosses midnight is cut
-// there: the part before ends at 24:00:00:00, the part after starts at 00:00:00:00. `sourceDay` and
-// `recordDay` are the frames of a day as each is counted.
-std::vector<ListedStretch> withinTheirDays(qint64 sourceIn, qint64 sourceDay, qint64 recordIn,
-                                           qint64 recordDay, qint64 length, double speed)
+// out less its in, without a wrap, so a stretch whose source crosses its medium's midnight is cut
+// there: the part before ends at 24:00:00:00, the part after starts at 00:00:00:00. The record runs
+// on: an edit list counts all its timecodes at its one rate, and a reader lays each event after
+// the ones before it, so a sequence that runs past midnight goes on from 24:00:00:00. `sourceDay`
+// is the frames of the source's day as it is counted; each part starts `recordIn` frames in.
+std::vector<ListedStretch> withinTheirDays(qint64 sourceIn, qint64 sourceDay, qint64 length, double speed)
 {
     std::vector<ListedStretch> parts;
     sourceIn = (sourceIn % sourceDay + sourceDay) % sourceDay;
-    recordIn = (recordIn % recordDay + recordDay) % recordDay;
-    // The frames of the source a stretch of the record takes, from its first: at another speed
-    // than the record's, the record's frames at that speed (none of a freeze frame's beyond the
-    // one it holds).
-    const auto taken = [speed](qint64 record) {
-        return speed == 1 ? record : speed > 0 ? std::llround(double(record) * speed) : 0;
-    };
+    qint64 into = 0;
     while (length > 0) {
         // As far as the source's day reaches: the record's frames whose source stays in it.
         qint64 inDay = length;
@@ -301,13 +305,144 @@ std::vector<ListedStretch> withinTheirDays(qint64 sourceIn, qint64 sourceDay, qi
         else if (speed > 0)
             // the most record frames whose source, rounded to its nearest frame, ends by midnight
             inDay = std::max<qint64>(1, qint64(std::ceil((double(sourceDay - sourceIn) + 0.5) / speed)) - 1);
-        const qint64 part = std::min({length, inDay, recordDay - recordIn});
-        parts.push_back({sourceIn, recordIn, part});
-        sourceIn = (sourceIn + taken(part)) % sourceDay;
-        recordIn = (recordIn + part) % recordDay;
+        const qint64 part = std::min(length, inDay);
+        parts.push_back({sourceIn, into, part});
+        sourceIn = (sourceIn + sourceTaken(part, speed)) % sourceDay;
+        into += part;
         length -= part;
     }
     return parts;
+}
+
+// The channels of the record an event takes, a bit each (1 << channel; 0 for the picture).
+constexpr unsigned pictureTrack = 1u;
+
+unsigned soundTracks(const SoundChannels &channels)
+{
+    unsigned bits = channels.field == u"A"    ? 1u << 1
+                    : channels.field == u"A2" ? 1u << 2
+                    : channels.field == u"AA" ? (1u << 1) | (1u << 2)
+                                              : 0u;
+    for (int channel = 3; channel < 32; ++channel)
+        if (channels.names(channel))
+            bits |= 1u << channel;
+    return bits;
+}
+
+// The channel field and "AUD" line that name those channels: "A", "A2" or "AA" for the first pair,
+// "B", "A2/V" or "AA/V" with the picture, and any later channel on a line of its own.
+SoundChannels namedChannels(unsigned sound)
+{
+    const bool first = sound & (1u << 1), second = sound & (1u << 2);
+    QStringList later;
+    for (int channel = 3; channel < 32; ++channel)
+        if (sound & (1u << channel))
+            later.append(QString::number(channel));
+    return {first && second ? QStringLiteral("AA")
+            : first         ? QStringLiteral("A")
+            : second        ? QStringLiteral("A2")
+                            : QStringLiteral("NONE"),
+            later.isEmpty() ? QString() : QStringLiteral("AUD  ") + later.join(QStringLiteral("    "))};
+}
+
+// One event of an edit list: its source's first frame as its medium's label counts it, its
+// record's from the record's first frame, and what it takes.
+struct ListedEvent
+{
+    qint64 record = 0;
+    qint64 length = 0;
+    qint64 sourceIn = 0;
+    bool sourceDrop = false;
+    double speed = 1;
+    unsigned tracks = 0; // pictureTrack and the sound's channels
+    QString notes;       // the lines after its channel lines
+    qsizetype made = 0;  // the order it was made in, which breaks ties of record
+
+    ListedEvent from(qint64 later) const
+    {
+        ListedEvent rest = *this;
+        rest.record += later;
+        rest.length -= later;
+        rest.sourceIn += sourceTaken(later, speed);
+        return rest;
+    }
+};
+
+// The channels a sound that wants `wanted` takes where those in `held` are taken: its own where they
+// are free, else as many others as it wants of those free, the other of its pair first. None when
+// every channel is taken: a list holds four channels, and more sound at once than that is left out,
+// as an editor's application leaves out the tracks past them.
+unsigned freeChannels(unsigned wanted, unsigned held)
+{
+    unsigned taken = wanted & ~held;
+    for (int channel = 1; channel < 32; ++channel) {
+        if (!(wanted & held & (1u << channel)))
+            continue;
+        static constexpr int firstPair[] = {2, 3, 4}, secondPair[] = {1, 3, 4}, thirdFirst[] = {4, 1, 2},
+                             fourthFirst[] = {3, 1, 2}, later[] = {3, 4, 1, 2};
+        const std::span<const int> others = channel == 1   ? std::span<const int>(firstPair)
+                                            : channel == 2 ? std::span<const int>(secondPair)
+                                            : channel == 3 ? std::span<const int>(thirdFirst)
+                                            : channel == 4 ? std::span<const int>(fourthFirst)
+                                                           : std::span<const int>(later);
+        for (const int other : others)
+            if (!((held | taken | wanted) & (1u << other))) {
+                taken |= 1u << other;
+                break;
+            }
+    }
+    return taken;
+}
+
+// The events as a reader lays them: in record order, each on the tracks its channels name after
+// what each already holds. Where a track an event wants is held by an event before it, the event
+// takes what is free there (the picture another event shows is shown once; a sound goes to other
+// channels, or is left out where the list's channels are all taken), and from where the track
+// frees up what it wanted, as an event of its own.
+std::vector<ListedEvent> laidOnTracks(std::vector<ListedEvent> events)
+{
+    const auto later = [](const ListedEvent &a, const ListedEvent &b) {
+        return std::pair(a.record, a.made) > std::pair(b.record, b.made);
+    };
+    std::ranges::make_heap(events, later);
+    std::array<qint64, 32> heldUntil;
+    heldUntil.fill(std::numeric_limits<qint64>::min());
+    std::vector<ListedEvent> laid;
+    while (!events.empty()) {
+        std::ranges::pop_heap(events, later);
+        ListedEvent event = std::move(events.back());
+        events.pop_back();
+        const qint64 end = event.record + event.length;
+        unsigned held = 0;
+        std::optional<qint64> frees; // where a track the event wants and does not have frees up
+        for (int track = 0; track < 32; ++track) {
+            if (heldUntil[std::size_t(track)] <= event.record)
+                continue;
+            held |= 1u << track;
+            if (event.tracks & (1u << track) && heldUntil[std::size_t(track)] < end)
+                frees = std::min(frees.value_or(end), heldUntil[std::size_t(track)]);
+        }
+        const bool picture = (event.tracks & pictureTrack) && !(held & pictureTrack);
+        const unsigned wanted = event.tracks & ~pictureTrack;
+        const unsigned sound = freeChannels(wanted, held & ~pictureTrack);
+        // Where it has less than it wants, from where a track it wants frees up it is an event of
+        // its own.
+        const bool whole =
+            picture == bool(event.tracks & pictureTrack) && std::popcount(sound) == std::popcount(wanted);
+        if (!whole && frees) {
+            events.push_back(event.from(*frees - event.record));
+            std::ranges::push_heap(events, later);
+            event.length = *frees - event.record;
+        }
+        event.tracks = (picture ? pictureTrack : 0u) | sound;
+        if (!event.tracks)
+            continue;
+        for (int track = 0; track < 32; ++track)
+            if (event.tracks & (1u << track))
+                heldUntil[std::size_t(track)] = event.record + event.length;
+        laid.push_back(std::move(event));
+    }
+    return laid;
 }
 
 } // namespace
@@ -327,24 +462,22 @@ QByteArray markersEdl(const Timeline &timeline, const QString &title, const QLis
     const MixedClips clips(timeline, heard);
     const MixedBySource bySource = mixedBySource(timeline, heard);
     const Pictures pictures(timeline, frames);
-    const auto code = [&](qint64 frame) {
-        return Timecode::ofFrame(frame, fps, start.dropFrame).endText(start.dropFrame);
+    // Every timecode of a list counts at the list's one rate: drop frame only where that rate
+    // counts it, so that a medium whose own timecode is drop frame at 59.94 keeps its label's hours,
+    // minutes and seconds in a list at 60, its frames counted without a drop there. The record is
+    // one count from the sequence's first frame on, past midnight too.
+    const auto labelsDropFrame = [&](const TimelineSource &medium) {
+        return mediumDropFrame(medium, start.dropFrame, fps);
+    };
+    const auto labelOf = [&](const TimelineSource &medium, const Rational &time) {
+        return mediumTimecodeFrame(medium, time, frames, timeline.dropFrame, labelsDropFrame(medium));
     };
     QString out = QStringLiteral("TITLE: %1\nFCM: %2\n\n")
                       .arg(leadingCharacters(title.simplified(), 70),
                            start.dropFrame ? QStringLiteral("DROP FRAME") : QStringLiteral("NON-DROP FRAME"));
     // The events as the beats give them, each with its place on the record from the sequence's
-    // first frame; listed in record order below.
-    struct ListedEvent
-    {
-        qint64 record = 0;
-        QString line;  // the event's line without its number
-        QString notes; // the lines after it
-    };
+    // first frame; laid in record order below.
     std::vector<ListedEvent> listed;
-    const auto sourceCode = [&](qint64 frame, bool drop) {
-        return Timecode::ofFrame(frame, fps, drop).endText(drop);
-    };
     // Source times in the medium's own timecode, counted as the medium counts it. An event is named
     // after the editor's clip; where the editor renamed it, or where the file's own name is known
     // apart from the medium's (a FCPXML asset's file name beside its replaced locator), the file's
@@ -352,52 +485,20 @@ QByteArray markersEdl(const Timeline &timeline, const QString &title, const QLis
     const auto fileOf = [](const TimelineSource &medium) {
         return medium.fileName.isEmpty() ? medium.name : medium.fileName;
     };
-    const auto addEvent = [&](qint64 sourceIn, bool sourceDrop, qint64 recordIn, qint64 at, qint64 length,
-                              bool picture, const QString &name, const QString &medium,
-                              const ExportBeat &beat, double speed, const SoundChannels &channels) {
-        const QString &sound = channels.field;
-        if (length < 1 || listed.size() >= 999)
-            return;
-        // A retimed event's source is what it takes of the medium: the record's length at its speed,
-        // as edit lists write motion; a freeze frame's the one frame it holds.
-        const qint64 taken = speed == 1  ? length
-                             : speed > 0 ? std::max<qint64>(1, std::llround(double(length) * speed))
-                                         : 1;
-        ListedEvent event{at, {}, {}};
-        event.line = QStringLiteral("  AX       %1  C        %2 %3 %4 %5\n")
-                         .arg((!picture                              ? sound
-                               : sound.isEmpty() || sound == u"NONE" ? QStringLiteral("V")
-                                                                     : sound + QStringLiteral("/V"))
-                                  .leftJustified(4))
-                         .arg(sourceCode(sourceIn, sourceDrop), sourceCode(sourceIn + taken, sourceDrop),
-                              code(recordIn), code(recordIn + length));
-        // A retimed stretch: its source runs at this many frames a second from its in point. The
-        // motion line names that point with colons however it is counted, as readers take it (the
-        // event's own source in says how it counts); one that reads semicolons there refuses the list.
-        if (speed != 1)
-            event.notes += QStringLiteral("M2   AX       %1                %2\n")
-                               .arg(QString::asprintf("%05.1f", speed * fps),
-                                    sourceCode(sourceIn, sourceDrop).replace(u';', u':'));
-        if (!channels.audio.isEmpty())
-            event.notes += channels.audio + u'\n';
-        event.notes += QStringLiteral("* FROM CLIP NAME: %1\n").arg(name);
-        event.notes += QStringLiteral("* COMMENT: %1\n").arg(leadingCharacters(markerText(beat), 200));
-        if (medium != name)
-            event.notes += QStringLiteral("* SOURCE FILE: %1\n").arg(medium);
-        listed.push_back(std::move(event));
-    };
-    // Each stretch within the days of its source and of the record, its times from their first.
+    // Each stretch within the days of its source.
     const auto add = [&](qint64 sourceIn, bool sourceDrop, qint64 recordIn, qint64 length, bool picture,
                          const QString &name, const QString &medium, const ExportBeat &beat, double speed,
                          const SoundChannels &channels) {
-        qint64 at = recordIn;
+        QString notes = QStringLiteral("* FROM CLIP NAME: %1\n").arg(name);
+        notes += QStringLiteral("* COMMENT: %1\n").arg(leadingCharacters(markerText(beat), 200));
+        if (medium != name)
+            notes += QStringLiteral("* SOURCE FILE: %1\n").arg(medium);
+        const unsigned tracks = (picture ? pictureTrack : 0u) | soundTracks(channels);
         for (const ListedStretch &part :
-             withinTheirDays(sourceIn, Timecode::perDay(fps, sourceDrop), recordIn,
-                             Timecode::perDay(fps, start.dropFrame), length, speed)) {
-            addEvent(part.sourceIn, sourceDrop, part.recordIn, at, part.length, picture, name, medium, beat,
-                     speed, channels);
-            at += part.length;
-        }
+             withinTheirDays(sourceIn, Timecode::perDay(fps, sourceDrop), length, speed))
+            if (part.length > 0 && tracks)
+                listed.push_back({recordIn + part.recordIn, part.length, part.sourceIn, sourceDrop, speed,
+                                  tracks, notes, qsizetype(listed.size())});
     };
     // The picture beside a fade of a beat's sound: an event of the picture's reel.
     // They come in the story's order, a beat's together.
@@ -411,9 +512,8 @@ QByteArray markersEdl(const Timeline &timeline, const QString &title, const QLis
             const Rational at = picture.still ? picture.start
                                               : playedAt(picture.start + fade.clip->sourceIn,
                                                          fade.clip->start, fade.from, frames, 1);
-            add(mediumTimecodeFrame(picture, at, frames, timeline.dropFrame),
-                mediumLabelsDropFrame(picture, start.dropFrame, fps), start.frame + fade.from, fade.length,
-                true, fade.clip->name, fileOf(picture), beats[b], 1, {});
+            add(labelOf(picture, at), labelsDropFrame(picture), start.frame + fade.from, fade.length, true,
+                fade.clip->name, fileOf(picture), beats[b], 1, {});
         }
     };
     for (qsizetype b = 0; b < beats.size(); ++b) {
@@ -439,12 +539,10 @@ QByteArray markersEdl(const Timeline &timeline, const QString &title, const QLis
             const qint64 from = frames.count(stretch.mixStart);
             const qint64 length = frames.count(stretch.mixEnd) - from;
             const auto sourceAt = [&](qint64 frame) {
-                return mediumTimecodeFrame(
-                    source,
-                    playedAt(source.start + stretch.sourceIn, stretch.mixStart, frame, frames, stretch.speed),
-                    frames, timeline.dropFrame);
+                return labelOf(source, playedAt(source.start + stretch.sourceIn, stretch.mixStart, frame,
+                                                frames, stretch.speed));
             };
-            const bool sourceDrop = mediumLabelsDropFrame(source, start.dropFrame, fps);
+            const bool sourceDrop = labelsDropFrame(source);
             const SoundChannels channels = soundChannels(timeline, bySource, stretch);
             const auto spans =
                 picturesOver(pictures, stretch.clip,
@@ -458,9 +556,8 @@ QByteArray markersEdl(const Timeline &timeline, const QString &title, const QLis
                 const Rational at = picture.still ? picture.start
                                                   : playedAt(picture.start + shown.sourceIn, shown.start,
                                                              span.from, frames, shown.speed);
-                add(mediumTimecodeFrame(picture, at, frames, timeline.dropFrame),
-                    mediumLabelsDropFrame(picture, start.dropFrame, fps), start.frame + span.from,
-                    span.length, true, shown.name, fileOf(picture), beat, span.shown->speed, {});
+                add(labelOf(picture, at), labelsDropFrame(picture), start.frame + span.from, span.length,
+                    true, shown.name, fileOf(picture), beat, span.shown->speed, {});
             };
             if (!source.hasVideo || std::ranges::all_of(spans, &PictureSpan::own)) {
                 for (const PictureSpan &span : spans)
@@ -497,23 +594,92 @@ QByteArray markersEdl(const Timeline &timeline, const QString &title, const QLis
                 const SoundChannels laid = besideTheOthers(
                     layeredChannels(channels, soundChannels(timeline, bySource, with)), taken);
                 layered.push_back({recordChannels(laid), at, to});
-                add(mediumTimecodeFrame(
-                        sound, playedAt(sound.start + with.sourceIn, with.mixStart, at, frames, with.speed),
-                        frames, timeline.dropFrame),
-                    mediumLabelsDropFrame(sound, start.dropFrame, fps), start.frame + at, to - at, false,
-                    timeline.clips[with.clip].name, fileOf(sound), beat, with.speed, laid);
+                add(labelOf(sound,
+                            playedAt(sound.start + with.sourceIn, with.mixStart, at, frames, with.speed)),
+                    labelsDropFrame(sound), start.frame + at, to - at, false, timeline.clips[with.clip].name,
+                    fileOf(sound), beat, with.speed, laid);
             }
         }
         fadeEvents(b, false);
     }
     // A reader lays each event on the tracks of its channels after the ones before it, so the list
-    // runs in record order: the story's order of its beats is not the sequence's wherever the story
-    // reorders its quotes. Events at one record time keep the order they were made in (a picture
-    // before its sound).
-    std::ranges::stable_sort(listed, {}, &ListedEvent::record);
-    int event = 0;
-    for (const ListedEvent &each : listed)
-        out += QString::number(++event).rightJustified(3, u'0') + each.line + each.notes + u'\n';
+    // runs in record order (the story's order of its beats is not the sequence's wherever the story
+    // reorders its quotes), no two events on one track at once. Events at one record time keep the
+    // order they were made in (a picture before its sound).
+    const std::vector<ListedEvent> laid = laidOnTracks(std::move(listed));
+    // A reader lays every event of no channel of the first pair ("NONE" beside its "AUD" line) on
+    // one track: where channels past the pair play different sound at once, each such event is
+    // written as an event a channel, its channel in the field ("A3", "A4").
+    std::vector<bool> aChannel(laid.size(), false);
+    {
+        const auto offThePair = [](const ListedEvent &each) {
+            return !(each.tracks & (pictureTrack | 1u << 1 | 1u << 2));
+        };
+        // Those that play at once, one after another, in record order.
+        std::vector<std::size_t> together;
+        qint64 reached = std::numeric_limits<qint64>::min();
+        const auto close = [&] {
+            if (together.size() > 1)
+                for (const std::size_t k : together)
+                    aChannel[k] = true;
+            together.clear();
+        };
+        for (std::size_t k = 0; k < laid.size(); ++k) {
+            if (!offThePair(laid[k]))
+                continue;
+            if (laid[k].record >= reached)
+                close();
+            together.push_back(k);
+            reached = std::max(reached, laid[k].record + laid[k].length);
+        }
+        close();
+    }
+    const auto code = [&](qint64 frame, bool drop) {
+        return Timecode::ofFrame(frame, fps, drop).countText(drop);
+    };
+    const auto sourceCode = [&](qint64 frame, bool drop) {
+        return Timecode::ofFrame(frame, fps, drop).endText(drop);
+    };
+    int number = 0;
+    const auto write = [&](const ListedEvent &each, const QString &field, const QString &audio) {
+        if (number >= 999)
+            return;
+        // A retimed event's source is what it takes of the medium: the record's length at its speed,
+        // as edit lists write motion; a freeze frame's the one frame it holds.
+        const qint64 taken =
+            each.speed == 1 ? each.length : std::max<qint64>(1, sourceTaken(each.length, each.speed));
+        out += QString::number(++number).rightJustified(3, u'0') +
+               QStringLiteral("  AX       %1  C        %2 %3 %4 %5\n")
+                   .arg(field.leftJustified(4), sourceCode(each.sourceIn, each.sourceDrop),
+                        sourceCode(each.sourceIn + taken, each.sourceDrop),
+                        code(each.record, start.dropFrame), code(each.record + each.length, start.dropFrame));
+        // A retimed stretch: its source runs at this many frames a second from its in point. The
+        // motion line names that point with colons however it is counted, as readers take it (the
+        // event's own source in says how it counts); one that reads semicolons there refuses the list.
+        if (each.speed != 1)
+            out += QStringLiteral("M2   AX       %1                %2\n")
+                       .arg(QString::asprintf("%05.1f", each.speed * fps),
+                            sourceCode(each.sourceIn, each.sourceDrop).replace(u';', u':'));
+        if (!audio.isEmpty())
+            out += audio + u'\n';
+        out += each.notes + u'\n';
+    };
+    for (std::size_t k = 0; k < laid.size(); ++k) {
+        const ListedEvent &each = laid[k];
+        if (aChannel[k]) {
+            for (int channel = 3; channel < 32; ++channel)
+                if (each.tracks & (1u << channel))
+                    write(each, QStringLiteral("A%1").arg(channel), {});
+            continue;
+        }
+        const SoundChannels named = namedChannels(each.tracks & ~pictureTrack);
+        const bool picture = each.tracks & pictureTrack;
+        const QString field = !picture                 ? named.field
+                              : named.field == u"NONE" ? QStringLiteral("V")
+                              : named.field == u"A"    ? QStringLiteral("B")
+                                                       : named.field + QStringLiteral("/V");
+        write(each, field, named.audio);
+    }
     return out.toUtf8();
 }
 
