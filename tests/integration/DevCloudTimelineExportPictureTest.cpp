@@ -600,7 +600,8 @@ private Q_SLOTS:
         // Both heard under each piece of the picture: Final Cut lists them piece by piece, XMEML track
         // by track. The slowed B-roll starts between two frames of the story and ends on half a
         // frame of its own, which XMEML's whole frames round up; XMEML starts it on the first frame
-        // of its retimed scale that shows the B-roll's frame the editor shows.
+        // of its retimed scale that shows the B-roll's frame the editor shows. Read back, either
+        // lists it from that frame, 75, for the 125.5 of its frames it plays, rounded.
         const QStringList recorder{u"0..25 from 600 to 625"_s, u"25..276 from 625 to 876"_s,
                                    u"276..325 from 876 to 925"_s};
         const QStringList camera{u"0..25 from 550 to 575"_s, u"25..276 from 575 to 826"_s,
@@ -609,8 +610,7 @@ private Q_SLOTS:
             QTest::newRow(finalCut ? "xmeml-5994-midnight-recorder.xml to fcpxml"
                                    : "xmeml-5994-midnight-recorder.xml to xmeml")
                 << u"xmeml-5994-midnight-recorder.xml"_s << finalCut << 4800 * 1001 / 60000.0 << harbour
-                << QStringList{u"0..25 from 550 to 575"_s,
-                               finalCut ? u"25..276 from 75 to 200"_s : u"25..276 from 76 to 202"_s,
+                << QStringList{u"0..25 from 550 to 575"_s, u"25..276 from 75 to 201"_s,
                                u"276..325 from 826 to 875"_s}
                 << (finalCut
                         ? QStringList{recorder[0], camera[0], recorder[1], camera[1], recorder[2], camera[2]}
@@ -842,9 +842,9 @@ private Q_SLOTS:
         if (QTest::currentTestFailed())
             return;
         // Final Cut shows the slowed camera from the frame that holds the instant, XMEML from the
-        // instant itself: either shows its frame 252 first and 287 last.
-        QCOMPARE(shown, (QStringList{finalCut ? u"0..71 from 252 to 287"_s : u"0..71 from 252 to 288"_s,
-                                     u"71..119 from 480 to 576"_s, u"143..191 from 1080 to 1080"_s}));
+        // instant itself: either shows its frame 252 first and 287 last, read back alike.
+        QCOMPARE(shown, (QStringList{u"0..71 from 252 to 288"_s, u"71..119 from 480 to 576"_s,
+                                     u"143..191 from 1080 to 1080"_s}));
         const QList<ReadElement> elements = readElements(saved);
         QStringList items;
         if (finalCut) {
@@ -1362,6 +1362,94 @@ private Q_SLOTS:
             }
         }
         QCOMPARE(placed, (QStringList{u"C0031 0..120"_s, u"Harbour 1987 120..420"_s, u"C0031 420..599"_s}));
+    }
+
+    // A replay at half speed in a panel at 59.94 drop frame, uploaded as FCPXML (a time map from the
+    // clip's time 0, each camera's media-rep naming its file) or as XMEML (a clip item at 50 %
+    // counting its own frames), saved for every editor: a beat 100 frames into it starts on camera
+    // A's frame 18738, the one the editor shows there, in the saved document's own terms and read
+    // back, from either dialect alike; and each saved document names the camera's file as the
+    // editor's relink finds it, with its extension.
+    void aReplayStartsOnTheEditorsFrameFromEitherDialect_data()
+    {
+        addRowsForEveryEditor({u"panel-replay-5994df.fcpxml"_s, u"panel-replay-5994df.xml"_s});
+    }
+
+    void aReplayStartsOnTheEditorsFrameFromEitherDialect()
+    {
+        QFETCH(QString, fixture);
+        QFETCH(QString, editor);
+        const test::EditorPlays *plays = test::editorPlaysOf(fixture);
+        QVERIFY(plays);
+        // One beat over the sequence's frames 400 to 600.
+        StructureExport saved;
+        uploadStructure(
+            *plays, saved,
+            R"([{"start_time":6.6733,"end_time":10.01,"text":"Watch the ball once more.","speaker":"Guest"}])");
+        if (QTest::currentTestFailed())
+            return;
+        const QString query =
+            u"buffer=0&fps=59.94&story_id=%1&xml_file_id=%2"_s.arg(saved.detail[u"id"_s].toString(), xmlId_);
+        const HttpResult reply = savedNarrative(query, editor);
+        QVERIFY2(reply.status == 200, reply.body.constData());
+        QString problem;
+        const auto story = previewTimeline(*cloud_, token_, reply.body, &problem);
+        QVERIFY2(story, qPrintable(problem));
+        QStringList shown;
+        for (const TimelinePreviewClip &clip : story->clips)
+            if (clip.trackType == u"video"_s)
+                shown.append(u"%1..%2 from %3 to %4"_s.arg(clip.startFrames)
+                                 .arg(clip.endFrames)
+                                 .arg(clip.inFrames)
+                                 .arg(clip.outFrames));
+        QCOMPARE(shown, QStringList{u"0..200 from 18738 to 18838"_s});
+
+        const auto elements = readElements(reply.body);
+        // The FCPXML names the camera's file beside its locator, not the recorder's: the recorder goes
+        // by its asset's name there, all that the upload says of it.
+        const bool finalCut = fixture.endsWith(u".fcpxml"_s);
+        const QString camera = u"A012_C010_0914XY.MOV"_s;
+        const QString recorder = finalCut ? u"250914_003"_s : u"250914_003.WAV"_s;
+        QStringList placed, named;
+        if (editor.isEmpty()) {
+            // The replay's start, in frames of the camera's 59.94 from its first; the file the
+            // uploaded FCPXML named beside its locator.
+            QHash<QString, double> assetStart;
+            for (const ReadElement &element : elements)
+                if (element.name == u"asset"_s)
+                    assetStart.insert(element.attribute(u"id"_s),
+                                      rationalSeconds(element.attribute(u"start"_s)).value_or(0));
+            for (const ReadElement &element : elements) {
+                if (element.name == u"asset-clip"_s) {
+                    const double start = rationalSeconds(element.attribute(u"start"_s)).value_or(-1) -
+                                         assetStart.value(element.attribute(u"ref"_s));
+                    placed.append(u"%1 from %2"_s.arg(element.attribute(u"name"_s))
+                                      .arg(start * 60000 / 1001, 0, 'f', 3));
+                }
+                if (element.name == u"media-rep"_s && !element.attribute(u"suggestedFilename"_s).isEmpty())
+                    named.append(element.attribute(u"suggestedFilename"_s));
+            }
+            named.sort();
+            QCOMPARE(placed,
+                     (QStringList{u"Камера A — повтор from 18738.000"_s, u"250914_003 from 17580.000"_s}));
+            QCOMPARE(named, finalCut ? QStringList{camera} : QStringList{});
+        } else {
+            for (qsizetype k = 0; k < elements.size(); ++k) {
+                if (elements[k].name == u"clipitem"_s)
+                    placed.append(u"%1..%2 in %3..%4 at %5"_s
+                                      .arg(childText(elements, k, u"start"_s),
+                                           childText(elements, k, u"end"_s), childText(elements, k, u"in"_s),
+                                           childText(elements, k, u"out"_s))
+                                      .arg(xmemlItemSpeed(elements, k).value_or(1) * 100));
+                if (elements[k].name == u"file"_s && !childText(elements, k, u"name"_s).isEmpty())
+                    named.append(childText(elements, k, u"name"_s));
+            }
+            named.sort();
+            QCOMPARE(placed,
+                     (QStringList{u"0..200 in 37476..37676 at 50"_s, u"0..200 in 17580..17780 at 100"_s,
+                                  u"0..200 in 17580..17780 at 100"_s}));
+            QCOMPARE(named, (QStringList{recorder, camera}));
+        }
     }
 
     // Saved at a rate other than the editor's, a story's pictures start between the medium's own

@@ -617,6 +617,14 @@ private Q_SLOTS:
                                  u"300..400 Cam B.mov from 700"_s};
         QTest::newRow("multicam clips") << u"multicam-two-angles-25.fcpxml"_s << angles;
         QTest::newRow("nested multicam sequence") << u"xmeml-multicam-nest-two-angles-25.xml"_s << angles;
+        // Replays at half speed by time maps from each clip's own start to its end, as a story's
+        // FCPXML writes them: each shows to its end and no further, nothing of it over the next cut.
+        const QString a = u"A012_C010_0914XY.MOV"_s, c = u"C014_C004_0914XY.MOV"_s;
+        QTest::newRow("replays by time maps at their own time")
+            << u"story-replays-timemap-5994df.fcpxml"_s
+            << QStringList{u"0..300 "_s + a + u" from 17000"_s, u"300..826 "_s + a + u" from 18002"_s,
+                           u"826..1126 "_s + c + u" from 5000"_s, u"1126..1652 "_s + a + u" from 18027"_s,
+                           u"1652..1952 "_s + c + u" from 5826"_s};
     }
 
     void showsEveryCutsPicture()

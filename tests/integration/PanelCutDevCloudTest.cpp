@@ -170,16 +170,7 @@ const QHash<QString, QString> &knownFaults()
 // of a reading falls a hair late, so the table names every row where one does.
 QStringList expectedFaults(const QString &check)
 {
-    static const QHash<QString, QStringList> table{
-        {u"story/panel 19, one block, 1.11 and XMEML 5, volume, XMEML"_s, {retimedArea}},
-        {u"story/panel 31, one block, no stills, dissolves or multicam, FCPXML"_s, {timeMapArea}},
-        {u"story/panel 31, one block, no stills, dissolves or multicam, XMEML"_s, {timeMapArea}},
-        {u"story/true 24 interview, 200 % and dissolves, XMEML"_s, {retimedArea}},
-        {u"sound/FCPXML"_s, {firstSampleArea}},
-        {u"mix plan/FCPXML"_s, {firstSampleArea}},
-        {u"story/FCPXML"_s, {timeMapArea}},
-        {u"story/XMEML"_s, {retimedArea, timeMapArea}},
-    };
+    static const QHash<QString, QStringList> table{};
     return table.value(check + u'/' + QString::fromLatin1(QTest::currentDataTag()));
 }
 
@@ -910,11 +901,6 @@ class PanelCutDevCloudTest : public DevCloudTimelineExportFixture
                 faults.append({{}, name + u": the saved timeline cannot be read: "_s + problem});
                 continue;
             }
-            if (qEnvironmentVariableIsSet("PANEL_DEBUG"))
-                for (const TimelinePreviewClip &c : story->clips)
-                    if (c.startFrames > 7100 && c.startFrames < 7200)
-                        qDebug() << name << c.trackType << c.name << c.startFrames << c.endFrames
-                                 << c.inFrames << c.outFrames << c.speed.value_or(-1);
             faults += storyFaults(cut, plays, *story, sanitized->locatorByAssetID, beats, music, name,
                                   !finalCut && editor.isEmpty());
         }

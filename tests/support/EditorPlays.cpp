@@ -1149,8 +1149,10 @@ QList<PlayedStretch> freshmediatimeHeard(bool xmeml)
 const QList<EditorPlays> &editorPlays()
 {
     const auto phoneBroll = [](const QString &fixture, int items) {
-        EditorPlays plays{fixture, u"Harbour, phone B-roll"_s, 25, 12, {{u"Interview.mov"_s, 0, 12, 5}}, {}, items};
-        plays.timecodes = {{u"Interview.mov"_s, u"10:00:00:00"_s}, {u"Phone harbour.mov"_s, u"14:30:00:00"_s}};
+        EditorPlays plays{fixture, u"Harbour, phone B-roll"_s, 25, 12, {{u"Interview.mov"_s, 0, 12, 5}}, {},
+                          items};
+        plays.timecodes = {{u"Interview.mov"_s, u"10:00:00:00"_s},
+                           {u"Phone harbour.mov"_s, u"14:30:00:00"_s}};
         return plays;
     };
     // The own timecodes of the jam-synced camera and recorder, the same from either dialect.
@@ -3944,6 +3946,112 @@ const QList<EditorPlays> &editorPlays()
          {},
          false,
          {{u"A002_C014.mov"_s, u"11:04:12:00"_s, 24}, {u"A002_C019.mov"_s, u"11:21:40:00"_s, 24}}},
+        // The panel at 59.94 drop frame from 00:58:40;00 (FCPXML 1.8, assets named by src): camera B
+        // for its picture alone from its frame 1200 over 0–300 and from 2100 over 300–900, the
+        // recorder connected below all of it from 1416 frames in, and a stereo music sting from its
+        // first sample connected below the second cut, on its first frame (300) to 780: the
+        // sequence's times of that frame, added up from the document's as seconds, fall a hair
+        // after it.
+        {u"panel-sting-5994df.fcpxml"_s,
+         u"Panel 0611 — block 3, sting"_s,
+         60,
+         900 * frame5994,
+         {{u"250611_004.WAV"_s, 0, 900 * frame5994, 1416 * frame5994},
+          {u"Panel sting.wav"_s, 300 * frame5994, 780 * frame5994, 0}},
+         {},
+         4,
+         true,
+         true,
+         {},
+         {},
+         {},
+         false,
+         {{u"C0031.MP4"_s, u"14:22:08;40"_s, 60, true, true}}},
+        // The same cut as XMEML 4, every file written whole: the camera's clip items on V1, the
+        // recorder's two channels on A1 and A2, the sting's on A3 and A4.
+        {u"panel-sting-5994df.xml"_s,
+         u"Panel 0611 — block 3, sting"_s,
+         60,
+         900 * frame5994,
+         {{u"250611_004.WAV"_s, 0, 900 * frame5994, 1416 * frame5994, 1, 1},
+          {u"250611_004.WAV"_s, 0, 900 * frame5994, 1416 * frame5994, 1, 2},
+          {u"Panel sting.wav"_s, 300 * frame5994, 780 * frame5994, 0, 1, 1},
+          {u"Panel sting.wav"_s, 300 * frame5994, 780 * frame5994, 0, 1, 2}},
+         {},
+         6,
+         true,
+         true,
+         {},
+         {},
+         {},
+         false,
+         {{u"C0031.MP4"_s, u"14:22:08;40"_s, 60, true, true}}},
+        // Two replays at half speed as a story's FCPXML writes them (1.11, at 59.94 drop frame from
+        // 00:58:40;00): each clip's time map runs from its own start, where its medium's time is
+        // the same, to its end, whose time, added up from the document's as seconds, falls a hair
+        // before the clip's start and length added up so. Camera A (13;59;51;54) from its frame
+        // 17000 over 0–300 with its own sound; slowed from its frame 18002 over 300–826 with its
+        // sound; camera C (14;00;22;04) from 5000 over 826–1126; camera A slowed again from 18027
+        // over 1126–1652 for its picture alone, camera C's sound below it from 5300; and camera C
+        // from 5826 over 1652–1952.
+        {u"story-replays-timemap-5994df.fcpxml"_s,
+         u"Panel 1409 — replays at half speed"_s,
+         60,
+         1952 * frame5994,
+         {{u"A012_C010_0914XY.MOV"_s, 0, 300 * frame5994, 17000 * frame5994},
+          {u"A012_C010_0914XY.MOV"_s, 300 * frame5994, 826 * frame5994, 18002 * frame5994, 0.5},
+          {u"C014_C004_0914XY.MOV"_s, 826 * frame5994, 1126 * frame5994, 5000 * frame5994},
+          {u"C014_C004_0914XY.MOV"_s, 1126 * frame5994, 1652 * frame5994, 5300 * frame5994},
+          {u"C014_C004_0914XY.MOV"_s, 1652 * frame5994, 1952 * frame5994, 5826 * frame5994}},
+         {},
+         6,
+         true,
+         true,
+         {},
+         {},
+         {},
+         false,
+         {{u"A012_C010_0914XY.MOV"_s, u"13:59:51;54"_s, 60, true, true},
+          {u"C014_C004_0914XY.MOV"_s, u"14:00:22;04"_s, 60, true, true}}},
+        // A replay at half speed in a panel at 59.94 drop frame from 00:58:40;00, as its editor
+        // writes it (FCPXML 1.11, each camera's media-rep naming its file), each camera for its picture
+        // alone: camera A (13;59;51;54) from its frame 17000 over 0–300, slowed to 50 % from its
+        // frame 18688 over 300–718 (a time map from the clip's time 0), camera C (14;00;22;04) from
+        // 5000 over 718–1018; the recorder jam-synced with camera A (13;59;48;54) connected below
+        // all of it from its frame 17180.
+        {u"panel-replay-5994df.fcpxml"_s,
+         u"Panel 1409 — replay at half speed"_s,
+         60,
+         1018 * frame5994,
+         {{u"250914_003.WAV"_s, 0, 1018 * frame5994, 17180 * frame5994}},
+         {},
+         4,
+         true,
+         true,
+         {},
+         {},
+         {},
+         false,
+         {{u"A012_C010_0914XY.MOV"_s, u"13:59:51;54"_s, 60, true, true},
+          {u"C014_C004_0914XY.MOV"_s, u"14:00:22;04"_s, 60, true, true}}},
+        // The same cut as XMEML 5, each file written once: the replay's clip item at 50 % counts
+        // its own frames, in 37376 for the camera's 18688; the recorder's two channels on A1 and A2.
+        {u"panel-replay-5994df.xml"_s,
+         u"Panel 1409 — replay at half speed"_s,
+         60,
+         1018 * frame5994,
+         {{u"250914_003.WAV"_s, 0, 1018 * frame5994, 17180 * frame5994, 1, 1},
+          {u"250914_003.WAV"_s, 0, 1018 * frame5994, 17180 * frame5994, 1, 2}},
+         {},
+         5,
+         true,
+         true,
+         {},
+         {},
+         {},
+         false,
+         {{u"A012_C010_0914XY.MOV"_s, u"13:59:51;54"_s, 60, true, true},
+          {u"C014_C004_0914XY.MOV"_s, u"14:00:22;04"_s, 60, true, true}}},
     }));
     return table;
 }

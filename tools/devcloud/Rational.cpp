@@ -1,8 +1,10 @@
 #include "Rational.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <numeric>
 
 namespace tavlin::devcloud {
 
@@ -15,6 +17,9 @@ Wide gcdOf(Wide a, Wide b)
     a = a < 0 ? -a : a;
     b = b < 0 ? -b : b;
     while (b != 0) {
+        // Most times fit a machine word, whose division is the faster one.
+        if (a <= Wide(std::numeric_limits<quint64>::max()) && b <= Wide(std::numeric_limits<quint64>::max()))
+            return Wide(std::gcd(quint64(a), quint64(b)));
         const Wide r = a % b;
         a = b;
         b = r;
@@ -25,7 +30,8 @@ Wide gcdOf(Wide a, Wide b)
 constexpr Wide widest = std::numeric_limits<qint64>::max();
 
 // A wide fraction brought back into range: reduced, and where it still does not fit, to the
-// nanosecond (times here are at most a year, so that always fits).
+// nanosecond (times here are at most a year, so that always fits; a ratio of a hostile document's
+// times, beyond what a nanosecond count holds, stands at the farthest it holds).
 Rational narrowed(Wide num, Wide den)
 {
     if (den < 0) {
@@ -38,7 +44,9 @@ Rational narrowed(Wide num, Wide den)
     }
     if (num <= widest && -num <= widest && den <= widest)
         return Rational{qint64(num), qint64(den)};
-    const long double seconds = static_cast<long double>(num) / static_cast<long double>(den);
+    constexpr long double farthest = 9'000'000'000.0L;
+    const long double seconds =
+        std::clamp(static_cast<long double>(num) / static_cast<long double>(den), -farthest, farthest);
     return Rational::of(std::llround(seconds * 1'000'000'000.0L), 1'000'000'000);
 }
 
@@ -119,6 +127,29 @@ Rational Rational::nearest(double seconds, const Rational &unit)
     return unit.times(std::llround(units));
 }
 
+std::optional<Rational> Rational::ratio(double value)
+{
+    if (!(value > 0) || value > 1e6)
+        return std::nullopt;
+    // Continued fractions, to the first convergent that is the value to within rounding.
+    qint64 num0 = 0, den0 = 1, num1 = 1, den1 = 0;
+    double rest = value;
+    for (int step = 0; step < 24; ++step) {
+        const double whole = std::floor(rest);
+        const qint64 a = qint64(whole);
+        const qint64 num = a * num1 + num0, den = a * den1 + den0;
+        if (den > 1'000'000)
+            return std::nullopt;
+        if (std::abs(double(num) / double(den) - value) <= value * 1e-12)
+            return of(num, den);
+        num0 = num1, den0 = den1, num1 = num, den1 = den;
+        if (rest - whole < 1e-15)
+            return std::nullopt;
+        rest = 1 / (rest - whole);
+    }
+    return std::nullopt;
+}
+
 Rational Rational::operator+(const Rational &other) const
 {
     return narrowed(Wide(num) * other.den + Wide(other.num) * den, Wide(den) * other.den);
@@ -134,6 +165,30 @@ Rational Rational::times(qint64 count) const
     return narrowed(Wide(num) * count, den);
 }
 
+Rational Rational::operator*(const Rational &other) const
+{
+    return narrowed(Wide(num) * other.num, Wide(den) * other.den);
+}
+
+Rational Rational::scaled(double speed) const
+{
+    if (speed == 1)
+        return *this;
+    if (const auto ratio = Rational::ratio(speed)) {
+        const qint64 across = std::gcd(num, ratio->den), down = std::gcd(ratio->num, den);
+        qint64 scaledNum = 0, scaledDen = 0;
+        if (!__builtin_mul_overflow(num / across, ratio->num / down, &scaledNum) &&
+            !__builtin_mul_overflow(den / down, ratio->den / across, &scaledDen))
+            return of(scaledNum, scaledDen);
+    }
+    return nearest(seconds() * speed, of(1, 1'000'000));
+}
+
+Rational Rational::operator/(const Rational &other) const
+{
+    return narrowed(Wide(num) * other.den, Wide(den) * other.num);
+}
+
 std::strong_ordering Rational::operator<=>(const Rational &other) const
 {
     return Wide(num) * other.den <=> Wide(other.num) * den;
@@ -147,6 +202,12 @@ qint64 Rational::count(const Rational &unit) const
 qint64 Rational::wholeCount(const Rational &unit) const
 {
     return unit.num == 0 ? 0 : flooredQuotient(Wide(num) * unit.den, Wide(den) * unit.num);
+}
+
+qint64 Rational::heldCount(const Rational &unit) const
+{
+    const qint64 nearest = count(unit);
+    return (unit.times(nearest) - *this).times(2) == unit ? nearest - 1 : nearest;
 }
 
 QString Rational::text() const

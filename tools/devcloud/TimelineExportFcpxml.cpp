@@ -143,6 +143,8 @@ void writeAsset(QXmlStreamWriter &xml, const Timeline &timeline, qsizetype index
     }
     xml.writeEmptyElement(QStringLiteral("media-rep"));
     xml.writeAttribute(QStringLiteral("kind"), QStringLiteral("original-media"));
+    if (!source.fileName.isEmpty())
+        xml.writeAttribute(QStringLiteral("suggestedFilename"), source.fileName);
     xml.writeAttribute(QStringLiteral("src"), source.identity);
     if (!source.reel.isEmpty()) {
         xml.writeStartElement(QStringLiteral("metadata"));
@@ -547,7 +549,8 @@ QByteArray narrativeFcpxml(const Timeline &timeline, const NarrativeRequest &req
     };
     // The picture the editor shows above a piece's, connected above the spine's item that shows
     // the piece, which counts its own time from `parentAt` at the piece's first frame.
-    const auto writeAbove = [&](const Cut &cut, const Rational &parentAt, const std::vector<PieceMarker> &markers) {
+    const auto writeAbove = [&](const Cut &cut, const Rational &parentAt,
+                                const std::vector<PieceMarker> &markers) {
         if (cut.above)
             writePicture(*cut.above, cut.aboveIn, parentAt.text(), cut.length, QStringLiteral("1"), markers);
     };

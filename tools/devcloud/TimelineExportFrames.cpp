@@ -9,50 +9,9 @@ namespace tavlin::devcloud {
 
 namespace exports {
 
-namespace {
-
-// A speed as the ratio of two small whole numbers it is (a conform's 25/24 or 1001/1000, a retime's
-// 3/2), when it is one.
-std::optional<std::pair<qint64, qint64>> speedRatio(double speed)
-{
-    if (!(speed > 0) || speed > 1e6)
-        return std::nullopt;
-    // Continued fractions, to the first convergent that is the speed to within rounding.
-    qint64 num0 = 0, den0 = 1, num1 = 1, den1 = 0;
-    double rest = speed;
-    for (int step = 0; step < 24; ++step) {
-        const double whole = std::floor(rest);
-        const qint64 a = qint64(whole);
-        const qint64 num = a * num1 + num0, den = a * den1 + den0;
-        if (den > 1'000'000)
-            return std::nullopt;
-        if (std::abs(double(num) / double(den) - speed) <= speed * 1e-12)
-            return std::pair{num, den};
-        num0 = num1, den0 = den1, num1 = num, den1 = den;
-        if (rest - whole < 1e-15)
-            return std::nullopt;
-        rest = 1 / (rest - whole);
-    }
-    return std::nullopt;
-}
-
-} // namespace
-
 Rational playedLength(const Rational &elapsed, double speed)
 {
-    if (speed == 1)
-        return elapsed;
-    // Exactly where the speed is a ratio, so that a retimed frame of the medium lands on its frame
-    // and not a microsecond before it.
-    if (const auto ratio = speedRatio(speed)) {
-        const qint64 across = std::gcd(elapsed.num, ratio->second),
-                     down = std::gcd(ratio->first, elapsed.den);
-        qint64 num = 0, den = 0;
-        if (!__builtin_mul_overflow(elapsed.num / across, ratio->first / down, &num) &&
-            !__builtin_mul_overflow(elapsed.den / down, ratio->second / across, &den))
-            return Rational::of(num, den);
-    }
-    return Rational::nearest(elapsed.seconds() * speed, Rational::of(1, 1'000'000));
+    return elapsed.scaled(speed);
 }
 
 Rational clipTimeAt(const Rational &frame, const TimelineClip &clip, qint64 at)

@@ -194,7 +194,7 @@ struct Cut
     qsizetype picture = -1;
     qint64 pictureIn = 0;
     Rational pictureInTime{}; // that medium's time there, exactly, from its first frame
-    double pictureSpeed = 1;                         // of that medium, as the uploaded timeline plays it
+    double pictureSpeed = 1;  // of that medium, as the uploaded timeline plays it
     std::optional<TimelineConform> pictureConform{}; // of the clip that shows it
     QString pictureName{};                           // the editor's name of that clip
     QString pictureRole{};                           // and the role it files the picture under
@@ -268,6 +268,13 @@ struct Cut
 // The name the editor gave the clip a piece comes from, as the timeline shows it (a sync clip's
 // own, a clip renamed apart from its medium); its medium's where it comes from no clip.
 QString clipName(const Timeline &timeline, const Cut &cut);
+
+// The name of the file a medium's editor relinks: as the uploaded timeline names it beside the
+// medium's locator (a FCPXML media-rep's suggested file name, A003_C007.mov), else the medium's.
+inline const QString &mediumFileName(const TimelineSource &source)
+{
+    return source.fileName.isEmpty() ? source.name : source.fileName;
+}
 
 // What of the mix a beat plays, in frames: its words, and around them the head and tail that the
 // neighbouring beats leave it.

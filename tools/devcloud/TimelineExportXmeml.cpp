@@ -595,7 +595,7 @@ QByteArray narrativeXmeml(const Timeline &timeline, const NarrativeRequest &requ
                            QStringLiteral("file-%1").arg(fileNumbers.value(sourceIndex)));
         if (!described.value(sourceIndex)) {
             described.insert(sourceIndex, true);
-            xml.writeTextElement(QStringLiteral("name"), source.name);
+            xml.writeTextElement(QStringLiteral("name"), mediumFileName(source));
             xml.writeTextElement(QStringLiteral("pathurl"), source.identity);
             // A medium is described at its own rate, a picture at its picture's (a 23.976 camera in a
             // 29.97 sequence), a sound at the rate its own timecode counts (a recorder at 25 there),

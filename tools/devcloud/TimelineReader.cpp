@@ -889,7 +889,7 @@ void addSourceTimecode(QJsonObject &record, const Timeline &timeline, const Time
     if (source.still || (timeline.dialect == TimelineDialect::xmeml && !source.timecodeFrame))
         return;
     const exports::Frames own(exports::countedFrame(source, exports::Frames(timeline.frame)));
-    record.insert(QStringLiteral("source_tc_frame"), (source.start + sourceIn).count(own.frame));
+    record.insert(QStringLiteral("source_tc_frame"), (source.start + sourceIn).heldCount(own.frame));
     record.insert(QStringLiteral("source_tc_fps"), own.fps);
     record.insert(
         QStringLiteral("source_tc_drop_frame"),
@@ -905,7 +905,9 @@ QJsonObject previewRecord(const Timeline &timeline)
             clip.listed.value_or(TimelineClip::Listed{clip.start, clip.end, clip.sourceIn});
         const qint64 start = timeline.frames(listed.start);
         const qint64 end = std::max(start + 1, timeline.frames(listed.end));
-        const qint64 in = timeline.frames(listed.sourceIn);
+        // A medium's time is listed at the frame nearest it, and halfway between two (a cut at 50 %
+        // 252.5 frames in) at the frame that holds it, the one its picture shows there.
+        const qint64 in = listed.sourceIn.heldCount(timeline.frame);
         const qint64 sourceLength =
             source && source->duration ? timeline.frames(*source->duration) : end - start;
         QJsonObject record{

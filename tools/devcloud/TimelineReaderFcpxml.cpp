@@ -59,28 +59,29 @@ private:
         Pieces pictures{};
         // Where each of those stands in its own time, so that a use that plays a stretch of it reads
         // only what lies there.
-        SpanIndex<double> heardAt{}, shownAt{}, picturesAt{}, transitionsAt{};
+        SpanIndex<Rational> heardAt{}, shownAt{}, picturesAt{}, transitionsAt{};
     };
     // A container's pieces, read once and indexed, shared by all of its uses.
     using SharedContainer = std::shared_ptr<const Container>;
     static SharedContainer indexed(Container container);
 
     std::expected<void, TimelineReadError> indexResources(const Node &root);
-    std::optional<double> time(const Node &node, QStringView attribute) const;
-    std::expected<double, TimelineReadError> requiredTime(const Node &node, QStringView attribute) const;
+    std::optional<Rational> time(const Node &node, QStringView attribute) const;
+    std::expected<Rational, TimelineReadError> requiredTime(const Node &node, QStringView attribute) const;
     qsizetype sourceOf(const QString &assetID);
-    Retiming retimingOf(const Node &item, double start, const Node *asset);
+    Retiming retimingOf(const Node &item, const Rational &start, const Node *asset);
     template<typename Shows> Pieces storylinePictures(const Pieces &pieces, Shows shows) const;
-    std::expected<void, TimelineReadError> walkSpine(const Node &spine, double shift, double origin,
-                                                     qint64 lane, int nesting, Pieces &out);
+    std::expected<void, TimelineReadError> walkSpine(const Node &spine, const Rational &shift,
+                                                     const Rational &origin, qint64 lane, int nesting,
+                                                     Pieces &out);
     // A storyline an item holds, walked from `origin` at `nesting`, its transitions and the other
     // pictures of its content put where given (nowhere for what neither is kept of) until it returns.
-    std::expected<void, TimelineReadError> walkHeld(const Node &storyline, double origin, int nesting,
-                                                    Pieces &out, QList<TimelineTransition> *transitions,
-                                                    Pieces *pictures);
-    std::expected<void, TimelineReadError> placeItem(const Node &item, double at, qint64 lane, int nesting,
-                                                     Pieces &out);
-    std::expected<SharedContainer, TimelineReadError> containerPieces(const Node &item, double &start,
+    std::expected<void, TimelineReadError> walkHeld(const Node &storyline, const Rational &origin,
+                                                    int nesting, Pieces &out,
+                                                    QList<TimelineTransition> *transitions, Pieces *pictures);
+    std::expected<void, TimelineReadError> placeItem(const Node &item, const Rational &at, qint64 lane,
+                                                     int nesting, Pieces &out);
+    std::expected<SharedContainer, TimelineReadError> containerPieces(const Node &item, Rational &start,
                                                                       int nesting);
     void addOwnMedia(const Node &item, bool contained, int nesting, QStringList &keys) const;
     // The media a compound or multicam holds, found once for all of its uses.
@@ -108,7 +109,7 @@ private:
     Timeline m_timeline;
     qint64 m_budget = smallestReadingBudget; // clips read, each use of a compound's again
     qsizetype m_pieces = 0;
-    double m_latest = 0;     // the end of the latest item on the sequence, clip or not
+    Rational m_latest;       // the end of the latest item on the sequence, clip or not
     Pieces m_shownWithSound; // the pictures of clips heard with their own sound, on the sequence
     // Where the pictures of the storyline walked now go that are not listed as its clips: the
     // sequence's, a compound's while its sequence is walked (at the depth `m_picturesDepth` of
@@ -149,11 +150,6 @@ const Node *clipMediaElement(const Node &clip)
     return media;
 }
 
-std::optional<double> rationalTime(const std::optional<QString> &text)
-{
-    return text ? rationalSeconds(*text) : std::nullopt;
-}
-
 // A time as the document writes it, exactly, within a year either way.
 std::optional<Rational> exactTime(const std::optional<QString> &text)
 {
@@ -164,17 +160,24 @@ std::optional<Rational> exactTime(const std::optional<QString> &text)
     return value;
 }
 
-std::optional<double> FCPXMLReading::time(const Node &node, QStringView attribute) const
+// Every time of the document is read exactly, as it writes it: whether a clip starts on a frame or
+// between two is then told without rounding. One past a year either way stands a second past it,
+// so that what it places lies beyond every timeline and is left out as such.
+std::optional<Rational> FCPXMLReading::time(const Node &node, QStringView attribute) const
 {
-    return rationalTime(node.attribute(attribute));
+    const std::optional<QString> text = node.attribute(attribute);
+    const auto value = text ? Rational::parse(text->trimmed()) : std::nullopt;
+    const Rational beyond{qint64(maximumSeconds) + 1, 1};
+    if (!value)
+        return std::nullopt;
+    return std::clamp(*value, -beyond, beyond);
 }
 
-std::expected<double, TimelineReadError> FCPXMLReading::requiredTime(const Node &node,
-                                                                     QStringView attribute) const
+std::expected<Rational, TimelineReadError> FCPXMLReading::requiredTime(const Node &node,
+                                                                       QStringView attribute) const
 {
-    const auto text = node.attribute(attribute);
-    const auto value = rationalTime(text);
-    if (!value || std::abs(*value) > maximumSeconds)
+    const auto value = exactTime(node.attribute(attribute));
+    if (!value)
         return failure(QStringLiteral("The %1 \"%2\" has no valid %3.")
                            .arg(node.name,
                                 displayName(node.attribute(u"name").value_or(QString()), node.name),
@@ -250,9 +253,9 @@ qsizetype FCPXMLReading::sourceOf(const QString &assetID)
             source.colorSpace = formatColorSpace(*format);
             source.projection =
                 fcpxmlProjection(format->attribute(u"projection"), format->attribute(u"stereoscopic"));
-            if (const auto frame = time(*format, u"frameDuration"); frame && *frame > 0) {
+            if (const auto frame = time(*format, u"frameDuration"); frame && frame->num > 0) {
                 source.frameDuration = *format->attribute(u"frameDuration");
-                const double rate = 1.0 / *frame;
+                const double rate = 1.0 / frame->seconds();
                 source.videoTimebase = int(std::lround(rate));
                 source.videoNtsc = std::abs(rate - std::round(rate) * 1000.0 / 1001.0) < 1e-3;
             }
@@ -317,11 +320,11 @@ std::optional<TimelineConform> conformOf(const Node &item)
 
 // A timeMap gives the clip's own time (its start and duration) against the time of its contents;
 // a conform without one plays the contents' frames at the sequence's rate from the clip's start.
-Retiming FCPXMLReading::retimingOf(const Node &item, double start, const Node *asset)
+Retiming FCPXMLReading::retimingOf(const Node &item, const Rational &start, const Node *asset)
 {
     Retiming retiming;
     if (const Node *map = item.child(u"timeMap")) {
-        std::vector<std::pair<double, double>> points;
+        std::vector<std::pair<Rational, Rational>> points;
         for (const Node &point : map->children) {
             const auto at = time(point, u"time");
             const auto value = time(point, u"value");
@@ -337,14 +340,14 @@ Retiming FCPXMLReading::retimingOf(const Node &item, double start, const Node *a
             // Two points at one time jump: the later one holds from there.
             if (k + 1 < points.size() && points[k + 1].first <= points[k].first)
                 continue;
-            double rate =
+            Rational rate =
                 k + 1 < points.size()
                     ? (points[k + 1].second - points[k].second) / (points[k + 1].first - points[k].first)
-                    : (retiming.segments.empty() ? 1.0 : retiming.segments.back().rate);
+                    : (retiming.segments.empty() ? Rational{1, 1} : retiming.segments.back().rate);
             // A map that only moves the time (at 100%) divides its seconds with a rounding: it plays
             // at the medium's own speed.
-            if (std::abs(rate - 1) < 1e-9)
-                rate = 1;
+            if (std::abs(rate.seconds() - 1) < 1e-9)
+                rate = Rational{1, 1};
             retiming.segments.push_back({points[k].first, points[k].second, rate});
         }
         return retiming;
@@ -352,15 +355,15 @@ Retiming FCPXMLReading::retimingOf(const Node &item, double start, const Node *a
     const Node *conform = item.child(u"conform-rate");
     if (!conform || conform->attribute(u"scaleEnabled") == u"0")
         return retiming;
-    std::optional<double> sourceRate =
-        namedFrameRate(conform->attribute(u"srcFrameRate").value_or(QString()));
-    if (!sourceRate && asset) {
+    std::optional<Rational> sourceFrame =
+        namedFrameDuration(conform->attribute(u"srcFrameRate").value_or(QString()));
+    if (!sourceFrame && asset) {
         if (const Node *format = m_formats.value(asset->attribute(u"format").value_or(QString())))
-            if (const auto frame = time(*format, u"frameDuration"); frame && *frame > 0)
-                sourceRate = 1.0 / *frame;
+            if (const auto frame = time(*format, u"frameDuration"); frame && frame->num > 0)
+                sourceFrame = frame;
     }
     // Media of a rate far from the sequence's play at their own speed, their frames repeated.
-    const std::optional<double> speed = conformedSpeed(m_timeline.fps, sourceRate);
+    const std::optional<Rational> speed = conformedSpeed(m_timeline.frame, sourceFrame);
     if (!speed)
         return retiming;
     retiming.segments = {TimeSegment{start, start, *speed}};
@@ -402,7 +405,7 @@ std::optional<TimelineEffect> FCPXMLReading::transitionEffect(const Node &transi
     return TimelineEffect{effect->attribute(u"name").value_or(QString()), *effect->attribute(u"uid")};
 }
 
-std::expected<void, TimelineReadError> FCPXMLReading::walkHeld(const Node &storyline, double origin,
+std::expected<void, TimelineReadError> FCPXMLReading::walkHeld(const Node &storyline, const Rational &origin,
                                                                int nesting, Pieces &out,
                                                                QList<TimelineTransition> *transitions,
                                                                Pieces *pictures)
@@ -410,31 +413,31 @@ std::expected<void, TimelineReadError> FCPXMLReading::walkHeld(const Node &story
     const auto outerTransitions = std::exchange(m_transitions, transitions);
     const auto outerPictures = std::exchange(m_pictures, pictures);
     const int outerDepth = std::exchange(m_picturesDepth, pictures ? nesting : m_picturesDepth);
-    auto walked = walkSpine(storyline, 0, origin, 0, nesting, out);
+    auto walked = walkSpine(storyline, Rational{}, origin, 0, nesting, out);
     m_transitions = outerTransitions;
     m_pictures = outerPictures;
     m_picturesDepth = outerDepth;
     return walked;
 }
 
-std::expected<void, TimelineReadError> FCPXMLReading::walkSpine(const Node &spine, double shift,
-                                                                double origin, qint64 lane, int nesting,
-                                                                Pieces &out)
+std::expected<void, TimelineReadError> FCPXMLReading::walkSpine(const Node &spine, const Rational &shift,
+                                                                const Rational &origin, qint64 lane,
+                                                                int nesting, Pieces &out)
 {
-    double running = origin;
+    Rational running = origin;
     // Transitions are kept between the items of the project's storylines, on the sequence's frames,
     // and of a compound's, in its own time until it is placed.
     QList<TimelineTransition> *kept = nesting == 0 ? &m_timeline.transitions : m_transitions;
     std::optional<TimelineTransition> open;
     QStringList previous;
     const Rational grid = nesting == 0 ? m_timeline.frame : Rational::of(1, 1'000'000);
-    const auto onFrames = [&](double seconds) { return Rational::nearest(seconds, grid); };
+    const auto onFrames = [&](const Rational &time) { return time.snapped(grid); };
     for (const Node &child : spine.children) {
         if (child.name == u"transition" && kept) {
             const auto offset = time(child, u"offset");
             const auto duration = time(child, u"duration");
             open.reset();
-            if (offset && duration && *duration > 0) {
+            if (offset && duration && *duration > Rational{}) {
                 TimelineTransition transition;
                 transition.start = onFrames(*offset + shift);
                 transition.end = onFrames(*offset + *duration + shift);
@@ -454,7 +457,7 @@ std::expected<void, TimelineReadError> FCPXMLReading::walkSpine(const Node &spin
         const auto duration = requiredTime(*item, u"duration");
         if (!duration)
             return std::unexpected(duration.error());
-        const double position =
+        const Rational position =
             time(child, u"offset").or_else([&] { return time(*item, u"offset"); }).value_or(running);
         if (auto placed = placeItem(*item, position + shift, lane, nesting, out); !placed)
             return placed;
@@ -480,8 +483,9 @@ std::expected<void, TimelineReadError> FCPXMLReading::walkSpine(const Node &spin
 template<typename Shows>
 FCPXMLReading::Pieces FCPXMLReading::storylinePictures(const Pieces &pieces, Shows shows) const
 {
-    // Pictures that meet at a cut overlap by no more than the rounding of the times that place them.
-    constexpr double meeting = 1e-6;
+    // Pictures that meet at a cut overlap by no more than the rounding of the times that place them
+    // (a decimal time of the document, read to the microsecond).
+    const Rational meeting{1, 1'000'000};
     Pieces pictures;
     for (const Piece &piece : pieces) {
         if (piece.lane != 0 || piece.source < 0 || !m_timeline.sources[piece.source].hasVideo ||
@@ -500,18 +504,18 @@ FCPXMLReading::Pieces FCPXMLReading::storylinePictures(const Pieces &pieces, Sho
 FCPXMLReading::SharedContainer FCPXMLReading::indexed(Container container)
 {
     const auto span = [](const Piece &piece) { return std::optional(std::pair(piece.start, piece.end)); };
-    container.heardAt = SpanIndex<double>(container.heard, span);
-    container.shownAt = SpanIndex<double>(container.shown, span);
-    container.picturesAt = SpanIndex<double>(container.pictures, span);
+    container.heardAt = SpanIndex<Rational>(container.heard, span);
+    container.shownAt = SpanIndex<Rational>(container.shown, span);
+    container.picturesAt = SpanIndex<Rational>(container.pictures, span);
     container.transitionsAt =
-        SpanIndex<double>(container.transitions, [](const TimelineTransition &transition) {
-            return std::optional(std::pair(transition.edit.seconds(), transition.edit.seconds()));
+        SpanIndex<Rational>(container.transitions, [](const TimelineTransition &transition) {
+            return std::optional(std::pair(transition.edit, transition.edit));
         });
     return std::make_shared<const Container>(std::move(container));
 }
 
 std::expected<FCPXMLReading::SharedContainer, TimelineReadError>
-FCPXMLReading::containerPieces(const Node &item, double &start, int nesting)
+FCPXMLReading::containerPieces(const Node &item, Rational &start, int nesting)
 {
     Container inner;
     const auto keepHeard = [](Pieces &pieces) {
@@ -521,13 +525,13 @@ FCPXMLReading::containerPieces(const Node &item, double &start, int nesting)
         return failure(
             QStringLiteral("Compound and multicam clips nest deeper than %1 levels.").arg(maximumNesting));
     if (item.name == u"sync-clip") {
-        start = time(item, u"start").value_or(0);
+        start = time(item, u"start").value_or(Rational{});
         Node storyline;
         for (const Node &child : item.children) {
             if ((isClipKind(child.name) || child.name == u"audition") && !child.attribute(u"lane"))
                 storyline.children.push_back(child);
         }
-        auto walked = walkHeld(storyline, 0, nesting + 1, inner.heard, nullptr, nullptr);
+        auto walked = walkHeld(storyline, Rational{}, nesting + 1, inner.heard, nullptr, nullptr);
         if (!walked)
             return std::unexpected(walked.error());
         // The picture is the storyline's, whether or not its sound is heard (a camera whose scratch
@@ -541,7 +545,7 @@ FCPXMLReading::containerPieces(const Node &item, double &start, int nesting)
                 continue;
             const QString id = source.attribute(u"sourceID").value_or(QString());
             if (id == u"storyline" || id == u"connected")
-                silence(inner.heard, roleSilences(source), 0,
+                silence(inner.heard, roleSilences(source), Rational{},
                         [&](const Piece &piece) { return (piece.lane == 0) == (id == u"storyline"); });
         }
         return indexed(std::move(inner));
@@ -558,7 +562,7 @@ FCPXMLReading::containerPieces(const Node &item, double &start, int nesting)
         inner.angleMissing = item.name == u"mc-clip";
         return indexed(std::move(inner));
     }
-    const double origin = time(*container, u"tcStart").value_or(0);
+    const Rational origin = time(*container, u"tcStart").value_or(Rational{});
     start = time(item, u"start").value_or(origin);
     // The pieces of one compound or multicam medium are the same wherever it is used.
     QString key = item.attribute(u"ref").value_or(QString());
@@ -624,8 +628,8 @@ FCPXMLReading::containerPieces(const Node &item, double &start, int nesting)
     return shared;
 }
 
-std::expected<void, TimelineReadError> FCPXMLReading::placeItem(const Node &item, double at, qint64 lane,
-                                                                int nesting, Pieces &out)
+std::expected<void, TimelineReadError> FCPXMLReading::placeItem(const Node &item, const Rational &at,
+                                                                qint64 lane, int nesting, Pieces &out)
 {
     if (++m_pieces > m_budget)
         return failure(
@@ -639,11 +643,11 @@ std::expected<void, TimelineReadError> FCPXMLReading::placeItem(const Node &item
     const auto duration = requiredTime(item, u"duration");
     if (!duration)
         return std::unexpected(duration.error());
-    if (!(*duration > 0))
+    if (!(*duration > Rational{}))
         return failure(QStringLiteral("The %1 \"%2\" has no length.").arg(item.name, name));
 
     const bool enabled = item.attribute(u"enabled") != u"0";
-    double start = time(item, u"start").value_or(0);
+    Rational start = time(item, u"start").value_or(Rational{});
     const bool container = item.name == u"ref-clip" || item.name == u"mc-clip" || item.name == u"sync-clip";
     // Where a clip plays no medium of its own, the piece that stands for it until its story elements
     // are found to hold what it plays.
@@ -681,7 +685,8 @@ std::expected<void, TimelineReadError> FCPXMLReading::placeItem(const Node &item
             return std::unexpected(read.error());
         inner = std::move(*read);
     } else if (item.name == u"asset-clip") {
-        start = time(item, u"start").value_or(named ? time(*named, u"start").value_or(0) : 0);
+        start =
+            time(item, u"start").value_or(named ? time(*named, u"start").value_or(Rational{}) : Rational{});
         clipMedium = sourceOf(item.attribute(u"ref").value_or(QString()));
         clipRole = item.attribute(u"audioRole").value_or(QString()).trimmed();
         pictureMedium = clipMedium;
@@ -712,7 +717,7 @@ std::expected<void, TimelineReadError> FCPXMLReading::placeItem(const Node &item
             // the clip's own role says.
             QStringList heardRoles;
             for (const SoundComponent &component : components)
-                if (component.silent != std::vector<std::pair<double, double>>{{-always, always}} &&
+                if (component.silent != Stretches{{-always, always}} &&
                     !heardRoles.contains(component.part.role))
                     heardRoles.append(component.part.role);
             if (heardRoles.size() == 1)
@@ -743,13 +748,12 @@ std::expected<void, TimelineReadError> FCPXMLReading::placeItem(const Node &item
     }
     // A split edit: the sound's own stretch of the clip's time, before or past its picture.
     const bool splits = item.name != u"audio" && item.name != u"video" && item.name != u"gap";
-    const double soundFrom = splits ? time(item, u"audioStart").value_or(start) : start;
-    const double soundLength = splits ? time(item, u"audioDuration").value_or(*duration) : *duration;
-    const bool splitEdit =
-        splits && (std::abs(soundFrom - start) > 1e-9 || std::abs(soundLength - *duration) > 1e-9);
+    const Rational soundFrom = splits ? time(item, u"audioStart").value_or(start) : start;
+    const Rational soundLength = splits ? time(item, u"audioDuration").value_or(*duration) : *duration;
+    const bool splitEdit = splits && (soundFrom != start || soundLength != *duration);
     const std::size_t ownFrom = out.size();
     const std::size_t picturesFrom = m_pictures ? m_pictures->size() : 0;
-    const auto onSequence = [&](double local) { return at + (local - start); };
+    const auto onSequence = [&](const Rational &local) { return at + (local - start); };
     if (nesting == 0)
         m_latest = std::max({m_latest, at + *duration, onSequence(soundFrom) + soundLength});
 
@@ -759,25 +763,27 @@ std::expected<void, TimelineReadError> FCPXMLReading::placeItem(const Node &item
     // The stretches of [low, high) of the clip's time that play forwards, with the contents' time at
     // their start; a hold sounds nothing, and a stretch played backwards cannot be mixed as the
     // editor plays it.
-    const auto forwards = [&](double low, double high, auto visit) {
-        retiming.cut(low, high, [&](double from, double to, double value, double rate) {
-            if (rate < 0)
-                backwards = true;
-            else if (rate > 0)
-                visit(from, to, value, rate);
-        });
+    const auto forwards = [&](const Rational &low, const Rational &high, auto visit) {
+        retiming.cut(
+            low, high,
+            [&](const Rational &from, const Rational &to, const Rational &value, const Rational &rate) {
+                if (rate < Rational{})
+                    backwards = true;
+                else if (rate > Rational{})
+                    visit(from, to, value, rate);
+            });
     };
     // A medium played directly, sounded by those of its components that sound where they do: base
     // is its time where the clip's contents' time is 0.
-    const auto plays = [&](const QString &assetID, double base, const std::vector<SoundComponent> &components,
-                           bool shows) {
+    const auto plays = [&](const QString &assetID, const Rational &base,
+                           const std::vector<SoundComponent> &components, bool shows) {
         const qsizetype source = sourceOf(assetID);
         const TimelineSource *medium = source >= 0 ? &m_timeline.sources[source] : nullptr;
-        const double first = medium ? medium->start.seconds() : 0;
+        const Rational first = medium ? medium->start : Rational{};
         bool sounds = false;
         if (medium && medium->hasAudio && !components.empty()) {
             QList<SoundPart> parts;
-            std::vector<double> edges;
+            std::vector<Rational> edges;
             for (const SoundComponent &component : components) {
                 parts.append(component.part);
                 for (const auto &[low, high] : component.silent) {
@@ -787,54 +793,59 @@ std::expected<void, TimelineReadError> FCPXMLReading::placeItem(const Node &item
             }
             soundingStretches(
                 soundFrom, soundFrom + soundLength, parts, std::move(edges),
-                [&](qsizetype p, double t) { return within(components[std::size_t(p)].silent, t); },
-                [&](double low, double high, const QList<SoundPart> &sounding) {
+                [&](qsizetype p, const Rational &t) { return within(components[std::size_t(p)].silent, t); },
+                [&](const Rational &low, const Rational &high, const QList<SoundPart> &sounding) {
                     sounds = true;
-                    forwards(low, high, [&](double from, double to, double value, double rate) {
-                        out.push_back(Piece{name, lane, onSequence(from), onSequence(to),
-                                            std::max(0.0, base + value - first), source, true, enabled, false,
-                                            rate, sounding});
-                        // A camera's clip used for its sound alone never shows its picture, nor
-                        // does its sound element placed on its own (detached below a gap).
-                        out.back().pictureHidden =
-                            !shows && (item.name == u"asset-clip" || item.name == u"audio");
-                        ++placed;
-                    });
+                    forwards(low, high,
+                             [&](const Rational &from, const Rational &to, const Rational &value,
+                                 const Rational &rate) {
+                                 out.push_back(Piece{name, lane, onSequence(from), onSequence(to),
+                                                     std::max(Rational{}, base + value - first), source, true,
+                                                     enabled, false, rate, sounding});
+                                 // A camera's clip used for its sound alone never shows its picture, nor
+                                 // does its sound element placed on its own (detached below a gap).
+                                 out.back().pictureHidden =
+                                     !shows && (item.name == u"asset-clip" || item.name == u"audio");
+                                 ++placed;
+                             });
                 });
         }
         // Heard, its picture is listed with its sound; on the sequence's own time, and on a
         // compound's, it is also kept where it shows, at the one speed it runs at through the whole
         // clip: its own, a conform's (a 59.94 camera frame for frame at 60) or a time map's (B-roll
         // slowed with its sound, which covers what lies beneath it as it does unheard).
-        const std::optional<double> steady = retiming.steadyRate(start, start + *duration);
+        const std::optional<Rational> steady = retiming.steadyRate(start, start + *duration);
         if (placed > 0 && shows && m_pictures && nesting == m_picturesDepth && medium->hasVideo && steady &&
-            *steady > 0 && std::ssize(*m_pictures) < m_budget) {
+            *steady > Rational{} && std::ssize(*m_pictures) < m_budget) {
             m_pictures->push_back(Piece{name, lane, at, at + *duration,
-                                        std::max(0.0, base + retiming.valueAt(start) - first), source, false,
-                                        enabled, false, *steady});
+                                        std::max(Rational{}, base + retiming.valueAt(start) - first), source,
+                                        false, enabled, false, *steady});
             m_pictures->back().conform = conformOf(item);
         }
         if (placed > 0)
             return;
         if (sounds && backwards) { // its sound is played backwards: the picture alone
-            out.push_back(Piece{name, lane, at, at + *duration, 0, -1, false, enabled});
+            out.push_back(Piece{name, lane, at, at + *duration, Rational{}, -1, false, enabled});
             return;
         }
         // The picture alone, at the clip's speed over each stretch of it that plays forwards; a
         // hold (a freeze frame) shows its one frame, its sound silent.
-        if (retiming.segments.size() > 1 || retiming.segments.front().rate != 1) {
+        if (retiming.segments.size() > 1 || retiming.segments.front().rate != Rational{1, 1}) {
             const std::size_t listed = out.size();
-            retiming.cut(start, start + *duration, [&](double from, double to, double value, double rate) {
-                if (rate >= 0)
-                    out.push_back(Piece{name, lane, onSequence(from), onSequence(to),
-                                        std::max(0.0, base + value - first), source, false, enabled, false,
-                                        rate});
-            });
+            retiming.cut(
+                start, start + *duration,
+                [&](const Rational &from, const Rational &to, const Rational &value, const Rational &rate) {
+                    if (rate >= Rational{})
+                        out.push_back(Piece{name, lane, onSequence(from), onSequence(to),
+                                            std::max(Rational{}, base + value - first), source, false,
+                                            enabled, false, rate});
+                });
             if (out.size() > listed)
                 return;
         }
         out.push_back(Piece{name, lane, at, at + *duration,
-                            std::max(0.0, base + retiming.valueAt(start) - first), source, false, enabled});
+                            std::max(Rational{}, base + retiming.valueAt(start) - first), source, false,
+                            enabled});
     };
 
     if (item.name == u"asset-clip") {
@@ -845,22 +856,22 @@ std::expected<void, TimelineReadError> FCPXMLReading::placeItem(const Node &item
             if (components.empty())
                 components.push_back({{role, {}}, {}});
         }
-        plays(item.attribute(u"ref").value_or(QString()), 0, components,
+        plays(item.attribute(u"ref").value_or(QString()), Rational{}, components,
               item.attribute(u"srcEnable") != u"audio");
     } else if (item.name == u"audio") {
-        plays(item.attribute(u"ref").value_or(QString()), 0,
+        plays(item.attribute(u"ref").value_or(QString()), Rational{},
               {{{roleOf(item, u"role", defaultAudioRole), channelList(item.attribute(u"srcCh"))}, {}}},
               false);
     } else if (item.name == u"video") {
-        plays(item.attribute(u"ref").value_or(QString()), 0, {}, false);
+        plays(item.attribute(u"ref").value_or(QString()), Rational{}, {}, false);
     } else if (item.name == u"clip") {
         if (const Node *media = clipMediaElement(item)) {
             plays(media->attribute(u"ref").value_or(QString()),
-                  time(*media, u"start").value_or(0) - time(*media, u"offset").value_or(0),
+                  time(*media, u"start").value_or(Rational{}) - time(*media, u"offset").value_or(Rational{}),
                   clipComponents(item, *media), media->name == u"video");
         } else {
             holderOnly = out.size();
-            out.push_back(Piece{name, lane, at, at + *duration, 0, -1, false, enabled});
+            out.push_back(Piece{name, lane, at, at + *duration, Rational{}, -1, false, enabled});
         }
     } else if (inner) {
         // What the item silences of its contents: all of it when it shows their picture alone, and
@@ -872,65 +883,69 @@ std::expected<void, TimelineReadError> FCPXMLReading::placeItem(const Node &item
         const auto silences = roles && !muted ? roleSilences(*roles) : std::vector<RoleSilence>{};
         // The inner pieces that fall in the item's use of its container, placed where the item
         // stands, at the item's speed on top of their own.
-        forwards(soundFrom, soundFrom + soundLength, [&](double from, double to, double value, double rate) {
-            const double end = value + (to - from) * rate;
-            Pieces heard;
-            if (!muted)
-                for (const std::size_t k : inner->heardAt.over(value, end))
-                    heard.push_back(inner->heard[k]);
-            silence(heard, silences, 0, [](const Piece &) { return true; });
-            for (const Piece &piece : heard) {
-                const double first = std::max(piece.start, value);
-                const double last = std::min(piece.end, end);
-                if (!(last > first))
-                    continue;
-                // A medium used many times must not multiply past the bound.
-                if (std::ssize(out) >= m_budget)
-                    return;
-                out.push_back(Piece{name, lane, onSequence(from) + (first - value) / rate,
-                                    onSequence(from) + (last - value) / rate,
-                                    piece.sourceIn + (first - piece.start) * piece.speed, piece.source, true,
-                                    enabled && piece.enabled, false, piece.speed * rate, piece.parts, false,
-                                    layersWithin(lane, piece)});
-                out.back().pictureHidden = piece.pictureHidden ||
-                                           (item.name == u"mc-clip" && !inner->shown.empty()) ||
-                                           item.attribute(u"srcEnable") == u"audio";
-                out.back().conform = piece.conform;
-                out.back().role = piece.role;
-                out.back().videoRole = piece.videoRole;
-                out.back().angle = piece.angle;
-                ++placed;
-            }
-        });
+        forwards(soundFrom, soundFrom + soundLength,
+                 [&](const Rational &from, const Rational &to, const Rational &value, const Rational &rate) {
+                     const Rational end = value + (to - from) * rate;
+                     Pieces heard;
+                     if (!muted)
+                         for (const std::size_t k : inner->heardAt.over(value, end))
+                             heard.push_back(inner->heard[k]);
+                     silence(heard, silences, Rational{}, [](const Piece &) { return true; });
+                     for (const Piece &piece : heard) {
+                         const Rational first = std::max(piece.start, value);
+                         const Rational last = std::min(piece.end, end);
+                         if (!(last > first))
+                             continue;
+                         // A medium used many times must not multiply past the bound.
+                         if (std::ssize(out) >= m_budget)
+                             return;
+                         out.push_back(Piece{name, lane, onSequence(from) + (first - value) / rate,
+                                             onSequence(from) + (last - value) / rate,
+                                             piece.sourceIn + (first - piece.start) * piece.speed,
+                                             piece.source, true, enabled && piece.enabled, false,
+                                             piece.speed * rate, piece.parts, false,
+                                             layersWithin(lane, piece)});
+                         out.back().pictureHidden = piece.pictureHidden ||
+                                                    (item.name == u"mc-clip" && !inner->shown.empty()) ||
+                                                    item.attribute(u"srcEnable") == u"audio";
+                         out.back().conform = piece.conform;
+                         out.back().role = piece.role;
+                         out.back().videoRole = piece.videoRole;
+                         out.back().angle = piece.angle;
+                         ++placed;
+                     }
+                 });
         // A compound's transitions play where the item uses its time, placed as its pieces are; one
         // whose edit point the item cuts off is not played as such, unless nothing is on that side.
         if (QList<TimelineTransition> *kept = nesting == 0 ? &m_timeline.transitions : m_transitions;
             kept && !inner->transitions.isEmpty()) {
             const Rational grid = nesting == 0 ? m_timeline.frame : Rational::of(1, 1'000'000);
-            constexpr double tolerance = 1e-6;
-            forwards(soundFrom, soundFrom + soundLength,
-                     [&](double from, double to, double value, double rate) {
-                         const double end = value + (to - from) * rate;
-                         const auto place = [&](double time) {
-                             return Rational::nearest(
-                                 onSequence(from) + (std::clamp(time, value, end) - value) / rate, grid);
-                         };
-                         for (const std::size_t k :
-                              inner->transitionsAt.over(value - 2 * tolerance, end + 2 * tolerance)) {
-                             const TimelineTransition &transition = inner->transitions[qsizetype(k)];
-                             const double edit = transition.edit.seconds();
-                             if (edit < value - tolerance || edit > end + tolerance ||
-                                 (edit < value + tolerance && !transition.before.isEmpty()) ||
-                                 (edit > end - tolerance && !transition.after.isEmpty()))
-                                 continue;
-                             TimelineTransition placed = transition;
-                             placed.start = place(transition.start.seconds());
-                             placed.end = place(transition.end.seconds());
-                             placed.edit = place(edit);
-                             if (placed.end > placed.start)
-                                 kept->append(std::move(placed));
-                         }
-                     });
+            // A compound's own edit points are kept to the microsecond until they are placed.
+            const Rational tolerance{1, 1'000'000};
+            forwards(
+                soundFrom, soundFrom + soundLength,
+                [&](const Rational &from, const Rational &to, const Rational &value, const Rational &rate) {
+                    const Rational end = value + (to - from) * rate;
+                    const auto place = [&](const Rational &time) {
+                        return (onSequence(from) + (std::clamp(time, value, end) - value) / rate)
+                            .snapped(grid);
+                    };
+                    for (const std::size_t k :
+                         inner->transitionsAt.over(value - tolerance.times(2), end + tolerance.times(2))) {
+                        const TimelineTransition &transition = inner->transitions[qsizetype(k)];
+                        const Rational edit = transition.edit;
+                        if (edit < value - tolerance || edit > end + tolerance ||
+                            (edit < value + tolerance && !transition.before.isEmpty()) ||
+                            (edit > end - tolerance && !transition.after.isEmpty()))
+                            continue;
+                        TimelineTransition placed = transition;
+                        placed.start = place(transition.start);
+                        placed.end = place(transition.end);
+                        placed.edit = place(edit);
+                        if (placed.end > placed.start)
+                            kept->append(std::move(placed));
+                    }
+                });
         }
         // A sync clip or compound shows its storyline's picture over its own picture's stretch,
         // unless the item is used for its sound alone.
@@ -944,10 +959,10 @@ std::expected<void, TimelineReadError> FCPXMLReading::placeItem(const Node &item
                 const Piece &piece = inner->heard[k];
                 if (std::ssize(*pictures) >= m_budget)
                     break;
-                const double first = std::max(piece.start, start);
-                const double last = std::min(piece.end, start + *duration);
-                if (piece.lane == 0 && piece.speed == 1 && retiming.segments.size() == 1 &&
-                    retiming.segments.front().rate == 1 && last > first &&
+                const Rational first = std::max(piece.start, start);
+                const Rational last = std::min(piece.end, start + *duration);
+                if (piece.lane == 0 && piece.speed == Rational{1, 1} && retiming.segments.size() == 1 &&
+                    retiming.segments.front().rate == Rational{1, 1} && last > first &&
                     m_timeline.sources[piece.source].hasVideo) {
                     pictures->push_back(Piece{name, lane, onSequence(first), onSequence(last),
                                               piece.sourceIn + (first - piece.start), piece.source, false,
@@ -963,37 +978,39 @@ std::expected<void, TimelineReadError> FCPXMLReading::placeItem(const Node &item
         // A compound shows the pictures of its storyline that it sounds too, and the other pictures
         // of its content, each where its lanes put it, whether or not the compound is heard.
         if (showsPicture)
-            retiming.cut(start, start + *duration, [&](double from, double to, double value, double rate) {
-                if (!(rate > 0))
-                    return;
-                const double end = value + (to - from) * rate;
-                const auto place = [&](const Piece &picture, Pieces &into) {
-                    const double first = std::max(picture.start, value);
-                    const double last = std::min(picture.end, end);
-                    if (!(last > first) || std::ssize(into) >= m_budget)
+            retiming.cut(
+                start, start + *duration,
+                [&](const Rational &from, const Rational &to, const Rational &value, const Rational &rate) {
+                    if (!(rate > Rational{}))
                         return;
-                    into.push_back(Piece{name, lane, onSequence(from) + (first - value) / rate,
-                                         onSequence(from) + (last - value) / rate,
-                                         picture.sourceIn + (first - picture.start) * picture.speed,
-                                         picture.source, false, enabled && picture.enabled, false,
-                                         picture.speed * rate});
-                    into.back().layers = layersWithin(lane, picture);
-                    into.back().conform = picture.conform;
-                    into.back().videoRole = picture.videoRole;
-                    into.back().angle = picture.angle;
-                };
-                for (const std::size_t k : inner->shownAt.over(value, end))
-                    place(inner->shown[k], out);
-                if (item.name != u"ref-clip" || !pictures)
-                    return;
-                for (const std::size_t k : inner->picturesAt.over(value, end))
-                    place(inner->pictures[k], *pictures);
-            });
+                    const Rational end = value + (to - from) * rate;
+                    const auto place = [&](const Piece &picture, Pieces &into) {
+                        const Rational first = std::max(picture.start, value);
+                        const Rational last = std::min(picture.end, end);
+                        if (!(last > first) || std::ssize(into) >= m_budget)
+                            return;
+                        into.push_back(Piece{name, lane, onSequence(from) + (first - value) / rate,
+                                             onSequence(from) + (last - value) / rate,
+                                             picture.sourceIn + (first - picture.start) * picture.speed,
+                                             picture.source, false, enabled && picture.enabled, false,
+                                             picture.speed * rate});
+                        into.back().layers = layersWithin(lane, picture);
+                        into.back().conform = picture.conform;
+                        into.back().videoRole = picture.videoRole;
+                        into.back().angle = picture.angle;
+                    };
+                    for (const std::size_t k : inner->shownAt.over(value, end))
+                        place(inner->shown[k], out);
+                    if (item.name != u"ref-clip" || !pictures)
+                        return;
+                    for (const std::size_t k : inner->picturesAt.over(value, end))
+                        place(inner->pictures[k], *pictures);
+                });
         if (std::ssize(out) >= m_budget)
             return failure(
                 QStringLiteral("The timeline's compound and multicam clips play too many clips to read."));
         if (placed == 0 && inner->shown.empty())
-            out.push_back(Piece{name, lane, at, at + *duration, 0, -1, false, enabled,
+            out.push_back(Piece{name, lane, at, at + *duration, Rational{}, -1, false, enabled,
                                 item.name == u"mc-clip" && inner->angleMissing});
     }
     if (splitEdit && nesting == 0)
@@ -1037,13 +1054,13 @@ std::expected<void, TimelineReadError> FCPXMLReading::placeItem(const Node &item
     // Clips are connected to the item, and in a clip also to its story elements (a gap among them,
     // which holds a clip's detached sound below it), each in its own time: shift is where an
     // element's time 0 stands in the item's.
-    std::vector<std::pair<const Node *, double>> anchors{{&item, 0}};
+    std::vector<std::pair<const Node *, Rational>> anchors{{&item, Rational{}}};
     if (item.name == u"clip") {
         for (const Node &child : item.children)
             if ((child.name == u"audio" || child.name == u"video" || child.name == u"gap") &&
                 !child.attribute(u"lane"))
-                anchors.emplace_back(&child,
-                                     time(child, u"offset").value_or(0) - time(child, u"start").value_or(0));
+                anchors.emplace_back(&child, time(child, u"offset").value_or(Rational{}) -
+                                                 time(child, u"start").value_or(Rational{}));
     }
     // What is connected inside a clip's story elements is the clip's content: it plays only where the
     // clip uses it.
@@ -1063,16 +1080,17 @@ std::expected<void, TimelineReadError> FCPXMLReading::placeItem(const Node &item
             const Node *connected = child.name == u"audition" ? activePick(child) : &child;
             if (!connected)
                 continue;
-            const double offset =
+            const Rational offset =
                 shift + time(child, u"offset")
                             .or_else([&] { return time(*connected, u"offset"); })
-                            .value_or(anchor == &item ? start : time(*anchor, u"start").value_or(0));
+                            .value_or(anchor == &item ? start : time(*anchor, u"start").value_or(Rational{}));
             const bool content = anchor != &item;
             Pieces &placed = content ? inside : placedConnected;
             const int depth = content ? nesting + 1 : nesting;
             const std::size_t before = placed.size();
             if (child.name == u"spine") {
-                if (auto walked = walkSpine(child, at - start + offset, 0, *childLane, depth, placed);
+                if (auto walked =
+                        walkSpine(child, at - start + offset, Rational{}, *childLane, depth, placed);
                     !walked)
                     return walked;
             } else if (auto connectedPlaced =
@@ -1088,8 +1106,8 @@ std::expected<void, TimelineReadError> FCPXMLReading::placeItem(const Node &item
         }
     bool holdsAny = false;
     for (Piece &piece : inside) {
-        const double first = std::max(piece.start, at);
-        const double last = std::min(piece.end, at + *duration);
+        const Rational first = std::max(piece.start, at);
+        const Rational last = std::min(piece.end, at + *duration);
         if (!(last > first))
             continue;
         piece.sourceIn += (first - piece.start) * piece.speed;
@@ -1147,9 +1165,9 @@ std::expected<Timeline, TimelineReadError> FCPXMLReading::read(const Node &root)
 
     const Node *format = m_formats.value(sequence->attribute(u"format").value_or(QString()));
     const auto frame = format ? time(*format, u"frameDuration") : std::nullopt;
-    if (!frame || !(*frame > 0) || 1.0 / *frame > maximumRate || 1.0 / *frame < 1)
+    if (!frame || !(frame->num > 0) || 1.0 / frame->seconds() > maximumRate || 1.0 / frame->seconds() < 1)
         return failure(QStringLiteral("The sequence has no valid frame duration."));
-    m_timeline.frame = exactTime(format->attribute(u"frameDuration")).value_or(Rational{1, 25});
+    m_timeline.frame = *frame;
     m_timeline.fps = 1.0 / m_timeline.frame.seconds();
     m_timeline.frameDuration = *format->attribute(u"frameDuration");
     m_timeline.timebase = std::llround(m_timeline.fps);
@@ -1168,8 +1186,8 @@ std::expected<Timeline, TimelineReadError> FCPXMLReading::read(const Node &root)
     const Node *spine = sequence->child(u"spine");
     if (!spine)
         return failure(QStringLiteral("The sequence has no spine."));
-    const double origin = time(*sequence, u"tcStart").value_or(0);
-    m_timeline.origin = Rational::nearest(origin, m_timeline.frame);
+    const Rational origin = time(*sequence, u"tcStart").value_or(Rational{});
+    m_timeline.origin = origin.snapped(m_timeline.frame);
     m_timeline.dropFrame = sequence->attribute(u"tcFormat").value_or(QString()) == u"DF";
     m_timeline.audioRate = fcpxmlAudioRate(sequence->attribute(u"audioRate").value_or(QString()));
     if (const QString layout = sequence->attribute(u"audioLayout").value_or(QString());
@@ -1202,7 +1220,8 @@ std::expected<Timeline, TimelineReadError> FCPXMLReading::read(const Node &root)
     const qint64 spineRank = rank({0});
     const auto layerOf = [&](const Piece &piece) { return rank(layersOf(piece)) - spineRank; };
 
-    double latest = std::max({0.0, time(*sequence, u"duration").value_or(0), m_latest});
+    Rational latest = std::max({Rational{}, time(*sequence, u"duration").value_or(Rational{}), m_latest});
+    const Rational longest{qint64(maximumSeconds), 1};
     qsizetype disabled = 0;
     // A picture keeps its in point as the editor has it, on no frame of its own where its clip
     // starts between two (a camera at another rate than the sequence), whether it is shown alone or
@@ -1216,23 +1235,23 @@ std::expected<Timeline, TimelineReadError> FCPXMLReading::read(const Node &root)
     // shows its one picture on the frame nearest its place, as a moving picture does. Only sound
     // alone moves with the frame it is read onto.
     const auto soundAlone = [this](const Piece &piece) { return !m_timeline.sources[piece.source].hasVideo; };
-    const auto pictureIn = [this, &moving, &soundAlone](const Piece &picture, double movedBy = 0) {
+    const auto pictureIn = [this, &moving, &soundAlone](const Piece &picture, const Rational &movedBy = {}) {
         const TimelineSource &source = m_timeline.sources[picture.source];
         if (moving(picture))
-            return Rational::nearest(picture.sourceIn, pictureGrain(m_timeline, source));
+            return picture.sourceIn.snapped(pictureGrain(m_timeline, source));
         if (!soundAlone(picture))
-            return Rational::nearest(picture.sourceIn, mediumGrain(m_timeline, source));
+            return picture.sourceIn.snapped(mediumGrain(m_timeline, source));
         // Sound alone that the editor placed between two frames (a connected recording, moved by
         // less than a frame) is read onto the sequence's frame with its medium moved as far: each
         // instant of the sequence still sounds the medium's instant the editor's does.
-        return Rational::nearest(picture.sourceIn + movedBy * picture.speed, mediumGrain(m_timeline, source));
+        return (picture.sourceIn + movedBy * picture.speed).snapped(mediumGrain(m_timeline, source));
     };
     for (Piece &piece : pieces) {
-        if (piece.start < 0) { // connected before the sequence's first frame: only the rest plays
-            piece.sourceIn -= piece.start * piece.speed;
-            piece.start = 0;
+        if (piece.start < Rational{}) { // connected before the sequence's first frame: only the rest plays
+            piece.sourceIn = piece.sourceIn - piece.start * piece.speed;
+            piece.start = Rational{};
         }
-        if (!(piece.end > piece.start) || piece.end > maximumSeconds)
+        if (!(piece.end > piece.start) || piece.end > longest)
             continue;
         latest = std::max(latest, piece.end);
         // A disabled clip is not played by the editor, so it is neither mixed nor exported.
@@ -1246,20 +1265,21 @@ std::expected<Timeline, TimelineReadError> FCPXMLReading::read(const Node &root)
         clip.trackIndex = 1 + std::abs(piece.lane);
         clip.layer = layerOf(piece);
         // Read once onto the sequence's frames and the medium's own grid.
-        clip.start = Rational::nearest(piece.start, m_timeline.frame);
-        clip.end = Rational::nearest(piece.end, m_timeline.frame);
+        clip.start = piece.start.snapped(m_timeline.frame);
+        clip.end = piece.end.snapped(m_timeline.frame);
         if (!(clip.end > clip.start))
             clip.end = clip.start + m_timeline.frame; // a sliver still stands as a frame
         // Sound alone placed between two frames, whose nearest frame lies before its medium's first
         // sample, starts on the frame after: its medium moved as far would start before it has any.
+        // One on a frame (a sting from its first sample) stays there.
         if (piece.source >= 0 && soundAlone(piece) &&
-            piece.sourceIn + (clip.start.seconds() - piece.start) * piece.speed < 0 &&
+            piece.sourceIn + (clip.start - piece.start) * piece.speed < Rational{} &&
             clip.start + m_timeline.frame < clip.end)
             clip.start = clip.start + m_timeline.frame;
-        clip.sourceIn = piece.source < 0 ? Rational::nearest(piece.sourceIn, m_timeline.frame)
-                                         : pictureIn(piece, clip.start.seconds() - piece.start);
+        clip.sourceIn = piece.source < 0 ? piece.sourceIn.snapped(m_timeline.frame)
+                                         : pictureIn(piece, clip.start - piece.start);
         clip.source = piece.source;
-        clip.speed = piece.speed;
+        clip.speed = piece.speed.seconds();
         clip.unmappedMulticam = piece.unmappedMulticam;
         clip.splitEdit = piece.splitEdit;
         clip.pictureHidden = piece.heard && piece.pictureHidden;
@@ -1279,20 +1299,20 @@ std::expected<Timeline, TimelineReadError> FCPXMLReading::read(const Node &root)
         }
     }
     for (Piece &picture : m_shownWithSound) {
-        picture.sourceIn -= std::min(0.0, picture.start) * picture.speed;
-        picture.start = std::max(0.0, picture.start);
-        if (!picture.enabled || !(picture.end > picture.start) || picture.end > maximumSeconds)
+        picture.sourceIn = picture.sourceIn - std::min(Rational{}, picture.start) * picture.speed;
+        picture.start = std::max(Rational{}, picture.start);
+        if (!picture.enabled || !(picture.end > picture.start) || picture.end > longest)
             continue;
         TimelineClip clip;
         clip.name = picture.name;
         clip.trackType = QStringLiteral("video");
         clip.trackIndex = 1 + std::abs(picture.lane);
         clip.layer = layerOf(picture);
-        clip.start = Rational::nearest(picture.start, m_timeline.frame);
-        clip.end = std::max(Rational::nearest(picture.end, m_timeline.frame), clip.start + m_timeline.frame);
+        clip.start = picture.start.snapped(m_timeline.frame);
+        clip.end = std::max(picture.end.snapped(m_timeline.frame), clip.start + m_timeline.frame);
         clip.sourceIn = pictureIn(picture);
         clip.source = picture.source;
-        clip.speed = picture.speed;
+        clip.speed = picture.speed.seconds();
         clip.conform = picture.conform;
         clip.videoRole = picture.videoRole;
         clip.angle = picture.angle;
@@ -1311,11 +1331,13 @@ std::expected<Timeline, TimelineReadError> FCPXMLReading::read(const Node &root)
         }
     for (const QString &name : std::as_const(m_backwards))
         leaveOutOfTheMix(m_timeline, name, QStringLiteral("plays backwards"));
-    m_timeline.duration = Rational::nearest(latest, m_timeline.frame);
+    m_timeline.duration = latest.snapped(m_timeline.frame);
     keepPlayedSources(m_timeline);
     noteFcpxmlMarkers(
         root, *sequence,
-        [this](const Node &item, double start, const Node *asset) { return retimingOf(item, start, asset); },
+        [this](const Node &item, const Rational &start, const Node *asset) {
+            return retimingOf(item, start, asset);
+        },
         m_timeline, m_budget);
     std::ranges::stable_sort(m_timeline.transitions, {}, &TimelineTransition::edit);
     return std::move(m_timeline);

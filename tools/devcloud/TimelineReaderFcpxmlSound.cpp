@@ -63,16 +63,19 @@ bool roleCovers(QStringView named, QStringView role)
 
 namespace {
 
-// An attribute's time in seconds, where it has a readable one.
-std::optional<double> secondsOf(const Node &node, QStringView name)
+// An attribute's time, exactly, where it has a readable one within the times a timeline holds.
+std::optional<Rational> secondsOf(const Node &node, QStringView name)
 {
     const std::optional<QString> text = node.attribute(name);
-    return text ? rationalSeconds(*text) : std::nullopt;
+    const auto value = text ? Rational::parse(text->trimmed()) : std::nullopt;
+    if (!value || *value > Rational{qint64(maximumSeconds), 1} ||
+        *value < Rational{-qint64(maximumSeconds), 1})
+        return std::nullopt;
+    return value;
 }
 
 // Silent before from and, where the stretch has an end, after from + duration.
-void silentOutside(std::vector<std::pair<double, double>> &silent, double from,
-                   std::optional<double> duration)
+void silentOutside(Stretches &silent, const Rational &from, const std::optional<Rational> &duration)
 {
     silent.emplace_back(-always, from);
     if (duration)
@@ -81,11 +84,11 @@ void silentOutside(std::vector<std::pair<double, double>> &silent, double from,
 
 } // namespace
 
-std::vector<std::pair<double, double>> silentStretches(const Node &source)
+Stretches silentStretches(const Node &source)
 {
     if (source.attribute(u"active") == u"0" || source.attribute(u"enabled") == u"0")
         return {{-always, always}};
-    std::vector<std::pair<double, double>> silent;
+    Stretches silent;
     if (const auto start = secondsOf(source, u"start"))
         silentOutside(silent, *start, secondsOf(source, u"duration"));
     for (const Node &mute : source.children) {
@@ -103,7 +106,7 @@ std::vector<std::pair<double, double>> silentStretches(const Node &source)
     return silent;
 }
 
-bool within(const std::vector<std::pair<double, double>> &stretches, double t)
+bool within(const Stretches &stretches, const Rational &t)
 {
     return std::ranges::any_of(stretches, [&](const auto &s) { return s.first <= t && t < s.second; });
 }
@@ -128,7 +131,7 @@ bool componentOf(const Node &element, const Node &child)
 std::vector<SoundComponent> clipComponents(const Node &clip, const Node &media)
 {
     std::vector<SoundComponent> elements;
-    const auto add = [&](const Node &audio, std::vector<std::pair<double, double>> silent) {
+    const auto add = [&](const Node &audio, Stretches silent) {
         if (audio.attribute(u"enabled") == u"0")
             silent = {{-always, always}};
         elements.push_back(
@@ -139,11 +142,12 @@ std::vector<SoundComponent> clipComponents(const Node &clip, const Node &media)
         add(media, {});
     // The picture's own sound stands in its own time, which a split edit inside the clip moves
     // apart from the picture's: outside its stretch of the clip's time it is silent.
-    const double shift = secondsOf(media, u"offset").value_or(0) - secondsOf(media, u"start").value_or(0);
+    const Rational shift =
+        secondsOf(media, u"offset").value_or(Rational{}) - secondsOf(media, u"start").value_or(Rational{});
     for (const Node &child : media.children) {
         if (!componentOf(media, child))
             continue;
-        std::vector<std::pair<double, double>> silent;
+        Stretches silent;
         if (const auto offset = secondsOf(child, u"offset"))
             silentOutside(silent, shift + *offset, secondsOf(child, u"duration"));
         add(child, std::move(silent));
@@ -210,6 +214,28 @@ std::optional<double> conformedSpeed(double fps, std::optional<double> sourceRat
         std::max(fps / *sourceRate, *sourceRate / fps) > closestConformedRatio)
         return std::nullopt;
     return fps / *sourceRate;
+}
+
+std::optional<Rational> conformedSpeed(const Rational &frame, const std::optional<Rational> &sourceFrame)
+{
+    if (!sourceFrame || !(sourceFrame->num > 0) || !(frame.num > 0) ||
+        !conformedSpeed(1 / frame.seconds(), 1 / sourceFrame->seconds()))
+        return std::nullopt;
+    // Frames of the medium at the sequence's rate: the medium's seconds per second of the sequence.
+    return *sourceFrame / frame;
+}
+
+std::optional<Rational> namedFrameDuration(QStringView text)
+{
+    const std::optional<double> rate = namedFrameRate(text);
+    if (!rate)
+        return std::nullopt;
+    const double whole = std::round(*rate);
+    if (*rate != whole && std::abs(*rate - whole * 1000.0 / 1001.0) < 1e-9)
+        return Rational::of(1001, qint64(whole) * 1000);
+    if (const auto exact = Rational::ratio(*rate))
+        return Rational::of(exact->den, exact->num);
+    return Rational::nearest(1 / *rate, Rational::of(1, 1'000'000'000));
 }
 
 std::optional<double> namedFrameRate(QStringView text)

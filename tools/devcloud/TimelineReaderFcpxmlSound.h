@@ -31,19 +31,20 @@ struct SoundPart
     bool operator==(const SoundPart &) const = default;
 };
 
-// One heard or seen stretch of a clip, in the time of whatever walks it.
+// One heard or seen stretch of a clip, in the time of whatever walks it: exactly, as the document
+// writes its times, so that whether it starts on a frame or between two is told without rounding.
 struct Piece
 {
     QString name;
     qint64 lane = 0;
-    double start = 0;
-    double end = 0;
-    double sourceIn = 0;
+    Rational start{};
+    Rational end{};
+    Rational sourceIn{};
     qsizetype source = -1;
     bool heard = false;
     bool enabled = true;
     bool unmappedMulticam = false;
-    double speed = 1;         // seconds of the source per second of the walk's time
+    Rational speed{1, 1};     // seconds of the source per second of the walk's time
     QList<SoundPart> parts{}; // what of its medium a heard piece sounds
     bool splitEdit = false;   // heard from a clip whose sound runs before or past its picture
     // Where its picture stands in what the editor composites, inside the compound clips that hold
@@ -83,7 +84,10 @@ inline QList<qint64> layersWithin(qint64 lane, const Piece &piece)
 // The role a sound component without one of its own plays under: the editor's default.
 extern const QString defaultAudioRole;
 
-constexpr double always = std::numeric_limits<double>::infinity();
+// Times in a component's own time; `always` stands beyond every time a timeline holds, either way,
+// and is only compared, never added to.
+using Stretches = std::vector<std::pair<Rational, Rational>>;
+inline constexpr Rational always{qint64(1) << 32, 1};
 
 // The editor's music roles: "music" and its subroles.
 bool isMusicRole(QStringView role);
@@ -103,15 +107,15 @@ bool roleCovers(QStringView named, QStringView role);
 
 // The stretches of a component's own time in which it is silent: all of it when it is switched off,
 // what lies outside its own range when it has one, and the ranges its mute elements name.
-std::vector<std::pair<double, double>> silentStretches(const Node &source);
+Stretches silentStretches(const Node &source);
 
-bool within(const std::vector<std::pair<double, double>> &stretches, double t);
+bool within(const Stretches &stretches, const Rational &t);
 
 // A sound component of a clip that plays its medium itself.
 struct SoundComponent
 {
     SoundPart part;
-    std::vector<std::pair<double, double>> silent; // in the clip's own time
+    Stretches silent; // in the clip's own time
 };
 
 // The channel-based components a clip lists (audio-channel-source), each under its own role or the
@@ -131,7 +135,7 @@ std::vector<SoundComponent> clipComponents(const Node &clip, const Node &media);
 struct RoleSilence
 {
     QString role;
-    std::vector<std::pair<double, double>> silent; // in the container's own time
+    Stretches silent; // in the container's own time
 };
 
 // The role sources (audio-role-source) of an element that silence something.
@@ -141,18 +145,18 @@ std::vector<RoleSilence> roleSilences(const Node &parent);
 // each stretch in which some part sounds; edges are the times at which a part may fall silent or
 // sound again.
 template<class SilentAt, class Visit>
-void soundingStretches(double from, double to, const QList<SoundPart> &parts, std::vector<double> edges,
-                       SilentAt silentAt, Visit visit)
+void soundingStretches(const Rational &from, const Rational &to, const QList<SoundPart> &parts,
+                       std::vector<Rational> edges, SilentAt silentAt, Visit visit)
 {
-    std::erase_if(edges, [&](double edge) { return !(edge > from && edge < to); });
+    std::erase_if(edges, [&](const Rational &edge) { return !(edge > from && edge < to); });
     edges.push_back(from);
     edges.push_back(to);
     std::ranges::sort(edges);
     edges.erase(std::unique(edges.begin(), edges.end()), edges.end());
-    std::optional<std::pair<double, QList<SoundPart>>> open; // a stretch not yet visited
-    double reached = from;
+    std::optional<std::pair<Rational, QList<SoundPart>>> open; // a stretch not yet visited
+    Rational reached = from;
     for (std::size_t k = 0; k + 1 < edges.size(); ++k) {
-        const double middle = (edges[k] + edges[k + 1]) / 2;
+        const Rational middle = (edges[k] + edges[k + 1]) * Rational{1, 2};
         QList<SoundPart> sounding;
         for (qsizetype p = 0; p < parts.size(); ++p) {
             if (!silentAt(p, middle))
@@ -173,7 +177,7 @@ void soundingStretches(double from, double to, const QList<SoundPart> &parts, st
 // Leaves out of the heard pieces that `applies` picks the parts that the silences mute, whose
 // times are shifted by `shift` into the pieces' time; a piece left without a part is left out.
 template<class Applies>
-void silence(std::vector<Piece> &pieces, const std::vector<RoleSilence> &silences, double shift,
+void silence(std::vector<Piece> &pieces, const std::vector<RoleSilence> &silences, const Rational &shift,
              Applies applies)
 {
     if (silences.empty())
@@ -186,20 +190,21 @@ void silence(std::vector<Piece> &pieces, const std::vector<RoleSilence> &silence
         }
         if (piece.parts.isEmpty())
             piece.parts = {SoundPart{defaultAudioRole, {}}};
-        std::vector<double> edges;
+        std::vector<Rational> edges;
         for (const RoleSilence &each : silences) {
             for (const auto &[low, high] : each.silent) {
-                edges.push_back(low + shift);
-                edges.push_back(high + shift);
+                for (const Rational &edge : {low, high})
+                    if (edge != always && edge != -always)
+                        edges.push_back(edge + shift);
             }
         }
-        const auto silentAt = [&](qsizetype p, double t) {
+        const auto silentAt = [&](qsizetype p, const Rational &t) {
             return std::ranges::any_of(silences, [&](const RoleSilence &each) {
                 return roleCovers(each.role, piece.parts[p].role) && within(each.silent, t - shift);
             });
         };
         soundingStretches(piece.start, piece.end, piece.parts, std::move(edges), silentAt,
-                          [&](double from, double to, const QList<SoundPart> &parts) {
+                          [&](const Rational &from, const Rational &to, const QList<SoundPart> &parts) {
                               Piece part = piece;
                               part.sourceIn += (from - piece.start) * piece.speed;
                               part.start = from;
@@ -222,9 +227,9 @@ int componentChannels(const Piece &piece, qint64 channel);
 // time on, the first also back before it and the last on without end.
 struct TimeSegment
 {
-    double from = 0;
-    double value = 0;
-    double rate = 1;
+    Rational from{};
+    Rational value{};
+    Rational rate{1, 1};
 };
 
 struct Retiming
@@ -234,7 +239,7 @@ struct Retiming
     // sequence's (a time map's own time runs with the sequence's instead).
     bool conform = false;
 
-    double valueAt(double t) const
+    Rational valueAt(const Rational &t) const
     {
         std::size_t k = 0;
         while (k + 1 < segments.size() && segments[k + 1].from <= t)
@@ -244,25 +249,26 @@ struct Retiming
 
     // The one rate [from, to) plays at all through, its contents' time running on without a jump;
     // none where either changes there.
-    std::optional<double> steadyRate(double from, double to) const
+    std::optional<Rational> steadyRate(const Rational &from, const Rational &to) const
     {
-        std::optional<double> steady;
-        double reached = 0; // the contents' time where the last stretch ends
+        std::optional<Rational> steady;
+        Rational reached; // the contents' time where the last stretch ends
         bool changes = false;
-        cut(from, to, [&](double low, double high, double value, double rate) {
-            changes = changes || (steady && (*steady != rate || std::abs(value - reached) > 1e-9));
-            steady = rate;
-            reached = value + (high - low) * rate;
-        });
+        cut(from, to,
+            [&](const Rational &low, const Rational &high, const Rational &value, const Rational &rate) {
+                changes = changes || (steady && (*steady != rate || value != reached));
+                steady = rate;
+                reached = value + (high - low) * rate;
+            });
         return changes ? std::nullopt : steady;
     }
 
     // Calls visit(from, to, value at from, rate) for the parts of [from, to) under each segment.
-    template<class Visit> void cut(double from, double to, Visit visit) const
+    template<class Visit> void cut(const Rational &from, const Rational &to, Visit visit) const
     {
         for (std::size_t k = 0; k < segments.size(); ++k) {
-            const double low = k == 0 ? from : std::max(from, segments[k].from);
-            const double high = k + 1 < segments.size() ? std::min(to, segments[k + 1].from) : to;
+            const Rational low = k == 0 ? from : std::max(from, segments[k].from);
+            const Rational high = k + 1 < segments.size() ? std::min(to, segments[k + 1].from) : to;
             if (high > low)
                 visit(low, high, segments[k].value + (low - segments[k].from) * segments[k].rate,
                       segments[k].rate);
@@ -277,6 +283,10 @@ std::optional<double> namedFrameRate(QStringView text);
 // the medium's frames at the sequence's rate, for rates close to it (25 to 24, 23.98 to 25); none
 // for the same rate, or one so far from it (23.98 in 59.94) that it plays at its own speed.
 std::optional<double> conformedSpeed(double fps, std::optional<double> sourceRate);
+// The same exactly, of the sequence's frame and the medium's.
+std::optional<Rational> conformedSpeed(const Rational &frame, const std::optional<Rational> &sourceFrame);
+// The frame of a rate an editor names in a conform, exactly (1001/24000 s for "23.98").
+std::optional<Rational> namedFrameDuration(QStringView text);
 
 // The angle a multicam clip uses for its sound ("audio") or its picture ("video"): the one enabled
 // for that alone, else the one enabled for both. None enabled for sound is silence.

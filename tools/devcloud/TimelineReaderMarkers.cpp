@@ -471,8 +471,8 @@ void FcpxmlMarkerReading::follow(const Node &item, MarkedPoints points, int nest
     // Through the clip's time map or conform, into the time of what it plays. A conformed clip's
     // own markers stand in that time already (the medium's 25 frames in a sequence of 24): only what
     // comes down from its parent, in the parent's time, is played through its rate.
-    const fcpxml::Retiming retiming = m_retiming(item, start.seconds(), asset);
-    const bool moved = (retiming.segments.size() != 1 || retiming.segments.front().rate != 1 ||
+    const fcpxml::Retiming retiming = m_retiming(item, start, asset);
+    const bool moved = (retiming.segments.size() != 1 || retiming.segments.front().rate != Rational{1, 1} ||
                         retiming.segments.front().value != retiming.segments.front().from) &&
                        !(retiming.conform && nesting == 0);
     if (moved)
@@ -482,11 +482,10 @@ void FcpxmlMarkerReading::follow(const Node &item, MarkedPoints points, int nest
             const std::optional<Rational> length =
                 point.length ? point.length : m_found[std::size_t(point.marker)].length;
             const Rational from = point.at;
-            point.at = Rational::nearest(retiming.valueAt(from.seconds()), retimedGrid);
+            point.at = retiming.valueAt(from).snapped(retimedGrid);
             point.retimed = true;
             if (length)
-                point.length =
-                    Rational::nearest(retiming.valueAt((from + *length).seconds()), retimedGrid) - point.at;
+                point.length = retiming.valueAt(from + *length).snapped(retimedGrid) - point.at;
         }
 
     if (item.name == u"asset-clip" || item.name == u"video" || item.name == u"audio") {
@@ -742,10 +741,7 @@ void XmemlMarkerReading::walk(const Node &sequence, const std::optional<Span> &u
                             frame.seconds() * 1.5
                     ? speed.factor
                     : 1;
-            const auto ofMedium = [&](const Rational &time) {
-                return retimed == 1 ? time
-                                    : Rational::nearest(time.seconds() * retimed, Rational::of(1, 1'000'000));
-            };
+            const auto ofMedium = [&](const Rational &time) { return time.scaled(retimed); };
             // The item's own markers, then those of its master clip in the bin that it does not repeat
             // (an editor may write a master clip's markers on each of its clip items too), each with its
             // time in its medium, counted in the frames of the clip it stands on.
@@ -964,8 +960,7 @@ void notePictureMarkersOnSequence(Timeline &timeline)
                 }))
                 continue;
             Timeline::MarkerOnSequence placed{*marker, clip.source};
-            placed.marker.at =
-                Rational::nearest((clip.start + (marker->at - clip.sourceIn)).seconds(), timeline.frame);
+            placed.marker.at = (clip.start + (marker->at - clip.sourceIn)).snapped(timeline.frame);
             timeline.clipMarkersOnSequence.append(std::move(placed));
         }
     }

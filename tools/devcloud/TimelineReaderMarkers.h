@@ -11,7 +11,8 @@
 namespace tavlin::devcloud::reading {
 
 // How an FCPXML clip's own time plays the time of its contents: its time map or conform.
-using RetimingOf = std::function<fcpxml::Retiming(const Node &item, double start, const Node *asset)>;
+using RetimingOf =
+    std::function<fcpxml::Retiming(const Node &item, const Rational &start, const Node *asset)>;
 
 // The markers of the clips the project's sequence plays, through compound and multicam clips.
 void noteFcpxmlMarkers(const Node &root, const Node &sequence, const RetimingOf &retiming, Timeline &timeline,

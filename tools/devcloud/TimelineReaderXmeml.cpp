@@ -113,8 +113,8 @@ std::vector<TimelineClip> topmostPictures(std::vector<std::pair<qint64, Timeline
             const Rational skipped = frame.times(from - start);
             piece.sourceIn = clip.speed == 1 || clip.source < 0
                                  ? clip.sourceIn + skipped
-                                 : Rational::nearest(clip.sourceIn.seconds() + skipped.seconds() * clip.speed,
-                                                     mediumGrain(timeline, timeline.sources[clip.source]));
+                                 : (clip.sourceIn + skipped.scaled(clip.speed))
+                                       .snapped(mediumGrain(timeline, timeline.sources[clip.source]));
         }
         shown.emplace_back(order, std::move(piece));
     };
@@ -476,10 +476,9 @@ std::vector<TimelineClip> XMEMLReading::nestedClips(const Node &item, const QStr
                 const double length = frame.times(*end - *start).seconds();
                 const double near = 1.5 * std::max(innerFrame.seconds(), frame.seconds());
                 const bool ownFrames = countsOwnFrames(used, length, speed.factor, near);
-                clip.sourceIn =
-                    Rational::nearest(innerFrame.times(innerIn).seconds() * (ownFrames ? speed.factor : 1) +
-                                          frame.times(from - *start).seconds() * speed.factor,
-                                      mediumGrain(m_timeline, m_timeline.sources[clip.source]));
+                clip.sourceIn = (innerFrame.times(innerIn).scaled(ownFrames ? speed.factor : 1) +
+                                 frame.times(from - *start).scaled(speed.factor))
+                                    .snapped(mediumGrain(m_timeline, m_timeline.sources[clip.source]));
                 clip.speed = clip.speed * speed.factor;
             }
             clip.sourceTrack =
@@ -592,11 +591,10 @@ void XMEMLReading::readTransitions(const Node &track, bool video, const QHash<qs
         if (after && after->start < edit && after->end > edit) {
             keepListed(*after);
             const Rational played = edit - after->start;
-            after->sourceIn =
-                after->speed == 1
-                    ? after->sourceIn + played
-                    : Rational::nearest(after->sourceIn.seconds() + played.seconds() * after->speed,
-                                        mediumGrain(m_timeline, m_timeline.sources[after->source]));
+            after->sourceIn = after->speed == 1
+                                  ? after->sourceIn + played
+                                  : (after->sourceIn + played.scaled(after->speed))
+                                        .snapped(mediumGrain(m_timeline, m_timeline.sources[after->source]));
             after->start = edit;
         }
         TimelineTransition transition;
@@ -914,11 +912,10 @@ std::expected<Timeline, TimelineReadError> XMEMLReading::read(const Node &root)
                     const bool told = std::abs(usedSeconds - length * speed.factor) > frame ||
                                       std::abs(usedSeconds - length) > frame;
                     // Its medium's time there need not be a whole frame of it (505 frames at 50 % are
-                    // 252.5 of the medium's): the instant is kept, as a time map keeps it.
+                    // 252.5 of the medium's): the instant is kept exactly, as a time map keeps it.
                     if (told ? countsOwnFrames(usedSeconds, length, speed.factor, frame)
                              : countsItsOwnFrames())
-                        clip.sourceIn = Rational::nearest(clip.sourceIn.seconds() * speed.factor,
-                                                          Rational::of(1, 1'000'000));
+                        clip.sourceIn = clip.sourceIn.scaled(speed.factor);
                     clip.speed = speed.factor;
                 }
                 // A picture at no speed is a freeze frame: it holds its in point.
