@@ -482,9 +482,6 @@ QByteArray markersEdl(const Timeline &timeline, const QString &title, const QLis
     // after the editor's clip; where the editor renamed it, or where the file's own name is known
     // apart from the medium's (a FCPXML asset's file name beside its replaced locator), the file's
     // name follows, so that a conform still finds the file.
-    const auto fileOf = [](const TimelineSource &medium) {
-        return medium.fileName.isEmpty() ? medium.name : medium.fileName;
-    };
     // Each stretch within the days of its source.
     const auto add = [&](qint64 sourceIn, bool sourceDrop, qint64 recordIn, qint64 length, bool picture,
                          const QString &name, const QString &medium, const ExportBeat &beat, double speed,
@@ -513,7 +510,7 @@ QByteArray markersEdl(const Timeline &timeline, const QString &title, const QLis
                                               : playedAt(picture.start + fade.clip->sourceIn,
                                                          fade.clip->start, fade.from, frames, 1);
             add(labelOf(picture, at), labelsDropFrame(picture), start.frame + fade.from, fade.length, true,
-                fade.clip->name, fileOf(picture), beats[b], 1, {});
+                fade.clip->name, mediumFileName(picture), beats[b], 1, {});
         }
     };
     for (qsizetype b = 0; b < beats.size(); ++b) {
@@ -557,21 +554,21 @@ QByteArray markersEdl(const Timeline &timeline, const QString &title, const QLis
                                                   : playedAt(picture.start + shown.sourceIn, shown.start,
                                                              span.from, frames, shown.speed);
                 add(labelOf(picture, at), labelsDropFrame(picture), start.frame + span.from, span.length,
-                    true, shown.name, fileOf(picture), beat, span.shown->speed, {});
+                    true, shown.name, mediumFileName(picture), beat, span.shown->speed, {});
             };
             if (!source.hasVideo || std::ranges::all_of(spans, &PictureSpan::own)) {
                 for (const PictureSpan &span : spans)
                     if (span.shown)
                         pictureEvent(span);
                 add(sourceAt(from), sourceDrop, start.frame + from, length, source.hasVideo, clip.name,
-                    fileOf(source), beat, stretch.speed, channels);
+                    mediumFileName(source), beat, stretch.speed, channels);
             } else {
                 // Where the sound's own picture shows, one event of both; elsewhere the sound alone.
                 for (const PictureSpan &span : spans) {
                     if (span.shown)
                         pictureEvent(span);
                     add(sourceAt(span.from), sourceDrop, start.frame + span.from, span.length, span.own,
-                        clip.name, fileOf(source), beat, stretch.speed, channels);
+                        clip.name, mediumFileName(source), beat, stretch.speed, channels);
                 }
             }
             // The other sound the editor hears over it: sound events at the same record times, each
@@ -597,7 +594,7 @@ QByteArray markersEdl(const Timeline &timeline, const QString &title, const QLis
                 add(labelOf(sound,
                             playedAt(sound.start + with.sourceIn, with.mixStart, at, frames, with.speed)),
                     labelsDropFrame(sound), start.frame + at, to - at, false, timeline.clips[with.clip].name,
-                    fileOf(sound), beat, with.speed, laid);
+                    mediumFileName(sound), beat, with.speed, laid);
             }
         }
         fadeEvents(b, false);

@@ -332,7 +332,7 @@ XmemlFileSound describedSound(const TimelineSource &source)
     XmemlFileSound described;
     described.picture = source.hasVideo;
     described.timecode = writesTimecode(source);
-    described.name = source.name;
+    described.name = mediumFileName(source);
     for (const int channels : describedStreams(source))
         described.streams.append({channels, {}, {}});
     return described;
