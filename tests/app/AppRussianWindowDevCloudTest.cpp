@@ -88,6 +88,14 @@ QStringList cutCells(QFileDialog &panel, const QString &name)
     return {name + u" is not listed"_s};
 }
 
+// Whether the name column is wide enough for `name` beside its icon.
+bool nameShownWhole(QFileDialog &panel, const QString &name)
+{
+    const auto *view = panel.findChild<QTreeView *>(u"treeView"_s);
+    return view && view->columnWidth(0) >= view->fontMetrics().horizontalAdvance(name) +
+                                               std::max(view->iconSize().width(), 16) + 12;
+}
+
 QStringList listedRow(QFileDialog &panel, const QString &name)
 {
     const auto *view = panel.findChild<QTreeView *>(u"treeView"_s);
@@ -199,6 +207,12 @@ private Q_SLOTS:
             QFile file(timeline);
             QVERIFY(file.open(QIODevice::WriteOnly) && file.write(DevCloudProcess::coveringTimeline()) > 0);
         }
+        // A name as long as an export's, which the name column has room for beside the others.
+        const QString longName = u"Event recap anchored on keynote speakers-Premiere.xml"_s;
+        {
+            QFile file(folder.filePath(longName));
+            QVERIFY(file.open(QIODevice::WriteOnly) && file.write(DevCloudProcess::coveringTimeline()) > 0);
+        }
         const QDateTime modified(QDate(2027, 1, 4), QTime(14, 5));
         {
             QFile file(timeline);
@@ -235,6 +249,8 @@ private Q_SLOTS:
         // Every cell beside the name is shown whole, the date not cut in its middle.
         QTRY_VERIFY2_WITH_TIMEOUT(cutCells(*panel, u"Интервью.fcpxml"_s).isEmpty(),
                                   qPrintable(cutCells(*panel, u"Интервью.fcpxml"_s).join(u" | ")), stepBound);
+        // The name takes the room the other columns leave, so a long one is shown whole.
+        QTRY_VERIFY2_WITH_TIMEOUT(nameShownWhole(*panel, longName), qPrintable(longName), stepBound);
 
         setRussian(*app, false);
         const QString englishDate =

@@ -23,6 +23,7 @@ namespace tavlin {
 namespace {
 
 // The columns of QFileSystemModel.
+constexpr int nameColumn = 0;
 constexpr int sizeColumn = 1;
 constexpr int kindColumn = 2;
 constexpr int dateColumn = 3;
@@ -114,9 +115,12 @@ void FileDialogListing::fitColumns(QFileDialog &dialog)
 {
     // The size, kind and date columns take what their cells say, in either language, so that a date
     // is never cut in its middle; the name takes the rest.
-    if (auto *view = dialog.findChild<QTreeView *>(QStringLiteral("treeView")))
+    if (auto *view = dialog.findChild<QTreeView *>(QStringLiteral("treeView"))) {
         for (const int column : {sizeColumn, kindColumn, dateColumn})
             view->header()->setSectionResizeMode(column, QHeaderView::ResizeToContents);
+        view->header()->setStretchLastSection(false);
+        view->header()->setSectionResizeMode(nameColumn, QHeaderView::Stretch);
+    }
 }
 
 QVariant FileDialogListing::data(const QModelIndex &index, int role) const

@@ -187,6 +187,8 @@ QString MaterialsTimelineOverviewCard::tracksText() const
             off += clip.enabled ? 0 : 1;
             soundOff += clip.enabled && !clip.soundEnabled ? 1 : 0;
         }
+        // Channels in their order, whichever the cut plays first.
+        std::ranges::sort(channels);
         const qsizetype count = qsizetype(track.clips.size());
         QString state = offState(off, count, catalog.switchedOff, catalog);
         if (state.isEmpty())

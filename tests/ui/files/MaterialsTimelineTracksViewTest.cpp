@@ -44,6 +44,16 @@ private Q_SLOTS:
                u"2: dialogue.guest, channel 1, channel 2)"_s
             << u"Дорожки: V1 (dialogue.camera, звук выключен) \u00b7 A1 (1: dialogue.interviewer, "
                u"2: dialogue.guest, канал 1, канал 2)"_s;
+        // Lavaliers of one recorder on one lane, the guest's channel 3 before the host's channel 1:
+        // the channels are listed in their order, the roles as the cut first plays them.
+        QTest::newRow("FCPXML: a recorder's channels on one lane out of their order")
+            << u"lavs-channels-out-of-order-25.fcpxml"_s << false
+            << u"Tracks: V1 (dialogue.camera, sound off) \u00b7 A1 (dialogue.guest, dialogue.host, channel "
+               u"1, "
+               u"channel 3)"_s
+            << u"Дорожки: V1 (dialogue.camera, звук выключен) \u00b7 A1 (dialogue.guest, dialogue.host, "
+               u"канал 1, "
+               u"канал 3)"_s;
         // A sound-only cut: the asset on the spine names no picture, as exports leave it out.
         QTest::newRow("FCPXML: sound alone on the spine")
             << u"sound-only-spine.fcpxml"_s << false << u"Tracks: A1 (dialogue, effects)"_s
