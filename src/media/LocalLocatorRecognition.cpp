@@ -482,13 +482,19 @@ bool endsClause(QByteArrayView word)
 // with a capital letter, a digit or a letter without case. Prose joins words in small letters
 // ("and/or a.wav", "his/her take.mov"), numbers ("50/50 mix.wav") or single letters
 // ("A/B Cam.mov").
+// Whether the separator stands between digits, as in a fraction or a date ("50/50", "12/25/2026"):
+// no name with spaces starts after it.
+bool joinsDigits(QByteArrayView path, qsizetype separator)
+{
+    return separator > 0 && separator + 1 < path.size() && isAsciiDigit(path[separator - 1]) &&
+           isAsciiDigit(path[separator + 1]);
+}
+
 bool opensSpacedName(QByteArrayView path, qsizetype separator)
 {
     const QByteArrayView folder = path.first(separator);
     const QByteArrayView name = path.sliced(separator + 1);
     if (name.isEmpty() || folder.isEmpty() || startsInLowerCase(name))
-        return false;
-    if (isAsciiDigit(folder.back()) && isAsciiDigit(name.front()))
         return false;
     // One character, of however many bytes.
     const bool singleCharacter = std::ranges::none_of(
@@ -532,7 +538,8 @@ bool containsRelativeMediaPath(QByteArrayView bytes)
             return true;
         bool certain = path.startsWith("./") || path.startsWith("../") || path.startsWith(".\\") ||
                        path.startsWith("..\\") || lastSeparator(path.first(separator)) >= 0;
-        bool goesOn = (certain || opensSpacedName(path, separator)) && !endsClause(word);
+        bool goesOn = (certain || opensSpacedName(path, separator)) && !joinsDigits(path, separator) &&
+                      !endsClause(word);
         // The words that follow over single spaces, each going on with the last name.
         while (goesOn && after == ' ' && at + 1 < size && !isDelimiter(bytes[at + 1])) {
             const qsizetype resume = at;
@@ -550,7 +557,7 @@ bool containsRelativeMediaPath(QByteArrayView bytes)
                 return true;
             // A further folder makes the path certain.
             certain = certain || nameSeparator >= 0;
-            goesOn = !endsClause(next.first);
+            goesOn = !endsClause(next.first) && !(nameSeparator >= 0 && joinsDigits(name, nameSeparator));
             after = next.second;
         }
     }

@@ -250,6 +250,8 @@ private Q_SLOTS:
         QTest::newRow("slash between small words before a file name") << u"his/her take 2.mov"_s << false;
         QTest::newRow("pair of letters before a file name") << u"A/B cam Take 2.mov"_s << false;
         QTest::newRow("fraction before a name in capitals") << u"1/2 Take 3.mov"_s << false;
+        QTest::newRow("date before a name in capitals") << u"Shot 12/25/2026 Take 1.mov"_s << false;
+        QTest::newRow("dated folders before a name with a space") << u"Cards/2026/Day 1.mov"_s << true;
         QTest::newRow("small words after the slash") << u"Music/SFX stems in final mix.wav"_s << false;
         QTest::newRow("sentence ends after the slash") << u"INT./EXT. Take 2.mov"_s << false;
         QTest::newRow("no-break space in prose") << u"and/or\u00A0a.wav"_s << false;

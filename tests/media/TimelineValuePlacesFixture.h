@@ -201,6 +201,7 @@ inline QList<QByteArray> slashedProse()
         "Take 1.mov",
         "Day 1: Take 3.mov, 1/2 speed",
         "12/25/2026",
+        "Shot 12/25/2026 Take 1.mov",
         "10:00:00:00",
     };
 }
