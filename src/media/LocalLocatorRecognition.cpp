@@ -477,11 +477,6 @@ bool endsClause(QByteArrayView word)
            (word.back() == '.' || word.back() == '!' || word.back() == '?' || word.back() == ':');
 }
 
-// Whether a word with one separator opens a name that may go on over spaces, as editors name their
-// files and folders ("Media/Take 1.mov", "Media/My Take.wav"): the name after the separator starts
-// with a capital letter, a digit or a letter without case. Prose joins words in small letters
-// ("and/or a.wav", "his/her take.mov"), numbers ("50/50 mix.wav") or single letters
-// ("A/B Cam.mov").
 // Whether the separator stands between digits, as in a fraction or a date ("50/50", "12/25/2026"):
 // no name with spaces starts after it.
 bool joinsDigits(QByteArrayView path, qsizetype separator)
@@ -490,6 +485,10 @@ bool joinsDigits(QByteArrayView path, qsizetype separator)
            isAsciiDigit(path[separator + 1]);
 }
 
+// Whether a word with one separator opens a name that may go on over spaces, as editors name their
+// files and folders ("Media/Take 1.mov", "Media/My Take.wav"): the name after the separator starts
+// with a capital letter, a digit or a letter without case. Prose joins words in small letters
+// ("and/or a.wav", "his/her take.mov") or single letters ("A/B Cam.mov").
 bool opensSpacedName(QByteArrayView path, qsizetype separator)
 {
     const QByteArrayView folder = path.first(separator);
@@ -504,7 +503,7 @@ bool opensSpacedName(QByteArrayView path, qsizetype separator)
 
 // A path relative to some folder that names a media or project file: a word with a separator
 // whose last name has the file's extension ("user/Media/a.wav", "../a.wav", "./take-1.mov",
-// "Media\\a.wav"). Names may hold single spaces, as editors' folders and files do: a path that
+// "Media\\a.wav"). Names may hold spaces, as editors' folders and files do: a path that
 // starts from "." or ".." or holds two separators is a path for certain, and its names may go on
 // over spaces with any words ("../Media/Take 1.mov", "Cards/Card 1/Take 1.mov"); after one separator
 // alone a name goes on only while its words read as an editor's name, each starting otherwise than
@@ -518,16 +517,23 @@ bool containsRelativeMediaPath(QByteArrayView bytes)
     if (!std::memchr(bytes.data(), '.', std::size_t(size)))
         return false;
     qsizetype at = 0;
-    const auto nextWord = [&]() -> std::pair<QByteArrayView, char> {
+    const auto nextWord = [&] {
         while (at < size && isDelimiter(bytes[at]))
             ++at;
         const qsizetype start = at;
         while (at < size && !isDelimiter(bytes[at]))
             ++at;
-        return {bytes.sliced(start, at - start), at < size ? bytes[at] : '\0'};
+        return bytes.sliced(start, at - start);
+    };
+    // Whether spaces alone stand between the word read last and the next.
+    const auto spacesBeforeWord = [&] {
+        qsizetype next = at;
+        while (next < size && bytes[next] == ' ')
+            ++next;
+        return next > at && next < size && !isDelimiter(bytes[next]);
     };
     while (at < size) {
-        auto [word, after] = nextWord();
+        const QByteArrayView word = nextWord();
         if (word.indexOf("://") >= 0)
             continue;
         const QByteArrayView path = pathPartOfWord(word);
@@ -540,15 +546,15 @@ bool containsRelativeMediaPath(QByteArrayView bytes)
                        path.startsWith("..\\") || lastSeparator(path.first(separator)) >= 0;
         bool goesOn = (certain || opensSpacedName(path, separator)) && !joinsDigits(path, separator) &&
                       !endsClause(word);
-        // The words that follow over single spaces, each going on with the last name.
-        while (goesOn && after == ' ' && at + 1 < size && !isDelimiter(bytes[at + 1])) {
+        // The words that follow over spaces, each going on with the last name.
+        while (goesOn && spacesBeforeWord()) {
             const qsizetype resume = at;
-            const auto next = nextWord();
-            const QByteArrayView name = pathPartOfWord(next.first);
+            const QByteArrayView next = nextWord();
+            const QByteArrayView name = pathPartOfWord(next);
             const qsizetype nameSeparator = lastSeparator(name);
             const QByteArrayView nameGoingOn = nameSeparator < 0 ? name : name.first(firstSeparator(name));
             // A label before the name, or an address, ends the path.
-            if (next.first.indexOf("://") >= 0 || name.data() != next.first.data() ||
+            if (next.indexOf("://") >= 0 || name.data() != next.data() ||
                 (!certain && startsInLowerCase(nameGoingOn))) {
                 at = resume;
                 break;
@@ -557,8 +563,7 @@ bool containsRelativeMediaPath(QByteArrayView bytes)
                 return true;
             // A further folder makes the path certain.
             certain = certain || nameSeparator >= 0;
-            goesOn = !endsClause(next.first) && !(nameSeparator >= 0 && joinsDigits(name, nameSeparator));
-            after = next.second;
+            goesOn = !endsClause(next) && !(nameSeparator >= 0 && joinsDigits(name, nameSeparator));
         }
     }
     return false;
@@ -705,7 +710,7 @@ bool isAllowedRemoteReference(const QString &text)
 
 namespace {
 
-// The rules of containsLocalLocator on the normalised text, and with valueRule those of the wider
+// The rules of containsLocalLocator on a normalised text, and with valueRule those of the wider
 // rule of values as well.
 bool rulesFindLocator(const QString &text, QByteArrayView bytes, bool valueRule)
 {
@@ -716,6 +721,7 @@ bool rulesFindLocator(const QString &text, QByteArrayView bytes, bool valueRule)
            (valueRule && (containsShareAddress(bytes) || containsRelativeMediaPath(bytes)));
 }
 
+// The rules on the normalised text, the parameters of its web addresses read as words of their own.
 std::expected<bool, TimelineSanitizerError> scanNormalizedForLocators(const QString &text, bool valueRule)
 {
     const auto normalized = normalizedForLocatorScan(text);

@@ -237,6 +237,7 @@ private Q_SLOTS:
         QTest::newRow("name with a space") << u"Media/Take 1.mov"_s << true;
         QTest::newRow("names with spaces, two folders") << u"Cards/Card 1/Take 1.mov"_s << true;
         QTest::newRow("name of two words") << u"Media/My Take.wav"_s << true;
+        QTest::newRow("name with two spaces in a row") << u"Media/Take  1.mov"_s << true;
         QTest::newRow("project file with a space") << u"Media/Take 1.prproj"_s << true;
         QTest::newRow("name with an escaped space") << u"Media/Take%201.mov"_s << true;
         QTest::newRow("name with a no-break space") << u"Media/Take\u00A01.mov"_s << true;
