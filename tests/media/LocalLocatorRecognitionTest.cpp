@@ -345,6 +345,18 @@ private Q_SLOTS:
         QCOMPARE(containsLocalLocator(text), Contains(true));
         text.chop(7);
         QCOMPARE(containsLocalLocator(text), Contains(false));
+
+        // Nor a name that goes on over many spaces, or an address with many parameters.
+        QByteArray name = "Cards/Card 1/";
+        for (int k = 0; k < 400'000; ++k)
+            name += "Take ";
+        QCOMPARE(containsPrivateLocatorInUtf8(name + "1.mov"), Contains(true));
+        QCOMPARE(containsPrivateLocatorInUtf8(name + "1.txt"), Contains(false));
+        QByteArray address = "https://example.com/view?";
+        for (int k = 0; k < 200'000; ++k)
+            address += "a=1&";
+        QCOMPARE(containsPrivateLocatorInUtf8(address + "path=Media/a.wav"), Contains(true));
+        QCOMPARE(containsPrivateLocatorInUtf8(address + "b=2"), Contains(false));
     }
 };
 
