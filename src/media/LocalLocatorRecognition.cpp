@@ -444,12 +444,72 @@ qsizetype lastSeparator(QByteArrayView text)
     return std::max(text.lastIndexOf('/'), text.lastIndexOf('\\'));
 }
 
+qsizetype firstSeparator(QByteArrayView text)
+{
+    for (qsizetype k = 0; k < text.size(); ++k) {
+        if (text[k] == '/' || text[k] == '\\')
+            return k;
+    }
+    return -1;
+}
+
+// Whether a word starts with a small letter, in any script; the bytes are UTF-8.
+bool startsInLowerCase(QByteArrayView word)
+{
+    if (word.isEmpty())
+        return false;
+    const auto lead = static_cast<unsigned char>(word[0]);
+    if (lead < 0x80)
+        return lead >= 'a' && lead <= 'z';
+    const qsizetype length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
+    if (word.size() < length)
+        return false;
+    char32_t c = lead & (0x7F >> length);
+    for (qsizetype n = 1; n < length; ++n)
+        c = (c << 6) | (static_cast<unsigned char>(word[n]) & 0x3F);
+    return QChar::isLower(c);
+}
+
+// Whether a word ends a sentence or a clause, so that no name goes on past it.
+bool endsClause(QByteArrayView word)
+{
+    return !word.isEmpty() &&
+           (word.back() == '.' || word.back() == '!' || word.back() == '?' || word.back() == ':');
+}
+
+// Whether the separator stands between digits, as in a fraction or a date ("50/50", "12/25/2026"):
+// no name with spaces starts after it.
+bool joinsDigits(QByteArrayView path, qsizetype separator)
+{
+    return separator > 0 && separator + 1 < path.size() && isAsciiDigit(path[separator - 1]) &&
+           isAsciiDigit(path[separator + 1]);
+}
+
+// Whether a word with one separator opens a name that may go on over spaces, as editors name their
+// files and folders ("Media/Take 1.mov", "Media/My Take.wav"): the name after the separator starts
+// with a capital letter, a digit or a letter without case. Prose joins words in small letters
+// ("and/or a.wav", "his/her take.mov") or single letters ("A/B Cam.mov").
+bool opensSpacedName(QByteArrayView path, qsizetype separator)
+{
+    const QByteArrayView folder = path.first(separator);
+    const QByteArrayView name = path.sliced(separator + 1);
+    if (name.isEmpty() || folder.isEmpty() || startsInLowerCase(name))
+        return false;
+    // One character, of however many bytes.
+    const bool singleCharacter = std::ranges::none_of(
+        folder.sliced(1), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; });
+    return !singleCharacter;
+}
+
 // A path relative to some folder that names a media or project file: a word with a separator
 // whose last name has the file's extension ("user/Media/a.wav", "../a.wav", "./take-1.mov",
-// "Media\\a.wav"). A word that starts from "." or ".." or holds two separators is a path for
-// certain, and its last name may go on over spaces ("../Media/Take 1.mov"); one separator alone is
-// not enough there ("and/or see a.wav"). Words are taken between delimiters; a word holding "://"
-// is an address, for the address rules.
+// "Media\\a.wav"). Names may hold spaces, as editors' folders and files do: a path that
+// starts from "." or ".." or holds two separators is a path for certain, and its names may go on
+// over spaces with any words ("../Media/Take 1.mov", "Cards/Card 1/Take 1.mov"); after one separator
+// alone a name goes on only while its words read as an editor's name, each starting otherwise than
+// with a small letter ("Media/My Take.wav"; not "and/or see a.wav"). A word that ends a sentence
+// ends the name. Words are taken between delimiters; a word holding "://" is an address, for the
+// address rules.
 bool containsRelativeMediaPath(QByteArrayView bytes)
 {
     const qsizetype size = bytes.size();
@@ -457,16 +517,23 @@ bool containsRelativeMediaPath(QByteArrayView bytes)
     if (!std::memchr(bytes.data(), '.', std::size_t(size)))
         return false;
     qsizetype at = 0;
-    const auto nextWord = [&]() -> std::pair<QByteArrayView, char> {
+    const auto nextWord = [&] {
         while (at < size && isDelimiter(bytes[at]))
             ++at;
         const qsizetype start = at;
         while (at < size && !isDelimiter(bytes[at]))
             ++at;
-        return {bytes.sliced(start, at - start), at < size ? bytes[at] : '\0'};
+        return bytes.sliced(start, at - start);
+    };
+    // Whether spaces alone stand between the word read last and the next.
+    const auto spacesBeforeWord = [&] {
+        qsizetype next = at;
+        while (next < size && bytes[next] == ' ')
+            ++next;
+        return next > at && next < size && !isDelimiter(bytes[next]);
     };
     while (at < size) {
-        auto [word, after] = nextWord();
+        const QByteArrayView word = nextWord();
         if (word.indexOf("://") >= 0)
             continue;
         const QByteArrayView path = pathPartOfWord(word);
@@ -475,23 +542,83 @@ bool containsRelativeMediaPath(QByteArrayView bytes)
             continue;
         if (namesMediaOrProjectFile(path.sliced(separator + 1)))
             return true;
-        const bool certain = path.startsWith("./") || path.startsWith("../") || path.startsWith(".\\") ||
-                             path.startsWith("..\\") || lastSeparator(path.first(separator)) >= 0;
-        // The words that follow over single spaces, up to one that holds a separator of its own.
-        while (certain && after == ' ' && at + 1 < size && !isDelimiter(bytes[at + 1])) {
+        bool certain = path.startsWith("./") || path.startsWith("../") || path.startsWith(".\\") ||
+                       path.startsWith("..\\") || lastSeparator(path.first(separator)) >= 0;
+        bool goesOn = (certain || opensSpacedName(path, separator)) && !joinsDigits(path, separator) &&
+                      !endsClause(word);
+        // The words that follow over spaces, each going on with the last name.
+        while (goesOn && spacesBeforeWord()) {
             const qsizetype resume = at;
-            const auto next = nextWord();
-            const QByteArrayView name = pathPartOfWord(next.first);
-            if (lastSeparator(name) >= 0 || next.first.indexOf("://") >= 0) {
+            const QByteArrayView next = nextWord();
+            const QByteArrayView name = pathPartOfWord(next);
+            const qsizetype nameSeparator = lastSeparator(name);
+            const QByteArrayView nameGoingOn = nameSeparator < 0 ? name : name.first(firstSeparator(name));
+            // A label before the name, or an address, ends the path.
+            if (next.indexOf("://") >= 0 || name.data() != next.data() ||
+                (!certain && startsInLowerCase(nameGoingOn))) {
                 at = resume;
                 break;
             }
-            if (namesMediaOrProjectFile(name))
+            if (namesMediaOrProjectFile(nameSeparator < 0 ? name : name.sliced(nameSeparator + 1)))
                 return true;
-            after = next.second;
+            // A further folder makes the path certain.
+            certain = certain || nameSeparator >= 0;
+            goesOn = !endsClause(next) && !(nameSeparator >= 0 && joinsDigits(name, nameSeparator));
         }
     }
     return false;
+}
+
+// The query and fragment of a web address, from its "?" or "#" on, with "?", "#" and "&" made word
+// breaks so that each parameter is read as a value of its own; empty when it has neither. A path
+// of this machine passed in a parameter ("?path=/Users/me/a.wav") leaves with the address.
+QByteArray queryAndFragment(QByteArrayView address)
+{
+    const qsizetype question = address.indexOf('?');
+    const qsizetype hash = address.indexOf('#');
+    const qsizetype start = question < 0 ? hash : hash < 0 ? question : std::min(question, hash);
+    if (start < 0)
+        return {};
+    QByteArray part = address.sliced(start).toByteArray();
+    for (char &c : part) {
+        if (c == '?' || c == '#' || c == '&')
+            c = '\t';
+    }
+    return part;
+}
+
+// Whether a text may hold an address with a query or a fragment.
+bool holdsAddressWithQuery(QByteArrayView text)
+{
+    const qsizetype scheme = text.indexOf("://");
+    return scheme >= 0 && (text.indexOf('?', scheme) >= 0 || text.indexOf('#', scheme) >= 0);
+}
+
+// The text with the query and fragment of every address in it split as queryAndFragment does, so
+// that the rules read their parameters as words of the text.
+QByteArray withAddressQueriesSplit(QByteArrayView text)
+{
+    QByteArray split = text.toByteArray();
+    const qsizetype size = split.size();
+    qsizetype at = 0;
+    while (at < size) {
+        while (at < size && isDelimiter(split[at]))
+            ++at;
+        const qsizetype start = at;
+        while (at < size && !isDelimiter(split[at]))
+            ++at;
+        const qsizetype scheme = QByteArrayView(split).sliced(start, at - start).indexOf("://");
+        if (scheme < 0)
+            continue;
+        bool inQuery = false;
+        for (qsizetype k = start + scheme; k < at; ++k) {
+            char &c = split[k];
+            inQuery = inQuery || c == '?' || c == '#';
+            if (inQuery && (c == '?' || c == '#' || c == '&'))
+                c = '\t';
+        }
+    }
+    return split;
 }
 
 bool containsEmbeddedPath(QByteArrayView bytes)
@@ -583,21 +710,34 @@ bool isAllowedRemoteReference(const QString &text)
 
 namespace {
 
-// The rules of containsLocalLocator on the normalised text, and with valueRule those of the wider
+// The rules of containsLocalLocator on a normalised text, and with valueRule those of the wider
 // rule of values as well.
+bool rulesFindLocator(const QString &text, QByteArrayView bytes, bool valueRule)
+{
+    const QString lowered = text.toLower();
+    if (containsPathMarker(lowered) || matchesColonPath(lowered))
+        return true;
+    return containsNamedHomePath(bytes) || containsEmbeddedPath(bytes) ||
+           (valueRule && (containsShareAddress(bytes) || containsRelativeMediaPath(bytes)));
+}
+
+// The rules on the normalised text, the parameters of its web addresses read as words of their own.
 std::expected<bool, TimelineSanitizerError> scanNormalizedForLocators(const QString &text, bool valueRule)
 {
     const auto normalized = normalizedForLocatorScan(text);
     if (!normalized)
         return std::unexpected(normalized.error());
-    if (isAllowedRemoteReference(*normalized))
-        return false;
-    const QString lowered = normalized->toLower();
-    if (containsPathMarker(lowered) || matchesColonPath(lowered))
-        return true;
+    // An allowed address names nothing local by its host and path; its parameters are values.
+    if (isAllowedRemoteReference(*normalized)) {
+        const QByteArray query = queryAndFragment(normalized->trimmed().toUtf8());
+        return !query.isEmpty() && rulesFindLocator(QString::fromUtf8(query), query, valueRule);
+    }
     const QByteArray bytes = normalized->toUtf8();
-    return containsNamedHomePath(bytes) || containsEmbeddedPath(bytes) ||
-           (valueRule && (containsShareAddress(bytes) || containsRelativeMediaPath(bytes)));
+    if (holdsAddressWithQuery(bytes)) {
+        const QByteArray split = withAddressQueriesSplit(bytes);
+        return rulesFindLocator(QString::fromUtf8(split), split, valueRule);
+    }
+    return rulesFindLocator(*normalized, bytes, valueRule);
 }
 
 } // namespace
@@ -703,8 +843,9 @@ bool matchesColonPathIgnoringCase(QByteArrayView text)
     return false;
 }
 
-// With valueRule, the wider rule of values.
-bool containsLocalLocatorAscii(QByteArrayView text, bool valueRule = false)
+// With valueRule, the wider rule of values. A part of a text (an address's query) is read without
+// the address rules of a whole text.
+bool containsLocalLocatorAscii(QByteArrayView text, bool valueRule = false, bool wholeText = true)
 {
     // Every rule needs one of these bytes. A "/" between two digits, as in a rational time
     // ("1001/24000s"), neither starts a path nor stands before a folder's name; it may still
@@ -723,8 +864,16 @@ bool containsLocalLocatorAscii(QByteArrayView text, bool valueRule = false)
     }
     const bool homePathPossible = hasTilde && hasSeparator;
     const bool relativePathPossible = valueRule && hasSeparator;
-    if ((!hasPathByte && !homePathPossible && !relativePathPossible) || isAllowedRemoteReferenceAscii(text))
+    if (!hasPathByte && !homePathPossible && !relativePathPossible)
         return false;
+    if (wholeText) {
+        if (isAllowedRemoteReferenceAscii(text)) {
+            const QByteArray query = queryAndFragment(trimmedAscii(text));
+            return !query.isEmpty() && containsLocalLocatorAscii(query, valueRule, false);
+        }
+        if (holdsAddressWithQuery(text))
+            return containsLocalLocatorAscii(withAddressQueriesSplit(text), valueRule, false);
+    }
     if (homePathPossible && containsNamedHomePath(text))
         return true;
     if (hasPathByte && (containsPathMarkerIgnoringCase(text) || matchesColonPathIgnoringCase(text) ||
@@ -857,8 +1006,16 @@ std::expected<std::optional<QString>, TimelineSanitizerError> unlistedMediaLocat
     if (*local)
         return std::nullopt;
     QString current = QString::fromUtf8(text).trimmed();
-    if (current.isEmpty() || isAllowedRemoteReference(current))
+    if (current.isEmpty())
         return std::nullopt;
+    // A secure web address stays unless its parameters carry what may not leave.
+    if (isAllowedRemoteReference(current)) {
+        const auto carries = scanNormalizedForLocators(current, true);
+        if (!carries)
+            return std::unexpected(carries.error());
+        if (!*carries)
+            return std::nullopt;
+    }
     for (int decodings = 0;; ++decodings) {
         const auto decoded = percentDecoded(current);
         if (!decoded || *decoded == current)

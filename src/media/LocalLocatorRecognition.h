@@ -19,7 +19,9 @@ namespace tavlin {
 std::expected<std::optional<QString>, TimelineSanitizerError> localLocator(const QString &text);
 
 // Whether a local locator appears anywhere in the text, free text included; asset identities and
-// plain secure web addresses do not count. Fails as normalizedForLocatorScan does.
+// plain secure web addresses do not count, but what a web address carries in its query or fragment
+// ("https://example.com/view?path=/Users/me/a.wav") is read as any other text. Fails as
+// normalizedForLocatorScan does.
 std::expected<bool, TimelineSanitizerError> containsLocalLocator(const QString &text);
 
 // The same two rules over UTF-8 bytes, without a detour through QString for plain ASCII texts
@@ -31,8 +33,9 @@ std::expected<bool, TimelineSanitizerError> containsLocalLocatorInUtf8(QByteArra
 // in the text, an address of any scheme but https and asset that names a host ("smb://nas/a.wav",
 // "afp://", "nfs://", "http://"), a relative "file:" form ("file:Media/a.wav"), or a relative path
 // with a separator that names a media or project file by its extension ("../user/Media/a.wav",
-// "./user-a.wav", "user/Media/a.wav"; not "and/or", "24/7" or "1/2"). Each names a file on this
-// machine or a share it reaches. Fails as normalizedForLocatorScan does.
+// "./user-a.wav", "user/Media/a.wav"; not "and/or", "24/7" or "1/2"), its names holding spaces as
+// editors' folders and files do ("Media/Take 1.mov", "Cards/Card 1/Take 1.mov"; not "and/or a.wav").
+// Each names a file on this machine or a share it reaches. Fails as normalizedForLocatorScan does.
 std::expected<bool, TimelineSanitizerError> containsPrivateLocatorInUtf8(QByteArrayView text);
 
 // The bytes without which neither rule can find a locator: "/", "\\", ":", "%" and any byte of a
@@ -45,14 +48,16 @@ constexpr bool isLocatorTellingByte(unsigned char byte)
 // A media reference that holds no local locator by localLocator's rule and is no asset identity or
 // secure web address either: a path relative to the timeline ("../Media/a.mov", "..\\a.mov",
 // "..%2Fa.mov"), a bare file name or an address of another scheme. Each can name a file on this
-// machine, so it is replaced like a local locator. The text comes back trimmed and percent-decoded
-// as far as it changes; nothing for a blank text, a local locator or an allowed remote reference.
+// machine, so it is replaced like a local locator, as is a secure web address whose query or
+// fragment names a file by containsPrivateLocatorInUtf8's rule. The text comes back trimmed and
+// percent-decoded as far as it changes; nothing for a blank text, a local locator or an allowed
+// remote reference.
 std::expected<std::optional<QString>, TimelineSanitizerError> unlistedMediaLocatorInUtf8(QByteArrayView text);
 
 // Whether a media reference (a media-rep's or asset's src, an XMEML pathurl) holds what may not
 // leave this machine: a local locator, a relative path, a bare file name, another scheme's
 // address, or a text whose reading fails. Only an asset identity, a secure web address with a
-// host, or a blank text passes.
+// host whose query and fragment name no file, or a blank text passes.
 bool isPrivateMediaLocatorInUtf8(QByteArrayView value);
 
 // A relative path that unlistedMediaLocatorInUtf8 gave, read against the folder of the timeline

@@ -163,6 +163,23 @@ private Q_SLOTS:
         QTest::newRow("full-width percent escapes") << u"клип％2FUsers％2Fanna％2Fa.mov"_s << Contains(true);
         QTest::newRow("bold letters and full-width solidus") << u"／𝐔𝐬𝐞𝐫𝐬／me"_s << Contains(true);
         QTest::newRow("full-width colon ratio") << u"кадр 16：9"_s << Contains(false);
+        // A web address is allowed by its host and path; its query and fragment are read as text.
+        QTest::newRow("path in a web address's query")
+            << u"https://example.com/view?path=/Users/editor/a.wav"_s << Contains(true);
+        QTest::newRow("encoded path in a web address's query")
+            << u"https://example.com/view?path=%2FUsers%2Feditor%2Fa.wav"_s << Contains(true);
+        QTest::newRow("path in a later parameter")
+            << u"https://example.com/view?id=7&path=/srv/a.wav"_s << Contains(true);
+        QTest::newRow("path in a web address's fragment")
+            << u"https://example.com/view#/Volumes/Card/a.mov"_s << Contains(true);
+        QTest::newRow("path in the query of an address in a sentence")
+            << u"see https://example.com/v?p=/srv/a.wav now"_s << Contains(true);
+        QTest::newRow("ordinary query and fragment")
+            << u"https://example.com/watch?v=abc123&t=30s#top"_s << Contains(false);
+        QTest::newRow("web address of a document")
+            << u"https://example.com/docs/brief.pdf"_s << Contains(false);
+        QTest::newRow("another address in the query")
+            << u"https://example.com/go?to=https://other.example.com/a"_s << Contains(false);
     }
 
     void locatorsInFreeText()
@@ -216,6 +233,30 @@ private Q_SLOTS:
         QTest::newRow("between digits") << u"take1/2.wav"_s << true;
         QTest::newRow("name with a space, from a parent folder") << u"../Media/Take 1.mov is best"_s << true;
         QTest::newRow("name with a space, two folders deep") << u"user/Media/Take 1.mov"_s << true;
+        // Names hold spaces as editors' folders and files do; "%20" and no-break spaces read as spaces.
+        QTest::newRow("name with a space") << u"Media/Take 1.mov"_s << true;
+        QTest::newRow("names with spaces, two folders") << u"Cards/Card 1/Take 1.mov"_s << true;
+        QTest::newRow("name of two words") << u"Media/My Take.wav"_s << true;
+        QTest::newRow("name with two spaces in a row") << u"Media/Take  1.mov"_s << true;
+        QTest::newRow("project file with a space") << u"Media/Take 1.prproj"_s << true;
+        QTest::newRow("name with an escaped space") << u"Media/Take%201.mov"_s << true;
+        QTest::newRow("name with a no-break space") << u"Media/Take\u00A01.mov"_s << true;
+        QTest::newRow("folder with a no-break space") << u"Cards/Card\u00A01/Take\u00A01.mov"_s << true;
+        QTest::newRow("name with a space, in a sentence") << u"Copied from Media/Take 1.mov."_s << true;
+        QTest::newRow("name with a space, after prose") << u"and/or Media/Take 1.mov"_s << true;
+        QTest::newRow("Cyrillic name with a space") << u"Медиа/Дубль 1.mov"_s << true;
+        QTest::newRow("relative path in a web address's query")
+            << u"https://example.com/view?path=editor/Media/a.wav"_s << true;
+        QTest::newRow("slash in prose before a name in capitals") << u"and/or Take 1.mov"_s << false;
+        QTest::newRow("slash between small words before a file name") << u"his/her take 2.mov"_s << false;
+        QTest::newRow("pair of letters before a file name") << u"A/B cam Take 2.mov"_s << false;
+        QTest::newRow("fraction before a name in capitals") << u"1/2 Take 3.mov"_s << false;
+        QTest::newRow("date before a name in capitals") << u"Shot 12/25/2026 Take 1.mov"_s << false;
+        QTest::newRow("dated folders before a name with a space") << u"Cards/2026/Day 1.mov"_s << true;
+        QTest::newRow("small words after the slash") << u"Music/SFX stems in final mix.wav"_s << false;
+        QTest::newRow("sentence ends after the slash") << u"INT./EXT. Take 2.mov"_s << false;
+        QTest::newRow("no-break space in prose") << u"and/or\u00A0a.wav"_s << false;
+        QTest::newRow("prose in a web address's query") << u"https://example.com/search?q=and/or"_s << false;
         QTest::newRow("encoded") << u"..%2Fuser%2Fa.wav"_s << true;
         QTest::newRow("full-width solidus") << u"user／a.wav"_s << true;
         QTest::newRow("after Cyrillic") << u"копия: ../user/a.wav"_s << true;
@@ -249,6 +290,32 @@ private Q_SLOTS:
         QCOMPARE(containsPrivateLocatorInUtf8(text.toUtf8()), Contains(names));
     }
 
+    // A media reference that is a secure web address leaves as it is unless its query or fragment
+    // names a file; then it is replaced as a path would be.
+    void webAddressesAsMediaReferences_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("isPrivate");
+        QTest::newRow("plain") << u"https://cdn.example.com/a.mov"_s << false;
+        QTest::newRow("ordinary query") << u"https://cdn.example.com/a.mov?token=abc&t=3"_s << false;
+        QTest::newRow("absolute path in the query")
+            << u"https://example.com/view?path=/Users/editor/a.wav"_s << true;
+        QTest::newRow("encoded path in the query")
+            << u"https://example.com/view?path=%2FUsers%2Feditor%2Fa.wav"_s << true;
+        QTest::newRow("relative path in the fragment")
+            << u"https://example.com/view#Media/Take%201.mov"_s << true;
+    }
+
+    void webAddressesAsMediaReferences()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, isPrivate);
+        QCOMPARE(isPrivateMediaLocatorInUtf8(text.toUtf8()), isPrivate);
+        const auto unlisted = unlistedMediaLocatorInUtf8(text.toUtf8());
+        QVERIFY(unlisted);
+        QCOMPARE(unlisted->has_value(), isPrivate);
+    }
+
     void allowedRemoteReferences_data()
     {
         QTest::addColumn<QString>("text");
@@ -278,6 +345,18 @@ private Q_SLOTS:
         QCOMPARE(containsLocalLocator(text), Contains(true));
         text.chop(7);
         QCOMPARE(containsLocalLocator(text), Contains(false));
+
+        // Nor a name that goes on over many spaces, or an address with many parameters.
+        QByteArray name = "Cards/Card 1/";
+        for (int k = 0; k < 400'000; ++k)
+            name += "Take ";
+        QCOMPARE(containsPrivateLocatorInUtf8(name + "1.mov"), Contains(true));
+        QCOMPARE(containsPrivateLocatorInUtf8(name + "1.txt"), Contains(false));
+        QByteArray address = "https://example.com/view?";
+        for (int k = 0; k < 200'000; ++k)
+            address += "a=1&";
+        QCOMPARE(containsPrivateLocatorInUtf8(address + "path=Media/a.wav"), Contains(true));
+        QCOMPARE(containsPrivateLocatorInUtf8(address + "b=2"), Contains(false));
     }
 };
 

@@ -103,6 +103,12 @@ private Q_SLOTS:
             << QByteArray("asset://0B7C1C2E-4C0E-5A4B-9C1D-2F3E4A5B6C7D") << false;
         QTest::newRow("secure web address") << QByteArray("https://media.example.test/clip.mov") << false;
         QTest::newRow("blank") << QByteArray(" ") << false;
+        QTest::newRow("secure web address with a query")
+            << QByteArray("https://media.example.test/clip.mov?token=abc") << false;
+        QTest::newRow("secure web address carrying a path")
+            << QByteArray("https://media.example.test/view?path=/Users/alice/clip.mov") << true;
+        QTest::newRow("secure web address carrying an encoded path")
+            << QByteArray("https://media.example.test/view?path=%2FUsers%2Falice%2Fclip.mov") << true;
         QTest::newRow("absolute path") << QByteArray("/home/alice/Videos/clip.mov") << true;
         QTest::newRow("file URL") << QByteArray("file:///Users/alice/clip.mov") << true;
         QTest::newRow("file URL in mixed case")
@@ -180,6 +186,45 @@ private Q_SLOTS:
         QVERIFY2(isPrivateDataRefusal(raw) == names, raw.body.constData());
         QCOMPARE(raw.status, names ? 422 : 200);
         QVERIFY(!raw.body.contains("user"));
+
+        const auto cleaned = defaultTimelineSanitizer().rewrite(document, dialect, QString(), u"Cut.xml"_s);
+        QCOMPARE(cleaned.has_value(), !refusedByTheClient);
+        if (cleaned)
+            QCOMPARE(preview(cleaned->xml).status, 200);
+    }
+
+    // Relative paths whose names hold spaces and local paths in a web address's parameters, in
+    // every place of both dialects: the service refuses what the client empties or refuses, and
+    // accepts the client's cleaning; prose with slashes and addresses passes both unchanged.
+    void spacedAndAddressedPathsInEveryValuePlace_data()
+    {
+        QTest::addColumn<QByteArray>("document");
+        QTest::addColumn<TimelineDialect>("dialect");
+        QTest::addColumn<QByteArray>("trace"); // empty for prose
+        QTest::addColumn<bool>("refusedByTheClient");
+        for (const TimelineValuePlaceCase &place : timelineValuePlaces()) {
+            for (const TracedPathForm &form : spacedOrAddressedPathForms())
+                QTest::addRow("%s: %s", place.name, form.value.constData())
+                    << QByteArray(place.document).replace("%", form.value) << place.dialect << form.trace
+                    << place.refusedAt.has_value();
+            for (const QByteArray &text : slashedProse())
+                QTest::addRow("%s, prose: %s", place.name, text.constData())
+                    << QByteArray(place.document).replace("%", text) << place.dialect << QByteArray()
+                    << false;
+        }
+    }
+
+    void spacedAndAddressedPathsInEveryValuePlace()
+    {
+        QFETCH(QByteArray, document);
+        QFETCH(TimelineDialect, dialect);
+        QFETCH(QByteArray, trace);
+        QFETCH(bool, refusedByTheClient);
+        const bool names = !trace.isEmpty();
+        const HttpResult raw = preview(document);
+        QVERIFY2(isPrivateDataRefusal(raw) == names, raw.body.constData());
+        QCOMPARE(raw.status, names ? 422 : 200);
+        QVERIFY(!names || !raw.body.contains(trace));
 
         const auto cleaned = defaultTimelineSanitizer().rewrite(document, dialect, QString(), u"Cut.xml"_s);
         QCOMPARE(cleaned.has_value(), !refusedByTheClient);

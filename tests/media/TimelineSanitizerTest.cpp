@@ -529,6 +529,68 @@ private Q_SLOTS:
             QVERIFY2(result->xml.contains(value), result->xml.constData());
     }
 
+    // Paths whose names hold spaces (also as "%20" or no-break spaces) and local paths a web
+    // address carries in a parameter, in every place of both dialects: nothing of them is left,
+    // the place emptied or the timeline refused with it as for any other private path.
+    void spacedAndAddressedPathsInEveryValuePlace_data()
+    {
+        QTest::addColumn<QByteArray>("document");
+        QTest::addColumn<TimelineDialect>("dialect");
+        QTest::addColumn<QByteArray>("trace");
+        QTest::addColumn<std::optional<TimelineValuePlace>>("refusedAt");
+        for (const test::TimelineValuePlaceCase &place : test::timelineValuePlaces()) {
+            for (const test::TracedPathForm &form : test::spacedOrAddressedPathForms())
+                QTest::addRow("%s: %s", place.name, form.value.constData())
+                    << QByteArray(place.document).replace("%", form.value) << place.dialect << form.trace
+                    << place.refusedAt;
+        }
+    }
+
+    void spacedAndAddressedPathsInEveryValuePlace()
+    {
+        QFETCH(QByteArray, document);
+        QFETCH(TimelineDialect, dialect);
+        QFETCH(QByteArray, trace);
+        QFETCH(std::optional<TimelineValuePlace>, refusedAt);
+        const Result result = fixedSanitizer().rewrite(
+            document, dialect, QString(), dialect == TimelineDialect::xmeml ? u"Cut.xml"_s : u"Cut.fcpxml"_s);
+        if (refusedAt) {
+            QVERIFY2(!result, result ? result->xml.constData() : "");
+            QCOMPARE(result.error(), TimelineSanitizerFailure::locatorAt(*refusedAt));
+            return;
+        }
+        QVERIFY2(result, document.constData());
+        QVERIFY2(!result->xml.contains(trace), result->xml.constData());
+        QVERIFY(result->xml.contains("Kept"));
+    }
+
+    // Prose with slashes, dots, file names and web addresses, in every place of both dialects,
+    // leaves exactly as written.
+    void slashedProseInEveryValuePlace_data()
+    {
+        QTest::addColumn<QByteArray>("document");
+        QTest::addColumn<TimelineDialect>("dialect");
+        QTest::addColumn<QByteArray>("value");
+        for (const test::TimelineValuePlaceCase &place : test::timelineValuePlaces()) {
+            if (place.document.contains("<bookmark>")) // every bookmark goes, whatever it holds
+                continue;
+            for (const QByteArray &prose : test::slashedProse())
+                QTest::addRow("%s: %s", place.name, prose.constData())
+                    << QByteArray(place.document).replace("%", prose) << place.dialect << prose;
+        }
+    }
+
+    void slashedProseInEveryValuePlace()
+    {
+        QFETCH(QByteArray, document);
+        QFETCH(TimelineDialect, dialect);
+        QFETCH(QByteArray, value);
+        const Result result = fixedSanitizer().rewrite(
+            document, dialect, QString(), dialect == TimelineDialect::xmeml ? u"Cut.xml"_s : u"Cut.fcpxml"_s);
+        QVERIFY2(result, document.constData());
+        QVERIFY2(result->xml.contains(value), result->xml.constData());
+    }
+
     // The parser's duplicate check grows with the square of a tag's attributes: the bounds are
     // held before it reads a tag, whatever hides the attributes from a quick look, and what only
     // looks like attributes is not counted.

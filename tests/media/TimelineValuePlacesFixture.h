@@ -129,4 +129,81 @@ inline QList<QByteArray> pathLikeProse()
     };
 }
 
+// A private path and the text that must not be left of it.
+struct TracedPathForm
+{
+    QByteArray value; // as written in the document, "&" as "&amp;"
+    QByteArray trace;
+};
+
+// Relative paths whose names hold spaces as editors' folders and files do (written as spaces,
+// "%20" or no-break spaces), and local paths a web address carries in its query or fragment.
+inline QList<TracedPathForm> spacedOrAddressedPathForms()
+{
+    const QByteArray spaced[] = {
+        "Media/Take 1.mov",        "Cards/Card 1/Take 1.mov",
+        "Media/My Take.wav",       "Media/Take 1.prproj",
+        "Media/Take 1.fcpxml",     "Copied from Media/Take 1.mov.",
+        "(see Media/My Take.wav)", "Footage/Day 2/Interview take 3.mov",
+    };
+    QList<TracedPathForm> forms;
+    for (const QByteArray &form : spaced) {
+        forms.append(TracedPathForm{form, "Take"});
+        forms.append(TracedPathForm{QByteArray(form).replace(" ", "\xC2\xA0"), "Take"});
+    }
+    forms.append(TracedPathForm{"Media/Take%201.mov", "Take"});
+    forms.append(TracedPathForm{"Cards/Card%201/Take%201.mov", "Take"});
+    forms.append(TracedPathForm{"Media/Take%C2%A01.mov", "Take"});
+    forms.append(TracedPathForm{"Медиа/Дубль 1.mov", "Дубль"});
+    forms.append(TracedPathForm{"https://example.com/view?path=/Users/editor/Media/a.wav", "editor"});
+    forms.append(TracedPathForm{"https://example.com/view?path=%2FUsers%2Feditor%2FMedia%2Fa.wav", "editor"});
+    forms.append(TracedPathForm{"https://example.com/view?path=%2fhome%2feditor%2fa.wav", "editor"});
+    forms.append(TracedPathForm{"https://example.com/view?id=7&amp;path=/home/editor/a.wav", "editor"});
+    forms.append(TracedPathForm{"https://example.com/view?path=editor/Media/a.wav", "editor"});
+    forms.append(TracedPathForm{"https://example.com/view?path=Media%2FEditor%20Take%201.mov", "Editor"});
+    forms.append(TracedPathForm{"https://example.com/view#/Users/editor/a.wav", "editor"});
+    forms.append(TracedPathForm{"https://example.com/view?file=~editor/a.wav", "editor"});
+    forms.append(TracedPathForm{"see https://example.com/view?path=editor/a.wav now", "editor"});
+    return forms;
+}
+
+// Prose a user writes in a note, a marker or a name, with slashes, dots, file names and web
+// addresses that are no private path; none of it may be changed or refused.
+inline QList<QByteArray> slashedProse()
+{
+    return {
+        "and/or",
+        "50/50",
+        "see A/B cam",
+        "24/7",
+        "v1.2/v1.3",
+        "5.1/stereo",
+        "INT./EXT.",
+        ".mp4/.mov",
+        "и/или",
+        "~5 min",
+        "https://example.com/docs/brief.pdf",
+        "brief: https://example.com/docs/brief.pdf#page=2",
+        "https://example.com/watch?v=abc123&amp;t=30s",
+        "https://example.com/search?q=and/or",
+        "on/off",
+        "w/ music",
+        "see A/B\xC2\xA0"
+        "cam",
+        "A/B cam Take 2.mov",
+        "and/or Take 1.mov",
+        "his/her take 2.mov",
+        "50/50 Mix.wav",
+        "1/2 Take 3.mov",
+        "INT./EXT. Take 2.mov",
+        "Music/SFX stems in final mix.wav",
+        "он/она: дубль 1.mov",
+        "Take 1.mov",
+        "Day 1: Take 3.mov, 1/2 speed",
+        "12/25/2026",
+        "Shot 12/25/2026 Take 1.mov",
+        "10:00:00:00",
+    };
+}
+
 } // namespace tavlin::test
