@@ -8,8 +8,8 @@
 #include "app/updates/TavlinUpdateSafetyViewEnvironment.h"
 #include "app/updates/TavlinUpdaterConfiguration.h"
 #include "app/updates/TavlinUpdaterModel.h"
+#include "media/SettingsUserDefaults.h"
 #include "platform/LogCategories.h"
-#include "platform/UserDefaults.h"
 
 #include <BuildInfo.h>
 
