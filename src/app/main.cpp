@@ -8,8 +8,9 @@
 #include "app/updates/TavlinUpdateSafetyViewEnvironment.h"
 #include "app/updates/TavlinUpdaterConfiguration.h"
 #include "app/updates/TavlinUpdaterModel.h"
+#include "core/FileSizeLimitSignal.h"
+#include "media/SettingsUserDefaults.h"
 #include "platform/LogCategories.h"
-#include "platform/UserDefaults.h"
 
 #include <BuildInfo.h>
 
@@ -24,9 +25,7 @@ int main(int argc, char **argv)
 {
     // A closed pipe to a child process must be an error on write, not the end of this process.
     std::signal(SIGPIPE, SIG_IGN);
-    // A file-size limit (ulimit -f) must fail the write that passes it with EFBIG, which the
-    // writer reports and cleans up after, not end this process with its temporary left behind.
-    std::signal(SIGXFSZ, SIG_IGN);
+    tavlin::failWritesPastFileSizeLimit();
 
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tavlin"));

@@ -2,6 +2,7 @@
 // application's language when it publishes one, that brings the editor forward.
 
 #include "companion/FinalCutCompanionViewController.h"
+#include "core/FileSizeLimitSignal.h"
 #include "extension/FinalCutPresentationLocale.h"
 #include "extension/FinalCutSharedContainer.h"
 
@@ -12,6 +13,7 @@
 
 int main(int argc, char **argv)
 {
+    tavlin::failWritesPastFileSizeLimit();
     QGuiApplication app(argc, argv);
     QGuiApplication::setApplicationName(QStringLiteral("Tavlin Final Cut Connector"));
     QGuiApplication::setDesktopFileName(QStringLiteral("pro.tavlin.Tavlin.FinalCutBridge"));

@@ -404,39 +404,65 @@ PrivateFileResult<void> writePrivateFileInItsFolder(const QByteArray &bytes, con
 PrivateFileResult<void> writePrivateFileAtomically(const QByteArray &bytes, const QString &filePath,
                                                    const QString &directory, const PrivateFileRules &rules)
 {
+    if (!replacePrivateFileAtomically(bytes, filePath, directory, rules))
+        return std::unexpected(failed);
+    return {};
+}
+
+std::expected<void, PrivateFileWriteFailure> replacePrivateFileAtomically(const QByteArray &bytes,
+                                                                          const QString &filePath,
+                                                                          const QString &directory,
+                                                                          const PrivateFileRules &rules)
+{
+    const auto refused = std::unexpected(PrivateFileWriteFailure::failed);
     const auto target = splitFilePath(filePath);
     if (!target)
-        return std::unexpected(failed);
+        return refused;
     auto directoryFd = openTargetDirectory(*target, directory);
     if (!directoryFd)
-        return std::unexpected(directoryFd.error());
+        return refused;
     const int dir = directoryFd->get();
     sweepStaleTemporariesOnce(dir, target->parent, {rules.temporaryPrefix});
     if (!isAbsentOrPrivateFile(dir, target->name))
-        return std::unexpected(failed);
+        return refused;
 
+    // The cause of the last failed call, read before anything else can change errno.
+    const auto failure = [] {
+        switch (errno) {
+        case ENOSPC:
+        case EDQUOT:
+            return std::unexpected(PrivateFileWriteFailure::diskFull);
+        case EFBIG:
+            return std::unexpected(PrivateFileWriteFailure::fileSizeLimit);
+        default:
+            return std::unexpected(PrivateFileWriteFailure::failed);
+        }
+    };
     const QByteArray temporary =
         encoded(rules.temporaryPrefix + QUuid::createUuid().toString(QUuid::WithoutBraces).toLower() +
                 QStringLiteral(".tmp"));
     UniqueFd fd(
         ::openat(dir, temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
     if (!fd.isOpen())
-        return std::unexpected(failed);
+        return failure();
 
-    const bool replaced = writeAllBytes(fd.get(), bytes) && ::fsync(fd.get()) == 0 &&
-                          isAbsentOrPrivateFile(dir, target->name) &&
-                          ::renameat(dir, temporary.constData(), dir, target->name.constData()) == 0;
-    if (!replaced) {
+    if (!writeAllBytes(fd.get(), bytes) || ::fsync(fd.get()) != 0) {
+        const auto cause = failure();
         ::unlinkat(dir, temporary.constData(), 0);
-        return std::unexpected(failed);
+        return cause;
+    }
+    if (!isAbsentOrPrivateFile(dir, target->name) ||
+        ::renameat(dir, temporary.constData(), dir, target->name.constData()) != 0) {
+        ::unlinkat(dir, temporary.constData(), 0);
+        return refused;
     }
     struct stat info
     {
     };
     if (::fstatat(dir, target->name.constData(), &info, AT_SYMLINK_NOFOLLOW) != 0 || !isPrivateFile(info))
-        return std::unexpected(failed);
+        return refused;
     if (::fsync(dir) != 0)
-        return std::unexpected(failed);
+        return failure();
     return {};
 }
 

@@ -104,6 +104,16 @@ PrivateFileResult<void>
 writePrivateFileAtomically(const QByteArray &bytes, const QString &filePath, const QString &directory,
                            const PrivateFileRules &rules = PrivateFileRules::general());
 
+// Why a private file could not be replaced, for the callers that tell the user: the disk (or the
+// user's quota) is full, the file would pass the process's file-size limit, or anything else.
+// The old file is left as it was in every case.
+enum class PrivateFileWriteFailure { diskFull, fileSizeLimit, failed };
+
+// writePrivateFileAtomically, naming the cause of a failure.
+std::expected<void, PrivateFileWriteFailure>
+replacePrivateFileAtomically(const QByteArray &bytes, const QString &filePath, const QString &directory,
+                             const PrivateFileRules &rules = PrivateFileRules::general());
+
 // Creates the file's private folder below the anchor when needed, then replaces the file
 // atomically: what every file store does to save.
 PrivateFileResult<void>

@@ -429,6 +429,7 @@ void LiveWebsiteHomeController::resetHome()
     cancelAllTasks();
     m_hasStartedInitialLoad = false;
     m_unsettledFolderCreation.reset();
+    m_unsettledFolderDeletion.reset();
     m_projectsSnapshotSelection.reset();
     setState(WebsiteHomeLoadState::idle());
     setDashboardState(WebsiteHomeDashboardState::idle());

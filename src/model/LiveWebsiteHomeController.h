@@ -187,6 +187,12 @@ private:
         qint64 sortOrder = 0;
         QSet<QUuid> knownIDs; // the folders the home held when it was sent
     };
+    // The first folder the service lists that `matches`: how a folder write whose reply was lost
+    // finds out what the service holds.
+    static QCoro::Task<std::expected<std::optional<GeneratedAPI::FolderResponse>, APICallError>>
+    findListedFolder(std::shared_ptr<WebsiteHomeAPI> api,
+                     std::function<bool(const GeneratedAPI::FolderResponse &)> matches, QString token,
+                     std::stop_token stop);
     // The folder the creation made, if the service lists one of its name and sort order that the
     // home did not hold when it was sent.
     static QCoro::Task<std::expected<std::optional<GeneratedAPI::FolderResponse>, APICallError>>
@@ -222,6 +228,10 @@ private:
     Generation m_mutationGeneration = 0;
     // A folder creation whose reply was lost and that a read of the folders did not find.
     std::optional<UnsettledFolderCreation> m_unsettledFolderCreation;
+    // A folder deletion whose reply was lost and that a read of the folders did not settle: the
+    // service may have removed the folder, so asking again is allowed once the home no longer
+    // lists it.
+    std::optional<QUuid> m_unsettledFolderDeletion;
     bool m_hasStartedInitialLoad = false;
     std::optional<WebsiteHomeFolderSelection> m_projectsSnapshotSelection;
 };

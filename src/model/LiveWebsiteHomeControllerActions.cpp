@@ -220,20 +220,31 @@ void LiveWebsiteHomeController::createFolder(const QString &name)
 }
 
 QCoro::Task<APICallOutcome<std::optional<GeneratedAPI::FolderResponse>>>
-LiveWebsiteHomeController::findCreatedFolder(std::shared_ptr<WebsiteHomeAPI> api,
-                                             UnsettledFolderCreation creation, QString token,
-                                             std::stop_token stop)
+LiveWebsiteHomeController::findListedFolder(std::shared_ptr<WebsiteHomeAPI> api,
+                                            std::function<bool(const GeneratedAPI::FolderResponse &)> matches,
+                                            QString token, std::stop_token stop)
 {
     auto listed = co_await api->listFolders(std::move(token), std::move(stop));
     if (!listed)
         co_return std::unexpected(listed.error());
-    const auto found = std::ranges::find_if(*listed, [&](const GeneratedAPI::FolderResponse &folder) {
-        return normalizedFolderName(folder.name) == creation.name && folder.sortOrder == creation.sortOrder &&
-               !creation.knownIDs.contains(folder.id);
-    });
+    const auto found = std::ranges::find_if(*listed, matches);
     if (found == listed->end())
         co_return std::nullopt;
     co_return *found;
+}
+
+QCoro::Task<APICallOutcome<std::optional<GeneratedAPI::FolderResponse>>>
+LiveWebsiteHomeController::findCreatedFolder(std::shared_ptr<WebsiteHomeAPI> api,
+                                             UnsettledFolderCreation creation, QString token,
+                                             std::stop_token stop)
+{
+    return findListedFolder(
+        std::move(api),
+        [creation = std::move(creation)](const GeneratedAPI::FolderResponse &folder) {
+            return normalizedFolderName(folder.name) == creation.name &&
+                   folder.sortOrder == creation.sortOrder && !creation.knownIDs.contains(folder.id);
+        },
+        std::move(token), std::move(stop));
 }
 
 void LiveWebsiteHomeController::renameFolder(QUuid id, const QString &name)
@@ -252,6 +263,16 @@ void LiveWebsiteHomeController::renameFolder(QUuid id, const QString &name)
                     GeneratedAPI::FolderUpdate update;
                     update.name = GeneratedAPI::PatchField<QString>::value(*sent);
                     auto renamed = co_await api->updateFolder(id, update, token, stop);
+                    if (!renamed && isLostWriteReply(renamed.error()) && !stop.stop_requested()) {
+                        // The service may have renamed it before its reply was lost: its folders say.
+                        const std::function<bool(const GeneratedAPI::FolderResponse &)> renamedFolder =
+                            [&](const GeneratedAPI::FolderResponse &folder) {
+                                return folder.id == id && normalizedFolderName(folder.name) == *sent;
+                            };
+                        auto found = co_await findListedFolder(api, renamedFolder, token, stop);
+                        if (found && *found)
+                            co_return WebsiteHomeUpsertFolder{**found};
+                    }
                     if (!renamed)
                         co_return std::unexpected(MutationError{renamed.error()});
                     if (renamed->id != id || !normalizedFolderName(renamed->name))
@@ -262,18 +283,39 @@ void LiveWebsiteHomeController::renameFolder(QUuid id, const QString &name)
 
 void LiveWebsiteHomeController::deleteFolder(QUuid id)
 {
-    if (!loadedFolderExists(id)) {
+    // A deletion whose outcome is unknown may be asked again after a reload no longer lists the
+    // folder; the service's answer settles it.
+    if (!loadedFolderExists(id) && m_unsettledFolderDeletion != id) {
         refuseMutation();
         return;
     }
     runMutation(WebsiteHomeMutation::of(WebsiteHomeMutation::Kind::deleteFolder, id),
-                [api = m_api, id](QString token, std::stop_token stop) -> QCoro::Task<MutationOutcome> {
+                [self = QPointer(this), api = m_api,
+                 id](QString token, std::stop_token stop) -> QCoro::Task<MutationOutcome> {
+                    const auto settle = [&self, id] {
+                        if (self && self->m_unsettledFolderDeletion == id)
+                            self->m_unsettledFolderDeletion.reset();
+                    };
                     auto deleted = co_await api->deleteFolder(id, token, stop);
+                    if (!deleted && isLostWriteReply(deleted.error()) && !stop.stop_requested()) {
+                        // The service may have removed it before its reply was lost: its folders say.
+                        const std::function<bool(const GeneratedAPI::FolderResponse &)> deletedFolder =
+                            [id](const GeneratedAPI::FolderResponse &folder) { return folder.id == id; };
+                        auto found = co_await findListedFolder(api, deletedFolder, token, stop);
+                        if (found && !*found) {
+                            settle();
+                            co_return WebsiteHomeDeletedFolder{id};
+                        }
+                        if (self)
+                            self->m_unsettledFolderDeletion = id;
+                        co_return std::unexpected(MutationError{deleted.error()});
+                    }
                     // A folder the service no longer has is gone, as asked: an earlier attempt
                     // whose reply was lost may have removed it.
                     const APIError *error = deleted ? nullptr : deleted.error().apiError();
                     if (!deleted && !(error && *error == APIError::httpStatus(404)))
                         co_return std::unexpected(MutationError{deleted.error()});
+                    settle();
                     co_return WebsiteHomeDeletedFolder{id};
                 });
 }

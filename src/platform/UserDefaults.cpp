@@ -1,46 +1,24 @@
 #include "platform/UserDefaults.h"
 
-#include <QSettings>
-
 namespace tavlin {
+
+QString describeUserDefaultsError(UserDefaultsError error)
+{
+    switch (error) {
+    case UserDefaultsError::diskFull:
+        return QStringLiteral("the disk is full");
+    case UserDefaultsError::fileSizeLimit:
+        return QStringLiteral("the preferences would pass the file-size limit");
+    case UserDefaultsError::writeFailed:
+        break;
+    }
+    return QStringLiteral("the preferences file could not be written");
+}
 
 QString UserDefaults::string(const QString &key) const
 {
     const QVariant v = value(key);
     return v.typeId() == QMetaType::QString ? v.toString() : QString();
-}
-
-SettingsUserDefaults::SettingsUserDefaults()
-    : m_settings(std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope,
-                                             QStringLiteral("Tavlin"), QStringLiteral("Tavlin")))
-{
-}
-
-SettingsUserDefaults::SettingsUserDefaults(const QString &iniPath)
-    : m_settings(std::make_unique<QSettings>(iniPath, QSettings::IniFormat))
-{
-}
-
-SettingsUserDefaults::~SettingsUserDefaults() = default;
-
-QVariant SettingsUserDefaults::value(const QString &key) const
-{
-    QMutexLocker lock(&m_mutex);
-    return m_settings->value(key);
-}
-
-void SettingsUserDefaults::setValue(const QString &key, const QVariant &value)
-{
-    QMutexLocker lock(&m_mutex);
-    m_settings->setValue(key, value);
-    m_settings->sync();
-}
-
-void SettingsUserDefaults::remove(const QString &key)
-{
-    QMutexLocker lock(&m_mutex);
-    m_settings->remove(key);
-    m_settings->sync();
 }
 
 QVariant VolatileUserDefaults::value(const QString &key) const
@@ -49,16 +27,19 @@ QVariant VolatileUserDefaults::value(const QString &key) const
     return m_values.value(key);
 }
 
-void VolatileUserDefaults::setValue(const QString &key, const QVariant &value)
+std::expected<void, UserDefaultsError> VolatileUserDefaults::setValue(const QString &key,
+                                                                      const QVariant &value)
 {
     QMutexLocker lock(&m_mutex);
     m_values.insert(key, value);
+    return {};
 }
 
-void VolatileUserDefaults::remove(const QString &key)
+std::expected<void, UserDefaultsError> VolatileUserDefaults::remove(const QString &key)
 {
     QMutexLocker lock(&m_mutex);
     m_values.remove(key);
+    return {};
 }
 
 } // namespace tavlin

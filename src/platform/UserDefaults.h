@@ -5,47 +5,37 @@
 #include <QString>
 #include <QVariant>
 
-#include <memory>
-
-class QSettings;
+#include <expected>
 
 namespace tavlin {
 
-// The user's preferences, by key ("pro.tavlin.presentation.locale", ...).
+// Why a preference could not be stored; the preferences stored before stay as they were. The
+// disk (or the user's quota) is full, the preferences would pass the process's file-size limit,
+// or the file could not be written for another reason.
+enum class UserDefaultsError { diskFull, fileSizeLimit, writeFailed };
+
+// The failure in English, for the log.
+QString describeUserDefaultsError(UserDefaultsError error);
+
+// The user's preferences, by key ("pro.tavlin.presentation.locale", ...). A change is stored whole
+// or not at all, and a failure leaves the store with the values it held.
 class UserDefaults
 {
 public:
     virtual ~UserDefaults() = default;
     virtual QVariant value(const QString &key) const = 0; // invalid when unset
-    virtual void setValue(const QString &key, const QVariant &value) = 0;
-    virtual void remove(const QString &key) = 0;
+    virtual std::expected<void, UserDefaultsError> setValue(const QString &key, const QVariant &value) = 0;
+    virtual std::expected<void, UserDefaultsError> remove(const QString &key) = 0;
 
     QString string(const QString &key) const;
-};
-
-// Backed by QSettings in the user's configuration folder.
-class SettingsUserDefaults final : public UserDefaults
-{
-public:
-    SettingsUserDefaults();                           // the application's own settings file
-    explicit SettingsUserDefaults(const QString &iniPath); // a given file, for tests
-    ~SettingsUserDefaults() override;
-
-    QVariant value(const QString &key) const override;
-    void setValue(const QString &key, const QVariant &value) override;
-    void remove(const QString &key) override;
-
-private:
-    std::unique_ptr<QSettings> m_settings;
-    mutable QMutex m_mutex;
 };
 
 class VolatileUserDefaults final : public UserDefaults
 {
 public:
     QVariant value(const QString &key) const override;
-    void setValue(const QString &key, const QVariant &value) override;
-    void remove(const QString &key) override;
+    std::expected<void, UserDefaultsError> setValue(const QString &key, const QVariant &value) override;
+    std::expected<void, UserDefaultsError> remove(const QString &key) override;
 
 private:
     QHash<QString, QVariant> m_values;

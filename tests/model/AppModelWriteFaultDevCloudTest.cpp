@@ -629,6 +629,14 @@ bool homeShowsFolders(LiveWebsiteHomeController &home, const Census &census)
     return names == census.value(QStringLiteral("folders")).toStringList();
 }
 
+// The home shows the folders as the service holds them, the write as done: a failure beside them
+// would ask the user to make the change again.
+bool homeShowsFoldersDone(Fixture &, Side &side, const Census &census)
+{
+    return homeShowsFolders(*side.home, census) &&
+           side.home->mutationState().kind != WebsiteHomeMutationState::Kind::failed;
+}
+
 // The home shows the project as the service holds it.
 bool homeShowsProject(Fixture &f, Side &side, const Census &c)
 {
@@ -939,26 +947,22 @@ const QMap<QString, Flow> &flows()
              },
              [](const Fixture &, Census c) { return nextRevision(c); })},
         {QStringLiteral("folder create"),
-         followingLostReply(Flow{
-             QStringLiteral("POST /api/folders"),
-             {},
-             [](Fixture &f, Side &side, int) {
-                 side.home->createFolder(f.folderName());
-                 return homeOutcome(*side.home);
-             },
-             [](const Fixture &f, Census c) {
-                 QStringList names = c.value(QStringLiteral("folders")).toStringList();
-                 names << f.folderName();
-                 names.sort();
-                 c[QStringLiteral("folders")] = names;
-                 return c;
-             },
-             // Shown as made: a failure beside the folder would ask the user to make it again.
-             [](Fixture &, Side &side, const Census &c) {
-                 return homeShowsFolders(*side.home, c) &&
-                        side.home->mutationState().kind != WebsiteHomeMutationState::Kind::failed;
-             },
-             [](Side &side) { return homeIdle(*side.home) && side.home->state().loadedSnapshot(); }})},
+         followingLostReply(
+             Flow{QStringLiteral("POST /api/folders"),
+                  {},
+                  [](Fixture &f, Side &side, int) {
+                      side.home->createFolder(f.folderName());
+                      return homeOutcome(*side.home);
+                  },
+                  [](const Fixture &f, Census c) {
+                      QStringList names = c.value(QStringLiteral("folders")).toStringList();
+                      names << f.folderName();
+                      names.sort();
+                      c[QStringLiteral("folders")] = names;
+                      return c;
+                  },
+                  homeShowsFoldersDone,
+                  [](Side &side) { return homeIdle(*side.home) && side.home->state().loadedSnapshot(); }})},
         {QStringLiteral("project star"),
          Flow{QStringLiteral("PATCH /api/projects/*"),
               {},
@@ -1135,43 +1139,45 @@ const QMap<QString, Flow> &flows()
                   },
                   [](Side &side) { return side.model->canCreateProject(); }})},
         {QStringLiteral("folder rename"),
-         Flow{QStringLiteral("PATCH /api/folders/*"),
-              {},
-              [](Fixture &f, Side &side, int) {
-                  side.home->renameFolder(f.folder, f.folderName());
-                  return homeOutcome(*side.home);
-              },
-              [](const Fixture &f, Census c) {
-                  QStringList names = c.value(QStringLiteral("folders")).toStringList();
-                  names.replace(names.indexOf(c.value(QStringLiteral("renamed folder")).toString()),
-                                f.folderName());
-                  names.sort();
-                  c[QStringLiteral("folders")] = names;
-                  c[QStringLiteral("renamed folder")] = f.folderName();
-                  return c;
-              },
-              [](Fixture &, Side &side, const Census &c) { return homeShowsFolders(*side.home, c); },
-              [](Side &side) { return homeIdle(*side.home) && side.home->state().loadedSnapshot(); }}},
+         followingLostReply(
+             Flow{QStringLiteral("PATCH /api/folders/*"),
+                  {},
+                  [](Fixture &f, Side &side, int) {
+                      side.home->renameFolder(f.folder, f.folderName());
+                      return homeOutcome(*side.home);
+                  },
+                  [](const Fixture &f, Census c) {
+                      QStringList names = c.value(QStringLiteral("folders")).toStringList();
+                      names.replace(names.indexOf(c.value(QStringLiteral("renamed folder")).toString()),
+                                    f.folderName());
+                      names.sort();
+                      c[QStringLiteral("folders")] = names;
+                      c[QStringLiteral("renamed folder")] = f.folderName();
+                      return c;
+                  },
+                  homeShowsFoldersDone,
+                  [](Side &side) { return homeIdle(*side.home) && side.home->state().loadedSnapshot(); }})},
         {QStringLiteral("folder delete"),
-         Flow{QStringLiteral("DELETE /api/folders/*"),
-              [](Fixture &f) {
-                  const auto made = waited(createFolder(f.plain, QStringLiteral("Doomed %1").arg(f.row),
-                                                        5000 + f.row, f.token, {}));
-                  f.doomedFolder = made ? made->id : QUuid();
-              },
-              [](Fixture &f, Side &side, int) {
-                  side.home->deleteFolder(f.doomedFolder);
-                  return homeOutcome(*side.home);
-              },
-              [](const Fixture &f, Census c) {
-                  QStringList names = c.value(QStringLiteral("folders")).toStringList();
-                  names.removeOne(QStringLiteral("Doomed %1").arg(f.row));
-                  c[QStringLiteral("folders")] = names;
-                  c[QStringLiteral("doomed folder")] = false;
-                  return c;
-              },
-              [](Fixture &, Side &side, const Census &c) { return homeShowsFolders(*side.home, c); },
-              [](Side &side) { return homeIdle(*side.home) && side.home->state().loadedSnapshot(); }}},
+         followingLostReply(
+             Flow{QStringLiteral("DELETE /api/folders/*"),
+                  [](Fixture &f) {
+                      const auto made = waited(createFolder(f.plain, QStringLiteral("Doomed %1").arg(f.row),
+                                                            5000 + f.row, f.token, {}));
+                      f.doomedFolder = made ? made->id : QUuid();
+                  },
+                  [](Fixture &f, Side &side, int) {
+                      side.home->deleteFolder(f.doomedFolder);
+                      return homeOutcome(*side.home);
+                  },
+                  [](const Fixture &f, Census c) {
+                      QStringList names = c.value(QStringLiteral("folders")).toStringList();
+                      names.removeOne(QStringLiteral("Doomed %1").arg(f.row));
+                      c[QStringLiteral("folders")] = names;
+                      c[QStringLiteral("doomed folder")] = false;
+                      return c;
+                  },
+                  homeShowsFoldersDone,
+                  [](Side &side) { return homeIdle(*side.home) && side.home->state().loadedSnapshot(); }})},
         {QStringLiteral("export settings"),
          followingLostReply(Flow{
              QStringLiteral("PUT */export-settings"),
@@ -1429,6 +1435,45 @@ private Q_SLOTS:
         const auto listed = waited(stories(f_.plain, f_.project, f_.file, f_.token, {}));
         QVERIFY(listed);
         QCOMPARE(listed->first().id, side.completions.first().storyID);
+    }
+
+    // A folder deletion whose reply was lost and whose reading back failed too is shown failed;
+    // the home read again no longer lists the folder, and the user's second deletion of it is
+    // done, not refused, and removes nothing else.
+    void aLostFolderDeletionAskedAgainAfterTheReloadIsDone()
+    {
+        ++f_.row;
+        const auto made = waited(
+            createFolder(f_.plain, QStringLiteral("Doomed %1").arg(f_.row), 5000 + f_.row, f_.token, {}));
+        QVERIFY(made);
+        f_.doomedFolder = made->id;
+        const auto home = f_.loadedHome();
+        QVERIFY(home && home->loadedFolderExists(made->id));
+        const Census before = f_.census();
+        QVERIFY(f_.armedRelay("DELETE /api/folders/*"));
+        QVERIFY(f_.cloud->addFault(QStringLiteral("GET /api/folders"), QStringLiteral("503"), 1));
+        relayRoute.on = true;
+        home->deleteFolder(made->id);
+        const Outcome first = homeOutcome(*home);
+        relayRoute.on = false;
+        QCOMPARE(f_.relay->cut().size(), 1);
+        QVERIFY(f_.cloud->clearFaults());
+        QVERIFY2(!first.succeeded, qPrintable(first.shown));
+        QVERIFY(home->state().loadedSnapshot());
+        QVERIFY(!home->loadedFolderExists(made->id));
+
+        home->deleteFolder(made->id);
+        const Outcome again = homeOutcome(*home);
+        QVERIFY2(again.succeeded, qPrintable(again.shown));
+        QVERIFY(!home->loadedFolderExists(made->id));
+        Census once = before;
+        QStringList names = once.value(QStringLiteral("folders")).toStringList();
+        names.removeOne(made->name);
+        once[QStringLiteral("folders")] = names;
+        once[QStringLiteral("doomed folder")] = false;
+        const Census after = f_.census();
+        QVERIFY2(after == once, qPrintable(differences(once, after)));
+        QVERIFY(homeShowsFolders(*home, after));
     }
 
     // An upload reservation the stand-in answered while a relay closed the connection is held

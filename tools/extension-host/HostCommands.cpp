@@ -148,7 +148,10 @@ void HostCommands::run(const QStringList &words)
         QSaveFile file(words[3]);
         const QByteArray bytes =
             value.metaType().id() == QMetaType::QByteArray ? value.toByteArray() : value.toString().toUtf8();
-        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+        // Unbuffered, so that a write cut short (by the file-size limit, say) is seen as short here;
+        // a buffered one is flushed at the commit, which takes a short write for a whole one.
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) || file.write(bytes) != bytes.size() ||
+            !file.commit()) {
             answer(command, false, {}, file.errorString());
             return;
         }

@@ -4,6 +4,7 @@
 // takes the user's part in the editor from its standard input (see HostCommands.h).
 
 #include "HostCommands.h"
+#include "core/FileSizeLimitSignal.h"
 #include "extension/WorkflowExtensionHost.h"
 
 #include <QCommandLineParser>
@@ -32,6 +33,8 @@ int fail(const QString &message)
 
 int main(int argc, char **argv)
 {
+    // The plug-in writes its exchange files in the editor's process.
+    tavlin::failWritesPastFileSizeLimit();
     QGuiApplication app(argc, argv);
     QGuiApplication::setApplicationName(QStringLiteral("extension-host"));
     QQuickStyle::setStyle(QStringLiteral("Basic"));

@@ -1,10 +1,23 @@
 #include "ui/presentation/TavlinPresentationSettings.h"
 
+#include "platform/LogCategories.h"
 #include "platform/UserDefaults.h"
 
 #include <QStringList>
 
 namespace tavlin {
+
+namespace {
+
+// A choice the store could not keep still holds for this run; the next start shows the one kept.
+void reportUnstoredChoice(const QString &key, const std::expected<void, UserDefaultsError> &stored)
+{
+    if (!stored)
+        qCWarning(lcUI).noquote() << "The preference" << key
+                                  << "was not stored:" << describeUserDefaultsError(stored.error());
+}
+
+} // namespace
 
 TavlinPresentationSettings::TavlinPresentationSettings(UserDefaults &defaults, TavlinTheme fallbackTheme,
                                                        QObject *parent)
@@ -29,7 +42,8 @@ TavlinTheme TavlinPresentationSettings::systemAppearanceTheme()
 
 void TavlinPresentationSettings::writePlatformLanguages()
 {
-    m_defaults.setValue(platformLanguagesKey, QStringList{rawValue(m_locale)});
+    reportUnstoredChoice(platformLanguagesKey,
+                         m_defaults.setValue(platformLanguagesKey, QStringList{rawValue(m_locale)}));
 }
 
 TavlinPaletteColors TavlinPresentationSettings::colors() const
@@ -68,13 +82,13 @@ void TavlinPresentationSettings::assignLocaleRawValue(const QString &text)
 void TavlinPresentationSettings::setTheme(TavlinTheme theme)
 {
     assignTheme(theme);
-    m_defaults.setValue(themeKey, rawValue(theme));
+    reportUnstoredChoice(themeKey, m_defaults.setValue(themeKey, rawValue(theme)));
 }
 
 void TavlinPresentationSettings::setLocale(TavlinPresentationLocale locale)
 {
     assignLocale(locale);
-    m_defaults.setValue(localeKey, rawValue(locale));
+    reportUnstoredChoice(localeKey, m_defaults.setValue(localeKey, rawValue(locale)));
     writePlatformLanguages();
 }
 

@@ -1,6 +1,6 @@
 #include "ui/shell/MainWindow.h"
 
-#include "platform/UserDefaults.h"
+#include "media/SettingsUserDefaults.h"
 #include "ui/presentation/TavlinPresentationSettings.h"
 #include "ui/session/SessionAreaPresenter.h"
 #include "ui/shell/ContentView.h"

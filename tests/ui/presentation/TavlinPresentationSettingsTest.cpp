@@ -1,5 +1,5 @@
 #include "ui/presentation/TavlinPresentationSettings.h"
-#include "platform/UserDefaults.h"
+#include "media/SettingsUserDefaults.h"
 #include "support/TestRegistry.h"
 #include "ui/presentation/TavlinCatalogRecords.h"
 #include "ui/presentation/TavlinPresentationStrings.h"
@@ -23,6 +23,23 @@ QStringList platformLanguages(const UserDefaults &defaults)
 {
     return defaults.value(Settings::platformLanguagesKey).toStringList();
 }
+
+// Preferences past the file-size limit: every change fails and none is kept.
+class FullUserDefaults final : public UserDefaults
+{
+public:
+    QVariant value(const QString &key) const override { return kept.value(key); }
+    std::expected<void, UserDefaultsError> setValue(const QString &, const QVariant &) override
+    {
+        return std::unexpected(UserDefaultsError::fileSizeLimit);
+    }
+    std::expected<void, UserDefaultsError> remove(const QString &) override
+    {
+        return std::unexpected(UserDefaultsError::fileSizeLimit);
+    }
+
+    QVariantMap kept;
+};
 
 } // namespace
 
@@ -113,6 +130,23 @@ private Q_SLOTS:
         QCOMPARE(defaults.string(Settings::themeKey), QStringLiteral("light"));
         QCOMPARE(defaults.string(Settings::localeKey), QStringLiteral("en"));
         QCOMPARE(platformLanguages(defaults), QStringList{QStringLiteral("en")});
+    }
+
+    // A choice the preferences cannot keep still holds for this run, and the failure is reported
+    // with its cause.
+    void aChoiceThatIsNotStoredIsReported()
+    {
+        FullUserDefaults defaults;
+        defaults.kept.insert(Settings::themeKey, QStringLiteral("light"));
+        QTest::ignoreMessage(QtWarningMsg,
+                             "The preference AppleLanguages was not stored: the preferences would pass the "
+                             "file-size limit");
+        Settings settings(defaults, TavlinTheme::light);
+        QTest::ignoreMessage(QtWarningMsg, "The preference pro.tavlin.presentation.theme was not stored: the "
+                                           "preferences would pass the file-size limit");
+        settings.setTheme(TavlinTheme::dark);
+        QCOMPARE(settings.theme(), TavlinTheme::dark);
+        QCOMPARE(defaults.string(Settings::themeKey), QStringLiteral("light"));
     }
 
     void directAssignmentIsAnnouncedButNotStored()
