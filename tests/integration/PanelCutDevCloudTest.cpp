@@ -571,10 +571,13 @@ Faults editListFaults(const PanelCut &cut, const EditorPlays &plays, const QByte
 {
     Faults faults;
     const PanelRate &rate = cut.shape.sequence;
-    if (QString fault = editListLengthFault(edl, rate.timebase); !fault.isEmpty())
-        faults.append({{}, fault});
+    // Read as a reader of edit lists reads it: each event's length, and each on the tracks its
+    // channels name.
+    for (QString fault : {editListLengthFault(edl, rate.fps()), editListTrackFault(edl, rate.fps())})
+        if (!fault.isEmpty())
+            faults.append({{}, std::move(fault)});
     static const QRegularExpression eventLine(
-        u"^(\\d{3})  AX       (AA|A2|A|NONE|V|AA/V|A/V|A2/V|NONE/V) +C        (\\S+) (\\S+) (\\S+) (\\S+)$"_s);
+        u"^(\\d{3})  AX       (AA|A2|A|A3|A4|B|NONE|V|AA/V|A/V|A2/V|NONE/V) +C        (\\S+) (\\S+) (\\S+) (\\S+)$"_s);
     static const QRegularExpression motionLine(u"^M2   AX       (\\d{3}\\.\\d)                (\\S+)$"_s);
     const QStringList lines = QString::fromUtf8(edl).split(u'\n');
     const double fps = rate.fps();
@@ -622,7 +625,8 @@ Faults editListFaults(const PanelCut &cut, const EditorPlays &plays, const QByte
         }
         const double in =
             edlSecondsIntoMedium(event.captured(3), fps, &clock, rate.dropFrame, origin) + 0.5 * speed / fps;
-        const bool picture = event.captured(2).endsWith(u'V');
+        // "B" is channel 1 with the picture.
+        const bool picture = event.captured(2).endsWith(u'V') || event.captured(2) == u"B"_s;
         const QSet<int> channels = edlChannels(lines, k, event.captured(2));
         // A list names whole frames of the source: a retimed event's may start half a frame from it.
         const double tolerance = (speed == 1 ? 0.6 : 1.1) / fps;

@@ -4032,8 +4032,11 @@ const QList<EditorPlays> &editorPlays()
          {},
          {},
          false,
+         // The recorder, whose FCPXML names no rate, counts its timecode at the 59.94 drop frame of
+         // the camera it is jam-synced to.
          {{u"A012_C010_0914XY.MOV"_s, u"13:59:51;54"_s, 60, true, true},
-          {u"C014_C004_0914XY.MOV"_s, u"14:00:22;04"_s, 60, true, true}}},
+          {u"C014_C004_0914XY.MOV"_s, u"14:00:22;04"_s, 60, true, true},
+          {u"250914_003.WAV"_s, u"13:59:48;54"_s, 60, true, true}}},
         // The same cut as XMEML 5, each file written once: the replay's clip item at 50 % counts
         // its own frames, in 37376 for the camera's 18688; the recorder's two channels on A1 and A2.
         {u"panel-replay-5994df.xml"_s,
