@@ -21,7 +21,7 @@ struct MallocDeleter
 // The deepest nesting of arrays and dictionaries read. libplist parses and frees a tree
 // recursively, so a deeper list would overflow the reading thread's stack; the stores' lists nest
 // a few levels.
-constexpr int deepestNesting = 256;
+constexpr int deepestPropertyListNesting = 256;
 
 // A big-endian unsigned integer of `size` bytes at `at`.
 std::uint64_t bigEndian(const unsigned char *at, std::size_t size)
@@ -151,7 +151,7 @@ bool holdsNulText(const BinaryListObjects &objects)
     return false;
 }
 
-// Whether the tree from the top object nests deeper than deepestNesting, or holds more nodes than
+// Whether the tree from the top object nests deeper than deepestPropertyListNesting, or holds more nodes than
 // the list has bytes. libplist builds a node for every reference, so a list whose containers
 // refer to one another repeatedly grows exponentially as a tree: a few hundred bytes make
 // billions of nodes. Writers share only texts and numbers, so a tree they wrote has at most one
@@ -175,7 +175,7 @@ bool growsTooLarge(const BinaryListObjects &objects)
         const auto references = objects.referenceCount(*object);
         if (!references || *references == 0)
             return true;
-        if (path.size() >= std::size_t(deepestNesting))
+        if (path.size() >= std::size_t(deepestPropertyListNesting))
             return false;
         path.push_back({*object, *references, 0});
         return true;
@@ -197,7 +197,7 @@ bool growsTooLarge(const BinaryListObjects &objects)
     return false;
 }
 
-// Whether the elements of an XML list nest deeper than deepestNesting. Counted over the tags as
+// Whether the elements of an XML list nest deeper than deepestPropertyListNesting. Counted over the tags as
 // they stand, so markup inside a comment or a character-data section counts too.
 bool nestsTooDeep(const QByteArray &bytes)
 {
@@ -227,7 +227,7 @@ bool nestsTooDeep(const QByteArray &bytes)
             return false; // no tag is complete from here on
         if (bytes[tagEnd - 1] == '/')
             continue;
-        if (++depth > deepestNesting)
+        if (++depth > deepestPropertyListNesting)
             return true;
     }
     return false;
