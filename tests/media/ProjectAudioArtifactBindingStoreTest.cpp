@@ -244,6 +244,11 @@ private slots:
                           "<key>bindings</key><array/></dict></plist>",
                           176)
             << false;
+        // The same in a dictionary's key of a binary list: libplist cannot hand such a key out.
+        QByteArray nulKey = *Store::encodeEnvelope({});
+        QVERIFY(nulKey.contains("version"));
+        QTest::newRow("a binary key with a NUL byte")
+            << nulKey.replace("version", QByteArray("ver\0ion", 7)) << false;
         QTest::newRow("readable by the group")
             << QByteArray("<?xml version=\"1.0\"?><plist "
                           "version=\"1.0\"><dict><key>version</key><integer>1</integer>"
