@@ -778,7 +778,10 @@ QStringList mediumTimecodeFaults(const QByteArray &xmeml, const Uploaded &upload
         const QString label = childText(elements, timecode, u"string"_s);
         const qint64 count = childText(elements, timecode, u"frame"_s).toLongLong();
         const QString format = childText(elements, timecode, u"displayformat"_s);
-        if (!sameTime(frame, medium.timecodeFrame) || label != medium.timecodeLabel ||
+        // A drop-frame label is written with semicolons throughout in XMEML ("13;59;48;54"): its
+        // counting is told by its display format.
+        const auto digits = [](QString text) { return text.replace(u';', u':'); };
+        if (!sameTime(frame, medium.timecodeFrame) || digits(label) != digits(medium.timecodeLabel) ||
             count != medium.timecodeCount || format != medium.timecodeFormat)
             faults.append(
                 u"%1: its timecode %2 (frame %3, %4) at frames of %5, the uploaded one %6 (frame %7, "
