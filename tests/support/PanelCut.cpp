@@ -822,8 +822,9 @@ void stateTruth(PanelCut &cut)
     }
 }
 
-// FCPXML as the editor exports a project: 1.8 with each asset's file in its src, or 1.11 with a
-// media-rep.
+// FCPXML as the editor exports a project: 1.8 with each asset's file in its src, or 1.10 to 1.13
+// with a media-rep (among the shared exports fcpxml/25i.fcpxml is 1.10 and
+// TimelineWithSecondaryStoryline.fcpxml 1.13; the structures' freshedits-1_12-… is 1.12).
 QByteArray writeFcpxml(const PanelCut &cut, PanelDice &dice)
 {
     const PanelShape &shape = cut.shape;
@@ -834,7 +835,7 @@ QByteArray writeFcpxml(const PanelCut &cut, PanelDice &dice)
     QString x;
     x.reserve(int(cut.clips.size()) * 700 + 4096);
     x += u"<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!DOCTYPE fcpxml>\n\n<fcpxml version=\"%1\">\n"
-         u"    <resources>\n"_s.arg(legacy ? u"1.8"_s : u"1.11"_s);
+         u"    <resources>\n"_s.arg(panelFcpxmlVersion(shape));
     int nextId = 1;
     QHash<QString, QString> formats; // by name
     const auto format = [&](const PanelRate &of, bool interlaced) {
@@ -1719,6 +1720,162 @@ PanelShape dropFrameAssemblyShape(quint32 seed)
     shape.fcpxmlAssetSrc = true;
     shape.xmemlFilesWhole = true;
     return shape;
+}
+
+QString panelFcpxmlVersion(const PanelShape &shape)
+{
+    return shape.fcpxmlAssetSrc ? u"1.8"_s : u"1.%1"_s.arg(std::clamp(shape.fcpxmlMinor, 10, 13));
+}
+
+PanelShape drawnPanelShape(quint32 seed)
+{
+    using namespace panel_cut;
+    // Its own dice, apart from the builder's: the cut of a shape stays the cut of its seed.
+    PanelDice dice(seed ^ 0xD7A3u);
+    const PanelRate r23976{24, true, false}, r24{24, false, false}, r25{25, false, false},
+        r2997df{30, true, true}, r2997{30, true, false}, r30{30, false, false}, r50{50, false, false},
+        r5994df{60, true, true}, r5994{60, true, false}, r60{60, false, false};
+    const QList<PanelRate> rates{r23976, r24, r25, r2997df, r2997, r30, r50, r5994df, r5994, r60};
+    PanelShape shape;
+    shape.seed = seed;
+    shape.sequenceName = u"Сборка %1 — вытянутая"_s.arg(seed);
+    shape.sequence = dice.pick(rates);
+    const PanelRate &sequence = shape.sequence;
+    const qint64 second = std::llround(sequence.fps());
+    // The start: anywhere in the day, a little before an hour, or a little before midnight.
+    const qint64 day = panelTimecodeFrames(u"24:00:00:00"_s, sequence);
+    qint64 start = 0;
+    switch (dice.between(0, 3)) {
+    case 0:
+        start = day - second * dice.between(20, 240);
+        break;
+    case 1:
+        start = panelTimecodeFrames(u"%1:00:00:00"_s.arg(dice.between(0, 23), 2, 10, QChar(u'0')), sequence) -
+                second * dice.between(10, 120);
+        start = (start % day + day) % day;
+        break;
+    case 2:
+        start = panelTimecodeFrames(u"01:00:00:00"_s, sequence) - second * dice.between(0, 30);
+        break;
+    default:
+        start = dice.between(0, day - 1);
+        break;
+    }
+    shape.start = panelTimecodeLabel(start, sequence);
+
+    // The cameras: the first is the clock the recorder follows; the others at the sequence's rate
+    // or another. A 50i camera is one at 25 (fcpxml/25i.fcpxml); a conformed one is at 23.976.
+    const int cameras = int(dice.between(1, 4));
+    shape.cameras.clear();
+    shape.camerasJamSynced.clear();
+    shape.camerasConformed.clear();
+    shape.camerasInterlaced.clear();
+    for (int c = 0; c < cameras; ++c) {
+        shape.cameras.append(dice.chance(55) ? sequence : dice.pick(rates));
+        shape.camerasJamSynced.append(dice.chance(c == 0 ? 80 : 65));
+    }
+    shape.recorderRate = shape.cameras[0];
+    // Rates whose frames meet so seldom that no cut of a few minutes would start on both are left
+    // to the sequence's.
+    const auto cutGrid = [&](const PanelRate &rate) {
+        return std::lcm(sequenceGrid(sequence, rate), sequenceGrid(sequence, shape.recorderRate));
+    };
+    if (sequenceGrid(sequence, shape.recorderRate) > 1250)
+        shape.cameras[0] = shape.recorderRate = sequence;
+    for (int c = 1; c < cameras; ++c)
+        if (cutGrid(shape.cameras[c]) > 1250)
+            shape.cameras[c] = sequence;
+    for (int c = 0; c < cameras; ++c) {
+        const PanelRate &rate = shape.cameras[c];
+        shape.camerasConformed.append(rate == r23976 && sequence != r23976 && dice.chance(50));
+        shape.camerasInterlaced.append(rate == r25 && dice.chance(40));
+    }
+    shape.phoneCutaways = sequenceGrid(sequence, r2997) <= 30 && dice.chance(50);
+    {
+        Ratio grid = frameOf(sequence);
+        for (const PanelRate &rate : std::as_const(shape.cameras))
+            grid = lcmOf(grid, frameOf(rate));
+        grid = lcmOf(grid, frameOf(r2997));
+        if (grid.seconds() > 60)
+            shape.phoneCutaways = false;
+    }
+    // The event's clock: anywhere in the working day, or running into midnight.
+    const PanelRate &clock = shape.cameras[0];
+    const qint64 clockSecond = std::llround(clock.fps());
+    const qint64 event = dice.chance(25) ? panelTimecodeFrames(u"23:55:00:00"_s, clock) +
+                                               clockSecond * dice.between(0, 280)
+                                         : clockSecond * dice.between(6 * 3600, 22 * 3600);
+    shape.eventStart = panelTimecodeLabel(event, clock);
+    shape.recorderChannels = int(dice.between(1, 8));
+    shape.recorderSampleRate = dice.chance(50) ? 48000 : 96000;
+
+    // The edit: a few cuts to a few dozen, a block or two.
+    shape.blocks = dice.chance(15) ? 2 : 1;
+    shape.cutsPerBlock = int(dice.between(4, 28));
+    shape.shortestCut = second * dice.between(3, 8);
+    shape.longestCut = shape.shortestCut + second * dice.between(2, 20);
+    shape.stillsPerBlock = dice.chance(50) ? 0 : int(dice.between(1, 3));
+    shape.titles = dice.chance(45);
+    shape.captions = dice.chance(45);
+    shape.sting = dice.chance(45);
+    shape.dissolvesPerBlock = dice.chance(50) ? 0 : int(dice.between(1, 3));
+    shape.soundCrossfades = shape.dissolvesPerBlock > 0 && dice.chance(50);
+    // A multicam clip of the jam-synced cameras at the sequence's rate, two to four of them.
+    int angles = 0;
+    for (int c = 0; c < cameras; ++c)
+        angles += shape.camerasJamSynced[c] && shape.cameras[c] == sequence ? 1 : 0;
+    shape.multicamUses = 0;
+    if (angles >= 2 && dice.chance(50))
+        shape.multicamUses = dice.chance(20) ? shape.cutsPerBlock : int(dice.between(1, 4));
+    shape.speedChanges = dice.chance(40);
+    shape.retimedWithSound = shape.speedChanges && dice.chance(50);
+    shape.switchedOff = dice.chance(40);
+    shape.windowsPaths = dice.chance(50);
+    shape.fcpxmlAssetSrc = dice.chance(35);
+    shape.fcpxmlMinor = int(dice.between(10, 13));
+    shape.xmemlFilesWhole = dice.chance(50);
+    return shape;
+}
+
+QString panelShapeSummary(const PanelShape &shape)
+{
+    const auto rate = [](const PanelRate &r) {
+        QString text = r.ntsc ? QString::number(r.timebase * 1000 / 1001.0, 'f', 3) : QString::number(r.timebase);
+        return r.dropFrame ? text + u" DF"_s : text;
+    };
+    QStringList cameras;
+    for (qsizetype c = 0; c < shape.cameras.size(); ++c)
+        cameras.append(rate(shape.cameras[c]) + (shape.camerasInterlaced.value(c) ? u"i"_s : QString()) +
+                       (shape.camerasConformed.value(c) ? u" conformed"_s : QString()) +
+                       (shape.camerasJamSynced.value(c, true) ? QString() : u" own clock"_s));
+    QStringList features;
+    const auto on = [&](bool yes, const QString &what) {
+        if (yes)
+            features.append(what);
+    };
+    on(shape.stillsPerBlock > 0, u"%1 stills"_s.arg(shape.stillsPerBlock));
+    on(shape.dissolvesPerBlock > 0, u"%1 dissolves"_s.arg(shape.dissolvesPerBlock));
+    on(shape.soundCrossfades, u"crossfades"_s);
+    on(shape.multicamUses > 0, u"multicam ×%1"_s.arg(shape.multicamUses));
+    on(shape.speedChanges, shape.retimedWithSound ? u"200 % with sound"_s : u"50 % replay"_s);
+    on(shape.phoneCutaways, u"phones"_s);
+    on(shape.switchedOff, u"switched off"_s);
+    on(shape.titles, u"titles"_s);
+    on(shape.captions, u"captions"_s);
+    on(shape.sting, u"sting"_s);
+    return u"seed %1: %2 block(s) of %3 cuts (%4..%5 frames) at %6 from %7; cameras %8; recorder %9 ch "
+           u"%10 kHz at %11 from %12; %13; FCPXML %14, XMEML %15, %16"_s.arg(shape.seed)
+        .arg(shape.blocks)
+        .arg(shape.cutsPerBlock)
+        .arg(shape.shortestCut)
+        .arg(shape.longestCut)
+        .arg(rate(shape.sequence), shape.start, cameras.join(u", "_s))
+        .arg(shape.recorderChannels)
+        .arg(shape.recorderSampleRate / 1000)
+        .arg(rate(shape.recorderRate), shape.eventStart,
+             features.isEmpty() ? u"straight cuts"_s : features.join(u", "_s), panelFcpxmlVersion(shape),
+             shape.xmemlFilesWhole ? u"4 files whole"_s : u"5 files by id"_s,
+             shape.windowsPaths ? u"Windows"_s : u"volume"_s);
 }
 
 PanelCut panelCut(const PanelShape &shape)
