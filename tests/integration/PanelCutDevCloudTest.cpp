@@ -738,7 +738,7 @@ class PanelCutDevCloudTest : public DevCloudTimelineExportFixture
     }
 
     // The own timecode each clip of a preview names at its in point, against the medium's own.
-    static QStringList timecodeFaults(const PanelCut &cut, const Reading &reading)
+    static QStringList timecodeFaults(const PanelCut &cut, const Reading &reading, const EditorPlays &plays)
     {
         QStringList faults;
         const TimelinePreviewResponse &preview = *reading.preview;
@@ -763,7 +763,20 @@ class PanelCutDevCloudTest : public DevCloudTimelineExportFixture
             const PanelMedium *medium = cut.medium(reading.mediumOf(clip.sourceFile));
             if (!medium || !medium->hasTimecode || !clip.sourceTimecodeFrame)
                 continue;
-            const qint64 expected = medium->timecode + std::llround(clip.inFrames / fps * medium->rate.fps());
+            // The medium's own frame there as the truth has it: a clip of a medium at another rate may
+            // start between two frames of the sequence, which a reading's in point in the sequence's
+            // frames rounds.
+            qint64 expected = medium->timecode + std::llround(clip.inFrames / fps * medium->rate.fps());
+            const double at = clip.startFrames / fps;
+            const bool picture = clip.trackType == u"video"_s;
+            for (const auto *truth : {picture ? &cut.shown : &plays.heard,
+                                      picture ? &cut.shownAtEdits
+                                              : &(&plays == &cut.fcpxmlPlays ? cut.fcpxmlHeardAtEdits
+                                                                             : cut.xmemlHeardAtEdits)})
+                for (const PlayedStretch &s : *truth)
+                    if (s.medium == medium->name && std::abs(s.at - at) < 0.01 / fps &&
+                        std::abs(s.in - clip.inFrames / fps) < 0.6 / fps)
+                        expected = medium->timecode + std::llround(s.in * medium->rate.fps());
             if (*clip.sourceTimecodeFrame != expected ||
                 std::abs(clip.sourceTimecodeFPS.value_or(0) - medium->rate.fps()) > 0.01 ||
                 clip.sourceTimecodeDropFrame.value_or(false) != medium->rate.dropFrame)
@@ -1032,8 +1045,9 @@ class PanelCutDevCloudTest : public DevCloudTimelineExportFixture
             return road(u"no story generated"_s);
         // The story opens on the cut's last quote, then takes the others in the cut's order.
         QJsonArray beats = beatsOver(cut, 12);
-        if (beats.size() < 3)
-            return road(u"fewer than three beats over the cut"_s);
+        // A cut too short for a story of a few quotes (one shrunk to a few cuts) walks no story.
+        if (beats.size() < 2)
+            return {};
         beats.prepend(beats.takeAt(beats.size() - 1));
         if (const QString problem = beatsGiven(storyId, beats); !problem.isEmpty())
             return road(u"the story's beats are not given: "_s + problem);
@@ -1087,7 +1101,9 @@ class PanelCutDevCloudTest : public DevCloudTimelineExportFixture
                         .arg(clip.startFrames)
                         .arg(clip.endFrames)
                         .arg(clip.inFrames)
-                        .arg(oneChannel ? u" ch %1"_s.arg(clip.sourceTrackIndex.value_or(0)) : QString())
+                        // A medium of one channel sounds it whatever index a reading gives it.
+                        .arg(oneChannel ? u" ch %1"_s.arg(soundedChannel(clip.sourceTrackIndex, m->channels))
+                                        : QString())
                         // A medium without a timecode of its own (a photo, a music file) has none to
                         // compare: FCPXML's asset start says 0 where XMEML's file says nothing.
                         .arg(clip.sourceTimecodeFrame && m && m->hasTimecode
@@ -1225,7 +1241,7 @@ class PanelCutDevCloudTest : public DevCloudTimelineExportFixture
                               finalCut ? cut.fcpxmlHeardAtEdits : cut.xmemlHeardAtEdits));
             add(u"pictures, "_s + dialect, stretchFaults(cut, previewStretches(reading, u"video"_s), cut.shown,
                                                          u"picture"_s, false, cut.shownAtEdits));
-            add(u"own timecodes, "_s + dialect, asFaults(timecodeFaults(cut, reading)));
+            add(u"own timecodes, "_s + dialect, asFaults(timecodeFaults(cut, reading, plays)));
             add(u"mix plan, "_s + dialect, planFaults(cut, reading, plays));
             // A story of it saved for every editor and as an edit list.
             add(u"story, "_s + dialect, storyRoadFaults(cut, finalCut, tag));
@@ -1648,7 +1664,7 @@ private slots:
                                    finalCut ? cut.fcpxmlHeardAtEdits : cut.xmemlHeardAtEdits),
                      u"sound"_s);
         verifyFaults(shown, u"pictures"_s);
-        verifyFaults(asFaults(timecodeFaults(cut, reading)), u"own timecodes"_s);
+        verifyFaults(asFaults(timecodeFaults(cut, reading, plays)), u"own timecodes"_s);
         verifyFaults(planFaults(cut, reading, plays), u"mix plan"_s);
     }
 
@@ -1795,7 +1811,7 @@ private slots:
         verifyFaults(stretchFaults(cut, previewStretches(reading, u"video"_s), cut.shown, u"picture"_s, false,
                                    cut.shownAtEdits),
                      u"pictures"_s);
-        verifyFaults(asFaults(timecodeFaults(cut, reading)), u"own timecodes"_s);
+        verifyFaults(asFaults(timecodeFaults(cut, reading, plays)), u"own timecodes"_s);
         verifyFaults(planFaults(cut, reading, plays), u"mix plan"_s);
         qInfo().noquote() << u"checked in %1 ms"_s.arg(clock.restart());
 
