@@ -1268,9 +1268,9 @@ class PanelCutDevCloudTest : public DevCloudTimelineExportFixture
                                                             {PanelMedium::Kind::sting, u"<sting>"_s}};
         for (const PanelMedium &medium : cut.media)
             words.replace(medium.name, kinds.value(medium.kind));
-        static const QRegularExpression numbers(u"[-0-9:;.,×]+"_s);
-        words.replace(numbers, u"#"_s);
-        return check + u": "_s + words.section(u' ', 0, 7);
+        static const QRegularExpression numbers(u"[-0-9:;.,×]+"_s), editors(u"^(Final Cut|premiere|davinci): "_s);
+        words.replace(numbers, u"#"_s).replace(editors, u"<editor>: "_s);
+        return check + u": "_s + words.section(u' ', 0, 4);
     }
 
     static QSet<QString> faultClasses(const PanelCut &cut, const Faults &faults)
@@ -1734,7 +1734,7 @@ private slots:
                                  .arg(panelShapeSummary(shape), joined(texts, 8).replace(u"\n"_s, u"\n    "_s));
             if (!fresh.isEmpty()) {
                 Faults smallest = faults;
-                const PanelShape small = shrunk(shape, fresh, byHand ? 20 : 12, smallest);
+                const PanelShape small = shrunk(shape, fresh, 12, smallest);
                 for (const QString &each : std::as_const(fresh))
                     shrunkFor.insert(each, seed);
                 QStringList smallTexts;

@@ -363,10 +363,17 @@ void Builder::placeBlock(int block, qint64 &sequenceAt, Ratio &event)
     const int recorder = cameras;
     // Each camera's clock against the jam-synced one: the others were set by hand.
     QList<Ratio> offsets;
-    for (int c = 0; c < cameras; ++c)
-        offsets.append(shape_.camerasJamSynced.value(c, true)
-                           ? Ratio{}
-                           : floorTo(Ratio{7 + 3 * c, 1} + Ratio::of(block * 13, 10), mediaGrid()));
+    // A clock set by hand is some seconds off, never none: where the media's grid is coarser than
+    // that, a grid's step.
+    for (int c = 0; c < cameras; ++c) {
+        Ratio offset;
+        if (!shape_.camerasJamSynced.value(c, true)) {
+            offset = floorTo(Ratio{7 + 3 * c, 1} + Ratio::of(block * 13, 10), mediaGrid());
+            if (offset.num == 0)
+                offset = mediaGrid();
+        }
+        offsets.append(offset);
+    }
     QList<Placed> placed;
     int previousCamera = -1;
     int speaker = 1;
@@ -705,8 +712,9 @@ void stateTruth(PanelCut &cut)
             cut.dissolves.append({clip.at - clip.dissolve / 2, clip.at + clip.dissolve / 2});
         if (clip.kind == PanelClip::Kind::multicam) {
             const PanelMedium &sound = cut.media[clip.soundMedium];
+            // A recorder of one channel sounds it, whichever channel the clip names.
             both({sound.name, seconds(clip.at), seconds(clip.at + clip.frames), into(sound, clip.soundIn), 1,
-                  clip.channel});
+                  sound.channels > 1 ? clip.channel : 0});
         }
     }
     // Crossfaded lavaliers run on under their crossfade: the one before to its end, the one after from
@@ -1774,7 +1782,10 @@ PanelShape drawnPanelShape(quint32 seed)
         shape.cameras.append(dice.chance(55) ? sequence : dice.pick(rates));
         shape.camerasJamSynced.append(dice.chance(c == 0 ? 80 : 65));
     }
-    shape.recorderRate = shape.cameras[0];
+    // The recorder's timecode counts at the rate of the camera it is jam-synced to; one that is
+    // not counts at the sequence's (an FCPXML names no rate of a sound alone, and a reader takes
+    // that of a camera it plays in time with). Another camera on the same clock runs at its rate.
+    shape.recorderRate = shape.camerasJamSynced[0] ? shape.cameras[0] : sequence;
     // Rates whose frames meet so seldom that no cut of a few minutes would start on both are left
     // to the sequence's.
     const auto cutGrid = [&](const PanelRate &rate) {
@@ -1782,9 +1793,14 @@ PanelShape drawnPanelShape(quint32 seed)
     };
     if (sequenceGrid(sequence, shape.recorderRate) > 1250)
         shape.cameras[0] = shape.recorderRate = sequence;
+    if (cutGrid(shape.cameras[0]) > 1250)
+        shape.cameras[0] = sequence;
     for (int c = 1; c < cameras; ++c)
         if (cutGrid(shape.cameras[c]) > 1250)
             shape.cameras[c] = sequence;
+    for (int c = 1; c < cameras; ++c)
+        if (shape.cameras[c] != shape.recorderRate)
+            shape.camerasJamSynced[c] = false;
     for (int c = 0; c < cameras; ++c) {
         const PanelRate &rate = shape.cameras[c];
         shape.camerasConformed.append(rate == r23976 && sequence != r23976 && dice.chance(50));
@@ -1829,7 +1845,8 @@ PanelShape drawnPanelShape(quint32 seed)
         shape.multicamUses = dice.chance(20) ? shape.cutsPerBlock : int(dice.between(1, 4));
     shape.speedChanges = dice.chance(40);
     shape.retimedWithSound = shape.speedChanges && dice.chance(50);
-    shape.switchedOff = dice.chance(40);
+    // The clip switched off is a phone's, cut on its frames as the sequence's meet them.
+    shape.switchedOff = sequenceGrid(sequence, r2997) <= 30 && dice.chance(40);
     shape.windowsPaths = dice.chance(50);
     shape.fcpxmlAssetSrc = dice.chance(35);
     shape.fcpxmlMinor = int(dice.between(10, 13));
