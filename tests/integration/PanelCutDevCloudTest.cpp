@@ -1269,7 +1269,7 @@ class PanelCutDevCloudTest : public DevCloudTimelineExportFixture
         for (const PanelMedium &medium : cut.media)
             words.replace(medium.name, kinds.value(medium.kind));
         static const QRegularExpression numbers(u"[-0-9:;.,×]+"_s), editors(u"^(Final Cut|premiere|davinci): "_s);
-        words.replace(numbers, u"#"_s).replace(editors, u"<editor>: "_s);
+        words.replace(editors, u"<editor>: "_s).replace(numbers, u"#"_s);
         return check + u": "_s + words.section(u' ', 0, 4);
     }
 
@@ -1720,6 +1720,12 @@ private slots:
                 continue;
             }
             const QSet<QString> classes = faultClasses(cut, faults);
+            // Runs at once share the classes they shrank through TAVLIN_GENERATED_CLASSES, a file of
+            // lines "<class>\t<seed>".
+            const QString shared = qEnvironmentVariable("TAVLIN_GENERATED_CLASSES");
+            if (QFile file(shared); !shared.isEmpty() && file.open(QIODevice::ReadOnly))
+                for (const QString &line : QString::fromUtf8(file.readAll()).split(u'\n', Qt::SkipEmptyParts))
+                    shrunkFor.insert(line.section(u'\t', 0, 0), line.section(u'\t', 1).toUInt());
             QSet<QString> fresh;
             QStringList seen;
             for (const QString &each : classes)
@@ -1735,8 +1741,13 @@ private slots:
             if (!fresh.isEmpty()) {
                 Faults smallest = faults;
                 const PanelShape small = shrunk(shape, fresh, 12, smallest);
-                for (const QString &each : std::as_const(fresh))
+                QFile file(shared);
+                const bool sharing = !shared.isEmpty() && file.open(QIODevice::Append);
+                for (const QString &each : std::as_const(fresh)) {
                     shrunkFor.insert(each, seed);
+                    if (sharing)
+                        file.write(u"%1\t%2\n"_s.arg(each).arg(seed).toUtf8());
+                }
                 QStringList smallTexts;
                 for (const Fault &fault : std::as_const(smallest))
                     smallTexts.append(fault.text);

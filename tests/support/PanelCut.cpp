@@ -614,6 +614,11 @@ void Builder::placeBlock(int block, qint64 &sequenceAt, Ratio &event)
         phone.path = pathOf(u"Телефон"_s, phone.name);
         phone.rate = phoneRate;
         phone.timecode = wholeFrames(floorTo(Ratio{dice_.between(9 * 3600, 13 * 3600), 1}, grid), phoneRate);
+        // A phone keeps no time of day: its file starts at zero, as the editors write a file without
+        // a timecode of its own (xmeml/premiere_example.xml's sc01_sh010_anim.mov at 00:00:00:00,
+        // fcpxml/TimelineWithSecondaryStoryline.fcpxml's "World of Stories Open_1" at start="0s").
+        if (shape_.phonesWithoutTimecode)
+            phone.timecode = 0;
         const qint64 used = clip.frames / phoneGrid;
         const qint64 before = dice_.between(30, 400);
         phone.frames = before + used + dice_.between(30, 300);
@@ -1851,6 +1856,8 @@ PanelShape drawnPanelShape(quint32 seed)
     shape.fcpxmlAssetSrc = dice.chance(35);
     shape.fcpxmlMinor = int(dice.between(10, 13));
     shape.xmemlFilesWhole = dice.chance(50);
+    // Drawn last, so that the draws before stay each seed's.
+    shape.phonesWithoutTimecode = dice.chance(50);
     return shape;
 }
 
@@ -1875,7 +1882,7 @@ QString panelShapeSummary(const PanelShape &shape)
     on(shape.soundCrossfades, u"crossfades"_s);
     on(shape.multicamUses > 0, u"multicam ×%1"_s.arg(shape.multicamUses));
     on(shape.speedChanges, shape.retimedWithSound ? u"200 % with sound"_s : u"50 % replay"_s);
-    on(shape.phoneCutaways, u"phones"_s);
+    on(shape.phoneCutaways, shape.phonesWithoutTimecode ? u"phones from zero"_s : u"phones"_s);
     on(shape.switchedOff, u"switched off"_s);
     on(shape.titles, u"titles"_s);
     on(shape.captions, u"captions"_s);

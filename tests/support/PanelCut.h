@@ -106,6 +106,7 @@ struct PanelShape
     qint64 shortestCut = 150;               // in sequence frames
     qint64 longestCut = 660;
     bool phoneCutaways = true;
+    bool phonesWithoutTimecode = false; // their files start at 00:00:00:00
     int stillsPerBlock = 3;
     bool titles = true;
     bool captions = true;
