@@ -16,13 +16,13 @@
 #include "support/TestRegistry.h"
 
 #include <QElapsedTimer>
-#include <QUuid>
 #include <QRegularExpression>
+#include <QUuid>
 #include <QXmlStreamReader>
 
 #include <algorithm>
-#include <functional>
 #include <cmath>
+#include <functional>
 
 namespace panel_cut_dev_cloud_test {
 
@@ -769,10 +769,10 @@ class PanelCutDevCloudTest : public DevCloudTimelineExportFixture
             qint64 expected = medium->timecode + std::llround(clip.inFrames / fps * medium->rate.fps());
             const double at = clip.startFrames / fps;
             const bool picture = clip.trackType == u"video"_s;
-            for (const auto *truth : {picture ? &cut.shown : &plays.heard,
-                                      picture ? &cut.shownAtEdits
-                                              : &(&plays == &cut.fcpxmlPlays ? cut.fcpxmlHeardAtEdits
-                                                                             : cut.xmemlHeardAtEdits)})
+            for (const auto *truth :
+                 {picture ? &cut.shown : &plays.heard,
+                  picture ? &cut.shownAtEdits
+                          : &(&plays == &cut.fcpxmlPlays ? cut.fcpxmlHeardAtEdits : cut.xmemlHeardAtEdits)})
                 for (const PlayedStretch &s : *truth)
                     if (s.medium == medium->name && std::abs(s.at - at) < 0.01 / fps &&
                         std::abs(s.in - clip.inFrames / fps) < 0.6 / fps)
@@ -908,9 +908,10 @@ class PanelCutDevCloudTest : public DevCloudTimelineExportFixture
             const HttpResult reply = savedNarrative(query, editor);
             const QString name = editor.isEmpty() ? u"Final Cut"_s : editor;
             if (reply.status != 200) {
-                faults.append({{}, u"%1: the stand-in saves no story timeline (%2): %3"_s.arg(name)
-                                       .arg(reply.status)
-                                       .arg(QString::fromUtf8(reply.body.left(400)))});
+                faults.append({{},
+                               u"%1: the stand-in saves no story timeline (%2): %3"_s.arg(name)
+                                   .arg(reply.status)
+                                   .arg(QString::fromUtf8(reply.body.left(400)))});
                 continue;
             }
             if (const QString kept = qEnvironmentVariable("TAVLIN_PANEL_CUTS"); !kept.isEmpty()) {
@@ -953,8 +954,9 @@ class PanelCutDevCloudTest : public DevCloudTimelineExportFixture
             get(u"/export/markers"_s,
                 u"fps=%1&format=edl&story_id=%2&xml_file_id=%3"_s.arg(rate, storyId, xmlId_));
         if (edl.status != 200) {
-            faults.append({{}, u"edit list: the stand-in saves none (%1): %2"_s.arg(edl.status)
-                                   .arg(QString::fromUtf8(edl.body.left(400)))});
+            faults.append({{},
+                           u"edit list: the stand-in saves none (%1): %2"_s.arg(edl.status)
+                               .arg(QString::fromUtf8(edl.body.left(400)))});
             return;
         }
         if (const QString kept = qEnvironmentVariable("TAVLIN_PANEL_CUTS"); !kept.isEmpty()) {
@@ -1146,7 +1148,8 @@ class PanelCutDevCloudTest : public DevCloudTimelineExportFixture
             }
         };
         const auto one = [](const QString &text) { return Faults{{{}, text}}; };
-        if (QString lint; haveSharedFixtures() && !validAgainstDtd(cut.fcpxml, panelFcpxmlVersion(cut.shape), lint))
+        if (QString lint;
+            haveSharedFixtures() && !validAgainstDtd(cut.fcpxml, panelFcpxmlVersion(cut.shape), lint))
             add(u"form, FCPXML"_s, one(lint.left(300)));
         {
             QXmlStreamReader xml(cut.xmeml);
@@ -1180,9 +1183,10 @@ class PanelCutDevCloudTest : public DevCloudTimelineExportFixture
                   "<title ", "<caption ", "<video ", "<conform-rate", "<generatoritem", "<stillframe",
                   "<audio-channel-source", "<keyframe", "enabled=\"0\""})
                 if (reading.sanitized->xml.count(markup) != original.count(markup))
-                    cleaning.append({{}, u"it keeps %1 of %2 %3"_s.arg(reading.sanitized->xml.count(markup))
-                                             .arg(original.count(markup))
-                                             .arg(QString::fromLatin1(markup))});
+                    cleaning.append({{},
+                                     u"it keeps %1 of %2 %3"_s.arg(reading.sanitized->xml.count(markup))
+                                         .arg(original.count(markup))
+                                         .arg(QString::fromLatin1(markup))});
             QSet<QString> named;
             for (const QString &locator : reading.sanitized->locatorByAssetID)
                 named.insert(mediumNameOfLocator(locator));
@@ -1202,15 +1206,17 @@ class PanelCutDevCloudTest : public DevCloudTimelineExportFixture
             const auto start = MaterialsLocalXMLOverviewParser::parseSequenceStart(original);
             if (!start)
                 overview.append({{}, u"it cannot read the sequence's start"_s});
-            else if (start->timebase != cut.shape.sequence.timebase || start->ntsc != cut.shape.sequence.ntsc ||
+            else if (start->timebase != cut.shape.sequence.timebase ||
+                     start->ntsc != cut.shape.sequence.ntsc ||
                      start->sequenceTimecodeFrame != std::optional<qint64>(cut.startFrame) ||
                      start->sequenceTimecodeDropFrame.value_or(false) != cut.shape.sequence.dropFrame)
                 overview.append(
-                    {{}, u"it reads the sequence at %1%2 from %3%4; the editor's is %5"_s.arg(start->timebase)
-                             .arg(start->ntsc ? u" NTSC"_s : QString())
-                             .arg(start->sequenceTimecodeFrame.value_or(-1))
-                             .arg(start->sequenceTimecodeDropFrame.value_or(false) ? u" DF"_s : QString())
-                             .arg(panelShapeSummary(cut.shape).section(u';', 0, 0))});
+                    {{},
+                     u"it reads the sequence at %1%2 from %3%4; the editor's is %5"_s.arg(start->timebase)
+                         .arg(start->ntsc ? u" NTSC"_s : QString())
+                         .arg(start->sequenceTimecodeFrame.value_or(-1))
+                         .arg(start->sequenceTimecodeDropFrame.value_or(false) ? u" DF"_s : QString())
+                         .arg(panelShapeSummary(cut.shape).section(u';', 0, 0))});
             add(u"overview, "_s + dialect, overview);
 
             // The stand-in's preview and the client's mix plan of it.
@@ -1222,25 +1228,31 @@ class PanelCutDevCloudTest : public DevCloudTimelineExportFixture
             Faults header;
             if (preview.dialect != (finalCut ? u"fcpxml"_s : u"xmeml"_s) ||
                 preview.sequenceName != std::optional<QString>(cut.shape.sequenceName) ||
-                preview.timebase != qint64(cut.shape.sequence.timebase) || preview.ntsc != cut.shape.sequence.ntsc)
-                header.append({{}, u"it reads another sequence (%1 at %2)"_s.arg(
-                                       preview.sequenceName.value_or(QString()))
-                                       .arg(preview.timebase)});
+                preview.timebase != qint64(cut.shape.sequence.timebase) ||
+                preview.ntsc != cut.shape.sequence.ntsc)
+                header.append(
+                    {{},
+                     u"it reads another sequence (%1 at %2)"_s.arg(preview.sequenceName.value_or(QString()))
+                         .arg(preview.timebase)});
             if (preview.durationFrames != cut.frames)
-                header.append({{}, u"it reads %1 frames; the cut has %2"_s.arg(preview.durationFrames).arg(cut.frames)});
+                header.append(
+                    {{},
+                     u"it reads %1 frames; the cut has %2"_s.arg(preview.durationFrames).arg(cut.frames)});
             if (preview.sequenceTimecodeFrame != std::optional<qint64>(cut.startFrame) ||
                 preview.sequenceTimecodeDropFrame.value_or(false) != cut.shape.sequence.dropFrame)
-                header.append({{}, u"it reads the start %1%2; the cut's is %3 (%4)"_s
-                                       .arg(preview.sequenceTimecodeFrame.value_or(-1))
-                                       .arg(preview.sequenceTimecodeDropFrame.value_or(false) ? u" DF"_s : QString())
-                                       .arg(cut.startFrame)
-                                       .arg(cut.shape.start)});
+                header.append(
+                    {{},
+                     u"it reads the start %1%2; the cut's is %3 (%4)"_s
+                         .arg(preview.sequenceTimecodeFrame.value_or(-1))
+                         .arg(preview.sequenceTimecodeDropFrame.value_or(false) ? u" DF"_s : QString())
+                         .arg(cut.startFrame)
+                         .arg(cut.shape.start)});
             add(u"preview, "_s + dialect, header);
             add(u"sound, "_s + dialect,
                 stretchFaults(cut, previewStretches(reading, u"audio"_s), plays.heard, u"sound"_s, true,
                               finalCut ? cut.fcpxmlHeardAtEdits : cut.xmemlHeardAtEdits));
-            add(u"pictures, "_s + dialect, stretchFaults(cut, previewStretches(reading, u"video"_s), cut.shown,
-                                                         u"picture"_s, false, cut.shownAtEdits));
+            add(u"pictures, "_s + dialect, stretchFaults(cut, previewStretches(reading, u"video"_s),
+                                                         cut.shown, u"picture"_s, false, cut.shownAtEdits));
             add(u"own timecodes, "_s + dialect, asFaults(timecodeFaults(cut, reading, plays)));
             add(u"mix plan, "_s + dialect, planFaults(cut, reading, plays));
             // A story of it saved for every editor and as an edit list.
@@ -1262,13 +1274,14 @@ class PanelCutDevCloudTest : public DevCloudTimelineExportFixture
             return check + u" ["_s + fault.area + u']';
         QString words = fault.text.section(u": "_s, 1);
         static const QHash<PanelMedium::Kind, QString> kinds{{PanelMedium::Kind::camera, u"<camera>"_s},
-                                                            {PanelMedium::Kind::phone, u"<phone>"_s},
-                                                            {PanelMedium::Kind::still, u"<still>"_s},
-                                                            {PanelMedium::Kind::recorder, u"<recorder>"_s},
-                                                            {PanelMedium::Kind::sting, u"<sting>"_s}};
+                                                             {PanelMedium::Kind::phone, u"<phone>"_s},
+                                                             {PanelMedium::Kind::still, u"<still>"_s},
+                                                             {PanelMedium::Kind::recorder, u"<recorder>"_s},
+                                                             {PanelMedium::Kind::sting, u"<sting>"_s}};
         for (const PanelMedium &medium : cut.media)
             words.replace(medium.name, kinds.value(medium.kind));
-        static const QRegularExpression numbers(u"[-0-9:;.,×]+"_s), editors(u"^(Final Cut|premiere|davinci): "_s);
+        static const QRegularExpression numbers(u"[-0-9:;.,×]+"_s),
+            editors(u"^(Final Cut|premiere|davinci): "_s);
         words.replace(editors, u"<editor>: "_s).replace(numbers, u"#"_s);
         return check + u": "_s + words.section(u' ', 0, 4);
     }
@@ -1289,7 +1302,9 @@ class PanelCutDevCloudTest : public DevCloudTimelineExportFixture
         using Step = std::function<bool(PanelShape &)>;
         const QList<Step> steps{
             [](PanelShape &s) { return std::exchange(s.blocks, 1) != 1; },
-            [](PanelShape &s) { return s.cutsPerBlock > 4 && (s.cutsPerBlock = std::max(4, s.cutsPerBlock / 2), true); },
+            [](PanelShape &s) {
+                return s.cutsPerBlock > 4 && (s.cutsPerBlock = std::max(4, s.cutsPerBlock / 2), true);
+            },
             [](PanelShape &s) { return s.cutsPerBlock > 4 && (--s.cutsPerBlock, true); },
             [](PanelShape &s) { return std::exchange(s.multicamUses, 0) != 0; },
             [](PanelShape &s) { return std::exchange(s.dissolvesPerBlock, 0) != 0; },
@@ -1331,7 +1346,6 @@ class PanelCutDevCloudTest : public DevCloudTimelineExportFixture
         }
         return shape;
     }
-
 
     // Every fault found fails the check but those of an area being fixed now, where the cut shows
     // one: those are expected to fail it, and pass it once fixed.
@@ -1695,12 +1709,18 @@ private slots:
     void drawnCutsWalkTheRoad()
     {
         QList<quint32> seeds{ciSeeds()};
-        const bool byHand = qEnvironmentVariableIsSet("TAVLIN_GENERATED_SEEDS");
+        // By hand: TAVLIN_GENERATED_SEEDS from TAVLIN_GENERATED_FROM, or the seeds TAVLIN_GENERATED_LIST
+        // names ("17,230,404").
+        const bool byHand = qEnvironmentVariableIsSet("TAVLIN_GENERATED_SEEDS") ||
+                            qEnvironmentVariableIsSet("TAVLIN_GENERATED_LIST");
         if (byHand) {
             seeds.clear();
             const quint32 from = qEnvironmentVariableIntValue("TAVLIN_GENERATED_FROM");
             for (int k = 0; k < qEnvironmentVariableIntValue("TAVLIN_GENERATED_SEEDS"); ++k)
                 seeds.append(from + quint32(k));
+            for (const QString &seed :
+                 qEnvironmentVariable("TAVLIN_GENERATED_LIST").split(u',', Qt::SkipEmptyParts))
+                seeds.append(seed.trimmed().toUInt());
         }
         QHash<QString, quint32> shrunkFor; // each class of fault: the seed it was shrunk for
         QStringList failed;
@@ -1713,10 +1733,12 @@ private slots:
             const PanelCut cut = panelCut(shape);
             const Faults faults = roadFaults(cut, u"seed %1"_s.arg(seed));
             if (faults.isEmpty()) {
-                qInfo().noquote() << u"generated-road: seed %1 passes (%2 clips, %3 s, in %4 ms)"_s.arg(seed)
+                qInfo().noquote() << u"generated-road: seed %1 passes (%2 clips, %3 s, in %4 ms): %5"_s
+                                         .arg(seed)
                                          .arg(cut.clips.size())
                                          .arg(cut.seconds(), 0, 'f', 1)
-                                         .arg(each.elapsed());
+                                         .arg(each.elapsed())
+                                         .arg(panelShapeSummary(shape).section(u": "_s, 1));
                 continue;
             }
             const QSet<QString> classes = faultClasses(cut, faults);
@@ -1736,8 +1758,8 @@ private slots:
             QStringList texts;
             for (const Fault &fault : faults)
                 texts.append(fault.text);
-            QString report = u"generated-road: seed %1 FAILS\n  shape: %2\n  faults: %3"_s.arg(seed)
-                                 .arg(panelShapeSummary(shape), joined(texts, 8).replace(u"\n"_s, u"\n    "_s));
+            QString report = u"generated-road: seed %1 FAILS\n  shape: %2\n  faults: %3"_s.arg(seed).arg(
+                panelShapeSummary(shape), joined(texts, 8).replace(u"\n"_s, u"\n    "_s));
             if (!fresh.isEmpty()) {
                 Faults smallest = faults;
                 const PanelShape small = shrunk(shape, fresh, 12, smallest);

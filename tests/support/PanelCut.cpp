@@ -504,8 +504,11 @@ void Builder::placeBlock(int block, qint64 &sequenceAt, Ratio &event)
         if (!plain(spineOf[k]) || !plain(spineOf[k - 1]) || incoming.clip.dissolve > 0 ||
             outgoing.clip.dissolve > 0)
             continue;
-        const qint64 half =
-            std::lcm(gridOf(shape_.cameras[incoming.camera]), gridOf(shape_.cameras[outgoing.camera]));
+        // Its halves whole frames of both cameras and, where the lavaliers crossfade with it, of the
+        // recorder.
+        const qint64 half = std::lcm(
+            std::lcm(gridOf(shape_.cameras[incoming.camera]), gridOf(shape_.cameras[outgoing.camera])),
+            shape_.soundCrossfades ? gridOf(shape_.recorderRate) : qint64(1));
         if (half > 12)
             continue;
         incoming.clip.dissolve = 2 * std::max<qint64>(10 / half * half, half);
@@ -619,7 +622,8 @@ void Builder::placeBlock(int block, qint64 &sequenceAt, Ratio &event)
         // fcpxml/TimelineWithSecondaryStoryline.fcpxml's "World of Stories Open_1" at start="0s").
         if (shape_.phonesWithoutTimecode)
             phone.timecode = 0;
-        const qint64 used = clip.frames / phoneGrid;
+        // The phone's frames the clip takes: as many as its length holds at the phone's rate.
+        const qint64 used = wholeFrames(framesOf(clip.frames, shape_.sequence), phoneRate);
         const qint64 before = dice_.between(30, 400);
         phone.frames = before + used + dice_.between(30, 300);
         phone.channels = 2;
@@ -1808,7 +1812,10 @@ PanelShape drawnPanelShape(quint32 seed)
             shape.camerasJamSynced[c] = false;
     for (int c = 0; c < cameras; ++c) {
         const PanelRate &rate = shape.cameras[c];
-        shape.camerasConformed.append(rate == r23976 && sequence != r23976 && dice.chance(50));
+        // Conformed as the assembly's camera is, in a sequence far enough from its rate that the
+        // editor plays it in real time: within 5 % (24, 25) a conform speeds it up to the sequence's.
+        shape.camerasConformed.append(rate == r23976 && sequence.timebase != 24 && sequence.timebase != 25 &&
+                                      dice.chance(50));
         shape.camerasInterlaced.append(rate == r25 && dice.chance(40));
     }
     shape.phoneCutaways = sequenceGrid(sequence, r2997) <= 30 && dice.chance(50);
@@ -1823,9 +1830,9 @@ PanelShape drawnPanelShape(quint32 seed)
     // The event's clock: anywhere in the working day, or running into midnight.
     const PanelRate &clock = shape.cameras[0];
     const qint64 clockSecond = std::llround(clock.fps());
-    const qint64 event = dice.chance(25) ? panelTimecodeFrames(u"23:55:00:00"_s, clock) +
-                                               clockSecond * dice.between(0, 280)
-                                         : clockSecond * dice.between(6 * 3600, 22 * 3600);
+    const qint64 event =
+        dice.chance(25) ? panelTimecodeFrames(u"23:55:00:00"_s, clock) + clockSecond * dice.between(0, 280)
+                        : clockSecond * dice.between(6 * 3600, 22 * 3600);
     shape.eventStart = panelTimecodeLabel(event, clock);
     shape.recorderChannels = int(dice.between(1, 8));
     shape.recorderSampleRate = dice.chance(50) ? 48000 : 96000;
@@ -1864,7 +1871,8 @@ PanelShape drawnPanelShape(quint32 seed)
 QString panelShapeSummary(const PanelShape &shape)
 {
     const auto rate = [](const PanelRate &r) {
-        QString text = r.ntsc ? QString::number(r.timebase * 1000 / 1001.0, 'f', 3) : QString::number(r.timebase);
+        QString text =
+            r.ntsc ? QString::number(r.timebase * 1000 / 1001.0, 'f', 3) : QString::number(r.timebase);
         return r.dropFrame ? text + u" DF"_s : text;
     };
     QStringList cameras;
@@ -1889,17 +1897,18 @@ QString panelShapeSummary(const PanelShape &shape)
     on(shape.sting, u"sting"_s);
     return u"seed %1: %2 block(s) of %3 cuts (%4..%5 frames) at %6 from %7; cameras %8; recorder %9 ch "
            u"%10 kHz at %11 from %12; %13; FCPXML %14, XMEML %15, %16"_s.arg(shape.seed)
-        .arg(shape.blocks)
-        .arg(shape.cutsPerBlock)
-        .arg(shape.shortestCut)
-        .arg(shape.longestCut)
-        .arg(rate(shape.sequence), shape.start, cameras.join(u", "_s))
-        .arg(shape.recorderChannels)
-        .arg(shape.recorderSampleRate / 1000)
-        .arg(rate(shape.recorderRate), shape.eventStart,
-             features.isEmpty() ? u"straight cuts"_s : features.join(u", "_s), panelFcpxmlVersion(shape),
-             shape.xmemlFilesWhole ? u"4 files whole"_s : u"5 files by id"_s,
-             shape.windowsPaths ? u"Windows"_s : u"volume"_s);
+               .arg(shape.blocks)
+               .arg(shape.cutsPerBlock)
+               .arg(shape.shortestCut)
+               .arg(shape.longestCut)
+               .arg(rate(shape.sequence), shape.start, cameras.join(u", "_s))
+               .arg(shape.recorderChannels)
+               .arg(shape.recorderSampleRate / 1000)
+               .arg(rate(shape.recorderRate), shape.eventStart,
+                    features.isEmpty() ? u"straight cuts"_s : features.join(u", "_s),
+                    panelFcpxmlVersion(shape),
+                    shape.xmemlFilesWhole ? u"4 files whole"_s : u"5 files by id"_s,
+                    shape.windowsPaths ? u"Windows"_s : u"volume"_s);
 }
 
 PanelCut panelCut(const PanelShape &shape)
