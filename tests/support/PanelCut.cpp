@@ -504,6 +504,10 @@ void Builder::placeBlock(int block, qint64 &sequenceAt, Ratio &event)
         if (!plain(spineOf[k]) || !plain(spineOf[k - 1]) || incoming.clip.dissolve > 0 ||
             outgoing.clip.dissolve > 0)
             continue;
+        // Lavaliers crossfade in pairs, each pair a storyline of its own: a shot between two
+        // dissolves would make its lavalier the second of one pair and the first of the next.
+        if (shape_.soundCrossfades && k + 1 < spineOf.size() && placed[spineOf[k + 1]].clip.dissolve > 0)
+            continue;
         // Its halves whole frames of both cameras and, where the lavaliers crossfade with it, of the
         // recorder.
         const qint64 half = std::lcm(
