@@ -363,10 +363,17 @@ void Builder::placeBlock(int block, qint64 &sequenceAt, Ratio &event)
     const int recorder = cameras;
     // Each camera's clock against the jam-synced one: the others were set by hand.
     QList<Ratio> offsets;
-    for (int c = 0; c < cameras; ++c)
-        offsets.append(shape_.camerasJamSynced.value(c, true)
-                           ? Ratio{}
-                           : floorTo(Ratio{7 + 3 * c, 1} + Ratio::of(block * 13, 10), mediaGrid()));
+    // A clock set by hand is some seconds off, never none: where the media's grid is coarser than
+    // that, a grid's step.
+    for (int c = 0; c < cameras; ++c) {
+        Ratio offset;
+        if (!shape_.camerasJamSynced.value(c, true)) {
+            offset = floorTo(Ratio{7 + 3 * c, 1} + Ratio::of(block * 13, 10), mediaGrid());
+            if (offset.num == 0)
+                offset = mediaGrid();
+        }
+        offsets.append(offset);
+    }
     QList<Placed> placed;
     int previousCamera = -1;
     int speaker = 1;
@@ -497,8 +504,15 @@ void Builder::placeBlock(int block, qint64 &sequenceAt, Ratio &event)
         if (!plain(spineOf[k]) || !plain(spineOf[k - 1]) || incoming.clip.dissolve > 0 ||
             outgoing.clip.dissolve > 0)
             continue;
-        const qint64 half =
-            std::lcm(gridOf(shape_.cameras[incoming.camera]), gridOf(shape_.cameras[outgoing.camera]));
+        // Lavaliers crossfade in pairs, each pair a storyline of its own: a shot between two
+        // dissolves would make its lavalier the second of one pair and the first of the next.
+        if (shape_.soundCrossfades && k + 1 < spineOf.size() && placed[spineOf[k + 1]].clip.dissolve > 0)
+            continue;
+        // Its halves whole frames of both cameras and, where the lavaliers crossfade with it, of the
+        // recorder.
+        const qint64 half = std::lcm(
+            std::lcm(gridOf(shape_.cameras[incoming.camera]), gridOf(shape_.cameras[outgoing.camera])),
+            shape_.soundCrossfades ? gridOf(shape_.recorderRate) : qint64(1));
         if (half > 12)
             continue;
         incoming.clip.dissolve = 2 * std::max<qint64>(10 / half * half, half);
@@ -607,7 +621,13 @@ void Builder::placeBlock(int block, qint64 &sequenceAt, Ratio &event)
         phone.path = pathOf(u"Телефон"_s, phone.name);
         phone.rate = phoneRate;
         phone.timecode = wholeFrames(floorTo(Ratio{dice_.between(9 * 3600, 13 * 3600), 1}, grid), phoneRate);
-        const qint64 used = clip.frames / phoneGrid;
+        // A phone keeps no time of day: its file starts at zero, as the editors write a file without
+        // a timecode of its own (xmeml/premiere_example.xml's sc01_sh010_anim.mov at 00:00:00:00,
+        // fcpxml/TimelineWithSecondaryStoryline.fcpxml's "World of Stories Open_1" at start="0s").
+        if (shape_.phonesWithoutTimecode)
+            phone.timecode = 0;
+        // The phone's frames the clip takes: as many as its length holds at the phone's rate.
+        const qint64 used = wholeFrames(framesOf(clip.frames, shape_.sequence), phoneRate);
         const qint64 before = dice_.between(30, 400);
         phone.frames = before + used + dice_.between(30, 300);
         phone.channels = 2;
@@ -705,8 +725,9 @@ void stateTruth(PanelCut &cut)
             cut.dissolves.append({clip.at - clip.dissolve / 2, clip.at + clip.dissolve / 2});
         if (clip.kind == PanelClip::Kind::multicam) {
             const PanelMedium &sound = cut.media[clip.soundMedium];
+            // A recorder of one channel sounds it, whichever channel the clip names.
             both({sound.name, seconds(clip.at), seconds(clip.at + clip.frames), into(sound, clip.soundIn), 1,
-                  clip.channel});
+                  sound.channels > 1 ? clip.channel : 0});
         }
     }
     // Crossfaded lavaliers run on under their crossfade: the one before to its end, the one after from
@@ -828,8 +849,9 @@ void stateTruth(PanelCut &cut)
     }
 }
 
-// FCPXML as the editor exports a project: 1.8 with each asset's file in its src, or 1.11 with a
-// media-rep.
+// FCPXML as the editor exports a project: 1.8 with each asset's file in its src, or 1.10 to 1.13
+// with a media-rep (among the shared exports fcpxml/25i.fcpxml is 1.10 and
+// TimelineWithSecondaryStoryline.fcpxml 1.13; the structures' freshedits-1_12-… is 1.12).
 QByteArray writeFcpxml(const PanelCut &cut, PanelDice &dice)
 {
     const PanelShape &shape = cut.shape;
@@ -840,7 +862,7 @@ QByteArray writeFcpxml(const PanelCut &cut, PanelDice &dice)
     QString x;
     x.reserve(int(cut.clips.size()) * 700 + 4096);
     x += u"<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!DOCTYPE fcpxml>\n\n<fcpxml version=\"%1\">\n"
-         u"    <resources>\n"_s.arg(legacy ? u"1.8"_s : u"1.11"_s);
+         u"    <resources>\n"_s.arg(panelFcpxmlVersion(shape));
     int nextId = 1;
     QHash<QString, QString> formats; // by name
     const auto format = [&](const PanelRate &of, bool interlaced) {
@@ -1725,6 +1747,178 @@ PanelShape dropFrameAssemblyShape(quint32 seed)
     shape.fcpxmlAssetSrc = true;
     shape.xmemlFilesWhole = true;
     return shape;
+}
+
+QString panelFcpxmlVersion(const PanelShape &shape)
+{
+    return shape.fcpxmlAssetSrc ? u"1.8"_s : u"1.%1"_s.arg(std::clamp(shape.fcpxmlMinor, 10, 13));
+}
+
+PanelShape drawnPanelShape(quint32 seed)
+{
+    using namespace panel_cut;
+    // Its own dice, apart from the builder's: the cut of a shape stays the cut of its seed.
+    PanelDice dice(seed ^ 0xD7A3u);
+    const PanelRate r23976{24, true, false}, r24{24, false, false}, r25{25, false, false},
+        r2997df{30, true, true}, r2997{30, true, false}, r30{30, false, false}, r50{50, false, false},
+        r5994df{60, true, true}, r5994{60, true, false}, r60{60, false, false};
+    const QList<PanelRate> rates{r23976, r24, r25, r2997df, r2997, r30, r50, r5994df, r5994, r60};
+    PanelShape shape;
+    shape.seed = seed;
+    shape.sequenceName = u"Сборка %1 — вытянутая"_s.arg(seed);
+    shape.sequence = dice.pick(rates);
+    const PanelRate &sequence = shape.sequence;
+    const qint64 second = std::llround(sequence.fps());
+    // The start: anywhere in the day, a little before an hour, or a little before midnight.
+    const qint64 day = panelTimecodeFrames(u"24:00:00:00"_s, sequence);
+    qint64 start = 0;
+    switch (dice.between(0, 3)) {
+    case 0:
+        start = day - second * dice.between(20, 240);
+        break;
+    case 1:
+        start = panelTimecodeFrames(u"%1:00:00:00"_s.arg(dice.between(0, 23), 2, 10, QChar(u'0')), sequence) -
+                second * dice.between(10, 120);
+        start = (start % day + day) % day;
+        break;
+    case 2:
+        start = panelTimecodeFrames(u"01:00:00:00"_s, sequence) - second * dice.between(0, 30);
+        break;
+    default:
+        start = dice.between(0, day - 1);
+        break;
+    }
+    shape.start = panelTimecodeLabel(start, sequence);
+
+    // The cameras: the first is the clock the recorder follows; the others at the sequence's rate
+    // or another. A 50i camera is one at 25 (fcpxml/25i.fcpxml); a conformed one is at 23.976.
+    const int cameras = int(dice.between(1, 4));
+    shape.cameras.clear();
+    shape.camerasJamSynced.clear();
+    shape.camerasConformed.clear();
+    shape.camerasInterlaced.clear();
+    for (int c = 0; c < cameras; ++c) {
+        shape.cameras.append(dice.chance(55) ? sequence : dice.pick(rates));
+        shape.camerasJamSynced.append(dice.chance(c == 0 ? 80 : 65));
+    }
+    // The recorder's timecode counts at the rate of the camera it is jam-synced to; one that is
+    // not counts at the sequence's (an FCPXML names no rate of a sound alone, and a reader takes
+    // that of a camera it plays in time with). Another camera on the same clock runs at its rate.
+    shape.recorderRate = shape.camerasJamSynced[0] ? shape.cameras[0] : sequence;
+    // Rates whose frames meet so seldom that no cut of a few minutes would start on both are left
+    // to the sequence's.
+    const auto cutGrid = [&](const PanelRate &rate) {
+        return std::lcm(sequenceGrid(sequence, rate), sequenceGrid(sequence, shape.recorderRate));
+    };
+    if (sequenceGrid(sequence, shape.recorderRate) > 1250)
+        shape.cameras[0] = shape.recorderRate = sequence;
+    if (cutGrid(shape.cameras[0]) > 1250)
+        shape.cameras[0] = sequence;
+    for (int c = 1; c < cameras; ++c)
+        if (cutGrid(shape.cameras[c]) > 1250)
+            shape.cameras[c] = sequence;
+    for (int c = 1; c < cameras; ++c)
+        if (shape.cameras[c] != shape.recorderRate)
+            shape.camerasJamSynced[c] = false;
+    for (int c = 0; c < cameras; ++c) {
+        const PanelRate &rate = shape.cameras[c];
+        // Conformed as the assembly's camera is, in a sequence far enough from its rate that the
+        // editor plays it in real time: within 5 % (24, 25) a conform speeds it up to the sequence's.
+        shape.camerasConformed.append(rate == r23976 && sequence.timebase != 24 && sequence.timebase != 25 &&
+                                      dice.chance(50));
+        shape.camerasInterlaced.append(rate == r25 && dice.chance(40));
+    }
+    shape.phoneCutaways = sequenceGrid(sequence, r2997) <= 30 && dice.chance(50);
+    {
+        Ratio grid = frameOf(sequence);
+        for (const PanelRate &rate : std::as_const(shape.cameras))
+            grid = lcmOf(grid, frameOf(rate));
+        grid = lcmOf(grid, frameOf(r2997));
+        if (grid.seconds() > 60)
+            shape.phoneCutaways = false;
+    }
+    // The event's clock: anywhere in the working day, or running into midnight.
+    const PanelRate &clock = shape.cameras[0];
+    const qint64 clockSecond = std::llround(clock.fps());
+    const qint64 event =
+        dice.chance(25) ? panelTimecodeFrames(u"23:55:00:00"_s, clock) + clockSecond * dice.between(0, 280)
+                        : clockSecond * dice.between(6 * 3600, 22 * 3600);
+    shape.eventStart = panelTimecodeLabel(event, clock);
+    shape.recorderChannels = int(dice.between(1, 8));
+    shape.recorderSampleRate = dice.chance(50) ? 48000 : 96000;
+
+    // The edit: a few cuts to a few dozen, a block or two.
+    shape.blocks = dice.chance(15) ? 2 : 1;
+    shape.cutsPerBlock = int(dice.between(4, 28));
+    shape.shortestCut = second * dice.between(3, 8);
+    shape.longestCut = shape.shortestCut + second * dice.between(2, 20);
+    shape.stillsPerBlock = dice.chance(50) ? 0 : int(dice.between(1, 3));
+    shape.titles = dice.chance(45);
+    shape.captions = dice.chance(45);
+    shape.sting = dice.chance(45);
+    shape.dissolvesPerBlock = dice.chance(50) ? 0 : int(dice.between(1, 3));
+    shape.soundCrossfades = shape.dissolvesPerBlock > 0 && dice.chance(50);
+    // A multicam clip of the jam-synced cameras at the sequence's rate, two to four of them.
+    int angles = 0;
+    for (int c = 0; c < cameras; ++c)
+        angles += shape.camerasJamSynced[c] && shape.cameras[c] == sequence ? 1 : 0;
+    shape.multicamUses = 0;
+    if (angles >= 2 && dice.chance(50))
+        shape.multicamUses = dice.chance(20) ? shape.cutsPerBlock : int(dice.between(1, 4));
+    shape.speedChanges = dice.chance(40);
+    shape.retimedWithSound = shape.speedChanges && dice.chance(50);
+    // The clip switched off is a phone's, cut on its frames as the sequence's meet them.
+    shape.switchedOff = sequenceGrid(sequence, r2997) <= 30 && dice.chance(40);
+    shape.windowsPaths = dice.chance(50);
+    shape.fcpxmlAssetSrc = dice.chance(35);
+    shape.fcpxmlMinor = int(dice.between(10, 13));
+    shape.xmemlFilesWhole = dice.chance(50);
+    // Drawn last, so that the draws before stay each seed's.
+    shape.phonesWithoutTimecode = dice.chance(50);
+    return shape;
+}
+
+QString panelShapeSummary(const PanelShape &shape)
+{
+    const auto rate = [](const PanelRate &r) {
+        QString text =
+            r.ntsc ? QString::number(r.timebase * 1000 / 1001.0, 'f', 3) : QString::number(r.timebase);
+        return r.dropFrame ? text + u" DF"_s : text;
+    };
+    QStringList cameras;
+    for (qsizetype c = 0; c < shape.cameras.size(); ++c)
+        cameras.append(rate(shape.cameras[c]) + (shape.camerasInterlaced.value(c) ? u"i"_s : QString()) +
+                       (shape.camerasConformed.value(c) ? u" conformed"_s : QString()) +
+                       (shape.camerasJamSynced.value(c, true) ? QString() : u" own clock"_s));
+    QStringList features;
+    const auto on = [&](bool yes, const QString &what) {
+        if (yes)
+            features.append(what);
+    };
+    on(shape.stillsPerBlock > 0, u"%1 stills"_s.arg(shape.stillsPerBlock));
+    on(shape.dissolvesPerBlock > 0, u"%1 dissolves"_s.arg(shape.dissolvesPerBlock));
+    on(shape.soundCrossfades, u"crossfades"_s);
+    on(shape.multicamUses > 0, u"multicam ×%1"_s.arg(shape.multicamUses));
+    on(shape.speedChanges, shape.retimedWithSound ? u"200 % with sound"_s : u"50 % replay"_s);
+    on(shape.phoneCutaways, shape.phonesWithoutTimecode ? u"phones from zero"_s : u"phones"_s);
+    on(shape.switchedOff, u"switched off"_s);
+    on(shape.titles, u"titles"_s);
+    on(shape.captions, u"captions"_s);
+    on(shape.sting, u"sting"_s);
+    return u"seed %1: %2 block(s) of %3 cuts (%4..%5 frames) at %6 from %7; cameras %8; recorder %9 ch "
+           u"%10 kHz at %11 from %12; %13; FCPXML %14, XMEML %15, %16"_s.arg(shape.seed)
+               .arg(shape.blocks)
+               .arg(shape.cutsPerBlock)
+               .arg(shape.shortestCut)
+               .arg(shape.longestCut)
+               .arg(rate(shape.sequence), shape.start, cameras.join(u", "_s))
+               .arg(shape.recorderChannels)
+               .arg(shape.recorderSampleRate / 1000)
+               .arg(rate(shape.recorderRate), shape.eventStart,
+                    features.isEmpty() ? u"straight cuts"_s : features.join(u", "_s),
+                    panelFcpxmlVersion(shape),
+                    shape.xmemlFilesWhole ? u"4 files whole"_s : u"5 files by id"_s,
+                    shape.windowsPaths ? u"Windows"_s : u"volume"_s);
 }
 
 PanelCut panelCut(const PanelShape &shape)

@@ -106,6 +106,7 @@ struct PanelShape
     qint64 shortestCut = 150;               // in sequence frames
     qint64 longestCut = 660;
     bool phoneCutaways = true;
+    bool phonesWithoutTimecode = false; // their files start at 00:00:00:00
     int stillsPerBlock = 3;
     bool titles = true;
     bool captions = true;
@@ -117,7 +118,8 @@ struct PanelShape
     bool retimedWithSound = false; // instead: a cut of a camera and its recorder at twice the speed
     bool switchedOff = true;       // a cutaway the editor switched off in each block
     bool windowsPaths = true;
-    bool fcpxmlAssetSrc = true;  // FCPXML 1.8 with asset src; else 1.11 with media-rep
+    bool fcpxmlAssetSrc = true;  // FCPXML 1.8 with asset src; else 1.<fcpxmlMinor> with media-rep
+    int fcpxmlMinor = 11;        // 10 to 13, as the editor's versions write media-rep
     bool xmemlFilesWhole = true; // XMEML 4 with every clip item's file whole; else 5, first use only
 };
 
@@ -159,6 +161,16 @@ PanelShape true24InterviewShape(quint32 seed);
 // An assembly at 29.97 drop frame of a 50i camera, a conformed 23.976 camera and a recorder whose
 // timecode counts 25, jam-synced with the 50i camera.
 PanelShape dropFrameAssemblyShape(quint32 seed);
+
+// A shape drawn whole from a seed: the sequence's rate and start anywhere in the day (across an
+// hour, across midnight), cameras at its rate and at others, interlaced or conformed, a recorder of
+// 1 to 8 channels at 48 or 96 kHz jam-synced or not, and each feature of the edit on or off, so
+// that shapes nobody described are tried together.
+PanelShape drawnPanelShape(quint32 seed);
+// One line of the knobs of a shape, as a failure names the smallest that still fails.
+QString panelShapeSummary(const PanelShape &shape);
+// The FCPXML version a shape's cut is written in ("1.8", "1.11").
+QString panelFcpxmlVersion(const PanelShape &shape);
 
 PanelCut panelCut(const PanelShape &shape);
 
