@@ -17,10 +17,15 @@
 
 #include <libxml/xmlreader.h>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <deque>
 #include <limits>
 #include <memory>
 #include <numeric>
@@ -409,25 +414,37 @@ void ignoreStructuredError(void *, xmlErrorPtr)
 class SharedTexts
 {
 public:
+    // `kept`: where the names and values of the attributes are held for as long as the tree.
+    explicit SharedTexts(std::deque<QString> &kept) : m_kept(kept) {}
+
     const QString &name(const char *utf8)
     {
         const QByteArray key = QByteArray::fromRawData(utf8, qsizetype(std::strlen(utf8)));
         const auto known = m_names.constFind(key);
         if (known != m_names.cend())
-            return *known;
-        return *m_names.insert(QByteArray(key.constData(), key.size()), QString::fromUtf8(key));
+            return **known;
+        const QString &made = m_kept.emplace_back(QString::fromUtf8(key));
+        m_names.insert(QByteArray(key.constData(), key.size()), &made);
+        return made;
     }
-    // The value itself, with no room to grow.
-    QString value(QString text)
+    // An attribute's value, with no room to grow.
+    const QString &value(QString text)
     {
-        if (text.size() <= longestShared) {
-            if (const auto known = m_values.constFind(text); known != m_values.cend())
-                return *known;
-            if (m_values.size() < mostShared) {
-                text.squeeze();
-                return *m_values.insert(text);
-            }
-        }
+        if (const QString *known = shared(text))
+            return *known;
+        text.squeeze();
+        const QString &made = m_kept.emplace_back(std::move(text));
+        if (made.size() <= longestShared && m_values.size() < mostShared)
+            m_values.insert(made, &made);
+        return made;
+    }
+    // An element's text, with no room to grow.
+    QString text(QString text)
+    {
+        if (const QString *known = shared(text))
+            return *known;
+        if (text.size() <= longestShared && m_values.size() < mostShared)
+            return value(std::move(text));
         text.squeeze();
         return text;
     }
@@ -436,13 +453,24 @@ private:
     static constexpr qsizetype longestShared = 16;
     static constexpr qsizetype mostShared = 65'536;
 
-    QHash<QByteArray, QString> m_names;
-    QSet<QString> m_values;
+    const QString *shared(const QString &text) const
+    {
+        if (text.size() > longestShared)
+            return nullptr;
+        const auto known = m_values.constFind(text);
+        return known != m_values.cend() ? *known : nullptr;
+    }
+
+    std::deque<QString> &m_kept;
+    QHash<QByteArray, const QString *> m_names;
+    QHash<QString, const QString *> m_values;
 };
 
 // The root of a document, and how many elements it holds.
 struct Tree
 {
+    // The names and values of the attributes of its nodes.
+    std::unique_ptr<std::deque<QString>> texts;
     Node root;
     qint64 elements = 0;
 };
@@ -462,7 +490,8 @@ std::expected<Tree, TimelineReadError> readTree(const QByteArray &bytes)
         return failure(QStringLiteral("The timeline cannot be read."));
     xmlTextReaderSetStructuredErrorHandler(reader.get(), ignoreStructuredError, nullptr);
 
-    SharedTexts texts;
+    auto kept = std::make_unique<std::deque<QString>>();
+    SharedTexts texts(*kept);
     std::vector<Node> stack;
     std::optional<Node> root;
     qint64 elements = 0;
@@ -474,7 +503,7 @@ std::expected<Tree, TimelineReadError> readTree(const QByteArray &bytes)
         if (!node.text.isEmpty()) {
             QString trimmed = node.text.trimmed();
             node.text = QString();
-            node.text = texts.value(std::move(trimmed));
+            node.text = texts.text(std::move(trimmed));
         }
         // A list of children keeps no room to grow, unless giving it back would cost a second copy of
         // a long list.
@@ -515,8 +544,8 @@ std::expected<Tree, TimelineReadError> readTree(const QByteArray &bytes)
                     return privateValue(node.name, QString::fromUtf8(attribute));
                 if (length > timelineMaximumValueBytes)
                     continue; // bookmarks and the like: nothing the reading needs
-                node.attributes.emplace_back(texts.name(attribute),
-                                             texts.value(QString::fromUtf8(value, length)));
+                node.attributes.push_back(
+                    {&texts.name(attribute), &texts.value(QString::fromUtf8(value, length))});
             }
             const bool isPathURL = std::strcmp(element, "pathurl") == 0;
             stack.push_back(std::move(node));
@@ -551,7 +580,7 @@ std::expected<Tree, TimelineReadError> readTree(const QByteArray &bytes)
     }
     if (status != 0 || !root || !stack.empty())
         return failure(QStringLiteral("The timeline is not well-formed XML."));
-    return Tree{std::move(*root), elements};
+    return Tree{std::move(kept), std::move(*root), elements};
 }
 
 } // namespace
@@ -862,6 +891,11 @@ std::expected<Timeline, TimelineReadError> readTimeline(const QByteArray &bytes)
         endSoundAtItsMedium(*timeline);
         countSyncedSoundAsItsCamera(*timeline);
     }
+#ifdef __GLIBC__
+    // The reading frees what it built in many small pieces, which the allocator would otherwise keep
+    // for the service's life: the memory of the largest document read goes back once it is read.
+    malloc_trim(0);
+#endif
     return timeline;
 }
 

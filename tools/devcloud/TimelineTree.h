@@ -42,18 +42,27 @@ inline Failure failure(const QString &reason)
 
 struct Node
 {
+    // An attribute's name and value are held once by the tree the node is in, which outlives its
+    // reading: a name for every attribute that has it, a short value for every attribute that has
+    // it too. An attribute costs two pointers, as a document at the bounds holds millions of them.
+    struct Attribute
+    {
+        const QString *name;
+        const QString *value;
+    };
+
     // Names are shared between the nodes that carry them; texts and values are trimmed and hold
     // no room to grow.
     QString name;
-    std::vector<std::pair<QString, QString>> attributes;
+    std::vector<Attribute> attributes;
     QString text;
     std::vector<Node> children;
 
     std::optional<QString> attribute(QStringView key) const
     {
-        for (const auto &[name, value] : attributes) {
-            if (name == key)
-                return value;
+        for (const Attribute &each : attributes) {
+            if (*each.name == key)
+                return *each.value;
         }
         return std::nullopt;
     }
