@@ -6,6 +6,7 @@
 #include <libxml/tree.h>
 
 #include <algorithm>
+#include <cstring>
 #include <limits>
 #include <memory>
 #include <utility>
@@ -39,8 +40,16 @@ void startKeepingAttributes(void *context, const xmlChar *localName, const xmlCh
     int keptDefaulted = 0;
     for (int index = 0; index < attributeCount; ++index) {
         const xmlChar *const *attribute = attributes + std::size_t(index) * 5;
-        const std::string_view name(reinterpret_cast<const char *>(attribute[0]));
-        if (std::ranges::find(keeping->names, name) == keeping->names.end())
+        const char *name = reinterpret_cast<const char *>(attribute[0]);
+        bool asked = false;
+        for (const std::string_view &each : keeping->names) {
+            if (!each.empty() && each.front() == name[0] &&
+                std::strncmp(each.data(), name, each.size()) == 0 && name[each.size()] == '\0') {
+                asked = true;
+                break;
+            }
+        }
+        if (!asked)
             continue;
         keeping->kept.insert(keeping->kept.end(), attribute, attribute + 5);
         keptDefaulted += index >= attributeCount - defaultedCount ? 1 : 0;
