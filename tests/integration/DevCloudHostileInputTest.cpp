@@ -41,9 +41,10 @@ QByteArray garbage(const QString &kind)
     return {};
 }
 
-// A cut of one sound at the client's bound of attributes in all, 256 on an element: its clips
-// (`onMarkers` false) or the markers of its one clip carry the rest as empty attributes of their own.
-QByteArray atTheAttributeBound(bool onMarkers)
+// A cut of one sound at the client's bound of attributes in all, 256 on an element: its clips, or
+// the markers of its one clip (`onMarkers`), carry the rest as attributes of their own, empty or
+// each with a value of its own (`ownValues`).
+QByteArray atTheAttributeBound(bool onMarkers, bool ownValues)
 {
     const QByteArray head =
         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!DOCTYPE fcpxml>\n<fcpxml version=\"1.11\"><resources>"
@@ -55,15 +56,24 @@ QByteArray atTheAttributeBound(bool onMarkers)
         "audioLayout=\"stereo\" audioRate=\"48k\"><spine>";
     const QByteArray tail = "</spine></sequence></project></event></library></fcpxml>\n";
     constexpr qint64 perElement = largestAttributeCountPerElement;
+    const int ownOfElement = onMarkers ? 3 : 5;
     // Those of the head, and of the clip that holds the markers.
     qint64 left = largestAttributeCountInDocument - 25 - (onMarkers ? 5 : 0);
-    const QByteArray padding = test::manyAttributes(int(perElement) - (onMarkers ? 3 : 5));
+    const QByteArray empty = test::manyAttributes(int(perElement) - ownOfElement);
+    qint64 written = 0;
+    const auto padding = [&](qint64 count) {
+        if (!ownValues)
+            return count == perElement - ownOfElement ? empty : test::manyAttributes(int(count));
+        QByteArray text;
+        for (qint64 index = 0; index < count; ++index)
+            text += " a" + QByteArray::number(index) + "=\"" + QByteArray::number(written++, 36) + '"';
+        return text;
+    };
     QByteArray body;
-    body.reserve(40'000'000);
+    body.reserve(ownValues ? 52'000'000 : 36'000'000);
     for (qint64 k = 0; left > 0; ++k) {
         const qint64 count = std::min(perElement, left);
-        const QByteArray own =
-            count == perElement ? padding : test::manyAttributes(int(count) - (onMarkers ? 3 : 5));
+        const QByteArray own = padding(count - ownOfElement);
         const QByteArray at = QByteArray::number(k);
         body += onMarkers
                     ? "<marker start=\"" + at + "s\" duration=\"1/25s\" value=\"m" + at + '"' + own + "/>"
@@ -236,8 +246,12 @@ private Q_SLOTS:
     {
         QTest::addColumn<QByteArray>("timeline");
         QTest::addColumn<int>("clips");
-        QTest::newRow("256 attributes on each of 16,384 clips") << atTheAttributeBound(false) << 16'384;
-        QTest::newRow("256 attributes on each of 16,383 markers of a clip") << atTheAttributeBound(true) << 1;
+        QTest::newRow("256 empty attributes on each of 16,384 clips")
+            << atTheAttributeBound(false, false) << 16'384;
+        QTest::newRow("256 attributes of values of their own on each of 16,384 clips")
+            << atTheAttributeBound(false, true) << 16'384;
+        QTest::newRow("256 empty attributes on each of 16,383 markers of a clip")
+            << atTheAttributeBound(true, false) << 1;
     }
 
     void timelinesAtTheClientsBounds()
