@@ -87,8 +87,7 @@ struct Node
     using Attribute = AttributeTexts::Attribute;
 
     // Names are shared between the nodes that carry them; texts are trimmed and hold no room to
-    // grow. The names and values of the attributes are the tree's (`texts`), which outlives the
-    // reading.
+    // grow. The names and values of the attributes are held by the tree (`texts`) as long as it is.
     const AttributeTexts *texts = nullptr;
     QString name;
     std::vector<Attribute> attributes;
