@@ -12,6 +12,7 @@
 #include <cmath>
 #include <limits>
 #include <map>
+#include <string_view>
 
 namespace tavlin {
 
@@ -1151,10 +1152,22 @@ bool xmemlStereoLayout(const QString &layout, const QStringList &channelLabels)
     return channelLabels.size() == 2 && labelled(u"left") && labelled(u"right");
 }
 
+namespace clip_levels {
+
+// Every attribute the readings of levels ask for; the tree holds no other. A reading that asks for
+// another adds it here.
+constexpr std::string_view levelAttributes[]{"active",     "amount",   "audioChannels", "audioDuration",
+                                             "audioStart", "duration", "enabled",       "id",
+                                             "lane",       "name",     "offset",        "premiereChannelType",
+                                             "ref",        "src",      "srcCh",         "start",
+                                             "tcStart",    "time",     "type",          "value"};
+
+} // namespace clip_levels
+
 TimelineLevels timelineLevels(const QByteArray &xml)
 {
     using namespace clip_levels;
-    const auto document = TimelineXMLDocument::parse(xml);
+    const auto document = TimelineXMLDocument::parse(xml, levelAttributes);
     if (!document)
         return {};
     xmlNodePtr root = xmlDocGetRootElement(document->get());

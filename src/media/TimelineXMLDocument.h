@@ -5,6 +5,8 @@
 #include <QByteArray>
 
 #include <expected>
+#include <span>
+#include <string_view>
 
 struct _xmlDoc;
 
@@ -17,6 +19,10 @@ class TimelineXMLDocument
 public:
     // A document that does not parse is invalidXML.
     static std::expected<TimelineXMLDocument, TimelineSanitizerError> parse(const QByteArray &bytes);
+    // For a reading that asks for a few attributes by name: the tree holds only those, whatever
+    // their prefix, so that a document of many attributes costs its elements and no more.
+    static std::expected<TimelineXMLDocument, TimelineSanitizerError>
+    parse(const QByteArray &bytes, std::span<const std::string_view> keptAttributes);
 
     // Takes ownership of a document built elsewhere.
     static TimelineXMLDocument adopt(_xmlDoc *document) { return TimelineXMLDocument(document); }

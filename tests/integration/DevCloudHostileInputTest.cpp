@@ -11,6 +11,8 @@
 #include <QTest>
 #include <QUuid>
 
+#include <algorithm>
+
 namespace dev_cloud_hostile_input_test {
 
 using namespace tavlin;
@@ -37,6 +39,52 @@ QByteArray garbage(const QString &kind)
     if (kind == u"huge number")
         return R"({"size_bytes":1e400,"position":9.5e18,"expected_source_revision":-1,"enabled":2})";
     return {};
+}
+
+// A cut of one sound at the client's bound of attributes in all, 256 on an element: its clips, or
+// the markers of its one clip (`onMarkers`), carry the rest as attributes of their own, empty or
+// each with a value of its own (`ownValues`).
+QByteArray atTheAttributeBound(bool onMarkers, bool ownValues)
+{
+    const QByteArray head =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!DOCTYPE fcpxml>\n<fcpxml version=\"1.11\"><resources>"
+        "<format id=\"r1\" name=\"FFVideoFormat1080p25\" frameDuration=\"100/2500s\" width=\"1920\" "
+        "height=\"1080\"/><asset id=\"r2\" name=\"host\" start=\"0s\" duration=\"100000s\" hasVideo=\"0\" "
+        "hasAudio=\"1\" audioSources=\"1\" audioChannels=\"1\" audioRate=\"48000\"><media-rep "
+        "kind=\"original-media\" src=\"asset://host-take-1\"/></asset></resources><library><event name=\"E\">"
+        "<project name=\"P\"><sequence format=\"r1\" duration=\"100000s\" tcStart=\"0s\" tcFormat=\"NDF\" "
+        "audioLayout=\"stereo\" audioRate=\"48k\"><spine>";
+    const QByteArray tail = "</spine></sequence></project></event></library></fcpxml>\n";
+    constexpr qint64 perElement = largestAttributeCountPerElement;
+    const int ownOfElement = onMarkers ? 3 : 5;
+    // Those of the head, and of the clip that holds the markers.
+    qint64 left = largestAttributeCountInDocument - 25 - (onMarkers ? 5 : 0);
+    const QByteArray empty = test::manyAttributes(int(perElement) - ownOfElement);
+    qint64 written = 0;
+    const auto padding = [&](qint64 count) {
+        if (!ownValues)
+            return count == perElement - ownOfElement ? empty : test::manyAttributes(int(count));
+        QByteArray text;
+        for (qint64 index = 0; index < count; ++index)
+            text += " a" + QByteArray::number(index) + "=\"" + QByteArray::number(written++, 36) + '"';
+        return text;
+    };
+    QByteArray body;
+    body.reserve(ownValues ? 52'000'000 : 36'000'000);
+    for (qint64 k = 0; left > 0; ++k) {
+        const qint64 count = std::min(perElement, left);
+        const QByteArray own = padding(count - ownOfElement);
+        const QByteArray at = QByteArray::number(k);
+        body += onMarkers
+                    ? "<marker start=\"" + at + "s\" duration=\"1/25s\" value=\"m" + at + '"' + own + "/>"
+                    : "<asset-clip ref=\"r2\" offset=\"" + at + "s\" name=\"c" + at + "\" start=\"" + at +
+                          "s\" duration=\"1s\"" + own + "/>";
+        left -= count;
+    }
+    if (onMarkers)
+        body = "<asset-clip ref=\"r2\" offset=\"0s\" name=\"c\" start=\"0s\" duration=\"100000s\">" + body +
+               "</asset-clip>";
+    return head + body + tail;
 }
 
 } // namespace
@@ -190,6 +238,45 @@ private Q_SLOTS:
         QCOMPARE(detail.value(u"limit"_s).toInteger(), limit.limit);
         // Sending the timeline takes most of it.
         QVERIFY2(reply.elapsedMs < 3000, qPrintable(QString::number(reply.elapsedMs)));
+    }
+
+    // A timeline at the bounds of the client's reading is read whole by the service, in memory of
+    // its elements rather than its attributes, and the memory goes back once it is read.
+    void timelinesAtTheClientsBounds_data()
+    {
+        QTest::addColumn<QByteArray>("timeline");
+        QTest::addColumn<int>("clips");
+        QTest::newRow("256 empty attributes on each of 16,384 clips")
+            << atTheAttributeBound(false, false) << 16'384;
+        QTest::newRow("256 attributes of values of their own on each of 16,384 clips")
+            << atTheAttributeBound(false, true) << 16'384;
+        QTest::newRow("256 empty attributes on each of 16,383 markers of a clip")
+            << atTheAttributeBound(true, false) << 1;
+    }
+
+    void timelinesAtTheClientsBounds()
+    {
+        QFETCH(QByteArray, timeline);
+        QFETCH(int, clips);
+        // Every attribute is written name="value"; the declaration has two.
+        QCOMPARE(timeline.count("=\"") - 2, largestAttributeCountInDocument);
+        const auto text = decodeTimelineText(timeline);
+        QVERIFY(text);
+        QVERIFY(screenTimelineMarkup(*text));
+
+        // A service of its own, whose high-water mark is this reading's.
+        DevCloudProcess cloud;
+        QVERIFY2(cloud.start(), qPrintable(cloud.errorString()));
+        const HttpResult reply = cloud.previewTimeline(cloud.accessToken(), timeline);
+        QCOMPARE(reply.status, 200);
+        QCOMPARE(reply.object().value(u"clips"_s).toArray().size(), clips);
+        const qint64 peak = cloud.peakMemory();
+        const qint64 held = cloud.residentMemory();
+        qInfo("%lld MB at the bound: %lld ms, peak %lld MiB, %lld MiB held after",
+              static_cast<long long>(timeline.size() >> 20), static_cast<long long>(reply.elapsedMs),
+              static_cast<long long>(peak >> 20), static_cast<long long>(held >> 20));
+        QVERIFY2(peak > 0 && peak < 256 * 1024 * 1024, qPrintable(u"peak %1 MiB"_s.arg(peak >> 20)));
+        QVERIFY2(held > 0 && held < 128 * 1024 * 1024, qPrintable(u"held %1 MiB"_s.arg(held >> 20)));
     }
 
     void multipartLimits()

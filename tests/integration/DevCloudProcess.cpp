@@ -470,18 +470,33 @@ std::chrono::milliseconds DevCloudProcess::processorTime() const
     return std::chrono::milliseconds(ticks > 0 ? used * 1000 / ticks : -1);
 }
 
-qint64 DevCloudProcess::peakMemory() const
+namespace {
+
+// A figure of /proc/<pid>/status ("VmHWM:     162616 kB"), in bytes.
+qint64 statusFigure(const QProcess *process, QByteArrayView field)
 {
-    if (!process_ || process_->state() != QProcess::Running)
+    if (!process || process->state() != QProcess::Running)
         return -1;
-    QFile status(QStringLiteral("/proc/%1/status").arg(process_->processId()));
+    QFile status(QStringLiteral("/proc/%1/status").arg(process->processId()));
     if (!status.open(QIODevice::ReadOnly))
         return -1;
-    // "VmHWM:     162616 kB": the resident set's high-water mark.
     for (const QByteArray &line : status.readAll().split('\n'))
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLongLong() * 1024;
+        if (line.startsWith(field) && line.size() > field.size() && line[field.size()] == ':')
+            return line.mid(field.size() + 1).trimmed().split(' ').value(0).toLongLong() * 1024;
     return -1;
+}
+
+} // namespace
+
+qint64 DevCloudProcess::peakMemory() const
+{
+    // The resident set's high-water mark.
+    return statusFigure(process_.get(), "VmHWM");
+}
+
+qint64 DevCloudProcess::residentMemory() const
+{
+    return statusFigure(process_.get(), "VmRSS");
 }
 
 } // namespace tavlin::test

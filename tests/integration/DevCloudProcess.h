@@ -64,6 +64,8 @@ public:
     std::chrono::milliseconds processorTime() const;
     // The most memory the running stand-in has held at once so far, in bytes; -1 when it does not run.
     qint64 peakMemory() const;
+    // The memory the running stand-in holds now, in bytes; -1 when it does not run.
+    qint64 residentMemory() const;
 
     QUrl rootUrl() const { return root_; }  // scheme://127.0.0.1:port
     QUrl baseUrl() const;                   // the API base, ending in /api

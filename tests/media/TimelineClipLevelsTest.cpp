@@ -4,6 +4,8 @@
 #include "support/TestRegistry.h"
 
 #include <QFile>
+#include <QRegularExpression>
+#include <QSet>
 #include <QTest>
 
 namespace timeline_clip_levels_test {
@@ -969,6 +971,51 @@ duration="20s"/></asset-clip><asset-clip ref="b" lane="-2" offset="1s" start="10
             QCOMPARE(each.level.fadeInCurve, MixdownFadeCurve::linear);
             QCOMPARE(each.level.fadeOutCurve, MixdownFadeCurve::linear);
         }
+    }
+
+    // The reading builds its tree with the attributes it names alone: each one it asks for, in the
+    // reading or in the helpers it shares, is in that list.
+    void keepsEveryAttributeItAsksFor()
+    {
+        const auto read = [](const QString &path) {
+            QFile file(test::sourceDir() + u'/' + path);
+            return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+        };
+        const QString reading = read(u"src/media/TimelineClipLevels.cpp"_s);
+        const QString shared = read(u"src/media/TimelineXMLNodes.h"_s);
+        QVERIFY(!reading.isEmpty() && !shared.isEmpty());
+        const qsizetype listAt = reading.indexOf(u"levelAttributes[]{"_s);
+        QVERIFY(listAt >= 0);
+        QSet<QString> kept;
+        static const QRegularExpression word(uR"re("([A-Za-z:-]+)")re"_s);
+        for (const auto &match :
+             word.globalMatch(reading.sliced(listAt, reading.indexOf(u'}', listAt) - listAt)))
+            kept.insert(match.captured(1));
+        // property(node, "name"), whatever the node's expression: the last argument of each call.
+        QStringList missing;
+        qsizetype reads = 0;
+        for (const QString &text : {reading, shared})
+            for (qsizetype at = text.indexOf(u"property("_s); at >= 0;
+                 at = text.indexOf(u"property("_s, at + 1)) {
+                if (at > 0 && (text[at - 1].isLetterOrNumber() || text[at - 1] == u'_'))
+                    continue;
+                qsizetype end = at + 9;
+                for (int depth = 1; end < text.size() && depth > 0; ++end) {
+                    if (text[end] == u'"')
+                        end = text.indexOf(u'"', end + 1) < 0 ? text.size() : text.indexOf(u'"', end + 1);
+                    else
+                        depth += text[end] == u'(' ? 1 : text[end] == u')' ? -1 : 0;
+                }
+                const QString call = text.sliced(at, end - at);
+                static const QRegularExpression last(uR"re(,\s*"([A-Za-z:-]+)"\)$)re"_s);
+                if (const auto match = last.match(call); match.hasMatch()) {
+                    ++reads;
+                    if (!kept.contains(match.captured(1)))
+                        missing.append(match.captured(1));
+                }
+            }
+        QVERIFY(reads > 0);
+        QVERIFY2(missing.isEmpty(), qPrintable(missing.join(u", "_s)));
     }
 
     void readsNothingFromWhatIsNoTimeline()

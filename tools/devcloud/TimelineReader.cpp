@@ -17,6 +17,10 @@
 
 #include <libxml/xmlreader.h>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -265,6 +269,53 @@ void leaveOutOfTheMix(Timeline &timeline, const QString &name, const QString &wh
         QStringLiteral("The sound of the clip \"%1\" %2; it is left out of the mix.").arg(name, why));
 }
 
+quint32 AttributeTexts::nameAt(QByteArrayView utf8)
+{
+    const QByteArray key = QByteArray::fromRawData(utf8.data(), utf8.size());
+    if (const auto known = m_nameAt.constFind(key); known != m_nameAt.cend())
+        return *known;
+    m_names.push_back(QString::fromUtf8(utf8));
+    m_names.back().squeeze();
+    return *m_nameAt.insert(utf8.toByteArray(), quint32(m_names.size() - 1));
+}
+
+AttributeTexts::Attribute AttributeTexts::add(const char *name, QByteArrayView value)
+{
+    const quint32 named = nameAt(QByteArrayView(name, qsizetype(std::strlen(name))));
+    // Most values are ASCII, which needs no decoding.
+    QString decoded;
+    const bool ascii = std::ranges::all_of(value, [](char c) { return uchar(c) < 0x80; });
+    if (!ascii)
+        decoded = QString::fromUtf8(value);
+    const auto size = quint32(ascii ? value.size() : decoded.size());
+    const auto fill = [&](char16_t *to) {
+        if (!ascii)
+            std::copy_n(reinterpret_cast<const char16_t *>(decoded.utf16()), size, to);
+        else
+            std::ranges::transform(value, to, [](char c) { return char16_t(uchar(c)); });
+    };
+    if (size == 0)
+        return {named, 0, 0};
+    const bool shared = size <= longestShared;
+    if (shared) {
+        char16_t probe[longestShared];
+        fill(probe);
+        if (const auto known = m_shared.constFind(QStringView(probe, size)); known != m_shared.cend())
+            return {named, *known, size};
+    }
+    if (m_chunks.empty() || chunkSize - m_used < size) {
+        m_chunks.push_back(std::make_unique_for_overwrite<char16_t[]>(chunkSize));
+        m_used = 0;
+    }
+    const quint32 at = quint32(m_chunks.size() - 1) * chunkSize + m_used;
+    char16_t *to = m_chunks.back().get() + m_used;
+    fill(to);
+    m_used += size;
+    if (shared && m_shared.size() < mostShared)
+        m_shared.insert(QStringView(to, size), at);
+    return {named, at, size};
+}
+
 namespace {
 
 // Screening before the parser sees the bytes ----------------------------------------------------
@@ -403,9 +454,9 @@ void ignoreStructuredError(void *, xmlErrorPtr)
 {
 }
 
-// The names of a document's elements and attributes are few, and short values repeat ("TRUE", a time
-// base, a track's kind): each is made once for a reading and shared by every node that carries it, so
-// that the tree of the largest document holds little more than its nodes.
+// The names of a document's elements are few, and short texts repeat ("TRUE", a time base, a
+// track's kind): each is made once for a reading and shared by every node that carries it, so that
+// the tree of the largest document holds little more than its nodes.
 class SharedTexts
 {
 public:
@@ -443,6 +494,8 @@ private:
 // The root of a document, and how many elements it holds.
 struct Tree
 {
+    // The names and values of the attributes of its nodes.
+    std::unique_ptr<AttributeTexts> attributes;
     Node root;
     qint64 elements = 0;
 };
@@ -462,6 +515,7 @@ std::expected<Tree, TimelineReadError> readTree(const QByteArray &bytes)
         return failure(QStringLiteral("The timeline cannot be read."));
     xmlTextReaderSetStructuredErrorHandler(reader.get(), ignoreStructuredError, nullptr);
 
+    auto attributes = std::make_unique<AttributeTexts>();
     SharedTexts texts;
     std::vector<Node> stack;
     std::optional<Node> root;
@@ -498,6 +552,7 @@ std::expected<Tree, TimelineReadError> readTree(const QByteArray &bytes)
                 return std::unexpected(
                     overLimit({TimelineMarkupBound::nestingDepth, qint64(timelineMaximumDepth)}));
             Node node;
+            node.texts = attributes.get();
             const char *element = reinterpret_cast<const char *>(xmlTextReaderConstName(reader.get()));
             node.name = texts.name(element);
             const bool empty = xmlTextReaderIsEmptyElement(reader.get()) == 1;
@@ -515,8 +570,7 @@ std::expected<Tree, TimelineReadError> readTree(const QByteArray &bytes)
                     return privateValue(node.name, QString::fromUtf8(attribute));
                 if (length > timelineMaximumValueBytes)
                     continue; // bookmarks and the like: nothing the reading needs
-                node.attributes.emplace_back(texts.name(attribute),
-                                             texts.value(QString::fromUtf8(value, length)));
+                node.attributes.push_back(attributes->add(attribute, QByteArrayView(value, length)));
             }
             const bool isPathURL = std::strcmp(element, "pathurl") == 0;
             stack.push_back(std::move(node));
@@ -551,7 +605,7 @@ std::expected<Tree, TimelineReadError> readTree(const QByteArray &bytes)
     }
     if (status != 0 || !root || !stack.empty())
         return failure(QStringLiteral("The timeline is not well-formed XML."));
-    return Tree{std::move(*root), elements};
+    return Tree{std::move(attributes), std::move(*root), elements};
 }
 
 } // namespace
@@ -862,6 +916,11 @@ std::expected<Timeline, TimelineReadError> readTimeline(const QByteArray &bytes)
         endSoundAtItsMedium(*timeline);
         countSyncedSoundAsItsCamera(*timeline);
     }
+#ifdef __GLIBC__
+    // The reading frees what it built in many small pieces, which the allocator would otherwise keep
+    // for the service's life: the memory of the largest document read goes back once it is read.
+    malloc_trim(0);
+#endif
     return timeline;
 }
 

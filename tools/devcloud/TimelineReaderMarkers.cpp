@@ -313,6 +313,7 @@ void FcpxmlMarkerReading::walk(const Node &node, int depth, Pending &pending, co
         // or on its out point or after it, marks a frame the editor never plays.
         const Rational ownStart = startOf(node);
         const std::optional<Rational> ownLength = timeAttribute(node, u"duration");
+        const bool retimed = base && node.child(u"timeMap");
         for (const Node &child : node.children) {
             auto found = fcpxmlMarker(child);
             if (!found)
@@ -323,7 +324,7 @@ void FcpxmlMarkerReading::walk(const Node &node, int depth, Pending &pending, co
             if (!uses.unplaced)
                 for (const Span &placement : uses.spans)
                     marker.placements.append(placement);
-            if (base && node.child(u"timeMap"))
+            if (retimed)
                 marker.onSequence = *base + start;
             points.push_back({qsizetype(m_found.size()), start});
             m_found.push_back(std::move(marker));

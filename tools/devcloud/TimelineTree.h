@@ -10,6 +10,7 @@
 
 #include <expected>
 #include <initializer_list>
+#include <memory>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -40,20 +41,64 @@ inline Failure failure(const QString &reason)
     return std::unexpected(TimelineReadError{reason});
 }
 
+// The names and values of the attributes of a tree's nodes, held once for all of them: a name for
+// every attribute that has it, a short value for every attribute that has it too, the others one
+// after another in large blocks. A document at the bounds holds millions of attributes; each costs
+// twelve bytes and the characters of its value.
+class AttributeTexts
+{
+public:
+    struct Attribute
+    {
+        quint32 name;
+        quint32 value; // where its characters start
+        quint32 size;
+    };
+
+    QStringView name(const Attribute &attribute) const { return m_names[attribute.name]; }
+    QStringView value(const Attribute &attribute) const
+    {
+        if (attribute.size == 0)
+            return u"";
+        return {m_chunks[attribute.value / chunkSize].get() + attribute.value % chunkSize,
+                qsizetype(attribute.size)};
+    }
+
+    // Holds an attribute of the document being read: its name, and its value as UTF-8.
+    Attribute add(const char *name, QByteArrayView value);
+
+private:
+    static constexpr quint32 chunkSize = 65'536; // characters; a value the reading keeps fits one
+    static_assert(timelineMaximumValueBytes <= qsizetype(chunkSize));
+    static constexpr qsizetype longestShared = 16;
+    static constexpr qsizetype mostShared = 65'536;
+
+    quint32 nameAt(QByteArrayView utf8);
+
+    std::vector<QString> m_names;
+    QHash<QByteArray, quint32> m_nameAt;
+    std::vector<std::unique_ptr<char16_t[]>> m_chunks;
+    quint32 m_used = 0; // of the last block
+    QHash<QStringView, quint32> m_shared;
+};
+
 struct Node
 {
-    // Names are shared between the nodes that carry them; texts and values are trimmed and hold
-    // no room to grow.
+    using Attribute = AttributeTexts::Attribute;
+
+    // Names are shared between the nodes that carry them; texts are trimmed and hold no room to
+    // grow. The names and values of the attributes are held by the tree (`texts`) as long as it is.
+    const AttributeTexts *texts = nullptr;
     QString name;
-    std::vector<std::pair<QString, QString>> attributes;
+    std::vector<Attribute> attributes;
     QString text;
     std::vector<Node> children;
 
     std::optional<QString> attribute(QStringView key) const
     {
-        for (const auto &[name, value] : attributes) {
-            if (name == key)
-                return value;
+        for (const Attribute &each : attributes) {
+            if (texts->name(each) == key)
+                return texts->value(each).toString();
         }
         return std::nullopt;
     }
