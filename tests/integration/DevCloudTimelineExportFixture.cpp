@@ -778,39 +778,54 @@ QByteArray longEdit(qint64 frames, const QString &folder)
         .toUtf8();
 }
 
-void DevCloudTimelineExportFixture::giveStoryBeats(const QString &storyId, const QJsonArray &lines)
+QString DevCloudTimelineExportFixture::storyBeatsGiven(const QString &storyId, const QJsonArray &lines)
 {
-    QVERIFY(cloud_->stop());
+    if (!cloud_->stop())
+        return u"the stand-in does not stop"_s;
     const QString stored = u"content/"_s + fileId_.toLower() + u".json"_s;
     QFile storedFile(cloud_->stateDir() + u'/' + stored);
-    QVERIFY(storedFile.open(QIODevice::ReadOnly));
-    QJsonObject content = QJsonDocument::fromJson(storedFile.readAll()).object();
-    storedFile.close();
-    QJsonArray stories = content[u"stories"_s].toArray();
-    qsizetype given = 0;
-    for (qsizetype k = 0; k < stories.size(); ++k) {
-        QJsonObject each = stories[k].toObject();
-        if (each[u"id"_s].toString() != storyId)
-            continue;
-        const QJsonObject shape = each[u"beats"_s].toArray().first().toObject();
-        QJsonArray all;
-        for (qsizetype line = 0; line < lines.size(); ++line) {
-            QJsonObject beat = shape;
-            for (const QString &key : {u"start_time"_s, u"end_time"_s, u"text"_s, u"speaker"_s})
-                beat.insert(key, lines[line].toObject()[key]);
-            beat.insert(u"position"_s, int(line));
-            beat.insert(u"id"_s, QUuid::createUuid().toString(QUuid::WithoutBraces));
-            all.append(beat);
+    QString problem;
+    if (storedFile.open(QIODevice::ReadOnly)) {
+        QJsonObject content = QJsonDocument::fromJson(storedFile.readAll()).object();
+        storedFile.close();
+        QJsonArray stories = content[u"stories"_s].toArray();
+        bool given = false;
+        for (qsizetype k = 0; k < stories.size(); ++k) {
+            QJsonObject each = stories[k].toObject();
+            if (each[u"id"_s].toString() != storyId)
+                continue;
+            const QJsonObject shape = each[u"beats"_s].toArray().first().toObject();
+            QJsonArray all;
+            for (qsizetype line = 0; line < lines.size(); ++line) {
+                QJsonObject beat = shape;
+                for (const QString &key : {u"start_time"_s, u"end_time"_s, u"text"_s, u"speaker"_s})
+                    beat.insert(key, lines[line].toObject()[key]);
+                beat.insert(u"position"_s, int(line));
+                beat.insert(u"id"_s, QUuid::createUuid().toString(QUuid::WithoutBraces));
+                all.append(beat);
+            }
+            each.insert(u"beats"_s, all);
+            stories[k] = each;
+            given = true;
         }
-        given = all.size();
-        each.insert(u"beats"_s, all);
-        stories[k] = each;
+        content.insert(u"stories"_s, stories);
+        if (!given)
+            problem = u"the story is not stored"_s;
+        else if (!cloud_->writeStateFile(stored, QJsonDocument(content).toJson(QJsonDocument::Compact)))
+            problem = u"the story's record cannot be written"_s;
+    } else {
+        problem = u"no stored record of the file"_s;
     }
-    QCOMPARE(given, lines.size());
-    content.insert(u"stories"_s, stories);
-    QVERIFY(cloud_->writeStateFile(stored, QJsonDocument(content).toJson(QJsonDocument::Compact)));
-    QVERIFY2(cloud_->start(), qPrintable(cloud_->errorString()));
+    if (!cloud_->start())
+        return u"the stand-in does not start again: "_s + cloud_->errorString();
     token_ = cloud_->accessToken();
+    return problem;
+}
+
+void DevCloudTimelineExportFixture::giveStoryBeats(const QString &storyId, const QJsonArray &lines)
+{
+    const QString problem = storyBeatsGiven(storyId, lines);
+    QVERIFY2(problem.isEmpty(), qPrintable(problem));
 }
 
 } // namespace dev_cloud_timeline_export_test

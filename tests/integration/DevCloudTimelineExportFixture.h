@@ -619,6 +619,8 @@ protected:
     // speaker), as an editor who keeps a long stretch leaves it: no generation writes a story that
     // long, so the stored story is rewritten while the stand-in is down.
     void giveStoryBeats(const QString &storyId, const QJsonArray &lines);
+    // The same, saying what went wrong instead of failing the test: empty where the story has them.
+    QString storyBeatsGiven(const QString &storyId, const QJsonArray &lines);
 };
 
 } // namespace dev_cloud_timeline_export_test

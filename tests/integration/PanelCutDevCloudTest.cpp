@@ -965,52 +965,6 @@ class PanelCutDevCloudTest : public DevCloudTimelineExportFixture
         }
     }
 
-    // The stand-in's story of `storyId` given `beats` as its own, as a story the user edited keeps
-    // them: written into its stored record while it is stopped. Empty, or what went wrong.
-    QString beatsGiven(const QString &storyId, const QJsonArray &lines)
-    {
-        if (!cloud_->stop())
-            return u"the stand-in does not stop"_s;
-        const QString stored = u"content/"_s + fileId_.toLower() + u".json"_s;
-        QFile storedFile(cloud_->stateDir() + u'/' + stored);
-        QString problem;
-        if (storedFile.open(QIODevice::ReadOnly)) {
-            QJsonObject content = QJsonDocument::fromJson(storedFile.readAll()).object();
-            storedFile.close();
-            QJsonArray stories = content[u"stories"_s].toArray();
-            bool given = false;
-            for (qsizetype k = 0; k < stories.size(); ++k) {
-                QJsonObject each = stories[k].toObject();
-                if (each[u"id"_s].toString() != storyId)
-                    continue;
-                const QJsonObject shape = each[u"beats"_s].toArray().first().toObject();
-                QJsonArray all;
-                for (qsizetype line = 0; line < lines.size(); ++line) {
-                    QJsonObject beat = shape;
-                    for (const QString &key : {u"start_time"_s, u"end_time"_s, u"text"_s, u"speaker"_s})
-                        beat.insert(key, lines[line].toObject()[key]);
-                    beat.insert(u"position"_s, int(line));
-                    beat.insert(u"id"_s, QUuid::createUuid().toString(QUuid::WithoutBraces));
-                    all.append(beat);
-                }
-                each.insert(u"beats"_s, all);
-                stories[k] = each;
-                given = true;
-            }
-            content.insert(u"stories"_s, stories);
-            if (!given)
-                problem = u"the story is not stored"_s;
-            else if (!cloud_->writeStateFile(stored, QJsonDocument(content).toJson(QJsonDocument::Compact)))
-                problem = u"the story's record cannot be written"_s;
-        } else {
-            problem = u"no stored record of the file"_s;
-        }
-        if (!cloud_->start())
-            return u"the stand-in does not start again: "_s + cloud_->errorString();
-        token_ = cloud_->accessToken();
-        return problem;
-    }
-
     // A story over the cut (see theStoryTimelinesPlayTheCut) saved for every editor and as an edit
     // list, and the faults of each; what keeps the road from reaching them is a fault too.
     Faults storyRoadFaults(const PanelCut &cut, bool finalCut, const QString &tag)
@@ -1046,7 +1000,7 @@ class PanelCutDevCloudTest : public DevCloudTimelineExportFixture
         if (beats.size() < 2)
             return {};
         beats.prepend(beats.takeAt(beats.size() - 1));
-        if (const QString problem = beatsGiven(storyId, beats); !problem.isEmpty())
+        if (const QString problem = storyBeatsGiven(storyId, beats); !problem.isEmpty())
             return road(u"the story's beats are not given: "_s + problem);
         Faults faults;
         savedStoryFaults(cut, finalCut, tag, path, *sanitized, storyId, beats, faults);
