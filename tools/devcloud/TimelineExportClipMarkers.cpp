@@ -63,26 +63,32 @@ bool PlacedMarkers::isBeatOrTaken(qint64 at, const TimelineMarker &marker, qint6
 }
 
 std::vector<PieceMarker> PlacedMarkers::takePicture(const Timeline &timeline, const Cut &cut,
-                                                    const Rational &heardAt, std::optional<qint64> heldFrom)
+                                                    const Rational &heardAt, std::optional<qint64> heldFrom,
+                                                    bool fromOwnStart)
 {
     const std::optional<std::pair<Rational, double>> retiming = pictureRetiming(cut, m_frames);
-    return take(timeline.sources[cut.picture], heardAt, cut.offset, cut.pictureIn, cut.pictureLength(),
-                cut.length, retiming, heldFrom,
-                retiming || (cut.pictureSpeed == 1 && keepsEditorsRate(timeline, m_frames)), true);
+    const TimelineSource &picture = timeline.sources[cut.picture];
+    return take(picture, heardAt, cut.offset, cut.pictureIn, cut.pictureLength(), cut.length, retiming,
+                heldFrom, retiming || (cut.pictureSpeed == 1 && keepsEditorsRate(timeline, m_frames)), true,
+                fromOwnStart && cut.pictureSpeed == 1 && !heldFrom
+                    ? ownFrameStart(m_frames, picture, cut.pictureInTime)
+                    : std::nullopt);
 }
 
-std::vector<PieceMarker> PlacedMarkers::takeAbove(const Timeline &timeline, const Cut &cut, const Rational &heardAt)
+std::vector<PieceMarker> PlacedMarkers::takeAbove(const Timeline &timeline, const Cut &cut,
+                                                  const Rational &heardAt)
 {
     if (!cut.above)
         return {};
-    return take(timeline.sources[cut.above->source], heardAt, cut.offset, cut.aboveIn, cut.length, cut.length, {},
-                {}, keepsEditorsRate(timeline, m_frames), true);
+    return take(timeline.sources[cut.above->source], heardAt, cut.offset, cut.aboveIn, cut.length, cut.length,
+                {}, {}, keepsEditorsRate(timeline, m_frames), true);
 }
 
 std::vector<PieceMarker> PlacedMarkers::take(const TimelineSource &source, const Rational &heardAt,
                                              qint64 offset, qint64 in, qint64 sourceLength, qint64 length,
                                              std::optional<std::pair<Rational, double>> played,
-                                             std::optional<qint64> heldFrom, bool shown, bool picture)
+                                             std::optional<qint64> heldFrom, bool shown, bool picture,
+                                             std::optional<Rational> startsAt)
 {
     std::vector<PieceMarker> placed;
     if (source.markers.isEmpty() || length <= 0 || sourceLength <= 0)
@@ -109,7 +115,8 @@ std::vector<PieceMarker> PlacedMarkers::take(const TimelineSource &source, const
             : std::nullopt;
     const auto marksFirstShown = [&](const TimelineMarker &marker) {
         return ownFrame && ownFrame->num > 0 && !(marker.at < Rational{}) &&
-               marker.at.wholeCount(*ownFrame) == m_frames.frame.times(in).wholeCount(*ownFrame);
+               marker.at.wholeCount(*ownFrame) ==
+                   (startsAt ? *startsAt : m_frames.frame.times(in)).wholeCount(*ownFrame);
     };
     const auto first = std::ranges::partition_point(
         source.markers, [&](const TimelineMarker &marker) { return frameOf(marker) < in - 1; });
@@ -123,8 +130,21 @@ std::vector<PieceMarker> PlacedMarkers::take(const TimelineSource &source, const
         // it is. A retimed piece plays its medium's frames faster or slower than its own.
         const qint64 held =
             heldFrom && marker->onSequence ? m_frames.count(*marker->onSequence) - *heldFrom : -1;
+        // On an item starting on a frame of its own: the first of its frames that shows the marked one.
+        // Where none shows it (a frame of a 25 fps camera between two of a 23.976 story), as from the
+        // export's frames.
+        const auto fromOwnStart = [&]() -> std::optional<qint64> {
+            if (!startsAt || !ownFrame || ownFrame->num <= 0 || marker->at < Rational{})
+                return std::nullopt;
+            const Rational marked = ownFrame->times(marker->at.wholeCount(*ownFrame));
+            const qint64 first = std::max<qint64>(0, -(*startsAt - marked).wholeCount(m_frames.frame));
+            return *startsAt + m_frames.frame.times(first) < marked + *ownFrame ? std::optional(first)
+                                                                                : std::nullopt;
+        };
+        const std::optional<qint64> ownStart = fromOwnStart();
         const qint64 at = std::clamp<qint64>(
             held >= 0 && held < length ? held
+            : ownStart                 ? *ownStart
             : retimedPicture ? playedFrameShowing(m_frames, source, played->first, played->second, marker->at)
             : played && played->second > 0 ? std::llround((marker->at - played->first).seconds() /
                                                           played->second / m_frames.frame.seconds())
@@ -169,7 +189,7 @@ std::vector<PieceMarker> PlacedMarkers::takeSequence(const Timeline &timeline, c
             const qint64 at = frameOf(marker) - piece.mixStart;
             if (!takes(*each) || isBeatOrTaken(piece.offset + at, marker))
                 continue;
-            PieceMarker found{&marker, at, std::nullopt, at, std::nullopt};
+            PieceMarker found{&marker, at, std::nullopt, at, std::nullopt, true};
             // Longer than a frame, as far as the narrative plays the sequence on.
             if (const qint64 frames = marker.length ? m_frames.count(*marker.length) : 0; frames > 1)
                 found.length = found.sourceLength = std::min(frames, reach - at);

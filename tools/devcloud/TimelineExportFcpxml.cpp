@@ -702,7 +702,15 @@ QByteArray narrativeFcpxml(const Timeline &timeline, const NarrativeRequest &req
         // A piece whose picture comes from another medium: that medium's picture on the spine and
         // the sound connected below it at its sync, as the editor synced them.
         const TimelineSource *picture = cut.picture >= 0 ? &timeline.sources[cut.picture] : nullptr;
-        const Rational pictureIn = picture ? picture->start + frames.frame.times(cut.pictureIn) : Rational{};
+        // A picture at another rate than the export, played at its speed, whose first frame the
+        // export's nearest frame does not show (a 25 fps camera's start between two frames of a
+        // 29.97 story) starts on that frame of its own; what hangs below it is placed from there.
+        const std::optional<Rational> ownStart = picture && cut.pictureSpeed == 1
+                                                     ? ownFrameStart(frames, *picture, cut.pictureInTime)
+                                                     : std::nullopt;
+        const Rational pictureIn = !picture   ? Rational{}
+                                   : ownStart ? picture->start + *ownStart
+                                              : picture->start + frames.frame.times(cut.pictureIn);
         // A sound that starts with its medium a fraction of a frame later than its piece (see
         // openSound) holds its beat's marker from its own first sample.
         const Rational markedIn = picture ? pictureIn : std::max(in, source.start);
@@ -715,9 +723,10 @@ QByteArray narrativeFcpxml(const Timeline &timeline, const NarrativeRequest &req
         const Rational heardAt = PlacedMarkers::middleOf(cut, frames);
         const std::vector<PieceMarker> aboveMarkers = placed.takeAbove(timeline, cut, heardAt);
         std::vector<PieceMarker> pictureMarkers =
-            picture ? placed.takePicture(timeline, cut, heardAt,
-                                         cut.pictureSpeed == 0 ? std::optional(cut.mixStart) : std::nullopt)
-                    : std::vector<PieceMarker>{};
+            picture
+                ? placed.takePicture(timeline, cut, heardAt,
+                                     cut.pictureSpeed == 0 ? std::optional(cut.mixStart) : std::nullopt, true)
+                : std::vector<PieceMarker>{};
         std::vector<PieceMarker> soundMarkers =
             placed.take(source, heardAt, cut.offset, cut.in, cut.sourceLength(), cut.length,
                         cut.speed != 1 && (mediumIn(cut) == cut.inTime || underRetimedPicture(timeline, cut))

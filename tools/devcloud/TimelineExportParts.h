@@ -351,6 +351,14 @@ qint64 markedFrame(const Frames &frames, const TimelineSource &medium, const Rat
 qint64 playedFrameShowing(const Frames &frames, const TimelineSource &medium, const Rational &from,
                           double speed, const Rational &time);
 
+// Where a picture of longer frames than the export's, whose frame at `time` the export's nearest
+// frame does not show, starts instead: on that frame of its own, less than half a frame of the
+// export from `time` (a 25 fps camera's first frame between two frames of a 29.97 story), so that
+// every frame of the export shows a frame of it no more than that half frame late. None where the
+// nearest frame of the export shows it, or the picture's frames are shorter than the export's.
+std::optional<Rational> ownFrameStart(const Frames &frames, const TimelineSource &medium,
+                                      const Rational &time);
+
 // Whether a frame of the export shows the frame of a picture the editor shows at a time of it.
 bool showsEditorsFrame(const Frames &frames, const TimelineSource &medium, const Rational &time,
                        qint64 frame);
@@ -477,6 +485,7 @@ struct PieceMarker
     // The same in the frames of the medium the piece plays, from its first.
     qint64 sourceAt = 0;
     std::optional<qint64> sourceLength;
+    bool onSequence = false; // a marker of the sequence's own time, not of a medium's
 };
 
 // The editor's markers of the pieces at one place of the narrative, each once: one the editor put
@@ -498,17 +507,20 @@ public:
     // the piece shows at its own speed in a story at the editor's rate (`shown`), whose first frame
     // is the export's frame that shows the editor's, stand on the export's frames that show the
     // marked ones where it counts the export's time base at the other NTSC rate; so do those of a
-    // picture shown retimed from `played` (a conformed camera), at every rate.
+    // picture shown retimed from `played` (a conformed camera), at every rate. A picture whose item
+    // starts on a frame of its own (`startsAt`, its time there; see ownFrameStart) places each
+    // marker on the first of the piece's frames that shows the marked frame.
     std::vector<PieceMarker> take(const TimelineSource &source, const Rational &heardAt, qint64 offset,
                                   qint64 in, qint64 sourceLength, qint64 length,
                                   std::optional<std::pair<Rational, double>> played = {},
                                   std::optional<qint64> heldFrom = {}, bool shown = false,
-                                  bool picture = false);
+                                  bool picture = false, std::optional<Rational> startsAt = {});
     // The markers of the picture a piece shows from another medium (`Cut::picture`), as take places
     // them: retimed by the editor's conform where it plays at one, held from `heldFrom` where it is
-    // a freeze frame.
+    // a freeze frame; from the frame of its own it starts on where that is not the export's
+    // (`fromOwnStart`, see ownFrameStart).
     std::vector<PieceMarker> takePicture(const Timeline &timeline, const Cut &cut, const Rational &heardAt,
-                                         std::optional<qint64> heldFrom = {});
+                                         std::optional<qint64> heldFrom = {}, bool fromOwnStart = false);
     // The markers of the picture the editor shows above the piece's (`Cut::above`), as take places
     // them; none where there is none.
     std::vector<PieceMarker> takeAbove(const Timeline &timeline, const Cut &cut, const Rational &heardAt);
