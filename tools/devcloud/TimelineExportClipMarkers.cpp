@@ -71,7 +71,7 @@ std::vector<PieceMarker> PlacedMarkers::takePicture(const Timeline &timeline, co
     return take(picture, heardAt, cut.offset, cut.pictureIn, cut.pictureLength(), cut.length, retiming,
                 heldFrom, retiming || (cut.pictureSpeed == 1 && keepsEditorsRate(timeline, m_frames)), true,
                 fromOwnStart && cut.pictureSpeed == 1 && !heldFrom
-                    ? ownFrameStart(m_frames, picture, cut.pictureInTime)
+                    ? exactPictureStart(m_frames, picture, cut.pictureInTime)
                     : std::nullopt);
 }
 
@@ -141,7 +141,10 @@ std::vector<PieceMarker> PlacedMarkers::take(const TimelineSource &source, const
             return *startsAt + m_frames.frame.times(first) < marked + *ownFrame ? std::optional(first)
                                                                                 : std::nullopt;
         };
-        const std::optional<qint64> ownStart = fromOwnStart();
+        const std::optional<qint64> ownStart =
+            startsAt && !(marker->at < Rational{})
+                ? fromOwnStart().value_or(marker->at.count(m_frames.frame) - startsAt->count(m_frames.frame))
+                : std::optional<qint64>{};
         const qint64 at = std::clamp<qint64>(
             held >= 0 && held < length ? held
             : ownStart                 ? *ownStart

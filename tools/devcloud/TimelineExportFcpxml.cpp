@@ -704,13 +704,14 @@ QByteArray narrativeFcpxml(const Timeline &timeline, const NarrativeRequest &req
         const TimelineSource *picture = cut.picture >= 0 ? &timeline.sources[cut.picture] : nullptr;
         // A picture at another rate than the export, played at its speed, whose first frame the
         // export's nearest frame does not show (a 25 fps camera's start between two frames of a
-        // 29.97 story) starts on that frame of its own; what hangs below it is placed from there.
-        const std::optional<Rational> ownStart = picture && cut.pictureSpeed == 1
-                                                     ? ownFrameStart(frames, *picture, cut.pictureInTime)
-                                                     : std::nullopt;
-        const Rational pictureIn = !picture   ? Rational{}
-                                   : ownStart ? picture->start + *ownStart
-                                              : picture->start + frames.frame.times(cut.pictureIn);
+        // 29.97 story) starts at its exact time, as one of the piece's own medium does; what hangs
+        // below it is placed from there.
+        const std::optional<Rational> exactStart =
+            picture && cut.pictureSpeed == 1 ? exactPictureStart(frames, *picture, cut.pictureInTime)
+                                             : std::nullopt;
+        const Rational pictureIn = !picture     ? Rational{}
+                                   : exactStart ? picture->start + *exactStart
+                                                : picture->start + frames.frame.times(cut.pictureIn);
         // A sound that starts with its medium a fraction of a frame later than its piece (see
         // openSound) holds its beat's marker from its own first sample.
         const Rational markedIn = picture ? pictureIn : std::max(in, source.start);

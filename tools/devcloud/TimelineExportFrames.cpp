@@ -48,14 +48,14 @@ qint64 framesPerExportFrame(const Frames &frames, const TimelineSource &medium)
     return own->times(per) == frames.frame ? per : 1;
 }
 
-std::optional<Rational> ownFrameStart(const Frames &frames, const TimelineSource &medium,
-                                      const Rational &time)
+std::optional<Rational> exactPictureStart(const Frames &frames, const TimelineSource &medium,
+                                          const Rational &time)
 {
     const std::optional<Rational> own = pictureFrame(medium);
-    if (!own || !(frames.frame < *own) || time < Rational{} ||
+    if (!own || *own == frames.frame || time < Rational{} ||
         showsEditorsFrame(frames, medium, time, time.count(frames.frame)))
         return std::nullopt;
-    return own->times(time.wholeCount(*own));
+    return time;
 }
 
 qint64 frameShowing(const Frames &frames, const TimelineSource &medium, const Rational &time)

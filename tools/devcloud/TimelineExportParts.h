@@ -351,13 +351,13 @@ qint64 markedFrame(const Frames &frames, const TimelineSource &medium, const Rat
 qint64 playedFrameShowing(const Frames &frames, const TimelineSource &medium, const Rational &from,
                           double speed, const Rational &time);
 
-// Where a picture of longer frames than the export's, whose frame at `time` the export's nearest
-// frame does not show, starts instead: on that frame of its own, less than half a frame of the
-// export from `time` (a 25 fps camera's first frame between two frames of a 29.97 story), so that
-// every frame of the export shows a frame of it no more than that half frame late. None where the
-// nearest frame of the export shows it, or the picture's frames are shorter than the export's.
-std::optional<Rational> ownFrameStart(const Frames &frames, const TimelineSource &medium,
-                                      const Rational &time);
+// Where a picture at another rate than the export, whose frame at `time` the export's nearest
+// frame does not show, starts where the export can start it between its frames: at `time` itself
+// (a 25 fps camera's first frame between two frames of a 29.97 story, a 29.97 camera's in a 25
+// fps one), so that it runs at the editor's time to its end. None where the nearest frame of the
+// export shows it.
+std::optional<Rational> exactPictureStart(const Frames &frames, const TimelineSource &medium,
+                                          const Rational &time);
 
 // Whether a frame of the export shows the frame of a picture the editor shows at a time of it.
 bool showsEditorsFrame(const Frames &frames, const TimelineSource &medium, const Rational &time,
@@ -507,9 +507,11 @@ public:
     // the piece shows at its own speed in a story at the editor's rate (`shown`), whose first frame
     // is the export's frame that shows the editor's, stand on the export's frames that show the
     // marked ones where it counts the export's time base at the other NTSC rate; so do those of a
-    // picture shown retimed from `played` (a conformed camera), at every rate. A picture whose item
-    // starts on a frame of its own (`startsAt`, its time there; see ownFrameStart) places each
-    // marker on the first of the piece's frames that shows the marked frame.
+    // picture shown retimed from `played` (a conformed camera), at every rate. A picture whose clip
+    // starts between two frames of the export (`startsAt`, its time there; see exactPictureStart)
+    // places each marker on the first of the piece's frames that shows the marked frame, or, where
+    // none does, as far from the piece's first frame as the marked time's nearest frame is from the
+    // start's.
     std::vector<PieceMarker> take(const TimelineSource &source, const Rational &heardAt, qint64 offset,
                                   qint64 in, qint64 sourceLength, qint64 length,
                                   std::optional<std::pair<Rational, double>> played = {},
@@ -517,8 +519,8 @@ public:
                                   bool picture = false, std::optional<Rational> startsAt = {});
     // The markers of the picture a piece shows from another medium (`Cut::picture`), as take places
     // them: retimed by the editor's conform where it plays at one, held from `heldFrom` where it is
-    // a freeze frame; from the frame of its own it starts on where that is not the export's
-    // (`fromOwnStart`, see ownFrameStart).
+    // a freeze frame; from the time it starts at between two frames of the export where it does
+    // (`fromOwnStart`, see exactPictureStart).
     std::vector<PieceMarker> takePicture(const Timeline &timeline, const Cut &cut, const Rational &heardAt,
                                          std::optional<qint64> heldFrom = {}, bool fromOwnStart = false);
     // The markers of the picture the editor shows above the piece's (`Cut::above`), as take places
