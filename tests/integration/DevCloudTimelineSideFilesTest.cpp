@@ -1525,7 +1525,8 @@ private Q_SLOTS:
 
     // Media's own timecodes as the exports name them, one beat over the whole cut: where a medium's
     // timecode crosses midnight the edit list cuts the event there, the part before ending at
-    // 24:00:00:00 and the part after starting at 00:00:00:00, and the XMEML names a camera that the
+    // 24:00:00:00 and the part after starting at 00:00:00:00 (a camera at another rate than the
+    // list's where its own clock passes midnight), and the XMEML names a camera that the
     // editor labels 24:00:02:00 by its frame of the day; a recorder at 25 jam-synced to a 50i
     // camera in a 29.97 drop-frame cut comes back on the camera's frame, counted at their own rate,
     // from either dialect.
@@ -1554,6 +1555,15 @@ private Q_SLOTS:
             QTest::newRow(qPrintable(fixture))
                 << fixture << u"29.97"_s << jammed
                 << tavlin::test::MediumTimecode{u"Recorder 25.wav"_s, u"10:14:02:00"_s, 25, false};
+        // A 59.94 drop-frame camera in a list at 50 labels each second of its own clock with 50 of
+        // the list's frames, a second that runs a thousandth longer than the list's: its midnight,
+        // 680.68 frames into the clip, cuts the event at the first frame of the record that shows
+        // the camera's next day, the part before ending a frame past 24:00:00:00 as it runs on.
+        const QStringList ownClock{u"AA/V 23:59:46:20 24:00:00:01 10:00:00:00 10:00:13:31"_s,
+                                   u"AA/V 00:00:00:00 00:00:06:19 10:00:13:31 10:00:20:00"_s};
+        QTest::newRow("a camera at 59.94 past its midnight in a list at 50")
+            << u"midnight-camera-5994df-in-50.fcpxml"_s << u"50"_s << ownClock
+            << tavlin::test::MediumTimecode{u"Cam C.mov"_s, u"23:59:26;24"_s, 60, true, true};
     }
     void eachMediumKeepsItsOwnTimecode()
     {

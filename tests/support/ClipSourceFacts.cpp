@@ -101,6 +101,10 @@ QList<SameCut> sameCutsOfTheOverview()
         {u"connected-lanes-25.fcpxml"_s,
          u"connected-lanes-25.xml"_s,
          {{u"Interview.mov"_s, u"10:00:00:00"_s, 25}, {u"Harbour.mov"_s, u"14:30:00:00"_s, 25}}},
+        {u"replay-2398-in-5994df.fcpxml"_s,
+         u"replay-2398-in-5994df.xml"_s,
+         {{u"Cam 2398.mov"_s, u"11:44:48:22"_s, 24, true},
+          {u"Recorder.wav"_s, u"11:44:50;00"_s, 60, true, true}}},
     };
     for (const SameCut &cut : overviewCuts)
         cuts.append({overview(cut.finalCut), overview(cut.xmeml), cut.timecodes});

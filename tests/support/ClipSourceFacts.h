@@ -32,7 +32,8 @@ QStringList sourceFactDisagreements(const ClipSourceFacts &one, const ClipSource
 // inspector once said otherwise (a 59.94 drop-frame camera whose clips alone say so, with a photo;
 // a multicam of two cameras and a recorder jam-synced to them; an answer from a nested sequence, a
 // compound in Final Cut's dialect; a dissolve into an answer at 200 %, which Final Cut's overview draws
-// from the preview; sound connected lanes beneath a storyline).
+// from the preview; sound connected lanes beneath a storyline; a replay at 50 % of a conformed
+// 23.976 camera in a 59.94 sequence, whose conform leaves its speed alone).
 struct SameCut
 {
     QString finalCut;

@@ -4055,6 +4055,23 @@ const QList<EditorPlays> &editorPlays()
          false,
          {{u"A012_C010_0914XY.MOV"_s, u"13:59:51;54"_s, 60, true, true},
           {u"C014_C004_0914XY.MOV"_s, u"14:00:22;04"_s, 60, true, true}}},
+        // A 50 fps interview from 10:00:00:00 over a 59.94 camera on its own drop-frame clock
+        // (23;59;26;24), one clip of it heard with its sound from 20.02 s in for twenty seconds: the
+        // camera's clock passes midnight 33.6336 s in, between the sequence's frames 680 and 681.
+        {u"midnight-camera-5994df-in-50.fcpxml"_s,
+         u"Camera past its midnight"_s,
+         50,
+         20,
+         {{u"Cam C.mov"_s, 0, 20, 1200 * 1001 / 60000.0}},
+         {},
+         1,
+         false,
+         true,
+         {},
+         {},
+         {},
+         false,
+         {{u"Cam C.mov"_s, u"23:59:26;24"_s, 60, true, true}}},
     }));
     return table;
 }

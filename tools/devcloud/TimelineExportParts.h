@@ -89,14 +89,6 @@ struct Timecode
         return QString::asprintf("%02lld:%02lld:%02lld%c%02lld", hours, minutes, seconds,
                                  dropFrame ? ';' : ':', frames);
     }
-    // The end of a stretch, which reads 24:00:00:00 at the end of a day's last frame rather than
-    // the next day's first: a reader takes an edit's length as its out less its in.
-    QString endText(bool dropFrame) const
-    {
-        return hours == 24 && minutes == 0 && seconds == 0 && frames == 0
-                   ? QString::asprintf("24:00:00%c00", dropFrame ? ';' : ':')
-                   : text(dropFrame);
-    }
 
     // The frames of a day, and a count's frame within its day: a medium's timecode past midnight
     // starts again from 00:00:00:00, and its label and its frame count must say the same.

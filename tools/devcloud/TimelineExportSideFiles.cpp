@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <functional>
 #include <numeric>
 #include <ranges>
 #include <span>
@@ -288,28 +289,40 @@ qint64 sourceTaken(qint64 record, double speed)
 
 // A stretch as events that a reader takes frame for frame. A reader takes an event's length as its
 // out less its in, without a wrap, so a stretch whose source crosses its medium's midnight is cut
-// there: the part before ends at 24:00:00:00, the part after starts at 00:00:00:00. The record runs
-// on: an edit list counts all its timecodes at its one rate, and a reader lays each event after
-// the ones before it, so a sequence that runs past midnight goes on from 24:00:00:00. `sourceDay`
-// is the frames of the source's day as it is counted; each part starts `recordIn` frames in.
-std::vector<ListedStretch> withinTheirDays(qint64 sourceIn, qint64 sourceDay, qint64 length, double speed)
+// there: each part starts at the first frame of the record whose source label is of another day,
+// with that label, as the medium's own clock reads it there. A medium that counts at another rate
+// than the list's does not keep pace with the list's labels (a 59.94 camera's label second is a
+// thousandth longer than a second of a list at 50), so its midnight is found where its clock passes
+// it, not by counting the list's frames on from the first label; the part before it may then end a
+// frame past 24:00:00:00. The record runs on: an edit list counts all its timecodes at its one rate,
+// and a reader lays each event after the ones before it, so a sequence that runs past midnight goes
+// on from 24:00:00:00. `labelAt` is the source's label at each frame of the stretch from its first
+// (its frame count at the list's rate, days counted on, as it runs on with the record);
+// `sourceDay` is the frames of the source's day as it is counted; each part starts `recordIn`
+// frames in.
+std::vector<ListedStretch> withinTheirDays(const std::function<qint64(qint64)> &labelAt, qint64 sourceDay,
+                                           qint64 length)
 {
     std::vector<ListedStretch> parts;
-    sourceIn = (sourceIn % sourceDay + sourceDay) % sourceDay;
+    const auto dayOf = [&](qint64 label) {
+        return label >= 0 ? label / sourceDay : -((-label - 1) / sourceDay) - 1;
+    };
     qint64 into = 0;
-    while (length > 0) {
-        // As far as the source's day reaches: the record's frames whose source stays in it.
-        qint64 inDay = length;
-        if (speed == 1)
-            inDay = sourceDay - sourceIn;
-        else if (speed > 0)
-            // the most record frames whose source, rounded to its nearest frame, ends by midnight
-            inDay = std::max<qint64>(1, qint64(std::ceil((double(sourceDay - sourceIn) + 0.5) / speed)) - 1);
-        const qint64 part = std::min(length, inDay);
-        parts.push_back({sourceIn, into, part});
-        sourceIn = (sourceIn + sourceTaken(part, speed)) % sourceDay;
-        into += part;
-        length -= part;
+    while (into < length) {
+        const qint64 label = labelAt(into);
+        const qint64 day = dayOf(label);
+        // The first frame after it whose label is of a later day, halving: the labels run on as the
+        // record does.
+        qint64 low = into + 1, high = length;
+        while (low < high) {
+            const qint64 middle = low + (high - low) / 2;
+            if (dayOf(labelAt(middle)) != day)
+                high = middle;
+            else
+                low = middle + 1;
+        }
+        parts.push_back({label - day * sourceDay, into, low - into});
+        into = low;
     }
     return parts;
 }
@@ -482,20 +495,30 @@ QByteArray markersEdl(const Timeline &timeline, const QString &title, const QLis
     // after the editor's clip; where the editor renamed it, or where the file's own name is known
     // apart from the medium's (a FCPXML asset's file name beside its replaced locator), the file's
     // name follows, so that a conform still finds the file.
-    // Each stretch within the days of its source.
-    const auto add = [&](qint64 sourceIn, bool sourceDrop, qint64 recordIn, qint64 length, bool picture,
-                         const QString &name, const QString &medium, const ExportBeat &beat, double speed,
-                         const SoundChannels &channels) {
+    // Each stretch within the days of its source: `labelAt` is its source's label at each frame of
+    // the record, from the sequence's first, and the stretch is `length` frames from `from`.
+    const auto add = [&](const std::function<qint64(qint64)> &labelAt, bool sourceDrop, qint64 from,
+                         qint64 length, bool picture, const QString &name, const QString &medium,
+                         const ExportBeat &beat, double speed, const SoundChannels &channels) {
         QString notes = QStringLiteral("* FROM CLIP NAME: %1\n").arg(name);
         notes += QStringLiteral("* COMMENT: %1\n").arg(leadingCharacters(markerText(beat), 200));
         if (medium != name)
             notes += QStringLiteral("* SOURCE FILE: %1\n").arg(medium);
         const unsigned tracks = (picture ? pictureTrack : 0u) | soundTracks(channels);
-        for (const ListedStretch &part :
-             withinTheirDays(sourceIn, Timecode::perDay(fps, sourceDrop), length, speed))
-            if (part.length > 0 && tracks)
-                listed.push_back({recordIn + part.recordIn, part.length, part.sourceIn, sourceDrop, speed,
-                                  tracks, notes, qsizetype(listed.size())});
+        if (!tracks)
+            return;
+        for (const ListedStretch &part : withinTheirDays([&](qint64 k) { return labelAt(from + k); },
+                                                         Timecode::perDay(fps, sourceDrop), length))
+            listed.push_back({start.frame + from + part.recordIn, part.length, part.sourceIn, sourceDrop,
+                              speed, tracks, notes, qsizetype(listed.size())});
+    };
+    // The label a medium's own clock reads at each frame of the record where the medium plays `in`
+    // (from its timecode's origin) at `at` and on from there at `speed`; a still keeps its one.
+    const auto clockOf = [&](const TimelineSource &medium, const Rational &in, const Rational &at,
+                             double speed) {
+        return [&medium, in, at, speed, &frames, &labelOf](qint64 frame) {
+            return labelOf(medium, medium.still ? medium.start : playedAt(in, at, frame, frames, speed));
+        };
     };
     // The picture beside a fade of a beat's sound: an event of the picture's reel.
     // They come in the story's order, a beat's together.
@@ -506,11 +529,9 @@ QByteArray markersEdl(const Timeline &timeline, const QString &title, const QLis
             if ((fade.from < frames.count(beats[b].start)) != before)
                 continue;
             const TimelineSource &picture = timeline.sources[fade.clip->source];
-            const Rational at = picture.still ? picture.start
-                                              : playedAt(picture.start + fade.clip->sourceIn,
-                                                         fade.clip->start, fade.from, frames, 1);
-            add(labelOf(picture, at), labelsDropFrame(picture), start.frame + fade.from, fade.length, true,
-                fade.clip->name, mediumFileName(picture), beats[b], 1, {});
+            add(clockOf(picture, picture.start + fade.clip->sourceIn, fade.clip->start, 1),
+                labelsDropFrame(picture), fade.from, fade.length, true, fade.clip->name,
+                mediumFileName(picture), beats[b], 1, {});
         }
     };
     for (qsizetype b = 0; b < beats.size(); ++b) {
@@ -522,9 +543,9 @@ QByteArray markersEdl(const Timeline &timeline, const QString &title, const QLis
         if (stretches.empty() && !heard.empty())
             continue;
         if (stretches.empty()) {
-            const qint64 record = start.frame + frames.count(beat.start);
-            add(record, start.dropFrame, record, frames.count(beat.end) - frames.count(beat.start), false,
-                mixName, mixName, beat, 1, {QStringLiteral("AA"), {}});
+            add([&](qint64 frame) { return start.frame + frame; }, start.dropFrame, frames.count(beat.start),
+                frames.count(beat.end) - frames.count(beat.start), false, mixName, mixName, beat, 1,
+                {QStringLiteral("AA"), {}});
             continue;
         }
         std::vector<SourceStretch> parts;
@@ -535,10 +556,8 @@ QByteArray markersEdl(const Timeline &timeline, const QString &title, const QLis
             const TimelineSource &source = timeline.sources[clip.source];
             const qint64 from = frames.count(stretch.mixStart);
             const qint64 length = frames.count(stretch.mixEnd) - from;
-            const auto sourceAt = [&](qint64 frame) {
-                return labelOf(source, playedAt(source.start + stretch.sourceIn, stretch.mixStart, frame,
-                                                frames, stretch.speed));
-            };
+            const auto sourceAt =
+                clockOf(source, source.start + stretch.sourceIn, stretch.mixStart, stretch.speed);
             const bool sourceDrop = labelsDropFrame(source);
             const SoundChannels channels = soundChannels(timeline, bySource, stretch);
             const auto spans =
@@ -550,25 +569,23 @@ QByteArray markersEdl(const Timeline &timeline, const QString &title, const QLis
             const auto pictureEvent = [&](const PictureSpan &span) {
                 const TimelineSource &picture = timeline.sources[span.shown->source];
                 const TimelineClip &shown = *span.shown;
-                const Rational at = picture.still ? picture.start
-                                                  : playedAt(picture.start + shown.sourceIn, shown.start,
-                                                             span.from, frames, shown.speed);
-                add(labelOf(picture, at), labelsDropFrame(picture), start.frame + span.from, span.length,
-                    true, shown.name, mediumFileName(picture), beat, span.shown->speed, {});
+                add(clockOf(picture, picture.start + shown.sourceIn, shown.start, shown.speed),
+                    labelsDropFrame(picture), span.from, span.length, true, shown.name,
+                    mediumFileName(picture), beat, shown.speed, {});
             };
             if (!source.hasVideo || std::ranges::all_of(spans, &PictureSpan::own)) {
                 for (const PictureSpan &span : spans)
                     if (span.shown)
                         pictureEvent(span);
-                add(sourceAt(from), sourceDrop, start.frame + from, length, source.hasVideo, clip.name,
-                    mediumFileName(source), beat, stretch.speed, channels);
+                add(sourceAt, sourceDrop, from, length, source.hasVideo, clip.name, mediumFileName(source),
+                    beat, stretch.speed, channels);
             } else {
                 // Where the sound's own picture shows, one event of both; elsewhere the sound alone.
                 for (const PictureSpan &span : spans) {
                     if (span.shown)
                         pictureEvent(span);
-                    add(sourceAt(span.from), sourceDrop, start.frame + span.from, span.length, span.own,
-                        clip.name, mediumFileName(source), beat, stretch.speed, channels);
+                    add(sourceAt, sourceDrop, span.from, span.length, span.own, clip.name,
+                        mediumFileName(source), beat, stretch.speed, channels);
                 }
             }
             // The other sound the editor hears over it: sound events at the same record times, each
@@ -591,9 +608,8 @@ QByteArray markersEdl(const Timeline &timeline, const QString &title, const QLis
                 const SoundChannels laid = besideTheOthers(
                     layeredChannels(channels, soundChannels(timeline, bySource, with)), taken);
                 layered.push_back({recordChannels(laid), at, to});
-                add(labelOf(sound,
-                            playedAt(sound.start + with.sourceIn, with.mixStart, at, frames, with.speed)),
-                    labelsDropFrame(sound), start.frame + at, to - at, false, timeline.clips[with.clip].name,
+                add(clockOf(sound, sound.start + with.sourceIn, with.mixStart, with.speed),
+                    labelsDropFrame(sound), at, to - at, false, timeline.clips[with.clip].name,
                     mediumFileName(sound), beat, with.speed, laid);
             }
         }
@@ -634,8 +650,14 @@ QByteArray markersEdl(const Timeline &timeline, const QString &title, const QLis
     const auto code = [&](qint64 frame, bool drop) {
         return Timecode::ofFrame(frame, fps, drop).countText(drop);
     };
+    // A source's in is a label of its day; its out counts on past midnight (24:00:00:00 at the end
+    // of the day's last frame, a frame past it where a medium at another rate than the list's ends
+    // its day there): a reader takes the event's length as its out less its in.
     const auto sourceCode = [&](qint64 frame, bool drop) {
-        return Timecode::ofFrame(frame, fps, drop).endText(drop);
+        return Timecode::ofFrame(Timecode::ofDay(frame, fps, drop), fps, drop).text(drop);
+    };
+    const auto sourceEndCode = [&](qint64 in, qint64 taken, bool drop) {
+        return Timecode::ofFrame(Timecode::ofDay(in, fps, drop) + taken, fps, drop).countText(drop);
     };
     int number = 0;
     const auto write = [&](const ListedEvent &each, const QString &field, const QString &audio) {
@@ -648,7 +670,7 @@ QByteArray markersEdl(const Timeline &timeline, const QString &title, const QLis
         out += QString::number(++number).rightJustified(3, u'0') +
                QStringLiteral("  AX       %1  C        %2 %3 %4 %5\n")
                    .arg(field.leftJustified(4), sourceCode(each.sourceIn, each.sourceDrop),
-                        sourceCode(each.sourceIn + taken, each.sourceDrop),
+                        sourceEndCode(each.sourceIn, taken, each.sourceDrop),
                         code(each.record, start.dropFrame), code(each.record + each.length, start.dropFrame));
         // A retimed stretch: its source runs at this many frames a second from its in point. The
         // motion line names that point with colons however it is counted, as readers take it (the

@@ -5,6 +5,7 @@
 #include "TimelineExportLevels.h"
 #include "TimelineExportParts.h"
 
+#include "TimelineReaderFcpxmlSound.h"
 #include "TimelineTree.h"
 #include "media/LocalLocatorRecognition.h"
 #include "media/MediumTimecodeRule.h"
@@ -937,6 +938,22 @@ std::pair<QString, qint64> assetTimecode(const Timeline &timeline, const Timelin
     return {exports::Timecode::ofFrame(frame, own.fps, dropFrame).text(dropFrame), frame};
 }
 
+// Whether a clip plays at its conform's speed alone: a medium of a rate near the sequence's (23.98
+// in 25) played frame for frame at the sequence's rate, which is no speed the editor set. A conform
+// the sequence's rate leaves alone (23.98 in 59.94) sets none, and a time map its own.
+bool playsAtItsConformsSpeed(const Timeline &timeline, const TimelineClip &clip)
+{
+    if (!clip.conform || !clip.conform->scaleEnabled)
+        return false;
+    std::optional<double> rate = reading::fcpxml::namedFrameRate(clip.conform->sourceRate);
+    if (!rate && clip.source >= 0)
+        if (const auto frame = Rational::parse(timeline.sources[clip.source].frameDuration);
+            frame && frame->num > 0)
+            rate = 1 / frame->seconds();
+    const std::optional<double> speed = reading::fcpxml::conformedSpeed(timeline.fps, rate);
+    return speed && std::abs(*speed - clip.speed) < 1e-6;
+}
+
 } // namespace
 
 // The medium's own timecode at a clip's in point as the overview says it, where the medium has one:
@@ -993,7 +1010,7 @@ QJsonObject previewRecord(const Timeline &timeline)
             addSourceTimecode(record, timeline, *source, listed.sourceIn);
         if (!clip.angle.isEmpty())
             record.insert(QStringLiteral("angle"), clip.angle);
-        if (clip.speed != 1 && !(clip.conform && clip.conform->scaleEnabled))
+        if (clip.speed != 1 && !playsAtItsConformsSpeed(timeline, clip))
             record.insert(QStringLiteral("speed"), clip.speed);
         clips.append(record);
     };
