@@ -7,6 +7,7 @@
 // drop frame of a 50i camera, a conformed 23.976 one and a recorder at 25, from a few seeds and knobs.
 #include "DevCloudTimelineExportFixture.h"
 #include "FixtureRoadMedia.h"
+#include "StoryClipMarkers.h"
 #include "StoryExportChecks.h"
 #include "api/GeneratedAPITimeline.h"
 #include "media/MaterialsLocalXMLOverviewParser.h"
@@ -543,6 +544,12 @@ Faults storyFaults(const PanelCut &cut, const EditorPlays &plays, const Timeline
                 const auto gap = [&](qint64 a, qint64 b) {
                     if (inDissolve(piece.at + a - piece.from, piece.at + b - piece.from))
                         return;
+                    if (qEnvironmentVariableIsSet("TAVLIN_DEBUG_GAPS"))
+                        for (const TimelinePreviewClip &clip : story.clips)
+                            if (clip.endFrames > a - 30 && clip.startFrames < b + 30)
+                                qInfo().noquote() << "DEBUG" << clip.trackType << mediumOf(clip) << clip.startFrames
+                                                  << clip.endFrames << clip.inFrames << clip.outFrames
+                                                  << clip.speed.value_or(-1) << clipSpeed(clip);
                     if (told++ < farthest)
                         faults.append(
                             {areaFor(s),
@@ -900,7 +907,7 @@ class PanelCutDevCloudTest : public DevCloudTimelineExportFixture
         // surround laid apart): a story of quotes may leave it out from under the voices.
         QSet<QString> music = musicMedia(finalCut ? cut.fcpxml : cut.xmeml);
         for (const PanelMedium &medium : cut.media)
-            if (medium.kind == PanelMedium::Kind::sting)
+            if (medium.kind == PanelMedium::Kind::sting || medium.kind == PanelMedium::Kind::music)
                 music.insert(medium.name);
         const QString rate = QString::number(cut.shape.sequence.fps(), 'f', cut.shape.sequence.ntsc ? 3 : 0);
         const QString query = u"buffer=0&fps=%1&story_id=%2&xml_file_id=%3"_s.arg(rate, storyId, xmlId_);
@@ -936,6 +943,17 @@ class PanelCutDevCloudTest : public DevCloudTimelineExportFixture
                 faults.append({{}, name + u": "_s + fault});
             if (QString fault = mediumTimecodeFault(reply.body, target, plays.timecodes); !fault.isEmpty())
                 faults.append({{}, name + u": "_s + fault});
+            // The editor's markers on the clips the story plays, at the frames they mark.
+            if (!plays.markers.isEmpty() && target != TimelineDeliveryTarget::resolve) {
+                side_files::SequenceClock clock;
+                clock.base = cut.shape.sequence.timebase;
+                clock.ntsc = cut.shape.sequence.ntsc;
+                clock.dropFrame = cut.shape.sequence.dropFrame;
+                clock.start = cut.startFrame;
+                for (const QString &fault : side_files::storyClipMarkerFaults(
+                         *local, plays, clock, side_files::beatFrames(beats, plays, clock)))
+                    faults.append({{}, name + u": markers: "_s + fault});
+            }
             QString problem;
             const auto story = previewTimeline(*cloud_, token_, reply.body, &problem);
             if (!story) {
@@ -1226,13 +1244,15 @@ class PanelCutDevCloudTest : public DevCloudTimelineExportFixture
                                                              {PanelMedium::Kind::phone, u"<phone>"_s},
                                                              {PanelMedium::Kind::still, u"<still>"_s},
                                                              {PanelMedium::Kind::recorder, u"<recorder>"_s},
-                                                             {PanelMedium::Kind::sting, u"<sting>"_s}};
+                                                             {PanelMedium::Kind::sting, u"<sting>"_s},
+                                                             {PanelMedium::Kind::music, u"<music>"_s}};
         for (const PanelMedium &medium : cut.media)
             words.replace(medium.name, kinds.value(medium.kind));
         static const QRegularExpression numbers(u"[-0-9:;.,×]+"_s),
             editors(u"^(Final Cut|premiere|davinci): "_s);
         words.replace(editors, u"<editor>: "_s).replace(numbers, u"#"_s);
-        return check + u": "_s + words.section(u' ', 0, 4);
+        // Its first words to the kind of medium it names: a picture left out is not a sound left out.
+        return check + u": "_s + words.section(u' ', 0, 7);
     }
 
     static QSet<QString> faultClasses(const PanelCut &cut, const Faults &faults)
@@ -1260,6 +1280,15 @@ class PanelCutDevCloudTest : public DevCloudTimelineExportFixture
             [](PanelShape &s) { return std::exchange(s.soundCrossfades, false); },
             [](PanelShape &s) { return std::exchange(s.stillsPerBlock, 0) != 0; },
             [](PanelShape &s) { return std::exchange(s.speedChanges, false); },
+            [](PanelShape &s) {
+                return (std::exchange(s.replaySpeed, 0.5) != 0.5) | (std::exchange(s.retimedSpeed, 2) != 2);
+            },
+            [](PanelShape &s) { return std::exchange(s.freezeFrames, false); },
+            [](PanelShape &s) { return std::exchange(s.splitEdits, 0) != 0; },
+            [](PanelShape &s) { return std::exchange(s.splitCutaways, false); },
+            [](PanelShape &s) { return std::exchange(s.gapsPerBlock, 0) != 0; },
+            [](PanelShape &s) { return std::exchange(s.markers, false); },
+            [](PanelShape &s) { return std::exchange(s.music, false); },
             [](PanelShape &s) { return std::exchange(s.phoneCutaways, false); },
             [](PanelShape &s) { return std::exchange(s.switchedOff, false); },
             [](PanelShape &s) { return std::exchange(s.titles, false); },
@@ -1678,7 +1707,36 @@ private slots:
         for (const quint32 seed : std::as_const(seeds)) {
             QElapsedTimer each;
             each.start();
-            const PanelShape shape = drawnPanelShape(seed);
+            PanelShape shape = drawnPanelShape(seed);
+            // By hand, TAVLIN_GENERATED_WITHOUT switches features off in every drawn shape
+            // ("gaps,split edits"), to see what else a seed finds beside a class already known.
+            for (const QString &feature :
+                 qEnvironmentVariable("TAVLIN_GENERATED_WITHOUT").split(u',', Qt::SkipEmptyParts)) {
+                const QString what = feature.trimmed();
+                if (what == u"gaps"_s)
+                    shape.gapsPerBlock = 0;
+                else if (what == u"split edits"_s)
+                    shape.splitEdits = 0;
+                else if (what == u"phone splits"_s)
+                    shape.splitCutaways = false;
+                else if (what == u"freeze frames"_s)
+                    shape.freezeFrames = false;
+                else if (what == u"markers"_s)
+                    shape.markers = false;
+                else if (what == u"music"_s)
+                    shape.music = false;
+                else if (what == u"speeds"_s)
+                    shape.replaySpeed = 0.5, shape.retimedSpeed = 2;
+                else
+                    QFAIL(qPrintable(u"TAVLIN_GENERATED_WITHOUT names no feature \"%1\""_s.arg(what)));
+            }
+            // By hand, TAVLIN_GENERATED_HOURS draws the seed's shape as long as that (up to six
+            // hours): as many blocks of its cuts as fill it, each with media of its own.
+            if (const double hours = qEnvironmentVariable("TAVLIN_GENERATED_HOURS").toDouble(); hours > 0) {
+                const double block = double(shape.cutsPerBlock) * double(shape.shortestCut + shape.longestCut) /
+                                     2 / shape.sequence.fps();
+                shape.blocks = int(std::clamp(std::ceil(std::min(hours, 6.0) * 3600 / block), 1.0, 2000.0));
+            }
             const PanelCut cut = panelCut(shape);
             const Faults faults = roadFaults(cut, u"seed %1"_s.arg(seed));
             if (faults.isEmpty()) {
