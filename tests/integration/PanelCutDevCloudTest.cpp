@@ -418,16 +418,32 @@ const PanelMedium *mediumNamed(const PanelCut &cut, const QString &name)
     return nullptr;
 }
 
+// Whether a point `in` seconds into a medium is the one a stretch plays at sequence time `at`, within
+// `tolerance`; a freeze frame holds the whole of its medium's frame (`held` seconds long), which a
+// reading at another rate names by any point of it.
+bool playsPoint(const PlayedStretch &s, double at, double in, double tolerance, double held)
+{
+    if (s.speed == 0)
+        return in >= s.in - tolerance && in < s.in + held + tolerance;
+    return std::abs(s.in + (at - s.at) * s.speed - in) <= tolerance;
+}
+
 // Whether the editor plays `medium` (on `channel`, 0: any of its channels; -1: a picture) at sequence
 // time `at` (a frame's middle), `in` seconds into it (within `tolerance`), at `speed`.
 bool editorPlays(const QList<PlayedStretch> &truth, const QString &medium, int channel, double at, double in,
-                 double speed, double tolerance)
+                 double speed, double tolerance, double held = 0)
 {
     return std::ranges::any_of(truth, [&](const PlayedStretch &s) {
         return s.medium == medium && (channel <= 0 || s.channel == 0 || s.channel == channel) && s.at <= at &&
-               at < s.end && std::abs(s.in + (at - s.at) * s.speed - in) <= tolerance &&
-               std::abs(s.speed - speed) < 0.01;
+               at < s.end && playsPoint(s, at, in, tolerance, held) && std::abs(s.speed - speed) < 0.01;
     });
+}
+
+// One frame of a medium of the cut, in seconds; 0 where none is named so.
+double mediumFrame(const PanelCut &cut, const QString &name)
+{
+    const PanelMedium *medium = cut.medium(name);
+    return medium ? medium->rate.frameSeconds() : 0;
 }
 
 // What a story's saved timeline, read back as the client reads any timeline, plays that the cut does
@@ -483,7 +499,7 @@ Faults storyFaults(const PanelCut &cut, const EditorPlays &plays, const Timeline
             const PanelMedium *still = cut.medium(medium);
             const bool anyPoint = still && still->kind == PanelMedium::Kind::still;
             if (!editorPlays(picture ? cut.shown : plays.heard, medium, picture ? -1 : channelOf(clip), t, in,
-                             speed, anyPoint ? 1e9 : 0.6 * frame)) {
+                             speed, anyPoint ? 1e9 : 0.6 * frame, mediumFrame(cut, medium))) {
                 PlayedStretch played{medium, t, t + 1 / fps, in, speed};
                 if (clip.endFrames - f == 1)
                     played.end = t + 0.5 / fps; // the last frame of a clip cut to a still
@@ -534,7 +550,7 @@ Faults storyFaults(const PanelCut &cut, const EditorPlays &plays, const Timeline
                     const double speed = nominalSpeed(cut, clipSpeed(clip));
                     const double in = (clip.inFrames + (double(a - clip.startFrames) + 0.5) * speed) / fps;
                     const double t = (double(piece.at + a - piece.from) + 0.5) / fps;
-                    if (anyPoint || std::abs(s.in + (t - s.at) * s.speed - in) <= 0.6 * frame)
+                    if (anyPoint || playsPoint(s, t, in, 0.6 * frame, mediumFrame(cut, s.medium)))
                         covered.append({a, b});
                 }
                 std::ranges::sort(covered);
@@ -544,12 +560,6 @@ Faults storyFaults(const PanelCut &cut, const EditorPlays &plays, const Timeline
                 const auto gap = [&](qint64 a, qint64 b) {
                     if (inDissolve(piece.at + a - piece.from, piece.at + b - piece.from))
                         return;
-                    if (qEnvironmentVariableIsSet("TAVLIN_DEBUG_GAPS"))
-                        for (const TimelinePreviewClip &clip : story.clips)
-                            if (clip.endFrames > a - 30 && clip.startFrames < b + 30)
-                                qInfo().noquote() << "DEBUG" << clip.trackType << mediumOf(clip) << clip.startFrames
-                                                  << clip.endFrames << clip.inFrames << clip.outFrames
-                                                  << clip.speed.value_or(-1) << clipSpeed(clip);
                     if (told++ < farthest)
                         faults.append(
                             {areaFor(s),
@@ -644,8 +654,10 @@ Faults editListFaults(const PanelCut &cut, const EditorPlays &plays, const QByte
         const double last = (double(recordOut) - 0.5) / fps;
         const double lastIn = in + (last - t) * speed;
         const auto plays_ = [&](const QList<PlayedStretch> &truth, int channel) {
-            return editorPlays(truth, medium->name, channel, t, in, speed, still ? 1e9 : tolerance) &&
-                   editorPlays(truth, medium->name, channel, last, lastIn, speed, still ? 1e9 : tolerance);
+            const double held = medium->rate.frameSeconds();
+            return editorPlays(truth, medium->name, channel, t, in, speed, still ? 1e9 : tolerance, held) &&
+                   editorPlays(truth, medium->name, channel, last, lastIn, speed, still ? 1e9 : tolerance,
+                               held);
         };
         const bool shown = !picture || plays_(cut.shown, -1);
         bool sounded = channels.isEmpty();
@@ -1240,12 +1252,10 @@ class PanelCutDevCloudTest : public DevCloudTimelineExportFixture
         if (!fault.area.isEmpty())
             return check + u" ["_s + fault.area + u']';
         QString words = fault.text.section(u": "_s, 1);
-        static const QHash<PanelMedium::Kind, QString> kinds{{PanelMedium::Kind::camera, u"<camera>"_s},
-                                                             {PanelMedium::Kind::phone, u"<phone>"_s},
-                                                             {PanelMedium::Kind::still, u"<still>"_s},
-                                                             {PanelMedium::Kind::recorder, u"<recorder>"_s},
-                                                             {PanelMedium::Kind::sting, u"<sting>"_s},
-                                                             {PanelMedium::Kind::music, u"<music>"_s}};
+        static const QHash<PanelMedium::Kind, QString> kinds{
+            {PanelMedium::Kind::camera, u"<camera>"_s}, {PanelMedium::Kind::phone, u"<phone>"_s},
+            {PanelMedium::Kind::still, u"<still>"_s},   {PanelMedium::Kind::recorder, u"<recorder>"_s},
+            {PanelMedium::Kind::sting, u"<sting>"_s},   {PanelMedium::Kind::music, u"<music>"_s}};
         for (const PanelMedium &medium : cut.media)
             words.replace(medium.name, kinds.value(medium.kind));
         static const QRegularExpression numbers(u"[-0-9:;.,×]+"_s),
@@ -1289,6 +1299,7 @@ class PanelCutDevCloudTest : public DevCloudTimelineExportFixture
             [](PanelShape &s) { return std::exchange(s.gapsPerBlock, 0) != 0; },
             [](PanelShape &s) { return std::exchange(s.markers, false); },
             [](PanelShape &s) { return std::exchange(s.music, false); },
+            [](PanelShape &s) { return std::exchange(s.channelsOff, false); },
             [](PanelShape &s) { return std::exchange(s.phoneCutaways, false); },
             [](PanelShape &s) { return std::exchange(s.switchedOff, false); },
             [](PanelShape &s) { return std::exchange(s.titles, false); },
@@ -1725,6 +1736,8 @@ private slots:
                     shape.markers = false;
                 else if (what == u"music"_s)
                     shape.music = false;
+                else if (what == u"channels off"_s)
+                    shape.channelsOff = false;
                 else if (what == u"speeds"_s)
                     shape.replaySpeed = 0.5, shape.retimedSpeed = 2;
                 else
@@ -1733,8 +1746,8 @@ private slots:
             // By hand, TAVLIN_GENERATED_HOURS draws the seed's shape as long as that (up to six
             // hours): as many blocks of its cuts as fill it, each with media of its own.
             if (const double hours = qEnvironmentVariable("TAVLIN_GENERATED_HOURS").toDouble(); hours > 0) {
-                const double block = double(shape.cutsPerBlock) * double(shape.shortestCut + shape.longestCut) /
-                                     2 / shape.sequence.fps();
+                const double block = double(shape.cutsPerBlock) *
+                                     double(shape.shortestCut + shape.longestCut) / 2 / shape.sequence.fps();
                 shape.blocks = int(std::clamp(std::ceil(std::min(hours, 6.0) * 3600 / block), 1.0, 2000.0));
             }
             const PanelCut cut = panelCut(shape);

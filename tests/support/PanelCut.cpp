@@ -1,8 +1,8 @@
 #include "support/PanelCut.h"
 
 #include <QHash>
-#include <QSet>
 #include <QRegularExpression>
+#include <QSet>
 #include <QStringList>
 #include <QUrl>
 
@@ -292,9 +292,11 @@ private:
         // every fourth), so that its retimed in point is a whole frame too; a replay at 75 % on every
         // third.
         if (shape_.speedChanges) {
-            const qint64 p = speedRatio(shape_.retimedWithSound ? shape_.retimedSpeed : shape_.replaySpeed).num;
+            const qint64 p =
+                speedRatio(shape_.retimedWithSound ? shape_.retimedSpeed : shape_.replaySpeed).num;
             if (shape_.retimedWithSound)
-                grid = lcmOf(lcmOf(grid, frameOf(shape_.cameras.value(0)) * p), frameOf(shape_.recorderRate) * p);
+                grid = lcmOf(lcmOf(grid, frameOf(shape_.cameras.value(0)) * p),
+                             frameOf(shape_.recorderRate) * p);
             else if (p > 1)
                 grid = lcmOf(grid, frameOf(shape_.cameras.value(0)) * p);
         }
@@ -456,22 +458,22 @@ void Builder::placeBlock(int block, qint64 &sequenceAt, Ratio &event)
             const PanelRate &rate = shape_.cameras[camera];
             clip.kind = PanelClip::Kind::shot;
             // A retimed cut's frames hold whole frames of its medium at its speed.
-            const Ratio speed = speedRatio(replay    ? shape_.replaySpeed
-                                           : retimed ? shape_.retimedSpeed
-                                                     : 1);
-            const qint64 grid =
-                std::lcm(gridOf(rate), recorderGrid) * (replay || retimed ? std::lcm(speed.den, qint64(2)) : 1);
+            const Ratio speed = speedRatio(replay ? shape_.replaySpeed : retimed ? shape_.retimedSpeed : 1);
+            const qint64 grid = std::lcm(gridOf(rate), recorderGrid) *
+                                (replay || retimed ? std::lcm(speed.den, qint64(2)) : 1);
             const qint64 shortest =
                 k == 0 && !allMulticam ? std::max<qint64>(shape_.shortestCut, 540) : shape_.shortestCut;
             clip.frames = cutLength(grid, shortest, std::max(shortest, shape_.longestCut));
-            event = ceilTo(event, lcmOf(frameOf(rate), frameOf(shape_.recorderRate)) * (retimed ? speed.num : 1));
+            event =
+                ceilTo(event, lcmOf(frameOf(rate), frameOf(shape_.recorderRate)) * (retimed ? speed.num : 1));
             if (replay) {
                 // The moment before, again at a part of its speed; the lavalier runs on beneath it.
                 clip.speed = shape_.replaySpeed;
                 piece.source = floorTo(event - Ratio{12, 1}, frameOf(rate) * speed.num) + offsets[camera];
                 use(camera, piece.source - offsets[camera],
                     piece.source - offsets[camera] +
-                        Ratio::of(__int128(frame.num) * clip.frames * speed.num, __int128(frame.den) * speed.den));
+                        Ratio::of(__int128(frame.num) * clip.frames * speed.num,
+                                  __int128(frame.den) * speed.den));
             } else if (freeze) {
                 // A frame of a moment before held still; the lavalier runs on beneath it.
                 clip.speed = 0;
@@ -501,6 +503,10 @@ void Builder::placeBlock(int block, qint64 &sequenceAt, Ratio &event)
             lav.clip.frames = clip.frames;
             lav.clip.host = spineIndex;
             lav.clip.channel = shape_.recorderChannels > 1 ? speaker : 0;
+            // Another lavalier of the recorder in the clip too, switched off.
+            if (shape_.channelsOff && shape_.recorderChannels > 1 && kinds[k] != Slot::retimed &&
+                dice_.chance(40))
+                lav.clip.offChannel = speaker % shape_.recorderChannels + 1;
             lav.clip.decibels = speaker == 3 ? 3 : 0;
             lav.clip.speed = kinds[k] == Slot::retimed ? shape_.retimedSpeed : 1;
             event = ceilTo(event, frameOf(shape_.recorderRate));
@@ -599,8 +605,8 @@ void Builder::placeBlock(int block, qint64 &sequenceAt, Ratio &event)
                 next.clip.speed != 1 || placed[after].clip.dissolve > 0 ||
                 first.clip.at + first.clip.frames != next.clip.at)
                 continue;
-            const qint64 d =
-                std::max(recorderGrid, dice_.between(second / 3, second * 3 / 2) / recorderGrid * recorderGrid);
+            const qint64 d = std::max(recorderGrid, dice_.between(second / 3, second * 3 / 2) / recorderGrid *
+                                                        recorderGrid);
             if (3 * d > std::min(first.clip.frames, next.clip.frames))
                 continue;
             if (dice_.chance(50)) {
@@ -757,8 +763,9 @@ void Builder::placeBlock(int block, qint64 &sequenceAt, Ratio &event)
         if (shape_.splitCutaways && dice_.chance(70)) {
             const qint64 second = std::llround(shape_.sequence.fps());
             // At most 30 frames, so that it stays clear of the cutaways over the clips either side.
-            const qint64 d = std::max(
-                phoneGrid, std::min<qint64>(30, dice_.between(second / 3, second * 4 / 5)) / phoneGrid * phoneGrid);
+            const qint64 d =
+                std::max(phoneGrid, std::min<qint64>(30, dice_.between(second / 3, second * 4 / 5)) /
+                                        phoneGrid * phoneGrid);
             const qint64 own = wholeFrames(framesOf(d, shape_.sequence), phoneRate);
             if (dice_.chance(50)) {
                 if (own < before)
@@ -1227,6 +1234,12 @@ QByteArray writeFcpxml(const PanelCut &cut, PanelDice &dice)
         if (clip.channel > 0)
             text += u"%1        <audio-channel-source srcCh=\"%2\" role=\"dialogue.lav-%2\"/>\n"_s.arg(indent)
                         .arg(clip.channel);
+        // Another channel switched off beside it (channels-poly.fcpxml's "dialogue.spare").
+        if (clip.offChannel > 0)
+            text +=
+                u"%1        <audio-channel-source srcCh=\"%2\" role=\"dialogue.lav-%2\" active=\"0\"/>\n"_s
+                    .arg(indent)
+                    .arg(clip.offChannel);
         return text + indent + u"    </asset-clip>\n"_s;
     };
     // Lavaliers that crossfade into the next: the next, by the first.
@@ -1277,10 +1290,11 @@ QByteArray writeFcpxml(const PanelCut &cut, PanelDice &dice)
         }
         case PanelClip::Kind::music:
             // A stereo file's clip in the music role below the voices (levels-bed.fcpxml's "Music bed").
-            return u"%1    <asset-clip ref=\"%2\" lane=\"-2\" offset=\"%3\" name=\"%4\" start=\"%5\" duration=\"%6\" "
-                   u"audioRole=\"music\">\n%1        <adjust-volume amount=\"%7\"/>\n%1    </asset-clip>\n"_s.arg(
-                       indent, assetIds[clip.medium], offset, escaped(clip.name),
-                       fcpTime(framesOf(clip.in, rate), base), duration, decibelText(clip.decibels));
+            return u"%1    <asset-clip ref=\"%2\" lane=\"-2\" offset=\"%3\" name=\"%4\" start=\"%5\" "
+                   u"duration=\"%6\" "
+                   u"audioRole=\"music\">\n%1        <adjust-volume amount=\"%7\"/>\n%1    </asset-clip>\n"_s
+                       .arg(indent, assetIds[clip.medium], offset, escaped(clip.name),
+                            fcpTime(framesOf(clip.in, rate), base), duration, decibelText(clip.decibels));
         case PanelClip::Kind::cutaway: {
             const PanelMedium &medium = cut.media[clip.medium];
             const Ratio from = framesOf(medium.timecode + clip.in, medium.rate);
@@ -1350,8 +1364,8 @@ QByteArray writeFcpxml(const PanelCut &cut, PanelDice &dice)
         if (clip.kind == PanelClip::Kind::gap) {
             // Black between two clips, in the time a gap counts from an hour as the editor writes it
             // (gap-between-answers.fcpxml, freshsliver-1_11-spine-opens-late-voiceover-gap-25p.fcpxml).
-            x += u"%1<gap name=\"Gap\" offset=\"%2\" start=\"3600s\" duration=\"%3\"/>\n"_s.arg(indent, offset,
-                                                                                                   duration);
+            x += u"%1<gap name=\"Gap\" offset=\"%2\" start=\"3600s\" duration=\"%3\"/>\n"_s.arg(
+                indent, offset, duration);
             continue;
         } else if (clip.kind == PanelClip::Kind::still) {
             localStart = Ratio{};
@@ -1386,10 +1400,11 @@ QByteArray writeFcpxml(const PanelCut &cut, PanelDice &dice)
                 inner += u"%1    <conform-rate srcFrameRate=\"23.98\"/>\n"_s.arg(indent);
             if (freeze) {
                 const Ratio span = framesOf(clip.frames, rate);
-                inner += u"%1    <timeMap>\n%1        <timept time=\"%2\" value=\"%2\" interp=\"linear\"/>\n%1  "
-                         u"      <timept time=\"%3\" value=\"%2\" interp=\"linear\"/>\n%1    </timeMap>\n"_s.arg(
-                             indent, fcpTime(from, medium.rate.frameDenominator()),
-                             fcpTime(from + span, lcm64(medium.rate.frameDenominator(), base)));
+                inner +=
+                    u"%1    <timeMap>\n%1        <timept time=\"%2\" value=\"%2\" interp=\"linear\"/>\n%1  "
+                    u"      <timept time=\"%3\" value=\"%2\" interp=\"linear\"/>\n%1    </timeMap>\n"_s.arg(
+                        indent, fcpTime(from, medium.rate.frameDenominator()),
+                        fcpTime(from + span, lcm64(medium.rate.frameDenominator(), base)));
             } else if (clip.speed != 1) {
                 const Ratio span = framesOf(clip.frames, rate);
                 const Ratio speed = speedRatio(clip.speed);
@@ -1527,7 +1542,7 @@ QByteArray writeXmeml(const PanelCut &cut, PanelDice &dice)
             u"<clipitem id=\"%1\"><masterclipid>masterclip-%2</masterclipid><name>%3</name><enabled>%4"
             u"</enabled><duration>%5</duration>%6<start>%7</start><end>%8</end><in>%9</in>"_s.arg(
                 id, QString::number(medium + 1), escaped(name), enabled ? u"TRUE"_s : u"FALSE"_s,
-                QString::number(still          ? out - in
+                QString::number(still        ? out - in
                                 : speed == 0 ? m.frames
                                              : qint64(std::llround(double(m.frames) / speed))),
                 xmemlRate(own), QString::number(start), QString::number(end), QString::number(in));
@@ -1609,6 +1624,7 @@ QByteArray writeXmeml(const PanelCut &cut, PanelDice &dice)
 
     QString v1, v2, v3, a2, a3;
     QList<std::pair<qint64, QString>> a1Items; // the first sound track's items, by their start
+    QString lavsOff; // the channels switched off beside them, on a track of their own
     // Lavaliers that crossfade into the next: by how many frames each runs on under it.
     QHash<const PanelClip *, qint64> crossfadedInto;
     {
@@ -1737,6 +1753,12 @@ QByteArray writeXmeml(const PanelCut &cut, PanelDice &dice)
                       after > 0 ? -1 : clip.at + clip.frames, in - own(before), in + length + own(after),
                       clip.speed, clip.enabled, QString(), clip.channel > 0 ? clip.channel : 1) +
                      (clip.speed != 1 ? remap(clip.speed) : QString()) + levels(clip) + u"</clipitem>"_s});
+            // The channel switched off beside it: an item of its own the editor switched off
+            // (premiere_enable_property.xml's clip items with enabled FALSE).
+            if (clip.offChannel > 0 && before == 0 && after == 0)
+                lavsOff += item(nextId(), clip.name, clip.medium, clip.at, clip.at + clip.frames, in,
+                                in + length, clip.speed, false, QString(), clip.offChannel) +
+                           levels(clip) + u"</clipitem>"_s;
             break;
         }
         case PanelClip::Kind::cutaway: {
@@ -1823,6 +1845,8 @@ QByteArray writeXmeml(const PanelCut &cut, PanelDice &dice)
     for (const auto &[at, text] : std::as_const(a1Items))
         a1 += text;
     x += trackOf(a1);
+    if (!lavsOff.isEmpty())
+        x += trackOf(lavsOff);
     if (!a2.isEmpty())
         x += trackOf(a2) + trackOf(a3);
     for (const QString &track : std::as_const(stingTracks))
@@ -2167,6 +2191,7 @@ PanelShape drawnPanelShape(quint32 seed)
     shape.gapsPerBlock = dice.chance(30) ? int(dice.between(1, 2)) : 0;
     shape.markers = dice.chance(40);
     shape.music = dice.chance(35);
+    shape.channelsOff = shape.recorderChannels > 1 && dice.chance(40);
     return shape;
 }
 
@@ -2199,6 +2224,7 @@ QString panelShapeSummary(const PanelShape &shape)
     on(shape.gapsPerBlock > 0, u"%1 gaps"_s.arg(shape.gapsPerBlock));
     on(shape.markers, u"markers"_s);
     on(shape.music, u"stereo music"_s);
+    on(shape.channelsOff, u"channels off"_s);
     on(shape.phoneCutaways, shape.phonesWithoutTimecode ? u"phones from zero"_s : u"phones"_s);
     on(shape.switchedOff, u"switched off"_s);
     on(shape.titles, u"titles"_s);

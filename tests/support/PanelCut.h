@@ -86,8 +86,9 @@ struct PanelClip
     // by how many frames of the sequence.
     qint64 soundLead = 0;
     qint64 soundTail = 0;
-    int channel = 0;      // of a sound: the one channel it sounds, counted from 1; 0: all of them
-    double decibels = 0;  // held all through
+    int channel = 0;     // of a sound: the one channel it sounds, counted from 1; 0: all of them
+    int offChannel = 0;  // a lav: another channel of its recorder the editor switched off in it
+    double decibels = 0; // held all through
     QList<std::pair<qint64, double>> keys{}; // a level keyed at sequence frames, in decibels
     bool enabled = true;
     qint64 dissolve = 0;  // a cross dissolve centred on its start from the clip before it, in frames
@@ -140,6 +141,7 @@ struct PanelShape
     int gapsPerBlock = 0;          // stretches of black and silence between spine clips
     bool markers = false;          // markers, to-dos and chapters on some of the shots
     bool music = false;            // a stereo music bed under a shot of each block
+    bool channelsOff = false;      // lavaliers that switch another channel of the recorder off
     bool windowsPaths = true;
     bool fcpxmlAssetSrc = true;  // FCPXML 1.8 with asset src; else 1.<fcpxmlMinor> with media-rep
     int fcpxmlMinor = 11;        // 10 to 13, as the editor's versions write media-rep
