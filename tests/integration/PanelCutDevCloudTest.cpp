@@ -676,15 +676,17 @@ Faults editListFaults(const PanelCut &cut, const EditorPlays &plays, const QByte
     return faults;
 }
 // The drawn shapes CI walks: seeds whose cuts pass, a few seconds each, that between them hold every
-// rate of a sequence, starts across midnight and an hour, cameras at other rates, interlaced and on
-// their own clocks, recorders of 1 to 8 channels, a multicam of a whole block and one of a few uses,
-// stills, dissolves with crossfades, a replay at 50 %, a cut at 200 % with its sound, phones with and
-// without a time of their own, a clip switched off, titles, captions and the sting, in FCPXML 1.8 and
-// 1.10 to 1.13 and both XMEML versions. The classes of fault other seeds find are fixed or open
+// rate of a sequence, starts across midnight and an hour, cameras at other rates, interlaced,
+// conformed and on their own clocks, recorders of 1 to 8 channels, a multicam of a whole block and
+// one of a few uses, stills, dissolves with crossfades, replays at 25, 50 and 75 %, cuts with their
+// sound at 150, 200 and 400 %, freeze frames, split edits of the lavaliers and of the phones' own
+// sound, a gap, phones with and without a time of their own, a clip switched off, channels switched
+// off beside a lavalier, markers, titles, captions, the sting and a stereo music bed, in FCPXML 1.8
+// and 1.10 to 1.13 and both XMEML versions. The classes of fault other seeds find are fixed or open
 // elsewhere, not walked here.
 QList<quint32> ciSeeds()
 {
-    return {65, 60, 107, 129, 127, 171, 14, 10, 81, 80, 15, 169};
+    return {81, 16, 174, 80, 161, 85, 117, 139, 219, 2, 206, 160};
 }
 } // namespace
 
