@@ -1784,7 +1784,11 @@ private slots:
                 panelShapeSummary(shape), joined(texts, 8).replace(u"\n"_s, u"\n    "_s));
             if (!fresh.isEmpty()) {
                 Faults smallest = faults;
-                const PanelShape small = shrunk(shape, fresh, 12, smallest);
+                // By hand, TAVLIN_GENERATED_SHRINK sets how many roads shrinking walks (0: none, as
+                // for a shape hours long, whose every road takes minutes).
+                const QString budget = qEnvironmentVariable("TAVLIN_GENERATED_SHRINK");
+                const PanelShape small =
+                    shrunk(shape, fresh, budget.isEmpty() ? 12 : budget.toInt(), smallest);
                 QFile file(shared);
                 const bool sharing = !shared.isEmpty() && file.open(QIODevice::Append);
                 for (const QString &each : std::as_const(fresh)) {
