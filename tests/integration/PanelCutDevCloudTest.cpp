@@ -7,6 +7,7 @@
 // drop frame of a 50i camera, a conformed 23.976 one and a recorder at 25, from a few seeds and knobs.
 #include "DevCloudTimelineExportFixture.h"
 #include "FixtureRoadMedia.h"
+#include "StoryClipMarkers.h"
 #include "StoryExportChecks.h"
 #include "api/GeneratedAPITimeline.h"
 #include "media/MaterialsLocalXMLOverviewParser.h"
@@ -417,16 +418,32 @@ const PanelMedium *mediumNamed(const PanelCut &cut, const QString &name)
     return nullptr;
 }
 
+// Whether a point `in` seconds into a medium is the one a stretch plays at sequence time `at`, within
+// `tolerance`; a freeze frame holds the whole of its medium's frame (`held` seconds long), which a
+// reading at another rate names by any point of it.
+bool playsPoint(const PlayedStretch &s, double at, double in, double tolerance, double held)
+{
+    if (s.speed == 0)
+        return in >= s.in - tolerance && in < s.in + held + tolerance;
+    return std::abs(s.in + (at - s.at) * s.speed - in) <= tolerance;
+}
+
 // Whether the editor plays `medium` (on `channel`, 0: any of its channels; -1: a picture) at sequence
 // time `at` (a frame's middle), `in` seconds into it (within `tolerance`), at `speed`.
 bool editorPlays(const QList<PlayedStretch> &truth, const QString &medium, int channel, double at, double in,
-                 double speed, double tolerance)
+                 double speed, double tolerance, double held = 0)
 {
     return std::ranges::any_of(truth, [&](const PlayedStretch &s) {
         return s.medium == medium && (channel <= 0 || s.channel == 0 || s.channel == channel) && s.at <= at &&
-               at < s.end && std::abs(s.in + (at - s.at) * s.speed - in) <= tolerance &&
-               std::abs(s.speed - speed) < 0.01;
+               at < s.end && playsPoint(s, at, in, tolerance, held) && std::abs(s.speed - speed) < 0.01;
     });
+}
+
+// One frame of a medium of the cut, in seconds; 0 where none is named so.
+double mediumFrame(const PanelCut &cut, const QString &name)
+{
+    const PanelMedium *medium = cut.medium(name);
+    return medium ? medium->rate.frameSeconds() : 0;
 }
 
 // What a story's saved timeline, read back as the client reads any timeline, plays that the cut does
@@ -482,7 +499,7 @@ Faults storyFaults(const PanelCut &cut, const EditorPlays &plays, const Timeline
             const PanelMedium *still = cut.medium(medium);
             const bool anyPoint = still && still->kind == PanelMedium::Kind::still;
             if (!editorPlays(picture ? cut.shown : plays.heard, medium, picture ? -1 : channelOf(clip), t, in,
-                             speed, anyPoint ? 1e9 : 0.6 * frame)) {
+                             speed, anyPoint ? 1e9 : 0.6 * frame, mediumFrame(cut, medium))) {
                 PlayedStretch played{medium, t, t + 1 / fps, in, speed};
                 if (clip.endFrames - f == 1)
                     played.end = t + 0.5 / fps; // the last frame of a clip cut to a still
@@ -533,7 +550,7 @@ Faults storyFaults(const PanelCut &cut, const EditorPlays &plays, const Timeline
                     const double speed = nominalSpeed(cut, clipSpeed(clip));
                     const double in = (clip.inFrames + (double(a - clip.startFrames) + 0.5) * speed) / fps;
                     const double t = (double(piece.at + a - piece.from) + 0.5) / fps;
-                    if (anyPoint || std::abs(s.in + (t - s.at) * s.speed - in) <= 0.6 * frame)
+                    if (anyPoint || playsPoint(s, t, in, 0.6 * frame, mediumFrame(cut, s.medium)))
                         covered.append({a, b});
                 }
                 std::ranges::sort(covered);
@@ -637,8 +654,10 @@ Faults editListFaults(const PanelCut &cut, const EditorPlays &plays, const QByte
         const double last = (double(recordOut) - 0.5) / fps;
         const double lastIn = in + (last - t) * speed;
         const auto plays_ = [&](const QList<PlayedStretch> &truth, int channel) {
-            return editorPlays(truth, medium->name, channel, t, in, speed, still ? 1e9 : tolerance) &&
-                   editorPlays(truth, medium->name, channel, last, lastIn, speed, still ? 1e9 : tolerance);
+            const double held = medium->rate.frameSeconds();
+            return editorPlays(truth, medium->name, channel, t, in, speed, still ? 1e9 : tolerance, held) &&
+                   editorPlays(truth, medium->name, channel, last, lastIn, speed, still ? 1e9 : tolerance,
+                               held);
         };
         const bool shown = !picture || plays_(cut.shown, -1);
         bool sounded = channels.isEmpty();
@@ -657,15 +676,17 @@ Faults editListFaults(const PanelCut &cut, const EditorPlays &plays, const QByte
     return faults;
 }
 // The drawn shapes CI walks: seeds whose cuts pass, a few seconds each, that between them hold every
-// rate of a sequence, starts across midnight and an hour, cameras at other rates, interlaced and on
-// their own clocks, recorders of 1 to 8 channels, a multicam of a whole block and one of a few uses,
-// stills, dissolves with crossfades, a replay at 50 %, a cut at 200 % with its sound, phones with and
-// without a time of their own, a clip switched off, titles, captions and the sting, in FCPXML 1.8 and
-// 1.10 to 1.13 and both XMEML versions. The classes of fault other seeds find are fixed or open
+// rate of a sequence, starts across midnight and an hour, cameras at other rates, interlaced,
+// conformed and on their own clocks, recorders of 1 to 8 channels, a multicam of a whole block and
+// one of a few uses, stills, dissolves with crossfades, replays at 25, 50 and 75 %, cuts with their
+// sound at 150, 200 and 400 %, freeze frames, split edits of the lavaliers and of the phones' own
+// sound, a gap, phones with and without a time of their own, a clip switched off, channels switched
+// off beside a lavalier, markers, titles, captions, the sting and a stereo music bed, in FCPXML 1.8
+// and 1.10 to 1.13 and both XMEML versions. The classes of fault other seeds find are fixed or open
 // elsewhere, not walked here.
 QList<quint32> ciSeeds()
 {
-    return {65, 60, 107, 129, 127, 171, 14, 10, 81, 80, 15, 169};
+    return {81, 16, 174, 80, 161, 85, 117, 139, 219, 2, 206, 160};
 }
 } // namespace
 
@@ -900,7 +921,7 @@ class PanelCutDevCloudTest : public DevCloudTimelineExportFixture
         // surround laid apart): a story of quotes may leave it out from under the voices.
         QSet<QString> music = musicMedia(finalCut ? cut.fcpxml : cut.xmeml);
         for (const PanelMedium &medium : cut.media)
-            if (medium.kind == PanelMedium::Kind::sting)
+            if (medium.kind == PanelMedium::Kind::sting || medium.kind == PanelMedium::Kind::music)
                 music.insert(medium.name);
         const QString rate = QString::number(cut.shape.sequence.fps(), 'f', cut.shape.sequence.ntsc ? 3 : 0);
         const QString query = u"buffer=0&fps=%1&story_id=%2&xml_file_id=%3"_s.arg(rate, storyId, xmlId_);
@@ -936,6 +957,17 @@ class PanelCutDevCloudTest : public DevCloudTimelineExportFixture
                 faults.append({{}, name + u": "_s + fault});
             if (QString fault = mediumTimecodeFault(reply.body, target, plays.timecodes); !fault.isEmpty())
                 faults.append({{}, name + u": "_s + fault});
+            // The editor's markers on the clips the story plays, at the frames they mark.
+            if (!plays.markers.isEmpty() && target != TimelineDeliveryTarget::resolve) {
+                side_files::SequenceClock clock;
+                clock.base = cut.shape.sequence.timebase;
+                clock.ntsc = cut.shape.sequence.ntsc;
+                clock.dropFrame = cut.shape.sequence.dropFrame;
+                clock.start = cut.startFrame;
+                for (const QString &fault : side_files::storyClipMarkerFaults(
+                         *local, plays, clock, side_files::beatFrames(beats, plays, clock)))
+                    faults.append({{}, name + u": markers: "_s + fault});
+            }
             QString problem;
             const auto story = previewTimeline(*cloud_, token_, reply.body, &problem);
             if (!story) {
@@ -976,9 +1008,11 @@ class PanelCutDevCloudTest : public DevCloudTimelineExportFixture
             return road(u"the sanitizer refuses the cut"_s);
         // A tone of the cut's length as its mix, made once for each length.
         const QString mix = media_.filePath(u"mix-%1.m4a"_s.arg(std::llround(cut.seconds() * 1000)));
+        // A cut hours long (drawn so by hand) takes its minutes to make.
         if (!QFileInfo::exists(mix) &&
             !runBuiltFFmpeg({u"-f"_s, u"lavfi"_s, u"-i"_s, u"sine=f=440:d=%1"_s.arg(cut.seconds(), 0, 'f', 3),
-                             u"-c:a"_s, u"aac"_s, u"-b:a"_s, u"32k"_s, mix}))
+                             u"-c:a"_s, u"aac"_s, u"-b:a"_s, u"32k"_s, mix},
+                            cut.seconds() > 3600 ? 900000 : 120000))
             return road(u"no mix made"_s);
         QFile audio(mix);
         if (!audio.open(QIODevice::ReadOnly))
@@ -1222,17 +1256,17 @@ class PanelCutDevCloudTest : public DevCloudTimelineExportFixture
         if (!fault.area.isEmpty())
             return check + u" ["_s + fault.area + u']';
         QString words = fault.text.section(u": "_s, 1);
-        static const QHash<PanelMedium::Kind, QString> kinds{{PanelMedium::Kind::camera, u"<camera>"_s},
-                                                             {PanelMedium::Kind::phone, u"<phone>"_s},
-                                                             {PanelMedium::Kind::still, u"<still>"_s},
-                                                             {PanelMedium::Kind::recorder, u"<recorder>"_s},
-                                                             {PanelMedium::Kind::sting, u"<sting>"_s}};
+        static const QHash<PanelMedium::Kind, QString> kinds{
+            {PanelMedium::Kind::camera, u"<camera>"_s}, {PanelMedium::Kind::phone, u"<phone>"_s},
+            {PanelMedium::Kind::still, u"<still>"_s},   {PanelMedium::Kind::recorder, u"<recorder>"_s},
+            {PanelMedium::Kind::sting, u"<sting>"_s},   {PanelMedium::Kind::music, u"<music>"_s}};
         for (const PanelMedium &medium : cut.media)
             words.replace(medium.name, kinds.value(medium.kind));
         static const QRegularExpression numbers(u"[-0-9:;.,×]+"_s),
             editors(u"^(Final Cut|premiere|davinci): "_s);
         words.replace(editors, u"<editor>: "_s).replace(numbers, u"#"_s);
-        return check + u": "_s + words.section(u' ', 0, 4);
+        // Its first words to the kind of medium it names: a picture left out is not a sound left out.
+        return check + u": "_s + words.section(u' ', 0, 7);
     }
 
     static QSet<QString> faultClasses(const PanelCut &cut, const Faults &faults)
@@ -1260,6 +1294,16 @@ class PanelCutDevCloudTest : public DevCloudTimelineExportFixture
             [](PanelShape &s) { return std::exchange(s.soundCrossfades, false); },
             [](PanelShape &s) { return std::exchange(s.stillsPerBlock, 0) != 0; },
             [](PanelShape &s) { return std::exchange(s.speedChanges, false); },
+            [](PanelShape &s) {
+                return (std::exchange(s.replaySpeed, 0.5) != 0.5) | (std::exchange(s.retimedSpeed, 2) != 2);
+            },
+            [](PanelShape &s) { return std::exchange(s.freezeFrames, false); },
+            [](PanelShape &s) { return std::exchange(s.splitEdits, 0) != 0; },
+            [](PanelShape &s) { return std::exchange(s.splitCutaways, false); },
+            [](PanelShape &s) { return std::exchange(s.gapsPerBlock, 0) != 0; },
+            [](PanelShape &s) { return std::exchange(s.markers, false); },
+            [](PanelShape &s) { return std::exchange(s.music, false); },
+            [](PanelShape &s) { return std::exchange(s.channelsOff, false); },
             [](PanelShape &s) { return std::exchange(s.phoneCutaways, false); },
             [](PanelShape &s) { return std::exchange(s.switchedOff, false); },
             [](PanelShape &s) { return std::exchange(s.titles, false); },
@@ -1678,7 +1722,38 @@ private slots:
         for (const quint32 seed : std::as_const(seeds)) {
             QElapsedTimer each;
             each.start();
-            const PanelShape shape = drawnPanelShape(seed);
+            PanelShape shape = drawnPanelShape(seed);
+            // By hand, TAVLIN_GENERATED_WITHOUT switches features off in every drawn shape
+            // ("gaps,split edits"), to see what else a seed finds beside a class already known.
+            for (const QString &feature :
+                 qEnvironmentVariable("TAVLIN_GENERATED_WITHOUT").split(u',', Qt::SkipEmptyParts)) {
+                const QString what = feature.trimmed();
+                if (what == u"gaps"_s)
+                    shape.gapsPerBlock = 0;
+                else if (what == u"split edits"_s)
+                    shape.splitEdits = 0;
+                else if (what == u"phone splits"_s)
+                    shape.splitCutaways = false;
+                else if (what == u"freeze frames"_s)
+                    shape.freezeFrames = false;
+                else if (what == u"markers"_s)
+                    shape.markers = false;
+                else if (what == u"music"_s)
+                    shape.music = false;
+                else if (what == u"channels off"_s)
+                    shape.channelsOff = false;
+                else if (what == u"speeds"_s)
+                    shape.replaySpeed = 0.5, shape.retimedSpeed = 2;
+                else
+                    QFAIL(qPrintable(u"TAVLIN_GENERATED_WITHOUT names no feature \"%1\""_s.arg(what)));
+            }
+            // By hand, TAVLIN_GENERATED_HOURS draws the seed's shape as long as that (up to six
+            // hours): as many blocks of its cuts as fill it, each with media of its own.
+            if (const double hours = qEnvironmentVariable("TAVLIN_GENERATED_HOURS").toDouble(); hours > 0) {
+                const double block = double(shape.cutsPerBlock) *
+                                     double(shape.shortestCut + shape.longestCut) / 2 / shape.sequence.fps();
+                shape.blocks = int(std::clamp(std::ceil(std::min(hours, 6.0) * 3600 / block), 1.0, 2000.0));
+            }
             const PanelCut cut = panelCut(shape);
             const Faults faults = roadFaults(cut, u"seed %1"_s.arg(seed));
             if (faults.isEmpty()) {
@@ -1711,7 +1786,11 @@ private slots:
                 panelShapeSummary(shape), joined(texts, 8).replace(u"\n"_s, u"\n    "_s));
             if (!fresh.isEmpty()) {
                 Faults smallest = faults;
-                const PanelShape small = shrunk(shape, fresh, 12, smallest);
+                // By hand, TAVLIN_GENERATED_SHRINK sets how many roads shrinking walks (0: none, as
+                // for a shape hours long, whose every road takes minutes).
+                const QString budget = qEnvironmentVariable("TAVLIN_GENERATED_SHRINK");
+                const PanelShape small =
+                    shrunk(shape, fresh, budget.isEmpty() ? 12 : budget.toInt(), smallest);
                 QFile file(shared);
                 const bool sharing = !shared.isEmpty() && file.open(QIODevice::Append);
                 for (const QString &each : std::as_const(fresh)) {

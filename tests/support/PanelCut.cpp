@@ -2,6 +2,7 @@
 
 #include <QHash>
 #include <QRegularExpression>
+#include <QSet>
 #include <QStringList>
 #include <QUrl>
 
@@ -110,6 +111,11 @@ Ratio ceilTo(Ratio time, Ratio grid)
 {
     const Ratio down = floorTo(time, grid);
     return down < time ? down + grid : down;
+}
+// A speed as a fraction: 0.75 is 3/4, 4 is 4/1.
+Ratio speedRatio(double speed)
+{
+    return Ratio::of(std::llround(speed * 100), 100);
 }
 qint64 lcm64(qint64 a, qint64 b)
 {
@@ -282,10 +288,18 @@ private:
         grid = lcmOf(grid, frameOf(shape_.recorderRate));
         if (shape_.phoneCutaways)
             grid = lcmOf(grid, frameOf(PanelRate{30, true, false}));
-        // A cut at twice the speed starts on an even frame of its medium, so that its retimed in
-        // point is a whole frame too.
-        if (shape_.speedChanges && shape_.retimedWithSound)
-            grid = lcmOf(lcmOf(grid, frameOf(shape_.cameras.value(0)) * 2), frameOf(shape_.recorderRate) * 2);
+        // A cut at 200 % starts on an even frame of its medium (at 150 % on every third, at 400 % on
+        // every fourth), so that its retimed in point is a whole frame too; a replay at 75 % on every
+        // third.
+        if (shape_.speedChanges) {
+            const qint64 p =
+                speedRatio(shape_.retimedWithSound ? shape_.retimedSpeed : shape_.replaySpeed).num;
+            if (shape_.retimedWithSound)
+                grid = lcmOf(lcmOf(grid, frameOf(shape_.cameras.value(0)) * p),
+                             frameOf(shape_.recorderRate) * p);
+            else if (p > 1)
+                grid = lcmOf(grid, frameOf(shape_.cameras.value(0)) * p);
+        }
         return grid;
     }
     qint64 gridOf(const PanelRate &rate) const { return sequenceGrid(shape_.sequence, rate); }
@@ -322,7 +336,7 @@ int Builder::stingMedium()
 void Builder::placeBlock(int block, qint64 &sequenceAt, Ratio &event)
 {
     const int n = shape_.cutsPerBlock;
-    enum class Slot { shot, still, multicam, replay, retimed };
+    enum class Slot { shot, still, multicam, replay, retimed, freeze };
     QList<Slot> kinds(n, Slot::shot);
     const bool allMulticam = shape_.multicamUses >= n;
     if (allMulticam) {
@@ -348,7 +362,15 @@ void Builder::placeBlock(int block, qint64 &sequenceAt, Ratio &event)
         if (shape_.speedChanges)
             if (const qint64 at = freeSlot(2); at > 0)
                 kinds[at] = shape_.retimedWithSound ? Slot::retimed : Slot::replay;
+        if (shape_.freezeFrames)
+            if (const qint64 at = freeSlot(2); at > 0)
+                kinds[at] = Slot::freeze;
     }
+    // Black between two spine clips, after the clip it follows.
+    QList<bool> gapAfter(n, false);
+    if (n >= 3)
+        for (int g = 0; g < shape_.gapsPerBlock; ++g)
+            gapAfter[dice_.between(1, n - 2)] = true;
 
     // The block's media: a file of each camera and of the recorder, made once the block's cuts say
     // which stretch of the event they hold.
@@ -427,6 +449,7 @@ void Builder::placeBlock(int block, qint64 &sequenceAt, Ratio &event)
         default: {
             const bool replay = kinds[k] == Slot::replay;
             const bool retimed = kinds[k] == Slot::retimed;
+            const bool freeze = kinds[k] == Slot::freeze;
             int camera = replay || retimed || k == 0 ? 0 : int(dice_.between(0, cameras - 1));
             if (!replay && !retimed && k > 0 && camera == previousCamera && cameras > 1)
                 camera = (camera + 1) % cameras;
@@ -434,22 +457,32 @@ void Builder::placeBlock(int block, qint64 &sequenceAt, Ratio &event)
             piece.camera = camera;
             const PanelRate &rate = shape_.cameras[camera];
             clip.kind = PanelClip::Kind::shot;
-            const qint64 grid = std::lcm(gridOf(rate), recorderGrid) * (replay || retimed ? 2 : 1);
+            // A retimed cut's frames hold whole frames of its medium at its speed.
+            const Ratio speed = speedRatio(replay ? shape_.replaySpeed : retimed ? shape_.retimedSpeed : 1);
+            const qint64 grid = std::lcm(gridOf(rate), recorderGrid) *
+                                (replay || retimed ? std::lcm(speed.den, qint64(2)) : 1);
             const qint64 shortest =
                 k == 0 && !allMulticam ? std::max<qint64>(shape_.shortestCut, 540) : shape_.shortestCut;
             clip.frames = cutLength(grid, shortest, std::max(shortest, shape_.longestCut));
-            event = ceilTo(event, lcmOf(frameOf(rate), frameOf(shape_.recorderRate)) * (retimed ? 2 : 1));
+            event =
+                ceilTo(event, lcmOf(frameOf(rate), frameOf(shape_.recorderRate)) * (retimed ? speed.num : 1));
             if (replay) {
-                // The moment before, again at half its speed; the lavalier runs on beneath it.
-                clip.speed = 0.5;
-                piece.source = floorTo(event - Ratio{12, 1}, frameOf(rate)) + offsets[camera];
+                // The moment before, again at a part of its speed; the lavalier runs on beneath it.
+                clip.speed = shape_.replaySpeed;
+                piece.source = floorTo(event - Ratio{12, 1}, frameOf(rate) * speed.num) + offsets[camera];
                 use(camera, piece.source - offsets[camera],
                     piece.source - offsets[camera] +
-                        Ratio::of(__int128(frame.num) * clip.frames, 2 * frame.den));
+                        Ratio::of(__int128(frame.num) * clip.frames * speed.num,
+                                  __int128(frame.den) * speed.den));
+            } else if (freeze) {
+                // A frame of a moment before held still; the lavalier runs on beneath it.
+                clip.speed = 0;
+                piece.source = floorTo(event - Ratio{5, 1}, frameOf(rate)) + offsets[camera];
+                use(camera, piece.source - offsets[camera], piece.source - offsets[camera] + frameOf(rate));
             } else {
-                clip.speed = retimed ? 2 : 1;
+                clip.speed = retimed ? shape_.retimedSpeed : 1;
                 piece.source = event + offsets[camera];
-                use(camera, event, event + frame * qint64(clip.frames * clip.speed));
+                use(camera, event, event + frame * (clip.frames * speed.num / speed.den));
             }
             clip.name = shape_.cameras.size() > 1 ? u"Камера %1 — %2"_s.arg(QChar(u'A' + camera))
                                                         .arg(panelSpeakers()[(speaker - 1) % 4].name)
@@ -470,12 +503,17 @@ void Builder::placeBlock(int block, qint64 &sequenceAt, Ratio &event)
             lav.clip.frames = clip.frames;
             lav.clip.host = spineIndex;
             lav.clip.channel = shape_.recorderChannels > 1 ? speaker : 0;
+            // Another lavalier of the recorder in the clip too, switched off.
+            if (shape_.channelsOff && shape_.recorderChannels > 1 && kinds[k] != Slot::retimed &&
+                dice_.chance(40))
+                lav.clip.offChannel = speaker % shape_.recorderChannels + 1;
             lav.clip.decibels = speaker == 3 ? 3 : 0;
-            lav.clip.speed = kinds[k] == Slot::retimed ? 2 : 1;
+            lav.clip.speed = kinds[k] == Slot::retimed ? shape_.retimedSpeed : 1;
             event = ceilTo(event, frameOf(shape_.recorderRate));
             lav.source = event;
             lav.clip.name = u"Петличка %1 — %2"_s.arg(speaker).arg(panelSpeakers()[(speaker - 1) % 4].name);
-            const Ratio to = event + frame * qint64(clip.frames * lav.clip.speed);
+            const Ratio lavSpeed = speedRatio(lav.clip.speed);
+            const Ratio to = event + frame * (clip.frames * lavSpeed.num / lavSpeed.den);
             use(recorder, event, to);
             placed.append(lav);
             event = to;
@@ -486,6 +524,23 @@ void Builder::placeBlock(int block, qint64 &sequenceAt, Ratio &event)
         // The editor left a few seconds of the event out here and there.
         if (!allMulticam && dice_.chance(20))
             event = event + frame * dice_.between(60, 1200);
+        if (gapAfter[k]) {
+            // Black and silence of a second or two, on the frames every medium of the cut meets.
+            qint64 grid = recorderGrid;
+            for (const PanelRate &rate : shape_.cameras)
+                grid = std::lcm(grid, gridOf(rate));
+            const qint64 second = std::llround(shape_.sequence.fps());
+            if (grid <= 4 * second) {
+                Placed gap;
+                gap.clip.kind = PanelClip::Kind::gap;
+                gap.clip.block = block;
+                gap.clip.at = sequenceAt;
+                gap.clip.frames = cutLength(grid, second / 2, 3 * second);
+                gap.clip.name = u"Gap"_s;
+                placed.append(gap);
+                sequenceAt += gap.clip.frames;
+            }
+        }
     }
 
     // Dissolves between two plain shots of the same rate as the sequence's grid allows.
@@ -526,6 +581,52 @@ void Builder::placeBlock(int block, qint64 &sequenceAt, Ratio &event)
             outgoing.source - offsets[outgoing.camera] +
                 frame * (outgoing.clip.frames + incoming.clip.dissolve / 2));
         ++d;
+    }
+
+    // Split edits: where two spine clips meet, the lavaliers cut a little after the picture (an L
+    // cut: the one before runs on under the next picture) or before it (a J cut: the next one starts
+    // under the picture before, and hangs on that clip), on whole frames of the recorder. The
+    // editors write them as two sound clips whose edit is not the pictures'
+    // (freshbrollgap-xmeml5-interview-broll-l-j-cuts-25.xml's items on A1 and A2 against V1;
+    // freshbrollgap-1_10-interview-broll-split-edits-25p.fcpxml's sound running on past its clip).
+    {
+        const qint64 recorderGrid = gridOf(shape_.recorderRate);
+        const qint64 second = std::llround(shape_.sequence.fps());
+        QSet<int> split;
+        for (int e = 0, tries = 0; e < shape_.splitEdits && tries < 60 && spineOf.size() > 1; ++tries) {
+            const qint64 k = dice_.between(1, spineOf.size() - 1);
+            const int before = spineOf[k - 1], after = spineOf[k];
+            if (before + 1 >= placed.size() || after + 1 >= placed.size() || !placed[before + 1].lavOf ||
+                !placed[after + 1].lavOf || split.contains(before) || split.contains(after))
+                continue;
+            Placed &first = placed[before + 1];
+            Placed &next = placed[after + 1];
+            if (first.clip.crossfade > 0 || next.clip.crossfade > 0 || first.clip.speed != 1 ||
+                next.clip.speed != 1 || placed[after].clip.dissolve > 0 ||
+                first.clip.at + first.clip.frames != next.clip.at)
+                continue;
+            const qint64 d = std::max(recorderGrid, dice_.between(second / 3, second * 3 / 2) / recorderGrid *
+                                                        recorderGrid);
+            if (3 * d > std::min(first.clip.frames, next.clip.frames))
+                continue;
+            if (dice_.chance(50)) {
+                first.clip.frames += d;
+                next.clip.at += d;
+                next.clip.frames -= d;
+                next.source = next.source + frame * d;
+            } else {
+                first.clip.frames -= d;
+                next.clip.at -= d;
+                next.clip.frames += d;
+                next.source = next.source - frame * d;
+                next.clip.host = before;
+            }
+            use(recorder, first.source, first.source + frame * first.clip.frames);
+            use(recorder, next.source, next.source + frame * next.clip.frames);
+            split.insert(before);
+            split.insert(after);
+            ++e;
+        }
     }
 
     // The block's files, from a few seconds before the first frame they give to a few after.
@@ -594,6 +695,28 @@ void Builder::placeBlock(int block, qint64 &sequenceAt, Ratio &event)
         spine_.append(clip);
     }
 
+    // Markers on some of the block's shots at their own speed, a second or more inside them: a
+    // marker, a to-do or a chapter, as the editor writes each on its clip.
+    if (shape_.markers) {
+        static const QList<QString> names{u"Ответ — «главное» & \"мост\""_s, u"Check the lav's \"rustle\""_s,
+                                          u"Глава — «Набережная»"_s, u"Склейка <здесь>"_s};
+        static const QList<QString> notes{u"не трогать — «эфир»"_s, u"Tom & Анна: \"тише\""_s, QString()};
+        static const QList<QString> kinds{u"marker"_s, u"to do"_s, u"chapter"_s};
+        const qint64 second = std::llround(shape_.sequence.fps());
+        bool any = false;
+        for (qsizetype k = spineStart; k < spine_.size(); ++k) {
+            PanelClip &clip = spine_[k];
+            if (clip.kind != PanelClip::Kind::shot || clip.speed != 1 || clip.frames < 3 * second ||
+                (any && !dice_.chance(35)))
+                continue;
+            const PanelMedium &medium = cut_.media[clip.medium];
+            const qint64 into = dice_.between(second, clip.frames - 2 * second);
+            clip.markers.append({clip.in + wholeFrames(framesOf(into, shape_.sequence), medium.rate),
+                                 dice_.pick(kinds), dice_.pick(names), dice_.pick(notes)});
+            any = true;
+        }
+    }
+
     // Connected clips over the block's plain shots: cutaways of the phone, one switched off, a
     // lower third over the first shot, captions, and the sting under the opening.
     QList<int> hosts;
@@ -629,10 +752,28 @@ void Builder::placeBlock(int block, qint64 &sequenceAt, Ratio &event)
         // The phone's frames the clip takes: as many as its length holds at the phone's rate.
         const qint64 used = wholeFrames(framesOf(clip.frames, shape_.sequence), phoneRate);
         const qint64 before = dice_.between(30, 400);
-        phone.frames = before + used + dice_.between(30, 300);
+        const qint64 after = dice_.between(30, 300);
+        phone.frames = before + used + after;
         phone.channels = 2;
         clip.medium = addMedium(phone);
         clip.in = before;
+        // Its own sound starting a little before its picture or running on after it, on frames
+        // the phone's meet (split-edits.fcpxml's audioStart and audioDuration;
+        // freshbrollgap-xmeml5-interview-broll-l-j-cuts-25.xml's linked items of their own length).
+        if (shape_.splitCutaways && dice_.chance(70)) {
+            const qint64 second = std::llround(shape_.sequence.fps());
+            // At most 30 frames, so that it stays clear of the cutaways over the clips either side.
+            const qint64 d =
+                std::max(phoneGrid, std::min<qint64>(30, dice_.between(second / 3, second * 4 / 5)) /
+                                        phoneGrid * phoneGrid);
+            const qint64 own = wholeFrames(framesOf(d, shape_.sequence), phoneRate);
+            if (dice_.chance(50)) {
+                if (own < before)
+                    clip.soundLead = d;
+            } else if (own < after) {
+                clip.soundTail = d;
+            }
+        }
         clip.name = enabled ? u"Набережная с телефона"_s : u"Набережная, дубль 2 (выкл.)"_s;
         connected_.append(clip);
     };
@@ -684,6 +825,36 @@ void Builder::placeBlock(int block, qint64 &sequenceAt, Ratio &event)
                       {sting.at + sting.frames, -30}};
         sting.name = u"Sting 5.1"_s;
         connected_.append(sting);
+    }
+    // A stereo music bed under the block's last shot at its own speed, from a few seconds into the
+    // piece, held down under the voices.
+    if (shape_.music) {
+        for (qsizetype k = spine_.size() - 1; k > spineStart; --k) {
+            const PanelClip &over = spine_[k];
+            if (over.kind != PanelClip::Kind::shot || over.speed != 1)
+                continue;
+            const qint64 second = std::llround(shape_.sequence.fps());
+            PanelMedium piece;
+            piece.kind = PanelMedium::Kind::music;
+            piece.name = u"Тема «Набережная» %1 — stereo.wav"_s.arg(block + 1);
+            piece.path = pathOf(u"Музыка"_s, piece.name);
+            piece.rate = shape_.sequence;
+            piece.hasTimecode = false;
+            PanelClip music;
+            music.kind = PanelClip::Kind::music;
+            music.block = block;
+            music.host = int(k);
+            music.at = over.at;
+            music.frames = over.frames;
+            music.in = dice_.between(second, 6 * second);
+            piece.frames = music.in + music.frames + 4 * second;
+            piece.channels = 2;
+            music.medium = addMedium(piece);
+            music.decibels = -18;
+            music.name = u"Тема «Набережная»"_s;
+            connected_.append(music);
+            break;
+        }
     }
 }
 
@@ -780,9 +951,22 @@ void stateTruth(PanelCut &cut)
         case PanelClip::Kind::lav:
             both({medium.name, at, end, into(medium, clip.in), clip.speed, clip.channel, level});
             break;
-        case PanelClip::Kind::cutaway:
+        case PanelClip::Kind::cutaway: {
             cut.shown.append({medium.name, at, end, into(medium, clip.in)});
             cut.shownAtEdits.append(cut.shown.last());
+            // Its sound, where it starts before its picture or runs on after it.
+            const double soundAt = seconds(clip.at - clip.soundLead);
+            const double soundEnd = seconds(clip.at + clip.frames + clip.soundTail);
+            const double soundIn = into(medium, clip.in) - seconds(clip.soundLead);
+            if (!level.isEmpty())
+                level.front().first = soundAt;
+            finalCut.append({medium.name, soundAt, soundEnd, soundIn, 1, 0, level});
+            for (const int channel : {1, 2})
+                xmeml.append({medium.name, soundAt, soundEnd, soundIn, 1, channel, level});
+            break;
+        }
+        case PanelClip::Kind::music:
+            // One stereo clip to the one editor, a linked pair of its channels to the other.
             finalCut.append({medium.name, at, end, into(medium, clip.in), 1, 0, level});
             for (const int channel : {1, 2})
                 xmeml.append({medium.name, at, end, into(medium, clip.in), 1, channel, level});
@@ -831,6 +1015,18 @@ void stateTruth(PanelCut &cut)
         cut.shownAtEdits.append(atEdit);
     }
 
+    // The markers, by the media they mark; each belongs to the use of its medium it stands on.
+    QList<EditorMarker> markers;
+    for (const PanelClip &clip : std::as_const(cut.clips))
+        for (const PanelMarker &marker : clip.markers) {
+            const PanelMedium &medium = cut.media[clip.medium];
+            markers.append({medium.name, into(medium, marker.frame), marker.kind, marker.name, marker.note,
+                            std::pair{seconds(clip.at), seconds(clip.at + clip.frames)}});
+        }
+    std::ranges::stable_sort(markers, [](const EditorMarker &a, const EditorMarker &b) {
+        return std::tie(a.medium, a.at) < std::tie(b.medium, b.at);
+    });
+
     QList<MediumTimecode> timecodes;
     for (const PanelMedium &medium : std::as_const(cut.media))
         if (medium.hasTimecode)
@@ -845,6 +1041,11 @@ void stateTruth(PanelCut &cut)
         plays->durationSeconds = cut.seconds();
         plays->heard = *heard;
         plays->timecodes = timecodes;
+        plays->markers = markers;
+        // XMEML gives a marker no kind: each is a plain one there.
+        if (plays == &cut.xmemlPlays)
+            for (EditorMarker &marker : plays->markers)
+                marker.kind = u"marker"_s;
         plays->drawn = false;
     }
 }
@@ -1020,17 +1221,25 @@ QByteArray writeFcpxml(const PanelCut &cut, PanelDice &dice)
         if (clip.speed != 1) {
             const Ratio from = framesOf(medium.timecode + clip.in, medium.rate);
             const Ratio span = framesOf(clip.frames, rate);
+            const Ratio speed = speedRatio(clip.speed);
+            const Ratio taken = Ratio::of(__int128(span.num) * speed.num, __int128(span.den) * speed.den);
             text +=
                 u"%1        <timeMap>\n%1            <timept time=\"0s\" value=\"%2\" interp=\"linear\"/>\n"
                 u"%1            <timept time=\"%3\" value=\"%4\" interp=\"linear\"/>\n%1        </timeMap>\n"_s
                     .arg(indent, fcpTime(from, medium.rate.frameDenominator()), fcpTime(span, base),
-                         fcpTime(from + span * qint64(clip.speed), medium.rate.frameDenominator()));
+                         fcpTime(from + taken, medium.rate.frameDenominator()));
         }
         if (clip.decibels != 0)
             text += u"%1        <adjust-volume amount=\"%2\"/>\n"_s.arg(indent, decibelText(clip.decibels));
         if (clip.channel > 0)
             text += u"%1        <audio-channel-source srcCh=\"%2\" role=\"dialogue.lav-%2\"/>\n"_s.arg(indent)
                         .arg(clip.channel);
+        // Another channel switched off beside it (channels-poly.fcpxml's "dialogue.spare").
+        if (clip.offChannel > 0)
+            text +=
+                u"%1        <audio-channel-source srcCh=\"%2\" role=\"dialogue.lav-%2\" active=\"0\"/>\n"_s
+                    .arg(indent)
+                    .arg(clip.offChannel);
         return text + indent + u"    </asset-clip>\n"_s;
     };
     // Lavaliers that crossfade into the next: the next, by the first.
@@ -1079,16 +1288,30 @@ QByteArray writeFcpxml(const PanelCut &cut, PanelDice &dice)
             return text + u"%1                </keyframeAnimation>\n%1            </param>\n%1        "
                           u"</adjust-volume>\n%1    </asset-clip>\n"_s.arg(indent);
         }
+        case PanelClip::Kind::music:
+            // A stereo file's clip in the music role below the voices (levels-bed.fcpxml's "Music bed").
+            return u"%1    <asset-clip ref=\"%2\" lane=\"-2\" offset=\"%3\" name=\"%4\" start=\"%5\" "
+                   u"duration=\"%6\" "
+                   u"audioRole=\"music\">\n%1        <adjust-volume amount=\"%7\"/>\n%1    </asset-clip>\n"_s
+                       .arg(indent, assetIds[clip.medium], offset, escaped(clip.name),
+                            fcpTime(framesOf(clip.in, rate), base), duration, decibelText(clip.decibels));
         case PanelClip::Kind::cutaway: {
             const PanelMedium &medium = cut.media[clip.medium];
+            const Ratio from = framesOf(medium.timecode + clip.in, medium.rate);
+            // Its sound apart from its picture: where it starts (a J cut) and how long it lasts.
+            QString split;
+            if (clip.soundLead > 0)
+                split += u" audioStart=\"%1\""_s.arg(
+                    fcpTime(from - framesOf(clip.soundLead, rate), medium.rate.frameDenominator()));
+            if (clip.soundLead > 0 || clip.soundTail > 0)
+                split += u" audioDuration=\"%1\""_s.arg(
+                    sequenceTime(clip.frames + clip.soundLead + clip.soundTail));
             return u"%1    <asset-clip ref=\"%2\" lane=\"1\" offset=\"%3\" name=\"%4\" start=\"%5\" "
-                   u"duration=\"%6\"%7 format=\"%8\" tcFormat=\"NDF\" audioRole=\"effects\">\n%1        "
-                   u"<adjust-volume amount=\"%9\"/>\n%1    </asset-clip>\n"_s.arg(
+                   u"duration=\"%6\"%7%8 format=\"%9\" tcFormat=\"NDF\" audioRole=\"effects\">\n%1        "
+                   u"<adjust-volume amount=\"%10\"/>\n%1    </asset-clip>\n"_s.arg(
                        indent, assetIds[clip.medium], offset, escaped(clip.name),
-                       fcpTime(framesOf(medium.timecode + clip.in, medium.rate),
-                               medium.rate.frameDenominator()),
-                       duration, off, formats.value(formatName(medium.rate, false)),
-                       decibelText(clip.decibels));
+                       fcpTime(from, medium.rate.frameDenominator()), duration, split, off,
+                       formats.value(formatName(medium.rate, false)), decibelText(clip.decibels));
         }
         case PanelClip::Kind::title: {
             const QStringList lines = clip.text.split(u'\n');
@@ -1138,7 +1361,13 @@ QByteArray writeFcpxml(const PanelCut &cut, PanelDice &dice)
         const QString duration = sequenceTime(clip.frames);
         Ratio localStart;
         QString open, close, inner;
-        if (clip.kind == PanelClip::Kind::still) {
+        if (clip.kind == PanelClip::Kind::gap) {
+            // Black between two clips, in the time a gap counts from an hour as the editor writes it
+            // (gap-between-answers.fcpxml, freshsliver-1_11-spine-opens-late-voiceover-gap-25p.fcpxml).
+            x += u"%1<gap name=\"Gap\" offset=\"%2\" start=\"3600s\" duration=\"%3\"/>\n"_s.arg(
+                indent, offset, duration);
+            continue;
+        } else if (clip.kind == PanelClip::Kind::still) {
             localStart = Ratio{};
             open = u"%1<video ref=\"%2\" offset=\"%3\" name=\"%4\" start=\"0s\" duration=\"%5\""_s.arg(
                 indent, assetIds[clip.medium], offset, escaped(clip.name), duration);
@@ -1156,7 +1385,11 @@ QByteArray writeFcpxml(const PanelCut &cut, PanelDice &dice)
         } else {
             const PanelMedium &medium = cut.media[clip.medium];
             const Ratio from = framesOf(medium.timecode + clip.in, medium.rate);
-            localStart = clip.speed == 1 ? from : Ratio{};
+            // A freeze frame counts its time from the frame it holds, as the editor writes one on the
+            // spine (music-promo-24-ramps-freeze-audition.fcpxml's "Стоп-кадр"); a retimed clip from
+            // zero.
+            const bool freeze = clip.speed == 0;
+            localStart = clip.speed == 1 || freeze ? from : Ratio{};
             open = u"%1<asset-clip ref=\"%2\" offset=\"%3\" name=\"%4\" start=\"%5\" duration=\"%6\" "
                    u"format=\"%7\" tcFormat=\"%8\" audioRole=\"dialogue\""_s.arg(
                        indent, assetIds[clip.medium], offset, escaped(clip.name),
@@ -1165,9 +1398,17 @@ QByteArray writeFcpxml(const PanelCut &cut, PanelDice &dice)
                        medium.rate.dropFrame ? u"DF"_s : u"NDF"_s);
             if (medium.conformed)
                 inner += u"%1    <conform-rate srcFrameRate=\"23.98\"/>\n"_s.arg(indent);
-            if (clip.speed != 1) {
+            if (freeze) {
                 const Ratio span = framesOf(clip.frames, rate);
-                const Ratio taken = Ratio::of(__int128(span.num) * qint64(clip.speed * 2), span.den * 2);
+                inner +=
+                    u"%1    <timeMap>\n%1        <timept time=\"%2\" value=\"%2\" interp=\"linear\"/>\n%1  "
+                    u"      <timept time=\"%3\" value=\"%2\" interp=\"linear\"/>\n%1    </timeMap>\n"_s.arg(
+                        indent, fcpTime(from, medium.rate.frameDenominator()),
+                        fcpTime(from + span, lcm64(medium.rate.frameDenominator(), base)));
+            } else if (clip.speed != 1) {
+                const Ratio span = framesOf(clip.frames, rate);
+                const Ratio speed = speedRatio(clip.speed);
+                const Ratio taken = Ratio::of(__int128(span.num) * speed.num, __int128(span.den) * speed.den);
                 inner += u"%1    <timeMap>\n%1        <timept time=\"0s\" value=\"%2\" "
                          u"interp=\"linear\"/>\n%1     "
                          u"   <timept time=\"%3\" value=\"%4\" interp=\"linear\"/>\n%1    </timeMap>\n"_s.arg(
@@ -1182,6 +1423,21 @@ QByteArray writeFcpxml(const PanelCut &cut, PanelDice &dice)
         std::ranges::stable_sort(hung, {}, [](const PanelClip *c) { return c->at; });
         for (const PanelClip *child : std::as_const(hung))
             anchored += connectedClip(*child, localStart, clip.at);
+        // Its markers after the clips hung on it, each a frame of its medium long at the medium's time
+        // (freshbrollgap-1_10-interview-broll-split-edits-25p.fcpxml: a marker, a to-do with
+        // completed="0", a chapter-marker with its poster frame).
+        for (const PanelMarker &marker : clip.markers) {
+            const PanelMedium &medium = cut.media[clip.medium];
+            const qint64 own = medium.rate.frameDenominator();
+            const bool chapter = marker.kind == u"chapter"_s;
+            anchored += u"%1    <%2 start=\"%3\" duration=\"%4\" value=\"%5\"%6%7%8/>\n"_s.arg(
+                indent, chapter ? u"chapter-marker"_s : u"marker"_s,
+                fcpTime(framesOf(medium.timecode + marker.frame, medium.rate), own),
+                fcpTime(frameOf(medium.rate), own), escaped(marker.name),
+                marker.kind == u"to do"_s ? u" completed=\"0\""_s : QString(),
+                marker.note.isEmpty() ? QString() : u" note=\"%1\""_s.arg(escaped(marker.note)),
+                chapter ? u" posterOffset=\"0s\""_s : QString());
+        }
         if (inner.isEmpty() && anchored.isEmpty() && clip.kind != PanelClip::Kind::shot)
             x += open + u"/>\n"_s;
         else
@@ -1286,7 +1542,9 @@ QByteArray writeXmeml(const PanelCut &cut, PanelDice &dice)
             u"<clipitem id=\"%1\"><masterclipid>masterclip-%2</masterclipid><name>%3</name><enabled>%4"
             u"</enabled><duration>%5</duration>%6<start>%7</start><end>%8</end><in>%9</in>"_s.arg(
                 id, QString::number(medium + 1), escaped(name), enabled ? u"TRUE"_s : u"FALSE"_s,
-                QString::number(still ? out - in : qint64(std::llround(double(m.frames) / speed))),
+                QString::number(still        ? out - in
+                                : speed == 0 ? m.frames
+                                             : qint64(std::llround(double(m.frames) / speed))),
                 xmemlRate(own), QString::number(start), QString::number(end), QString::number(in));
         text += u"<out>%1</out>"_s.arg(out);
         if (still)
@@ -1366,6 +1624,7 @@ QByteArray writeXmeml(const PanelCut &cut, PanelDice &dice)
 
     QString v1, v2, v3, a2, a3;
     QList<std::pair<qint64, QString>> a1Items; // the first sound track's items, by their start
+    QString lavsOff; // the channels switched off beside them, on a track of their own
     // Lavaliers that crossfade into the next: by how many frames each runs on under it.
     QHash<const PanelClip *, qint64> crossfadedInto;
     {
@@ -1378,12 +1637,17 @@ QByteArray writeXmeml(const PanelCut &cut, PanelDice &dice)
             }
     }
     QList<QString> stingTracks(6);
+    QString musicLeft, musicRight;
     QList<const PanelClip *> spine;
     for (const PanelClip &clip : cut.clips)
         if (clip.host < 0)
             spine.append(&clip);
     for (qsizetype k = 0; k < spine.size(); ++k) {
         const PanelClip &clip = *spine[k];
+        // Black between clips is no item: the track stands empty there (retimed-speeds-24.xml's first
+        // picture track between 144 and 168).
+        if (clip.kind == PanelClip::Kind::gap)
+            continue;
         const qint64 runOn = k + 1 < spine.size() ? spine[k + 1]->dissolve / 2 : 0;
         const qint64 runIn = clip.dissolve / 2;
         if (clip.dissolve > 0)
@@ -1444,10 +1708,19 @@ QByteArray writeXmeml(const PanelCut &cut, PanelDice &dice)
         const auto own = [&](qint64 sequenceFrames) {
             return sequenceFrames / ownPerSequence * ownFramesOfGrid;
         };
-        const qint64 in = qint64(std::llround(double(clip.in - own(runIn)) / clip.speed));
-        const qint64 out = qint64(std::llround(double(clip.in) / clip.speed)) + own(clip.frames + runOn);
+        // A freeze frame at 0 % counts the frame it holds and its length in its medium's frames
+        // (retimed-speeds-24.xml's "Camera freeze frame").
+        const double scale = clip.speed == 0 ? 1 : clip.speed;
+        const qint64 in = qint64(std::llround(double(clip.in - own(runIn)) / scale));
+        const qint64 out = qint64(std::llround(double(clip.in) / scale)) + own(clip.frames + runOn);
+        // Its markers at the frames of its medium, which XMEML gives no kind
+        // (freshbrollgap-xmeml5-interview-broll-l-j-cuts-25.xml's markers of the answers).
+        QString marked;
+        for (const PanelMarker &marker : clip.markers)
+            marked += u"<marker><comment>%1</comment><name>%2</name><in>%3</in><out>-1</out></marker>"_s.arg(
+                escaped(marker.note), escaped(marker.name), QString::number(marker.frame));
         v1 += item(nextId(), clip.name, clip.medium, start, end, in, out, clip.speed, true,
-                   clip.speed != 1 ? remap(clip.speed) : QString(), 0) +
+                   (clip.speed != 1 ? remap(clip.speed) : QString()) + marked, 0) +
               u"</clipitem>"_s;
     }
     for (const PanelClip &clip : cut.clips) {
@@ -1480,6 +1753,12 @@ QByteArray writeXmeml(const PanelCut &cut, PanelDice &dice)
                       after > 0 ? -1 : clip.at + clip.frames, in - own(before), in + length + own(after),
                       clip.speed, clip.enabled, QString(), clip.channel > 0 ? clip.channel : 1) +
                      (clip.speed != 1 ? remap(clip.speed) : QString()) + levels(clip) + u"</clipitem>"_s});
+            // The channel switched off beside it: an item of its own the editor switched off
+            // (premiere_enable_property.xml's clip items with enabled FALSE).
+            if (clip.offChannel > 0 && before == 0 && after == 0)
+                lavsOff += item(nextId(), clip.name, clip.medium, clip.at, clip.at + clip.frames, in,
+                                in + length, clip.speed, false, QString(), clip.offChannel) +
+                           levels(clip) + u"</clipitem>"_s;
             break;
         }
         case PanelClip::Kind::cutaway: {
@@ -1488,15 +1767,35 @@ QByteArray writeXmeml(const PanelCut &cut, PanelDice &dice)
                                   wholeFrames(framesOf(sequenceGrid(rate, medium.rate), rate), medium.rate);
             const QString video = nextId(), left = nextId(), right = nextId();
             const QString links = link({{video, u"video"_s}, {left, u"audio"_s}, {right, u"audio"_s}});
+            // Its sound items start before its picture's or end after it where the edit is split.
+            const auto ownOf = [&](qint64 frames) {
+                return frames / sequenceGrid(rate, medium.rate) *
+                       wholeFrames(framesOf(sequenceGrid(rate, medium.rate), rate), medium.rate);
+            };
+            const qint64 lead = ownOf(clip.soundLead), tail = ownOf(clip.soundTail);
             v2 += item(video, clip.name, clip.medium, clip.at, clip.at + clip.frames, clip.in,
                        clip.in + length, 1, clip.enabled, QString(), 0) +
                   links + u"</clipitem>"_s;
-            a2 += item(left, clip.name, clip.medium, clip.at, clip.at + clip.frames, clip.in,
-                       clip.in + length, 1, clip.enabled, QString(), 1) +
+            a2 += item(left, clip.name, clip.medium, clip.at - clip.soundLead,
+                       clip.at + clip.frames + clip.soundTail, clip.in - lead, clip.in + length + tail, 1,
+                       clip.enabled, QString(), 1) +
                   levels(clip) + links + u"</clipitem>"_s;
-            a3 += item(right, clip.name, clip.medium, clip.at, clip.at + clip.frames, clip.in,
-                       clip.in + length, 1, clip.enabled, QString(), 2) +
+            a3 += item(right, clip.name, clip.medium, clip.at - clip.soundLead,
+                       clip.at + clip.frames + clip.soundTail, clip.in - lead, clip.in + length + tail, 1,
+                       clip.enabled, QString(), 2) +
                   levels(clip) + links + u"</clipitem>"_s;
+            break;
+        }
+        case PanelClip::Kind::music: {
+            // A linked stereo pair, a track of each channel, as
+            // freshbrollgap-xmeml5-interview-broll-l-j-cuts-25.xml lays camera A's two channels.
+            const QString left = nextId(), right = nextId();
+            const QString links = link({{left, u"audio"_s}, {right, u"audio"_s}});
+            for (auto [track, id, channel] :
+                 {std::tuple{&musicLeft, left, 1}, std::tuple{&musicRight, right, 2}})
+                *track += item(id, clip.name, clip.medium, clip.at, clip.at + clip.frames, clip.in,
+                               clip.in + clip.frames, 1, true, QString(), channel) +
+                          levels(clip) + links + u"</clipitem>"_s;
             break;
         }
         case PanelClip::Kind::sting:
@@ -1546,11 +1845,15 @@ QByteArray writeXmeml(const PanelCut &cut, PanelDice &dice)
     for (const auto &[at, text] : std::as_const(a1Items))
         a1 += text;
     x += trackOf(a1);
+    if (!lavsOff.isEmpty())
+        x += trackOf(lavsOff);
     if (!a2.isEmpty())
         x += trackOf(a2) + trackOf(a3);
     for (const QString &track : std::as_const(stingTracks))
         if (!track.isEmpty())
             x += trackOf(track);
+    if (!musicLeft.isEmpty())
+        x += trackOf(musicLeft) + trackOf(musicRight);
     x += u"</audio></media><timecode>%1<string>%2</string><frame>%3</frame><displayformat>%4</displayformat>"
          u"</timecode></sequence>\n</xmeml>\n"_s.arg(xmemlRate(rate), xmemlLabel(cut.startFrame, rate))
              .arg(cut.startFrame)
@@ -1875,6 +2178,20 @@ PanelShape drawnPanelShape(quint32 seed)
     shape.xmemlFilesWhole = dice.chance(50);
     // Drawn last, so that the draws before stay each seed's.
     shape.phonesWithoutTimecode = dice.chance(50);
+    // The features drawn since, after those for the same reason.
+    if (shape.speedChanges) {
+        if (shape.retimedWithSound)
+            shape.retimedSpeed = dice.pick(QList<double>{1.5, 2, 4});
+        else
+            shape.replaySpeed = dice.pick(QList<double>{0.25, 0.5, 0.75});
+    }
+    shape.freezeFrames = dice.chance(25);
+    shape.splitEdits = dice.chance(40) ? int(dice.between(1, 3)) : 0;
+    shape.splitCutaways = shape.phoneCutaways && dice.chance(50);
+    shape.gapsPerBlock = dice.chance(30) ? int(dice.between(1, 2)) : 0;
+    shape.markers = dice.chance(40);
+    shape.music = dice.chance(35);
+    shape.channelsOff = shape.recorderChannels > 1 && dice.chance(40);
     return shape;
 }
 
@@ -1899,7 +2216,15 @@ QString panelShapeSummary(const PanelShape &shape)
     on(shape.dissolvesPerBlock > 0, u"%1 dissolves"_s.arg(shape.dissolvesPerBlock));
     on(shape.soundCrossfades, u"crossfades"_s);
     on(shape.multicamUses > 0, u"multicam ×%1"_s.arg(shape.multicamUses));
-    on(shape.speedChanges, shape.retimedWithSound ? u"200 % with sound"_s : u"50 % replay"_s);
+    on(shape.speedChanges, shape.retimedWithSound ? u"%1 % with sound"_s.arg(shape.retimedSpeed * 100)
+                                                  : u"%1 % replay"_s.arg(shape.replaySpeed * 100));
+    on(shape.freezeFrames, u"freeze frames"_s);
+    on(shape.splitEdits > 0, u"%1 split edits"_s.arg(shape.splitEdits));
+    on(shape.splitCutaways, u"phones' sound split"_s);
+    on(shape.gapsPerBlock > 0, u"%1 gaps"_s.arg(shape.gapsPerBlock));
+    on(shape.markers, u"markers"_s);
+    on(shape.music, u"stereo music"_s);
+    on(shape.channelsOff, u"channels off"_s);
     on(shape.phoneCutaways, shape.phonesWithoutTimecode ? u"phones from zero"_s : u"phones"_s);
     on(shape.switchedOff, u"switched off"_s);
     on(shape.titles, u"titles"_s);

@@ -40,7 +40,7 @@ qint64 panelTimecodeFrames(const QString &label, const PanelRate &rate);
 
 struct PanelMedium
 {
-    enum class Kind { camera, phone, still, recorder, sting };
+    enum class Kind { camera, phone, still, recorder, sting, music };
     Kind kind = Kind::camera;
     QString name; // the file name, with its extension
     QString path; // as the editor's machine names it: "C:\Panel\…" or "/Volumes/…"
@@ -60,10 +60,20 @@ struct PanelMedium
     QString baseName() const { return name.section(u'.', 0, -2); }
 };
 
+// A marker the editor put on a clip: the frame of its medium it marks (from the medium's first, at
+// the medium's rate), its kind ("marker", "to do", "chapter"), its name and its note.
+struct PanelMarker
+{
+    qint64 frame = 0;
+    QString kind;
+    QString name;
+    QString note;
+};
+
 // One clip as the editor placed it, in frames of the sequence; its medium's frames at its own rate.
 struct PanelClip
 {
-    enum class Kind { shot, still, multicam, cutaway, lav, sting, title, caption };
+    enum class Kind { shot, still, multicam, cutaway, lav, sting, title, caption, gap, music };
     Kind kind = Kind::shot;
     int medium = -1;      // index into the cut's media; a multicam clip: the angle it shows
     int soundMedium = -1; // a multicam clip: the angle it sounds
@@ -71,9 +81,14 @@ struct PanelClip
     qint64 frames = 0;    // left out: the edit point)
     qint64 in = 0;        // its medium's frame (from the medium's first) at `at`
     qint64 soundIn = 0;   // a multicam clip: the sounded angle's frame at `at`
-    double speed = 1;     // 0.5: slowed to half; 2: twice as fast
-    int channel = 0;      // of a sound: the one channel it sounds, counted from 1; 0: all of them
-    double decibels = 0;  // held all through
+    double speed = 1;     // 0.5: slowed to half; 2: twice as fast; 0: a freeze frame of `in`
+    // A clip whose own sound starts before its picture (a J cut) or runs on after it (an L cut):
+    // by how many frames of the sequence.
+    qint64 soundLead = 0;
+    qint64 soundTail = 0;
+    int channel = 0;     // of a sound: the one channel it sounds, counted from 1; 0: all of them
+    int offChannel = 0;  // a lav: another channel of its recorder the editor switched off in it
+    double decibels = 0; // held all through
     QList<std::pair<qint64, double>> keys{}; // a level keyed at sequence frames, in decibels
     bool enabled = true;
     qint64 dissolve = 0;  // a cross dissolve centred on its start from the clip before it, in frames
@@ -83,6 +98,7 @@ struct PanelClip
     QString name;
     QString text{};      // a title's or caption's words
     QList<int> angles{}; // a multicam clip: its multicam's angles, the one it sounds last
+    QList<PanelMarker> markers{};
 };
 
 struct PanelShape
@@ -117,6 +133,15 @@ struct PanelShape
     bool speedChanges = true;      // a replay of the first camera at half speed in each block
     bool retimedWithSound = false; // instead: a cut of a camera and its recorder at twice the speed
     bool switchedOff = true;       // a cutaway the editor switched off in each block
+    double replaySpeed = 0.5;      // the replay's speed: 0.25, 0.5 or 0.75
+    double retimedSpeed = 2;       // the cut with its sound: 1.5, 2 or 4
+    bool freezeFrames = false;     // a freeze frame of a camera in each block, its lavalier beneath
+    int splitEdits = 0;            // edits in each block where the lavaliers cut before or after the picture
+    bool splitCutaways = false;    // the phones' own sound starting before or running on after their picture
+    int gapsPerBlock = 0;          // stretches of black and silence between spine clips
+    bool markers = false;          // markers, to-dos and chapters on some of the shots
+    bool music = false;            // a stereo music bed under a shot of each block
+    bool channelsOff = false;      // lavaliers that switch another channel of the recorder off
     bool windowsPaths = true;
     bool fcpxmlAssetSrc = true;  // FCPXML 1.8 with asset src; else 1.<fcpxmlMinor> with media-rep
     int fcpxmlMinor = 11;        // 10 to 13, as the editor's versions write media-rep
