@@ -936,7 +936,8 @@ class PanelCutDevCloudTest : public DevCloudTimelineExportFixture
                 continue;
             }
             if (const QString kept = qEnvironmentVariable("TAVLIN_PANEL_CUTS"); !kept.isEmpty()) {
-                QFile file(kept + u'/' + tag + u" → "_s + name +
+                // The story of each upload apart: "seed 7 (fcpxml) → premiere.xml".
+                QFile file(kept + u'/' + tag + (finalCut ? u" (fcpxml)"_s : u" (xmeml)"_s) + u" → "_s + name +
                            (editor.isEmpty() ? u".fcpxml"_s : u".xml"_s));
                 if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
                     file.write(reply.body);
@@ -987,7 +988,7 @@ class PanelCutDevCloudTest : public DevCloudTimelineExportFixture
             return;
         }
         if (const QString kept = qEnvironmentVariable("TAVLIN_PANEL_CUTS"); !kept.isEmpty()) {
-            QFile file(kept + u'/' + tag + u" → markers.edl"_s);
+            QFile file(kept + u'/' + tag + (finalCut ? u" (fcpxml)"_s : u" (xmeml)"_s) + u" → markers.edl"_s);
             if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
                 file.write(edl.body);
         }

@@ -1396,7 +1396,9 @@ QByteArray writeFcpxml(const PanelCut &cut, PanelDice &dice)
                        fcpTime(localStart, medium.rate.frameDenominator()), duration,
                        formats.value(formatName(medium.rate, medium.interlaced)),
                        medium.rate.dropFrame ? u"DF"_s : u"NDF"_s);
-            if (medium.conformed)
+            // A conformed camera's clip says so at its own speed; retimed, its time map alone says
+            // how it plays (25i.fcpxml: conform-rate on the clips beside "Clip 4", its timeMap alone).
+            if (medium.conformed && clip.speed == 1)
                 inner += u"%1    <conform-rate srcFrameRate=\"23.98\"/>\n"_s.arg(indent);
             if (freeze) {
                 const Ratio span = framesOf(clip.frames, rate);
