@@ -349,8 +349,20 @@ QJsonArray beatsOver(const PanelCut &cut, int most)
     }
     std::ranges::sort(edges);
     const qint64 away = std::llround(0.25 * cut.shape.sequence.fps());
+    // Nor in a gap: a story opens and closes its beats on what the editor plays, and keeps the gaps
+    // between.
+    const auto inGap = [&](qint64 frame) -> const PanelClip * {
+        for (const PanelClip &clip : cut.clips)
+            if (clip.kind == PanelClip::Kind::gap && clip.at <= frame && frame < clip.at + clip.frames)
+                return &clip;
+        return nullptr;
+    };
     const auto clear = [&](qint64 frame) {
         for (int tries = 0; tries < 20; ++tries) {
+            if (const PanelClip *gap = inGap(frame)) {
+                frame = gap->at + gap->frames + away + 1;
+                continue;
+            }
             const auto next = std::ranges::lower_bound(edges, frame - away);
             if (next == edges.end() || *next > frame + away)
                 return frame;
@@ -680,13 +692,14 @@ Faults editListFaults(const PanelCut &cut, const EditorPlays &plays, const QByte
 // conformed and on their own clocks, recorders of 1 to 8 channels, a multicam of a whole block and
 // one of a few uses, stills, dissolves with crossfades, replays at 25, 50 and 75 %, cuts with their
 // sound at 150, 200 and 400 %, freeze frames, split edits of the lavaliers and of the phones' own
-// sound, a gap, phones with and without a time of their own, a clip switched off, channels switched
+// sound, gaps (under a beat between two clips, and between two uses of a multicam), phones with and
+// without a time of their own, a clip switched off, channels switched
 // off beside a lavalier, markers, titles, captions, the sting and a stereo music bed, in FCPXML 1.8
 // and 1.10 to 1.13 and both XMEML versions. The classes of fault other seeds find are fixed or open
 // elsewhere, not walked here.
 QList<quint32> ciSeeds()
 {
-    return {81, 16, 174, 80, 161, 85, 117, 139, 219, 2, 206, 160};
+    return {81, 16, 174, 80, 161, 85, 117, 139, 219, 2, 206, 160, 54, 17};
 }
 } // namespace
 
