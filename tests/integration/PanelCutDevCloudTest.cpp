@@ -303,7 +303,8 @@ QStringList mediaReferences(const QByteArray &document)
 }
 
 // The sequence frame at which each frame of a story's saved timeline (no head or tail) stands: the
-// beats one after the other, each cut on the sequence's frames.
+// beats one after the other, each cut on the sequence's frames, without the stretches of a beat where
+// the editor sounds nothing (a gap between two answers), which a story of quotes closes up.
 struct StoryPiece
 {
     qint64 from = 0; // frames of the story
@@ -311,7 +312,7 @@ struct StoryPiece
     qint64 at = 0; // the sequence's frame at `from`
 };
 
-QList<StoryPiece> storyPieces(const PanelCut &cut, const QJsonArray &beats)
+QList<StoryPiece> storyPieces(const PanelCut &cut, const EditorPlays &plays, const QJsonArray &beats)
 {
     QList<StoryPiece> pieces;
     qint64 frames = 0;
@@ -319,8 +320,29 @@ QList<StoryPiece> storyPieces(const PanelCut &cut, const QJsonArray &beats)
     for (const auto &value : beats) {
         const qint64 from = std::llround(value.toObject()[u"start_time"_s].toDouble() * fps);
         const qint64 to = std::llround(value.toObject()[u"end_time"_s].toDouble() * fps);
-        pieces.append({frames, frames + to - from, from});
-        frames += to - from;
+        // What the editor sounds over the beat, in frames, joined where stretches meet or overlap.
+        QList<std::pair<qint64, qint64>> heard;
+        for (const PlayedStretch &s : plays.heard) {
+            const qint64 a = std::max(from, qint64(std::llround(s.at * fps)));
+            const qint64 b = std::min(to, qint64(std::llround(s.end * fps)));
+            if (a < b)
+                heard.append({a, b});
+        }
+        std::ranges::sort(heard);
+        QList<std::pair<qint64, qint64>> joined;
+        for (const auto &[a, b] : heard) {
+            if (!joined.isEmpty() && a <= joined.last().second)
+                joined.last().second = std::max(joined.last().second, b);
+            else
+                joined.append({a, b});
+        }
+        // A beat over nothing heard at all keeps its frames.
+        if (joined.isEmpty())
+            joined.append({from, to});
+        for (const auto &[a, b] : joined) {
+            pieces.append({frames, frames + b - a, a});
+            frames += b - a;
+        }
     }
     return pieces;
 }
@@ -478,7 +500,7 @@ Faults storyFaults(const PanelCut &cut, const EditorPlays &plays, const Timeline
         const QString area = areaOf(cut, s);
         return area.isEmpty() && retimedKnown && s.speed != 1 ? retimedArea : area;
     };
-    const QList<StoryPiece> pieces = storyPieces(cut, beats);
+    const QList<StoryPiece> pieces = storyPieces(cut, plays, beats);
     const double fps = cut.shape.sequence.fps();
     const double frame = 1 / fps;
     const auto mediumOf = [&](const TimelinePreviewClip &clip) {

@@ -365,13 +365,7 @@ std::vector<Cut> cutsOf(const Timeline &timeline, const NarrativeRequest &reques
                 if (auto sound = pieceOf(timeline, frames, bySource, with, beat))
                     part.under.push_back(std::move(*sound));
         connectedTransitions(timeline, frames, parts);
-        // A gap the editor left between two of the beat's parts (nothing heard or seen there) stays
-        // as long as the editor has it, so that what follows it keeps its place in the beat.
-        std::optional<qint64> heardTo; // the frame of the mix where the part before ends, with its tail
         for (Cut &part : parts) {
-            if (heardTo && part.mixStart - part.lead > *heardTo)
-                offset += part.mixStart - part.lead - *heardTo;
-            heardTo = part.mixStart + part.length + part.tail;
             offset += part.lead;
             part.offset = offset;
             for (Cut &sound : part.under)

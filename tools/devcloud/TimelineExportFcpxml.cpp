@@ -659,9 +659,6 @@ QByteArray narrativeFcpxml(const Timeline &timeline, const NarrativeRequest &req
         const Cut &cut = cuts[k];
         const TimelineSource &source = timeline.sources[cut.source];
         const Rational in = source.start + mediumIn(cut);
-        // A gap the editor left inside a beat stands on the spine between the pieces either side.
-        if (const qint64 before = k > 0 ? cuts[k - 1].end() : 0; cut.offset - cut.lead > before)
-            writeGap(before, cut.offset - cut.lead - before);
         const bool overGap = hangsBelowGap(cut);
         // Beside another clip such a piece plays in a storyline of its own over a gap, with what it
         // fades from and to, as the editor lays one out; not where it crosses into a clip beside it.
