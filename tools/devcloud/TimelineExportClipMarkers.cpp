@@ -64,13 +64,13 @@ bool PlacedMarkers::isBeatOrTaken(qint64 at, const TimelineMarker &marker, qint6
 
 std::vector<PieceMarker> PlacedMarkers::takePicture(const Timeline &timeline, const Cut &cut,
                                                     const Rational &heardAt, std::optional<qint64> heldFrom,
-                                                    bool fromOwnStart)
+                                                    bool fromExactStart)
 {
     const std::optional<std::pair<Rational, double>> retiming = pictureRetiming(cut, m_frames);
     const TimelineSource &picture = timeline.sources[cut.picture];
     return take(picture, heardAt, cut.offset, cut.pictureIn, cut.pictureLength(), cut.length, retiming,
                 heldFrom, retiming || (cut.pictureSpeed == 1 && keepsEditorsRate(timeline, m_frames)), true,
-                fromOwnStart && cut.pictureSpeed == 1 && !heldFrom
+                fromExactStart && cut.pictureSpeed == 1 && !heldFrom
                     ? exactPictureStart(m_frames, picture, cut.pictureInTime)
                     : std::nullopt);
 }
@@ -130,10 +130,10 @@ std::vector<PieceMarker> PlacedMarkers::take(const TimelineSource &source, const
         // it is. A retimed piece plays its medium's frames faster or slower than its own.
         const qint64 held =
             heldFrom && marker->onSequence ? m_frames.count(*marker->onSequence) - *heldFrom : -1;
-        // On an item starting on a frame of its own: the first of its frames that shows the marked one.
-        // Where none shows it (a frame of a 25 fps camera between two of a 23.976 story), as from the
-        // export's frames.
-        const auto fromOwnStart = [&]() -> std::optional<qint64> {
+        // On a clip starting between two frames of the export: the first of its frames that shows the
+        // marked one; where none shows it (a 50 fps camera's frame between two of a 23.976 story), the
+        // marked time's nearest frame counted from the start's.
+        const auto fromExactStart = [&]() -> std::optional<qint64> {
             if (!startsAt || !ownFrame || ownFrame->num <= 0 || marker->at < Rational{})
                 return std::nullopt;
             const Rational marked = ownFrame->times(marker->at.wholeCount(*ownFrame));
@@ -141,13 +141,14 @@ std::vector<PieceMarker> PlacedMarkers::take(const TimelineSource &source, const
             return *startsAt + m_frames.frame.times(first) < marked + *ownFrame ? std::optional(first)
                                                                                 : std::nullopt;
         };
-        const std::optional<qint64> ownStart =
+        const std::optional<qint64> fromStart =
             startsAt && !(marker->at < Rational{})
-                ? fromOwnStart().value_or(marker->at.count(m_frames.frame) - startsAt->count(m_frames.frame))
+                ? fromExactStart().value_or(marker->at.count(m_frames.frame) -
+                                            startsAt->count(m_frames.frame))
                 : std::optional<qint64>{};
         const qint64 at = std::clamp<qint64>(
             held >= 0 && held < length ? held
-            : ownStart                 ? *ownStart
+            : fromStart                ? *fromStart
             : retimedPicture ? playedFrameShowing(m_frames, source, played->first, played->second, marker->at)
             : played && played->second > 0 ? std::llround((marker->at - played->first).seconds() /
                                                           played->second / m_frames.frame.seconds())
@@ -192,7 +193,7 @@ std::vector<PieceMarker> PlacedMarkers::takeSequence(const Timeline &timeline, c
             const qint64 at = frameOf(marker) - piece.mixStart;
             if (!takes(*each) || isBeatOrTaken(piece.offset + at, marker))
                 continue;
-            PieceMarker found{&marker, at, std::nullopt, at, std::nullopt, true};
+            PieceMarker found{&marker, at, std::nullopt, at, std::nullopt};
             // Longer than a frame, as far as the narrative plays the sequence on.
             if (const qint64 frames = marker.length ? m_frames.count(*marker.length) : 0; frames > 1)
                 found.length = found.sourceLength = std::min(frames, reach - at);

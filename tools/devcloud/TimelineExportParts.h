@@ -477,7 +477,6 @@ struct PieceMarker
     // The same in the frames of the medium the piece plays, from its first.
     qint64 sourceAt = 0;
     std::optional<qint64> sourceLength;
-    bool onSequence = false; // a marker of the sequence's own time, not of a medium's
 };
 
 // The editor's markers of the pieces at one place of the narrative, each once: one the editor put
@@ -511,10 +510,10 @@ public:
                                   bool picture = false, std::optional<Rational> startsAt = {});
     // The markers of the picture a piece shows from another medium (`Cut::picture`), as take places
     // them: retimed by the editor's conform where it plays at one, held from `heldFrom` where it is
-    // a freeze frame; from the time it starts at between two frames of the export where it does
-    // (`fromOwnStart`, see exactPictureStart).
+    // a freeze frame; from the time it starts at between two frames of the export where the
+    // timeline starts it there (`fromExactStart`, see exactPictureStart).
     std::vector<PieceMarker> takePicture(const Timeline &timeline, const Cut &cut, const Rational &heardAt,
-                                         std::optional<qint64> heldFrom = {}, bool fromOwnStart = false);
+                                         std::optional<qint64> heldFrom = {}, bool fromExactStart = false);
     // The markers of the picture the editor shows above the piece's (`Cut::above`), as take places
     // them; none where there is none.
     std::vector<PieceMarker> takeAbove(const Timeline &timeline, const Cut &cut, const Rational &heardAt);
