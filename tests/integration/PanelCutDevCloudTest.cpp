@@ -312,34 +312,26 @@ struct StoryPiece
     qint64 at = 0; // the sequence's frame at `from`
 };
 
+// The sequence's frames as the side files' checks count them.
+side_files::SequenceClock sequenceClockOf(const PanelCut &cut)
+{
+    side_files::SequenceClock clock;
+    clock.base = cut.shape.sequence.timebase;
+    clock.ntsc = cut.shape.sequence.ntsc;
+    clock.dropFrame = cut.shape.sequence.dropFrame;
+    clock.start = cut.startFrame;
+    return clock;
+}
+
 QList<StoryPiece> storyPieces(const PanelCut &cut, const EditorPlays &plays, const QJsonArray &beats)
 {
     QList<StoryPiece> pieces;
     qint64 frames = 0;
-    const double fps = cut.shape.sequence.fps();
-    for (const auto &value : beats) {
-        const qint64 from = std::llround(value.toObject()[u"start_time"_s].toDouble() * fps);
-        const qint64 to = std::llround(value.toObject()[u"end_time"_s].toDouble() * fps);
-        // What the editor sounds over the beat, in frames, joined where stretches meet or overlap.
-        QList<std::pair<qint64, qint64>> heard;
-        for (const PlayedStretch &s : plays.heard) {
-            const qint64 a = std::max(from, qint64(std::llround(s.at * fps)));
-            const qint64 b = std::min(to, qint64(std::llround(s.end * fps)));
-            if (a < b)
-                heard.append({a, b});
-        }
-        std::ranges::sort(heard);
-        QList<std::pair<qint64, qint64>> joined;
-        for (const auto &[a, b] : heard) {
-            if (!joined.isEmpty() && a <= joined.last().second)
-                joined.last().second = std::max(joined.last().second, b);
-            else
-                joined.append({a, b});
-        }
+    for (const side_files::BeatFrames &beat : side_files::beatFrames(beats, plays, sequenceClockOf(cut))) {
         // A beat over nothing heard at all keeps its frames.
-        if (joined.isEmpty())
-            joined.append({from, to});
-        for (const auto &[a, b] : joined) {
+        const QList<side_files::Span> sounding =
+            beat.sounding.isEmpty() ? QList<side_files::Span>{{beat.from, beat.to}} : beat.sounding;
+        for (const auto &[a, b] : sounding) {
             pieces.append({frames, frames + b - a, a});
             frames += b - a;
         }
@@ -995,11 +987,7 @@ class PanelCutDevCloudTest : public DevCloudTimelineExportFixture
                 faults.append({{}, name + u": "_s + fault});
             // The editor's markers on the clips the story plays, at the frames they mark.
             if (!plays.markers.isEmpty() && target != TimelineDeliveryTarget::resolve) {
-                side_files::SequenceClock clock;
-                clock.base = cut.shape.sequence.timebase;
-                clock.ntsc = cut.shape.sequence.ntsc;
-                clock.dropFrame = cut.shape.sequence.dropFrame;
-                clock.start = cut.startFrame;
+                const side_files::SequenceClock clock = sequenceClockOf(cut);
                 for (const QString &fault : side_files::storyClipMarkerFaults(
                          *local, plays, clock, side_files::beatFrames(beats, plays, clock)))
                     faults.append({{}, name + u": markers: "_s + fault});
