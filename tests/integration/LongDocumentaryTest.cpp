@@ -652,25 +652,38 @@ private slots:
     {
         QFETCH(QString, dialect);
         QFETCH(bool, filesWhole);
-        timings_.clear();
         constexpr int n = 1250;
-        for (int size : {n, 2 * n}) {
-            runAt(size, dialect, {.filesWhole = filesWhole, .mediaScale = filesWhole ? size / n : 1});
-            if (QTest::currentTestFailed())
-                return;
-        }
+        // Each step's fastest of up to three walks: a machine busy with other tests can slow one
+        // walk of a step several times over, where a step that meets every clip for every clip
+        // is slow on every walk.
+        Timings fastest;
         QStringList slow;
-        for (const auto &[step, bySize] : timings_) {
-            const auto once = bySize.at(n);
-            const auto twice = bySize.at(2 * n);
-            qInfo("%-34s %8lld ms at %d, %8lld ms at %d", qPrintable(step),
-                  static_cast<long long>(once.count() / 1000), n,
-                  static_cast<long long>(twice.count() / 1000), 2 * n);
-            // Below a few tens of milliseconds the clock's grain and the machine's other work
-            // weigh more than the clips.
-            if (twice > std::chrono::milliseconds(60) && twice > once * 3)
-                slow.append(step);
+        for (int walk = 0; walk < 3 && (walk == 0 || !slow.isEmpty()); ++walk) {
+            timings_.clear();
+            for (int size : {n, 2 * n}) {
+                runAt(size, dialect, {.filesWhole = filesWhole, .mediaScale = filesWhole ? size / n : 1});
+                if (QTest::currentTestFailed())
+                    return;
+            }
+            for (const auto &[step, bySize] : timings_)
+                for (const auto &[size, spent] : bySize) {
+                    auto &best = fastest[step][size];
+                    best = walk == 0 ? spent : std::min(best, spent);
+                }
+            slow.clear();
+            for (const auto &[step, bySize] : fastest) {
+                const auto once = bySize.at(n);
+                const auto twice = bySize.at(2 * n);
+                // Below a few tens of milliseconds the clock's grain and the machine's other work
+                // weigh more than the clips.
+                if (twice > std::chrono::milliseconds(60) && twice > once * 3)
+                    slow.append(step);
+            }
         }
+        for (const auto &[step, bySize] : fastest)
+            qInfo("%-34s %8lld ms at %d, %8lld ms at %d", qPrintable(step),
+                  static_cast<long long>(bySize.at(n).count() / 1000), n,
+                  static_cast<long long>(bySize.at(2 * n).count() / 1000), 2 * n);
         QVERIFY2(slow.isEmpty(), qPrintable(u"grow faster than the clips: "_s + slow.join(u", "_s)));
     }
 
