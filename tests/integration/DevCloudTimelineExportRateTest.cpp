@@ -205,7 +205,8 @@ private Q_SLOTS:
             }
         QVERIFY(shown > 0);
 
-        // XMEML: the sequence's timecode, and each picture's frame at its clip item's rate.
+        // XMEML: the sequence's timecode, and each picture's frame at its clip item's rate (a
+        // camera's own, where the story's nearest frame does not show the editor's).
         const auto xmeml = get(u"/export/narrative-xml"_s, query + u"&nle_target=premiere"_s);
         QCOMPARE(xmeml.status, 200);
         QCOMPARE(elementText(xmeml.body, u"xmeml/sequence/timecode/frame"_s), QString::number(startFrame));
@@ -217,7 +218,12 @@ private Q_SLOTS:
             if (items[k].name != u"clipitem"_s || items[items[items[k].parent].parent].name != u"video"_s)
                 continue;
             const qint64 at = sequenceFrameAt(childText(items, k, u"start"_s).toLongLong());
-            const Exact time{childText(items, k, u"in"_s).toLongLong() * frameNum, frameDen};
+            const qsizetype rate = childNamed(items, k, u"rate"_s);
+            const qint64 timebase = childText(items, rate, u"timebase"_s).toLongLong();
+            const bool ntsc = childText(items, rate, u"ntsc"_s) == u"TRUE"_s;
+            QVERIFY(timebase > 0);
+            const Exact time{childText(items, k, u"in"_s).toLongLong() * (ntsc ? 1001 : 1),
+                             timebase * (ntsc ? 1000 : 1)};
             QCOMPARE(time.floorOf(cameraFrameNum, cameraFrameDen), editorFrame(at, frameNum, frameDen));
             ++shown;
         }

@@ -709,11 +709,12 @@ Faults editListFaults(const PanelCut &cut, const EditorPlays &plays, const QByte
 // sound, gaps (under a beat between two clips, and between two uses of a multicam), phones with and
 // without a time of their own, a clip switched off, channels switched
 // off beside a lavalier, markers, titles, captions, the sting and a stereo music bed, in FCPXML 1.8
-// and 1.10 to 1.13 and both XMEML versions. The classes of fault other seeds find are fixed or open
-// elsewhere, not walked here.
+// and 1.10 to 1.13 and both XMEML versions. Seed 37's 29.97 camera in a story at 25 starts where
+// the story's nearest frame shows the camera's frame before the editor's. The classes of fault
+// other seeds find are fixed or open elsewhere, not walked here.
 QList<quint32> ciSeeds()
 {
-    return {81, 16, 174, 80, 161, 85, 117, 139, 219, 2, 206, 160, 54, 17};
+    return {81, 16, 174, 80, 161, 85, 117, 139, 219, 2, 206, 160, 54, 17, 37};
 }
 } // namespace
 

@@ -26,6 +26,9 @@ struct StoryClip
     // A picture of a rate other than the sequence's, which starts on the frame that shows the
     // editor's and so may stand up to a frame from its sound's frames.
     bool offRatePicture = false;
+    // Its in where the item counts it at another rate than the story's (a camera's own frames), in
+    // the story's frames unrounded: a marker's frame of the story counts from there.
+    std::optional<double> inExact{};
 };
 
 struct StoryMarker
@@ -57,6 +60,10 @@ struct StoryMarker
     // On an XMEML item counted on its retimed scale, read back at its medium's frames: the item's
     // frames fall between its medium's, so it may stand a frame from the editor's either way.
     bool retimedScale = false;
+    // On the first frame of an XMEML item that counts its medium's own frames: the item starts on
+    // the one nearest the editor's time, and a mark on the frame the editor's clip starts inside,
+    // which the story never shows, stands there. The item's rate.
+    std::optional<double> firstOfItemAt{};
 };
 
 // The rate of a picture's frames where a marker on it must show the marked frame: in a story at the
@@ -326,9 +333,11 @@ StoryMarkers readXmeml(const QList<ReadElement> &elements, const SequenceClock &
         const qsizetype track = item.parent;
         const bool picture =
             track >= 0 && elements[track].parent >= 0 && elements[elements[track].parent].name == u"video"_s;
+        const double inExact = childText(elements, k, u"in"_s).toDouble() * perFrame * scale;
         read.clips.append({file < 0 ? QString() : files.value(elements[file].attribute(u"id"_s)), in,
                            out - in, std::nullopt, record,
-                           picture && file >= 0 && offRate.contains(elements[file].attribute(u"id"_s))});
+                           picture && file >= 0 && offRate.contains(elements[file].attribute(u"id"_s)),
+                           std::abs(perFrame - 1) > 1e-9 ? std::optional(inExact) : std::nullopt});
         for (const qsizetype m : item.children) {
             if (elements[m].name != u"marker"_s)
                 continue;
@@ -351,7 +360,11 @@ StoryMarkers readXmeml(const QList<ReadElement> &elements, const SequenceClock &
             read.markers.append({read.clips.size() - 1, conformed, std::nullopt, 0, at, placed, u"marker"_s,
                                  childText(elements, m, u"name"_s), comment, placed, shown,
                                  childText(elements, m, u"in"_s).toDouble() * perFrame * scale / clock.rate(),
-                                 std::nullopt, scale != 1 && !conformed});
+                                 std::nullopt, scale != 1 && !conformed,
+                                 !retimed && std::abs(perFrame - 1) > 1e-9 &&
+                                         childText(elements, m, u"in"_s) == childText(elements, k, u"in"_s)
+                                     ? std::optional(clock.rate() / perFrame)
+                                     : std::nullopt});
         }
     }
     return read;
@@ -466,23 +479,25 @@ QStringList storyClipMarkerFaults(const QByteArray &document, const test::Editor
                    // A point on a sound keeps its one sample where the timeline says how long.
                    (!editor.length || !marker.duration ||
                     std::abs(*editor.length - *marker.duration) < 1e-9) &&
-                   (marker.ownRate ? frameShownAt(editor.at, *marker.ownRate) ==
-                                         frameShownAt(marker.mediumTime, *marker.ownRate)
-                    : marker.shownRate && (editorsRate || betweenFrames(editor.at, *marker.shownRate))
-                        ? frameShownAt(editor.at, *marker.shownRate) ==
-                              frameShownAt(marker.shownTime, *marker.shownRate)
-                    : marker.mediumFrame < 0 ? true
-                    // A picture at another rate than the story's shows the editor's frame where its
-                    // marker stands, whichever story frame its time rounds to.
-                    : marker.shownRate && frameShownAt(editor.at, *marker.shownRate) ==
-                                              frameShownAt(marker.shownTime, *marker.shownRate)
-                        ? true
-                    // An XMEML item conformed frame for frame counts the story's frames over its
-                    // medium's: its marker stands on the frame nearest the mark, or on the next where
-                    // that one shows the medium's frame before the marked one, never earlier.
-                    : xmeml && marker.throughMap ? marker.mediumFrame - frameOf(editor) == 0 ||
-                                                       marker.mediumFrame - frameOf(editor) == 1
-                                                 : std::abs(frameOf(editor) - marker.mediumFrame) <= slack);
+                   ((marker.firstOfItemAt && frameShownAt(editor.at, *marker.firstOfItemAt) + 1 ==
+                                                 frameShownAt(marker.shownTime, *marker.firstOfItemAt)) ||
+                    (marker.ownRate ? frameShownAt(editor.at, *marker.ownRate) ==
+                                          frameShownAt(marker.mediumTime, *marker.ownRate)
+                     : marker.shownRate && (editorsRate || betweenFrames(editor.at, *marker.shownRate))
+                         ? frameShownAt(editor.at, *marker.shownRate) ==
+                               frameShownAt(marker.shownTime, *marker.shownRate)
+                     : marker.mediumFrame < 0 ? true
+                     // A picture at another rate than the story's shows the editor's frame where its
+                     // marker stands, whichever story frame its time rounds to.
+                     : marker.shownRate && frameShownAt(editor.at, *marker.shownRate) ==
+                                               frameShownAt(marker.shownTime, *marker.shownRate)
+                         ? true
+                     // An XMEML item conformed frame for frame counts the story's frames over its
+                     // medium's: its marker stands on the frame nearest the mark, or on the next where
+                     // that one shows the medium's frame before the marked one, never earlier.
+                     : xmeml && marker.throughMap ? marker.mediumFrame - frameOf(editor) == 0 ||
+                                                        marker.mediumFrame - frameOf(editor) == 1
+                                                  : std::abs(frameOf(editor) - marker.mediumFrame) <= slack));
         });
         // A covered marker may stand on a retimed clip (B-roll conformed over the marked picture).
         const test::EditorMarker *covered =
@@ -513,7 +528,8 @@ QStringList storyClipMarkerFaults(const QByteArray &document, const test::Editor
             const qint64 frame = frameOf(editor);
             if (editor.medium != clip.medium || frame < clip.in || frame >= clip.in + clip.length)
                 continue;
-            const qint64 record = *clip.record + frame - clip.in;
+            const qint64 record =
+                *clip.record + (clip.inExact ? std::llround(double(frame) - *clip.inExact) : frame - clip.in);
             if (!ofMarkedUse(editor, record))
                 continue;
             const auto at = [&](qint64 place) {

@@ -207,20 +207,44 @@ struct ItemMarkers
     std::vector<PieceMarker> sequence;
 };
 
-// Where the picture item of a piece's own medium starts, in the frames it counts (`scale` of them to
-// a frame of the export). A picture at another rate than the export starts on the export's frame
-// that shows the frame the editor shows, which need not be the one nearest its sound. One whose
-// frames a frame of the export holds several of shows only every few of them from such a frame (a
-// 50 fps camera's odd frames in a 25 fps story): its item counts its in and out in the camera's own
-// frames, at the camera's rate, its start and end in the sequence's, as the editor's own
-// application writes such an item, and shows the editor's frame all through.
+// Where the picture item of a medium starts, in the frames it counts. A picture at another rate
+// than the export starts on the export's frame nearest the editor's time where that frame shows the
+// frame the editor shows; where it shows another (a 25 fps camera's first frame between two frames
+// of a 29.97 story, a 50 fps camera's odd frame in a 25 fps story), its item counts its in and out
+// in the medium's own frames, at the medium's rate, its start and end in the sequence's, as the
+// editor's own application writes such an item (an item at another rate than its sequence:
+// xmeml/premiere_example.xml's first clip item), from the frame that holds the editor's time. Where
+// that frame began more than half a frame of the export before the editor's time (the editor cut in
+// near its end), the item starts on the nearest frame of the medium or of the export instead, so
+// that it never runs more than half a frame of the export from the editor's time.
 struct PictureItemStart
 {
     qint64 first = 0;
-    qint64 scale = 1;
+    std::optional<Rational> own{}; // the medium's frame, where the item counts those
+    Rational exportFrame{};
 
-    bool ownRate() const { return scale > 1; }
+    bool ownRate() const { return own.has_value(); }
+    // The item's frames over so many frames of the export.
+    qint64 span(qint64 exported) const { return own ? exportFrame.times(exported).count(*own) : exported; }
 };
+
+PictureItemStart pictureItemStart(const Frames &frames, const TimelineSource &source, const Rational &time)
+{
+    const qint64 nearest = time.count(frames.frame);
+    if (!exactPictureStart(frames, source, time))
+        return {showsEditorsFrame(frames, source, time, nearest) ? nearest : time.wholeCount(frames.frame)};
+    // The medium's frame the editor shows, where the item runs within half a frame of the export
+    // from the editor's time; else whichever frame of the medium or of the export is the nearest.
+    const Frames own = ownFrames(source, frames);
+    const qint64 shown = time.wholeCount(own.frame);
+    const auto off = [&](const Rational &at) { return std::abs((time - at).seconds()); };
+    if (2 * off(own.frame.times(shown)) <= frames.frame.seconds())
+        return {shown, own.frame, frames.frame};
+    const qint64 ownNearest = time.count(own.frame);
+    if (off(own.frame.times(ownNearest)) < off(frames.frame.times(nearest)))
+        return {ownNearest, own.frame, frames.frame};
+    return {nearest};
+}
 
 PictureItemStart ownPictureStart(const Timeline &timeline, const Frames &frames, const Cut &cut)
 {
@@ -232,11 +256,17 @@ PictureItemStart ownPictureStart(const Timeline &timeline, const Frames &frames,
     if (!showsFromExactTime(timeline, cut))
         return {source.hasVideo && !source.still && cut.speed > 0 ? frameShowing(frames, source, cut.inTime)
                                                                   : cut.in};
-    const qint64 showing = frameShowing(frames, source, cut.inTime);
-    if (const qint64 per = framesPerExportFrame(frames, source);
-        per > 1 && !showsEditorsFrame(frames, source, cut.inTime, showing))
-        return {cut.inTime.wholeCount(ownFrames(source, frames).frame), per};
-    return {showing};
+    return pictureItemStart(frames, source, cut.inTime);
+}
+
+// The start of a piece's picture item of another medium than its sound (a camera over a recorder):
+// as its own picture's where the editor plays it at its speed.
+PictureItemStart shownPictureStart(const Timeline &timeline, const Frames &frames, const Cut &cut)
+{
+    const TimelineSource &source = timeline.sources[cut.picture];
+    if (cut.pictureSpeed != 1 || source.still || !source.hasVideo)
+        return {cut.pictureIn};
+    return pictureItemStart(frames, source, cut.pictureInTime);
 }
 
 // Whether a piece's own picture item starts elsewhere in its medium than its sound items do.
@@ -265,6 +295,8 @@ ItemMarkers editorMarkersOf(const Timeline &timeline, const Cut &cut, bool shows
 {
     ItemMarkers markers;
     PlacedMarkers placed(cut, frames);
+    const PictureItemStart start =
+        cut.picture >= 0 ? shownPictureStart(timeline, frames, cut) : ownPictureStart(timeline, frames, cut);
     const bool soundKeeps =
         shows && timeline.sources[cut.source].hasAudio && pictureOffItsSound(timeline, frames, cut);
     if (soundKeeps)
@@ -274,18 +306,41 @@ ItemMarkers editorMarkersOf(const Timeline &timeline, const Cut &cut, bool shows
     if (shows)
         markers.picture =
             cut.picture >= 0
-                ? placed.takePicture(timeline, cut, heardAt)
+                ? placed.takePicture(timeline, cut, heardAt, {}, start.ownRate())
                 : placed.take(timeline.sources[cut.source], heardAt, cut.offset,
                               pictureMarkedFrom(timeline, frames, cut), cut.sourceLength(), cut.length, {},
                               {}, showsFromExactTime(timeline, cut) && keepsEditorsRate(timeline, frames),
                               true);
     const auto sound = [&](const Cut &piece) {
-        markers.sounds.emplace_back(&piece, placed.take(timeline.sources[piece.source],
-                                                        PlacedMarkers::middleOf(piece, frames), piece.offset,
-                                                        piece.in, piece.sourceLength(), piece.length));
+        std::vector<PieceMarker> taken =
+            placed.take(timeline.sources[piece.source], PlacedMarkers::middleOf(piece, frames), piece.offset,
+                        piece.in, piece.sourceLength(), piece.length);
+        // The sound of the picture's own medium in sync with it (a camera's under its recorder's)
+        // keeps none that the picture marks on the camera's own frames: the two would stand on one
+        // frame of the story.
+        const bool inSync =
+            2 * std::abs((piece.inTime - cut.pictureInTime - frames.frame.times(piece.offset - cut.offset))
+                             .seconds()) < frames.frame.seconds();
+        if (piece.source == cut.picture && start.ownRate() && inSync)
+            std::erase_if(taken, [&](const PieceMarker &each) {
+                return std::ranges::any_of(
+                    markers.picture, [&](const PieceMarker &shown) { return shown.marker == each.marker; });
+            });
+        markers.sounds.emplace_back(&piece, std::move(taken));
     };
     if (!shows || cut.picture >= 0)
         sound(cut);
+    // A picture counting its camera's own frames that starts on a frame before its sound's first
+    // (a 29.97 camera's frame begun a little before a frame of a 25 fps story) marks that frame
+    // itself: its sound, which keeps the rest, starts after it.
+    if (soundKeeps && start.ownRate()) {
+        const TimelineSource &source = timeline.sources[cut.source];
+        markers.picture = placed.take(source, heardAt, cut.offset, cut.in, cut.sourceLength(), cut.length, {},
+                                      {}, false, true, exactPictureStart(frames, source, cut.inTime));
+        std::erase_if(markers.picture, [&](const PieceMarker &each) {
+            return markedFrame(frames, source, each.marker->at, false) >= cut.in;
+        });
+    }
     for (const Cut &under : cut.under)
         sound(under);
     markers.sequence = placed.takeSequence(timeline, cut, unbroken);
@@ -293,20 +348,24 @@ ItemMarkers editorMarkersOf(const Timeline &timeline, const Cut &cut, bool shows
 }
 
 // The markers of a clip item, in the source frames its in and out count: placed from `from`, a
-// frame of the export, where the item's frames start at `first`, `scale` of them to a frame of the
-// export; on a retimed item's own scale, at their frames of the piece from `first`.
+// frame of the export, where the item's frames start at `first` and count as `start` counts them;
+// on a retimed item's own scale, at their frames of the piece from `first`.
 void writeEditorMarkers(QXmlStreamWriter &xml, const std::vector<PieceMarker> &markers, qint64 from,
-                        qint64 first, qint64 scale = 1, bool retimed = false)
+                        qint64 first, const PictureItemStart &start = {}, bool retimed = false)
 {
     for (const PieceMarker &placed : markers) {
-        const qint64 at = retimed ? first + placed.at : first + (placed.sourceAt - from) * scale;
+        // An item of the medium's own frames marks the medium's frame the editor marked.
+        const qint64 at = retimed ? first + placed.at
+                          : start.own && !(placed.marker->at < Rational{})
+                              ? std::max(first, placed.marker->at.wholeCount(*start.own))
+                              : first + start.span(placed.sourceAt - from);
         const std::optional<qint64> length = retimed ? placed.length : placed.sourceLength;
         xml.writeStartElement(QStringLiteral("marker"));
         xml.writeTextElement(QStringLiteral("name"), placed.marker->name);
         xml.writeTextElement(QStringLiteral("comment"), placed.marker->note);
         xml.writeTextElement(QStringLiteral("in"), QString::number(at));
         xml.writeTextElement(QStringLiteral("out"),
-                             length ? QString::number(at + *length * (retimed ? 1 : scale))
+                             length ? QString::number(at + (retimed ? *length : start.span(*length)))
                                     : QStringLiteral("-1"));
         xml.writeEndElement();
     }
@@ -685,16 +744,15 @@ QByteArray narrativeXmeml(const Timeline &timeline, const NarrativeRequest &requ
         const qint64 on = pieceOwn ? runsOn(k, video, track) : (cut.transitionOut ? cut.tail : 0);
         // A picture of its own starts on the frame that shows the editor's; its sound on the one
         // nearest the sound.
-        const PictureItemStart own =
-            video && !apart ? ownPictureStart(timeline, frames, cut) : PictureItemStart{cut.in};
+        const PictureItemStart own = !video  ? PictureItemStart{cut.in}
+                                     : apart ? shownPictureStart(timeline, frames, cut)
+                                             : ownPictureStart(timeline, frames, cut);
         const Frames &counted = own.ownRate() ? ownFrames(source, frames) : frames;
-        const qint64 scale = own.scale;
         // A retimed item counts on its own scale from its medium's exact time at the piece's start.
         const double speed = apart ? cut.pictureSpeed : cut.speed;
         const bool retimed = countsRetimedFrames(source, speed);
-        qint64 first = retimed ? retimedFrame(apart ? cut.pictureInTime : cut.inTime, speed, frames, source)
-                       : apart ? cut.pictureIn
-                               : own.first;
+        qint64 first =
+            retimed ? retimedFrame(apart ? cut.pictureInTime : cut.inTime, speed, frames, source) : own.first;
         // The sound under a picture of another medium retimed alike (a recorder under its camera)
         // counts from the instant the picture's item is rounded to, as far from it as the editor
         // synced them: rounded once, the two keep their sync frame for frame.
@@ -712,10 +770,10 @@ QByteArray narrativeXmeml(const Timeline &timeline, const NarrativeRequest &requ
                                         cut.length - on);
         // A freeze frame holds its one frame of the medium all through, from its in point.
         const bool held = speed == 0 && !source.still;
-        const qint64 in = held ? first : first - back * scale;
+        const qint64 in = held ? first : first - own.span(back);
         const qint64 out = retimed || held
                                ? in + back + cut.length + on
-                               : first + ((apart ? cut.pictureLength() : cut.sourceLength()) + on) * scale;
+                               : first + own.span((apart ? cut.pictureLength() : cut.sourceLength()) + on);
         xml.writeStartElement(QStringLiteral("clipitem"));
         xml.writeAttribute(QStringLiteral("id"), video ? QStringLiteral("clipitem-v%1").arg(k + 1) : item.id);
         if (!video && stereoSides(cut))
@@ -806,12 +864,12 @@ QByteArray narrativeXmeml(const Timeline &timeline, const NarrativeRequest &requ
         }
         if (video) {
             writeEditorMarkers(xml, editorMarkers[k].picture,
-                               apart ? cut.pictureIn : pictureMarkedFrom(timeline, frames, cut), first, scale,
+                               apart ? cut.pictureIn : pictureMarkedFrom(timeline, frames, cut), first, own,
                                retimed);
         } else if (item.sound.first) {
             for (const auto &[sound, markers] : editorMarkers[k].sounds)
                 if (sound == &cut)
-                    writeEditorMarkers(xml, markers, cut.in, retimed ? first : cut.in, 1, retimed);
+                    writeEditorMarkers(xml, markers, cut.in, retimed ? first : cut.in, {}, retimed);
         }
         xml.writeEndElement(); // clipitem
     };
