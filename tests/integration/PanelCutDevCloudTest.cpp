@@ -1329,6 +1329,7 @@ class PanelCutDevCloudTest : public DevCloudTimelineExportFixture
             [](PanelShape &s) { return std::exchange(s.markers, false); },
             [](PanelShape &s) { return std::exchange(s.music, false); },
             [](PanelShape &s) { return std::exchange(s.channelsOff, false); },
+            [](PanelShape &s) { return std::exchange(s.auditions, false); },
             [](PanelShape &s) { return std::exchange(s.phoneCutaways, false); },
             [](PanelShape &s) { return std::exchange(s.switchedOff, false); },
             [](PanelShape &s) { return std::exchange(s.titles, false); },
@@ -1767,6 +1768,8 @@ private slots:
                     shape.music = false;
                 else if (what == u"channels off"_s)
                     shape.channelsOff = false;
+                else if (what == u"auditions"_s)
+                    shape.auditions = false;
                 else if (what == u"speeds"_s)
                     shape.replaySpeed = 0.5, shape.retimedSpeed = 2;
                 else

@@ -1347,6 +1347,27 @@ QByteArray writeFcpxml(const PanelCut &cut, PanelDice &dice)
             return QString();
         }
     };
+    // A shot of each block the editor auditioned against another take of its camera: the middle one
+    // of those at their speed with no dissolve either side.
+    QSet<qsizetype> auditioned;
+    if (shape.auditions) {
+        QHash<int, QList<qsizetype>> candidates; // by block
+        qsizetype previous = -1;
+        for (qsizetype k = 0; k < cut.clips.size(); ++k) {
+            const PanelClip &clip = cut.clips[k];
+            if (clip.host >= 0)
+                continue;
+            if (previous >= 0 && clip.dissolve > 0)
+                candidates[cut.clips[previous].block].removeAll(previous);
+            if (clip.kind == PanelClip::Kind::shot && clip.speed == 1 && clip.dissolve == 0 &&
+                cut.media[clip.medium].kind == PanelMedium::Kind::camera && !cut.media[clip.medium].conformed)
+                candidates[clip.block].append(k);
+            previous = k;
+        }
+        for (const QList<qsizetype> &shots : std::as_const(candidates))
+            if (!shots.isEmpty())
+                auditioned.insert(shots[shots.size() / 2]);
+    }
     for (qsizetype k = 0; k < cut.clips.size(); ++k) {
         const PanelClip &clip = cut.clips[k];
         if (clip.host >= 0)
@@ -1440,10 +1461,34 @@ QByteArray writeFcpxml(const PanelCut &cut, PanelDice &dice)
                 marker.note.isEmpty() ? QString() : u" note=\"%1\""_s.arg(escaped(marker.note)),
                 chapter ? u" posterOffset=\"0s\""_s : QString());
         }
-        if (inner.isEmpty() && anchored.isEmpty() && clip.kind != PanelClip::Kind::shot)
-            x += open + u"/>\n"_s;
+        const QString written = inner.isEmpty() && anchored.isEmpty() && clip.kind != PanelClip::Kind::shot
+                                    ? open + u"/>\n"_s
+                                    : open + u">\n"_s + inner + anchored + close;
+        if (!auditioned.contains(k)) {
+            x += written;
+            continue;
+        }
+        // The pick the editor chose first, with its connected clips, then the other take: the same
+        // camera from its file's first frame, as long, a marker of its own on it
+        // (freshaudition-1_11-interview-auditions-multicam-compound-25p.fcpxml, audition.fcpxml).
+        const PanelMedium &medium = cut.media[clip.medium];
+        const qint64 own = medium.rate.frameDenominator();
+        QString alternate =
+            u"%1<asset-clip ref=\"%2\" offset=\"%3\" name=\"%4 — дубль 2\" start=\"%5\" duration=\"%6\" "
+            u"format=\"%7\" tcFormat=\"%8\" audioRole=\"dialogue\""_s.arg(
+                indent, assetIds[clip.medium], offset, escaped(clip.name),
+                fcpTime(framesOf(medium.timecode, medium.rate), own), duration,
+                formats.value(formatName(medium.rate, medium.interlaced)),
+                medium.rate.dropFrame ? u"DF"_s : u"NDF"_s);
+        if (shape.markers)
+            alternate += u">\n%1    <marker start=\"%2\" duration=\"%3\" value=\"Дубль 2: «запасной»\" "
+                         u"note=\"если &quot;первый&quot; не встанет\"/>\n%1</asset-clip>\n"_s.arg(
+                             indent, fcpTime(framesOf(medium.timecode + 1, medium.rate), own),
+                             fcpTime(frameOf(medium.rate), own));
         else
-            x += open + u">\n"_s + inner + anchored + close;
+            alternate += u"/>\n"_s;
+        x += u"%1<audition offset=\"%2\">\n"_s.arg(indent, offset) + written + alternate +
+             u"%1</audition>\n"_s.arg(indent);
     }
     x += u"                    </spine>\n                </sequence>\n            </project>\n        "
          u"</event>\n"
@@ -2194,6 +2239,7 @@ PanelShape drawnPanelShape(quint32 seed)
     shape.markers = dice.chance(40);
     shape.music = dice.chance(35);
     shape.channelsOff = shape.recorderChannels > 1 && dice.chance(40);
+    shape.auditions = dice.chance(30);
     return shape;
 }
 
@@ -2227,6 +2273,7 @@ QString panelShapeSummary(const PanelShape &shape)
     on(shape.markers, u"markers"_s);
     on(shape.music, u"stereo music"_s);
     on(shape.channelsOff, u"channels off"_s);
+    on(shape.auditions, u"auditions"_s);
     on(shape.phoneCutaways, shape.phonesWithoutTimecode ? u"phones from zero"_s : u"phones"_s);
     on(shape.switchedOff, u"switched off"_s);
     on(shape.titles, u"titles"_s);
