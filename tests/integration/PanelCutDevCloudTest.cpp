@@ -1330,6 +1330,7 @@ class PanelCutDevCloudTest : public DevCloudTimelineExportFixture
             [](PanelShape &s) { return std::exchange(s.music, false); },
             [](PanelShape &s) { return std::exchange(s.channelsOff, false); },
             [](PanelShape &s) { return std::exchange(s.auditions, false); },
+            [](PanelShape &s) { return std::exchange(s.compounds, false); },
             [](PanelShape &s) { return std::exchange(s.phoneCutaways, false); },
             [](PanelShape &s) { return std::exchange(s.switchedOff, false); },
             [](PanelShape &s) { return std::exchange(s.titles, false); },
@@ -1770,6 +1771,8 @@ private slots:
                     shape.channelsOff = false;
                 else if (what == u"auditions"_s)
                     shape.auditions = false;
+                else if (what == u"compounds"_s)
+                    shape.compounds = false;
                 else if (what == u"speeds"_s)
                     shape.replaySpeed = 0.5, shape.retimedSpeed = 2;
                 else

@@ -1368,6 +1368,34 @@ QByteArray writeFcpxml(const PanelCut &cut, PanelDice &dice)
             if (!shots.isEmpty())
                 auditioned.insert(shots[shots.size() / 2]);
     }
+    // A shot of each block the editor made a compound clip of with its lavalier: the first of those
+    // at their speed with no dissolve either side, nothing else connected to it and no split edit.
+    QSet<qsizetype> compounded;
+    if (shape.compounds) {
+        QSet<int> blocks;
+        qsizetype previous = -1;
+        for (qsizetype k = 0; k < cut.clips.size(); ++k) {
+            const PanelClip &clip = cut.clips[k];
+            if (clip.host >= 0)
+                continue;
+            if (previous >= 0 && clip.dissolve > 0)
+                compounded.remove(previous);
+            previous = k;
+            if (blocks.contains(clip.block) || clip.kind != PanelClip::Kind::shot || clip.speed != 1 ||
+                clip.dissolve > 0 || auditioned.contains(k) ||
+                cut.media[clip.medium].kind != PanelMedium::Kind::camera ||
+                cut.media[clip.medium].conformed ||
+                // Its lavalier within it: a compound plays nothing past its own ends.
+                !std::ranges::all_of(children[k], [&](const PanelClip *c) {
+                    return c->kind == PanelClip::Kind::lav && c->at >= clip.at &&
+                           c->at + c->frames <= clip.at + clip.frames;
+                }))
+                continue;
+            compounded.insert(k);
+            blocks.insert(clip.block);
+        }
+    }
+    QString compoundMedia;
     for (qsizetype k = 0; k < cut.clips.size(); ++k) {
         const PanelClip &clip = cut.clips[k];
         if (clip.host >= 0)
@@ -1464,6 +1492,26 @@ QByteArray writeFcpxml(const PanelCut &cut, PanelDice &dice)
         const QString written = inner.isEmpty() && anchored.isEmpty() && clip.kind != PanelClip::Kind::shot
                                     ? open + u"/>\n"_s
                                     : open + u">\n"_s + inner + anchored + close;
+        if (compounded.contains(k)) {
+            // The compound's own sequence from zero at the sequence's rate, the shot on its spine
+            // with its lavalier beneath, and the compound on the sequence's spine over all of it
+            // (compound-1_13-interview-2398.fcpxml, freshaudition-1_11-…-compound-25p.fcpxml).
+            const QString id = u"r%1"_s.arg(nextId++);
+            const QString name = escaped(clip.name) + u" — составной"_s;
+            QString inside = written;
+            inside.replace(inside.indexOf(u" offset=\""_s + offset + u'"'), offset.size() + 10,
+                           u" offset=\"0s\""_s);
+            compoundMedia +=
+                u"        <media id=\"%1\" name=\"%2\" uid=\"%3\">\n            <sequence format=\"r1\" "
+                u"duration=\"%4\" tcStart=\"0s\" tcFormat=\"%5\" audioLayout=\"stereo\" "
+                u"audioRate=\"48k\">\n                <spine>\n%6                </spine>\n            "
+                u"</sequence>\n        </media>\n"_s.arg(
+                    id, name, QString::number(shape.seed * 7919ULL + quint64(k), 16), duration,
+                    rate.dropFrame ? u"DF"_s : u"NDF"_s, inside);
+            x += u"%1<ref-clip ref=\"%2\" offset=\"%3\" name=\"%4\" start=\"0s\" duration=\"%5\" "
+                 u"useAudioSubroles=\"1\"/>\n"_s.arg(indent, id, offset, name, duration);
+            continue;
+        }
         if (!auditioned.contains(k)) {
             x += written;
             continue;
@@ -1493,6 +1541,7 @@ QByteArray writeFcpxml(const PanelCut &cut, PanelDice &dice)
     x += u"                    </spine>\n                </sequence>\n            </project>\n        "
          u"</event>\n"
          u"    </library>\n</fcpxml>\n"_s;
+    x.insert(x.indexOf(u"    </resources>\n"_s), compoundMedia);
     return x.toUtf8();
 }
 
@@ -2240,6 +2289,7 @@ PanelShape drawnPanelShape(quint32 seed)
     shape.music = dice.chance(35);
     shape.channelsOff = shape.recorderChannels > 1 && dice.chance(40);
     shape.auditions = dice.chance(30);
+    shape.compounds = dice.chance(30);
     return shape;
 }
 
@@ -2274,6 +2324,7 @@ QString panelShapeSummary(const PanelShape &shape)
     on(shape.music, u"stereo music"_s);
     on(shape.channelsOff, u"channels off"_s);
     on(shape.auditions, u"auditions"_s);
+    on(shape.compounds, u"compounds"_s);
     on(shape.phoneCutaways, shape.phonesWithoutTimecode ? u"phones from zero"_s : u"phones"_s);
     on(shape.switchedOff, u"switched off"_s);
     on(shape.titles, u"titles"_s);
