@@ -213,10 +213,9 @@ struct ItemMarkers
 // of a 29.97 story, a 50 fps camera's odd frame in a 25 fps story), its item counts its in and out
 // in the medium's own frames, at the medium's rate, its start and end in the sequence's, as the
 // editor's own application writes such an item (an item at another rate than its sequence:
-// xmeml/premiere_example.xml's first clip item), from the frame that holds the editor's time. Where
-// that frame began more than half a frame of the export before the editor's time (the editor cut in
-// near its end), the item starts on the nearest frame of the medium or of the export instead, so
-// that it never runs more than half a frame of the export from the editor's time.
+// xmeml/premiere_example.xml's first clip item), from the frame that holds the editor's time, unless
+// a later frame of the medium or of the export is nearer the editor's time (the editor cut in near
+// the end of the medium's frame).
 struct PictureItemStart
 {
     qint64 first = 0;
@@ -233,17 +232,25 @@ PictureItemStart pictureItemStart(const Frames &frames, const TimelineSource &so
     const qint64 nearest = time.count(frames.frame);
     if (!exactPictureStart(frames, source, time))
         return {showsEditorsFrame(frames, source, time, nearest) ? nearest : time.wholeCount(frames.frame)};
-    // The medium's frame the editor shows, where the item runs within half a frame of the export
-    // from the editor's time; else whichever frame of the medium or of the export is the nearest.
+    // Of the starts that show no frame of the medium before the editor's (a frame the editor never
+    // shows in the clip, flashed at the cut), the nearest to the editor's time: the medium's frame
+    // the editor shows, counted in its own frames, or the next of its own or of the export's.
     const Frames own = ownFrames(source, frames);
     const qint64 shown = time.wholeCount(own.frame);
+    const Rational firstShown = own.frame.times(shown);
     const auto off = [&](const Rational &at) { return std::abs((time - at).seconds()); };
-    if (2 * off(own.frame.times(shown)) <= frames.frame.seconds())
-        return {shown, own.frame, frames.frame};
-    const qint64 ownNearest = time.count(own.frame);
-    if (off(own.frame.times(ownNearest)) < off(frames.frame.times(nearest)))
-        return {ownNearest, own.frame, frames.frame};
-    return {nearest};
+    PictureItemStart best{shown, own.frame, frames.frame};
+    double closest = off(firstShown);
+    if (off(own.frame.times(shown + 1)) < closest) {
+        best = {shown + 1, own.frame, frames.frame};
+        closest = off(own.frame.times(shown + 1));
+    }
+    for (const qint64 frame : {nearest - 1, nearest, nearest + 1})
+        if (const Rational at = frames.frame.times(frame); !(at < firstShown) && off(at) < closest) {
+            best = {frame};
+            closest = off(at);
+        }
+    return best;
 }
 
 PictureItemStart ownPictureStart(const Timeline &timeline, const Frames &frames, const Cut &cut)
@@ -320,7 +327,8 @@ ItemMarkers editorMarkersOf(const Timeline &timeline, const Cut &cut, bool shows
         // frame of the story.
         const bool inSync =
             2 * std::abs((piece.inTime - cut.pictureInTime - frames.frame.times(piece.offset - cut.offset))
-                             .seconds()) < frames.frame.seconds();
+                             .seconds()) <
+            frames.frame.seconds();
         if (piece.source == cut.picture && start.ownRate() && inSync)
             std::erase_if(taken, [&](const PieceMarker &each) {
                 return std::ranges::any_of(
