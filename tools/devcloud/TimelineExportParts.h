@@ -397,8 +397,8 @@ struct Pictures
 };
 
 // One stretch of frames of the mix and the picture the editor shows over it: the sound's own
-// medium in sync with it (`own`), another picture clip (`shown`), or nothing. Where another clip's
-// picture shows over one beneath it (B-roll over the interview), that one too: the sound's own
+// medium in sync with it (`own`), another picture clip (`shown`), or nothing. Where a picture shows
+// over one beneath it (B-roll over the interview, heard or not), that one too: the sound's own
 // (`ownBeneath`) or another clip's (`beneath`).
 struct PictureSpan
 {
