@@ -138,6 +138,7 @@ void splitByPicture(const Pictures &pictures, const Frames &frames, const Cut &p
             plainPicture(span.beneath) && shownIn >= 0) {
             part.above = onTop;
             part.aboveIn = shownIn;
+            part.aboveInTime = shownTimeAt(frames.frame, *onTop, part.mixStart);
             shown = span.beneath;
         }
         if (shown)
