@@ -763,7 +763,8 @@ private Q_SLOTS:
     // A picture at another rate than the story connected above the interview (a phone's 29.97 over
     // an interview at 25), whose first frame there the story's nearest frame does not show: at every
     // frame of the story it shows the frame of the phone the editor shows there, not one that runs
-    // part of a frame ahead from a whole frame of the story.
+    // part of a frame ahead from a whole frame of the story; the editor's marker on it stands on the
+    // first frame that shows the marked one.
     void connectedPicturesShowTheEditorsFrames_data()
     {
         QTest::addColumn<QString>("fixture");
@@ -771,6 +772,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("clipAt"); // where it starts, from the sequence's first frame
         QTest::addColumn<QString>("in");     // its medium's time there, from its first frame
         QTest::addColumn<QString>("mediumFrame");
+        QTest::addColumn<qint64>("marked"); // the medium's frame its one marker marks
         QTest::addColumn<QString>("fps");
         QTest::addColumn<qint64>("frameNum"); // the story's frame, in seconds
         QTest::addColumn<qint64>("frameDen");
@@ -778,7 +780,7 @@ private Q_SLOTS:
              {std::tuple{u"25"_s, 1LL, 25LL}, std::tuple{u"23.976"_s, 1001LL, 24000LL}})
             QTest::addRow("a 29.97 phone over an interview at 25, saved at %s", qPrintable(fps))
                 << u"broll-phone-2997-over-interview-25.fcpxml"_s << u"Phone quay"_s << u"4s"_s
-                << u"1001/7500s"_s << u"1001/30000s"_s << fps << num << den;
+                << u"1001/7500s"_s << u"1001/30000s"_s << 41LL << fps << num << den;
     }
 
     void connectedPicturesShowTheEditorsFrames()
@@ -788,6 +790,7 @@ private Q_SLOTS:
         QFETCH(QString, clipAt);
         QFETCH(QString, in);
         QFETCH(QString, mediumFrame);
+        QFETCH(qint64, marked);
         QFETCH(QString, fps);
         QFETCH(qint64, frameNum);
         QFETCH(qint64, frameDen);
@@ -819,7 +822,7 @@ private Q_SLOTS:
                 assetStart = Exact::of(element.attribute(u"start"_s));
             }
         QVERIFY(!asset.isEmpty());
-        int shown = 0;
+        int shown = 0, markers = 0;
         for (const ReadElement &clip : story) {
             if (clip.name != u"asset-clip"_s || clip.attribute(u"ref"_s) != asset ||
                 clip.attribute(u"lane"_s) != u"1"_s || clip.parent < 0 || story[clip.parent].parent < 0 ||
@@ -845,9 +848,24 @@ private Q_SLOTS:
                                      .arg(onSequence < 0 ? -1 : editorFrame(onSequence)));
             }
             QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(u"; "_s)));
+            const auto shows = [&](qint64 k) {
+                return clipIn.plus(Exact{k * frameNum, frameDen}).floorOf(own.num, own.den);
+            };
+            for (const qsizetype child : clip.children) {
+                if (story[child].name != u"marker"_s)
+                    continue;
+                const Exact into = Exact::of(story[child].attribute(u"start"_s))
+                                       .plus(Exact::of(clip.attribute(u"start"_s)), -1);
+                const qint64 k = into.floorOf(frameNum, frameDen);
+                QCOMPARE(Exact(into).plus(Exact{k * frameNum, frameDen}, -1).num, 0);
+                QCOMPARE(shows(k), marked);
+                QVERIFY(k == 0 || shows(k - 1) != marked);
+                ++markers;
+            }
             ++shown;
         }
         QVERIFY(shown > 0);
+        QCOMPARE(markers, 1);
     }
 
 private:
