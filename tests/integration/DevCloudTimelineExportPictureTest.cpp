@@ -3028,6 +3028,10 @@ private:
         // camera A's picture again over the recorder.
         hardNamesRow(u"freshpaths-1_12-interview-mac-volumes-bookmarks-proxy-hard-names-25p.fcpxml"_s),
         hardNamesRow(u"freshpaths-xmeml5-interview-windows-drives-unc-hard-names-25.xml"_s),
+        // The phone connected above the interview, heard 12 dB down on a lane as near the spine as
+        // the lavalier's below, whose camera's own sound is off: the story plays the phone's sound
+        // as its piece there, and the interview's camera still runs on beneath the phone's picture.
+        phoneBroll(u"broll-phone-heard-over-lavalier-25.fcpxml"_s),
     };
 };
 

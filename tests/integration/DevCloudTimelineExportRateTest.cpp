@@ -19,6 +19,8 @@
 #include <QTest>
 
 #include <cmath>
+#include <numeric>
+#include <tuple>
 #include <utility>
 
 namespace dev_cloud_timeline_export_test {
@@ -38,6 +40,13 @@ struct Exact
         if (!match.hasMatch())
             return {};
         return {match.captured(1).toLongLong(), match.hasCaptured(2) ? match.captured(2).toLongLong() : 1};
+    }
+    // This time and another together, in lowest terms; less the other where `sign` is -1.
+    Exact plus(const Exact &other, qint64 sign = 1) const
+    {
+        const qint64 top = num * other.den + sign * other.num * den, bottom = den * other.den;
+        const qint64 common = std::gcd(top, bottom);
+        return {top / common, bottom / common};
     }
     // The whole number of `unitNum`/`unitDen` this time holds, rounded down.
     qint64 floorOf(qint64 unitNum, qint64 unitDen) const
@@ -755,6 +764,114 @@ private Q_SLOTS:
             }
             QCOMPARE(shown, beats.size());
         }
+    }
+
+    // A picture at another rate than the story connected above the interview (a phone's 29.97 over
+    // an interview at 25), whose first frame there the story's nearest frame does not show: at every
+    // frame of the story it shows the frame of the phone the editor shows there, not one that runs
+    // part of a frame ahead from a whole frame of the story; the editor's marker on it stands on the
+    // first frame that shows the marked one.
+    void connectedPicturesShowTheEditorsFrames_data()
+    {
+        QTest::addColumn<QString>("fixture");
+        QTest::addColumn<QString>("medium"); // the connected picture's asset
+        QTest::addColumn<QString>("clipAt"); // where it starts, from the sequence's first frame
+        QTest::addColumn<QString>("in");     // its medium's time there, from its first frame
+        QTest::addColumn<QString>("mediumFrame");
+        QTest::addColumn<qint64>("marked"); // the medium's frame its one marker marks
+        QTest::addColumn<QString>("fps");
+        QTest::addColumn<qint64>("frameNum"); // the story's frame, in seconds
+        QTest::addColumn<qint64>("frameDen");
+        for (const auto &[fps, num, den] :
+             {std::tuple{u"25"_s, 1LL, 25LL}, std::tuple{u"23.976"_s, 1001LL, 24000LL}})
+            QTest::addRow("a 29.97 phone over an interview at 25, saved at %s", qPrintable(fps))
+                << u"broll-phone-2997-over-interview-25.fcpxml"_s << u"Phone quay"_s << u"4s"_s
+                << u"1001/7500s"_s << u"1001/30000s"_s << 41LL << fps << num << den;
+    }
+
+    void connectedPicturesShowTheEditorsFrames()
+    {
+        QFETCH(QString, fixture);
+        QFETCH(QString, medium);
+        QFETCH(QString, clipAt);
+        QFETCH(QString, in);
+        QFETCH(QString, mediumFrame);
+        QFETCH(qint64, marked);
+        QFETCH(QString, fps);
+        QFETCH(qint64, frameNum);
+        QFETCH(qint64, frameDen);
+        uploadStructure(
+            fixture, 12, u"Connected"_s,
+            R"([{"start_time":0.5,"end_time":11.5,"text":"The quay was empty at dawn.","speaker":"Anna"}])");
+        if (QTest::currentTestFailed())
+            return;
+        const auto detail = story();
+        const auto beats = detail[u"beats"_s].toArray();
+        QVERIFY(!beats.isEmpty());
+        const QString storyId = detail[u"id"_s].toString();
+        const double rate = double(frameDen) / double(frameNum);
+        const Exact own = Exact::of(mediumFrame), start = Exact::of(clipAt), editorIn = Exact::of(in);
+        // The frame of the medium the editor shows at frame `at` of the export on the sequence.
+        const auto editorFrame = [&](qint64 at) {
+            return editorIn.plus(Exact{at * frameNum, frameDen}).plus(start, -1).floorOf(own.num, own.den);
+        };
+        const QString query = u"buffer=0.0&fps=%1&story_id=%2&xml_file_id=%3"_s.arg(fps, storyId, xmlId_);
+        const auto fcpxml = get(u"/export/narrative-fcpxml"_s, query);
+        QCOMPARE(fcpxml.status, 200);
+        const QList<ReadElement> story = readElements(fcpxml.body);
+        const Exact tcStart = Exact::of(attributeOf(fcpxml.body, u"sequence"_s, u"tcStart"_s));
+        QString asset;
+        Exact assetStart;
+        for (const ReadElement &element : story)
+            if (element.name == u"asset"_s && element.attribute(u"name"_s) == medium) {
+                asset = element.attribute(u"id"_s);
+                assetStart = Exact::of(element.attribute(u"start"_s));
+            }
+        QVERIFY(!asset.isEmpty());
+        int shown = 0, markers = 0;
+        for (const ReadElement &clip : story) {
+            if (clip.name != u"asset-clip"_s || clip.attribute(u"ref"_s) != asset ||
+                clip.attribute(u"lane"_s) != u"1"_s || clip.parent < 0 || story[clip.parent].parent < 0 ||
+                story[story[clip.parent].parent].name != u"spine"_s)
+                continue;
+            // Placed on the story through its parent's time.
+            const ReadElement &parent = story[clip.parent];
+            const Exact at = Exact::of(parent.attribute(u"offset"_s))
+                                 .plus(tcStart, -1)
+                                 .plus(Exact::of(clip.attribute(u"offset"_s)))
+                                 .plus(Exact::of(parent.attribute(u"start"_s)), -1);
+            const qint64 first = at.floorOf(frameNum, frameDen);
+            const qint64 length = Exact::of(clip.attribute(u"duration"_s)).floorOf(frameNum, frameDen);
+            const Exact clipIn = Exact::of(clip.attribute(u"start"_s)).plus(assetStart, -1);
+            QStringList wrong;
+            for (qint64 k = 0; k < length && wrong.size() < 3; ++k) {
+                const qint64 onSequence = sequenceFrameOf(beats, rate, first + k);
+                const qint64 frame = clipIn.plus(Exact{k * frameNum, frameDen}).floorOf(own.num, own.den);
+                if (onSequence < 0 || frame != editorFrame(onSequence))
+                    wrong.append(u"story frame %1 shows %2 %3, the editor %4"_s.arg(first + k)
+                                     .arg(medium)
+                                     .arg(frame)
+                                     .arg(onSequence < 0 ? -1 : editorFrame(onSequence)));
+            }
+            QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(u"; "_s)));
+            const auto shows = [&](qint64 k) {
+                return clipIn.plus(Exact{k * frameNum, frameDen}).floorOf(own.num, own.den);
+            };
+            for (const qsizetype child : clip.children) {
+                if (story[child].name != u"marker"_s)
+                    continue;
+                const Exact into = Exact::of(story[child].attribute(u"start"_s))
+                                       .plus(Exact::of(clip.attribute(u"start"_s)), -1);
+                const qint64 k = into.floorOf(frameNum, frameDen);
+                QCOMPARE(Exact(into).plus(Exact{k * frameNum, frameDen}, -1).num, 0);
+                QCOMPARE(shows(k), marked);
+                QVERIFY(k == 0 || shows(k - 1) != marked);
+                ++markers;
+            }
+            ++shown;
+        }
+        QVERIFY(shown > 0);
+        QCOMPARE(markers, 1);
     }
 
 private:

@@ -76,12 +76,14 @@ std::vector<PieceMarker> PlacedMarkers::takePicture(const Timeline &timeline, co
 }
 
 std::vector<PieceMarker> PlacedMarkers::takeAbove(const Timeline &timeline, const Cut &cut,
-                                                  const Rational &heardAt)
+                                                  const Rational &heardAt, bool fromExactStart)
 {
     if (!cut.above)
         return {};
-    return take(timeline.sources[cut.above->source], heardAt, cut.offset, cut.aboveIn, cut.length, cut.length,
-                {}, {}, keepsEditorsRate(timeline, m_frames), true);
+    const TimelineSource &shown = timeline.sources[cut.above->source];
+    return take(shown, heardAt, cut.offset, cut.aboveIn, cut.length, cut.length, {}, {},
+                keepsEditorsRate(timeline, m_frames), true,
+                fromExactStart ? exactPictureStart(m_frames, shown, cut.aboveInTime) : std::nullopt);
 }
 
 std::vector<PieceMarker> PlacedMarkers::take(const TimelineSource &source, const Rational &heardAt,

@@ -517,18 +517,21 @@ QByteArray narrativeFcpxml(const Timeline &timeline, const NarrativeRequest &req
                 xml.writeAttribute(QStringLiteral("posterOffset"), marker.posterOffset->text());
         }
     };
-    // A picture alone: on the spine, or connected above its parent at the parent's time `offset`.
+    // A picture alone: on the spine, or connected above its parent at the parent's time `offset`;
+    // from its exact time `shownAt` where the export's frames do not show its first frame there.
     const auto writePicture = [&](const TimelineClip &shown, qint64 shownIn, const QString &offset,
                                   qint64 length, const QString &lane,
-                                  const std::vector<PieceMarker> &markers = {}) {
+                                  const std::vector<PieceMarker> &markers = {},
+                                  const std::optional<Rational> &shownAt = std::nullopt) {
         const TimelineSource &medium = timeline.sources[shown.source];
+        const Rational in = medium.start + shownAt.value_or(frames.frame.times(shownIn));
         xml.writeStartElement(QStringLiteral("asset-clip"));
         xml.writeAttribute(QStringLiteral("ref"), assetIds.value(shown.source));
         if (!lane.isEmpty())
             xml.writeAttribute(QStringLiteral("lane"), lane);
         xml.writeAttribute(QStringLiteral("offset"), offset);
         xml.writeAttribute(QStringLiteral("name"), shown.name);
-        xml.writeAttribute(QStringLiteral("start"), (medium.start + frames.frame.times(shownIn)).text());
+        xml.writeAttribute(QStringLiteral("start"), in.text());
         xml.writeAttribute(QStringLiteral("duration"), frames.time(length));
         xml.writeAttribute(QStringLiteral("srcEnable"), QStringLiteral("video"));
         xml.writeAttribute(QStringLiteral("tcFormat"), timecodeFormat(medium));
@@ -536,7 +539,7 @@ QByteArray narrativeFcpxml(const Timeline &timeline, const NarrativeRequest &req
         // Played at its own speed, a picture at another rate keeps the editor's conform.
         if (shown.conform)
             writeConform(xml, shown.conform, 1, timeline, frames);
-        writeEditorMarkers(markers, medium.start + frames.frame.times(shownIn), medium);
+        writeEditorMarkers(markers, in, medium);
         xml.writeEndElement();
     };
     // What the editor shows over frames of nothing heard beside a fade: its picture without its
@@ -548,11 +551,15 @@ QByteArray narrativeFcpxml(const Timeline &timeline, const NarrativeRequest &req
             writeGap(at, length);
     };
     // The picture the editor shows above a piece's, connected above the spine's item that shows
-    // the piece, which counts its own time from `parentAt` at the piece's first frame.
+    // the piece, which counts its own time from `parentAt` at the piece's first frame. One at another
+    // rate than the export (a phone's 29.97 in a 23.976 story) whose first frame there the export's
+    // nearest frame does not show starts at its exact time, as a picture on the spine does, and
+    // runs at the editor's time to its end.
     const auto writeAbove = [&](const Cut &cut, const Rational &parentAt,
                                 const std::vector<PieceMarker> &markers) {
         if (cut.above)
-            writePicture(*cut.above, cut.aboveIn, parentAt.text(), cut.length, QStringLiteral("1"), markers);
+            writePicture(*cut.above, cut.aboveIn, parentAt.text(), cut.length, QStringLiteral("1"), markers,
+                         exactPictureStart(frames, timeline.sources[cut.above->source], cut.aboveInTime));
     };
     // The other sound the editor hears over a piece, connected below the spine's item from
     // `firstLane` down, each at its own place in the item's time (from `itemIn` at the piece's start).
@@ -722,7 +729,7 @@ QByteArray narrativeFcpxml(const Timeline &timeline, const NarrativeRequest &req
         // the sound heard over it.
         PlacedMarkers placed(cut, frames);
         const Rational heardAt = PlacedMarkers::middleOf(cut, frames);
-        const std::vector<PieceMarker> aboveMarkers = placed.takeAbove(timeline, cut, heardAt);
+        const std::vector<PieceMarker> aboveMarkers = placed.takeAbove(timeline, cut, heardAt, true);
         std::vector<PieceMarker> pictureMarkers =
             picture
                 ? placed.takePicture(timeline, cut, heardAt,

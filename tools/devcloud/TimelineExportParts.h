@@ -230,6 +230,7 @@ struct Cut
     // The picture under it stays where the editor has it, as the piece's own or `picture`.
     const TimelineClip *above = nullptr;
     qint64 aboveIn = 0;
+    Rational aboveInTime{}; // that medium's time there, exactly, from its first frame
 
     // Where the piece comes from in the uploaded timeline: into Timeline::clips.
     qsizetype clip = -1;
@@ -397,8 +398,8 @@ struct Pictures
 };
 
 // One stretch of frames of the mix and the picture the editor shows over it: the sound's own
-// medium in sync with it (`own`), another picture clip (`shown`), or nothing. Where another clip's
-// picture shows over one beneath it (B-roll over the interview), that one too: the sound's own
+// medium in sync with it (`own`), another picture clip (`shown`), or nothing. Where a picture shows
+// over one beneath it (B-roll over the interview, heard or not), that one too: the sound's own
 // (`ownBeneath`) or another clip's (`beneath`).
 struct PictureSpan
 {
@@ -515,8 +516,10 @@ public:
     std::vector<PieceMarker> takePicture(const Timeline &timeline, const Cut &cut, const Rational &heardAt,
                                          std::optional<qint64> heldFrom = {}, bool fromExactStart = false);
     // The markers of the picture the editor shows above the piece's (`Cut::above`), as take places
-    // them; none where there is none.
-    std::vector<PieceMarker> takeAbove(const Timeline &timeline, const Cut &cut, const Rational &heardAt);
+    // them, from the time it starts at between two frames of the export where the timeline starts
+    // it there (`fromExactStart`); none where there is none.
+    std::vector<PieceMarker> takeAbove(const Timeline &timeline, const Cut &cut, const Rational &heardAt,
+                                       bool fromExactStart = false);
     // The markers of the uploaded sequence itself over the frames a piece plays of it, and those of
     // its clips whose marked frame plays there though the piece plays not their medium (a picture
     // the editor covered), each not taken yet, in time order, in the piece's frames. A range runs

@@ -32,17 +32,26 @@ std::vector<PictureSpan> picturesOver(const Pictures &pictures, qsizetype clip, 
         collect(timeline.clips[clip].layer + 1);
         ownUnderAll = true;
     }
-    if (over.empty())
+    // Its own picture connected above another (a phone heard with its sound over the interview)
+    // covers that one, which runs on beneath it as under any other picture connected above.
+    std::vector<std::pair<qint64, qsizetype>> underOwn; // as `over`
+    if (ownUnderAll && !hidden && timeline.clips[clip].layer > 0) {
+        pictures.tracks.each(firstLane, timeline.clips[clip].layer - 1, to, from, true,
+                             [&](qint64 layer, qsizetype k) { underOwn.emplace_back(-layer, k); });
+        std::ranges::sort(underOwn);
+    }
+    if (over.empty() && underOwn.empty())
         return {{from, length, nullptr, hasOwn && !hidden}};
     std::ranges::sort(over);
     const Rational &frame = pictures.frame;
     const auto startOf = [&](qsizetype k) { return pictures.clip(k).start.count(frame); };
     const auto endOf = [&](qsizetype k) { return pictures.clip(k).end.count(frame); };
     std::vector<qint64> edges{from, to};
-    for (const auto &[track, k] : over)
-        for (const qint64 edge : {startOf(k), endOf(k)})
-            if (edge > from && edge < to)
-                edges.push_back(edge);
+    for (const auto *list : {&over, &underOwn})
+        for (const auto &[track, k] : *list)
+            for (const qint64 edge : {startOf(k), endOf(k)})
+                if (edge > from && edge < to)
+                    edges.push_back(edge);
     std::ranges::sort(edges);
     edges.erase(std::unique(edges.begin(), edges.end()), edges.end());
     std::vector<PictureSpan> spans;
@@ -68,6 +77,15 @@ std::vector<PictureSpan> picturesOver(const Pictures &pictures, qsizetype clip, 
         const bool ownBeneath =
             picture && hasOwn && (below >= 0 ? inSync(pictures.clip(below)) : ownUnderAll);
         const TimelineClip *beneath = picture && below >= 0 && !ownBeneath ? &pictures.clip(below) : nullptr;
+        // Its own picture on top, in sync, over another clip's.
+        if (own && shown >= 0 && below >= 0 && !inSync(pictures.clip(below)))
+            beneath = &pictures.clip(below);
+        if (own && shown < 0)
+            for (const auto &[track, k] : underOwn)
+                if (startOf(k) <= edges[e] && endOf(k) >= edges[e + 1]) {
+                    beneath = &pictures.clip(k);
+                    break;
+                }
         if (!spans.empty() && spans.back().shown == picture && spans.back().own == own &&
             spans.back().beneath == beneath && spans.back().ownBeneath == ownBeneath)
             spans.back().length += edges[e + 1] - edges[e];
@@ -109,12 +127,18 @@ void splitByPicture(const Pictures &pictures, const Frames &frames, const Cut &p
         // A picture over one beneath it stays above it, where each plays at its own speed; a
         // retimed one is shown as the only picture there.
         const auto plainPicture = [](const TimelineClip *clip) { return !clip || clip->speed == 1; };
+        // So does the piece's own picture over another clip's, and the piece shows that one as a
+        // picture apart from its sound.
+        const TimelineClip *onTop = span.shown                 ? span.shown
+                                    : span.own && span.beneath ? &pictures.timeline.clips[piece.clip]
+                                                               : nullptr;
         const TimelineClip *shown = span.shown;
-        if (const qint64 shownIn = span.shownIn(pictures, frames);
-            shown && (span.beneath || span.ownBeneath) && piece.speed == 1 && plainPicture(shown) &&
+        if (const qint64 shownIn = onTop ? span.frameAt(pictures, frames, *onTop) : 0;
+            onTop && (span.beneath || span.ownBeneath) && piece.speed == 1 && plainPicture(onTop) &&
             plainPicture(span.beneath) && shownIn >= 0) {
-            part.above = shown;
+            part.above = onTop;
             part.aboveIn = shownIn;
+            part.aboveInTime = shownTimeAt(frames.frame, *onTop, part.mixStart);
             shown = span.beneath;
         }
         if (shown)
