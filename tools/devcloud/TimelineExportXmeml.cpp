@@ -276,6 +276,18 @@ PictureItemStart shownPictureStart(const Timeline &timeline, const Frames &frame
     return pictureItemStart(frames, source, cut.pictureInTime);
 }
 
+// The start of the item of a picture the editor shows above the piece's (B-roll over the interview):
+// as a picture of the piece's own where the export's nearest frame shows another than the editor's.
+PictureItemStart abovePictureStart(const Timeline &timeline, const Frames &frames, const Cut &cut)
+{
+    if (!cut.above || cut.above->speed != 1)
+        return {cut.aboveIn};
+    const TimelineSource &source = timeline.sources[cut.above->source];
+    return exactPictureStart(frames, source, cut.aboveInTime)
+               ? pictureItemStart(frames, source, cut.aboveInTime)
+               : PictureItemStart{cut.aboveIn};
+}
+
 // Whether a piece's own picture item starts elsewhere in its medium than its sound items do.
 bool pictureOffItsSound(const Timeline &timeline, const Frames &frames, const Cut &cut)
 {
@@ -309,7 +321,8 @@ ItemMarkers editorMarkersOf(const Timeline &timeline, const Cut &cut, bool shows
     if (soundKeeps)
         shows = false;
     const Rational heardAt = PlacedMarkers::middleOf(cut, frames);
-    markers.above = placed.takeAbove(timeline, cut, heardAt);
+    const bool aboveOwn = abovePictureStart(timeline, frames, cut).ownRate();
+    markers.above = placed.takeAbove(timeline, cut, heardAt, aboveOwn);
     if (shows)
         markers.picture =
             cut.picture >= 0
@@ -322,18 +335,24 @@ ItemMarkers editorMarkersOf(const Timeline &timeline, const Cut &cut, bool shows
         std::vector<PieceMarker> taken =
             placed.take(timeline.sources[piece.source], PlacedMarkers::middleOf(piece, frames), piece.offset,
                         piece.in, piece.sourceLength(), piece.length);
-        // The sound of the picture's own medium in sync with it (a camera's under its recorder's)
-        // keeps none that the picture marks on the camera's own frames: the two would stand on one
-        // frame of the story.
-        const bool inSync =
-            2 * std::abs((piece.inTime - cut.pictureInTime - frames.frame.times(piece.offset - cut.offset))
-                             .seconds()) <
-            frames.frame.seconds();
-        if (piece.source == cut.picture && start.ownRate() && inSync)
-            std::erase_if(taken, [&](const PieceMarker &each) {
-                return std::ranges::any_of(
-                    markers.picture, [&](const PieceMarker &shown) { return shown.marker == each.marker; });
-            });
+        // The sound of a picture's own medium in sync with it (a camera's under its recorder's, a
+        // B-roll's own) keeps none that the picture marks on its medium's own frames: the two would
+        // stand on one frame of the story.
+        const auto keepsNoneOf = [&](const std::vector<PieceMarker> &shownMarkers, qsizetype shown,
+                                     const Rational &shownInTime, bool ownFrames) {
+            const bool inSync =
+                2 * std::abs((piece.inTime - shownInTime - frames.frame.times(piece.offset - cut.offset))
+                                 .seconds()) <
+                frames.frame.seconds();
+            if (ownFrames && shown >= 0 && piece.source == shown && inSync)
+                std::erase_if(taken, [&](const PieceMarker &each) {
+                    return std::ranges::any_of(shownMarkers, [&](const PieceMarker &marked) {
+                        return marked.marker == each.marker;
+                    });
+                });
+        };
+        keepsNoneOf(markers.picture, cut.picture, cut.pictureInTime, start.ownRate());
+        keepsNoneOf(markers.above, cut.above ? cut.above->source : -1, cut.aboveInTime, aboveOwn);
         markers.sounds.emplace_back(&piece, std::move(taken));
     };
     if (!shows || cut.picture >= 0)
@@ -884,23 +903,26 @@ QByteArray narrativeXmeml(const Timeline &timeline, const NarrativeRequest &requ
 
     // The picture the editor shows over the frames of nothing heard that a piece fades from or to,
     // for its picture alone.
-    const auto writeShownItem = [&](const TimelineClip &shown, qint64 in, qint64 at, qint64 length,
-                                    const QString &id, const auto &writeMarkers) {
+    const auto writeShownItem = [&](const TimelineClip &shown, const PictureItemStart &start, qint64 at,
+                                    qint64 length, const QString &id, const auto &writeMarkers) {
         const TimelineSource &source = timeline.sources[shown.source];
+        // Counted in its medium's own frames where it starts between two of the export's.
+        const Frames &counted = start.ownRate() ? ownFrames(source, frames) : frames;
+        const qint64 in = start.first;
         xml.writeStartElement(QStringLiteral("clipitem"));
         xml.writeAttribute(QStringLiteral("id"), id);
         xml.writeTextElement(QStringLiteral("masterclipid"),
                              QStringLiteral("masterclip-%1").arg(fileNumbers.value(shown.source)));
         xml.writeTextElement(QStringLiteral("name"), shown.name);
         xml.writeTextElement(QStringLiteral("enabled"), QStringLiteral("TRUE"));
-        xml.writeTextElement(
-            QStringLiteral("duration"),
-            QString::number(source.duration && !source.still ? frames.count(*source.duration) : in + length));
-        writeRate(xml, frames.fps);
+        xml.writeTextElement(QStringLiteral("duration"), QString::number(source.duration && !source.still
+                                                                             ? counted.count(*source.duration)
+                                                                             : in + start.span(length)));
+        writeRate(xml, counted.fps);
         xml.writeTextElement(QStringLiteral("start"), QString::number(at));
         xml.writeTextElement(QStringLiteral("end"), QString::number(at + length));
         xml.writeTextElement(QStringLiteral("in"), QString::number(in));
-        xml.writeTextElement(QStringLiteral("out"), QString::number(in + length));
+        xml.writeTextElement(QStringLiteral("out"), QString::number(in + start.span(length)));
         if (source.still)
             xml.writeTextElement(QStringLiteral("stillframe"), QStringLiteral("TRUE"));
         writeFile(shown.source);
@@ -1019,7 +1041,8 @@ QByteArray narrativeXmeml(const Timeline &timeline, const NarrativeRequest &requ
             for (const TrackItem &item : items) {
                 const Cut &cut = cuts[item.k];
                 if (video && cut.leadPicture)
-                    writeShownItem(*cut.leadPicture, cut.leadPictureIn, cut.offset - cut.lead, cut.lead,
+                    writeShownItem(*cut.leadPicture, PictureItemStart{cut.leadPictureIn},
+                                   cut.offset - cut.lead, cut.lead,
                                    QStringLiteral("clipitem-v%1-before").arg(item.k + 1), noMarkers);
                 if (item.in && !item.keyIn)
                     writeTransitionItem(video, *item.in);
@@ -1027,7 +1050,8 @@ QByteArray narrativeXmeml(const Timeline &timeline, const NarrativeRequest &requ
                 if (item.out && !item.keyOut)
                     writeTransitionItem(video, *item.out);
                 if (video && cut.tailPicture)
-                    writeShownItem(*cut.tailPicture, cut.tailPictureIn, cut.offset + cut.length, cut.tail,
+                    writeShownItem(*cut.tailPicture, PictureItemStart{cut.tailPictureIn},
+                                   cut.offset + cut.length, cut.tail,
                                    QStringLiteral("clipitem-v%1-after").arg(item.k + 1), noMarkers);
             }
             xml.writeEndElement(); // track
@@ -1045,13 +1069,27 @@ QByteArray narrativeXmeml(const Timeline &timeline, const NarrativeRequest &requ
                            cuts[last].offset == cuts[last - 1].offset + cuts[last - 1].length &&
                            cuts[last].aboveIn == cut.aboveIn + cuts[last].offset - cut.offset)
                         ++last;
-                // Each piece's markers of it count from the piece's own frame of it.
+                // Each piece's markers of it count from the piece's own frame of it; on the medium's
+                // own frames, from the item's first.
+                const PictureItemStart start = abovePictureStart(timeline, frames, cut);
                 const auto writeMarkers = [&] {
+                    if (!start.ownRate()) {
+                        for (std::size_t n = k; n < last; ++n)
+                            writeEditorMarkers(xml, editorMarkers[n].above, cuts[n].aboveIn, cuts[n].aboveIn);
+                        return;
+                    }
+                    // Each once: a piece takes one on the frame the one before it ends on too.
+                    std::vector<PieceMarker> markers;
                     for (std::size_t n = k; n < last; ++n)
-                        writeEditorMarkers(xml, editorMarkers[n].above, cuts[n].aboveIn, cuts[n].aboveIn);
+                        for (const PieceMarker &each : editorMarkers[n].above)
+                            if (std::ranges::none_of(markers, [&](const PieceMarker &written) {
+                                    return written.marker == each.marker;
+                                }))
+                                markers.push_back(each);
+                    writeEditorMarkers(xml, markers, cut.aboveIn, start.first, start);
                 };
                 if (cut.above)
-                    writeShownItem(*cut.above, cut.aboveIn, cut.offset,
+                    writeShownItem(*cut.above, start, cut.offset,
                                    cuts[last - 1].offset + cuts[last - 1].length - cut.offset,
                                    QStringLiteral("clipitem-v%1-above").arg(k + 1), writeMarkers);
                 k = last;
