@@ -4072,6 +4072,43 @@ const QList<EditorPlays> &editorPlays()
          {},
          false,
          {{u"Cam C.mov"_s, u"23:59:26;24"_s, 60, true, true}}},
+        // Two answers at 29.97 drop frame, each a 59.94 camera with its recorder on the camera's
+        // clock below it, the camera's sound off: the first from the recorder's frame 601, half
+        // way between two of the sequence's frames and between two of its samples, the second
+        // from its frame 1320.
+        {u"recorder-5994-odd-frame-in-2997df.fcpxml"_s,
+         u"Recorder on odd frames"_s,
+         30,
+         300 * 1001 / 30000.0,
+         {{u"Recorder 5994.wav"_s, 0, 150 * 1001 / 30000.0, 601 * 1001 / 60000.0},
+          {u"Recorder 5994.wav"_s, 150 * 1001 / 30000.0, 300 * 1001 / 30000.0, 1320 * 1001 / 60000.0}},
+         {},
+         4,
+         true,
+         true,
+         {},
+         {},
+         {},
+         false,
+         {{u"Cam 5994.mov"_s, u"10:00:00:00"_s, 60, true, false},
+          {u"Recorder 5994.wav"_s, u"09:59:58:00"_s, 60, true, false}}},
+        // The same cut in XMEML, both files' items counted at their own 59.94.
+        {u"recorder-5994-odd-frame-in-2997df.xml"_s,
+         u"Recorder on odd frames"_s,
+         30,
+         300 * 1001 / 30000.0,
+         {{u"Recorder 5994.wav"_s, 0, 150 * 1001 / 30000.0, 601 * 1001 / 60000.0},
+          {u"Recorder 5994.wav"_s, 150 * 1001 / 30000.0, 300 * 1001 / 30000.0, 1320 * 1001 / 60000.0}},
+         {},
+         4,
+         true,
+         true,
+         {},
+         {},
+         {},
+         false,
+         {{u"Cam 5994.mov"_s, u"10:00:00:00"_s, 60, true, false},
+          {u"Recorder 5994.wav"_s, u"09:59:58:00"_s, 60, true, false}}},
     }));
     return table;
 }
