@@ -985,7 +985,8 @@ qint64 listedIn(const Timeline &timeline, const TimelineSource *source, const Ra
     const qint64 held = sourceIn.heldCount(timeline.frame);
     if (!source || source->hasVideo || source->audioRate <= 0 || held <= 0)
         return held;
-    // Twice the way from the time to the frame above it, which a frame is exactly halfway.
+    // Twice the way up from the time to the frame it is held at: a whole frame where it is exactly
+    // halfway, less than one by twice as far as the reading moved it onto its sample.
     const Rational twice = (timeline.frame.times(held) - sourceIn).times(2);
     const Rational sample = Rational::of(1, source->audioRate);
     return twice < timeline.frame && timeline.frame - twice <= sample ? held - 1 : held;
