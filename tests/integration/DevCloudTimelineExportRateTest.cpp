@@ -4,8 +4,10 @@
 // heard with its own.
 #include "DevCloudTimelineExportFixture.h"
 #include "NarrativeTimelineChecks.h"
+#include "SideFileFrames.h"
 #include "StoryExportChecks.h"
 #include "content/SequenceTimecode.h"
+#include "support/EditorPlays.h"
 #include "support/TestPaths.h"
 #include "support/TestRegistry.h"
 
@@ -128,6 +130,28 @@ struct InterlacedRow
     QByteArray transcript{};
     // Whether the sequence itself is interlaced; a progressive one stays so at any rate.
     bool interlacedSequence = true;
+};
+
+// A stretch of the sequence, in its frames, where the editor shows one camera: the camera's time
+// (from its first frame) at the stretch's first frame.
+struct CameraStretch
+{
+    qint64 from = 0;
+    qint64 to = 0;
+    double cameraSeconds = 0;
+};
+
+// A structure whose sequence shows a camera of another rate than its own, and a story's rate: the
+// camera as the story's FCPXML names its asset, its frame's length, and where the editor shows it.
+struct OtherRatePictureRow
+{
+    QString fixture;
+    QString fps;
+    qint64 frameNum; // the story's frame, in seconds, which is the sequence's
+    qint64 frameDen;
+    QString camera;
+    double cameraFrame;
+    QList<CameraStretch> shown;
 };
 
 class DevCloudTimelineExportRateTest : public DevCloudTimelineExportFixture
@@ -874,7 +898,95 @@ private Q_SLOTS:
         QCOMPARE(markers, 1);
     }
 
+    void picturesOfAnotherRateRunAtTheEditorsTime_data()
+    {
+        QTest::addColumn<int>("row");
+        for (int row = 0; row < int(std::size(otherRateRows)); ++row)
+            QTest::newRow(qPrintable(otherRateRows[row].fixture + u" at "_s + otherRateRows[row].fps)) << row;
+    }
+
+    // A camera of another rate shown over its recorder's sound (a 25 fps camera in a sync clip of
+    // a 29.97 sequence), cut on one of its frames: in the story's FCPXML at the sequence's rate,
+    // every clip of it starts on the camera's frame the editor shows there and runs at the
+    // editor's time to its end, whether the cut's frame starts just after a frame of the story
+    // counted from the camera's first or just before one.
+    void picturesOfAnotherRateRunAtTheEditorsTime()
+    {
+        QFETCH(int, row);
+        const OtherRatePictureRow &expected = otherRateRows[row];
+        const test::EditorPlays *plays = test::editorPlaysOf(expected.fixture);
+        QVERIFY(plays);
+        StructureExport saved;
+        uploadStructure(*plays, saved, side_files::cutTranscript(*plays));
+        if (QTest::currentTestFailed())
+            return;
+        const double rate = double(expected.frameDen) / double(expected.frameNum);
+        const double storyFrame = 1 / rate;
+        const auto reply =
+            get(u"/export/narrative-fcpxml"_s, u"buffer=0&fps=%1&story_id=%2&xml_file_id=%3"_s.arg(
+                                                   expected.fps, saved.detail[u"id"_s].toString(), xmlId_));
+        QCOMPARE(reply.status, 200);
+        const QList<ReadElement> story = readElements(reply.body);
+        QHash<QString, qsizetype> byId;
+        for (qsizetype k = 0; k < story.size(); ++k)
+            if (const QString id = story[k].attribute(u"id"_s); !id.isEmpty())
+                byId.insert(id, k);
+        const qint64 startFrame = Exact::of(attributeOf(reply.body, u"sequence"_s, u"tcStart"_s))
+                                      .floorOf(expected.frameNum, expected.frameDen);
+        // The camera's frame a time of it (from its first frame) falls in.
+        const auto frameAt = [&](double seconds) {
+            return qint64(std::floor(seconds / expected.cameraFrame + 1e-6));
+        };
+        QStringList wrong;
+        int shown = 0;
+        for (const ReadElement &clip : story) {
+            if (clip.name != u"asset-clip"_s || clip.attribute(u"srcEnable"_s) == u"audio"_s)
+                continue;
+            const ReadElement &asset = story[byId.value(clip.attribute(u"ref"_s), 0)];
+            if (asset.attribute(u"hasVideo"_s) != u"1"_s || asset.attribute(u"name"_s) != expected.camera)
+                continue;
+            const auto start = rationalSeconds(clip.attribute(u"start"_s));
+            const auto origin = rationalSeconds(asset.attribute(u"start"_s));
+            QVERIFY(start && origin);
+            const qint64 at = sequenceFrameOf(
+                saved.beats, rate,
+                Exact::of(clip.attribute(u"offset"_s)).floorOf(expected.frameNum, expected.frameDen) -
+                    startFrame);
+            const auto stretch = std::ranges::find_if(
+                expected.shown, [&](const CameraStretch &s) { return s.from <= at && at < s.to; });
+            QVERIFY2(stretch != expected.shown.end(), qPrintable(u"a clip at frame %1"_s.arg(at)));
+            const double editors = stretch->cameraSeconds + double(at - stretch->from) * storyFrame;
+            const double exported = *start - *origin;
+            // Its first frame shows the editor's, and it runs within half a frame of the story of
+            // the editor's time to its end: a clip that starts a frame of the story off the
+            // editor's time shows the wrong frame of the camera all along.
+            if (frameAt(exported) != frameAt(editors) || std::abs(exported - editors) > storyFrame / 2 + 1e-6)
+                wrong.append(
+                    u"the clip at frame %1 starts %2 s into the camera (its frame %3), the editor's %4 s "
+                    u"(its frame %5)"_s.arg(at)
+                        .arg(exported, 0, 'f', 5)
+                        .arg(frameAt(exported))
+                        .arg(editors, 0, 'f', 5)
+                        .arg(frameAt(editors)));
+            ++shown;
+        }
+        QVERIFY(shown > 0);
+        QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(u"; "_s)));
+    }
+
 private:
+    // A 25 fps camera synced over its recorder in a 29.97 sequence, cut on its frame 996 (39.84 s
+    // in, just after the story's frame 1194 counted from its first frame) and on its frame 50 (2 s
+    // in, just before the story's frame 60).
+    static inline const OtherRatePictureRow otherRateRows[] = {
+        {u"sync-camera-25-over-recorder-2997.fcpxml"_s,
+         u"29.97"_s,
+         1001,
+         30000,
+         u"Cam 25"_s,
+         0.04,
+         {{0, 300, 39.84}, {300, 600, 2.0}}},
+    };
     static inline const InterlacedRow interlacedRows[] = {
         {u"zavod-port-25i-secondary.fcpxml"_s,
          40,

@@ -423,7 +423,8 @@ private Q_SLOTS:
     }
 
     // The same cut from either dialect, previewed by the service over HTTPS: every clip's medium's
-    // own timecode, speed and angle as the local reading of either file says them, also of a
+    // own timecode, speed and angle as the local reading of either file says them, its in point
+    // on the sequence's frames as the other dialect's preview lists it, also of a
     // timeline the local reading refuses (a transition in its storyline), whose overview is the
     // preview; each medium's timecode counted as the editor's table says.
     void saysEachClipsSourceAsTheLocalReading()
@@ -463,6 +464,10 @@ private Q_SLOTS:
             QVERIFY2(compared > 0, what);
         };
         agree(*previewed[0], *previewed[1], "the previews of the two dialects");
+        // Both list each clip from one frame of the sequence, also a 59.94 recorder's in a 29.97 one
+        // from a frame of its own half way between two of the sequence's.
+        const QStringList apart = inPointDisagreements(*previewed[0], *previewed[1]);
+        QVERIFY2(apart.isEmpty(), qPrintable(apart.join(u'\n')));
         for (const int k : {0, 1})
             for (const int l : {0, 1})
                 if (local[l])

@@ -49,8 +49,21 @@ ClipSourceFacts clipSourceFacts(const TimelinePreviewResponse &response)
             known != facts.byClip.constEnd() && *known != fact)
             facts.contradictions.append(key + u": "_s + *known + u" and "_s + fact);
         facts.byClip.insert(key, fact);
+        if (timecode)
+            facts.inFrames.insert(key, clip.inFrames);
     }
     return facts;
+}
+
+QStringList inPointDisagreements(const ClipSourceFacts &one, const ClipSourceFacts &other)
+{
+    QStringList disagreements;
+    for (auto in = one.inFrames.cbegin(); in != one.inFrames.cend(); ++in)
+        if (const auto twin = other.inFrames.constFind(in.key());
+            twin != other.inFrames.cend() && *twin != *in)
+            disagreements.append(u"%1: from frame %2 against %3"_s.arg(in.key()).arg(*in).arg(*twin));
+    disagreements.sort();
+    return disagreements;
 }
 
 QStringList sourceFactDisagreements(const ClipSourceFacts &one, const ClipSourceFacts &other, int *compared)

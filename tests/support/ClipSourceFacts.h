@@ -19,6 +19,9 @@ struct ClipSourceFacts
 {
     QHash<QString, QString> byClip;
     QStringList contradictions; // one medium at one frame said two ways by the same reading
+    // By the same key, the clip's in point as the reading lists it, of a medium with a timecode of
+    // its own: the service's preview counts it in the sequence's frames from either dialect.
+    QHash<QString, qint64> inFrames{};
 };
 ClipSourceFacts clipSourceFacts(const TimelinePreviewResponse &response);
 
@@ -26,6 +29,10 @@ ClipSourceFacts clipSourceFacts(const TimelinePreviewResponse &response);
 // medium that one document gives no timecode is compared by its speed and angle (the table of the
 // editor's timecodes tells which media must have one).
 QStringList sourceFactDisagreements(const ClipSourceFacts &one, const ClipSourceFacts &other, int *compared);
+
+// Where two previews of one cut list a clip's in point on different frames of the sequence, for
+// every clip of a medium with a timecode that both place.
+QStringList inPointDisagreements(const ClipSourceFacts &one, const ClipSourceFacts &other);
 
 // One cut saved in both dialects (the documents' paths), with the own timecodes of its media that
 // the editor's table tells: the structures of both dialects, and the overview's cuts whose

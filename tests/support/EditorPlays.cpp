@@ -4072,6 +4072,61 @@ const QList<EditorPlays> &editorPlays()
          {},
          false,
          {{u"Cam C.mov"_s, u"23:59:26;24"_s, 60, true, true}}},
+        // Two answers at 29.97 drop frame, each a 59.94 camera with its recorder on the camera's
+        // clock below it, the camera's sound off: the first from the recorder's frame 601, half
+        // way between two of the sequence's frames and between two of its samples, the second
+        // from its frame 1320.
+        {u"recorder-5994-odd-frame-in-2997df.fcpxml"_s,
+         u"Recorder on odd frames"_s,
+         30,
+         300 * 1001 / 30000.0,
+         {{u"Recorder 5994.wav"_s, 0, 150 * 1001 / 30000.0, 601 * 1001 / 60000.0},
+          {u"Recorder 5994.wav"_s, 150 * 1001 / 30000.0, 300 * 1001 / 30000.0, 1320 * 1001 / 60000.0}},
+         {},
+         4,
+         true,
+         true,
+         {},
+         {},
+         {},
+         false,
+         {{u"Cam 5994.mov"_s, u"10:00:00:00"_s, 60, true, false},
+          {u"Recorder 5994.wav"_s, u"09:59:58:00"_s, 60, true, false}}},
+        // The same cut in XMEML, both files' items counted at their own 59.94.
+        {u"recorder-5994-odd-frame-in-2997df.xml"_s,
+         u"Recorder on odd frames"_s,
+         30,
+         300 * 1001 / 30000.0,
+         {{u"Recorder 5994.wav"_s, 0, 150 * 1001 / 30000.0, 601 * 1001 / 60000.0},
+          {u"Recorder 5994.wav"_s, 150 * 1001 / 30000.0, 300 * 1001 / 30000.0, 1320 * 1001 / 60000.0}},
+         {},
+         4,
+         true,
+         true,
+         {},
+         {},
+         {},
+         false,
+         {{u"Cam 5994.mov"_s, u"10:00:00:00"_s, 60, true, false},
+          {u"Recorder 5994.wav"_s, u"09:59:58:00"_s, 60, true, false}}},
+        // Two answers at 29.97 from 01:00:00:00, each a sync clip of a 25 fps camera over its
+        // recorder on the camera's clock, the camera's sound off: the first cut on the camera's
+        // frame 996 (39.84 s in), the editor's marker on its frame 1025; the second on its frame 50.
+        {u"sync-camera-25-over-recorder-2997.fcpxml"_s,
+         u"Camera at 25 over its recorder"_s,
+         30,
+         600 * 1001 / 30000.0,
+         {{u"Recorder.wav"_s, 0, 300 * 1001 / 30000.0, 38.84},
+          {u"Recorder.wav"_s, 300 * 1001 / 30000.0, 600 * 1001 / 30000.0, 1}},
+         {},
+         4,
+         true,
+         true,
+         {{u"Cam 25.mov"_s, 41, u"marker"_s, u"Hands"_s}},
+         {},
+         {},
+         false,
+         {{u"Cam 25.mov"_s, u"10:00:00:00"_s, 25}, {u"Recorder.wav"_s, u"10:00:01:00"_s, 25}}},
     }));
     return table;
 }

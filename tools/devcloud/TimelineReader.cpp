@@ -972,6 +972,28 @@ void addSourceTimecode(QJsonObject &record, const Timeline &timeline, const Time
         medium_timecode::countsDropFrame(own.fps, source.dropFrame, std::nullopt, timeline.dropFrame));
 }
 
+namespace {
+
+// A clip's in point on the sequence's frames, as the preview lists it: the nearest frame, and of a
+// time halfway between two the one that holds it. Sound alone is read onto its medium's samples,
+// between which a frame of another rate may fall (a 59.94 recorder's frame 601 is 481,280.8
+// samples in, half way between frames 300 and 301 of 29.97): within half a sample of halfway it is
+// halfway, so that the frame a document names is listed alike whether the document counts it in
+// frames or in time.
+qint64 listedIn(const Timeline &timeline, const TimelineSource *source, const Rational &sourceIn)
+{
+    const qint64 held = sourceIn.heldCount(timeline.frame);
+    if (!source || source->hasVideo || source->audioRate <= 0 || held <= 0)
+        return held;
+    // Twice the way up from the time to the frame it is held at: a whole frame where it is exactly
+    // halfway, less than one by twice as far as the reading moved it onto its sample.
+    const Rational twice = (timeline.frame.times(held) - sourceIn).times(2);
+    const Rational sample = Rational::of(1, source->audioRate);
+    return twice < timeline.frame && timeline.frame - twice <= sample ? held - 1 : held;
+}
+
+} // namespace
+
 QJsonObject previewRecord(const Timeline &timeline)
 {
     QJsonArray clips;
@@ -983,7 +1005,7 @@ QJsonObject previewRecord(const Timeline &timeline)
         const qint64 end = std::max(start + 1, timeline.frames(listed.end));
         // A medium's time is listed at the frame nearest it, and halfway between two (a cut at 50 %
         // 252.5 frames in) at the frame that holds it, the one its picture shows there.
-        const qint64 in = listed.sourceIn.heldCount(timeline.frame);
+        const qint64 in = listedIn(timeline, source, listed.sourceIn);
         const qint64 sourceLength =
             source && source->duration ? timeline.frames(*source->duration) : end - start;
         QJsonObject record{
