@@ -81,6 +81,21 @@ Frames ownFrames(const TimelineSource &source, const Frames &frames)
     return frames;
 }
 
+// The frames a retimed item counts on its scale (retimedFrame): those of the moving picture it shows
+// or sounds with, where that is at another rate than the export (a 59.94 camera at 400 % in a 29.97
+// story, and the recorder synced under it), as the uploaded timeline's items of a retimed camera
+// count them (tests/support/PanelCut.cpp's clip items "on its retimed scale"), so that its in lands
+// on the editor's instant rather than half a frame of the export beside it; else the export's.
+Frames retimedScaleFrames(const Timeline &timeline, const Frames &frames, const Cut &cut, bool picture,
+                          bool pieceOwn)
+{
+    const qsizetype shows = picture && cut.picture >= 0                                  ? cut.picture
+                            : !picture && pieceOwn && underRetimedPicture(timeline, cut) ? cut.picture
+                                                                                         : cut.source;
+    const TimelineSource &medium = timeline.sources[shows];
+    return medium.hasVideo && !medium.still ? ownFrames(medium, frames) : frames;
+}
+
 // The frames a medium's file is described in: its picture's own, else those its own timecode
 // counts, else the export's.
 Frames fileFrames(const TimelineSource &source, const Frames &frames)
@@ -296,11 +311,14 @@ ItemMarkers editorMarkersOf(const Timeline &timeline, const Cut &cut, bool shows
 // frame of the export, where the item's frames start at `first`, `scale` of them to a frame of the
 // export; on a retimed item's own scale, at their frames of the piece from `first`.
 void writeEditorMarkers(QXmlStreamWriter &xml, const std::vector<PieceMarker> &markers, qint64 from,
-                        qint64 first, qint64 scale = 1, bool retimed = false)
+                        qint64 first, qint64 scale = 1, bool retimed = false, double perFrame = 1)
 {
+    // Retimed, a marker stands its frames of the piece after the item's first, each `perFrame` of
+    // the item's scale.
+    const auto onScale = [perFrame](qint64 frames) { return std::llround(double(frames) * perFrame); };
     for (const PieceMarker &placed : markers) {
-        const qint64 at = retimed ? first + placed.at : first + (placed.sourceAt - from) * scale;
-        const std::optional<qint64> length = retimed ? placed.length : placed.sourceLength;
+        const qint64 at = retimed ? first + onScale(placed.at) : first + (placed.sourceAt - from) * scale;
+        const std::optional<qint64> length = retimed ? placed.length.transform(onScale) : placed.sourceLength;
         xml.writeStartElement(QStringLiteral("marker"));
         xml.writeTextElement(QStringLiteral("name"), placed.marker->name);
         xml.writeTextElement(QStringLiteral("comment"), placed.marker->note);
@@ -692,7 +710,13 @@ QByteArray narrativeXmeml(const Timeline &timeline, const NarrativeRequest &requ
         // A retimed item counts on its own scale from its medium's exact time at the piece's start.
         const double speed = apart ? cut.pictureSpeed : cut.speed;
         const bool retimed = countsRetimedFrames(source, speed);
-        qint64 first = retimed ? retimedFrame(apart ? cut.pictureInTime : cut.inTime, speed, frames, source)
+        // Its scale's frames: of the picture it shows or sounds with; the piece's frames on it.
+        const Frames scaled = retimed ? retimedScaleFrames(timeline, frames, cut, video, pieceOwn) : frames;
+        const double perFrame = frames.frame.seconds() / scaled.frame.seconds();
+        const auto onScale = [perFrame](qint64 pieceFrames) {
+            return std::llround(double(pieceFrames) * perFrame);
+        };
+        qint64 first = retimed ? retimedFrame(apart ? cut.pictureInTime : cut.inTime, speed, scaled, source)
                        : apart ? cut.pictureIn
                                : own.first;
         // The sound under a picture of another medium retimed alike (a recorder under its camera)
@@ -700,22 +724,22 @@ QByteArray narrativeXmeml(const Timeline &timeline, const NarrativeRequest &requ
         // synced them: rounded once, the two keep their sync frame for frame.
         if (retimed && !video && &cut == &cuts[k] && underRetimedPicture(timeline, cut)) {
             const qint64 shown =
-                retimedFrame(cut.pictureInTime, speed, frames, timeline.sources[cut.picture]);
+                retimedFrame(cut.pictureInTime, speed, scaled, timeline.sources[cut.picture]);
             first = shown + std::llround((cut.inTime - cut.pictureInTime).seconds() /
-                                         (speed * frames.frame.seconds()));
+                                         (speed * scaled.frame.seconds()));
         }
         // A retimed item never reaches past its medium's end on its own scale, where its rounding
         // would take it.
         if (retimed && source.duration)
             first = std::min(first, qint64(std::floor(
-                                        source.duration->seconds() / speed / frames.frame.seconds() + 1e-6)) -
-                                        cut.length - on);
+                                        source.duration->seconds() / speed / scaled.frame.seconds() + 1e-6)) -
+                                        onScale(cut.length + on));
         // A freeze frame holds its one frame of the medium all through, from its in point.
         const bool held = speed == 0 && !source.still;
-        const qint64 in = held ? first : first - back * scale;
-        const qint64 out = retimed || held
-                               ? in + back + cut.length + on
-                               : first + ((apart ? cut.pictureLength() : cut.sourceLength()) + on) * scale;
+        const qint64 in = held ? first : retimed ? first - onScale(back) : first - back * scale;
+        const qint64 out = retimed ? in + onScale(back + cut.length + on)
+                           : held  ? in + back + cut.length + on
+                                  : first + ((apart ? cut.pictureLength() : cut.sourceLength()) + on) * scale;
         xml.writeStartElement(QStringLiteral("clipitem"));
         xml.writeAttribute(QStringLiteral("id"), video ? QStringLiteral("clipitem-v%1").arg(k + 1) : item.id);
         if (!video && stereoSides(cut))
@@ -733,9 +757,9 @@ QByteArray narrativeXmeml(const Timeline &timeline, const NarrativeRequest &requ
         xml.writeTextElement(QStringLiteral("duration"),
                              QString::number(!source.duration || source.still ? out
                                              : retimed ? std::llround(source.duration->seconds() / speed /
-                                                                      frames.frame.seconds())
+                                                                      scaled.frame.seconds())
                                                        : counted.count(*source.duration)));
-        writeRate(xml, counted.fps);
+        writeRate(xml, retimed ? scaled.fps : counted.fps);
         // Placed by the transition beside it where one is written, else where its media start and end.
         xml.writeTextElement(QStringLiteral("start"), back > 0 && !item.keyIn
                                                           ? QStringLiteral("-1")
@@ -788,9 +812,9 @@ QByteArray narrativeXmeml(const Timeline &timeline, const NarrativeRequest &requ
                     level, frames.frame.times(cut.mixStart - back).seconds(),
                     frames.frame.times(cut.mixStart + cut.length + on).seconds(), fade(item.keyIn, item.in),
                     fade(item.keyOut, item.out), frames.frame.seconds());
-                writeXmemlLevel(xml, keyed, in, frames.frame.seconds(), retimed ? 1 : cut.speed);
+                writeXmemlLevel(xml, keyed, in, scaled.frame.seconds(), retimed ? 1 : cut.speed);
             } else if (level) {
-                writeXmemlLevel(xml, *level, retimed ? first : cut.in, frames.frame.seconds(),
+                writeXmemlLevel(xml, *level, retimed ? first : cut.in, scaled.frame.seconds(),
                                 retimed ? 1 : cut.speed);
             }
         }
@@ -807,11 +831,11 @@ QByteArray narrativeXmeml(const Timeline &timeline, const NarrativeRequest &requ
         if (video) {
             writeEditorMarkers(xml, editorMarkers[k].picture,
                                apart ? cut.pictureIn : pictureMarkedFrom(timeline, frames, cut), first, scale,
-                               retimed);
+                               retimed, perFrame);
         } else if (item.sound.first) {
             for (const auto &[sound, markers] : editorMarkers[k].sounds)
                 if (sound == &cut)
-                    writeEditorMarkers(xml, markers, cut.in, retimed ? first : cut.in, 1, retimed);
+                    writeEditorMarkers(xml, markers, cut.in, retimed ? first : cut.in, 1, retimed, perFrame);
         }
         xml.writeEndElement(); // clipitem
     };
