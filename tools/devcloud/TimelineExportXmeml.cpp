@@ -49,14 +49,18 @@ void writeSpeedEffect(QXmlStreamWriter &xml, const Cut &cut)
 // beside its speed: frames of the export, of which its medium plays `speed` for each, so that out
 // less in is the item's length on the sequence. A time of the medium is rounded once, there: to
 // the nearest such frame, and of a moving picture the nearest that still shows the frame of it
-// the editor shows, so that the picture and the sound of one medium start on one frame of it.
-qint64 retimedFrame(const Rational &time, double speed, const Frames &frames, const TimelineSource &medium)
+// the editor shows, so that the picture and the sound of one medium start on one frame of it. On
+// the scale of a picture at another rate than the export (`ownScale`, see retimedScaleFrames) the
+// nearest alone: that scale's frames fall on the picture's, and one a frame further, slowed, would
+// run the whole item most of a frame of the sequence off the editor's.
+qint64 retimedFrame(const Rational &time, double speed, const Frames &frames, const TimelineSource &medium,
+                    bool ownScale = false)
 {
     const double scale = speed * frames.frame.seconds();
     const qint64 nearest = std::llround(time.seconds() / scale);
     const std::optional<Rational> own =
         medium.hasVideo && !medium.still ? Rational::parse(medium.frameDuration) : std::nullopt;
-    if (!own || own->num <= 0 || time < Rational{})
+    if (!own || own->num <= 0 || time < Rational{} || ownScale)
         return nearest;
     const qint64 shown = time.wholeCount(*own);
     for (const qint64 frame : {nearest, nearest - 1, nearest + 1})
@@ -716,15 +720,17 @@ QByteArray narrativeXmeml(const Timeline &timeline, const NarrativeRequest &requ
         const auto onScale = [perFrame](qint64 pieceFrames) {
             return std::llround(double(pieceFrames) * perFrame);
         };
-        qint64 first = retimed ? retimedFrame(apart ? cut.pictureInTime : cut.inTime, speed, scaled, source)
-                       : apart ? cut.pictureIn
-                               : own.first;
+        const bool ownScale = !(scaled.frame == frames.frame);
+        qint64 first =
+            retimed ? retimedFrame(apart ? cut.pictureInTime : cut.inTime, speed, scaled, source, ownScale)
+            : apart ? cut.pictureIn
+                    : own.first;
         // The sound under a picture of another medium retimed alike (a recorder under its camera)
         // counts from the instant the picture's item is rounded to, as far from it as the editor
         // synced them: rounded once, the two keep their sync frame for frame.
         if (retimed && !video && &cut == &cuts[k] && underRetimedPicture(timeline, cut)) {
             const qint64 shown =
-                retimedFrame(cut.pictureInTime, speed, scaled, timeline.sources[cut.picture]);
+                retimedFrame(cut.pictureInTime, speed, scaled, timeline.sources[cut.picture], ownScale);
             first = shown + std::llround((cut.inTime - cut.pictureInTime).seconds() /
                                          (speed * scaled.frame.seconds()));
         }
