@@ -3,6 +3,7 @@
 
 #include "TimelineExportChannels.h"
 #include "TimelineExportLevels.h"
+#include "TimelineReaderFcpxmlSound.h"
 #include "media/TimelineMusicNames.h"
 
 #include <QRegularExpression>
@@ -89,14 +90,24 @@ Frames ownFrames(const TimelineSource &source, const Frames &frames)
 // or sounds with, where that is at another rate than the export (a 59.94 camera at 400 % in a 29.97
 // story, and the recorder synced under it), as the uploaded timeline's items of a retimed camera
 // count them (tests/support/PanelCut.cpp's clip items "on its retimed scale"), so that its in lands
-// on the editor's instant rather than half a frame of the export beside it; else the export's.
+// on the editor's instant rather than half a frame of the export beside it; else the export's. A
+// camera the editor conformed to the sequence's rate (59.94 frame for frame at 60) plays at the
+// conform's speed, whose scale on the export's frames is the camera's own frames already.
 Frames retimedScaleFrames(const Timeline &timeline, const Frames &frames, const Cut &cut, bool picture,
                           bool pieceOwn)
 {
-    const qsizetype shows = picture && cut.picture >= 0                                  ? cut.picture
-                            : !picture && pieceOwn && underRetimedPicture(timeline, cut) ? cut.picture
-                                                                                         : cut.source;
-    const TimelineSource &medium = timeline.sources[shows];
+    const bool withPicture =
+        cut.picture >= 0 && (picture || (pieceOwn && underRetimedPicture(timeline, cut)));
+    const TimelineSource &medium = timeline.sources[withPicture ? cut.picture : cut.source];
+    const auto conformsThere = [&](const std::optional<TimelineConform> &conform) {
+        return conform && conform->scaleEnabled &&
+               reading::fcpxml::conformedSpeed(timeline.fps,
+                                               reading::fcpxml::namedFrameRate(conform->sourceRate));
+    };
+    if (conformsThere(withPicture     ? cut.pictureConform
+                      : cut.clip >= 0 ? timeline.clips[cut.clip].conform
+                                      : std::nullopt))
+        return frames;
     return medium.hasVideo && !medium.still ? ownFrames(medium, frames) : frames;
 }
 
