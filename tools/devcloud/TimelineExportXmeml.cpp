@@ -326,13 +326,17 @@ ItemMarkers editorMarkersOf(const Timeline &timeline, const Cut &cut, bool shows
 // frame of the export, where the item's frames start at `first`, `scale` of them to a frame of the
 // export; on a retimed item's own scale, at their frames of the piece from `first`.
 void writeEditorMarkers(QXmlStreamWriter &xml, const std::vector<PieceMarker> &markers, qint64 from,
-                        qint64 first, qint64 scale = 1, bool retimed = false, double perFrame = 1)
+                        qint64 first, qint64 scale = 1, bool retimed = false, double perFrame = 1,
+                        double unitSeconds = 0)
 {
-    // Retimed, a marker stands its frames of the piece after the item's first, each `perFrame` of
-    // the item's scale.
+    // Retimed, a marker stands its frames of the piece after the item's first; on the scale of a
+    // camera at another rate (`unitSeconds` of its medium each, `perFrame` of them to a frame of the
+    // piece), at the marked time itself, which that scale's frames fall on.
     const auto onScale = [perFrame](qint64 frames) { return std::llround(double(frames) * perFrame); };
     for (const PieceMarker &placed : markers) {
-        const qint64 at = retimed ? first + onScale(placed.at) : first + (placed.sourceAt - from) * scale;
+        const qint64 at = !retimed          ? first + (placed.sourceAt - from) * scale
+                          : unitSeconds > 0 ? std::llround(placed.marker->at.seconds() / unitSeconds)
+                                            : first + placed.at;
         const std::optional<qint64> length = retimed ? placed.length.transform(onScale) : placed.sourceLength;
         xml.writeStartElement(QStringLiteral("marker"));
         xml.writeTextElement(QStringLiteral("name"), placed.marker->name);
@@ -848,11 +852,12 @@ QByteArray narrativeXmeml(const Timeline &timeline, const NarrativeRequest &requ
         if (video) {
             writeEditorMarkers(xml, editorMarkers[k].picture,
                                apart ? cut.pictureIn : pictureMarkedFrom(timeline, frames, cut), first, scale,
-                               retimed, perFrame);
+                               retimed, perFrame, ownScale ? speed * scaled.frame.seconds() : 0);
         } else if (item.sound.first) {
             for (const auto &[sound, markers] : editorMarkers[k].sounds)
                 if (sound == &cut)
-                    writeEditorMarkers(xml, markers, cut.in, retimed ? first : cut.in, 1, retimed, perFrame);
+                    writeEditorMarkers(xml, markers, cut.in, retimed ? first : cut.in, 1, retimed, perFrame,
+                                       ownScale ? speed * scaled.frame.seconds() : 0);
         }
         xml.writeEndElement(); // clipitem
     };
