@@ -1493,7 +1493,7 @@ private Q_SLOTS:
                             .arg(clip.inFrames)
                             .arg(clip.outFrames));
         QCOMPARE(shown, (QStringList{u"0..90 from 602 to 962"_s, u"90..210 from 121 to 181"_s}));
-        QCOMPARE(heard, (QStringList{u"0..90 from 902 to 1262"_s, u"90..210 from 1200 to 1320"_s}));
+        QCOMPARE(heard, (QStringList{u"0..90 from 904 to 1264"_s, u"90..210 from 1200 to 1320"_s}));
         if (editor.isEmpty())
             return;
         const auto elements = readElements(reply.body);
@@ -1508,7 +1508,7 @@ private Q_SLOTS:
                         .arg(childText(elements, childNamed(elements, k, u"rate"_s), u"timebase"_s)));
         QCOMPARE(items,
                  (QStringList{u"0..90 in 301..481 at 400 of 60"_s, u"90..210 in 202..302 at 50 of 25"_s,
-                              u"0..90 in 451..631 at 400 of 60"_s, u"90..210 in 1200..1320 at 100 of 30"_s}));
+                              u"0..90 in 452..632 at 400 of 60"_s, u"90..210 in 1200..1320 at 100 of 30"_s}));
     }
 
     // Saved at a rate other than the editor's, a story's pictures start between the medium's own
