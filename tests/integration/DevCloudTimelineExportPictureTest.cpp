@@ -1452,6 +1452,65 @@ private Q_SLOTS:
         }
     }
 
+    // Cameras retimed at other rates than the 29.97 story, in either dialect: a 59.94 camera at
+    // 400 % from its frame 1204, which on the story's own retimed scale (four of its frames to each
+    // of the story's) falls half way between two of them, over its recorder retimed with it; then
+    // a 25 fps camera at 50 % from 4.04 s in, between two of the story's frames, over the recorder
+    // at its own speed. Every story, read back, shows each camera from the editor's instant (602
+    // frames of the story into the first, 121 into the second, the frame that holds 4.04 s), and
+    // sounds the recorder from where the editor synced it to the camera; its XMEML counts each
+    // retimed item on the camera's own scale, in at the camera's frame over its speed.
+    void aRetimedCameraAtAnotherRateStartsAtTheEditorsInstant_data()
+    {
+        addRowsForEveryEditor(
+            {u"retimed-cameras-5994-25-in-2997.fcpxml"_s, u"retimed-cameras-5994-25-in-2997.xml"_s});
+    }
+
+    void aRetimedCameraAtAnotherRateStartsAtTheEditorsInstant()
+    {
+        QFETCH(QString, fixture);
+        QFETCH(QString, editor);
+        const test::EditorPlays *plays = test::editorPlaysOf(fixture);
+        QVERIFY(plays);
+        StructureExport saved;
+        uploadStructure(
+            *plays, saved,
+            R"([{"start_time":0,"end_time":7.007,"text":"The tide turned at noon.","speaker":"Guest"}])");
+        if (QTest::currentTestFailed())
+            return;
+        const QString query =
+            u"buffer=0&fps=29.97&story_id=%1&xml_file_id=%2"_s.arg(saved.detail[u"id"_s].toString(), xmlId_);
+        const HttpResult reply = savedNarrative(query, editor);
+        QVERIFY2(reply.status == 200, reply.body.constData());
+        QString problem;
+        const auto story = previewTimeline(*cloud_, token_, reply.body, &problem);
+        QVERIFY2(story, qPrintable(problem));
+        QStringList shown, heard;
+        for (const TimelinePreviewClip &clip : story->clips)
+            (clip.trackType == u"video"_s ? shown : heard)
+                .append(u"%1..%2 from %3 to %4"_s.arg(clip.startFrames)
+                            .arg(clip.endFrames)
+                            .arg(clip.inFrames)
+                            .arg(clip.outFrames));
+        QCOMPARE(shown, (QStringList{u"0..90 from 602 to 962"_s, u"90..210 from 121 to 181"_s}));
+        QCOMPARE(heard, (QStringList{u"0..90 from 904 to 1264"_s, u"90..210 from 1200 to 1320"_s}));
+        if (editor.isEmpty())
+            return;
+        const auto elements = readElements(reply.body);
+        QStringList items;
+        for (qsizetype k = 0; k < elements.size(); ++k)
+            if (elements[k].name == u"clipitem"_s)
+                items.append(
+                    u"%1..%2 in %3..%4 at %5 of %6"_s
+                        .arg(childText(elements, k, u"start"_s), childText(elements, k, u"end"_s),
+                             childText(elements, k, u"in"_s), childText(elements, k, u"out"_s))
+                        .arg(xmemlItemSpeed(elements, k).value_or(1) * 100)
+                        .arg(childText(elements, childNamed(elements, k, u"rate"_s), u"timebase"_s)));
+        QCOMPARE(items,
+                 (QStringList{u"0..90 in 301..481 at 400 of 60"_s, u"90..210 in 202..302 at 50 of 25"_s,
+                              u"0..90 in 452..632 at 400 of 60"_s, u"90..210 in 1200..1320 at 100 of 30"_s}));
+    }
+
     // Saved at a rate other than the editor's, a story's pictures start between the medium's own
     // frames: each clip of the Final Cut timeline shows, from its first frame to its last, only
     // frames of its medium the editor shows in one stretch; never one before the in point the editor

@@ -880,6 +880,15 @@ QStringList storyXmemlFaults(const QByteArray &body, const QList<BeatFrames> &be
                     u"the story starts at %1 (%2)"_s.arg(written, childText(elements, k, u"frame"_s)));
         }
     }
+    // An item's in, in frames of the sequence: it counts the frames of the rate it names (a retimed
+    // camera's own, and the recorder's under it).
+    const auto sequenceFramesIn = [&](qsizetype item) {
+        const qsizetype rate = childNamed(elements, item, u"rate"_s);
+        const double frame = rate < 0
+                                 ? 1 / clock.rate()
+                                 : rationalSeconds(xmemlFrame(elements, rate)).value_or(1 / clock.rate());
+        return xmemlMediumFrames(elements, item, childText(elements, item, u"in"_s)) * frame * clock.rate();
+    };
     qsizetype opened = 0;
     for (qsizetype b = 0; b < beats.size(); ++b) {
         if (beats[b].sounding.isEmpty())
@@ -910,7 +919,7 @@ QStringList storyXmemlFaults(const QByteArray &body, const QList<BeatFrames> &be
             const QString path = childText(elements, file, u"pathurl"_s);
             const QString name = path.isEmpty() ? childText(elements, file, u"name"_s) : fileNameOf(path);
             const Medium medium = uploaded.ofFile(name);
-            const qint64 in = std::llround(xmemlMediumFrames(elements, k, childText(elements, k, u"in"_s)));
+            const qint64 in = std::llround(sequenceFramesIn(k));
             seen.append(u"%1 frame %2"_s.arg(name).arg(in));
             if (soundedAt(plays, clock, name, at, in).isEmpty())
                 continue;
@@ -983,8 +992,7 @@ QStringList storyXmemlFaults(const QByteArray &body, const QList<BeatFrames> &be
             continue;
         const QString path = childText(elements, file, u"pathurl"_s);
         const QString name = path.isEmpty() ? childText(elements, file, u"name"_s) : fileNameOf(path);
-        if (const auto fault = pieceFault(plays, clock, cut, start, name,
-                                          xmemlMediumFrames(elements, k, childText(elements, k, u"in"_s))))
+        if (const auto fault = pieceFault(plays, clock, cut, start, name, sequenceFramesIn(k)))
             faults.append(*fault);
     }
     return faults;

@@ -186,7 +186,7 @@ QString xmemlRangeFault(const QByteArray &document, QStringList *locators)
     QHash<QString, double> fileSeconds; // by file id
     QXmlStreamReader xml(document);
     QStringList open;
-    Rate clipRate, fileRate;
+    Rate clipRate, fileRate, sequenceRate;
     double in = -1, out = -1, fileFrames = -1;
     // A retimed item's place, length and speed: it counts its in, out and length on its own scale,
     // frames of the sequence of which its medium plays speed for each.
@@ -258,6 +258,15 @@ QString xmemlRangeFault(const QByteArray &document, QStringList *locators)
                 else
                     xml.readElementText();
                 open.removeLast();
+            } else if (parent == u"rate"_s && grand == u"sequence"_s && open.size() == 4 &&
+                       (name == u"timebase"_s || name == u"ntsc"_s)) {
+                // The story's own sequence's rate, which its items are placed in.
+                if (name == u"timebase"_s)
+                    sequenceRate.timebase = xml.readElementText().toDouble();
+                else
+                    sequenceRate.ntsc =
+                        xml.readElementText().trimmed().compare(u"TRUE"_s, Qt::CaseInsensitive) == 0;
+                open.removeLast();
             } else if (parent == u"rate"_s && grand == u"clipitem"_s) {
                 if (name == u"timebase"_s)
                     clipRate.timebase = xml.readElementText().toDouble();
@@ -276,9 +285,14 @@ QString xmemlRangeFault(const QByteArray &document, QStringList *locators)
                 remap = false;
             // Each clip item of a retimed stretch read back at frame precision on its own scale: as
             // long in its in and out as on the sequence, its duration its medium's over its speed.
+            // One counted at its picture's own rate (a 59.94 camera in a 29.97 sequence) is as long
+            // in that rate's frames, to the nearest.
             const bool retimed = speed && *speed != 1;
+            const bool ownRate = sequenceRate.timebase > 0 && clipRate.timebase > 0 &&
+                                 std::abs(clipRate.fps() - sequenceRate.fps()) > 1e-6;
+            const double placed = ownRate ? (end - start) * clipRate.fps() / sequenceRate.fps() : end - start;
             if (name == u"clipitem"_s && retimed && pendingFault.isEmpty()) {
-                if (start >= 0 && end >= 0 && out - in != end - start)
+                if (start >= 0 && end >= 0 && std::abs(out - in - placed) > (ownRate ? 0.5 + 1e-6 : 0))
                     pendingFault = u"clip %1 at %2 % takes %3 frames of its in and out over %4 of the "
                                    u"sequence"_s.arg(clips)
                                        .arg(*speed * 100)

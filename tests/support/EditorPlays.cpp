@@ -4127,6 +4127,46 @@ const QList<EditorPlays> &editorPlays()
          {},
          false,
          {{u"Cam 25.mov"_s, u"10:00:00:00"_s, 25}, {u"Recorder.wav"_s, u"10:00:01:00"_s, 25}}},
+        // Two cameras retimed at other rates than a 29.97 sequence from 01:00:00:00: a 59.94 camera
+        // at 400 % from its frame 1204, half a frame of the sequence off its frames at that speed,
+        // over its jam-synced mono recorder retimed with it (30.1635 s in; its FCPXML names no rate
+        // for it); then a 25 fps camera at 50 % from its frame 101 (4.04 s, between two frames of
+        // the sequence) over the recorder at its own speed from 40.04 s. The XMEML counts each
+        // retimed item on its own scale at its medium's rate: in at the medium's frame over the speed.
+        {u"retimed-cameras-5994-25-in-2997.fcpxml"_s,
+         u"Harbour 1104 — retimed cameras"_s,
+         30,
+         210 * frame2997,
+         {{u"ZOOM0031.WAV"_s, 0, 90 * frame2997, 1808 * frame5994, 4},
+          {u"ZOOM0031.WAV"_s, 90 * frame2997, 210 * frame2997, 2400 * frame5994}},
+         {},
+         4,
+         true,
+         true,
+         {},
+         {},
+         {},
+         false,
+         {{u"A014_C002_1104QX.MOV"_s, u"10:00:00:00"_s, 60, true, false},
+          {u"B007_C004_1104RT.MOV"_s, u"10:00:00:00"_s, 25}}},
+        // The same cut as XMEML 5, the recorder's file counting its timecode at 29.97.
+        {u"retimed-cameras-5994-25-in-2997.xml"_s,
+         u"Harbour 1104 — retimed cameras"_s,
+         30,
+         210 * frame2997,
+         {{u"ZOOM0031.WAV"_s, 0, 90 * frame2997, 1808 * frame5994, 4},
+          {u"ZOOM0031.WAV"_s, 90 * frame2997, 210 * frame2997, 2400 * frame5994}},
+         {},
+         4,
+         true,
+         true,
+         {},
+         {},
+         {},
+         false,
+         {{u"A014_C002_1104QX.MOV"_s, u"10:00:00:00"_s, 60, true, false},
+          {u"B007_C004_1104RT.MOV"_s, u"10:00:00:00"_s, 25},
+          {u"ZOOM0031.WAV"_s, u"09:59:49:28"_s, 30, true}}},
     }));
     return table;
 }

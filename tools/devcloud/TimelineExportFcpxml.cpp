@@ -296,7 +296,7 @@ QByteArray narrativeFcpxml(const Timeline &timeline, const NarrativeRequest &req
     const auto mediumIn = [&](const Cut &cut) {
         const TimelineSource &source = timeline.sources[cut.source];
         if (underRetimedPicture(timeline, cut))
-            return cut.inTime + (frames.frame.times(cut.pictureIn) - cut.pictureInTime);
+            return cut.inTime + (pictureStartOf(timeline, frames, cut) - cut.pictureInTime);
         return showsFromExactTime(timeline, cut) || (!source.still && cut.speed != 1) ||
                        (!source.hasVideo && cut.speed == 1)
                    ? cut.inTime
@@ -709,16 +709,12 @@ QByteArray narrativeFcpxml(const Timeline &timeline, const NarrativeRequest &req
         // A piece whose picture comes from another medium: that medium's picture on the spine and
         // the sound connected below it at its sync, as the editor synced them.
         const TimelineSource *picture = cut.picture >= 0 ? &timeline.sources[cut.picture] : nullptr;
-        // A picture at another rate than the export, played at its speed, whose first frame the
-        // export's nearest frame does not show (a 25 fps camera's start between two frames of a
-        // 29.97 story) starts at its exact time, as one of the piece's own medium does; what hangs
+        // A picture at another rate than the export, whose first frame the export's nearest frame
+        // does not show (a 25 fps camera's start between two frames of a 29.97 story) or which is
+        // retimed, starts at its exact time, as one of the piece's own medium does; what hangs
         // below it is placed from there.
-        const std::optional<Rational> exactStart =
-            picture && cut.pictureSpeed == 1 ? exactPictureStart(frames, *picture, cut.pictureInTime)
-                                             : std::nullopt;
-        const Rational pictureIn = !picture     ? Rational{}
-                                   : exactStart ? picture->start + *exactStart
-                                                : picture->start + frames.frame.times(cut.pictureIn);
+        const Rational pictureIn =
+            picture ? picture->start + pictureStartOf(timeline, frames, cut) : Rational{};
         // A sound that starts with its medium a fraction of a frame later than its piece (see
         // openSound) holds its beat's marker from its own first sample.
         const Rational markedIn = picture ? pictureIn : std::max(in, source.start);

@@ -58,6 +58,19 @@ std::optional<Rational> exactPictureStart(const Frames &frames, const TimelineSo
     return time;
 }
 
+Rational pictureStartOf(const Timeline &timeline, const Frames &frames, const Cut &cut)
+{
+    const TimelineSource &medium = timeline.sources[cut.picture];
+    if (cut.pictureSpeed == 1)
+        return exactPictureStart(frames, medium, cut.pictureInTime)
+            .value_or(frames.frame.times(cut.pictureIn));
+    const std::optional<Rational> own = pictureFrame(medium);
+    return cut.pictureSpeed > 0 && own && !(*own == frames.frame) && !(cut.pictureInTime < Rational{}) &&
+                   !pictureRetiming(cut, frames)
+               ? cut.pictureInTime
+               : frames.frame.times(cut.pictureIn);
+}
+
 qint64 frameShowing(const Frames &frames, const TimelineSource &medium, const Rational &time)
 {
     const qint64 nearest = time.count(frames.frame);

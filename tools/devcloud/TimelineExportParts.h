@@ -352,6 +352,14 @@ qint64 playedFrameShowing(const Frames &frames, const TimelineSource &medium, co
 std::optional<Rational> exactPictureStart(const Frames &frames, const TimelineSource &medium,
                                           const Rational &time);
 
+// Where the picture shown over a piece from another medium starts in that medium, from its first
+// frame: played at its speed, as exactPictureStart says; retimed at another rate than the export (a
+// 25 fps camera at 25 % in a 23.976 story, a 59.94 one at 400 % in 29.97), at its exact time, so that
+// its time map runs at the editor's time from its first frame rather than from the export's frame
+// that shows the editor's first frame, up to a frame of the medium later, which the speed carries
+// on through the piece; else (a conformed camera too, see pictureRetiming) at that frame.
+Rational pictureStartOf(const Timeline &timeline, const Frames &frames, const Cut &cut);
+
 // Whether a frame of the export shows the frame of a picture the editor shows at a time of it.
 bool showsEditorsFrame(const Frames &frames, const TimelineSource &medium, const Rational &time,
                        qint64 frame);

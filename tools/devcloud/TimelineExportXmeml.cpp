@@ -3,6 +3,7 @@
 
 #include "TimelineExportChannels.h"
 #include "TimelineExportLevels.h"
+#include "TimelineReaderFcpxmlSound.h"
 #include "media/TimelineMusicNames.h"
 
 #include <QRegularExpression>
@@ -49,14 +50,18 @@ void writeSpeedEffect(QXmlStreamWriter &xml, const Cut &cut)
 // beside its speed: frames of the export, of which its medium plays `speed` for each, so that out
 // less in is the item's length on the sequence. A time of the medium is rounded once, there: to
 // the nearest such frame, and of a moving picture the nearest that still shows the frame of it
-// the editor shows, so that the picture and the sound of one medium start on one frame of it.
-qint64 retimedFrame(const Rational &time, double speed, const Frames &frames, const TimelineSource &medium)
+// the editor shows, so that the picture and the sound of one medium start on one frame of it. On
+// the scale of a picture at another rate than the export (`ownScale`, see retimedScaleFrames) the
+// nearest alone: that scale's frames fall on the picture's, and one a frame further, slowed, would
+// run the whole item most of a frame of the sequence off the editor's.
+qint64 retimedFrame(const Rational &time, double speed, const Frames &frames, const TimelineSource &medium,
+                    bool ownScale = false)
 {
     const double scale = speed * frames.frame.seconds();
     const qint64 nearest = std::llround(time.seconds() / scale);
     const std::optional<Rational> own =
         medium.hasVideo && !medium.still ? Rational::parse(medium.frameDuration) : std::nullopt;
-    if (!own || own->num <= 0 || time < Rational{})
+    if (!own || own->num <= 0 || time < Rational{} || ownScale)
         return nearest;
     const qint64 shown = time.wholeCount(*own);
     for (const qint64 frame : {nearest, nearest - 1, nearest + 1})
@@ -79,6 +84,31 @@ Frames ownFrames(const TimelineSource &source, const Frames &frames)
         if (const auto frame = Rational::parse(source.frameDuration); frame && frame->num > 0)
             return Frames(*frame);
     return frames;
+}
+
+// The frames a retimed item counts on its scale (retimedFrame): those of the moving picture it shows
+// or sounds with, where that is at another rate than the export (a 59.94 camera at 400 % in a 29.97
+// story, and the recorder synced under it), as the uploaded timeline's items of a retimed camera
+// count them (tests/support/PanelCut.cpp's clip items "on its retimed scale"), so that its in lands
+// on the editor's instant rather than half a frame of the export beside it; else the export's. A
+// camera the editor conformed to the sequence's rate (59.94 frame for frame at 60) plays at the
+// conform's speed, whose scale on the export's frames is the camera's own frames already.
+Frames retimedScaleFrames(const Timeline &timeline, const Frames &frames, const Cut &cut, bool picture,
+                          bool pieceOwn)
+{
+    const bool withPicture =
+        cut.picture >= 0 && (picture || (pieceOwn && underRetimedPicture(timeline, cut)));
+    const TimelineSource &medium = timeline.sources[withPicture ? cut.picture : cut.source];
+    const auto conformsThere = [&](const std::optional<TimelineConform> &conform) {
+        return conform && conform->scaleEnabled &&
+               reading::fcpxml::conformedSpeed(timeline.fps,
+                                               reading::fcpxml::namedFrameRate(conform->sourceRate));
+    };
+    if (conformsThere(withPicture     ? cut.pictureConform
+                      : cut.clip >= 0 ? timeline.clips[cut.clip].conform
+                                      : std::nullopt))
+        return frames;
+    return medium.hasVideo && !medium.still ? ownFrames(medium, frames) : frames;
 }
 
 // The frames a medium's file is described in: its picture's own, else those its own timecode
@@ -378,15 +408,21 @@ ItemMarkers editorMarkersOf(const Timeline &timeline, const Cut &cut, bool shows
 // frame of the export, where the item's frames start at `first` and count as `start` counts them;
 // on a retimed item's own scale, at their frames of the piece from `first`.
 void writeEditorMarkers(QXmlStreamWriter &xml, const std::vector<PieceMarker> &markers, qint64 from,
-                        qint64 first, const PictureItemStart &start = {}, bool retimed = false)
+                        qint64 first, const PictureItemStart &start = {}, bool retimed = false,
+                        double perFrame = 1, double unitSeconds = 0)
 {
+    // Retimed, a marker stands its frames of the piece after the item's first; on the scale of a
+    // camera at another rate (`unitSeconds` of its medium each, `perFrame` of them to a frame of the
+    // piece), at the marked time itself, which that scale's frames fall on.
+    const auto onScale = [perFrame](qint64 frames) { return std::llround(double(frames) * perFrame); };
     for (const PieceMarker &placed : markers) {
         // An item of the medium's own frames marks the medium's frame the editor marked.
-        const qint64 at = retimed ? first + placed.at
+        const qint64 at = retimed ? unitSeconds > 0 ? std::llround(placed.marker->at.seconds() / unitSeconds)
+                                                    : first + placed.at
                           : start.own && !(placed.marker->at < Rational{})
                               ? std::max(first, placed.marker->at.wholeCount(*start.own))
                               : first + start.span(placed.sourceAt - from);
-        const std::optional<qint64> length = retimed ? placed.length : placed.sourceLength;
+        const std::optional<qint64> length = retimed ? placed.length.transform(onScale) : placed.sourceLength;
         xml.writeStartElement(QStringLiteral("marker"));
         xml.writeTextElement(QStringLiteral("name"), placed.marker->name);
         xml.writeTextElement(QStringLiteral("comment"), placed.marker->note);
@@ -778,29 +814,37 @@ QByteArray narrativeXmeml(const Timeline &timeline, const NarrativeRequest &requ
         // A retimed item counts on its own scale from its medium's exact time at the piece's start.
         const double speed = apart ? cut.pictureSpeed : cut.speed;
         const bool retimed = countsRetimedFrames(source, speed);
+        // Its scale's frames: of the picture it shows or sounds with; the piece's frames on it.
+        const Frames scaled = retimed ? retimedScaleFrames(timeline, frames, cut, video, pieceOwn) : frames;
+        const double perFrame = frames.frame.seconds() / scaled.frame.seconds();
+        const auto onScale = [perFrame](qint64 pieceFrames) {
+            return std::llround(double(pieceFrames) * perFrame);
+        };
+        const bool ownScale = !(scaled.frame == frames.frame);
         qint64 first =
-            retimed ? retimedFrame(apart ? cut.pictureInTime : cut.inTime, speed, frames, source) : own.first;
+            retimed ? retimedFrame(apart ? cut.pictureInTime : cut.inTime, speed, scaled, source, ownScale)
+                    : own.first;
         // The sound under a picture of another medium retimed alike (a recorder under its camera)
         // counts from the instant the picture's item is rounded to, as far from it as the editor
         // synced them: rounded once, the two keep their sync frame for frame.
         if (retimed && !video && &cut == &cuts[k] && underRetimedPicture(timeline, cut)) {
             const qint64 shown =
-                retimedFrame(cut.pictureInTime, speed, frames, timeline.sources[cut.picture]);
+                retimedFrame(cut.pictureInTime, speed, scaled, timeline.sources[cut.picture], ownScale);
             first = shown + std::llround((cut.inTime - cut.pictureInTime).seconds() /
-                                         (speed * frames.frame.seconds()));
+                                         (speed * scaled.frame.seconds()));
         }
         // A retimed item never reaches past its medium's end on its own scale, where its rounding
         // would take it.
         if (retimed && source.duration)
             first = std::min(first, qint64(std::floor(
-                                        source.duration->seconds() / speed / frames.frame.seconds() + 1e-6)) -
-                                        cut.length - on);
+                                        source.duration->seconds() / speed / scaled.frame.seconds() + 1e-6)) -
+                                        onScale(cut.length + on));
         // A freeze frame holds its one frame of the medium all through, from its in point.
         const bool held = speed == 0 && !source.still;
-        const qint64 in = held ? first : first - own.span(back);
-        const qint64 out = retimed || held
-                               ? in + back + cut.length + on
-                               : first + own.span((apart ? cut.pictureLength() : cut.sourceLength()) + on);
+        const qint64 in = held ? first : retimed ? first - onScale(back) : first - own.span(back);
+        const qint64 out = retimed ? in + onScale(back + cut.length + on)
+                           : held  ? in + back + cut.length + on
+                                  : first + own.span((apart ? cut.pictureLength() : cut.sourceLength()) + on);
         xml.writeStartElement(QStringLiteral("clipitem"));
         xml.writeAttribute(QStringLiteral("id"), video ? QStringLiteral("clipitem-v%1").arg(k + 1) : item.id);
         if (!video && stereoSides(cut))
@@ -818,9 +862,9 @@ QByteArray narrativeXmeml(const Timeline &timeline, const NarrativeRequest &requ
         xml.writeTextElement(QStringLiteral("duration"),
                              QString::number(!source.duration || source.still ? out
                                              : retimed ? std::llround(source.duration->seconds() / speed /
-                                                                      frames.frame.seconds())
+                                                                      scaled.frame.seconds())
                                                        : counted.count(*source.duration)));
-        writeRate(xml, counted.fps);
+        writeRate(xml, retimed ? scaled.fps : counted.fps);
         // Placed by the transition beside it where one is written, else where its media start and end.
         xml.writeTextElement(QStringLiteral("start"), back > 0 && !item.keyIn
                                                           ? QStringLiteral("-1")
@@ -873,9 +917,9 @@ QByteArray narrativeXmeml(const Timeline &timeline, const NarrativeRequest &requ
                     level, frames.frame.times(cut.mixStart - back).seconds(),
                     frames.frame.times(cut.mixStart + cut.length + on).seconds(), fade(item.keyIn, item.in),
                     fade(item.keyOut, item.out), frames.frame.seconds());
-                writeXmemlLevel(xml, keyed, in, frames.frame.seconds(), retimed ? 1 : cut.speed);
+                writeXmemlLevel(xml, keyed, in, scaled.frame.seconds(), retimed ? 1 : cut.speed);
             } else if (level) {
-                writeXmemlLevel(xml, *level, retimed ? first : cut.in, frames.frame.seconds(),
+                writeXmemlLevel(xml, *level, retimed ? first : cut.in, scaled.frame.seconds(),
                                 retimed ? 1 : cut.speed);
             }
         }
@@ -892,11 +936,12 @@ QByteArray narrativeXmeml(const Timeline &timeline, const NarrativeRequest &requ
         if (video) {
             writeEditorMarkers(xml, editorMarkers[k].picture,
                                apart ? cut.pictureIn : pictureMarkedFrom(timeline, frames, cut), first, own,
-                               retimed);
+                               retimed, perFrame, ownScale ? speed * scaled.frame.seconds() : 0);
         } else if (item.sound.first) {
             for (const auto &[sound, markers] : editorMarkers[k].sounds)
                 if (sound == &cut)
-                    writeEditorMarkers(xml, markers, cut.in, retimed ? first : cut.in, {}, retimed);
+                    writeEditorMarkers(xml, markers, cut.in, retimed ? first : cut.in, {}, retimed, perFrame,
+                                       ownScale ? speed * scaled.frame.seconds() : 0);
         }
         xml.writeEndElement(); // clipitem
     };
