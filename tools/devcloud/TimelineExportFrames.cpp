@@ -39,15 +39,6 @@ bool showsEditorsFrame(const Frames &frames, const TimelineSource &medium, const
     return frame >= 0 && frames.frame.times(frame).wholeCount(*own) == time.wholeCount(*own);
 }
 
-qint64 framesPerExportFrame(const Frames &frames, const TimelineSource &medium)
-{
-    const std::optional<Rational> own = pictureFrame(medium);
-    if (!own || !(*own < frames.frame))
-        return 1;
-    const qint64 per = frames.frame.wholeCount(*own);
-    return own->times(per) == frames.frame ? per : 1;
-}
-
 std::optional<Rational> exactPictureStart(const Frames &frames, const TimelineSource &medium,
                                           const Rational &time)
 {

@@ -364,10 +364,6 @@ Rational pictureStartOf(const Timeline &timeline, const Frames &frames, const Cu
 bool showsEditorsFrame(const Frames &frames, const TimelineSource &medium, const Rational &time,
                        qint64 frame);
 
-// How many frames of a picture a frame of the export holds, where that is a whole number (two of a
-// 50 fps camera in a 25 fps export); else 1.
-qint64 framesPerExportFrame(const Frames &frames, const TimelineSource &medium);
-
 // The same for a picture clip at a frame of the sequence.
 qint64 pictureFrameAt(const Frames &frames, const TimelineClip &clip, const TimelineSource &medium,
                       qint64 at);
