@@ -1347,53 +1347,45 @@ QByteArray writeFcpxml(const PanelCut &cut, PanelDice &dice)
             return QString();
         }
     };
-    // A shot of each block the editor auditioned against another take of its camera: the middle one
-    // of those at their speed with no dissolve either side.
-    QSet<qsizetype> auditioned;
-    if (shape.auditions) {
-        QHash<int, QList<qsizetype>> candidates; // by block
+    // The shots of each block a take could stand in for: a camera's at its speed, no dissolve
+    // either side.
+    QHash<int, QList<qsizetype>> plainShots; // by block
+    {
         qsizetype previous = -1;
         for (qsizetype k = 0; k < cut.clips.size(); ++k) {
             const PanelClip &clip = cut.clips[k];
             if (clip.host >= 0)
                 continue;
             if (previous >= 0 && clip.dissolve > 0)
-                candidates[cut.clips[previous].block].removeAll(previous);
+                plainShots[cut.clips[previous].block].removeAll(previous);
             if (clip.kind == PanelClip::Kind::shot && clip.speed == 1 && clip.dissolve == 0 &&
                 cut.media[clip.medium].kind == PanelMedium::Kind::camera && !cut.media[clip.medium].conformed)
-                candidates[clip.block].append(k);
+                plainShots[clip.block].append(k);
             previous = k;
         }
-        for (const QList<qsizetype> &shots : std::as_const(candidates))
-            if (!shots.isEmpty())
-                auditioned.insert(shots[shots.size() / 2]);
     }
-    // A shot of each block the editor made a compound clip of with its lavalier: the first of those
-    // at their speed with no dissolve either side, nothing else connected to it and no split edit.
-    QSet<qsizetype> compounded;
-    if (shape.compounds) {
-        QSet<int> blocks;
-        qsizetype previous = -1;
-        for (qsizetype k = 0; k < cut.clips.size(); ++k) {
+    // Of those, the middle one of each block the editor auditioned against another take of its
+    // camera, and the first other one whose lavalier ends within it (a compound plays nothing past
+    // its own ends, so no split edit) made a compound clip of with its lavalier, nothing else
+    // connected to it.
+    QSet<qsizetype> auditioned, compounded;
+    for (const QList<qsizetype> &shots : std::as_const(plainShots)) {
+        if (shots.isEmpty())
+            continue;
+        const qsizetype auditionedShot = shape.auditions ? shots[shots.size() / 2] : -1;
+        if (auditionedShot >= 0)
+            auditioned.insert(auditionedShot);
+        if (!shape.compounds)
+            continue;
+        const auto compound = std::ranges::find_if(shots, [&](qsizetype k) {
             const PanelClip &clip = cut.clips[k];
-            if (clip.host >= 0)
-                continue;
-            if (previous >= 0 && clip.dissolve > 0)
-                compounded.remove(previous);
-            previous = k;
-            if (blocks.contains(clip.block) || clip.kind != PanelClip::Kind::shot || clip.speed != 1 ||
-                clip.dissolve > 0 || auditioned.contains(k) ||
-                cut.media[clip.medium].kind != PanelMedium::Kind::camera ||
-                cut.media[clip.medium].conformed ||
-                // Its lavalier within it: a compound plays nothing past its own ends.
-                !std::ranges::all_of(children[k], [&](const PanelClip *c) {
-                    return c->kind == PanelClip::Kind::lav && c->at >= clip.at &&
-                           c->at + c->frames <= clip.at + clip.frames;
-                }))
-                continue;
-            compounded.insert(k);
-            blocks.insert(clip.block);
-        }
+            return k != auditionedShot && std::ranges::all_of(children[k], [&](const PanelClip *c) {
+                       return c->kind == PanelClip::Kind::lav && c->at >= clip.at &&
+                              c->at + c->frames <= clip.at + clip.frames;
+                   });
+        });
+        if (compound != shots.end())
+            compounded.insert(*compound);
     }
     QString compoundMedia;
     for (qsizetype k = 0; k < cut.clips.size(); ++k) {
