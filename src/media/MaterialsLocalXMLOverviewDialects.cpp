@@ -1624,7 +1624,10 @@ FCPXMLReading::MediumClock FCPXMLReading::mediumClock(const Node *medium) const
 // Each drawn clip's medium's own timecode at its in point, counted as that medium counts: a sound
 // file that names no rate of its own, heard in sync with a camera at the camera's (the first
 // picture of its clips that shows at the same instant within half a frame of the camera), and
-// drop-frame as the clips naming the medium say, else as that camera, else as the sequence.
+// drop-frame as the clips naming the medium say, else as that camera, else as the sequence. A
+// recorder on a clock of its own can meet a camera's time by chance where one of its clips runs on
+// under the shot before (a split edit), so it counts as in sync with a camera only where the two play
+// together in sync for longer than they play together apart.
 void FCPXMLReading::countTimecodes()
 {
     QHash<const Node *, bool> named;
@@ -1661,9 +1664,16 @@ void FCPXMLReading::countTimecodes()
         double rate;
         std::optional<bool> dropFrame;
     };
-    QHash<const Node *, Camera> syncedTo;
+    // For each sound file and camera: how long they play together in sync, and how long apart.
+    struct Together
+    {
+        double synced = 0;
+        double apart = 0;
+        std::optional<Camera> camera;
+    };
+    QHash<std::pair<const Node *, const Node *>, Together> together;
     for (const PlayedMedium &sound : m_played) {
-        if (!sound.medium || sound.speed != 1 || syncedTo.contains(sound.medium))
+        if (!sound.medium || sound.speed != 1)
             continue;
         const MediumClock clock = clockOf(sound.medium);
         if (!clock.timecoded || clock.ownRate || clock.pictureRate || sound.medium->name != u"asset" ||
@@ -1676,16 +1686,29 @@ void FCPXMLReading::countTimecodes()
             if (picture.end <= sound.at)
                 continue;
             const double at = std::max(sound.at, picture.at);
+            const double length = std::min(sound.end, picture.end) - at;
+            Together &both = together[{sound.medium, picture.medium}];
             if (medium_timecode::playsInSync(sound.time + (at - sound.at), picture.time + (at - picture.at),
                                              each->frame)) {
-                syncedTo.insert(sound.medium,
-                                {1.0 / each->frame, named.contains(picture.medium)
-                                                        ? std::optional(named.value(picture.medium))
-                                                        : std::nullopt});
-                break;
+                both.synced += length;
+                if (!both.camera)
+                    both.camera = Camera{1.0 / each->frame, named.contains(picture.medium)
+                                                                ? std::optional(named.value(picture.medium))
+                                                                : std::nullopt};
+            } else {
+                both.apart += length;
             }
         }
     }
+    // Each sound file counts as the camera it plays in sync with longest, of those it plays in sync
+    // with longer than apart.
+    QHash<const Node *, Camera> syncedTo;
+    QHash<const Node *, double> longestSynced;
+    for (auto both = together.cbegin(); both != together.cend(); ++both)
+        if (both->synced > both->apart && both->synced > longestSynced.value(both.key().first, 0)) {
+            longestSynced.insert(both.key().first, both->synced);
+            syncedTo.insert(both.key().first, *both->camera);
+        }
     for (qsizetype k = 0; k < m_clips.size(); ++k) {
         const PlayedMedium &played = m_played[std::size_t(k)];
         const MediumClock clock = played.medium ? clockOf(played.medium) : MediumClock{};

@@ -118,6 +118,9 @@ QList<SameCut> sameCutsOfTheOverview()
          u"replay-2398-in-5994df.xml"_s,
          {{u"Cam 2398.mov"_s, u"11:44:48:22"_s, 24, true},
           {u"Recorder.wav"_s, u"11:44:50;00"_s, 60, true, true}}},
+        {u"recorder-own-clock-meets-camera-25.fcpxml"_s,
+         u"recorder-own-clock-meets-camera-25.xml"_s,
+         {{u"Cam 50.mov"_s, u"10:00:00:00"_s, 50}, {u"Recorder.wav"_s, u"09:43:20:12"_s, 25}}},
     };
     for (const SameCut &cut : overviewCuts)
         cuts.append({overview(cut.finalCut), overview(cut.xmeml), cut.timecodes});

@@ -40,7 +40,8 @@ QStringList inPointDisagreements(const ClipSourceFacts &one, const ClipSourceFac
 // a multicam of two cameras and a recorder jam-synced to them; an answer from a nested sequence, a
 // compound in Final Cut's dialect; a dissolve into an answer at 200 %, which Final Cut's overview draws
 // from the preview; sound connected lanes beneath a storyline; a replay at 50 % of a conformed
-// 23.976 camera in a 59.94 sequence, whose conform leaves its speed alone).
+// 23.976 camera in a 59.94 sequence, whose conform leaves its speed alone; a recorder on a clock of
+// its own whose split edit meets the camera time of the shot before).
 struct SameCut
 {
     QString finalCut;

@@ -27,6 +27,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <map>
 #include <memory>
 #include <numeric>
 #include <string_view>
@@ -843,7 +844,10 @@ void endSoundAtItsMedium(Timeline &timeline)
 // An FCPXML sound file names no rate its own timecode counts at (a recorder's broadcast wave holds
 // its time of day in samples): where the editor plays it jam-synced with a camera, its medium's
 // time and the camera's the same to within half a frame of the camera, its timecode counts as the
-// camera's does, at the camera's rate, so that both read one label at one instant.
+// camera's does, at the camera's rate, so that both read one label at one instant. A recorder on a
+// clock of its own can meet a camera's time by chance where one of its clips runs on under the shot
+// before (a split edit), so it counts as jam-synced with a camera only where the two play together
+// in sync for longer than they play together apart.
 void countSyncedSoundAsItsCamera(Timeline &timeline)
 {
     if (timeline.dialect != TimelineDialect::fcpxml)
@@ -867,10 +871,18 @@ void countSyncedSoundAsItsCamera(Timeline &timeline)
             longest = std::max(longest, clip.end - clip.start);
         }
     std::ranges::sort(pictures, {}, [](const Shown &shown) { return shown.clip->start; });
+    // For each sound file and camera: how long they play together in sync, and how long apart.
+    struct Together
+    {
+        Rational synced;
+        Rational apart;
+        const Shown *first = nullptr; // the first picture of the camera it plays in sync with
+    };
+    std::map<std::pair<int, int>, Together> together;
     for (const TimelineClip &clip : timeline.clips) {
         if (clip.source < 0 || clip.speed != 1)
             continue;
-        TimelineSource &sound = timeline.sources[clip.source];
+        const TimelineSource &sound = timeline.sources[clip.source];
         if (sound.hasVideo || !sound.hasAudio || sound.timecodeFrameDuration || sound.start <= Rational{})
             continue;
         // The pictures that play with the clip: each starts before it ends and lasts no longer
@@ -883,17 +895,36 @@ void countSyncedSoundAsItsCamera(Timeline &timeline)
                 continue;
             const TimelineSource &camera = timeline.sources[picture.source];
             const Rational at = std::max(clip.start, picture.start);
-            if (!medium_timecode::playsInSync(
+            const Rational length = std::min(clip.end, picture.end) - at;
+            Together &both = together[{clip.source, picture.source}];
+            if (medium_timecode::playsInSync(
                     (sound.start + clip.sourceIn + (at - clip.start)).seconds(),
                     (camera.start + picture.sourceIn + (at - picture.start)).seconds(),
-                    each->frame.seconds()))
-                continue;
-            sound.timecodeFrameDuration = each->frame;
-            sound.timecodeFrame = sound.start.wholeCount(each->frame);
-            if (!sound.dropFrame)
-                sound.dropFrame = camera.dropFrame;
-            break;
+                    each->frame.seconds())) {
+                both.synced += length;
+                if (!both.first)
+                    both.first = &*each;
+            } else {
+                both.apart += length;
+            }
         }
+    }
+    // Each sound file counts as the camera it plays in sync with longest, of those it plays in sync
+    // with longer than apart.
+    std::map<int, const Together *> syncedTo;
+    for (const auto &[pair, both] : together) {
+        const Together *&best = syncedTo[pair.first];
+        if (both.synced > both.apart && (!best || both.synced > best->synced))
+            best = &both;
+    }
+    for (const auto &[source, both] : syncedTo) {
+        if (!both)
+            continue;
+        TimelineSource &sound = timeline.sources[source];
+        sound.timecodeFrameDuration = both->first->frame;
+        sound.timecodeFrame = sound.start.wholeCount(both->first->frame);
+        if (!sound.dropFrame)
+            sound.dropFrame = timeline.sources[both->first->clip->source].dropFrame;
     }
 }
 
