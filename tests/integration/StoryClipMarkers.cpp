@@ -386,7 +386,11 @@ QStringList storyClipMarkerFaults(const QByteArray &document, const test::Editor
         std::abs(clock.rate() - plays.timebase * (plays.ntsc ? 1000.0 / 1001.0 : 1.0)) < 1e-6;
     const StoryMarkers read = xmeml ? readXmeml(elements, clock, beatTexts, editorsRate)
                                     : readFcpxml(elements, clock, beatTexts, faults, editorsRate);
-    const auto frameOf = [&](const test::EditorMarker &marker) { return clock.frames(marker.at); };
+    // A mark half way between two of the story's frames (a frame of a 24 fps picture in 60) shows
+    // from the later one; its time, a double, may lie a hair before half way.
+    const auto frameOf = [&](const test::EditorMarker &marker) {
+        return qint64(std::llround(marker.at * clock.rate() + 1e-6));
+    };
     // Whether a place of the story plays the use of its medium the editor marked; a place the cut
     // does not name is not judged.
     const auto ofMarkedUse = [&](const test::EditorMarker &editor, std::optional<qint64> record) {
