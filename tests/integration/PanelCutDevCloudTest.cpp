@@ -504,6 +504,20 @@ Faults storyFaults(const PanelCut &cut, const EditorPlays &plays, const Timeline
         return soundedChannel(clip.sourceTrackIndex,
                               file != story.sourceFiles.end() ? file->audioChannelCount : 0);
     };
+    // Where a clip starts, in seconds of its medium, as the reading says it: in whole frames of the
+    // story, and by the medium's own timecode there where that counts finer frames than the story's
+    // (a 59.94 camera in 23.976, a recorder jam-synced to it), which says to the medium's frame where
+    // the story starts a picture. A point the story plays is the editor's by either.
+    const auto insOf = [&](const TimelinePreviewClip &clip) {
+        const double listed = double(clip.inFrames) / fps;
+        const PanelMedium *medium = cut.medium(mediumOf(clip));
+        if (!medium || !medium->hasTimecode || !clip.sourceTimecodeFrame ||
+            std::abs(clip.sourceTimecodeFPS.value_or(0) - medium->rate.fps()) > 1e-3 ||
+            medium->rate.fps() <= fps * 1.001)
+            return std::pair{listed, listed};
+        const double own = double(*clip.sourceTimecodeFrame - medium->timecode) / medium->rate.fps();
+        return std::pair{listed, std::abs(own - listed) < 0.5 / fps ? own : listed};
+    };
     for (const TimelinePreviewClip &clip : story.clips) {
         if (!clip.sourceFile || clip.endFrames <= clip.startFrames)
             continue;
@@ -513,7 +527,9 @@ Faults storyFaults(const PanelCut &cut, const EditorPlays &plays, const Timeline
         for (const qint64 f :
              {clip.startFrames, (clip.startFrames + clip.endFrames) / 2, clip.endFrames - 1}) {
             const auto at = sequenceFrameOf(pieces, f);
-            const double in = (clip.inFrames + (double(f - clip.startFrames) + 0.5) * speed) / fps;
+            const double past = (double(f - clip.startFrames) + 0.5) * speed / fps;
+            const auto [listedIn, ownIn] = insOf(clip);
+            double in = listedIn + past;
             if (!at) {
                 faults.append({{},
                                u"%1: %2 %3 at frame %4 of the story, past every beat"_s
@@ -524,8 +540,11 @@ Faults storyFaults(const PanelCut &cut, const EditorPlays &plays, const Timeline
             const double t = (double(*at) + 0.5) / fps;
             const PanelMedium *still = cut.medium(medium);
             const bool anyPoint = still && still->kind == PanelMedium::Kind::still;
-            if (!editorPlays(picture ? cut.shown : plays.heard, medium, picture ? -1 : channelOf(clip), t, in,
-                             speed, anyPoint ? 1e9 : 0.6 * frame, mediumFrame(cut, medium))) {
+            const auto editorsPoint = [&](double point) {
+                return editorPlays(picture ? cut.shown : plays.heard, medium, picture ? -1 : channelOf(clip),
+                                   t, point, speed, anyPoint ? 1e9 : 0.6 * frame, mediumFrame(cut, medium));
+            };
+            if (!editorsPoint(in) && !editorsPoint(ownIn + past)) {
                 PlayedStretch played{medium, t, t + 1 / fps, in, speed};
                 if (clip.endFrames - f == 1)
                     played.end = t + 0.5 / fps; // the last frame of a clip cut to a still
@@ -574,9 +593,12 @@ Faults storyFaults(const PanelCut &cut, const EditorPlays &plays, const Timeline
                     if (!picture && s.channel != 0 && channel != 0 && channel != s.channel)
                         continue;
                     const double speed = nominalSpeed(cut, clipSpeed(clip));
-                    const double in = (clip.inFrames + (double(a - clip.startFrames) + 0.5) * speed) / fps;
+                    const double past = (double(a - clip.startFrames) + 0.5) * speed / fps;
+                    const auto [listedIn, ownIn] = insOf(clip);
                     const double t = (double(piece.at + a - piece.from) + 0.5) / fps;
-                    if (anyPoint || playsPoint(s, t, in, 0.6 * frame, mediumFrame(cut, s.medium)))
+                    if (anyPoint ||
+                        playsPoint(s, t, listedIn + past, 0.6 * frame, mediumFrame(cut, s.medium)) ||
+                        playsPoint(s, t, ownIn + past, 0.6 * frame, mediumFrame(cut, s.medium)))
                         covered.append({a, b});
                 }
                 std::ranges::sort(covered);
