@@ -29,6 +29,8 @@ struct StoryClip
     // Its in where the item counts it at another rate than the story's (a camera's own frames), in
     // the story's frames unrounded: a marker's frame of the story counts from there.
     std::optional<double> inExact{};
+    // Of a picture at another rate than the story's, not retimed: its rate (FCPXML).
+    std::optional<double> pictureRate{};
 };
 
 struct StoryMarker
@@ -211,6 +213,9 @@ StoryMarkers readFcpxml(const QList<ReadElement> &elements, const SequenceClock 
                                                 : std::nullopt;
         read.clips.append({asset.first, *in, *length, mediumLength,
                            retimed ? std::nullopt : recordOf(recordOf, k), shown.has_value()});
+        if (pictures.contains(clip.attribute(u"ref"_s)) && clip.attribute(u"srcEnable"_s) != u"audio"_s &&
+            pictureRate != frameRates.cend() && !retimed && std::abs(*pictureRate - clock.rate()) > 1e-6)
+            read.clips.last().pictureRate = *pictureRate;
         for (const qsizetype m : clip.children) {
             const ReadElement &marker = elements[m];
             if (marker.name != u"marker"_s && marker.name != u"chapter-marker"_s)
@@ -391,6 +396,14 @@ QStringList storyClipMarkerFaults(const QByteArray &document, const test::Editor
     const auto frameOf = [&](const test::EditorMarker &marker) {
         return qint64(std::llround(marker.at * clock.rate() + 1e-6));
     };
+    // Of a picture at a higher rate than the story's, no frame of the story may show the frame the
+    // editor marked (a 60 fps camera in 23.976): where the nearest shows an earlier one, the mark
+    // stands on the next, the first that shows none before it.
+    const auto onNextFrame = [&](const test::EditorMarker &editor, const StoryClip &clip, qint64 frame) {
+        return clip.pictureRate && frame == frameOf(editor) + 1 &&
+               frameShownAt(double(frameOf(editor)) / clock.rate(), *clip.pictureRate) <
+                   frameShownAt(editor.at, *clip.pictureRate);
+    };
     // Whether a place of the story plays the use of its medium the editor marked; a place the cut
     // does not name is not judged.
     const auto ofMarkedUse = [&](const test::EditorMarker &editor, std::optional<qint64> record) {
@@ -501,7 +514,8 @@ QStringList storyClipMarkerFaults(const QByteArray &document, const test::Editor
                      // that one shows the medium's frame before the marked one, never earlier.
                      : xmeml && marker.throughMap ? marker.mediumFrame - frameOf(editor) == 0 ||
                                                         marker.mediumFrame - frameOf(editor) == 1
-                                                  : std::abs(frameOf(editor) - marker.mediumFrame) <= slack));
+                                                  : std::abs(frameOf(editor) - marker.mediumFrame) <= slack ||
+                                                        onNextFrame(editor, clip, marker.mediumFrame)));
         });
         // A covered marker may stand on a retimed clip (B-roll conformed over the marked picture).
         const test::EditorMarker *covered =
@@ -544,7 +558,8 @@ QStringList storyClipMarkerFaults(const QByteArray &document, const test::Editor
                 return other.medium != editor.medium && other.name == editor.name &&
                        other.note == editor.note;
             });
-            if (!at(record) && !((clip.offRatePicture || synced) && (at(record - 1) || at(record + 1))))
+            if (!at(record) && !((clip.offRatePicture || synced) && (at(record - 1) || at(record + 1))) &&
+                !(at(record + 1) && onNextFrame(editor, clip, frame + 1)))
                 faults.append(u"\"%1\" of %2 at its frame %3 is missing at the story's frame %4"_s
                                   .arg(editor.name, editor.medium)
                                   .arg(frame)
