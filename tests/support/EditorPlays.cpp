@@ -4178,7 +4178,7 @@ const QList<EditorPlays> &editorPlays()
          {{u"Lav.wav"_s, 0, 12, 20}},
          {},
          6,
-         true,
+         false,
          true,
          {},
          {},
