@@ -4167,6 +4167,24 @@ const QList<EditorPlays> &editorPlays()
          {{u"A014_C002_1104QX.MOV"_s, u"10:00:00:00"_s, 60, true, false},
           {u"B007_C004_1104RT.MOV"_s, u"10:00:00:00"_s, 25},
           {u"ZOOM0031.WAV"_s, u"09:59:49:28"_s, 30, true}}},
+        // A compound of a picture alone as XMEML 5 writes it: camera A's shot from 4 s to 10 s of a
+        // 25 fps sequence from 01:00:00:00 in a nested sequence whose two sound tracks are empty,
+        // written whole in its picture's clip item and sounded by id by a linked stereo pair; a
+        // mono lavalier under all of it from 20 s into its file. The nest sounds nothing.
+        {u"xmeml-nest-picture-alone-25.xml"_s,
+         u"Nest of a picture alone"_s,
+         25,
+         12,
+         {{u"Lav.wav"_s, 0, 12, 20}},
+         {},
+         6,
+         false,
+         true,
+         {},
+         {},
+         {},
+         false,
+         {{u"Cam A.mov"_s, u"10:00:00:00"_s, 25}}},
     }));
     return table;
 }

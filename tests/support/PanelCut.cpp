@@ -858,6 +858,61 @@ void Builder::placeBlock(int block, qint64 &sequenceAt, Ratio &event)
     }
 }
 
+// The shots the editor made more of in each block: the middle of its plain shots (a camera's at
+// its speed, no dissolve either side) auditioned against another take of its camera, and the first
+// other one whose lavaliers end within it (a compound plays nothing past its own ends, so no split
+// edit) made a compound clip of with them, nothing else connected to it. By their index in the
+// cut's clips; both dialects and the truth make the same choice.
+struct EditedShots
+{
+    QSet<qsizetype> auditioned;
+    QSet<qsizetype> compounded;
+};
+
+EditedShots editedShots(const PanelCut &cut)
+{
+    const PanelShape &shape = cut.shape;
+    QList<QList<const PanelClip *>> children(cut.clips.size());
+    for (const PanelClip &clip : cut.clips)
+        if (clip.host >= 0)
+            children[clip.host].append(&clip);
+    QHash<int, QList<qsizetype>> plainShots; // by block
+    {
+        qsizetype previous = -1;
+        for (qsizetype k = 0; k < cut.clips.size(); ++k) {
+            const PanelClip &clip = cut.clips[k];
+            if (clip.host >= 0)
+                continue;
+            if (previous >= 0 && clip.dissolve > 0)
+                plainShots[cut.clips[previous].block].removeAll(previous);
+            if (clip.kind == PanelClip::Kind::shot && clip.speed == 1 && clip.dissolve == 0 &&
+                cut.media[clip.medium].kind == PanelMedium::Kind::camera && !cut.media[clip.medium].conformed)
+                plainShots[clip.block].append(k);
+            previous = k;
+        }
+    }
+    EditedShots edited;
+    for (const QList<qsizetype> &shots : std::as_const(plainShots)) {
+        if (shots.isEmpty())
+            continue;
+        const qsizetype auditionedShot = shape.auditions ? shots[shots.size() / 2] : -1;
+        if (auditionedShot >= 0)
+            edited.auditioned.insert(auditionedShot);
+        if (!shape.compounds)
+            continue;
+        const auto compound = std::ranges::find_if(shots, [&](qsizetype k) {
+            const PanelClip &clip = cut.clips[k];
+            return k != auditionedShot && std::ranges::all_of(children[k], [&](const PanelClip *c) {
+                       return c->kind == PanelClip::Kind::lav && c->at >= clip.at &&
+                              c->at + c->frames <= clip.at + clip.frames;
+                   });
+        });
+        if (compound != shots.end())
+            edited.compounded.insert(*compound);
+    }
+    return edited;
+}
+
 // The truth of the cut: what each dialect's editor sounds, what it shows, and each medium's own
 // timecode.
 void stateTruth(PanelCut &cut)
@@ -867,6 +922,8 @@ void stateTruth(PanelCut &cut)
     const auto into = [&](const PanelMedium &medium, qint64 own) {
         return double(own) * medium.rate.frameSeconds();
     };
+    // The shots made compound clips of, which the XMEML writes as nested sequences.
+    const QSet<qsizetype> nested = editedShots(cut).compounded;
     QList<PlayedStretch> finalCut, xmeml;
     const auto both = [&](const PlayedStretch &stretch) {
         finalCut.append(stretch);
@@ -948,9 +1005,25 @@ void stateTruth(PanelCut &cut)
         for (const auto &[key, decibels] : clip.keys)
             level.append({seconds(key), decibels});
         switch (clip.kind) {
-        case PanelClip::Kind::lav:
-            both({medium.name, at, end, into(medium, clip.in), clip.speed, clip.channel, level});
+        case PanelClip::Kind::lav: {
+            const PlayedStretch played{medium.name, at,           end,  into(medium, clip.in),
+                                       clip.speed,  clip.channel, level};
+            finalCut.append(played);
+            if (!nested.contains(clip.host)) {
+                xmeml.append(played);
+                break;
+            }
+            // In a nest the XMEML's editor plays through a linked stereo pair: each side of the pair
+            // sounds, at half, the nest's tracks of its output channel. The lavalier stands on the
+            // nest's first, so the first side alone sounds it, at half its level.
+            PlayedStretch side = played;
+            if (side.level.isEmpty())
+                side.level = {{at, 0}};
+            for (auto &point : side.level)
+                point.second += 20 * std::log10(0.5);
+            xmeml.append(side);
             break;
+        }
         case PanelClip::Kind::cutaway: {
             cut.shown.append({medium.name, at, end, into(medium, clip.in)});
             cut.shownAtEdits.append(cut.shown.last());
@@ -1347,46 +1420,8 @@ QByteArray writeFcpxml(const PanelCut &cut, PanelDice &dice)
             return QString();
         }
     };
-    // The shots of each block a take could stand in for: a camera's at its speed, no dissolve
-    // either side.
-    QHash<int, QList<qsizetype>> plainShots; // by block
-    {
-        qsizetype previous = -1;
-        for (qsizetype k = 0; k < cut.clips.size(); ++k) {
-            const PanelClip &clip = cut.clips[k];
-            if (clip.host >= 0)
-                continue;
-            if (previous >= 0 && clip.dissolve > 0)
-                plainShots[cut.clips[previous].block].removeAll(previous);
-            if (clip.kind == PanelClip::Kind::shot && clip.speed == 1 && clip.dissolve == 0 &&
-                cut.media[clip.medium].kind == PanelMedium::Kind::camera && !cut.media[clip.medium].conformed)
-                plainShots[clip.block].append(k);
-            previous = k;
-        }
-    }
-    // Of those, the middle one of each block the editor auditioned against another take of its
-    // camera, and the first other one whose lavalier ends within it (a compound plays nothing past
-    // its own ends, so no split edit) made a compound clip of with its lavalier, nothing else
-    // connected to it.
-    QSet<qsizetype> auditioned, compounded;
-    for (const QList<qsizetype> &shots : std::as_const(plainShots)) {
-        if (shots.isEmpty())
-            continue;
-        const qsizetype auditionedShot = shape.auditions ? shots[shots.size() / 2] : -1;
-        if (auditionedShot >= 0)
-            auditioned.insert(auditionedShot);
-        if (!shape.compounds)
-            continue;
-        const auto compound = std::ranges::find_if(shots, [&](qsizetype k) {
-            const PanelClip &clip = cut.clips[k];
-            return k != auditionedShot && std::ranges::all_of(children[k], [&](const PanelClip *c) {
-                       return c->kind == PanelClip::Kind::lav && c->at >= clip.at &&
-                              c->at + c->frames <= clip.at + clip.frames;
-                   });
-        });
-        if (compound != shots.end())
-            compounded.insert(*compound);
-    }
+    const EditedShots edited = editedShots(cut);
+    const QSet<qsizetype> &auditioned = edited.auditioned, &compounded = edited.compounded;
     QString compoundMedia;
     for (qsizetype k = 0; k < cut.clips.size(); ++k) {
         const PanelClip &clip = cut.clips[k];
@@ -1614,6 +1649,11 @@ QByteArray writeXmeml(const PanelCut &cut, PanelDice &dice)
     const auto trackOf = [](const QString &items) {
         return u"<track>"_s + items + u"<enabled>TRUE</enabled><locked>FALSE</locked></track>"_s;
     };
+    // A sound track that says which of its sequence's output channels it plays to.
+    const auto outputTrack = [](const QString &items, int output) {
+        return u"<track>"_s + items + u"<enabled>TRUE</enabled><locked>FALSE</locked><outputchannelindex>"_s +
+               QString::number(output) + u"</outputchannelindex></track>"_s;
+    };
     // A clip item of one medium at its own rate, `start` and `end` -1 where a transition gives them.
     struct Item
     {
@@ -1726,6 +1766,14 @@ QByteArray writeXmeml(const PanelCut &cut, PanelDice &dice)
     }
     QList<QString> stingTracks(6);
     QString musicLeft, musicRight;
+    // The compounds' nested sequences, and the linked stereo pairs that sound them.
+    const QSet<qsizetype> compounded = editedShots(cut).compounded;
+    QList<QList<const PanelClip *>> children(cut.clips.size());
+    for (const PanelClip &clip : cut.clips)
+        if (clip.host >= 0)
+            children[clip.host].append(&clip);
+    int nests = 0;
+    QString nestLeft, nestRight;
     QList<const PanelClip *> spine;
     for (const PanelClip &clip : cut.clips)
         if (clip.host < 0)
@@ -1807,12 +1855,66 @@ QByteArray writeXmeml(const PanelCut &cut, PanelDice &dice)
         for (const PanelMarker &marker : clip.markers)
             marked += u"<marker><comment>%1</comment><name>%2</name><in>%3</in><out>-1</out></marker>"_s.arg(
                 escaped(marker.note), escaped(marker.name), QString::number(marker.frame));
-        v1 += item(nextId(), clip.name, clip.medium, start, end, in, out, clip.speed, true,
-                   (clip.speed != 1 ? remap(clip.speed) : QString()) + marked, 0) +
-              u"</clipitem>"_s;
+        const qsizetype index = spine[k] - cut.clips.data();
+        if (!compounded.contains(index)) {
+            v1 += item(nextId(), clip.name, clip.medium, start, end, in, out, clip.speed, true,
+                       (clip.speed != 1 ? remap(clip.speed) : QString()) + marked, 0) +
+                  u"</clipitem>"_s;
+            continue;
+        }
+        // A compound clip is a nested sequence of its own, from zero at the sequence's rate: the
+        // shot on its picture track, its lavaliers on its first sound track (of output channel 1),
+        // a second (of output channel 2) beside it. The picture's clip item carries the sequence
+        // whole in place of a file, and a linked stereo pair on two sound tracks of the sequence
+        // (of output channels 1 and 2, no source track) plays it by its id, in either version
+        // (premiere_example.xml's clipitem-5 with sequence-2 whole, clipitem-18 and clipitem-20
+        // by its id).
+        const QString outer = nextId();
+        const QString nestId = u"sequence-%1"_s.arg(++nests + 1); // the sequence itself is the first
+        const QString nestName = escaped(clip.name) + u" — вложенная"_s;
+        const QString pictureId = nextId();
+        QString lavs, lavsOffInside;
+        for (const PanelClip *lav : std::as_const(children[index])) {
+            const PanelMedium &recorder = cut.media[lav->medium];
+            const qint64 perSequence = sequenceGrid(rate, recorder.rate);
+            const qint64 length =
+                lav->frames / perSequence * wholeFrames(framesOf(perSequence, rate), recorder.rate);
+            const qint64 lavIn = qint64(std::llround(double(lav->in) / lav->speed));
+            const qint64 from = lav->at - clip.at;
+            lavs += item(nextId(), lav->name, lav->medium, from, from + lav->frames, lavIn, lavIn + length,
+                         lav->speed, lav->enabled, QString(), lav->channel > 0 ? lav->channel : 1) +
+                    levels(*lav) + u"</clipitem>"_s;
+            if (lav->offChannel > 0)
+                lavsOffInside += item(nextId(), lav->name, lav->medium, from, from + lav->frames, lavIn,
+                                      lavIn + length, lav->speed, false, QString(), lav->offChannel) +
+                                 levels(*lav) + u"</clipitem>"_s;
+        }
+        const QString picture =
+            item(pictureId, clip.name, clip.medium, 0, clip.frames, in, out, 1, true, marked, 0) +
+            u"</clipitem>"_s;
+        const QString head =
+            u"<masterclipid>masterclip-nest-%1</masterclipid><name>%2</name><enabled>TRUE"
+            u"</enabled><duration>%3</duration>%4<start>%5</start><end>%6</end><in>0</in>"
+            u"<out>%3</out>"_s.arg(QString::number(nests), nestName, QString::number(clip.frames),
+                                   xmemlRate(rate), QString::number(clip.at),
+                                   QString::number(clip.at + clip.frames));
+        v1 += u"<clipitem id=\"%1\">"_s.arg(outer) + head +
+              u"<sequence id=\"%1\"><duration>%2</duration>%3<name>%4</name><media><video>"_s.arg(
+                  nestId, QString::number(clip.frames), xmemlRate(rate), nestName) +
+              trackOf(picture) + u"</video><audio><numOutputChannels>2</numOutputChannels>"_s +
+              outputTrack(lavs, 1) + outputTrack(QString(), 2) +
+              (lavsOffInside.isEmpty() ? QString() : outputTrack(lavsOffInside, 1)) +
+              u"</audio></media><timecode>%1<string>%2</string><frame>0</frame><displayformat>%3"
+              u"</displayformat></timecode></sequence></clipitem>"_s.arg(xmemlRate(rate), xmemlLabel(0, rate),
+                                                                         rate.dropFrame ? u"DF"_s : u"NDF"_s);
+        const QString left = nextId(), right = nextId();
+        const QString links = link({{left, u"audio"_s}, {right, u"audio"_s}});
+        for (auto [track, id] : {std::pair{&nestLeft, left}, std::pair{&nestRight, right}})
+            *track += u"<clipitem id=\"%1\" premiereChannelType=\"stereo\">"_s.arg(id) + head +
+                      u"<sequence id=\"%1\"/>"_s.arg(nestId) + links + u"</clipitem>"_s;
     }
     for (const PanelClip &clip : cut.clips) {
-        if (clip.host < 0)
+        if (clip.host < 0 || compounded.contains(clip.host))
             continue;
         switch (clip.kind) {
         case PanelClip::Kind::lav: {
@@ -1942,6 +2044,9 @@ QByteArray writeXmeml(const PanelCut &cut, PanelDice &dice)
             x += trackOf(track);
     if (!musicLeft.isEmpty())
         x += trackOf(musicLeft) + trackOf(musicRight);
+    if (!nestLeft.isEmpty())
+        for (auto [items, output] : {std::pair{&nestLeft, 1}, std::pair{&nestRight, 2}})
+            x += outputTrack(*items, output);
     x += u"</audio></media><timecode>%1<string>%2</string><frame>%3</frame><displayformat>%4</displayformat>"
          u"</timecode></sequence>\n</xmeml>\n"_s.arg(xmemlRate(rate), xmemlLabel(cut.startFrame, rate))
              .arg(cut.startFrame)

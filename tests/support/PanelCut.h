@@ -143,7 +143,7 @@ struct PanelShape
     bool music = false;            // a stereo music bed under a shot of each block
     bool channelsOff = false;      // lavaliers that switch another channel of the recorder off
     bool auditions = false;        // a shot of each block auditioned against another take (FCPXML)
-    bool compounds = false;        // a shot of each block and its lavalier in a compound clip (FCPXML)
+    bool compounds = false;        // a shot of each block and its lavalier in a compound (XMEML: a nest)
     bool windowsPaths = true;
     bool fcpxmlAssetSrc = true;  // FCPXML 1.8 with asset src; else 1.<fcpxmlMinor> with media-rep
     int fcpxmlMinor = 11;        // 10 to 13, as the editor's versions write media-rep

@@ -226,6 +226,8 @@ private:
     qint64 m_nestedWork = 0;
     // Whether the nested sound track a clip item plays is switched off in its sequence.
     bool m_nestedTrackOff = false;
+    // Whether the sequence a clip item nests is in the document with tracks of the item's kind.
+    bool m_nestedFound = false;
     QHash<QString, qsizetype> m_sourceIndex;
     // Whether a clip of one channel of its medium, from an item of that channel type, is a side of
     // a stereo pair: marked so (a file of one channel has no sides: it sounds whole, whatever its
@@ -406,6 +408,8 @@ std::vector<TimelineClip> XMEMLReading::nestedClips(const Node &item, const QStr
         sequence && sequence->child(u"media") ? sequence->child(u"media")->child(kind) : nullptr;
     if (!tracks || nesting >= maximumNesting)
         return found;
+    if (nesting == 0)
+        m_nestedFound = true;
     const Rational frame = m_timeline.frame;
     qint64 wanted = 0; // every track
     if (kind == u"audio") {
@@ -953,6 +957,7 @@ std::expected<Timeline, TimelineReadError> XMEMLReading::read(const Node &root)
                 if (clip.source < 0 && item.child(u"sequence")) {
                     const qint64 from = std::max<qint64>(0, in.value_or(0));
                     m_nestedTrackOff = false;
+                    m_nestedFound = false;
                     auto inner = nestedClips(item, kind, clip, from, from + (*end - *start), 0);
                     if (m_nestedWork > m_budget)
                         return failure(
@@ -969,6 +974,10 @@ std::expected<Timeline, TimelineReadError> XMEMLReading::read(const Node &root)
                         ++disabled;
                         continue;
                     }
+                    // A nest the document holds that has nothing there on the tracks the item plays
+                    // (a compound of a picture alone, sounded by a stereo pair) plays nothing there.
+                    if (m_nestedFound)
+                        continue;
                     ++nested;
                 }
                 if (clip.source >= 0)
