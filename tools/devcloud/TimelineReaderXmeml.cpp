@@ -226,8 +226,10 @@ private:
     qint64 m_nestedWork = 0;
     // Whether the nested sound track a clip item plays is switched off in its sequence.
     bool m_nestedTrackOff = false;
-    // Whether the sequence a clip item nests is in the document with tracks of the item's kind.
+    // Whether the sequence a clip item nests is in the document with tracks of the item's kind, and
+    // whether a sequence nested deeper in it is not (or lies too deep to read).
     bool m_nestedFound = false;
+    bool m_nestedMissing = false;
     QHash<QString, qsizetype> m_sourceIndex;
     // Whether a clip of one channel of its medium, from an item of that channel type, is a side of
     // a stereo pair: marked so (a file of one channel has no sides: it sounds whole, whatever its
@@ -406,8 +408,11 @@ std::vector<TimelineClip> XMEMLReading::nestedClips(const Node &item, const QStr
             : m_sequences.value(reference ? reference->attribute(u"id").value_or(QString()) : QString());
     const Node *tracks =
         sequence && sequence->child(u"media") ? sequence->child(u"media")->child(kind) : nullptr;
-    if (!tracks || nesting >= maximumNesting)
+    if (!tracks || nesting >= maximumNesting) {
+        if (nesting > 0)
+            m_nestedMissing = true;
         return found;
+    }
     if (nesting == 0)
         m_nestedFound = true;
     const Rational frame = m_timeline.frame;
@@ -957,7 +962,7 @@ std::expected<Timeline, TimelineReadError> XMEMLReading::read(const Node &root)
                 if (clip.source < 0 && item.child(u"sequence")) {
                     const qint64 from = std::max<qint64>(0, in.value_or(0));
                     m_nestedTrackOff = false;
-                    m_nestedFound = false;
+                    m_nestedFound = m_nestedMissing = false;
                     auto inner = nestedClips(item, kind, clip, from, from + (*end - *start), 0);
                     if (m_nestedWork > m_budget)
                         return failure(
@@ -975,8 +980,9 @@ std::expected<Timeline, TimelineReadError> XMEMLReading::read(const Node &root)
                         continue;
                     }
                     // A nest the document holds that has nothing there on the tracks the item plays
-                    // (a compound of a picture alone, sounded by a stereo pair) plays nothing there.
-                    if (m_nestedFound)
+                    // (a compound of a picture alone, sounded by a stereo pair) plays nothing there;
+                    // one that nests a sequence the document lacks is a clip without media.
+                    if (m_nestedFound && !m_nestedMissing)
                         continue;
                     ++nested;
                 }
