@@ -358,7 +358,7 @@ std::optional<Rational> exactPictureStart(const Frames &frames, const TimelineSo
 // over a sound not retimed with it (a 30 fps replay at 25 % in a 30 fps story over the recorder at
 // its own speed, from 5.75 of the camera's frames in where the recorder cuts 23 frames into it), at
 // its exact time, so that its time map runs at the editor's time from its first frame rather than
-// from the export's frame that shows the editor's first frame, up to a frame of the medium earlier,
+// from the export's frame that shows the editor's first frame, up to a frame of the medium away,
 // which the speed carries on through the piece (at 25 %, three frames of the story behind the sound
 // under it); else (a conformed camera too, see pictureRetiming; a camera at the export's rate
 // retimed with its sound, which starts from the same frame, in sync) at that frame.
