@@ -100,6 +100,61 @@ struct SplitEditRow
     QSet<QString> shownAlone{};
 };
 
+// What a story of one beat of a replay saves, from either dialect of its cut: the beat, the rate the
+// story is saved at, and the camera's frames a second, which the saved FCPXML's starts are counted
+// in; the pictures it shows read back ("start..end from in to out" in frames of the story), the
+// saved FCPXML's clips (each "name from" its start in the camera's frames from its asset's first)
+// and the saved XMEML's clip items ("start..end in in..out at speed").
+struct ReplayStory
+{
+    QString cut; // the fixtures' name, less the dialect's extension
+    QByteArray beats;
+    QString fps;
+    double cameraFps;
+    QStringList shown;
+    QStringList finalCutClips;
+    QStringList xmemlItems;
+    QString camera;
+    QString recorder; // as the uploaded FCPXML names it, by its asset's name
+};
+
+const QList<ReplayStory> &replayStories()
+{
+    static const QList<ReplayStory> stories{
+        // Half speed at 59.94 drop frame: a beat 100 frames into the replay starts on camera A's
+        // frame 18738, the one the editor shows there.
+        {u"panel-replay-5994df"_s,
+         R"([{"start_time":6.6733,"end_time":10.01,"text":"Watch the ball once more.","speaker":"Guest"}])",
+         u"59.94"_s,
+         60000 / 1001.0,
+         {u"0..200 from 18738 to 18838"_s},
+         {u"Камера A — повтор from 18738.000"_s, u"250914_003 from 17580.000"_s},
+         {u"0..200 in 37476..37676 at 50"_s, u"0..200 in 17580..17780 at 100"_s,
+          u"0..200 in 17580..17780 at 100"_s},
+         u"A012_C010_0914XY.MOV"_s,
+         u"250914_003"_s},
+        // A quarter speed at 30, the recorder cutting 23 frames into the replay (an L cut from the
+        // shot before): the replay's part from there starts 5.75 of the camera's frames in, between
+        // two of them, where the editor shows it (its frame 2705 for the story's frame 143 alone,
+        // 2706 from the next), on the time map's own scale and, in XMEML, on the item's retimed
+        // scale of four counts to the camera's frame.
+        {u"panel-replay-quarter-30"_s,
+         R"([{"start_time":0,"end_time":8,"text":"Watch the ball once more.","speaker":"Guest"}])",
+         u"30"_s,
+         30,
+         {u"0..120 from 3000 to 3120"_s, u"120..143 from 2700 to 2706"_s, u"143..240 from 2706 to 2730"_s},
+         {u"Камера A from 3000.000"_s, u"250914_003 from 12000.000"_s, u"Камера A — повтор from 2700.000"_s,
+          u"250914_003 from 12120.000"_s, u"Камера A — повтор from 2705.750"_s,
+          u"250914_003 from 12623.000"_s},
+         {u"0..120 in 3000..3120 at 100"_s, u"120..143 in 10800..10823 at 25"_s,
+          u"143..240 in 10823..10920 at 25"_s, u"0..120 in 12000..12120 at 100"_s,
+          u"120..143 in 12120..12143 at 100"_s, u"143..240 in 12623..12720 at 100"_s},
+         u"A012_C001_0914XY.MOV"_s,
+         u"250914_003"_s},
+    };
+    return stories;
+}
+
 class DevCloudTimelineExportPictureTest : public DevCloudTimelineExportFixture
 {
     Q_OBJECT
@@ -1364,15 +1419,16 @@ private Q_SLOTS:
         QCOMPARE(placed, (QStringList{u"C0031 0..120"_s, u"Harbour 1987 120..420"_s, u"C0031 420..599"_s}));
     }
 
-    // A replay at half speed in a panel at 59.94 drop frame, uploaded as FCPXML (a time map from the
-    // clip's time 0, each camera's media-rep naming its file) or as XMEML (a clip item at 50 %
-    // counting its own frames), saved for every editor: a beat 100 frames into it starts on camera
-    // A's frame 18738, the one the editor shows there, in the saved document's own terms and read
-    // back, from either dialect alike; and each saved document names the camera's file as the
-    // editor's relink finds it, with its extension.
+    // A replay in a panel, uploaded as FCPXML (a time map from the clip's time 0, each camera's
+    // media-rep naming its file) or as XMEML (a clip item at its speed counting its own frames), saved
+    // for every editor: each piece of the replay in the story's one beat starts on the camera's
+    // frame the editor shows there, in the saved document's own terms and read back, from either
+    // dialect alike, also where it starts between the camera's frames; and each saved document
+    // names the camera's file as the editor's relink finds it, with its extension.
     void aReplayStartsOnTheEditorsFrameFromEitherDialect_data()
     {
-        addRowsForEveryEditor({u"panel-replay-5994df.fcpxml"_s, u"panel-replay-5994df.xml"_s});
+        addRowsForEveryEditor({u"panel-replay-5994df.fcpxml"_s, u"panel-replay-5994df.xml"_s,
+                               u"panel-replay-quarter-30.fcpxml"_s, u"panel-replay-quarter-30.xml"_s});
     }
 
     void aReplayStartsOnTheEditorsFrameFromEitherDialect()
@@ -1381,15 +1437,16 @@ private Q_SLOTS:
         QFETCH(QString, editor);
         const test::EditorPlays *plays = test::editorPlaysOf(fixture);
         QVERIFY(plays);
-        // One beat over the sequence's frames 400 to 600.
+        const auto replay = std::ranges::find_if(replayStories(), [&](const ReplayStory &r) {
+            return QFileInfo(fixture).completeBaseName() == r.cut;
+        });
+        QVERIFY(replay != replayStories().end());
         StructureExport saved;
-        uploadStructure(
-            *plays, saved,
-            R"([{"start_time":6.6733,"end_time":10.01,"text":"Watch the ball once more.","speaker":"Guest"}])");
+        uploadStructure(*plays, saved, replay->beats);
         if (QTest::currentTestFailed())
             return;
-        const QString query =
-            u"buffer=0&fps=59.94&story_id=%1&xml_file_id=%2"_s.arg(saved.detail[u"id"_s].toString(), xmlId_);
+        const QString query = u"buffer=0&fps=%1&story_id=%2&xml_file_id=%3"_s.arg(
+            replay->fps, saved.detail[u"id"_s].toString(), xmlId_);
         const HttpResult reply = savedNarrative(query, editor);
         QVERIFY2(reply.status == 200, reply.body.constData());
         QString problem;
@@ -1402,17 +1459,16 @@ private Q_SLOTS:
                                  .arg(clip.endFrames)
                                  .arg(clip.inFrames)
                                  .arg(clip.outFrames));
-        QCOMPARE(shown, QStringList{u"0..200 from 18738 to 18838"_s});
+        QCOMPARE(shown, replay->shown);
 
         const auto elements = readElements(reply.body);
         // The FCPXML names the camera's file beside its locator, not the recorder's: the recorder goes
         // by its asset's name there, all that the upload says of it.
         const bool finalCut = fixture.endsWith(u".fcpxml"_s);
-        const QString camera = u"A012_C010_0914XY.MOV"_s;
-        const QString recorder = finalCut ? u"250914_003"_s : u"250914_003.WAV"_s;
+        const QString recorder = finalCut ? replay->recorder : replay->recorder + u".WAV"_s;
         QStringList placed, named;
         if (editor.isEmpty()) {
-            // The replay's start, in frames of the camera's 59.94 from its first; the file the
+            // Each clip's start, in frames of the camera from its asset's first; the file the
             // uploaded FCPXML named beside its locator.
             QHash<QString, double> assetStart;
             for (const ReadElement &element : elements)
@@ -1424,15 +1480,14 @@ private Q_SLOTS:
                     const double start = rationalSeconds(element.attribute(u"start"_s)).value_or(-1) -
                                          assetStart.value(element.attribute(u"ref"_s));
                     placed.append(u"%1 from %2"_s.arg(element.attribute(u"name"_s))
-                                      .arg(start * 60000 / 1001, 0, 'f', 3));
+                                      .arg(start * replay->cameraFps, 0, 'f', 3));
                 }
                 if (element.name == u"media-rep"_s && !element.attribute(u"suggestedFilename"_s).isEmpty())
                     named.append(element.attribute(u"suggestedFilename"_s));
             }
             named.sort();
-            QCOMPARE(placed,
-                     (QStringList{u"Камера A — повтор from 18738.000"_s, u"250914_003 from 17580.000"_s}));
-            QCOMPARE(named, finalCut ? QStringList{camera} : QStringList{});
+            QCOMPARE(placed, replay->finalCutClips);
+            QCOMPARE(named, finalCut ? QStringList{replay->camera} : QStringList{});
         } else {
             for (qsizetype k = 0; k < elements.size(); ++k) {
                 if (elements[k].name == u"clipitem"_s)
@@ -1445,10 +1500,8 @@ private Q_SLOTS:
                     named.append(childText(elements, k, u"name"_s));
             }
             named.sort();
-            QCOMPARE(placed,
-                     (QStringList{u"0..200 in 37476..37676 at 50"_s, u"0..200 in 17580..17780 at 100"_s,
-                                  u"0..200 in 17580..17780 at 100"_s}));
-            QCOMPARE(named, (QStringList{recorder, camera}));
+            QCOMPARE(placed, replay->xmemlItems);
+            QCOMPARE(named, (QStringList{recorder, replay->camera}));
         }
     }
 

@@ -4185,6 +4185,40 @@ const QList<EditorPlays> &editorPlays()
          {},
          false,
          {{u"Cam A.mov"_s, u"10:00:00:00"_s, 25}}},
+        // A replay at 25 % in a panel at 30, its camera at 30 from 90 s in (a time map from the
+        // clip's time 0), after a shot of the same camera whose recorder runs on 23 frames into the
+        // replay (an L cut): there the recorder cuts to another moment, 5.75 of the camera's frames
+        // into the replay, between two of them. The recorder is mono.
+        {u"panel-replay-quarter-30.fcpxml"_s,
+         u"Panel 1409 — replay at a quarter speed"_s,
+         30,
+         8,
+         {{u"250914_003.WAV"_s, 0, 143 / 30.0, 400}, {u"250914_003.WAV"_s, 143 / 30.0, 8, 420 + 23 / 30.0}},
+         {},
+         4,
+         false,
+         true,
+         {},
+         {},
+         {},
+         false,
+         {{u"A012_C001_0914XY.MOV"_s, u"10:55:00:00"_s, 30}, {u"250914_003.WAV"_s, u"10:50:00:00"_s, 30}}},
+        // The same cut as XMEML 5, each file written once: the replay's clip item at 25 % counts
+        // its own frames, in 10800 for the camera's 2700.
+        {u"panel-replay-quarter-30.xml"_s,
+         u"Panel 1409 — replay at a quarter speed"_s,
+         30,
+         8,
+         {{u"250914_003.WAV"_s, 0, 143 / 30.0, 400}, {u"250914_003.WAV"_s, 143 / 30.0, 8, 420 + 23 / 30.0}},
+         {},
+         4,
+         false,
+         true,
+         {},
+         {},
+         {},
+         false,
+         {{u"A012_C001_0914XY.MOV"_s, u"10:55:00:00"_s, 30}, {u"250914_003.WAV"_s, u"10:50:00:00"_s, 30}}},
     }));
     return table;
 }

@@ -56,8 +56,8 @@ Rational pictureStartOf(const Timeline &timeline, const Frames &frames, const Cu
         return exactPictureStart(frames, medium, cut.pictureInTime)
             .value_or(frames.frame.times(cut.pictureIn));
     const std::optional<Rational> own = pictureFrame(medium);
-    return cut.pictureSpeed > 0 && own && !(*own == frames.frame) && !(cut.pictureInTime < Rational{}) &&
-                   !pictureRetiming(cut, frames)
+    return cut.pictureSpeed > 0 && own && (!(*own == frames.frame) || cut.speed != cut.pictureSpeed) &&
+                   !(cut.pictureInTime < Rational{}) && !pictureRetiming(cut, frames)
                ? cut.pictureInTime
                : frames.frame.times(cut.pictureIn);
 }
