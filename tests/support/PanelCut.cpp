@@ -2247,7 +2247,7 @@ PanelShape dropFrameAssemblyShape(quint32 seed)
 
 QString panelFcpxmlVersion(const PanelShape &shape)
 {
-    return shape.fcpxmlAssetSrc ? u"1.8"_s : u"1.%1"_s.arg(std::clamp(shape.fcpxmlMinor, 10, 13));
+    return shape.fcpxmlAssetSrc ? u"1.8"_s : u"1.%1"_s.arg(std::clamp(shape.fcpxmlMinor, 9, 13));
 }
 
 PanelShape drawnPanelShape(quint32 seed)
@@ -2367,7 +2367,9 @@ PanelShape drawnPanelShape(quint32 seed)
     shape.switchedOff = sequenceGrid(sequence, r2997) <= 30 && dice.chance(40);
     shape.windowsPaths = dice.chance(50);
     shape.fcpxmlAssetSrc = dice.chance(35);
-    shape.fcpxmlMinor = int(dice.between(10, 13));
+    // 1.9 as fcpxml/Structure.fcpxml and BasicMarkers.fcpxml are, its assets by media-rep as its DTD
+    // has them (the dice's one draw whatever its range, so the draws after stay each seed's).
+    shape.fcpxmlMinor = int(dice.between(9, 13));
     shape.xmemlFilesWhole = dice.chance(50);
     // Drawn last, so that the draws before stay each seed's.
     shape.phonesWithoutTimecode = dice.chance(50);

@@ -146,7 +146,7 @@ struct PanelShape
     bool compounds = false;        // a shot of each block and its lavalier in a compound (XMEML: a nest)
     bool windowsPaths = true;
     bool fcpxmlAssetSrc = true;  // FCPXML 1.8 with asset src; else 1.<fcpxmlMinor> with media-rep
-    int fcpxmlMinor = 11;        // 10 to 13, as the editor's versions write media-rep
+    int fcpxmlMinor = 11;        // 9 to 13, as the editor's versions write media-rep
     bool xmemlFilesWhole = true; // XMEML 4 with every clip item's file whole; else 5, first use only
 };
 
