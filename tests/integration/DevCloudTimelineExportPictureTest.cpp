@@ -100,6 +100,15 @@ struct SplitEditRow
     QSet<QString> shownAlone{};
 };
 
+// A clip of a preview as the tests here list it: its frames on the sequence, and of its medium.
+QString stretchOf(const TimelinePreviewClip &clip)
+{
+    return u"%1..%2 from %3 to %4"_s.arg(clip.startFrames)
+        .arg(clip.endFrames)
+        .arg(clip.inFrames)
+        .arg(clip.outFrames);
+}
+
 // What a story of one beat of a replay saves, from either dialect of its cut: the beat, the rate the
 // story is saved at, and the camera's frames a second, which the saved FCPXML's starts are counted
 // in; the pictures it shows read back ("start..end from in to out" in frames of the story), the
@@ -209,10 +218,7 @@ private:
         QVERIFY2(narrative, qPrintable(problem));
         for (const TimelinePreviewClip &clip : narrative->clips)
             if (clip.trackType == u"video"_s)
-                shown.append(u"%1..%2 from %3 to %4"_s.arg(clip.startFrames)
-                                 .arg(clip.endFrames)
-                                 .arg(clip.inFrames)
-                                 .arg(clip.outFrames));
+                shown.append(stretchOf(clip));
     }
 
 private Q_SLOTS:
@@ -764,11 +770,7 @@ private Q_SLOTS:
         QStringList shown;
         QStringList heard;
         for (const TimelinePreviewClip &clip : narrative->clips)
-            (clip.trackType == u"video"_s ? shown : heard)
-                .append(u"%1..%2 from %3 to %4"_s.arg(clip.startFrames)
-                            .arg(clip.endFrames)
-                            .arg(clip.inFrames)
-                            .arg(clip.outFrames));
+            (clip.trackType == u"video"_s ? shown : heard).append(stretchOf(clip));
         heard.removeDuplicates(); // a medium's channels side by side
         // Every picture in the order it shows: a picture listed beside its own sound comes after the
         // pictures shown apart from theirs.
@@ -1455,10 +1457,7 @@ private Q_SLOTS:
         QStringList shown;
         for (const TimelinePreviewClip &clip : story->clips)
             if (clip.trackType == u"video"_s)
-                shown.append(u"%1..%2 from %3 to %4"_s.arg(clip.startFrames)
-                                 .arg(clip.endFrames)
-                                 .arg(clip.inFrames)
-                                 .arg(clip.outFrames));
+                shown.append(stretchOf(clip));
         QCOMPARE(shown, replay->shown);
 
         const auto elements = readElements(reply.body);
@@ -1540,11 +1539,7 @@ private Q_SLOTS:
         QVERIFY2(story, qPrintable(problem));
         QStringList shown, heard;
         for (const TimelinePreviewClip &clip : story->clips)
-            (clip.trackType == u"video"_s ? shown : heard)
-                .append(u"%1..%2 from %3 to %4"_s.arg(clip.startFrames)
-                            .arg(clip.endFrames)
-                            .arg(clip.inFrames)
-                            .arg(clip.outFrames));
+            (clip.trackType == u"video"_s ? shown : heard).append(stretchOf(clip));
         QCOMPARE(shown, (QStringList{u"0..90 from 602 to 962"_s, u"90..210 from 121 to 181"_s}));
         QCOMPARE(heard, (QStringList{u"0..90 from 904 to 1264"_s, u"90..210 from 1200 to 1320"_s}));
         if (editor.isEmpty())
