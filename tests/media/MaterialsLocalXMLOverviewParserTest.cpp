@@ -7,7 +7,6 @@
 #include "support/TestPaths.h"
 #include "support/TestRegistry.h"
 
-#include <QElapsedTimer>
 #include <QFile>
 #include <QStringEncoder>
 #include <QTest>
@@ -120,7 +119,7 @@ class MaterialsLocalXMLOverviewParserTest : public QObject
     Q_OBJECT
 
 private slots:
-    void readsALargeTimelineInBoundedMemoryAndTime()
+    void readsALargeTimelineInBoundedMemory()
     {
         // Most of each clip is an attribute and a text that the reading drops.
         QByteArray spine;
@@ -142,15 +141,12 @@ private slots:
         QVERIFY(tree);
         QVERIFY2(held < bytes.size() / 2, qPrintable(u"%1 bytes held for %2"_s.arg(held).arg(bytes.size())));
 
-        QElapsedTimer timer;
-        timer.start();
+        // How long it takes beside as many plain clips is bench-timeline-bounds's figure.
         const auto response = parse(bytes);
-        const qint64 elapsed = timer.elapsed();
         QVERIFY(response);
         QCOMPARE(response->clips.size(), maximumClips);
         QCOMPARE(response->clips.last().startFrames, qint64(maximumClips - 1) * 25);
         QCOMPARE(response->durationFrames, qint64(maximumClips) * 25);
-        QVERIFY2(elapsed < 10'000, qPrintable(u"%1 ms"_s.arg(elapsed)));
 
         const auto over = parse(fcpxml(repeated("<clip duration=\"1s\"/>", maximumClips + 1)));
         QCOMPARE(outcomeOf(over), int(Failure::limitExceeded));
@@ -1245,12 +1241,10 @@ private slots:
         document.replace("</resources>",
                          "<media id=\"c1\" name=\"Compound\"><sequence format=\"r1\"><spine>" + compound +
                              "</spine></sequence></media></resources>");
-        QElapsedTimer timer;
-        timer.start();
+        // Its time beside plain clips is bench-timeline-bounds's figure.
         const auto response = parse(document);
         QVERIFY2(response, qPrintable(u"refused: %1"_s.arg(outcomeOf(response))));
         QTEST(int(response->clips.size()), "clips");
-        QVERIFY2(timer.elapsed() < 5000, qPrintable(u"%1 ms"_s.arg(timer.elapsed())));
     }
 
     // An editor's cut at 25 from 10:00:00:00: a sync clip of a camera at 14:22:10:00 from 2 s into
@@ -1420,11 +1414,9 @@ private slots:
                                    "</track></video></media></sequence>"
                              : QByteArray("<sequence id=\"s2\"/>")) +
                      "</clipitem>";
-        QElapsedTimer timer;
-        timer.start();
+        // Its time beside plain clips is bench-timeline-bounds's figure.
         const auto response = parse(xmeml("<rate><timebase>25</timebase></rate>" + videoTrack(outer)));
         QVERIFY2(response, qPrintable(u"refused: %1"_s.arg(outcomeOf(response))));
-        QVERIFY2(timer.elapsed() < 5000, qPrintable(u"%1 ms"_s.arg(timer.elapsed())));
         QCOMPARE(response->clips.size(), count);
         // The last use, 5 frames into the nest's last clip, which plays the camera from its frame 3999.
         QCOMPARE(response->clips.last().sourceTimecodeFrame, std::optional<qint64>(90000 + count - 1 + 5));
