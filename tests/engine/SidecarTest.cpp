@@ -61,7 +61,7 @@ std::optional<SidecarEvent> nextMatching(SidecarEventStream &stream,
     QTimer timer;
     timer.setSingleShot(true);
     QObject::connect(&timer, &QTimer::timeout, [&stop] { stop.request_stop(); });
-    timer.start(5000);
+    timer.start(test::scaledMs(5000));
     while (auto event = QCoro::waitFor(stream.next(stop.get_token()))) {
         if (test(*event))
             return event;
