@@ -10,6 +10,7 @@
 #include "media/MaterialsLocalXMLOverviewParser.h"
 #include "media/TimelineMarkupScreen.h"
 #include "media/TimelineSanitizer.h"
+#include "support/TimelineBounds.h"
 
 #include <QByteArray>
 #include <QCoreApplication>
@@ -28,19 +29,12 @@
 
 using namespace tavlin;
 using namespace Qt::StringLiterals;
+using tavlin::test::manyAttributes;
+using tavlin::test::repeated;
 
 namespace {
 
 int runs = 3;
-
-QByteArray repeated(QByteArrayView piece, qsizetype count)
-{
-    QByteArray out;
-    out.reserve(piece.size() * count);
-    for (qsizetype k = 0; k < count; ++k)
-        out.append(piece);
-    return out;
-}
 
 QByteArray fcpxml(const QByteArray &resources, const QByteArray &spine)
 {
@@ -140,19 +134,8 @@ int main(int argc, char **argv)
     }
     constexpr qsizetype clips = MaterialsLocalXMLOverviewParser::maximumClips;
 
-    QByteArray heavy;
-    heavy.reserve(clips * 2300);
-    for (qsizetype k = 0; k < clips; ++k)
-        heavy.append("<asset-clip ref=\"a1\" name=\"Clip ")
-            .append(QByteArray::number(k))
-            .append("\" uid=\"")
-            .append(QByteArray(600, 'u'))
-            .append("\" duration=\"1s\"><note>")
-            .append(QByteArray(1500, 'n'))
-            .append("</note><marker start=\"0s\"/></asset-clip>");
-    overview("overview: the clip limit, each clip mostly attribute and text", fcpxml({}, heavy),
-             "as many plain clips", plainClips(clips));
-    heavy.clear();
+    overview("overview: the clip limit, each clip mostly attribute and text",
+             fcpxml({}, test::clipsMostlyAttributeAndText(clips)), "as many plain clips", plainClips(clips));
 
     const QByteArray compound = "<media id=\"c1\" name=\"Compound\"><sequence format=\"r1\"><spine>" +
                                 repeated("<asset-clip ref=\"a2\" offset=\"0s\" duration=\"1s\"/>", 3) +
@@ -180,23 +163,18 @@ int main(int argc, char **argv)
              xmeml(flat));
 
     const QByteArray bigText = fcpxml({}, "<n>" + QByteArray(60'000'000, 'a') + "</n>");
-    const QByteArray manyAttributes = [] {
-        QByteArray tag = "<marker";
-        for (int k = 0; k < 200'000; ++k)
-            tag += " a" + QByteArray::number(k) + "=\"\"";
-        return fcpxml({}, tag + "/>");
-    }();
+    const QByteArray attributes = fcpxml({}, "<marker" + manyAttributes(200'000) + "/>");
     const QByteArray deep = fcpxml({}, repeated("<n>", 250) + repeated("</n>", 250));
     const QByteArray textAtTheBound =
         fcpxml({}, "<n>" + QByteArray(qsizetype(largestTextNodeSize), 'a') + "</n>");
     screen("screen: a text at its bound of 10 MB", textAtTheBound, markersOf(textAtTheBound.size()));
     screen("screen: a text of 60 MB", bigText, markersOf(bigText.size()));
-    screen("screen: 200,000 attributes on one element", manyAttributes, markersOf(manyAttributes.size()));
+    screen("screen: 200,000 attributes on one element", attributes, markersOf(attributes.size()));
 
     const TimelineSanitizer sanitizer = defaultTimelineSanitizer();
     sanitize(sanitizer, "sanitizer: a text of 60 MB", bigText, markersOf(bigText.size()));
-    sanitize(sanitizer, "sanitizer: 200,000 attributes on one element", manyAttributes,
-             markersOf(manyAttributes.size()));
+    sanitize(sanitizer, "sanitizer: 200,000 attributes on one element", attributes,
+             markersOf(attributes.size()));
     sanitize(sanitizer, "sanitizer: 250 levels", deep, markersOf(deep.size()));
 
     // A stop midway through 60 MB of markers, beside the whole.

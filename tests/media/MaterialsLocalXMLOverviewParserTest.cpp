@@ -6,6 +6,7 @@
 #include "support/EditorPlays.h"
 #include "support/TestPaths.h"
 #include "support/TestRegistry.h"
+#include "support/TimelineBounds.h"
 
 #include <QFile>
 #include <QStringEncoder>
@@ -55,14 +56,7 @@ QString clipSummary(const TimelinePreviewResponse &response)
     return clips.join(u" | "_s);
 }
 
-QByteArray repeated(QByteArrayView piece, qsizetype count)
-{
-    QByteArray out;
-    out.reserve(piece.size() * count);
-    for (qsizetype k = 0; k < count; ++k)
-        out.append(piece);
-    return out;
-}
+using test::repeated;
 
 QByteArray nested(int depth)
 {
@@ -122,18 +116,7 @@ private slots:
     void readsALargeTimelineInBoundedMemory()
     {
         // Most of each clip is an attribute and a text that the reading drops.
-        QByteArray spine;
-        spine.reserve(maximumClips * 2300);
-        for (int k = 0; k < maximumClips; ++k) {
-            spine.append("<asset-clip ref=\"a1\" name=\"Clip ")
-                .append(QByteArray::number(k))
-                .append("\" uid=\"")
-                .append(QByteArray(600, 'u'))
-                .append("\" duration=\"1s\"><note>")
-                .append(QByteArray(1500, 'n'))
-                .append("</note><marker start=\"0s\"/></asset-clip>");
-        }
-        const QByteArray bytes = fcpxml(spine);
+        const QByteArray bytes = fcpxml(test::clipsMostlyAttributeAndText(maximumClips));
 
         const qint64 before = allocatedBytes();
         const auto tree = readBoundedTree(bytes);
