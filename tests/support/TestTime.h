@@ -82,26 +82,17 @@ template <typename Functor>
 }
 
 #ifdef QT_GUI_LIB
-[[nodiscard]] inline bool qWaitForWindowExposedScaled(QWindow *window, int timeout = 5000)
+// For a QWindow, and a QWidget where the program has widgets.
+template <typename Window>
+[[nodiscard]] bool qWaitForWindowExposedScaled(Window *window, int timeout = 5000)
 {
     return qWaitForWindowExposed(window, ::tavlin::test::scaledMs(timeout));
 }
 
-[[nodiscard]] inline bool qWaitForWindowActiveScaled(QWindow *window, int timeout = 5000)
+template <typename Window>
+[[nodiscard]] bool qWaitForWindowActiveScaled(Window *window, int timeout = 5000)
 {
     return qWaitForWindowActive(window, ::tavlin::test::scaledMs(timeout));
-}
-#endif
-
-#ifdef QT_WIDGETS_LIB
-[[nodiscard]] inline bool qWaitForWindowExposedScaled(QWidget *widget, int timeout = 5000)
-{
-    return qWaitForWindowExposed(widget, ::tavlin::test::scaledMs(timeout));
-}
-
-[[nodiscard]] inline bool qWaitForWindowActiveScaled(QWidget *widget, int timeout = 5000)
-{
-    return qWaitForWindowActive(widget, ::tavlin::test::scaledMs(timeout));
 }
 #endif
 
