@@ -639,8 +639,8 @@ private slots:
 
     // Every step over the film at 2,500 clips (and beats) completes and is right, in FCPXML and in
     // XMEML, there also with every clip item's file written whole and twice the files. How each
-    // local reader grows with the clips is bench-long-documentary's figure; the run prints each
-    // step's processor time here, the stand-in's included.
+    // local reader grows with the clips is bench-long-documentary's figure, the stand-in's preview
+    // bench-devcloud-timelines's; the run prints each step's processor time here.
     void everyStepCompletesOverTheLongFilm_data()
     {
         QTest::addColumn<QString>("dialect");
