@@ -9,6 +9,7 @@
 //   one element) beside the preview of plain markers of as many bytes, read whole: a refusal that
 //   reads on past its bound shows as a ratio near 1 or above.
 #include "DevCloudProcess.h"
+#include "../PlainTimelines.h"
 #include "SyncHttpClient.h"
 #include "media/TimelineSanitizer.h"
 #include "support/LongDocumentary.h"
@@ -27,6 +28,8 @@
 using namespace tavlin;
 using namespace tavlin::test;
 using namespace Qt::StringLiterals;
+using tavlin::bench::fcpxml;
+using tavlin::bench::markersOf;
 
 namespace {
 
@@ -45,41 +48,16 @@ std::pair<double, int> preview(DevCloudProcess &cloud, const QByteArray &token, 
     return {best, status};
 }
 
-QByteArray fcpxml(const QByteArray &spine)
-{
-    return "<?xml version=\"1.0\"?>\n<!DOCTYPE fcpxml>\n<fcpxml version=\"1.10\"><resources>"
-           "<format id=\"r1\" frameDuration=\"100/2500s\"/>"
-           "<asset id=\"a1\" name=\"Picture.mov\" hasVideo=\"1\"/></resources><library><event name=\"Day\">"
-           "<project name=\"Cut\"><sequence format=\"r1\"><spine>" +
-           spine + "</spine></sequence></project></event></library></fcpxml>";
-}
-
-QByteArray markersOf(qsizetype bytes)
-{
-    QByteArray markers;
-    markers.reserve(bytes + 512);
-    for (int index = 0; markers.size() < bytes; ++index)
-        markers += "<marker start=\"" + QByteArray::number(index) + "s\" value=\"Take " +
-                   QByteArray::number(index) + "\" note=\"" + QByteArray(400, 'v') + "\"/>\n";
-    return fcpxml("<asset-clip ref=\"a1\" offset=\"0s\" duration=\"1s\">" + markers + "</asset-clip>");
-}
-
 } // namespace
 
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    int clips = 1250;
-    for (int k = 1; k < argc; ++k) {
-        if (std::strcmp(argv[k], "--clips") == 0 && k + 1 < argc)
-            clips = std::max(10, std::atoi(argv[++k]));
-        else if (std::strcmp(argv[k], "--runs") == 0 && k + 1 < argc)
-            runs = std::max(1, std::atoi(argv[++k]));
-        else {
-            std::fprintf(stderr, "usage: bench-devcloud-timelines [--clips N] [--runs R]\n");
-            return 2;
-        }
-    }
+    bench::Options options{.clips = 1250};
+    if (!bench::readOptions(argc, argv, options, "bench-devcloud-timelines [--clips N] [--runs R]"))
+        return 2;
+    const int clips = options.clips;
+    runs = options.runs;
     DevCloudProcess cloud;
     if (!cloud.start()) {
         std::fprintf(stderr, "the stand-in did not start: %s\n", qPrintable(cloud.errorString()));
@@ -110,8 +88,8 @@ int main(int argc, char **argv)
                     xmeml ? "xmeml" : "fcpxml", at[0], clips, at[1], 2 * clips, at[0] > 0 ? at[1] / at[0] : 0.0);
         std::fflush(stdout);
     }
-    const QByteArray text = fcpxml("<n>" + QByteArray(60'000'000, 'a') + "</n>");
-    const QByteArray attributes = fcpxml("<marker" + manyAttributes(200'000) + "/>");
+    const QByteArray text = fcpxml({}, "<n>" + QByteArray(60'000'000, 'a') + "</n>");
+    const QByteArray attributes = fcpxml({}, "<marker" + manyAttributes(200'000) + "/>");
     for (const auto &[what, timeline] :
          {std::pair{"a text of 60 MB", &text}, std::pair{"200,000 attributes on one element", &attributes}}) {
         const auto [refused, status] = preview(cloud, token, *timeline);

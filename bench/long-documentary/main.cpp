@@ -6,6 +6,7 @@
 // the figure to compare: about 2 for a reading that grows with the clips, 4 for one that meets
 // every clip for every clip. Below a few tens of milliseconds the clock's grain weighs more than
 // the clips.
+#include "../PlainTimelines.h"
 #include "media/MaterialsLocalXMLOverviewParser.h"
 #include "media/TimelineClipLevels.h"
 #include "media/TimelineSanitizer.h"
@@ -79,17 +80,10 @@ Steps measure(const QTemporaryDir &folder, int clips, bool xmeml, bool filesWhol
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    int clips = 1250, runs = 3;
-    for (int k = 1; k < argc; ++k) {
-        if (std::strcmp(argv[k], "--clips") == 0 && k + 1 < argc)
-            clips = std::max(10, std::atoi(argv[++k]));
-        else if (std::strcmp(argv[k], "--runs") == 0 && k + 1 < argc)
-            runs = std::max(1, std::atoi(argv[++k]));
-        else {
-            std::fprintf(stderr, "usage: bench-long-documentary [--clips N] [--runs R]\n");
-            return 2;
-        }
-    }
+    bench::Options options{.clips = 1250};
+    if (!bench::readOptions(argc, argv, options, "bench-long-documentary [--clips N] [--runs R]"))
+        return 2;
+    const int clips = options.clips, runs = options.runs;
     QTemporaryDir folder;
     if (!folder.isValid())
         return 1;

@@ -9,6 +9,7 @@
 // whole sanitizing.
 #include "media/MaterialsLocalXMLOverviewParser.h"
 #include "media/TimelineMarkupScreen.h"
+#include "../PlainTimelines.h"
 #include "media/TimelineSanitizer.h"
 #include "support/TimelineBounds.h"
 
@@ -29,23 +30,14 @@
 
 using namespace tavlin;
 using namespace Qt::StringLiterals;
+using tavlin::bench::fcpxml;
+using tavlin::bench::markersOf;
 using tavlin::test::manyAttributes;
 using tavlin::test::repeated;
 
 namespace {
 
 int runs = 3;
-
-QByteArray fcpxml(const QByteArray &resources, const QByteArray &spine)
-{
-    return "<?xml version=\"1.0\"?>\n<!DOCTYPE fcpxml>\n<fcpxml version=\"1.10\"><resources>"
-           "<format id=\"r1\" frameDuration=\"100/2500s\"/>"
-           "<asset id=\"a1\" name=\"Picture.mov\" hasVideo=\"1\" src=\"file:///Volumes/Media/a.mov\"/>"
-           "<asset id=\"a2\" name=\"Sound.wav\" hasVideo=\"0\"/>" +
-           resources +
-           "</resources><library><event name=\"Day\"><project name=\"Cut\"><sequence format=\"r1\"><spine>" +
-           spine + "</spine></sequence></project></event></library></fcpxml>";
-}
 
 QByteArray xmeml(const QByteArray &items)
 {
@@ -108,30 +100,15 @@ void sanitize(const TimelineSanitizer &sanitizer, const char *what, const QByteA
            fastest([&] { rewrite(plain); }));
 }
 
-// An accepted document of markers of about the given size.
-QByteArray markersOf(qsizetype bytes)
-{
-    QByteArray markers;
-    markers.reserve(bytes + 512);
-    for (int index = 0; markers.size() < bytes; ++index)
-        markers += "<marker start=\"" + QByteArray::number(index) + "s\" value=\"Take " +
-                   QByteArray::number(index) + "\" note=\"" + QByteArray(400, 'v') + "\"/>\n";
-    return fcpxml({}, "<asset-clip ref=\"a1\" offset=\"0s\" duration=\"1s\">" + markers + "</asset-clip>");
-}
-
 } // namespace
 
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    for (int k = 1; k < argc; ++k) {
-        if (std::strcmp(argv[k], "--runs") == 0 && k + 1 < argc) {
-            runs = std::max(1, std::atoi(argv[++k]));
-        } else {
-            std::fprintf(stderr, "usage: bench-timeline-bounds [--runs N]\n");
-            return 2;
-        }
-    }
+    bench::Options options;
+    if (!bench::readOptions(argc, argv, options, "bench-timeline-bounds [--runs N]"))
+        return 2;
+    runs = options.runs;
     constexpr qsizetype clips = MaterialsLocalXMLOverviewParser::maximumClips;
 
     overview("overview: the clip limit, each clip mostly attribute and text",
