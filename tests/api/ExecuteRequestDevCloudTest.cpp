@@ -224,7 +224,8 @@ private slots:
 
     void cancelledCallIsACancellation()
     {
-        QVERIFY(cloud_->addFault(QStringLiteral("/api/auth/me"), QStringLiteral("delay:5000")));
+        QVERIFY(cloud_->addFault(QStringLiteral("/api/auth/me"),
+                                 QStringLiteral("delay:%1").arg(test::outlastsPrompt().count())));
         std::stop_source stop;
         QTimer::singleShot(100, [&stop] { stop.request_stop(); });
         QElapsedTimer clock;
@@ -233,7 +234,7 @@ private slots:
             APIOperation::currentUser, request(APIOperation::currentUser, {}, {}, "token"), stop.get_token());
         QVERIFY(!result);
         QVERIFY(result.error().isCancelled());
-        QVERIFY(clock.elapsed() < 4000);
+        QVERIFY(clock.elapsed() < test::promptBound().count());
     }
 };
 

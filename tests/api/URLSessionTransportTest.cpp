@@ -417,12 +417,13 @@ private Q_SLOTS:
         QElapsedTimer clock;
         clock.start();
         QCOMPARE(outcome(send(slow)), QStringLiteral("transport"));
-        QVERIFY(clock.elapsed() < 5000);
+        QVERIFY(clock.elapsed() < test::promptBound().count());
     }
 
     void stopEndsTheSendPromptly()
     {
-        QVERIFY(cloud_->addFault(QStringLiteral("/api/auth/me"), QStringLiteral("delay:2000"), 1));
+        QVERIFY(cloud_->addFault(QStringLiteral("/api/auth/me"),
+                                 QStringLiteral("delay:%1").arg(test::outlastsPrompt().count()), 1));
         std::stop_source stop;
         QTimer::singleShot(200, [&stop] { stop.request_stop(); });
         QElapsedTimer clock;
@@ -430,7 +431,7 @@ private Q_SLOTS:
         const auto result =
             send(request(cloud_->url(QStringLiteral("/auth/me"))), 65536, false, stop.get_token());
         QCOMPARE(outcome(result), QStringLiteral("cancelled"));
-        QVERIFY2(clock.elapsed() < 1500, qPrintable(QString::number(clock.elapsed())));
+        QVERIFY2(clock.elapsed() < test::promptBound().count(), qPrintable(QString::number(clock.elapsed())));
     }
 
     void loopbackBuildTrustsItsExtraAuthorityOnly()

@@ -105,7 +105,7 @@ class AppConnectorInstallDevCloudTest : public test::QmlTestCase
             companion->setProgram(path + u'/' + LocalConnectorInstaller::companionExecutable.toString());
             companion->setWorkingDirectory(path);
             companion->start();
-            const bool started = companion->waitForStarted(10'000);
+            const bool started = companion->waitForStarted(tavlin::test::scaledMs(10'000));
             companions_.push_back(std::move(companion));
             co_return started;
         };
@@ -218,7 +218,7 @@ private Q_SLOTS:
         test::QmlTestCase::cleanup();
         for (const auto &companion : companions_) {
             companion->kill();
-            companion->waitForFinished(10'000);
+            companion->waitForFinished(tavlin::test::scaledMs(10'000));
         }
         companions_.clear();
         opened_.clear();
@@ -357,3 +357,4 @@ TAVLIN_TEST(AppConnectorInstallDevCloudTest)
 } // namespace app_connector_install_dev_cloud_test
 
 #include "AppConnectorInstallDevCloudTest.moc"
+#include "support/TestTime.h"

@@ -264,10 +264,10 @@ class AppKeyboardDevCloudTest : public test::AppWindowTestCase
         (void)QTest::qWaitForWindowActive(app->window());
         QElapsedTimer started;
         started.start();
-        while (!app->model().didStart() && started.elapsed() < 20000)
+        while (!app->model().didStart() && started.elapsed() < test::scaledMs(20000))
             QTest::qWait(20);
         QCoro::waitFor(app->model().signIn(cloud_->email(), cloud_->password()));
-        while (!test::isShown(*app, u"website-home"_s) && started.elapsed() < 30000)
+        while (!test::isShown(*app, u"website-home"_s) && started.elapsed() < test::scaledMs(30000))
             QTest::qWait(20);
         return app;
     }

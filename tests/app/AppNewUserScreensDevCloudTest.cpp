@@ -251,7 +251,7 @@ private Q_SLOTS:
         };
         QElapsedTimer waited;
         waited.start();
-        while (!quotesShown() && waited.elapsed() < roadStepBound) {
+        while (!quotesShown() && waited.elapsed() < test::scaledMs(roadStepBound)) {
             QTest::qWait(50);
             QCOMPARE(sceneFrame(cancel), first);
         }

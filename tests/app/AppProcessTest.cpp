@@ -67,7 +67,7 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(!(engine = childrenOf(app.processId())).isEmpty(), 15000);
         QCOMPARE(app.state(), QProcess::Running);
         ::kill(pid_t(app.processId()), signal);
-        QVERIFY(app.waitForFinished(10000));
+        QVERIFY(app.waitForFinished(tavlin::test::scaledMs(10000)));
         QCOMPARE(app.exitStatus(), QProcess::NormalExit);
         QCOMPARE(app.exitCode(), 0);
         // Quitting stopped the engine: nothing of it is left.
@@ -81,3 +81,4 @@ TAVLIN_TEST(AppProcessTest)
 } // namespace app_process_test
 
 #include "AppProcessTest.moc"
+#include "support/TestTime.h"

@@ -185,7 +185,7 @@ QStringList shownItemNames(TavlinApp &app, const QString &prefix)
 RoadStepFailure waitForStep(TavlinApp &app, const std::function<bool()> &arrived, int boundMs,
                             const QString &what)
 {
-    const RoadStallWatch::Step step(what, std::chrono::milliseconds(boundMs));
+    const RoadStallWatch::Step step(what, scaled(std::chrono::milliseconds(boundMs)));
     if (QTest::qWaitFor(arrived, boundMs))
         return {};
     return stepFailed(app, what + u" within %1 s"_s.arg(boundMs / 1000));

@@ -242,7 +242,7 @@ bool chooseInPanel(QFileDialog::AcceptMode mode, const QString &path, int timeou
     QPointer<QFileDialog> panel;
     QElapsedTimer waited;
     waited.start();
-    while (!panel && waited.elapsed() < timeoutMs) {
+    while (!panel && waited.elapsed() < scaledMs(timeoutMs)) {
         for (QWidget *widget : QApplication::topLevelWidgets())
             if (auto *dialog = qobject_cast<QFileDialog *>(widget);
                 dialog && dialog->isVisible() && dialog->acceptMode() == mode)

@@ -196,7 +196,7 @@ private Q_SLOTS:
         MaterialsUnmixableSoundsReader reader;
         QSignalSpy read(&reader, &MaterialsUnmixableSoundsReader::read);
         QVERIFY(reader.sounds(backwardsDigest, retimed).isEmpty());
-        QVERIFY(read.wait());
+        QVERIFY(read.wait(tavlin::test::scaledMs(5000)));
         QCOMPARE(reader.sounds(backwardsDigest, retimed), backwards);
         QCOMPARE(read.size(), 1); // asked again, read once
 
@@ -207,7 +207,7 @@ private Q_SLOTS:
         QVERIFY(reader.sounds(std::nullopt, std::nullopt).isEmpty());
         QVERIFY(reader.sounds(backwardsDigest, retimed).isEmpty());
         QVERIFY(reader.sounds(plainDigest, plain).isEmpty());
-        QVERIFY(read.wait());
+        QVERIFY(read.wait(tavlin::test::scaledMs(5000)));
         QVERIFY(reader.sounds(plainDigest, plain).isEmpty());
         QVERIFY(!read.wait(500));
     }

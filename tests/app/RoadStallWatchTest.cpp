@@ -53,7 +53,7 @@ struct Reports
 [[gnu::noinline]] bool holdTheMainThread(Reports &reports, std::size_t seen)
 {
     std::unique_lock lock(reports.mutex);
-    return reports.arrived.wait_for(lock, 30s, [&] { return reports.texts.size() > seen; });
+    return reports.arrived.wait_for(lock, tavlin::test::scaled(30s), [&] { return reports.texts.size() > seen; });
 }
 
 bool contains(const std::string &text, const char *part)

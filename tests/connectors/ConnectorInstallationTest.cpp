@@ -168,7 +168,7 @@ int runScript(const QString &staging, const QString &plugins)
     shell.setStandardOutputFile(QProcess::nullDevice());
     shell.setStandardErrorFile(QProcess::nullDevice());
     shell.start();
-    if (!shell.waitForFinished(30'000) || shell.exitStatus() != QProcess::NormalExit)
+    if (!shell.waitForFinished(tavlin::test::scaledMs(30'000)) || shell.exitStatus() != QProcess::NormalExit)
         return -1;
     return shell.exitCode();
 }
@@ -563,3 +563,4 @@ TAVLIN_TEST(ConnectorInstallationTest)
 } // namespace connector_installation_test
 
 #include "ConnectorInstallationTest.moc"
+#include "support/TestTime.h"

@@ -189,7 +189,7 @@ private slots:
         install.setProcessChannelMode(QProcess::MergedChannels);
         install.start(u"" TAVLIN_CMAKE_COMMAND ""_s, {u"--install"_s, binaryDir(), u"--prefix"_s,
                                                       prefix.path(), u"--component"_s, u"connectors"_s});
-        QVERIFY(install.waitForFinished(120'000));
+        QVERIFY(install.waitForFinished(tavlin::test::scaledMs(120'000)));
         QVERIFY2(install.exitStatus() == QProcess::NormalExit && install.exitCode() == 0,
                  install.readAll().constData());
         const QString installed = prefix.filePath(u"share/tavlin/Connectors"_s);
@@ -329,3 +329,4 @@ TAVLIN_TEST(ConnectorPackagesTest)
 } // namespace connector_packages_test
 
 #include "ConnectorPackagesTest.moc"
+#include "support/TestTime.h"

@@ -69,7 +69,7 @@ private Q_SLOTS:
         {
             FlowSlot slot;
             slot.start("flow", [slept](std::stop_token stop, FlowGeneration::Value) -> QCoro::Task<void> {
-                *slept = co_await sleepFor(10s, stop);
+                *slept = co_await sleepFor(test::outlastsPrompt(), stop);
             });
             task = slot.task();
         }
@@ -77,7 +77,7 @@ private Q_SLOTS:
         QElapsedTimer clock;
         clock.start();
         QCoro::waitFor(task.waitForFinished());
-        QVERIFY(clock.elapsed() < 2000);
+        QVERIFY(clock.elapsed() < test::promptBound().count());
         QCOMPARE(*slept, std::optional<Cancellable<void>>(std::unexpected(cancelled)));
     }
 };
@@ -87,3 +87,4 @@ TAVLIN_TEST(FlowSlotTest)
 } // namespace flow_slot_test
 
 #include "FlowSlotTest.moc"
+#include "support/TestTime.h"

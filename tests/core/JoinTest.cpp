@@ -78,10 +78,11 @@ private Q_SLOTS:
         QElapsedTimer clock;
         clock.start();
         const auto results = QCoro::waitFor(
-            joinAll<int>(parent.get_token(), {sleepingChild(tally, 0, 10s), sleepingChild(tally, 1, 10s),
-                                              sleepingChild(tally, 2, 10s)}));
+            joinAll<int>(parent.get_token(), {sleepingChild(tally, 0, test::outlastsPrompt()),
+                                              sleepingChild(tally, 1, test::outlastsPrompt()),
+                                              sleepingChild(tally, 2, test::outlastsPrompt())}));
         QCOMPARE(results, Cancellable<std::vector<int>>(std::unexpected(cancelled)));
-        QVERIFY(clock.elapsed() < 2000);
+        QVERIFY(clock.elapsed() < test::promptBound().count());
         if (stoppedBeforeTheJoin) {
             QCOMPARE(tally->started, 0);
         } else {
@@ -130,3 +131,4 @@ TAVLIN_TEST(JoinTest)
 } // namespace join_test
 
 #include "JoinTest.moc"
+#include "support/TestTime.h"

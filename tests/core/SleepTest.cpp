@@ -31,7 +31,7 @@ private Q_SLOTS:
         std::stop_source source;
         QElapsedTimer clock;
         clock.start();
-        QCoro::Task<Cancellable<void>> sleeping = sleepFor(10s, source.get_token());
+        QCoro::Task<Cancellable<void>> sleeping = sleepFor(test::outlastsPrompt(), source.get_token());
         std::thread stopper([source]() mutable {
             std::this_thread::sleep_for(20ms);
             source.request_stop();
@@ -39,7 +39,7 @@ private Q_SLOTS:
         const Cancellable<void> slept = QCoro::waitFor(sleeping);
         stopper.join();
         QCOMPARE(slept, Cancellable<void>(std::unexpected(cancelled)));
-        QVERIFY(clock.elapsed() < 2000);
+        QVERIFY(clock.elapsed() < test::promptBound().count());
     }
 
     void alreadyStoppedFailsWithoutWaiting()
@@ -57,3 +57,4 @@ TAVLIN_TEST(SleepTest)
 } // namespace sleep_test
 
 #include "SleepTest.moc"
+#include "support/TestTime.h"

@@ -35,7 +35,7 @@ struct Probe
 TaskHandle startRecorder(std::shared_ptr<Probe> probe, QString text)
 {
     return launchTask("recorder", [probe, text](std::stop_token stop) -> QCoro::Task<void> {
-        probe->slept = co_await sleepFor(10s, stop);
+        probe->slept = co_await sleepFor(test::outlastsPrompt(), stop);
         probe->text = text;
     });
 }
@@ -118,7 +118,7 @@ private Q_SLOTS:
         QTimer::singleShot(10ms, [task] { task.cancel(); });
         QCoro::waitFor(task.waitForFinished());
 
-        QVERIFY(clock.elapsed() < 2000);
+        QVERIFY(clock.elapsed() < test::promptBound().count());
         QVERIFY(task.isFinished());
         QVERIFY(task.isCancelled());
         QVERIFY(task.stopToken().stop_requested());
@@ -205,3 +205,4 @@ TAVLIN_TEST(TaskLauncherTest)
 } // namespace task_launcher_test
 
 #include "TaskLauncherTest.moc"
+#include "support/TestTime.h"

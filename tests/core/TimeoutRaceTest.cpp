@@ -48,13 +48,15 @@ private Q_SLOTS:
 
         const Outcome exceeded = std::unexpected(TimeoutRaceFailure::exceeded);
         const Outcome stopped = std::unexpected(TimeoutRaceFailure::cancelled);
+        // A time-out that sleeps and loses outlasts what a prompt end takes.
+        const int losing = int(test::outlastsPrompt().count());
         QTest::newRow("operation wins")
-            << true << TimeoutKind::sleeps << 2000 << CallerStop::never << Outcome(42);
+            << true << TimeoutKind::sleeps << losing << CallerStop::never << Outcome(42);
         QTest::newRow("time-out wins") << false << TimeoutKind::sleeps << 10 << CallerStop::never << exceeded;
         QTest::newRow("caller stopped mid-race")
-            << false << TimeoutKind::sleeps << 2000 << CallerStop::fromAnotherThreadMidRace << stopped;
+            << false << TimeoutKind::sleeps << losing << CallerStop::fromAnotherThreadMidRace << stopped;
         QTest::newRow("caller stopped before the call")
-            << true << TimeoutKind::sleeps << 2000 << CallerStop::beforeTheCall << stopped;
+            << true << TimeoutKind::sleeps << losing << CallerStop::beforeTheCall << stopped;
         QTest::newRow("time-out ends at once")
             << false << TimeoutKind::endsAtOnce << 0 << CallerStop::never << exceeded;
         QTest::newRow("time-out fails with cancelled")
@@ -123,7 +125,7 @@ private Q_SLOTS:
             // The losing time-out was stopped rather than left to run out.
             QVERIFY(QTest::qWaitFor([probe] { return probe->timeoutSlept.has_value(); }, 1000));
             QCOMPARE(*probe->timeoutSlept, Cancellable<void>(std::unexpected(cancelled)));
-            QVERIFY(clock.elapsed() < 1500);
+            QVERIFY(clock.elapsed() < test::promptBound().count());
         }
     }
 
@@ -131,7 +133,7 @@ private Q_SLOTS:
     {
         auto awaitRace = []() -> QCoro::Task<bool> {
             try {
-                co_await raceTimeout<int>(std::stop_token(), 2s,
+                co_await raceTimeout<int>(std::stop_token(), test::outlastsPrompt(),
                                           [](std::stop_token stop) -> QCoro::Task<int> {
                                               co_await sleepFor(5ms, stop);
                                               throw std::runtime_error("operation failed");
@@ -144,7 +146,7 @@ private Q_SLOTS:
         QElapsedTimer clock;
         clock.start();
         QVERIFY(QCoro::waitFor(awaitRace()));
-        QVERIFY(clock.elapsed() < 1500);
+        QVERIFY(clock.elapsed() < test::promptBound().count());
     }
 };
 
@@ -153,3 +155,4 @@ TAVLIN_TEST(TimeoutRaceTest)
 } // namespace timeout_race_test
 
 #include "TimeoutRaceTest.moc"
+#include "support/TestTime.h"

@@ -33,7 +33,7 @@ private Q_SLOTS:
             clock.restart();
             QVERIFY(
                 QCoro::waitFor(scheduler.sleepOperation(Seconds(seconds), std::stop_token())).has_value());
-            QVERIFY(clock.elapsed() < 2000);
+            QVERIFY(clock.elapsed() < test::promptBound().count());
         }
     }
 
@@ -43,7 +43,8 @@ private Q_SLOTS:
         std::stop_source source;
         QElapsedTimer clock;
         clock.start();
-        QCoro::Task<Cancellable<void>> sleeping = scheduler.sleepOperation(Seconds(30), source.get_token());
+        QCoro::Task<Cancellable<void>> sleeping = scheduler.sleepOperation(
+            std::chrono::duration_cast<Seconds>(test::outlastsPrompt()), source.get_token());
         std::thread stopper([source]() mutable {
             std::this_thread::sleep_for(20ms);
             source.request_stop();
@@ -51,7 +52,7 @@ private Q_SLOTS:
         const Cancellable<void> slept = QCoro::waitFor(sleeping);
         stopper.join();
         QCOMPARE(slept, Cancellable<void>(std::unexpected(cancelled)));
-        QVERIFY(clock.elapsed() < 5000);
+        QVERIFY(clock.elapsed() < test::promptBound().count());
 
         QCoro::Task<Cancellable<void>> stopped = scheduler.sleepOperation(Seconds(30), source.get_token());
         QVERIFY(stopped.isReady());
@@ -64,3 +65,4 @@ TAVLIN_TEST(AudioPlaybackSchedulerTest)
 } // namespace audio_playback_scheduler_test
 
 #include "AudioPlaybackSchedulerTest.moc"
+#include "support/TestTime.h"

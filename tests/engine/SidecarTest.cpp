@@ -61,7 +61,7 @@ std::optional<SidecarEvent> nextMatching(SidecarEventStream &stream,
     QTimer timer;
     timer.setSingleShot(true);
     QObject::connect(&timer, &QTimer::timeout, [&stop] { stop.request_stop(); });
-    timer.start(5000);
+    timer.start(test::scaledMs(5000));
     while (auto event = QCoro::waitFor(stream.next(stop.get_token()))) {
         if (test(*event))
             return event;
@@ -152,7 +152,8 @@ private Q_SLOTS:
     void aMissedDeadlineResetsTheEngine()
     {
         // Long enough for a fresh engine to start and answer on a loaded machine.
-        m_sidecar = makeSidecar(1500ms);
+        const std::chrono::milliseconds deadline = test::scaled(1500ms);
+        m_sidecar = makeSidecar(deadline);
         QVERIFY(sendNow(*m_sidecar, "ping"));
         const qint64 firstEngine = *m_sidecar->processID();
         auto mixdown = m_sidecar->send(QStringLiteral("audio.mixdown"), {});
@@ -160,7 +161,7 @@ private Q_SLOTS:
         clock.start();
         QCOMPARE(sendNow(*m_sidecar, "silent").error(),
                  SidecarFailure::commandTimedOut(QStringLiteral("silent")));
-        QVERIFY(clock.elapsed() >= 1490);
+        QVERIFY(clock.elapsed() >= deadline.count() - 10);
         QCOMPARE(QCoro::waitFor(std::move(mixdown)).error(), SidecarFailure::eof());
         QVERIFY(groupIsGone(firstEngine));
         // A new engine; ids go on.
@@ -208,12 +209,14 @@ private Q_SLOTS:
     {
         // The engine closes its output and lingers before it exits.
         m_sidecar = makeSidecar();
-        QCOMPARE(sendNow(*m_sidecar, "hangup", {{QStringLiteral("ms"), 1500}}).error(),
+        const int linger = test::scaledMs(1500);
+        QCOMPARE(sendNow(*m_sidecar, "hangup", {{QStringLiteral("ms"), linger}}).error(),
                  SidecarFailure::eof());
         QElapsedTimer clock;
         clock.start();
         QCOMPARE(sendNow(*m_sidecar, "audio.mixdown").error(), SidecarFailure::eof());
-        QVERIFY(clock.elapsed() < 500);
+        // Well before the engine exits: a send that waited for the exit would take the linger.
+        QVERIFY(clock.elapsed() < linger / 2);
         const auto exited = nextMatching(*m_events, [&](const SidecarEvent &event) {
             const auto record = SidecarLifecycleEvent::from(event);
             return record && record->phase == SidecarLifecyclePhase::processExited;
@@ -311,11 +314,11 @@ private Q_SLOTS:
         QCOMPARE(missing->launch().error().kind, SidecarFailure::Kind::launchFailed);
         QCOMPARE(sendNow(*missing, "ping").error().kind, SidecarFailure::Kind::launchFailed);
 
-        // Never launched: returns at once.
+        // Never launched: returns at once, not after the stop's grace periods.
         QElapsedTimer clock;
         clock.start();
-        QCoro::waitFor(missing->stop(1s, 1s));
-        QVERIFY(clock.elapsed() < 100);
+        QCoro::waitFor(missing->stop(test::outlastsPrompt(), test::outlastsPrompt()));
+        QVERIFY(clock.elapsed() < test::promptBound().count());
 
         const auto fake = makeSidecar();
         const JSONValue::Object unencodable{{QStringLiteral("n"), std::numeric_limits<double>::quiet_NaN()}};
@@ -330,3 +333,4 @@ TAVLIN_TEST(SidecarTest)
 } // namespace sidecar_test
 
 #include "SidecarTest.moc"
+#include "support/TestTime.h"

@@ -131,7 +131,7 @@ private Q_SLOTS:
         QVERIFY(!player);
         QCOMPARE(player.error(),
                  MaterialsAudioPlayerFailure(SystemMaterialsAudioPlayerError::preparationFailed));
-        QVERIFY2(took >= 700 && took < 10'000, qPrintable(QString::number(took)));
+        QVERIFY2(took >= 700 && took < test::scaledMs(10'000), qPrintable(QString::number(took)));
         // The main thread's event loop ran all along.
         QVERIFY2(ticks >= 20, qPrintable(QString::number(ticks)));
         // Lets the players left behind go on, to their end of the pipe.
@@ -177,3 +177,4 @@ TAVLIN_TEST(SystemMaterialsAudioPlayerTest)
 } // namespace system_materials_audio_player_test
 
 #include "SystemMaterialsAudioPlayerTest.moc"
+#include "support/TestTime.h"

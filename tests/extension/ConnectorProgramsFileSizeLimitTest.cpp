@@ -78,14 +78,14 @@ private Q_SLOTS:
         QFETCH(QStringList, arguments);
         QProcess process;
         startUnderTheLimit(process, program, arguments);
-        QVERIFY2(process.waitForStarted(10000), qPrintable(process.errorString()));
+        QVERIFY2(process.waitForStarted(tavlin::test::scaledMs(10000)), qPrintable(process.errorString()));
         QVERIFY2(QTest::qWaitFor([&] { return ignoresFileSizeSignal(process.processId()); }, 20000),
                  "the program leaves SIGXFSZ at its default");
         QVERIFY(::kill(pid_t(process.processId()), SIGXFSZ) == 0);
-        QVERIFY(!process.waitForFinished(500));
+        QVERIFY(!process.waitForFinished(tavlin::test::scaledMs(500)));
         QCOMPARE(process.state(), QProcess::Running);
         process.terminate();
-        QVERIFY(process.waitForFinished(10000));
+        QVERIFY(process.waitForFinished(tavlin::test::scaledMs(10000)));
     }
 
     // A file the panel host writes past the limit is reported failed, and the host goes on to
@@ -98,7 +98,7 @@ private Q_SLOTS:
         QProcess host;
         startUnderTheLimit(host, QStringLiteral(TAVLIN_EXTENSION_HOST_PATH),
                            {QStringLiteral("--commands"), QStringLiteral(TAVLIN_FINAL_CUT_PLUGIN_FILE)});
-        QVERIFY2(host.waitForStarted(10000), qPrintable(host.errorString()));
+        QVERIFY2(host.waitForStarted(tavlin::test::scaledMs(10000)), qPrintable(host.errorString()));
         const QJsonObject title = answerTo(host, "read fcp-connector-reconnect objectName");
         QVERIFY2(title.value(QStringLiteral("ok")).toBool(), QJsonDocument(title).toJson().constData());
         QVERIFY(title.value(QStringLiteral("value")).toString().toUtf8().size() > qsizetype(limitBytes));
@@ -113,7 +113,7 @@ private Q_SLOTS:
         const QJsonObject after = answerTo(host, "read fcp-connector-reconnect objectName");
         QCOMPARE(after.value(QStringLiteral("value")), title.value(QStringLiteral("value")));
         host.closeWriteChannel();
-        QVERIFY(host.waitForFinished(20000));
+        QVERIFY(host.waitForFinished(tavlin::test::scaledMs(20000)));
         QCOMPARE(host.exitStatus(), QProcess::NormalExit);
         QCOMPARE(host.exitCode(), 0);
     }
@@ -124,3 +124,4 @@ TAVLIN_TEST(ConnectorProgramsFileSizeLimitTest)
 } // namespace connector_programs_file_size_limit_test
 
 #include "ConnectorProgramsFileSizeLimitTest.moc"
+#include "support/TestTime.h"

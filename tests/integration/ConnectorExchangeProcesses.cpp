@@ -1,6 +1,7 @@
 #include "ConnectorExchangeProcesses.h"
 
 #include "connectors/ConnectorApplicationBundle.h"
+#include "support/TestTime.h"
 
 #include <QCoro/QCoroTask>
 #include <QDir>
@@ -99,7 +100,7 @@ LocalConnectorInstaller ConnectorSandbox::installer(QProcess *companion) const
         companion->setProcessEnvironment(environment);
         companion->setProcessChannelMode(QProcess::ForwardedErrorChannel);
         companion->start(*bundle->executable, {});
-        co_return companion->waitForStarted(5000);
+        co_return companion->waitForStarted(tavlin::test::scaledMs(5000));
     };
     return LocalConnectorInstaller(QUrl::fromLocalFile(resources()), QUrl::fromLocalFile(applications()),
                                    QUrl::fromLocalFile(path(QStringLiteral("resolve-plugins"))), {},
@@ -112,7 +113,7 @@ PanelProcess::PanelProcess(const ConnectorSandbox &sandbox, const QString &plugi
     m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     m_process.setReadChannel(QProcess::StandardOutput);
     m_process.start(QStringLiteral(TAVLIN_EXTENSION_HOST_PATH), {QStringLiteral("--commands"), plugin});
-    m_process.waitForStarted(5000);
+    m_process.waitForStarted(tavlin::test::scaledMs(5000));
 }
 
 PanelProcess::~PanelProcess()
@@ -120,16 +121,16 @@ PanelProcess::~PanelProcess()
     if (m_process.state() == QProcess::NotRunning)
         return;
     m_process.closeWriteChannel();
-    if (!m_process.waitForFinished(5000)) {
+    if (!m_process.waitForFinished(tavlin::test::scaledMs(5000))) {
         m_process.kill();
-        m_process.waitForFinished(5000);
+        m_process.waitForFinished(tavlin::test::scaledMs(5000));
     }
 }
 
 void PanelProcess::send(const QString &line)
 {
     m_process.write(line.toUtf8() + '\n');
-    m_process.waitForBytesWritten(1000);
+    m_process.waitForBytesWritten(scaledMs(1000));
 }
 
 QJsonObject PanelProcess::command(const QString &line, int timeoutMs)
@@ -137,7 +138,8 @@ QJsonObject PanelProcess::command(const QString &line, int timeoutMs)
     send(line);
     QElapsedTimer timer;
     timer.start();
-    while (timer.elapsed() < timeoutMs) {
+    const int bound = scaledMs(timeoutMs);
+    while (timer.elapsed() < bound) {
         const qsizetype end = m_output.indexOf('\n');
         if (end >= 0) {
             const QByteArray answer = m_output.left(end);
@@ -164,7 +166,7 @@ QString PanelProcess::status()
 void PanelProcess::kill()
 {
     ::kill(pid_t(m_process.processId()), SIGKILL);
-    m_process.waitForFinished(5000);
+    m_process.waitForFinished(tavlin::test::scaledMs(5000));
 }
 
 } // namespace tavlin::test

@@ -185,7 +185,7 @@ LocalConnectorHostStatus finalCutStatus(const LocalConnectorWorkspace &workspace
 // The first new job folder, found as soon as the writer creates it; nothing after the time-out.
 std::optional<QString> awaitNewJobFolder(const QString &exchange, const QSet<QString> &before, int timeoutMs)
 {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    const auto end = std::chrono::steady_clock::now() + test::scaled(std::chrono::milliseconds(timeoutMs));
     while (std::chrono::steady_clock::now() < end) {
         for (const QString &name : jobFolders(exchange))
             if (!before.contains(name))
@@ -274,9 +274,9 @@ struct Exchange
         panel.reset();
         if (companion.state() != QProcess::NotRunning) {
             companion.terminate();
-            if (!companion.waitForFinished(5000))
+            if (!companion.waitForFinished(tavlin::test::scaledMs(5000)))
                 companion.kill();
-            companion.waitForFinished(5000);
+            companion.waitForFinished(tavlin::test::scaledMs(5000));
         }
     }
 
@@ -840,11 +840,11 @@ private slots:
         side.start(QStringLiteral(TAVLIN_EXCHANGE_SIDE_PATH),
                    {u"send"_s, exchange.sandbox.storage(), exchange.sandbox.container(),
                     exchange.projectID.toString(QUuid::WithoutBraces), file});
-        QVERIFY(side.waitForStarted(5000));
+        QVERIFY(side.waitForStarted(tavlin::test::scaledMs(5000)));
         const std::optional<QString> job = awaitNewJobFolder(exchange.sandbox.exchange(), before, 30000);
         QVERIFY(job.has_value());
         ::kill(pid_t(side.processId()), SIGKILL);
-        QVERIFY(side.waitForFinished(5000));
+        QVERIFY(side.waitForFinished(tavlin::test::scaledMs(5000)));
         bool whole = false;
         verifyNoHalfWrittenJob(exchange.sandbox.exchange() + u"/jobs/"_s + *job, story, &whole);
         if (QTest::currentTestFailed())
@@ -879,3 +879,4 @@ TAVLIN_TEST(ConnectorExchangeTest)
 } // namespace connector_exchange_test
 
 #include "ConnectorExchangeTest.moc"
+#include "support/TestTime.h"

@@ -180,7 +180,7 @@ private Q_SLOTS:
 
         QTcpSocket socket;
         socket.connectToHost(QHostAddress::LocalHost, quint16(cloud_->rootUrl().port()));
-        QVERIFY(socket.waitForConnected(5000));
+        QVERIFY(socket.waitForConnected(scaledMs(5000)));
         const QByteArray body = R"({"name":"Silent"})";
         socket.write("POST /api/folders HTTP/1.1\r\nHost: 127.0.0.1\r\nAuthorization: Bearer " +
                      cloud_->accessToken() + "\r\nContent-Type: application/json\r\nContent-Length: " +
@@ -188,7 +188,7 @@ private Q_SLOTS:
         QByteArray received;
         QElapsedTimer clock;
         clock.start();
-        while (socket.state() == QAbstractSocket::ConnectedState && clock.elapsed() < 5000) {
+        while (socket.state() == QAbstractSocket::ConnectedState && clock.elapsed() < scaledMs(5000)) {
             socket.waitForReadyRead(100);
             received += socket.readAll();
         }
@@ -292,3 +292,4 @@ TAVLIN_TEST(DevCloudFaultsTest)
 } // namespace dev_cloud_faults_test
 
 #include "DevCloudFaultsTest.moc"
+#include "support/TestTime.h"

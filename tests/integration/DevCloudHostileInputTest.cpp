@@ -236,8 +236,10 @@ private Q_SLOTS:
         QCOMPARE(detail.value(u"code"_s).toString(), u"timeline_over_limit"_s);
         QCOMPARE(detail.value(u"bound"_s).toString(), bound);
         QCOMPARE(detail.value(u"limit"_s).toInteger(), limit.limit);
-        // Sending the timeline takes most of it.
-        QVERIFY2(reply.elapsedMs < 3000, qPrintable(QString::number(reply.elapsedMs)));
+        // Sending the timeline takes most of it. The bound catches a refusal that hangs, at many
+        // times what the whole takes on an idle machine; beside a whole reading it is
+        // bench-devcloud-timelines's figure.
+        QVERIFY2(reply.elapsedMs < scaledMs(30'000), qPrintable(QString::number(reply.elapsedMs)));
     }
 
     // A timeline at the bounds of the client's reading is read whole by the service, in memory of
@@ -301,3 +303,4 @@ TAVLIN_TEST(DevCloudHostileInputTest)
 } // namespace dev_cloud_hostile_input_test
 
 #include "DevCloudHostileInputTest.moc"
+#include "support/TestTime.h"

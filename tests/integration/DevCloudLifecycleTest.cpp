@@ -78,15 +78,18 @@ private Q_SLOTS:
         // A kept-alive connection and a pending slow reply must not hold up the stop.
         SyncHttpClient http;
         QCOMPARE(http.get(cloud.url(QStringLiteral("/auth/me"))).status, 401);
-        QVERIFY(cloud.addFault(QStringLiteral("/api/auth/me"), QStringLiteral("delay:60000")));
+        QVERIFY(cloud.addFault(QStringLiteral("/api/auth/me"),
+                               QStringLiteral("delay:%1").arg(outlastsPrompt().count())));
         QNetworkAccessManager manager;
         auto *pending = manager.get(QNetworkRequest(cloud.url(QStringLiteral("/auth/me"))));
-        QTest::qWait(100);
+        auto late = cloud.rootUrl();
+        late.setPath(QStringLiteral("/_control/late-requests"));
+        QTRY_COMPARE(http.get(late).object().value(QStringLiteral("late")).toInt(), 1);
 
         QElapsedTimer timer;
         timer.start();
         QVERIFY(cloud.stop());
-        QVERIFY(timer.elapsed() < 3000);
+        QVERIFY(timer.elapsed() < promptBound().count());
         QTRY_VERIFY(pending->isFinished());
         delete pending;
     }
@@ -158,7 +161,7 @@ private Q_SLOTS:
         QProcess program;
         program.setProcessEnvironment(environment);
         program.start(DevCloudProcess::programPath(), arguments);
-        if (!program.waitForFinished(10'000)) {
+        if (!program.waitForFinished(tavlin::test::scaledMs(10'000))) {
             program.kill();
             program.waitForFinished();
             QFAIL("the program started anyway");
@@ -177,3 +180,4 @@ TAVLIN_TEST(DevCloudLifecycleTest)
 } // namespace dev_cloud_lifecycle_test
 
 #include "DevCloudLifecycleTest.moc"
+#include "support/TestTime.h"

@@ -2,6 +2,7 @@
 
 #include "SyncHttpClient.h"
 #include "support/TestPaths.h"
+#include "support/TestTime.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
@@ -29,6 +30,7 @@ namespace tavlin::test {
 
 namespace {
 
+// On an idle machine; each wait takes the run's time scale.
 constexpr int startTimeoutMs = 15'000;
 constexpr int stopTimeoutMs = 5'000;
 
@@ -92,7 +94,7 @@ bool DevCloudProcess::makeCertificates()
     script.setProcessChannelMode(QProcess::ForwardedChannels);
     script.start(QStringLiteral("bash"), {sourceDir() + QStringLiteral("/scripts/make-dev-certs"),
                                           workDir_.filePath(QStringLiteral("certs"))});
-    if (!script.waitForFinished(startTimeoutMs) || script.exitStatus() != QProcess::NormalExit ||
+    if (!script.waitForFinished(test::scaledMs(startTimeoutMs)) || script.exitStatus() != QProcess::NormalExit ||
         script.exitCode() != 0) {
         error_ = QStringLiteral("make-dev-certs failed");
         return false;
@@ -136,7 +138,7 @@ bool DevCloudProcess::start()
 #endif
     process_->start(programPath(), arguments);
 
-    const QDeadlineTimer deadline(startTimeoutMs);
+    const QDeadlineTimer deadline(test::scaledMs(startTimeoutMs));
     while (!process_->canReadLine() && process_->state() != QProcess::NotRunning && !deadline.hasExpired())
         process_->waitForReadyRead(int(qMax<qint64>(1, deadline.remainingTime())));
     const auto line = QString::fromUtf8(process_->readLine()).trimmed();
@@ -160,9 +162,9 @@ bool DevCloudProcess::stop()
         return true;
     if (process_->state() != QProcess::NotRunning) {
         process_->terminate();
-        if (!process_->waitForFinished(stopTimeoutMs)) {
+        if (!process_->waitForFinished(test::scaledMs(stopTimeoutMs))) {
             process_->kill();
-            process_->waitForFinished(stopTimeoutMs);
+            process_->waitForFinished(test::scaledMs(stopTimeoutMs));
             process_.reset();
             return false;
         }
@@ -302,7 +304,7 @@ bool DevCloudProcess::waitForProcessing(const QByteArray &token, const QString &
     http.setBearerToken(token);
     // The reads the service is told to answer "running" to, and past them as long as the analysis of
     // a long mix keeps it running.
-    const QDeadlineTimer deadline(120000);
+    const QDeadlineTimer deadline(test::scaledMs(120'000));
     for (int attempt = 0;; ++attempt) {
         const auto job =
             http.get(url(QStringLiteral("/projects/%1/files/%2/jobs/latest").arg(projectId, fileId)));
@@ -435,7 +437,7 @@ bool DevCloudProcess::waitForLateRequests(std::chrono::milliseconds within)
     auto faults = root_, late = root_;
     faults.setPath(QStringLiteral("/_control/faults"));
     late.setPath(QStringLiteral("/_control/late-requests"));
-    const QDeadlineTimer deadline(within);
+    const QDeadlineTimer deadline(test::scaled(within));
     for (;;) {
         // The rules first: the service counts a request late as it takes the rule away.
         const auto rules = controlClient().get(faults);

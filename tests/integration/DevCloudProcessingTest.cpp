@@ -42,7 +42,7 @@ double probedDuration(const QString &path)
     probe.start(binaryDir() + QStringLiteral("/share/tavlin/bin/ffprobe"),
                 {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-show_entries"),
                  QStringLiteral("format=duration"), QStringLiteral("-of"), QStringLiteral("csv=p=0"), path});
-    if (!probe.waitForFinished(30000) || probe.exitCode() != 0)
+    if (!probe.waitForFinished(tavlin::test::scaledMs(30000)) || probe.exitCode() != 0)
         return -1;
     return probe.readAllStandardOutput().trimmed().toDouble();
 }
@@ -397,6 +397,8 @@ private slots:
         QVERIFY(cloud.restart());
         QCOMPARE(http.get(jobUrl()).object()[u"status"_s].toString(), u"running"_s);
         QCOMPARE(http.get(jobUrl()).object()[u"status"_s].toString(), u"running"_s);
+        // Past the reads told to see it running, the analysis itself may still be running.
+        QVERIFY(cloud.waitForProcessing(token, project, file));
         QCOMPARE(http.get(jobUrl()).object()[u"status"_s].toString(), u"complete"_s);
         const auto transcript =
             http.get(cloud.url(QStringLiteral("/projects/%1/files/%2/transcript").arg(project, file)))
@@ -409,7 +411,7 @@ private slots:
     {
         QProcess program;
         program.start(DevCloudProcess::programPath(), {QStringLiteral("--help")});
-        QVERIFY(program.waitForFinished(10000));
+        QVERIFY(program.waitForFinished(scaledMs(10'000)));
         QCOMPARE(program.exitCode(), 0);
         const auto help = QString::fromUtf8(program.readAllStandardOutput());
         for (const auto &option : {u"--processing"_s, u"--legacy-transcripts"_s, u"--capabilities"_s,
@@ -419,7 +421,7 @@ private slots:
         program.start(DevCloudProcess::programPath(),
                       {QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--state"), work_.path(),
                        QStringLiteral("--processing"), QStringLiteral("sometimes")});
-        QVERIFY(program.waitForFinished(10000));
+        QVERIFY(program.waitForFinished(scaledMs(10'000)));
         QCOMPARE(program.exitCode(), 2);
     }
 };
@@ -429,3 +431,4 @@ TAVLIN_TEST(DevCloudProcessingTest)
 } // namespace dev_cloud_processing_test
 
 #include "DevCloudProcessingTest.moc"
+#include "support/TestTime.h"

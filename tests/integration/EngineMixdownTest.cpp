@@ -36,7 +36,7 @@ bool runTool(const char *name, const QStringList &arguments, QByteArray *output 
 {
     QProcess tool;
     tool.start(toolPath(name), arguments);
-    if (!tool.waitForFinished(60000) || tool.exitStatus() != QProcess::NormalExit || tool.exitCode() != 0)
+    if (!tool.waitForFinished(tavlin::test::scaledMs(60000)) || tool.exitStatus() != QProcess::NormalExit || tool.exitCode() != 0)
         return false;
     if (output)
         *output = tool.readAllStandardOutput();
@@ -180,7 +180,7 @@ public:
     {
         if (m_process.state() != QProcess::NotRunning) {
             m_process.kill();
-            m_process.waitForFinished(5000);
+            m_process.waitForFinished(tavlin::test::scaledMs(5000));
         }
     }
 
@@ -989,7 +989,7 @@ private Q_SLOTS:
             engine.process().closeWriteChannel();
         else
             ::kill(group ? -pid_t(engineGroup) : pid_t(engineGroup), how);
-        QVERIFY(engine.process().waitForFinished(5000));
+        QVERIFY(engine.process().waitForFinished(tavlin::test::scaledMs(5000)));
         QTRY_VERIFY_WITH_TIMEOUT(groupMembers(engineGroup).isEmpty(), 3000);
         QVERIFY(!QFileInfo::exists(output));
         if (how == 0)
@@ -1006,3 +1006,4 @@ TAVLIN_TEST(EngineMixdownTest)
 } // namespace engine_mixdown_test
 
 #include "EngineMixdownTest.moc"
+#include "support/TestTime.h"

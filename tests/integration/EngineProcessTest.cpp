@@ -59,7 +59,7 @@ private Q_SLOTS:
         QCOMPARE(group, engine.processId());
         QVERIFY(group != ::getpgrp());
         engine.closeWriteChannel();
-        QVERIFY(engine.waitForFinished(5000));
+        QVERIFY(engine.waitForFinished(tavlin::test::scaledMs(5000)));
     }
 
     void answersPing()
@@ -74,7 +74,7 @@ private Q_SLOTS:
         QCOMPARE(payload.value(QStringLiteral("ok")), QJsonValue(true));
         QVERIFY(!payload.value(QStringLiteral("engineVersion")).toString().isEmpty());
         engine.closeWriteChannel();
-        QVERIFY(engine.waitForFinished(5000));
+        QVERIFY(engine.waitForFinished(tavlin::test::scaledMs(5000)));
     }
 
     void refusesBadLinesAndKeepsServing_data()
@@ -133,7 +133,7 @@ private Q_SLOTS:
         QCOMPARE(pong.value(QStringLiteral("id")).toInteger(), 12);
         QCOMPARE(pong.value(QStringLiteral("type")).toString(), QStringLiteral("result"));
         engine.closeWriteChannel();
-        QVERIFY(engine.waitForFinished(5000));
+        QVERIFY(engine.waitForFinished(tavlin::test::scaledMs(5000)));
     }
 
     void linesSplitAcrossWritesAreJoined()
@@ -150,7 +150,7 @@ private Q_SLOTS:
         QCOMPARE(readMessage(engine).value(QStringLiteral("id")).toInteger(), 21);
         QCOMPARE(readMessage(engine).value(QStringLiteral("id")).toInteger(), 22);
         engine.closeWriteChannel();
-        QVERIFY(engine.waitForFinished(5000));
+        QVERIFY(engine.waitForFinished(tavlin::test::scaledMs(5000)));
     }
 
     void endsCleanly_data()
@@ -169,7 +169,7 @@ private Q_SLOTS:
             engine.terminate();
         else
             engine.closeWriteChannel();
-        QVERIFY(engine.waitForFinished(5000));
+        QVERIFY(engine.waitForFinished(tavlin::test::scaledMs(5000)));
         if (terminate) {
             QCOMPARE(engine.exitStatus(), QProcess::CrashExit);
         } else {
@@ -186,3 +186,4 @@ TAVLIN_TEST(EngineProcessTest)
 } // namespace engine_process_test
 
 #include "EngineProcessTest.moc"
+#include "support/TestTime.h"

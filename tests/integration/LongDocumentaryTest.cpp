@@ -1,6 +1,6 @@
 // A feature documentary of thousands of clips through every reader and writer of a whole timeline:
-// each takes about twice as long for twice the clips and beats, and what it saves is right at the
-// end of the film as at its start.
+// each completes, and what it saves is right at the end of the film as at its start (how the local
+// readers grow with the clips is bench-long-documentary's figure).
 #include "support/LongDocumentary.h"
 #include "DevCloudTimelineExportFixture.h"
 #include "SideFileFrames.h"
@@ -637,10 +637,11 @@ private slots:
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u"\n"_s)));
     }
 
-    // Every step at N and at 2N clips (and beats): none takes more than three times as long at
-    // 2N, where one that meets every clip for every clip or beat takes four.
-    // In XMEML also with every clip item's file written whole, and twice the files at 2N.
-    void everyStepGrowsLinearly_data()
+    // Every step over the film at 2,500 clips (and beats) completes and is right, in FCPXML and in
+    // XMEML, there also with every clip item's file written whole and twice the files. How each
+    // local reader grows with the clips is bench-long-documentary's figure, the stand-in's preview
+    // bench-devcloud-timelines's; the run prints each step's processor time here.
+    void everyStepCompletesOverTheLongFilm_data()
     {
         QTest::addColumn<QString>("dialect");
         QTest::addColumn<bool>("filesWhole");
@@ -648,43 +649,18 @@ private slots:
         QTest::newRow("xmeml") << u"xmeml"_s << false;
         QTest::newRow("xmeml, files written whole") << u"xmeml"_s << true;
     }
-    void everyStepGrowsLinearly()
+    void everyStepCompletesOverTheLongFilm()
     {
         QFETCH(QString, dialect);
         QFETCH(bool, filesWhole);
-        constexpr int n = 1250;
-        // Each step's fastest of up to three walks: a machine busy with other tests can slow one
-        // walk of a step several times over, where a step that meets every clip for every clip
-        // is slow on every walk.
-        Timings fastest;
-        QStringList slow;
-        for (int walk = 0; walk < 3 && (walk == 0 || !slow.isEmpty()); ++walk) {
-            timings_.clear();
-            for (int size : {n, 2 * n}) {
-                runAt(size, dialect, {.filesWhole = filesWhole, .mediaScale = filesWhole ? size / n : 1});
-                if (QTest::currentTestFailed())
-                    return;
-            }
-            for (const auto &[step, bySize] : timings_)
-                for (const auto &[size, spent] : bySize) {
-                    auto &best = fastest[step][size];
-                    best = walk == 0 ? spent : std::min(best, spent);
-                }
-            slow.clear();
-            for (const auto &[step, bySize] : fastest) {
-                const auto once = bySize.at(n);
-                const auto twice = bySize.at(2 * n);
-                // Below a few tens of milliseconds the clock's grain and the machine's other work
-                // weigh more than the clips.
-                if (twice > std::chrono::milliseconds(60) && twice > once * 3)
-                    slow.append(step);
-            }
-        }
-        for (const auto &[step, bySize] : fastest)
-            qInfo("%-34s %8lld ms at %d, %8lld ms at %d", qPrintable(step),
-                  static_cast<long long>(bySize.at(n).count() / 1000), n,
-                  static_cast<long long>(bySize.at(2 * n).count() / 1000), 2 * n);
-        QVERIFY2(slow.isEmpty(), qPrintable(u"grow faster than the clips: "_s + slow.join(u", "_s)));
+        constexpr int size = 2500;
+        timings_.clear();
+        runAt(size, dialect, {.filesWhole = filesWhole, .mediaScale = filesWhole ? 2 : 1});
+        if (QTest::currentTestFailed())
+            return;
+        for (const auto &[step, bySize] : timings_)
+            qInfo("%-34s %8lld ms at %d", qPrintable(step),
+                  static_cast<long long>(bySize.at(size).count() / 1000), size);
     }
 
     // The mix the application plans from the stand-in's reading plays every stretch of every

@@ -3,6 +3,7 @@
 #include "content/FCPXMLStructureValidator.h"
 #include "media/TimelineLocatorRederiver.h"
 #include "support/TestPaths.h"
+#include "support/TestTime.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -157,7 +158,7 @@ bool validAgainstDtd(const QByteArray &document, const QString &version, QString
     QProcess lint;
     lint.start(u"xmllint"_s, {u"--noout"_s, u"--nonet"_s, u"--dtdvalid"_s,
                               sharedFixturesDir() + u"/dtd/fcpxml-%1.dtd"_s.arg(version), file.fileName()});
-    lint.waitForFinished(60'000);
+    lint.waitForFinished(tavlin::test::scaledMs(60'000));
     output = QString::fromUtf8(lint.readAllStandardError()).left(2000);
     return lint.exitStatus() == QProcess::NormalExit && lint.exitCode() == 0;
 }

@@ -1,4 +1,5 @@
 #include "SyncHttpClient.h"
+#include "support/TestTime.h"
 
 #include <QBuffer>
 #include <QElapsedTimer>
@@ -10,6 +11,7 @@ namespace tavlin::test {
 
 namespace {
 
+// On an idle machine; the run's time scale lengthens it.
 constexpr int timeoutMs = 15'000;
 
 } // namespace
@@ -42,7 +44,7 @@ HttpResult SyncHttpClient::send(const QByteArray &method, const QUrl &url, const
                                 const QList<QNetworkReply::RawHeaderPair> &headers)
 {
     QNetworkRequest request(url);
-    request.setTransferTimeout(timeoutMs);
+    request.setTransferTimeout(scaledMs(timeoutMs));
     if (url.scheme() == u"https")
         request.setSslConfiguration(ssl_);
     if (!token_.isEmpty())

@@ -10,6 +10,7 @@
 #include "media/TimelineClipLevels.h"
 #include "media/TimelineSanitizer.h"
 #include "support/TestPaths.h"
+#include "support/TestTime.h"
 
 #include <QFileInfo>
 #include <QJsonDocument>
@@ -81,9 +82,9 @@ bool mixWithEngine(const QList<LocalMixdownInput> &inputs, const QString &output
         },
         engineBoundMs);
     engine.closeWriteChannel();
-    if (!engine.waitForFinished(5000)) {
+    if (!engine.waitForFinished(tavlin::test::scaledMs(5000))) {
         engine.kill();
-        engine.waitForFinished(5000);
+        engine.waitForFinished(tavlin::test::scaledMs(5000));
     }
     if (answer)
         *answer = reply;
@@ -201,7 +202,7 @@ std::vector<float> decodeMono(const QString &path)
     QProcess ffmpeg;
     ffmpeg.start(builtFFmpegPath(), {u"-v"_s, u"error"_s, u"-i"_s, path, u"-f"_s, u"f32le"_s, u"-ac"_s,
                                      u"1"_s, u"-ar"_s, QString::number(mixAnalysisRate), u"-"_s});
-    if (!ffmpeg.waitForFinished(60000) || ffmpeg.exitStatus() != QProcess::NormalExit ||
+    if (!ffmpeg.waitForFinished(tavlin::test::scaledMs(60000)) || ffmpeg.exitStatus() != QProcess::NormalExit ||
         ffmpeg.exitCode() != 0)
         return {};
     const QByteArray raw = ffmpeg.readAllStandardOutput();

@@ -556,7 +556,7 @@ private Q_SLOTS:
         QVERIFY(!sidecar->processID());
         QElapsedTimer timer;
         timer.start();
-        while (answer.isEmpty() && timer.elapsed() < 2000)
+        while (answer.isEmpty() && timer.elapsed() < test::scaledMs(2000))
             QTest::qWait(20);
         QCOMPARE(answer, QStringLiteral("cancelled"));
         QCOMPARE(folderEntries(), QStringList());

@@ -6,8 +6,8 @@
 #include "support/EditorPlays.h"
 #include "support/TestPaths.h"
 #include "support/TestRegistry.h"
+#include "support/TimelineBounds.h"
 
-#include <QElapsedTimer>
 #include <QFile>
 #include <QStringEncoder>
 #include <QTest>
@@ -56,14 +56,7 @@ QString clipSummary(const TimelinePreviewResponse &response)
     return clips.join(u" | "_s);
 }
 
-QByteArray repeated(QByteArrayView piece, qsizetype count)
-{
-    QByteArray out;
-    out.reserve(piece.size() * count);
-    for (qsizetype k = 0; k < count; ++k)
-        out.append(piece);
-    return out;
-}
+using test::repeated;
 
 QByteArray nested(int depth)
 {
@@ -120,21 +113,10 @@ class MaterialsLocalXMLOverviewParserTest : public QObject
     Q_OBJECT
 
 private slots:
-    void readsALargeTimelineInBoundedMemoryAndTime()
+    void readsALargeTimelineInBoundedMemory()
     {
         // Most of each clip is an attribute and a text that the reading drops.
-        QByteArray spine;
-        spine.reserve(maximumClips * 2300);
-        for (int k = 0; k < maximumClips; ++k) {
-            spine.append("<asset-clip ref=\"a1\" name=\"Clip ")
-                .append(QByteArray::number(k))
-                .append("\" uid=\"")
-                .append(QByteArray(600, 'u'))
-                .append("\" duration=\"1s\"><note>")
-                .append(QByteArray(1500, 'n'))
-                .append("</note><marker start=\"0s\"/></asset-clip>");
-        }
-        const QByteArray bytes = fcpxml(spine);
+        const QByteArray bytes = fcpxml(test::clipsMostlyAttributeAndText(maximumClips));
 
         const qint64 before = allocatedBytes();
         const auto tree = readBoundedTree(bytes);
@@ -142,15 +124,12 @@ private slots:
         QVERIFY(tree);
         QVERIFY2(held < bytes.size() / 2, qPrintable(u"%1 bytes held for %2"_s.arg(held).arg(bytes.size())));
 
-        QElapsedTimer timer;
-        timer.start();
+        // How long it takes beside as many plain clips is bench-timeline-bounds's figure.
         const auto response = parse(bytes);
-        const qint64 elapsed = timer.elapsed();
         QVERIFY(response);
         QCOMPARE(response->clips.size(), maximumClips);
         QCOMPARE(response->clips.last().startFrames, qint64(maximumClips - 1) * 25);
         QCOMPARE(response->durationFrames, qint64(maximumClips) * 25);
-        QVERIFY2(elapsed < 10'000, qPrintable(u"%1 ms"_s.arg(elapsed)));
 
         const auto over = parse(fcpxml(repeated("<clip duration=\"1s\"/>", maximumClips + 1)));
         QCOMPARE(outcomeOf(over), int(Failure::limitExceeded));
@@ -1245,12 +1224,10 @@ private slots:
         document.replace("</resources>",
                          "<media id=\"c1\" name=\"Compound\"><sequence format=\"r1\"><spine>" + compound +
                              "</spine></sequence></media></resources>");
-        QElapsedTimer timer;
-        timer.start();
+        // Its time beside plain clips is bench-timeline-bounds's figure.
         const auto response = parse(document);
         QVERIFY2(response, qPrintable(u"refused: %1"_s.arg(outcomeOf(response))));
         QTEST(int(response->clips.size()), "clips");
-        QVERIFY2(timer.elapsed() < 5000, qPrintable(u"%1 ms"_s.arg(timer.elapsed())));
     }
 
     // An editor's cut at 25 from 10:00:00:00: a sync clip of a camera at 14:22:10:00 from 2 s into
@@ -1420,11 +1397,9 @@ private slots:
                                    "</track></video></media></sequence>"
                              : QByteArray("<sequence id=\"s2\"/>")) +
                      "</clipitem>";
-        QElapsedTimer timer;
-        timer.start();
+        // Its time beside plain clips is bench-timeline-bounds's figure.
         const auto response = parse(xmeml("<rate><timebase>25</timebase></rate>" + videoTrack(outer)));
         QVERIFY2(response, qPrintable(u"refused: %1"_s.arg(outcomeOf(response))));
-        QVERIFY2(timer.elapsed() < 5000, qPrintable(u"%1 ms"_s.arg(timer.elapsed())));
         QCOMPARE(response->clips.size(), count);
         // The last use, 5 frames into the nest's last clip, which plays the camera from its frame 3999.
         QCOMPARE(response->clips.last().sourceTimecodeFrame, std::optional<qint64>(90000 + count - 1 + 5));

@@ -5,7 +5,6 @@
 #include "support/TestRegistry.h"
 
 #include <QDirIterator>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QStringEncoder>
 #include <QTest>
@@ -223,10 +222,8 @@ private Q_SLOTS:
         QFETCH(bool, passes);
         const QByteArray bytes = "<?xml version=\"1.0\"?>\n<!DOCTYPE fcpxml>\n<fcpxml>" + body +
                                  (body.contains("</fcpxml>") ? "" : "</fcpxml>");
-        QElapsedTimer clock;
-        clock.start();
+        // How long a text at the bound takes is bench-timeline-bounds's figure.
         const Screened result = screened(bytes);
-        QVERIFY2(clock.elapsed() < 1000, qPrintable(QString::number(clock.elapsed())));
         QCOMPARE(result, passes ? fcpxml
                                 : Screened(std::unexpected(TimelineSanitizerFailure::overLimit(
                                       TimelineMarkupBound::textSize, largestTextNodeSize))));

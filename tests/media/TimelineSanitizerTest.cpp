@@ -652,11 +652,9 @@ private Q_SLOTS:
     {
         QFETCH(QByteArray, document);
         QFETCH(std::optional<TimelineMarkupLimitExceeded>, limit);
-        QElapsedTimer clock;
-        clock.start();
+        // How long the bounds keep the work is bench-timeline-bounds's figure.
         const Result result =
             fixedSanitizer().rewrite(document, TimelineDialect::fcpxml, QString(), u"Cut.fcpxml"_s);
-        QVERIFY2(clock.elapsed() < 3000, qPrintable(QString::number(clock.elapsed())));
         if (!limit) {
             QVERIFY(result);
             return;
@@ -701,7 +699,8 @@ private Q_SLOTS:
             worker.join();
             if (finishedFirst)
                 continue; // a busy machine ran it faster than the first time
-            QVERIFY2(stopped.elapsed() < 500, qPrintable(QString::number(stopped.elapsed())));
+            // Promptly; how soon beside the whole is bench-timeline-bounds's figure.
+            QVERIFY2(stopped.elapsed() < test::promptBound().count(), qPrintable(QString::number(stopped.elapsed())));
             QVERIFY(result && !*result);
             QVERIFY(result->error().isCancelled());
             ++stoppedMidway;

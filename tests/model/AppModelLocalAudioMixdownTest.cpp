@@ -443,7 +443,7 @@ private Q_SLOTS:
         QCOMPARE(model_->materials().mixdown, LocalAudioMixdownState::preparing());
         QTRY_VERIFY(model_->audioMixdownTask().isFinished());
         // The reading's own copies go with its job on the pool.
-        QVERIFY(QThreadPool::globalInstance()->waitForDone(5000));
+        QVERIFY(QThreadPool::globalInstance()->waitForDone(tavlin::test::scaledMs(5000)));
 
         QCOMPARE(model_->materials().mixdown.kind, MixKind::ready);
         QCOMPARE(sidecar_->clips.size(), 1);
@@ -740,3 +740,4 @@ TAVLIN_TEST(AppModelLocalAudioMixdownTest)
 } // namespace app_model_local_audio_mixdown_test
 
 #include "AppModelLocalAudioMixdownTest.moc"
+#include "support/TestTime.h"

@@ -100,8 +100,8 @@ private Q_SLOTS:
         m_daemon.start(
             QStringLiteral("dbus-daemon"),
             {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address=1")});
-        QVERIFY2(m_daemon.waitForStarted(5000), "dbus-daemon cannot be started");
-        QVERIFY(m_daemon.waitForReadyRead(5000));
+        QVERIFY2(m_daemon.waitForStarted(tavlin::test::scaledMs(5000)), "dbus-daemon cannot be started");
+        QVERIFY(m_daemon.waitForReadyRead(tavlin::test::scaledMs(5000)));
         m_address = QString::fromUtf8(m_daemon.readLine()).trimmed();
         QVERIFY(!m_address.isEmpty());
     }
@@ -109,7 +109,7 @@ private Q_SLOTS:
     void cleanupTestCase()
     {
         m_daemon.kill();
-        m_daemon.waitForFinished(5000);
+        m_daemon.waitForFinished(tavlin::test::scaledMs(5000));
     }
 
     void cleanup()
@@ -157,9 +157,9 @@ private Q_SLOTS:
         const auto reader = makeReader();
         QVERIFY(!reader->reducesMotion());
         QTRY_COMPARE(m_portal->asked, asked);
-        // Every answer has arrived once the bus has carried a round trip after it.
+        // A wrong answer has its chance to arrive; a right one is waited for.
         QTest::qWait(100);
-        QCOMPARE(reader->reducesMotion(), reduces);
+        QTRY_COMPARE(reader->reducesMotion(), reduces);
     }
 
     void withoutAPortalAnimationsStayOn()
@@ -190,8 +190,8 @@ private Q_SLOTS:
         Q_EMIT m_portal->SettingChanged(interfaceNamespace, animationsKey, QDBusVariant(1));
         Q_EMIT m_portal->SettingChanged(interfaceNamespace, animationsKey, QDBusVariant(false));
         QTest::qWait(200);
-        QVERIFY(reader->reducesMotion());
-        QCOMPARE(changes.count(), 1);
+        QTRY_VERIFY(reader->reducesMotion());
+        QTRY_COMPARE(changes.count(), 1);
 
         Q_EMIT m_portal->SettingChanged(interfaceNamespace, animationsKey, QDBusVariant(true));
         QTRY_VERIFY(!reader->reducesMotion());
@@ -204,3 +204,4 @@ TAVLIN_TEST(PortalReduceMotionSettingTest)
 } // namespace portal_reduce_motion_setting_test
 
 #include "PortalReduceMotionSettingTest.moc"
+#include "support/TestTime.h"

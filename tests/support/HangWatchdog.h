@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/TestTime.h"
+
 #include <QFile>
 #include <QtGlobal>
 
@@ -14,17 +16,18 @@
 
 namespace tavlin::test {
 
-// Ends the test process when the main thread is stuck in what it guards: past the time bound, or once
-// the process has grown by more than the memory bound since the guard began (a loop that makes items
-// without end would otherwise take the machine's memory long before any time-out). A test that would
-// hang fails at once with the guard's message instead. Leaving the scope disarms it.
+// Ends the test process when the main thread is stuck in what it guards: past the time bound (its
+// length on an idle machine, times the run's time scale), or once the process has grown by more than
+// the memory bound since the guard began (a loop that makes items without end would otherwise take
+// the machine's memory long before any time-out). A test that would hang fails at once with the
+// guard's message instead. Leaving the scope disarms it.
 class HangWatchdog
 {
 public:
     HangWatchdog(std::string what, std::chrono::milliseconds timeBound, qint64 memoryBoundBytes = 768ll << 20)
         : m_what(std::move(what)), m_startBytes(residentBytes()),
           m_thread([this, timeBound, memoryBoundBytes] {
-              const auto deadline = std::chrono::steady_clock::now() + timeBound;
+              const auto deadline = std::chrono::steady_clock::now() + scaled(timeBound);
               std::unique_lock lock(m_mutex);
               while (!m_disarmed) {
                   if (std::chrono::steady_clock::now() >= deadline)

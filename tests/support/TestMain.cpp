@@ -2,6 +2,7 @@
 // argument, as CTest does) or all of them.
 #include "support/OffscreenScreen.h"
 #include "support/TestRegistry.h"
+#include "support/TestTime.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -45,6 +46,10 @@ int main(int argc, char **argv)
         return 2;
     }
     qputenv("HOME", QFile::encodeName(home.path()));
+    // Qt Test's bound on one test function (QTEST_FUNCTION_TIMEOUT, five minutes where unset), as
+    // many times longer as the run's time scale says.
+    const int functionBound = qEnvironmentVariableIntValue("QTEST_FUNCTION_TIMEOUT");
+    qputenv("QTEST_FUNCTION_TIMEOUT", QByteArray::number(scaledMs(functionBound > 0 ? functionBound : 300'000)));
     QStandardPaths::setTestModeEnabled(true);
     useDesktopSizedOffscreenScreen(home.path());
 #if defined(TAVLIN_TEST_APP_KIND_widgets)

@@ -90,7 +90,7 @@ private Q_SLOTS:
         QProcess tool;
         tool.setProcessChannelMode(QProcess::SeparateChannels);
         tool.start(QStringLiteral(TAVLIN_SCREENSHOTS_PATH), {u"--out"_s, out_.path()});
-        QVERIFY2(tool.waitForFinished(240000), "tavlin-screenshots did not finish in time");
+        QVERIFY2(tool.waitForFinished(tavlin::test::scaledMs(240000)), "tavlin-screenshots did not finish in time");
         const QByteArray errors = tool.readAllStandardError().right(4000);
         QVERIFY2(tool.exitStatus() == QProcess::NormalExit && tool.exitCode() == 0, errors.constData());
     }
@@ -165,3 +165,4 @@ TAVLIN_TEST(TavlinScreenshotsTest)
 } // namespace tavlin_screenshots_test
 
 #include "TavlinScreenshotsTest.moc"
+#include "support/TestTime.h"

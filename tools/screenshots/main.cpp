@@ -64,7 +64,7 @@ bool render(const QString &directory, const Shot &shot)
     window->show();
     QElapsedTimer waited;
     waited.start();
-    while (!window->isExposed() && waited.elapsed() < 5000)
+    while (!window->isExposed() && waited.elapsed() < tavlin::test::scaledMs(5000))
         processEventsFor(10);
     processEventsFor(50); // deferred focus and layout
     const QString path = QDir(directory).filePath(QString::fromLatin1(shot.file));

@@ -475,13 +475,13 @@ private Q_SLOTS:
         auto losing = std::make_shared<LosingTransport>(transport_, 1);
         LiveAudioShortGenerationAPI shorts{ScenarioEventStreamClient{server.url(u"/api"_s), losing, {}},
                                            versions};
-        shorts.lostRequestWaits = {std::chrono::seconds(30)};
+        shorts.lostRequestWaits = {test::outlastsPrompt()};
         std::stop_source stop;
         QTimer::singleShot(50, [&] { stop.request_stop(); });
         QElapsedTimer waited;
         waited.start();
         QCOMPARE(describe(open(shorts, request(), u"tok"_s, stop.get_token())), u"cancelled"_s);
-        QVERIFY(waited.elapsed() < 5000);
+        QVERIFY(waited.elapsed() < test::promptBound().count());
         QCOMPARE(losing->bodies.size(), 1);
         QCOMPARE(versions->reads, 1);
     }

@@ -270,7 +270,7 @@ public:
             response.statusCode = 500;
             co_return response;
         }
-        const auto slept = co_await sleepFor(std::chrono::seconds(10), stop);
+        const auto slept = co_await sleepFor(test::outlastsPrompt(), stop);
         summaryStopped = !slept;
         co_return std::unexpected(HTTPTransportFailure::cancelled);
     }
@@ -434,7 +434,7 @@ private Q_SLOTS:
         QCOMPARE(describe(result), u"httpStatus(500)"_s);
         QCOMPARE(transport->started, (QStringList{u"files"_s, u"summary"_s}));
         QVERIFY(transport->summaryStopped);
-        QVERIFY(timer.elapsed() < 5000);
+        QVERIFY(timer.elapsed() < test::promptBound().count());
     }
 
     void failureCodes_data()

@@ -1,3 +1,4 @@
+#include "support/EventTurns.h"
 #include "support/QmlWarningGuard.h"
 #include "support/QuickViewWindow.h"
 #include "support/TestRegistry.h"
@@ -408,7 +409,7 @@ private Q_SLOTS:
         screen.owner.open(TavlinWebsiteHandoff::support, *url(TavlinWebsiteHandoff::support));
         screen.opens = true;
         screen.presenter.retryFailedHandoff(); // cleared before the posted work runs
-        QTest::qWait(20);
+        test::drainEvents();
         QCOMPARE(hubReveals.size(), 0);
 
         screen.opens = false;
@@ -419,7 +420,7 @@ private Q_SLOTS:
 
         screen.owner.open(TavlinWebsiteHandoff::telegramSupport, *url(TavlinWebsiteHandoff::telegramSupport));
         screen.open(u"uploading"_s); // another guide before the posted work runs
-        QTest::qWait(20);
+        test::drainEvents();
         QCOMPARE(readingReveals.size(), 1);
     }
 

@@ -1,3 +1,4 @@
+#include "support/EventTurns.h"
 #include "support/QmlWarningGuard.h"
 #include "support/TestRegistry.h"
 #include "support/UiPluginImport.h"
@@ -38,8 +39,9 @@ struct ProbedWindow
         probe.setChanged([this](const Limits &limits) { reports.append(limits); });
     }
     void attach() { probe.setParentItem(window.contentItem()); }
-    // Lets the window system deliver the changes and the queued measurement run.
-    void settle() { QTest::qWait(20); }
+    // Lets the window system deliver the changes and the queued measurement run, before a check
+    // that nothing more was reported; a report that must come is waited for.
+    void settle() { test::drainEvents(); }
 };
 
 double screenHeight()
@@ -106,7 +108,7 @@ private Q_SLOTS:
         probed.window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&probed.window));
         probed.attach();
-        probed.settle();
+        QTRY_COMPARE(probed.reports.size(), 1);
         QCOMPARE(probed.reports, (QList<Limits>{{500.0, screenHeight()}}));
         probed.probe.setEditorsFound(3);
         QCOMPARE(probed.probe.sheetHeight(), std::min(440.0, screenHeight() - 100));
@@ -115,6 +117,7 @@ private Q_SLOTS:
         probed.window.resize(640, 450);
         probed.window.resize(640, 420);
         probed.window.resize(640, 410);
+        QTRY_COMPARE(probed.reports.size(), 2);
         probed.settle();
         QCOMPARE(probed.reports.size(), 2);
         QCOMPARE(probed.reports.last(), (Limits{410.0, screenHeight()}));
@@ -130,6 +133,7 @@ private Q_SLOTS:
     {
         ProbedWindow probed(QSize(640, 500));
         probed.attach();
+        QTRY_COMPARE(probed.reports.size(), 1);
         probed.settle();
         QCOMPARE(probed.reports, (QList<Limits>{{std::nullopt, screenHeight()}}));
     }
@@ -141,7 +145,7 @@ private Q_SLOTS:
         ProbedWindow probed(QSize(640, 500));
         probed.window.setTransientParent(&parent);
         probed.attach();
-        probed.settle();
+        QTRY_COMPARE(probed.reports.size(), 1);
         QCOMPARE(probed.reports, (QList<Limits>{{300.0, screenHeight()}}));
 
         // The window it hangs from is watched, other windows are not.
@@ -152,7 +156,7 @@ private Q_SLOTS:
         probed.settle();
         QCOMPARE(probed.reports.size(), 1);
         parent.resize(800, 280);
-        probed.settle();
+        QTRY_COMPARE(probed.reports.size(), 2);
         QCOMPARE(probed.reports.last(), (Limits{280.0, screenHeight()}));
     }
 
@@ -162,8 +166,7 @@ private Q_SLOTS:
         probed.window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&probed.window));
         probed.attach();
-        probed.settle();
-        QCOMPARE(probed.reports.size(), 1);
+        QTRY_COMPARE(probed.reports.size(), 1);
 
         // Out of the window the probe ignores updates; back in, it reports even an equal value.
         probed.probe.setParentItem(nullptr);
@@ -171,8 +174,7 @@ private Q_SLOTS:
         probed.settle();
         QCOMPARE(probed.reports.size(), 1);
         probed.attach();
-        probed.settle();
-        QCOMPARE(probed.reports.size(), 2);
+        QTRY_COMPARE(probed.reports.size(), 2);
         QCOMPARE(probed.reports.last(), probed.reports.first());
 
         // Deactivated (the sheet is going away): nothing more is measured.
@@ -218,7 +220,7 @@ private Q_SLOTS:
         QTRY_COMPARE(sheet->height(), std::min(440.0, screenHeight() - 100));
         // Away from the window the last limits still hold.
         sheet->setParentItem(nullptr);
-        QTest::qWait(20);
+        test::drainEvents();
         QCOMPARE(sheet->height(), std::min(440.0, screenHeight() - 100));
     }
 
@@ -228,8 +230,7 @@ private Q_SLOTS:
         int later = 0;
         probed.probe.setChanged([&](const Limits &) { ++later; });
         probed.attach();
-        probed.settle();
-        QCOMPARE(later, 1);
+        QTRY_COMPARE(later, 1);
         QVERIFY(probed.reports.isEmpty());
     }
 };

@@ -1,3 +1,4 @@
+#include "support/EventTurns.h"
 #include "support/QmlWarningGuard.h"
 #include "support/QuickViewWindow.h"
 #include "support/TestRegistry.h"
@@ -281,7 +282,7 @@ private Q_SLOTS:
         coordinator.update(control);
         control.isEnabled = false; // disabled before the event loop turns
         coordinator.update(control);
-        QTest::qWait(20);
+        test::drainEvents();
         QCOMPARE(focus.size(), 2);
         QCOMPARE(coordinator.appliedFocusRequest(), 5);
     }
