@@ -55,15 +55,14 @@ public:
     ProgressingClosure(std::nullptr_t) {}
 
     template<class F>
-        requires std::is_invocable_r_v<R, F &, Args..., WorkProgress, std::stop_token>
-    ProgressingClosure(F f) : m_call(std::move(f))
+    requires std::is_invocable_r_v<R, F &, Args..., WorkProgress, std::stop_token> ProgressingClosure(F f)
+        : m_call(std::move(f))
     {
     }
 
     template<class F>
-        requires(!std::is_invocable_r_v<R, F &, Args..., WorkProgress, std::stop_token> &&
-                 std::is_invocable_r_v<R, F &, Args..., std::stop_token>)
-    ProgressingClosure(F f)
+    requires(!std::is_invocable_r_v<R, F &, Args..., WorkProgress, std::stop_token> &&
+             std::is_invocable_r_v<R, F &, Args..., std::stop_token>) ProgressingClosure(F f)
         : m_call([f = std::move(f)](Args... args, WorkProgress, std::stop_token stop) mutable -> R {
               return f(std::move(args)..., std::move(stop));
           })

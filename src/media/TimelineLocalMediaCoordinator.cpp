@@ -481,12 +481,13 @@ TimelineLocalMediaCoordinator::Outcome<TimelineLocalMediaCoordinator::References
 TimelineLocalMediaCoordinator::resolveTimelineNeighbors(QUrl timeline, Progress progress,
                                                         std::stop_token stop, WorkProgress steps) const
 {
-    return timelineNeighbors(*this, std::move(timeline), std::move(progress), std::move(stop), std::move(steps));
+    return timelineNeighbors(*this, std::move(timeline), std::move(progress), std::move(stop),
+                             std::move(steps));
 }
 
 TimelineLocalMediaCoordinator::Outcome<TimelineLocalMediaCoordinator::References>
-TimelineLocalMediaCoordinator::searchTimelineFolder(QUrl folder, Progress progress,
-                                                    std::stop_token stop, WorkProgress steps) const
+TimelineLocalMediaCoordinator::searchTimelineFolder(QUrl folder, Progress progress, std::stop_token stop,
+                                                    WorkProgress steps) const
 {
     return inTimelineFolder(*this, std::move(folder), std::move(progress), std::move(stop), std::move(steps));
 }

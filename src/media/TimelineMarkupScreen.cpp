@@ -256,9 +256,10 @@ bool tagFollows(std::string_view text, std::size_t from)
 // The whole text again, declaration and prolog included: comments, CDATA sections and processing
 // instructions must end, only the prolog's own document type declaration may appear, start tags
 // stay within the attribute bounds and texts within the text bound.
-std::expected<void, TimelineSanitizerFailure>
-scanMarkup(std::string_view text, const std::optional<Doctype> &doctype, const std::stop_token &stop,
-           const WorkProgress &progress)
+std::expected<void, TimelineSanitizerFailure> scanMarkup(std::string_view text,
+                                                         const std::optional<Doctype> &doctype,
+                                                         const std::stop_token &stop,
+                                                         const WorkProgress &progress)
 {
     // The stop is read, and progress reported, once a mebibyte.
     constexpr std::size_t stopStride = 1 << 20;
@@ -517,9 +518,8 @@ std::expected<TimelineText, TimelineSanitizerError> decodeTimelineText(const QBy
     return TimelineText{bytes, TimelineTextEncoding::utf8};
 }
 
-std::expected<std::optional<QString>, TimelineSanitizerFailure> screenTimelineMarkup(const TimelineText &text,
-                                                                                     std::stop_token stop,
-                                                                                     const WorkProgress &progress)
+std::expected<std::optional<QString>, TimelineSanitizerFailure>
+screenTimelineMarkup(const TimelineText &text, std::stop_token stop, const WorkProgress &progress)
 {
     const std::string_view utf8(text.utf8.constData(), static_cast<std::size_t>(text.utf8.size()));
     std::size_t afterDeclaration = 0;

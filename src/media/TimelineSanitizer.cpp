@@ -1448,9 +1448,8 @@ rewriteTimelineStream(QByteArray bytes, TimelineDialect dialect,
 
 // The final check of the bytes that leave: they must parse, and once bookmarks, comments, library
 // locations and notes naming local files are set aside, no value may hold a local locator.
-std::expected<void, TimelineSanitizerFailure> checkCleanedTimelineStream(QByteArray &xml,
-                                                                         const std::stop_token &stop,
-                                                                         const WorkProgress &progress)
+std::expected<void, TimelineSanitizerFailure>
+checkCleanedTimelineStream(QByteArray &xml, const std::stop_token &stop, const WorkProgress &progress)
 {
     TimelineStream stream(Mode::check, nullptr, stop);
     stream.reportTo(progress);
@@ -1472,7 +1471,8 @@ WorkProgress passProgress(const WorkProgress &whole, std::int64_t pass)
         return {};
     return WorkProgress([whole, pass](WorkAmount amount) {
         constexpr std::int64_t share = 1000;
-        const std::int64_t done = amount.total > 0 ? std::clamp<std::int64_t>(amount.done * share / amount.total, 0, share) : 0;
+        const std::int64_t done =
+            amount.total > 0 ? std::clamp<std::int64_t>(amount.done * share / amount.total, 0, share) : 0;
         whole.report({pass * share + done, timelineSanitizerPasses * share});
     });
 }
@@ -1496,8 +1496,9 @@ TimelineSanitizer::sanitize(const QString &path, std::stop_token stop, const Wor
     QString cloudFilename;
     TimelineDialect dialect = TimelineDialect::fcpxml;
     // Reading moves on a chunk at a time; how far is not known before the file is open.
-    const TimelineFileReadObserver observer = [this, &progress](const QString &read, qint64 bytesRead)
-        -> std::expected<void, TimelineReadObserverError> {
+    const TimelineFileReadObserver observer =
+        [this, &progress](const QString &read,
+                          qint64 bytesRead) -> std::expected<void, TimelineReadObserverError> {
         progress.report({0, timelineSanitizerPasses * 1000});
         if (fileReadObserver)
             return fileReadObserver(read, bytesRead);

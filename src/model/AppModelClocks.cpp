@@ -27,10 +27,9 @@ QCoro::Task<TimelineSanitizeResult> runTimelineSanitizer(TimelineSanitizer sanit
     // The work gets a stop source of its own, stopped when the caller is.
     auto work = std::make_shared<std::stop_source>();
     const std::stop_callback forward(stop, [work] { work->request_stop(); });
-    auto sanitized = QtConcurrent::run(
-        [sanitizer = std::move(sanitizer), path, progress = std::move(progress), token = work->get_token()] {
-            return sanitizer.sanitize(path, token, progress);
-        });
+    auto sanitized =
+        QtConcurrent::run([sanitizer = std::move(sanitizer), path, progress = std::move(progress),
+                           token = work->get_token()] { return sanitizer.sanitize(path, token, progress); });
     co_return co_await sanitized;
 }
 

@@ -64,7 +64,8 @@ QCoro::Task<TimelineSanitizeResult> runTimelineSanitizer(TimelineSanitizer sanit
 
 // The coordinator's exact-path pass, then the resolver's media roots.
 QCoro::Task<std::expected<TimelineLocalMediaLoad, LocalMediaFailure>>
-loadTimelineLocalMedia(TimelineLocalMediaCoordinator coordinator, WorkProgress progress, std::stop_token stop);
+loadTimelineLocalMedia(TimelineLocalMediaCoordinator coordinator, WorkProgress progress,
+                       std::stop_token stop);
 QCoro::Task<std::expected<TimelineLocalMediaLoad, LocalMediaFailure>>
 loadTimelineLocalMedia(TimelineLocalMediaCoordinator coordinator, std::stop_token stop);
 

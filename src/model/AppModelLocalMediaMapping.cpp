@@ -33,7 +33,8 @@ QCoro::Task<std::expected<TimelineLocalMediaLoad, LocalMediaFailure>>
 loadTimelineLocalMedia(TimelineLocalMediaCoordinator coordinator, WorkProgress progress, std::stop_token stop)
 {
     // A file changed where it was found for an earlier choice of this timeline is taken there.
-    auto rebinding = rebindChangedSources(coordinator.resolver, coordinator.sourceNames.keys(), stop, progress);
+    auto rebinding =
+        rebindChangedSources(coordinator.resolver, coordinator.sourceNames.keys(), stop, progress);
     co_await std::move(rebinding);
     if (stop.stop_requested())
         co_return std::unexpected(LocalMediaFailure(cancelled));
@@ -102,7 +103,8 @@ AppModel::mapTimelineLocalMedia(QHash<QString, QString> locators, QUrl timelineU
         const auto neighbours = startLocalMediaRelativeResolution(
             [timelineURL](TimelineLocalMediaCoordinator c, TimelineLocalMediaCoordinator::Progress progress,
                           WorkProgress steps, std::stop_token s) {
-                return c.resolveTimelineNeighbors(timelineURL, std::move(progress), std::move(s), std::move(steps));
+                return c.resolveTimelineNeighbors(timelineURL, std::move(progress), std::move(s),
+                                                  std::move(steps));
             });
         if (neighbours)
             co_await neighbours->waitForFinished();

@@ -68,7 +68,8 @@ QCoro::Task<SourcesOutcome> searchAddedFolder(TimelineLocalMediaCoordinator coor
     auto added = co_await coordinator.resolver.addMediaRoot(std::move(folder), stop);
     if (!added)
         co_return std::unexpected(added.error());
-    co_return co_await coordinator.resolveInMediaRoots(std::move(progress), std::move(stop), std::move(steps));
+    co_return co_await coordinator.resolveInMediaRoots(std::move(progress), std::move(stop),
+                                                       std::move(steps));
 }
 
 QCoro::Task<SourcesOutcome> searchReplacedFolder(TimelineLocalMediaCoordinator coordinator,
@@ -80,7 +81,8 @@ QCoro::Task<SourcesOutcome> searchReplacedFolder(TimelineLocalMediaCoordinator c
         co_await coordinator.resolver.replaceMediaRoot(std::move(rootID), std::move(folder), stop);
     if (!replaced)
         co_return std::unexpected(replaced.error());
-    co_return co_await coordinator.resolveInMediaRoots(std::move(progress), std::move(stop), std::move(steps));
+    co_return co_await coordinator.resolveInMediaRoots(std::move(progress), std::move(stop),
+                                                       std::move(steps));
 }
 
 bool isAvailable(const LocalMediaReference &source)
@@ -209,8 +211,8 @@ QCoro::Task<void> AppModel::runLocalMediaRelativeResolution(LocalMediaSearchOper
     // whenever the search moves on.
     TimeoutBody timer = timelinePreparationTimer(m_clocks.timelinePreparationTimeout,
                                                  TimelinePreparationBoundary::storedRootResolution);
-    ProgressingOperation<ResolutionOutcome> operation = [search, coordinator,
-                                                         progress](WorkProgress steps, std::stop_token s) {
+    ProgressingOperation<ResolutionOutcome> operation = [search, coordinator, progress](WorkProgress steps,
+                                                                                        std::stop_token s) {
         return resolveRelatively(search, coordinator, progress, std::move(steps), std::move(s));
     };
     auto result =
@@ -260,11 +262,12 @@ QCoro::Task<void> AppModel::runLocalMediaRelativeResolution(LocalMediaSearchOper
 
 AppModel::LocalMediaSearchOperation AppModel::searchNewMediaFolder(QUrl folder)
 {
-    return [folder](TimelineLocalMediaCoordinator coordinator, TimelineLocalMediaCoordinator::Progress progress,
-                    WorkProgress steps, std::stop_token stop) {
-        return searchAddedFolder(std::move(coordinator), folder, std::move(progress), std::move(steps),
-                                 std::move(stop));
-    };
+    return
+        [folder](TimelineLocalMediaCoordinator coordinator, TimelineLocalMediaCoordinator::Progress progress,
+                 WorkProgress steps, std::stop_token stop) {
+            return searchAddedFolder(std::move(coordinator), folder, std::move(progress), std::move(steps),
+                                     std::move(stop));
+        };
 }
 
 AppModel::LocalMediaSearchOperation AppModel::searchReplacedMediaRoot(LocalMediaRootID rootID, QUrl folder)

@@ -173,8 +173,8 @@ QCoro::Task<void> AppModel::attachTimeline(QUrl url, std::stop_token stop)
             return sanitize(sanitizer, path, std::move(progress), std::move(s));
         };
     const auto reading = std::make_shared<std::atomic<bool>>(true);
-    auto racing = withTimelineIdleTimeout<TimelineSanitizeResult>(stop, std::move(timer), std::move(operation),
-                                                                  timelineReadProgress(generation, reading));
+    auto racing = withTimelineIdleTimeout<TimelineSanitizeResult>(
+        stop, std::move(timer), std::move(operation), timelineReadProgress(generation, reading));
     auto raced = co_await std::move(racing);
     reading->store(false);
     if (!self)

@@ -88,18 +88,17 @@ private Q_SLOTS:
         auto dependencies =
             modelDependencies(std::make_shared<FakeAPIClient>(), std::make_shared<ScriptedTokenStore>());
         dependencies.clocks = timers_.clocks();
-        dependencies.clocks.timelinePreparationTimeout = [clock = clock_,
-                                                          fallback = dependencies.clocks.timelinePreparationTimeout](
-                                                             Boundary boundary, std::stop_token stop) {
-            return clock.armed() ? clock.timer(defaultTimelineTimeLimit)(std::move(stop))
-                                 : fallback(boundary, std::move(stop));
-        };
-        dependencies.clocks.timelineLocalMediaLoadOperation = [load = load_](TimelineLocalMediaCoordinator c,
-                                                                             WorkProgress progress,
-                                                                             std::stop_token stop) {
-            return *load ? (*load)(std::move(c), std::move(progress), std::move(stop))
-                         : loadTimelineLocalMedia(std::move(c), std::move(progress), std::move(stop));
-        };
+        dependencies.clocks.timelinePreparationTimeout =
+            [clock = clock_, fallback = dependencies.clocks.timelinePreparationTimeout](
+                Boundary boundary, std::stop_token stop) {
+                return clock.armed() ? clock.timer(defaultTimelineTimeLimit)(std::move(stop))
+                                     : fallback(boundary, std::move(stop));
+            };
+        dependencies.clocks.timelineLocalMediaLoadOperation =
+            [load = load_](TimelineLocalMediaCoordinator c, WorkProgress progress, std::stop_token stop) {
+                return *load ? (*load)(std::move(c), std::move(progress), std::move(stop))
+                             : loadTimelineLocalMedia(std::move(c), std::move(progress), std::move(stop));
+            };
         model_ = std::make_unique<AppModel>(std::move(dependencies));
         model_->setSelectedProjectID(QUuid::createUuid());
         dir_ = std::make_unique<QTemporaryDir>();
@@ -252,7 +251,7 @@ private Q_SLOTS:
                 return answerLoad(stalls ? gate : nullptr, TimelineLocalMediaLoad{found, {}});
             };
             return clock.progressing<LoadOutcome>(stalls ? 1 : 10, 20s, answer)(std::move(progress),
-                                                                             std::move(stop));
+                                                                                std::move(stop));
         };
         if (!stalls)
             QTest::ignoreMessage(QtInfoMsg, "local media exact-path pass resolved=1 total=1");

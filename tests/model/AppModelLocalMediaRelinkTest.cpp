@@ -43,7 +43,8 @@ runScript(SearchScript script, TimelineLocalMediaCoordinator::Progress progress,
 
 AppModel::LocalMediaSearchOperation scripted(SearchScript script)
 {
-    return [script](TimelineLocalMediaCoordinator, TimelineLocalMediaCoordinator::Progress progress, WorkProgress,
+    return [script](TimelineLocalMediaCoordinator, TimelineLocalMediaCoordinator::Progress progress,
+                    WorkProgress,
                     std::stop_token stop) { return runScript(script, std::move(progress), std::move(stop)); };
 }
 
@@ -134,12 +135,12 @@ private Q_SLOTS:
         auto dependencies =
             modelDependencies(std::make_shared<FakeAPIClient>(), std::make_shared<ScriptedTokenStore>());
         dependencies.clocks = timers_.clocks();
-        dependencies.clocks.timelinePreparationTimeout = [clock = clock_,
-                                                          fallback = dependencies.clocks.timelinePreparationTimeout](
-                                                             TimelinePreparationBoundary boundary, std::stop_token stop) {
-            return clock.armed() ? clock.timer(defaultTimelineTimeLimit)(std::move(stop))
-                                 : fallback(boundary, std::move(stop));
-        };
+        dependencies.clocks.timelinePreparationTimeout =
+            [clock = clock_, fallback = dependencies.clocks.timelinePreparationTimeout](
+                TimelinePreparationBoundary boundary, std::stop_token stop) {
+                return clock.armed() ? clock.timer(defaultTimelineTimeLimit)(std::move(stop))
+                                     : fallback(boundary, std::move(stop));
+            };
         model_ = std::make_unique<AppModel>(std::move(dependencies));
         model_->setSelectedProjectID(project_);
         dir_ = std::make_unique<QTemporaryDir>();

@@ -155,12 +155,12 @@ private Q_SLOTS:
         clock_ = VirtualClock{};
         auto dependencies = modelDependencies(api_, tokens_);
         dependencies.clocks = timers_.clocks();
-        dependencies.clocks.timelinePreparationTimeout = [clock = clock_,
-                                                          fallback = dependencies.clocks.timelinePreparationTimeout](
-                                                             Boundary boundary, std::stop_token stop) {
-            return clock.armed() ? clock.timer(defaultTimelineTimeLimit)(std::move(stop))
-                                 : fallback(boundary, std::move(stop));
-        };
+        dependencies.clocks.timelinePreparationTimeout =
+            [clock = clock_, fallback = dependencies.clocks.timelinePreparationTimeout](
+                Boundary boundary, std::stop_token stop) {
+                return clock.armed() ? clock.timer(defaultTimelineTimeLimit)(std::move(stop))
+                                     : fallback(boundary, std::move(stop));
+            };
         dependencies.clocks.timelineSanitizeOperation = [hook = sanitize_](TimelineSanitizer s, QString path,
                                                                            WorkProgress progress,
                                                                            std::stop_token stop) {
@@ -387,12 +387,13 @@ private Q_SLOTS:
                     clock.advance(40s);
                     return heldSanitizing(gate, SanitizedTimeline{});
                 };
-            return clock.progressing<TimelineSanitizeResult>(stalls ? 1 : 10, 20s, answer)(std::move(progress),
-                                                                                        std::move(stop));
+            return clock.progressing<TimelineSanitizeResult>(stalls ? 1 : 10, 20s,
+                                                             answer)(std::move(progress), std::move(stop));
         };
         QList<int> shown;
         connect(model_.get(), &AppModel::changed, this, [&] {
-            if (const auto percent = model_->timelineReadPercent(); percent && (shown.isEmpty() || shown.back() != *percent))
+            if (const auto percent = model_->timelineReadPercent();
+                percent && (shown.isEmpty() || shown.back() != *percent))
                 shown.append(*percent);
         });
         if (stalls)

@@ -316,17 +316,19 @@ private Q_SLOTS:
         clock.arm();
         auto dependencies = modelDependencies(api_, tokens_);
         dependencies.clocks.timelineOperationTimeout = clock.timer(defaultTimelineTimeLimit);
-        dependencies.clocks.timelinePreparationTimeout = [clock](TimelinePreparationBoundary, std::stop_token stop) {
+        dependencies.clocks.timelinePreparationTimeout = [clock](TimelinePreparationBoundary,
+                                                                 std::stop_token stop) {
             return clock.timer(defaultTimelineTimeLimit)(std::move(stop));
         };
-        dependencies.clocks.timelineSanitizeOperation = [this, clock](TimelineSanitizer, QString path,
-                                                                      WorkProgress progress, std::stop_token stop) {
-            const QString name = QFileInfo(path).fileName();
-            std::function<QCoro::Task<TimelineSanitizeResult>()> answer = [this, name] {
-                return sanitizedAtOnce(name, sanitizedXML_);
+        dependencies.clocks.timelineSanitizeOperation =
+            [this, clock](TimelineSanitizer, QString path, WorkProgress progress, std::stop_token stop) {
+                const QString name = QFileInfo(path).fileName();
+                std::function<QCoro::Task<TimelineSanitizeResult>()> answer = [this, name] {
+                    return sanitizedAtOnce(name, sanitizedXML_);
+                };
+                return clock.progressing<TimelineSanitizeResult>(10, 20s, answer)(std::move(progress),
+                                                                                  std::move(stop));
             };
-            return clock.progressing<TimelineSanitizeResult>(10, 20s, answer)(std::move(progress), std::move(stop));
-        };
         dependencies.timelineLocatorRederiver = rederiver_;
         model_ = std::make_unique<AppModel>(std::move(dependencies));
         model_->setSelectedProjectID(project_);

@@ -47,14 +47,15 @@ public:
     // A timer that ends `length` after it starts, or fails with `cancelled` when stopped first.
     TimeoutBody timer(std::chrono::seconds length) const
     {
-        return [state = m_state, length](std::stop_token stop) { return wait(state, length, std::move(stop)); };
+        return
+            [state = m_state, length](std::stop_token stop) { return wait(state, length, std::move(stop)); };
     }
 
     // A long step of local work: `steps` times, `each` passes and then it reports that it moved on;
     // then it answers.
     template<class T>
-    std::function<QCoro::Task<T>(WorkProgress, std::stop_token)> progressing(int steps, std::chrono::seconds each,
-                                                                             std::function<QCoro::Task<T>()> answer) const
+    std::function<QCoro::Task<T>(WorkProgress, std::stop_token)>
+    progressing(int steps, std::chrono::seconds each, std::function<QCoro::Task<T>()> answer) const
     {
         return [clock = *this, steps, each, answer](WorkProgress progress, std::stop_token stop) {
             return work<T>(clock, steps, each, answer, std::move(progress), std::move(stop));
@@ -92,7 +93,8 @@ private:
 
     template<class T>
     static QCoro::Task<T> work(VirtualClock clock, int steps, std::chrono::seconds each,
-                               std::function<QCoro::Task<T>()> answer, WorkProgress progress, std::stop_token stop)
+                               std::function<QCoro::Task<T>()> answer, WorkProgress progress,
+                               std::stop_token stop)
     {
         using namespace std::chrono_literals;
         for (int step = 1; step <= steps && !stop.stop_requested(); ++step) {
@@ -101,7 +103,8 @@ private:
             progress.report({step, steps});
             // Time moves on once a time-out that follows the work has begun again after the report
             // (a few turns), or when none does.
-            for (int turn = 0; turn < 100 && clock.timersStarted() == timers && !stop.stop_requested(); ++turn)
+            for (int turn = 0; turn < 100 && clock.timersStarted() == timers && !stop.stop_requested();
+                 ++turn)
                 co_await sleepFor(0ms, stop);
         }
         co_return co_await answer();
