@@ -311,6 +311,20 @@ private Q_SLOTS:
     // application writes XMEML version 4: far more elements than the overview this computer reads
     // itself takes. The stand-in reads it whole, and the files stage draws its preview: every clip
     // counted in the card's summary, no message that it cannot be previewed; in both languages.
+    // A film of over six hours whose 3,096 shots each carry their file whole, as XMEML in a folder
+    // of its own; empty when it could not be written.
+    QString sixHourFilmIn(const QString &folderName)
+    {
+        static const QByteArray xmeml =
+            test::longDocumentary(3096, 20270102, {.shotScale = 3, .filesWhole = true}).xmeml;
+        const QString folder = timelines_.filePath(folderName);
+        const QString path = QDir(folder).filePath(u"Панель, шесть часов.xml"_s);
+        QFile file(path);
+        if (!QDir().mkpath(folder) || !file.open(QIODevice::WriteOnly) || file.write(xmeml) != xmeml.size())
+            return {};
+        return path;
+    }
+
     // The lines the window shows that speak of the XML.
     static QStringList xmlLines(TavlinApp &app)
     {
@@ -342,13 +356,8 @@ private Q_SLOTS:
     {
         using namespace std::chrono_literals;
         QFETCH(bool, russian);
-        const test::LongDocumentary film =
-            test::longDocumentary(3096, 20270102, {.shotScale = 3, .filesWhole = true});
-        const QString folder = timelines_.filePath(russian ? u"slow-ru"_s : u"slow-en"_s);
-        const QString path = QDir(folder).filePath(u"Панель, шесть часов.xml"_s);
-        QFile file(path);
-        QVERIFY(QDir().mkpath(folder) && file.open(QIODevice::WriteOnly) && file.write(film.xmeml) > 0);
-        file.close();
+        const QString path = sixHourFilmIn(russian ? u"slow-ru"_s : u"slow-en"_s);
+        QVERIFY(!path.isEmpty());
 
         const test::VirtualClock clock;
         clock.arm();
@@ -363,7 +372,7 @@ private Q_SLOTS:
         };
         clocks.timelineSanitizeOperation = [clock, app, shown](TimelineSanitizer sanitizer, QString read,
                                                                WorkProgress progress, std::stop_token stop) {
-            // Each report goes on to the model, and the card says what the one before it made of it.
+            // Each report goes on to the model; the window, read as the report comes, shows the one before.
             WorkProgress watched([progress, app, shown](WorkAmount amount) {
                 progress.report(amount);
                 if (*app)
@@ -410,13 +419,8 @@ private Q_SLOTS:
     void aSixHourTimelineOfFilesWrittenWholeIsDrawnFromItsPreview()
     {
         QFETCH(bool, russian);
-        const test::LongDocumentary film =
-            test::longDocumentary(3096, 20270102, {.shotScale = 3, .filesWhole = true});
-        const QString folder = timelines_.filePath(russian ? u"six-hours-ru"_s : u"six-hours-en"_s);
-        const QString path = QDir(folder).filePath(u"Панель, шесть часов.xml"_s);
-        QFile file(path);
-        QVERIFY(QDir().mkpath(folder) && file.open(QIODevice::WriteOnly) && file.write(film.xmeml) > 0);
-        file.close();
+        const QString path = sixHourFilmIn(russian ? u"six-hours-ru"_s : u"six-hours-en"_s);
+        QVERIFY(!path.isEmpty());
 
         const QByteArray token = cloud_->accessToken();
         const QString project = cloud_->createProject(token, russian ? u"Панель"_s : u"Panel"_s);
