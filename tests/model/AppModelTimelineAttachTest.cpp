@@ -6,11 +6,14 @@
 
 #include "media/TimelineSourceReading.h"
 #include "platform/VolatileSecurityScopedBookmarkClient.h"
+#include "support/LongDocumentary.h"
 #include "support/TestPaths.h"
 #include "support/TestRegistry.h"
 #include "support/VirtualClock.h"
 
 #include <QTest>
+
+#include <mutex>
 
 namespace app_model_timeline_attach_test {
 
@@ -411,6 +414,28 @@ private Q_SLOTS:
         QVERIFY(shown.back() <= 99);
         QVERIFY(stalls || shown.size() > 1);
         QCOMPARE(model_->timelineReadPercent(), std::nullopt);
+    }
+
+    // The sanitising of a long film says, from the thread it reads on, how far its three passes over
+    // the document have come: in order, in thousandths of all three, into the last pass.
+    void theSanitisingReportsHowFarItsPassesHaveCome()
+    {
+        const QUrl url = writeFile("film.xml", test::longDocumentary(300, 20270102, {.filesWhole = true}).xmeml);
+        auto guard = std::make_shared<std::mutex>();
+        auto reports = std::make_shared<QList<WorkAmount>>();
+        const WorkProgress progress([guard, reports](WorkAmount amount) {
+            const std::lock_guard lock(*guard);
+            reports->append(amount);
+        });
+        QVERIFY(QCoro::waitFor(runTimelineSanitizer(defaultTimelineSanitizer(), url.toLocalFile(), progress, {})));
+
+        const std::lock_guard lock(*guard);
+        QVERIFY(reports->size() > 3);
+        QVERIFY(std::all_of(reports->cbegin(), reports->cend(),
+                            [](const WorkAmount &amount) { return amount.total == 3000; }));
+        QVERIFY(std::is_sorted(reports->cbegin(), reports->cend(),
+                               [](const WorkAmount &a, const WorkAmount &b) { return a.done < b.done; }));
+        QVERIFY(reports->back().done > 2000 && reports->back().done <= 3000);
     }
 
     void aLaterChoiceDropsTheEarlierSanitising_data()
