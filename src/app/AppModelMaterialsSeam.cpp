@@ -24,6 +24,7 @@ MaterialsStageState AppModelMaterialsSeam::state() const
     s.sessionGeneration = model.sessionGeneration();
     s.timelineState = model.timelineState();
     s.timelineImportPhase = model.timelineImportPhase();
+    s.timelineReadPercent = model.timelineReadPercent();
     s.timelineAttachmentBusy = model.localTimelineAttachmentState().isBusy();
     s.currentTimelinePreview = model.currentTimelinePreview();
     s.preparedProjectXML = model.currentPreparedProjectXMLData();

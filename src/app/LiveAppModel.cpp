@@ -147,6 +147,7 @@ std::unique_ptr<AppModel> makeLiveAppModel(const TavlinRuntimeIdentityPolicy &id
         persistent = factories.tokenStore(*identity.keychainService);
 
     AppModelDependencies dependencies;
+    dependencies.clocks = std::move(factories.clocks);
     dependencies.apiClient = std::make_shared<LiveAPIClientSignIn>(client);
     dependencies.tokenStore = std::make_shared<SessionTokenStore>(std::move(persistent));
     dependencies.sessionTokenPersistence = identity.sessionTokenPersistence;

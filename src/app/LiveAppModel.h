@@ -37,6 +37,8 @@ struct LiveAppModelFactories
     // Makes the session of each presigned transfer, event stream and portable XML fetch; none:
     // sessions trusting what the build's API session trusts.
     std::function<std::shared_ptr<NetworkSession>()> transferSession;
+    // The model's timers and long operations; each one left empty takes its default.
+    AppModelClocks clocks;
 };
 
 // The model of a real run: its storage root (a fresh temporary folder under a test harness),

@@ -102,6 +102,63 @@ void RaceCore::CallerStopped::operator()() const noexcept
     race->settleFailure(TimeoutRaceFailure::cancelled);
 }
 
+void ProgressWatch::report()
+{
+    std::optional<std::stop_source> window;
+    {
+        std::lock_guard lock(m_mutex);
+        ++m_reports;
+        window = std::exchange(m_window, std::nullopt);
+    }
+    // Outside the lock: the window's stop callbacks run inside request_stop().
+    if (window)
+        window->request_stop();
+}
+
+std::uint64_t ProgressWatch::open(std::stop_source window)
+{
+    std::lock_guard lock(m_mutex);
+    m_window = std::move(window);
+    return m_reports;
+}
+
+bool ProgressWatch::close(std::uint64_t seen)
+{
+    std::lock_guard lock(m_mutex);
+    m_window.reset();
+    return m_reports != seen;
+}
+
+namespace {
+
+QCoro::Task<Cancellable<void>> idleWindows(std::shared_ptr<ProgressWatch> watch, TimeoutBody window,
+                                           std::stop_token stop)
+{
+    for (;;) {
+        if (stop.stop_requested())
+            co_return std::unexpected(cancelled);
+        std::stop_source current;
+        const std::stop_callback forward(stop, [current]() mutable { current.request_stop(); });
+        const std::uint64_t seen = watch->open(current);
+        const Cancellable<void> ended = co_await window(current.get_token());
+        // A report during the window, even one that came as it ended, begins the next one.
+        const bool moved = watch->close(seen);
+        if (stop.stop_requested())
+            co_return std::unexpected(cancelled);
+        if (!moved)
+            co_return ended;
+    }
+}
+
+} // namespace
+
+TimeoutBody idleTimeout(std::shared_ptr<ProgressWatch> watch, TimeoutBody window)
+{
+    return [watch = std::move(watch), window = std::move(window)](std::stop_token stop) {
+        return idleWindows(watch, window, std::move(stop));
+    };
+}
+
 TimeoutBody sleepTimeout(std::chrono::milliseconds limit)
 {
     return [limit](std::stop_token stop) { return sleepFor(limit, std::move(stop)); };

@@ -3,8 +3,10 @@
 #include "core/Cancellation.h"
 #include "core/OneShot.h"
 #include "core/TaskLauncher.h"
+#include "core/WorkProgress.h"
 
 #include <chrono>
+#include <cstdint>
 #include <exception>
 #include <expected>
 #include <functional>
@@ -13,6 +15,7 @@
 #include <optional>
 #include <stop_token>
 #include <type_traits>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -80,6 +83,27 @@ QCoro::Task<void> settleWithResult(std::shared_ptr<RaceState<T>> race,
 
 TimeoutBody sleepTimeout(std::chrono::milliseconds limit);
 
+// Counts the progress reports of one piece of work and stops the time-out window that is open
+// when one arrives. Reports come from any thread.
+class ProgressWatch
+{
+public:
+    void report();
+    // Opens a window that the next report stops; returns the reports counted so far.
+    std::uint64_t open(std::stop_source window);
+    // Closes the open window; whether a report came since `seen`.
+    bool close(std::uint64_t seen);
+
+private:
+    std::mutex m_mutex;
+    std::uint64_t m_reports = 0;
+    std::optional<std::stop_source> m_window;
+};
+
+// Runs `window` again and again while progress is reported during it: ends as `window` ends only
+// once a whole window has passed without a report.
+TimeoutBody idleTimeout(std::shared_ptr<ProgressWatch> watch, TimeoutBody window);
+
 } // namespace detail
 
 // Races operation against timeout. The first of: the operation's result, the time-out
@@ -120,6 +144,26 @@ raceTimeout(std::stop_token caller, std::chrono::milliseconds limit,
             std::type_identity_t<std::function<QCoro::Task<T>(std::stop_token)>> operation)
 {
     return raceTimeout<T>(std::move(caller), detail::sleepTimeout(limit), std::move(operation));
+}
+
+// Races operation against the time it goes without progress: `window` begins anew at every report
+// of the operation's progress, which then goes on to `forward`, so only a whole window without a
+// report ends the race with `exceeded`. Otherwise as raceTimeout: a hung operation still ends, a
+// slow one that keeps reporting does not.
+template<class T>
+QCoro::Task<std::expected<T, TimeoutRaceFailure>>
+raceIdleTimeout(std::stop_token caller, TimeoutBody window, WorkProgress forward,
+                std::type_identity_t<std::function<QCoro::Task<T>(WorkProgress, std::stop_token)>> operation)
+{
+    auto watch = std::make_shared<detail::ProgressWatch>();
+    WorkProgress progress([watch, forward = std::move(forward)](WorkAmount amount) {
+        watch->report();
+        forward.report(amount);
+    });
+    return raceTimeout<T>(std::move(caller), detail::idleTimeout(watch, std::move(window)),
+                          [operation = std::move(operation), progress](std::stop_token stop) {
+                              return operation(progress, std::move(stop));
+                          });
 }
 
 } // namespace tavlin

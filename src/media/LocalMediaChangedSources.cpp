@@ -5,13 +5,15 @@
 namespace tavlin {
 
 QCoro::Task<bool> rebindChangedSources(LocalMediaResolver resolver, QList<TimelineAssetID> assets,
-                                       std::stop_token stop)
+                                       std::stop_token stop, WorkProgress steps)
 {
     QSet<TimelineAssetID> seen;
     bool rebound = false;
+    std::int64_t examined = 0;
     for (const TimelineAssetID &asset : assets) {
         if (stop.stop_requested())
             co_return false;
+        steps.report({examined++, assets.size()});
         if (seen.contains(asset))
             continue;
         seen.insert(asset);

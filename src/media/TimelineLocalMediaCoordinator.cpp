@@ -103,7 +103,8 @@ bindAtLocator(LocalMediaResolver resolver, QString locator, TimelineAssetID asse
     co_return co_await std::move(binding);
 }
 
-QCoro::Task<Passed> exactPaths(TimelineLocalMediaCoordinator coordinator, std::stop_token stop)
+QCoro::Task<Passed> exactPaths(TimelineLocalMediaCoordinator coordinator, std::stop_token stop,
+                               WorkProgress steps)
 {
     References references;
     references.reserve(coordinator.sourceNames.size());
@@ -112,6 +113,7 @@ QCoro::Task<Passed> exactPaths(TimelineLocalMediaCoordinator coordinator, std::s
         const LocalMediaReference unbound{assetID, *source, LocalMediaAvailability::needsRelink};
         if (stop.stop_requested())
             co_return coordinatorFailure(cancelled);
+        steps.report({references.size(), coordinator.sourceNames.size()});
 
         auto reading = storedReference(coordinator.resolver, assetID, stop);
         const auto stored = co_await std::move(reading);
@@ -149,9 +151,10 @@ QCoro::Task<Passed> exactPaths(TimelineLocalMediaCoordinator coordinator, std::s
 }
 
 QCoro::Task<Passed> inMediaRoots(TimelineLocalMediaCoordinator coordinator,
-                                 TimelineLocalMediaCoordinator::Progress progress, std::stop_token stop)
+                                 TimelineLocalMediaCoordinator::Progress progress, std::stop_token stop,
+                                 WorkProgress steps)
 {
-    auto resolving = exactPaths(coordinator, stop);
+    auto resolving = exactPaths(coordinator, stop, steps);
     auto exact = co_await std::move(resolving);
     if (!exact)
         co_return coordinatorFailure(exact.error());
@@ -254,9 +257,10 @@ QCoro::Task<SourceSearch> searchFolderForSource(LocalMediaResolver resolver, Loc
 }
 
 QCoro::Task<Passed> inTimelineFolder(TimelineLocalMediaCoordinator coordinator, QUrl folder,
-                                     TimelineLocalMediaCoordinator::Progress progress, std::stop_token stop)
+                                     TimelineLocalMediaCoordinator::Progress progress, std::stop_token stop,
+                                     WorkProgress steps)
 {
-    auto resolving = exactPaths(coordinator, stop);
+    auto resolving = exactPaths(coordinator, stop, steps);
     auto exact = co_await std::move(resolving);
     if (!exact)
         co_return coordinatorFailure(exact.error());
@@ -332,7 +336,8 @@ struct CoordinatorScopedAccess
 };
 
 QCoro::Task<Passed> timelineNeighbors(TimelineLocalMediaCoordinator coordinator, QUrl timeline,
-                                      TimelineLocalMediaCoordinator::Progress progress, std::stop_token stop)
+                                      TimelineLocalMediaCoordinator::Progress progress, std::stop_token stop,
+                                      WorkProgress steps)
 {
     // A bundle may be named with a trailing slash; its folder is still the one holding it.
     const QUrl folder = timeline.adjusted(QUrl::StripTrailingSlash).adjusted(QUrl::RemoveFilename);
@@ -353,7 +358,7 @@ QCoro::Task<Passed> timelineNeighbors(TimelineLocalMediaCoordinator coordinator,
         co_return coordinatorFailure(coordinatorFileUnavailable);
     auto searching = inTimelineFolder(std::move(coordinator),
                                       FoundationLocalMediaFileInspection::fileURLFromPath(*resolved),
-                                      std::move(progress), stop);
+                                      std::move(progress), stop, std::move(steps));
     co_return co_await std::move(searching);
 }
 
@@ -460,29 +465,31 @@ void TimelineLocalMediaCoordinator::sortReferences(References &references)
 }
 
 TimelineLocalMediaCoordinator::Outcome<TimelineLocalMediaCoordinator::References>
-TimelineLocalMediaCoordinator::resolveExactPaths(std::stop_token stop) const
+TimelineLocalMediaCoordinator::resolveExactPaths(std::stop_token stop, WorkProgress steps) const
 {
-    return exactPaths(*this, std::move(stop));
+    return exactPaths(*this, std::move(stop), std::move(steps));
 }
 
 TimelineLocalMediaCoordinator::Outcome<TimelineLocalMediaCoordinator::References>
-TimelineLocalMediaCoordinator::resolveInMediaRoots(Progress progress, std::stop_token stop) const
+TimelineLocalMediaCoordinator::resolveInMediaRoots(Progress progress, std::stop_token stop,
+                                                   WorkProgress steps) const
 {
-    return inMediaRoots(*this, std::move(progress), std::move(stop));
+    return inMediaRoots(*this, std::move(progress), std::move(stop), std::move(steps));
 }
 
 TimelineLocalMediaCoordinator::Outcome<TimelineLocalMediaCoordinator::References>
 TimelineLocalMediaCoordinator::resolveTimelineNeighbors(QUrl timeline, Progress progress,
-                                                        std::stop_token stop) const
+                                                        std::stop_token stop, WorkProgress steps) const
 {
-    return timelineNeighbors(*this, std::move(timeline), std::move(progress), std::move(stop));
+    return timelineNeighbors(*this, std::move(timeline), std::move(progress), std::move(stop),
+                             std::move(steps));
 }
 
 TimelineLocalMediaCoordinator::Outcome<TimelineLocalMediaCoordinator::References>
-TimelineLocalMediaCoordinator::searchTimelineFolder(QUrl folder, Progress progress,
-                                                    std::stop_token stop) const
+TimelineLocalMediaCoordinator::searchTimelineFolder(QUrl folder, Progress progress, std::stop_token stop,
+                                                    WorkProgress steps) const
 {
-    return inTimelineFolder(*this, std::move(folder), std::move(progress), std::move(stop));
+    return inTimelineFolder(*this, std::move(folder), std::move(progress), std::move(stop), std::move(steps));
 }
 
 } // namespace tavlin

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/Expected.h"
+#include "core/WorkProgress.h"
 #include "media/LocalMediaFailure.h"
 #include "media/LocalMediaReference.h"
 #include "media/LocalMediaResolutionError.h"
@@ -40,6 +41,7 @@ struct TimelineLocalMediaCoordinator
     template<class T> using Outcome = QCoro::Task<std::expected<T, LocalMediaFailure>>;
     // Called on the pass's thread and, during a folder walk, on the walk's thread.
     using Progress = std::function<void(LocalMediaSearchProgress)>;
+    // Every pass also reports a step per source it looks at, on the pass's thread, to `steps`.
 
     // One source per entry of the sanitiser's map (identity text to the locator it replaced).
     // Fails as a whole: invalidAssetID for a key that breaks the asset key rule, invalidLocator
@@ -62,17 +64,19 @@ struct TimelineLocalMediaCoordinator
 
     // Each source from its stored binding, else from the file at its own locator, which is then
     // bound; needsRelink where neither gives a file.
-    Outcome<References> resolveExactPaths(std::stop_token stop) const;
+    Outcome<References> resolveExactPaths(std::stop_token stop, WorkProgress steps = {}) const;
     // The exact-path pass, then one search of the project's media roots for what is left.
-    Outcome<References> resolveInMediaRoots(Progress progress, std::stop_token stop) const;
+    Outcome<References> resolveInMediaRoots(Progress progress, std::stop_token stop,
+                                            WorkProgress steps = {}) const;
     // The exact-path pass, then a search of the folder holding the timeline file or bundle:
     // by the trailing parts of each locator, by file name, then by recorded identity. Holds
     // security-scoped access to that folder meanwhile; accessDenied when it is refused,
     // fileUnavailable when the folder is not a directory.
-    Outcome<References> resolveTimelineNeighbors(QUrl timeline, Progress progress,
-                                                 std::stop_token stop) const;
+    Outcome<References> resolveTimelineNeighbors(QUrl timeline, Progress progress, std::stop_token stop,
+                                                 WorkProgress steps = {}) const;
     // The same in a folder already prepared: standardized, symbolic links resolved, accessible.
-    Outcome<References> searchTimelineFolder(QUrl folder, Progress progress, std::stop_token stop) const;
+    Outcome<References> searchTimelineFolder(QUrl folder, Progress progress, std::stop_token stop,
+                                             WorkProgress steps = {}) const;
 };
 
 } // namespace tavlin

@@ -256,10 +256,12 @@ bool tagFollows(std::string_view text, std::size_t from)
 // The whole text again, declaration and prolog included: comments, CDATA sections and processing
 // instructions must end, only the prolog's own document type declaration may appear, start tags
 // stay within the attribute bounds and texts within the text bound.
-std::expected<void, TimelineSanitizerFailure>
-scanMarkup(std::string_view text, const std::optional<Doctype> &doctype, const std::stop_token &stop)
+std::expected<void, TimelineSanitizerFailure> scanMarkup(std::string_view text,
+                                                         const std::optional<Doctype> &doctype,
+                                                         const std::stop_token &stop,
+                                                         const WorkProgress &progress)
 {
-    // The stop is read once a mebibyte.
+    // The stop is read, and progress reported, once a mebibyte.
     constexpr std::size_t stopStride = 1 << 20;
     std::size_t nextStopCheck = stopStride;
     qint64 attributes = 0;
@@ -298,6 +300,7 @@ scanMarkup(std::string_view text, const std::optional<Doctype> &doctype, const s
         if (at >= nextStopCheck) {
             if (stop.stop_requested())
                 return std::unexpected(TimelineSanitizerFailure(cancelled));
+            progress.report({std::int64_t(at), std::int64_t(text.size())});
             nextStopCheck = at + stopStride;
         }
         if (nextMarkup < at)
@@ -515,8 +518,8 @@ std::expected<TimelineText, TimelineSanitizerError> decodeTimelineText(const QBy
     return TimelineText{bytes, TimelineTextEncoding::utf8};
 }
 
-std::expected<std::optional<QString>, TimelineSanitizerFailure> screenTimelineMarkup(const TimelineText &text,
-                                                                                     std::stop_token stop)
+std::expected<std::optional<QString>, TimelineSanitizerFailure>
+screenTimelineMarkup(const TimelineText &text, std::stop_token stop, const WorkProgress &progress)
 {
     const std::string_view utf8(text.utf8.constData(), static_cast<std::size_t>(text.utf8.size()));
     std::size_t afterDeclaration = 0;
@@ -531,7 +534,7 @@ std::expected<std::optional<QString>, TimelineSanitizerFailure> screenTimelineMa
     const auto doctype = walkProlog(utf8, afterDeclaration);
     if (!doctype)
         return std::unexpected(doctype.error());
-    const auto scanned = scanMarkup(utf8, *doctype, stop);
+    const auto scanned = scanMarkup(utf8, *doctype, stop, progress);
     if (!scanned)
         return std::unexpected(scanned.error());
     if (!*doctype)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/WorkProgress.h"
 #include "media/TimelineSanitizerError.h"
 
 #include <QByteArray>
@@ -53,8 +54,8 @@ inline constexpr qint64 largestTextNodeSize = 10'000'000;
 // markup from the locator rewrite or name another document type, and a start tag, a text or a
 // document over the attribute and text bounds (with the bound). Returns the name of the one bare
 // document type declaration the prolog may hold ("fcpxml" or "xmeml"). A stop ends the screen
-// with the cancellation.
+// with the cancellation. Reports the bytes screened once a mebibyte.
 std::expected<std::optional<QString>, TimelineSanitizerFailure>
-screenTimelineMarkup(const TimelineText &text, std::stop_token stop = {});
+screenTimelineMarkup(const TimelineText &text, std::stop_token stop = {}, const WorkProgress &progress = {});
 
 } // namespace tavlin

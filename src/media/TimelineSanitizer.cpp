@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <optional>
@@ -528,6 +529,9 @@ public:
 
     void reserve(qsizetype size) { m_out.reserve(size); }
 
+    // Every few thousand parser events, how many of the document's bytes the parser has read.
+    void reportTo(const WorkProgress &progress) { m_progress = &progress; }
+
     // The absolute folder that holds the document, which relative media references are read against.
     void readRelativeTo(const QString &folder) { m_documentFolder = folder; }
 
@@ -558,7 +562,11 @@ private:
         else
             event(*stream);
         stream->stopIfHalted();
+        if (stream->m_progress && ++stream->m_events % progressStride == 0 && stream->m_parser)
+            stream->m_progress->report({xmlByteConsumed(stream->m_parser), stream->m_inputSize});
     }
+
+    static constexpr std::uint64_t progressStride = 4096;
 
     static void onStartDocument(void *context);
     static void onStartElement(void *context, const xmlChar *localName, const xmlChar *prefix,
@@ -647,6 +655,9 @@ private:
     const Mode m_mode;
     const TimelineAssetIdentityGenerator *m_generator;
     std::stop_token m_stop;
+    const WorkProgress *m_progress = nullptr;
+    std::uint64_t m_events = 0;
+    std::int64_t m_inputSize = 0;
     xmlParserCtxtPtr m_parser = nullptr;
 
     QByteArray m_expectedRoot;
@@ -707,6 +718,7 @@ bool TimelineStream::parse(QByteArray &bytes, bool consuming)
 
     if (bytes.isEmpty())
         return false;
+    m_inputSize = bytes.size();
     // Pulled through the parser's own buffer, which it refills from the bytes and keeps small.
     const auto wellFormed = consuming ? parseXMLConsuming(bytes, &handler, this, &m_parser)
                                       : parseXMLFromMemory(bytes, &handler, this, &m_parser);
@@ -1416,9 +1428,10 @@ std::expected<TimelineStreamRewrite, TimelineSanitizerFailure>
 rewriteTimelineStream(QByteArray bytes, TimelineDialect dialect,
                       const std::optional<QString> &documentTypeName,
                       const TimelineAssetIdentityGenerator &generator, const QString &documentFolder,
-                      const std::stop_token &stop)
+                      const std::stop_token &stop, const WorkProgress &progress)
 {
     TimelineStream stream(Mode::rewrite, &generator, stop);
+    stream.reportTo(progress);
     stream.readRelativeTo(documentFolder);
     stream.expectRoot(dialect == TimelineDialect::xmeml ? QByteArrayView("xmeml") : QByteArrayView("fcpxml"),
                       documentTypeName);
@@ -1435,10 +1448,11 @@ rewriteTimelineStream(QByteArray bytes, TimelineDialect dialect,
 
 // The final check of the bytes that leave: they must parse, and once bookmarks, comments, library
 // locations and notes naming local files are set aside, no value may hold a local locator.
-std::expected<void, TimelineSanitizerFailure> checkCleanedTimelineStream(QByteArray &xml,
-                                                                         const std::stop_token &stop)
+std::expected<void, TimelineSanitizerFailure>
+checkCleanedTimelineStream(QByteArray &xml, const std::stop_token &stop, const WorkProgress &progress)
 {
     TimelineStream stream(Mode::check, nullptr, stop);
+    stream.reportTo(progress);
     if (!stream.parse(xml)) {
         if (stop.stop_requested())
             return std::unexpected(Failure(cancelled));
@@ -1447,10 +1461,26 @@ std::expected<void, TimelineSanitizerFailure> checkCleanedTimelineStream(QByteAr
     return stream.checkResult();
 }
 
+// The screen, the rewrite and the final check each read the whole document once.
+constexpr std::int64_t timelineSanitizerPasses = 3;
+
+// The progress of one of the passes over the document as thousandths of all three.
+WorkProgress passProgress(const WorkProgress &whole, std::int64_t pass)
+{
+    if (!whole)
+        return {};
+    return WorkProgress([whole, pass](WorkAmount amount) {
+        constexpr std::int64_t share = 1000;
+        const std::int64_t done =
+            amount.total > 0 ? std::clamp<std::int64_t>(amount.done * share / amount.total, 0, share) : 0;
+        whole.report({pass * share + done, timelineSanitizerPasses * share});
+    });
+}
+
 } // namespace
 
 std::expected<SanitizedTimeline, TimelineSanitizerFailure>
-TimelineSanitizer::sanitize(const QString &path, std::stop_token stop) const
+TimelineSanitizer::sanitize(const QString &path, std::stop_token stop, const WorkProgress &progress) const
 {
     if (stop.stop_requested())
         return std::unexpected(Failure(cancelled));
@@ -1465,13 +1495,22 @@ TimelineSanitizer::sanitize(const QString &path, std::stop_token stop) const
     std::expected<QByteArray, Failure> bytes = refused(Error::unsupportedFile);
     QString cloudFilename;
     TimelineDialect dialect = TimelineDialect::fcpxml;
+    // Reading moves on a chunk at a time; how far is not known before the file is open.
+    const TimelineFileReadObserver observer =
+        [this, &progress](const QString &read,
+                          qint64 bytesRead) -> std::expected<void, TimelineReadObserverError> {
+        progress.report({0, timelineSanitizerPasses * 1000});
+        if (fileReadObserver)
+            return fileReadObserver(read, bytesRead);
+        return {};
+    };
     if (extension == u"fcpxml" || extension == u"xml") {
-        bytes = readTimelineFile(path, stop, fileReadObserver);
+        bytes = readTimelineFile(path, stop, observer);
         cloudFilename = lastComponent.toString();
         if (extension == u"xml")
             dialect = TimelineDialect::xmeml;
     } else if (extension == u"fcpxmld") {
-        bytes = readTimelineBundle(path, stop, fileReadObserver);
+        bytes = readTimelineBundle(path, stop, observer);
         cloudFilename = lastComponent.first(dot).toString() + QStringLiteral(".fcpxml");
     } else {
         return refused(Error::unsupportedFile);
@@ -1488,13 +1527,13 @@ TimelineSanitizer::sanitize(const QString &path, std::stop_token stop) const
     const QFileInfo document(trimmedPath.toString());
     const QString documentFolder =
         extension == u"fcpxmld" ? document.absoluteFilePath() : document.absolutePath();
-    return rewrite(std::move(*bytes), dialect, rawInputSHA256, cloudFilename, stop, documentFolder);
+    return rewrite(std::move(*bytes), dialect, rawInputSHA256, cloudFilename, stop, documentFolder, progress);
 }
 
 std::expected<SanitizedTimeline, TimelineSanitizerFailure>
 TimelineSanitizer::rewrite(QByteArray bytes, TimelineDialect dialect, const QString &rawInputSHA256,
-                           const QString &cloudFilename, std::stop_token stop,
-                           const QString &documentFolder) const
+                           const QString &cloudFilename, std::stop_token stop, const QString &documentFolder,
+                           const WorkProgress &progress) const
 {
     if (stop.stop_requested())
         return std::unexpected(Failure(cancelled));
@@ -1508,7 +1547,7 @@ TimelineSanitizer::rewrite(QByteArray bytes, TimelineDialect dialect, const QStr
             return refused(text.error());
         if (stop.stop_requested())
             return std::unexpected(Failure(cancelled));
-        const auto screened = screenTimelineMarkup(*text, stop);
+        const auto screened = screenTimelineMarkup(*text, stop, passProgress(progress, 0));
         if (!screened)
             return std::unexpected(screened.error());
         documentTypeName = *screened;
@@ -1519,11 +1558,11 @@ TimelineSanitizer::rewrite(QByteArray bytes, TimelineDialect dialect, const QStr
     // One reading writes the cleaned copy; the bytes that leave are then read once more and must
     // pass every clean-up pass unchanged.
     auto rewritten = rewriteTimelineStream(std::move(bytes), dialect, documentTypeName, identityGenerator,
-                                           documentFolder, stop);
+                                           documentFolder, stop, passProgress(progress, 1));
     if (!rewritten)
         return std::unexpected(rewritten.error());
     QByteArray xml = std::move(rewritten->xml);
-    if (const auto checked = checkCleanedTimelineStream(xml, stop); !checked)
+    if (const auto checked = checkCleanedTimelineStream(xml, stop, passProgress(progress, 2)); !checked)
         return std::unexpected(checked.error());
     // A stop that came after the last check point still ends the call without a result.
     if (stop.stop_requested())

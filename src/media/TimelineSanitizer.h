@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/WorkProgress.h"
 #include "media/SanitizedTimeline.h"
 #include "media/TimelineAssetIdentityGenerator.h"
 #include "media/TimelineSanitizerError.h"
@@ -29,8 +30,10 @@ struct TimelineSanitizer
     TimelineFileReadObserver fileReadObserver;
 
     // Reads a ".fcpxml" or ".xml" file or a ".fcpxmld" bundle and cleans it. Nothing is written.
-    std::expected<SanitizedTimeline, TimelineSanitizerFailure> sanitize(const QString &path,
-                                                                        std::stop_token stop = {}) const;
+    // Progress comes from the calling thread: a step per chunk read, then how far the three
+    // passes over the document (screen, rewrite, final check) have come, in thousandths each.
+    std::expected<SanitizedTimeline, TimelineSanitizerFailure>
+    sanitize(const QString &path, std::stop_token stop = {}, const WorkProgress &progress = {}) const;
 
     // The cleaning of bytes already read: the text is screened, parsed, every media reference that
     // is no asset identity or secure web address replaced by an asset identity, and the result
@@ -38,8 +41,8 @@ struct TimelineSanitizer
     // given, for the locator that stays on this machine.
     std::expected<SanitizedTimeline, TimelineSanitizerFailure>
     rewrite(QByteArray bytes, TimelineDialect dialect, const QString &rawInputSHA256,
-            const QString &cloudFilename, std::stop_token stop = {},
-            const QString &documentFolder = {}) const;
+            const QString &cloudFilename, std::stop_token stop = {}, const QString &documentFolder = {},
+            const WorkProgress &progress = {}) const;
 };
 
 // Used before any project is selected: a random scope, a key in memory, an observer that does nothing.

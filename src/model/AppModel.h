@@ -80,6 +80,7 @@
 #include <QSet>
 #include <QUuid>
 
+#include <atomic>
 #include <cstdint>
 #include <expected>
 #include <functional>
@@ -293,6 +294,9 @@ public:
     const LocalTimelineRestorationState &localTimelineRestorationState() const;
     const std::optional<LocalTimelinePersistenceFailure> &localTimelinePersistenceFailure() const;
     TimelineImportPhase timelineImportPhase() const;
+    // How much of the chosen timeline its sanitising has read, in whole percent; none when it
+    // does not run or has reported nothing yet.
+    std::optional<int> timelineReadPercent() const;
     const TimelinePreviewState &timelineState() const;
     const LocalMediaSearchState &localMediaSearchState() const;
     const ProjectXMLUploadState &projectXMLUploadState() const;
@@ -1031,10 +1035,12 @@ public:
                           std::stop_token stop = {});
     // Binds one source to a file the user chose; none when no timeline media list exists.
     std::optional<TaskHandle> relinkLocalMedia(TimelineAssetID assetID, QUrl url);
-    // A search for the missing sources; its result is the timeline's sources.
+    // A search for the missing sources; its result is the timeline's sources. It reports how far it
+    // has come both ways: for the search's line, and as the steps that keep its time-out away.
     using LocalMediaSearchOperation =
         std::function<QCoro::Task<std::expected<QList<LocalMediaReference>, LocalMediaFailure>>(
-            TimelineLocalMediaCoordinator, TimelineLocalMediaCoordinator::Progress, std::stop_token)>;
+            TimelineLocalMediaCoordinator, TimelineLocalMediaCoordinator::Progress, WorkProgress,
+            std::stop_token)>;
     // None when no timeline media list exists.
     std::optional<TaskHandle> startLocalMediaRelativeResolution(LocalMediaSearchOperation search);
     // The folder chooser's searches: add the folder as a media root, or re-point a stored one.
@@ -1404,6 +1410,9 @@ private:
                                                       TimelineLocalMediaCoordinator coordinator,
                                                       Generation timelineGeneration,
                                                       Generation searchGeneration, std::stop_token stop);
+    // Shows the sanitising's progress of this timeline generation while `reading` holds; callable
+    // from any thread.
+    WorkProgress timelineReadProgress(Generation generation, std::shared_ptr<std::atomic<bool>> reading);
     static void postRelativeResolutionProgress(QPointer<AppModel> model, LocalMediaSearchProgress progress,
                                                Generation timelineGeneration, Generation searchGeneration);
     void failLocalMediaMapping(Generation generation);

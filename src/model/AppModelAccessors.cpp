@@ -99,6 +99,11 @@ auto AppModel::timelineImportPhase() const -> TimelineImportPhase
     return m_timeline.importPhase;
 }
 
+std::optional<int> AppModel::timelineReadPercent() const
+{
+    return m_timeline.readPercent;
+}
+
 auto AppModel::timelineState() const -> const TimelinePreviewState &
 {
     return m_timeline.previewState;

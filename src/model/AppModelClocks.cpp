@@ -22,15 +22,21 @@ std::chrono::milliseconds scenarioCompletionRefreshSleepDuration(std::uint64_t a
 }
 
 QCoro::Task<TimelineSanitizeResult> runTimelineSanitizer(TimelineSanitizer sanitizer, QString path,
-                                                         std::stop_token stop)
+                                                         WorkProgress progress, std::stop_token stop)
 {
     // The work gets a stop source of its own, stopped when the caller is.
     auto work = std::make_shared<std::stop_source>();
     const std::stop_callback forward(stop, [work] { work->request_stop(); });
-    auto sanitized = QtConcurrent::run([sanitizer = std::move(sanitizer), path, token = work->get_token()] {
-        return sanitizer.sanitize(path, token);
-    });
+    auto sanitized =
+        QtConcurrent::run([sanitizer = std::move(sanitizer), path, progress = std::move(progress),
+                           token = work->get_token()] { return sanitizer.sanitize(path, token, progress); });
     co_return co_await sanitized;
+}
+
+QCoro::Task<TimelineSanitizeResult> runTimelineSanitizer(TimelineSanitizer sanitizer, QString path,
+                                                         std::stop_token stop)
+{
+    return runTimelineSanitizer(std::move(sanitizer), std::move(path), WorkProgress(), std::move(stop));
 }
 
 AppModelClocks AppModelClocks::withDefaults(AppModelClocks given)
@@ -63,9 +69,16 @@ AppModelClocks AppModelClocks::withDefaults(AppModelClocks given)
     if (!given.timelinePreparationTimeout)
         given.timelinePreparationTimeout = defaultTimelinePreparationTimeout();
     if (!given.timelineSanitizeOperation)
-        given.timelineSanitizeOperation = runTimelineSanitizer;
+        given.timelineSanitizeOperation = [](TimelineSanitizer sanitizer, QString path, WorkProgress progress,
+                                             std::stop_token stop) {
+            return runTimelineSanitizer(std::move(sanitizer), std::move(path), std::move(progress),
+                                        std::move(stop));
+        };
     if (!given.timelineLocalMediaLoadOperation)
-        given.timelineLocalMediaLoadOperation = loadTimelineLocalMedia;
+        given.timelineLocalMediaLoadOperation = [](TimelineLocalMediaCoordinator coordinator,
+                                                   WorkProgress progress, std::stop_token stop) {
+            return loadTimelineLocalMedia(std::move(coordinator), std::move(progress), std::move(stop));
+        };
     return given;
 }
 

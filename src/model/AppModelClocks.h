@@ -2,6 +2,7 @@
 
 #include "core/Cancellation.h"
 #include "core/TimeoutRace.h"
+#include "core/WorkProgress.h"
 #include "media/TimelineLocalMediaCoordinator.h"
 #include "media/TimelineSanitizer.h"
 #include "model/AudioCloudHydrationTimeoutRace.h"
@@ -19,9 +20,10 @@ namespace tavlin {
 using AttemptSleep = std::function<QCoro::Task<Cancellable<void>>(std::uint64_t attempt, std::stop_token)>;
 
 using TimelineSanitizeResult = std::expected<SanitizedTimeline, TimelineSanitizerFailure>;
-// Sanitises a chosen timeline off the main thread; a stop of the caller stops the work.
+// Sanitises a chosen timeline off the main thread, reporting its progress from there; a stop of
+// the caller stops the work.
 using TimelineSanitizeOperation =
-    std::function<QCoro::Task<TimelineSanitizeResult>(TimelineSanitizer, QString path, std::stop_token)>;
+    ProgressingClosure<QCoro::Task<TimelineSanitizeResult>(TimelineSanitizer, QString path)>;
 
 // The exact-path pass of a timeline's media: every source with its availability and the
 // project's media roots.
@@ -32,9 +34,10 @@ struct TimelineLocalMediaLoad
 
     bool operator==(const TimelineLocalMediaLoad &) const = default;
 };
+// Reports a step per source it has looked at.
 using TimelineLocalMediaLoadOperation =
-    std::function<QCoro::Task<std::expected<TimelineLocalMediaLoad, LocalMediaFailure>>(
-        TimelineLocalMediaCoordinator, std::stop_token)>;
+    ProgressingClosure<QCoro::Task<std::expected<TimelineLocalMediaLoad, LocalMediaFailure>>(
+        TimelineLocalMediaCoordinator)>;
 
 // The clocks and long operations the model's flows wait on; tests replace them.
 struct AppModelClocks
@@ -55,9 +58,14 @@ struct AppModelClocks
 };
 
 QCoro::Task<TimelineSanitizeResult> runTimelineSanitizer(TimelineSanitizer sanitizer, QString path,
+                                                         WorkProgress progress, std::stop_token stop);
+QCoro::Task<TimelineSanitizeResult> runTimelineSanitizer(TimelineSanitizer sanitizer, QString path,
                                                          std::stop_token stop);
 
 // The coordinator's exact-path pass, then the resolver's media roots.
+QCoro::Task<std::expected<TimelineLocalMediaLoad, LocalMediaFailure>>
+loadTimelineLocalMedia(TimelineLocalMediaCoordinator coordinator, WorkProgress progress,
+                       std::stop_token stop);
 QCoro::Task<std::expected<TimelineLocalMediaLoad, LocalMediaFailure>>
 loadTimelineLocalMedia(TimelineLocalMediaCoordinator coordinator, std::stop_token stop);
 

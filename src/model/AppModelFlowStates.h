@@ -193,6 +193,8 @@ struct AppModel::TimelineFlow
     LocalTimelineRestorationState restorationState;
     std::optional<LocalTimelinePersistenceFailure> persistenceFailure;
     TimelineImportPhase importPhase = TimelineImportPhase::idle;
+    // How much of the chosen timeline the sanitising has read, in whole percent, while it runs.
+    std::optional<int> readPercent;
     TimelinePreviewState previewState;
     LocalMediaSearchState mediaSearchState;
     std::shared_ptr<TimelineLocatorRederiver> locatorRederiver;

@@ -30,24 +30,29 @@ bool hasUnresolved(const QList<LocalMediaReference> &sources)
 } // namespace
 
 QCoro::Task<std::expected<TimelineLocalMediaLoad, LocalMediaFailure>>
-loadTimelineLocalMedia(TimelineLocalMediaCoordinator coordinator, std::stop_token stop)
+loadTimelineLocalMedia(TimelineLocalMediaCoordinator coordinator, WorkProgress progress, std::stop_token stop)
 {
     // A file changed where it was found for an earlier choice of this timeline is taken there.
-    auto rebinding = rebindChangedSources(coordinator.resolver, coordinator.sourceNames.keys(), stop);
+    auto rebinding =
+        rebindChangedSources(coordinator.resolver, coordinator.sourceNames.keys(), stop, progress);
     co_await std::move(rebinding);
     if (stop.stop_requested())
         co_return std::unexpected(LocalMediaFailure(cancelled));
-    auto sources = co_await coordinator.resolveExactPaths(stop);
+    auto sources = co_await coordinator.resolveExactPaths(stop, progress);
     if (!sources)
         co_return std::unexpected(sources.error());
-    if (stop.stop_requested())
-        co_return std::unexpected(LocalMediaFailure(cancelled));
     if (stop.stop_requested())
         co_return std::unexpected(LocalMediaFailure(cancelled));
     auto roots = co_await coordinator.resolver.mediaRootReferences(stop);
     if (!roots)
         co_return std::unexpected(roots.error());
     co_return TimelineLocalMediaLoad{std::move(*sources), std::move(*roots)};
+}
+
+QCoro::Task<std::expected<TimelineLocalMediaLoad, LocalMediaFailure>>
+loadTimelineLocalMedia(TimelineLocalMediaCoordinator coordinator, std::stop_token stop)
+{
+    return loadTimelineLocalMedia(std::move(coordinator), WorkProgress(), std::move(stop));
 }
 
 QCoro::Task<std::expected<void, TimelineOperationTimeoutError>>
@@ -66,12 +71,11 @@ AppModel::mapTimelineLocalMedia(QHash<QString, QString> locators, QUrl timelineU
 
     TimeoutBody timer = timelinePreparationTimer(m_clocks.timelinePreparationTimeout,
                                                  TimelinePreparationBoundary::localMediaLoad);
-    TimedOperation<LoadOutcome> operation = [load = m_clocks.timelineLocalMediaLoadOperation,
-                                             coordinator](std::stop_token s) {
-        return load(coordinator, std::move(s));
+    ProgressingOperation<LoadOutcome> operation = [load = m_clocks.timelineLocalMediaLoadOperation,
+                                                   coordinator](WorkProgress progress, std::stop_token s) {
+        return load(coordinator, std::move(progress), std::move(s));
     };
-    auto first = co_await withTimelineOperationTimeout<LoadOutcome>(stop, m_clocks.timelineOperationTimeout,
-                                                                    std::move(timer), std::move(operation));
+    auto first = co_await withTimelineIdleTimeout<LoadOutcome>(stop, std::move(timer), std::move(operation));
     if (!self)
         co_return stopped;
     if (!first)
@@ -98,8 +102,9 @@ AppModel::mapTimelineLocalMedia(QHash<QString, QString> locators, QUrl timelineU
     if (hasUnresolved(m_timeline.mediaSources)) {
         const auto neighbours = startLocalMediaRelativeResolution(
             [timelineURL](TimelineLocalMediaCoordinator c, TimelineLocalMediaCoordinator::Progress progress,
-                          std::stop_token s) {
-                return c.resolveTimelineNeighbors(timelineURL, std::move(progress), std::move(s));
+                          WorkProgress steps, std::stop_token s) {
+                return c.resolveTimelineNeighbors(timelineURL, std::move(progress), std::move(s),
+                                                  std::move(steps));
             });
         if (neighbours)
             co_await neighbours->waitForFinished();
@@ -117,7 +122,9 @@ AppModel::mapTimelineLocalMedia(QHash<QString, QString> locators, QUrl timelineU
     if (hasRoots && hasUnresolved(m_timeline.mediaSources)) {
         const auto roots = startLocalMediaRelativeResolution(
             [](TimelineLocalMediaCoordinator c, TimelineLocalMediaCoordinator::Progress progress,
-               std::stop_token s) { return c.resolveInMediaRoots(std::move(progress), std::move(s)); });
+               WorkProgress steps, std::stop_token s) {
+                return c.resolveInMediaRoots(std::move(progress), std::move(s), std::move(steps));
+            });
         if (roots)
             co_await roots->waitForFinished();
         if (!self || stop.stop_requested())

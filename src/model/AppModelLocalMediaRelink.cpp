@@ -37,13 +37,20 @@ bindRelinkedFile(TimelineLocalMediaCoordinator coordinator, TimelineAssetID asse
                                                            std::move(stop));
 }
 
-// The search, then the project's media roots as they stand after it.
+// The search, then the project's media roots as they stand after it. Each report of the search's
+// progress is a step too.
 QCoro::Task<ResolutionOutcome> resolveRelatively(AppModel::LocalMediaSearchOperation search,
                                                  TimelineLocalMediaCoordinator coordinator,
                                                  TimelineLocalMediaCoordinator::Progress progress,
-                                                 std::stop_token stop)
+                                                 WorkProgress steps, std::stop_token stop)
 {
-    SourcesOutcome sources = co_await search(coordinator, std::move(progress), stop);
+    TimelineLocalMediaCoordinator::Progress stepping = [progress = std::move(progress),
+                                                        steps](LocalMediaSearchProgress report) {
+        steps.report({report.visitedEntries, 0});
+        if (progress)
+            progress(report);
+    };
+    SourcesOutcome sources = co_await search(coordinator, std::move(stepping), steps, stop);
     if (!sources)
         co_return std::unexpected(sources.error());
     if (stop.stop_requested())
@@ -56,24 +63,26 @@ QCoro::Task<ResolutionOutcome> resolveRelatively(AppModel::LocalMediaSearchOpera
 
 QCoro::Task<SourcesOutcome> searchAddedFolder(TimelineLocalMediaCoordinator coordinator, QUrl folder,
                                               TimelineLocalMediaCoordinator::Progress progress,
-                                              std::stop_token stop)
+                                              WorkProgress steps, std::stop_token stop)
 {
     auto added = co_await coordinator.resolver.addMediaRoot(std::move(folder), stop);
     if (!added)
         co_return std::unexpected(added.error());
-    co_return co_await coordinator.resolveInMediaRoots(std::move(progress), std::move(stop));
+    co_return co_await coordinator.resolveInMediaRoots(std::move(progress), std::move(stop),
+                                                       std::move(steps));
 }
 
 QCoro::Task<SourcesOutcome> searchReplacedFolder(TimelineLocalMediaCoordinator coordinator,
                                                  LocalMediaRootID rootID, QUrl folder,
                                                  TimelineLocalMediaCoordinator::Progress progress,
-                                                 std::stop_token stop)
+                                                 WorkProgress steps, std::stop_token stop)
 {
     auto replaced =
         co_await coordinator.resolver.replaceMediaRoot(std::move(rootID), std::move(folder), stop);
     if (!replaced)
         co_return std::unexpected(replaced.error());
-    co_return co_await coordinator.resolveInMediaRoots(std::move(progress), std::move(stop));
+    co_return co_await coordinator.resolveInMediaRoots(std::move(progress), std::move(stop),
+                                                       std::move(steps));
 }
 
 bool isAvailable(const LocalMediaReference &source)
@@ -198,14 +207,16 @@ QCoro::Task<void> AppModel::runLocalMediaRelativeResolution(LocalMediaSearchOper
                                                         searchGeneration](LocalMediaSearchProgress report) {
         postRelativeResolutionProgress(self, report, timelineGeneration, searchGeneration);
     };
-    // One time-out for the whole search: adding the folder, the walk and the roots.
+    // One time-out for the whole search (adding the folder, the walk and the roots), begun anew
+    // whenever the search moves on.
     TimeoutBody timer = timelinePreparationTimer(m_clocks.timelinePreparationTimeout,
                                                  TimelinePreparationBoundary::storedRootResolution);
-    TimedOperation<ResolutionOutcome> operation = [search, coordinator, progress](std::stop_token s) {
-        return resolveRelatively(search, coordinator, progress, std::move(s));
+    ProgressingOperation<ResolutionOutcome> operation = [search, coordinator, progress](WorkProgress steps,
+                                                                                        std::stop_token s) {
+        return resolveRelatively(search, coordinator, progress, std::move(steps), std::move(s));
     };
-    auto result = co_await withTimelineOperationTimeout<ResolutionOutcome>(
-        stop, m_clocks.timelineOperationTimeout, std::move(timer), std::move(operation));
+    auto result =
+        co_await withTimelineIdleTimeout<ResolutionOutcome>(stop, std::move(timer), std::move(operation));
     if (!self || stop.stop_requested())
         co_return;
     if (!result && result.error() == TimelineOperationTimeoutError::cancelled)
@@ -251,26 +262,29 @@ QCoro::Task<void> AppModel::runLocalMediaRelativeResolution(LocalMediaSearchOper
 
 AppModel::LocalMediaSearchOperation AppModel::searchNewMediaFolder(QUrl folder)
 {
-    return [folder](TimelineLocalMediaCoordinator coordinator,
-                    TimelineLocalMediaCoordinator::Progress progress, std::stop_token stop) {
-        return searchAddedFolder(std::move(coordinator), folder, std::move(progress), std::move(stop));
-    };
+    return
+        [folder](TimelineLocalMediaCoordinator coordinator, TimelineLocalMediaCoordinator::Progress progress,
+                 WorkProgress steps, std::stop_token stop) {
+            return searchAddedFolder(std::move(coordinator), folder, std::move(progress), std::move(steps),
+                                     std::move(stop));
+        };
 }
 
 AppModel::LocalMediaSearchOperation AppModel::searchReplacedMediaRoot(LocalMediaRootID rootID, QUrl folder)
 {
     return [rootID, folder](TimelineLocalMediaCoordinator coordinator,
-                            TimelineLocalMediaCoordinator::Progress progress, std::stop_token stop) {
+                            TimelineLocalMediaCoordinator::Progress progress, WorkProgress steps,
+                            std::stop_token stop) {
         return searchReplacedFolder(std::move(coordinator), rootID, folder, std::move(progress),
-                                    std::move(stop));
+                                    std::move(steps), std::move(stop));
     };
 }
 
 AppModel::LocalMediaSearchOperation AppModel::searchFoundMediaAgain()
 {
     return [](TimelineLocalMediaCoordinator coordinator, TimelineLocalMediaCoordinator::Progress progress,
-              std::stop_token stop) {
-        return coordinator.resolveInMediaRoots(std::move(progress), std::move(stop));
+              WorkProgress steps, std::stop_token stop) {
+        return coordinator.resolveInMediaRoots(std::move(progress), std::move(stop), std::move(steps));
     };
 }
 

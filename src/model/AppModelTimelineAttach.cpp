@@ -6,6 +6,9 @@
 
 #include <QPointer>
 
+#include <algorithm>
+#include <atomic>
+
 namespace tavlin {
 
 namespace {
@@ -62,6 +65,28 @@ QCoro::Task<BookmarkResult> saveSourceBookmark(std::shared_ptr<TimelineLocatorRe
 
 } // namespace
 
+WorkProgress AppModel::timelineReadProgress(Generation generation, std::shared_ptr<std::atomic<bool>> reading)
+{
+    QPointer<AppModel> model(this);
+    auto shown = std::make_shared<std::atomic<int>>(-1);
+    return WorkProgress([model, generation, reading, shown](WorkAmount amount) {
+        if (amount.total <= 0)
+            return;
+        // Whole percent, and each only once: the reading reports far more often than that.
+        const int percent = int(std::clamp<std::int64_t>(amount.done * 100 / amount.total, 0, 99));
+        if (shown->exchange(percent) == percent)
+            return;
+        startNamedTask(std::nullopt, std::nullopt,
+                       [model, generation, reading, percent](std::stop_token) -> QCoro::Task<void> {
+                           AppModel *self = model.data();
+                           // A report that arrives after the sanitising has ended never brings it back.
+                           if (self && reading->load() && self->m_xml.timelineGeneration == generation)
+                               self->publish(self->m_timeline.readPercent, std::optional(percent));
+                           co_return;
+                       });
+    });
+}
+
 QCoro::Task<void> AppModel::attachTimeline(QUrl url, std::stop_token stop)
 {
     using AttachmentKind = LocalTimelineAttachmentState::Kind;
@@ -92,6 +117,7 @@ QCoro::Task<void> AppModel::attachTimeline(QUrl url, std::stop_token stop)
         m_gating.reconnectIntent->timelineGeneration = generation;
     publish(m_timeline.previewState, TimelinePreviewState::loading(filename));
     publish(m_timeline.importPhase, TimelineImportPhase::readingXML);
+    publish(m_timeline.readPercent, std::optional<int>());
 
     QPointer<AppModel> self(this);
     const auto failSanitizing = [&](std::optional<TimelineSanitizerError> error, bool timedOut,
@@ -137,17 +163,24 @@ QCoro::Task<void> AppModel::attachTimeline(QUrl url, std::stop_token stop)
     };
 
     // The sanitizer is always present here: a project without its own identity key gets the
-    // fallback one, so identityUnavailable can only come from the sanitizing itself.
+    // fallback one, so identityUnavailable can only come from the sanitizing itself. A large
+    // timeline on a slow machine takes long; only a sanitizing that stops moving times out.
     TimeoutBody timer = timelinePreparationTimer(m_clocks.timelinePreparationTimeout,
                                                  TimelinePreparationBoundary::sanitization);
-    TimedOperation<TimelineSanitizeResult> operation =
+    ProgressingOperation<TimelineSanitizeResult> operation =
         [sanitize = m_clocks.timelineSanitizeOperation, sanitizer = m_timeline.sanitizer,
-         path = url.toLocalFile()](std::stop_token s) { return sanitize(sanitizer, path, std::move(s)); };
-    auto racing = withTimelineOperationTimeout<TimelineSanitizeResult>(
-        stop, m_clocks.timelineOperationTimeout, std::move(timer), std::move(operation));
+         path = url.toLocalFile()](WorkProgress progress, std::stop_token s) {
+            return sanitize(sanitizer, path, std::move(progress), std::move(s));
+        };
+    const auto reading = std::make_shared<std::atomic<bool>>(true);
+    auto racing = withTimelineIdleTimeout<TimelineSanitizeResult>(
+        stop, std::move(timer), std::move(operation), timelineReadProgress(generation, reading));
     auto raced = co_await std::move(racing);
+    reading->store(false);
     if (!self)
         co_return;
+    if (m_xml.timelineGeneration == generation)
+        publish(m_timeline.readPercent, std::optional<int>());
     if (!raced) {
         const bool timedOut =
             raced.error() == TimelineOperationTimeoutError::exceeded && !stop.stop_requested();

@@ -25,12 +25,14 @@ template<class T> using AudioCloudHydrationTimeoutRace = detail::RaceState<T>;
 // Which preparation step a timer bounds.
 enum class TimelinePreparationBoundary { sanitization, tokenLoad, localMediaLoad, storedRootResolution };
 
-// The timer family of the preparation steps; a timer ends normally when the time is up.
+// The timer family of the preparation steps; a timer ends normally when the time is up. For the
+// local steps (all but tokenLoad) it is the window between two reports of progress.
 using TimelinePreparationTimeout =
     std::function<QCoro::Task<Cancellable<void>>(TimelinePreparationBoundary, std::stop_token)>;
 
 // The one limit of every timeline step and of the current-materials fetch when the
-// composition injects no timer of its own.
+// composition injects no timer of its own. A wait on the service or the keyring has it in all;
+// local work that reports its progress has it between two reports (withTimelineIdleTimeout).
 inline constexpr std::chrono::seconds defaultTimelineTimeLimit{30};
 
 // Sleeps defaultTimelineTimeLimit; the default of `timelineOperationTimeout` and
@@ -55,6 +57,21 @@ withTimelineOperationTimeout(std::stop_token caller, TimeoutBody modelTimeout,
 {
     TimeoutBody chosen = timeout ? std::move(*timeout) : std::move(modelTimeout);
     co_return co_await raceTimeout<T>(std::move(caller), std::move(chosen), std::move(operation));
+}
+
+template<class T> using ProgressingOperation = std::function<QCoro::Task<T>(WorkProgress, std::stop_token)>;
+
+// Bounds one step of local work by the time it goes without progress: `timer` begins anew at
+// every report of the operation, which then goes on to `forward`. A step that stops reporting
+// still ends with `exceeded` one timer after its last report, so a slow machine reading a large
+// timeline gets there and a hung read does not keep its flow waiting.
+template<class T>
+QCoro::Task<std::expected<T, TimelineOperationTimeoutError>>
+withTimelineIdleTimeout(std::stop_token caller, TimeoutBody timer,
+                        std::type_identity_t<ProgressingOperation<T>> operation, WorkProgress forward = {})
+{
+    co_return co_await raceIdleTimeout<T>(std::move(caller), std::move(timer), std::move(forward),
+                                          std::move(operation));
 }
 
 // Bounds the current-materials fetch by the model's hydration time-out; the fetch's own

@@ -12,6 +12,7 @@
 #include "support/LongDocumentary.h"
 #include "support/TestPaths.h"
 #include "support/TestRegistry.h"
+#include "support/VirtualClock.h"
 #include "ui/shell/ContentView.h"
 
 #include <QDir>
@@ -44,10 +45,12 @@ class AppTimelineOverviewDevCloudTest : public test::AppWindowTestCase
 
     QTemporaryDir timelines_;
 
-    // A debug build over HTTPS to the stand-in, signed in through its page, in the language asked.
-    std::unique_ptr<TavlinApp> signedIn(bool russian)
+    // A debug build over HTTPS to the stand-in, signed in through its page, in the language asked;
+    // with the model's timers and long operations given, where they are.
+    std::unique_ptr<TavlinApp> signedIn(bool russian, AppModelClocks clocks = {})
     {
         test::AppLaunch launch = test::debugLaunch(*cloud_);
+        launch.factories.clocks = std::move(clocks);
         const QByteArray ca = QFile::encodeName(cloud_->caCertificatePath());
         launch.factories.transferSession = [ca] {
             return std::make_shared<NetworkSession>(
@@ -308,6 +311,105 @@ private Q_SLOTS:
     // application writes XMEML version 4: far more elements than the overview this computer reads
     // itself takes. The stand-in reads it whole, and the files stage draws its preview: every clip
     // counted in the card's summary, no message that it cannot be previewed; in both languages.
+    // A film of over six hours whose 3,096 shots each carry their file whole, as XMEML in a folder
+    // of its own; empty when it could not be written.
+    QString sixHourFilmIn(const QString &folderName)
+    {
+        static const QByteArray xmeml =
+            test::longDocumentary(3096, 20270102, {.shotScale = 3, .filesWhole = true}).xmeml;
+        const QString folder = timelines_.filePath(folderName);
+        const QString path = QDir(folder).filePath(u"Панель, шесть часов.xml"_s);
+        QFile file(path);
+        if (!QDir().mkpath(folder) || !file.open(QIODevice::WriteOnly) || file.write(xmeml) != xmeml.size())
+            return {};
+        return path;
+    }
+
+    // The lines the window shows that speak of the XML.
+    static QStringList xmlLines(TavlinApp &app)
+    {
+        QStringList texts;
+        std::function<void(QQuickItem *)> walk = [&](QQuickItem *item) {
+            if (!item->isVisible())
+                return;
+            if (const QVariant text = item->property("text");
+                text.typeId() == QMetaType::QString && text.toString().contains(u"XML"))
+                texts.append(text.toString());
+            for (QQuickItem *child : item->childItems())
+                walk(child);
+        };
+        walk(app.window()->contentItem());
+        return texts;
+    }
+
+    // The same six-hour film read on a slow, busy machine, played on a clock the test moves: its
+    // sanitising takes 200 s, far past the 30 s that once bounded it in all and once ended it in
+    // "Timeline analysis took too long", but it says every 20 s how far it has come. The card shows
+    // how much of the XML is read, and the stage draws the timeline; in both languages.
+    void aSlowlyReadSixHourTimelineIsDrawnAndShowsItsProgress_data()
+    {
+        QTest::addColumn<bool>("russian");
+        QTest::newRow("English") << false;
+        QTest::newRow("Russian") << true;
+    }
+    void aSlowlyReadSixHourTimelineIsDrawnAndShowsItsProgress()
+    {
+        using namespace std::chrono_literals;
+        QFETCH(bool, russian);
+        const QString path = sixHourFilmIn(russian ? u"slow-ru"_s : u"slow-en"_s);
+        QVERIFY(!path.isEmpty());
+
+        const test::VirtualClock clock;
+        clock.arm();
+        auto app = std::make_shared<TavlinApp *>(nullptr);
+        auto shown = std::make_shared<QStringList>();
+        AppModelClocks clocks;
+        clocks.timelinePreparationTimeout = [clock](TimelinePreparationBoundary boundary,
+                                                    std::stop_token stop) {
+            return boundary == TimelinePreparationBoundary::sanitization
+                       ? clock.timer(defaultTimelineTimeLimit)(std::move(stop))
+                       : defaultTimelinePreparationTimeout()(boundary, std::move(stop));
+        };
+        clocks.timelineSanitizeOperation = [clock, app, shown](TimelineSanitizer sanitizer, QString read,
+                                                               WorkProgress progress, std::stop_token stop) {
+            // Each report goes on to the model; the window, read as the report comes, shows the one before.
+            WorkProgress watched([progress, app, shown](WorkAmount amount) {
+                progress.report(amount);
+                if (*app)
+                    for (const QString &text : xmlLines(**app))
+                        if (shown->isEmpty() || shown->back() != text)
+                            shown->append(text);
+            });
+            std::function<QCoro::Task<TimelineSanitizeResult>()> answer = [=] {
+                return runTimelineSanitizer(sanitizer, read, stop);
+            };
+            return clock.progressing<TimelineSanitizeResult>(10, 20s, answer)(std::move(watched),
+                                                                              std::move(stop));
+        };
+
+        const QString project =
+            cloud_->createProject(cloud_->accessToken(), russian ? u"Медленно"_s : u"Slowly"_s);
+        QVERIFY(!project.isEmpty());
+        auto started = signedIn(russian, std::move(clocks));
+        QVERIFY(started);
+        *app = started.get();
+        const RoadStepFailure failure = openOnTimeline(*started, project, path);
+        *app = nullptr;
+        QVERIFY2(failure.isEmpty(), qPrintable(failure));
+
+        QVERIFY(clock.now() >= 200s);
+        QVERIFY(!test::isShown(*started, u"timeline-import-error"_s));
+        QVERIFY(!test::isShown(*started, u"materials-timeline-unavailable"_s));
+        const QString saving =
+            russian ? u"Сохраняем XML на этом компьютере… "_s : u"Saving XML on this computer… "_s;
+        static const QRegularExpression percent(u"^\\d{1,2}%$"_s);
+        const auto withProgress = std::count_if(shown->cbegin(), shown->cend(), [&](const QString &text) {
+            return text.startsWith(saving) && percent.match(text.sliced(saving.size())).hasMatch();
+        });
+        QVERIFY2(withProgress > 1, qPrintable(shown->join(u" | "_s)));
+        started->window()->close();
+    }
+
     void aSixHourTimelineOfFilesWrittenWholeIsDrawnFromItsPreview_data()
     {
         QTest::addColumn<bool>("russian");
@@ -317,13 +419,8 @@ private Q_SLOTS:
     void aSixHourTimelineOfFilesWrittenWholeIsDrawnFromItsPreview()
     {
         QFETCH(bool, russian);
-        const test::LongDocumentary film =
-            test::longDocumentary(3096, 20270102, {.shotScale = 3, .filesWhole = true});
-        const QString folder = timelines_.filePath(russian ? u"six-hours-ru"_s : u"six-hours-en"_s);
-        const QString path = QDir(folder).filePath(u"Панель, шесть часов.xml"_s);
-        QFile file(path);
-        QVERIFY(QDir().mkpath(folder) && file.open(QIODevice::WriteOnly) && file.write(film.xmeml) > 0);
-        file.close();
+        const QString path = sixHourFilmIn(russian ? u"six-hours-ru"_s : u"six-hours-en"_s);
+        QVERIFY(!path.isEmpty());
 
         const QByteArray token = cloud_->accessToken();
         const QString project = cloud_->createProject(token, russian ? u"Панель"_s : u"Panel"_s);

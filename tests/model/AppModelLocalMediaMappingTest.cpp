@@ -3,6 +3,7 @@
 #include "FakeSessionServices.h"
 
 #include "support/TestRegistry.h"
+#include "support/VirtualClock.h"
 
 #include <QTest>
 
@@ -18,6 +19,7 @@ using SearchKind = LocalMediaSearchState::Kind;
 using Sources = QList<LocalMediaReference>;
 using Boundary = TimelinePreparationBoundary;
 using LoadOutcome = std::expected<TimelineLocalMediaLoad, LocalMediaFailure>;
+using namespace std::chrono_literals;
 
 QCoro::Task<LoadOutcome> answerLoad(std::shared_ptr<Gate> gate, LoadOutcome answer)
 {
@@ -35,6 +37,7 @@ class AppModelLocalMediaMappingTest : public QObject
 
     std::unique_ptr<AppModel> model_;
     LocalMediaTimers timers_;
+    VirtualClock clock_;
     std::shared_ptr<TimelineLocalMediaLoadOperation> load_;
     std::unique_ptr<QTemporaryDir> dir_;
     const TimelineAssetID a_ = localAsset(1);
@@ -80,15 +83,22 @@ private Q_SLOTS:
     void init()
     {
         timers_ = LocalMediaTimers{};
+        clock_ = VirtualClock{};
         load_ = std::make_shared<TimelineLocalMediaLoadOperation>();
         auto dependencies =
             modelDependencies(std::make_shared<FakeAPIClient>(), std::make_shared<ScriptedTokenStore>());
         dependencies.clocks = timers_.clocks();
-        dependencies.clocks.timelineLocalMediaLoadOperation = [load = load_](TimelineLocalMediaCoordinator c,
-                                                                             std::stop_token stop) {
-            return *load ? (*load)(std::move(c), std::move(stop))
-                         : loadTimelineLocalMedia(std::move(c), std::move(stop));
-        };
+        dependencies.clocks.timelinePreparationTimeout =
+            [clock = clock_, fallback = dependencies.clocks.timelinePreparationTimeout](
+                Boundary boundary, std::stop_token stop) {
+                return clock.armed() ? clock.timer(defaultTimelineTimeLimit)(std::move(stop))
+                                     : fallback(boundary, std::move(stop));
+            };
+        dependencies.clocks.timelineLocalMediaLoadOperation =
+            [load = load_](TimelineLocalMediaCoordinator c, WorkProgress progress, std::stop_token stop) {
+                return *load ? (*load)(std::move(c), std::move(progress), std::move(stop))
+                             : loadTimelineLocalMedia(std::move(c), std::move(progress), std::move(stop));
+            };
         model_ = std::make_unique<AppModel>(std::move(dependencies));
         model_->setSelectedProjectID(QUuid::createUuid());
         dir_ = std::make_unique<QTemporaryDir>();
@@ -217,18 +227,71 @@ private Q_SLOTS:
         QVERIFY(!model_->localMediaCoordinator());
     }
 
+    // The first pass's limit is time without progress, on a clock the test moves: a pass that says
+    // every 20 s that it looked at another source runs for 200 s and publishes what it found; one
+    // silent for 40 s after its first step still reaches the caller as the time-out.
+    void aFirstPassTimesOutOnlyWhenItStopsMoving_data()
+    {
+        QTest::addColumn<bool>("stalls");
+        QTest::newRow("ten steps 20 s apart") << false;
+        QTest::newRow("40 s after its first step, silent") << true;
+    }
+    void aFirstPassTimesOutOnlyWhenItStopsMoving()
+    {
+        QFETCH(bool, stalls);
+        clock_.arm();
+        auto gate = std::make_shared<Gate>();
+        const Sources found = {{a_, QStringLiteral("a.mov"), Availability::available}};
+        const VirtualClock clock = clock_;
+        *load_ = [clock, stalls, gate, found](TimelineLocalMediaCoordinator, WorkProgress progress,
+                                              std::stop_token stop) {
+            std::function<QCoro::Task<LoadOutcome>()> answer = [=] {
+                if (stalls)
+                    clock.advance(40s);
+                return answerLoad(stalls ? gate : nullptr, TimelineLocalMediaLoad{found, {}});
+            };
+            return clock.progressing<LoadOutcome>(stalls ? 1 : 10, 20s, answer)(std::move(progress),
+                                                                                std::move(stop));
+        };
+        if (!stalls)
+            QTest::ignoreMessage(QtInfoMsg, "local media exact-path pass resolved=1 total=1");
+
+        const auto mapped = map(threeSources());
+        gate->open();
+        QCOMPARE(mapped.has_value(), !stalls);
+        if (stalls)
+            QCOMPARE(mapped.error(), TimelineOperationTimeoutError::exceeded);
+        QCOMPARE(model_->localMediaSources(), stalls ? Sources{} : found);
+        QVERIFY(clock_.now() >= (stalls ? 60s : 200s));
+    }
+
+    // The exact-path pass says that it moves on at every source it looks at.
+    void theExactPathPassReportsEachSource()
+    {
+        auto made = TimelineLocalMediaCoordinator::make(threeSources(), model_->localMediaResolver());
+        QVERIFY(made);
+        auto reports = std::make_shared<QList<WorkAmount>>();
+        const WorkProgress progress([reports](WorkAmount amount) { reports->append(amount); });
+        QVERIFY(QCoro::waitFor(loadTimelineLocalMedia(*made, progress, {})));
+        // Once per source while rebinding, once per source while resolving.
+        QCOMPARE(reports->size(), 6);
+        QCOMPARE(reports->back(), (WorkAmount{2, 3}));
+    }
+
     void aFirstPassOfAnEarlierTimelineIsDropped()
     {
         showEarlierSources();
         const Sources before = model_->localMediaSources();
         auto gate = std::make_shared<Gate>();
         const Sources found = {{a_, QStringLiteral("a.mov"), Availability::needsRelink}};
-        *load_ = [gate, found](TimelineLocalMediaCoordinator, std::stop_token) {
+        auto started = std::make_shared<bool>(false);
+        *load_ = [gate, found, started](TimelineLocalMediaCoordinator, std::stop_token) {
+            *started = true;
             return answerLoad(gate, TimelineLocalMediaLoad{found, {}});
         };
         auto mapping =
             model_->mapTimelineLocalMedia(threeSources(), timelineURL(), model_->timelineGeneration());
-        QTest::qWait(10);
+        QTRY_VERIFY(*started);
         ++AppModelTestAccess::xml(*model_).timelineGeneration;
         int changes = 0;
         connect(model_.get(), &AppModel::changed, this, [&changes] { ++changes; });

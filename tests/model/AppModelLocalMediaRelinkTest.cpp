@@ -3,6 +3,7 @@
 #include "FakeSessionServices.h"
 
 #include "support/TestRegistry.h"
+#include "support/VirtualClock.h"
 
 #include <QCoreApplication>
 #include <QTest>
@@ -18,6 +19,7 @@ using Availability = LocalMediaAvailability;
 using SearchKind = LocalMediaSearchState::Kind;
 using Sources = QList<LocalMediaReference>;
 using SearchAnswer = std::expected<Sources, LocalMediaFailure>;
+using namespace std::chrono_literals;
 
 // What a scripted folder search reports, waits for and answers.
 struct SearchScript
@@ -42,7 +44,26 @@ runScript(SearchScript script, TimelineLocalMediaCoordinator::Progress progress,
 AppModel::LocalMediaSearchOperation scripted(SearchScript script)
 {
     return [script](TimelineLocalMediaCoordinator, TimelineLocalMediaCoordinator::Progress progress,
+                    WorkProgress,
                     std::stop_token stop) { return runScript(script, std::move(progress), std::move(stop)); };
+}
+
+// A search of a large folder on a clock the test moves: `steps` times 20 s pass and it says how
+// many entries it has looked at; then `silence` passes without a word before it answers.
+AppModel::LocalMediaSearchOperation walking(VirtualClock clock, int steps, std::chrono::seconds silence,
+                                            std::shared_ptr<Gate> gate, Sources answer)
+{
+    return [=](TimelineLocalMediaCoordinator, TimelineLocalMediaCoordinator::Progress progress, WorkProgress,
+               std::stop_token stop) {
+        WorkProgress entries([progress](WorkAmount amount) { progress({1, 2, amount.done * 1000}); });
+        std::function<QCoro::Task<SearchAnswer>()> answering = [=]() -> QCoro::Task<SearchAnswer> {
+            clock.advance(silence);
+            if (gate)
+                co_await gate->pass();
+            co_return answer;
+        };
+        return clock.progressing<SearchAnswer>(steps, 20s, answering)(std::move(entries), std::move(stop));
+    };
 }
 
 void finish(const std::optional<TaskHandle> &task)
@@ -70,6 +91,7 @@ class AppModelLocalMediaRelinkTest : public QObject
 
     std::unique_ptr<AppModel> model_;
     LocalMediaTimers timers_;
+    VirtualClock clock_;
     std::unique_ptr<QTemporaryDir> dir_;
     QUuid project_ = QUuid::createUuid();
     const TimelineAssetID a_ = localAsset(1);
@@ -109,9 +131,16 @@ private Q_SLOTS:
     void init()
     {
         timers_ = LocalMediaTimers{};
+        clock_ = VirtualClock{};
         auto dependencies =
             modelDependencies(std::make_shared<FakeAPIClient>(), std::make_shared<ScriptedTokenStore>());
         dependencies.clocks = timers_.clocks();
+        dependencies.clocks.timelinePreparationTimeout =
+            [clock = clock_, fallback = dependencies.clocks.timelinePreparationTimeout](
+                TimelinePreparationBoundary boundary, std::stop_token stop) {
+                return clock.armed() ? clock.timer(defaultTimelineTimeLimit)(std::move(stop))
+                                     : fallback(boundary, std::move(stop));
+            };
         model_ = std::make_unique<AppModel>(std::move(dependencies));
         model_->setSelectedProjectID(project_);
         dir_ = std::make_unique<QTemporaryDir>();
@@ -337,6 +366,52 @@ private Q_SLOTS:
             QCOMPARE(model_->localMediaSources(), missingSources());
             QVERIFY(model_->localMediaRoots().isEmpty());
         }
+    }
+
+    // The search's limit is time without progress, on a clock the test moves: a walk that reports
+    // its entries every 20 s searches for 200 s and publishes what it found; one silent for 40 s
+    // after its first report still says "Media folder search timed out. Try again.".
+    void aFolderSearchTimesOutOnlyWhenItStopsMoving_data()
+    {
+        QTest::addColumn<bool>("stalls");
+        QTest::newRow("ten reports 20 s apart") << false;
+        QTest::newRow("40 s after its first report, silent") << true;
+    }
+    void aFolderSearchTimesOutOnlyWhenItStopsMoving()
+    {
+        QFETCH(bool, stalls);
+        attachTimeline();
+        clock_.arm();
+        const Sources allFound = {{a_, QStringLiteral("a.mov"), Availability::available},
+                                  {b_, QStringLiteral("b.mov"), Availability::available}};
+        auto gate = stalls ? std::make_shared<Gate>() : nullptr;
+        if (stalls)
+            QTest::ignoreMessage(QtInfoMsg, "selected media folder search timed out");
+        QList<std::int64_t> entries;
+        connect(model_.get(), &AppModel::changed, this, [&] {
+            if (model_->localMediaSearchState().kind == SearchKind::searching)
+                entries.append(model_->localMediaSearchState().progress.visitedEntries);
+        });
+
+        const auto task = model_->startLocalMediaRelativeResolution(
+            walking(clock_, stalls ? 1 : 10, stalls ? 40s : 0s, gate, allFound));
+        finish(task);
+        if (gate)
+            gate->open();
+
+        if (stalls) {
+            QCOMPARE(model_->localMediaSearchState(),
+                     LocalMediaSearchState::failed(LocalMediaSearchFailure::timedOut));
+            QCOMPARE(model_->localMediaMessage(),
+                     std::optional(QStringLiteral("Media folder search timed out. Try again.")));
+            QCOMPARE(model_->localMediaSources(), missingSources());
+        } else {
+            QCOMPARE(model_->localMediaSearchState().kind, SearchKind::completed);
+            QCOMPARE(model_->localMediaSources(), allFound);
+            // The search's line followed the walk.
+            QVERIFY(!entries.isEmpty() && entries.back() >= 1000);
+        }
+        QVERIFY(clock_.now() >= (stalls ? 60s : 200s));
     }
 
     void aStoppedSearchStaysStopped()

@@ -6,10 +6,14 @@
 
 #include "media/TimelineSourceReading.h"
 #include "platform/VolatileSecurityScopedBookmarkClient.h"
+#include "support/LongDocumentary.h"
 #include "support/TestPaths.h"
 #include "support/TestRegistry.h"
+#include "support/VirtualClock.h"
 
 #include <QTest>
+
+#include <mutex>
 
 namespace app_model_timeline_attach_test {
 
@@ -22,6 +26,7 @@ using AttachmentKind = LocalTimelineAttachmentState::Kind;
 using PreviewKind = TimelinePreviewState::Kind;
 using Phase = TimelineImportPhase;
 using Boundary = TimelinePreparationBoundary;
+using namespace std::chrono_literals;
 
 const QString relaunchText =
     QStringLiteral("Tavlin could not save this timeline for relaunch. Choose it again to retry.");
@@ -78,9 +83,12 @@ public:
     }
 };
 
-QCoro::Task<TimelineSanitizeResult> heldSanitizing(std::shared_ptr<Gate> gate, TimelineSanitizeResult result)
+QCoro::Task<TimelineSanitizeResult> heldSanitizing(std::shared_ptr<Gate> gate, TimelineSanitizeResult result,
+                                                   std::shared_ptr<bool> ended = nullptr)
 {
     co_await gate->pass();
+    if (ended)
+        *ended = true;
     co_return result;
 }
 
@@ -99,6 +107,7 @@ class AppModelTimelineAttachTest : public QObject
     std::shared_ptr<TimelineLocatorRederiver> rederiver_;
     std::shared_ptr<TimelineSanitizeOperation> sanitize_;
     LocalMediaTimers timers_;
+    VirtualClock clock_;
     std::unique_ptr<QTemporaryDir> dir_;
     QUuid project_ = QUuid::createUuid();
 
@@ -146,12 +155,21 @@ private Q_SLOTS:
         rederiver_->store = bookmarks_;
         sanitize_ = std::make_shared<TimelineSanitizeOperation>();
         timers_ = LocalMediaTimers{};
+        clock_ = VirtualClock{};
         auto dependencies = modelDependencies(api_, tokens_);
         dependencies.clocks = timers_.clocks();
+        dependencies.clocks.timelinePreparationTimeout =
+            [clock = clock_, fallback = dependencies.clocks.timelinePreparationTimeout](
+                Boundary boundary, std::stop_token stop) {
+                return clock.armed() ? clock.timer(defaultTimelineTimeLimit)(std::move(stop))
+                                     : fallback(boundary, std::move(stop));
+            };
         dependencies.clocks.timelineSanitizeOperation = [hook = sanitize_](TimelineSanitizer s, QString path,
+                                                                           WorkProgress progress,
                                                                            std::stop_token stop) {
-            return *hook ? (*hook)(std::move(s), std::move(path), std::move(stop))
-                         : runTimelineSanitizer(std::move(s), std::move(path), std::move(stop));
+            return *hook ? (*hook)(std::move(s), std::move(path), std::move(progress), std::move(stop))
+                         : runTimelineSanitizer(std::move(s), std::move(path), std::move(progress),
+                                                std::move(stop));
         };
         dependencies.timelineLocatorRederiver = rederiver_;
         model_ = std::make_unique<AppModel>(std::move(dependencies));
@@ -330,17 +348,94 @@ private Q_SLOTS:
     void aSlowSanitizerTimesOutOnce()
     {
         auto gate = std::make_shared<Gate>();
-        holdSanitizing(gate, SanitizedTimeline{});
+        auto ended = std::make_shared<bool>(false);
+        *sanitize_ = [gate, ended](TimelineSanitizer, QString, std::stop_token) {
+            return heldSanitizing(gate, SanitizedTimeline{}, ended);
+        };
         timers_.firing->insert(Boundary::sanitization);
         QTest::ignoreMessage(QtInfoMsg, "timeline sanitization timed out");
         attach(fixture());
         gate->open();
-        QTest::qWait(10);
+        // The late result comes and goes.
+        QTRY_VERIFY(*ended);
 
         QCOMPARE(model_->timelineState().kind, PreviewKind::timedOut);
         QCOMPARE(model_->timelineImportPhase(), Phase::failed);
         QCOMPARE(model_->localTimelineAttachmentState().kind, AttachmentKind::failed);
         QCOMPARE(api_->previews, 0);
+    }
+
+    // The limit on sanitising is time without progress, on a clock the test moves: a sanitising that
+    // reports every 20 s reads a timeline for 200 s, well past the limit, and the window shows how
+    // far it has come; one that goes 40 s without a report times out as a hung one always did.
+    void aSanitisingTimesOutOnlyWhenItStopsMoving_data()
+    {
+        QTest::addColumn<bool>("stalls");
+        QTest::newRow("ten reports 20 s apart") << false;
+        QTest::newRow("40 s after its first report, silent") << true;
+    }
+    void aSanitisingTimesOutOnlyWhenItStopsMoving()
+    {
+        QFETCH(bool, stalls);
+        clock_.arm();
+        auto gate = std::make_shared<Gate>();
+        const VirtualClock clock = clock_;
+        *sanitize_ = [clock, stalls, gate](TimelineSanitizer sanitizer, QString path, WorkProgress progress,
+                                           std::stop_token stop) {
+            std::function<QCoro::Task<TimelineSanitizeResult>()> answer = [=] {
+                return runTimelineSanitizer(sanitizer, path, stop);
+            };
+            if (stalls)
+                answer = [=] {
+                    clock.advance(40s);
+                    return heldSanitizing(gate, SanitizedTimeline{});
+                };
+            return clock.progressing<TimelineSanitizeResult>(stalls ? 1 : 10, 20s,
+                                                             answer)(std::move(progress), std::move(stop));
+        };
+        QList<int> shown;
+        connect(model_.get(), &AppModel::changed, this, [&] {
+            if (const auto percent = model_->timelineReadPercent();
+                percent && (shown.isEmpty() || shown.back() != *percent))
+                shown.append(*percent);
+        });
+        if (stalls)
+            QTest::ignoreMessage(QtInfoMsg, "timeline sanitization timed out");
+        attach(fixture());
+        gate->open();
+
+        QCOMPARE(model_->timelineState().kind, stalls ? PreviewKind::timedOut : PreviewKind::loaded);
+        QCOMPARE(model_->timelineImportPhase(), stalls ? Phase::failed : Phase::ready);
+        QCOMPARE(api_->previews, stalls ? 0 : 1);
+        QVERIFY(clock_.now() >= (stalls ? 60s : 200s));
+        // Shown as it came, never past 99 while reading, and gone when the reading ends.
+        QVERIFY(!shown.isEmpty());
+        QVERIFY(std::is_sorted(shown.cbegin(), shown.cend()));
+        QVERIFY(shown.back() <= 99);
+        QVERIFY(stalls || shown.size() > 1);
+        QCOMPARE(model_->timelineReadPercent(), std::nullopt);
+    }
+
+    // The sanitising of a long film says, from the thread it reads on, how far its three passes over
+    // the document have come: in order, in thousandths of all three, into the last pass.
+    void theSanitisingReportsHowFarItsPassesHaveCome()
+    {
+        const QUrl url = writeFile("film.xml", test::longDocumentary(300, 20270102, {.filesWhole = true}).xmeml);
+        auto guard = std::make_shared<std::mutex>();
+        auto reports = std::make_shared<QList<WorkAmount>>();
+        const WorkProgress progress([guard, reports](WorkAmount amount) {
+            const std::lock_guard lock(*guard);
+            reports->append(amount);
+        });
+        QVERIFY(QCoro::waitFor(runTimelineSanitizer(defaultTimelineSanitizer(), url.toLocalFile(), progress, {})));
+
+        const std::lock_guard lock(*guard);
+        QVERIFY(reports->size() > 3);
+        QVERIFY(std::all_of(reports->cbegin(), reports->cend(),
+                            [](const WorkAmount &amount) { return amount.total == 3000; }));
+        QVERIFY(std::is_sorted(reports->cbegin(), reports->cend(),
+                               [](const WorkAmount &a, const WorkAmount &b) { return a.done < b.done; }));
+        QVERIFY(reports->back().done > 2000 && reports->back().done <= 3000);
     }
 
     void aLaterChoiceDropsTheEarlierSanitising_data()

@@ -6,6 +6,7 @@
 
 #include "platform/VolatileSecurityScopedBookmarkClient.h"
 #include "support/TestRegistry.h"
+#include "support/VirtualClock.h"
 
 #include <QTest>
 
@@ -23,6 +24,7 @@ using PreviewKind = TimelinePreviewState::Kind;
 using Phase = TimelineImportPhase;
 using Failure = AudioCloudHydrationFailure;
 using Restoration = LocalTimelineRestorationState;
+using namespace std::chrono_literals;
 
 GeneratedAPI::XmlParsePreviewResponse previewReply()
 {
@@ -42,6 +44,10 @@ public:
     std::deque<APICallOutcome<GeneratedAPI::XmlParsePreviewResponse>> answers;
     std::shared_ptr<Gate> firstGate;
     int previews = 0;
+    int answered = 0;
+    // Each request takes this long on the clock, when there is one.
+    std::optional<VirtualClock> clock;
+    std::chrono::seconds takes{0};
 
     QCoro::Task<APICallOutcome<GeneratedAPI::XmlParsePreviewResponse>>
     parseTimelinePreview(QByteArray, QString, QString, std::stop_token) override
@@ -52,8 +58,14 @@ public:
             answer = answers.front();
             answers.pop_front();
         }
+        if (clock) {
+            // The request's time-out starts beside it; a turn later time moves on.
+            co_await sleepFor(0ms, {});
+            clock->advance(takes);
+        }
         if (auto held = std::exchange(firstGate, nullptr))
             co_await held->pass();
+        ++answered;
         co_return answer;
     }
 };
@@ -278,12 +290,62 @@ private Q_SLOTS:
         QTest::ignoreMessage(QtInfoMsg, "timeline preview timed out");
         attach();
         gate->open();
-        QTest::qWait(10);
+        // The late reply comes and goes.
+        QTRY_COMPARE(api_->answered, 1);
 
         QCOMPARE(model_->timelineState().kind, PreviewKind::timedOut);
         QCOMPARE(model_->timelineImportPhase(), Phase::failed);
         QCOMPARE(model_->localTimelineRestorationState(),
                  Restoration::cloudValidationFailed(project_, Failure::connectionUnavailable));
+    }
+
+    // The service's preview keeps its one limit however long the local reading before it took, on a
+    // clock the test moves: after a sanitising of 200 s that kept reporting, a reply 20 s into the
+    // request is taken and one that has not come 40 s in is not.
+    void thePreviewKeepsItsFixedLimitAfterALongReading_data()
+    {
+        QTest::addColumn<int>("replySeconds");
+        QTest::newRow("a reply 20 s in") << 20;
+        QTest::newRow("no reply 40 s in") << 40;
+    }
+    void thePreviewKeepsItsFixedLimitAfterALongReading()
+    {
+        QFETCH(int, replySeconds);
+        const bool timesOut = replySeconds > defaultTimelineTimeLimit.count();
+        VirtualClock clock;
+        clock.arm();
+        auto dependencies = modelDependencies(api_, tokens_);
+        dependencies.clocks.timelineOperationTimeout = clock.timer(defaultTimelineTimeLimit);
+        dependencies.clocks.timelinePreparationTimeout = [clock](TimelinePreparationBoundary,
+                                                                 std::stop_token stop) {
+            return clock.timer(defaultTimelineTimeLimit)(std::move(stop));
+        };
+        dependencies.clocks.timelineSanitizeOperation =
+            [this, clock](TimelineSanitizer, QString path, WorkProgress progress, std::stop_token stop) {
+                const QString name = QFileInfo(path).fileName();
+                std::function<QCoro::Task<TimelineSanitizeResult>()> answer = [this, name] {
+                    return sanitizedAtOnce(name, sanitizedXML_);
+                };
+                return clock.progressing<TimelineSanitizeResult>(10, 20s, answer)(std::move(progress),
+                                                                                  std::move(stop));
+            };
+        dependencies.timelineLocatorRederiver = rederiver_;
+        model_ = std::make_unique<AppModel>(std::move(dependencies));
+        model_->setSelectedProjectID(project_);
+        AppModelPersistenceTestAccess::persistence(*model_).evidenceStore = evidence_;
+        api_->clock = clock;
+        api_->takes = std::chrono::seconds(replySeconds);
+        auto gate = std::make_shared<Gate>();
+        if (timesOut) {
+            api_->firstGate = gate;
+            QTest::ignoreMessage(QtInfoMsg, "timeline preview timed out");
+        }
+        attach();
+        gate->open();
+
+        QCOMPARE(model_->timelineState().kind, timesOut ? PreviewKind::timedOut : PreviewKind::loaded);
+        QCOMPARE(api_->previews, 1);
+        QCOMPARE(clock.now().count(), 200 + replySeconds);
     }
 
     void aLaterAttachDropsTheEarlierPreview_data()

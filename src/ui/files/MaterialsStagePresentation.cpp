@@ -7,6 +7,7 @@
 #include "ui/files/AudioUploadLanguageOption.h"
 #include "ui/files/MaterialsStageTexts.h"
 #include "ui/files/MaterialsTexts.h"
+#include "ui/presentation/TavlinCatalogRecords.h"
 #include "ui/presentation/TavlinSizeLimitTexts.h"
 #include "ui/presentation/TavlinTimelineRefusalTexts.h"
 
@@ -122,13 +123,14 @@ std::optional<MaterialsTimelineImportError> timelineImportError(const TimelinePr
     return card(s.unavailableTitle, s.unavailableBody);
 }
 
-QString timelineImportPhaseText(TimelineImportPhase phase, const TavlinMaterialsCatalog &s)
+QString timelineImportPhaseText(TimelineImportPhase phase, const TavlinMaterialsCatalog &s,
+                                std::optional<int> readPercent)
 {
     switch (phase) {
     case TimelineImportPhase::idle:
         return s.chooseTimeline;
     case TimelineImportPhase::readingXML:
-        return s.readingXML;
+        return readPercent ? s.readingXMLProgressText(*readPercent) : s.readingXML;
     case TimelineImportPhase::parsing:
         return s.parsingTimeline;
     case TimelineImportPhase::locatingMedia:
@@ -164,12 +166,18 @@ QString materialsTimelineOverviewIdentity(std::uint64_t sessionGeneration,
 }
 
 std::optional<MaterialsLocalXMLOperationCard>
-localXMLOperationCard(ProjectMaterialsTimelineOperation operation, TavlinPresentationLocale l)
+localXMLOperationCard(ProjectMaterialsTimelineOperation operation, TavlinPresentationLocale l,
+                      std::optional<int> readPercent)
 {
     switch (operation) {
     case Operation::selecting:
         return MaterialsLocalXMLOperationCard{MaterialsStageTexts::of(l).selectAnXMLTimelineOn, false};
     case Operation::preparing:
+        if (readPercent)
+            return MaterialsLocalXMLOperationCard{
+                fillPlaceholders(MaterialsStageTexts::of(l).savingXMLProgress,
+                                 {{QStringLiteral("{progress}"), QString::number(*readPercent)}}),
+                true};
         return MaterialsLocalXMLOperationCard{MaterialsStageTexts::of(l).savingXMLOnThisComputer, true};
     case Operation::cloudVerifying:
         return MaterialsLocalXMLOperationCard{MaterialsStageTexts::of(l).checkingTheXMLCloudCopy, true};

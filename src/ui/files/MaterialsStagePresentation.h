@@ -52,8 +52,10 @@ std::optional<MaterialsTimelineImportError> timelineImportError(const TimelinePr
                                                                 const TavlinMaterialsCatalog &strings,
                                                                 TavlinPresentationLocale locale);
 
-// The import phase's line in the progress row.
-QString timelineImportPhaseText(TimelineImportPhase phase, const TavlinMaterialsCatalog &strings);
+// The import phase's line in the progress row; while the XML is read, with how much of it has been
+// read when that is known.
+QString timelineImportPhaseText(TimelineImportPhase phase, const TavlinMaterialsCatalog &strings,
+                                std::optional<int> readPercent = std::nullopt);
 
 // What keys the timeline overview: it changes whenever any of its seven parts changes.
 QString materialsTimelineOverviewIdentity(std::uint64_t sessionGeneration,
@@ -72,8 +74,10 @@ struct MaterialsLocalXMLOperationCard
     bool operator==(const MaterialsLocalXMLOperationCard &) const = default;
 };
 
+// A running preparation says how much of the XML it has read when that is known.
 std::optional<MaterialsLocalXMLOperationCard>
-localXMLOperationCard(ProjectMaterialsTimelineOperation operation, TavlinPresentationLocale locale);
+localXMLOperationCard(ProjectMaterialsTimelineOperation operation, TavlinPresentationLocale locale,
+                      std::optional<int> readPercent = std::nullopt);
 
 // One chip of the "Cloud and This Mac" facts row.
 struct MaterialsLocationFactChip

@@ -192,7 +192,8 @@ QVariantMap MaterialsStagePresenter::importContent() const
     QVariantMap content{
         {QStringLiteral("title"), s.dropTimeline},
         {QStringLiteral("formats"), s.supportedTimelineFormats},
-        {QStringLiteral("phaseText"), timelineImportPhaseText(m_state.timelineImportPhase, s)},
+        {QStringLiteral("phaseText"),
+         timelineImportPhaseText(m_state.timelineImportPhase, s, m_state.timelineReadPercent)},
     };
     if (const std::optional<MaterialsTimelineImportError> error =
             timelineImportError(m_state.timelineState, s, locale())) {
@@ -231,7 +232,8 @@ QVariantMap MaterialsStagePresenter::localOperation() const
 {
     if (section() != MaterialsStageSection::localOperation)
         return {};
-    const auto card = localXMLOperationCard(m_state.workspace.materials.localTimelineOperation, locale());
+    const auto card = localXMLOperationCard(m_state.workspace.materials.localTimelineOperation, locale(),
+                                            m_state.timelineReadPercent);
     if (!card)
         return {};
     return {{QStringLiteral("text"), card->text}, {QStringLiteral("isBusy"), card->isBusy}};

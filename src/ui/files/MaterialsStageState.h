@@ -40,6 +40,7 @@ struct MaterialsStageState
     std::uint64_t sessionGeneration = 0;
     TimelinePreviewState timelineState;
     TimelineImportPhase timelineImportPhase = TimelineImportPhase::idle;
+    std::optional<int> timelineReadPercent; // while the chosen XML is read
     bool timelineAttachmentBusy = false;
     // The preview of the selected project's current timeline, when there is one.
     std::optional<TimelinePreview> currentTimelinePreview;

@@ -110,6 +110,7 @@ struct MaterialsStageTexts
     QString addATimelineTavlinWill;
     QString selectAnXMLTimelineOn;
     QString savingXMLOnThisComputer;
+    QString savingXMLProgress; // {progress}: whole percent read
     QString checkingTheXMLCloudCopy;
     QString audioOnThisComputer;
     QString xmlOnThisComputer;

@@ -9,6 +9,11 @@ QString TavlinMaterialsCatalog::mixingAudioText(int progress) const
     return fillPlaceholders(mixingAudio, {{QStringLiteral("{progress}"), QString::number(progress)}});
 }
 
+QString TavlinMaterialsCatalog::readingXMLProgressText(int progress) const
+{
+    return fillPlaceholders(readingXMLProgress, {{QStringLiteral("{progress}"), QString::number(progress)}});
+}
+
 QString TavlinMaterialsCatalog::speakersText(qint64 count) const
 {
     return fillPlaceholders(speakers, {{QStringLiteral("{count}"), QString::number(count)}});
@@ -67,6 +72,7 @@ TavlinMaterialsCatalog TavlinMaterialsCatalog::englishCatalog()
         .supportedTimelineFormats =
             QStringLiteral("Premiere Pro XML, DaVinci Resolve XML, and Final Cut Pro FCPXML"),
         .readingXML = QStringLiteral("Reading XML…"),
+        .readingXMLProgress = QStringLiteral("Reading XML… {progress}%"),
         .parsingTimeline = QStringLiteral("Parsing timeline…"),
         .locatingMedia = QStringLiteral("Locating media…"),
         .timelineReady = QStringLiteral("Timeline ready"),
@@ -237,6 +243,7 @@ TavlinMaterialsCatalog TavlinMaterialsCatalog::russianCatalog()
         .supportedTimelineFormats =
             QStringLiteral("XML из Premiere Pro и DaVinci Resolve, FCPXML из Final Cut Pro"),
         .readingXML = QStringLiteral("Читаю XML…"),
+        .readingXMLProgress = QStringLiteral("Читаю XML… {progress}%"),
         .parsingTimeline = QStringLiteral("Разбираю таймлайн…"),
         .locatingMedia = QStringLiteral("Ищу медиа…"),
         .timelineReady = QStringLiteral("Таймлайн готов"),

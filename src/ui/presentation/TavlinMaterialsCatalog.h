@@ -16,6 +16,7 @@ struct TavlinMaterialsCatalog
     QString dropTimeline;
     QString supportedTimelineFormats;
     QString readingXML;
+    QString readingXMLProgress;
     QString parsingTimeline;
     QString locatingMedia;
     QString timelineReady;
@@ -161,6 +162,7 @@ struct TavlinMaterialsCatalog
 
     // The texts with placeholders, filled; numbers in plain decimal digits.
     QString mixingAudioText(int progress) const;
+    QString readingXMLProgressText(int progress) const;
     QString speakersText(qint64 count) const;
     QString mediaSummaryText(qint64 found, qint64 total, qint64 missing) const;
     QString resolvedMediaText(qint64 count) const;

@@ -197,6 +197,7 @@ constexpr auto materialsFields()
                       &C::dropTimeline,
                       &C::supportedTimelineFormats,
                       &C::readingXML,
+                      &C::readingXMLProgress,
                       &C::parsingTimeline,
                       &C::locatingMedia,
                       &C::timelineReady,
@@ -650,7 +651,7 @@ private slots:
     void bothTablesFillEveryField()
     {
         static_assert(homeFields().size() == 87 && projectCreationFields().size() == 26 &&
-                      workspaceFields().size() == 42 && materialsFields().size() == 148 &&
+                      workspaceFields().size() == 42 && materialsFields().size() == 149 &&
                       transcriptFields().size() == 41 && studioFields().size() == 105 &&
                       versionsFields().size() == 39 && exportFields().size() == 63);
         for (const bool russian : {false, true}) {
