@@ -211,7 +211,8 @@ private Q_SLOTS:
         QTest::newRow("secure web address") << u"https://example.com/a"_s << false;
         QTest::newRow("secure web address in a sentence") << u"see https://example.com/a now"_s << false;
         QTest::newRow("asset identity in a sentence") << u"was asset://abc then"_s << false;
-        QTest::newRow("scheme without a host") << u"smb:///a"_s << false;
+        // An empty host leaves the path after it absolute.
+        QTest::newRow("scheme with an empty host") << u"smb:///a"_s << true;
         QTest::newRow("identifier with a colon") << u"FxPlug:4731E73A-8DAC-4113-9A30-AE85B1761265"_s << false;
         QTest::newRow("word before a colon") << u"Profile: file name"_s << false;
         QTest::newRow("file and a space") << u"file: a.wav"_s << false;
@@ -357,6 +358,22 @@ private Q_SLOTS:
             address += "a=1&";
         QCOMPARE(containsPrivateLocatorInUtf8(address + "path=Media/a.wav"), Contains(true));
         QCOMPARE(containsPrivateLocatorInUtf8(address + "b=2"), Contains(false));
+
+        // Nor many names with open brackets, lower-case words that may lead to a further folder,
+        // or routes.
+        QByteArray marked;
+        for (int k = 0; k < 100'000; ++k)
+            marked += "Media/Take 1 ( ";
+        QCOMPARE(containsPrivateLocatorInUtf8(marked), Contains(false));
+        QByteArray words = "Footage/Video";
+        for (int k = 0; k < 400'000; ++k)
+            words += " from";
+        QCOMPARE(containsPrivateLocatorInUtf8(words + " camera/take 3.mov"), Contains(true));
+        QCOMPARE(containsPrivateLocatorInUtf8(words + " mix.mov"), Contains(false));
+        QByteArray routes;
+        for (int k = 0; k < 200'000; ++k)
+            routes += "docs#/a?b=/c ";
+        QCOMPARE(containsPrivateLocatorInUtf8(routes), Contains(false));
     }
 };
 
