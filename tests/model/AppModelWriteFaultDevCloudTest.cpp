@@ -676,6 +676,15 @@ Flow followingLostReply(Flow flow)
     return flow;
 }
 
+// The same for a write of the home, which shows it done: no failure beside what it lists.
+Flow followingLostHomeReply(Flow flow)
+{
+    flow.shows = [shows = std::move(flow.shows)](Fixture &f, Side &side, const Census &c) {
+        return shows(f, side, c) && side.home->mutationState().kind != WebsiteHomeMutationState::Kind::failed;
+    };
+    return followingLostReply(std::move(flow));
+}
+
 // A flow whose write, when the service may have applied it, reads what the service holds and
 // shows it.
 Flow readingAgain(Flow flow)
@@ -964,7 +973,7 @@ const QMap<QString, Flow> &flows()
                   homeShowsFoldersDone,
                   [](Side &side) { return homeIdle(*side.home) && side.home->state().loadedSnapshot(); }})},
         {QStringLiteral("project star"),
-         followingLostReply(
+         followingLostHomeReply(
              Flow{QStringLiteral("PATCH /api/projects/*"),
                   {},
                   [](Fixture &f, Side &side, int) {
@@ -983,7 +992,7 @@ const QMap<QString, Flow> &flows()
                   },
                   [](Side &side) { return homeIdle(*side.home) && side.home->state().loadedSnapshot(); }})},
         {QStringLiteral("project archive"),
-         followingLostReply(Flow{
+         followingLostHomeReply(Flow{
              QStringLiteral("PATCH /api/projects/*"),
              [](Fixture &f) {
                  const auto made = waited(createProject(f.plain, QStringLiteral("Archived %1").arg(f.row), {},
@@ -1009,18 +1018,19 @@ const QMap<QString, Flow> &flows()
              },
              homeCanAct})},
         {QStringLiteral("project move"),
-         followingLostReply(Flow{QStringLiteral("PATCH /api/projects/*"),
-                                 {},
-                                 [](Fixture &f, Side &side, int) {
-                                     side.home->moveProjectToFolder(f.project, f.destinationFolder());
-                                     return homeOutcome(*side.home);
-                                 },
-                                 [](const Fixture &f, Census c) {
-                                     c[QStringLiteral("project folder")] = f.destinationFolder().toString();
-                                     return c;
-                                 },
-                                 homeShowsProject,
-                                 homeCanAct})},
+         followingLostHomeReply(Flow{QStringLiteral("PATCH /api/projects/*"),
+                                     {},
+                                     [](Fixture &f, Side &side, int) {
+                                         side.home->moveProjectToFolder(f.project, f.destinationFolder());
+                                         return homeOutcome(*side.home);
+                                     },
+                                     [](const Fixture &f, Census c) {
+                                         c[QStringLiteral("project folder")] =
+                                             f.destinationFolder().toString();
+                                         return c;
+                                     },
+                                     homeShowsProject,
+                                     homeCanAct})},
         {QStringLiteral("project rename"),
          followingLostReply(Flow{
              QStringLiteral("PATCH /api/projects/*"),
