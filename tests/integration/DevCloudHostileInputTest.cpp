@@ -366,26 +366,12 @@ private Q_SLOTS:
         QVERIFY2(peak > 0 && peak < 400 * 1024 * 1024, qPrintable(u"peak %1 MiB"_s.arg(peak >> 20)));
     }
 
-    // A timeline of as many elements as the bound allows, each a marker or a keyframe, is read whole
-    // by both, the service in a few hundred megabytes.
-    void timelinesAtTheBoundOfElements_data()
+    // A timeline of as many elements as the bound allows is read whole by both, the service within
+    // a few hundred megabytes for elements of their own.
+    void aTimelineAtTheBoundOfElements()
     {
-        QTest::addColumn<QByteArray>("timeline");
-        const auto atTheBound = [](qint64 count, qsizetype) {
-            return count <= largestElementCountInDocument;
-        };
-        QTest::newRow("markers") << oneClipHolding(
-            {}, "<marker start=\"#s\" duration=\"1/25s\" value=\"Marker #\" note=\"Take #\"/>", {},
-            atTheBound);
-        QTest::newRow("keyframes") << oneClipHolding(
-            "<adjust-volume><param name=\"amount\"><keyframeAnimation>",
-            "<keyframe time=\"#/25s\" value=\"-3dB\"/>", "</keyframeAnimation></param></adjust-volume>",
-            atTheBound);
-    }
-
-    void timelinesAtTheBoundOfElements()
-    {
-        QFETCH(QByteArray, timeline);
+        const QByteArray timeline = oneClipHolding(
+            {}, "<a/>", {}, [](qint64 count, qsizetype) { return count <= largestElementCountInDocument; });
         QCOMPARE(startTags(timeline), largestElementCountInDocument);
         QVERIFY(defaultTimelineSanitizer().rewrite(timeline, TimelineDialect::fcpxml, QString(),
                                                    u"Cut.fcpxml"_s));

@@ -64,9 +64,9 @@ private Q_SLOTS:
             << u"В этом таймлайне больше 4194304 атрибутов, а Tavlin читает не больше. "
                u"Экспортируйте таймлайн покороче и выберите его снова."_s;
         QTest::newRow("elements") << TimelineMarkupBound::elementsInDocument << largestElementCountInDocument
-                                  << u"This timeline has more than 262144 elements in all, more than Tavlin "
+                                  << u"This timeline has more than 1048576 elements in all, more than Tavlin "
                                      u"reads. Export a shorter timeline and choose it again."_s
-                                  << u"В этом таймлайне больше 262144 элементов, а Tavlin читает не больше. "
+                                  << u"В этом таймлайне больше 1048576 элементов, а Tavlin читает не больше. "
                                      u"Экспортируйте таймлайн покороче и выберите его снова."_s;
     }
 
