@@ -180,6 +180,24 @@ private Q_SLOTS:
             << u"https://example.com/docs/brief.pdf"_s << Contains(false);
         QTest::newRow("another address in the query")
             << u"https://example.com/go?to=https://other.example.com/a"_s << Contains(false);
+        // Quotes and marks of any script end a path as ASCII ones do.
+        QTest::newRow("path in typographic quotes") << u"“/srv/a”"_s << Contains(true);
+        QTest::newRow("drive path in guillemets") << u"«C:\\x»"_s << Contains(true);
+        QTest::newRow("path in corner brackets after a word") << u"см.「/srv/a」"_s << Contains(true);
+        QTest::newRow("path in backticks") << u"`/srv/a`"_s << Contains(true);
+        QTest::newRow("a dash inside a word stays part of it") << u"a—/b"_s << Contains(false);
+        // An empty host leaves the path absolute; a user part is read as a value.
+        QTest::newRow("path after an empty host") << u"https:///home/a"_s << Contains(true);
+        QTest::newRow("path in the user part") << u"https://%2Fsrv%2Fa@example.com/"_s << Contains(true);
+        // A route of a web page in a query or fragment names no file; a home folder or a media
+        // file there does.
+        QTest::newRow("route in a fragment") << u"https://example.com/#/projects/12"_s << Contains(false);
+        QTest::newRow("route in a query") << u"https://example.com/login?next=/dashboard"_s << Contains(false);
+        QTest::newRow("route without a scheme") << u"docs#/install/linux"_s << Contains(false);
+        QTest::newRow("home folder in a route") << u"docs#/home/a"_s << Contains(true);
+        QTest::newRow("media file in a route") << u"?open=/srv/a.mov"_s << Contains(true);
+        QTest::newRow("route, then a path in the sentence")
+            << u"https://example.com/#/projects/12 from /srv/a"_s << Contains(true);
     }
 
     void locatorsInFreeText()
