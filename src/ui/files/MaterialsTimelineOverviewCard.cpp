@@ -129,14 +129,27 @@ qreal MaterialsTimelineOverviewCard::canvasHeight() const
 
 namespace {
 
+// The channel a role names as "2: dialogue.guest"; nothing for a role that names none.
+std::optional<qint64> channelOfRole(const QString &role)
+{
+    const qsizetype colon = role.indexOf(u':');
+    bool isNumber = false;
+    const qint64 channel = colon > 0 ? role.first(colon).toLongLong(&isNumber) : 0;
+    return isNumber ? std::optional(channel) : std::nullopt;
+}
+
 // "dialogue.guest, channel 2, switched off": what the editor set for a clip or a track, each
-// piece only where it has one.
+// piece only where it has one. A channel the roles number already ("1: dialogue.host") is not
+// listed again.
 QString soundFacts(const QStringList &roles, const QList<qint64> &channels, const QString &state,
                    const MaterialsTimelineOverviewCatalog &texts)
 {
     QStringList pieces = roles;
-    for (const qint64 channel : channels)
-        pieces.append(texts.channelWord + QString::number(channel));
+    for (const qint64 channel : channels) {
+        if (std::ranges::none_of(roles,
+                                 [channel](const QString &role) { return channelOfRole(role) == channel; }))
+            pieces.append(texts.channelWord + QString::number(channel));
+    }
     if (!state.isEmpty())
         pieces.append(state);
     return pieces.join(QStringLiteral(", "));
@@ -159,19 +172,6 @@ QString offState(qsizetype off, qsizetype count, const QString &allWord,
     if (off == 0)
         return {};
     return off == count ? allWord : texts.partlySwitchedOff;
-}
-
-} // namespace
-
-namespace {
-
-// The channel a role names as "2: dialogue.guest"; nothing for a role that names none.
-std::optional<qint64> channelOfRole(const QString &role)
-{
-    const qsizetype colon = role.indexOf(u':');
-    bool isNumber = false;
-    const qint64 channel = colon > 0 ? role.first(colon).toLongLong(&isNumber) : 0;
-    return isNumber ? std::optional(channel) : std::nullopt;
 }
 
 } // namespace
@@ -205,11 +205,6 @@ QString MaterialsTimelineOverviewCard::tracksText() const
             soundOff += clip.enabled && !clip.soundEnabled ? 1 : 0;
         }
         unheardRoles.removeIf([&roles](const QString &role) { return roles.contains(role); });
-        // A channel the roles name already ("1: dialogue.host") is not listed again.
-        channels.removeIf([&roles](qint64 channel) {
-            return std::ranges::any_of(
-                roles, [channel](const QString &role) { return channelOfRole(role) == channel; });
-        });
         // Channels in their order, whichever the cut plays first.
         std::ranges::sort(channels);
         const qsizetype count = qsizetype(track.clips.size());
