@@ -192,7 +192,8 @@ private Q_SLOTS:
         // A route of a web page in a query or fragment names no file; a home folder or a media
         // file there does.
         QTest::newRow("route in a fragment") << u"https://example.com/#/projects/12"_s << Contains(false);
-        QTest::newRow("route in a query") << u"https://example.com/login?next=/dashboard"_s << Contains(false);
+        QTest::newRow("route in a query")
+            << u"https://example.com/login?next=/dashboard"_s << Contains(false);
         QTest::newRow("route without a scheme") << u"docs#/install/linux"_s << Contains(false);
         QTest::newRow("home folder in a route") << u"docs#/home/a"_s << Contains(true);
         QTest::newRow("media file in a route") << u"?open=/srv/a.mov"_s << Contains(true);
@@ -379,19 +380,13 @@ private Q_SLOTS:
 
         // Nor many names with open brackets, lower-case words that may lead to a further folder,
         // or routes.
-        QByteArray marked;
-        for (int k = 0; k < 100'000; ++k)
-            marked += "Media/Take 1 ( ";
-        QCOMPARE(containsPrivateLocatorInUtf8(marked), Contains(false));
-        QByteArray words = "Footage/Video";
-        for (int k = 0; k < 400'000; ++k)
-            words += " from";
+        QCOMPARE(containsPrivateLocatorInUtf8(QByteArray("Media/Take 1 ( ").repeated(100'000)),
+                 Contains(false));
+        const QByteArray words = "Footage/Video" + QByteArray(" from").repeated(400'000);
         QCOMPARE(containsPrivateLocatorInUtf8(words + " camera/take 3.mov"), Contains(true));
         QCOMPARE(containsPrivateLocatorInUtf8(words + " mix.mov"), Contains(false));
-        QByteArray routes;
-        for (int k = 0; k < 200'000; ++k)
-            routes += "docs#/a?b=/c ";
-        QCOMPARE(containsPrivateLocatorInUtf8(routes), Contains(false));
+        QCOMPARE(containsPrivateLocatorInUtf8(QByteArray("docs#/a?b=/c ").repeated(200'000)),
+                 Contains(false));
     }
 };
 
