@@ -35,9 +35,13 @@ void recognise(const QString &text)
     if (locator && *locator && !tavlin::localLocatorCandidate(**locator))
         std::abort();
     const auto contains = tavlin::containsLocalLocator(text);
-    // Without escapes the normalised text is the compatibility form itself.
+    // Without escapes the normalised text is the compatibility form itself. An allowed address may
+    // carry a locator only in its user part, query or fragment.
     const QString compatible = text.normalized(QString::NormalizationForm_KC);
-    if (contains && *contains && !compatible.contains(u'%') && tavlin::isAllowedRemoteReference(compatible))
+    const bool hasParameters =
+        compatible.contains(u'@') || compatible.contains(u'?') || compatible.contains(u'#');
+    if (contains && *contains && !compatible.contains(u'%') && !hasParameters &&
+        tavlin::isAllowedRemoteReference(compatible))
         std::abort();
 }
 

@@ -19,6 +19,8 @@ QString deliveryText(FCPXMLDeliveryError error)
         return QStringLiteral("The timeline file could not be written.");
     case FCPXMLDeliveryError::diskFull:
         return QStringLiteral("The timeline file could not be written: the disk is full.");
+    case FCPXMLDeliveryError::folderNotWritable:
+        return QStringLiteral("The timeline file could not be written: its folder may not be written to.");
     case FCPXMLDeliveryError::fileTooLarge:
         return QStringLiteral("The timeline file could not be written: it passes the file-size limit.");
     }

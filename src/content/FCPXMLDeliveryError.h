@@ -11,7 +11,8 @@ enum class FCPXMLDeliveryError {
     invalidDestination,
     writeFailed,
     diskFull,
-    fileTooLarge
+    fileTooLarge,
+    folderNotWritable // no permission in the folder, or a read-only disk
 };
 
 } // namespace tavlin

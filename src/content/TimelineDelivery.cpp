@@ -118,10 +118,18 @@ std::expected<void, FCPXMLDeliveryError> writeTimelineFile(const FCPXMLDeliveryP
     if (const auto written =
             replaceFileDurably(payload.data(), destination.toLocalFile(), *parent, syncDirectory);
         !written) {
-        return std::unexpected(written.error() == DurableWriteFailure::noSpace ? FCPXMLDeliveryError::diskFull
-                               : written.error() == DurableWriteFailure::tooLarge
-                                   ? FCPXMLDeliveryError::fileTooLarge
-                                   : FCPXMLDeliveryError::writeFailed);
+        switch (written.error()) {
+        case DurableWriteFailure::noSpace:
+            return std::unexpected(FCPXMLDeliveryError::diskFull);
+        case DurableWriteFailure::tooLarge:
+            return std::unexpected(FCPXMLDeliveryError::fileTooLarge);
+        case DurableWriteFailure::notWritable:
+            return std::unexpected(FCPXMLDeliveryError::folderNotWritable);
+        case DurableWriteFailure::failed:
+        case DurableWriteFailure::nameTooLong:
+            break;
+        }
+        return std::unexpected(FCPXMLDeliveryError::writeFailed);
     }
     return {};
 }
@@ -163,7 +171,8 @@ std::expected<void, DurableWriteFailure> replaceFileDurably(const QByteArray &by
     errno = 0;
     const QByteArray destination = encodedPath(destinationPath);
     const bool written = writeAllBytes(fd, bytes) && ::fchmod(fd, deliveredMode(destination)) == 0 &&
-                         ::fsync(fd) == 0 && ::rename(temporaryPath.constData(), destination.constData()) == 0;
+                         ::fsync(fd) == 0 &&
+                         ::rename(temporaryPath.constData(), destination.constData()) == 0;
     const int writeError = errno;
     // After the rename the new file stays even when the folder cannot be synced.
     const QUrl folderURL = QUrl::fromLocalFile(folder);

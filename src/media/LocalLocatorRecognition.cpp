@@ -32,17 +32,17 @@ constexpr std::array<bool, 256> byteSet(std::string_view members)
     return set;
 }
 
-// Bytes that end a path.
+// Bytes that end a path. Backticks and asterisks mark a path up in plain text ("`/a.wav`").
 bool isDelimiter(char c)
 {
-    static constexpr std::array<bool, 256> delimiters = byteSet("\t\n\r \"'(),;<=>[]{}");
+    static constexpr std::array<bool, 256> delimiters = byteSet("\t\n\r \"'(),;<=>[]{}`*");
     return delimiters[static_cast<unsigned char>(c)];
 }
 
 // Bytes that may stand before a path inside a text.
 bool isBoundary(char c)
 {
-    static constexpr std::array<bool, 256> boundaries = byteSet("\t\n\r \"'(,:;=>[{|");
+    static constexpr std::array<bool, 256> boundaries = byteSet("\t\n\r \"'(,:;=>[{|`*");
     return boundaries[static_cast<unsigned char>(c)];
 }
 
@@ -320,7 +320,10 @@ bool startsPathAt(QByteArrayView bytes, qsizetype at)
 {
     const qsizetype size = bytes.size();
     const char c = bytes[at];
-    if (c == '/' && !(at > 0 && bytes[at - 1] == ':' && at + 1 < size && bytes[at + 1] == '/')) {
+    // The double slash after a scheme leads to a host, unless a third slash leaves it empty
+    // ("https:///home/a.wav").
+    if (c == '/' &&
+        !(at > 0 && bytes[at - 1] == ':' && at + 2 < size && bytes[at + 1] == '/' && bytes[at + 2] != '/')) {
         qsizetype next = at;
         while (next < size && bytes[next] == '/')
             ++next;
@@ -485,31 +488,48 @@ bool joinsDigits(QByteArrayView path, qsizetype separator)
            isAsciiDigit(path[separator + 1]);
 }
 
+// Whether a text is one character, of however many bytes.
+bool isSingleCharacter(QByteArrayView text)
+{
+    return !text.isEmpty() && std::ranges::none_of(text.sliced(1), [](char c) {
+        return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    });
+}
+
+// Whether a word is a number, or a number with an extension ("2", "12", "2.mov").
+bool isNumberWord(QByteArrayView word)
+{
+    const qsizetype dot = word.indexOf('.');
+    const QByteArrayView stem = dot < 0 ? word : word.first(dot);
+    return !stem.isEmpty() && std::ranges::all_of(stem, isAsciiDigit);
+}
+
 // Whether a word with one separator opens a name that may go on over spaces, as editors name their
 // files and folders ("Media/Take 1.mov", "Media/My Take.wav"): the name after the separator starts
-// with a capital letter, a digit or a letter without case. Prose joins words in small letters
-// ("and/or a.wav", "his/her take.mov") or single letters ("A/B Cam.mov").
-bool opensSpacedName(QByteArrayView path, qsizetype separator)
+// with a capital letter, a digit or a letter without case, or any name is followed by a number as
+// takes and clips are ("Media/take 2.mov"). Prose joins words in small letters ("and/or a.wav",
+// "his/her take.mov") or single letters ("A/B Cam.mov"). A folder of one digit is the end of a
+// folder name with spaces when a word stands before it ("Card 1/Clip 2.mov").
+bool opensSpacedName(QByteArrayView path, qsizetype separator, bool folderGoesBack, bool numberFollows)
 {
     const QByteArrayView folder = path.first(separator);
     const QByteArrayView name = path.sliced(separator + 1);
-    if (name.isEmpty() || folder.isEmpty() || startsInLowerCase(name))
+    if (name.isEmpty() || folder.isEmpty() || (startsInLowerCase(name) && !numberFollows))
         return false;
-    // One character, of however many bytes.
-    const bool singleCharacter = std::ranges::none_of(
-        folder.sliced(1), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; });
-    return !singleCharacter;
+    return !isSingleCharacter(folder) || folderGoesBack;
 }
 
 // A path relative to some folder that names a media or project file: a word with a separator
 // whose last name has the file's extension ("user/Media/a.wav", "../a.wav", "./take-1.mov",
 // "Media\\a.wav"). Names may hold spaces, as editors' folders and files do: a path that
 // starts from "." or ".." or holds two separators is a path for certain, and its names may go on
-// over spaces with any words ("../Media/Take 1.mov", "Cards/Card 1/Take 1.mov"); after one separator
-// alone a name goes on only while its words read as an editor's name, each starting otherwise than
-// with a small letter ("Media/My Take.wav"; not "and/or see a.wav"). A word that ends a sentence
-// ends the name. Words are taken between delimiters; a word holding "://" is an address, for the
-// address rules.
+// over spaces with any words ("../Media/Take 1.mov", "Cards/Card 1/Take 1.mov"); so may a name
+// once a number has followed its first word ("Media/Take 1 final.mov"). Otherwise after one
+// separator a name goes on only while its words read as an editor's name, each starting otherwise
+// than with a small letter ("Media/My Take.wav"; not "and/or see a.wav"), or while a further folder
+// lies ahead ("Footage/Video from camera/take 3.mov"). Bracketed words go on with a name
+// ("Media/Take 1 (copy).mov"). A word that ends a sentence ends the name. Words are taken between
+// delimiters; a word holding "://" is an address, for the address rules.
 bool containsRelativeMediaPath(QByteArrayView bytes)
 {
     const qsizetype size = bytes.size();
@@ -517,20 +537,67 @@ bool containsRelativeMediaPath(QByteArrayView bytes)
     if (!std::memchr(bytes.data(), '.', std::size_t(size)))
         return false;
     qsizetype at = 0;
+    const auto wordAt = [&](qsizetype from) {
+        qsizetype end = from;
+        while (end < size && !isDelimiter(bytes[end]))
+            ++end;
+        return bytes.sliced(from, end - from);
+    };
     const auto nextWord = [&] {
         while (at < size && isDelimiter(bytes[at]))
             ++at;
-        const qsizetype start = at;
-        while (at < size && !isDelimiter(bytes[at]))
-            ++at;
-        return bytes.sliced(start, at - start);
+        const QByteArrayView word = wordAt(at);
+        at += word.size();
+        return word;
     };
-    // Whether spaces alone stand between the word read last and the next.
-    const auto spacesBeforeWord = [&] {
-        qsizetype next = at;
+    const auto isOpeningBracket = [](char c) { return c == '(' || c == '['; };
+    // Where the next word starts when spaces alone stand before it; -1 otherwise.
+    const auto spacedWordFrom = [&](qsizetype from) -> qsizetype {
+        qsizetype next = from;
         while (next < size && bytes[next] == ' ')
             ++next;
-        return next > at && next < size && !isDelimiter(bytes[next]);
+        return next > from && next < size && (!isDelimiter(bytes[next]) || isOpeningBracket(bytes[next]))
+                   ? next
+                   : -1;
+    };
+    // A bracketed word with what follows it up to the next delimiter ("(copy).mov"). A name's
+    // brackets are short; the bound keeps texts of many open brackets linear.
+    const auto bracketedWordAt = [&](qsizetype from) {
+        constexpr qsizetype longestBracketed = 64;
+        const char close = bytes[from] == '(' ? ')' : ']';
+        const qsizetype last = std::min(size, from + longestBracketed);
+        qsizetype end = from + 1;
+        while (end < last && bytes[end] != close && bytes[end] != '\n')
+            ++end;
+        if (end == last || bytes[end] != close)
+            return bytes.sliced(from, 1);
+        return bytes.sliced(from, end + 1 - from + wordAt(end + 1).size());
+    };
+    // Where a word with a separator lies ahead over spaces within the clause, before any word that
+    // names a file: a further folder of the path; -1 when none does.
+    const auto folderAhead = [&](qsizetype from) -> qsizetype {
+        for (qsizetype next = from; next < size;) {
+            const QByteArrayView word = wordAt(next);
+            const qsizetype separator = lastSeparator(word);
+            if (word.isEmpty() || word.indexOf("://") >= 0)
+                return -1;
+            if (separator >= 0)
+                return joinsDigits(word, separator) ? -1 : next;
+            if (endsClause(word) || namesMediaOrProjectFile(word))
+                return -1;
+            next = spacedWordFrom(next + word.size());
+            if (next < 0 || isOpeningBracket(bytes[next]))
+                return -1;
+        }
+        return -1;
+    };
+    // The folder found ahead last, so that the words before it are not looked over again.
+    qsizetype knownFolderAhead = -1;
+    const auto folderLiesAhead = [&](qsizetype from) {
+        if (from < knownFolderAhead)
+            return true;
+        knownFolderAhead = folderAhead(from);
+        return knownFolderAhead >= 0;
     };
     while (at < size) {
         const QByteArrayView word = nextWord();
@@ -544,10 +611,30 @@ bool containsRelativeMediaPath(QByteArrayView bytes)
             return true;
         bool certain = path.startsWith("./") || path.startsWith("../") || path.startsWith(".\\") ||
                        path.startsWith("..\\") || lastSeparator(path.first(separator)) >= 0;
-        bool goesOn = (certain || opensSpacedName(path, separator)) && !joinsDigits(path, separator) &&
-                      !endsClause(word);
+        // "Card 1/": a word and spaces before a folder of digits.
+        qsizetype before = word.data() - bytes.data();
+        const qsizetype wordStart = before;
+        while (before > 0 && bytes[before - 1] == ' ')
+            --before;
+        const bool folderGoesBack = path.data() == word.data() && separator > 0 &&
+                                    std::ranges::all_of(path.first(separator), isAsciiDigit) &&
+                                    before < wordStart && before > 0 && !isDelimiter(bytes[before - 1]) &&
+                                    !isAsciiDigit(bytes[before - 1]) && !endsClause(bytes.first(before));
+        const qsizetype following = spacedWordFrom(at);
+        const bool numberFollows = following >= 0 && isNumberWord(wordAt(following));
+        bool goesOn = (certain || opensSpacedName(path, separator, folderGoesBack, numberFollows)) &&
+                      !joinsDigits(path, separator) && !endsClause(word);
+        certain = certain || (goesOn && numberFollows);
         // The words that follow over spaces, each going on with the last name.
-        while (goesOn && spacesBeforeWord()) {
+        for (qsizetype from = spacedWordFrom(at); goesOn && from >= 0; from = spacedWordFrom(at)) {
+            if (isOpeningBracket(bytes[from])) {
+                const QByteArrayView bracketed = bracketedWordAt(from);
+                at = from + bracketed.size();
+                if (namesMediaOrProjectFile(bracketed))
+                    return true;
+                goesOn = bracketed.size() > 1 && !endsClause(bracketed);
+                continue;
+            }
             const qsizetype resume = at;
             const QByteArrayView next = nextWord();
             const QByteArrayView name = pathPartOfWord(next);
@@ -555,7 +642,7 @@ bool containsRelativeMediaPath(QByteArrayView bytes)
             const QByteArrayView nameGoingOn = nameSeparator < 0 ? name : name.first(firstSeparator(name));
             // A label before the name, or an address, ends the path.
             if (next.indexOf("://") >= 0 || name.data() != next.data() ||
-                (!certain && startsInLowerCase(nameGoingOn))) {
+                (!certain && startsInLowerCase(nameGoingOn) && !folderLiesAhead(from))) {
                 at = resume;
                 break;
             }
@@ -569,62 +656,124 @@ bool containsRelativeMediaPath(QByteArrayView bytes)
     return false;
 }
 
-// The query and fragment of a web address, from its "?" or "#" on, with "?", "#" and "&" made word
-// breaks so that each parameter is read as a value of its own; empty when it has neither. A path
-// of this machine passed in a parameter ("?path=/Users/me/a.wav") leaves with the address.
-QByteArray queryAndFragment(QByteArrayView address)
+// Where an address or a route ends inside a text: the sub-delimiters of a query ("=", "&", "(")
+// belong to it.
+bool endsAddressWord(char c)
 {
-    const qsizetype question = address.indexOf('?');
-    const qsizetype hash = address.indexOf('#');
-    const qsizetype start = question < 0 ? hash : hash < 0 ? question : std::min(question, hash);
-    if (start < 0)
-        return {};
-    QByteArray part = address.sliced(start).toByteArray();
-    for (char &c : part) {
-        if (c == '?' || c == '#' || c == '&')
-            c = '\t';
-    }
-    return part;
+    return isAsciiSpace(c) || c == '"' || c == '\'' || c == '<' || c == '>' || c == '`';
 }
 
-// Whether a text may hold an address with a query or a fragment.
-bool holdsAddressWithQuery(QByteArrayView text)
+// A text whose web addresses and routes are taken apart: `plain` is the text with their parameters
+// blanked, `parameters` holds each parameter as a word of its own. The parameters are an address's
+// user part, query and fragment ("https://%2Fhome@example.com/", "?path=/Users/me/a.wav",
+// "#/projects/12"), and the route of a reference without a scheme ("docs#/install/linux",
+// "?next=/dashboard").
+struct AddressParts
 {
-    const qsizetype scheme = text.indexOf("://");
-    return scheme >= 0 && (text.indexOf('?', scheme) >= 0 || text.indexOf('#', scheme) >= 0);
+    QByteArray plain;
+    QByteArray parameters;
+};
+
+// Whether a text may hold parameters for AddressParts.
+bool mayHoldParameters(QByteArrayView text)
+{
+    return text.contains('?') || text.contains('#') || (text.contains('@') && text.indexOf("://") >= 0);
 }
 
-// The text with the query and fragment of every address in it split as queryAndFragment does, so
-// that the rules read their parameters as words of the text.
-QByteArray withAddressQueriesSplit(QByteArrayView text)
+AddressParts addressParts(QByteArrayView text)
 {
-    QByteArray split = text.toByteArray();
-    const qsizetype size = split.size();
-    qsizetype at = 0;
-    while (at < size) {
-        while (at < size && isDelimiter(split[at]))
-            ++at;
-        const qsizetype start = at;
-        while (at < size && !isDelimiter(split[at]))
-            ++at;
-        const qsizetype scheme = QByteArrayView(split).sliced(start, at - start).indexOf("://");
-        if (scheme < 0)
-            continue;
-        bool inQuery = false;
-        for (qsizetype k = start + scheme; k < at; ++k) {
-            char &c = split[k];
-            inQuery = inQuery || c == '?' || c == '#';
-            if (inQuery && (c == '?' || c == '#' || c == '&'))
+    AddressParts parts{text.toByteArray(), {}};
+    const qsizetype size = text.size();
+    // Blanked parameters are taken out of the plain text; each starts a word of its own, and
+    // what runs on after a query goes on with it.
+    const auto copyParameters = [&](qsizetype from, qsizetype to, bool blank, bool runsOn = false) {
+        if (!runsOn)
+            parts.parameters.append('\t');
+        for (qsizetype k = from; k < to; ++k) {
+            char &c = parts.plain[k];
+            parts.parameters.append(c == '?' || c == '#' || c == '&' ? '\t' : c);
+            if (blank)
                 c = '\t';
         }
+    };
+    // After a query the words that follow are read with it too, up to the next address: a
+    // decoded parameter may hold spaces ("?path=Media/Editor Take 1.mov").
+    qsizetype runOnFrom = -1;
+    for (qsizetype at = 0; at < size;) {
+        const qsizetype gap = at;
+        while (at < size && endsAddressWord(text[at]))
+            ++at;
+        const qsizetype start = at;
+        while (at < size && !endsAddressWord(text[at]))
+            ++at;
+        const QByteArrayView word = text.sliced(start, at - start);
+        const qsizetype scheme = word.indexOf("://");
+        qsizetype query = -1;
+        if (scheme >= 0) {
+            const qsizetype authority = scheme + 3;
+            qsizetype authorityEnd = authority;
+            while (authorityEnd < word.size() && word[authorityEnd] != '/' && word[authorityEnd] != '?' &&
+                   word[authorityEnd] != '#')
+                ++authorityEnd;
+            const qsizetype user = word.first(authorityEnd).lastIndexOf('@');
+            if (user >= authority)
+                copyParameters(start + authority, start + user, false);
+            for (qsizetype k = authorityEnd; k < word.size() && query < 0; ++k) {
+                if (word[k] == '?' || word[k] == '#')
+                    query = k;
+            }
+        } else {
+            for (qsizetype k = 0; k < word.size() && query < 0; ++k) {
+                if ((word[k] == '#' && k + 1 < word.size() && word[k + 1] == '/') ||
+                    (word[k] == '?' && word.indexOf('=', k) > k + 1))
+                    query = k;
+            }
+        }
+        if (scheme >= 0 || query >= 0) {
+            if (runOnFrom >= 0)
+                copyParameters(runOnFrom, gap, false, true);
+            runOnFrom = -1;
+        }
+        if (query >= 0) {
+            copyParameters(start + query, at, true);
+            runOnFrom = at;
+        }
     }
-    return split;
+    if (runOnFrom >= 0)
+        copyParameters(runOnFrom, size, false, true);
+    return parts;
 }
 
-bool containsEmbeddedPath(QByteArrayView bytes)
+// The folders of this machine's homes and volumes, lower-cased, after the root's slash.
+constexpr std::string_view homeAndVolumeFolders[]{"home/", "users/", "volumes/", "private/",
+                                                  "mnt/",  "media/", "run/",     "root/",
+                                                  "tmp/",  "net/",   "library/", "var/"};
+
+// Whether an absolute path from a web address's parameter names a file of this machine: a home or
+// volume folder, or a media or project file. Routes of a web page ("/dashboard", "/projects/12")
+// name none.
+bool absolutePathNamesLocalFile(QByteArrayView bytes)
+{
+    qsizetype at = 0;
+    while (at < bytes.size() && bytes[at] == '/')
+        ++at;
+    for (const std::string_view folder : homeAndVolumeFolders) {
+        if (hasPrefixIgnoringAsciiCase(bytes, at, QByteArrayView(folder.data(), qsizetype(folder.size()))))
+            return true;
+    }
+    qsizetype end = at;
+    while (end < bytes.size() && !isDelimiter(bytes[end]))
+        ++end;
+    const QByteArrayView path = pathPartOfWord(bytes.sliced(at, end - at));
+    return namesMediaOrProjectFile(path.sliced(lastSeparator(path) + 1));
+}
+
+// With inParameters, an absolute path counts only where it names a local file.
+bool containsEmbeddedPath(QByteArrayView bytes, bool inParameters = false)
 {
     for (qsizetype at = 0; at < bytes.size(); ++at) {
-        if ((at == 0 || isBoundary(bytes[at - 1])) && startsPathAt(bytes, at))
+        if ((at == 0 || isBoundary(bytes[at - 1])) && startsPathAt(bytes, at) &&
+            (!inParameters || bytes[at] != '/' || absolutePathNamesLocalFile(bytes.sliced(at))))
             return true;
     }
     return false;
@@ -711,14 +860,41 @@ bool isAllowedRemoteReference(const QString &text)
 namespace {
 
 // The rules of containsLocalLocator on a normalised text, and with valueRule those of the wider
-// rule of values as well.
-bool rulesFindLocator(const QString &text, QByteArrayView bytes, bool valueRule)
+// rule of values as well; inParameters as for containsEmbeddedPath.
+bool rulesFindLocator(QByteArrayView bytes, bool valueRule, bool inParameters = false)
 {
-    const QString lowered = text.toLower();
+    const QString lowered = QString::fromUtf8(bytes).toLower();
     if (containsPathMarker(lowered) || matchesColonPath(lowered))
         return true;
-    return containsNamedHomePath(bytes) || containsEmbeddedPath(bytes) ||
+    return containsNamedHomePath(bytes) || containsEmbeddedPath(bytes, inParameters) ||
            (valueRule && (containsShareAddress(bytes) || containsRelativeMediaPath(bytes)));
+}
+
+// The text with every punctuation mark and space beyond ASCII as a plain space, so that quotes and
+// brackets of any script end a path as ASCII ones do ("«/home/a.wav»", "「Media/a.wav」"). Dashes
+// and connectors stay: names hold them.
+QByteArray withMarksAsSpaces(const QString &text)
+{
+    QString marked = text;
+    for (QChar &c : marked) {
+        if (c.unicode() < 0x80)
+            continue;
+        switch (c.category()) {
+        case QChar::Punctuation_Open:
+        case QChar::Punctuation_Close:
+        case QChar::Punctuation_InitialQuote:
+        case QChar::Punctuation_FinalQuote:
+        case QChar::Punctuation_Other:
+        case QChar::Separator_Space:
+        case QChar::Separator_Line:
+        case QChar::Separator_Paragraph:
+            c = u' ';
+            break;
+        default:
+            break;
+        }
+    }
+    return marked.toUtf8();
 }
 
 // The rules on the normalised text, the parameters of its web addresses read as words of their own.
@@ -727,17 +903,15 @@ std::expected<bool, TimelineSanitizerError> scanNormalizedForLocators(const QStr
     const auto normalized = normalizedForLocatorScan(text);
     if (!normalized)
         return std::unexpected(normalized.error());
+    const QByteArray bytes = withMarksAsSpaces(*normalized);
     // An allowed address names nothing local by its host and path; its parameters are values.
-    if (isAllowedRemoteReference(*normalized)) {
-        const QByteArray query = queryAndFragment(normalized->trimmed().toUtf8());
-        return !query.isEmpty() && rulesFindLocator(QString::fromUtf8(query), query, valueRule);
-    }
-    const QByteArray bytes = normalized->toUtf8();
-    if (holdsAddressWithQuery(bytes)) {
-        const QByteArray split = withAddressQueriesSplit(bytes);
-        return rulesFindLocator(QString::fromUtf8(split), split, valueRule);
-    }
-    return rulesFindLocator(*normalized, bytes, valueRule);
+    const bool allowed = isAllowedRemoteReference(QString::fromUtf8(bytes));
+    if (!allowed && !mayHoldParameters(bytes))
+        return rulesFindLocator(bytes, valueRule);
+    const AddressParts parts = addressParts(bytes);
+    if (!parts.parameters.isEmpty() && rulesFindLocator(parts.parameters, valueRule, true))
+        return true;
+    return !allowed && rulesFindLocator(parts.plain, valueRule);
 }
 
 } // namespace
@@ -843,9 +1017,10 @@ bool matchesColonPathIgnoringCase(QByteArrayView text)
     return false;
 }
 
-// With valueRule, the wider rule of values. A part of a text (an address's query) is read without
-// the address rules of a whole text.
-bool containsLocalLocatorAscii(QByteArrayView text, bool valueRule = false, bool wholeText = true)
+// With valueRule, the wider rule of values. A part of a text (its plain part or its parameters) is
+// read without the address rules of a whole text; inParameters as for containsEmbeddedPath.
+bool containsLocalLocatorAscii(QByteArrayView text, bool valueRule = false, bool wholeText = true,
+                               bool inParameters = false)
 {
     // Every rule needs one of these bytes. A "/" between two digits, as in a rational time
     // ("1001/24000s"), neither starts a path nor stands before a folder's name; it may still
@@ -867,17 +1042,20 @@ bool containsLocalLocatorAscii(QByteArrayView text, bool valueRule = false, bool
     if (!hasPathByte && !homePathPossible && !relativePathPossible)
         return false;
     if (wholeText) {
-        if (isAllowedRemoteReferenceAscii(text)) {
-            const QByteArray query = queryAndFragment(trimmedAscii(text));
-            return !query.isEmpty() && containsLocalLocatorAscii(query, valueRule, false);
+        const bool allowed = isAllowedRemoteReferenceAscii(text);
+        if (allowed || mayHoldParameters(text)) {
+            const AddressParts parts = addressParts(text);
+            if (!parts.parameters.isEmpty() &&
+                containsLocalLocatorAscii(parts.parameters, valueRule, false, true))
+                return true;
+            return !allowed && containsLocalLocatorAscii(parts.plain, valueRule, false);
         }
-        if (holdsAddressWithQuery(text))
-            return containsLocalLocatorAscii(withAddressQueriesSplit(text), valueRule, false);
     }
     if (homePathPossible && containsNamedHomePath(text))
         return true;
-    if (hasPathByte && (containsPathMarkerIgnoringCase(text) || matchesColonPathIgnoringCase(text) ||
-                        containsEmbeddedPath(text) || (valueRule && containsShareAddress(text))))
+    if (hasPathByte &&
+        (containsPathMarkerIgnoringCase(text) || matchesColonPathIgnoringCase(text) ||
+         containsEmbeddedPath(text, inParameters) || (valueRule && containsShareAddress(text))))
         return true;
     return relativePathPossible && containsRelativeMediaPath(text);
 }

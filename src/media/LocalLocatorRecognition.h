@@ -18,10 +18,14 @@ namespace tavlin {
 // residualLocalLocator.
 std::expected<std::optional<QString>, TimelineSanitizerError> localLocator(const QString &text);
 
-// Whether a local locator appears anywhere in the text, free text included; asset identities and
-// plain secure web addresses do not count, but what a web address carries in its query or fragment
-// ("https://example.com/view?path=/Users/me/a.wav") is read as any other text. Fails as
-// normalizedForLocatorScan does.
+// Whether a local locator appears anywhere in the text, free text included. Quotes, brackets and
+// spaces of any script end a path as ASCII ones do ("«/home/me/a.wav»"), and so do backticks and
+// asterisks. Asset identities and plain secure web addresses do not count, nor does a path after
+// a host; a path after an empty host does ("https:///home/me/a.wav"). What a web address carries in
+// its user part, query or fragment, and a route without a scheme ("docs#/install", "?next=/home"),
+// is read as any other text, except that an absolute path there counts only when it names a local
+// file (a home or volume folder, a media or project file): "?path=/Users/me/a.wav" does, the
+// route "#/projects/12" does not. Fails as normalizedForLocatorScan does.
 std::expected<bool, TimelineSanitizerError> containsLocalLocator(const QString &text);
 
 // The same two rules over UTF-8 bytes, without a detour through QString for plain ASCII texts
@@ -34,7 +38,8 @@ std::expected<bool, TimelineSanitizerError> containsLocalLocatorInUtf8(QByteArra
 // "afp://", "nfs://", "http://"), a relative "file:" form ("file:Media/a.wav"), or a relative path
 // with a separator that names a media or project file by its extension ("../user/Media/a.wav",
 // "./user-a.wav", "user/Media/a.wav"; not "and/or", "24/7" or "1/2"), its names holding spaces as
-// editors' folders and files do ("Media/Take 1.mov", "Cards/Card 1/Take 1.mov"; not "and/or a.wav").
+// editors' folders and files do ("Media/Take 1.mov", "Cards/Card 1/Take 1.mov", "Card 1/Clip 2.mov",
+// "Media/take 2 final.mov", "Media/Take 1 (copy).mov"; not "and/or a.wav" or "his/her take 2.mov").
 // Each names a file on this machine or a share it reaches. Fails as normalizedForLocatorScan does.
 std::expected<bool, TimelineSanitizerError> containsPrivateLocatorInUtf8(QByteArrayView text);
 

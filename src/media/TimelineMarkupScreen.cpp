@@ -265,6 +265,7 @@ std::expected<void, TimelineSanitizerFailure> scanMarkup(std::string_view text,
     constexpr std::size_t stopStride = 1 << 20;
     std::size_t nextStopCheck = stopStride;
     qint64 attributes = 0;
+    qint64 elements = 0;
     // The parser joins the character data between two tags, comments or processing instructions
     // into one text, CDATA sections and references included. A text starts at the end of the
     // markup before it; for a tag that end is looked for only when the text could be too long.
@@ -355,9 +356,12 @@ std::expected<void, TimelineSanitizerFailure> scanMarkup(std::string_view text,
                 const std::size_t next = text.find('<', at + 1);
                 nextMarkup = next;
                 const std::size_t span = (next == std::string_view::npos ? text.size() : next) - at;
-                if (at + 1 < text.size() && text[at + 1] != '!' && text[at + 1] != '?' &&
-                    text[at + 1] != '/' &&
-                    (countsEveryTag || qint64(span / 4) > largestAttributeCountPerElement)) {
+                const bool startTag =
+                    at + 1 < text.size() && text[at + 1] != '!' && text[at + 1] != '?' && text[at + 1] != '/';
+                if (startTag && ++elements > largestElementCountInDocument)
+                    return std::unexpected(TimelineSanitizerFailure::overLimit(
+                        TimelineMarkupBound::elementsInDocument, largestElementCountInDocument));
+                if (startTag && (countsEveryTag || qint64(span / 4) > largestAttributeCountPerElement)) {
                     const qint64 inTag = startTagAttributeBound(text, at, largestAttributeCountPerElement);
                     if (inTag > largestAttributeCountPerElement)
                         return std::unexpected(TimelineSanitizerFailure::overLimit(

@@ -42,6 +42,10 @@ std::expected<TimelineText, TimelineSanitizerError> decodeTimelineText(const QBy
 // second on the largest timeline.
 inline constexpr qint64 largestAttributeCountPerElement = 256;
 inline constexpr qint64 largestAttributeCountInDocument = 4'194'304;
+// The most elements in a whole timeline. Real exports hold a few thousand; six hours of XMEML that
+// writes every file whole hold some 600,000. The service holds every element of a timeline it
+// reads: the bound keeps a document of nothing but small elements from taking gigabytes there.
+inline constexpr qint64 largestElementCountInDocument = 1'048'576;
 // The most elements a timeline may hold open at once, as the service reads it.
 inline constexpr int largestTimelineNesting = 128;
 // The most bytes, as written, of one text: the character data between two tags, comments or

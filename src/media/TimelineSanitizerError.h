@@ -34,6 +34,7 @@ enum class TimelineMarkupBound {
     attributesInDocument, // the same over the whole document
     nestingDepth,         // elements open at once
     textSize,             // bytes of one text, as written
+    elementsInDocument,   // elements of the whole document
 };
 
 // A timeline refused as invalidXML for going over a bound of its reading.

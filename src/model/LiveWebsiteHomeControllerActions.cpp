@@ -328,6 +328,12 @@ void LiveWebsiteHomeController::runProjectUpdate(
                 [api = m_api, id, update, shows](QString token,
                                                  std::stop_token stop) -> QCoro::Task<MutationOutcome> {
                     auto updated = co_await api->updateProject(id, update, token, stop);
+                    if (!updated && isLostWriteReply(updated.error()) && !stop.stop_requested()) {
+                        // The service may have changed it before its reply was lost: the project says.
+                        auto read = co_await api->fetchProject(id, token, stop);
+                        if (read && read->id == id && shows(*read))
+                            co_return WebsiteHomeUpsertProject{*read};
+                    }
                     if (!updated)
                         co_return std::unexpected(MutationError{updated.error()});
                     if (updated->id != id || !shows(*updated))

@@ -261,11 +261,10 @@ private Q_SLOTS:
             row(u"multicam-2997df-recorder-angle.fcpxml"_s, russian,
                 {u"Interview multicam · "_s + angle + u"Camera A (Cam A) | 15:21:10;00"_s,
                  u"Interview multicam · "_s + angle + u"Camera B (Cam B) | 15:20:52;02"_s,
-                 u"Interview multicam · "_s + angle + u"Recorder, 1: dialogue.Lav, "_s + channel +
-                     u"1 | 15:20:52;02"_s,
-                 u"Interview multicam · "_s + angle + u"Recorder, 1: dialogue.Lav, "_s + channel +
-                     u"1 | 15:21:10;00"_s,
-                 tracks + u"V1 · A1 (1: dialogue.Lav, "_s + channel + u"1)"_s});
+                 // The role numbers its channel.
+                 u"Interview multicam · "_s + angle + u"Recorder, 1: dialogue.Lav | 15:20:52;02"_s,
+                 u"Interview multicam · "_s + angle + u"Recorder, 1: dialogue.Lav | 15:21:10;00"_s,
+                 tracks + u"V1 · A1 (1: dialogue.Lav)"_s});
             row(u"multicam-2997df-recorder-angle.xml"_s, russian,
                 {u"Interview multicam · "_s + angle + u"Camera A (Cam A.mov) | 15:21:10;00"_s,
                  u"Interview multicam · "_s + angle + u"Camera B (Cam B.mov) | 15:20:52;02"_s,

@@ -6,6 +6,7 @@
 #include "support/FileSizeLimit.h"
 #include "support/SmallDisk.h"
 #include "support/TestRegistry.h"
+#include "support/UnwritableFolder.h"
 
 #include <QCoro/QCoroTask>
 #include <QDir>
@@ -369,6 +370,19 @@ private Q_SLOTS:
         QVERIFY(!written);
         QCOMPARE(written.error(), FCPXMLDeliveryError::diskFull);
         QCOMPARE(folderEntries(disk.path()), QStringList());
+    }
+
+    // So is a folder that may not be written to, with the window's text naming it.
+    void anUnwritableFolderIsToldApart()
+    {
+        test::UnwritableFolder locked;
+        QVERIFY2(locked.isReady(), "no folder this process may not write into");
+        const FCPXMLDeliveryPayload timeline = timelinePayload(TimelineDeliveryTarget::finalCut, fcpxml());
+        const auto written = writeTimelineFile(
+            timeline, QUrl::fromLocalFile(locked.filePath(u"Story.fcpxml"_s)), syncDirectory);
+        QVERIFY(!written);
+        QCOMPARE(written.error(), FCPXMLDeliveryError::folderNotWritable);
+        QCOMPARE(folderEntries(locked.path()), QStringList());
     }
 
     // So is a write past the file-size limit the application runs under, which removes its

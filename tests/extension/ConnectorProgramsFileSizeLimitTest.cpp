@@ -107,7 +107,9 @@ private Q_SLOTS:
             answerTo(host, "save fcp-connector-reconnect objectName " + QFile::encodeName(saved));
         QVERIFY2(!save.isEmpty(), "the host ended on the write");
         QCOMPARE(save.value(QStringLiteral("ok")).toBool(), false);
-        QVERIFY(!save.value(QStringLiteral("error")).toString().isEmpty());
+        // The cause is named, as the application names it.
+        QCOMPARE(save.value(QStringLiteral("error")).toString(),
+                 QStringLiteral("the file would pass the file-size limit"));
         QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
 
         const QJsonObject after = answerTo(host, "read fcp-connector-reconnect objectName");

@@ -12,6 +12,7 @@
 #include <QUuid>
 
 #include <algorithm>
+#include <functional>
 
 namespace dev_cloud_hostile_input_test {
 
@@ -85,6 +86,54 @@ QByteArray atTheAttributeBound(bool onMarkers, bool ownValues)
         body = "<asset-clip ref=\"r2\" offset=\"0s\" name=\"c\" start=\"0s\" duration=\"100000s\">" + body +
                "</asset-clip>";
     return head + body + tail;
+}
+
+// The start tags of a document, as the bound of elements counts them.
+qint64 startTags(const QByteArray &document)
+{
+    qint64 count = 0;
+    for (qsizetype at = document.indexOf('<'); at >= 0 && at + 1 < document.size();
+         at = document.indexOf('<', at + 1)) {
+        const char next = document[at + 1];
+        count += next != '/' && next != '!' && next != '?' ? 1 : 0;
+    }
+    return count;
+}
+
+// A cut of one sound whose one clip carries `repeated`, numbered by "#", as often as `fits` allows:
+// the heavy-in-elements shapes of a timeline at the document bound or at the bound of elements.
+QByteArray oneClipHolding(const QByteArray &open, const QByteArray &repeated, const QByteArray &close,
+                          const std::function<bool(qint64 count, qsizetype size)> &fits)
+{
+    const QByteArray head =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!DOCTYPE fcpxml>\n<fcpxml version=\"1.11\"><resources>"
+        "<format id=\"r1\" frameDuration=\"100/2500s\" width=\"1920\" height=\"1080\"/><asset id=\"r2\" "
+        "name=\"host\" start=\"0s\" duration=\"100000s\" hasAudio=\"1\" audioSources=\"1\" "
+        "audioChannels=\"1\" audioRate=\"48000\"><media-rep kind=\"original-media\" "
+        "src=\"asset://host-take-1\"/></asset></resources><library><event name=\"E\"><project name=\"P\">"
+        "<sequence format=\"r1\" duration=\"100000s\" tcStart=\"0s\"><spine><asset-clip ref=\"r2\" "
+        "offset=\"0s\" name=\"c\" start=\"0s\" duration=\"100000s\">" +
+        open;
+    const QByteArray tail = close + "</asset-clip></spine></sequence></project></event></library></fcpxml>\n";
+    QByteArray document = head;
+    document.reserve(qsizetype(largestTimelineDocumentSize));
+    const qint64 tagsEach = startTags(repeated);
+    qint64 count = startTags(head) + startTags(tail);
+    for (qint64 k = 0;; ++k) {
+        const QByteArray one = QByteArray(repeated).replace("#", QByteArray::number(k));
+        if (!fits(count + tagsEach, document.size() + one.size() + tail.size()))
+            break;
+        document += one;
+        count += tagsEach;
+    }
+    return document + tail;
+}
+
+QByteArray atTheDocumentBound(const QByteArray &open, const QByteArray &repeated, const QByteArray &close)
+{
+    return oneClipHolding(open, repeated, close, [](qint64, qsizetype size) {
+        return size <= qsizetype(largestTimelineDocumentSize);
+    });
 }
 
 } // namespace
@@ -279,6 +328,65 @@ private Q_SLOTS:
               static_cast<long long>(peak >> 20), static_cast<long long>(held >> 20));
         QVERIFY2(peak > 0 && peak < 256 * 1024 * 1024, qPrintable(u"peak %1 MiB"_s.arg(peak >> 20)));
         QVERIFY2(held > 0 && held < 128 * 1024 * 1024, qPrintable(u"held %1 MiB"_s.arg(held >> 20)));
+    }
+
+    // Timelines heavy in elements at the document bound go over the bound of elements: the client
+    // and the service refuse them alike, and the service refuses before it holds their elements.
+    void timelinesHeavyInElements_data()
+    {
+        QTest::addColumn<QByteArray>("timeline");
+        QTest::newRow("markers") << atTheDocumentBound(
+            {}, "<marker start=\"#s\" duration=\"1/25s\" value=\"M\"/>", {});
+        QTest::newRow("keyframes") << atTheDocumentBound(
+            "<adjust-volume><param name=\"amount\"><keyframeAnimation>",
+            "<keyframe time=\"#s\" value=\"-3dB\"/>", "</keyframeAnimation></param></adjust-volume>");
+        QTest::newRow("subtrees 121 deep") << atTheDocumentBound(
+            {}, "<n>" + QByteArray("<n>").repeated(120) + QByteArray("</n>").repeated(121), {});
+        QTest::newRow("empty elements") << atTheDocumentBound({}, "<a/>", {});
+    }
+
+    void timelinesHeavyInElements()
+    {
+        QFETCH(QByteArray, timeline);
+        QVERIFY(timeline.size() > 60 * 1024 * 1024 && timeline.size() <= largestTimelineDocumentSize);
+        QVERIFY(startTags(timeline) > largestElementCountInDocument);
+        const auto refused =
+            defaultTimelineSanitizer().rewrite(timeline, TimelineDialect::fcpxml, QString(), u"Cut.fcpxml"_s);
+        QVERIFY(!refused);
+        QCOMPARE(refused.error(), TimelineSanitizerFailure::overLimit(TimelineMarkupBound::elementsInDocument,
+                                                                      largestElementCountInDocument));
+
+        DevCloudProcess cloud;
+        QVERIFY2(cloud.start(), qPrintable(cloud.errorString()));
+        const HttpResult reply = cloud.previewTimeline(cloud.accessToken(), timeline);
+        QCOMPARE(reply.status, 422);
+        const QJsonObject detail = reply.object().value(u"detail"_s).toObject();
+        QCOMPARE(detail.value(u"code"_s).toString(), u"timeline_over_limit"_s);
+        QCOMPARE(detail.value(u"bound"_s).toString(), u"elements_in_document"_s);
+        QCOMPARE(detail.value(u"limit"_s).toInteger(), largestElementCountInDocument);
+        const qint64 peak = cloud.peakMemory();
+        QVERIFY2(peak > 0 && peak < 400 * 1024 * 1024, qPrintable(u"peak %1 MiB"_s.arg(peak >> 20)));
+    }
+
+    // A timeline of as many elements as the bound allows is read whole by both, the service within
+    // a few hundred megabytes for elements of their own.
+    void aTimelineAtTheBoundOfElements()
+    {
+        const QByteArray timeline = oneClipHolding(
+            {}, "<a/>", {}, [](qint64 count, qsizetype) { return count <= largestElementCountInDocument; });
+        QCOMPARE(startTags(timeline), largestElementCountInDocument);
+        QVERIFY(defaultTimelineSanitizer().rewrite(timeline, TimelineDialect::fcpxml, QString(),
+                                                   u"Cut.fcpxml"_s));
+
+        DevCloudProcess cloud;
+        QVERIFY2(cloud.start(), qPrintable(cloud.errorString()));
+        const HttpResult reply = cloud.previewTimeline(cloud.accessToken(), timeline);
+        QCOMPARE(reply.status, 200);
+        QCOMPARE(reply.object().value(u"clips"_s).toArray().size(), 1);
+        const qint64 peak = cloud.peakMemory();
+        qInfo("%lld elements: peak %lld MiB", static_cast<long long>(largestElementCountInDocument),
+              static_cast<long long>(peak >> 20));
+        QVERIFY2(peak > 0 && peak < 400 * 1024 * 1024, qPrintable(u"peak %1 MiB"_s.arg(peak >> 20)));
     }
 
     void multipartLimits()

@@ -180,6 +180,25 @@ private Q_SLOTS:
             << u"https://example.com/docs/brief.pdf"_s << Contains(false);
         QTest::newRow("another address in the query")
             << u"https://example.com/go?to=https://other.example.com/a"_s << Contains(false);
+        // Quotes and marks of any script end a path as ASCII ones do.
+        QTest::newRow("path in typographic quotes") << u"“/srv/a”"_s << Contains(true);
+        QTest::newRow("drive path in guillemets") << u"«C:\\x»"_s << Contains(true);
+        QTest::newRow("path in corner brackets after a word") << u"см.「/srv/a」"_s << Contains(true);
+        QTest::newRow("path in backticks") << u"`/srv/a`"_s << Contains(true);
+        QTest::newRow("a dash inside a word stays part of it") << u"a—/b"_s << Contains(false);
+        // An empty host leaves the path absolute; a user part is read as a value.
+        QTest::newRow("path after an empty host") << u"https:///home/a"_s << Contains(true);
+        QTest::newRow("path in the user part") << u"https://%2Fsrv%2Fa@example.com/"_s << Contains(true);
+        // A route of a web page in a query or fragment names no file; a home folder or a media
+        // file there does.
+        QTest::newRow("route in a fragment") << u"https://example.com/#/projects/12"_s << Contains(false);
+        QTest::newRow("route in a query")
+            << u"https://example.com/login?next=/dashboard"_s << Contains(false);
+        QTest::newRow("route without a scheme") << u"docs#/install/linux"_s << Contains(false);
+        QTest::newRow("home folder in a route") << u"docs#/home/a"_s << Contains(true);
+        QTest::newRow("media file in a route") << u"?open=/srv/a.mov"_s << Contains(true);
+        QTest::newRow("route, then a path in the sentence")
+            << u"https://example.com/#/projects/12 from /srv/a"_s << Contains(true);
     }
 
     void locatorsInFreeText()
@@ -211,7 +230,8 @@ private Q_SLOTS:
         QTest::newRow("secure web address") << u"https://example.com/a"_s << false;
         QTest::newRow("secure web address in a sentence") << u"see https://example.com/a now"_s << false;
         QTest::newRow("asset identity in a sentence") << u"was asset://abc then"_s << false;
-        QTest::newRow("scheme without a host") << u"smb:///a"_s << false;
+        // An empty host leaves the path after it absolute.
+        QTest::newRow("scheme with an empty host") << u"smb:///a"_s << true;
         QTest::newRow("identifier with a colon") << u"FxPlug:4731E73A-8DAC-4113-9A30-AE85B1761265"_s << false;
         QTest::newRow("word before a colon") << u"Profile: file name"_s << false;
         QTest::newRow("file and a space") << u"file: a.wav"_s << false;
@@ -357,6 +377,16 @@ private Q_SLOTS:
             address += "a=1&";
         QCOMPARE(containsPrivateLocatorInUtf8(address + "path=Media/a.wav"), Contains(true));
         QCOMPARE(containsPrivateLocatorInUtf8(address + "b=2"), Contains(false));
+
+        // Nor many names with open brackets, lower-case words that may lead to a further folder,
+        // or routes.
+        QCOMPARE(containsPrivateLocatorInUtf8(QByteArray("Media/Take 1 ( ").repeated(100'000)),
+                 Contains(false));
+        const QByteArray words = "Footage/Video" + QByteArray(" from").repeated(400'000);
+        QCOMPARE(containsPrivateLocatorInUtf8(words + " camera/take 3.mov"), Contains(true));
+        QCOMPARE(containsPrivateLocatorInUtf8(words + " mix.mov"), Contains(false));
+        QCOMPARE(containsPrivateLocatorInUtf8(QByteArray("docs#/a?b=/c ").repeated(200'000)),
+                 Contains(false));
     }
 };
 

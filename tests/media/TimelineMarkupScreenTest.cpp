@@ -232,6 +232,34 @@ private Q_SLOTS:
             QVERIFY(TimelineXMLDocument::parse(bytes));
     }
 
+    // The elements of a whole timeline are bounded, each start tag counted once, the root's too;
+    // end tags, comments, instructions and CDATA that look like tags are not.
+    void boundsTheElements_data()
+    {
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<bool>("passes");
+        const auto empty = [](qint64 count) { return QByteArray("<a/>").repeated(qsizetype(count)); };
+        const qint64 inside = largestElementCountInDocument - 1; // beside the root
+        QTest::newRow("as many as allowed") << empty(inside) << true;
+        QTest::newRow("one more") << empty(inside + 1) << false;
+        QTest::newRow("open and closed") << QByteArray("<a></a>").repeated(qsizetype(inside)) << true;
+        QTest::newRow("nested") << QByteArray("<a><b/></a>").repeated(qsizetype(inside / 2 + 1)) << false;
+        QTest::newRow("tags in comments and CDATA")
+            << empty(inside) + "<!-- <a/> --><![CDATA[<a/>]]><?p <a/>?>" << true;
+    }
+
+    void boundsTheElements()
+    {
+        QFETCH(QByteArray, body);
+        QFETCH(bool, passes);
+        const Screened result =
+            screened("<?xml version=\"1.0\"?>\n<!DOCTYPE fcpxml>\n<fcpxml>" + body + "</fcpxml>");
+        QCOMPARE(result, passes
+                             ? fcpxml
+                             : Screened(std::unexpected(TimelineSanitizerFailure::overLimit(
+                                   TimelineMarkupBound::elementsInDocument, largestElementCountInDocument))));
+    }
+
     // Classic attacks, all refused before any parser sees them.
     void refusesHostileTimelines_data()
     {

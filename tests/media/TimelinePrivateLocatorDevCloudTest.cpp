@@ -203,11 +203,11 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("trace"); // empty for prose
         QTest::addColumn<bool>("refusedByTheClient");
         for (const TimelineValuePlaceCase &place : timelineValuePlaces()) {
-            for (const TracedPathForm &form : spacedOrAddressedPathForms())
+            for (const TracedPathForm &form : spacedOrAddressedPathForms() + markedOrRunOnPathForms())
                 QTest::addRow("%s: %s", place.name, form.value.constData())
                     << QByteArray(place.document).replace("%", form.value) << place.dialect << form.trace
                     << place.refusedAt.has_value();
-            for (const QByteArray &text : slashedProse())
+            for (const QByteArray &text : slashedProse() + linkAndMarkedProse())
                 QTest::addRow("%s, prose: %s", place.name, text.constData())
                     << QByteArray(place.document).replace("%", text) << place.dialect << QByteArray()
                     << false;

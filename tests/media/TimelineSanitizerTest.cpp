@@ -539,7 +539,8 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("trace");
         QTest::addColumn<std::optional<TimelineValuePlace>>("refusedAt");
         for (const test::TimelineValuePlaceCase &place : test::timelineValuePlaces()) {
-            for (const test::TracedPathForm &form : test::spacedOrAddressedPathForms())
+            for (const test::TracedPathForm &form :
+                 test::spacedOrAddressedPathForms() + test::markedOrRunOnPathForms())
                 QTest::addRow("%s: %s", place.name, form.value.constData())
                     << QByteArray(place.document).replace("%", form.value) << place.dialect << form.trace
                     << place.refusedAt;
@@ -574,7 +575,7 @@ private Q_SLOTS:
         for (const test::TimelineValuePlaceCase &place : test::timelineValuePlaces()) {
             if (place.document.contains("<bookmark>")) // every bookmark goes, whatever it holds
                 continue;
-            for (const QByteArray &prose : test::slashedProse())
+            for (const QByteArray &prose : test::slashedProse() + test::linkAndMarkedProse())
                 QTest::addRow("%s: %s", place.name, prose.constData())
                     << QByteArray(place.document).replace("%", prose) << place.dialect << prose;
         }

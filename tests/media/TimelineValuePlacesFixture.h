@@ -167,6 +167,71 @@ inline QList<TracedPathForm> spacedOrAddressedPathForms()
     return forms;
 }
 
+// Paths in the quotes and marks text fields type (typographic quotes, guillemets, low quotes, corner
+// brackets, backticks, asterisks), names with spaces that run on over numbers, lower-case words and
+// brackets, and paths in a web address's user part or after its empty host.
+inline QList<TracedPathForm> markedOrRunOnPathForms()
+{
+    return {
+        {"\xE2\x80\x9C/home/alice/Media/a.wav\xE2\x80\x9D", "alice"},
+        {"\xC2\xAB/home/alice/Media/a.wav\xC2\xBB", "alice"},
+        {"\xE2\x80\x9E/home/alice/Media/a.wav\xE2\x80\x9C", "alice"},
+        {"\xE3\x80\x8C/home/alice/Media/a.wav\xE3\x80\x8D", "alice"},
+        {"`/home/alice/Media/a.wav`", "alice"},
+        {"*/home/alice/Media/a.wav*", "alice"},
+        {"\xE2\x80\x9C"
+         "D:\\Footage\\alice.mov\xE2\x80\x9D",
+         "alice"},
+        {"\xC2\xAB"
+         "C:\\Users\\alice\\a.wav\xC2\xBB",
+         "alice"},
+        {"\xE2\x80\x9C\\\\nas\\alice\\a.wav\xE2\x80\x9D", "alice"},
+        {"\xE2\x80\x9C../alice/Media/a.wav\xE2\x80\x9D", "alice"},
+        {"\xE2\x80\x9C~alice/Media/a.wav\xE2\x80\x9D", "alice"},
+        {"\xC2\xABsmb://nas/alice/a.wav\xC2\xBB", "alice"},
+        {"\xC2\xAB"
+         "Media/Take1.mov\xC2\xBB",
+         "Take1"},
+        {"\xE2\x80\x98Media/Take1.mov\xE2\x80\x99", "Take1"},
+        {"\xE3\x80\x8E"
+         "Media/Take1.mov\xE3\x80\x8F",
+         "Take1"},
+        {"\xEF\xBC\x88"
+         "Media/Take1.mov\xEF\xBC\x89",
+         "Take1"},
+        {"\xE2\x80\xB9/home/alice/a.wav\xE2\x80\xBA", "alice"},
+        {"see\xE3\x80\x80/home/alice/a.wav", "alice"},
+        {"\xE3\x80\x8A/home/alice/a.wav\xE3\x80\x8B", "alice"},
+        {"`Media/Take1.mov`", "Take1"},
+        {"**Media/Take1.mov**", "Take1"},
+        {"Card 1/Clip 2.mov", "Clip"},
+        {"\xD0\xA1\xD1\x8A\xD1\x91\xD0\xBC\xD0\xBA\xD0\xB0 1/\xD0\x94\xD1\x83\xD0\xB1\xD0\xBB\xD1\x8C 2.mov",
+         "\xD0\x94\xD1\x83\xD0\xB1\xD0\xBB\xD1\x8C"},
+        {"Media/Take 1 final.mov", "Take"},
+        {"Media/Take 1 (copy).mov", "Take"},
+        {"Media/Take 1 [wide].mov", "Take"},
+        {"Footage/Video from camera/take 3.mov", "camera"},
+        {"\xD0\x9F\xD1\x80\xD0\xBE\xD0\xB5\xD0\xBA\xD1\x82/\xD0\x92\xD0\xB8\xD0\xB4\xD0\xB5\xD0\xBE \xD1\x81 "
+         "\xD0\xBA\xD0\xB0\xD0\xBC\xD0\xB5\xD1\x80\xD1\x8B/\xD0\xB4\xD1\x83\xD0\xB1\xD0\xBB\xD1\x8C 3.mov",
+         "\xD0\xBA\xD0\xB0\xD0\xBC\xD0\xB5\xD1\x80\xD1\x8B"},
+        {"Media/take 2.mov", "take"},
+        {"\xD1\x81\xD1\x8A\xD1\x91\xD0\xBC\xD0\xBA\xD0\xB0/\xD0\xB4\xD1\x83\xD0\xB1\xD0\xBB\xD1\x8C 2.mov",
+         "\xD0\xB4\xD1\x83\xD0\xB1\xD0\xBB\xD1\x8C"},
+        {"Scene 4/Take 12 alt (v2) [wide].mov", "Take"},
+        {"Copied from Cards/Card 2/clip 4 b-roll.mov.", "b-roll"},
+        {"Media/Take 1 final.mov, day two", "Take"},
+        {"Day 2/Take 3 (copy).wav", "Take"},
+        {"https://%2Fhome%2Falice@example.com/", "alice"},
+        {"https:///home/alice/a.wav", "alice"},
+        {"https://C:%5CUsers%5Calice@example.com/", "alice"},
+        {"see https:///Users/alice/a.wav now", "alice"},
+        {"https://app.example.com/#/Users/alice/a.wav", "alice"},
+        {"https://app.example.com/open?next=/home/alice/a.wav", "alice"},
+        {"docs#/home/alice/a.wav", "alice"},
+        {"?file=/srv/alice/cut.mov", "alice"},
+    };
+}
+
 // Prose a user writes in a note, a marker or a name, with slashes, dots, file names and web
 // addresses that are no private path; none of it may be changed or refused.
 inline QList<QByteArray> slashedProse()
@@ -203,6 +268,40 @@ inline QList<QByteArray> slashedProse()
         "12/25/2026",
         "Shot 12/25/2026 Take 1.mov",
         "10:00:00:00",
+    };
+}
+
+// Review links with the routes of web pages, and prose with quotes and marks around words that are
+// no path; none of it may be changed or refused.
+inline QList<QByteArray> linkAndMarkedProse()
+{
+    return {
+        "https://app.example.com/#/projects/12",
+        "review: https://app.example.com/#/projects/12",
+        "https://app.example.com/login?next=/dashboard",
+        "https://app.example.com/auth?redirect=/account/settings",
+        "?next=/dashboard",
+        "?redirect=/account/settings",
+        "see docs#/install/linux",
+        "https://app.example.com/#/projects/12?tab=notes&amp;open=/comments/4",
+        "https://review.example.com/p/12#/clips/3 (v2)",
+        "https://user@example.com/docs",
+        "\xE2\x80\x9C"
+        "and/or\xE2\x80\x9D",
+        "\xC2\xAB"
+        "50/50\xC2\xBB",
+        "\xE2\x80\x9CTake 1.mov\xE2\x80\x9D",
+        "`and/or`",
+        "*24/7*",
+        "\xE3\x80\x8C"
+        "A/B cam\xE3\x80\x8D",
+        "\xC2\xAB"
+        "https://example.com/docs/brief.pdf\xC2\xBB",
+        "Music/SFX stems in final mix.wav",
+        "his/her take 2.mov",
+        "take 1/2 (wide).mov",
+        "on/off (copy).mov",
+        "Scene 1/2 take 3.mov",
     };
 }
 

@@ -676,6 +676,15 @@ Flow followingLostReply(Flow flow)
     return flow;
 }
 
+// The same for a write of the home, which shows it done: no failure beside what it lists.
+Flow followingLostHomeReply(Flow flow)
+{
+    flow.shows = [shows = std::move(flow.shows)](Fixture &f, Side &side, const Census &c) {
+        return shows(f, side, c) && side.home->mutationState().kind != WebsiteHomeMutationState::Kind::failed;
+    };
+    return followingLostReply(std::move(flow));
+}
+
 // A flow whose write, when the service may have applied it, reads what the service holds and
 // shows it.
 Flow readingAgain(Flow flow)
@@ -964,62 +973,64 @@ const QMap<QString, Flow> &flows()
                   homeShowsFoldersDone,
                   [](Side &side) { return homeIdle(*side.home) && side.home->state().loadedSnapshot(); }})},
         {QStringLiteral("project star"),
-         Flow{QStringLiteral("PATCH /api/projects/*"),
-              {},
-              [](Fixture &f, Side &side, int) {
-                  side.home->toggleProjectStar(f.project);
-                  return homeOutcome(*side.home);
-              },
-              [](const Fixture &, Census c) {
-                  c[QStringLiteral("starred")] = !c.value(QStringLiteral("starred")).toBool();
-                  return c;
-              },
-              [](Fixture &f, Side &side, const Census &c) {
-                  if (!homeIdle(*side.home))
-                      return false;
-                  const auto project = side.home->loadedProject(f.project);
-                  return project && project->isStarred == c.value(QStringLiteral("starred")).toBool();
-              },
-              [](Side &side) { return homeIdle(*side.home) && side.home->state().loadedSnapshot(); }}},
+         followingLostHomeReply(
+             Flow{QStringLiteral("PATCH /api/projects/*"),
+                  {},
+                  [](Fixture &f, Side &side, int) {
+                      side.home->toggleProjectStar(f.project);
+                      return homeOutcome(*side.home);
+                  },
+                  [](const Fixture &, Census c) {
+                      c[QStringLiteral("starred")] = !c.value(QStringLiteral("starred")).toBool();
+                      return c;
+                  },
+                  [](Fixture &f, Side &side, const Census &c) {
+                      if (!homeIdle(*side.home))
+                          return false;
+                      const auto project = side.home->loadedProject(f.project);
+                      return project && project->isStarred == c.value(QStringLiteral("starred")).toBool();
+                  },
+                  [](Side &side) { return homeIdle(*side.home) && side.home->state().loadedSnapshot(); }})},
         {QStringLiteral("project archive"),
-         Flow{QStringLiteral("PATCH /api/projects/*"),
-              [](Fixture &f) {
-                  const auto made = waited(createProject(f.plain, QStringLiteral("Archived %1").arg(f.row),
-                                                         {}, AudioProjectType::documentary, f.token, {}));
-                  f.archivedProject = made ? made->id : QUuid();
-              },
-              [](Fixture &f, Side &side, int) {
-                  side.home->toggleProjectArchive(f.archivedProject);
-                  return homeOutcome(*side.home);
-              },
-              [](const Fixture &, Census c) {
-                  c[QStringLiteral("archived status")] = QStringLiteral("archived");
-                  return c;
-              },
-              // The home lists the active projects: an archived one leaves the list.
-              [](Fixture &f, Side &side, const Census &c) {
-                  if (!homeIdle(*side.home))
-                      return false;
-                  const auto shown = side.home->loadedProject(f.archivedProject);
-                  return c.value(QStringLiteral("archived status")) == QStringLiteral("archived")
-                             ? !shown || shown->status == QStringLiteral("archived")
-                             : shown &&
-                                   shown->status == c.value(QStringLiteral("archived status")).toString();
-              },
-              homeCanAct}},
+         followingLostHomeReply(Flow{
+             QStringLiteral("PATCH /api/projects/*"),
+             [](Fixture &f) {
+                 const auto made = waited(createProject(f.plain, QStringLiteral("Archived %1").arg(f.row), {},
+                                                        AudioProjectType::documentary, f.token, {}));
+                 f.archivedProject = made ? made->id : QUuid();
+             },
+             [](Fixture &f, Side &side, int) {
+                 side.home->toggleProjectArchive(f.archivedProject);
+                 return homeOutcome(*side.home);
+             },
+             [](const Fixture &, Census c) {
+                 c[QStringLiteral("archived status")] = QStringLiteral("archived");
+                 return c;
+             },
+             // The home lists the active projects: an archived one leaves the list.
+             [](Fixture &f, Side &side, const Census &c) {
+                 if (!homeIdle(*side.home))
+                     return false;
+                 const auto shown = side.home->loadedProject(f.archivedProject);
+                 return c.value(QStringLiteral("archived status")) == QStringLiteral("archived")
+                            ? !shown || shown->status == QStringLiteral("archived")
+                            : shown && shown->status == c.value(QStringLiteral("archived status")).toString();
+             },
+             homeCanAct})},
         {QStringLiteral("project move"),
-         Flow{QStringLiteral("PATCH /api/projects/*"),
-              {},
-              [](Fixture &f, Side &side, int) {
-                  side.home->moveProjectToFolder(f.project, f.destinationFolder());
-                  return homeOutcome(*side.home);
-              },
-              [](const Fixture &f, Census c) {
-                  c[QStringLiteral("project folder")] = f.destinationFolder().toString();
-                  return c;
-              },
-              homeShowsProject,
-              homeCanAct}},
+         followingLostHomeReply(Flow{QStringLiteral("PATCH /api/projects/*"),
+                                     {},
+                                     [](Fixture &f, Side &side, int) {
+                                         side.home->moveProjectToFolder(f.project, f.destinationFolder());
+                                         return homeOutcome(*side.home);
+                                     },
+                                     [](const Fixture &f, Census c) {
+                                         c[QStringLiteral("project folder")] =
+                                             f.destinationFolder().toString();
+                                         return c;
+                                     },
+                                     homeShowsProject,
+                                     homeCanAct})},
         {QStringLiteral("project rename"),
          followingLostReply(Flow{
              QStringLiteral("PATCH /api/projects/*"),

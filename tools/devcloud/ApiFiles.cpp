@@ -91,6 +91,8 @@ QString boundName(TimelineMarkupBound bound)
         return QStringLiteral("attributes_per_element");
     case TimelineMarkupBound::attributesInDocument:
         return QStringLiteral("attributes_in_document");
+    case TimelineMarkupBound::elementsInDocument:
+        return QStringLiteral("elements_in_document");
     case TimelineMarkupBound::nestingDepth:
         return QStringLiteral("nesting_depth");
     case TimelineMarkupBound::textSize:

@@ -380,6 +380,9 @@ TimelineReadError overLimit(TimelineMarkupLimitExceeded limit)
     case TimelineMarkupBound::attributesInDocument:
         reason = QStringLiteral("The timeline has more than %1 attributes in all.");
         break;
+    case TimelineMarkupBound::elementsInDocument:
+        reason = QStringLiteral("The timeline has more than %1 elements in all.");
+        break;
     case TimelineMarkupBound::nestingDepth:
         reason = QStringLiteral("The timeline nests elements deeper than %1 levels.");
         break;

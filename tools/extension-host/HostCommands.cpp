@@ -11,6 +11,8 @@
 #include <QQuickWindow>
 #include <QSaveFile>
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <unistd.h>
 
@@ -149,10 +151,23 @@ void HostCommands::run(const QStringList &words)
         const QByteArray bytes =
             value.metaType().id() == QMetaType::QByteArray ? value.toByteArray() : value.toString().toUtf8();
         // Unbuffered, so that a write cut short (by the file-size limit, say) is seen as short here;
-        // a buffered one is flushed at the commit, which takes a short write for a whole one.
-        if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) || file.write(bytes) != bytes.size() ||
-            !file.commit()) {
-            answer(command, false, {}, file.errorString());
+        // a buffered one is flushed at the commit, which takes a short write for a whole one. A short
+        // write is followed by one for the rest, whose failure tells the cause.
+        bool written = file.open(QIODevice::WriteOnly | QIODevice::Unbuffered);
+        int cause = 0;
+        for (qint64 at = 0; written && at < bytes.size();) {
+            const qint64 step = file.write(bytes.constData() + at, bytes.size() - at);
+            if (step <= 0) {
+                cause = errno;
+                written = false;
+            }
+            at += std::max<qint64>(step, 0);
+        }
+        if (!written || !file.commit()) {
+            answer(command, false, {},
+                   cause == EFBIG ? QStringLiteral("the file would pass the file-size limit")
+                   : cause == ENOSPC || cause == EDQUOT ? QStringLiteral("the disk is full")
+                                                        : file.errorString());
             return;
         }
         answer(command, true, qint64(bytes.size()));

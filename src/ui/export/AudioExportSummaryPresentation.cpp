@@ -60,6 +60,7 @@ QString longestDeliveryMessage(TimelineDeliveryTarget target, const TavlinExport
           catalog.deliverySaveFailedText(target),
           catalog.deliverySaveFailedText(target, FCPXMLDeliveryError::diskFull),
           catalog.deliverySaveFailedText(target, FCPXMLDeliveryError::fileTooLarge),
+          catalog.deliverySaveFailedText(target, FCPXMLDeliveryError::folderNotWritable),
           connectorSourceXMLMissingText(russian)})
         if (message.size() > longest.size())
             longest = message;

@@ -129,14 +129,27 @@ qreal MaterialsTimelineOverviewCard::canvasHeight() const
 
 namespace {
 
+// The channel a role names as "2: dialogue.guest"; nothing for a role that names none.
+std::optional<qint64> channelOfRole(const QString &role)
+{
+    const qsizetype colon = role.indexOf(u':');
+    bool isNumber = false;
+    const qint64 channel = colon > 0 ? role.first(colon).toLongLong(&isNumber) : 0;
+    return isNumber ? std::optional(channel) : std::nullopt;
+}
+
 // "dialogue.guest, channel 2, switched off": what the editor set for a clip or a track, each
-// piece only where it has one.
+// piece only where it has one. A channel the roles number already ("1: dialogue.host") is not
+// listed again.
 QString soundFacts(const QStringList &roles, const QList<qint64> &channels, const QString &state,
                    const MaterialsTimelineOverviewCatalog &texts)
 {
     QStringList pieces = roles;
-    for (const qint64 channel : channels)
-        pieces.append(texts.channelWord + QString::number(channel));
+    for (const qint64 channel : channels) {
+        if (std::ranges::none_of(roles,
+                                 [channel](const QString &role) { return channelOfRole(role) == channel; }))
+            pieces.append(texts.channelWord + QString::number(channel));
+    }
     if (!state.isEmpty())
         pieces.append(state);
     return pieces.join(QStringLiteral(", "));
@@ -171,6 +184,7 @@ QString MaterialsTimelineOverviewCard::tracksText() const
     QStringList tracks;
     for (const auto &track : model()->tracks) {
         QStringList roles;
+        QStringList unheardRoles; // of clips switched off, never heard on the track
         QList<qint64> channels;
         qsizetype off = 0;
         qsizetype soundOff = 0;
@@ -178,21 +192,38 @@ QString MaterialsTimelineOverviewCard::tracksText() const
         const bool anyHeard = std::any_of(track.clips.begin(), track.clips.end(),
                                           [](const auto &clip) { return clip.enabled; });
         for (const auto &clip : track.clips) {
-            for (const QString &role : clip.role.split(QStringLiteral(", "), Qt::SkipEmptyParts)) {
+            const QStringList clipRoles = clip.role.split(QStringLiteral(", "), Qt::SkipEmptyParts);
+            for (const QString &role : clipRoles) {
                 if (!roles.contains(role) && (clip.enabled || !anyHeard))
                     roles.append(role);
+                else if (!clip.enabled && anyHeard && !unheardRoles.contains(role))
+                    unheardRoles.append(role);
             }
             if (clip.channel && !channels.contains(*clip.channel))
                 channels.append(*clip.channel);
             off += clip.enabled ? 0 : 1;
             soundOff += clip.enabled && !clip.soundEnabled ? 1 : 0;
         }
+        unheardRoles.removeIf([&roles](const QString &role) { return roles.contains(role); });
         // Channels in their order, whichever the cut plays first.
         std::ranges::sort(channels);
         const qsizetype count = qsizetype(track.clips.size());
-        QString state = offState(off, count, catalog.switchedOff, catalog);
+        // Clips switched off beside heard ones are named by their roles where each has one that
+        // is never heard (a scratch track): "dialogue.scratch switched off".
+        const bool offByRole =
+            off > 0 && off < count && std::ranges::all_of(track.clips, [&unheardRoles](const auto &clip) {
+                return clip.enabled ||
+                       std::ranges::any_of(
+                           clip.role.split(QStringLiteral(", "), Qt::SkipEmptyParts),
+                           [&unheardRoles](const QString &role) { return unheardRoles.contains(role); });
+            });
+        QString state = offByRole ? QString() : offState(off, count, catalog.switchedOff, catalog);
         if (state.isEmpty())
             state = offState(soundOff, count, catalog.soundOff, catalog);
+        if (offByRole) {
+            for (const QString &role : unheardRoles)
+                roles.append(role + u' ' + catalog.switchedOff);
+        }
         const QString facts = soundFacts(roles, channels, state, catalog);
         tracks.append(facts.isEmpty() ? overviewTrackLabel(track)
                                       : overviewTrackLabel(track) + QStringLiteral(" (") + facts + u')');
@@ -230,16 +261,19 @@ QString MaterialsTimelineOverviewCard::selectionRange() const
     if (!m_selected)
         return {};
     // Sequence times from its first timecode, then where the clip starts in its own file: at the
-    // file's timecode as the editor reads it, where the file has one.
+    // file's timecode as the editor reads it, where the file has one. A still, a title or a sound
+    // without timecode played from its start has no time of its own to tell.
     const double start = model() ? model()->sequenceStart : 0;
     const QString separator = QStringLiteral(" \u00b7 ");
     const std::optional<SequenceTimecode> &timecode = m_selected->sourceTimecode;
+    const QString inTheFile =
+        timecode ? texts().sourceFrom + SequenceTimecode::text(timecode->clockLabel(), timecode->dropFrame)
+        : m_selected->sourceStart > 0 ? texts().sourceFrom + overviewPreciseTimeLabel(m_selected->sourceStart)
+                                      : texts().noSourceTimecode;
     return overviewPreciseTimeLabel(start + m_selected->start) + QStringLiteral(" \u2192 ") +
            overviewPreciseTimeLabel(start + m_selected->end) + separator +
            QString::asprintf("%.2f", m_selected->end - m_selected->start) + u' ' + texts().secondsUnit +
-           separator + texts().sourceFrom +
-           (timecode ? SequenceTimecode::text(timecode->clockLabel(), timecode->dropFrame)
-                     : overviewPreciseTimeLabel(m_selected->sourceStart));
+           separator + inTheFile;
 }
 
 QString MaterialsTimelineOverviewCard::omittedText() const

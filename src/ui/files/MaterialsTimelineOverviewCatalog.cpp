@@ -14,6 +14,7 @@ MaterialsTimelineOverviewCatalog::catalog(TavlinPresentationLocale locale)
         .unnamedClip = QStringLiteral("Clip"),
         .secondsUnit = QStringLiteral("s"),
         .sourceFrom = QStringLiteral("in the file from "),
+        .noSourceTimecode = QStringLiteral("no timecode in the file"),
         .hint = QStringLiteral(
             "Select a clip to inspect its boundaries. Use \u2190 \u2192 to move between clips."),
         .note =
@@ -46,6 +47,7 @@ MaterialsTimelineOverviewCatalog::catalog(TavlinPresentationLocale locale)
         .unnamedClip = QStringLiteral("Клип"),
         .secondsUnit = QStringLiteral("с"),
         .sourceFrom = QStringLiteral("в файле с "),
+        .noSourceTimecode = QStringLiteral("в файле нет таймкода"),
         .hint =
             QStringLiteral("Выберите клип для просмотра границ. Стрелки \u2190 \u2192 переключают клипы."),
         .note =

@@ -17,6 +17,7 @@ struct MaterialsTimelineOverviewCatalog
     QString unnamedClip;
     QString secondsUnit;
     QString sourceFrom; // followed by where the selected clip starts in its medium
+    QString noSourceTimecode; // a clip from the start of a medium without timecode, or of none
     QString hint;
     QString note;
     // The note once every source of the timeline was found on this computer: the overview still

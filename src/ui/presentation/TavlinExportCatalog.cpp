@@ -46,9 +46,10 @@ QString TavlinExportCatalog::deliverySaveFailedText(TimelineDeliveryTarget targe
 QString TavlinExportCatalog::deliverySaveFailedText(TimelineDeliveryTarget target,
                                                     FCPXMLDeliveryError error) const
 {
-    const QString *text = error == FCPXMLDeliveryError::diskFull       ? &deliveryDiskFull
-                          : error == FCPXMLDeliveryError::fileTooLarge ? &deliveryFileTooLarge
-                                                                       : nullptr;
+    const QString *text = error == FCPXMLDeliveryError::diskFull            ? &deliveryDiskFull
+                          : error == FCPXMLDeliveryError::fileTooLarge      ? &deliveryFileTooLarge
+                          : error == FCPXMLDeliveryError::folderNotWritable ? &deliveryFolderNotWritable
+                                                                            : nullptr;
     if (!text)
         return deliverySaveFailedText(target);
     return fillPlaceholders(*text, {{QStringLiteral("{target}"), deliveryTargetTitle(target)}});
@@ -131,6 +132,9 @@ TavlinExportCatalog TavlinExportCatalog::englishCatalog()
         .additionalFileTooLarge =
             QStringLiteral("The additional export was downloaded but couldn’t be saved: it is larger than "
                            "the file-size limit Tavlin runs under (ulimit -f)."),
+        .deliveryFolderNotWritable =
+            QStringLiteral("Couldn’t save the {target} timeline: that folder can’t be written to. Choose "
+                           "another folder."),
         .additionalUnsuitableDestination =
             QStringLiteral("The additional export was downloaded but couldn’t be saved there: choose a file "
                            "name that ends in the export’s own extension."),
@@ -220,6 +224,9 @@ TavlinExportCatalog TavlinExportCatalog::russianCatalog()
         .additionalFileTooLarge =
             QStringLiteral("Файл загружен, но сохранить его не удалось: он больше, чем позволяет "
                            "ограничение размера файла, с которым запущен Tavlin (ulimit -f)."),
+        .deliveryFolderNotWritable =
+            QStringLiteral("Не удалось сохранить таймлайн для {target}: в эту папку нельзя записывать. "
+                           "Выберите другую папку."),
         .additionalUnsuitableDestination = QStringLiteral(
             "Файл загружен, но сохранить его туда не удалось: выберите имя файла с расширением этого "
             "экспорта."),

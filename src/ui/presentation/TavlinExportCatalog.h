@@ -76,6 +76,8 @@ struct TavlinExportCatalog
     // The two save failures past the file-size limit the application runs under.
     QString deliveryFileTooLarge;
     QString additionalFileTooLarge;
+    // The timeline's save failure in a folder that may not be written to.
+    QString deliveryFolderNotWritable;
     // The side file's save failures that say why: a place that is no file of the export's type, a
     // folder that may not be written to, a name the disk refuses.
     QString additionalUnsuitableDestination;
@@ -91,7 +93,8 @@ struct TavlinExportCatalog
     QString deliverySavedAndOpenedText(TimelineDeliveryTarget target) const;
     QString deliverySaveFailedText(TimelineDeliveryTarget target) const;
     // The failed save's text: deliveryDiskFull for a full disk, deliveryFileTooLarge past the
-    // file-size limit, deliverySaveFailed otherwise.
+    // file-size limit, deliveryFolderNotWritable in a folder that may not be written to,
+    // deliverySaveFailed otherwise.
     QString deliverySaveFailedText(TimelineDeliveryTarget target, FCPXMLDeliveryError error) const;
 
     static TavlinExportCatalog englishCatalog();

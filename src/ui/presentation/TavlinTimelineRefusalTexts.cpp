@@ -31,6 +31,12 @@ QString timelineMarkupLimitMessage(TimelineMarkupLimitExceeded limit, TavlinPres
                   : QStringLiteral("This timeline has more than %1 attributes in all, more than Tavlin "
                                    "reads. Export a shorter timeline and choose it again.");
         break;
+    case TimelineMarkupBound::elementsInDocument:
+        text = ru ? QStringLiteral("В этом таймлайне больше %1 элементов, а Tavlin читает не больше. "
+                                   "Экспортируйте таймлайн покороче и выберите его снова.")
+                  : QStringLiteral("This timeline has more than %1 elements in all, more than Tavlin "
+                                   "reads. Export a shorter timeline and choose it again.");
+        break;
     case TimelineMarkupBound::nestingDepth:
         text = ru ? QStringLiteral("В этом таймлайне элементы вложены глубже %1 уровней, а Tavlin читает не "
                                    "глубже. Экспортируйте таймлайн заново и выберите его снова.")

@@ -87,22 +87,73 @@ private Q_SLOTS:
                  QStringLiteral("This XML does not contain a valid time scale for the overview."));
     }
 
+    // A track's line names each role and channel once: a channel its roles number already is not
+    // listed again, and a role switched off that is never heard there (a scratch track) is named
+    // switched off rather than the track called partly off.
+    void tracksNameRolesAndChannelsOnce_data()
+    {
+        QTest::addColumn<QList<TimelinePreviewClip>>("clips");
+        QTest::addColumn<QString>("english");
+        QTest::addColumn<QString>("russian");
+        const auto sound = [](qint64 start, const char *role, std::optional<qint64> channel, bool heard) {
+            TimelinePreviewClip made = clip("Take", "audio", 1, start, start + 4);
+            made.role = QString::fromUtf8(role);
+            made.sourceTrackIndex = channel;
+            made.enabled = heard;
+            return made;
+        };
+        QTest::newRow("numbered roles on their channels")
+            << QList{sound(0, "1: dialogue.host, 2: dialogue.guest", 1, true),
+                     sound(4, "1: dialogue.host, 2: dialogue.guest", 2, true)}
+            << u"Tracks: A1 (1: dialogue.host, 2: dialogue.guest)"_s
+            << u"Дорожки: A1 (1: dialogue.host, 2: dialogue.guest)"_s;
+        QTest::newRow("a channel the roles do not number")
+            << QList{sound(0, "1: dialogue.host", 1, true), sound(4, "dialogue.guest", 3, true)}
+            << u"Tracks: A1 (1: dialogue.host, dialogue.guest, channel 3)"_s
+            << u"Дорожки: A1 (1: dialogue.host, dialogue.guest, канал 3)"_s;
+        QTest::newRow("a scratch role never heard")
+            << QList{sound(0, "dialogue.host", 1, true), sound(4, "dialogue.scratch", 1, false)}
+            << u"Tracks: A1 (dialogue.host, dialogue.scratch switched off, channel 1)"_s
+            << u"Дорожки: A1 (dialogue.host, dialogue.scratch выключено, канал 1)"_s;
+        QTest::newRow("a heard role switched off once")
+            << QList{sound(0, "dialogue.host", std::nullopt, true),
+                     sound(4, "dialogue.host", std::nullopt, false)}
+            << u"Tracks: A1 (dialogue.host, partly switched off)"_s
+            << u"Дорожки: A1 (dialogue.host, частично выключено)"_s;
+        QTest::newRow("a clip without a role switched off")
+            << QList{sound(0, "dialogue.host", std::nullopt, true), sound(4, "", std::nullopt, false)}
+            << u"Tracks: A1 (dialogue.host, partly switched off)"_s
+            << u"Дорожки: A1 (dialogue.host, частично выключено)"_s;
+    }
+
+    void tracksNameRolesAndChannelsOnce()
+    {
+        QFETCH(QList<TimelinePreviewClip>, clips);
+        QFETCH(QString, english);
+        QFETCH(QString, russian);
+        MaterialsTimelineOverviewCard card;
+        card.setResponse(response(clips));
+        QCOMPARE(card.tracksText(), english);
+        card.setLocaleRawValue(QStringLiteral("ru"));
+        QCOMPARE(card.tracksText(), russian);
+    }
+
     void zoomSelectionAndLocale()
     {
         MaterialsTimelineOverviewCard card;
         card.setResponse(sample());
         card.setZoomIndex(2);
         QCOMPARE(card.zoom(), 4);
-        card.select(0); // unnamed, 1.5 to 3.25 seconds
+        card.select(0); // unnamed, 1.5 to 3.25 seconds, from the start of a file without timecode
         QCOMPARE(card.selectionName(), QStringLiteral("Clip"));
         QCOMPARE(card.selectionRange(),
-                 QStringLiteral("0:01.500 \u2192 0:03.250 \u00b7 1.75 s \u00b7 in the file from 0:00.000"));
+                 QStringLiteral("0:01.500 \u2192 0:03.250 \u00b7 1.75 s \u00b7 no timecode in the file"));
 
         // The locale swaps every text and keeps zoom and selection.
         card.setLocaleRawValue(QStringLiteral("ru"));
         QCOMPARE(card.selectionName(), QStringLiteral("Клип"));
         QCOMPARE(card.selectionRange(),
-                 QStringLiteral("0:01.500 \u2192 0:03.250 \u00b7 1.75 с \u00b7 в файле с 0:00.000"));
+                 QStringLiteral("0:01.500 \u2192 0:03.250 \u00b7 1.75 с \u00b7 в файле нет таймкода"));
         QCOMPARE(card.summaryText(), QStringLiteral("Main \u00b7 2 дорожки \u00b7 2 клипа \u00b7 0:03"));
         QCOMPARE(card.zoomOptions(), (QStringList{"Целиком", "2\u00d7", "4\u00d7", "8\u00d7"}));
         QCOMPARE(card.omittedText(), QStringLiteral("Не показаны клипы с неопределёнными границами: 3."));
@@ -274,7 +325,7 @@ private Q_SLOTS:
         QCOMPARE(item("materials-timeline-selection-name")->property("text").toString(),
                  QStringLiteral("Clip"));
         QCOMPARE(item("materials-timeline-selection-range")->property("text").toString(),
-                 QStringLiteral("0:01.500 → 0:03.250 · 1.75 s · in the file from 0:00.000"));
+                 QStringLiteral("0:01.500 → 0:03.250 · 1.75 s · no timecode in the file"));
 
         // A zoom choice reaches the canvas.
         auto *overview = card->property("overviewState").value<MaterialsTimelineOverviewCard *>();

@@ -37,13 +37,14 @@ private Q_SLOTS:
             u"\u00b7 A2 (music)"_s;
         const QString fcpxmlRussian = u"Дорожки: V1 (dialogue.camera, звук выключен) \u00b7 A1 "
                                       u"(1: dialogue.interviewer, 2: dialogue.guest) \u00b7 A2 (music)"_s;
-        // The usual Final Cut sync clip holds the recorder under the camera's clip.
+        // The usual Final Cut sync clip holds the recorder under the camera's clip; its roles
+        // number their channels.
         QTest::newRow("FCPXML: the recorder synced under its camera")
             << u"two-system.fcpxml"_s << false
             << u"Tracks: V1 (dialogue.camera, sound off) \u00b7 A1 (1: dialogue.interviewer, "
-               u"2: dialogue.guest, channel 1, channel 2)"_s
+               u"2: dialogue.guest)"_s
             << u"Дорожки: V1 (dialogue.camera, звук выключен) \u00b7 A1 (1: dialogue.interviewer, "
-               u"2: dialogue.guest, канал 1, канал 2)"_s;
+               u"2: dialogue.guest)"_s;
         // Lavaliers of one recorder on one lane, the guest's channel 3 before the host's channel 1:
         // the channels are listed in their order, the roles as the cut first plays them.
         QTest::newRow("FCPXML: a recorder's channels on one lane out of their order")

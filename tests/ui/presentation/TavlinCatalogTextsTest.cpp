@@ -603,6 +603,7 @@ constexpr auto exportFields()
                       &C::additionalDiskFull,
                       &C::deliveryFileTooLarge,
                       &C::additionalFileTooLarge,
+                      &C::deliveryFolderNotWritable,
                       &C::additionalUnsuitableDestination,
                       &C::additionalFolderNotWritable,
                       &C::additionalNameTooLong};
@@ -653,7 +654,7 @@ private slots:
         static_assert(homeFields().size() == 87 && projectCreationFields().size() == 26 &&
                       workspaceFields().size() == 42 && materialsFields().size() == 149 &&
                       transcriptFields().size() == 41 && studioFields().size() == 105 &&
-                      versionsFields().size() == 39 && exportFields().size() == 63);
+                      versionsFields().size() == 39 && exportFields().size() == 64);
         for (const bool russian : {false, true}) {
             const TavlinPresentationStrings &t = table(russian);
             QStringList empty = emptyFields(t.home, homeFields(), "home") +
@@ -776,6 +777,13 @@ private slots:
                 u"Не удалось сохранить таймлайн для "_s + resolve +
                     u": он больше, чем позволяет ограничение размера файла, с которым запущен Tavlin "
                     u"(ulimit -f). Увеличьте ограничение и повторите попытку."_s);
+            row("export.deliverySaveFailedText, folder not writable",
+                t.export_.deliverySaveFailedText(TimelineDeliveryTarget::resolve,
+                                                 FCPXMLDeliveryError::folderNotWritable),
+                u"Couldn’t save the "_s + resolve +
+                    u" timeline: that folder can’t be written to. Choose another folder."_s,
+                u"Не удалось сохранить таймлайн для "_s + resolve +
+                    u": в эту папку нельзя записывать. Выберите другую папку."_s);
             row("export.deliverySaveFailedText, write failed",
                 t.export_.deliverySaveFailedText(TimelineDeliveryTarget::resolve,
                                                  FCPXMLDeliveryError::writeFailed),

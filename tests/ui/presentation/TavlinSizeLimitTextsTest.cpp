@@ -1,6 +1,8 @@
 #include "ui/presentation/TavlinSizeLimitTexts.h"
+#include "ui/presentation/TavlinTimelineRefusalTexts.h"
 
 #include "media/AudioUploadCoordinator.h"
+#include "media/TimelineMarkupScreen.h"
 #include "media/TimelineSourceReading.h"
 #include "support/TestRegistry.h"
 
@@ -46,6 +48,36 @@ private Q_SLOTS:
             << u"Звук слишком большой"_s
             << u"Подготовленный звук больше 192 МБ, а Tavlin загружает звук до 192 МБ. Выберите таймлайн "
                u"покороче."_s;
+    }
+
+    // The bounds of reading a timeline in all: attributes and elements, each by its count.
+    void namesTheBoundsOfAWholeTimeline_data()
+    {
+        QTest::addColumn<TimelineMarkupBound>("bound");
+        QTest::addColumn<qint64>("limit");
+        QTest::addColumn<QString>("english");
+        QTest::addColumn<QString>("russian");
+        QTest::newRow("attributes")
+            << TimelineMarkupBound::attributesInDocument << largestAttributeCountInDocument
+            << u"This timeline has more than 4194304 attributes in all, more than Tavlin "
+               u"reads. Export a shorter timeline and choose it again."_s
+            << u"В этом таймлайне больше 4194304 атрибутов, а Tavlin читает не больше. "
+               u"Экспортируйте таймлайн покороче и выберите его снова."_s;
+        QTest::newRow("elements") << TimelineMarkupBound::elementsInDocument << largestElementCountInDocument
+                                  << u"This timeline has more than 1048576 elements in all, more than Tavlin "
+                                     u"reads. Export a shorter timeline and choose it again."_s
+                                  << u"В этом таймлайне больше 1048576 элементов, а Tavlin читает не больше. "
+                                     u"Экспортируйте таймлайн покороче и выберите его снова."_s;
+    }
+
+    void namesTheBoundsOfAWholeTimeline()
+    {
+        QFETCH(TimelineMarkupBound, bound);
+        QFETCH(qint64, limit);
+        QFETCH(QString, english);
+        QFETCH(QString, russian);
+        QCOMPARE(timelineMarkupLimitMessage({bound, limit}, UiLocale::en), english);
+        QCOMPARE(timelineMarkupLimitMessage({bound, limit}, UiLocale::ru), russian);
     }
 
     void namesEachLimitInMegabytes()
