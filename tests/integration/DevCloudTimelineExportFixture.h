@@ -609,7 +609,9 @@ protected:
         QVERIFY(media_.isValid());
         DevCloudProcess::Options options;
         options.tls = true;
+        // Nothing here waits on purpose: jobs complete at their first read, stories stream at once.
         options.jobReads = 0;
+        options.streamPauseMs = 0;
         cloud_ = std::make_unique<DevCloudProcess>(options);
         QVERIFY2(cloud_->start(), qPrintable(cloud_->errorString()));
         token_ = cloud_->accessToken();
