@@ -14,6 +14,7 @@
 #include "media/TimelinePreviewMixdown.h"
 #include "media/TimelineSanitizer.h"
 #include "support/EditorPlays.h"
+#include "support/SpeechMix.h"
 #include "support/TestPaths.h"
 
 #include <QByteArray>
@@ -306,6 +307,14 @@ protected:
     qint64 half_ = 0;
     SanitizedTimeline sanitized_;
 
+    // A mix of a 440 Hz tone `seconds` long, made once for every test that asks for that length
+    // (support/SpeechMix.h); empty when it could not be made.
+    static QString toneMix(double seconds)
+    {
+        return test::sharedFFmpegMedium(
+            {u"-f"_s, u"lavfi"_s, u"-i"_s, u"sine=f=440:d=%1"_s.arg(seconds), u"-c:a"_s, u"aac"_s}, u"m4a"_s);
+    }
+
     // A read of the project's file, its reply uncompressed: compressing a long edit's export costs
     // the stand-in more than making it, which a loaded machine can stretch past the client's wait.
     HttpResult get(const QString &path, const QString &query)
@@ -437,10 +446,8 @@ protected:
         const QString path = fixturePath(u"timelines/structures/"_s + fixture);
         const auto sanitized = defaultTimelineSanitizer().sanitize(path);
         QVERIFY(sanitized);
-        const QString mix = media_.filePath(u"mix-documentary.m4a"_s);
-        if (!QFileInfo::exists(mix))
-            QVERIFY(runBuiltFFmpeg(
-                {u"-f"_s, u"lavfi"_s, u"-i"_s, u"sine=f=440:d=30.03"_s, u"-c:a"_s, u"aac"_s, mix}));
+        const QString mix = toneMix(30.03);
+        QVERIFY(!mix.isEmpty());
         QFile audio(mix);
         QVERIFY(audio.open(QIODevice::ReadOnly));
         uploadMixHeard(u"Documentary"_s, audio.readAll(), transcript);
@@ -466,10 +473,8 @@ protected:
     {
         const auto sanitized = defaultTimelineSanitizer().sanitize(path);
         QVERIFY(sanitized);
-        const QString mix = media_.filePath(u"mix-%1.m4a"_s.arg(QFileInfo(path).completeBaseName()));
-        if (!QFileInfo::exists(mix))
-            QVERIFY(runBuiltFFmpeg(
-                {u"-f"_s, u"lavfi"_s, u"-i"_s, u"sine=f=440:d=%1"_s.arg(seconds), u"-c:a"_s, u"aac"_s, mix}));
+        const QString mix = toneMix(seconds);
+        QVERIFY(!mix.isEmpty());
         QFile audio(mix);
         QVERIFY(audio.open(QIODevice::ReadOnly));
         uploadMixHeard(project, audio.readAll(), transcript);
@@ -584,11 +589,8 @@ protected:
         auto sanitized = defaultTimelineSanitizer().sanitize(path);
         QVERIFY(sanitized);
         saved.sanitized = std::move(*sanitized);
-        const QString mix = media_.filePath(u"mix-%1.m4a"_s.arg(QFileInfo(path).completeBaseName()));
-        if (!QFileInfo::exists(mix))
-            QVERIFY(
-                runBuiltFFmpeg({u"-f"_s, u"lavfi"_s, u"-i"_s, u"sine=f=440:d=%1"_s.arg(plays.durationSeconds),
-                                u"-c:a"_s, u"aac"_s, mix}));
+        const QString mix = toneMix(plays.durationSeconds);
+        QVERIFY(!mix.isEmpty());
         QFile audio(mix);
         QVERIFY(audio.open(QIODevice::ReadOnly));
         uploadMixHeard(u"Structures"_s, audio.readAll(), transcript);
