@@ -558,12 +558,34 @@ protected:
     };
     // A transcript of its own (`transcript`) gives the story its beats; an XMEML timeline is saved
     // for `editor`'s dialect.
+    // The tests only read what they are given here: each structure's story is made once for the
+    // class and saved once for each format and editor, however many test functions check it.
     void exportStructure(const test::EditorPlays &plays, bool finalCut, StructureExport &saved,
                          const QByteArray &transcript = {}, const QString &editor = u"premiere"_s)
     {
-        uploadStructure(plays, saved, transcript);
-        if (QTest::currentTestFailed())
+        const QString story = plays.fixture + u'\n' + QString::fromUtf8(transcript);
+        const QString key = story + u'\n' + (finalCut ? u"fcpxml"_s : editor);
+        if (const auto known = exported_.constFind(key); known != exported_.cend()) {
+            useUploaded(stories_.value(story).uploaded);
+            saved = *known;
             return;
+        }
+        if (const auto known = stories_.constFind(story); known != stories_.cend()) {
+            useUploaded(known->uploaded);
+            saved = known->saved;
+        } else {
+            uploadStructure(plays, saved, transcript);
+            if (QTest::currentTestFailed())
+                return;
+            stories_.insert(story, {saved, uploaded()});
+        }
+        saveStructure(finalCut, editor, saved);
+        if (!QTest::currentTestFailed())
+            exported_.insert(key, saved);
+    }
+    // The uploaded story of a structure saved for either format and read back.
+    void saveStructure(bool finalCut, const QString &editor, StructureExport &saved)
+    {
         const QString query =
             u"buffer=0.0&fps=25.0&story_id=%1&xml_file_id=%2"_s.arg(saved.detail[u"id"_s].toString(), xmlId_);
         saved.reply = finalCut ? get(u"/export/narrative-fcpxml"_s, query)
@@ -604,6 +626,30 @@ protected:
         saved.beats = saved.detail[u"beats"_s].toArray();
         QVERIFY(!saved.beats.isEmpty());
     }
+
+    // The project, mix and timeline uploaded last, for a test that reads them again later.
+    struct Uploaded
+    {
+        QString projectId;
+        QString fileId;
+        QString xmlId;
+    };
+    Uploaded uploaded() const { return {projectId_, fileId_, xmlId_}; }
+    void useUploaded(const Uploaded &made)
+    {
+        projectId_ = made.projectId;
+        fileId_ = made.fileId;
+        xmlId_ = made.xmlId;
+    }
+    // What exportStructure made: each structure's uploaded story by its fixture and transcript,
+    // and its saved timelines by those and the format and editor.
+    struct StoryOfStructure
+    {
+        StructureExport saved;
+        Uploaded uploaded;
+    };
+    QHash<QString, StoryOfStructure> stories_;
+    QHash<QString, StructureExport> exported_;
 
     // Starts the stand-in, once for the test class.
     void startCloud()
