@@ -14,6 +14,7 @@
 #include "media/TimelinePreviewMixdown.h"
 #include "media/TimelineSanitizer.h"
 #include "support/EditorPlays.h"
+#include "support/SpeechMix.h"
 #include "support/TestPaths.h"
 
 #include <QByteArray>
@@ -306,6 +307,14 @@ protected:
     qint64 half_ = 0;
     SanitizedTimeline sanitized_;
 
+    // A mix of a 440 Hz tone `seconds` long, made once for every test that asks for that length
+    // (support/SpeechMix.h); empty when it could not be made.
+    static QString toneMix(double seconds)
+    {
+        return test::sharedFFmpegMedium(
+            {u"-f"_s, u"lavfi"_s, u"-i"_s, u"sine=f=440:d=%1"_s.arg(seconds), u"-c:a"_s, u"aac"_s}, u"m4a"_s);
+    }
+
     // A read of the project's file, its reply uncompressed: compressing a long edit's export costs
     // the stand-in more than making it, which a loaded machine can stretch past the client's wait.
     HttpResult get(const QString &path, const QString &query)
@@ -437,10 +446,8 @@ protected:
         const QString path = fixturePath(u"timelines/structures/"_s + fixture);
         const auto sanitized = defaultTimelineSanitizer().sanitize(path);
         QVERIFY(sanitized);
-        const QString mix = media_.filePath(u"mix-documentary.m4a"_s);
-        if (!QFileInfo::exists(mix))
-            QVERIFY(runBuiltFFmpeg(
-                {u"-f"_s, u"lavfi"_s, u"-i"_s, u"sine=f=440:d=30.03"_s, u"-c:a"_s, u"aac"_s, mix}));
+        const QString mix = toneMix(30.03);
+        QVERIFY(!mix.isEmpty());
         QFile audio(mix);
         QVERIFY(audio.open(QIODevice::ReadOnly));
         uploadMixHeard(u"Documentary"_s, audio.readAll(), transcript);
@@ -466,10 +473,8 @@ protected:
     {
         const auto sanitized = defaultTimelineSanitizer().sanitize(path);
         QVERIFY(sanitized);
-        const QString mix = media_.filePath(u"mix-%1.m4a"_s.arg(QFileInfo(path).completeBaseName()));
-        if (!QFileInfo::exists(mix))
-            QVERIFY(runBuiltFFmpeg(
-                {u"-f"_s, u"lavfi"_s, u"-i"_s, u"sine=f=440:d=%1"_s.arg(seconds), u"-c:a"_s, u"aac"_s, mix}));
+        const QString mix = toneMix(seconds);
+        QVERIFY(!mix.isEmpty());
         QFile audio(mix);
         QVERIFY(audio.open(QIODevice::ReadOnly));
         uploadMixHeard(project, audio.readAll(), transcript);
@@ -553,12 +558,34 @@ protected:
     };
     // A transcript of its own (`transcript`) gives the story its beats; an XMEML timeline is saved
     // for `editor`'s dialect.
+    // The tests only read what they are given here: each structure's story is made once for the
+    // class and saved once for each format and editor, however many test functions check it.
     void exportStructure(const test::EditorPlays &plays, bool finalCut, StructureExport &saved,
                          const QByteArray &transcript = {}, const QString &editor = u"premiere"_s)
     {
-        uploadStructure(plays, saved, transcript);
-        if (QTest::currentTestFailed())
+        const QString story = plays.fixture + u'\n' + QString::fromUtf8(transcript);
+        const QString key = story + u'\n' + (finalCut ? u"fcpxml"_s : editor);
+        if (const auto known = exported_.constFind(key); known != exported_.cend()) {
+            useUploaded(stories_.value(story).uploaded);
+            saved = *known;
             return;
+        }
+        if (const auto known = stories_.constFind(story); known != stories_.cend()) {
+            useUploaded(known->uploaded);
+            saved = known->saved;
+        } else {
+            uploadStructure(plays, saved, transcript);
+            if (QTest::currentTestFailed())
+                return;
+            stories_.insert(story, {saved, uploaded()});
+        }
+        saveStructure(finalCut, editor, saved);
+        if (!QTest::currentTestFailed())
+            exported_.insert(key, saved);
+    }
+    // The uploaded story of a structure saved for either format and read back.
+    void saveStructure(bool finalCut, const QString &editor, StructureExport &saved)
+    {
         const QString query =
             u"buffer=0.0&fps=25.0&story_id=%1&xml_file_id=%2"_s.arg(saved.detail[u"id"_s].toString(), xmlId_);
         saved.reply = finalCut ? get(u"/export/narrative-fcpxml"_s, query)
@@ -584,11 +611,8 @@ protected:
         auto sanitized = defaultTimelineSanitizer().sanitize(path);
         QVERIFY(sanitized);
         saved.sanitized = std::move(*sanitized);
-        const QString mix = media_.filePath(u"mix-%1.m4a"_s.arg(QFileInfo(path).completeBaseName()));
-        if (!QFileInfo::exists(mix))
-            QVERIFY(
-                runBuiltFFmpeg({u"-f"_s, u"lavfi"_s, u"-i"_s, u"sine=f=440:d=%1"_s.arg(plays.durationSeconds),
-                                u"-c:a"_s, u"aac"_s, mix}));
+        const QString mix = toneMix(plays.durationSeconds);
+        QVERIFY(!mix.isEmpty());
         QFile audio(mix);
         QVERIFY(audio.open(QIODevice::ReadOnly));
         uploadMixHeard(u"Structures"_s, audio.readAll(), transcript);
@@ -603,13 +627,39 @@ protected:
         QVERIFY(!saved.beats.isEmpty());
     }
 
+    // The project, mix and timeline uploaded last, for a test that reads them again later.
+    struct Uploaded
+    {
+        QString projectId;
+        QString fileId;
+        QString xmlId;
+    };
+    Uploaded uploaded() const { return {projectId_, fileId_, xmlId_}; }
+    void useUploaded(const Uploaded &made)
+    {
+        projectId_ = made.projectId;
+        fileId_ = made.fileId;
+        xmlId_ = made.xmlId;
+    }
+    // What exportStructure made: each structure's uploaded story by its fixture and transcript,
+    // and its saved timelines by those and the format and editor.
+    struct StoryOfStructure
+    {
+        StructureExport saved;
+        Uploaded uploaded;
+    };
+    QHash<QString, StoryOfStructure> stories_;
+    QHash<QString, StructureExport> exported_;
+
     // Starts the stand-in, once for the test class.
     void startCloud()
     {
         QVERIFY(media_.isValid());
         DevCloudProcess::Options options;
         options.tls = true;
+        // Nothing here waits on purpose: jobs complete at their first read, stories stream at once.
         options.jobReads = 0;
+        options.streamPauseMs = 0;
         cloud_ = std::make_unique<DevCloudProcess>(options);
         QVERIFY2(cloud_->start(), qPrintable(cloud_->errorString()));
         token_ = cloud_->accessToken();

@@ -43,7 +43,21 @@ class DevCloudTimelineExportMarkersTest : public DevCloudTimelineExportFixture
         return u"buffer=0&fps=%1&story_id=%2&xml_file_id=%3"_s.arg(fps, saved.detail[u"id"_s].toString(),
                                                                    xmlId_);
     }
+    // Told once for the class, however many test functions read it: they read the story and save
+    // it, and a timeline uploaded again beside it is named by its own id.
     void tellStory(const test::EditorPlays &plays, MarkedStory &story)
+    {
+        if (const auto told = told_.constFind(plays.fixture); told != told_.cend()) {
+            story = told->first;
+            useUploaded(told->second);
+            return;
+        }
+        tellStoryAgain(plays, story);
+        if (!QTest::currentTestFailed())
+            told_.insert(plays.fixture, {story, uploaded()});
+    }
+    QHash<QString, std::pair<MarkedStory, Uploaded>> told_;
+    void tellStoryAgain(const test::EditorPlays &plays, MarkedStory &story)
     {
         uploadStructure(plays, story.saved, cutTranscript(plays));
         if (QTest::currentTestFailed())

@@ -991,11 +991,8 @@ private Q_SLOTS:
         QVERIFY(sanitized);
         const auto played = std::ranges::find(test::editorPlays(), fixture, &test::EditorPlays::fixture);
         QVERIFY(played != test::editorPlays().end());
-        const QString mix = media_.filePath(u"mix-%1.m4a"_s.arg(QFileInfo(path).completeBaseName()));
-        if (!QFileInfo::exists(mix))
-            QVERIFY(runBuiltFFmpeg({u"-f"_s, u"lavfi"_s, u"-i"_s,
-                                    u"sine=f=440:d=%1"_s.arg(played->durationSeconds), u"-c:a"_s, u"aac"_s,
-                                    mix}));
+        const QString mix = toneMix(played->durationSeconds);
+        QVERIFY(!mix.isEmpty());
         QFile audio(mix);
         QVERIFY(audio.open(QIODevice::ReadOnly));
         projectId_ = cloud_->createProject(token_, u"Two system"_s);

@@ -205,18 +205,23 @@ bool writeMedia(const QString &folder, const QList<ReferencedMedia> &media)
             // less than evaluating every sample.
             // Every channel sounds the tones itself: a mono source spread over more channels by the
             // encoder would leave some of them silent (four channels hold it in the centre alone).
+            // The tones are worked out once and copied into each channel, which writes the very
+            // samples (and layout) of working them out for every channel at a fraction of the cost.
             for (const int count : item.streams.isEmpty() ? QList<int>{item.channels} : item.streams) {
-                QStringList channels;
-                for (int channel = 0; channel < std::max(1, count); ++channel)
-                    channels << tones;
                 QString source =
-                    u"aevalsrc=%1:s=%2:d=%3"_s.arg(channels.join(u'|'))
+                    u"aevalsrc=%1:s=%2:d=%3"_s.arg(tones)
                         .arg(item.sampleRate)
                         .arg(item.seconds > secondsPerCycle ? QString::number(secondsPerCycle) : seconds);
                 if (item.seconds > secondsPerCycle)
                     source +=
                         u",aloop=loop=-1:size=%1,atrim=duration=%2"_s.arg(item.sampleRate * secondsPerCycle)
                             .arg(seconds);
+                if (count > 1) {
+                    QString channels;
+                    for (int channel = 0; channel < count; ++channel)
+                        channels += u"[c%1]"_s.arg(channel);
+                    source += u",asplit=%1%2;%2amerge=inputs=%1"_s.arg(count).arg(channels);
+                }
                 inputs << u"-f"_s << u"lavfi"_s << u"-i"_s << source;
                 outputs << u"-map"_s << QString::number(input++);
             }

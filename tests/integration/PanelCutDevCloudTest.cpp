@@ -1053,13 +1053,13 @@ class PanelCutDevCloudTest : public DevCloudTimelineExportFixture
         const auto sanitized = defaultTimelineSanitizer().sanitize(path);
         if (!sanitized)
             return road(u"the sanitizer refuses the cut"_s);
-        // A tone of the cut's length as its mix, made once for each length.
-        const QString mix = media_.filePath(u"mix-%1.m4a"_s.arg(std::llround(cut.seconds() * 1000)));
-        // A cut hours long (drawn so by hand) takes its minutes to make.
-        if (!QFileInfo::exists(mix) &&
-            !runBuiltFFmpeg({u"-f"_s, u"lavfi"_s, u"-i"_s, u"sine=f=440:d=%1"_s.arg(cut.seconds(), 0, 'f', 3),
-                             u"-c:a"_s, u"aac"_s, u"-b:a"_s, u"32k"_s, mix},
-                            cut.seconds() > 3600 ? 900000 : 120000))
+        // A tone of the cut's length as its mix, made once for each length (support/SpeechMix.h). A
+        // cut hours long (drawn so by hand) takes its minutes to make.
+        const QString mix = test::sharedFFmpegMedium({u"-f"_s, u"lavfi"_s, u"-i"_s,
+                                                      u"sine=f=440:d=%1"_s.arg(cut.seconds(), 0, 'f', 3),
+                                                      u"-c:a"_s, u"aac"_s, u"-b:a"_s, u"32k"_s},
+                                                     u"m4a"_s, cut.seconds() > 3600 ? 900000 : 120000);
+        if (mix.isEmpty())
             return road(u"no mix made"_s);
         QFile audio(mix);
         if (!audio.open(QIODevice::ReadOnly))

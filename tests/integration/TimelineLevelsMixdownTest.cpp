@@ -995,6 +995,25 @@ QString placedFixture(const QString &fixture, const QString &folder)
     return path;
 }
 
+// The lavfi source that sounds each expression on a channel of its own. Where every channel sounds
+// the same, it is worked out once and copied to each, which gives the very samples and layout of
+// working it out for every channel at a fraction of the cost.
+QString evaluatedChannels(const QStringList &expressions, int rate, double seconds)
+{
+    const bool alike =
+        std::ranges::all_of(expressions, [&](const QString &e) { return e == expressions[0]; });
+    if (expressions.size() < 2 || !alike)
+        return u"aevalsrc=%1:s=%2:d=%3"_s.arg(expressions.join(u'|')).arg(rate).arg(seconds);
+    QString channels;
+    for (qsizetype channel = 0; channel < expressions.size(); ++channel)
+        channels += u"[c%1]"_s.arg(channel);
+    return u"aevalsrc=%1:s=%2:d=%3,asplit=%4%5;%5amerge=inputs=%4"_s.arg(expressions[0])
+        .arg(rate)
+        .arg(seconds)
+        .arg(expressions.size())
+        .arg(channels);
+}
+
 // A medium as its device writes it: each audio stream sounds the next of the channels' tone
 // expressions, in stream order.
 bool writeDeviceMedium(const QString &path, const DeviceMedium &device, const QStringList &tones, int rate,
@@ -1009,9 +1028,8 @@ bool writeDeviceMedium(const QString &path, const DeviceMedium &device, const QS
     }
     qsizetype channel = 0;
     for (const int channels : device.streams) {
-        arguments
-            << u"-f"_s << u"lavfi"_s << u"-i"_s
-            << u"aevalsrc=%1:s=%2:d=%3"_s.arg(tones.mid(channel, channels).join(u'|')).arg(rate).arg(seconds);
+        arguments << u"-f"_s << u"lavfi"_s << u"-i"_s
+                  << evaluatedChannels(tones.mid(channel, channels), rate, seconds);
         maps << u"-map"_s << u"%1:a"_s.arg(maps.size() / 2);
         channel += channels;
     }
@@ -1223,9 +1241,7 @@ private Q_SLOTS:
                                               ? QStringList{u"-f"_s, u"mov"_s}
                                               : QStringList{};
             QVERIFY(runBuiltFFmpeg(QStringList{u"-v"_s, u"error"_s, u"-y"_s, u"-f"_s, u"lavfi"_s, u"-i"_s,
-                                               u"aevalsrc=%1:s=%2:d=%3"_s.arg(expressions.join(u'|'))
-                                                   .arg(sampleRateOf(medium))
-                                                   .arg(seconds),
+                                               evaluatedChannels(expressions, sampleRateOf(medium), seconds),
                                                u"-c:a"_s, u"pcm_s16le"_s} +
                                    container + QStringList{work.filePath(medium)}));
         }

@@ -2,10 +2,17 @@
 
 #include "support/TestPaths.h"
 
+#include <QCryptographicHash>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QUuid>
+
+#include <cstdio>
 
 namespace tavlin::test {
 
@@ -42,6 +49,50 @@ bool makeSpeechMix(const QString &path, const QList<SpokenLine> &lines, bool rus
               << QStringLiteral("[mix]") << QStringLiteral("-c:a") << QStringLiteral("aac")
               << QStringLiteral("-b:a") << QStringLiteral("96k") << path;
     return runBuiltFFmpeg(arguments);
+}
+
+namespace {
+
+// Which build of a tool made a file: its path, size and time of change.
+QByteArray toolIdentity(const QString &path)
+{
+    const QFileInfo tool(path);
+    return (path + u' ' + QString::number(tool.size()) + u' ' +
+            QString::number(tool.lastModified().toMSecsSinceEpoch()))
+        .toUtf8();
+}
+
+} // namespace
+
+QString sharedMedium(const QString &recipe, const QString &suffix,
+                     const std::function<bool(const QString &path)> &make)
+{
+    static const QByteArray tools =
+        toolIdentity(builtFFmpegPath()) + '\n' +
+        toolIdentity(QStandardPaths::findExecutable(QStringLiteral("espeak-ng"))) + '\n';
+    const QString key = QString::fromLatin1(
+        QCryptographicHash::hash(tools + recipe.toUtf8(), QCryptographicHash::Sha256).toHex());
+    const QString folder = binaryDir() + QStringLiteral("/tests/shared-media");
+    const QString path = folder + u'/' + key + u'.' + suffix;
+    if (QFileInfo(path).isFile())
+        return path;
+    if (!QDir().mkpath(folder))
+        return {};
+    const QString made =
+        folder + QStringLiteral("/.%1-%2.%3").arg(key, QUuid::createUuid().toString(QUuid::Id128), suffix);
+    if (!make(made) || !QFileInfo(made).isFile() ||
+        std::rename(QFile::encodeName(made).constData(), QFile::encodeName(path).constData()) != 0) {
+        QFile::remove(made);
+        return {};
+    }
+    return path;
+}
+
+QString sharedFFmpegMedium(const QStringList &arguments, const QString &suffix, int timeoutMs)
+{
+    return sharedMedium(QStringLiteral("ffmpeg\n") + arguments.join(u'\n'), suffix, [&](const QString &path) {
+        return runBuiltFFmpeg(arguments + QStringList{path}, timeoutMs);
+    });
 }
 
 } // namespace tavlin::test

@@ -1,11 +1,13 @@
 #include "support/SpokenInterview.h"
 
+#include "support/SpeechMix.h"
 #include "support/TestPaths.h"
 
 #include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <QUrl>
 
 #include <iterator>
@@ -80,40 +82,53 @@ std::optional<SpokenInterview> makeSpokenInterview(const QString &folder, QStrin
         {"en-us", "What do you remember about the old fish market?"},
         {"en-gb+m3", "It was loud and cold, and everyone knew each other by name."},
     };
-    QStringList padded;
-    QStringList concat;
-    QStringList inputs;
-    const QDir dir(folder);
-    for (int i = 0; i < int(std::size(lines)); ++i) {
-        const QString part = dir.filePath(u"line-%1.wav"_s.arg(i));
-        QProcess speak;
-        speak.start(u"espeak-ng"_s, {u"-v"_s, QString::fromLatin1(lines[i].voice), u"-s"_s, u"150"_s, u"-w"_s,
-                                     part, QString::fromLatin1(lines[i].line)});
-        if (!speak.waitForFinished(60000) || speak.exitStatus() != QProcess::NormalExit ||
-            speak.exitCode() != 0) {
-            if (error)
-                *error = u"espeak-ng could not speak the interview"_s;
-            return std::nullopt;
-        }
-        inputs << u"-i"_s << part;
-        // A turn ends in a pause, as it does when people talk: the answer does not start on the
-        // question's last syllable.
-        padded << u"[%1:a]apad=pad_dur=0.9[turn%1]"_s.arg(i);
-        concat << u"[turn%1]"_s.arg(i);
-    }
     SpokenInterview interview;
     // The file runs a second past the clip, so sample rounding never leaves the clip short.
     interview.seconds = 20;
-    interview.audio = dir.filePath(u"interview.wav"_s);
-    const QString filter = padded.join(u';') + u';' + concat.join(QString()) +
-                           u"concat=n=%1:v=0:a=1,apad"_s.arg(std::size(lines));
-    if (!runBuiltFFmpeg(inputs + QStringList{u"-filter_complex"_s, filter, u"-t"_s,
-                                             QString::number(interview.seconds + 1), u"-ar"_s, u"48000"_s,
-                                             u"-ac"_s, u"2"_s, u"-y"_s, interview.audio})) {
+    interview.audio = QDir(folder).filePath(u"interview.wav"_s);
+    QString recipe = u"interview %1\n"_s.arg(interview.seconds);
+    for (const auto &line : lines)
+        recipe += QString::fromLatin1(line.voice) + u' ' + QString::fromLatin1(line.line) + u'\n';
+    QString failure;
+    // Spoken once for the build tree (support/SpeechMix.h), then copied into the folder.
+    const QString spoken = sharedMedium(recipe, u"wav"_s, [&](const QString &path) {
+        QTemporaryDir parts;
+        QStringList padded;
+        QStringList concat;
+        QStringList inputs;
+        for (int i = 0; i < int(std::size(lines)); ++i) {
+            const QString part = parts.filePath(u"line-%1.wav"_s.arg(i));
+            QProcess speak;
+            speak.start(u"espeak-ng"_s, {u"-v"_s, QString::fromLatin1(lines[i].voice), u"-s"_s, u"150"_s,
+                                         u"-w"_s, part, QString::fromLatin1(lines[i].line)});
+            if (!parts.isValid() || !speak.waitForFinished(60000) ||
+                speak.exitStatus() != QProcess::NormalExit || speak.exitCode() != 0) {
+                failure = u"espeak-ng could not speak the interview"_s;
+                return false;
+            }
+            inputs << u"-i"_s << part;
+            // A turn ends in a pause, as it does when people talk: the answer does not start on
+            // the question's last syllable.
+            padded << u"[%1:a]apad=pad_dur=0.9[turn%1]"_s.arg(i);
+            concat << u"[turn%1]"_s.arg(i);
+        }
+        const QString filter = padded.join(u';') + u';' + concat.join(QString()) +
+                               u"concat=n=%1:v=0:a=1,apad"_s.arg(std::size(lines));
+        if (!runBuiltFFmpeg(inputs + QStringList{u"-filter_complex"_s, filter, u"-t"_s,
+                                                 QString::number(interview.seconds + 1), u"-ar"_s, u"48000"_s,
+                                                 u"-ac"_s, u"2"_s, u"-y"_s, path})) {
+            failure = u"ffmpeg could not join the interview"_s;
+            return false;
+        }
+        return true;
+    });
+    QFile::remove(interview.audio);
+    if (spoken.isEmpty() || !QFile::copy(spoken, interview.audio)) {
         if (error)
-            *error = u"ffmpeg could not join the interview"_s;
+            *error = failure.isEmpty() ? u"the spoken interview could not be copied"_s : failure;
         return std::nullopt;
     }
+    const QDir dir(folder);
     interview.fcpxml = dir.filePath(u"Interview.fcpxml"_s);
     interview.bundle = dir.filePath(u"Interview.fcpxmld"_s);
     interview.xmeml = dir.filePath(u"Interview.xml"_s);

@@ -1,5 +1,7 @@
 #include "AudioAnalysis.h"
 
+#include "Crypto.h"
+
 #include <QByteArray>
 #include <QFile>
 #include <QFileInfo>
@@ -17,6 +19,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <stdexcept>
 
 extern char **environ;
 
@@ -38,6 +41,8 @@ constexpr double lowestBed = -60; // dB; a floor below is silence between the vo
 constexpr double floorShare = 0.15;
 constexpr double speechShare = 0.9;
 constexpr double bedBelowSpeech = 10; // dB at least between a bed and the voices over it
+// How many files' analyses are kept by their bytes.
+constexpr size_t heardKept = 512;
 
 struct ToolRun
 {
@@ -121,6 +126,29 @@ double number(const QByteArray &text)
     bool ok = false;
     const double value = text.trimmed().toDouble(&ok);
     return ok && std::isfinite(value) ? value : -1;
+}
+
+// The SHA-256 of a file's bytes; empty when it cannot be read.
+QByteArray fileDigest(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    try {
+        Sha256 digest;
+        char buffer[65536];
+        for (;;) {
+            const qint64 n = file.read(buffer, sizeof buffer);
+            if (n < 0)
+                return {};
+            if (n == 0)
+                break;
+            digest.add(buffer, size_t(n));
+        }
+        return digest.hex();
+    } catch (const std::runtime_error &) {
+        return {};
+    }
 }
 
 // The stretches between the reported pauses, clipped to the duration; a pause still open at the
@@ -307,9 +335,26 @@ void AudioAnalyses::start(const QString &fileId, const QString &path)
     auto run = std::make_shared<Run>();
     runs_.emplace(fileId, run);
     run->thread = std::thread([this, run, path] {
-        auto analysis = analyseAudio(path, toolsDir_, stopping_);
+        const QByteArray digest = fileDigest(path);
+        std::optional<AudioAnalysis> known;
+        if (!digest.isEmpty()) {
+            std::lock_guard lock(mutex_);
+            if (const auto it = heard_.find(digest); it != heard_.end())
+                known = it->second;
+        }
+        auto analysis = known ? std::move(*known) : analyseAudio(path, toolsDir_, stopping_);
         {
             std::lock_guard lock(mutex_);
+            // Only a whole analysis of a readable file is kept: a stopped one is not what the
+            // file holds.
+            if (!known && !digest.isEmpty() && analysis.readable && !stopping_ &&
+                heard_.emplace(digest, analysis).second) {
+                heardOrder_.push_back(digest);
+                if (heardOrder_.size() > heardKept) {
+                    heard_.erase(heardOrder_.front());
+                    heardOrder_.erase(heardOrder_.begin());
+                }
+            }
             run->result = std::move(analysis);
         }
         ended_.notify_all();

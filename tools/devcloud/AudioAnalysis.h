@@ -41,7 +41,8 @@ QString resolveMediaTools(const QString &configured);
 AudioAnalysis analyseAudio(const QString &path, const QString &toolsDir, const std::atomic<bool> &stop);
 
 // The analyses of confirmed uploads, each run on a thread of its own so that no request waits for
-// a long decode.
+// a long decode. The same bytes uploaded again (a test uploads one mix for many projects) are
+// heard as before without running the tools again.
 class AudioAnalyses
 {
 public:
@@ -70,6 +71,9 @@ private:
     std::condition_variable ended_;
     std::atomic<bool> stopping_ = false;
     std::map<QString, std::shared_ptr<Run>> runs_;
+    // Ended analyses of readable files by the SHA-256 of their bytes, the oldest dropped first.
+    std::map<QByteArray, AudioAnalysis> heard_;
+    std::vector<QByteArray> heardOrder_;
 };
 
 } // namespace tavlin::devcloud
