@@ -1,13 +1,16 @@
 #pragma once
 
-// What the benches over whole timelines share: their options, and the plain documents they measure
-// the hard ones against.
+// What the benches over whole timelines share: their options, their clock, and the plain documents
+// they measure the hard ones against.
 #include <QByteArray>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
+#include <functional>
+#include <limits>
 
 namespace tavlin::bench {
 
@@ -32,6 +35,28 @@ inline bool readOptions(int argc, char **argv, Options &options, const char *usa
         }
     }
     return true;
+}
+
+// The processor time this thread has spent, in milliseconds.
+inline double threadMs()
+{
+    timespec now{};
+    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
+}
+
+// The fastest of `runs` runs of `work` by `clock` (milliseconds of processor time): a machine
+// busy with other work slows one run, where work that grows too fast is slow on every run.
+inline double fastest(int runs, const std::function<void()> &work,
+                      const std::function<double()> &clock = threadMs)
+{
+    double best = std::numeric_limits<double>::infinity();
+    for (int run = 0; run < runs; ++run) {
+        const double before = clock();
+        work();
+        best = std::min(best, clock() - before);
+    }
+    return best;
 }
 
 // An FCPXML 1.10 document at 25 fps of one event and project, with a picture asset "a1", a sound

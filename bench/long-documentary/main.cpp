@@ -16,37 +16,14 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include <algorithm>
-#include <chrono>
 #include <cstdio>
-#include <cstring>
-#include <ctime>
-#include <functional>
-#include <limits>
 
 using namespace tavlin;
 using namespace tavlin::test;
 using namespace Qt::StringLiterals;
+using tavlin::bench::fastest;
 
 namespace {
-
-double threadMs()
-{
-    timespec now{};
-    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
-}
-
-double fastest(int runs, const std::function<void()> &work)
-{
-    double best = std::numeric_limits<double>::infinity();
-    for (int run = 0; run < runs; ++run) {
-        const double before = threadMs();
-        work();
-        best = std::min(best, threadMs() - before);
-    }
-    return best;
-}
 
 struct Steps
 {

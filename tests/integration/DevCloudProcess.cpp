@@ -237,6 +237,51 @@ bool DevCloudProcess::writeStateFile(const QString &relativePath, const QByteArr
     return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(data) == data.size();
 }
 
+QString DevCloudProcess::storyBeatsGiven(const QString &fileId, const QString &storyId,
+                                         const QJsonArray &lines)
+{
+    if (!stop())
+        return QStringLiteral("the stand-in does not stop");
+    const QString stored = QStringLiteral("content/") + fileId.toLower() + QStringLiteral(".json");
+    QFile storedFile(stateDir_ + u'/' + stored);
+    QString problem;
+    if (storedFile.open(QIODevice::ReadOnly)) {
+        QJsonObject content = QJsonDocument::fromJson(storedFile.readAll()).object();
+        storedFile.close();
+        QJsonArray stories = content[QStringLiteral("stories")].toArray();
+        bool given = false;
+        for (qsizetype k = 0; k < stories.size(); ++k) {
+            QJsonObject each = stories[k].toObject();
+            if (each[QStringLiteral("id")].toString() != storyId)
+                continue;
+            const QJsonObject shape = each[QStringLiteral("beats")].toArray().first().toObject();
+            QJsonArray all;
+            for (qsizetype line = 0; line < lines.size(); ++line) {
+                QJsonObject beat = shape;
+                for (const QString &key : {QStringLiteral("start_time"), QStringLiteral("end_time"),
+                                           QStringLiteral("text"), QStringLiteral("speaker")})
+                    beat.insert(key, lines[line].toObject()[key]);
+                beat.insert(QStringLiteral("position"), int(line));
+                beat.insert(QStringLiteral("id"), QUuid::createUuid().toString(QUuid::WithoutBraces));
+                all.append(beat);
+            }
+            each.insert(QStringLiteral("beats"), all);
+            stories[k] = each;
+            given = true;
+        }
+        content.insert(QStringLiteral("stories"), stories);
+        if (!given)
+            problem = QStringLiteral("the story is not stored");
+        else if (!writeStateFile(stored, QJsonDocument(content).toJson(QJsonDocument::Compact)))
+            problem = QStringLiteral("the story's record cannot be written");
+    } else {
+        problem = QStringLiteral("no stored record of the file");
+    }
+    if (!start())
+        return QStringLiteral("the stand-in does not start again: ") + errorString();
+    return problem;
+}
+
 QString DevCloudProcess::createProject(const QByteArray &token, const QString &title)
 {
     SyncHttpClient http(sslConfiguration());

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QList>
 #include <QProcess>
@@ -105,6 +106,12 @@ public:
 
     // A file in the state folder (a transcript fixture, say), written before or while running.
     bool writeStateFile(const QString &relativePath, const QByteArray &data) const;
+
+    // Gives the stored story `storyId` of the file `fileId` a beat for each of `lines` (their times,
+    // words and speaker), as an editor who keeps a long stretch leaves it: no generation writes a
+    // story that long, so the record is rewritten while the program is down, then it starts again
+    // (sign in anew: the port may change). Empty where the story has them, else what went wrong.
+    QString storyBeatsGiven(const QString &fileId, const QString &storyId, const QJsonArray &lines);
 
     // The main road through the service, for tests that need a project or a stored file.
     // Empty on any failure.

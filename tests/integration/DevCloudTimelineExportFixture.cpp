@@ -25,7 +25,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUrl>
-#include <QUuid>
 #include <QXmlStreamReader>
 
 #include <algorithm>
@@ -780,45 +779,9 @@ QByteArray longEdit(qint64 frames, const QString &folder)
 
 QString DevCloudTimelineExportFixture::storyBeatsGiven(const QString &storyId, const QJsonArray &lines)
 {
-    if (!cloud_->stop())
-        return u"the stand-in does not stop"_s;
-    const QString stored = u"content/"_s + fileId_.toLower() + u".json"_s;
-    QFile storedFile(cloud_->stateDir() + u'/' + stored);
-    QString problem;
-    if (storedFile.open(QIODevice::ReadOnly)) {
-        QJsonObject content = QJsonDocument::fromJson(storedFile.readAll()).object();
-        storedFile.close();
-        QJsonArray stories = content[u"stories"_s].toArray();
-        bool given = false;
-        for (qsizetype k = 0; k < stories.size(); ++k) {
-            QJsonObject each = stories[k].toObject();
-            if (each[u"id"_s].toString() != storyId)
-                continue;
-            const QJsonObject shape = each[u"beats"_s].toArray().first().toObject();
-            QJsonArray all;
-            for (qsizetype line = 0; line < lines.size(); ++line) {
-                QJsonObject beat = shape;
-                for (const QString &key : {u"start_time"_s, u"end_time"_s, u"text"_s, u"speaker"_s})
-                    beat.insert(key, lines[line].toObject()[key]);
-                beat.insert(u"position"_s, int(line));
-                beat.insert(u"id"_s, QUuid::createUuid().toString(QUuid::WithoutBraces));
-                all.append(beat);
-            }
-            each.insert(u"beats"_s, all);
-            stories[k] = each;
-            given = true;
-        }
-        content.insert(u"stories"_s, stories);
-        if (!given)
-            problem = u"the story is not stored"_s;
-        else if (!cloud_->writeStateFile(stored, QJsonDocument(content).toJson(QJsonDocument::Compact)))
-            problem = u"the story's record cannot be written"_s;
-    } else {
-        problem = u"no stored record of the file"_s;
-    }
-    if (!cloud_->start())
-        return u"the stand-in does not start again: "_s + cloud_->errorString();
-    token_ = cloud_->accessToken();
+    const QString problem = cloud_->storyBeatsGiven(fileId_, storyId, lines);
+    if (cloud_->isRunning())
+        token_ = cloud_->accessToken();
     return problem;
 }
 

@@ -1,6 +1,7 @@
 // A feature documentary of thousands of clips through every reader and writer of a whole timeline:
 // each completes, and what it saves is right at the end of the film as at its start (how the local
-// readers grow with the clips is bench-long-documentary's figure).
+// readers grow with the clips is bench-long-documentary's figure, how the stand-in's steps and the
+// mix over its preview grow bench-devcloud-timelines's).
 #include "support/LongDocumentary.h"
 #include "DevCloudTimelineExportFixture.h"
 #include "SideFileFrames.h"
@@ -59,23 +60,6 @@ std::optional<qint64> rationalFrames(const QString &time)
 
 // The time of each step at each size, by step.
 using Timings = std::map<QString, std::map<int, std::chrono::microseconds>>;
-
-// A story of a beat every few shots, from the film's first frame to its last.
-QJsonArray beatsOver(const LongDocumentary &film, int count)
-{
-    QJsonArray beats;
-    const double length = double(film.frames) / filmRate;
-    for (int k = 0; k < count; ++k) {
-        const double from = length * k / count + 0.5;
-        const double to = std::min(length - 0.05, from + length / count * 0.6);
-        beats.append(QJsonObject{
-            {u"start_time"_s, from},
-            {u"end_time"_s, to},
-            {u"text"_s, k % 2 ? u"Line %1 about the yard."_s.arg(k) : u"Реплика %1 о верфи."_s.arg(k)},
-            {u"speaker"_s, k % 3 ? u"Ковалёва"_s : u"Marsh"_s}});
-    }
-    return beats;
-}
 
 // What is wrong with a story's FCPXML (cut without head or tail at 23.976) of the film: every clip
 // plays the frames of its medium the film plays at the beat's frames of the sequence, to the
@@ -530,7 +514,7 @@ class LongDocumentaryTest : public DevCloudTimelineExportFixture
         });
 
         // A story of a beat every eight shots or so over the whole film.
-        const QJsonArray beats = beatsOver(film, size / 8);
+        const QJsonArray beats = longDocumentaryBeats(film, size / 8);
         QString storyId;
         tellStory(path, *sanitized, beats, storyId, [&](std::chrono::milliseconds spent) {
             noteCloud(dialect + u" stand-in upload"_s, size, spent);
@@ -639,8 +623,9 @@ private slots:
 
     // Every step over the film at 2,500 clips (and beats) completes and is right, in FCPXML and in
     // XMEML, there also with every clip item's file written whole and twice the files. How each
-    // local reader grows with the clips is bench-long-documentary's figure, the stand-in's preview
-    // bench-devcloud-timelines's; the run prints each step's processor time here.
+    // local reader grows with the clips is bench-long-documentary's figure, how the stand-in's steps
+    // and the mix over its preview grow bench-devcloud-timelines's; the run prints each step's
+    // processor time here.
     void everyStepCompletesOverTheLongFilm_data()
     {
         QTest::addColumn<QString>("dialect");

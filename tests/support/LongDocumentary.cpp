@@ -1,6 +1,7 @@
 #include "LongDocumentary.h"
 
 #include <QHash>
+#include <QJsonObject>
 #include <QStringList>
 #include <QUrl>
 
@@ -700,6 +701,23 @@ LongDocumentary longDocumentary(int spineClips, quint32 seed, LongDocumentarySha
              .arg(LongDocumentary::startFrame);
     film.xmeml = x.toUtf8();
     return film;
+}
+
+QJsonArray longDocumentaryBeats(const LongDocumentary &film, int count)
+{
+    QJsonArray beats;
+    const double length = double(film.frames) / (24000.0 / 1001.0);
+    for (int k = 0; k < count; ++k) {
+        const double from = length * k / count + 0.5;
+        const double to = std::min(length - 0.05, from + length / count * 0.6);
+        beats.append(QJsonObject{
+            {QStringLiteral("start_time"), from},
+            {QStringLiteral("end_time"), to},
+            {QStringLiteral("text"), k % 2 ? QStringLiteral("Line %1 about the yard.").arg(k)
+                                           : QStringLiteral("Реплика %1 о верфи.").arg(k)},
+            {QStringLiteral("speaker"), k % 3 ? QStringLiteral("Ковалёва") : QStringLiteral("Marsh")}});
+    }
+    return beats;
 }
 
 } // namespace tavlin::test

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QJsonArray>
 #include <QList>
 #include <QString>
 
@@ -73,6 +74,10 @@ struct LongDocumentaryShape
 // spineClips: about 2,500 for a film of some 100 minutes; the connected clips and markers grow with
 // it, the media and compounds do not.
 LongDocumentary longDocumentary(int spineClips, quint32 seed = 20270102, LongDocumentaryShape shape = {});
+
+// A story of `count` beats, one every few shots from the film's first frame to its last, in
+// English and Russian by two speakers: the lines a transcript or a stored story of the film holds.
+QJsonArray longDocumentaryBeats(const LongDocumentary &film, int count);
 
 // "HH:MM:SS:FF" at 24 frames a second, non-drop.
 QString longDocumentaryTimecode(qint64 frames);
