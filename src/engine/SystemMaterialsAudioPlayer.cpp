@@ -95,12 +95,19 @@ QThread *startPlayerThread()
     return thread;
 }
 
-// Destroys a player on its own thread, which then ends; returns that thread.
+// Destroys a player on its own thread, which then ends; returns that thread. The player's own
+// destructor cuts every connection of it, its destroyed() signal among them, so the thread is
+// told to end by the same call that destroys the player.
 QThread *destroyOnItsThread(QMediaPlayer *player)
 {
     QThread *thread = player->thread();
-    QObject::connect(player, &QObject::destroyed, thread, &QThread::quit, Qt::DirectConnection);
-    player->deleteLater();
+    QMetaObject::invokeMethod(
+        player,
+        [player, thread] {
+            delete player;
+            thread->quit();
+        },
+        Qt::QueuedConnection);
     return thread;
 }
 

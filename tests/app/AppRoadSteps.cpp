@@ -4,6 +4,7 @@
 #include "RoadStallWatch.h"
 #include "api/NetworkSession.h"
 #include "content/TimelineEditorIdentity.h"
+#include "engine/AudioTranscriptPlaybackOwner.h"
 #include "media/TimelineRunningTime.h"
 #include "support/EventTurns.h"
 #include "support/ScopedEnvironment.h"
@@ -355,8 +356,19 @@ RoadStepFailure openTranscriptStage(TavlinApp &app)
                             u"audio-workspace-transcript-stage"_s, u"the transcript stage did not open"_s);
         !failure.isEmpty())
         return failure;
-    // It stays: preparing its playback over the local mix must not close it again.
-    QTest::qWait(2000);
+    // It stays: preparing its playback over the local mix must not close it again. The
+    // preparation has ended once the player is available or has failed.
+    const AudioTranscriptPlaybackOwner *playback = app.rootView().transcriptAudioPlayback();
+    const auto prepared = [playback] {
+        return playback->loadState() == AudioTranscriptPlaybackLoadState::available ||
+               playback->loadState() == AudioTranscriptPlaybackLoadState::failed;
+    };
+    if (RoadStepFailure failure = waitForStep(
+            app, [&] { return prepared() || !isShown(app, u"audio-workspace-transcript-stage"_s); },
+            roadStepBound, u"the transcript stage's playback was not prepared"_s);
+        !failure.isEmpty())
+        return failure;
+    drainEvents();
     if (!isShown(app, u"audio-workspace-transcript-stage"_s))
         return stepFailed(app, u"the transcript stage closed again"_s);
     return {};
@@ -580,8 +592,10 @@ RoadStepFailure cancelGeneration(TavlinApp &app)
             roadStepBound, u"the cancelled generation was not shown cancelled with a retry"_s);
         !failure.isEmpty())
         return failure;
-    // The stream may still finish on the service's side; the window keeps none of it.
+    // The stream may still finish on the service's side; the window keeps none of it. Nothing
+    // in the window marks that end, so a fixed wait gives a late version its chance to show.
     QTest::qWait(1500);
+    drainEvents();
     if (listedVersions(app) != versionsBefore)
         return stepFailed(app, u"a cancelled generation added a version"_s);
     if (isShown(app, u"audio-studio-generation-running-badge"_s))

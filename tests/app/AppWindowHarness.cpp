@@ -7,6 +7,7 @@
 #include "media/PrivateFiles.h"
 #include "platform/UserDefaults.h"
 #include "session/VolatileTokenStore.h"
+#include "support/EventTurns.h"
 #include "support/TestPaths.h"
 
 #include <QApplication>
@@ -329,7 +330,15 @@ void saveShot(TavlinApp &app, const QString &name)
     if (folder.isEmpty())
         return;
     QDir().mkpath(folder);
-    QTest::qWait(300);
+    // The picture is of what the window shows once it has drawn what is due now.
+    drainEvents();
+    bool drawn = false;
+    const QMetaObject::Connection drawing =
+        QObject::connect(app.window(), &QQuickWindow::frameSwapped, app.window(), [&drawn] { drawn = true; });
+    app.window()->requestUpdate();
+    if (!QTest::qWaitFor([&drawn] { return drawn; }, 5000))
+        qWarning("the window drew no frame for the picture %s", qPrintable(name));
+    QObject::disconnect(drawing);
     app.window()->grabWindow().save(QDir(folder).filePath(name + u".png"_s));
 }
 

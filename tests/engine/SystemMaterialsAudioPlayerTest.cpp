@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
@@ -46,6 +47,20 @@ QString writeFile(const QTemporaryDir &dir, const QString &name, const QByteArra
     if (file.open(QIODevice::WriteOnly))
         file.write(content);
     return path;
+}
+
+// This process's threads named as players' own: theirs, and any the media backend started from
+// one of them (a new thread takes its maker's name).
+QSet<QString> playerThreads()
+{
+    QSet<QString> found;
+    const QDir tasks(QStringLiteral("/proc/self/task"));
+    for (const QString &task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile name(tasks.filePath(task + QStringLiteral("/comm")));
+        if (name.open(QIODevice::ReadOnly) && name.readAll().trimmed() == "Audio player")
+            found.insert(task);
+    }
+    return found;
 }
 
 } // namespace
@@ -90,6 +105,44 @@ private Q_SLOTS:
             QVERIFY(std::holds_alternative<PlatformAudioPlayerError>(player.error()));
             QVERIFY(!std::get<PlatformAudioPlayerError>(player.error()).description.isEmpty());
         }
+    }
+
+    // Once a player is let go, whether its load was refused or it played, its thread ends.
+    void aPlayerLetGoEndsItsThread_data()
+    {
+        QTest::addColumn<bool>("loads");
+        QTest::newRow("refused") << false;
+        QTest::newRow("loaded") << true;
+    }
+
+    void aPlayerLetGoEndsItsThread()
+    {
+        QFETCH(bool, loads);
+        QString path = writeFile(dir_, QStringLiteral("refused.m4a"), QByteArray(4096, 'x'));
+        if (loads) {
+            path = dir_.filePath(QStringLiteral("loaded.wav"));
+            QVERIFY(test::runBuiltFFmpeg({"-y", "-f", "lavfi", "-i",
+                                          "sine=frequency=440:sample_rate=16000:duration=1", "-ac", "1",
+                                          "-c:a", "pcm_s16le", path}));
+        }
+        const auto makeAndLetGo = [&] {
+            MaterialsAudioPlayerResult player = make(QUrl::fromLocalFile(path));
+            QCOMPARE(bool(player), loads);
+            if (loads)
+                QVERIFY((*player)->duration() > 0.5);
+        };
+        // The first player also starts what the media backend keeps for the process.
+        makeAndLetGo();
+        if (QTest::currentTestFailed())
+            return;
+        const QSet<QString> before = playerThreads();
+        makeAndLetGo();
+        if (QTest::currentTestFailed())
+            return;
+        QTRY_VERIFY2(before.contains(playerThreads()),
+                     qPrintable(QStringLiteral("still running: %1 of %2")
+                                    .arg(QStringList((playerThreads() - before).values()).join(u' '))
+                                    .arg(playerThreads().size())));
     }
 
     void aStoppedPreparationIsCancelled()
