@@ -226,22 +226,10 @@ class AppFileNamesDevCloudTest : public test::AppWindowTestCase
         return attachInASessionOfItsOwn(attached.project, interview->fcpxml);
     }
 
-    // The files stage's step action pressed and its panel answered with path. The stage may be
-    // built again under the press on a loaded machine: a press that opened no panel is made again,
-    // as the user would.
+    // The files stage's step action pressed and its panel answered with path.
     RoadStepFailure chooseThroughTheStep(TavlinApp &app, const QString &path)
     {
-        for (int press = 0; press < 3 && (press == 0 || !test::filePanelShown()); ++press) {
-            if (RoadStepFailure failure = test::clickWhenReady(app, u"audio-materials-primary-action"_s);
-                !failure.isEmpty())
-                return failure;
-            if (test::chooseInOpenPanel(path, test::roadStepBound / 3))
-                return {};
-        }
-        // A panel that came after its wait is answered still.
-        if (test::filePanelShown() && test::chooseInOpenPanel(path, test::roadStepBound))
-            return {};
-        return u"the panel of the files stage's step did not take "_s + path;
+        return test::chooseThroughControl(app, u"audio-materials-primary-action"_s, path);
     }
 
     // The spoken interview's one recording found on this computer.

@@ -675,19 +675,38 @@ RoadStepFailure signInToProject(TavlinApp &app, const DevCloudProcess &cloud, co
     return waitUntilShown(app, u"audio-materials-stage"_s, u"the project's files stage did not show"_s);
 }
 
+RoadStepFailure chooseThroughControl(TavlinApp &app, const QString &control, const QString &path)
+{
+    constexpr int presses = 5;
+    for (int press = 0; press < presses && !filePanelShown(); ++press) {
+        if (RoadStepFailure failure = waitForStep(
+                app, [&] { return filePanelShown() || canClick(app, control); }, roadStepBound,
+                control + u" could not be clicked"_s);
+            !failure.isEmpty())
+            return failure;
+        if (filePanelShown())
+            break;
+        if (!clickOn(app, control))
+            return stepFailed(app, control + u" did not take the click"_s);
+        // What the press posted (a release, a handler's queued call) is delivered before looking.
+        for (int turn = 0; turn < 3 && !filePanelShown(); ++turn)
+            QCoreApplication::processEvents();
+    }
+    // A panel shown later than its press is answered still.
+    if (RoadStepFailure failure = waitForStep(app, filePanelShown, roadStepBound,
+                                              control + u" opened no panel in %1 presses"_s.arg(presses));
+        !failure.isEmpty())
+        return failure;
+    if (!chooseInOpenPanel(path, roadStepBound))
+        return stepFailed(app, u"the open panel did not take "_s + path);
+    return {};
+}
+
 RoadStepFailure openTimeline(TavlinApp &app, const QString &path, const QString &control)
 {
     AppModel &model = app.model();
-    // The stage may be rebuilt under the press while the project's materials settle (seen on a loaded
-    // machine): a press that opened no panel is made again, as the user would.
-    bool chosen = false;
-    for (int press = 0; press < 3 && !chosen && (press == 0 || !filePanelShown()); ++press) {
-        if (RoadStepFailure failure = clickWhenReady(app, control); !failure.isEmpty())
-            return failure;
-        chosen = chooseInOpenPanel(path, roadStepBound / 3);
-    }
-    if (!chosen)
-        return stepFailed(app, u"the open panel did not take the timeline"_s);
+    if (RoadStepFailure failure = chooseThroughControl(app, control, path); !failure.isEmpty())
+        return failure;
     if (RoadStepFailure failure = waitForStep(
             app, [&] { return model.timelineImportPhase() == TimelineImportPhase::ready; }, roadStepBound,
             u"the timeline was not read"_s);

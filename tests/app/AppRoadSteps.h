@@ -66,6 +66,11 @@ RoadStepFailure signInToProject(TavlinApp &app, const DevCloudProcess &cloud, co
 // On the files stage: the timeline at path chosen in the open panel that the control opens (the empty
 // stage's, or the timeline card's where the audio came first), read, and settled, whether or not its
 // sources were found.
+// Presses control and answers the open panel it shows with path. The stage may be built again under
+// the press while the project's materials settle (seen on a loaded machine): the panel opens within
+// the press's own handling, so a press after which none shows was lost and is made again, as the
+// user would.
+RoadStepFailure chooseThroughControl(TavlinApp &app, const QString &control, const QString &path);
 RoadStepFailure openTimeline(TavlinApp &app, const QString &path,
                              const QString &control = QStringLiteral("timeline-import-empty-choose"));
 // After openTimeline: unless every source was found, the folder chosen as the one that holds the
