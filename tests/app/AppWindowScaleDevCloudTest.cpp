@@ -3,6 +3,7 @@
 #include "AppWindowHarness.h"
 #include "app/TavlinApp.h"
 #include "content/AudioWorkspaceStage.h"
+#include "support/LayoutSettle.h"
 #include "support/QmlWarningGuard.h"
 #include "support/ScopedEnvironment.h"
 #include "support/TestRegistry.h"
@@ -214,7 +215,7 @@ private Q_SLOTS:
         QTRY_VERIFY(test::isShown(*app, u"audio-project-options"_s));
         QTRY_VERIFY(test::isShown(*app, u"audio-project-location-badge"_s));
         QTRY_COMPARE(window->size(), window->minimumSize());
-        QTest::qWait(100); // the header's layout settles
+        QVERIFY(test::settleLayout(window)); // the header's layout
 
         const QRectF inside(QPointF(0, 0), QSizeF(window->size()));
         QQuickItem *options = test::windowItem(*app, u"audio-project-options"_s);
@@ -264,7 +265,7 @@ private Q_SLOTS:
         QVERIFY(longest);
         QVERIFY(test::clickOn(*app, longest->objectName()));
         QTRY_VERIFY(test::isShown(*app, u"audio-story-quote-context"_s));
-        QTest::qWait(100); // the sheet's layout settles
+        QVERIFY(test::settleLayout(app->window())); // the sheet's layout
         QStringList problems;
         for (const QString &name : {u"audio-story-quote-cancel"_s, u"audio-story-quote-commit"_s})
             if (const QString problem = unreachable(*app, name); !problem.isEmpty())
@@ -290,7 +291,7 @@ private Q_SLOTS:
 
         QVERIFY(test::clickOn(*app, u"audio-story-analysis-open"_s));
         QTRY_VERIFY(test::isShown(*app, u"audio-story-analysis-sheet"_s));
-        QTest::qWait(100);
+        QVERIFY(test::settleLayout(window));
         const QRectF inside(QPointF(0, 0), QSizeF(window->size()));
         QQuickItem *analysis = test::windowItem(*app, u"audio-story-analysis-sheet"_s)->parentItem();
         QVERIFY2(inside.contains(frameInWindow(analysis)), qPrintable(describe(frameInWindow(analysis))));
@@ -321,7 +322,7 @@ private Q_SLOTS:
         QQuickWindow *window = app->window();
         const QString chosen = chooseTheVersion(*app);
         QVERIFY2(chosen.isEmpty(), qPrintable(chosen));
-        QTest::qWait(200); // the column's layout settles
+        QVERIFY(test::settleLayout(window)); // the column's layout
 
         const qreal right = window->width();
         QStringList problems;
@@ -354,21 +355,28 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(test::isShown(*app, u"audio-transcript-list"_s), 15000);
         QQuickItem *list = test::windowItem(*app, u"audio-transcript-list"_s);
         QTRY_VERIFY_WITH_TIMEOUT(list->property("count").toInt() >= 3, 15000);
-        QTest::qWait(300); // the stage's layout settles
-
-        const QRectF feed = visibleFrameInWindow(list);
-        auto *rows = list->property("contentItem").value<QQuickItem *>();
-        QVERIFY(rows);
+        // The stage comes to its layout as what it shows arrives (the player, the speakers, a notice):
+        // the feed is measured once that has settled.
+        QRectF feed;
         int whole = 0;
-        for (QQuickItem *row : rows->childItems()) {
-            const QRectF frame = frameInWindow(row);
-            if (row->isVisible() && row->width() > feed.width() / 2 &&
-                feed.adjusted(-0.5, -0.5, 0.5, 0.5).contains(frame))
-                ++whole;
-        }
+        const auto measure = [&] {
+            if (!test::settleLayout(window))
+                return false;
+            feed = visibleFrameInWindow(list);
+            auto *rows = list->property("contentItem").value<QQuickItem *>();
+            whole = 0;
+            for (QQuickItem *row : rows ? rows->childItems() : QList<QQuickItem *>()) {
+                const QRectF frame = frameInWindow(row);
+                if (row->isVisible() && row->width() > feed.width() / 2 &&
+                    feed.adjusted(-0.5, -0.5, 0.5, 0.5).contains(frame))
+                    ++whole;
+            }
+            return whole >= 2;
+        };
+        const bool measured = QTest::qWaitFor(measure);
         QQuickItem *dock = test::windowItem(*app, u"audio-transcript-player"_s);
         QVERIFY(dock);
-        QVERIFY2(whole >= 2, qPrintable(u"%1 whole quotes in a feed of "_s.arg(whole) + describe(feed) +
+        QVERIFY2(measured && whole >= 2, qPrintable(u"%1 whole quotes in a feed of "_s.arg(whole) + describe(feed) +
                                         u" over a player of "_s + describe(frameInWindow(dock)) +
                                         u" in a window "_s + QString::number(window->height()) + u" high"_s));
         window->close();

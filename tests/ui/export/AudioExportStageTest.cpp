@@ -1,5 +1,6 @@
 #include "AudioExportStageFixture.h"
 
+#include "support/LayoutSettle.h"
 #include "support/EventTurns.h"
 #include "support/QmlWarningGuard.h"
 #include "support/QuickViewWindow.h"
@@ -701,7 +702,7 @@ private Q_SLOTS:
         QQuickItem *card = nullptr;
         QTRY_VERIFY((button = view.item(u"audio-export-primary-metal-ring"_s)) &&
                     (card = view.item(u"audio-export-summary"_s)) && button->width() > 0);
-        QTest::qWait(50);
+        QVERIFY(settleLayout(&view.window));
         const auto frame = [](QQuickItem *item) {
             return item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
         };
@@ -830,7 +831,7 @@ private Q_SLOTS:
         QQuickItem *primary = nullptr;
         QTRY_VERIFY((files = view.item(u"audio-export-additional-files"_s)) &&
                     (primary = view.item(u"audio-export-primary"_s)) && files->height() > 0);
-        QTest::qWait(50);
+        QVERIFY(settleLayout(&view.window));
         const auto top = [](QQuickItem *item) { return item->mapToScene(QPointF(0, 0)); };
         const QPointF filesBefore = top(files);
         const QPointF primaryBefore = top(primary);
@@ -853,7 +854,7 @@ private Q_SLOTS:
                                               21.4});
         QQuickItem *message = nullptr;
         QTRY_VERIFY((message = view.item(u"audio-export-delivery-message"_s)) && message->height() > 0);
-        QTest::qWait(50);
+        QVERIFY(settleLayout(&view.window));
         QCOMPARE(top(primary), primaryBefore);
         QCOMPARE(top(files), filesBefore);
     }

@@ -1,4 +1,5 @@
 #include "ScriptsStageFixtures.h"
+#include "support/LayoutSettle.h"
 #include "support/HangWatchdog.h"
 #include "support/QmlWarningGuard.h"
 #include "support/QuickItemSearch.h"
@@ -231,7 +232,7 @@ private Q_SLOTS:
         QVERIFY(list);
         // Down the list, the first card whose button is in view and is not the selected one.
         list->setProperty("contentY", list->property("contentHeight").toReal() / 3);
-        QTest::qWait(50);
+        QVERIFY(test::settleLayout(&s.view.window));
         QQuickItem *find = nullptr;
         for (int n = 0; n < 24 && !find; ++n) {
             QQuickItem *candidate = s.item("audio-story-quote-replace-" + QString::number(n));
@@ -563,7 +564,7 @@ private Q_SLOTS:
         if (removing)
             activate(s.item("audio-story-beat-remove-" + first));
         // The page lifted as the stage's own scrolling would, so that the whole list is in the window.
-        QTest::qWait(50);
+        QVERIFY(test::settleLayout(&s.view.window));
         const qreal listBottom = list->mapToScene(QPointF(0, list->height())).y();
         if (listBottom > size.height())
             s.view.root->setY(size.height() - listBottom);
@@ -665,7 +666,7 @@ private Q_SLOTS:
         const qreal before = list->property("contentY").toReal();
         activate(s.item("audio-story-beat-remove-confirm-" + suffix(shown)));
         QTRY_VERIFY(!s.item("audio-story-beat-remove-" + suffix(shown)));
-        QTest::qWait(50);
+        QVERIFY(test::settleLayout(&s.view.window));
         QVERIFY2(std::abs(list->property("contentY").toReal() - before) < 1,
                  qPrintable(QStringLiteral("the list moved from %1 to %2")
                                 .arg(before)
@@ -732,7 +733,8 @@ private Q_SLOTS:
         QQuickItem *dockProper = s.item("audio-versions-generation-progress");
         // Where the dock proper stands once the layouts have placed what just came.
         const auto placed = [&] {
-            QTest::qWait(100);
+            if (!test::settleLayout(&s.view.window, dockProper))
+                qWarning("the dock did not come to rest");
             return dockProper->mapToScene({0, 0});
         };
         const QPointF first = placed();

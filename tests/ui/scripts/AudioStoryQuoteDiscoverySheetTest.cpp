@@ -1,3 +1,4 @@
+#include "support/LayoutSettle.h"
 #include "support/QmlWarningGuard.h"
 #include "support/QuickItemSearch.h"
 #include "support/QuickViewWindow.h"
@@ -449,7 +450,7 @@ private Q_SLOTS:
             qPrintable(view.error()));
         stage.sheet->selectRow(0);
         QTRY_VERIFY(stage.sheet->hasContext());
-        QTest::qWait(50); // the sheet's layout settles
+        QVERIFY(test::settleLayout(&view.window)); // the sheet's layout
         auto *popup = qobject_cast<QQuickItem *>(
             view.object()->property("contentItem").value<QQuickItem *>()->parentItem());
         QVERIFY(popup);
