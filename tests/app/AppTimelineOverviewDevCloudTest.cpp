@@ -7,6 +7,7 @@
 #include "api/RecordCoding.h"
 #include "api/operations/TimelineXMLOperations.h"
 #include "media/MaterialsLocalXMLOverviewParser.h"
+#include "media/TimelinePreviewState.h"
 #include "media/TimelineSanitizer.h"
 #include "support/EventTurns.h"
 #include "support/LongDocumentary.h"
@@ -87,6 +88,19 @@ class AppTimelineOverviewDevCloudTest : public test::AppWindowTestCase
             return failure;
         if (RoadStepFailure failure = test::openTimeline(app, path); !failure.isEmpty())
             return failure;
+        // The overview first draws what this computer read and then the service's preview, which
+        // replaces it whole (a selection with it): the walk waits for the preview's answer.
+        if (RoadStepFailure failure = test::waitForStep(
+                app,
+                [&] {
+                    const TimelinePreviewState::Kind kind = app.model().timelineState().kind;
+                    return kind != TimelinePreviewState::Kind::idle &&
+                           kind != TimelinePreviewState::Kind::loading;
+                },
+                stepBound, u"the service's preview of the timeline did not come"_s);
+            !failure.isEmpty())
+            return failure;
+        test::drainEvents();
         return test::waitForStep(
             app, [&] { return test::isShown(app, u"materials-timeline-canvas"_s); }, stepBound,
             u"the timeline's overview did not show"_s);
@@ -169,9 +183,21 @@ class AppTimelineOverviewDevCloudTest : public test::AppWindowTestCase
             return {};
         }
         *failure = openOnTimeline(*app, project, timeline);
-        QStringList points = !failure->isEmpty() ? QStringList()
-                             : facts             ? clipFacts(*app, russian)
-                                                 : sourcePoints(clipRanges(*app), russian);
+        // What the overview shows may still be replaced while it is walked (the service's preview
+        // over what this computer read): the walk is made again until two in a row agree.
+        const auto walk = [&] {
+            return facts ? clipFacts(*app, russian) : sourcePoints(clipRanges(*app), russian);
+        };
+        QStringList points;
+        if (failure->isEmpty()) {
+            points = walk();
+            for (int again = 0; again < 4; ++again) {
+                test::drainEvents();
+                QStringList next = walk();
+                if (std::exchange(points, std::move(next)) == points)
+                    break;
+            }
+        }
         const QString tracks = facts && !points.isEmpty() ? points.takeLast() : QString();
         points.sort();
         if (facts)

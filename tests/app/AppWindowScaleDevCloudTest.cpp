@@ -376,9 +376,10 @@ private Q_SLOTS:
         const bool measured = QTest::qWaitFor(measure);
         QQuickItem *dock = test::windowItem(*app, u"audio-transcript-player"_s);
         QVERIFY(dock);
-        QVERIFY2(measured && whole >= 2, qPrintable(u"%1 whole quotes in a feed of "_s.arg(whole) + describe(feed) +
-                                        u" over a player of "_s + describe(frameInWindow(dock)) +
-                                        u" in a window "_s + QString::number(window->height()) + u" high"_s));
+        QVERIFY2(measured && whole >= 2,
+                 qPrintable(u"%1 whole quotes in a feed of "_s.arg(whole) + describe(feed) +
+                            u" over a player of "_s + describe(frameInWindow(dock)) + u" in a window "_s +
+                            QString::number(window->height()) + u" high"_s));
         window->close();
     }
 };

@@ -26,6 +26,7 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QQuickWindow>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUrl>
@@ -515,6 +516,9 @@ private Q_SLOTS:
 
         // The export where the user keeps it, its media in a folder of their own.
         const QString row = work_.filePath(QString::number(qHash(timeline)));
+        // A row's media and saved files are gone once it is checked: the shards' rows together
+        // would hold gigabytes of them.
+        const auto removeRow = qScopeGuard([row] { QDir(row).removeRecursively(); });
         const QString mediaFolder = row + u"/Media"_s;
         QVERIFY(QDir().mkpath(mediaFolder));
         QVERIFY2(writeMedia(mediaFolder, media), "the timeline's media could not be written");

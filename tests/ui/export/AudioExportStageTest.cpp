@@ -1,7 +1,7 @@
 #include "AudioExportStageFixture.h"
 
-#include "support/LayoutSettle.h"
 #include "support/EventTurns.h"
+#include "support/LayoutSettle.h"
 #include "support/QmlWarningGuard.h"
 #include "support/QuickViewWindow.h"
 #include "support/TestPaths.h"

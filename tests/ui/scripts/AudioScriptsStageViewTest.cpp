@@ -1,6 +1,6 @@
 #include "ScriptsStageFixtures.h"
-#include "support/LayoutSettle.h"
 #include "support/HangWatchdog.h"
+#include "support/LayoutSettle.h"
 #include "support/QmlWarningGuard.h"
 #include "support/QuickItemSearch.h"
 #include "support/QuickViewWindow.h"
@@ -13,9 +13,9 @@
 
 #include <QFont>
 #include <QFontMetricsF>
-#include <QTextLayout>
 #include <QQuickItem>
 #include <QTest>
+#include <QTextLayout>
 #include <QWheelEvent>
 #include <QtQml/qqmlextensionplugin.h>
 
@@ -216,10 +216,7 @@ private Q_SLOTS:
 
     // The pointer's first click on the find-alternative button of a card that is not selected opens
     // the search, as it does on the selected card; the pointer comes to the button as a user's does.
-    void theFirstClickOnAnUnselectedCardsFindButtonActs_data()
-    {
-        addLocaleRows();
-    }
+    void theFirstClickOnAnUnselectedCardsFindButtonActs_data() { addLocaleRows(); }
 
     void theFirstClickOnAnUnselectedCardsFindButtonActs()
     {
@@ -237,7 +234,8 @@ private Q_SLOTS:
         for (int n = 0; n < 24 && !find; ++n) {
             QQuickItem *candidate = s.item("audio-story-quote-replace-" + QString::number(n));
             if (candidate && candidate->isVisible() && frameIn(candidate, list).top() >= 0 &&
-                frameIn(candidate, list).bottom() <= list->height() && s.stage->selectedArcBeatID() != beatID(n))
+                frameIn(candidate, list).bottom() <= list->height() &&
+                s.stage->selectedArcBeatID() != beatID(n))
                 find = candidate;
         }
         QVERIFY(find && find->isEnabled());
@@ -254,10 +252,7 @@ private Q_SLOTS:
 
     // The story actions menu draws Rename and Delete alike: their titles start at the same edge in the
     // same size, Delete only in its warning colour.
-    void theStoryMenusItemsLineUp_data()
-    {
-        addLocaleRows();
-    }
+    void theStoryMenusItemsLineUp_data() { addLocaleRows(); }
 
     void theStoryMenusItemsLineUp()
     {
@@ -271,10 +266,13 @@ private Q_SLOTS:
         QQuickItem *remove = nullptr;
         QTRY_VERIFY((rename = s.item("audio-story-rename")) && (remove = s.item("audio-story-delete")) &&
                     rename->isVisible() && remove->isVisible() && rename->width() > 0);
-        const auto title = [](QQuickItem *item) { return item->property("contentItem").value<QQuickItem *>(); };
+        const auto title = [](QQuickItem *item) {
+            return item->property("contentItem").value<QQuickItem *>();
+        };
         QVERIFY(title(rename) && title(remove));
         QTRY_COMPARE(title(rename)->mapToScene({0, 0}).x(), title(remove)->mapToScene({0, 0}).x());
-        QCOMPARE(title(rename)->property("leftPadding").toReal(), title(remove)->property("leftPadding").toReal());
+        QCOMPARE(title(rename)->property("leftPadding").toReal(),
+                 title(remove)->property("leftPadding").toReal());
         QCOMPARE(title(rename)->property("font").value<QFont>().pixelSize(),
                  title(remove)->property("font").value<QFont>().pixelSize());
         QCOMPARE(rename->property("leftPadding").toReal(), remove->property("leftPadding").toReal());
@@ -327,10 +325,7 @@ private Q_SLOTS:
 
     // The edit bar's buttons read apart in each language: no two begin with the same word, so undo
     // is never taken for cancel.
-    void theEditBarsButtonsReadApart_data()
-    {
-        addLocaleRows();
-    }
+    void theEditBarsButtonsReadApart_data() { addLocaleRows(); }
 
     void theEditBarsButtonsReadApart()
     {
