@@ -427,19 +427,18 @@ class DevCloudSoundLayoutsTest : public DevCloudTimelineExportFixture
         return heard;
     }
 
-    // A row for each dialect of the fixture and each export of its story, and where `preview`,
+    // A row for each fixture of sound-layouts/ and each export of its story, and where `preview`,
     // one for the preview of the uploaded cut.
-    static void rowsOfEveryExport(const QString &fixture, bool preview = false)
+    static void rowsOfEveryExport(const QStringList &fixtures, bool preview = false)
     {
         QTest::addColumn<QString>("fixture");
         QTest::addColumn<QString>("format");
-        for (const char *dialect : {"xml", "fcpxml"}) {
+        for (const QString &fixture : fixtures) {
             if (preview)
-                QTest::addRow("from %s, previewed", dialect)
-                    << fixture + u'.' + QLatin1String(dialect) << u"preview"_s;
+                QTest::addRow("%s, previewed", qPrintable(fixture)) << fixture << u"preview"_s;
             for (const char *format : {"fcpxml", "premiere", "davinci", "edl"})
-                QTest::addRow("from %s, saved as %s", dialect, format)
-                    << fixture + u'.' + QLatin1String(dialect) << QString::fromLatin1(format);
+                QTest::addRow("%s, saved as %s", qPrintable(fixture), format)
+                    << fixture << QString::fromLatin1(format);
         }
     }
 
@@ -448,14 +447,18 @@ private slots:
 
     void eachSpeakerIsHeardFromTheirOwnMonoFile_data()
     {
-        rowsOfEveryExport(u"recorder-mono-files-multicam-25"_s, true);
+        rowsOfEveryExport({u"recorder-mono-files-multicam-25.xml"_s,
+                           u"recorder-mono-files-multicam-25.fcpxml"_s,
+                           u"recorder-mono-files-mc-clip-25.fcpxml"_s},
+                          true);
     }
 
     // Two speakers on a recorder written as a mono file a channel (lav 1, lav 2, boom, mix, one
     // time reference): the first speaker's answer cut on lav 1, the second's on lav 2, from 10 s
     // into the take. XMEML: the sound angle of a multicam, whose clip lays the four files on four
     // tracks, the items of the sequence naming the angle's track 1 and 2; FCPXML: sync clips of
-    // the camera and the four files on lanes, the other roles switched off. The preview sounds
+    // the camera and the four files on lanes, the other roles switched off, or multicam clips whose
+    // sound angle holds the four files, the others' roles switched off. The preview sounds
     // each speaker's own file, and a story of both answers saves each from it, from the second
     // the editor cut, in every export.
     void eachSpeakerIsHeardFromTheirOwnMonoFile()
@@ -500,7 +503,10 @@ private slots:
         }
     }
 
-    void aSurroundBedKeepsEveryChannelAndItsDuck_data() { rowsOfEveryExport(u"bed-71-under-sync-clip-25"_s); }
+    void aSurroundBedKeepsEveryChannelAndItsDuck_data()
+    {
+        rowsOfEveryExport({u"bed-71-under-sync-clip-25.xml"_s, u"bed-71-under-sync-clip-25.fcpxml"_s});
+    }
 
     // A 7.1 bed at 44.1 kHz opening a harbour interview at -20 dB, ducked to -30 dB from 2 s to
     // 2.5 s, before the voice comes in at 3 s. FCPXML: an eight-channel clip on a lane of the sync
