@@ -508,12 +508,12 @@ private slots:
         rowsOfEveryExport({u"bed-71-under-sync-clip-25.xml"_s, u"bed-71-under-sync-clip-25.fcpxml"_s});
     }
 
-    // A 7.1 bed at 44.1 kHz opening a harbour interview at -20 dB, ducked to -30 dB from 2 s to
-    // 2.5 s, before the voice comes in at 3 s. FCPXML: an eight-channel clip on a lane of the sync
-    // clip of camera and recorder; XMEML: eight linked mono items, one a speaker, each with the
-    // same level keyframes. A story over the whole answer keeps the bed where it plays alone, on
-    // every channel of the file, its duck where it was, and leaves it out from under the voice;
-    // the exports name the file at its own rate.
+    // A 7.1 bed at 44.1 kHz opening a harbour interview at -20 dB, ducked to -30 dB from frame 50
+    // to frame 62 of the cut, before the voice comes in at 3 s. FCPXML: an eight-channel clip on a lane of
+    // the sync clip of camera and recorder; XMEML: eight linked mono items, one a speaker, each with the same
+    // level keyframes. A story over the whole answer keeps the bed where it plays alone, on every channel of
+    // the file, its duck where it was, and leaves it out from under the voice; the exports name the file at
+    // its own rate.
     void aSurroundBedKeepsEveryChannelAndItsDuck()
     {
         QFETCH(QString, fixture);
@@ -558,7 +558,7 @@ private slots:
         const double share = format == u"fcpxml"_s && !whole ? 20 * std::log10(8.0) : 0;
         for (const Heard &one : beds)
             for (const auto &[frame, expected] : {std::pair{25.0, -20.0}, std::pair{45.0, -20.0},
-                                                  std::pair{56.25, -25.0}, std::pair{70.0, -30.0}})
+                                                  std::pair{56.0, -25.0}, std::pair{70.0, -30.0}})
                 QVERIFY2(std::abs(one.decibelsAt(frame) + share - expected) < 0.6,
                          qPrintable(u"at frame %1:\n%2"_s.arg(frame).arg(all)));
         // The file's own sound rate.
