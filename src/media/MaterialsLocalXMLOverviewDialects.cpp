@@ -475,17 +475,26 @@ std::optional<XMEMLPlayed> xmemlPlayed(const Node &item, QStringView kind, qint6
         const Node *used = singleChild(clip, u"file").value_or(nullptr) ? &clip : nullptr;
         const Node *media = singleChild(clip, u"media").value_or(nullptr);
         const Node *tracks = media ? singleChild(*media, kind).value_or(nullptr) : nullptr;
+        // Of a sound, the clip item on the track the item sounds (a recorder written as a mono file
+        // a channel lays each file on a track of its own); where there are fewer, that channel's.
         const std::optional<qint64> channel = xmemlSourceTrack(item);
+        const Node *onTrack = nullptr;
+        qint64 place = 0;
         for (const Node &track : childrenOf(used ? nullptr : tracks)) {
+            if (track.name != u"track")
+                continue;
+            ++place;
             for (const Node &each : track.children) {
-                if (track.name != u"track" || each.name != u"clipitem" ||
-                    !singleChild(each, u"file").value_or(nullptr))
+                if (each.name != u"clipitem" || !singleChild(each, u"file").value_or(nullptr))
                     continue;
+                if (!onTrack && channel && place == *channel)
+                    onTrack = &each;
                 if (!used ||
                     (channel && xmemlSourceTrack(each) == channel && xmemlSourceTrack(*used) != channel))
                     used = &each;
             }
         }
+        used = onTrack ? onTrack : used;
         if (!used)
             return std::nullopt;
         const qint64 angleIn = frameCount(childText(*used, u"in")).value_or(inOf(&clip));

@@ -709,6 +709,9 @@ struct AngleSound
 {
     xmlNodePtr item = nullptr;
     qint64 in = 0;
+    // The channel of its file that an item found on the track the clip item sounds names; none:
+    // the one the clip item names.
+    std::optional<qint64> channel{};
 };
 
 double itemRate(xmlNodePtr clip, double rate);
@@ -761,28 +764,39 @@ std::optional<AngleSound> activeAudioAngle(xmlNodePtr clip, const QHash<QString,
         return std::nullopt;
     xmlNodePtr angleClip = childNamed(angle, "clip");
     xmlNodePtr named = childNamed(angleClip, "file") ? angleClip : nullptr;
+    // Of the clip's tracks, the one the item sounds (a recorder written as a mono file a channel
+    // lays each file on a track of its own); where it has fewer, the item of that channel.
+    std::optional<qint64> channel;
     if (xmlNodePtr tracks = childNamed(childNamed(angleClip, "media"), "audio"); !named && tracks) {
-        const QString channel = textAt(clip, {"sourcetrack", "trackindex"});
+        const auto sounded = wholeNumber(textAt(clip, {"sourcetrack", "trackindex"}));
+        xmlNodePtr onTrack = nullptr;
         xmlNodePtr ofChannel = nullptr;
+        qint64 place = 0;
         for (xmlNodePtr track = tracks->children; track; track = track->next) {
-            for (xmlNodePtr each = isNamed(track, "track") ? track->children : nullptr; each;
-                 each = each->next) {
+            if (!isNamed(track, "track"))
+                continue;
+            ++place;
+            for (xmlNodePtr each = track->children; each; each = each->next) {
                 if (!isNamed(each, "clipitem") || !childNamed(each, "file"))
                     continue;
                 named = named ? named : each;
-                if (!ofChannel && !channel.isEmpty() &&
-                    textAt(each, {"sourcetrack", "trackindex"}) == channel)
+                if (!onTrack && sounded && place == *sounded)
+                    onTrack = each;
+                if (!ofChannel && sounded &&
+                    wholeNumber(textAt(each, {"sourcetrack", "trackindex"})) == sounded)
                     ofChannel = each;
             }
         }
-        named = ofChannel ? ofChannel : named;
+        named = onTrack ? onTrack : ofChannel ? ofChannel : named;
+        if (onTrack)
+            channel = wholeNumber(textAt(onTrack, {"sourcetrack", "trackindex"}));
     }
     if (!named)
         return std::nullopt;
     auto in = wholeNumber(textAt(named, {"in"}));
     if (!in)
         in = wholeNumber(textAt(angleClip, {"in"}));
-    AngleSound sound{named, std::max<qint64>(0, in.value_or(0))};
+    AngleSound sound{named, std::max<qint64>(0, in.value_or(0)), channel};
     if (shift) {
         const double own = itemRate(clip, 0), theirs = itemRate(named, own);
         sound.in = std::max<qint64>(0, sound.in + (own > 0 && theirs > 0 && own != theirs
@@ -989,9 +1003,12 @@ public:
                     double(angle->in) / itemRate(angle->item, m_rate) +
                     double(in - std::max<qint64>(0, wholeNumber(textAt(clip, {"in"})).value_or(0))) /
                         itemRate(clip, m_rate);
-            // A channel of a file with one is all of it.
+            // A channel of a file with one is all of it; an angle's clip item sounds the channel of
+            // its file it names.
             if (file.channels != 1)
-                level.sourceChannel = wholeNumber(textAt(clip, {"sourcetrack", "trackindex"}));
+                level.sourceChannel = angle && angle->channel
+                                          ? angle->channel
+                                          : wholeNumber(textAt(clip, {"sourcetrack", "trackindex"}));
             level.curves = std::move(curves);
             level.foldDecibels = side      ? stereoSideDecibels
                                  : speaker ? componentShareDecibels(file.surround)

@@ -885,6 +885,25 @@ private slots:
         QTEST(musicBedTracks(*response, bytes), "musicTracks");
     }
 
+    // A recorder written as a mono file a channel, the sound angle of a multicam whose clip lays
+    // the four files on four tracks, each its file's channel 1: the first answer sounds the
+    // angle's track 1, the second its track 2, each its own lavalier's file.
+    void aMulticamSoundsTheMonoFileOnTheTrackItNames()
+    {
+        QFile file(test::fixturePath(u"timelines/sound-layouts/recorder-mono-files-multicam-25.xml"_s));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const auto response = parse(file.readAll());
+        QVERIFY2(response, qPrintable(u"refused: %1"_s.arg(outcomeOf(response))));
+        QStringList heard;
+        for (const TimelinePreviewClip &clip : response->clips)
+            if (clip.trackType == u"audio"_s)
+                heard.append(u"%1..%2 %3 angle %4"_s.arg(clip.startFrames)
+                                 .arg(clip.endFrames)
+                                 .arg(clip.sourceName.value_or(QString()), clip.angle.value_or(QString())));
+        QCOMPARE(heard, (QStringList{u"0..250 T03_1_Lav-1.wav angle Recorder T03"_s,
+                                     u"250..500 T03_2_Lav-2.wav angle Recorder T03"_s}));
+    }
+
     // XMEML names no roles: a sound clip item is the editor's music where a word of its name says
     // so, in English or Russian, and not where one only begins like it.
     void xmemlClipNamesSayMusic_data()

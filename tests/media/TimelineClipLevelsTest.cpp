@@ -775,6 +775,36 @@ private Q_SLOTS:
                 << Clips{clip(recorder, 0, 8000, 1200, 2), clip(recorder, 1200, 5600, 2000, 2)}
                 << Clips{clip(recorder, 0, 8000, 1200, 2, {{{0, -6}}}), clip(recorder, 1200, 5600, 2000, 2)};
         }
+        // A recorder written as a mono file a channel, the sound angle of a multiclip whose clip lays
+        // each file on a track of its own (each its file's channel 1): the item that sounds the
+        // angle's track 2, lowered 6 dB, lowers the second lavalier's file, not the first's.
+        {
+            const QString lav = u"file://localhost/Volumes/Shoot/T03_%1_Lav-%1.wav"_s;
+            QString tracks;
+            for (const int k : {1, 2})
+                tracks +=
+                    u"<track><clipitem id=\"r%1\"><in>140</in><out>190</out><start>0</start><end>50</end>"
+                    u"<file id=\"f%1\"><pathurl>%2</pathurl><media><audio><channelcount>1</channelcount>"
+                    u"</audio></media></file><sourcetrack><mediatype>audio</mediatype><trackindex>1"
+                    u"</trackindex></sourcetrack></clipitem></track>"_s.arg(k)
+                        .arg(lav.arg(k));
+            QTest::newRow("xml: a multiclip's mono file on the track an item sounds keeps its level")
+                << (u"<xmeml "
+                    u"version=\"5\"><sequence><rate><timebase>25</timebase></rate><media><audio><track>"
+                    u"<clipitem id=\"m1\"><start>0</start><end>50</end><in>40</in><out>90</out><multiclip "
+                    u"id=\"mc\"><name>MC</name><angle><name>Rec</name><activeaudioangle>TRUE</"
+                    u"activeaudioangle>"
+                    u"<clip id=\"r\"><name>Rec</name><in>140</in><out>190</out><media><audio>"_s +
+                    tracks +
+                    u"</audio></media></clip></angle></multiclip><sourcetrack><mediatype>audio</mediatype>"
+                    u"<trackindex>2</trackindex></sourcetrack><filter><effect><name>Audio Levels</name>"
+                    u"<effectid>audiolevels</effectid><parameter><parameterid>level</parameterid><value>"
+                    u"0.501187</value></parameter></effect></filter></clipitem></track></audio></media>"
+                    u"</sequence></xmeml>"_s)
+                       .toUtf8()
+                << Clips{clip(lav.arg(2), 0, 5600, 2000)}
+                << Clips{clip(lav.arg(2), 0, 5600, 2000, {}, {{{0, -6}}})};
+        }
         // A J-cut: the clip's sound starts a second before its picture, at 3 s, and rises from
         // silence over its first second, whatever the picture does.
         QTest::newRow("a split edit's fade rises from where its sound starts")

@@ -160,22 +160,37 @@ std::optional<XmemlAngleUse> xmemlActiveAngle(const Node &clipitem, QStringView 
         return std::nullopt;
     const Node &clip = *angle->child(u"clip");
     // The angle's clip names its file itself or through the clip items of its own tracks; of a
-    // sound's, the one of the channel the item sounds.
+    // sound's, the one on the track the item sounds, which sounds its own channel of its file: a
+    // recorder written as a mono file a channel lays each file on a track of its own, each its
+    // file's first channel. Where the clip has fewer tracks, the one of the channel the item sounds.
     const Node *used = clip.child(u"file") ? &clip : nullptr;
+    std::optional<qint64> channel = kind == u"audio" ? sourceTrack : std::nullopt;
     const Node *media = clip.child(u"media");
     if (const Node *tracks = media ? media->child(kind) : nullptr; !used && tracks) {
+        const Node *onTrack = nullptr;
         const Node *ofChannel = nullptr;
+        qint64 place = 0;
         for (const Node &track : tracks->children) {
+            if (track.name != u"track")
+                continue;
+            ++place;
             for (const Node &item : track.children) {
-                if (track.name != u"track" || item.name != u"clipitem" || !item.child(u"file"))
+                if (item.name != u"clipitem" || !item.child(u"file"))
                     continue;
                 used = used ? used : &item;
+                if (!onTrack && sourceTrack && place == *sourceTrack)
+                    onTrack = &item;
                 if (!ofChannel && sourceTrack &&
                     integer(item.textAt({u"sourcetrack", u"trackindex"})) == sourceTrack)
                     ofChannel = &item;
             }
         }
-        used = ofChannel ? ofChannel : used;
+        // Found on its track, an item sounds the channel of its file it names; the first of the
+        // clip's items stands for the clip, whose channel the item names.
+        if (kind == u"audio" && onTrack)
+            channel =
+                integer(onTrack->textAt({u"sourcetrack", u"trackindex"})).or_else([&] { return channel; });
+        used = onTrack ? onTrack : ofChannel ? ofChannel : used;
     }
     if (!used)
         return std::nullopt;
@@ -183,7 +198,7 @@ std::optional<XmemlAngleUse> xmemlActiveAngle(const Node &clipitem, QStringView 
     const auto in = integer(used->textAt({u"in"})).or_else([&] { return integer(clip.textAt({u"in"})); });
     XmemlAngleUse use{used, std::max<qint64>(0, in.value_or(0)),
                       xmemlRateFrame(*used).or_else([&] { return xmemlRateFrame(clip); }),
-                      angle->textAt({u"name"}).value_or(QString()).trimmed()};
+                      angle->textAt({u"name"}).value_or(QString()).trimmed(), channel};
     if (shift) {
         const std::optional<Rational> own = xmemlRateFrame(clipitem);
         const qint64 frames = !own || !use.frame || std::is_eq(*own <=> *use.frame)

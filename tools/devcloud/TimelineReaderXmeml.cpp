@@ -172,6 +172,7 @@ private:
         qsizetype source = -1;
         Rational in;
         QString name;
+        std::optional<qint64> channel; // of a sound, the channel of its medium it sounds
     };
     std::optional<AngleUse> angleOf(const Node &clipitem, QStringView kind,
                                     std::optional<qint64> sourceTrack);
@@ -393,7 +394,8 @@ std::optional<XMEMLReading::AngleUse> XMEMLReading::angleOf(const Node &clipitem
     if (source < 0)
         return std::nullopt;
     markStill(*angle->item, source);
-    return AngleUse{source, angle->frame.value_or(m_timeline.frame).times(angle->in), angle->name};
+    return AngleUse{source, angle->frame.value_or(m_timeline.frame).times(angle->in), angle->name,
+                    angle->channel};
 }
 
 std::vector<TimelineClip> XMEMLReading::nestedClips(const Node &item, const QString &kind,
@@ -463,6 +465,7 @@ std::vector<TimelineClip> XMEMLReading::nestedClips(const Node &item, const QStr
             clip.sourceIn = innerFrame.times(innerIn) + frame.times(from - *start);
             clip.source = sourceOf(inner);
             markStill(inner, clip.source);
+            std::optional<qint64> angleChannel;
             if (const auto angle =
                     clip.source < 0
                         ? angleOf(inner, kind, integer(inner.textAt({u"sourcetrack", u"trackindex"})))
@@ -470,6 +473,7 @@ std::vector<TimelineClip> XMEMLReading::nestedClips(const Node &item, const QStr
                 clip.source = angle->source;
                 clip.sourceIn = angle->in + frame.times(from - *start);
                 clip.angle = angle->name;
+                angleChannel = angle->channel;
             }
             // The tracks of pictures of a multicam's nest are its angles.
             if (clip.angle.isEmpty() && stacksAngles(*sequence))
@@ -490,8 +494,9 @@ std::vector<TimelineClip> XMEMLReading::nestedClips(const Node &item, const QStr
                                     .snapped(mediumGrain(m_timeline, m_timeline.sources[clip.source]));
                 clip.speed = clip.speed * speed.factor;
             }
-            clip.sourceTrack =
-                kind == u"audio" ? integer(inner.textAt({u"sourcetrack", u"trackindex"})) : std::nullopt;
+            clip.sourceTrack = kind != u"audio" ? std::nullopt
+                               : angleChannel   ? angleChannel
+                                                : integer(inner.textAt({u"sourcetrack", u"trackindex"}));
             // A side of a stereo clip in here, or anything a side of one nests, sounds its channel at
             // half, once: a side nested in a side is folded down once. Of a file of one channel, only
             // its own mark says nothing: it sounds whole.
@@ -888,6 +893,7 @@ std::expected<Timeline, TimelineReadError> XMEMLReading::read(const Node &root)
                 clip.end = m_timeline.frame.times(*end);
                 clip.sourceIn = clipFrame.times(std::max<qint64>(0, in.value_or(0)));
                 clip.source = sourceOf(item);
+                std::optional<qint64> angleChannel;
                 if (const auto angle =
                         clip.source < 0
                             ? angleOf(item, kind, integer(item.textAt({u"sourcetrack", u"trackindex"})))
@@ -895,6 +901,7 @@ std::expected<Timeline, TimelineReadError> XMEMLReading::read(const Node &root)
                     clip.source = angle->source;
                     clip.sourceIn = angle->in;
                     clip.angle = angle->name;
+                    angleChannel = angle->channel;
                 }
                 // An item that starts before its medium's first frame (in below zero) has nothing to
                 // show or sound until that frame: it is placed from the first sequence frame that
@@ -931,7 +938,8 @@ std::expected<Timeline, TimelineReadError> XMEMLReading::read(const Node &root)
                 if (kind == u"video" && speed.effect && speed.factor == 0 && !speed.varying)
                     clip.speed = 0;
                 if (kind == u"audio")
-                    clip.sourceTrack = integer(item.textAt({u"sourcetrack", u"trackindex"}));
+                    clip.sourceTrack =
+                        angleChannel ? angleChannel : integer(item.textAt({u"sourcetrack", u"trackindex"}));
                 if (const auto type = item.attribute(u"premiereChannelType"); type && !type->isEmpty())
                     clip.channelType = *type;
                 clip.componentChannels = componentOf(clip, clip.channelType);

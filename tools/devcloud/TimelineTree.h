@@ -200,6 +200,8 @@ struct XmemlAngleUse
     qint64 in = 0;
     std::optional<Rational> frame;
     QString name{}; // the angle's
+    // Of a sound, the channel of the item's medium it sounds (counted from 1), where it names one.
+    std::optional<qint64> channel{};
 };
 // XMEML: the multiclips written whole, by their id, each with the clip item (or clip) it stands
 // in. A multiclip used again may be written as its id alone: it plays the angles described there.
