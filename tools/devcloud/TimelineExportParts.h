@@ -554,7 +554,11 @@ private:
 
 // A piece played faster or slower than its medium keeps the uploaded timeline's speed: the clip's
 // own time runs from its start, the medium's from the same point at that speed.
-void writeTimeMap(QXmlStreamWriter &xml, const Cut &cut, const Rational &start, const Frames &frames);
+// Played backwards (a speed below 0), the map's value is where the frame it shows ends, as the
+// editor's maps of a reversed clip run from the end of what they hold: `mediumFrame` past the
+// frame's start.
+void writeTimeMap(QXmlStreamWriter &xml, const Cut &cut, const Rational &start, const Frames &frames,
+                  const Rational &mediumFrame = {});
 
 // The editor's conform of a piece's clip, played at `speed`: written where it still says how the
 // piece plays. A conform the editor's timeline plays at a speed of its own is the piece's time map

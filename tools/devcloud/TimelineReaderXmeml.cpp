@@ -930,6 +930,15 @@ std::expected<Timeline, TimelineReadError> XMEMLReading::read(const Node &root)
                 // A picture at no speed is a freeze frame: it holds its in point.
                 if (kind == u"video" && speed.effect && speed.factor == 0 && !speed.varying)
                     clip.speed = 0;
+                // Played backwards, it shows what its in and out hold from the last frame to the
+                // first: its medium's time falls from the frame before its out point.
+                if (kind == u"video" && speed.backwards && !speed.varying && speed.factor > 0 &&
+                    clip.source >= 0 && !m_timeline.sources[clip.source].still) {
+                    const Rational grain = mediumGrain(m_timeline, m_timeline.sources[clip.source]);
+                    const Rational taken = (clip.end - clip.start).scaled(speed.factor);
+                    clip.sourceIn = std::max(Rational{}, clip.sourceIn + taken - grain);
+                    clip.speed = -speed.factor;
+                }
                 if (kind == u"audio")
                     clip.sourceTrack = integer(item.textAt({u"sourcetrack", u"trackindex"}));
                 if (const auto type = item.attribute(u"premiereChannelType"); type && !type->isEmpty())
