@@ -227,7 +227,7 @@ private Q_SLOTS:
         QTest::addColumn<Shown>("shown");
         QTest::addColumn<QString>("motion");
         QTest::addColumn<QString>("sourceIn");
-        for (const QString fixture : {u"reversed-broll-25.fcpxml"_s, u"reversed-broll-25.xml"_s}) {
+        for (const QString &fixture : {u"reversed-broll-25.fcpxml"_s, u"reversed-broll-25.xml"_s}) {
             const QString dialect = fixture.endsWith(u".xml"_s) ? u"xmeml"_s : u"fcpxml"_s;
             QTest::addRow("%s -100 %%", qPrintable(dialect))
                 << fixture << u"Phone back"_s << Shown{149, 100, -1} << u"-025.0"_s << u"14:30:05:24"_s;
@@ -247,12 +247,12 @@ private Q_SLOTS:
         QVERIFY(saved);
 
         const auto fcpxml = fcpxmlShown(readElements(saved->fcpxml), clip, 25);
-        QVERIFY2(fcpxml, saved->fcpxml.constData());
+        QVERIFY2(fcpxml, "no picture of the clip in the FCPXML");
         QVERIFY2(*fcpxml == shown, qPrintable(u"FCPXML shows "_s + describe(*fcpxml)));
 
         // Speeds kept in XMEML as the editors write them: percent, negative and reverse on.
         const auto xmeml = xmemlShown(readElements(saved->xmeml), clip);
-        QVERIFY2(xmeml, saved->xmeml.constData());
+        QVERIFY2(xmeml, "no picture of the clip in the XMEML");
         QVERIFY2(*xmeml == shown, qPrintable(u"XMEML shows "_s + describe(*xmeml)));
 
         const auto [motion, sourceIn] = edlMotion(saved->edl, clip);

@@ -1173,10 +1173,22 @@ private slots:
             << item("<enabled>FALSE</enabled><effect><effectid>timeremap</effectid><parameter>"
                     "<parameterid>speed</parameterid><value>50</value></parameter></effect>")
             << QList<qint64>{1188} << QList<qint64>{1788} << QList<qint64>{-1};
+        // Backwards, from the last frame the item holds down to its in point: at -50 % from the
+        // retimed item's frame 1788 (the file's 894, so its 893 first), at -100 % from 1787.
         QTest::newRow("xmeml played backwards")
             << item("<effect><effectid>timeremap</effectid><parameter><parameterid>speed</parameterid>"
                     "<value>-50</value></parameter></effect>")
-            << QList<qint64>{1188} << QList<qint64>{1788} << QList<qint64>{-1};
+            << QList<qint64>{893} << QList<qint64>{593} << QList<qint64>{-1};
+        QTest::newRow("xmeml reversed at -100 %")
+            << item("<effect><effectid>timeremap</effectid><parameter><parameterid>speed</parameterid>"
+                    "<value>-100</value></parameter><parameter><parameterid>reverse</parameterid>"
+                    "<value>TRUE</value></parameter></effect>")
+            << QList<qint64>{1787} << QList<qint64>{1187} << QList<qint64>{-1};
+        QTest::newRow("xmeml reversed by its switch alone")
+            << item("<effect><effectid>timeremap</effectid><parameter><parameterid>reverse</parameterid>"
+                    "<value>TRUE</value></parameter><parameter><parameterid>speed</parameterid>"
+                    "<value>100</value></parameter></effect>")
+            << QList<qint64>{1787} << QList<qint64>{1187} << QList<qint64>{-1};
     }
     void readsWhereEachClipPlaysFromItsSourcesFirstFrame()
     {

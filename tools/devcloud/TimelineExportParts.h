@@ -380,8 +380,8 @@ bool showsFromExactTime(const Timeline &timeline, const Cut &cut);
 // recorder slowed with its camera): the two take their media from one instant of the piece's start.
 bool underRetimedPicture(const Timeline &timeline, const Cut &cut);
 
-// The picture clips that can show over a sound, played forwards or held (a freeze frame), in
-// frames by layer: those listed, then those listed with their sound.
+// The picture clips that can show over a sound, played forwards, backwards or held (a freeze
+// frame), in frames by layer: those listed, then those listed with their sound.
 struct Pictures
 {
     const Timeline &timeline;
@@ -392,8 +392,7 @@ struct Pictures
     {
         for (qsizetype k = 0; k < timeline.clips.size() + timeline.shownWithSound.size(); ++k) {
             const TimelineClip &each = clip(k);
-            if (each.trackType == u"video" && each.source >= 0 && timeline.sources[each.source].hasVideo &&
-                each.speed >= 0)
+            if (each.trackType == u"video" && each.source >= 0 && timeline.sources[each.source].hasVideo)
                 tracks.add(each.layer, frames.count(each.start), frames.count(each.end), k);
         }
         tracks.finish();
