@@ -156,6 +156,123 @@ std::optional<Shown> xmemlShown(const QList<ReadElement> &elements, const QStrin
     return shown;
 }
 
+
+// The medium frame a picture shows at each frame of its clips named `name`, in the order they
+// stand: FCPXML asset clips through their time maps, straight between the points.
+QList<qint64> fcpxmlFrames(const QList<ReadElement> &elements, const QString &name, double fps)
+{
+    QList<std::pair<double, QList<qint64>>> clips; // by offset
+    for (qsizetype k = 0; k < elements.size(); ++k) {
+        const ReadElement &clip = elements[k];
+        if (clip.name != u"asset-clip"_s || clip.attribute(u"name"_s) != name)
+            continue;
+        const auto asset = std::ranges::find_if(elements, [&](const ReadElement &each) {
+            return each.name == u"asset"_s && each.attribute(u"id"_s) == clip.attribute(u"ref"_s);
+        });
+        const double first = asset == elements.end() ? 0 : fcpxmlSeconds(asset->attribute(u"start"_s)).value_or(0);
+        const double start = fcpxmlSeconds(clip.attribute(u"start"_s)).value_or(0);
+        const qint64 length = std::llround(fcpxmlSeconds(clip.attribute(u"duration"_s)).value_or(0) * fps);
+        std::vector<std::pair<double, double>> points;
+        if (const qsizetype map = childNamed(elements, k, u"timeMap"_s); map >= 0)
+            for (const qsizetype point : elements[map].children)
+                if (elements[point].name == u"timept"_s)
+                    points.emplace_back(fcpxmlSeconds(elements[point].attribute(u"time"_s)).value_or(0),
+                                        fcpxmlSeconds(elements[point].attribute(u"value"_s)).value_or(0));
+        QList<qint64> shown;
+        for (qint64 j = 0; j < length; ++j) {
+            const double t = start + double(j) / fps;
+            double value = t, slope = 1;
+            if (points.size() >= 2) {
+                std::size_t n = 0;
+                while (n + 2 < points.size() && points[n + 1].first <= t + 1e-9)
+                    ++n;
+                slope = (points[n + 1].second - points[n].second) / (points[n + 1].first - points[n].first);
+                value = points[n].second + (t - points[n].first) * slope;
+            }
+            shown.append(frameAt(value - first, slope, fps));
+        }
+        // Where it stands on the sequence: a connected clip's offset is in its parent's time.
+        double at = fcpxmlSeconds(clip.attribute(u"offset"_s)).value_or(0);
+        if (clip.parent >= 0 && elements[clip.parent].name != u"spine"_s) {
+            const ReadElement &parent = elements[clip.parent];
+            at = fcpxmlSeconds(parent.attribute(u"offset"_s)).value_or(0) + at -
+                 fcpxmlSeconds(parent.attribute(u"start"_s)).value_or(0);
+        }
+        clips.append({at, shown});
+    }
+    std::ranges::stable_sort(clips, {}, &std::pair<double, QList<qint64>>::first);
+    QList<qint64> all;
+    for (const auto &[offset, shown] : clips)
+        all += shown;
+    return all;
+}
+
+// The same of XMEML clip items: each at its time remap's speed from its in point (on the item's
+// retimed scale where out less in is as long as the item), or through its graph's keyframes (the
+// item's own frames against its medium's) where its speed varies.
+QList<qint64> xmemlFrames(const QList<ReadElement> &elements, const QString &name)
+{
+    QList<std::pair<qint64, QList<qint64>>> items; // by start
+    for (qsizetype k = 0; k < elements.size(); ++k) {
+        const ReadElement &item = elements[k];
+        if (item.name != u"clipitem"_s || childText(elements, k, u"name"_s) != name)
+            continue;
+        const auto within = [&](qsizetype e) {
+            while (e > k)
+                e = elements[e].parent;
+            return e == k;
+        };
+        double percent = 100;
+        bool reverse = false;
+        bool varying = false;
+        std::vector<std::pair<double, double>> graph;
+        for (qsizetype e = k + 1; e < elements.size() && within(e); ++e) {
+            if (elements[e].name == u"keyframe"_s)
+                graph.emplace_back(childText(elements, e, u"when"_s).toDouble(),
+                                   childText(elements, e, u"value"_s).toDouble());
+            if (elements[e].name != u"parameter"_s)
+                continue;
+            const QString id = childText(elements, e, u"parameterid"_s);
+            const QString value = childText(elements, e, u"value"_s);
+            if (id == u"speed"_s)
+                percent = value.toDouble();
+            else if (id == u"reverse"_s)
+                reverse = value == u"TRUE"_s;
+            else if (id == u"variablespeed"_s)
+                varying = value == u"1"_s || value == u"TRUE"_s;
+        }
+        const qint64 in = childText(elements, k, u"in"_s).toLongLong();
+        const qint64 out = childText(elements, k, u"out"_s).toLongLong();
+        const qint64 length =
+            childText(elements, k, u"end"_s).toLongLong() - childText(elements, k, u"start"_s).toLongLong();
+        const double across = std::abs(percent) / 100;
+        const double scale = across > 0 && across != 1 && out - in == length ? across : 1;
+        QList<qint64> all;
+        for (qint64 j = 0; j < length; ++j) {
+            if (varying && graph.size() >= 2) {
+                const double when = double(in + j);
+                std::size_t n = 0;
+                while (n + 2 < graph.size() && graph[n + 1].first <= when)
+                    ++n;
+                const double slope = (graph[n + 1].second - graph[n].second) / (graph[n + 1].first - graph[n].first);
+                all.append(frameAt(graph[n].second + (when - graph[n].first) * slope, slope, 1));
+            } else if (across == 0) {
+                all.append(in);
+            } else if (reverse || percent < 0) {
+                all.append(frameAt(double(out) * scale - double(j) * across, -1, 1));
+            } else {
+                all.append(frameAt(double(in) * scale + double(j) * across, 1, 1));
+            }
+        }
+        items.append({childText(elements, k, u"start"_s).toLongLong(), all});
+    }
+    std::ranges::stable_sort(items, {}, &std::pair<qint64, QList<qint64>>::first);
+    QList<qint64> all;
+    for (const auto &[start, shown] : items)
+        all += shown;
+    return all;
+}
+
 } // namespace
 
 } // namespace dev_cloud_timeline_export_test
@@ -211,6 +328,8 @@ class DevCloudTimelineExportSpeedTest : public DevCloudTimelineExportFixture
         return {};
     }
 
+    QList<qint64> ramp_; // the frames the editor shows of the ramp
+
 private Q_SLOTS:
     void initTestCase() { startCloud(); }
 
@@ -258,6 +377,42 @@ private Q_SLOTS:
         const auto [motion, sourceIn] = edlMotion(saved->edl, clip);
         QTEST(motion, "motion");
         QTEST(sourceIn, "sourceIn");
+    }
+
+    // A phone's B-roll ramped 100 % -> 40 % -> 100 % inside one clip of 44 frames, as either dialect
+    // writes it (FCPXML a time map of four points spanning the asset, the clip's start inside it;
+    // XMEML the time remap at a varying speed with its graph's keyframes): every story export shows
+    // at each of those frames the medium's frame the editor shows there, 10 frames at 100 % from the
+    // phone's frame 290, 30 at 40 % from 300, 4 at 100 % from 312.
+    void aSpeedRampShowsTheEditorsFrameAtEveryFrame_data()
+    {
+        QTest::addColumn<QString>("fixture");
+        QTest::addColumn<bool>("finalCut");
+        QList<qint64> shown;
+        for (qint64 k = 0; k < 44; ++k)
+            shown.append(k < 10 ? 290 + k : k < 40 ? 300 + (k - 10) * 2 / 5 : 312 + (k - 40));
+        ramp_ = shown;
+        for (const QString &fixture : {u"ramp-broll-25.fcpxml"_s, u"ramp-broll-25.xml"_s})
+            for (const bool finalCut : {true, false})
+                QTest::addRow("%s saved as %s", qPrintable(fixture), finalCut ? "fcpxml" : "xmeml")
+                    << fixture << finalCut;
+    }
+
+    void aSpeedRampShowsTheEditorsFrameAtEveryFrame()
+    {
+        QFETCH(QString, fixture);
+        QFETCH(bool, finalCut);
+        const Saved *saved = savedStory(fixture);
+        QVERIFY(saved);
+        const QList<qint64> shown = finalCut ? fcpxmlFrames(readElements(saved->fcpxml), u"Phone ramp"_s, 25)
+                                             : xmemlFrames(readElements(saved->xmeml), u"Phone ramp"_s);
+        const auto text = [](const QList<qint64> &frames) {
+            QStringList all;
+            for (const qint64 frame : frames)
+                all.append(QString::number(frame));
+            return all.join(u' ');
+        };
+        QVERIFY2(shown == ramp_, qPrintable(u"shows "_s + text(shown) + u", the editor "_s + text(ramp_)));
     }
 };
 

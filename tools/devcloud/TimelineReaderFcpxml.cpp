@@ -814,6 +814,7 @@ std::expected<void, TimelineReadError> FCPXMLReading::placeItem(const Node &item
         // compound's, it is also kept where it shows, at the one speed it runs at through the whole
         // clip: its own, a conform's (a 59.94 camera frame for frame at 60) or a time map's (B-roll
         // slowed with its sound, which covers what lies beneath it as it does unheard).
+        // A clip ramped with its sound (its speed changing within it) shows a piece at each speed.
         const std::optional<Rational> steady = retiming.steadyRate(start, start + *duration);
         if (placed > 0 && shows && m_pictures && nesting == m_picturesDepth && medium->hasVideo && steady &&
             *steady > Rational{} && std::ssize(*m_pictures) < m_budget) {
@@ -821,6 +822,19 @@ std::expected<void, TimelineReadError> FCPXMLReading::placeItem(const Node &item
                                         std::max(Rational{}, base + retiming.valueAt(start) - first), source,
                                         false, enabled, false, *steady});
             m_pictures->back().conform = conformOf(item);
+        } else if (placed > 0 && shows && m_pictures && nesting == m_picturesDepth && medium->hasVideo &&
+                   !steady) {
+            retiming.cut(
+                start, start + *duration,
+                [&](const Rational &from, const Rational &to, const Rational &value, const Rational &rate) {
+                    if (std::ssize(*m_pictures) >= m_budget)
+                        return;
+                    const Rational shownFrom = rate < Rational{} ? value - mediumGrain(m_timeline, *medium) : value;
+                    m_pictures->push_back(Piece{name, lane, onSequence(from), onSequence(to),
+                                                std::max(Rational{}, base + shownFrom - first), source, false,
+                                                enabled, false, rate});
+                    m_pictures->back().conform = conformOf(item);
+                });
         }
         if (placed > 0)
             return;
