@@ -62,7 +62,8 @@ std::optional<Shown> fcpxmlShown(const QList<ReadElement> &elements, const QStri
     double lastEnd = -1;
     for (qsizetype k = 0; k < elements.size(); ++k) {
         const ReadElement &clip = elements[k];
-        if (clip.name != u"asset-clip"_s || clip.attribute(u"name"_s) != name)
+        if (clip.name != u"asset-clip"_s || clip.attribute(u"name"_s) != name ||
+            clip.attribute(u"srcEnable"_s) == u"audio"_s)
             continue;
         const auto asset = std::ranges::find_if(elements, [&](const ReadElement &each) {
             return each.name == u"asset"_s && each.attribute(u"id"_s) == clip.attribute(u"ref"_s);
@@ -111,7 +112,10 @@ std::optional<Shown> xmemlShown(const QList<ReadElement> &elements, const QStrin
     std::optional<Shown> shown;
     for (qsizetype k = 0; k < elements.size(); ++k) {
         const ReadElement &item = elements[k];
-        if (item.name != u"clipitem"_s || childText(elements, k, u"name"_s) != name)
+        const qsizetype track = item.parent;
+        const qsizetype kind = track >= 0 ? elements[track].parent : -1;
+        if (item.name != u"clipitem"_s || childText(elements, k, u"name"_s) != name || kind < 0 ||
+            elements[kind].name != u"video"_s)
             continue;
         double percent = 100;
         bool reverse = false;
@@ -164,7 +168,8 @@ QList<qint64> fcpxmlFrames(const QList<ReadElement> &elements, const QString &na
     QList<std::pair<double, QList<qint64>>> clips; // by offset
     for (qsizetype k = 0; k < elements.size(); ++k) {
         const ReadElement &clip = elements[k];
-        if (clip.name != u"asset-clip"_s || clip.attribute(u"name"_s) != name)
+        if (clip.name != u"asset-clip"_s || clip.attribute(u"name"_s) != name ||
+            clip.attribute(u"srcEnable"_s) == u"audio"_s)
             continue;
         const auto asset = std::ranges::find_if(elements, [&](const ReadElement &each) {
             return each.name == u"asset"_s && each.attribute(u"id"_s) == clip.attribute(u"ref"_s);
@@ -215,7 +220,10 @@ QList<qint64> xmemlFrames(const QList<ReadElement> &elements, const QString &nam
     QList<std::pair<qint64, QList<qint64>>> items; // by start
     for (qsizetype k = 0; k < elements.size(); ++k) {
         const ReadElement &item = elements[k];
-        if (item.name != u"clipitem"_s || childText(elements, k, u"name"_s) != name)
+        const qsizetype track = item.parent;
+        const qsizetype kind = track >= 0 ? elements[track].parent : -1;
+        if (item.name != u"clipitem"_s || childText(elements, k, u"name"_s) != name || kind < 0 ||
+            elements[kind].name != u"video"_s)
             continue;
         const auto within = [&](qsizetype e) {
             while (e > k)
@@ -387,25 +395,31 @@ private Q_SLOTS:
     void aSpeedRampShowsTheEditorsFrameAtEveryFrame_data()
     {
         QTest::addColumn<QString>("fixture");
+        QTest::addColumn<QString>("clip");
         QTest::addColumn<bool>("finalCut");
         QList<qint64> shown;
         for (qint64 k = 0; k < 44; ++k)
             shown.append(k < 10 ? 290 + k : k < 40 ? 300 + (k - 10) * 2 / 5 : 312 + (k - 40));
         ramp_ = shown;
+        // The same ramp again on a phone heard with its picture, whose sound FCPXML mixes at its
+        // speeds and XMEML leaves out of the mix.
         for (const QString &fixture : {u"ramp-broll-25.fcpxml"_s, u"ramp-broll-25.xml"_s})
-            for (const bool finalCut : {true, false})
-                QTest::addRow("%s saved as %s", qPrintable(fixture), finalCut ? "fcpxml" : "xmeml")
-                    << fixture << finalCut;
+            for (const QString &clip : {u"Phone ramp"_s, u"Phone ramp heard"_s})
+                for (const bool finalCut : {true, false})
+                    QTest::addRow("%s, %s, saved as %s", qPrintable(fixture), qPrintable(clip),
+                                  finalCut ? "fcpxml" : "xmeml")
+                        << fixture << clip << finalCut;
     }
 
     void aSpeedRampShowsTheEditorsFrameAtEveryFrame()
     {
         QFETCH(QString, fixture);
+        QFETCH(QString, clip);
         QFETCH(bool, finalCut);
         const Saved *saved = savedStory(fixture);
         QVERIFY(saved);
-        const QList<qint64> shown = finalCut ? fcpxmlFrames(readElements(saved->fcpxml), u"Phone ramp"_s, 25)
-                                             : xmemlFrames(readElements(saved->xmeml), u"Phone ramp"_s);
+        const QList<qint64> shown = finalCut ? fcpxmlFrames(readElements(saved->fcpxml), clip, 25)
+                                             : xmemlFrames(readElements(saved->xmeml), clip);
         const auto text = [](const QList<qint64> &frames) {
             QStringList all;
             for (const qint64 frame : frames)
