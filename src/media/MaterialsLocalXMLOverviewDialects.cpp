@@ -1541,6 +1541,13 @@ FCPXMLReading::PlayedMedium FCPXMLReading::setSourcePoints(TimelinePreviewClip &
     clip.outFrames =
         clip.inFrames +
         secondsToFrames(std::abs(stretch.to - stretch.from), m_rate).value_or(clip.durationFrames);
+    // Played backwards, its time map's value is where the frame it shows ends: it starts from the
+    // frame before and goes down.
+    if (stretch.to < stretch.from) {
+        const qint64 taken = clip.outFrames - clip.inFrames;
+        clip.inFrames = std::max<qint64>(0, clip.inFrames - 1);
+        clip.outFrames = clip.inFrames - taken;
+    }
     // A multicam clip's and a compound clip's in and out count on their own clock; the medium they
     // play there is that of the angle's clip, or of what the compound shows (or sounds) there.
     MediumStretch shown = stretch;
@@ -1574,6 +1581,9 @@ FCPXMLReading::PlayedMedium FCPXMLReading::setSourcePoints(TimelinePreviewClip &
         throughAngle = picture && angles.picture ? angles.picture : angles.sound;
     }
     PlayedMedium played{shown.medium, shown.from, at, at + length, 1, std::nullopt};
+    // Backwards, its timecode is the frame it starts from, the one before its map's value.
+    if (stretch.to < stretch.from)
+        played.time -= 1 / m_rate;
     // Slowed, sped or played backwards by its time map: how far its medium goes for each second.
     if (length > 0) {
         const double speed = (stretch.to - stretch.from) / length;

@@ -161,15 +161,16 @@ std::optional<Shown> xmemlShown(const QList<ReadElement> &elements, const QStrin
 }
 
 
-// The medium frame a picture shows at each frame of its clips named `name`, in the order they
-// stand: FCPXML asset clips through their time maps, straight between the points.
-QList<qint64> fcpxmlFrames(const QList<ReadElement> &elements, const QString &name, double fps)
+// The medium frame a picture shows (or where `sound`, its sound plays) at each frame of its clips
+// named `name`, in the order they stand: FCPXML asset clips through their time maps, straight
+// between the points.
+QList<qint64> fcpxmlFrames(const QList<ReadElement> &elements, const QString &name, double fps, bool sound)
 {
     QList<std::pair<double, QList<qint64>>> clips; // by offset
     for (qsizetype k = 0; k < elements.size(); ++k) {
         const ReadElement &clip = elements[k];
         if (clip.name != u"asset-clip"_s || clip.attribute(u"name"_s) != name ||
-            clip.attribute(u"srcEnable"_s) == u"audio"_s)
+            clip.attribute(u"srcEnable"_s) == (sound ? u"video"_s : u"audio"_s))
             continue;
         const auto asset = std::ranges::find_if(elements, [&](const ReadElement &each) {
             return each.name == u"asset"_s && each.attribute(u"id"_s) == clip.attribute(u"ref"_s);
@@ -215,7 +216,7 @@ QList<qint64> fcpxmlFrames(const QList<ReadElement> &elements, const QString &na
 // The same of XMEML clip items: each at its time remap's speed from its in point (on the item's
 // retimed scale where out less in is as long as the item), or through its graph's keyframes (the
 // item's own frames against its medium's) where its speed varies.
-QList<qint64> xmemlFrames(const QList<ReadElement> &elements, const QString &name)
+QList<qint64> xmemlFrames(const QList<ReadElement> &elements, const QString &name, bool sound)
 {
     QList<std::pair<qint64, QList<qint64>>> items; // by start
     for (qsizetype k = 0; k < elements.size(); ++k) {
@@ -223,7 +224,7 @@ QList<qint64> xmemlFrames(const QList<ReadElement> &elements, const QString &nam
         const qsizetype track = item.parent;
         const qsizetype kind = track >= 0 ? elements[track].parent : -1;
         if (item.name != u"clipitem"_s || childText(elements, k, u"name"_s) != name || kind < 0 ||
-            elements[kind].name != u"video"_s)
+            elements[kind].name != (sound ? u"audio"_s : u"video"_s))
             continue;
         const auto within = [&](qsizetype e) {
             while (e > k)
@@ -391,24 +392,27 @@ private Q_SLOTS:
     // writes it (FCPXML a time map of four points spanning the asset, the clip's start inside it;
     // XMEML the time remap at a varying speed with its graph's keyframes): every story export shows
     // at each of those frames the medium's frame the editor shows there, 10 frames at 100 % from the
-    // phone's frame 290, 30 at 40 % from 300, 4 at 100 % from 312.
+    // phone's frame 290, 30 at 40 % from 300, 4 at 100 % from 312. The time map's points are
+    // smooth2, read as straight lines between them as its two-point maps are.
     void aSpeedRampShowsTheEditorsFrameAtEveryFrame_data()
     {
         QTest::addColumn<QString>("fixture");
         QTest::addColumn<QString>("clip");
         QTest::addColumn<bool>("finalCut");
+        QTest::addColumn<bool>("sound");
         QList<qint64> shown;
         for (qint64 k = 0; k < 44; ++k)
             shown.append(k < 10 ? 290 + k : k < 40 ? 300 + (k - 10) * 2 / 5 : 312 + (k - 40));
         ramp_ = shown;
-        // The same ramp again on a phone heard with its picture, whose sound FCPXML mixes at its
-        // speeds and XMEML leaves out of the mix.
+        // The same ramp again on a phone heard with its picture: its sound plays the same frames.
         for (const QString &fixture : {u"ramp-broll-25.fcpxml"_s, u"ramp-broll-25.xml"_s})
             for (const QString &clip : {u"Phone ramp"_s, u"Phone ramp heard"_s})
                 for (const bool finalCut : {true, false})
-                    QTest::addRow("%s, %s, saved as %s", qPrintable(fixture), qPrintable(clip),
-                                  finalCut ? "fcpxml" : "xmeml")
-                        << fixture << clip << finalCut;
+                    for (const bool sound : {false, true})
+                        if (!sound || clip == u"Phone ramp heard"_s)
+                            QTest::addRow("%s, %s%s, saved as %s", qPrintable(fixture), qPrintable(clip),
+                                          sound ? " sound" : "", finalCut ? "fcpxml" : "xmeml")
+                                << fixture << clip << finalCut << sound;
     }
 
     void aSpeedRampShowsTheEditorsFrameAtEveryFrame()
@@ -416,10 +420,11 @@ private Q_SLOTS:
         QFETCH(QString, fixture);
         QFETCH(QString, clip);
         QFETCH(bool, finalCut);
+        QFETCH(bool, sound);
         const Saved *saved = savedStory(fixture);
         QVERIFY(saved);
-        const QList<qint64> shown = finalCut ? fcpxmlFrames(readElements(saved->fcpxml), clip, 25)
-                                             : xmemlFrames(readElements(saved->xmeml), clip);
+        const QList<qint64> shown = finalCut ? fcpxmlFrames(readElements(saved->fcpxml), clip, 25, sound)
+                                             : xmemlFrames(readElements(saved->xmeml), clip, sound);
         const auto text = [](const QList<qint64> &frames) {
             QStringList all;
             for (const qint64 frame : frames)

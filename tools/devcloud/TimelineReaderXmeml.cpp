@@ -1015,6 +1015,18 @@ std::expected<Timeline, TimelineReadError> XMEMLReading::read(const Node &root)
                     ++disabled;
                     continue;
                 }
+                // Sound at a varying speed whose graph plays forwards all through is mixed a piece at
+                // each of its speeds, as its picture shows.
+                if (kind == u"audio" && speed.varying && !speed.backwards && clip.source >= 0 && in) {
+                    std::vector<TimelineClip> pieces = rampPieces(clip, speed.graph, *in, clipFrame, m_timeline.frame);
+                    if (!pieces.empty() && std::ranges::all_of(pieces, [](const TimelineClip &piece) {
+                            return piece.speed >= 1.0 / 64 && piece.speed <= 64;
+                        })) {
+                        for (TimelineClip &piece : pieces)
+                            m_timeline.clips.append(std::move(piece));
+                        continue;
+                    }
+                }
                 // Sound played backwards or at a varying speed is not mixed; a frozen clip sounds
                 // nothing.
                 if (kind == u"audio" && (speed.backwards || speed.varying || !(speed.factor > 0))) {
