@@ -874,11 +874,15 @@ QByteArray narrativeXmeml(const Timeline &timeline, const NarrativeRequest &requ
         xml.writeTextElement(QStringLiteral("name"), apart ? cut.pictureName : clipName(timeline, cut));
         xml.writeTextElement(QStringLiteral("enabled"), QStringLiteral("TRUE"));
         // A still lasts as long as its clip item uses it.
+        // Backwards at another speed than its own, on the same retimed scale as its in and out.
         xml.writeTextElement(QStringLiteral("duration"),
                              QString::number(!source.duration || source.still ? out
                                              : retimed ? std::llround(source.duration->seconds() / speed /
                                                                       scaled.frame.seconds())
-                                                       : counted.count(*source.duration)));
+                                             : speed < 0 && speed != -1
+                                                 ? std::llround(source.duration->seconds() / -speed /
+                                                                counted.frame.seconds())
+                                                 : counted.count(*source.duration)));
         writeRate(xml, retimed ? scaled.fps : counted.fps);
         // Placed by the transition beside it where one is written, else where its media start and end.
         xml.writeTextElement(QStringLiteral("start"), back > 0 && !item.keyIn
