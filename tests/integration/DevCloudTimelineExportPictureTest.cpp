@@ -826,13 +826,14 @@ private Q_SLOTS:
                 pictures << lines[k] << lines.value(k + 1) << lines.value(k + 2) << edlMediumName(lines, k);
         // Named as the editor named the replay's clip, its camera's file after it; each event from
         // the frame it starts on, at 50 frames a second backwards.
-        QCOMPARE(pictures,
-                 (QStringList{u"001  AX       V     C        17:46:18:36 17:46:22:36 10:00:16:00 10:00:20:00"_s,
-                              u"M2   AX       -050.0                17:46:18:36"_s,
-                              u"* FROM CLIP NAME: Стадион, камера 1 (назад)"_s, u"Стадион, камера 1.mov"_s,
-                              u"004  AX       V     C        17:46:14:36 17:46:16:36 10:00:20:00 10:00:22:00"_s,
-                              u"M2   AX       -050.0                17:46:14:36"_s,
-                              u"* FROM CLIP NAME: Стадион, камера 1 (назад)"_s, u"Стадион, камера 1.mov"_s}));
+        QCOMPARE(
+            pictures,
+            (QStringList{u"001  AX       V     C        17:46:18:36 17:46:22:36 10:00:16:00 10:00:20:00"_s,
+                         u"M2   AX       -050.0                17:46:18:36"_s,
+                         u"* FROM CLIP NAME: Стадион, камера 1 (назад)"_s, u"Стадион, камера 1.mov"_s,
+                         u"004  AX       V     C        17:46:14:36 17:46:16:36 10:00:20:00 10:00:22:00"_s,
+                         u"M2   AX       -050.0                17:46:14:36"_s,
+                         u"* FROM CLIP NAME: Стадион, камера 1 (назад)"_s, u"Стадион, камера 1.mov"_s}));
     }
 
     // A music promo at 24 from 01:00:00:00 under its song: a story of 4 s to 16 s of it, saved at

@@ -160,7 +160,6 @@ std::optional<Shown> xmemlShown(const QList<ReadElement> &elements, const QStrin
     return shown;
 }
 
-
 // The medium frame a picture shows (or where `sound`, its sound plays) at each frame of its clips
 // named `name`, in the order they stand: FCPXML asset clips through their time maps, straight
 // between the points.
@@ -175,7 +174,8 @@ QList<qint64> fcpxmlFrames(const QList<ReadElement> &elements, const QString &na
         const auto asset = std::ranges::find_if(elements, [&](const ReadElement &each) {
             return each.name == u"asset"_s && each.attribute(u"id"_s) == clip.attribute(u"ref"_s);
         });
-        const double first = asset == elements.end() ? 0 : fcpxmlSeconds(asset->attribute(u"start"_s)).value_or(0);
+        const double first =
+            asset == elements.end() ? 0 : fcpxmlSeconds(asset->attribute(u"start"_s)).value_or(0);
         const double start = fcpxmlSeconds(clip.attribute(u"start"_s)).value_or(0);
         const qint64 length = std::llround(fcpxmlSeconds(clip.attribute(u"duration"_s)).value_or(0) * fps);
         std::vector<std::pair<double, double>> points;
@@ -263,7 +263,8 @@ QList<qint64> xmemlFrames(const QList<ReadElement> &elements, const QString &nam
                 std::size_t n = 0;
                 while (n + 2 < graph.size() && graph[n + 1].first <= when)
                     ++n;
-                const double slope = (graph[n + 1].second - graph[n].second) / (graph[n + 1].first - graph[n].first);
+                const double slope =
+                    (graph[n + 1].second - graph[n].second) / (graph[n + 1].first - graph[n].first);
                 all.append(frameAt(graph[n].second + (when - graph[n].first) * slope, slope, 1));
             } else if (across == 0) {
                 all.append(in);
@@ -360,7 +361,8 @@ private Q_SLOTS:
             QTest::addRow("%s -100 %%", qPrintable(dialect))
                 << fixture << u"Phone back"_s << Shown{149, 100, -1} << u"-025.0"_s << u"14:30:05:24"_s;
             QTest::addRow("%s -50 %%", qPrintable(dialect))
-                << fixture << u"Phone back slow"_s << Shown{299, 275, -0.5} << u"-012.5"_s << u"14:30:11:24"_s;
+                << fixture << u"Phone back slow"_s << Shown{299, 275, -0.5} << u"-012.5"_s
+                << u"14:30:11:24"_s;
             QTest::addRow("%s reversed freeze", qPrintable(dialect))
                 << fixture << u"Phone held"_s << Shown{300, 300, 0} << u"000.0"_s << u"14:30:12:00"_s;
         }

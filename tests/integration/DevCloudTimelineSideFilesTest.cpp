@@ -71,7 +71,8 @@ QStringList edlFaults(const QByteArray &body, const QList<BeatFrames> &beats, co
         qsizetype next = k + 1;
         // A retimed event's speed in frames a second of the list, at its source's in point; below 0
         // backwards from there.
-        static const QRegularExpression motionLine(uR"(^M2   AX       (-?\d{3}\.\d)                (\S+)$)"_s);
+        static const QRegularExpression motionLine(
+            uR"(^M2   AX       (-?\d{3}\.\d)                (\S+)$)"_s);
         const auto motion = motionLine.match(lines.value(next));
         if (lines.value(next).startsWith(u"M2 "_s) && !motion.hasMatch())
             faults.append(u"not a motion line: "_s + lines.value(next));

@@ -482,7 +482,9 @@ QStringList storyClipMarkerFaults(const QByteArray &document, const test::Editor
         const StoryClip &clip = read.clips[marker.clip];
         // A retimed clip's own time runs at the sequence's rate: a sequence's marker on it stands
         // where its own time puts it.
-        if (const auto record = marker.record ? marker.record : marker.throughMap ? marker.onStory : std::nullopt;
+        if (const auto record = marker.record       ? marker.record
+                                : marker.throughMap ? marker.onStory
+                                                    : std::nullopt;
             !xmeml && record)
             if (const auto *sequence = sequenceMarkerAt(marker.name, marker.note, *record)) {
                 sequencePlaces.append({sequence, *record, std::nullopt});

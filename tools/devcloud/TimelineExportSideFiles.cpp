@@ -666,8 +666,9 @@ QByteArray markersEdl(const Timeline &timeline, const QString &title, const QLis
             return;
         // A retimed event's source is what it takes of the medium: the record's length at its speed,
         // as edit lists write motion; a freeze frame's the one frame it holds.
-        const qint64 taken =
-            each.speed == 1 ? each.length : std::max<qint64>(1, std::abs(sourceTaken(each.length, each.speed)));
+        const qint64 taken = each.speed == 1
+                                 ? each.length
+                                 : std::max<qint64>(1, std::abs(sourceTaken(each.length, each.speed)));
         out += QString::number(++number).rightJustified(3, u'0') +
                QStringLiteral("  AX       %1  C        %2 %3 %4 %5\n")
                    .arg(field.leftJustified(4), sourceCode(each.sourceIn, each.sourceDrop),

@@ -845,7 +845,7 @@ QByteArray narrativeXmeml(const Timeline &timeline, const NarrativeRequest &requ
         qint64 in = held ? first : retimed ? first - onScale(back) : first - own.span(back);
         qint64 out = retimed ? in + onScale(back + cut.length + on)
                      : held  ? in + back + cut.length + on
-                            : first + own.span((apart ? cut.pictureLength() : cut.sourceLength()) + on);
+                             : first + own.span((apart ? cut.pictureLength() : cut.sourceLength()) + on);
         // Played backwards, in and out hold what it shows, from the frame it ends on to the one after
         // the frame it starts on; at another speed than its medium's own, on its retimed scale.
         if (speed < 0 && !source.still && source.hasVideo) {
@@ -857,8 +857,8 @@ QByteArray narrativeXmeml(const Timeline &timeline, const NarrativeRequest &requ
             const Rational from = end - frames.frame.times(span).scaled(across);
             const double unit = counted.frame.seconds() * (across == 1 ? 1 : across);
             in = std::max<qint64>(0, std::llround(std::max(0.0, from.seconds()) / unit));
-            out = in + std::max<qint64>(1, std::llround(frames.frame.times(span).seconds() /
-                                                        counted.frame.seconds()));
+            out = in + std::max<qint64>(
+                           1, std::llround(frames.frame.times(span).seconds() / counted.frame.seconds()));
         }
         xml.writeStartElement(QStringLiteral("clipitem"));
         xml.writeAttribute(QStringLiteral("id"), video ? QStringLiteral("clipitem-v%1").arg(k + 1) : item.id);
@@ -875,14 +875,14 @@ QByteArray narrativeXmeml(const Timeline &timeline, const NarrativeRequest &requ
         xml.writeTextElement(QStringLiteral("enabled"), QStringLiteral("TRUE"));
         // A still lasts as long as its clip item uses it.
         // Backwards at another speed than its own, on the same retimed scale as its in and out.
-        xml.writeTextElement(QStringLiteral("duration"),
-                             QString::number(!source.duration || source.still ? out
-                                             : retimed ? std::llround(source.duration->seconds() / speed /
-                                                                      scaled.frame.seconds())
-                                             : speed < 0 && speed != -1
-                                                 ? std::llround(source.duration->seconds() / -speed /
-                                                                counted.frame.seconds())
-                                                 : counted.count(*source.duration)));
+        xml.writeTextElement(
+            QStringLiteral("duration"),
+            QString::number(!source.duration || source.still ? out
+                            : retimed
+                                ? std::llround(source.duration->seconds() / speed / scaled.frame.seconds())
+                            : speed < 0 && speed != -1
+                                ? std::llround(source.duration->seconds() / -speed / counted.frame.seconds())
+                                : counted.count(*source.duration)));
         writeRate(xml, retimed ? scaled.fps : counted.fps);
         // Placed by the transition beside it where one is written, else where its media start and end.
         xml.writeTextElement(QStringLiteral("start"), back > 0 && !item.keyIn

@@ -829,7 +829,8 @@ std::expected<void, TimelineReadError> FCPXMLReading::placeItem(const Node &item
                 [&](const Rational &from, const Rational &to, const Rational &value, const Rational &rate) {
                     if (std::ssize(*m_pictures) >= m_budget)
                         return;
-                    const Rational shownFrom = rate < Rational{} ? value - mediumGrain(m_timeline, *medium) : value;
+                    const Rational shownFrom =
+                        rate < Rational{} ? value - mediumGrain(m_timeline, *medium) : value;
                     m_pictures->push_back(Piece{name, lane, onSequence(from), onSequence(to),
                                                 std::max(Rational{}, base + shownFrom - first), source, false,
                                                 enabled, false, rate});

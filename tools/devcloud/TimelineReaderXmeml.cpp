@@ -100,8 +100,9 @@ bool countsOwnFrames(double used, double length, double speed, double near)
 // graph that it plays, cut on the sequence's frames: each from its medium's time there, at the
 // speed the two keyframes give (beyond the graph's ends, at its nearest stretch's). None where the
 // graph has no stretch or one of its pieces would play before the medium's first frame.
-std::vector<TimelineClip> rampPieces(const TimelineClip &clip, const std::vector<std::pair<double, double>> &graph,
-                                     qint64 in, const Rational &itemFrame, const Rational &sequenceFrame)
+std::vector<TimelineClip> rampPieces(const TimelineClip &clip,
+                                     const std::vector<std::pair<double, double>> &graph, qint64 in,
+                                     const Rational &itemFrame, const Rational &sequenceFrame)
 {
     const Rational thousandth = Rational::of(1, 1000);
     std::vector<std::pair<Rational, Rational>> points; // item frames, medium frames
@@ -122,7 +123,8 @@ std::vector<TimelineClip> rampPieces(const TimelineClip &clip, const std::vector
     };
     const auto valueAt = [&](const Rational &when) {
         const std::size_t k = stretchAt(when);
-        const Rational rate = (points[k + 1].second - points[k].second) / (points[k + 1].first - points[k].first);
+        const Rational rate =
+            (points[k + 1].second - points[k].second) / (points[k + 1].first - points[k].first);
         return points[k].second + (when - points[k].first) * rate;
     };
     std::vector<qint64> edges{0, length};
@@ -137,7 +139,8 @@ std::vector<TimelineClip> rampPieces(const TimelineClip &clip, const std::vector
     for (std::size_t e = 0; e + 1 < edges.size(); ++e) {
         const Rational from = Rational::of(in + edges[e], 1);
         const std::size_t k = stretchAt(from);
-        const Rational rate = (points[k + 1].second - points[k].second) / (points[k + 1].first - points[k].first);
+        const Rational rate =
+            (points[k + 1].second - points[k].second) / (points[k + 1].first - points[k].first);
         const Rational medium = valueAt(from);
         if (medium < Rational{})
             return {};
@@ -1018,7 +1021,8 @@ std::expected<Timeline, TimelineReadError> XMEMLReading::read(const Node &root)
                 // Sound at a varying speed whose graph plays forwards all through is mixed a piece at
                 // each of its speeds, as its picture shows.
                 if (kind == u"audio" && speed.varying && !speed.backwards && clip.source >= 0 && in) {
-                    std::vector<TimelineClip> pieces = rampPieces(clip, speed.graph, *in, clipFrame, m_timeline.frame);
+                    std::vector<TimelineClip> pieces =
+                        rampPieces(clip, speed.graph, *in, clipFrame, m_timeline.frame);
                     if (!pieces.empty() && std::ranges::all_of(pieces, [](const TimelineClip &piece) {
                             return piece.speed >= 1.0 / 64 && piece.speed <= 64;
                         })) {
@@ -1073,7 +1077,8 @@ std::expected<Timeline, TimelineReadError> XMEMLReading::read(const Node &root)
                 // A picture at a varying speed plays straight between its graph's keyframes: a
                 // piece of it at each speed, each from the medium's time its graph gives there.
                 if (kind == u"video" && speed.varying && clip.source >= 0 && in) {
-                    std::vector<TimelineClip> pieces = rampPieces(clip, speed.graph, *in, clipFrame, m_timeline.frame);
+                    std::vector<TimelineClip> pieces =
+                        rampPieces(clip, speed.graph, *in, clipFrame, m_timeline.frame);
                     if (!pieces.empty()) {
                         for (TimelineClip &piece : pieces)
                             m_timeline.clips.append(std::move(piece));
