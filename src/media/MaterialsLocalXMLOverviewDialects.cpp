@@ -259,8 +259,8 @@ QString childText(const Node &node, QStringView name)
     return child && *child ? (*child)->text : QString();
 }
 
-// The speed of a clip item's own time remap effect, switched on, where it plays forwards; 1
-// without one.
+// The speed of a clip item's own time remap effect, switched on: below 0 where it plays backwards
+// (a negative speed, or reverse on); 1 without one.
 double xmemlSpeed(const Node &item)
 {
     for (const Node &filter : item.children) {
@@ -269,16 +269,26 @@ double xmemlSpeed(const Node &item)
         if (!effect || !*effect || !isSwitchedOn(filter) ||
             !xmeml_retiming::isTimeRemap(childText(**effect, u"effectid"), childText(**effect, u"name")))
             continue;
+        std::optional<double> speed;
+        bool reverse = false;
         for (const Node &parameter : (*effect)->children) {
-            if (parameter.name != u"parameter" ||
-                childText(parameter, u"parameterid").trimmed().compare(u"speed", Qt::CaseInsensitive) != 0)
+            if (parameter.name != u"parameter")
                 continue;
-            // At no speed it holds a frame: a freeze frame.
+            const QString id = childText(parameter, u"parameterid").trimmed().toLower();
             const QString value = childText(parameter, u"value").trimmed();
-            if (decimalNumber(value) == 0.0)
-                return 0;
-            return xmeml_retiming::forwardSpeed(value).value_or(1);
+            if (id == u"reverse") {
+                reverse = value.toUpper() == u"TRUE" || value == u"1";
+            } else if (id == u"speed" && !speed) {
+                // At no speed it holds a frame: a freeze frame.
+                if (decimalNumber(value) == 0.0)
+                    return 0;
+                const QString magnitude = value.startsWith(u'-') ? value.sliced(1) : value;
+                speed = xmeml_retiming::forwardSpeed(magnitude).value_or(1);
+                reverse = reverse || value.startsWith(u'-');
+            }
         }
+        if (speed)
+            return reverse ? -*speed : *speed;
     }
     return 1;
 }
@@ -302,12 +312,17 @@ void setXMEMLSourcePoints(TimelinePreviewClip &clip, const Node &item)
         clip.speed = 0;
         return;
     }
+    const double across = std::abs(speed);
     const auto out = frameCount(childText(item, u"out"));
     const double used = out && *out > in ? double(*out - in) : 0;
     const double placed = double(clip.durationFrames);
-    const bool fileFrames = used > 0 && xmeml_retiming::countsMediumFrames(used, placed, speed, 1.5);
-    clip.inFrames = fileFrames ? in : std::llround(double(in) * speed);
-    clip.outFrames = clip.inFrames + std::llround(placed * speed);
+    const bool fileFrames =
+        across == 1 || (used > 0 && xmeml_retiming::countsMediumFrames(used, placed, across, 1.5));
+    const qint64 first = fileFrames ? in : std::llround(double(in) * across);
+    const qint64 taken = std::llround(placed * across);
+    // Backwards, it starts from the last frame its in and out hold and goes down to its in.
+    clip.inFrames = speed < 0 ? first + std::max<qint64>(1, taken) - 1 : first;
+    clip.outFrames = speed < 0 ? clip.inFrames - taken : first + taken;
     clip.speed = speed;
 }
 
@@ -1535,6 +1550,13 @@ FCPXMLReading::PlayedMedium FCPXMLReading::setSourcePoints(TimelinePreviewClip &
     clip.outFrames =
         clip.inFrames +
         secondsToFrames(std::abs(stretch.to - stretch.from), m_rate).value_or(clip.durationFrames);
+    // Played backwards, its time map's value is where the frame it shows ends: it starts from the
+    // frame before and goes down.
+    if (stretch.to < stretch.from) {
+        const qint64 taken = clip.outFrames - clip.inFrames;
+        clip.inFrames = std::max<qint64>(0, clip.inFrames - 1);
+        clip.outFrames = clip.inFrames - taken;
+    }
     // A multicam clip's and a compound clip's in and out count on their own clock; the medium they
     // play there is that of the angle's clip, or of what the compound shows (or sounds) there.
     MediumStretch shown = stretch;
@@ -1568,6 +1590,9 @@ FCPXMLReading::PlayedMedium FCPXMLReading::setSourcePoints(TimelinePreviewClip &
         throughAngle = picture && angles.picture ? angles.picture : angles.sound;
     }
     PlayedMedium played{shown.medium, shown.from, at, at + length, 1, std::nullopt};
+    // Backwards, its timecode is the frame it starts from, the one before its map's value.
+    if (stretch.to < stretch.from)
+        played.time -= 1 / m_rate;
     // Slowed, sped or played backwards by its time map: how far its medium goes for each second.
     if (length > 0) {
         const double speed = (stretch.to - stretch.from) / length;

@@ -791,16 +791,17 @@ private Q_SLOTS:
 
     // A replay the editor plays backwards, the sports magazine's 50p camera (17:44:12:37) from 126 s
     // back to 120 s of it over 26 s to 32 s of the sequence from 09:59:50:00: a story of it, saved
-    // at the sequence's rate, shows those six seconds played forwards from 120 s, at the speed they
-    // were shot and with no speed effect in either dialect, and the edit list says so.
-    void aReversedPictureComesBackPlayedForwards_data()
+    // at the sequence's rate, shows those six seconds played backwards from the last frame they
+    // hold, each export saying so (FCPXML a falling time map, XMEML the time remap with reverse on),
+    // and the edit list plays each event back from the frame it starts on.
+    void aReversedPictureStaysReversed_data()
     {
         QTest::addColumn<bool>("finalCut");
         QTest::newRow("fcpxml") << true;
         QTest::newRow("xmeml") << false;
     }
 
-    void aReversedPictureComesBackPlayedForwards()
+    void aReversedPictureStaysReversed()
     {
         QFETCH(bool, finalCut);
         QByteArray saved;
@@ -811,9 +812,8 @@ private Q_SLOTS:
             50, finalCut, saved, shown);
         if (QTest::currentTestFailed())
             return;
-        QCOMPARE(shown.join(u", "_s), u"0..200 from 6000 to 6200, 200..300 from 6200 to 6300"_s);
-        for (const char *remap : {"timeMap", "timeremap"})
-            QVERIFY2(!saved.contains(remap), remap);
+        QCOMPARE(shown.join(u", "_s), u"0..200 from 6299 to 6099, 200..300 from 6099 to 5999"_s);
+        QVERIFY(saved.contains(finalCut ? "timeMap" : "<value>TRUE</value>"));
 
         const auto edl =
             get(u"/export/markers"_s, u"fps=50.0&format=edl&story_id=%1"_s.arg(story()[u"id"_s].toString()));
@@ -823,13 +823,16 @@ private Q_SLOTS:
         QStringList pictures;
         for (qsizetype k = 0; k < lines.size(); ++k)
             if (lines[k].contains(u" V     C "_s))
-                pictures << lines[k] << lines.value(k + 1) << edlMediumName(lines, k);
-        // Named as the editor named the replay's clip, its camera's file after it.
+                pictures << lines[k] << lines.value(k + 1) << lines.value(k + 2) << edlMediumName(lines, k);
+        // Named as the editor named the replay's clip, its camera's file after it; each event from
+        // the frame it starts on, at 50 frames a second backwards.
         QCOMPARE(
             pictures,
-            (QStringList{u"001  AX       V     C        17:46:12:37 17:46:16:37 10:00:16:00 10:00:20:00"_s,
+            (QStringList{u"001  AX       V     C        17:46:18:36 17:46:22:36 10:00:16:00 10:00:20:00"_s,
+                         u"M2   AX       -050.0                17:46:18:36"_s,
                          u"* FROM CLIP NAME: Стадион, камера 1 (назад)"_s, u"Стадион, камера 1.mov"_s,
-                         u"004  AX       V     C        17:46:16:37 17:46:18:37 10:00:20:00 10:00:22:00"_s,
+                         u"004  AX       V     C        17:46:14:36 17:46:16:36 10:00:20:00 10:00:22:00"_s,
+                         u"M2   AX       -050.0                17:46:14:36"_s,
                          u"* FROM CLIP NAME: Стадион, камера 1 (назад)"_s, u"Стадион, камера 1.mov"_s}));
     }
 

@@ -69,8 +69,10 @@ QStringList edlFaults(const QByteArray &body, const QList<BeatFrames> &beats, co
         if (!event.hasMatch())
             continue;
         qsizetype next = k + 1;
-        // A retimed event's speed in frames a second of the list, at its source's in point.
-        static const QRegularExpression motionLine(uR"(^M2   AX       (\d{3}\.\d)                (\S+)$)"_s);
+        // A retimed event's speed in frames a second of the list, at its source's in point; below 0
+        // backwards from there.
+        static const QRegularExpression motionLine(
+            uR"(^M2   AX       (-?\d{3}\.\d)                (\S+)$)"_s);
         const auto motion = motionLine.match(lines.value(next));
         if (lines.value(next).startsWith(u"M2 "_s) && !motion.hasMatch())
             faults.append(u"not a motion line: "_s + lines.value(next));
@@ -110,10 +112,11 @@ QStringList edlFaults(const QByteArray &body, const QList<BeatFrames> &beats, co
         const qint64 to = recordOut->first - clock.start;
         if (from < frames.from || to > frames.to || to <= from)
             faults.append(where + u": outside its beat's frames %1-%2"_s.arg(frames.from).arg(frames.to));
-        // What the event takes of its source: the record's length at its speed, a freeze frame's one
-        // frame; the motion line's tenth of a frame a second may round a long one's by a frame.
+        // What the event takes of its source: the record's length at its speed (backwards too), a
+        // freeze frame's one frame; the motion line's tenth of a frame a second may round a long
+        // one's by a frame.
         if (motion.hasMatch()) {
-            const double speed = motion.captured(1).toDouble() / clock.rate();
+            const double speed = std::abs(motion.captured(1).toDouble()) / clock.rate();
             const double taken = speed > 0 ? double(to - from) * speed : 1;
             if (std::abs(double(sourceOut->first - sourceIn->first) - taken) >
                 0.5 + double(to - from) * 0.05 / clock.rate())

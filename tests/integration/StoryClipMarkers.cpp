@@ -247,7 +247,11 @@ StoryMarkers readFcpxml(const QList<ReadElement> &elements, const SequenceClock 
                         asset.first, marker.attribute(u"value"_s)));
                     continue;
                 }
-                mediumFrame = std::llround((*time - *assetStart) * clock.rate());
+                // Where the map falls (a clip played backwards) its value is where the frame it shows
+                // ends.
+                const bool falling = mediumTime(*markerStart + 1e-3) < time;
+                mediumFrame = falling ? qint64(std::ceil((*time - *assetStart) * clock.rate() - 1e-6)) - 1
+                                      : std::llround((*time - *assetStart) * clock.rate());
                 markedTime = *time - *assetStart;
                 const double speed = points.size() == 2 ? (points[1].second - points[0].second) /
                                                               (points[1].first - points[0].first)
@@ -476,17 +480,25 @@ QStringList storyClipMarkerFaults(const QByteArray &document, const test::Editor
     QHash<QString, qsizetype> placed; // by name and place on the story's sequence
     for (const StoryMarker &marker : read.markers) {
         const StoryClip &clip = read.clips[marker.clip];
-        if (!xmeml && marker.record)
-            if (const auto *sequence = sequenceMarkerAt(marker.name, marker.note, *marker.record)) {
-                sequencePlaces.append({sequence, *marker.record, std::nullopt});
+        // A retimed clip's own time runs at the sequence's rate: a sequence's marker on it stands
+        // where its own time puts it.
+        if (const auto record = marker.record       ? marker.record
+                                : marker.throughMap ? marker.onStory
+                                                    : std::nullopt;
+            !xmeml && record)
+            if (const auto *sequence = sequenceMarkerAt(marker.name, marker.note, *record)) {
+                sequencePlaces.append({sequence, *record, std::nullopt});
                 continue;
             }
         const QString where =
             u"\"%1\" on %2 at its frame %3"_s.arg(marker.name, clip.medium).arg(marker.mediumFrame);
         const qint64 clipEnd = clip.in + clip.mediumLength.value_or(clip.length);
         const qint64 slack = marker.throughMap || marker.retimedScale ? 1 : 0;
+        // Played backwards, a clip shows its in down to the frame after its end.
+        const bool backwards = clipEnd < clip.in;
         if (marker.mediumFrame >= 0 &&
-            (marker.mediumFrame < clip.in - slack || marker.mediumFrame >= clipEnd + slack))
+            (backwards ? marker.mediumFrame > clip.in + slack || marker.mediumFrame <= clipEnd - slack
+                       : marker.mediumFrame < clip.in - slack || marker.mediumFrame >= clipEnd + slack))
             faults.append(where + u": outside the clip's frames %1 to %2"_s.arg(clip.in).arg(clipEnd));
         const bool editors = std::ranges::any_of(plays.markers, [&](const test::EditorMarker &editor) {
             // XMEML has no kinds of marker.

@@ -720,13 +720,13 @@ QString editListLengthFault(const QByteArray &edl, double fps)
         if (!match.hasMatch())
             continue;
         // A retimed event takes of its source its record's length at the speed its M2 line names
-        // in frames a second, to the tenth of a frame a second it is written in; a freeze frame its
-        // one frame.
+        // in frames a second (backwards from its in point where it is below 0), to the tenth of a
+        // frame a second it is written in; a freeze frame its one frame.
         std::optional<double> speed;
         if (const QStringList motion = lines.value(k + 1).split(u' ', Qt::SkipEmptyParts);
             motion.value(0) == u"M2"_s) {
             bool read = false;
-            speed = motion.value(2).toDouble(&read) / fps;
+            speed = std::abs(motion.value(2).toDouble(&read)) / fps;
             if (!read)
                 return lines[k + 1] + u": no speed"_s;
         }

@@ -1192,10 +1192,28 @@ private slots:
             << item("<enabled>FALSE</enabled><effect><effectid>timeremap</effectid><parameter>"
                     "<parameterid>speed</parameterid><value>50</value></parameter></effect>")
             << QList<qint64>{1188} << QList<qint64>{1788} << QList<qint64>{-1};
+        // A phone's B-roll over the interview played backwards at -100 % and -50 % and held after
+        // playing backwards: each from the frame before where its time map's value starts (the end
+        // of the frame it shows) down, the held one on its frame.
+        QTest::newRow("fcpxml played backwards")
+            << fixture(u"../speeds/reversed-broll-25.fcpxml"_s) << QList<qint64>{125, 149, 299, 300}
+            << QList<qint64>{425, 99, 274, 300} << QList<qint64>{900125, 1305149, 1305299, 1305300};
+        // Backwards, from the last frame the item holds down to its in point: at -50 % from the
+        // retimed item's frame 1788 (the file's 894, so its 893 first), at -100 % from 1787.
         QTest::newRow("xmeml played backwards")
             << item("<effect><effectid>timeremap</effectid><parameter><parameterid>speed</parameterid>"
                     "<value>-50</value></parameter></effect>")
-            << QList<qint64>{1188} << QList<qint64>{1788} << QList<qint64>{-1};
+            << QList<qint64>{893} << QList<qint64>{593} << QList<qint64>{-1};
+        QTest::newRow("xmeml reversed at -100 %")
+            << item("<effect><effectid>timeremap</effectid><parameter><parameterid>speed</parameterid>"
+                    "<value>-100</value></parameter><parameter><parameterid>reverse</parameterid>"
+                    "<value>TRUE</value></parameter></effect>")
+            << QList<qint64>{1787} << QList<qint64>{1187} << QList<qint64>{-1};
+        QTest::newRow("xmeml reversed by its switch alone")
+            << item("<effect><effectid>timeremap</effectid><parameter><parameterid>reverse</parameterid>"
+                    "<value>TRUE</value></parameter><parameter><parameterid>speed</parameterid>"
+                    "<value>100</value></parameter></effect>")
+            << QList<qint64>{1787} << QList<qint64>{1187} << QList<qint64>{-1};
     }
     void readsWhereEachClipPlaysFromItsSourcesFirstFrame()
     {

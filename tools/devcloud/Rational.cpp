@@ -174,6 +174,9 @@ Rational Rational::scaled(double speed) const
 {
     if (speed == 1)
         return *this;
+    // Backwards, as far the other way.
+    if (speed < 0)
+        return -scaled(-speed);
     if (const auto ratio = Rational::ratio(speed)) {
         const qint64 across = std::gcd(num, ratio->den), down = std::gcd(ratio->num, den);
         qint64 scaledNum = 0, scaledDen = 0;

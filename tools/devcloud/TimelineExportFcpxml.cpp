@@ -16,7 +16,8 @@ namespace tavlin::devcloud {
 
 namespace exports {
 
-void writeTimeMap(QXmlStreamWriter &xml, const Cut &cut, const Rational &start, const Frames &frames)
+void writeTimeMap(QXmlStreamWriter &xml, const Cut &cut, const Rational &start, const Frames &frames,
+                  const Rational &mediumFrame)
 {
     if (cut.speed == 1)
         return;
@@ -24,8 +25,9 @@ void writeTimeMap(QXmlStreamWriter &xml, const Cut &cut, const Rational &start, 
     // rounded, would play a conform's 96 % at 95 or 97 and drift within the piece.
     xml.writeStartElement(QStringLiteral("timeMap"));
     const Rational length = frames.frame.times(cut.length);
+    const Rational from = cut.speed < 0 ? start + mediumFrame : start;
     for (const auto &[time, value] :
-         {std::pair{start, start}, std::pair{start + length, start + playedLength(length, cut.speed)}}) {
+         {std::pair{start, from}, std::pair{start + length, from + playedLength(length, cut.speed)}}) {
         xml.writeEmptyElement(QStringLiteral("timept"));
         xml.writeAttribute(QStringLiteral("time"), time.text());
         xml.writeAttribute(QStringLiteral("value"), value.text());
@@ -444,7 +446,7 @@ QByteArray narrativeFcpxml(const Timeline &timeline, const NarrativeRequest &req
             writeVideoRole(xml, timeline.clips[cut.clip].videoRole);
         if (cut.clip >= 0)
             writeConform(xml, timeline.clips[cut.clip].conform, cut.speed, timeline, frames);
-        writeTimeMap(xml, cut, in, frames);
+        writeTimeMap(xml, cut, in, frames, mediumGrain(timeline, source));
         const bool apart = levelsApart(cut);
         if (!apart)
             if (const auto level = heardLevel(
@@ -759,7 +761,7 @@ QByteArray narrativeFcpxml(const Timeline &timeline, const NarrativeRequest &req
             Cut shown = cut;
             shown.speed = cut.pictureSpeed;
             writeConform(xml, cut.pictureConform, shown.speed, timeline, frames);
-            writeTimeMap(xml, shown, pictureIn, frames);
+            writeTimeMap(xml, shown, pictureIn, frames, mediumGrain(timeline, *picture));
         }
         if (overGap) {
             xml.writeStartElement(QStringLiteral("gap"));

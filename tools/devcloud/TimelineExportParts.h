@@ -380,8 +380,8 @@ bool showsFromExactTime(const Timeline &timeline, const Cut &cut);
 // recorder slowed with its camera): the two take their media from one instant of the piece's start.
 bool underRetimedPicture(const Timeline &timeline, const Cut &cut);
 
-// The picture clips that can show over a sound, played forwards or held (a freeze frame), in
-// frames by layer: those listed, then those listed with their sound.
+// The picture clips that can show over a sound, played forwards, backwards or held (a freeze
+// frame), in frames by layer: those listed, then those listed with their sound.
 struct Pictures
 {
     const Timeline &timeline;
@@ -392,8 +392,7 @@ struct Pictures
     {
         for (qsizetype k = 0; k < timeline.clips.size() + timeline.shownWithSound.size(); ++k) {
             const TimelineClip &each = clip(k);
-            if (each.trackType == u"video" && each.source >= 0 && timeline.sources[each.source].hasVideo &&
-                each.speed >= 0)
+            if (each.trackType == u"video" && each.source >= 0 && timeline.sources[each.source].hasVideo)
                 tracks.add(each.layer, frames.count(each.start), frames.count(each.end), k);
         }
         tracks.finish();
@@ -554,7 +553,11 @@ private:
 
 // A piece played faster or slower than its medium keeps the uploaded timeline's speed: the clip's
 // own time runs from its start, the medium's from the same point at that speed.
-void writeTimeMap(QXmlStreamWriter &xml, const Cut &cut, const Rational &start, const Frames &frames);
+// Played backwards (a speed below 0), the map's value is where the frame it shows ends, as the
+// editor's maps of a reversed clip run from the end of what they hold: `mediumFrame` past the
+// frame's start.
+void writeTimeMap(QXmlStreamWriter &xml, const Cut &cut, const Rational &start, const Frames &frames,
+                  const Rational &mediumFrame = {});
 
 // The editor's conform of a piece's clip, played at `speed`: written where it still says how the
 // piece plays. A conform the editor's timeline plays at a speed of its own is the piece's time map

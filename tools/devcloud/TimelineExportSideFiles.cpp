@@ -281,10 +281,11 @@ struct ListedStretch
 };
 
 // The frames of its source a stretch of the record takes, from its first: at another speed than
-// the record's, the record's frames at that speed (none of a freeze frame's beyond the one it holds).
+// the record's, the record's frames at that speed (none of a freeze frame's beyond the one it holds),
+// counted back where it plays backwards.
 qint64 sourceTaken(qint64 record, double speed)
 {
-    return speed == 1 ? record : speed > 0 ? std::llround(double(record) * speed) : 0;
+    return speed == 1 ? record : speed != 0 ? std::llround(double(record) * speed) : 0;
 }
 
 // A stretch as events that a reader takes frame for frame. A reader takes an event's length as its
@@ -665,8 +666,9 @@ QByteArray markersEdl(const Timeline &timeline, const QString &title, const QLis
             return;
         // A retimed event's source is what it takes of the medium: the record's length at its speed,
         // as edit lists write motion; a freeze frame's the one frame it holds.
-        const qint64 taken =
-            each.speed == 1 ? each.length : std::max<qint64>(1, sourceTaken(each.length, each.speed));
+        const qint64 taken = each.speed == 1
+                                 ? each.length
+                                 : std::max<qint64>(1, std::abs(sourceTaken(each.length, each.speed)));
         out += QString::number(++number).rightJustified(3, u'0') +
                QStringLiteral("  AX       %1  C        %2 %3 %4 %5\n")
                    .arg(field.leftJustified(4), sourceCode(each.sourceIn, each.sourceDrop),
@@ -675,9 +677,10 @@ QByteArray markersEdl(const Timeline &timeline, const QString &title, const QLis
         // A retimed stretch: its source runs at this many frames a second from its in point. The
         // motion line names that point with colons however it is counted, as readers take it (the
         // event's own source in says how it counts); one that reads semicolons there refuses the list.
+        // Backwards, the speed is negative ("-025.0") and the point is the frame it starts from.
         if (each.speed != 1)
             out += QStringLiteral("M2   AX       %1                %2\n")
-                       .arg(QString::asprintf("%05.1f", each.speed * fps),
+                       .arg(QString::asprintf(each.speed < 0 ? "%06.1f" : "%05.1f", each.speed * fps),
                             sourceCode(each.sourceIn, each.sourceDrop).replace(u';', u':'));
         if (!audio.isEmpty())
             out += audio + u'\n';
@@ -760,7 +763,7 @@ QByteArray titlesFcpxml(const Timeline &timeline, const QString &title, const QL
                                                            : QStringLiteral("NDF"));
         writeVideoRole(xml, picture.pictureRole);
         writeConform(xml, picture.pictureConform, picture.speed, timeline, frames);
-        writeTimeMap(xml, picture, in, frames);
+        writeTimeMap(xml, picture, in, frames, mediumGrain(timeline, source));
         xml.writeEndElement();
     }
     const QString titleLane = pictures.empty() ? QStringLiteral("1") : QStringLiteral("2");

@@ -39,8 +39,9 @@ void writeSpeedEffect(QXmlStreamWriter &xml, const Cut &cut)
     xml.writeTextElement(QStringLiteral("effecttype"), QStringLiteral("motion"));
     xml.writeTextElement(QStringLiteral("mediatype"), QStringLiteral("video"));
     parameter(QStringLiteral("variablespeed"), QStringLiteral("0"));
+    // Backwards, as the editors write it: a negative speed, and reverse on.
     parameter(QStringLiteral("speed"), QString::number(100.0 * cut.speed, 'g', 10));
-    parameter(QStringLiteral("reverse"), QStringLiteral("FALSE"));
+    parameter(QStringLiteral("reverse"), cut.speed < 0 ? QStringLiteral("TRUE") : QStringLiteral("FALSE"));
     parameter(QStringLiteral("frameblending"), QStringLiteral("FALSE"));
     xml.writeEndElement(); // effect
     xml.writeEndElement(); // filter
@@ -841,10 +842,24 @@ QByteArray narrativeXmeml(const Timeline &timeline, const NarrativeRequest &requ
                                         onScale(cut.length + on));
         // A freeze frame holds its one frame of the medium all through, from its in point.
         const bool held = speed == 0 && !source.still;
-        const qint64 in = held ? first : retimed ? first - onScale(back) : first - own.span(back);
-        const qint64 out = retimed ? in + onScale(back + cut.length + on)
-                           : held  ? in + back + cut.length + on
-                                  : first + own.span((apart ? cut.pictureLength() : cut.sourceLength()) + on);
+        qint64 in = held ? first : retimed ? first - onScale(back) : first - own.span(back);
+        qint64 out = retimed ? in + onScale(back + cut.length + on)
+                     : held  ? in + back + cut.length + on
+                             : first + own.span((apart ? cut.pictureLength() : cut.sourceLength()) + on);
+        // Played backwards, in and out hold what it shows, from the frame it ends on to the one after
+        // the frame it starts on; at another speed than its medium's own, on its retimed scale.
+        if (speed < 0 && !source.still && source.hasVideo) {
+            const double across = -speed;
+            const Rational grain = ownFrames(source, frames).frame;
+            const Rational shownFirst = (apart ? cut.pictureInTime : cut.inTime) + grain;
+            const Rational end = shownFirst + frames.frame.times(back).scaled(across);
+            const qint64 span = back + cut.length + on;
+            const Rational from = end - frames.frame.times(span).scaled(across);
+            const double unit = counted.frame.seconds() * (across == 1 ? 1 : across);
+            in = std::max<qint64>(0, std::llround(std::max(0.0, from.seconds()) / unit));
+            out = in + std::max<qint64>(
+                           1, std::llround(frames.frame.times(span).seconds() / counted.frame.seconds()));
+        }
         xml.writeStartElement(QStringLiteral("clipitem"));
         xml.writeAttribute(QStringLiteral("id"), video ? QStringLiteral("clipitem-v%1").arg(k + 1) : item.id);
         if (!video && stereoSides(cut))
@@ -859,11 +874,15 @@ QByteArray narrativeXmeml(const Timeline &timeline, const NarrativeRequest &requ
         xml.writeTextElement(QStringLiteral("name"), apart ? cut.pictureName : clipName(timeline, cut));
         xml.writeTextElement(QStringLiteral("enabled"), QStringLiteral("TRUE"));
         // A still lasts as long as its clip item uses it.
-        xml.writeTextElement(QStringLiteral("duration"),
-                             QString::number(!source.duration || source.still ? out
-                                             : retimed ? std::llround(source.duration->seconds() / speed /
-                                                                      scaled.frame.seconds())
-                                                       : counted.count(*source.duration)));
+        // Backwards at another speed than its own, on the same retimed scale as its in and out.
+        xml.writeTextElement(
+            QStringLiteral("duration"),
+            QString::number(!source.duration || source.still ? out
+                            : retimed
+                                ? std::llround(source.duration->seconds() / speed / scaled.frame.seconds())
+                            : speed < 0 && speed != -1
+                                ? std::llround(source.duration->seconds() / -speed / counted.frame.seconds())
+                                : counted.count(*source.duration)));
         writeRate(xml, retimed ? scaled.fps : counted.fps);
         // Placed by the transition beside it where one is written, else where its media start and end.
         xml.writeTextElement(QStringLiteral("start"), back > 0 && !item.keyIn

@@ -814,6 +814,7 @@ std::expected<void, TimelineReadError> FCPXMLReading::placeItem(const Node &item
         // compound's, it is also kept where it shows, at the one speed it runs at through the whole
         // clip: its own, a conform's (a 59.94 camera frame for frame at 60) or a time map's (B-roll
         // slowed with its sound, which covers what lies beneath it as it does unheard).
+        // A clip ramped with its sound (its speed changing within it) shows a piece at each speed.
         const std::optional<Rational> steady = retiming.steadyRate(start, start + *duration);
         if (placed > 0 && shows && m_pictures && nesting == m_picturesDepth && medium->hasVideo && steady &&
             *steady > Rational{} && std::ssize(*m_pictures) < m_budget) {
@@ -821,27 +822,45 @@ std::expected<void, TimelineReadError> FCPXMLReading::placeItem(const Node &item
                                         std::max(Rational{}, base + retiming.valueAt(start) - first), source,
                                         false, enabled, false, *steady});
             m_pictures->back().conform = conformOf(item);
+        } else if (placed > 0 && shows && m_pictures && nesting == m_picturesDepth && medium->hasVideo &&
+                   !steady) {
+            retiming.cut(
+                start, start + *duration,
+                [&](const Rational &from, const Rational &to, const Rational &value, const Rational &rate) {
+                    if (std::ssize(*m_pictures) >= m_budget)
+                        return;
+                    const Rational shownFrom =
+                        rate < Rational{} ? value - mediumGrain(m_timeline, *medium) : value;
+                    m_pictures->push_back(Piece{name, lane, onSequence(from), onSequence(to),
+                                                std::max(Rational{}, base + shownFrom - first), source, false,
+                                                enabled, false, rate});
+                    m_pictures->back().conform = conformOf(item);
+                });
         }
         if (placed > 0)
             return;
-        if (sounds && backwards) { // its sound is played backwards: the picture alone
-            out.push_back(Piece{name, lane, at, at + *duration, Rational{}, -1, false, enabled});
-            return;
-        }
-        // The picture alone, at the clip's speed over each stretch of it that plays forwards; a
-        // hold (a freeze frame) shows its one frame, its sound silent.
-        if (retiming.segments.size() > 1 || retiming.segments.front().rate != Rational{1, 1}) {
+        // The picture alone, at the clip's speed over each stretch of it, backwards too (its sound,
+        // played so, is not mixed); a hold (a freeze frame) shows its one frame, its sound silent.
+        if ((!sounds || (medium && medium->hasVideo)) &&
+            (retiming.segments.size() > 1 || retiming.segments.front().rate != Rational{1, 1})) {
             const std::size_t listed = out.size();
             retiming.cut(
                 start, start + *duration,
                 [&](const Rational &from, const Rational &to, const Rational &value, const Rational &rate) {
-                    if (rate >= Rational{})
-                        out.push_back(Piece{name, lane, onSequence(from), onSequence(to),
-                                            std::max(Rational{}, base + value - first), source, false,
-                                            enabled, false, rate});
+                    // Backwards, the map's value is where the frame it shows ends, as a map of a
+                    // reversed clip runs from the end of what it holds.
+                    const Rational shownFrom =
+                        rate < Rational{} && medium ? value - mediumGrain(m_timeline, *medium) : value;
+                    out.push_back(Piece{name, lane, onSequence(from), onSequence(to),
+                                        std::max(Rational{}, base + shownFrom - first), source, false,
+                                        enabled, false, rate});
                 });
             if (out.size() > listed)
                 return;
+        }
+        if (sounds && backwards) { // its sound is played backwards and it has no picture
+            out.push_back(Piece{name, lane, at, at + *duration, Rational{}, -1, false, enabled});
+            return;
         }
         out.push_back(Piece{name, lane, at, at + *duration,
                             std::max(Rational{}, base + retiming.valueAt(start) - first), source, false,

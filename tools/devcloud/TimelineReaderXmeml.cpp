@@ -71,6 +71,14 @@ ClipSpeed speedOf(const Node &item)
                 speed.backwards = speed.backwards || value == u"TRUE" || value == u"1";
             } else if (id == u"variablespeed") {
                 speed.varying = value == u"TRUE" || value == u"1";
+            } else if (id == u"graphdict") {
+                for (const Node &keyframe : parameter.children) {
+                    const auto when = decimal(keyframe.textAt({u"when"}).value_or(QString()));
+                    const auto at = decimal(keyframe.textAt({u"value"}).value_or(QString()));
+                    if (keyframe.name == u"keyframe" && when && at)
+                        speed.graph.emplace_back(*when, *at);
+                }
+                std::ranges::stable_sort(speed.graph, {}, &std::pair<double, double>::first);
             }
         }
     }
@@ -86,6 +94,64 @@ namespace {
 bool countsOwnFrames(double used, double length, double speed, double near)
 {
     return std::abs(used - length * speed) > near && std::abs(used - length) <= near;
+}
+
+// The pieces of a clip item at a varying speed, one for each stretch between two keyframes of its
+// graph that it plays, cut on the sequence's frames: each from its medium's time there, at the
+// speed the two keyframes give (beyond the graph's ends, at its nearest stretch's). None where the
+// graph has no stretch or one of its pieces would play before the medium's first frame.
+std::vector<TimelineClip> rampPieces(const TimelineClip &clip,
+                                     const std::vector<std::pair<double, double>> &graph, qint64 in,
+                                     const Rational &itemFrame, const Rational &sequenceFrame)
+{
+    const Rational thousandth = Rational::of(1, 1000);
+    std::vector<std::pair<Rational, Rational>> points; // item frames, medium frames
+    for (const auto &[when, value] : graph)
+        if (points.empty() || Rational::nearest(when, thousandth) > points.back().first)
+            points.emplace_back(Rational::nearest(when, thousandth), Rational::nearest(value, thousandth));
+    if (points.size() < 2)
+        return {};
+    // Its graph counts the item's frames, which are the sequence's here.
+    const qint64 length = (clip.end - clip.start).count(itemFrame);
+    if (length <= 0 || !(sequenceFrame == itemFrame))
+        return {};
+    const auto stretchAt = [&](const Rational &when) {
+        std::size_t k = 0;
+        while (k + 2 < points.size() && points[k + 1].first <= when)
+            ++k;
+        return k;
+    };
+    const auto valueAt = [&](const Rational &when) {
+        const std::size_t k = stretchAt(when);
+        const Rational rate =
+            (points[k + 1].second - points[k].second) / (points[k + 1].first - points[k].first);
+        return points[k].second + (when - points[k].first) * rate;
+    };
+    std::vector<qint64> edges{0, length};
+    for (std::size_t k = 1; k + 1 < points.size(); ++k) {
+        const Rational into = points[k].first - Rational::of(in, 1);
+        if (into > Rational{} && into < Rational::of(length, 1))
+            edges.push_back(into.count(Rational::of(1, 1)));
+    }
+    std::ranges::sort(edges);
+    edges.erase(std::unique(edges.begin(), edges.end()), edges.end());
+    std::vector<TimelineClip> pieces;
+    for (std::size_t e = 0; e + 1 < edges.size(); ++e) {
+        const Rational from = Rational::of(in + edges[e], 1);
+        const std::size_t k = stretchAt(from);
+        const Rational rate =
+            (points[k + 1].second - points[k].second) / (points[k + 1].first - points[k].first);
+        const Rational medium = valueAt(from);
+        if (medium < Rational{})
+            return {};
+        TimelineClip piece = clip;
+        piece.start = clip.start + itemFrame.times(edges[e]);
+        piece.end = clip.start + itemFrame.times(edges[e + 1]);
+        piece.sourceIn = itemFrame * medium;
+        piece.speed = rate.seconds();
+        pieces.push_back(std::move(piece));
+    }
+    return pieces;
 }
 
 // What a nested sequence shows: at each frame the clip of its topmost track that has one there, as
@@ -937,6 +1003,15 @@ std::expected<Timeline, TimelineReadError> XMEMLReading::read(const Node &root)
                 // A picture at no speed is a freeze frame: it holds its in point.
                 if (kind == u"video" && speed.effect && speed.factor == 0 && !speed.varying)
                     clip.speed = 0;
+                // Played backwards, it shows what its in and out hold from the last frame to the
+                // first: its medium's time falls from the frame before its out point.
+                if (kind == u"video" && speed.backwards && !speed.varying && speed.factor > 0 &&
+                    clip.source >= 0 && !m_timeline.sources[clip.source].still) {
+                    const Rational grain = mediumGrain(m_timeline, m_timeline.sources[clip.source]);
+                    const Rational taken = (clip.end - clip.start).scaled(speed.factor);
+                    clip.sourceIn = std::max(Rational{}, clip.sourceIn + taken - grain);
+                    clip.speed = -speed.factor;
+                }
                 if (kind == u"audio")
                     clip.sourceTrack =
                         angleChannel ? angleChannel : integer(item.textAt({u"sourcetrack", u"trackindex"}));
@@ -950,6 +1025,19 @@ std::expected<Timeline, TimelineReadError> XMEMLReading::read(const Node &root)
                 if (!enabled) {
                     ++disabled;
                     continue;
+                }
+                // Sound at a varying speed whose graph plays forwards all through is mixed a piece at
+                // each of its speeds, as its picture shows.
+                if (kind == u"audio" && speed.varying && !speed.backwards && clip.source >= 0 && in) {
+                    std::vector<TimelineClip> pieces =
+                        rampPieces(clip, speed.graph, *in, clipFrame, m_timeline.frame);
+                    if (!pieces.empty() && std::ranges::all_of(pieces, [](const TimelineClip &piece) {
+                            return piece.speed >= 1.0 / 64 && piece.speed <= 64;
+                        })) {
+                        for (TimelineClip &piece : pieces)
+                            m_timeline.clips.append(std::move(piece));
+                        continue;
+                    }
                 }
                 // Sound played backwards or at a varying speed is not mixed; a frozen clip sounds
                 // nothing.
@@ -993,6 +1081,17 @@ std::expected<Timeline, TimelineReadError> XMEMLReading::read(const Node &root)
                     if (m_nestedFound && !m_nestedMissing)
                         continue;
                     ++nested;
+                }
+                // A picture at a varying speed plays straight between its graph's keyframes: a
+                // piece of it at each speed, each from the medium's time its graph gives there.
+                if (kind == u"video" && speed.varying && clip.source >= 0 && in) {
+                    std::vector<TimelineClip> pieces =
+                        rampPieces(clip, speed.graph, *in, clipFrame, m_timeline.frame);
+                    if (!pieces.empty()) {
+                        for (TimelineClip &piece : pieces)
+                            m_timeline.clips.append(std::move(piece));
+                        continue;
+                    }
                 }
                 if (clip.source >= 0)
                     placed.insert(k, m_timeline.clips.size());

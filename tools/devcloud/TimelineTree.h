@@ -189,6 +189,9 @@ struct ClipSpeed
     bool backwards = false;
     bool varying = false;
     bool effect = false; // the clip item has a time remap effect of its own
+    // A varying speed's graph: (frame of the item's own time, as its in and out count, frame of its
+    // medium there), in time order; the medium's time runs straight between them.
+    std::vector<std::pair<double, double>> graph;
 };
 ClipSpeed speedOf(const Node &item);
 // XMEML: what a clip item cut from a multiclip shows (`kind` video) or sounds (audio): the clip

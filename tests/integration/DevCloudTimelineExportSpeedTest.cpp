@@ -1,0 +1,444 @@
+// Pictures the editor plays backwards, held or at a changing speed, kept so by every story export:
+// each saved timeline read here with the test's own reading of its elements, never the stand-in's.
+#include "DevCloudTimelineExportFixture.h"
+#include "support/TestPaths.h"
+#include "support/TestRegistry.h"
+
+#include <QRegularExpression>
+#include <QTest>
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
+namespace dev_cloud_timeline_export_test {
+
+namespace {
+
+// A FCPXML time ("52214s", "1001/30000s") in seconds; nothing for another text.
+std::optional<double> fcpxmlSeconds(const QString &text)
+{
+    if (!text.endsWith(u's'))
+        return std::nullopt;
+    const QStringList parts = text.chopped(1).split(u'/');
+    bool ok = false;
+    const double numerator = parts.value(0).toDouble(&ok);
+    if (!ok || parts.size() > 2)
+        return std::nullopt;
+    if (parts.size() == 1)
+        return numerator;
+    const double denominator = parts[1].toDouble(&ok);
+    return ok && denominator > 0 ? std::optional(numerator / denominator) : std::nullopt;
+}
+
+// The medium frames a picture shows from the first frame of its clip to the last, counted from the
+// medium's first frame at `fps`: a time map's value at a frame is the start of the frame it shows
+// where the map rises or holds, and the end of it where the map falls (a reversed clip's map runs
+// from the end of what it holds).
+struct Shown
+{
+    qint64 first = -1;
+    qint64 last = -1;
+    double speed = 1; // of the medium against the sequence; below 0 backwards
+    bool operator==(const Shown &) const = default;
+};
+
+QString describe(const Shown &shown)
+{
+    return u"%1..%2 at %3"_s.arg(shown.first).arg(shown.last).arg(shown.speed);
+}
+
+// The frame of a medium whose time (from its first frame) is `value`, on a map of that slope.
+qint64 frameAt(double value, double slope, double fps)
+{
+    const double frames = value * fps;
+    return slope < 0 ? qint64(std::ceil(frames - 1e-6)) - 1 : qint64(std::floor(frames + 1e-6));
+}
+
+// FCPXML: the asset clips named `name`, in the order they stand, as one picture.
+std::optional<Shown> fcpxmlShown(const QList<ReadElement> &elements, const QString &name, double fps)
+{
+    std::optional<Shown> shown;
+    double lastEnd = -1;
+    for (qsizetype k = 0; k < elements.size(); ++k) {
+        const ReadElement &clip = elements[k];
+        if (clip.name != u"asset-clip"_s || clip.attribute(u"name"_s) != name ||
+            clip.attribute(u"srcEnable"_s) == u"audio"_s)
+            continue;
+        const auto asset = std::ranges::find_if(elements, [&](const ReadElement &each) {
+            return each.name == u"asset"_s && each.attribute(u"id"_s) == clip.attribute(u"ref"_s);
+        });
+        const auto start = fcpxmlSeconds(clip.attribute(u"start"_s));
+        const auto duration = fcpxmlSeconds(clip.attribute(u"duration"_s));
+        const auto offset = fcpxmlSeconds(clip.attribute(u"offset"_s));
+        if (asset == elements.end() || !start || !duration || !offset)
+            return std::nullopt;
+        const double first = fcpxmlSeconds(asset->attribute(u"start"_s)).value_or(0);
+        std::vector<std::pair<double, double>> points;
+        if (const qsizetype map = childNamed(elements, k, u"timeMap"_s); map >= 0)
+            for (const qsizetype point : elements[map].children)
+                if (elements[point].name == u"timept"_s)
+                    points.emplace_back(fcpxmlSeconds(elements[point].attribute(u"time"_s)).value_or(0),
+                                        fcpxmlSeconds(elements[point].attribute(u"value"_s)).value_or(0));
+        // Straight between its points; without a map, the clip's own time.
+        const auto valueAt = [&](double t) -> std::pair<double, double> {
+            if (points.size() < 2)
+                return {t, 1};
+            std::size_t n = 0;
+            while (n + 2 < points.size() && points[n + 1].first <= t)
+                ++n;
+            const double slope =
+                (points[n + 1].second - points[n].second) / (points[n + 1].first - points[n].first);
+            return {points[n].second + (t - points[n].first) * slope, slope};
+        };
+        const auto [from, slope] = valueAt(*start);
+        const auto [to, endSlope] = valueAt(*start + *duration - 1 / fps);
+        const qint64 firstFrame = frameAt(from - first, slope, fps);
+        const qint64 lastFrame = frameAt(to - first, endSlope, fps);
+        if (!shown)
+            shown = Shown{firstFrame, lastFrame, std::round(slope * 1000) / 1000};
+        else if (std::abs(*offset - lastEnd) < 1e-6)
+            shown->last = lastFrame;
+        lastEnd = *offset + *duration;
+    }
+    return shown;
+}
+
+// XMEML: the video clip items named `name`, in order, as one picture, read as the editors write
+// a time remap: its speed in percent, reverse on for a picture played backwards, in and out on the
+// item's retimed scale (out less in as long as the item) or in its medium's frames.
+std::optional<Shown> xmemlShown(const QList<ReadElement> &elements, const QString &name)
+{
+    std::optional<Shown> shown;
+    for (qsizetype k = 0; k < elements.size(); ++k) {
+        const ReadElement &item = elements[k];
+        const qsizetype track = item.parent;
+        const qsizetype kind = track >= 0 ? elements[track].parent : -1;
+        if (item.name != u"clipitem"_s || childText(elements, k, u"name"_s) != name || kind < 0 ||
+            elements[kind].name != u"video"_s)
+            continue;
+        double percent = 100;
+        bool reverse = false;
+        const auto within = [&](qsizetype e) {
+            while (e > k)
+                e = elements[e].parent;
+            return e == k;
+        };
+        for (qsizetype e = k + 1; e < elements.size() && within(e); ++e) {
+            if (elements[e].name != u"parameter"_s)
+                continue;
+            const QString id = childText(elements, e, u"parameterid"_s);
+            if (id == u"speed"_s)
+                percent = childText(elements, e, u"value"_s).toDouble();
+            else if (id == u"reverse"_s)
+                reverse = childText(elements, e, u"value"_s) == u"TRUE"_s;
+        }
+        const qint64 in = childText(elements, k, u"in"_s).toLongLong();
+        const qint64 out = childText(elements, k, u"out"_s).toLongLong();
+        const qint64 length =
+            childText(elements, k, u"end"_s).toLongLong() - childText(elements, k, u"start"_s).toLongLong();
+        const double across = std::abs(percent) / 100;
+        const double scale = across > 0 && across != 1 && out - in == length ? across : 1;
+        const double speed = (reverse || percent < 0) ? -across : across;
+        Shown piece;
+        piece.speed = speed;
+        if (across == 0) {
+            piece.first = piece.last = in;
+        } else if (speed < 0) {
+            const double end = double(out) * scale;
+            piece.first = frameAt(end, -1, 1);
+            piece.last = frameAt(end - double(length - 1) * across, -1, 1);
+        } else {
+            piece.first = frameAt(double(in) * scale, 1, 1);
+            piece.last = frameAt(double(in) * scale + double(length - 1) * across, 1, 1);
+        }
+        if (!shown)
+            shown = piece;
+        else
+            shown->last = piece.last;
+    }
+    return shown;
+}
+
+// The medium frame a picture shows (or where `sound`, its sound plays) at each frame of its clips
+// named `name`, in the order they stand: FCPXML asset clips through their time maps, straight
+// between the points.
+QList<qint64> fcpxmlFrames(const QList<ReadElement> &elements, const QString &name, double fps, bool sound)
+{
+    QList<std::pair<double, QList<qint64>>> clips; // by offset
+    for (qsizetype k = 0; k < elements.size(); ++k) {
+        const ReadElement &clip = elements[k];
+        if (clip.name != u"asset-clip"_s || clip.attribute(u"name"_s) != name ||
+            clip.attribute(u"srcEnable"_s) == (sound ? u"video"_s : u"audio"_s))
+            continue;
+        const auto asset = std::ranges::find_if(elements, [&](const ReadElement &each) {
+            return each.name == u"asset"_s && each.attribute(u"id"_s) == clip.attribute(u"ref"_s);
+        });
+        const double first =
+            asset == elements.end() ? 0 : fcpxmlSeconds(asset->attribute(u"start"_s)).value_or(0);
+        const double start = fcpxmlSeconds(clip.attribute(u"start"_s)).value_or(0);
+        const qint64 length = std::llround(fcpxmlSeconds(clip.attribute(u"duration"_s)).value_or(0) * fps);
+        std::vector<std::pair<double, double>> points;
+        if (const qsizetype map = childNamed(elements, k, u"timeMap"_s); map >= 0)
+            for (const qsizetype point : elements[map].children)
+                if (elements[point].name == u"timept"_s)
+                    points.emplace_back(fcpxmlSeconds(elements[point].attribute(u"time"_s)).value_or(0),
+                                        fcpxmlSeconds(elements[point].attribute(u"value"_s)).value_or(0));
+        QList<qint64> shown;
+        for (qint64 j = 0; j < length; ++j) {
+            const double t = start + double(j) / fps;
+            double value = t, slope = 1;
+            if (points.size() >= 2) {
+                std::size_t n = 0;
+                while (n + 2 < points.size() && points[n + 1].first <= t + 1e-9)
+                    ++n;
+                slope = (points[n + 1].second - points[n].second) / (points[n + 1].first - points[n].first);
+                value = points[n].second + (t - points[n].first) * slope;
+            }
+            shown.append(frameAt(value - first, slope, fps));
+        }
+        // Where it stands on the sequence: a connected clip's offset is in its parent's time.
+        double at = fcpxmlSeconds(clip.attribute(u"offset"_s)).value_or(0);
+        if (clip.parent >= 0 && elements[clip.parent].name != u"spine"_s) {
+            const ReadElement &parent = elements[clip.parent];
+            at = fcpxmlSeconds(parent.attribute(u"offset"_s)).value_or(0) + at -
+                 fcpxmlSeconds(parent.attribute(u"start"_s)).value_or(0);
+        }
+        clips.append({at, shown});
+    }
+    std::ranges::stable_sort(clips, {}, &std::pair<double, QList<qint64>>::first);
+    QList<qint64> all;
+    for (const auto &[offset, shown] : clips)
+        all += shown;
+    return all;
+}
+
+// The same of XMEML clip items: each at its time remap's speed from its in point (on the item's
+// retimed scale where out less in is as long as the item), or through its graph's keyframes (the
+// item's own frames against its medium's) where its speed varies.
+QList<qint64> xmemlFrames(const QList<ReadElement> &elements, const QString &name, bool sound)
+{
+    QList<std::pair<qint64, QList<qint64>>> items; // by start
+    for (qsizetype k = 0; k < elements.size(); ++k) {
+        const ReadElement &item = elements[k];
+        const qsizetype track = item.parent;
+        const qsizetype kind = track >= 0 ? elements[track].parent : -1;
+        if (item.name != u"clipitem"_s || childText(elements, k, u"name"_s) != name || kind < 0 ||
+            elements[kind].name != (sound ? u"audio"_s : u"video"_s))
+            continue;
+        const auto within = [&](qsizetype e) {
+            while (e > k)
+                e = elements[e].parent;
+            return e == k;
+        };
+        double percent = 100;
+        bool reverse = false;
+        bool varying = false;
+        std::vector<std::pair<double, double>> graph;
+        for (qsizetype e = k + 1; e < elements.size() && within(e); ++e) {
+            if (elements[e].name == u"keyframe"_s)
+                graph.emplace_back(childText(elements, e, u"when"_s).toDouble(),
+                                   childText(elements, e, u"value"_s).toDouble());
+            if (elements[e].name != u"parameter"_s)
+                continue;
+            const QString id = childText(elements, e, u"parameterid"_s);
+            const QString value = childText(elements, e, u"value"_s);
+            if (id == u"speed"_s)
+                percent = value.toDouble();
+            else if (id == u"reverse"_s)
+                reverse = value == u"TRUE"_s;
+            else if (id == u"variablespeed"_s)
+                varying = value == u"1"_s || value == u"TRUE"_s;
+        }
+        const qint64 in = childText(elements, k, u"in"_s).toLongLong();
+        const qint64 out = childText(elements, k, u"out"_s).toLongLong();
+        const qint64 length =
+            childText(elements, k, u"end"_s).toLongLong() - childText(elements, k, u"start"_s).toLongLong();
+        const double across = std::abs(percent) / 100;
+        const double scale = across > 0 && across != 1 && out - in == length ? across : 1;
+        QList<qint64> all;
+        for (qint64 j = 0; j < length; ++j) {
+            if (varying && graph.size() >= 2) {
+                const double when = double(in + j);
+                std::size_t n = 0;
+                while (n + 2 < graph.size() && graph[n + 1].first <= when)
+                    ++n;
+                const double slope =
+                    (graph[n + 1].second - graph[n].second) / (graph[n + 1].first - graph[n].first);
+                all.append(frameAt(graph[n].second + (when - graph[n].first) * slope, slope, 1));
+            } else if (across == 0) {
+                all.append(in);
+            } else if (reverse || percent < 0) {
+                all.append(frameAt(double(out) * scale - double(j) * across, -1, 1));
+            } else {
+                all.append(frameAt(double(in) * scale + double(j) * across, 1, 1));
+            }
+        }
+        items.append({childText(elements, k, u"start"_s).toLongLong(), all});
+    }
+    std::ranges::stable_sort(items, {}, &std::pair<qint64, QList<qint64>>::first);
+    QList<qint64> all;
+    for (const auto &[start, shown] : items)
+        all += shown;
+    return all;
+}
+
+} // namespace
+
+} // namespace dev_cloud_timeline_export_test
+
+Q_DECLARE_METATYPE(dev_cloud_timeline_export_test::Shown)
+
+namespace dev_cloud_timeline_export_test {
+
+class DevCloudTimelineExportSpeedTest : public DevCloudTimelineExportFixture
+{
+    Q_OBJECT
+
+    // The story of the fixture pair's one edit, a beat from 1 s to 11 s of it, saved in every form.
+    struct Saved
+    {
+        QByteArray fcpxml;
+        QByteArray xmeml;
+        QStringList edl;
+    };
+    QHash<QString, Saved> saved_;
+
+    const Saved *savedStory(const QString &fixture)
+    {
+        if (const auto known = saved_.constFind(fixture); known != saved_.cend())
+            return &*known;
+        uploadTimelineAt(
+            fixturePath(u"timelines/speeds/"_s + fixture), 12, u"Speeds"_s,
+            R"([{"start_time":1.0,"end_time":11.0,"text":"The boats come back at dusk.","speaker":"Guest"}])");
+        if (QTest::currentTestFailed())
+            return nullptr;
+        const QString storyId = story()[u"id"_s].toString();
+        const QString query = u"buffer=0&fps=25&story_id=%1&xml_file_id=%2"_s.arg(storyId, xmlId_);
+        const auto fcpxml = get(u"/export/narrative-fcpxml"_s, query);
+        const auto xmeml = get(u"/export/narrative-xml"_s, query + u"&nle_target=premiere"_s);
+        const auto edl = get(u"/export/markers"_s, u"fps=25.0&format=edl&story_id=%1"_s.arg(storyId));
+        if (fcpxml.status != 200 || xmeml.status != 200 || edl.status != 200) {
+            QTest::qFail("an export was refused", __FILE__, __LINE__);
+            return nullptr;
+        }
+        return &*saved_.insert(fixture, {fcpxml.body, xmeml.body, QString::fromUtf8(edl.body).split(u'\n')});
+    }
+
+    // The motion line after the edit list's picture event of a clip, and the event's source in.
+    static std::pair<QString, QString> edlMotion(const QStringList &lines, const QString &clip)
+    {
+        for (qsizetype k = 0; k < lines.size(); ++k) {
+            if (!lines[k].contains(u" V     C "_s) || edlNames(lines, k).clip != clip)
+                continue;
+            const QStringList fields = lines[k].split(u' ', Qt::SkipEmptyParts);
+            const QString motion = lines.value(k + 1).startsWith(u"M2"_s) ? lines[k + 1] : QString();
+            return {motion.split(u' ', Qt::SkipEmptyParts).value(2), fields.value(4)};
+        }
+        return {};
+    }
+
+    QList<qint64> ramp_; // the frames the editor shows of the ramp
+
+private Q_SLOTS:
+    void initTestCase() { startCloud(); }
+
+    // A phone's B-roll over an interview at 25, as either dialect writes it (FCPXML a time map that
+    // falls, spanning the asset, the clip's start inside it; XMEML the time remap with reverse on and
+    // a negative speed): played backwards at -100 % and -50 %, and held on a frame after playing
+    // backwards. Every export of a story over it shows the frames the editor shows, in the order
+    // the editor shows them, and says it plays them backwards: FCPXML a falling map, XMEML the
+    // editors' time remap, the edit list a negative motion from the frame it starts on.
+    void reversedPicturesPlayBackwardsInEveryExport_data()
+    {
+        QTest::addColumn<QString>("fixture");
+        QTest::addColumn<QString>("clip");
+        QTest::addColumn<Shown>("shown");
+        QTest::addColumn<QString>("motion");
+        QTest::addColumn<QString>("sourceIn");
+        for (const QString &fixture : {u"reversed-broll-25.fcpxml"_s, u"reversed-broll-25.xml"_s}) {
+            const QString dialect = fixture.endsWith(u".xml"_s) ? u"xmeml"_s : u"fcpxml"_s;
+            QTest::addRow("%s -100 %%", qPrintable(dialect))
+                << fixture << u"Phone back"_s << Shown{149, 100, -1} << u"-025.0"_s << u"14:30:05:24"_s;
+            QTest::addRow("%s -50 %%", qPrintable(dialect))
+                << fixture << u"Phone back slow"_s << Shown{299, 275, -0.5} << u"-012.5"_s
+                << u"14:30:11:24"_s;
+            QTest::addRow("%s reversed freeze", qPrintable(dialect))
+                << fixture << u"Phone held"_s << Shown{300, 300, 0} << u"000.0"_s << u"14:30:12:00"_s;
+        }
+    }
+
+    void reversedPicturesPlayBackwardsInEveryExport()
+    {
+        QFETCH(QString, fixture);
+        QFETCH(QString, clip);
+        QFETCH(Shown, shown);
+        const Saved *saved = savedStory(fixture);
+        QVERIFY(saved);
+
+        const auto fcpxml = fcpxmlShown(readElements(saved->fcpxml), clip, 25);
+        QVERIFY2(fcpxml, "no picture of the clip in the FCPXML");
+        QVERIFY2(*fcpxml == shown, qPrintable(u"FCPXML shows "_s + describe(*fcpxml)));
+
+        // Speeds kept in XMEML as the editors write them: percent, negative and reverse on.
+        const auto xmeml = xmemlShown(readElements(saved->xmeml), clip);
+        QVERIFY2(xmeml, "no picture of the clip in the XMEML");
+        QVERIFY2(*xmeml == shown, qPrintable(u"XMEML shows "_s + describe(*xmeml)));
+
+        const auto [motion, sourceIn] = edlMotion(saved->edl, clip);
+        QTEST(motion, "motion");
+        QTEST(sourceIn, "sourceIn");
+    }
+
+    // A phone's B-roll ramped 100 % -> 40 % -> 100 % inside one clip of 44 frames, as either dialect
+    // writes it (FCPXML a time map of four points spanning the asset, the clip's start inside it;
+    // XMEML the time remap at a varying speed with its graph's keyframes): every story export shows
+    // at each of those frames the medium's frame the editor shows there, 10 frames at 100 % from the
+    // phone's frame 290, 30 at 40 % from 300, 4 at 100 % from 312. The time map's points are
+    // smooth2, read as straight lines between them as its two-point maps are.
+    void aSpeedRampShowsTheEditorsFrameAtEveryFrame_data()
+    {
+        QTest::addColumn<QString>("fixture");
+        QTest::addColumn<QString>("clip");
+        QTest::addColumn<bool>("finalCut");
+        QTest::addColumn<bool>("sound");
+        QList<qint64> shown;
+        for (qint64 k = 0; k < 44; ++k)
+            shown.append(k < 10 ? 290 + k : k < 40 ? 300 + (k - 10) * 2 / 5 : 312 + (k - 40));
+        ramp_ = shown;
+        // The same ramp again on a phone heard with its picture: its sound plays the same frames.
+        for (const QString &fixture : {u"ramp-broll-25.fcpxml"_s, u"ramp-broll-25.xml"_s})
+            for (const QString &clip : {u"Phone ramp"_s, u"Phone ramp heard"_s})
+                for (const bool finalCut : {true, false})
+                    for (const bool sound : {false, true})
+                        if (!sound || clip == u"Phone ramp heard"_s)
+                            QTest::addRow("%s, %s%s, saved as %s", qPrintable(fixture), qPrintable(clip),
+                                          sound ? " sound" : "", finalCut ? "fcpxml" : "xmeml")
+                                << fixture << clip << finalCut << sound;
+    }
+
+    void aSpeedRampShowsTheEditorsFrameAtEveryFrame()
+    {
+        QFETCH(QString, fixture);
+        QFETCH(QString, clip);
+        QFETCH(bool, finalCut);
+        QFETCH(bool, sound);
+        const Saved *saved = savedStory(fixture);
+        QVERIFY(saved);
+        const QList<qint64> shown = finalCut ? fcpxmlFrames(readElements(saved->fcpxml), clip, 25, sound)
+                                             : xmemlFrames(readElements(saved->xmeml), clip, sound);
+        const auto text = [](const QList<qint64> &frames) {
+            QStringList all;
+            for (const qint64 frame : frames)
+                all.append(QString::number(frame));
+            return all.join(u' ');
+        };
+        QVERIFY2(shown == ramp_, qPrintable(u"shows "_s + text(shown) + u", the editor "_s + text(ramp_)));
+    }
+};
+
+TAVLIN_TEST(DevCloudTimelineExportSpeedTest)
+
+} // namespace dev_cloud_timeline_export_test
+
+#include "DevCloudTimelineExportSpeedTest.moc"
