@@ -163,11 +163,12 @@ const QHash<QString, QString> &knownFaults()
          u"source timecode (\"14:06:31;24\"), which the field's CMX reader refuses (it takes colons only "
          u"there), "
          u"so every markers list of the panel is refused even with its events in record order"_s},
-        {ownRateInXmeml,
-         u"New: an XMEML story counts a medium at another rate than the story's (a 29.97 camera or recorder in "
-         u"a story at 25) in the story's frames, without the ticks that say its own time: it starts on the "
-         u"story's nearest frame, so its picture shows the camera's frame before or after the editor's now "
-         u"and then and its sound runs up to half a frame of the story early or late"_s},
+        {ownRateInStories,
+         u"New: a story saved for either editor starts a medium at another rate than the story's (a 30 or "
+         u"29.97 camera or recorder in a story at 25), played at its own speed, on the story's nearest frame, "
+         u"not at the medium's own time (XMEML without the ticks that say it, FCPXML on the story's frames): "
+         u"its picture shows the camera's frame before or after the editor's now and then and its sound "
+         u"runs up to half a frame of the story early or late"_s},
         {sixHoursArea,
          u"Six-hour reading and its bounds: the stand-in refuses an XMEML of 3,096 cuts whose clip items "
          u"carry their files whole (over 250,000 elements) with 422, after the sanitizer accepted "
@@ -175,10 +176,23 @@ const QHash<QString, QString> &knownFaults()
     return faults;
 }
 
+// A drawn cut's shape as its documents hold it: the drawing's seed, sizes, rates and starts and the
+// documents' versions, and in place of the features drawn, what the two documents hold, counted
+// from them (a feature drawn that none of its cuts took is not said).
+QString writtenShapeSummary(const PanelCut &cut)
+{
+    QStringList kept;
+    for (const QString &part : panelShapeSummary(cut.shape).split(u"; "_s))
+        if (part.startsWith(u"seed "_s) || part.startsWith(u"cameras "_s) || part.startsWith(u"recorder "_s) ||
+            part.startsWith(u"FCPXML "_s))
+            kept.append(part);
+    return kept.join(u"; "_s) + u"; holds: "_s + writtenCutSummary(cut.fcpxml, cut.xmeml);
+}
+
 // The areas whose faults the walk of drawn cuts expects, where a seed shows them.
 const QSet<QString> &roadKnownAreas()
 {
-    static const QSet<QString> areas{ownRateInXmeml};
+    static const QSet<QString> areas{ownRateInStories};
     return areas;
 }
 
@@ -871,7 +885,7 @@ class PanelCutDevCloudTest : public DevCloudTimelineExportFixture
             const StoryReading reading = editor.isEmpty() ? readFcpxmlStory(*local) : readXmemlStory(*local);
             for (StoryFrameFault &fault : storyFrameFaults(
                      cut, plays, reading, [&](qint64 frame) { return sequenceFrameOf(pieces, frame); }, music,
-                     name, !editor.isEmpty()))
+                     name))
                 faults.append({std::move(fault.area), std::move(fault.text)});
         }
         const HttpResult edl =
@@ -896,8 +910,7 @@ class PanelCutDevCloudTest : public DevCloudTimelineExportFixture
         const StoryReading list = readEditList(
             edl.body, {cut.startFrame, sequence.timebase, sequence.ntsc, sequence.dropFrame}, editListClocks(cut));
         for (StoryFrameFault &fault : storyFrameFaults(
-                 cut, plays, list, [](qint64 frame) { return std::optional(frame); }, music, u"edit list"_s, false,
-                 true))
+                 cut, plays, list, [](qint64 frame) { return std::optional(frame); }, music, u"edit list"_s, true))
             faults.append({std::move(fault.area), std::move(fault.text)});
     }
 
@@ -1677,7 +1690,7 @@ private slots:
                                          .arg(cut.clips.size())
                                          .arg(cut.seconds(), 0, 'f', 1)
                                          .arg(each.elapsed())
-                                         .arg(panelShapeSummary(shape).section(u": "_s, 1));
+                                         .arg(writtenShapeSummary(cut).section(u": "_s, 1));
                 continue;
             }
             const QSet<QString> classes = faultClasses(cut, faults);
@@ -1698,7 +1711,7 @@ private slots:
             for (const Fault &fault : faults)
                 texts.append(fault.text);
             QString report = u"generated-road: seed %1 FAILS\n  shape: %2\n  faults: %3"_s.arg(seed).arg(
-                panelShapeSummary(shape), joined(texts, 8).replace(u"\n"_s, u"\n    "_s));
+                writtenShapeSummary(cut), joined(texts, 8).replace(u"\n"_s, u"\n    "_s));
             if (!fresh.isEmpty()) {
                 Faults smallest = faults;
                 // By hand, TAVLIN_GENERATED_SHRINK sets how many roads shrinking walks (0: none, as
@@ -1719,7 +1732,7 @@ private slots:
                 QStringList freshList(fresh.cbegin(), fresh.cend());
                 freshList.sort();
                 report += u"\n  new classes: %1\n  smallest that still fails: %2\n  its faults: %3"_s.arg(
-                    freshList.join(u" | "_s), panelShapeSummary(small),
+                    freshList.join(u" | "_s), writtenShapeSummary(panelCut(small)),
                     joined(smallTexts, 6).replace(u"\n"_s, u"\n    "_s));
             }
             if (!seen.isEmpty()) {

@@ -119,7 +119,7 @@ QHash<QString, EditListClock> editListClocks(const PanelCut &cut)
 
 QList<StoryFrameFault> storyFrameFaults(const PanelCut &cut, const EditorPlays &plays, const StoryReading &story,
                                         const StoryToCut &toCut, const QSet<QString> &optional,
-                                        const QString &editor, bool xmeml, bool editList)
+                                        const QString &editor, bool editList)
 {
     QList<StoryFrameFault> faults;
     if (!story.problem.isEmpty())
@@ -136,6 +136,20 @@ QList<StoryFrameFault> storyFrameFaults(const PanelCut &cut, const EditorPlays &
         if (!listRate)
             return mediumFrameOf(run, story.frame, k, rateOf(medium.rate));
         return (mediumPointOf(run, story.frame, k) * rateOf(*listRate) + ExactTime(1, 2)).floor();
+    };
+    // A run of a medium at another rate than the story's, at its own speed.
+    const auto ownRate = [&](const StoryRun &run, const PanelMedium &medium) {
+        if (medium.rate == cut.shape.sequence)
+            return false;
+        for (qsizetype p = 1; p < run.map.points.size(); ++p)
+            if (run.map.points[p].second - run.map.points[p - 1].second !=
+                run.map.points[p].first - run.map.points[p - 1].first)
+                return false;
+        return true;
+    };
+    // Half a frame of the story in frames of a medium, whole frames up.
+    const auto halfAStoryFrame = [&](const PanelMedium &medium) {
+        return std::max<qint64>(1, qint64(std::ceil(0.5 * medium.rate.fps() * frame - 1e-9)));
     };
     QList<FrameFault> found;
     // Each fault joins the run of frames it continues, among the last few found.
@@ -200,7 +214,8 @@ QList<StoryFrameFault> storyFrameFaults(const PanelCut &cut, const EditorPlays &
             }
         }
         // A list names whole frames of a retimed source, which its speed carries on from there: the
-        // source a frame of the list from the editor's is all it can say.
+        // source half a frame of its record from the editor's, and a frame more for the rounding of
+        // its label, is all it can say.
         // So too a source whose own clock runs unlike the list's (29.97 in 25, drop frame in non-drop),
         // whose label's frames are the list's part of a second of the source's own.
         const auto looseInList = [&](const StoryRun &run, const PanelMedium &medium) {
@@ -209,11 +224,17 @@ QList<StoryFrameFault> storyFrameFaults(const PanelCut &cut, const EditorPlays &
             return editList && (unlike || run.map.slopeAfter(story.frame * ExactTime(k)) != ExactTime(1));
         };
         const bool listRetimed = top && mediumOf(cut, top->medium) && looseInList(*top, *mediumOf(cut, top->medium));
-        const bool near = shown && read && shown->medium == read->medium && std::abs(shown->frame - read->frame) <= 1;
-        if (shown != read && !(editList && !top) && !(listRetimed && near))
+        const PanelMedium *topMedium = top ? mediumOf(cut, top->medium) : nullptr;
+        const qint64 apart = shown && read && shown->medium == read->medium ? std::abs(shown->frame - read->frame) : -1;
+        // At a speed, half a frame of the list's record is that many frames of its source.
+        const qint64 listReach =
+            listRetimed ? 1 + qint64(std::ceil(0.5 * std::abs(top->map.slopeAfter(story.frame * ExactTime(k)).toDouble()) - 1e-9))
+                        : 0;
+        if (shown != read && !(editList && !top) && !(listRetimed && apart >= 0 && apart <= listReach))
             add({QStringLiteral("shows"), shown, read, k, *n, 1,
-                 xmeml && near && top && mediumOf(cut, top->medium)->rate != cut.shape.sequence ? ownRateInXmeml
-                                                                                              : QString()});
+                 !editList && apart >= 0 && topMedium && apart <= halfAStoryFrame(*topMedium) && ownRate(*top, *topMedium)
+                     ? ownRateInStories
+                     : QString()});
         // The sound: every channel of every medium, each on its frame.
         QList<Heard> heard;
         for (const PlayedStretch &s : plays.heard)
@@ -225,6 +246,7 @@ QList<StoryFrameFault> storyFrameFaults(const PanelCut &cut, const EditorPlays &
                                       optional.contains(medium->name) || s.silenced()});
         QList<PlayedFrame> sounded;
         QSet<QString> retimedSounds; // of a list: sounds whose events are retimed
+        qint64 listSoundReach = 1;
         for (const StoryRun *run : std::as_const(here)) {
             if (run->picture)
                 continue;
@@ -236,8 +258,12 @@ QList<StoryFrameFault> storyFrameFaults(const PanelCut &cut, const EditorPlays &
             }
             const qint64 f = listRate ? readFrame(*run, *medium, k)
                                       : (mediumPointOf(*run, story.frame, k) * ExactTime(medium->sampleRate)).floor();
-            if (looseInList(*run, *medium))
+            if (looseInList(*run, *medium)) {
                 retimedSounds.insert(medium->name);
+                listSoundReach = std::max<qint64>(
+                    listSoundReach,
+                    1 + qint64(std::ceil(0.5 * std::abs(run->map.slopeAfter(story.frame * ExactTime(k)).toDouble()) - 1e-9)));
+            }
             for (const int c : channelsOf(editList && medium->channels <= 2 ? 1 : run->channel, *medium))
                 if (!sounded.contains(PlayedFrame{medium->name, c, f}))
                     sounded.append({medium->name, c, f});
@@ -249,13 +275,17 @@ QList<StoryFrameFault> storyFrameFaults(const PanelCut &cut, const EditorPlays &
                 for (const Heard &h : std::as_const(heard))
                     if (h.frame.medium == s.medium && h.frame.channel == s.channel)
                         near = h.frame;
-                if (near && retimedSounds.contains(s.medium) && std::abs(near->frame - s.frame) <= 1)
+                if (near && retimedSounds.contains(s.medium) && std::abs(near->frame - s.frame) <= listSoundReach)
                     continue;
                 const PanelMedium *medium = cut.medium(s.medium);
                 const bool halfAFrame = near && medium && !editList &&
                                         double(std::abs(near->frame - s.frame)) <= 0.5 * frame * medium->sampleRate + 1;
+                const StoryRun *run = nullptr;
+                for (const StoryRun *r : std::as_const(here))
+                    if (!r->picture && mediumOf(cut, r->medium) == medium)
+                        run = r;
                 add({QStringLiteral("sounds"), near, s, k, *n, 1,
-                     xmeml && halfAFrame && medium->rate != cut.shape.sequence ? ownRateInXmeml : QString()});
+                     halfAFrame && run && ownRate(*run, *medium) ? ownRateInStories : QString()});
             }
         for (const Heard &h : std::as_const(heard))
             if (!h.optional &&

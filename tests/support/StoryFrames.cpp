@@ -1014,8 +1014,11 @@ StoryReading readEditList(const QByteArray &list, const EditListClock &record,
         const ExactTime speed = fps ? ExactTime::ofDouble(*fps, 1000) / ExactTime(record.timebase) : ExactTime(1);
         ExactTime first = *sourceAt - ExactTime(own.firstFrame) / ownRate;
         // A label a day before the medium's first frame has passed midnight.
-        if (first < ExactTime(-1))
-            first = first + ExactTime(24 * 3600) * (own.ntsc ? ExactTime(1001, 1000) : ExactTime(1));
+        if (first < ExactTime(-1)) {
+            const qint64 ownDay = qint64(24 * 3600) * own.timebase -
+                                  (own.dropFrame ? 2 * (own.timebase / 30) * (24 * 60 - 24 * 6) : 0);
+            first = first + ExactTime(ownDay) / ownRate;
+        }
         const ExactTime at = ExactTime(from) * reading.frame;
         const TimeLine map{{{at, first}, {at + ExactTime(1), first + speed}}};
         const QString kind = e.captured(3);
@@ -1075,6 +1078,7 @@ QString writtenCutSummary(const QByteArray &fcpxml, const QByteArray &xmeml)
                 {QStringLiteral("transition"), QStringLiteral("transitions")},
                 {QStringLiteral("gap"), QStringLiteral("gaps")},
                 {QStringLiteral("title"), QStringLiteral("titles")},
+                {QStringLiteral("caption"), QStringLiteral("captions")},
                 {QStringLiteral("marker"), QStringLiteral("markers")},
                 {QStringLiteral("chapter-marker"), QStringLiteral("chapters")},
                 {QStringLiteral("adjust-volume"), QStringLiteral("levels")}};
