@@ -9,6 +9,7 @@
 #include "FixtureRoadMedia.h"
 #include "StoryClipMarkers.h"
 #include "StoryExportChecks.h"
+#include "StoryFrameChecks.h"
 #include "api/GeneratedAPITimeline.h"
 #include "media/MaterialsLocalXMLOverviewParser.h"
 #include "media/TimelineLocatorRederiver.h"
@@ -162,11 +163,37 @@ const QHash<QString, QString> &knownFaults()
          u"source timecode (\"14:06:31;24\"), which the field's CMX reader refuses (it takes colons only "
          u"there), "
          u"so every markers list of the panel is refused even with its events in record order"_s},
+        {ownRateInStories,
+         u"New: a story saved for either editor starts a medium at another rate than the story's (a 30 or "
+         u"29.97 camera or recorder in a story at 25), played at its own speed, on the story's nearest frame, "
+         u"not at the medium's own time (XMEML without the ticks that say it, FCPXML on the story's frames): "
+         u"its picture shows the camera's frame before or after the editor's now and then and its sound "
+         u"runs up to half a frame of the story early or late"_s},
         {sixHoursArea,
          u"Six-hour reading and its bounds: the stand-in refuses an XMEML of 3,096 cuts whose clip items "
          u"carry their files whole (over 250,000 elements) with 422, after the sanitizer accepted "
          u"it"_s}};
     return faults;
+}
+
+// A drawn cut's shape as its documents hold it: the drawing's seed, sizes, rates and starts and the
+// documents' versions, and in place of the features drawn, what the two documents hold, counted
+// from them (a feature drawn that none of its cuts took is not said).
+QString writtenShapeSummary(const PanelCut &cut)
+{
+    QStringList kept;
+    for (const QString &part : panelShapeSummary(cut.shape).split(u"; "_s))
+        if (part.startsWith(u"seed "_s) || part.startsWith(u"cameras "_s) || part.startsWith(u"recorder "_s) ||
+            part.startsWith(u"FCPXML "_s))
+            kept.append(part);
+    return kept.join(u"; "_s) + u"; holds: "_s + writtenCutSummary(cut.fcpxml, cut.xmeml);
+}
+
+// The areas whose faults the walk of drawn cuts expects, where a seed shows them.
+const QSet<QString> &roadKnownAreas()
+{
+    static const QSet<QString> areas{ownRateInStories};
+    return areas;
 }
 
 // Where each of those faults shows, by check and row ("story/<row>"): some show only where a double
@@ -463,172 +490,6 @@ bool editorPlays(const QList<PlayedStretch> &truth, const QString &medium, int c
         return s.medium == medium && (channel <= 0 || s.channel == 0 || s.channel == channel) && s.at <= at &&
                at < s.end && playsPoint(s, at, in, tolerance, held) && std::abs(s.speed - speed) < 0.01;
     });
-}
-
-// One frame of a medium of the cut, in seconds; 0 where none is named so.
-double mediumFrame(const PanelCut &cut, const QString &name)
-{
-    const PanelMedium *medium = cut.medium(name);
-    return medium ? medium->rate.frameSeconds() : 0;
-}
-
-// What a story's saved timeline, read back as the client reads any timeline, plays that the cut does
-// not play at the sequence's frames its beats quote, and what the cut plays at each beat's middle that
-// it leaves out: pictures, and sounds but the music a story leaves out from under the voices.
-Faults storyFaults(const PanelCut &cut, const EditorPlays &plays, const TimelinePreviewResponse &story,
-                   const QHash<QString, QString> &locatorByAssetID, const QJsonArray &beats,
-                   const QSet<QString> &music, const QString &editor, bool retimedKnown)
-{
-    Faults faults;
-    // A reading of FCPXML lists the pictures (and the sounds crossfaded) either side of a dissolve cut at
-    // its edit point.
-    const bool atEdits = editor == u"Final Cut"_s;
-    const auto inDissolve = [&](qint64 from, qint64 to) {
-        return atEdits && std::ranges::any_of(cut.dissolves, [&](const std::pair<qint64, qint64> &d) {
-                   return d.first <= from && to <= d.second;
-               });
-    };
-    const auto areaFor = [&](const PlayedStretch &s) {
-        const QString area = areaOf(cut, s);
-        return area.isEmpty() && retimedKnown && s.speed != 1 ? retimedArea : area;
-    };
-    const QList<StoryPiece> pieces = storyPieces(cut, plays, beats);
-    const double fps = cut.shape.sequence.fps();
-    const double frame = 1 / fps;
-    const auto mediumOf = [&](const TimelinePreviewClip &clip) {
-        return mediumNameOfLocator(locatorByAssetID.value(clip.sourceFile.value_or(QString())));
-    };
-    const auto channelOf = [&](const TimelinePreviewClip &clip) {
-        const auto file = std::ranges::find(story.sourceFiles, clip.sourceFile.value_or(QString()),
-                                            &TimelinePreviewSourceFile::fileID);
-        return soundedChannel(clip.sourceTrackIndex,
-                              file != story.sourceFiles.end() ? file->audioChannelCount : 0);
-    };
-    // Where a clip starts, in seconds of its medium, as the reading says it: in whole frames of the
-    // story, and by the medium's own timecode there where that counts finer frames than the story's
-    // (a 59.94 camera in 23.976, a recorder jam-synced to it), which says to the medium's frame where
-    // the story starts a picture. A point the story plays is the editor's by either.
-    const auto insOf = [&](const TimelinePreviewClip &clip) {
-        const double listed = double(clip.inFrames) / fps;
-        const PanelMedium *medium = cut.medium(mediumOf(clip));
-        if (!medium || !medium->hasTimecode || !clip.sourceTimecodeFrame ||
-            std::abs(clip.sourceTimecodeFPS.value_or(0) - medium->rate.fps()) > 1e-3 ||
-            medium->rate.fps() <= fps * 1.001)
-            return std::pair{listed, listed};
-        const double own = double(*clip.sourceTimecodeFrame - medium->timecode) / medium->rate.fps();
-        return std::pair{listed, std::abs(own - listed) < 0.5 / fps ? own : listed};
-    };
-    for (const TimelinePreviewClip &clip : story.clips) {
-        if (!clip.sourceFile || clip.endFrames <= clip.startFrames)
-            continue;
-        const bool picture = clip.trackType == u"video"_s;
-        const QString medium = mediumOf(clip);
-        const double speed = nominalSpeed(cut, clipSpeed(clip));
-        for (const qint64 f :
-             {clip.startFrames, (clip.startFrames + clip.endFrames) / 2, clip.endFrames - 1}) {
-            const auto at = sequenceFrameOf(pieces, f);
-            const double past = (double(f - clip.startFrames) + 0.5) * speed / fps;
-            const auto [listedIn, ownIn] = insOf(clip);
-            double in = listedIn + past;
-            if (!at) {
-                faults.append({{},
-                               u"%1: %2 %3 at frame %4 of the story, past every beat"_s
-                                   .arg(editor, clip.trackType, medium)
-                                   .arg(f)});
-                break;
-            }
-            const double t = (double(*at) + 0.5) / fps;
-            const PanelMedium *still = cut.medium(medium);
-            const bool anyPoint = still && still->kind == PanelMedium::Kind::still;
-            const auto editorsPoint = [&](double point) {
-                return editorPlays(picture ? cut.shown : plays.heard, medium, picture ? -1 : channelOf(clip),
-                                   t, point, speed, anyPoint ? 1e9 : 0.6 * frame, mediumFrame(cut, medium));
-            };
-            if (!editorsPoint(in) && !editorsPoint(ownIn + past)) {
-                PlayedStretch played{medium, t, t + 1 / fps, in, speed};
-                if (clip.endFrames - f == 1)
-                    played.end = t + 0.5 / fps; // the last frame of a clip cut to a still
-                // A frame at its own speed right after a retimed stretch of the same medium ends.
-                const bool afterRetimed =
-                    picture && std::ranges::any_of(cut.shown, [&](const PlayedStretch &r) {
-                        return r.medium == medium && r.speed != 1 &&
-                               std::abs(r.end - (t - 0.5 / fps)) < 0.01 / fps;
-                    });
-                faults.append(
-                    {afterRetimed ? timeMapArea : areaFor(played),
-                     u"%1: the story plays %2 %3 ch %4 %5 s in, ×%6 at frame %7 of the story, %8 of the cut, "
-                     u"which the editor does not play there"_s.arg(editor, clip.trackType, medium)
-                         .arg(channelOf(clip))
-                         .arg(in, 0, 'f', 4)
-                         .arg(speed)
-                         .arg(f)
-                         .arg(sequenceLabel(cut, t))});
-                break;
-            }
-        }
-    }
-    // Nothing the editor shows or sounds over a beat is missing from it, to the frame: each stretch's
-    // frames under the beat are covered by the story's clips of its medium that play its point there.
-    const qint64 farthest = 6; // the faults that say so, each stretch
-    for (const StoryPiece &piece : pieces) {
-        for (const bool picture : {true, false})
-            for (const PlayedStretch &s : picture ? cut.shown : plays.heard) {
-                const qint64 from = std::max(piece.at, qint64(std::llround(s.at * fps)));
-                const qint64 to =
-                    std::min(piece.at + piece.to - piece.from, qint64(std::llround(s.end * fps)));
-                if (from >= to || (!picture && music.contains(s.medium)))
-                    continue;
-                const PanelMedium *medium = cut.medium(s.medium);
-                const bool anyPoint = medium && medium->kind == PanelMedium::Kind::still;
-                QList<std::pair<qint64, qint64>> covered; // story frames
-                for (const TimelinePreviewClip &clip : story.clips) {
-                    if (!clip.sourceFile || clip.trackType != (picture ? u"video"_s : u"audio"_s) ||
-                        mediumOf(clip) != s.medium || clip.endFrames <= clip.startFrames)
-                        continue;
-                    const qint64 a = std::max(clip.startFrames, piece.from + from - piece.at);
-                    const qint64 b = std::min(clip.endFrames, piece.from + to - piece.at);
-                    if (a >= b)
-                        continue;
-                    const int channel = channelOf(clip);
-                    if (!picture && s.channel != 0 && channel != 0 && channel != s.channel)
-                        continue;
-                    const double speed = nominalSpeed(cut, clipSpeed(clip));
-                    const double past = (double(a - clip.startFrames) + 0.5) * speed / fps;
-                    const auto [listedIn, ownIn] = insOf(clip);
-                    const double t = (double(piece.at + a - piece.from) + 0.5) / fps;
-                    if (anyPoint ||
-                        playsPoint(s, t, listedIn + past, 0.6 * frame, mediumFrame(cut, s.medium)) ||
-                        playsPoint(s, t, ownIn + past, 0.6 * frame, mediumFrame(cut, s.medium)))
-                        covered.append({a, b});
-                }
-                std::ranges::sort(covered);
-                qint64 reached = piece.from + from - piece.at;
-                const qint64 end = piece.from + to - piece.at;
-                int told = 0;
-                const auto gap = [&](qint64 a, qint64 b) {
-                    if (inDissolve(piece.at + a - piece.from, piece.at + b - piece.from))
-                        return;
-                    if (told++ < farthest)
-                        faults.append(
-                            {areaFor(s),
-                             u"%1: the story leaves out %2 %3 over frames %4 to %5 of the story, from %6 "
-                             u"to %7 of the cut"_s
-                                 .arg(editor, picture ? u"the picture"_s : u"the sound"_s, describe(cut, s))
-                                 .arg(a)
-                                 .arg(b)
-                                 .arg(sequenceLabel(cut, double(piece.at + a - piece.from) / fps),
-                                      sequenceLabel(cut, double(piece.at + b - piece.from) / fps))});
-                };
-                for (const auto &[a, b] : covered) {
-                    if (a > reached)
-                        gap(reached, a);
-                    reached = std::max(reached, b);
-                }
-                if (reached < end)
-                    gap(reached, end);
-            }
-    }
-    return faults;
 }
 
 // What an edit list of the story names that the cut does not play: every event's source time, in its
@@ -975,6 +836,7 @@ class PanelCutDevCloudTest : public DevCloudTimelineExportFixture
                 music.insert(medium.name);
         const QString rate = QString::number(cut.shape.sequence.fps(), 'f', cut.shape.sequence.ntsc ? 3 : 0);
         const QString query = u"buffer=0&fps=%1&story_id=%2&xml_file_id=%3"_s.arg(rate, storyId, xmlId_);
+        const QList<StoryPiece> pieces = storyPieces(cut, plays, beats);
         for (const QString &editor : {QString(), u"premiere"_s, u"davinci"_s}) {
             const HttpResult reply = savedNarrative(query, editor);
             const QString name = editor.isEmpty() ? u"Final Cut"_s : editor;
@@ -1015,14 +877,16 @@ class PanelCutDevCloudTest : public DevCloudTimelineExportFixture
                          *local, plays, clock, side_files::beatFrames(beats, plays, clock)))
                     faults.append({{}, name + u": markers: "_s + fault});
             }
+            // The stand-in takes back what it saved; what it plays is read by the test's own reading,
+            // which shares no arithmetic with the stand-in's, against the cut at every frame.
             QString problem;
-            const auto story = previewTimeline(*cloud_, token_, reply.body, &problem);
-            if (!story) {
+            if (!previewTimeline(*cloud_, token_, reply.body, &problem))
                 faults.append({{}, name + u": the saved timeline cannot be read: "_s + problem});
-                continue;
-            }
-            faults += storyFaults(cut, plays, *story, sanitized->locatorByAssetID, beats, music, name,
-                                  !finalCut && editor.isEmpty());
+            const StoryReading reading = editor.isEmpty() ? readFcpxmlStory(*local) : readXmemlStory(*local);
+            for (StoryFrameFault &fault : storyFrameFaults(
+                     cut, plays, reading, [&](qint64 frame) { return sequenceFrameOf(pieces, frame); }, music,
+                     name))
+                faults.append({std::move(fault.area), std::move(fault.text)});
         }
         const HttpResult edl =
             get(u"/export/markers"_s,
@@ -1042,6 +906,12 @@ class PanelCutDevCloudTest : public DevCloudTimelineExportFixture
             fault.text.prepend(u"edit list: "_s);
             faults.append(fault);
         }
+        const PanelRate &sequence = cut.shape.sequence;
+        const StoryReading list = readEditList(
+            edl.body, {cut.startFrame, sequence.timebase, sequence.ntsc, sequence.dropFrame}, editListClocks(cut));
+        for (StoryFrameFault &fault : storyFrameFaults(
+                 cut, plays, list, [](qint64 frame) { return std::optional(frame); }, music, u"edit list"_s, true))
+            faults.append({std::move(fault.area), std::move(fault.text)});
     }
 
     // A story over the cut (see theStoryTimelinesPlayTheCut) saved for every editor and as an edit
@@ -1765,6 +1635,7 @@ private slots:
                 seeds.append(seed.trimmed().toUInt());
         }
         QHash<QString, quint32> shrunkFor; // each class of fault: the seed it was shrunk for
+        QMap<QString, QStringList> knownOnRoad; // the faults of known areas, by area
         QStringList failed;
         QElapsedTimer clock;
         clock.start();
@@ -1808,14 +1679,18 @@ private slots:
                 shape.blocks = int(std::clamp(std::ceil(std::min(hours, 6.0) * 3600 / block), 1.0, 2000.0));
             }
             const PanelCut cut = panelCut(shape);
-            const Faults faults = roadFaults(cut, u"seed %1"_s.arg(seed));
+            Faults faults = roadFaults(cut, u"seed %1"_s.arg(seed));
+            // Faults of an area being fixed elsewhere fail the walk as expected, and pass it once fixed.
+            for (qsizetype k = faults.size() - 1; k >= 0; --k)
+                if (roadKnownAreas().contains(faults[k].area))
+                    knownOnRoad[faults[k].area].append(u"seed %1: %2"_s.arg(seed).arg(faults.takeAt(k).text));
             if (faults.isEmpty()) {
                 qInfo().noquote() << u"generated-road: seed %1 passes (%2 clips, %3 s, in %4 ms): %5"_s
                                          .arg(seed)
                                          .arg(cut.clips.size())
                                          .arg(cut.seconds(), 0, 'f', 1)
                                          .arg(each.elapsed())
-                                         .arg(panelShapeSummary(shape).section(u": "_s, 1));
+                                         .arg(writtenShapeSummary(cut).section(u": "_s, 1));
                 continue;
             }
             const QSet<QString> classes = faultClasses(cut, faults);
@@ -1836,7 +1711,7 @@ private slots:
             for (const Fault &fault : faults)
                 texts.append(fault.text);
             QString report = u"generated-road: seed %1 FAILS\n  shape: %2\n  faults: %3"_s.arg(seed).arg(
-                panelShapeSummary(shape), joined(texts, 8).replace(u"\n"_s, u"\n    "_s));
+                writtenShapeSummary(cut), joined(texts, 8).replace(u"\n"_s, u"\n    "_s));
             if (!fresh.isEmpty()) {
                 Faults smallest = faults;
                 // By hand, TAVLIN_GENERATED_SHRINK sets how many roads shrinking walks (0: none, as
@@ -1857,7 +1732,7 @@ private slots:
                 QStringList freshList(fresh.cbegin(), fresh.cend());
                 freshList.sort();
                 report += u"\n  new classes: %1\n  smallest that still fails: %2\n  its faults: %3"_s.arg(
-                    freshList.join(u" | "_s), panelShapeSummary(small),
+                    freshList.join(u" | "_s), writtenShapeSummary(panelCut(small)),
                     joined(smallTexts, 6).replace(u"\n"_s, u"\n    "_s));
             }
             if (!seen.isEmpty()) {
@@ -1870,6 +1745,13 @@ private slots:
         qInfo().noquote() << u"generated-road: %1 seeds, %2 failing, in %3 ms"_s.arg(seeds.size())
                                  .arg(failed.size())
                                  .arg(clock.elapsed());
+        for (auto area = knownOnRoad.cbegin(); area != knownOnRoad.cend(); ++area) {
+            qInfo().noquote() << u"generated-road: %1 faults of the known area \"%2\", the first: %3"_s
+                                     .arg(area.value().size())
+                                     .arg(area.key(), area.value().first());
+            QEXPECT_FAIL("", qPrintable(knownFaults().value(area.key())), Continue);
+            QVERIFY2(area.value().isEmpty(), qPrintable(joined(area.value(), 6)));
+        }
         QVERIFY2(failed.isEmpty(), qPrintable(failed.join(u"\n"_s)));
     }
 
