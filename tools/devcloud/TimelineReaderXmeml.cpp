@@ -1,5 +1,6 @@
 // The XMEML reading of a timeline: the first sequence's tracks of clip items, their rates, speed
 // effects and nested sequences, into the clips the editor plays.
+#include "TimelineReaderFcpxmlSound.h"
 #include "TimelineReaderMarkers.h"
 #include "TimelineTree.h"
 #include "media/TimelineClipLevels.h"
@@ -42,6 +43,44 @@ bool marksStereoSide(const std::optional<QString> &channelType)
 Rational frameOfRate(qint64 timebase, bool ntsc)
 {
     return ntsc ? Rational::of(1001, timebase * 1000) : Rational::of(1, timebase);
+}
+
+// The camera of a clip item that the editor conformed to the item's rate, one of its frames to each
+// of the item's (film at 24 in a sequence of 25): the camera's frame and its rate as FCPXML's
+// conform-rate names it. Such an item counts in and out at its own rate but in the camera's frames,
+// which only its ticks (the camera's time, 254016000000 to a second) tell: they lie nearer the
+// camera's frames of in and out than the item's.
+struct XmemlConform
+{
+    Rational frame;
+    QString rate;
+};
+
+std::optional<XmemlConform> conformOfItem(const Node &item, const TimelineSource &source,
+                                          const Rational &itemFrame, std::optional<qint64> in,
+                                          std::optional<qint64> out)
+{
+    constexpr double ticksPerSecond = 254'016'000'000.0;
+    if (!source.hasVideo || source.still || !in || !out || *in < 0 || *out <= *in)
+        return std::nullopt;
+    const std::optional<Rational> frame = Rational::parse(source.frameDuration);
+    if (!frame || frame->num <= 0 || *frame == itemFrame || !fcpxml::conformedSpeed(itemFrame, *frame))
+        return std::nullopt;
+    const std::optional<qint64> ticksIn = integer(item.textAt({u"pproTicksIn"}));
+    const std::optional<qint64> ticksOut = integer(item.textAt({u"pproTicksOut"}));
+    if (!ticksIn || !ticksOut || *ticksIn < 0 || *ticksOut <= *ticksIn)
+        return std::nullopt;
+    const auto off = [&](const Rational &unit) {
+        return std::abs(double(*ticksIn) - unit.times(*in).seconds() * ticksPerSecond) +
+               std::abs(double(*ticksOut) - unit.times(*out).seconds() * ticksPerSecond);
+    };
+    if (!(off(*frame) * 2 < off(itemFrame)))
+        return std::nullopt;
+    for (const QString &rate : {u"23.98"_qs, u"24"_qs, u"25"_qs, u"29.97"_qs, u"30"_qs, u"47.95"_qs, u"48"_qs,
+                               u"50"_qs, u"59.94"_qs, u"60"_qs})
+        if (fcpxml::namedFrameDuration(rate) == *frame)
+            return XmemlConform{*frame, rate};
+    return std::nullopt;
 }
 
 } // namespace
@@ -930,6 +969,20 @@ std::expected<Timeline, TimelineReadError> XMEMLReading::read(const Node &root)
                 // A picture at no speed is a freeze frame: it holds its in point.
                 if (kind == u"video" && speed.effect && speed.factor == 0 && !speed.varying)
                     clip.speed = 0;
+                // A camera conformed to the sequence's rate plays its own frames at the sequence's, from
+                // its frame `in`: as much faster or slower as the two rates differ. An item that says
+                // so by a speed effect as well keeps it, its in counted on its retimed scale.
+                if (clip.source >= 0 && clip.angle.isEmpty() && clipFrame == m_timeline.frame)
+                    if (const auto conform =
+                            conformOfItem(item, m_timeline.sources[clip.source], clipFrame, in, out)) {
+                        const double conformed = (conform->frame / clipFrame).seconds();
+                        if (!speed.effect || std::abs(speed.factor - conformed) < 1e-6) {
+                            if (!speed.effect)
+                                clip.sourceIn = conform->frame.times(*in);
+                            clip.speed = conformed;
+                            clip.conform = TimelineConform{.sourceRate = conform->rate, .frameSampling = {}};
+                        }
+                    }
                 if (kind == u"audio")
                     clip.sourceTrack = integer(item.textAt({u"sourcetrack", u"trackindex"}));
                 if (const auto type = item.attribute(u"premiereChannelType"); type && !type->isEmpty())
