@@ -1018,20 +1018,32 @@ MulticamAngles multicamAngles(const Node &mcClip, const Node *media)
     return angles;
 }
 
-// The clip of an angle's storyline that plays at a time of its multicam.
-const Node *angleClipAt(const Node *angle, double at)
+// The clip of an angle's storyline that plays at a time of its multicam, and where on the angle it
+// starts. An audition there plays its pick, which the editor writes without an offset of its own:
+// it starts where the audition does, as long as the pick lasts.
+struct AngleClip
+{
+    const Node *clip = nullptr;
+    double offset = 0;
+};
+
+AngleClip angleClipAt(const Node *angle, double at)
 {
     if (!angle)
-        return nullptr;
-    for (const Node &clip : angle->children) {
-        if (!isClipKind(clip.name) || clip.name == u"gap" || clip.attribute(u"lane"))
+        return {};
+    for (const Node &item : angle->children) {
+        const bool audition = item.name == u"audition";
+        if ((!isClipKind(item.name) && !audition) || item.name == u"gap" || item.attribute(u"lane"))
             continue;
-        const auto offset = timeSeconds(clip.attribute(u"offset").value_or(QStringLiteral("0s")));
-        const auto duration = timeSeconds(clip.attribute(u"duration").value_or(QStringLiteral("0s")));
+        const Node *clip = audition ? activePick(item) : &item;
+        if (!clip)
+            continue;
+        const auto offset = timeSeconds(item.attribute(u"offset").value_or(QStringLiteral("0s")));
+        const auto duration = timeSeconds(clip->attribute(u"duration").value_or(QStringLiteral("0s")));
         if (offset && duration && *offset <= at && at < *offset + *duration)
-            return &clip;
+            return {clip, *offset};
     }
-    return nullptr;
+    return {};
 }
 
 class FCPXMLReading
@@ -1327,8 +1339,9 @@ Result<void> FCPXMLReading::readItem(const Node &node, qint64 lane, double offse
         const MulticamAngles angles =
             node.name == u"mc-clip" ? multicamAngles(node, asset) : MulticamAngles{};
         const Node *heard =
-            angles.sound ? angleClipAt(angles.sound, mediumStretch(node, asset, shownFrom - offset, 0).from)
-                         : nullptr;
+            angles.sound
+                ? angleClipAt(angles.sound, mediumStretch(node, asset, shownFrom - offset, 0).from).clip
+                : nullptr;
         const bool apartAngle =
             m_apartSound && angles.sound && angles.sound != angles.picture && trackType == u"video";
         if (apartAngle && node.attribute(u"enabled") != u"0" && *startFrames < *endFrames) {
@@ -1537,10 +1550,9 @@ FCPXMLReading::PlayedMedium FCPXMLReading::setSourcePoints(TimelinePreviewClip &
         const Node *inner = nullptr;
         double innerAt = 0;
         if (through->name == u"mc-clip") {
-            inner = angleClipAt(throughAngle, shown.from);
-            innerAt =
-                inner ? timeSeconds(inner->attribute(u"offset").value_or(QStringLiteral("0s"))).value_or(0.0)
-                      : 0.0;
+            const AngleClip played = angleClipAt(throughAngle, shown.from);
+            inner = played.clip;
+            innerAt = played.offset;
         } else if (through->name == u"ref-clip") {
             std::tie(inner, innerAt) = compoundClipAt(*through, shown.from, picture);
         }

@@ -280,6 +280,12 @@ private Q_SLOTS:
                      u" | 15:21:10;00"_s,
                  tracks + u"V1 · A1 ("_s + channel + u"1) · A2 ("_s + channel + u"2, "_s + off +
                      u") · A3 ("_s + channel + u"3, "_s + off + u')'});
+            // A 59.94 drop-frame multicam whose shown angle auditions two takes, at the medium of the
+            // take it plays and that medium's timecode, in either dialect.
+            row(u"rates/multicam-audition-angle-5994df.fcpxml"_s, russian,
+                {u"Stage multicam · "_s + angle + u"Camera A (Cam A) | 15:20:52;02"_s, tracks + u"V1"_s});
+            row(u"rates/multicam-audition-angle-5994df.xml"_s, russian,
+                {u"Stage multicam · "_s + angle + u"Camera A (Cam A.mov) | 15:20:52;02"_s, tracks + u"V1"_s});
             row(u"nest-answer-2997.xml"_s, russian,
                 {u"Answer nest | 00:00:14:16"_s, u"Answer nest · "_s + channel + u"1 | 00:00:14:16"_s,
                  tracks + u"V1 · A1 ("_s + channel + u"1)"_s});
