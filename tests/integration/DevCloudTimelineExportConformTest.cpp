@@ -1,10 +1,12 @@
-// The stand-in service's story exports of a camera the editor conformed to the sequence's rate, one of
-// its frames to each of the sequence's: film at 24 or 23.976 in a sequence of 25, PAL at 25 in one of
-// 24, video at 30 in one of 29.97. Uploaded in either dialect, every story timeline keeps the conform:
-// FCPXML as a conform-rate from the camera's own time (its time map, where one is written beside it,
-// playing one of the camera's frames a frame), XMEML as the other editor writes it, a clip
-// item at the sequence's rate whose in and out count the camera's frames and whose ticks count them
-// too, the only mark of them there.
+// The stand-in service's story exports of cameras at another rate than the sequence's. One the editor
+// conformed to the sequence's rate, one of its frames to each of the sequence's (film at 24 or 23.976
+// in a sequence of 25, PAL at 25 in one of 24, video at 30 in one of 29.97), uploaded in either
+// dialect, stays conformed in every story timeline: FCPXML names its conform-rate from the camera's
+// own time (its time map, where one is written beside it, playing one of the camera's frames a
+// frame), XMEML writes it as the other editor does, a clip item at the sequence's rate whose in and
+// out count the camera's frames and whose ticks count them too, the only mark of them there. One
+// retimed on a scale of its own rate keeps the editor's instant where a story's beat opens between
+// two frames of that scale.
 #include "DevCloudTimelineExportFixture.h"
 #include "support/TestPaths.h"
 #include "support/TestRegistry.h"
@@ -221,6 +223,69 @@ private Q_SLOTS:
             }
             QCOMPARE(pictures, beats.size());
             QVERIFY(sounds >= pictures);
+        }
+    }
+
+    // A camera at 50 sped up to 200 % with its own sound in a sequence at 59.94, uploaded in either
+    // dialect: a beat that opens inside the clip starts where no frame of the camera's retimed scale
+    // lies (a frame of it two of the camera's). Each XMEML story's items of it, picture and sound,
+    // start on the scale's frame nearest the editor's instant there, and their ticks keep the
+    // camera's exact time of their in and out.
+    void retimedCamerasAtAnotherRateKeepTheEditorsInstant_data()
+    {
+        QTest::addColumn<QString>("fixture");
+        QTest::newRow("from fcpxml") << u"camera-50-at-200-in-5994.fcpxml"_s;
+        QTest::newRow("from xmeml") << u"camera-50-at-200-in-5994.xml"_s;
+    }
+
+    void retimedCamerasAtAnotherRateKeepTheEditorsInstant()
+    {
+        QFETCH(QString, fixture);
+        const QByteArray transcript = R"([
+            {"start_time":2.0,"end_time":5.0,"text":"We walked the length of the pier.","speaker":"Guide"},
+            {"start_time":7.3,"end_time":10.0,"text":"Nobody fished here after the storm.","speaker":"Guide"}])";
+        uploadTimelineAt(fixturePath(u"timelines/rates/"_s + fixture), 20.02, u"Retimed"_s, transcript);
+        if (QTest::currentTestFailed())
+            return;
+        const auto detail = story();
+        const auto beats = detail[u"beats"_s].toArray();
+        QCOMPARE(beats.size(), 2);
+        const double rate = 60000.0 / 1001.0;
+        const QString query =
+            u"buffer=0.0&fps=59.94&story_id=%1&xml_file_id=%2"_s.arg(detail[u"id"_s].toString(), xmlId_);
+        // The camera's time at a frame of the sequence, in 60000ths of a second: from 20 s into it,
+        // two of the sequence's frames of it a frame.
+        const auto cameraAt = [](qint64 frame) { return 1'200'000 + 2002 * frame; };
+        constexpr qint64 ticksPer60000th = xmemlTicksPerSecond / 60000;
+        for (const QString &target : {u"premiere"_s, u"davinci"_s}) {
+            const auto xmeml = get(u"/export/narrative-xml"_s, query + u"&nle_target="_s + target);
+            QCOMPARE(xmeml.status, 200);
+            const auto items = readElements(xmeml.body);
+            int pieces = 0;
+            for (qsizetype k = 0; k < items.size(); ++k) {
+                if (items[k].name != u"clipitem"_s)
+                    continue;
+                const qint64 start = childText(items, k, u"start"_s).toLongLong();
+                const qint64 end = childText(items, k, u"end"_s).toLongLong();
+                const qint64 at = storyFrameOnSequence(beats, rate, start);
+                const QString where = u"%1 %2 item at %3"_s.arg(target, items[items[items[k].parent].parent].name)
+                                          .arg(start);
+                QVERIFY2(at >= 0 && end > start, qPrintable(where));
+                QCOMPARE(childText(items, childNamed(items, k, u"rate"_s), u"timebase"_s), u"50"_s);
+                // In on the scale's frame nearest the instant: 0.04 s of the camera, 2400 60000ths.
+                const qint64 in = childText(items, k, u"in"_s).toLongLong();
+                QVERIFY2(std::abs(in * 2400 - cameraAt(at)) <= 1200,
+                         qPrintable(u"%1: in %2 for the camera's %3/60000 s"_s.arg(where).arg(in).arg(cameraAt(at))));
+                QVERIFY2(childText(items, k, u"pproTicksIn"_s) == QString::number(cameraAt(at) * ticksPer60000th) &&
+                             childText(items, k, u"pproTicksOut"_s) ==
+                                 QString::number((cameraAt(at) + 2002 * (end - start)) * ticksPer60000th),
+                         qPrintable(u"%1: ticks %2 to %3 for the camera's %4/60000 s on"_s.arg(where)
+                                        .arg(childText(items, k, u"pproTicksIn"_s),
+                                             childText(items, k, u"pproTicksOut"_s))
+                                        .arg(cameraAt(at))));
+                ++pieces;
+            }
+            QCOMPARE(pieces, 3 * beats.size());
         }
     }
 

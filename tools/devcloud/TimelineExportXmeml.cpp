@@ -903,6 +903,22 @@ QByteArray narrativeXmeml(const Timeline &timeline, const NarrativeRequest &requ
             };
             xml.writeTextElement(QStringLiteral("pproTicksIn"), ticks(in));
             xml.writeTextElement(QStringLiteral("pproTicksOut"), ticks(out));
+        } else if (retimed && ownScale) {
+            // On the scale of a picture at another rate than the export a frame may hold more than
+            // one of the medium's (a camera at 50 at 200 % in a story at 59.94), and a beat that opens
+            // inside the clip starts between two of them: its ticks keep the medium's exact time at
+            // in and out, where in is the nearest frame of the scale to it.
+            const double unit = speed * scaled.frame.seconds();
+            const Rational exactIn = (apart ? cut.pictureInTime : cut.inTime) - frames.frame.times(back).scaled(speed);
+            const Rational exactOut = exactIn + frames.frame.times(back + cut.length + on).scaled(speed);
+            if (std::abs(exactIn.seconds() - double(in) * unit) <= unit / 2 + 1e-9 && !(exactIn < Rational{})) {
+                const auto ticks = [](const Rational &time) {
+                    const __int128 top = __int128(time.num) * xmemlTicksPerSecond * 2 + time.den;
+                    return QString::number(qint64(top / (__int128(time.den) * 2)));
+                };
+                xml.writeTextElement(QStringLiteral("pproTicksIn"), ticks(exactIn));
+                xml.writeTextElement(QStringLiteral("pproTicksOut"), ticks(exactOut));
+            }
         }
         if (source.still)
             xml.writeTextElement(QStringLiteral("stillframe"), QStringLiteral("TRUE"));

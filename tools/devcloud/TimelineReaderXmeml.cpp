@@ -56,11 +56,12 @@ struct XmemlConform
     QString rate;
 };
 
+constexpr double xmemlTicksPerSecond = 254'016'000'000.0;
+
 std::optional<XmemlConform> conformOfItem(const Node &item, const TimelineSource &source,
                                           const Rational &itemFrame, std::optional<qint64> in,
                                           std::optional<qint64> out)
 {
-    constexpr double ticksPerSecond = 254'016'000'000.0;
     if (!source.hasVideo || source.still || !in || !out || *in < 0 || *out <= *in)
         return std::nullopt;
     const std::optional<Rational> frame = Rational::parse(source.frameDuration);
@@ -71,8 +72,8 @@ std::optional<XmemlConform> conformOfItem(const Node &item, const TimelineSource
     if (!ticksIn || !ticksOut || *ticksIn < 0 || *ticksOut <= *ticksIn)
         return std::nullopt;
     const auto off = [&](const Rational &unit) {
-        return std::abs(double(*ticksIn) - unit.times(*in).seconds() * ticksPerSecond) +
-               std::abs(double(*ticksOut) - unit.times(*out).seconds() * ticksPerSecond);
+        return std::abs(double(*ticksIn) - unit.times(*in).seconds() * xmemlTicksPerSecond) +
+               std::abs(double(*ticksOut) - unit.times(*out).seconds() * xmemlTicksPerSecond);
     };
     if (!(off(*frame) * 2 < off(itemFrame)))
         return std::nullopt;
@@ -965,6 +966,19 @@ std::expected<Timeline, TimelineReadError> XMEMLReading::read(const Node &root)
                              : countsItsOwnFrames())
                         clip.sourceIn = clip.sourceIn.scaled(speed.factor);
                     clip.speed = speed.factor;
+                    // Its ticks, where they lie within a frame of its scale of that, say the medium's
+                    // time at its in finer than its frames can: a camera at 50 at 200 % starts between
+                    // two of its scale's frames where a story's beat opens inside it.
+                    const std::optional<qint64> ticks = integer(item.textAt({u"pproTicksIn"}));
+                    const double unit = speed.factor * clipFrame.seconds();
+                    if (ticks && *ticks >= 0 && clip.source >= 0 && clip.angle.isEmpty() && !speed.backwards &&
+                        !speed.varying) {
+                        const double exact = double(*ticks) / xmemlTicksPerSecond;
+                        if (std::abs(exact - clip.sourceIn.seconds()) < unit &&
+                            exact <= maximumSeconds)
+                            clip.sourceIn =
+                                Rational::nearest(exact, pictureGrain(m_timeline, m_timeline.sources[clip.source]));
+                    }
                 }
                 // A picture at no speed is a freeze frame: it holds its in point.
                 if (kind == u"video" && speed.effect && speed.factor == 0 && !speed.varying)
