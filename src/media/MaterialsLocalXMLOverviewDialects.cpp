@@ -554,6 +554,30 @@ std::optional<XMEMLPlayed> xmemlPlayed(const Node &item, QStringView kind, qint6
     return inner;
 }
 
+// Whether a clip item's in and out count its file's frames while its rate names another: a camera
+// the editor conformed to the sequence's rate, one of its frames a frame (film at 24 in a sequence of
+// 25). Only the item's ticks say so, the file's time of in and out at 254016000000 to a second, which
+// lie nearer the file's frames than the item's.
+bool countsConformedFrames(const Node &item, double itemFPS, double fileFPS)
+{
+    constexpr double ticksPerSecond = 254'016'000'000.0;
+    constexpr double closestConformed = 1.05; // as near as the editor conforms a rate to another
+    if (!(itemFPS > 0) || !(fileFPS > 0) || std::abs(itemFPS - fileFPS) < 1e-6 ||
+        std::max(itemFPS / fileFPS, fileFPS / itemFPS) > closestConformed)
+        return false;
+    const auto in = frameCount(childText(item, u"in"));
+    const auto out = frameCount(childText(item, u"out"));
+    const auto ticksIn = decimalInteger(childText(item, u"pproTicksIn"));
+    const auto ticksOut = decimalInteger(childText(item, u"pproTicksOut"));
+    if (!in || !out || !ticksIn || !ticksOut || *in < 0 || *out <= *in || *ticksIn < 0)
+        return false;
+    const auto off = [&](double fps) {
+        return std::abs(double(*ticksIn) - double(*in) / fps * ticksPerSecond) +
+               std::abs(double(*ticksOut) - double(*out) / fps * ticksPerSecond);
+    };
+    return off(fileFPS) * 2 < off(itemFPS);
+}
+
 // The timecode of the medium a placed clip item plays at its in point, where the file has one: its
 // first timecode and the in point's time into it, at the timecode's rate; and the multicam angle it
 // shows or sounds, and the medium's name.
@@ -582,7 +606,12 @@ void setXMEMLSourceTimecode(TimelinePreviewClip &clip, const Node &item, const X
         xmemlFramesPerSecond(singleChild(*played->file, u"rate").value_or(nullptr));
     const double fps = medium_timecode::countedFrame(timecodeFPS, fileFPS.or_else([&] { return ownFPS; }),
                                                      std::optional<double>(), sequenceFPS);
-    const auto into = secondsToFrames(static_cast<double>(played->in) / ownFPS.value_or(sequenceFPS), fps);
+    // A conformed camera's item counts the camera's frames.
+    const double counted = ownFPS.value_or(sequenceFPS);
+    const auto into = secondsToFrames(
+        static_cast<double>(played->in) /
+            (fileFPS && countsConformedFrames(*played->item, counted, *fileFPS) ? *fileFPS : counted),
+        fps);
     if (!into)
         return;
     const QString format = childText(*timecode, u"displayformat").trimmed().toUpper();

@@ -286,6 +286,14 @@ private Q_SLOTS:
                 {u"Stage multicam · "_s + angle + u"Camera A (Cam A) | 15:20:52;02"_s, tracks + u"V1"_s});
             row(u"rates/multicam-audition-angle-5994df.xml"_s, russian,
                 {u"Stage multicam · "_s + angle + u"Camera A (Cam A.mov) | 15:20:52;02"_s, tracks + u"V1"_s});
+            // Film at 24 conformed to 25, one frame a frame, at the film's own timecode in either
+            // dialect: in XMEML only the items' ticks say they count the film's frames.
+            row(u"rates/film-24-in-25.fcpxml"_s, russian,
+                {u"A001_R1 · dialogue | 01:00:15:00"_s, tracks + u"V1 (dialogue)"_s});
+            row(u"rates/film-24-in-25.xml"_s, russian,
+                {u"A001_R1 | 01:00:15:00"_s, u"A001_R1 · "_s + channel + u"1 | 01:00:15:00"_s,
+                 u"A001_R1 · "_s + channel + u"2 | 01:00:15:00"_s,
+                 tracks + u"V1 · A1 ("_s + channel + u"1) · A2 ("_s + channel + u"2)"_s});
             row(u"nest-answer-2997.xml"_s, russian,
                 {u"Answer nest | 00:00:14:16"_s, u"Answer nest · "_s + channel + u"1 | 00:00:14:16"_s,
                  tracks + u"V1 · A1 ("_s + channel + u"1)"_s});
