@@ -124,6 +124,17 @@ QList<SameCut> sameCutsOfTheOverview()
     };
     for (const SameCut &cut : overviewCuts)
         cuts.append({overview(cut.finalCut), overview(cut.xmeml), cut.timecodes});
+    // Cameras at another rate than the sequence: film conformed to 25, one frame a frame, and a
+    // 59.94 drop-frame multicam whose shown angle auditions two takes.
+    const auto rates = [](const QString &name) { return fixturePath(u"timelines/rates/"_s + name); };
+    const QList<SameCut> rateCuts{
+        {u"film-24-in-25.fcpxml"_s, u"film-24-in-25.xml"_s, {{u"A001_R1.mov"_s, u"01:00:00:00"_s, 24}}},
+        {u"multicam-audition-angle-5994df.fcpxml"_s,
+         u"multicam-audition-angle-5994df.xml"_s,
+         {{u"Cam A.mov"_s, u"15:20:00;00"_s, 60, true, true}}},
+    };
+    for (const SameCut &cut : rateCuts)
+        cuts.append({rates(cut.finalCut), rates(cut.xmeml), cut.timecodes});
     return cuts;
 }
 
