@@ -617,7 +617,7 @@ void setXMEMLSourceTimecode(TimelinePreviewClip &clip, const Node &item, const X
     const QString format = childText(*timecode, u"displayformat").trimmed().toUpper();
     clip.sourceTimecodeFrame = *first + *into;
     clip.sourceTimecodeFPS = fps;
-    clip.sourceTimecodeDropFrame = medium_timecode::countsDropFrame(
+    clip.sourceTimecodeDropFrame = medium_timecode::countsOwnDropFrame(
         fps, format == u"DF" || format == u"NDF" ? std::optional(format == u"DF") : std::nullopt,
         std::nullopt, sequenceDropFrame);
 }
@@ -1765,7 +1765,7 @@ void FCPXMLReading::countTimecodes()
         TimelinePreviewClip &clip = m_clips[k];
         clip.sourceTimecodeFrame = *frame;
         clip.sourceTimecodeFPS = rate;
-        clip.sourceTimecodeDropFrame = medium_timecode::countsDropFrame(
+        clip.sourceTimecodeDropFrame = medium_timecode::countsOwnDropFrame(
             rate, named.contains(played.medium) ? std::optional(named.value(played.medium)) : std::nullopt,
             synced ? camera->dropFrame : std::nullopt, m_sequenceDropFrame);
     }

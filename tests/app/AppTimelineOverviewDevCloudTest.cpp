@@ -294,6 +294,13 @@ private Q_SLOTS:
                 {u"A001_R1 | 01:00:15:00"_s, u"A001_R1 · "_s + channel + u"1 | 01:00:15:00"_s,
                  u"A001_R1 · "_s + channel + u"2 | 01:00:15:00"_s,
                  tracks + u"V1 · A1 ("_s + channel + u"1) · A2 ("_s + channel + u"2)"_s});
+            // A camera at a whole 30 whose timecode counts drop frame, as its clock labels it.
+            row(u"rates/camera-30-df-in-2997df.fcpxml"_s, russian,
+                {u"B013_C001 · dialogue | 08:22:00;04"_s, tracks + u"V1 (dialogue)"_s});
+            row(u"rates/camera-30-df-in-2997df.xml"_s, russian,
+                {u"B013_C001 | 08:22:00;04"_s, u"B013_C001 · "_s + channel + u"1 | 08:22:00;04"_s,
+                 u"B013_C001 · "_s + channel + u"2 | 08:22:00;04"_s,
+                 tracks + u"V1 · A1 ("_s + channel + u"1) · A2 ("_s + channel + u"2)"_s});
             row(u"nest-answer-2997.xml"_s, russian,
                 {u"Answer nest | 00:00:14:16"_s, u"Answer nest · "_s + channel + u"1 | 00:00:14:16"_s,
                  tracks + u"V1 · A1 ("_s + channel + u"1)"_s});
