@@ -121,8 +121,8 @@ private Q_SLOTS:
         const auto beats = detail[u"beats"_s].toArray();
         QCOMPARE(beats.size(), 2);
         const double rate = double(shape.sequenceDen) / double(shape.sequenceNum);
-        const QString query =
-            u"buffer=0.0&fps=%1&story_id=%2&xml_file_id=%3"_s.arg(shape.fps, detail[u"id"_s].toString(), xmlId_);
+        const QString query = u"buffer=0.0&fps=%1&story_id=%2&xml_file_id=%3"_s.arg(
+            shape.fps, detail[u"id"_s].toString(), xmlId_);
         // The camera's frame, from its first, at a frame of the story: one of its frames a frame.
         const auto cameraFrame = [&](qint64 storyFrame) {
             const qint64 at = storyFrameOnSequence(beats, rate, storyFrame);
@@ -138,7 +138,8 @@ private Q_SLOTS:
         ExactTime sequenceStart;
         for (const ReadElement &element : elements) {
             // Named as the uploaded timeline names it: FCPXML its asset, XMEML its file.
-            if (element.name == u"asset"_s && element.attribute(u"name"_s).section(u'.', 0, 0) == shape.camera) {
+            if (element.name == u"asset"_s &&
+                element.attribute(u"name"_s).section(u'.', 0, 0) == shape.camera) {
                 cameraStart = ExactTime::of(element.attribute(u"start"_s));
                 cameraAsset = element.attribute(u"id"_s);
             }
@@ -172,15 +173,15 @@ private Q_SLOTS:
             if (const qsizetype map = childNamed(elements, k, u"timeMap"_s); map >= 0) {
                 const QList<qsizetype> &points = elements[map].children;
                 QCOMPARE(points.size(), 2);
-                const auto length = ExactTime::of(clip.attribute(u"duration"_s))
-                                        .frames(shape.sequenceNum, shape.sequenceDen);
+                const auto length =
+                    ExactTime::of(clip.attribute(u"duration"_s)).frames(shape.sequenceNum, shape.sequenceDen);
                 const auto played = ExactTime::of(elements[points.back()].attribute(u"value"_s))
                                         .minus(ExactTime::of(elements[points.front()].attribute(u"value"_s)))
                                         .frames(shape.cameraNum, shape.cameraDen);
                 QVERIFY(length);
-                QVERIFY2(played == length, qPrintable(u"a piece of %1 frames plays %2 of the camera's"_s
-                                                          .arg(*length)
-                                                          .arg(played.value_or(-1))));
+                QVERIFY2(played == length,
+                         qPrintable(u"a piece of %1 frames plays %2 of the camera's"_s.arg(*length).arg(
+                             played.value_or(-1))));
             }
             ++pieces;
         }
@@ -207,10 +208,10 @@ private Q_SLOTS:
                 QVERIFY2(start >= 0 && end > start, qPrintable(where));
                 QCOMPARE(childText(items, childNamed(items, k, u"rate"_s), u"timebase"_s).toLongLong(),
                          shape.timebase);
-                QVERIFY2(in == cameraFrame(start),
-                         qPrintable(u"%1: in %2, the camera's frame %3 is shown there"_s.arg(where)
-                                        .arg(in)
-                                        .arg(cameraFrame(start))));
+                QVERIFY2(
+                    in == cameraFrame(start),
+                    qPrintable(u"%1: in %2, the camera's frame %3 is shown there"_s.arg(where).arg(in).arg(
+                        cameraFrame(start))));
                 QVERIFY2(out - in == end - start, qPrintable(where));
                 QVERIFY2(childText(items, k, u"pproTicksIn"_s) == QString::number(in * ticksPerFrame) &&
                              childText(items, k, u"pproTicksOut"_s) == QString::number(out * ticksPerFrame),
@@ -268,15 +269,17 @@ private Q_SLOTS:
                 const qint64 start = childText(items, k, u"start"_s).toLongLong();
                 const qint64 end = childText(items, k, u"end"_s).toLongLong();
                 const qint64 at = storyFrameOnSequence(beats, rate, start);
-                const QString where = u"%1 %2 item at %3"_s.arg(target, items[items[items[k].parent].parent].name)
-                                          .arg(start);
+                const QString where =
+                    u"%1 %2 item at %3"_s.arg(target, items[items[items[k].parent].parent].name).arg(start);
                 QVERIFY2(at >= 0 && end > start, qPrintable(where));
                 QCOMPARE(childText(items, childNamed(items, k, u"rate"_s), u"timebase"_s), u"50"_s);
                 // In on the scale's frame nearest the instant: 0.04 s of the camera, 2400 60000ths.
                 const qint64 in = childText(items, k, u"in"_s).toLongLong();
                 QVERIFY2(std::abs(in * 2400 - cameraAt(at)) <= 1200,
-                         qPrintable(u"%1: in %2 for the camera's %3/60000 s"_s.arg(where).arg(in).arg(cameraAt(at))));
-                QVERIFY2(childText(items, k, u"pproTicksIn"_s) == QString::number(cameraAt(at) * ticksPer60000th) &&
+                         qPrintable(u"%1: in %2 for the camera's %3/60000 s"_s.arg(where).arg(in).arg(
+                             cameraAt(at))));
+                QVERIFY2(childText(items, k, u"pproTicksIn"_s) ==
+                                 QString::number(cameraAt(at) * ticksPer60000th) &&
                              childText(items, k, u"pproTicksOut"_s) ==
                                  QString::number((cameraAt(at) + 2002 * (end - start)) * ticksPer60000th),
                          qPrintable(u"%1: ticks %2 to %3 for the camera's %4/60000 s on"_s.arg(where)

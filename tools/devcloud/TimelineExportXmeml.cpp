@@ -86,8 +86,9 @@ bool countsRetimedFrames(const TimelineSource &source, double speed)
 std::optional<Rational> conformedFrame(const Timeline &timeline, const Frames &frames, const Cut &cut,
                                        bool apart)
 {
-    const std::optional<TimelineConform> &conform =
-        apart ? cut.pictureConform : cut.clip >= 0 ? timeline.clips[cut.clip].conform : std::nullopt;
+    const std::optional<TimelineConform> &conform = apart           ? cut.pictureConform
+                                                    : cut.clip >= 0 ? timeline.clips[cut.clip].conform
+                                                                    : std::nullopt;
     const TimelineSource &medium = timeline.sources[apart ? cut.picture : cut.source];
     if (!conform || !conform->scaleEnabled || !medium.hasVideo || medium.still)
         return std::nullopt;
@@ -899,7 +900,8 @@ QByteArray narrativeXmeml(const Timeline &timeline, const NarrativeRequest &requ
         // the other editor writes them; its ticks, the camera's time of them, are all that says so.
         if (const auto camera = retimed ? conformedFrame(timeline, frames, cut, apart) : std::nullopt) {
             const auto ticks = [&](qint64 count) {
-                return QString::number(qint64(__int128(count) * xmemlTicksPerSecond * camera->num / camera->den));
+                return QString::number(
+                    qint64(__int128(count) * xmemlTicksPerSecond * camera->num / camera->den));
             };
             xml.writeTextElement(QStringLiteral("pproTicksIn"), ticks(in));
             xml.writeTextElement(QStringLiteral("pproTicksOut"), ticks(out));
@@ -909,9 +911,11 @@ QByteArray narrativeXmeml(const Timeline &timeline, const NarrativeRequest &requ
             // inside the clip starts between two of them: its ticks keep the medium's exact time at
             // in and out, where in is the nearest frame of the scale to it.
             const double unit = speed * scaled.frame.seconds();
-            const Rational exactIn = (apart ? cut.pictureInTime : cut.inTime) - frames.frame.times(back).scaled(speed);
+            const Rational exactIn =
+                (apart ? cut.pictureInTime : cut.inTime) - frames.frame.times(back).scaled(speed);
             const Rational exactOut = exactIn + frames.frame.times(back + cut.length + on).scaled(speed);
-            if (std::abs(exactIn.seconds() - double(in) * unit) <= unit / 2 + 1e-9 && !(exactIn < Rational{})) {
+            if (std::abs(exactIn.seconds() - double(in) * unit) <= unit / 2 + 1e-9 &&
+                !(exactIn < Rational{})) {
                 const auto ticks = [](const Rational &time) {
                     const __int128 top = __int128(time.num) * xmemlTicksPerSecond * 2 + time.den;
                     return QString::number(qint64(top / (__int128(time.den) * 2)));

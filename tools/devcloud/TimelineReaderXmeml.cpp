@@ -78,7 +78,7 @@ std::optional<XmemlConform> conformOfItem(const Node &item, const TimelineSource
     if (!(off(*frame) * 2 < off(itemFrame)))
         return std::nullopt;
     for (const QString &rate : {u"23.98"_qs, u"24"_qs, u"25"_qs, u"29.97"_qs, u"30"_qs, u"47.95"_qs, u"48"_qs,
-                               u"50"_qs, u"59.94"_qs, u"60"_qs})
+                                u"50"_qs, u"59.94"_qs, u"60"_qs})
         if (fcpxml::namedFrameDuration(rate) == *frame)
             return XmemlConform{*frame, rate};
     return std::nullopt;
@@ -971,13 +971,12 @@ std::expected<Timeline, TimelineReadError> XMEMLReading::read(const Node &root)
                     // two of its scale's frames where a story's beat opens inside it.
                     const std::optional<qint64> ticks = integer(item.textAt({u"pproTicksIn"}));
                     const double unit = speed.factor * clipFrame.seconds();
-                    if (ticks && *ticks >= 0 && clip.source >= 0 && clip.angle.isEmpty() && !speed.backwards &&
-                        !speed.varying) {
+                    if (ticks && *ticks >= 0 && clip.source >= 0 && clip.angle.isEmpty() &&
+                        !speed.backwards && !speed.varying) {
                         const double exact = double(*ticks) / xmemlTicksPerSecond;
-                        if (std::abs(exact - clip.sourceIn.seconds()) < unit &&
-                            exact <= maximumSeconds)
-                            clip.sourceIn =
-                                Rational::nearest(exact, pictureGrain(m_timeline, m_timeline.sources[clip.source]));
+                        if (std::abs(exact - clip.sourceIn.seconds()) < unit && exact <= maximumSeconds)
+                            clip.sourceIn = Rational::nearest(
+                                exact, pictureGrain(m_timeline, m_timeline.sources[clip.source]));
                     }
                 }
                 // A picture at no speed is a freeze frame: it holds its in point.
