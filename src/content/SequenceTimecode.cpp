@@ -11,6 +11,12 @@ bool SequenceTimecode::countsDropFrame(double fps)
     return (base == 30 || base == 60) && std::abs(fps - double(base) * 1000.0 / 1001.0) < 0.01;
 }
 
+bool SequenceTimecode::labelsDropFrame(double fps)
+{
+    const double base = std::round(fps);
+    return countsDropFrame(fps) || ((base == 30 || base == 60) && std::abs(fps - base) < 1e-6);
+}
+
 SequenceTimecode::Label SequenceTimecode::labelOf(qint64 frame, qint64 base, bool dropFrame)
 {
     base = std::max<qint64>(1, base);

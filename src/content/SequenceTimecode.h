@@ -30,6 +30,9 @@ struct SequenceTimecode
 
     // Whether a frame rate counts drop-frame when its sequence asks for it: 29.97 and 59.94.
     static bool countsDropFrame(double fps);
+    // Whether a medium's own clock at that rate can label drop-frame where the medium says so: those
+    // and a camera at a whole 30 or 60, whose labels skip as theirs do.
+    static bool labelsDropFrame(double fps);
     // The label of a frame count at a rate of `base` frames a second.
     static Label labelOf(qint64 frame, qint64 base, bool dropFrame);
     // The frame count of a label at that rate; frames beyond the rate's last are its last.

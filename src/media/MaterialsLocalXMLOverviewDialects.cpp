@@ -578,6 +578,30 @@ std::optional<XMEMLPlayed> xmemlPlayed(const Node &item, QStringView kind, qint6
     return inner;
 }
 
+// Whether a clip item's in and out count its file's frames while its rate names another: a camera
+// the editor conformed to the sequence's rate, one of its frames a frame (film at 24 in a sequence of
+// 25). Only the item's ticks say so, the file's time of in and out at 254016000000 to a second, which
+// lie nearer the file's frames than the item's.
+bool countsConformedFrames(const Node &item, double itemFPS, double fileFPS)
+{
+    constexpr double ticksPerSecond = 254'016'000'000.0;
+    constexpr double closestConformed = 1.05; // as near as the editor conforms a rate to another
+    if (!(itemFPS > 0) || !(fileFPS > 0) || std::abs(itemFPS - fileFPS) < 1e-6 ||
+        std::max(itemFPS / fileFPS, fileFPS / itemFPS) > closestConformed)
+        return false;
+    const auto in = frameCount(childText(item, u"in"));
+    const auto out = frameCount(childText(item, u"out"));
+    const auto ticksIn = decimalInteger(childText(item, u"pproTicksIn"));
+    const auto ticksOut = decimalInteger(childText(item, u"pproTicksOut"));
+    if (!in || !out || !ticksIn || !ticksOut || *in < 0 || *out <= *in || *ticksIn < 0)
+        return false;
+    const auto off = [&](double fps) {
+        return std::abs(double(*ticksIn) - double(*in) / fps * ticksPerSecond) +
+               std::abs(double(*ticksOut) - double(*out) / fps * ticksPerSecond);
+    };
+    return off(fileFPS) * 2 < off(itemFPS);
+}
+
 // The timecode of the medium a placed clip item plays at its in point, where the file has one: its
 // first timecode and the in point's time into it, at the timecode's rate; and the multicam angle it
 // shows or sounds, and the medium's name.
@@ -606,13 +630,18 @@ void setXMEMLSourceTimecode(TimelinePreviewClip &clip, const Node &item, const X
         xmemlFramesPerSecond(singleChild(*played->file, u"rate").value_or(nullptr));
     const double fps = medium_timecode::countedFrame(timecodeFPS, fileFPS.or_else([&] { return ownFPS; }),
                                                      std::optional<double>(), sequenceFPS);
-    const auto into = secondsToFrames(static_cast<double>(played->in) / ownFPS.value_or(sequenceFPS), fps);
+    // A conformed camera's item counts the camera's frames.
+    const double counted = ownFPS.value_or(sequenceFPS);
+    const auto into = secondsToFrames(
+        static_cast<double>(played->in) /
+            (fileFPS && countsConformedFrames(*played->item, counted, *fileFPS) ? *fileFPS : counted),
+        fps);
     if (!into)
         return;
     const QString format = childText(*timecode, u"displayformat").trimmed().toUpper();
     clip.sourceTimecodeFrame = *first + *into;
     clip.sourceTimecodeFPS = fps;
-    clip.sourceTimecodeDropFrame = medium_timecode::countsDropFrame(
+    clip.sourceTimecodeDropFrame = medium_timecode::countsOwnDropFrame(
         fps, format == u"DF" || format == u"NDF" ? std::optional(format == u"DF") : std::nullopt,
         std::nullopt, sequenceDropFrame);
 }
@@ -1042,20 +1071,32 @@ MulticamAngles multicamAngles(const Node &mcClip, const Node *media)
     return angles;
 }
 
-// The clip of an angle's storyline that plays at a time of its multicam.
-const Node *angleClipAt(const Node *angle, double at)
+// The clip of an angle's storyline that plays at a time of its multicam, and where on the angle it
+// starts. An audition there plays its pick, which the editor writes without an offset of its own:
+// it starts where the audition does, as long as the pick lasts.
+struct AngleClip
+{
+    const Node *clip = nullptr;
+    double offset = 0;
+};
+
+AngleClip angleClipAt(const Node *angle, double at)
 {
     if (!angle)
-        return nullptr;
-    for (const Node &clip : angle->children) {
-        if (!isClipKind(clip.name) || clip.name == u"gap" || clip.attribute(u"lane"))
+        return {};
+    for (const Node &item : angle->children) {
+        const bool audition = item.name == u"audition";
+        if ((!isClipKind(item.name) && !audition) || item.name == u"gap" || item.attribute(u"lane"))
             continue;
-        const auto offset = timeSeconds(clip.attribute(u"offset").value_or(QStringLiteral("0s")));
-        const auto duration = timeSeconds(clip.attribute(u"duration").value_or(QStringLiteral("0s")));
+        const Node *clip = audition ? activePick(item) : &item;
+        if (!clip)
+            continue;
+        const auto offset = timeSeconds(item.attribute(u"offset").value_or(QStringLiteral("0s")));
+        const auto duration = timeSeconds(clip->attribute(u"duration").value_or(QStringLiteral("0s")));
         if (offset && duration && *offset <= at && at < *offset + *duration)
-            return &clip;
+            return {clip, *offset};
     }
-    return nullptr;
+    return {};
 }
 
 class FCPXMLReading
@@ -1351,8 +1392,9 @@ Result<void> FCPXMLReading::readItem(const Node &node, qint64 lane, double offse
         const MulticamAngles angles =
             node.name == u"mc-clip" ? multicamAngles(node, asset) : MulticamAngles{};
         const Node *heard =
-            angles.sound ? angleClipAt(angles.sound, mediumStretch(node, asset, shownFrom - offset, 0).from)
-                         : nullptr;
+            angles.sound
+                ? angleClipAt(angles.sound, mediumStretch(node, asset, shownFrom - offset, 0).from).clip
+                : nullptr;
         const bool apartAngle =
             m_apartSound && angles.sound && angles.sound != angles.picture && trackType == u"video";
         if (apartAngle && node.attribute(u"enabled") != u"0" && *startFrames < *endFrames) {
@@ -1568,10 +1610,9 @@ FCPXMLReading::PlayedMedium FCPXMLReading::setSourcePoints(TimelinePreviewClip &
         const Node *inner = nullptr;
         double innerAt = 0;
         if (through->name == u"mc-clip") {
-            inner = angleClipAt(throughAngle, shown.from);
-            innerAt =
-                inner ? timeSeconds(inner->attribute(u"offset").value_or(QStringLiteral("0s"))).value_or(0.0)
-                      : 0.0;
+            const AngleClip played = angleClipAt(throughAngle, shown.from);
+            inner = played.clip;
+            innerAt = played.offset;
         } else if (through->name == u"ref-clip") {
             std::tie(inner, innerAt) = compoundClipAt(*through, shown.from, picture);
         }
@@ -1758,7 +1799,7 @@ void FCPXMLReading::countTimecodes()
         TimelinePreviewClip &clip = m_clips[k];
         clip.sourceTimecodeFrame = *frame;
         clip.sourceTimecodeFPS = rate;
-        clip.sourceTimecodeDropFrame = medium_timecode::countsDropFrame(
+        clip.sourceTimecodeDropFrame = medium_timecode::countsOwnDropFrame(
             rate, named.contains(played.medium) ? std::optional(named.value(played.medium)) : std::nullopt,
             synced ? camera->dropFrame : std::nullopt, m_sequenceDropFrame);
     }

@@ -59,7 +59,9 @@ bool isTextElement(QStringView name)
            // A clip item's time remap: its effect and speed.
            name == u"effectid" || name == u"parameterid" || name == u"value" ||
            // The angles of a multiclip a clip item shows and sounds, and a still image's item.
-           name == u"activevideoangle" || name == u"activeaudioangle" || name == u"stillframe";
+           name == u"activevideoangle" || name == u"activeaudioangle" || name == u"stillframe" ||
+           // The ticks of a clip item's in and out, which say a conformed camera's frames.
+           name == u"pproTicksIn" || name == u"pproTicksOut";
 }
 
 char overviewAsciiLower(char c)

@@ -306,6 +306,27 @@ private Q_SLOTS:
                      u" | 15:21:10;00"_s,
                  tracks + u"V1 · A1 ("_s + channel + u"1) · A2 ("_s + channel + u"2, "_s + off +
                      u") · A3 ("_s + channel + u"3, "_s + off + u')'});
+            // A 59.94 drop-frame multicam whose shown angle auditions two takes, at the medium of the
+            // take it plays and that medium's timecode, in either dialect.
+            row(u"rates/multicam-audition-angle-5994df.fcpxml"_s, russian,
+                {u"Stage multicam · "_s + angle + u"Camera A (Cam A) | 15:20:52;02"_s, tracks + u"V1"_s});
+            row(u"rates/multicam-audition-angle-5994df.xml"_s, russian,
+                {u"Stage multicam · "_s + angle + u"Camera A (Cam A.mov) | 15:20:52;02"_s, tracks + u"V1"_s});
+            // Film at 24 conformed to 25, one frame a frame, at the film's own timecode in either
+            // dialect: in XMEML only the items' ticks say they count the film's frames.
+            row(u"rates/film-24-in-25.fcpxml"_s, russian,
+                {u"A001_R1 · dialogue | 01:00:15:00"_s, tracks + u"V1 (dialogue)"_s});
+            row(u"rates/film-24-in-25.xml"_s, russian,
+                {u"A001_R1 | 01:00:15:00"_s, u"A001_R1 · "_s + channel + u"1 | 01:00:15:00"_s,
+                 u"A001_R1 · "_s + channel + u"2 | 01:00:15:00"_s,
+                 tracks + u"V1 · A1 ("_s + channel + u"1) · A2 ("_s + channel + u"2)"_s});
+            // A camera at a whole 30 whose timecode counts drop frame, as its clock labels it.
+            row(u"rates/camera-30-df-in-2997df.fcpxml"_s, russian,
+                {u"B013_C001 · dialogue | 08:22:00;04"_s, tracks + u"V1 (dialogue)"_s});
+            row(u"rates/camera-30-df-in-2997df.xml"_s, russian,
+                {u"B013_C001 | 08:22:00;04"_s, u"B013_C001 · "_s + channel + u"1 | 08:22:00;04"_s,
+                 u"B013_C001 · "_s + channel + u"2 | 08:22:00;04"_s,
+                 tracks + u"V1 · A1 ("_s + channel + u"1) · A2 ("_s + channel + u"2)"_s});
             row(u"nest-answer-2997.xml"_s, russian,
                 {u"Answer nest | 00:00:14:16"_s, u"Answer nest · "_s + channel + u"1 | 00:00:14:16"_s,
                  tracks + u"V1 · A1 ("_s + channel + u"1)"_s});

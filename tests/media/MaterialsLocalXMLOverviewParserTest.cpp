@@ -1178,6 +1178,11 @@ private slots:
                      "</track></audio></media>")
             << QList<qint64>{150, 400, 10} << QList<qint64>{198, 448, 106}
             << QList<qint64>{2073510, 2073760, -1};
+        // Film at 24 conformed to 25, one frame a frame, 360 frames into the film (01:00:15:00 at its
+        // own 24): only the items' ticks say their in counts the film's frames.
+        QTest::newRow("xmeml film conformed by its ticks")
+            << fixture(u"../rates/film-24-in-25.xml"_s) << QList<qint64>{360, 360, 360}
+            << QList<qint64>{660, 660, 660} << QList<qint64>{86760, 86760, 86760};
         const QByteArray remapped =
             "<clipitem><name>c</name><start>0</start><end>600</end><in>1188</in><out>1788</out>"
             "<filter>EFFECT</filter></clipitem>";

@@ -26,7 +26,7 @@ std::optional<SequenceTimecode> timecodeOf(const TimelinePreviewClip &clip)
     const double fps = *clip.sourceTimecodeFPS;
     return SequenceTimecode{*clip.sourceTimecodeFrame, std::llround(fps),
                             clip.sourceTimecodeDropFrame.value_or(false) &&
-                                SequenceTimecode::countsDropFrame(fps)};
+                                SequenceTimecode::labelsDropFrame(fps)};
 }
 
 } // namespace
@@ -124,6 +124,32 @@ QList<SameCut> sameCutsOfTheOverview()
     };
     for (const SameCut &cut : overviewCuts)
         cuts.append({overview(cut.finalCut), overview(cut.xmeml), cut.timecodes});
+    // Cameras at another rate than the sequence: conformed to it one frame a frame (film at 24 and
+    // 23.976 in 25, PAL in 24, 30 in 29.97), one at 50 at 200 % in 59.94, one at a whole 30 whose
+    // timecode counts drop frame, and a 59.94 drop-frame multicam whose shown angle auditions two
+    // takes.
+    const auto rates = [](const QString &name) { return fixturePath(u"timelines/rates/"_s + name); };
+    const QList<SameCut> rateCuts{
+        {u"film-24-in-25.fcpxml"_s, u"film-24-in-25.xml"_s, {{u"A001_R1.mov"_s, u"01:00:00:00"_s, 24}}},
+        {u"film-2398-in-25.fcpxml"_s,
+         u"film-2398-in-25.xml"_s,
+         {{u"B014_C003.mov"_s, u"14:00:00:00"_s, 24, true}}},
+        {u"pal-25-in-24.fcpxml"_s, u"pal-25-in-24.xml"_s, {{u"TAPE_0412.mov"_s, u"10:00:00:00"_s, 25}}},
+        {u"video-30-in-2997.fcpxml"_s,
+         u"video-30-in-2997.xml"_s,
+         {{u"IMG_3318.mov"_s, u"00:00:00:00"_s, 30}}},
+        {u"camera-50-at-200-in-5994.fcpxml"_s,
+         u"camera-50-at-200-in-5994.xml"_s,
+         {{u"C0042.MP4"_s, u"00:00:00:00"_s, 50}}},
+        {u"camera-30-df-in-2997df.fcpxml"_s,
+         u"camera-30-df-in-2997df.xml"_s,
+         {{u"B013_C001.mov"_s, u"08:20:00;00"_s, 30, false, true}}},
+        {u"multicam-audition-angle-5994df.fcpxml"_s,
+         u"multicam-audition-angle-5994df.xml"_s,
+         {{u"Cam A.mov"_s, u"15:20:00;00"_s, 60, true, true}}},
+    };
+    for (const SameCut &cut : rateCuts)
+        cuts.append({rates(cut.finalCut), rates(cut.xmeml), cut.timecodes});
     return cuts;
 }
 

@@ -49,9 +49,13 @@ void writeConform(QXmlStreamWriter &xml, const std::optional<TimelineConform> &c
         return;
     const auto rate = reading::fcpxml::namedFrameRate(conform->sourceRate);
     const bool scaledThere = conform->scaleEnabled && reading::fcpxml::conformedSpeed(timeline.fps, rate);
-    if (scaledThere && speed != 1)
+    const std::optional<double> here =
+        conform->scaleEnabled ? reading::fcpxml::conformedSpeed(frames.fps, rate) : std::nullopt;
+    // At the conform's own speed on the export's frames it is still the editor's conform.
+    const bool playsTheSpeed = here && speed != 1 && std::abs(*here - speed) < 1e-6;
+    if (scaledThere && speed != 1 && !playsTheSpeed)
         return;
-    const bool scaledHere = conform->scaleEnabled && reading::fcpxml::conformedSpeed(frames.fps, rate);
+    const bool scaledHere = here.has_value();
     xml.writeEmptyElement(QStringLiteral("conform-rate"));
     if (!conform->scaleEnabled || (scaledHere && !scaledThere))
         xml.writeAttribute(QStringLiteral("scaleEnabled"), QStringLiteral("0"));

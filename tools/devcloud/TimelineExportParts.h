@@ -560,9 +560,12 @@ void writeTimeMap(QXmlStreamWriter &xml, const Cut &cut, const Rational &start, 
                   const Rational &mediumFrame = {});
 
 // The editor's conform of a piece's clip, played at `speed`: written where it still says how the
-// piece plays. A conform the editor's timeline plays at a speed of its own is the piece's time map
-// already, and one that the export's rate would turn into a speed the editor's does not play is
-// written as one that plays the medium at its own speed.
+// piece plays. One that plays the piece at that speed on the export's frames (film at 24 one frame a
+// frame of 25) is written beside the piece's time map, which keeps the clip's own time running as
+// every other retimed piece's does (what hangs on it is placed in that time). A conform the export's
+// rate turns into another speed is the piece's time map alone, and one that the export's rate would
+// turn into a speed the editor's does not play is written as one that plays the medium at its own
+// speed.
 void writeConform(QXmlStreamWriter &xml, const std::optional<TimelineConform> &conform, double speed,
                   const Timeline &timeline, const Frames &frames);
 

@@ -15,6 +15,9 @@ using namespace exports;
 
 namespace {
 
+// XMEML's ticks: 254016000000 to a second, a whole number of them to a frame of every rate.
+constexpr qint64 xmemlTicksPerSecond = 254'016'000'000;
+
 // The same in XMEML: a time remap effect at the speed in percent, the piece's own speed as the
 // uploaded timeline plays it rather than the one its whole frames of in and out round to (a
 // frame over a short piece is a percent or more); in and out count the item's retimed frames
@@ -76,6 +79,25 @@ qint64 retimedFrame(const Rational &time, double speed, const Frames &frames, co
 bool countsRetimedFrames(const TimelineSource &source, double speed)
 {
     return speed > 0 && speed != 1 && !source.still;
+}
+
+// The frame of a camera that an item plays by the editor's conform, one of the camera's frames to
+// each of the export's (film at 24 in a story at 25): the item counts at the export's rate, its in and
+// out the camera's frames. Nothing for any other item.
+std::optional<Rational> conformedFrame(const Timeline &timeline, const Frames &frames, const Cut &cut,
+                                       bool apart)
+{
+    const std::optional<TimelineConform> &conform = apart           ? cut.pictureConform
+                                                    : cut.clip >= 0 ? timeline.clips[cut.clip].conform
+                                                                    : std::nullopt;
+    const TimelineSource &medium = timeline.sources[apart ? cut.picture : cut.source];
+    if (!conform || !conform->scaleEnabled || !medium.hasVideo || medium.still)
+        return std::nullopt;
+    const std::optional<Rational> frame = Rational::parse(medium.frameDuration);
+    const std::optional<Rational> speed = reading::fcpxml::conformedSpeed(frames.frame, frame);
+    if (!speed || std::abs(speed->seconds() - (apart ? cut.pictureSpeed : cut.speed)) > 1e-6)
+        return std::nullopt;
+    return frame;
 }
 
 // The frames a medium counts: its picture's own, else the export's.
@@ -893,6 +915,34 @@ QByteArray narrativeXmeml(const Timeline &timeline, const NarrativeRequest &requ
                                                         : QString::number(cut.offset + cut.length + on));
         xml.writeTextElement(QStringLiteral("in"), QString::number(in));
         xml.writeTextElement(QStringLiteral("out"), QString::number(out));
+        // A conformed camera's in and out count its own frames in an item at the export's rate, as
+        // the other editor writes them; its ticks, the camera's time of them, are all that says so.
+        if (const auto camera = retimed ? conformedFrame(timeline, frames, cut, apart) : std::nullopt) {
+            const auto ticks = [&](qint64 count) {
+                return QString::number(
+                    qint64(__int128(count) * xmemlTicksPerSecond * camera->num / camera->den));
+            };
+            xml.writeTextElement(QStringLiteral("pproTicksIn"), ticks(in));
+            xml.writeTextElement(QStringLiteral("pproTicksOut"), ticks(out));
+        } else if (retimed && ownScale) {
+            // On the scale of a picture at another rate than the export a frame may hold more than
+            // one of the medium's (a camera at 50 at 200 % in a story at 59.94), and a beat that opens
+            // inside the clip starts between two of them: its ticks keep the medium's exact time at
+            // in and out, where in is the nearest frame of the scale to it.
+            const double unit = speed * scaled.frame.seconds();
+            const Rational exactIn =
+                (apart ? cut.pictureInTime : cut.inTime) - frames.frame.times(back).scaled(speed);
+            const Rational exactOut = exactIn + frames.frame.times(back + cut.length + on).scaled(speed);
+            if (std::abs(exactIn.seconds() - double(in) * unit) <= unit / 2 + 1e-9 &&
+                !(exactIn < Rational{})) {
+                const auto ticks = [](const Rational &time) {
+                    const __int128 top = __int128(time.num) * xmemlTicksPerSecond * 2 + time.den;
+                    return QString::number(qint64(top / (__int128(time.den) * 2)));
+                };
+                xml.writeTextElement(QStringLiteral("pproTicksIn"), ticks(exactIn));
+                xml.writeTextElement(QStringLiteral("pproTicksOut"), ticks(exactOut));
+            }
+        }
         if (source.still)
             xml.writeTextElement(QStringLiteral("stillframe"), QStringLiteral("TRUE"));
         writeFile(medium);

@@ -1018,7 +1018,7 @@ void addSourceTimecode(QJsonObject &record, const Timeline &timeline, const Time
     record.insert(QStringLiteral("source_tc_fps"), own.fps);
     record.insert(
         QStringLiteral("source_tc_drop_frame"),
-        medium_timecode::countsDropFrame(own.fps, source.dropFrame, std::nullopt, timeline.dropFrame));
+        medium_timecode::countsOwnDropFrame(own.fps, source.dropFrame, std::nullopt, timeline.dropFrame));
 }
 
 namespace {

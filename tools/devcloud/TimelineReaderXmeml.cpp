@@ -1,5 +1,6 @@
 // The XMEML reading of a timeline: the first sequence's tracks of clip items, their rates, speed
 // effects and nested sequences, into the clips the editor plays.
+#include "TimelineReaderFcpxmlSound.h"
 #include "TimelineReaderMarkers.h"
 #include "TimelineTree.h"
 #include "media/TimelineClipLevels.h"
@@ -42,6 +43,45 @@ bool marksStereoSide(const std::optional<QString> &channelType)
 Rational frameOfRate(qint64 timebase, bool ntsc)
 {
     return ntsc ? Rational::of(1001, timebase * 1000) : Rational::of(1, timebase);
+}
+
+// The camera of a clip item that the editor conformed to the item's rate, one of its frames to each
+// of the item's (film at 24 in a sequence of 25): the camera's frame and its rate as FCPXML's
+// conform-rate names it. Such an item counts in and out at its own rate but in the camera's frames,
+// which only its ticks (the camera's time, 254016000000 to a second) tell: they lie nearer the
+// camera's frames of in and out than the item's.
+struct XmemlConform
+{
+    Rational frame;
+    QString rate;
+};
+
+constexpr double xmemlTicksPerSecond = 254'016'000'000.0;
+
+std::optional<XmemlConform> conformOfItem(const Node &item, const TimelineSource &source,
+                                          const Rational &itemFrame, std::optional<qint64> in,
+                                          std::optional<qint64> out)
+{
+    if (!source.hasVideo || source.still || !in || !out || *in < 0 || *out <= *in)
+        return std::nullopt;
+    const std::optional<Rational> frame = Rational::parse(source.frameDuration);
+    if (!frame || frame->num <= 0 || *frame == itemFrame || !fcpxml::conformedSpeed(itemFrame, *frame))
+        return std::nullopt;
+    const std::optional<qint64> ticksIn = integer(item.textAt({u"pproTicksIn"}));
+    const std::optional<qint64> ticksOut = integer(item.textAt({u"pproTicksOut"}));
+    if (!ticksIn || !ticksOut || *ticksIn < 0 || *ticksOut <= *ticksIn)
+        return std::nullopt;
+    const auto off = [&](const Rational &unit) {
+        return std::abs(double(*ticksIn) - unit.times(*in).seconds() * xmemlTicksPerSecond) +
+               std::abs(double(*ticksOut) - unit.times(*out).seconds() * xmemlTicksPerSecond);
+    };
+    if (!(off(*frame) * 2 < off(itemFrame)))
+        return std::nullopt;
+    for (const QString &rate : {u"23.98"_qs, u"24"_qs, u"25"_qs, u"29.97"_qs, u"30"_qs, u"47.95"_qs, u"48"_qs,
+                                u"50"_qs, u"59.94"_qs, u"60"_qs})
+        if (fcpxml::namedFrameDuration(rate) == *frame)
+            return XmemlConform{*frame, rate};
+    return std::nullopt;
 }
 
 } // namespace
@@ -999,6 +1039,18 @@ std::expected<Timeline, TimelineReadError> XMEMLReading::read(const Node &root)
                              : countsItsOwnFrames())
                         clip.sourceIn = clip.sourceIn.scaled(speed.factor);
                     clip.speed = speed.factor;
+                    // Its ticks, where they lie within a frame of its scale of that, say the medium's
+                    // time at its in finer than its frames can: a camera at 50 at 200 % starts between
+                    // two of its scale's frames where a story's beat opens inside it.
+                    const std::optional<qint64> ticks = integer(item.textAt({u"pproTicksIn"}));
+                    const double unit = speed.factor * clipFrame.seconds();
+                    if (ticks && *ticks >= 0 && clip.source >= 0 && clip.angle.isEmpty() &&
+                        !speed.backwards && !speed.varying) {
+                        const double exact = double(*ticks) / xmemlTicksPerSecond;
+                        if (std::abs(exact - clip.sourceIn.seconds()) < unit && exact <= maximumSeconds)
+                            clip.sourceIn = Rational::nearest(
+                                exact, pictureGrain(m_timeline, m_timeline.sources[clip.source]));
+                    }
                 }
                 // A picture at no speed is a freeze frame: it holds its in point.
                 if (kind == u"video" && speed.effect && speed.factor == 0 && !speed.varying)
@@ -1012,6 +1064,20 @@ std::expected<Timeline, TimelineReadError> XMEMLReading::read(const Node &root)
                     clip.sourceIn = std::max(Rational{}, clip.sourceIn + taken - grain);
                     clip.speed = -speed.factor;
                 }
+                // A camera conformed to the sequence's rate plays its own frames at the sequence's, from
+                // its frame `in`: as much faster or slower as the two rates differ. An item that says
+                // so by a speed effect as well keeps it, its in counted on its retimed scale.
+                if (clip.source >= 0 && clip.angle.isEmpty() && clipFrame == m_timeline.frame)
+                    if (const auto conform =
+                            conformOfItem(item, m_timeline.sources[clip.source], clipFrame, in, out)) {
+                        const double conformed = (conform->frame / clipFrame).seconds();
+                        if (!speed.effect || std::abs(speed.factor - conformed) < 1e-6) {
+                            if (!speed.effect)
+                                clip.sourceIn = conform->frame.times(*in);
+                            clip.speed = conformed;
+                            clip.conform = TimelineConform{.sourceRate = conform->rate, .frameSampling = {}};
+                        }
+                    }
                 if (kind == u"audio")
                     clip.sourceTrack =
                         angleChannel ? angleChannel : integer(item.textAt({u"sourcetrack", u"trackindex"}));

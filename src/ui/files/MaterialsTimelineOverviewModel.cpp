@@ -91,7 +91,7 @@ std::optional<SequenceTimecode> sourceTimecodeOf(const TimelinePreviewClip &clip
     const double fps = *clip.sourceTimecodeFPS;
     return SequenceTimecode{*clip.sourceTimecodeFrame, std::llround(fps),
                             clip.sourceTimecodeDropFrame.value_or(false) &&
-                                SequenceTimecode::countsDropFrame(fps)};
+                                SequenceTimecode::labelsDropFrame(fps)};
 }
 
 } // namespace
