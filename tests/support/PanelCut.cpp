@@ -153,6 +153,46 @@ QString fcpTime(Ratio time, qint64 denominator)
     return u"%1/%2s"_s.arg(time.num).arg(time.den);
 }
 
+Ratio operator/(Ratio time, Ratio speed)
+{
+    return Ratio::of(__int128(time.num) * speed.den, __int128(time.den) * speed.num);
+}
+
+// A clip's time map at a steady speed as the editor exports one (fcpxml/25i.fcpxml's "Clip 4",
+// TimelineWithSecondaryStoryline.fcpxml's "MVI_8454"): two smooth2 points spanning its file, from
+// its first frame to its end, on a retimed time that is the file's own time over the speed; the
+// clip's start lies inside that time. Played backwards the values fall, from the file's end at
+// zero (no shared export holds one; the nearest form the map's points allow). `from` is the file's
+// own time at the clip's first frame; its time on the map is the clip's start.
+struct SteadyMap
+{
+    Ratio start;
+    QString text;
+};
+
+SteadyMap steadyTimeMap(const PanelMedium &medium, Ratio from, double speed, const QString &indent)
+{
+    const qint64 own = medium.rate.frameDenominator();
+    const Ratio first = framesOf(medium.timecode, medium.rate);
+    const Ratio end = first + framesOf(medium.frames, medium.rate);
+    const Ratio rate = speedRatio(std::abs(speed));
+    const auto point = [&](Ratio time, Ratio value) {
+        return u"%1    <timept time=\"%2\" value=\"%3\" interp=\"smooth2\"/>\n"_s.arg(
+            indent, fcpTime(time, own), fcpTime(value, own));
+    };
+    SteadyMap map;
+    map.text = indent + u"<timeMap>\n"_s;
+    if (speed > 0) {
+        map.start = from / rate;
+        map.text += point(first / rate, first) + point(end / rate, end);
+    } else {
+        map.start = (end - from) / rate;
+        map.text += point(Ratio{}, end) + point((end - first) / rate, first);
+    }
+    map.text += indent + u"</timeMap>\n"_s;
+    return map;
+}
+
 QString escaped(const QString &text)
 {
     return text.toHtmlEscaped();
@@ -293,7 +333,7 @@ private:
         // third.
         if (shape_.speedChanges) {
             const qint64 p =
-                speedRatio(shape_.retimedWithSound ? shape_.retimedSpeed : shape_.replaySpeed).num;
+                speedRatio(std::abs(shape_.retimedWithSound ? shape_.retimedSpeed : shape_.replaySpeed)).num;
             if (shape_.retimedWithSound)
                 grid = lcmOf(lcmOf(grid, frameOf(shape_.cameras.value(0)) * p),
                              frameOf(shape_.recorderRate) * p);
@@ -323,12 +363,12 @@ int Builder::stingMedium()
         return sting_;
     PanelMedium sting;
     sting.kind = PanelMedium::Kind::sting;
-    sting.name = u"Panel sting 5.1.wav"_s;
+    sting.name = shape_.stingChannels == 8 ? u"Panel sting 7.1.wav"_s : u"Panel sting 5.1.wav"_s;
     sting.path = pathOf(u"Музыка"_s, sting.name);
     sting.rate = shape_.sequence;
     sting.hasTimecode = false;
     sting.frames = std::llround(10 * shape_.sequence.fps());
-    sting.channels = 6;
+    sting.channels = shape_.stingChannels == 8 ? 8 : 6;
     sting_ = addMedium(sting);
     return sting_;
 }
@@ -458,7 +498,9 @@ void Builder::placeBlock(int block, qint64 &sequenceAt, Ratio &event)
             const PanelRate &rate = shape_.cameras[camera];
             clip.kind = PanelClip::Kind::shot;
             // A retimed cut's frames hold whole frames of its medium at its speed.
-            const Ratio speed = speedRatio(replay ? shape_.replaySpeed : retimed ? shape_.retimedSpeed : 1);
+            const Ratio speed = speedRatio(std::abs(replay    ? shape_.replaySpeed
+                                                    : retimed ? shape_.retimedSpeed
+                                                              : 1));
             const qint64 grid = std::lcm(gridOf(rate), recorderGrid) *
                                 (replay || retimed ? std::lcm(speed.den, qint64(2)) : 1);
             const qint64 shortest =
@@ -467,13 +509,14 @@ void Builder::placeBlock(int block, qint64 &sequenceAt, Ratio &event)
             event =
                 ceilTo(event, lcmOf(frameOf(rate), frameOf(shape_.recorderRate)) * (retimed ? speed.num : 1));
             if (replay) {
-                // The moment before, again at a part of its speed; the lavalier runs on beneath it.
+                // The moment before, again at a part of its speed, or run backwards from its end; the
+                // lavalier runs on beneath it.
                 clip.speed = shape_.replaySpeed;
-                piece.source = floorTo(event - Ratio{12, 1}, frameOf(rate) * speed.num) + offsets[camera];
-                use(camera, piece.source - offsets[camera],
-                    piece.source - offsets[camera] +
-                        Ratio::of(__int128(frame.num) * clip.frames * speed.num,
-                                  __int128(frame.den) * speed.den));
+                const Ratio from = floorTo(event - Ratio{12, 1}, frameOf(rate) * speed.num);
+                const Ratio taken =
+                    Ratio::of(__int128(frame.num) * clip.frames * speed.num, __int128(frame.den) * speed.den);
+                piece.source = (clip.speed < 0 ? from + taken : from) + offsets[camera];
+                use(camera, from, from + taken);
             } else if (freeze) {
                 // A frame of a moment before held still; the lavalier runs on beneath it.
                 clip.speed = 0;
@@ -823,7 +866,7 @@ void Builder::placeBlock(int block, qint64 &sequenceAt, Ratio &event)
                       {sting.at + 2 * second, -18},
                       {sting.at + 3 * second, -30},
                       {sting.at + sting.frames, -30}};
-        sting.name = u"Sting 5.1"_s;
+        sting.name = shape_.stingChannels == 8 ? u"Sting 7.1"_s : u"Sting 5.1"_s;
         connected_.append(sting);
     }
     // A stereo music bed under the block's last shot at its own speed, from a few seconds into the
@@ -911,6 +954,18 @@ EditedShots editedShots(const PanelCut &cut)
             edited.compounded.insert(*compound);
     }
     return edited;
+}
+
+// How far a compound's own sequence runs on either side of the shot's use of it, in sequence frames
+// on whole frames of the shot's medium: the editor trims a compound as any clip, so its picture
+// holds more than the use plays and its sound no more than the use (otio_fcpx_example.fcpxml's
+// ref-clip "compound_clip_1" of 30 s from 10900/3000s into its 80 s; premiere_example.xml's nest
+// items trimmed in their sequence).
+qint64 nestHandle(const PanelCut &cut, const PanelClip &shot)
+{
+    const qint64 grid = sequenceGrid(cut.shape.sequence, cut.media[shot.medium].rate);
+    const qint64 second = std::llround(cut.shape.sequence.fps());
+    return std::max(grid, second / grid * grid);
 }
 
 // The truth of the cut: what each dialect's editor sounds, what it shows, and each medium's own
@@ -1180,13 +1235,11 @@ QByteArray writeFcpxml(const PanelCut &cut, PanelDice &dice)
     for (const PanelMedium &medium : cut.media)
         if (medium.hasVideo() && medium.kind != PanelMedium::Kind::still)
             format(medium.rate, medium.interlaced);
-    QList<QString> assetIds;
-    for (const PanelMedium &medium : cut.media) {
+    const auto asset = [&](const PanelMedium &medium) {
         const QString id = u"r%1"_s.arg(nextId++);
         const bool still = medium.kind == PanelMedium::Kind::still;
         const QString picture =
             medium.hasVideo() ? (still ? stillFormat : format(medium.rate, medium.interlaced)) : QString();
-        assetIds.append(id);
         const Ratio start = medium.hasTimecode ? framesOf(medium.timecode, medium.rate) : Ratio{};
         const QString uid = dice.hex(32);
         x += u"        <asset id=\"%1\" name=\"%2\" uid=\"%3\""_s.arg(id, escaped(medium.baseName()), uid);
@@ -1212,48 +1265,81 @@ QByteArray writeFcpxml(const PanelCut &cut, PanelDice &dice)
             x += u"            <metadata>\n                <md key=\"com.apple.proapps.studio.reel\" "
                  u"value=\"%1\"/>\n            </metadata>\n"_s.arg(medium.name.left(4));
         x += u"        </asset>\n"_s;
+        return id;
+    };
+    QList<QString> assetIds;
+    for (const PanelMedium &medium : cut.media)
+        assetIds.append(asset(medium));
+    // The other take of each auditioned shot: another file of its camera, at another rate, longer
+    // than the use, without a time of day (fcpxml/23.98.fcpxml's audition: "TestVideo2" at 25 in a
+    // project at 23.98 beside "TestVideo").
+    const EditedShots edited = editedShots(cut);
+    const QSet<qsizetype> &auditioned = edited.auditioned, &compounded = edited.compounded;
+    QHash<qsizetype, std::pair<PanelMedium, QString>> alternateOf; // by the shot's index
+    for (const qsizetype k : auditioned) {
+        const PanelClip &clip = cut.clips[k];
+        PanelMedium other = cut.media[clip.medium];
+        other.name = other.baseName() + u"_2."_s + other.name.section(u'.', -1);
+        other.path = other.path.left(other.path.size() - cut.media[clip.medium].name.size()) + other.name;
+        other.rate = other.rate.timebase == 25 && !other.rate.ntsc ? PanelRate{24, true, false}
+                                                                   : PanelRate{25, false, false};
+        other.interlaced = false;
+        other.conformed = false;
+        other.hasTimecode = false;
+        other.timecode = 0;
+        other.frames = wholeFrames(framesOf(clip.frames, shape.sequence), other.rate) +
+                       std::llround(5 * other.rate.fps());
+        alternateOf.insert(k, {other, asset(other)});
     }
 
-    // A multicam clip of each block that cuts one: its angles placed at their own timecodes.
-    QHash<int, QString> multicamOf;     // by block
-    QHash<int, qint64> multicamStartOf; // in sequence frames from midnight
-    QHash<int, QString> angleIdOf;      // by medium
+    // A multicam clip of each block that cuts one, as the editor exports it (fcpxml/MulticamSample.fcpxml):
+    // its own time from zero (tcStart="0s") at its earliest angle's first frame, the sound-only angle
+    // of the recorder beside the cameras, each angle's file placed on the multicam's time by its
+    // offset, after a gap where it starts later than the earliest, its start its file's own time.
+    QHash<int, QString> multicamOf;   // by block
+    QHash<int, Ratio> multicamZeroOf; // the own time of day the multicam's zero stands for
+    QHash<int, QString> angleIdOf;    // by medium
     for (const PanelClip &clip : cut.clips) {
         if (clip.kind != PanelClip::Kind::multicam || multicamOf.contains(clip.block))
             continue;
         const QList<int> &angles = clip.angles;
-        qint64 first = std::numeric_limits<qint64>::max();
+        Ratio zero = framesOf(cut.media[angles.first()].timecode, cut.media[angles.first()].rate);
         for (const int m : std::as_const(angles))
-            first = std::min(first, wholeFrames(framesOf(cut.media[m].timecode, cut.media[m].rate), rate));
+            zero = std::min(zero, framesOf(cut.media[m].timecode, cut.media[m].rate));
         const QString id = u"r%1"_s.arg(nextId++);
         multicamOf.insert(clip.block, id);
-        multicamStartOf.insert(clip.block, first);
+        multicamZeroOf.insert(clip.block, zero);
         x += u"        <media id=\"%1\" name=\"%2\" uid=\"%3\">\n            <multicam format=\"r1\" "
-             u"tcStart=\"%4\" tcFormat=\"%5\">\n"_s.arg(id, escaped(clip.name), dice.hex(22),
-                                                        sequenceTime(first),
+             u"tcStart=\"0s\" tcFormat=\"%4\">\n"_s.arg(id, escaped(clip.name), dice.hex(22),
                                                         rate.dropFrame ? u"DF"_s : u"NDF"_s);
         for (const int m : std::as_const(angles)) {
             const PanelMedium &medium = cut.media[m];
             const QString angle = dice.hex(8);
             angleIdOf.insert(m, angle);
-            const QString start =
-                fcpTime(framesOf(medium.timecode, medium.rate), medium.rate.frameDenominator());
+            const Ratio own = framesOf(medium.timecode, medium.rate);
+            const Ratio placed = own - zero;
+            const QString start = fcpTime(own, medium.rate.frameDenominator());
+            const QString offset = fcpTime(placed, lcm64(medium.rate.frameDenominator(), base));
             const QString length =
                 fcpTime(framesOf(medium.frames, medium.rate), medium.rate.frameDenominator());
             x += u"                <mc-angle name=\"%1\" angleID=\"%2\">\n"_s.arg(
                 medium.kind == PanelMedium::Kind::recorder ? u"Рекордер"_s
                                                            : u"Камера "_s + medium.name.left(1),
                 angle);
+            if (placed.num > 0)
+                x +=
+                    u"                    <gap name=\"Gap\" offset=\"0s\" start=\"3600s\" duration=\"%1\"/>\n"_s
+                        .arg(offset);
             if (medium.kind == PanelMedium::Kind::recorder)
                 x +=
-                    u"                    <asset-clip ref=\"%1\" offset=\"%2\" name=\"%3\" start=\"%2\" "
-                    u"duration=\"%4\" audioRole=\"dialogue\">\n                        <audio-channel-source "
+                    u"                    <asset-clip ref=\"%1\" offset=\"%2\" name=\"%3\" start=\"%4\" "
+                    u"duration=\"%5\" audioRole=\"dialogue\">\n                        <audio-channel-source "
                     u"srcCh=\"1\" role=\"dialogue.lav-1\"/>\n                    </asset-clip>\n"_s.arg(
-                        assetIds[m], start, escaped(medium.baseName()), length);
+                        assetIds[m], offset, escaped(medium.baseName()), start, length);
             else
-                x += u"                    <asset-clip ref=\"%1\" offset=\"%2\" name=\"%3\" start=\"%2\" "
-                     u"duration=\"%4\" format=\"r1\" tcFormat=\"%5\"/>\n"_s.arg(
-                         assetIds[m], start, escaped(medium.baseName()), length,
+                x += u"                    <asset-clip ref=\"%1\" offset=\"%2\" name=\"%3\" start=\"%4\" "
+                     u"duration=\"%5\" format=\"r1\" tcFormat=\"%6\"/>\n"_s.arg(
+                         assetIds[m], offset, escaped(medium.baseName()), start, length,
                          medium.rate.dropFrame ? u"DF"_s : u"NDF"_s);
             x += u"                </mc-angle>\n"_s;
         }
@@ -1282,26 +1368,16 @@ QByteArray writeFcpxml(const PanelCut &cut, PanelDice &dice)
     // A lavalier's clip: hung on its spine clip (below it, in its time), or in a storyline of its own.
     const auto lavClip = [&](const PanelClip &clip, const QString &indent, const QString &offset, bool hung) {
         const PanelMedium &medium = cut.media[clip.medium];
+        const Ratio from = framesOf(medium.timecode + clip.in, medium.rate);
+        const SteadyMap map = clip.speed == 1 ? SteadyMap{from, {}}
+                                              : steadyTimeMap(medium, from, clip.speed, indent + u"    "_s);
         QString text =
             u"%1    <asset-clip ref=\"%2\"%3 offset=\"%4\" name=\"%5\" start=\"%6\" duration=\"%7\"%8 "
             u"audioRole=\"dialogue\">\n"_s.arg(
                 indent, assetIds[clip.medium], hung ? u" lane=\"-1\""_s : QString(), offset,
-                escaped(clip.name),
-                clip.speed == 1 ? fcpTime(framesOf(medium.timecode + clip.in, medium.rate),
-                                          medium.rate.frameDenominator())
-                                : u"0s"_s,
+                escaped(clip.name), fcpTime(map.start, medium.rate.frameDenominator()),
                 sequenceTime(clip.frames), clip.enabled ? QString() : u" enabled=\"0\""_s);
-        if (clip.speed != 1) {
-            const Ratio from = framesOf(medium.timecode + clip.in, medium.rate);
-            const Ratio span = framesOf(clip.frames, rate);
-            const Ratio speed = speedRatio(clip.speed);
-            const Ratio taken = Ratio::of(__int128(span.num) * speed.num, __int128(span.den) * speed.den);
-            text +=
-                u"%1        <timeMap>\n%1            <timept time=\"0s\" value=\"%2\" interp=\"linear\"/>\n"
-                u"%1            <timept time=\"%3\" value=\"%4\" interp=\"linear\"/>\n%1        </timeMap>\n"_s
-                    .arg(indent, fcpTime(from, medium.rate.frameDenominator()), fcpTime(span, base),
-                         fcpTime(from + taken, medium.rate.frameDenominator()));
-        }
+        text += map.text;
         if (clip.decibels != 0)
             text += u"%1        <adjust-volume amount=\"%2\"/>\n"_s.arg(indent, decibelText(clip.decibels));
         if (clip.channel > 0)
@@ -1420,8 +1496,6 @@ QByteArray writeFcpxml(const PanelCut &cut, PanelDice &dice)
             return QString();
         }
     };
-    const EditedShots edited = editedShots(cut);
-    const QSet<qsizetype> &auditioned = edited.auditioned, &compounded = edited.compounded;
     QString compoundMedia;
     for (qsizetype k = 0; k < cut.clips.size(); ++k) {
         const PanelClip &clip = cut.clips[k];
@@ -1449,8 +1523,9 @@ QByteArray writeFcpxml(const PanelCut &cut, PanelDice &dice)
                 indent, assetIds[clip.medium], offset, escaped(clip.name), duration);
             close = u"%1</video>\n"_s.arg(indent);
         } else if (clip.kind == PanelClip::Kind::multicam) {
-            // The multicam clip's time is its angles' timecode, which they share.
-            localStart = framesOf(cut.media[clip.medium].timecode + clip.in, cut.media[clip.medium].rate);
+            // The multicam clip's time counts from the multicam's zero.
+            localStart = framesOf(cut.media[clip.medium].timecode + clip.in, cut.media[clip.medium].rate) -
+                         multicamZeroOf.value(clip.block);
             open = u"%1<mc-clip ref=\"%2\" offset=\"%3\" name=\"%4\" start=\"%5\" duration=\"%6\""_s.arg(
                 indent, multicamOf.value(clip.block), offset, escaped(clip.name), fcpTime(localStart, base),
                 duration);
@@ -1462,10 +1537,13 @@ QByteArray writeFcpxml(const PanelCut &cut, PanelDice &dice)
             const PanelMedium &medium = cut.media[clip.medium];
             const Ratio from = framesOf(medium.timecode + clip.in, medium.rate);
             // A freeze frame counts its time from the frame it holds, as the editor writes one on the
-            // spine (music-promo-24-ramps-freeze-audition.fcpxml's "Стоп-кадр"); a retimed clip from
-            // zero.
+            // spine (music-promo-24-ramps-freeze-audition.fcpxml's "Стоп-кадр"); a retimed clip on
+            // its time map's own time.
             const bool freeze = clip.speed == 0;
-            localStart = clip.speed == 1 || freeze ? from : Ratio{};
+            const bool retimed = !freeze && clip.speed != 1;
+            const SteadyMap map =
+                retimed ? steadyTimeMap(medium, from, clip.speed, indent + u"    "_s) : SteadyMap{from, {}};
+            localStart = map.start;
             open = u"%1<asset-clip ref=\"%2\" offset=\"%3\" name=\"%4\" start=\"%5\" duration=\"%6\" "
                    u"format=\"%7\" tcFormat=\"%8\" audioRole=\"dialogue\""_s.arg(
                        indent, assetIds[clip.medium], offset, escaped(clip.name),
@@ -1483,15 +1561,8 @@ QByteArray writeFcpxml(const PanelCut &cut, PanelDice &dice)
                     u"      <timept time=\"%3\" value=\"%2\" interp=\"linear\"/>\n%1    </timeMap>\n"_s.arg(
                         indent, fcpTime(from, medium.rate.frameDenominator()),
                         fcpTime(from + span, lcm64(medium.rate.frameDenominator(), base)));
-            } else if (clip.speed != 1) {
-                const Ratio span = framesOf(clip.frames, rate);
-                const Ratio speed = speedRatio(clip.speed);
-                const Ratio taken = Ratio::of(__int128(span.num) * speed.num, __int128(span.den) * speed.den);
-                inner += u"%1    <timeMap>\n%1        <timept time=\"0s\" value=\"%2\" "
-                         u"interp=\"linear\"/>\n%1     "
-                         u"   <timept time=\"%3\" value=\"%4\" interp=\"linear\"/>\n%1    </timeMap>\n"_s.arg(
-                             indent, fcpTime(from, medium.rate.frameDenominator()), fcpTime(span, base),
-                             fcpTime(from + taken, medium.rate.frameDenominator()));
+            } else if (retimed) {
+                inner += map.text;
             }
             close = u"%1    <audio-channel-source srcCh=\"1, 2\" role=\"dialogue.camera\" active=\"0\"/>\n"
                     u"%1</asset-clip>\n"_s.arg(indent);
@@ -1521,48 +1592,57 @@ QByteArray writeFcpxml(const PanelCut &cut, PanelDice &dice)
                                     : open + u">\n"_s + inner + anchored + close;
         if (compounded.contains(k)) {
             // The compound's own sequence from zero at the sequence's rate, the shot on its spine
-            // with its lavalier beneath, and the compound on the sequence's spine over all of it
-            // (compound-1_13-interview-2398.fcpxml, freshaudition-1_11-…-compound-25p.fcpxml).
+            // with its lavalier beneath, the shot a handle longer either side than the use, and the
+            // compound on the sequence's spine trimmed to the use (fcpxml/CompoundClips.fcpxml's
+            // sequences from tcStart="0s", otio_fcpx_example.fcpxml's ref-clip with a start).
             const QString id = u"r%1"_s.arg(nextId++);
             const QString name = escaped(clip.name) + u" — составной"_s;
+            const qint64 handle = nestHandle(cut, clip);
+            const PanelMedium &medium = cut.media[clip.medium];
+            const qint64 own = medium.rate.frameDenominator();
             QString inside = written;
             inside.replace(inside.indexOf(u" offset=\""_s + offset + u'"'), offset.size() + 10,
                            u" offset=\"0s\""_s);
+            const QString span = u" start=\"%1\" duration=\"%2\""_s.arg(fcpTime(localStart, own), duration);
+            inside.replace(
+                inside.indexOf(span), span.size(),
+                u" start=\"%1\" duration=\"%2\""_s.arg(fcpTime(localStart - framesOf(handle, rate), own),
+                                                       sequenceTime(clip.frames + 2 * handle)));
             compoundMedia +=
                 u"        <media id=\"%1\" name=\"%2\" uid=\"%3\">\n            <sequence format=\"r1\" "
                 u"duration=\"%4\" tcStart=\"0s\" tcFormat=\"%5\" audioLayout=\"stereo\" "
                 u"audioRate=\"48k\">\n                <spine>\n%6                </spine>\n            "
                 u"</sequence>\n        </media>\n"_s.arg(
-                    id, name, QString::number(shape.seed * 7919ULL + quint64(k), 16), duration,
-                    rate.dropFrame ? u"DF"_s : u"NDF"_s, inside);
-            x += u"%1<ref-clip ref=\"%2\" offset=\"%3\" name=\"%4\" start=\"0s\" duration=\"%5\" "
-                 u"useAudioSubroles=\"1\"/>\n"_s.arg(indent, id, offset, name, duration);
+                    id, name, QString::number(shape.seed * 7919ULL + quint64(k), 16),
+                    sequenceTime(clip.frames + 2 * handle), rate.dropFrame ? u"DF"_s : u"NDF"_s, inside);
+            x +=
+                u"%1<ref-clip ref=\"%2\" offset=\"%3\" name=\"%4\" start=\"%5\" duration=\"%6\" "
+                u"useAudioSubroles=\"1\"/>\n"_s.arg(indent, id, offset, name, sequenceTime(handle), duration);
             continue;
         }
         if (!auditioned.contains(k)) {
             x += written;
             continue;
         }
-        // The pick the editor chose first, with its connected clips, then the other take: the same
-        // camera from its file's first frame, as long, a marker of its own on it
-        // (freshaudition-1_11-interview-auditions-multicam-compound-25p.fcpxml, audition.fcpxml).
-        const PanelMedium &medium = cut.media[clip.medium];
-        const qint64 own = medium.rate.frameDenominator();
+        // The pick the editor chose first, with its connected clips, then the other take, the
+        // audition's children without an offset of their own (fcpxml/23.98.fcpxml): another file,
+        // from its first frame, as long as the use, a marker of its own on it.
+        const auto &[other, otherId] = alternateOf.value(k);
+        const qint64 own = other.rate.frameDenominator();
+        QString pick = written;
+        pick.remove(pick.indexOf(u" offset=\""_s + offset + u'"'), offset.size() + 10);
         QString alternate =
-            u"%1<asset-clip ref=\"%2\" offset=\"%3\" name=\"%4 — дубль 2\" start=\"%5\" duration=\"%6\" "
-            u"format=\"%7\" tcFormat=\"%8\" audioRole=\"dialogue\""_s.arg(
-                indent, assetIds[clip.medium], offset, escaped(clip.name),
-                fcpTime(framesOf(medium.timecode, medium.rate), own), duration,
-                formats.value(formatName(medium.rate, medium.interlaced)),
-                medium.rate.dropFrame ? u"DF"_s : u"NDF"_s);
+            u"%1<asset-clip ref=\"%2\" name=\"%3 — дубль 2\" duration=\"%4\" format=\"%5\" "
+            u"tcFormat=\"NDF\" audioRole=\"dialogue\""_s.arg(indent, otherId, escaped(clip.name), duration,
+                                                             formats.value(formatName(other.rate, false)));
         if (shape.markers)
-            alternate += u">\n%1    <marker start=\"%2\" duration=\"%3\" value=\"Дубль 2: «запасной»\" "
-                         u"note=\"если &quot;первый&quot; не встанет\"/>\n%1</asset-clip>\n"_s.arg(
-                             indent, fcpTime(framesOf(medium.timecode + 1, medium.rate), own),
-                             fcpTime(frameOf(medium.rate), own));
+            alternate +=
+                u">\n%1    <marker start=\"%2\" duration=\"%3\" value=\"Дубль 2: «запасной»\" "
+                u"note=\"если &quot;первый&quot; не встанет\"/>\n%1</asset-clip>\n"_s.arg(
+                    indent, fcpTime(framesOf(1, other.rate), own), fcpTime(frameOf(other.rate), own));
         else
             alternate += u"/>\n"_s;
-        x += u"%1<audition offset=\"%2\">\n"_s.arg(indent, offset) + written + alternate +
+        x += u"%1<audition offset=\"%2\">\n"_s.arg(indent, offset) + pick + alternate +
              u"%1</audition>\n"_s.arg(indent);
     }
     x += u"                    </spine>\n                </sequence>\n            </project>\n        "
@@ -1630,6 +1710,8 @@ QByteArray writeXmeml(const PanelCut &cut, PanelDice &dice)
                         .arg(gainText(decibels));
         return text + u"</parameter></effect></filter>"_s;
     };
+    // A steady speed as the other editor's Time Remap says it; backwards, its speed below zero and
+    // reverse set (no shared export holds one: the parameters as the filter names them).
     const auto remap = [](double speed) {
         return u"<filter><effect><name>Time Remap</name><effectid>timeremap</effectid><effectcategory>motion"
                u"</effectcategory><effecttype>motion</effecttype><mediatype>video</mediatype><parameter "
@@ -1638,11 +1720,12 @@ QByteArray writeXmeml(const PanelCut &cut, PanelDice &dice)
                u"<value>0</value></parameter><parameter authoringApp=\"PremierePro\"><parameterid>speed"
                u"</parameterid><name>speed</name><value>%1</value></parameter><parameter "
                u"authoringApp=\"PremierePro\">"
-               u"<parameterid>reverse</parameterid><name>reverse</name><value>FALSE</value></"
+               u"<parameterid>reverse</parameterid><name>reverse</name><value>%2</value></"
                u"parameter><parameter "
                u"authoringApp=\"PremierePro\"><parameterid>frameblending</parameterid><name>frameblending</"
                u"name>"
-               u"<value>FALSE</value></parameter></effect></filter>"_s.arg(speed * 100);
+               u"<value>FALSE</value></parameter></effect></filter>"_s.arg(speed * 100)
+                   .arg(speed < 0 ? u"TRUE"_s : u"FALSE"_s);
     };
     int items = 0;
     const auto nextId = [&] { return u"clipitem-%1"_s.arg(++items); };
@@ -1672,7 +1755,7 @@ QByteArray writeXmeml(const PanelCut &cut, PanelDice &dice)
                 id, QString::number(medium + 1), escaped(name), enabled ? u"TRUE"_s : u"FALSE"_s,
                 QString::number(still        ? out - in
                                 : speed == 0 ? m.frames
-                                             : qint64(std::llround(double(m.frames) / speed))),
+                                             : qint64(std::llround(double(m.frames) / std::abs(speed)))),
                 xmemlRate(own), QString::number(start), QString::number(end), QString::number(in));
         text += u"<out>%1</out>"_s.arg(out);
         if (still)
@@ -1764,7 +1847,7 @@ QByteArray writeXmeml(const PanelCut &cut, PanelDice &dice)
                 previous = &clip;
             }
     }
-    QList<QString> stingTracks(6);
+    QList<QString> stingTracks(8);
     QString musicLeft, musicRight;
     // The compounds' nested sequences, and the linked stereo pairs that sound them.
     const QSet<qsizetype> compounded = editedShots(cut).compounded;
@@ -1846,9 +1929,11 @@ QByteArray writeXmeml(const PanelCut &cut, PanelDice &dice)
         };
         // A freeze frame at 0 % counts the frame it holds and its length in its medium's frames
         // (retimed-speeds-24.xml's "Camera freeze frame").
-        const double scale = clip.speed == 0 ? 1 : clip.speed;
-        const qint64 in = qint64(std::llround(double(clip.in - own(runIn)) / scale));
-        const qint64 out = qint64(std::llround(double(clip.in) / scale)) + own(clip.frames + runOn);
+        // Backwards, they count the retimed frames from the medium's end, which it runs from.
+        const double scale = clip.speed == 0 ? 1 : std::abs(clip.speed);
+        const qint64 from = clip.speed < 0 ? medium.frames - clip.in : clip.in;
+        const qint64 in = qint64(std::llround(double(from - own(runIn)) / scale));
+        const qint64 out = qint64(std::llround(double(from) / scale)) + own(clip.frames + runOn);
         // Its markers at the frames of its medium, which XMEML gives no kind
         // (freshbrollgap-xmeml5-interview-broll-l-j-cuts-25.xml's markers of the answers).
         QString marked;
@@ -1869,6 +1954,10 @@ QByteArray writeXmeml(const PanelCut &cut, PanelDice &dice)
         // (of output channels 1 and 2, no source track) plays it by its id, in either version
         // (premiere_example.xml's clipitem-5 with sequence-2 whole, clipitem-18 and clipitem-20
         // by its id).
+        // The nest runs a handle longer either side than the item that uses it, which is trimmed
+        // to the use; its lavaliers stay as long as the use.
+        const qint64 handle = nestHandle(cut, clip);
+        const qint64 nestFrames = clip.frames + 2 * handle;
         const QString outer = nextId();
         const QString nestId = u"sequence-%1"_s.arg(++nests + 1); // the sequence itself is the first
         const QString nestName = escaped(clip.name) + u" — вложенная"_s;
@@ -1880,7 +1969,7 @@ QByteArray writeXmeml(const PanelCut &cut, PanelDice &dice)
             const qint64 length =
                 lav->frames / perSequence * wholeFrames(framesOf(perSequence, rate), recorder.rate);
             const qint64 lavIn = qint64(std::llround(double(lav->in) / lav->speed));
-            const qint64 from = lav->at - clip.at;
+            const qint64 from = lav->at - clip.at + handle;
             lavs += item(nextId(), lav->name, lav->medium, from, from + lav->frames, lavIn, lavIn + length,
                          lav->speed, lav->enabled, QString(), lav->channel > 0 ? lav->channel : 1) +
                     levels(*lav) + u"</clipitem>"_s;
@@ -1889,18 +1978,19 @@ QByteArray writeXmeml(const PanelCut &cut, PanelDice &dice)
                                       lavIn + length, lav->speed, false, QString(), lav->offChannel) +
                                  levels(*lav) + u"</clipitem>"_s;
         }
-        const QString picture =
-            item(pictureId, clip.name, clip.medium, 0, clip.frames, in, out, 1, true, marked, 0) +
-            u"</clipitem>"_s;
+        const QString picture = item(pictureId, clip.name, clip.medium, 0, nestFrames, in - own(handle),
+                                     out + own(handle), 1, true, marked, 0) +
+                                u"</clipitem>"_s;
         const QString head =
             u"<masterclipid>masterclip-nest-%1</masterclipid><name>%2</name><enabled>TRUE"
-            u"</enabled><duration>%3</duration>%4<start>%5</start><end>%6</end><in>0</in>"
-            u"<out>%3</out>"_s.arg(QString::number(nests), nestName, QString::number(clip.frames),
+            u"</enabled><duration>%3</duration>%4<start>%5</start><end>%6</end><in>%7</in>"
+            u"<out>%8</out>"_s.arg(QString::number(nests), nestName, QString::number(nestFrames),
                                    xmemlRate(rate), QString::number(clip.at),
-                                   QString::number(clip.at + clip.frames));
+                                   QString::number(clip.at + clip.frames), QString::number(handle),
+                                   QString::number(handle + clip.frames));
         v1 += u"<clipitem id=\"%1\">"_s.arg(outer) + head +
               u"<sequence id=\"%1\"><duration>%2</duration>%3<name>%4</name><media><video>"_s.arg(
-                  nestId, QString::number(clip.frames), xmemlRate(rate), nestName) +
+                  nestId, QString::number(nestFrames), xmemlRate(rate), nestName) +
               trackOf(picture) + u"</video><audio><numOutputChannels>2</numOutputChannels>"_s +
               outputTrack(lavs, 1) + outputTrack(QString(), 2) +
               (lavsOffInside.isEmpty() ? QString() : outputTrack(lavsOffInside, 1)) +
@@ -1989,7 +2079,9 @@ QByteArray writeXmeml(const PanelCut &cut, PanelDice &dice)
             break;
         }
         case PanelClip::Kind::sting:
-            for (int channel = 1; channel <= 6; ++channel)
+            // A surround file as a mono item a speaker, its level keyed on each
+            // (premiere_example.xml lays its files out a channel a track).
+            for (int channel = 1; channel <= cut.media[clip.medium].channels; ++channel)
                 stingTracks[channel - 1] +=
                     item(nextId(), clip.name, clip.medium, clip.at, clip.at + clip.frames, clip.in,
                          clip.in + clip.frames, 1, true, QString(), channel) +
@@ -2250,7 +2342,7 @@ QString panelFcpxmlVersion(const PanelShape &shape)
     return shape.fcpxmlAssetSrc ? u"1.8"_s : u"1.%1"_s.arg(std::clamp(shape.fcpxmlMinor, 9, 13));
 }
 
-PanelShape drawnPanelShape(quint32 seed)
+PanelShape drawnPanelShape(quint32 seed, bool newShapes)
 {
     using namespace panel_cut;
     // Its own dice, apart from the builder's: the cut of a shape stays the cut of its seed.
@@ -2389,6 +2481,45 @@ PanelShape drawnPanelShape(quint32 seed)
     shape.channelsOff = shape.recorderChannels > 1 && dice.chance(40);
     shape.auditions = dice.chance(30);
     shape.compounds = dice.chance(30);
+    // The shapes drawn since, after every draw before so that a seed's other knobs stay its own.
+    const bool reversed = dice.chance(25);
+    const double reverseSpeed = dice.chance(50) ? -1 : -0.5;
+    const int highRate = int(dice.between(1, 4)); // a camera at 48, 100, 120 or a whole 30 DF
+    const bool highRateCamera = dice.chance(30);
+    const bool cdRate = dice.chance(15);
+    const bool sevenOne = dice.chance(35);
+    if (!newShapes)
+        return shape;
+    if (reversed && shape.speedChanges && !shape.retimedWithSound)
+        shape.replaySpeed = reverseSpeed;
+    if (highRateCamera && cameras > 1) {
+        // A camera of its own clock at a rate no sequence here runs at: 48 and 120 as phones and
+        // action cameras shoot, 100 as a 50 Hz high-speed one does, and a whole 30 whose labels drop
+        // frame numbers (xmeml/premiere_example.xml's files at 30 with ntsc FALSE and DF).
+        static const QList<PanelRate> high{
+            {48, false, false}, {100, false, false}, {120, false, false}, {30, false, true}};
+        const int c = cameras - 1;
+        const PanelRate before = shape.cameras[c];
+        shape.cameras[c] = high[highRate - 1];
+        Ratio grid = frameOf(sequence);
+        for (const PanelRate &rate : std::as_const(shape.cameras))
+            grid = lcmOf(grid, frameOf(rate));
+        if (shape.phoneCutaways || shape.switchedOff)
+            grid = lcmOf(grid, frameOf(r2997));
+        if (cutGrid(shape.cameras[c]) > 1250 || grid.seconds() > 60) {
+            shape.cameras[c] = before;
+        } else {
+            shape.camerasJamSynced[c] = false;
+            shape.camerasConformed[c] = false;
+            shape.camerasInterlaced[c] = false;
+        }
+    }
+    // A recorder at 44.1 kHz, as one set for music is left.
+    if (cdRate)
+        shape.recorderSampleRate = 44100;
+    // The sting a 7.1 bed (L R C LFE Ls Rs Lb Rb) in place of 5.1.
+    if (sevenOne)
+        shape.stingChannels = 8;
     return shape;
 }
 
@@ -2428,7 +2559,7 @@ QString panelShapeSummary(const PanelShape &shape)
     on(shape.switchedOff, u"switched off"_s);
     on(shape.titles, u"titles"_s);
     on(shape.captions, u"captions"_s);
-    on(shape.sting, u"sting"_s);
+    on(shape.sting, shape.stingChannels == 8 ? u"sting 7.1"_s : u"sting"_s);
     return u"seed %1: %2 block(s) of %3 cuts (%4..%5 frames) at %6 from %7; cameras %8; recorder %9 ch "
            u"%10 kHz at %11 from %12; %13; FCPXML %14, XMEML %15, %16"_s.arg(shape.seed)
                .arg(shape.blocks)
@@ -2437,7 +2568,7 @@ QString panelShapeSummary(const PanelShape &shape)
                .arg(shape.longestCut)
                .arg(rate(shape.sequence), shape.start, cameras.join(u", "_s))
                .arg(shape.recorderChannels)
-               .arg(shape.recorderSampleRate / 1000)
+               .arg(shape.recorderSampleRate / 1000.0)
                .arg(rate(shape.recorderRate), shape.eventStart,
                     features.isEmpty() ? u"straight cuts"_s : features.join(u", "_s),
                     panelFcpxmlVersion(shape),

@@ -17,7 +17,7 @@
 namespace tavlin::test {
 
 // A rate of pictures or of a timecode: its timebase, whether it runs 1000/1001 slower, and whether
-// its labels drop frame numbers (29.97 and 59.94 only).
+// its labels drop frame numbers (29.97 and 59.94, and a whole 30 as some files label theirs).
 struct PanelRate
 {
     int timebase = 25;
@@ -117,7 +117,7 @@ struct PanelShape
     QString eventStart =
         QStringLiteral("14:00:00;00"); // the time of day the jam-synced clock reads at the first cut
     int recorderChannels = 4;
-    int recorderSampleRate = 96000;
+    int recorderSampleRate = 96000;         // 44100, 48000 or 96000
     PanelRate recorderRate{60, true, true}; // the rate its own timecode counts
     qint64 shortestCut = 150;               // in sequence frames
     qint64 longestCut = 660;
@@ -127,13 +127,14 @@ struct PanelShape
     bool titles = true;
     bool captions = true;
     bool sting = true;
+    int stingChannels = 6; // the sting's bed: 5.1 (6) or 7.1 (8)
     int dissolvesPerBlock = 2;
     bool soundCrossfades = false; // the lavaliers under a dissolve crossfaded with it
     int multicamUses = 3; // consecutive uses of a multicam clip in each block; the whole block: cutsPerBlock
     bool speedChanges = true;      // a replay of the first camera at half speed in each block
     bool retimedWithSound = false; // instead: a cut of a camera and its recorder at twice the speed
     bool switchedOff = true;       // a cutaway the editor switched off in each block
-    double replaySpeed = 0.5;      // the replay's speed: 0.25, 0.5 or 0.75
+    double replaySpeed = 0.5;      // the replay's speed: 0.25, 0.5 or 0.75; backwards -0.5 or -1
     double retimedSpeed = 2;       // the cut with its sound: 1.5, 2 or 4
     bool freezeFrames = false;     // a freeze frame of a camera in each block, its lavalier beneath
     int splitEdits = 0;            // edits in each block where the lavaliers cut before or after the picture
@@ -193,7 +194,10 @@ PanelShape dropFrameAssemblyShape(quint32 seed);
 // hour, across midnight), cameras at its rate and at others, interlaced or conformed, a recorder of
 // 1 to 8 channels at 48 or 96 kHz jam-synced or not, and each feature of the edit on or off, so
 // that shapes nobody described are tried together.
-PanelShape drawnPanelShape(quint32 seed);
+// Without `newShapes`, the shape as it was drawn before the reversed replays, the cameras at 48,
+// 100, 120 and a whole 30 drop frame, the recorder at 44.1 kHz and the 7.1 sting were drawn too:
+// the seeds CI walks while the faults those find are open.
+PanelShape drawnPanelShape(quint32 seed, bool newShapes = true);
 // One line of the knobs of a shape, as a failure names the smallest that still fails.
 QString panelShapeSummary(const PanelShape &shape);
 // The FCPXML version a shape's cut is written in ("1.8", "1.11").
