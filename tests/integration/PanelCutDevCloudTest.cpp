@@ -826,6 +826,11 @@ const QList<FeaturePair> &ciFeaturePairs()
                     std::ranges::any_of(cut.clips,
                                         [](const PanelClip &c) { return c.kind == PanelClip::Kind::sting; });
          }},
+        {u"a multicam whose angle is an audition"_s, true,
+         [](const PanelCut &cut) {
+             return QString::fromUtf8(cut.fcpxml)
+                 .contains(QRegularExpression(u"<mc-angle [^>]*>\\s*(<gap [^>]*>\\s*)?<audition "_s));
+         }},
         {u"a recorder at 44.1 kHz"_s, true,
          [](const PanelCut &cut) {
              return std::ranges::any_of(cut.media, [](const PanelMedium &m) {
@@ -1448,6 +1453,7 @@ class PanelCutDevCloudTest : public DevCloudTimelineExportFixture
             [](PanelShape &s) { return std::exchange(s.markers, false); },
             [](PanelShape &s) { return std::exchange(s.music, false); },
             [](PanelShape &s) { return std::exchange(s.channelsOff, false); },
+            [](PanelShape &s) { return std::exchange(s.multicamAuditions, false); },
             [](PanelShape &s) { return std::exchange(s.auditions, false); },
             [](PanelShape &s) { return std::exchange(s.compounds, false); },
             [](PanelShape &s) { return std::exchange(s.phoneCutaways, false); },
@@ -1914,6 +1920,8 @@ private slots:
                         shape.recorderSampleRate == 44100 ? 48000 : shape.recorderSampleRate;
                 else if (what == u"7.1"_s)
                     shape.stingChannels = 6;
+                else if (what == u"multicam auditions"_s)
+                    shape.multicamAuditions = false;
                 else
                     QFAIL(qPrintable(u"TAVLIN_GENERATED_WITHOUT names no feature \"%1\""_s.arg(what)));
             }

@@ -1291,6 +1291,30 @@ QByteArray writeFcpxml(const PanelCut &cut, PanelDice &dice)
                        std::llround(5 * other.rate.fps());
         alternateOf.insert(k, {other, asset(other)});
     }
+    // Where the shape says so, the angle a block's multicam shows first is an audition of its
+    // camera's file and another take, as the editor keeps an angle it may swap (no shared export
+    // holds one; mc-angle holds any clip item, an audition among them).
+    QHash<int, std::pair<PanelMedium, QString>> angleAlternateOf; // by the angle's medium
+    QSet<int> auditionedBlocks;
+    if (shape.auditions && shape.multicamAuditions)
+        for (const PanelClip &clip : cut.clips) {
+            if (clip.kind != PanelClip::Kind::multicam || auditionedBlocks.contains(clip.block))
+                continue;
+            auditionedBlocks.insert(clip.block);
+            PanelMedium other = cut.media[clip.medium];
+            other.name = other.baseName() + u"_2."_s + other.name.section(u'.', -1);
+            other.path = other.path.left(other.path.size() - cut.media[clip.medium].name.size()) + other.name;
+            other.rate = other.rate.timebase == 25 && !other.rate.ntsc ? PanelRate{24, true, false}
+                                                                       : PanelRate{25, false, false};
+            other.interlaced = false;
+            other.conformed = false;
+            other.hasTimecode = false;
+            other.timecode = 0;
+            other.frames = wholeFrames(framesOf(cut.media[clip.medium].frames, cut.media[clip.medium].rate),
+                                       other.rate) +
+                           std::llround(5 * other.rate.fps());
+            angleAlternateOf.insert(clip.medium, {other, asset(other)});
+        }
 
     // A multicam clip of each block that cuts one, as the editor exports it (fcpxml/MulticamSample.fcpxml):
     // its own time from zero (tcStart="0s") at its earliest angle's first frame, the sound-only angle
@@ -1336,6 +1360,19 @@ QByteArray writeFcpxml(const PanelCut &cut, PanelDice &dice)
                     u"duration=\"%5\" audioRole=\"dialogue\">\n                        <audio-channel-source "
                     u"srcCh=\"1\" role=\"dialogue.lav-1\"/>\n                    </asset-clip>\n"_s.arg(
                         assetIds[m], offset, escaped(medium.baseName()), start, length);
+            else if (const auto alternate = angleAlternateOf.constFind(m);
+                     alternate != angleAlternateOf.cend())
+                x += u"                    <audition offset=\"%1\">\n                        <asset-clip "
+                     u"ref=\"%2\" name=\"%3\" start=\"%4\" duration=\"%5\" format=\"r1\" tcFormat=\"%6\"/>\n"
+                     u"                        <asset-clip ref=\"%7\" name=\"%8\" duration=\"%9\" "
+                     u"format=\"%10\" "
+                     u"tcFormat=\"NDF\"/>\n                    </audition>\n"_s
+                         .arg(offset, assetIds[m], escaped(medium.baseName()), start, length,
+                              medium.rate.dropFrame ? u"DF"_s : u"NDF"_s, alternate->second,
+                              escaped(alternate->first.baseName()),
+                              fcpTime(framesOf(alternate->first.frames, alternate->first.rate),
+                                      alternate->first.rate.frameDenominator()))
+                         .arg(formats.value(formatName(alternate->first.rate, false)));
             else
                 x += u"                    <asset-clip ref=\"%1\" offset=\"%2\" name=\"%3\" start=\"%4\" "
                      u"duration=\"%5\" format=\"r1\" tcFormat=\"%6\"/>\n"_s.arg(
@@ -2488,6 +2525,7 @@ PanelShape drawnPanelShape(quint32 seed, bool newShapes)
     const bool highRateCamera = dice.chance(30);
     const bool cdRate = dice.chance(15);
     const bool sevenOne = dice.chance(35);
+    const bool multicamAuditions = dice.chance(50);
     if (!newShapes)
         return shape;
     if (reversed && shape.speedChanges && !shape.retimedWithSound)
@@ -2520,6 +2558,7 @@ PanelShape drawnPanelShape(quint32 seed, bool newShapes)
     // The sting a 7.1 bed (L R C LFE Ls Rs Lb Rb) in place of 5.1.
     if (sevenOne)
         shape.stingChannels = 8;
+    shape.multicamAuditions = shape.auditions && shape.multicamUses > 0 && multicamAuditions;
     return shape;
 }
 
@@ -2553,7 +2592,8 @@ QString panelShapeSummary(const PanelShape &shape)
     on(shape.markers, u"markers"_s);
     on(shape.music, u"stereo music"_s);
     on(shape.channelsOff, u"channels off"_s);
-    on(shape.auditions, u"auditions"_s);
+    on(shape.auditions,
+       shape.multicamAuditions ? u"auditions of shots and a multicam angle"_s : u"auditions"_s);
     on(shape.compounds, u"compounds"_s);
     on(shape.phoneCutaways, shape.phonesWithoutTimecode ? u"phones from zero"_s : u"phones"_s);
     on(shape.switchedOff, u"switched off"_s);

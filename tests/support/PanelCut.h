@@ -131,20 +131,21 @@ struct PanelShape
     int dissolvesPerBlock = 2;
     bool soundCrossfades = false; // the lavaliers under a dissolve crossfaded with it
     int multicamUses = 3; // consecutive uses of a multicam clip in each block; the whole block: cutsPerBlock
-    bool speedChanges = true;      // a replay of the first camera at half speed in each block
-    bool retimedWithSound = false; // instead: a cut of a camera and its recorder at twice the speed
-    bool switchedOff = true;       // a cutaway the editor switched off in each block
-    double replaySpeed = 0.5;      // the replay's speed: 0.25, 0.5 or 0.75; backwards -0.5 or -1
-    double retimedSpeed = 2;       // the cut with its sound: 1.5, 2 or 4
-    bool freezeFrames = false;     // a freeze frame of a camera in each block, its lavalier beneath
-    int splitEdits = 0;            // edits in each block where the lavaliers cut before or after the picture
-    bool splitCutaways = false;    // the phones' own sound starting before or running on after their picture
-    int gapsPerBlock = 0;          // stretches of black and silence between spine clips
-    bool markers = false;          // markers, to-dos and chapters on some of the shots
-    bool music = false;            // a stereo music bed under a shot of each block
-    bool channelsOff = false;      // lavaliers that switch another channel of the recorder off
-    bool auditions = false;        // a shot of each block auditioned against another take (FCPXML)
-    bool compounds = false;        // a shot of each block and its lavalier in a compound (XMEML: a nest)
+    bool speedChanges = true;       // a replay of the first camera at half speed in each block
+    bool retimedWithSound = false;  // instead: a cut of a camera and its recorder at twice the speed
+    bool switchedOff = true;        // a cutaway the editor switched off in each block
+    double replaySpeed = 0.5;       // the replay's speed: 0.25, 0.5 or 0.75; backwards -0.5 or -1
+    double retimedSpeed = 2;        // the cut with its sound: 1.5, 2 or 4
+    bool freezeFrames = false;      // a freeze frame of a camera in each block, its lavalier beneath
+    int splitEdits = 0;             // edits in each block where the lavaliers cut before or after the picture
+    bool splitCutaways = false;     // the phones' own sound starting before or running on after their picture
+    int gapsPerBlock = 0;           // stretches of black and silence between spine clips
+    bool markers = false;           // markers, to-dos and chapters on some of the shots
+    bool music = false;             // a stereo music bed under a shot of each block
+    bool channelsOff = false;       // lavaliers that switch another channel of the recorder off
+    bool auditions = false;         // a shot of each block auditioned against another take (FCPXML)
+    bool multicamAuditions = false; // with auditions: the angle a block's multicam shows first too
+    bool compounds = false;         // a shot of each block and its lavalier in a compound (XMEML: a nest)
     bool windowsPaths = true;
     bool fcpxmlAssetSrc = true;  // FCPXML 1.8 with asset src; else 1.<fcpxmlMinor> with media-rep
     int fcpxmlMinor = 11;        // 9 to 13, as the editor's versions write media-rep
@@ -195,8 +196,8 @@ PanelShape dropFrameAssemblyShape(quint32 seed);
 // 1 to 8 channels at 48 or 96 kHz jam-synced or not, and each feature of the edit on or off, so
 // that shapes nobody described are tried together.
 // Without `newShapes`, the shape as it was drawn before the reversed replays, the cameras at 48,
-// 100, 120 and a whole 30 drop frame, the recorder at 44.1 kHz and the 7.1 sting were drawn too:
-// the seeds CI walks while the faults those find are open.
+// 100, 120 and a whole 30 drop frame, the recorder at 44.1 kHz, the 7.1 sting and the auditioned
+// multicam uses were drawn too: the seeds CI walks while the faults those find are open.
 PanelShape drawnPanelShape(quint32 seed, bool newShapes = true);
 // One line of the knobs of a shape, as a failure names the smallest that still fails.
 QString panelShapeSummary(const PanelShape &shape);
