@@ -735,11 +735,12 @@ Faults editListFaults(const PanelCut &cut, const EditorPlays &plays, const QByte
 // the story's nearest frame shows the camera's frame before the editor's. 138, 28, 34 and 104 hold
 // the pairs of ciFeaturePairs() the others do not (a multicam, a replay and a compound at drop
 // frame, a tenth minute of it, a camera retimed at a foreign rate; drawn whole, a replay run
-// backwards and a camera at a whole 30 drop frame). The classes of fault other seeds find are fixed
-// or open elsewhere, not walked here.
+// backwards and a camera at a whole 30 drop frame), and 87 drawn whole a multicam showing a camera
+// on a clock of its own. The classes of fault other seeds find are fixed or open elsewhere, not
+// walked here.
 QList<quint32> ciSeeds()
 {
-    return {81, 16, 174, 80, 161, 85, 117, 139, 219, 2, 206, 160, 54, 17, 37, 138, 28, 34, 104};
+    return {81, 16, 174, 80, 161, 85, 117, 139, 219, 2, 206, 160, 54, 17, 37, 138, 28, 34, 104, 87};
 }
 
 // A pair of features the CI seeds hold between them, told from the cut a seed draws and the FCPXML
@@ -830,6 +831,20 @@ const QList<FeaturePair> &ciFeaturePairs()
          [](const PanelCut &cut) {
              return QString::fromUtf8(cut.fcpxml)
                  .contains(QRegularExpression(u"<mc-angle [^>]*>\\s*(<gap [^>]*>\\s*)?<audition "_s));
+         }},
+        {u"a multicam showing an angle on a clock of its own"_s, true,
+         [](const PanelCut &cut) {
+             return std::ranges::any_of(cut.clips, [&](const PanelClip &c) {
+                 return c.kind == PanelClip::Kind::multicam && cut.media[c.medium].clockOffset != 0;
+             });
+         }},
+        {u"a multicam angle at another rate"_s, true,
+         [](const PanelCut &cut) {
+             return std::ranges::any_of(cut.clips, [&](const PanelClip &c) {
+                 return c.kind == PanelClip::Kind::multicam && std::ranges::any_of(c.angles, [&](int m) {
+                            return cut.media[m].hasVideo() && cut.media[m].rate != cut.shape.sequence;
+                        });
+             });
          }},
         {u"a recorder at 44.1 kHz"_s, true,
          [](const PanelCut &cut) {
@@ -1454,6 +1469,7 @@ class PanelCutDevCloudTest : public DevCloudTimelineExportFixture
             [](PanelShape &s) { return std::exchange(s.music, false); },
             [](PanelShape &s) { return std::exchange(s.channelsOff, false); },
             [](PanelShape &s) { return std::exchange(s.multicamAuditions, false); },
+            [](PanelShape &s) { return std::exchange(s.multicamEveryCamera, false); },
             [](PanelShape &s) { return std::exchange(s.auditions, false); },
             [](PanelShape &s) { return std::exchange(s.compounds, false); },
             [](PanelShape &s) { return std::exchange(s.phoneCutaways, false); },
@@ -1922,6 +1938,8 @@ private slots:
                     shape.stingChannels = 6;
                 else if (what == u"multicam auditions"_s)
                     shape.multicamAuditions = false;
+                else if (what == u"every camera"_s)
+                    shape.multicamEveryCamera = false;
                 else
                     QFAIL(qPrintable(u"TAVLIN_GENERATED_WITHOUT names no feature \"%1\""_s.arg(what)));
             }

@@ -440,11 +440,17 @@ void Builder::placeBlock(int block, qint64 &sequenceAt, Ratio &event)
     int previousCamera = -1;
     int speaker = 1;
     const Ratio frame = sequenceFrame();
-    // Angles of the block's multicam clip: the jam-synced cameras at the sequence's rate.
-    QList<int> angles;
-    for (int c = 0; c < cameras; ++c)
-        if (shape_.camerasJamSynced.value(c, true) && shape_.cameras[c] == shape_.sequence)
+    // Angles of the block's multicam clip: the jam-synced cameras at the sequence's rate, which its
+    // uses show. Where the shape says so, every other camera too, the multicam syncing it however
+    // its clock was set; one at another rate is an angle no use shows.
+    QList<int> angles, otherAngles;
+    for (int c = 0; c < cameras; ++c) {
+        const bool atRate = shape_.cameras[c] == shape_.sequence;
+        if (atRate && (shape_.camerasJamSynced.value(c, true) || shape_.multicamEveryCamera))
             angles.append(c);
+        else if (shape_.multicamEveryCamera)
+            otherAngles.append(c);
+    }
     int nextAngle = 0;
     for (int k = 0; k < n; ++k) {
         if (k > 0 && dice_.chance(45))
@@ -476,12 +482,14 @@ void Builder::placeBlock(int block, qint64 &sequenceAt, Ratio &event)
             clip.frames = cutLength(std::lcm(gridOf(shape_.cameras[camera]), recorderGrid),
                                     shape_.shortestCut, shape_.longestCut);
             event = ceilTo(event, lcmOf(frameOf(shape_.cameras[camera]), frameOf(shape_.recorderRate)));
-            piece.source = event;
+            piece.source = event + (angles.isEmpty() ? Ratio{} : offsets[camera]);
             piece.soundSource = event;
             clip.channel = 1;
             clip.name = u"Панель, блок %1 — мультикам"_s.arg(block + 1);
             const Ratio to = event + frame * clip.frames;
             for (const int angle : std::as_const(angles))
+                use(angle, event, to);
+            for (const int angle : std::as_const(otherAngles))
                 use(angle, event, to);
             use(recorder, event, to);
             break;
@@ -704,6 +712,7 @@ void Builder::placeBlock(int block, qint64 &sequenceAt, Ratio &event)
             medium.channels = 2;
             medium.conformed = shape_.camerasConformed.value(device, false);
             medium.interlaced = shape_.camerasInterlaced.value(device, false);
+            medium.clockOffset = wholeFrames(offsets[device], medium.rate);
         }
         mediumOf[device] = addMedium(medium);
     }
@@ -732,6 +741,8 @@ void Builder::placeBlock(int block, qint64 &sequenceAt, Ratio &event)
             clip.soundMedium = mediumOf[recorder];
             clip.soundIn = ownFrames(clip.soundMedium, p.soundSource);
             for (const int angle : std::as_const(angles))
+                clip.angles.append(mediumOf[angle]);
+            for (const int angle : std::as_const(otherAngles))
                 clip.angles.append(mediumOf[angle]);
             clip.angles.append(clip.soundMedium);
         }
@@ -1327,9 +1338,13 @@ QByteArray writeFcpxml(const PanelCut &cut, PanelDice &dice)
         if (clip.kind != PanelClip::Kind::multicam || multicamOf.contains(clip.block))
             continue;
         const QList<int> &angles = clip.angles;
-        Ratio zero = framesOf(cut.media[angles.first()].timecode, cut.media[angles.first()].rate);
+        // Each angle's first frame on the jam-synced clock, its own time less the hand set clock's lead.
+        const auto synced = [&](const PanelMedium &m) {
+            return framesOf(m.timecode, m.rate) - framesOf(m.clockOffset, m.rate);
+        };
+        Ratio zero = synced(cut.media[angles.first()]);
         for (const int m : std::as_const(angles))
-            zero = std::min(zero, framesOf(cut.media[m].timecode, cut.media[m].rate));
+            zero = std::min(zero, synced(cut.media[m]));
         const QString id = u"r%1"_s.arg(nextId++);
         multicamOf.insert(clip.block, id);
         multicamZeroOf.insert(clip.block, zero);
@@ -1341,7 +1356,9 @@ QByteArray writeFcpxml(const PanelCut &cut, PanelDice &dice)
             const QString angle = dice.hex(8);
             angleIdOf.insert(m, angle);
             const Ratio own = framesOf(medium.timecode, medium.rate);
-            const Ratio placed = own - zero;
+            const Ratio placed = synced(medium) - zero;
+            const QString angleFormat =
+                medium.rate == rate ? u"r1"_s : formats.value(formatName(medium.rate, medium.interlaced));
             const QString start = fcpTime(own, medium.rate.frameDenominator());
             const QString offset = fcpTime(placed, lcm64(medium.rate.frameDenominator(), base));
             const QString length =
@@ -1363,7 +1380,7 @@ QByteArray writeFcpxml(const PanelCut &cut, PanelDice &dice)
             else if (const auto alternate = angleAlternateOf.constFind(m);
                      alternate != angleAlternateOf.cend())
                 x += u"                    <audition offset=\"%1\">\n                        <asset-clip "
-                     u"ref=\"%2\" name=\"%3\" start=\"%4\" duration=\"%5\" format=\"r1\" tcFormat=\"%6\"/>\n"
+                     u"ref=\"%2\" name=\"%3\" start=\"%4\" duration=\"%5\" format=\"%11\" tcFormat=\"%6\"/>\n"
                      u"                        <asset-clip ref=\"%7\" name=\"%8\" duration=\"%9\" "
                      u"format=\"%10\" "
                      u"tcFormat=\"NDF\"/>\n                    </audition>\n"_s
@@ -1372,11 +1389,11 @@ QByteArray writeFcpxml(const PanelCut &cut, PanelDice &dice)
                               escaped(alternate->first.baseName()),
                               fcpTime(framesOf(alternate->first.frames, alternate->first.rate),
                                       alternate->first.rate.frameDenominator()))
-                         .arg(formats.value(formatName(alternate->first.rate, false)));
+                         .arg(formats.value(formatName(alternate->first.rate, false)), angleFormat);
             else
                 x += u"                    <asset-clip ref=\"%1\" offset=\"%2\" name=\"%3\" start=\"%4\" "
-                     u"duration=\"%5\" format=\"r1\" tcFormat=\"%6\"/>\n"_s.arg(
-                         assetIds[m], offset, escaped(medium.baseName()), start, length,
+                     u"duration=\"%5\" format=\"%6\" tcFormat=\"%7\"/>\n"_s.arg(
+                         assetIds[m], offset, escaped(medium.baseName()), start, length, angleFormat,
                          medium.rate.dropFrame ? u"DF"_s : u"NDF"_s);
             x += u"                </mc-angle>\n"_s;
         }
@@ -1561,8 +1578,9 @@ QByteArray writeFcpxml(const PanelCut &cut, PanelDice &dice)
             close = u"%1</video>\n"_s.arg(indent);
         } else if (clip.kind == PanelClip::Kind::multicam) {
             // The multicam clip's time counts from the multicam's zero.
-            localStart = framesOf(cut.media[clip.medium].timecode + clip.in, cut.media[clip.medium].rate) -
-                         multicamZeroOf.value(clip.block);
+            const PanelMedium &shown = cut.media[clip.medium];
+            localStart = framesOf(shown.timecode + clip.in, shown.rate) -
+                         framesOf(shown.clockOffset, shown.rate) - multicamZeroOf.value(clip.block);
             open = u"%1<mc-clip ref=\"%2\" offset=\"%3\" name=\"%4\" start=\"%5\" duration=\"%6\""_s.arg(
                 indent, multicamOf.value(clip.block), offset, escaped(clip.name), fcpTime(localStart, base),
                 duration);
@@ -1817,10 +1835,9 @@ QByteArray writeXmeml(const PanelCut &cut, PanelDice &dice)
     // the use plays, the one it shows or sounds marked active.
     const auto multiclip = [&](const PanelClip &clip, bool sound) {
         const QList<int> &angles = clip.angles;
-        qint64 first = std::numeric_limits<qint64>::max();
-        for (const int m : std::as_const(angles))
-            first = std::min(first, cut.media[m].timecode);
-        const qint64 at = cut.media[clip.medium].timecode + clip.in; // the event's frame at the use's start
+        // The jam-synced clock at the use's start; each angle's own frame there, its clock's lead on.
+        const PanelMedium &shown = cut.media[clip.medium];
+        const Ratio at = framesOf(shown.timecode + clip.in - shown.clockOffset, shown.rate);
         QString text =
             u"<multiclip id=\"multiclip-%1\"><name>%2</name><collapsed>FALSE</collapsed><synctype>2"
             u"</synctype>"_s.arg(clip.block + 1)
@@ -1828,7 +1845,9 @@ QByteArray writeXmeml(const PanelCut &cut, PanelDice &dice)
         for (const int m : std::as_const(angles)) {
             const PanelMedium &medium = cut.media[m];
             const bool recorder = medium.kind == PanelMedium::Kind::recorder;
-            const qint64 in = at - medium.timecode;
+            const qint64 in =
+                wholeFrames(at - framesOf(medium.timecode - medium.clockOffset, medium.rate), medium.rate);
+            const qint64 length = wholeFrames(framesOf(clip.frames, rate), medium.rate);
             text += u"<angle><name>%1</name>"_s.arg(recorder ? u"Рекордер"_s
                                                              : u"Камера "_s + medium.name.left(1));
             if (!sound && m == clip.medium)
@@ -1842,7 +1861,7 @@ QByteArray writeXmeml(const PanelCut &cut, PanelDice &dice)
                         .arg(medium.frames)
                         .arg(xmemlRate(medium.rate))
                         .arg(in)
-                        .arg(in + clip.frames)
+                        .arg(in + length)
                         .arg(medium.baseName() + u'1');
             const auto inner = [&](const QString &suffix, int track) {
                 return u"<track><clipitem id=\"%1 "
@@ -1852,8 +1871,8 @@ QByteArray writeXmeml(const PanelCut &cut, PanelDice &dice)
                            .arg(medium.frames)
                            .arg(xmemlRate(medium.rate))
                            .arg(in)
-                           .arg(in + clip.frames)
-                           .arg(clip.frames) +
+                           .arg(in + length)
+                           .arg(length) +
                        file(m) +
                        (track > 0 ? u"<sourcetrack><mediatype>audio</mediatype><trackindex>%1</trackindex>"
                                     u"</sourcetrack>"_s.arg(track)
@@ -1918,11 +1937,15 @@ QByteArray writeXmeml(const PanelCut &cut, PanelDice &dice)
         const qint64 end = runOn > 0 ? -1 : clip.at + clip.frames;
         if (clip.kind == PanelClip::Kind::multicam) {
             const PanelMedium &shown = cut.media[clip.medium];
-            // The multiclip counts its own frames from its earliest angle's first.
-            qint64 first = std::numeric_limits<qint64>::max();
+            // The multiclip counts its own frames from its earliest angle's first, on the jam-synced
+            // clock.
+            const auto synced = [&](const PanelMedium &m) {
+                return framesOf(m.timecode - m.clockOffset, m.rate);
+            };
+            Ratio first = synced(shown);
             for (const int m : std::as_const(clip.angles))
-                first = std::min(first, cut.media[m].timecode);
-            const qint64 in = shown.timecode + clip.in - first;
+                first = std::min(first, synced(cut.media[m]));
+            const qint64 in = wholeFrames(framesOf(clip.in, shown.rate) + synced(shown) - first, rate);
             const QString video = nextId(), audio = nextId();
             const QString head =
                 u"<clipitem "
@@ -2526,6 +2549,7 @@ PanelShape drawnPanelShape(quint32 seed, bool newShapes)
     const bool cdRate = dice.chance(15);
     const bool sevenOne = dice.chance(35);
     const bool multicamAuditions = dice.chance(50);
+    const bool multicamEveryCamera = dice.chance(40);
     if (!newShapes)
         return shape;
     if (reversed && shape.speedChanges && !shape.retimedWithSound)
@@ -2559,6 +2583,7 @@ PanelShape drawnPanelShape(quint32 seed, bool newShapes)
     if (sevenOne)
         shape.stingChannels = 8;
     shape.multicamAuditions = shape.auditions && shape.multicamUses > 0 && multicamAuditions;
+    shape.multicamEveryCamera = shape.multicamUses > 0 && multicamEveryCamera;
     return shape;
 }
 
@@ -2582,7 +2607,9 @@ QString panelShapeSummary(const PanelShape &shape)
     on(shape.stillsPerBlock > 0, u"%1 stills"_s.arg(shape.stillsPerBlock));
     on(shape.dissolvesPerBlock > 0, u"%1 dissolves"_s.arg(shape.dissolvesPerBlock));
     on(shape.soundCrossfades, u"crossfades"_s);
-    on(shape.multicamUses > 0, u"multicam ×%1"_s.arg(shape.multicamUses));
+    on(shape.multicamUses > 0,
+       u"multicam%1 ×%2"_s.arg(shape.multicamEveryCamera ? u" of every camera"_s : QString())
+           .arg(shape.multicamUses));
     on(shape.speedChanges, shape.retimedWithSound ? u"%1 % with sound"_s.arg(shape.retimedSpeed * 100)
                                                   : u"%1 % replay"_s.arg(shape.replaySpeed * 100));
     on(shape.freezeFrames, u"freeze frames"_s);

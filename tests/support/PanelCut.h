@@ -54,6 +54,8 @@ struct PanelMedium
     int sampleRate = 48000;
     bool interlaced = false;
     bool conformed = false; // a 23.976 camera conformed in a sequence of another rate
+    qint64 clockOffset =
+        0; // a camera whose clock was set by hand: its lead on the jam-synced one, in its frames
 
     bool hasVideo() const { return kind == Kind::camera || kind == Kind::phone || kind == Kind::still; }
     double seconds() const { return double(frames) * rate.frameSeconds(); }
@@ -145,7 +147,10 @@ struct PanelShape
     bool channelsOff = false;       // lavaliers that switch another channel of the recorder off
     bool auditions = false;         // a shot of each block auditioned against another take (FCPXML)
     bool multicamAuditions = false; // with auditions: the angle a block's multicam shows first too
-    bool compounds = false;         // a shot of each block and its lavalier in a compound (XMEML: a nest)
+    // Every camera an angle of the multicam: those on a clock of their own shown too, synced by
+    // their place in it; those at another rate angles no use shows.
+    bool multicamEveryCamera = false;
+    bool compounds = false; // a shot of each block and its lavalier in a compound (XMEML: a nest)
     bool windowsPaths = true;
     bool fcpxmlAssetSrc = true;  // FCPXML 1.8 with asset src; else 1.<fcpxmlMinor> with media-rep
     int fcpxmlMinor = 11;        // 9 to 13, as the editor's versions write media-rep
@@ -196,8 +201,9 @@ PanelShape dropFrameAssemblyShape(quint32 seed);
 // 1 to 8 channels at 48 or 96 kHz jam-synced or not, and each feature of the edit on or off, so
 // that shapes nobody described are tried together.
 // Without `newShapes`, the shape as it was drawn before the reversed replays, the cameras at 48,
-// 100, 120 and a whole 30 drop frame, the recorder at 44.1 kHz, the 7.1 sting and the auditioned
-// multicam uses were drawn too: the seeds CI walks while the faults those find are open.
+// 100, 120 and a whole 30 drop frame, the recorder at 44.1 kHz, the 7.1 sting, the auditioned
+// multicam angle and the multicam of every camera were drawn too: the seeds CI walks while the
+// faults those find are open.
 PanelShape drawnPanelShape(quint32 seed, bool newShapes = true);
 // One line of the knobs of a shape, as a failure names the smallest that still fails.
 QString panelShapeSummary(const PanelShape &shape);
