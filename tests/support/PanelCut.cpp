@@ -2138,15 +2138,27 @@ QByteArray writeXmeml(const PanelCut &cut, PanelDice &dice)
                           levels(clip) + links + u"</clipitem>"_s;
             break;
         }
-        case PanelClip::Kind::sting:
-            // A surround file as a mono item a speaker, its level keyed on each
-            // (premiere_example.xml lays its files out a channel a track).
-            for (int channel = 1; channel <= cut.media[clip.medium].channels; ++channel)
+        case PanelClip::Kind::sting: {
+            // A surround file as a mono item a speaker on a track of each, its level keyed on each,
+            // the items linked to each other by the tracks they stand on, which are known once the
+            // tracks before them are (premiere_example.xml's linked items, each link naming its
+            // item's track).
+            const int channels = cut.media[clip.medium].channels;
+            QStringList ids;
+            for (int channel = 1; channel <= channels; ++channel)
+                ids.append(nextId());
+            QString links;
+            for (int channel = 1; channel <= channels; ++channel)
+                links += u"<link><linkclipref>%1</linkclipref><mediatype>audio</mediatype><trackindex>"
+                         u"{bed-track-%2}</trackindex><clipindex>1</clipindex></link>"_s.arg(ids[channel - 1])
+                             .arg(channel);
+            for (int channel = 1; channel <= channels; ++channel)
                 stingTracks[channel - 1] +=
-                    item(nextId(), clip.name, clip.medium, clip.at, clip.at + clip.frames, clip.in,
+                    item(ids[channel - 1], clip.name, clip.medium, clip.at, clip.at + clip.frames, clip.in,
                          clip.in + clip.frames, 1, true, QString(), channel) +
-                    levels(clip) + u"</clipitem>"_s;
+                    levels(clip) + links + u"</clipitem>"_s;
             break;
+        }
         case PanelClip::Kind::title:
             v3 +=
                 u"<generatoritem id=\"generatoritem-%1\"><name>%2</name><duration>3600</duration>%3<in>0</in>"
@@ -2191,9 +2203,16 @@ QByteArray writeXmeml(const PanelCut &cut, PanelDice &dice)
         x += trackOf(lavsOff);
     if (!a2.isEmpty())
         x += trackOf(a2) + trackOf(a3);
-    for (const QString &track : std::as_const(stingTracks))
-        if (!track.isEmpty())
-            x += trackOf(track);
+    int soundTracks = 1 + (lavsOff.isEmpty() ? 0 : 1) + (a2.isEmpty() ? 0 : 2);
+    QList<int> bedTracks(stingTracks.size());
+    for (qsizetype channel = 0; channel < stingTracks.size(); ++channel)
+        if (!stingTracks[channel].isEmpty()) {
+            x += trackOf(stingTracks[channel]);
+            bedTracks[channel] = ++soundTracks;
+        }
+    for (qsizetype channel = 0; channel < stingTracks.size(); ++channel)
+        if (bedTracks[channel] > 0)
+            x.replace(u"{bed-track-%1}"_s.arg(channel + 1), QString::number(bedTracks[channel]));
     if (!musicLeft.isEmpty())
         x += trackOf(musicLeft) + trackOf(musicRight);
     if (!nestLeft.isEmpty())
