@@ -972,11 +972,17 @@ EditedShots editedShots(const PanelCut &cut)
 // holds more than the use plays and its sound no more than the use (otio_fcpx_example.fcpxml's
 // ref-clip "compound_clip_1" of 30 s from 10900/3000s into its 80 s; premiere_example.xml's nest
 // items trimmed in their sequence).
+// None where the shot's file holds no whole step of that before and after the use.
 qint64 nestHandle(const PanelCut &cut, const PanelClip &shot)
 {
-    const qint64 grid = sequenceGrid(cut.shape.sequence, cut.media[shot.medium].rate);
-    const qint64 second = std::llround(cut.shape.sequence.fps());
-    return std::max(grid, second / grid * grid);
+    const PanelRate &sequence = cut.shape.sequence;
+    const PanelMedium &medium = cut.media[shot.medium];
+    const qint64 grid = sequenceGrid(sequence, medium.rate);
+    const qint64 own = wholeFrames(framesOf(grid, sequence), medium.rate); // of the medium a grid holds
+    const qint64 used = shot.frames / grid * own;
+    const qint64 room = std::min(shot.in, medium.frames - shot.in - used) / own * grid;
+    const qint64 second = std::llround(sequence.fps());
+    return std::min(room, std::max(grid, second / grid * grid));
 }
 
 // The truth of the cut: what each dialect's editor sounds, what it shows, and each medium's own
