@@ -593,11 +593,128 @@ Faults editListFaults(const PanelCut &cut, const EditorPlays &plays, const QByte
 // without a time of their own, a clip switched off, channels switched
 // off beside a lavalier, markers, titles, captions, the sting and a stereo music bed, in FCPXML 1.8
 // and 1.10 to 1.13 and both XMEML versions. Seed 37's 29.97 camera in a story at 25 starts where
-// the story's nearest frame shows the camera's frame before the editor's. The classes of fault
-// other seeds find are fixed or open elsewhere, not walked here.
+// the story's nearest frame shows the camera's frame before the editor's. 138, 28, 34 and 104 hold
+// the pairs of ciFeaturePairs() the others do not (a multicam, a replay and a compound at drop
+// frame, a tenth minute of it, a camera retimed at a foreign rate; drawn whole, a replay run
+// backwards and a camera at a whole 30 drop frame), and 87 drawn whole a multicam showing a camera
+// on a clock of its own. The classes of fault other seeds find are fixed or open elsewhere, not
+// walked here.
 QList<quint32> ciSeeds()
 {
-    return {81, 16, 174, 80, 161, 85, 117, 139, 219, 2, 206, 160, 54, 17, 37};
+    return {81, 16, 174, 80, 161, 85, 117, 139, 219, 2, 206, 160, 54, 17, 37, 138, 28, 34, 104, 87};
+}
+
+// A pair of features the CI seeds hold between them, told from the cut a seed draws and the FCPXML
+// written of it; `whole`: of the shape drawn with the shapes whose faults are open, which CI walks
+// once they are fixed.
+struct FeaturePair
+{
+    QString name;
+    bool whole = false;
+    std::function<bool(const PanelCut &)> holds;
+};
+
+bool retimedShot(const PanelClip &clip)
+{
+    return clip.kind == PanelClip::Kind::shot && clip.speed != 1 && clip.speed != 0;
+}
+
+// Whether the cut's record timecode passes a whole `step` of minutes of its sequence's clock (10:
+// a tenth minute, 60: an hour), the day wrapped.
+bool passesMark(const PanelCut &cut, int step)
+{
+    const PanelRate &rate = cut.shape.sequence;
+    const qint64 day = panelTimecodeFrames(u"24:00:00:00"_s, rate);
+    for (int minute = 0; minute < 24 * 60; minute += step) {
+        const qint64 mark = panelTimecodeFrames(
+            u"%1:%2:00:00"_s.arg(minute / 60, 2, 10, QChar(u'0')).arg(minute % 60, 2, 10, QChar(u'0')), rate);
+        for (const qint64 at : {mark, mark + day})
+            if (cut.startFrame < at && at < cut.startFrame + cut.frames)
+                return true;
+    }
+    return false;
+}
+
+const QList<FeaturePair> &ciFeaturePairs()
+{
+    const auto any = [](const PanelCut &cut, auto &&what) { return std::ranges::any_of(cut.clips, what); };
+    static const QList<FeaturePair> pairs{
+        {u"multicam at a drop-frame rate"_s, false,
+         [=](const PanelCut &cut) {
+             return cut.shape.sequence.dropFrame &&
+                    any(cut, [](const PanelClip &c) { return c.kind == PanelClip::Kind::multicam; });
+         }},
+        {u"a replay and a compound at a drop-frame rate"_s, false,
+         [=](const PanelCut &cut) {
+             return cut.shape.sequence.dropFrame && cut.fcpxml.contains("<ref-clip ") &&
+                    any(cut, retimedShot);
+         }},
+        {u"a tenth minute of drop frame"_s, false,
+         [](const PanelCut &cut) { return cut.shape.sequence.dropFrame && passesMark(cut, 10); }},
+        {u"a retimed camera at a foreign rate"_s, false,
+         [=](const PanelCut &cut) {
+             return any(cut, [&](const PanelClip &c) {
+                 return retimedShot(c) && cut.media[c.medium].rate != cut.shape.sequence;
+             });
+         }},
+        {u"a cut across an hour"_s, false, [](const PanelCut &cut) { return passesMark(cut, 60); }},
+        {u"an audition"_s, false, [](const PanelCut &cut) { return cut.fcpxml.contains("<audition "); }},
+        {u"a multicam and a compound"_s, false,
+         [=](const PanelCut &cut) {
+             return cut.fcpxml.contains("<ref-clip ") &&
+                    any(cut, [](const PanelClip &c) { return c.kind == PanelClip::Kind::multicam; });
+         }},
+        {u"a replay run backwards"_s, true,
+         [=](const PanelCut &cut) {
+             return any(cut, [](const PanelClip &c) { return retimedShot(c) && c.speed < 0; });
+         }},
+        {u"a camera at 48, 100 or 120"_s, true,
+         [](const PanelCut &cut) {
+             return std::ranges::any_of(cut.media, [](const PanelMedium &m) {
+                 return m.kind == PanelMedium::Kind::camera && !m.rate.ntsc &&
+                        (m.rate.timebase == 48 || m.rate.timebase >= 100);
+             });
+         }},
+        {u"a camera at a whole 30 drop frame"_s, true,
+         [](const PanelCut &cut) {
+             return std::ranges::any_of(cut.media, [](const PanelMedium &m) {
+                 return m.kind == PanelMedium::Kind::camera && m.rate == PanelRate{30, false, true};
+             });
+         }},
+        {u"a 7.1 bed"_s, true,
+         [](const PanelCut &cut) {
+             return std::ranges::any_of(
+                        cut.media, [](const PanelMedium &m) { return m.channels == 8 && !m.hasVideo(); }) &&
+                    std::ranges::any_of(cut.clips,
+                                        [](const PanelClip &c) { return c.kind == PanelClip::Kind::sting; });
+         }},
+        {u"a multicam whose angle is an audition"_s, true,
+         [](const PanelCut &cut) {
+             return QString::fromUtf8(cut.fcpxml)
+                 .contains(QRegularExpression(u"<mc-angle [^>]*>\\s*(<gap [^>]*>\\s*)?<audition "_s));
+         }},
+        {u"a multicam showing an angle on a clock of its own"_s, true,
+         [](const PanelCut &cut) {
+             return std::ranges::any_of(cut.clips, [&](const PanelClip &c) {
+                 return c.kind == PanelClip::Kind::multicam && cut.media[c.medium].clockOffset != 0;
+             });
+         }},
+        {u"a multicam angle at another rate"_s, true,
+         [](const PanelCut &cut) {
+             return std::ranges::any_of(cut.clips, [&](const PanelClip &c) {
+                 return c.kind == PanelClip::Kind::multicam && std::ranges::any_of(c.angles, [&](int m) {
+                            return cut.media[m].hasVideo() && cut.media[m].rate != cut.shape.sequence;
+                        });
+             });
+         }},
+        {u"a recorder at 44.1 kHz"_s, true,
+         [](const PanelCut &cut) {
+             return std::ranges::any_of(cut.media, [](const PanelMedium &m) {
+                 return m.kind == PanelMedium::Kind::recorder && m.sampleRate == 44100;
+             });
+         }},
+    };
+    return pairs;
 }
 } // namespace
 
@@ -1221,6 +1338,8 @@ class PanelCutDevCloudTest : public DevCloudTimelineExportFixture
             [](PanelShape &s) { return std::exchange(s.markers, false); },
             [](PanelShape &s) { return std::exchange(s.music, false); },
             [](PanelShape &s) { return std::exchange(s.channelsOff, false); },
+            [](PanelShape &s) { return std::exchange(s.multicamAuditions, false); },
+            [](PanelShape &s) { return std::exchange(s.multicamEveryCamera, false); },
             [](PanelShape &s) { return std::exchange(s.auditions, false); },
             [](PanelShape &s) { return std::exchange(s.compounds, false); },
             [](PanelShape &s) { return std::exchange(s.phoneCutaways, false); },
@@ -1238,6 +1357,9 @@ class PanelCutDevCloudTest : public DevCloudTimelineExportFixture
                 return true;
             },
             [](PanelShape &s) { return std::exchange(s.recorderChannels, 1) != 1; },
+            [](PanelShape &s) {
+                return s.recorderSampleRate == 44100 && (s.recorderSampleRate = 48000, true);
+            },
             [](PanelShape &s) { return std::exchange(s.longestCut, s.shortestCut) != s.shortestCut; },
         };
         for (bool smaller = true; smaller && budget > 0;) {
@@ -1642,12 +1764,22 @@ private slots:
         for (const quint32 seed : std::as_const(seeds)) {
             QElapsedTimer each;
             each.start();
-            PanelShape shape = drawnPanelShape(seed);
+            // CI's seeds walk their shapes as they were drawn before the reversed replays, the
+            // cameras at 48, 100, 120 and a whole 30 drop frame, the recorder at 44.1 kHz and the 7.1
+            // sting, whose faults are open; by hand every shape is drawn whole unless "new shapes"
+            // is left out.
+            const QStringList without =
+                qEnvironmentVariable("TAVLIN_GENERATED_WITHOUT").split(u',', Qt::SkipEmptyParts);
+            const bool newShapes = byHand && std::ranges::none_of(without, [](const QString &w) {
+                                       return w.trimmed() == u"new shapes"_s;
+                                   });
+            PanelShape shape = drawnPanelShape(seed, newShapes);
             // By hand, TAVLIN_GENERATED_WITHOUT switches features off in every drawn shape
             // ("gaps,split edits"), to see what else a seed finds beside a class already known.
-            for (const QString &feature :
-                 qEnvironmentVariable("TAVLIN_GENERATED_WITHOUT").split(u',', Qt::SkipEmptyParts)) {
+            for (const QString &feature : without) {
                 const QString what = feature.trimmed();
+                if (what == u"new shapes"_s)
+                    continue;
                 if (what == u"gaps"_s)
                     shape.gapsPerBlock = 0;
                 else if (what == u"split edits"_s)
@@ -1668,6 +1800,17 @@ private slots:
                     shape.compounds = false;
                 else if (what == u"speeds"_s)
                     shape.replaySpeed = 0.5, shape.retimedSpeed = 2;
+                else if (what == u"reverse"_s)
+                    shape.replaySpeed = shape.replaySpeed < 0 ? 0.5 : shape.replaySpeed;
+                else if (what == u"44.1 kHz"_s)
+                    shape.recorderSampleRate =
+                        shape.recorderSampleRate == 44100 ? 48000 : shape.recorderSampleRate;
+                else if (what == u"7.1"_s)
+                    shape.stingChannels = 6;
+                else if (what == u"multicam auditions"_s)
+                    shape.multicamAuditions = false;
+                else if (what == u"every camera"_s)
+                    shape.multicamEveryCamera = false;
                 else
                     QFAIL(qPrintable(u"TAVLIN_GENERATED_WITHOUT names no feature \"%1\""_s.arg(what)));
             }
@@ -1753,6 +1896,29 @@ private slots:
             QVERIFY2(area.value().isEmpty(), qPrintable(joined(area.value(), 6)));
         }
         QVERIFY2(failed.isEmpty(), qPrintable(failed.join(u"\n"_s)));
+    }
+
+    // CI's few seeds are chosen, not only drawn: between them they hold every pair of features the
+    // table names. A pair none holds is said with the first seeds that would.
+    void ciSeedsHoldEveryFeaturePair()
+    {
+        QHash<quint32, PanelCut> walked, whole;
+        for (const quint32 seed : ciSeeds()) {
+            walked.insert(seed, panelCut(drawnPanelShape(seed, false)));
+            whole.insert(seed, panelCut(drawnPanelShape(seed, true)));
+        }
+        QStringList missing;
+        for (const FeaturePair &pair : ciFeaturePairs()) {
+            const QHash<quint32, PanelCut> &cuts = pair.whole ? whole : walked;
+            if (std::ranges::any_of(cuts, pair.holds))
+                continue;
+            QStringList candidates;
+            for (quint32 seed = 1; seed <= 3000 && candidates.size() < 5; ++seed)
+                if (pair.holds(panelCut(drawnPanelShape(seed, pair.whole))))
+                    candidates.append(QString::number(seed));
+            missing.append(u"%1 (seeds that hold it: %2)"_s.arg(pair.name, candidates.join(u", "_s)));
+        }
+        QVERIFY2(missing.isEmpty(), qPrintable(u"no CI seed holds "_s + missing.join(u"; "_s)));
     }
 
     void sixHoursReadToTheirLastFrame_data()

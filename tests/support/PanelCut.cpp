@@ -153,6 +153,46 @@ QString fcpTime(Ratio time, qint64 denominator)
     return u"%1/%2s"_s.arg(time.num).arg(time.den);
 }
 
+Ratio operator/(Ratio time, Ratio speed)
+{
+    return Ratio::of(__int128(time.num) * speed.den, __int128(time.den) * speed.num);
+}
+
+// A clip's time map at a steady speed as the editor exports one (fcpxml/25i.fcpxml's "Clip 4",
+// TimelineWithSecondaryStoryline.fcpxml's "MVI_8454"): two smooth2 points spanning its file, from
+// its first frame to its end, on a retimed time that is the file's own time over the speed; the
+// clip's start lies inside that time. Played backwards the values fall, from the file's end at
+// zero (no shared export holds one; the nearest form the map's points allow). `from` is the file's
+// own time at the clip's first frame; its time on the map is the clip's start.
+struct SteadyMap
+{
+    Ratio start;
+    QString text;
+};
+
+SteadyMap steadyTimeMap(const PanelMedium &medium, Ratio from, double speed, const QString &indent)
+{
+    const qint64 own = medium.rate.frameDenominator();
+    const Ratio first = framesOf(medium.timecode, medium.rate);
+    const Ratio end = first + framesOf(medium.frames, medium.rate);
+    const Ratio rate = speedRatio(std::abs(speed));
+    const auto point = [&](Ratio time, Ratio value) {
+        return u"%1    <timept time=\"%2\" value=\"%3\" interp=\"smooth2\"/>\n"_s.arg(
+            indent, fcpTime(time, own), fcpTime(value, own));
+    };
+    SteadyMap map;
+    map.text = indent + u"<timeMap>\n"_s;
+    if (speed > 0) {
+        map.start = from / rate;
+        map.text += point(first / rate, first) + point(end / rate, end);
+    } else {
+        map.start = (end - from) / rate;
+        map.text += point(Ratio{}, end) + point((end - first) / rate, first);
+    }
+    map.text += indent + u"</timeMap>\n"_s;
+    return map;
+}
+
 QString escaped(const QString &text)
 {
     return text.toHtmlEscaped();
@@ -293,7 +333,7 @@ private:
         // third.
         if (shape_.speedChanges) {
             const qint64 p =
-                speedRatio(shape_.retimedWithSound ? shape_.retimedSpeed : shape_.replaySpeed).num;
+                speedRatio(std::abs(shape_.retimedWithSound ? shape_.retimedSpeed : shape_.replaySpeed)).num;
             if (shape_.retimedWithSound)
                 grid = lcmOf(lcmOf(grid, frameOf(shape_.cameras.value(0)) * p),
                              frameOf(shape_.recorderRate) * p);
@@ -323,12 +363,12 @@ int Builder::stingMedium()
         return sting_;
     PanelMedium sting;
     sting.kind = PanelMedium::Kind::sting;
-    sting.name = u"Panel sting 5.1.wav"_s;
+    sting.name = shape_.stingChannels == 8 ? u"Panel sting 7.1.wav"_s : u"Panel sting 5.1.wav"_s;
     sting.path = pathOf(u"Музыка"_s, sting.name);
     sting.rate = shape_.sequence;
     sting.hasTimecode = false;
     sting.frames = std::llround(10 * shape_.sequence.fps());
-    sting.channels = 6;
+    sting.channels = shape_.stingChannels == 8 ? 8 : 6;
     sting_ = addMedium(sting);
     return sting_;
 }
@@ -400,11 +440,17 @@ void Builder::placeBlock(int block, qint64 &sequenceAt, Ratio &event)
     int previousCamera = -1;
     int speaker = 1;
     const Ratio frame = sequenceFrame();
-    // Angles of the block's multicam clip: the jam-synced cameras at the sequence's rate.
-    QList<int> angles;
-    for (int c = 0; c < cameras; ++c)
-        if (shape_.camerasJamSynced.value(c, true) && shape_.cameras[c] == shape_.sequence)
+    // Angles of the block's multicam clip: the jam-synced cameras at the sequence's rate, which its
+    // uses show. Where the shape says so, every other camera too, the multicam syncing it however
+    // its clock was set; one at another rate is an angle no use shows.
+    QList<int> angles, otherAngles;
+    for (int c = 0; c < cameras; ++c) {
+        const bool atRate = shape_.cameras[c] == shape_.sequence;
+        if (atRate && (shape_.camerasJamSynced.value(c, true) || shape_.multicamEveryCamera))
             angles.append(c);
+        else if (shape_.multicamEveryCamera)
+            otherAngles.append(c);
+    }
     int nextAngle = 0;
     for (int k = 0; k < n; ++k) {
         if (k > 0 && dice_.chance(45))
@@ -436,12 +482,14 @@ void Builder::placeBlock(int block, qint64 &sequenceAt, Ratio &event)
             clip.frames = cutLength(std::lcm(gridOf(shape_.cameras[camera]), recorderGrid),
                                     shape_.shortestCut, shape_.longestCut);
             event = ceilTo(event, lcmOf(frameOf(shape_.cameras[camera]), frameOf(shape_.recorderRate)));
-            piece.source = event;
+            piece.source = event + (angles.isEmpty() ? Ratio{} : offsets[camera]);
             piece.soundSource = event;
             clip.channel = 1;
             clip.name = u"Панель, блок %1 — мультикам"_s.arg(block + 1);
             const Ratio to = event + frame * clip.frames;
             for (const int angle : std::as_const(angles))
+                use(angle, event, to);
+            for (const int angle : std::as_const(otherAngles))
                 use(angle, event, to);
             use(recorder, event, to);
             break;
@@ -458,7 +506,9 @@ void Builder::placeBlock(int block, qint64 &sequenceAt, Ratio &event)
             const PanelRate &rate = shape_.cameras[camera];
             clip.kind = PanelClip::Kind::shot;
             // A retimed cut's frames hold whole frames of its medium at its speed.
-            const Ratio speed = speedRatio(replay ? shape_.replaySpeed : retimed ? shape_.retimedSpeed : 1);
+            const Ratio speed = speedRatio(std::abs(replay    ? shape_.replaySpeed
+                                                    : retimed ? shape_.retimedSpeed
+                                                              : 1));
             const qint64 grid = std::lcm(gridOf(rate), recorderGrid) *
                                 (replay || retimed ? std::lcm(speed.den, qint64(2)) : 1);
             const qint64 shortest =
@@ -467,13 +517,14 @@ void Builder::placeBlock(int block, qint64 &sequenceAt, Ratio &event)
             event =
                 ceilTo(event, lcmOf(frameOf(rate), frameOf(shape_.recorderRate)) * (retimed ? speed.num : 1));
             if (replay) {
-                // The moment before, again at a part of its speed; the lavalier runs on beneath it.
+                // The moment before, again at a part of its speed, or run backwards from its end; the
+                // lavalier runs on beneath it.
                 clip.speed = shape_.replaySpeed;
-                piece.source = floorTo(event - Ratio{12, 1}, frameOf(rate) * speed.num) + offsets[camera];
-                use(camera, piece.source - offsets[camera],
-                    piece.source - offsets[camera] +
-                        Ratio::of(__int128(frame.num) * clip.frames * speed.num,
-                                  __int128(frame.den) * speed.den));
+                const Ratio from = floorTo(event - Ratio{12, 1}, frameOf(rate) * speed.num);
+                const Ratio taken =
+                    Ratio::of(__int128(frame.num) * clip.frames * speed.num, __int128(frame.den) * speed.den);
+                piece.source = (clip.speed < 0 ? from + taken : from) + offsets[camera];
+                use(camera, from, from + taken);
             } else if (freeze) {
                 // A frame of a moment before held still; the lavalier runs on beneath it.
                 clip.speed = 0;
@@ -661,6 +712,7 @@ void Builder::placeBlock(int block, qint64 &sequenceAt, Ratio &event)
             medium.channels = 2;
             medium.conformed = shape_.camerasConformed.value(device, false);
             medium.interlaced = shape_.camerasInterlaced.value(device, false);
+            medium.clockOffset = wholeFrames(offsets[device], medium.rate);
         }
         mediumOf[device] = addMedium(medium);
     }
@@ -689,6 +741,8 @@ void Builder::placeBlock(int block, qint64 &sequenceAt, Ratio &event)
             clip.soundMedium = mediumOf[recorder];
             clip.soundIn = ownFrames(clip.soundMedium, p.soundSource);
             for (const int angle : std::as_const(angles))
+                clip.angles.append(mediumOf[angle]);
+            for (const int angle : std::as_const(otherAngles))
                 clip.angles.append(mediumOf[angle]);
             clip.angles.append(clip.soundMedium);
         }
@@ -823,7 +877,7 @@ void Builder::placeBlock(int block, qint64 &sequenceAt, Ratio &event)
                       {sting.at + 2 * second, -18},
                       {sting.at + 3 * second, -30},
                       {sting.at + sting.frames, -30}};
-        sting.name = u"Sting 5.1"_s;
+        sting.name = shape_.stingChannels == 8 ? u"Sting 7.1"_s : u"Sting 5.1"_s;
         connected_.append(sting);
     }
     // A stereo music bed under the block's last shot at its own speed, from a few seconds into the
@@ -911,6 +965,24 @@ EditedShots editedShots(const PanelCut &cut)
             edited.compounded.insert(*compound);
     }
     return edited;
+}
+
+// How far a compound's own sequence runs on either side of the shot's use of it, in sequence frames
+// on whole frames of the shot's medium: the editor trims a compound as any clip, so its picture
+// holds more than the use plays and its sound no more than the use (otio_fcpx_example.fcpxml's
+// ref-clip "compound_clip_1" of 30 s from 10900/3000s into its 80 s; premiere_example.xml's nest
+// items trimmed in their sequence).
+// None where the shot's file holds no whole step of that before and after the use.
+qint64 nestHandle(const PanelCut &cut, const PanelClip &shot)
+{
+    const PanelRate &sequence = cut.shape.sequence;
+    const PanelMedium &medium = cut.media[shot.medium];
+    const qint64 grid = sequenceGrid(sequence, medium.rate);
+    const qint64 own = wholeFrames(framesOf(grid, sequence), medium.rate); // of the medium a grid holds
+    const qint64 used = shot.frames / grid * own;
+    const qint64 room = std::min(shot.in, medium.frames - shot.in - used) / own * grid;
+    const qint64 second = std::llround(sequence.fps());
+    return std::min(room, std::max(grid, second / grid * grid));
 }
 
 // The truth of the cut: what each dialect's editor sounds, what it shows, and each medium's own
@@ -1180,13 +1252,11 @@ QByteArray writeFcpxml(const PanelCut &cut, PanelDice &dice)
     for (const PanelMedium &medium : cut.media)
         if (medium.hasVideo() && medium.kind != PanelMedium::Kind::still)
             format(medium.rate, medium.interlaced);
-    QList<QString> assetIds;
-    for (const PanelMedium &medium : cut.media) {
+    const auto asset = [&](const PanelMedium &medium) {
         const QString id = u"r%1"_s.arg(nextId++);
         const bool still = medium.kind == PanelMedium::Kind::still;
         const QString picture =
             medium.hasVideo() ? (still ? stillFormat : format(medium.rate, medium.interlaced)) : QString();
-        assetIds.append(id);
         const Ratio start = medium.hasTimecode ? framesOf(medium.timecode, medium.rate) : Ratio{};
         const QString uid = dice.hex(32);
         x += u"        <asset id=\"%1\" name=\"%2\" uid=\"%3\""_s.arg(id, escaped(medium.baseName()), uid);
@@ -1212,48 +1282,124 @@ QByteArray writeFcpxml(const PanelCut &cut, PanelDice &dice)
             x += u"            <metadata>\n                <md key=\"com.apple.proapps.studio.reel\" "
                  u"value=\"%1\"/>\n            </metadata>\n"_s.arg(medium.name.left(4));
         x += u"        </asset>\n"_s;
+        return id;
+    };
+    QList<QString> assetIds;
+    for (const PanelMedium &medium : cut.media)
+        assetIds.append(asset(medium));
+    // The other take of each auditioned shot: another file of its camera, at another rate, longer
+    // than the use, without a time of day (fcpxml/23.98.fcpxml's audition: "TestVideo2" at 25 in a
+    // project at 23.98 beside "TestVideo").
+    const EditedShots edited = editedShots(cut);
+    const QSet<qsizetype> &auditioned = edited.auditioned, &compounded = edited.compounded;
+    QHash<qsizetype, std::pair<PanelMedium, QString>> alternateOf; // by the shot's index
+    for (const qsizetype k : auditioned) {
+        const PanelClip &clip = cut.clips[k];
+        PanelMedium other = cut.media[clip.medium];
+        other.name = other.baseName() + u"_2."_s + other.name.section(u'.', -1);
+        other.path = other.path.left(other.path.size() - cut.media[clip.medium].name.size()) + other.name;
+        other.rate = other.rate.timebase == 25 && !other.rate.ntsc ? PanelRate{24, true, false}
+                                                                   : PanelRate{25, false, false};
+        other.interlaced = false;
+        other.conformed = false;
+        other.hasTimecode = false;
+        other.timecode = 0;
+        other.frames = wholeFrames(framesOf(clip.frames, shape.sequence), other.rate) +
+                       std::llround(5 * other.rate.fps());
+        alternateOf.insert(k, {other, asset(other)});
     }
+    // Where the shape says so, the angle a block's multicam shows first is an audition of its
+    // camera's file and another take, as the editor keeps an angle it may swap (no shared export
+    // holds one; mc-angle holds any clip item, an audition among them).
+    QHash<int, std::pair<PanelMedium, QString>> angleAlternateOf; // by the angle's medium
+    QSet<int> auditionedBlocks;
+    if (shape.auditions && shape.multicamAuditions)
+        for (const PanelClip &clip : cut.clips) {
+            if (clip.kind != PanelClip::Kind::multicam || auditionedBlocks.contains(clip.block))
+                continue;
+            auditionedBlocks.insert(clip.block);
+            PanelMedium other = cut.media[clip.medium];
+            other.name = other.baseName() + u"_2."_s + other.name.section(u'.', -1);
+            other.path = other.path.left(other.path.size() - cut.media[clip.medium].name.size()) + other.name;
+            other.rate = other.rate.timebase == 25 && !other.rate.ntsc ? PanelRate{24, true, false}
+                                                                       : PanelRate{25, false, false};
+            other.interlaced = false;
+            other.conformed = false;
+            other.hasTimecode = false;
+            other.timecode = 0;
+            other.frames = wholeFrames(framesOf(cut.media[clip.medium].frames, cut.media[clip.medium].rate),
+                                       other.rate) +
+                           std::llround(5 * other.rate.fps());
+            angleAlternateOf.insert(clip.medium, {other, asset(other)});
+        }
 
-    // A multicam clip of each block that cuts one: its angles placed at their own timecodes.
-    QHash<int, QString> multicamOf;     // by block
-    QHash<int, qint64> multicamStartOf; // in sequence frames from midnight
-    QHash<int, QString> angleIdOf;      // by medium
+    // A multicam clip of each block that cuts one, as the editor exports it (fcpxml/MulticamSample.fcpxml):
+    // its own time from zero (tcStart="0s") at its earliest angle's first frame, the sound-only angle
+    // of the recorder beside the cameras, each angle's file placed on the multicam's time by its
+    // offset, after a gap where it starts later than the earliest, its start its file's own time.
+    QHash<int, QString> multicamOf;   // by block
+    QHash<int, Ratio> multicamZeroOf; // the own time of day the multicam's zero stands for
+    QHash<int, QString> angleIdOf;    // by medium
     for (const PanelClip &clip : cut.clips) {
         if (clip.kind != PanelClip::Kind::multicam || multicamOf.contains(clip.block))
             continue;
         const QList<int> &angles = clip.angles;
-        qint64 first = std::numeric_limits<qint64>::max();
+        // Each angle's first frame on the jam-synced clock, its own time less the hand set clock's lead.
+        const auto synced = [&](const PanelMedium &m) {
+            return framesOf(m.timecode, m.rate) - framesOf(m.clockOffset, m.rate);
+        };
+        Ratio zero = synced(cut.media[angles.first()]);
         for (const int m : std::as_const(angles))
-            first = std::min(first, wholeFrames(framesOf(cut.media[m].timecode, cut.media[m].rate), rate));
+            zero = std::min(zero, synced(cut.media[m]));
         const QString id = u"r%1"_s.arg(nextId++);
         multicamOf.insert(clip.block, id);
-        multicamStartOf.insert(clip.block, first);
+        multicamZeroOf.insert(clip.block, zero);
         x += u"        <media id=\"%1\" name=\"%2\" uid=\"%3\">\n            <multicam format=\"r1\" "
-             u"tcStart=\"%4\" tcFormat=\"%5\">\n"_s.arg(id, escaped(clip.name), dice.hex(22),
-                                                        sequenceTime(first),
+             u"tcStart=\"0s\" tcFormat=\"%4\">\n"_s.arg(id, escaped(clip.name), dice.hex(22),
                                                         rate.dropFrame ? u"DF"_s : u"NDF"_s);
         for (const int m : std::as_const(angles)) {
             const PanelMedium &medium = cut.media[m];
             const QString angle = dice.hex(8);
             angleIdOf.insert(m, angle);
-            const QString start =
-                fcpTime(framesOf(medium.timecode, medium.rate), medium.rate.frameDenominator());
+            const Ratio own = framesOf(medium.timecode, medium.rate);
+            const Ratio placed = synced(medium) - zero;
+            const QString angleFormat =
+                medium.rate == rate ? u"r1"_s : formats.value(formatName(medium.rate, medium.interlaced));
+            const QString start = fcpTime(own, medium.rate.frameDenominator());
+            const QString offset = fcpTime(placed, lcm64(medium.rate.frameDenominator(), base));
             const QString length =
                 fcpTime(framesOf(medium.frames, medium.rate), medium.rate.frameDenominator());
             x += u"                <mc-angle name=\"%1\" angleID=\"%2\">\n"_s.arg(
                 medium.kind == PanelMedium::Kind::recorder ? u"Рекордер"_s
                                                            : u"Камера "_s + medium.name.left(1),
                 angle);
+            if (placed.num > 0)
+                x +=
+                    u"                    <gap name=\"Gap\" offset=\"0s\" start=\"3600s\" duration=\"%1\"/>\n"_s
+                        .arg(offset);
             if (medium.kind == PanelMedium::Kind::recorder)
                 x +=
-                    u"                    <asset-clip ref=\"%1\" offset=\"%2\" name=\"%3\" start=\"%2\" "
-                    u"duration=\"%4\" audioRole=\"dialogue\">\n                        <audio-channel-source "
+                    u"                    <asset-clip ref=\"%1\" offset=\"%2\" name=\"%3\" start=\"%4\" "
+                    u"duration=\"%5\" audioRole=\"dialogue\">\n                        <audio-channel-source "
                     u"srcCh=\"1\" role=\"dialogue.lav-1\"/>\n                    </asset-clip>\n"_s.arg(
-                        assetIds[m], start, escaped(medium.baseName()), length);
+                        assetIds[m], offset, escaped(medium.baseName()), start, length);
+            else if (const auto alternate = angleAlternateOf.constFind(m);
+                     alternate != angleAlternateOf.cend())
+                x += u"                    <audition offset=\"%1\">\n                        <asset-clip "
+                     u"ref=\"%2\" name=\"%3\" start=\"%4\" duration=\"%5\" format=\"%11\" tcFormat=\"%6\"/>\n"
+                     u"                        <asset-clip ref=\"%7\" name=\"%8\" duration=\"%9\" "
+                     u"format=\"%10\" "
+                     u"tcFormat=\"NDF\"/>\n                    </audition>\n"_s
+                         .arg(offset, assetIds[m], escaped(medium.baseName()), start, length,
+                              medium.rate.dropFrame ? u"DF"_s : u"NDF"_s, alternate->second,
+                              escaped(alternate->first.baseName()),
+                              fcpTime(framesOf(alternate->first.frames, alternate->first.rate),
+                                      alternate->first.rate.frameDenominator()))
+                         .arg(formats.value(formatName(alternate->first.rate, false)), angleFormat);
             else
-                x += u"                    <asset-clip ref=\"%1\" offset=\"%2\" name=\"%3\" start=\"%2\" "
-                     u"duration=\"%4\" format=\"r1\" tcFormat=\"%5\"/>\n"_s.arg(
-                         assetIds[m], start, escaped(medium.baseName()), length,
+                x += u"                    <asset-clip ref=\"%1\" offset=\"%2\" name=\"%3\" start=\"%4\" "
+                     u"duration=\"%5\" format=\"%6\" tcFormat=\"%7\"/>\n"_s.arg(
+                         assetIds[m], offset, escaped(medium.baseName()), start, length, angleFormat,
                          medium.rate.dropFrame ? u"DF"_s : u"NDF"_s);
             x += u"                </mc-angle>\n"_s;
         }
@@ -1282,26 +1428,16 @@ QByteArray writeFcpxml(const PanelCut &cut, PanelDice &dice)
     // A lavalier's clip: hung on its spine clip (below it, in its time), or in a storyline of its own.
     const auto lavClip = [&](const PanelClip &clip, const QString &indent, const QString &offset, bool hung) {
         const PanelMedium &medium = cut.media[clip.medium];
+        const Ratio from = framesOf(medium.timecode + clip.in, medium.rate);
+        const SteadyMap map = clip.speed == 1 ? SteadyMap{from, {}}
+                                              : steadyTimeMap(medium, from, clip.speed, indent + u"    "_s);
         QString text =
             u"%1    <asset-clip ref=\"%2\"%3 offset=\"%4\" name=\"%5\" start=\"%6\" duration=\"%7\"%8 "
             u"audioRole=\"dialogue\">\n"_s.arg(
                 indent, assetIds[clip.medium], hung ? u" lane=\"-1\""_s : QString(), offset,
-                escaped(clip.name),
-                clip.speed == 1 ? fcpTime(framesOf(medium.timecode + clip.in, medium.rate),
-                                          medium.rate.frameDenominator())
-                                : u"0s"_s,
+                escaped(clip.name), fcpTime(map.start, medium.rate.frameDenominator()),
                 sequenceTime(clip.frames), clip.enabled ? QString() : u" enabled=\"0\""_s);
-        if (clip.speed != 1) {
-            const Ratio from = framesOf(medium.timecode + clip.in, medium.rate);
-            const Ratio span = framesOf(clip.frames, rate);
-            const Ratio speed = speedRatio(clip.speed);
-            const Ratio taken = Ratio::of(__int128(span.num) * speed.num, __int128(span.den) * speed.den);
-            text +=
-                u"%1        <timeMap>\n%1            <timept time=\"0s\" value=\"%2\" interp=\"linear\"/>\n"
-                u"%1            <timept time=\"%3\" value=\"%4\" interp=\"linear\"/>\n%1        </timeMap>\n"_s
-                    .arg(indent, fcpTime(from, medium.rate.frameDenominator()), fcpTime(span, base),
-                         fcpTime(from + taken, medium.rate.frameDenominator()));
-        }
+        text += map.text;
         if (clip.decibels != 0)
             text += u"%1        <adjust-volume amount=\"%2\"/>\n"_s.arg(indent, decibelText(clip.decibels));
         if (clip.channel > 0)
@@ -1420,8 +1556,6 @@ QByteArray writeFcpxml(const PanelCut &cut, PanelDice &dice)
             return QString();
         }
     };
-    const EditedShots edited = editedShots(cut);
-    const QSet<qsizetype> &auditioned = edited.auditioned, &compounded = edited.compounded;
     QString compoundMedia;
     for (qsizetype k = 0; k < cut.clips.size(); ++k) {
         const PanelClip &clip = cut.clips[k];
@@ -1449,8 +1583,10 @@ QByteArray writeFcpxml(const PanelCut &cut, PanelDice &dice)
                 indent, assetIds[clip.medium], offset, escaped(clip.name), duration);
             close = u"%1</video>\n"_s.arg(indent);
         } else if (clip.kind == PanelClip::Kind::multicam) {
-            // The multicam clip's time is its angles' timecode, which they share.
-            localStart = framesOf(cut.media[clip.medium].timecode + clip.in, cut.media[clip.medium].rate);
+            // The multicam clip's time counts from the multicam's zero.
+            const PanelMedium &shown = cut.media[clip.medium];
+            localStart = framesOf(shown.timecode + clip.in, shown.rate) -
+                         framesOf(shown.clockOffset, shown.rate) - multicamZeroOf.value(clip.block);
             open = u"%1<mc-clip ref=\"%2\" offset=\"%3\" name=\"%4\" start=\"%5\" duration=\"%6\""_s.arg(
                 indent, multicamOf.value(clip.block), offset, escaped(clip.name), fcpTime(localStart, base),
                 duration);
@@ -1462,10 +1598,13 @@ QByteArray writeFcpxml(const PanelCut &cut, PanelDice &dice)
             const PanelMedium &medium = cut.media[clip.medium];
             const Ratio from = framesOf(medium.timecode + clip.in, medium.rate);
             // A freeze frame counts its time from the frame it holds, as the editor writes one on the
-            // spine (music-promo-24-ramps-freeze-audition.fcpxml's "Стоп-кадр"); a retimed clip from
-            // zero.
+            // spine (music-promo-24-ramps-freeze-audition.fcpxml's "Стоп-кадр"); a retimed clip on
+            // its time map's own time.
             const bool freeze = clip.speed == 0;
-            localStart = clip.speed == 1 || freeze ? from : Ratio{};
+            const bool retimed = !freeze && clip.speed != 1;
+            const SteadyMap map =
+                retimed ? steadyTimeMap(medium, from, clip.speed, indent + u"    "_s) : SteadyMap{from, {}};
+            localStart = map.start;
             open = u"%1<asset-clip ref=\"%2\" offset=\"%3\" name=\"%4\" start=\"%5\" duration=\"%6\" "
                    u"format=\"%7\" tcFormat=\"%8\" audioRole=\"dialogue\""_s.arg(
                        indent, assetIds[clip.medium], offset, escaped(clip.name),
@@ -1483,15 +1622,8 @@ QByteArray writeFcpxml(const PanelCut &cut, PanelDice &dice)
                     u"      <timept time=\"%3\" value=\"%2\" interp=\"linear\"/>\n%1    </timeMap>\n"_s.arg(
                         indent, fcpTime(from, medium.rate.frameDenominator()),
                         fcpTime(from + span, lcm64(medium.rate.frameDenominator(), base)));
-            } else if (clip.speed != 1) {
-                const Ratio span = framesOf(clip.frames, rate);
-                const Ratio speed = speedRatio(clip.speed);
-                const Ratio taken = Ratio::of(__int128(span.num) * speed.num, __int128(span.den) * speed.den);
-                inner += u"%1    <timeMap>\n%1        <timept time=\"0s\" value=\"%2\" "
-                         u"interp=\"linear\"/>\n%1     "
-                         u"   <timept time=\"%3\" value=\"%4\" interp=\"linear\"/>\n%1    </timeMap>\n"_s.arg(
-                             indent, fcpTime(from, medium.rate.frameDenominator()), fcpTime(span, base),
-                             fcpTime(from + taken, medium.rate.frameDenominator()));
+            } else if (retimed) {
+                inner += map.text;
             }
             close = u"%1    <audio-channel-source srcCh=\"1, 2\" role=\"dialogue.camera\" active=\"0\"/>\n"
                     u"%1</asset-clip>\n"_s.arg(indent);
@@ -1521,48 +1653,57 @@ QByteArray writeFcpxml(const PanelCut &cut, PanelDice &dice)
                                     : open + u">\n"_s + inner + anchored + close;
         if (compounded.contains(k)) {
             // The compound's own sequence from zero at the sequence's rate, the shot on its spine
-            // with its lavalier beneath, and the compound on the sequence's spine over all of it
-            // (compound-1_13-interview-2398.fcpxml, freshaudition-1_11-…-compound-25p.fcpxml).
+            // with its lavalier beneath, the shot a handle longer either side than the use, and the
+            // compound on the sequence's spine trimmed to the use (fcpxml/CompoundClips.fcpxml's
+            // sequences from tcStart="0s", otio_fcpx_example.fcpxml's ref-clip with a start).
             const QString id = u"r%1"_s.arg(nextId++);
             const QString name = escaped(clip.name) + u" — составной"_s;
+            const qint64 handle = nestHandle(cut, clip);
+            const PanelMedium &medium = cut.media[clip.medium];
+            const qint64 own = medium.rate.frameDenominator();
             QString inside = written;
             inside.replace(inside.indexOf(u" offset=\""_s + offset + u'"'), offset.size() + 10,
                            u" offset=\"0s\""_s);
+            const QString span = u" start=\"%1\" duration=\"%2\""_s.arg(fcpTime(localStart, own), duration);
+            inside.replace(
+                inside.indexOf(span), span.size(),
+                u" start=\"%1\" duration=\"%2\""_s.arg(fcpTime(localStart - framesOf(handle, rate), own),
+                                                       sequenceTime(clip.frames + 2 * handle)));
             compoundMedia +=
                 u"        <media id=\"%1\" name=\"%2\" uid=\"%3\">\n            <sequence format=\"r1\" "
                 u"duration=\"%4\" tcStart=\"0s\" tcFormat=\"%5\" audioLayout=\"stereo\" "
                 u"audioRate=\"48k\">\n                <spine>\n%6                </spine>\n            "
                 u"</sequence>\n        </media>\n"_s.arg(
-                    id, name, QString::number(shape.seed * 7919ULL + quint64(k), 16), duration,
-                    rate.dropFrame ? u"DF"_s : u"NDF"_s, inside);
-            x += u"%1<ref-clip ref=\"%2\" offset=\"%3\" name=\"%4\" start=\"0s\" duration=\"%5\" "
-                 u"useAudioSubroles=\"1\"/>\n"_s.arg(indent, id, offset, name, duration);
+                    id, name, QString::number(shape.seed * 7919ULL + quint64(k), 16),
+                    sequenceTime(clip.frames + 2 * handle), rate.dropFrame ? u"DF"_s : u"NDF"_s, inside);
+            x +=
+                u"%1<ref-clip ref=\"%2\" offset=\"%3\" name=\"%4\" start=\"%5\" duration=\"%6\" "
+                u"useAudioSubroles=\"1\"/>\n"_s.arg(indent, id, offset, name, sequenceTime(handle), duration);
             continue;
         }
         if (!auditioned.contains(k)) {
             x += written;
             continue;
         }
-        // The pick the editor chose first, with its connected clips, then the other take: the same
-        // camera from its file's first frame, as long, a marker of its own on it
-        // (freshaudition-1_11-interview-auditions-multicam-compound-25p.fcpxml, audition.fcpxml).
-        const PanelMedium &medium = cut.media[clip.medium];
-        const qint64 own = medium.rate.frameDenominator();
+        // The pick the editor chose first, with its connected clips, then the other take, the
+        // audition's children without an offset of their own (fcpxml/23.98.fcpxml): another file,
+        // from its first frame, as long as the use, a marker of its own on it.
+        const auto &[other, otherId] = alternateOf.value(k);
+        const qint64 own = other.rate.frameDenominator();
+        QString pick = written;
+        pick.remove(pick.indexOf(u" offset=\""_s + offset + u'"'), offset.size() + 10);
         QString alternate =
-            u"%1<asset-clip ref=\"%2\" offset=\"%3\" name=\"%4 — дубль 2\" start=\"%5\" duration=\"%6\" "
-            u"format=\"%7\" tcFormat=\"%8\" audioRole=\"dialogue\""_s.arg(
-                indent, assetIds[clip.medium], offset, escaped(clip.name),
-                fcpTime(framesOf(medium.timecode, medium.rate), own), duration,
-                formats.value(formatName(medium.rate, medium.interlaced)),
-                medium.rate.dropFrame ? u"DF"_s : u"NDF"_s);
+            u"%1<asset-clip ref=\"%2\" name=\"%3 — дубль 2\" duration=\"%4\" format=\"%5\" "
+            u"tcFormat=\"NDF\" audioRole=\"dialogue\""_s.arg(indent, otherId, escaped(clip.name), duration,
+                                                             formats.value(formatName(other.rate, false)));
         if (shape.markers)
-            alternate += u">\n%1    <marker start=\"%2\" duration=\"%3\" value=\"Дубль 2: «запасной»\" "
-                         u"note=\"если &quot;первый&quot; не встанет\"/>\n%1</asset-clip>\n"_s.arg(
-                             indent, fcpTime(framesOf(medium.timecode + 1, medium.rate), own),
-                             fcpTime(frameOf(medium.rate), own));
+            alternate +=
+                u">\n%1    <marker start=\"%2\" duration=\"%3\" value=\"Дубль 2: «запасной»\" "
+                u"note=\"если &quot;первый&quot; не встанет\"/>\n%1</asset-clip>\n"_s.arg(
+                    indent, fcpTime(framesOf(1, other.rate), own), fcpTime(frameOf(other.rate), own));
         else
             alternate += u"/>\n"_s;
-        x += u"%1<audition offset=\"%2\">\n"_s.arg(indent, offset) + written + alternate +
+        x += u"%1<audition offset=\"%2\">\n"_s.arg(indent, offset) + pick + alternate +
              u"%1</audition>\n"_s.arg(indent);
     }
     x += u"                    </spine>\n                </sequence>\n            </project>\n        "
@@ -1630,6 +1771,8 @@ QByteArray writeXmeml(const PanelCut &cut, PanelDice &dice)
                         .arg(gainText(decibels));
         return text + u"</parameter></effect></filter>"_s;
     };
+    // A steady speed as the other editor's Time Remap says it; backwards, its speed below zero and
+    // reverse set (no shared export holds one: the parameters as the filter names them).
     const auto remap = [](double speed) {
         return u"<filter><effect><name>Time Remap</name><effectid>timeremap</effectid><effectcategory>motion"
                u"</effectcategory><effecttype>motion</effecttype><mediatype>video</mediatype><parameter "
@@ -1638,11 +1781,12 @@ QByteArray writeXmeml(const PanelCut &cut, PanelDice &dice)
                u"<value>0</value></parameter><parameter authoringApp=\"PremierePro\"><parameterid>speed"
                u"</parameterid><name>speed</name><value>%1</value></parameter><parameter "
                u"authoringApp=\"PremierePro\">"
-               u"<parameterid>reverse</parameterid><name>reverse</name><value>FALSE</value></"
+               u"<parameterid>reverse</parameterid><name>reverse</name><value>%2</value></"
                u"parameter><parameter "
                u"authoringApp=\"PremierePro\"><parameterid>frameblending</parameterid><name>frameblending</"
                u"name>"
-               u"<value>FALSE</value></parameter></effect></filter>"_s.arg(speed * 100);
+               u"<value>FALSE</value></parameter></effect></filter>"_s.arg(speed * 100)
+                   .arg(speed < 0 ? u"TRUE"_s : u"FALSE"_s);
     };
     int items = 0;
     const auto nextId = [&] { return u"clipitem-%1"_s.arg(++items); };
@@ -1672,7 +1816,7 @@ QByteArray writeXmeml(const PanelCut &cut, PanelDice &dice)
                 id, QString::number(medium + 1), escaped(name), enabled ? u"TRUE"_s : u"FALSE"_s,
                 QString::number(still        ? out - in
                                 : speed == 0 ? m.frames
-                                             : qint64(std::llround(double(m.frames) / speed))),
+                                             : qint64(std::llround(double(m.frames) / std::abs(speed)))),
                 xmemlRate(own), QString::number(start), QString::number(end), QString::number(in));
         text += u"<out>%1</out>"_s.arg(out);
         if (still)
@@ -1697,10 +1841,9 @@ QByteArray writeXmeml(const PanelCut &cut, PanelDice &dice)
     // the use plays, the one it shows or sounds marked active.
     const auto multiclip = [&](const PanelClip &clip, bool sound) {
         const QList<int> &angles = clip.angles;
-        qint64 first = std::numeric_limits<qint64>::max();
-        for (const int m : std::as_const(angles))
-            first = std::min(first, cut.media[m].timecode);
-        const qint64 at = cut.media[clip.medium].timecode + clip.in; // the event's frame at the use's start
+        // The jam-synced clock at the use's start; each angle's own frame there, its clock's lead on.
+        const PanelMedium &shown = cut.media[clip.medium];
+        const Ratio at = framesOf(shown.timecode + clip.in - shown.clockOffset, shown.rate);
         QString text =
             u"<multiclip id=\"multiclip-%1\"><name>%2</name><collapsed>FALSE</collapsed><synctype>2"
             u"</synctype>"_s.arg(clip.block + 1)
@@ -1708,7 +1851,9 @@ QByteArray writeXmeml(const PanelCut &cut, PanelDice &dice)
         for (const int m : std::as_const(angles)) {
             const PanelMedium &medium = cut.media[m];
             const bool recorder = medium.kind == PanelMedium::Kind::recorder;
-            const qint64 in = at - medium.timecode;
+            const qint64 in =
+                wholeFrames(at - framesOf(medium.timecode - medium.clockOffset, medium.rate), medium.rate);
+            const qint64 length = wholeFrames(framesOf(clip.frames, rate), medium.rate);
             text += u"<angle><name>%1</name>"_s.arg(recorder ? u"Рекордер"_s
                                                              : u"Камера "_s + medium.name.left(1));
             if (!sound && m == clip.medium)
@@ -1722,7 +1867,7 @@ QByteArray writeXmeml(const PanelCut &cut, PanelDice &dice)
                         .arg(medium.frames)
                         .arg(xmemlRate(medium.rate))
                         .arg(in)
-                        .arg(in + clip.frames)
+                        .arg(in + length)
                         .arg(medium.baseName() + u'1');
             const auto inner = [&](const QString &suffix, int track) {
                 return u"<track><clipitem id=\"%1 "
@@ -1732,8 +1877,8 @@ QByteArray writeXmeml(const PanelCut &cut, PanelDice &dice)
                            .arg(medium.frames)
                            .arg(xmemlRate(medium.rate))
                            .arg(in)
-                           .arg(in + clip.frames)
-                           .arg(clip.frames) +
+                           .arg(in + length)
+                           .arg(length) +
                        file(m) +
                        (track > 0 ? u"<sourcetrack><mediatype>audio</mediatype><trackindex>%1</trackindex>"
                                     u"</sourcetrack>"_s.arg(track)
@@ -1764,7 +1909,7 @@ QByteArray writeXmeml(const PanelCut &cut, PanelDice &dice)
                 previous = &clip;
             }
     }
-    QList<QString> stingTracks(6);
+    QList<QString> stingTracks(8);
     QString musicLeft, musicRight;
     // The compounds' nested sequences, and the linked stereo pairs that sound them.
     const QSet<qsizetype> compounded = editedShots(cut).compounded;
@@ -1798,11 +1943,15 @@ QByteArray writeXmeml(const PanelCut &cut, PanelDice &dice)
         const qint64 end = runOn > 0 ? -1 : clip.at + clip.frames;
         if (clip.kind == PanelClip::Kind::multicam) {
             const PanelMedium &shown = cut.media[clip.medium];
-            // The multiclip counts its own frames from its earliest angle's first.
-            qint64 first = std::numeric_limits<qint64>::max();
+            // The multiclip counts its own frames from its earliest angle's first, on the jam-synced
+            // clock.
+            const auto synced = [&](const PanelMedium &m) {
+                return framesOf(m.timecode - m.clockOffset, m.rate);
+            };
+            Ratio first = synced(shown);
             for (const int m : std::as_const(clip.angles))
-                first = std::min(first, cut.media[m].timecode);
-            const qint64 in = shown.timecode + clip.in - first;
+                first = std::min(first, synced(cut.media[m]));
+            const qint64 in = wholeFrames(framesOf(clip.in, shown.rate) + synced(shown) - first, rate);
             const QString video = nextId(), audio = nextId();
             const QString head =
                 u"<clipitem "
@@ -1846,9 +1995,11 @@ QByteArray writeXmeml(const PanelCut &cut, PanelDice &dice)
         };
         // A freeze frame at 0 % counts the frame it holds and its length in its medium's frames
         // (retimed-speeds-24.xml's "Camera freeze frame").
-        const double scale = clip.speed == 0 ? 1 : clip.speed;
-        const qint64 in = qint64(std::llround(double(clip.in - own(runIn)) / scale));
-        const qint64 out = qint64(std::llround(double(clip.in) / scale)) + own(clip.frames + runOn);
+        // Backwards, they count the retimed frames from the medium's end, which it runs from.
+        const double scale = clip.speed == 0 ? 1 : std::abs(clip.speed);
+        const qint64 from = clip.speed < 0 ? medium.frames - clip.in : clip.in;
+        const qint64 in = qint64(std::llround(double(from - own(runIn)) / scale));
+        const qint64 out = qint64(std::llround(double(from) / scale)) + own(clip.frames + runOn);
         // Its markers at the frames of its medium, which XMEML gives no kind
         // (freshbrollgap-xmeml5-interview-broll-l-j-cuts-25.xml's markers of the answers).
         QString marked;
@@ -1869,6 +2020,10 @@ QByteArray writeXmeml(const PanelCut &cut, PanelDice &dice)
         // (of output channels 1 and 2, no source track) plays it by its id, in either version
         // (premiere_example.xml's clipitem-5 with sequence-2 whole, clipitem-18 and clipitem-20
         // by its id).
+        // The nest runs a handle longer either side than the item that uses it, which is trimmed
+        // to the use; its lavaliers stay as long as the use.
+        const qint64 handle = nestHandle(cut, clip);
+        const qint64 nestFrames = clip.frames + 2 * handle;
         const QString outer = nextId();
         const QString nestId = u"sequence-%1"_s.arg(++nests + 1); // the sequence itself is the first
         const QString nestName = escaped(clip.name) + u" — вложенная"_s;
@@ -1880,7 +2035,7 @@ QByteArray writeXmeml(const PanelCut &cut, PanelDice &dice)
             const qint64 length =
                 lav->frames / perSequence * wholeFrames(framesOf(perSequence, rate), recorder.rate);
             const qint64 lavIn = qint64(std::llround(double(lav->in) / lav->speed));
-            const qint64 from = lav->at - clip.at;
+            const qint64 from = lav->at - clip.at + handle;
             lavs += item(nextId(), lav->name, lav->medium, from, from + lav->frames, lavIn, lavIn + length,
                          lav->speed, lav->enabled, QString(), lav->channel > 0 ? lav->channel : 1) +
                     levels(*lav) + u"</clipitem>"_s;
@@ -1889,18 +2044,19 @@ QByteArray writeXmeml(const PanelCut &cut, PanelDice &dice)
                                       lavIn + length, lav->speed, false, QString(), lav->offChannel) +
                                  levels(*lav) + u"</clipitem>"_s;
         }
-        const QString picture =
-            item(pictureId, clip.name, clip.medium, 0, clip.frames, in, out, 1, true, marked, 0) +
-            u"</clipitem>"_s;
+        const QString picture = item(pictureId, clip.name, clip.medium, 0, nestFrames, in - own(handle),
+                                     out + own(handle), 1, true, marked, 0) +
+                                u"</clipitem>"_s;
         const QString head =
             u"<masterclipid>masterclip-nest-%1</masterclipid><name>%2</name><enabled>TRUE"
-            u"</enabled><duration>%3</duration>%4<start>%5</start><end>%6</end><in>0</in>"
-            u"<out>%3</out>"_s.arg(QString::number(nests), nestName, QString::number(clip.frames),
+            u"</enabled><duration>%3</duration>%4<start>%5</start><end>%6</end><in>%7</in>"
+            u"<out>%8</out>"_s.arg(QString::number(nests), nestName, QString::number(nestFrames),
                                    xmemlRate(rate), QString::number(clip.at),
-                                   QString::number(clip.at + clip.frames));
+                                   QString::number(clip.at + clip.frames), QString::number(handle),
+                                   QString::number(handle + clip.frames));
         v1 += u"<clipitem id=\"%1\">"_s.arg(outer) + head +
               u"<sequence id=\"%1\"><duration>%2</duration>%3<name>%4</name><media><video>"_s.arg(
-                  nestId, QString::number(clip.frames), xmemlRate(rate), nestName) +
+                  nestId, QString::number(nestFrames), xmemlRate(rate), nestName) +
               trackOf(picture) + u"</video><audio><numOutputChannels>2</numOutputChannels>"_s +
               outputTrack(lavs, 1) + outputTrack(QString(), 2) +
               (lavsOffInside.isEmpty() ? QString() : outputTrack(lavsOffInside, 1)) +
@@ -1988,13 +2144,27 @@ QByteArray writeXmeml(const PanelCut &cut, PanelDice &dice)
                           levels(clip) + links + u"</clipitem>"_s;
             break;
         }
-        case PanelClip::Kind::sting:
-            for (int channel = 1; channel <= 6; ++channel)
+        case PanelClip::Kind::sting: {
+            // A surround file as a mono item a speaker on a track of each, its level keyed on each,
+            // the items linked to each other by the tracks they stand on, which are known once the
+            // tracks before them are (premiere_example.xml's linked items, each link naming its
+            // item's track).
+            const int channels = cut.media[clip.medium].channels;
+            QStringList ids;
+            for (int channel = 1; channel <= channels; ++channel)
+                ids.append(nextId());
+            QString links;
+            for (int channel = 1; channel <= channels; ++channel)
+                links += u"<link><linkclipref>%1</linkclipref><mediatype>audio</mediatype><trackindex>"
+                         u"{bed-track-%2}</trackindex><clipindex>1</clipindex></link>"_s.arg(ids[channel - 1])
+                             .arg(channel);
+            for (int channel = 1; channel <= channels; ++channel)
                 stingTracks[channel - 1] +=
-                    item(nextId(), clip.name, clip.medium, clip.at, clip.at + clip.frames, clip.in,
+                    item(ids[channel - 1], clip.name, clip.medium, clip.at, clip.at + clip.frames, clip.in,
                          clip.in + clip.frames, 1, true, QString(), channel) +
-                    levels(clip) + u"</clipitem>"_s;
+                    levels(clip) + links + u"</clipitem>"_s;
             break;
+        }
         case PanelClip::Kind::title:
             v3 +=
                 u"<generatoritem id=\"generatoritem-%1\"><name>%2</name><duration>3600</duration>%3<in>0</in>"
@@ -2039,9 +2209,16 @@ QByteArray writeXmeml(const PanelCut &cut, PanelDice &dice)
         x += trackOf(lavsOff);
     if (!a2.isEmpty())
         x += trackOf(a2) + trackOf(a3);
-    for (const QString &track : std::as_const(stingTracks))
-        if (!track.isEmpty())
-            x += trackOf(track);
+    int soundTracks = 1 + (lavsOff.isEmpty() ? 0 : 1) + (a2.isEmpty() ? 0 : 2);
+    QList<int> bedTracks(stingTracks.size());
+    for (qsizetype channel = 0; channel < stingTracks.size(); ++channel)
+        if (!stingTracks[channel].isEmpty()) {
+            x += trackOf(stingTracks[channel]);
+            bedTracks[channel] = ++soundTracks;
+        }
+    for (qsizetype channel = 0; channel < stingTracks.size(); ++channel)
+        if (bedTracks[channel] > 0)
+            x.replace(u"{bed-track-%1}"_s.arg(channel + 1), QString::number(bedTracks[channel]));
     if (!musicLeft.isEmpty())
         x += trackOf(musicLeft) + trackOf(musicRight);
     if (!nestLeft.isEmpty())
@@ -2250,7 +2427,7 @@ QString panelFcpxmlVersion(const PanelShape &shape)
     return shape.fcpxmlAssetSrc ? u"1.8"_s : u"1.%1"_s.arg(std::clamp(shape.fcpxmlMinor, 9, 13));
 }
 
-PanelShape drawnPanelShape(quint32 seed)
+PanelShape drawnPanelShape(quint32 seed, bool newShapes)
 {
     using namespace panel_cut;
     // Its own dice, apart from the builder's: the cut of a shape stays the cut of its seed.
@@ -2389,6 +2566,49 @@ PanelShape drawnPanelShape(quint32 seed)
     shape.channelsOff = shape.recorderChannels > 1 && dice.chance(40);
     shape.auditions = dice.chance(30);
     shape.compounds = dice.chance(30);
+    // The shapes drawn since, after every draw before so that a seed's other knobs stay its own.
+    const bool reversed = dice.chance(25);
+    const double reverseSpeed = dice.chance(50) ? -1 : -0.5;
+    const int highRate = int(dice.between(1, 4)); // a camera at 48, 100, 120 or a whole 30 DF
+    const bool highRateCamera = dice.chance(30);
+    const bool cdRate = dice.chance(15);
+    const bool sevenOne = dice.chance(35);
+    const bool multicamAuditions = dice.chance(50);
+    const bool multicamEveryCamera = dice.chance(40);
+    if (!newShapes)
+        return shape;
+    if (reversed && shape.speedChanges && !shape.retimedWithSound)
+        shape.replaySpeed = reverseSpeed;
+    if (highRateCamera && cameras > 1) {
+        // A camera of its own clock at a rate no sequence here runs at: 48 and 120 as phones and
+        // action cameras shoot, 100 as a 50 Hz high-speed one does, and a whole 30 whose labels drop
+        // frame numbers (xmeml/premiere_example.xml's files at 30 with ntsc FALSE and DF).
+        static const QList<PanelRate> high{
+            {48, false, false}, {100, false, false}, {120, false, false}, {30, false, true}};
+        const int c = cameras - 1;
+        const PanelRate before = shape.cameras[c];
+        shape.cameras[c] = high[highRate - 1];
+        Ratio grid = frameOf(sequence);
+        for (const PanelRate &rate : std::as_const(shape.cameras))
+            grid = lcmOf(grid, frameOf(rate));
+        if (shape.phoneCutaways || shape.switchedOff)
+            grid = lcmOf(grid, frameOf(r2997));
+        if (cutGrid(shape.cameras[c]) > 1250 || grid.seconds() > 60) {
+            shape.cameras[c] = before;
+        } else {
+            shape.camerasJamSynced[c] = false;
+            shape.camerasConformed[c] = false;
+            shape.camerasInterlaced[c] = false;
+        }
+    }
+    // A recorder at 44.1 kHz, as one set for music is left.
+    if (cdRate)
+        shape.recorderSampleRate = 44100;
+    // The sting a 7.1 bed (L R C LFE Ls Rs Lb Rb) in place of 5.1.
+    if (sevenOne)
+        shape.stingChannels = 8;
+    shape.multicamAuditions = shape.auditions && shape.multicamUses > 0 && multicamAuditions;
+    shape.multicamEveryCamera = shape.multicamUses > 0 && multicamEveryCamera;
     return shape;
 }
 
@@ -2412,7 +2632,9 @@ QString panelShapeSummary(const PanelShape &shape)
     on(shape.stillsPerBlock > 0, u"%1 stills"_s.arg(shape.stillsPerBlock));
     on(shape.dissolvesPerBlock > 0, u"%1 dissolves"_s.arg(shape.dissolvesPerBlock));
     on(shape.soundCrossfades, u"crossfades"_s);
-    on(shape.multicamUses > 0, u"multicam ×%1"_s.arg(shape.multicamUses));
+    on(shape.multicamUses > 0,
+       u"multicam%1 ×%2"_s.arg(shape.multicamEveryCamera ? u" of every camera"_s : QString())
+           .arg(shape.multicamUses));
     on(shape.speedChanges, shape.retimedWithSound ? u"%1 % with sound"_s.arg(shape.retimedSpeed * 100)
                                                   : u"%1 % replay"_s.arg(shape.replaySpeed * 100));
     on(shape.freezeFrames, u"freeze frames"_s);
@@ -2422,13 +2644,14 @@ QString panelShapeSummary(const PanelShape &shape)
     on(shape.markers, u"markers"_s);
     on(shape.music, u"stereo music"_s);
     on(shape.channelsOff, u"channels off"_s);
-    on(shape.auditions, u"auditions"_s);
+    on(shape.auditions,
+       shape.multicamAuditions ? u"auditions of shots and a multicam angle"_s : u"auditions"_s);
     on(shape.compounds, u"compounds"_s);
     on(shape.phoneCutaways, shape.phonesWithoutTimecode ? u"phones from zero"_s : u"phones"_s);
     on(shape.switchedOff, u"switched off"_s);
     on(shape.titles, u"titles"_s);
     on(shape.captions, u"captions"_s);
-    on(shape.sting, u"sting"_s);
+    on(shape.sting, shape.stingChannels == 8 ? u"sting 7.1"_s : u"sting"_s);
     return u"seed %1: %2 block(s) of %3 cuts (%4..%5 frames) at %6 from %7; cameras %8; recorder %9 ch "
            u"%10 kHz at %11 from %12; %13; FCPXML %14, XMEML %15, %16"_s.arg(shape.seed)
                .arg(shape.blocks)
@@ -2437,7 +2660,7 @@ QString panelShapeSummary(const PanelShape &shape)
                .arg(shape.longestCut)
                .arg(rate(shape.sequence), shape.start, cameras.join(u", "_s))
                .arg(shape.recorderChannels)
-               .arg(shape.recorderSampleRate / 1000)
+               .arg(shape.recorderSampleRate / 1000.0)
                .arg(rate(shape.recorderRate), shape.eventStart,
                     features.isEmpty() ? u"straight cuts"_s : features.join(u", "_s),
                     panelFcpxmlVersion(shape),

@@ -17,7 +17,7 @@
 namespace tavlin::test {
 
 // A rate of pictures or of a timecode: its timebase, whether it runs 1000/1001 slower, and whether
-// its labels drop frame numbers (29.97 and 59.94 only).
+// its labels drop frame numbers (29.97 and 59.94, and a whole 30 as some files label theirs).
 struct PanelRate
 {
     int timebase = 25;
@@ -54,6 +54,8 @@ struct PanelMedium
     int sampleRate = 48000;
     bool interlaced = false;
     bool conformed = false; // a 23.976 camera conformed in a sequence of another rate
+    qint64 clockOffset =
+        0; // a camera whose clock was set by hand: its lead on the jam-synced one, in its frames
 
     bool hasVideo() const { return kind == Kind::camera || kind == Kind::phone || kind == Kind::still; }
     double seconds() const { return double(frames) * rate.frameSeconds(); }
@@ -117,7 +119,7 @@ struct PanelShape
     QString eventStart =
         QStringLiteral("14:00:00;00"); // the time of day the jam-synced clock reads at the first cut
     int recorderChannels = 4;
-    int recorderSampleRate = 96000;
+    int recorderSampleRate = 96000;         // 44100, 48000 or 96000
     PanelRate recorderRate{60, true, true}; // the rate its own timecode counts
     qint64 shortestCut = 150;               // in sequence frames
     qint64 longestCut = 660;
@@ -127,23 +129,28 @@ struct PanelShape
     bool titles = true;
     bool captions = true;
     bool sting = true;
+    int stingChannels = 6; // the sting's bed: 5.1 (6) or 7.1 (8)
     int dissolvesPerBlock = 2;
     bool soundCrossfades = false; // the lavaliers under a dissolve crossfaded with it
     int multicamUses = 3; // consecutive uses of a multicam clip in each block; the whole block: cutsPerBlock
-    bool speedChanges = true;      // a replay of the first camera at half speed in each block
-    bool retimedWithSound = false; // instead: a cut of a camera and its recorder at twice the speed
-    bool switchedOff = true;       // a cutaway the editor switched off in each block
-    double replaySpeed = 0.5;      // the replay's speed: 0.25, 0.5 or 0.75
-    double retimedSpeed = 2;       // the cut with its sound: 1.5, 2 or 4
-    bool freezeFrames = false;     // a freeze frame of a camera in each block, its lavalier beneath
-    int splitEdits = 0;            // edits in each block where the lavaliers cut before or after the picture
-    bool splitCutaways = false;    // the phones' own sound starting before or running on after their picture
-    int gapsPerBlock = 0;          // stretches of black and silence between spine clips
-    bool markers = false;          // markers, to-dos and chapters on some of the shots
-    bool music = false;            // a stereo music bed under a shot of each block
-    bool channelsOff = false;      // lavaliers that switch another channel of the recorder off
-    bool auditions = false;        // a shot of each block auditioned against another take (FCPXML)
-    bool compounds = false;        // a shot of each block and its lavalier in a compound (XMEML: a nest)
+    bool speedChanges = true;       // a replay of the first camera at half speed in each block
+    bool retimedWithSound = false;  // instead: a cut of a camera and its recorder at twice the speed
+    bool switchedOff = true;        // a cutaway the editor switched off in each block
+    double replaySpeed = 0.5;       // the replay's speed: 0.25, 0.5 or 0.75; backwards -0.5 or -1
+    double retimedSpeed = 2;        // the cut with its sound: 1.5, 2 or 4
+    bool freezeFrames = false;      // a freeze frame of a camera in each block, its lavalier beneath
+    int splitEdits = 0;             // edits in each block where the lavaliers cut before or after the picture
+    bool splitCutaways = false;     // the phones' own sound starting before or running on after their picture
+    int gapsPerBlock = 0;           // stretches of black and silence between spine clips
+    bool markers = false;           // markers, to-dos and chapters on some of the shots
+    bool music = false;             // a stereo music bed under a shot of each block
+    bool channelsOff = false;       // lavaliers that switch another channel of the recorder off
+    bool auditions = false;         // a shot of each block auditioned against another take (FCPXML)
+    bool multicamAuditions = false; // with auditions: the angle a block's multicam shows first too
+    // Every camera an angle of the multicam: those on a clock of their own shown too, synced by
+    // their place in it; those at another rate angles no use shows.
+    bool multicamEveryCamera = false;
+    bool compounds = false; // a shot of each block and its lavalier in a compound (XMEML: a nest)
     bool windowsPaths = true;
     bool fcpxmlAssetSrc = true;  // FCPXML 1.8 with asset src; else 1.<fcpxmlMinor> with media-rep
     int fcpxmlMinor = 11;        // 9 to 13, as the editor's versions write media-rep
@@ -193,7 +200,11 @@ PanelShape dropFrameAssemblyShape(quint32 seed);
 // hour, across midnight), cameras at its rate and at others, interlaced or conformed, a recorder of
 // 1 to 8 channels at 48 or 96 kHz jam-synced or not, and each feature of the edit on or off, so
 // that shapes nobody described are tried together.
-PanelShape drawnPanelShape(quint32 seed);
+// Without `newShapes`, the shape as it was drawn before the reversed replays, the cameras at 48,
+// 100, 120 and a whole 30 drop frame, the recorder at 44.1 kHz, the 7.1 sting, the auditioned
+// multicam angle and the multicam of every camera were drawn too: the seeds CI walks while the
+// faults those find are open.
+PanelShape drawnPanelShape(quint32 seed, bool newShapes = true);
 // One line of the knobs of a shape, as a failure names the smallest that still fails.
 QString panelShapeSummary(const PanelShape &shape);
 // The FCPXML version a shape's cut is written in ("1.8", "1.11").
