@@ -16,7 +16,10 @@ const PanelMedium *mediumOf(const PanelCut &cut, const QString &name)
     return nullptr;
 }
 
-ExactTime rateOf(const PanelRate &rate) { return {rate.frameDenominator(), rate.frameNumerator()}; }
+ExactTime rateOf(const PanelRate &rate)
+{
+    return {rate.frameDenominator(), rate.frameNumerator()};
+}
 
 // The frame of a medium the editor plays at the cut's frame `frame` in a stretch: the one its point
 // at the frame's start falls in, as it runs (backwards: the one ending there).
@@ -83,8 +86,8 @@ struct FrameFault
                 return false;
             return !a || (a->medium == b->medium && a->channel == b->channel);
         };
-        return what == next.what && area == next.area && next.storyFrame == storyFrame + frames && step(editor, next.editor) &&
-               step(story, next.story) &&
+        return what == next.what && area == next.area && next.storyFrame == storyFrame + frames &&
+               step(editor, next.editor) && step(story, next.story) &&
                (!editor || !story ||
                 std::abs((next.story->frame - next.editor->frame) - (story->frame - editor->frame)) <=
                     (what == u"sounds" ? 1 : 0));
@@ -109,17 +112,17 @@ QHash<QString, EditListClock> editListClocks(const PanelCut &cut)
 {
     QHash<QString, EditListClock> clocks;
     for (const PanelMedium &medium : cut.media) {
-        const EditListClock clock{medium.hasTimecode ? medium.timecode : 0, medium.rate.timebase, medium.rate.ntsc,
-                                  medium.rate.dropFrame};
+        const EditListClock clock{medium.hasTimecode ? medium.timecode : 0, medium.rate.timebase,
+                                  medium.rate.ntsc, medium.rate.dropFrame};
         clocks.insert(medium.name, clock);
         clocks.insert(medium.baseName(), clock);
     }
     return clocks;
 }
 
-QList<StoryFrameFault> storyFrameFaults(const PanelCut &cut, const EditorPlays &plays, const StoryReading &story,
-                                        const StoryToCut &toCut, const QSet<QString> &optional,
-                                        const QString &editor, bool editList)
+QList<StoryFrameFault> storyFrameFaults(const PanelCut &cut, const EditorPlays &plays,
+                                        const StoryReading &story, const StoryToCut &toCut,
+                                        const QSet<QString> &optional, const QString &editor, bool editList)
 {
     QList<StoryFrameFault> faults;
     if (!story.problem.isEmpty())
@@ -162,7 +165,8 @@ QList<StoryFrameFault> storyFrameFaults(const PanelCut &cut, const EditorPlays &
         found.append(std::move(fault));
     };
     const auto inDissolve = [&](qint64 n) {
-        return std::ranges::any_of(cut.dissolves, [&](const auto &d) { return d.first <= n && n <= d.second; });
+        return std::ranges::any_of(cut.dissolves,
+                                   [&](const auto &d) { return d.first <= n && n <= d.second; });
     };
     // The runs by their first frame, for the frames each covers.
     QList<const StoryRun *> runs;
@@ -180,9 +184,10 @@ QList<StoryFrameFault> storyFrameFaults(const PanelCut &cut, const EditorPlays &
         const std::optional<qint64> n = toCut(k);
         if (!n) {
             if (!here.isEmpty())
-                faults.append({{}, QStringLiteral("%1: the story plays %2 at its frame %3, past every beat")
-                                       .arg(editor, here.front()->medium)
-                                       .arg(k)});
+                faults.append({{},
+                               QStringLiteral("%1: the story plays %2 at its frame %3, past every beat")
+                                   .arg(editor, here.front()->medium)
+                                   .arg(k)});
             continue;
         }
         // Both sides of a transition play under it, as they may in a dissolve of the cut.
@@ -219,20 +224,31 @@ QList<StoryFrameFault> storyFrameFaults(const PanelCut &cut, const EditorPlays &
         // So too a source whose own clock runs unlike the list's (29.97 in 25, drop frame in non-drop),
         // whose label's frames are the list's part of a second of the source's own.
         const auto looseInList = [&](const StoryRun &run, const PanelMedium &medium) {
-            const bool unlike = medium.rate.ntsc != cut.shape.sequence.ntsc ||
-                                medium.rate.dropFrame != (cut.shape.sequence.dropFrame && cut.shape.sequence.ntsc);
+            const bool unlike =
+                medium.rate.ntsc != cut.shape.sequence.ntsc ||
+                medium.rate.dropFrame != (cut.shape.sequence.dropFrame && cut.shape.sequence.ntsc);
             return editList && (unlike || run.map.slopeAfter(story.frame * ExactTime(k)) != ExactTime(1));
         };
-        const bool listRetimed = top && mediumOf(cut, top->medium) && looseInList(*top, *mediumOf(cut, top->medium));
+        const bool listRetimed =
+            top && mediumOf(cut, top->medium) && looseInList(*top, *mediumOf(cut, top->medium));
         const PanelMedium *topMedium = top ? mediumOf(cut, top->medium) : nullptr;
-        const qint64 apart = shown && read && shown->medium == read->medium ? std::abs(shown->frame - read->frame) : -1;
-        // At a speed, half a frame of the list's record is that many frames of its source.
-        const qint64 listReach =
-            listRetimed ? 1 + qint64(std::ceil(0.5 * std::abs(top->map.slopeAfter(story.frame * ExactTime(k)).toDouble()) - 1e-9))
-                        : 0;
+        const qint64 apart =
+            shown && read && shown->medium == read->medium ? std::abs(shown->frame - read->frame) : -1;
+        // At a speed, half a frame of the list's record is that many frames of its source, and the
+        // motion line's speed, named to a tenth of the list's frame a second, may carry its source as
+        // far ahead or behind as that tenth over the event so far.
+        const auto motionReach = [&](const StoryRun &run, const PanelMedium &medium) {
+            const double speed = std::abs(run.map.slopeAfter(story.frame * ExactTime(k)).toDouble());
+            const double elapsed = double(k - run.from) * story.frame.toDouble();
+            const double drift =
+                speed == 1 ? 0 : elapsed * 0.05 / cut.shape.sequence.fps() * medium.rate.fps();
+            return 1 + qint64(std::ceil(0.5 * speed + drift - 1e-9));
+        };
+        const qint64 listReach = listRetimed ? motionReach(*top, *topMedium) : 0;
         if (shown != read && !(editList && !top) && !(listRetimed && apart >= 0 && apart <= listReach))
             add({QStringLiteral("shows"), shown, read, k, *n, 1,
-                 !editList && apart >= 0 && topMedium && apart <= halfAStoryFrame(*topMedium) && ownRate(*top, *topMedium)
+                 !editList && apart >= 0 && topMedium && apart <= halfAStoryFrame(*topMedium) &&
+                         ownRate(*top, *topMedium)
                      ? ownRateInStories
                      : QString()});
         // The sound: every channel of every medium, each on its frame.
@@ -242,7 +258,8 @@ QList<StoryFrameFault> storyFrameFaults(const PanelCut &cut, const EditorPlays &
                 if (const PanelMedium *medium = cut.medium(s.medium))
                     for (const int c : channelsOf(editList && medium->channels <= 2 ? 1 : s.channel, *medium))
                         heard.append({{medium->name, c,
-                                       listRate ? truthFrame(s, *medium, start, listRate) : truthSample(s, *medium, start)},
+                                       listRate ? truthFrame(s, *medium, start, listRate)
+                                                : truthSample(s, *medium, start)},
                                       optional.contains(medium->name) || s.silenced()});
         QList<PlayedFrame> sounded;
         QSet<QString> retimedSounds; // of a list: sounds whose events are retimed
@@ -256,13 +273,12 @@ QList<StoryFrameFault> storyFrameFaults(const PanelCut &cut, const EditorPlays &
                 unknownName = run->medium;
                 continue;
             }
-            const qint64 f = listRate ? readFrame(*run, *medium, k)
-                                      : (mediumPointOf(*run, story.frame, k) * ExactTime(medium->sampleRate)).floor();
+            const qint64 f =
+                listRate ? readFrame(*run, *medium, k)
+                         : (mediumPointOf(*run, story.frame, k) * ExactTime(medium->sampleRate)).floor();
             if (looseInList(*run, *medium)) {
                 retimedSounds.insert(medium->name);
-                listSoundReach = std::max<qint64>(
-                    listSoundReach,
-                    1 + qint64(std::ceil(0.5 * std::abs(run->map.slopeAfter(story.frame * ExactTime(k)).toDouble()) - 1e-9)));
+                listSoundReach = std::max<qint64>(listSoundReach, motionReach(*run, *medium));
             }
             for (const int c : channelsOf(editList && medium->channels <= 2 ? 1 : run->channel, *medium))
                 if (!sounded.contains(PlayedFrame{medium->name, c, f}))
@@ -275,11 +291,13 @@ QList<StoryFrameFault> storyFrameFaults(const PanelCut &cut, const EditorPlays &
                 for (const Heard &h : std::as_const(heard))
                     if (h.frame.medium == s.medium && h.frame.channel == s.channel)
                         near = h.frame;
-                if (near && retimedSounds.contains(s.medium) && std::abs(near->frame - s.frame) <= listSoundReach)
+                if (near && retimedSounds.contains(s.medium) &&
+                    std::abs(near->frame - s.frame) <= listSoundReach)
                     continue;
                 const PanelMedium *medium = cut.medium(s.medium);
-                const bool halfAFrame = near && medium && !editList &&
-                                        double(std::abs(near->frame - s.frame)) <= 0.5 * frame * medium->sampleRate + 1;
+                const bool halfAFrame =
+                    near && medium && !editList &&
+                    double(std::abs(near->frame - s.frame)) <= 0.5 * frame * medium->sampleRate + 1;
                 const StoryRun *run = nullptr;
                 for (const StoryRun *r : std::as_const(here))
                     if (!r->picture && mediumOf(cut, r->medium) == medium)
@@ -288,34 +306,37 @@ QList<StoryFrameFault> storyFrameFaults(const PanelCut &cut, const EditorPlays &
                      halfAFrame && run && ownRate(*run, *medium) ? ownRateInStories : QString()});
             }
         for (const Heard &h : std::as_const(heard))
-            if (!h.optional &&
-                !std::ranges::any_of(sounded, [&](const PlayedFrame &s) {
+            if (!h.optional && !std::ranges::any_of(sounded, [&](const PlayedFrame &s) {
                     return s.medium == h.frame.medium && s.channel == h.frame.channel;
                 }))
                 add({QStringLiteral("sounds"), h.frame, std::nullopt, k, *n});
     }
     if (unknown > 0)
-        faults.append({{}, QStringLiteral("%1: the story plays %2, no medium of the cut, over %3 frames")
-                               .arg(editor, unknownName)
-                               .arg(unknown)});
+        faults.append({{},
+                       QStringLiteral("%1: the story plays %2, no medium of the cut, over %3 frames")
+                           .arg(editor, unknownName)
+                           .arg(unknown)});
     const qsizetype most = 8;
     for (qsizetype k = 0; k < std::min(most, found.size()); ++k) {
         const FrameFault &f = found[k];
         const bool picture = f.what == u"shows";
-        faults.append({f.area, QStringLiteral("%1: the story %2 %3 over its frames %4 to %5 (%6 to %7 of the cut, from %8), "
-                                     "where the editor %9 %10")
-                          .arg(editor, f.what, playedText(f.story, picture, editList))
-                          .arg(f.storyFrame)
-                          .arg(f.storyFrame + f.frames - 1)
-                          .arg(f.cutFrame)
-                          .arg(f.cutFrame + f.frames - 1)
-                          .arg(panelTimecodeLabel(cut.startFrame + f.cutFrame, cut.shape.sequence), f.what,
-                               playedText(f.editor, picture, editList))});
+        faults.append(
+            {f.area,
+             QStringLiteral("%1: the story %2 %3 over its frames %4 to %5 (%6 to %7 of the cut, from %8), "
+                            "where the editor %9 %10")
+                 .arg(editor, f.what, playedText(f.story, picture, editList))
+                 .arg(f.storyFrame)
+                 .arg(f.storyFrame + f.frames - 1)
+                 .arg(f.cutFrame)
+                 .arg(f.cutFrame + f.frames - 1)
+                 .arg(panelTimecodeLabel(cut.startFrame + f.cutFrame, cut.shape.sequence), f.what,
+                      playedText(f.editor, picture, editList))});
     }
     if (found.size() > most)
-        faults.append({found[most].area, QStringLiteral("%1: the story differs from the editor so in %2 more runs of frames")
-                                             .arg(editor)
-                                             .arg(found.size() - most)});
+        faults.append({found[most].area,
+                       QStringLiteral("%1: the story differs from the editor so in %2 more runs of frames")
+                           .arg(editor)
+                           .arg(found.size() - most)});
     return faults;
 }
 

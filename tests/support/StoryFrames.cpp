@@ -60,7 +60,10 @@ ExactTime ExactTime::operator+(const ExactTime &o) const
     return {num * (o.den / g) + o.num * (den / g), den / g * o.den};
 }
 
-ExactTime ExactTime::operator-(const ExactTime &o) const { return *this + (-o); }
+ExactTime ExactTime::operator-(const ExactTime &o) const
+{
+    return *this + (-o);
+}
 
 ExactTime ExactTime::operator*(const ExactTime &o) const
 {
@@ -68,7 +71,10 @@ ExactTime ExactTime::operator*(const ExactTime &o) const
     return {(num / (a ? a : 1)) * (o.num / (b ? b : 1)), (den / (b ? b : 1)) * (o.den / (a ? a : 1))};
 }
 
-ExactTime ExactTime::operator/(const ExactTime &o) const { return *this * ExactTime(o.den, o.num); }
+ExactTime ExactTime::operator/(const ExactTime &o) const
+{
+    return *this * ExactTime(o.den, o.num);
+}
 
 qint64 ExactTime::floor() const
 {
@@ -165,7 +171,8 @@ TimeLine TimeLine::after(const TimeLine &first, const ExactTime &from, const Exa
 
 bool StoryReading::underTransition(qint64 frame) const
 {
-    return std::ranges::any_of(transitions, [&](const auto &t) { return t.first <= frame && frame < t.second; });
+    return std::ranges::any_of(transitions,
+                               [&](const auto &t) { return t.first <= frame && frame < t.second; });
 }
 
 ExactTime mediumPointOf(const StoryRun &run, const ExactTime &storyFrame, qint64 frame)
@@ -187,7 +194,8 @@ qint64 mediumFrameOf(const StoryRun &run, const ExactTime &storyFrame, qint64 fr
 
 std::optional<qint64> labelFrames(const QString &label, int timebase, bool dropFrame)
 {
-    static const QRegularExpression shape(QStringLiteral("^(\\d{1,2})[:;.](\\d\\d)[:;.](\\d\\d)[:;.](\\d\\d)$"));
+    static const QRegularExpression shape(
+        QStringLiteral("^(\\d{1,2})[:;.](\\d\\d)[:;.](\\d\\d)[:;.](\\d\\d)$"));
     const auto match = shape.match(label.trimmed());
     if (!match.hasMatch() || timebase <= 0)
         return std::nullopt;
@@ -271,7 +279,8 @@ std::shared_ptr<Node> parseTree(const QByteArray &document, QString *problem)
         }
     }
     if (xml.hasError()) {
-        *problem = QStringLiteral("not well formed: %1 at line %2").arg(xml.errorString()).arg(xml.lineNumber());
+        *problem =
+            QStringLiteral("not well formed: %1 at line %2").arg(xml.errorString()).arg(xml.lineNumber());
         return nullptr;
     }
     return root;
@@ -312,10 +321,12 @@ QString fileNameOf(const QString &locator)
 // A frame rate by its name in a conform ("23.98", "29.97", "25").
 std::optional<ExactTime> namedRate(const QString &name)
 {
-    static const QHash<QString, ExactTime> named{
-        {QStringLiteral("23.98"), ExactTime(24000, 1001)}, {QStringLiteral("23.976"), ExactTime(24000, 1001)},
-        {QStringLiteral("29.97"), ExactTime(30000, 1001)}, {QStringLiteral("47.95"), ExactTime(48000, 1001)},
-        {QStringLiteral("59.94"), ExactTime(60000, 1001)}, {QStringLiteral("119.88"), ExactTime(120000, 1001)}};
+    static const QHash<QString, ExactTime> named{{QStringLiteral("23.98"), ExactTime(24000, 1001)},
+                                                 {QStringLiteral("23.976"), ExactTime(24000, 1001)},
+                                                 {QStringLiteral("29.97"), ExactTime(30000, 1001)},
+                                                 {QStringLiteral("47.95"), ExactTime(48000, 1001)},
+                                                 {QStringLiteral("59.94"), ExactTime(60000, 1001)},
+                                                 {QStringLiteral("119.88"), ExactTime(120000, 1001)}};
     if (named.contains(name.trimmed()))
         return named.value(name.trimmed());
     bool whole = false;
@@ -393,7 +404,8 @@ public:
             return fail(QStringLiteral("the sequence names no frame or duration"));
         reading_.frame = *frame;
         reading_.frames = framesIn(*duration, *frame);
-        const ExactTime tcStart = fcpxmlTime(sequence->attr(QStringLiteral("tcStart"), QStringLiteral("0s"))).value_or(ExactTime());
+        const ExactTime tcStart =
+            fcpxmlTime(sequence->attr(QStringLiteral("tcStart"), QStringLiteral("0s"))).value_or(ExactTime());
         const Node *spine = sequence->child(QStringLiteral("spine"));
         if (!spine)
             return fail(QStringLiteral("the sequence has no spine"));
@@ -476,9 +488,10 @@ private:
             conform && conform->attr(QStringLiteral("scaleEnabled"), QStringLiteral("1")) != u"0") {
             // Film and video rates a few per cent apart play frame for frame: each of the medium's
             // frames on one of the sequence's.
-            const auto source = conform->attributes.contains(QStringLiteral("srcFrameRate"))
-                                    ? namedRate(conform->attr(QStringLiteral("srcFrameRate")))
-                                    : (mediumFrame ? std::optional(ExactTime(1) / *mediumFrame) : std::nullopt);
+            const auto source =
+                conform->attributes.contains(QStringLiteral("srcFrameRate"))
+                    ? namedRate(conform->attr(QStringLiteral("srcFrameRate")))
+                    : (mediumFrame ? std::optional(ExactTime(1) / *mediumFrame) : std::nullopt);
             if (!source) {
                 fail(QStringLiteral("a conform names no rate it reads"));
                 return std::nullopt;
@@ -548,12 +561,11 @@ private:
     void readItem(const Node &e, const Scope &parent, const ExactTime &offset, std::optional<int> givenLane,
                   const QString &srcEnable = {})
     {
-        static const QStringList playing{QStringLiteral("asset-clip"), QStringLiteral("clip"), QStringLiteral("gap"),
-                                         QStringLiteral("ref-clip"),   QStringLiteral("sync-clip"),
-                                         QStringLiteral("mc-clip"),    QStringLiteral("audition"),
-                                         QStringLiteral("spine"),      QStringLiteral("video"),
-                                         QStringLiteral("audio"),      QStringLiteral("title"),
-                                         QStringLiteral("generator")};
+        static const QStringList playing{
+            QStringLiteral("asset-clip"), QStringLiteral("clip"),      QStringLiteral("gap"),
+            QStringLiteral("ref-clip"),   QStringLiteral("sync-clip"), QStringLiteral("mc-clip"),
+            QStringLiteral("audition"),   QStringLiteral("spine"),     QStringLiteral("video"),
+            QStringLiteral("audio"),      QStringLiteral("title"),     QStringLiteral("generator")};
         if (!playing.contains(e.name))
             return;
         if (e.attr(QStringLiteral("enabled"), QStringLiteral("1")) == u"0")
@@ -581,7 +593,8 @@ private:
         if (e.name == u"asset-clip" || e.name == u"video" || e.name == u"audio") {
             asset = resources_.value(e.attr(QStringLiteral("ref")));
             if (!asset || asset->name != u"asset")
-                return fail(QStringLiteral("a %1 refers to no asset (%2)").arg(e.name, e.attr(QStringLiteral("ref"))));
+                return fail(QStringLiteral("a %1 refers to no asset (%2)")
+                                .arg(e.name, e.attr(QStringLiteral("ref"))));
             medium = &assets_[e.attr(QStringLiteral("ref"))];
         }
         const ExactTime defaultStart = medium ? medium->start : ExactTime();
@@ -589,14 +602,16 @@ private:
                                ? fcpxmlTime(e.attr(QStringLiteral("start")))
                                : std::optional(compoundStart(e).value_or(defaultStart));
         // A storyline runs as long as what it holds.
-        const auto duration = fcpxmlTime(
-            e.attr(QStringLiteral("duration"), e.name == u"spine" ? QStringLiteral("10000000s") : QStringLiteral("0s")));
+        const auto duration =
+            fcpxmlTime(e.attr(QStringLiteral("duration"),
+                              e.name == u"spine" ? QStringLiteral("10000000s") : QStringLiteral("0s")));
         if (!start || !duration)
             return fail(QStringLiteral("a %1 names no start or duration").arg(e.name));
         auto scope = placed(parent, offset, *start, *duration, lane);
         if (!scope)
             return;
-        const QString enabled = srcEnable.isEmpty() ? e.attr(QStringLiteral("srcEnable"), QStringLiteral("all")) : srcEnable;
+        const QString enabled =
+            srcEnable.isEmpty() ? e.attr(QStringLiteral("srcEnable"), QStringLiteral("all")) : srcEnable;
         if (enabled == u"video")
             scope->audio = false;
         else if (enabled == u"audio")
@@ -616,7 +631,9 @@ private:
         else if (e.name == u"clip" || e.name == u"sync-clip") {
             for (const auto &c : e.children)
                 if (!c->attributes.contains(QStringLiteral("lane")) || e.name == u"sync-clip")
-                    readItem(*c, inner, fcpxmlTime(c->attr(QStringLiteral("offset"), QStringLiteral("0s"))).value_or(ExactTime()),
+                    readItem(*c, inner,
+                             fcpxmlTime(c->attr(QStringLiteral("offset"), QStringLiteral("0s")))
+                                 .value_or(ExactTime()),
                              std::nullopt, {});
         } else if (e.name == u"spine") {
             readSpine(e, inner);
@@ -735,7 +752,8 @@ std::optional<ExactTime> xmemlRate(const Node *rate)
     const int base = rate->childText(QStringLiteral("timebase")).toInt(&ok);
     if (!ok || base <= 0)
         return std::nullopt;
-    const bool ntsc = rate->childText(QStringLiteral("ntsc")).compare(QStringLiteral("TRUE"), Qt::CaseInsensitive) == 0;
+    const bool ntsc =
+        rate->childText(QStringLiteral("ntsc")).compare(QStringLiteral("TRUE"), Qt::CaseInsensitive) == 0;
     return ntsc ? ExactTime(qint64(base) * 1000, 1001) : ExactTime(base);
 }
 
@@ -785,7 +803,8 @@ public:
                 continue;
             for (const Node *t : kind->all(QStringLiteral("track"))) {
                 ++track;
-                if (t->childText(QStringLiteral("enabled")).compare(QStringLiteral("FALSE"), Qt::CaseInsensitive) == 0)
+                if (t->childText(QStringLiteral("enabled"))
+                        .compare(QStringLiteral("FALSE"), Qt::CaseInsensitive) == 0)
                     continue;
                 readTrack(*t, video, track, *rate);
             }
@@ -834,7 +853,8 @@ private:
             const Node &item = *items[k];
             if (item.name != u"clipitem")
                 continue;
-            if (item.childText(QStringLiteral("enabled")).compare(QStringLiteral("FALSE"), Qt::CaseInsensitive) == 0)
+            if (item.childText(QStringLiteral("enabled"))
+                    .compare(QStringLiteral("FALSE"), Qt::CaseInsensitive) == 0)
                 continue;
             qint64 start = item.childText(QStringLiteral("start")).toLongLong();
             qint64 end = item.childText(QStringLiteral("end")).toLongLong();
@@ -852,7 +872,8 @@ private:
         }
     }
 
-    void readItem(const Node &item, bool video, int track, const ExactTime &sequenceRate, qint64 start, qint64 end)
+    void readItem(const Node &item, bool video, int track, const ExactTime &sequenceRate, qint64 start,
+                  qint64 end)
     {
         if (item.child(QStringLiteral("sequence")) || item.child(QStringLiteral("multiclip")))
             return fail(QStringLiteral("a nest or multiclip in a story, which this reading does not take"));
@@ -943,16 +964,19 @@ StoryReading readEditList(const QByteArray &list, const EditListClock &record,
                           const QHash<QString, EditListClock> &clocks)
 {
     StoryReading reading;
-    const ExactTime recordRate = record.ntsc ? ExactTime(qint64(record.timebase) * 1000, 1001) : ExactTime(record.timebase);
+    const ExactTime recordRate =
+        record.ntsc ? ExactTime(qint64(record.timebase) * 1000, 1001) : ExactTime(record.timebase);
     reading.frame = ExactTime(1) / recordRate;
     static const QRegularExpression event(
         QStringLiteral("^(\\d{3,6})\\s+(\\S+)\\s+(\\S+)\\s+C\\s+(\\S+)\\s+(\\S+)\\s+(\\S+)\\s+(\\S+)\\s*$"));
-    static const QRegularExpression motion(QStringLiteral("^M2\\s+(\\S+)\\s+(-?\\d+(?:\\.\\d+)?)\\s+(\\S+)\\s*$"));
+    static const QRegularExpression motion(
+        QStringLiteral("^M2\\s+(\\S+)\\s+(-?\\d+(?:\\.\\d+)?)\\s+(\\S+)\\s*$"));
     static const QRegularExpression clipName(QStringLiteral("^\\*\\s*FROM CLIP NAME:\\s*(.*)$"));
     static const QRegularExpression sourceFile(QStringLiteral("^\\*\\s*SOURCE FILE:\\s*(.*)$"));
     static const QRegularExpression audioLine(QStringLiteral("^AUD\\s+(.*)$"));
     const QStringList lines = QString::fromUtf8(list).split(u'\n');
-    const qint64 day = qint64(24 * 3600) * record.timebase - (record.dropFrame ? 2 * (record.timebase / 30) * (24 * 60 - 24 * 6) : 0);
+    const qint64 day = qint64(24 * 3600) * record.timebase -
+                       (record.dropFrame ? 2 * (record.timebase / 30) * (24 * 60 - 24 * 6) : 0);
     for (qsizetype k = 0; k < lines.size(); ++k) {
         const auto e = event.match(lines[k].trimmed());
         if (!e.hasMatch())
@@ -976,11 +1000,13 @@ StoryReading readEditList(const QByteArray &list, const EditListClock &record,
         if (!file.isEmpty())
             name = file;
         if (!clocks.contains(name)) {
-            reading.problem = QStringLiteral("event %1 names %2, whose clock is not given").arg(e.captured(1), name);
+            reading.problem =
+                QStringLiteral("event %1 names %2, whose clock is not given").arg(e.captured(1), name);
             return reading;
         }
         const EditListClock &own = clocks[name];
-        const ExactTime ownRate = own.ntsc ? ExactTime(qint64(own.timebase) * 1000, 1001) : ExactTime(own.timebase);
+        const ExactTime ownRate =
+            own.ntsc ? ExactTime(qint64(own.timebase) * 1000, 1001) : ExactTime(own.timebase);
         // A source's label counts the medium's own clock at the list's frames: as a count of them
         // where the two clocks run alike (both 1000/1001 slow or not, dropping numbers alike); else
         // its hours, minutes and seconds on the medium's clock and its frames the list's part of one.
@@ -992,26 +1018,33 @@ StoryReading readEditList(const QByteArray &list, const EditListClock &record,
         } else {
             // A whole second of a clock that drops numbers is counted as the numbers run, even where
             // its first label is one it drops.
-            static const QRegularExpression parts(QStringLiteral("^(\\d\\d)[:;](\\d\\d)[:;](\\d\\d)[:;](\\d\\d)$"));
-            if (const auto p = parts.match(e.captured(4)); p.hasMatch() && p.captured(4).toLongLong() < record.timebase) {
+            static const QRegularExpression parts(
+                QStringLiteral("^(\\d\\d)[:;](\\d\\d)[:;](\\d\\d)[:;](\\d\\d)$"));
+            if (const auto p = parts.match(e.captured(4));
+                p.hasMatch() && p.captured(4).toLongLong() < record.timebase) {
                 const qint64 minutes = p.captured(1).toLongLong() * 60 + p.captured(2).toLongLong();
                 qint64 whole = (minutes * 60 + p.captured(3).toLongLong()) * own.timebase;
                 if (own.dropFrame)
                     whole -= 2 * (own.timebase / 30) * (minutes - minutes / 10);
-                sourceAt = (ExactTime(whole) + ExactTime(p.captured(4).toLongLong() * own.timebase, record.timebase)) /
+                sourceAt = (ExactTime(whole) +
+                            ExactTime(p.captured(4).toLongLong() * own.timebase, record.timebase)) /
                            ownRate;
             }
         }
         const auto recordIn = labelFrames(e.captured(6), record.timebase, record.dropFrame);
         const auto recordOut = labelFrames(e.captured(7), record.timebase, record.dropFrame);
         if (!sourceAt || !recordIn || !recordOut) {
-            reading.problem = QStringLiteral("event %1 names a timecode that is none: %2").arg(e.captured(1), lines[k].simplified());
+            reading.problem = QStringLiteral("event %1 names a timecode that is none: %2")
+                                  .arg(e.captured(1), lines[k].simplified());
             return reading;
         }
         const qint64 from = ((*recordIn - record.firstFrame) % day + day) % day;
         const qint64 to = ((*recordOut - record.firstFrame - 1) % day + day) % day + 1;
-        // A motion line's rate counts the list's whole frames a second.
-        const ExactTime speed = fps ? ExactTime::ofDouble(*fps, 1000) / ExactTime(record.timebase) : ExactTime(1);
+        // A motion line's rate counts the list's frames a second (59.9 at twice the speed in a list at
+        // 29.97), to a tenth of one.
+        const ExactTime listRate =
+            record.ntsc ? ExactTime(qint64(record.timebase) * 1000, 1001) : ExactTime(record.timebase);
+        const ExactTime speed = fps ? ExactTime::ofDouble(*fps, 1000) / listRate : ExactTime(1);
         ExactTime first = *sourceAt - ExactTime(own.firstFrame) / ownRate;
         // A label a day before the medium's first frame has passed midnight.
         if (first < ExactTime(-1)) {
@@ -1027,7 +1060,8 @@ StoryReading readEditList(const QByteArray &list, const EditListClock &record,
         // Its sound: "A" its first channel, "A2" … its others, "AA" and "B" as the field reads them,
         // and the further tracks an AUD line names.
         QList<int> channels;
-        for (const QString &part : tracks.split(QRegularExpression(QStringLiteral("[/ ]+")), Qt::SkipEmptyParts)) {
+        for (const QString &part :
+             tracks.split(QRegularExpression(QStringLiteral("[/ ]+")), Qt::SkipEmptyParts)) {
             if (part == u"AA")
                 channels << 1 << 2;
             else if (part == u"B" || part == u"A")
@@ -1096,7 +1130,9 @@ QString writtenCutSummary(const QByteArray &fcpxml, const QByteArray &xmeml)
                         ++counts[QStringLiteral("reversed")];
                         break;
                     }
-                if (std::ranges::any_of(points, [](const Node *p) { return p->attr(QStringLiteral("interp")) == u"smooth2"; }))
+                if (std::ranges::any_of(points, [](const Node *p) {
+                        return p->attr(QStringLiteral("interp")) == u"smooth2";
+                    }))
                     ++counts[QStringLiteral("smooth maps")];
             }
             if (n.name == u"media" && n.child(QStringLiteral("multicam")))
@@ -1106,7 +1142,8 @@ QString writtenCutSummary(const QByteArray &fcpxml, const QByteArray &xmeml)
             if (n.name == u"asset") {
                 const QString frame = formats.value(n.attr(QStringLiteral("format")));
                 if (const auto f = fcpxmlTime(frame))
-                    rates.append(QString::number(1 / f->toDouble(), 'f', 3).remove(QRegularExpression(QStringLiteral("\\.?0+$"))));
+                    rates.append(QString::number(1 / f->toDouble(), 'f', 3)
+                                     .remove(QRegularExpression(QStringLiteral("\\.?0+$"))));
             }
             if (n.name == u"sequence" && sequence.isEmpty()) {
                 const auto f = fcpxmlTime(formats.value(n.attr(QStringLiteral("format"))));
@@ -1119,14 +1156,14 @@ QString writtenCutSummary(const QByteArray &fcpxml, const QByteArray &xmeml)
         rates.sort();
         const Node *top = root->child(QStringLiteral("fcpxml"));
         parts.append(QStringLiteral("FCPXML %1 at %2, media at %3: %4")
-                         .arg(top ? top->attr(QStringLiteral("version")) : QString(), sequence, rates.join(u'/'),
-                              counted(counts)));
+                         .arg(top ? top->attr(QStringLiteral("version")) : QString(), sequence,
+                              rates.join(u'/'), counted(counts)));
     }
     if (const auto root = parseTree(xmeml, &problem)) {
         QMap<QString, int> counts;
         root->walk([&](const Node &n) {
             if (n.name == u"clipitem")
-                ++counts[n.child(QStringLiteral("multiclip")) ? QStringLiteral("multiclip uses")
+                ++counts[n.child(QStringLiteral("multiclip"))  ? QStringLiteral("multiclip uses")
                          : n.child(QStringLiteral("sequence")) ? QStringLiteral("nests")
                                                                : QStringLiteral("clip items")];
             if (n.name == u"transitionitem")
@@ -1137,15 +1174,18 @@ QString writtenCutSummary(const QByteArray &fcpxml, const QByteArray &xmeml)
                 n.childText(QStringLiteral("value")).toInt() != 0)
                 ++counts[QStringLiteral("variable speeds")];
             if (n.name == u"parameter" && n.childText(QStringLiteral("parameterid")) == u"reverse" &&
-                n.childText(QStringLiteral("value")).compare(QStringLiteral("TRUE"), Qt::CaseInsensitive) == 0)
+                n.childText(QStringLiteral("value")).compare(QStringLiteral("TRUE"), Qt::CaseInsensitive) ==
+                    0)
                 ++counts[QStringLiteral("reversed")];
             if (n.name == u"marker")
                 ++counts[QStringLiteral("markers")];
-            if (n.name == u"clipitem" && n.childText(QStringLiteral("enabled")).compare(QStringLiteral("FALSE"), Qt::CaseInsensitive) == 0)
+            if (n.name == u"clipitem" && n.childText(QStringLiteral("enabled"))
+                                                 .compare(QStringLiteral("FALSE"), Qt::CaseInsensitive) == 0)
                 ++counts[QStringLiteral("switched off")];
         });
         const Node *top = root->child(QStringLiteral("xmeml"));
-        parts.append(QStringLiteral("XMEML %1: %2").arg(top ? top->attr(QStringLiteral("version")) : QString(), counted(counts)));
+        parts.append(QStringLiteral("XMEML %1: %2")
+                         .arg(top ? top->attr(QStringLiteral("version")) : QString(), counted(counts)));
     }
     return parts.join(QStringLiteral("; "));
 }
