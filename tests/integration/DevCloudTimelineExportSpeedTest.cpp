@@ -31,6 +31,18 @@ std::optional<double> fcpxmlSeconds(const QString &text)
     return ok && denominator > 0 ? std::optional(numerator / denominator) : std::nullopt;
 }
 
+// The points (time, value) of the time map of the FCPXML clip at `clip`, in seconds; none without one.
+std::vector<std::pair<double, double>> timeMapPoints(const QList<ReadElement> &elements, qsizetype clip)
+{
+    std::vector<std::pair<double, double>> points;
+    if (const qsizetype map = childNamed(elements, clip, u"timeMap"_s); map >= 0)
+        for (const qsizetype point : elements[map].children)
+            if (elements[point].name == u"timept"_s)
+                points.emplace_back(fcpxmlSeconds(elements[point].attribute(u"time"_s)).value_or(0),
+                                    fcpxmlSeconds(elements[point].attribute(u"value"_s)).value_or(0));
+    return points;
+}
+
 // The medium frames a picture shows from the first frame of its clip to the last, counted from the
 // medium's first frame at `fps`: a time map's value at a frame is the start of the frame it shows
 // where the map rises or holds, and the end of it where the map falls (a reversed clip's map runs
@@ -74,12 +86,7 @@ std::optional<Shown> fcpxmlShown(const QList<ReadElement> &elements, const QStri
         if (asset == elements.end() || !start || !duration || !offset)
             return std::nullopt;
         const double first = fcpxmlSeconds(asset->attribute(u"start"_s)).value_or(0);
-        std::vector<std::pair<double, double>> points;
-        if (const qsizetype map = childNamed(elements, k, u"timeMap"_s); map >= 0)
-            for (const qsizetype point : elements[map].children)
-                if (elements[point].name == u"timept"_s)
-                    points.emplace_back(fcpxmlSeconds(elements[point].attribute(u"time"_s)).value_or(0),
-                                        fcpxmlSeconds(elements[point].attribute(u"value"_s)).value_or(0));
+        const std::vector<std::pair<double, double>> points = timeMapPoints(elements, k);
         // Straight between its points; without a map, the clip's own time.
         const auto valueAt = [&](double t) -> std::pair<double, double> {
             if (points.size() < 2)
@@ -178,12 +185,7 @@ QList<qint64> fcpxmlFrames(const QList<ReadElement> &elements, const QString &na
             asset == elements.end() ? 0 : fcpxmlSeconds(asset->attribute(u"start"_s)).value_or(0);
         const double start = fcpxmlSeconds(clip.attribute(u"start"_s)).value_or(0);
         const qint64 length = std::llround(fcpxmlSeconds(clip.attribute(u"duration"_s)).value_or(0) * fps);
-        std::vector<std::pair<double, double>> points;
-        if (const qsizetype map = childNamed(elements, k, u"timeMap"_s); map >= 0)
-            for (const qsizetype point : elements[map].children)
-                if (elements[point].name == u"timept"_s)
-                    points.emplace_back(fcpxmlSeconds(elements[point].attribute(u"time"_s)).value_or(0),
-                                        fcpxmlSeconds(elements[point].attribute(u"value"_s)).value_or(0));
+        const std::vector<std::pair<double, double>> points = timeMapPoints(elements, k);
         QList<qint64> shown;
         for (qint64 j = 0; j < length; ++j) {
             const double t = start + double(j) / fps;

@@ -97,6 +97,23 @@ qint64 wholeFrames(Ratio time, const PanelRate &rate)
     const Ratio frame = frameOf(rate);
     return qint64(__int128(time.num) * frame.den / (__int128(time.den) * frame.num));
 }
+
+// The other take an audition offers beside a camera's file: another file of that camera, at
+// another rate, without a time of day, five seconds longer than `length`.
+PanelMedium otherTake(const PanelMedium &of, Ratio length)
+{
+    PanelMedium other = of;
+    other.name = of.baseName() + u"_2."_s + of.name.section(u'.', -1);
+    other.path = of.path.left(of.path.size() - of.name.size()) + other.name;
+    other.rate =
+        of.rate.timebase == 25 && !of.rate.ntsc ? PanelRate{24, true, false} : PanelRate{25, false, false};
+    other.interlaced = false;
+    other.conformed = false;
+    other.hasTimecode = false;
+    other.timecode = 0;
+    other.frames = wholeFrames(length, other.rate) + std::llround(5 * other.rate.fps());
+    return other;
+}
 // The time rounded down to whole multiples of `grid`.
 Ratio floorTo(Ratio time, Ratio grid)
 {
@@ -1295,17 +1312,7 @@ QByteArray writeFcpxml(const PanelCut &cut, PanelDice &dice)
     QHash<qsizetype, std::pair<PanelMedium, QString>> alternateOf; // by the shot's index
     for (const qsizetype k : auditioned) {
         const PanelClip &clip = cut.clips[k];
-        PanelMedium other = cut.media[clip.medium];
-        other.name = other.baseName() + u"_2."_s + other.name.section(u'.', -1);
-        other.path = other.path.left(other.path.size() - cut.media[clip.medium].name.size()) + other.name;
-        other.rate = other.rate.timebase == 25 && !other.rate.ntsc ? PanelRate{24, true, false}
-                                                                   : PanelRate{25, false, false};
-        other.interlaced = false;
-        other.conformed = false;
-        other.hasTimecode = false;
-        other.timecode = 0;
-        other.frames = wholeFrames(framesOf(clip.frames, shape.sequence), other.rate) +
-                       std::llround(5 * other.rate.fps());
+        const PanelMedium other = otherTake(cut.media[clip.medium], framesOf(clip.frames, shape.sequence));
         alternateOf.insert(k, {other, asset(other)});
     }
     // Where the shape says so, the angle a block's multicam shows first is an audition of its
@@ -1318,18 +1325,8 @@ QByteArray writeFcpxml(const PanelCut &cut, PanelDice &dice)
             if (clip.kind != PanelClip::Kind::multicam || auditionedBlocks.contains(clip.block))
                 continue;
             auditionedBlocks.insert(clip.block);
-            PanelMedium other = cut.media[clip.medium];
-            other.name = other.baseName() + u"_2."_s + other.name.section(u'.', -1);
-            other.path = other.path.left(other.path.size() - cut.media[clip.medium].name.size()) + other.name;
-            other.rate = other.rate.timebase == 25 && !other.rate.ntsc ? PanelRate{24, true, false}
-                                                                       : PanelRate{25, false, false};
-            other.interlaced = false;
-            other.conformed = false;
-            other.hasTimecode = false;
-            other.timecode = 0;
-            other.frames = wholeFrames(framesOf(cut.media[clip.medium].frames, cut.media[clip.medium].rate),
-                                       other.rate) +
-                           std::llround(5 * other.rate.fps());
+            const PanelMedium &take = cut.media[clip.medium];
+            const PanelMedium other = otherTake(take, framesOf(take.frames, take.rate));
             angleAlternateOf.insert(clip.medium, {other, asset(other)});
         }
 
