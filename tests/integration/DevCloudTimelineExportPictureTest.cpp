@@ -10,6 +10,7 @@
 #include "content/FCPXMLStructureValidator.h"
 #include "content/SequenceTimecode.h"
 #include "media/TimelineClipLevels.h"
+#include "support/StoryFrames.h"
 #include "media/TimelineLocatorRederiver.h"
 #include "media/TimelinePreviewMixdown.h"
 #include "media/TimelineSanitizer.h"
@@ -873,12 +874,15 @@ private Q_SLOTS:
     // the recorder's sound at one instant, rounded once. XMEML counts each retimed item on its own
     // scale, as editors write it: in at the medium's frame over the speed (505 at 50 %, rounded
     // there once for the picture and the sound), out less in as long as the item, its duration the
-    // medium's over the speed; a freeze frame holds its in point. FCPXML starts the camera on its
-    // frame that holds the instant and the recorder below it from the same instant, as far from it
-    // as the editor synced them (none here): half a frame of the media apart, at 50 % the two would
-    // be a frame of the story out of sync. The stand-in reads each back frame for frame, and the
-    // edit list takes of each source what the event consumes at its speed, its events in the order
-    // of their record.
+    // medium's over the speed; a freeze frame holds its in point. FCPXML starts the camera at the
+    // instant itself, half way through its frame 252, and the recorder below it from the same
+    // instant, as far from it as the editor synced them (none here): started on the frame that holds
+    // the instant, every other frame of the story would show the camera's frame before the editor's,
+    // and half a frame of the media apart, at 50 % the two would be a frame of the story out of sync.
+    // Read with the test tree's own reading, each saved story shows the editor's frame of the camera
+    // and sounds the recorder from the editor's instant at every frame of the slowed shot. The
+    // stand-in reads each back frame for frame, and the edit list takes of each source what the
+    // event consumes at its speed, its events in the order of their record.
     void aRetimedCutStartsItsPictureAndSoundAtOneInstant_data()
     {
         QTest::addColumn<QString>("fixture");
@@ -901,10 +905,31 @@ private Q_SLOTS:
             24, finalCut, saved, shown);
         if (QTest::currentTestFailed())
             return;
-        // Final Cut shows the slowed camera from the frame that holds the instant, XMEML from the
-        // instant itself: either shows its frame 252 first and 287 last, read back alike.
+        // Either shows the slowed camera from the instant itself, its frame 252 first and 287 last,
+        // read back alike.
         QCOMPARE(shown, (QStringList{u"0..71 from 252 to 288"_s, u"71..119 from 480 to 576"_s,
                                      u"143..191 from 1080 to 1080"_s}));
+        // At the story's frame k of the slowed shot the editor shows the camera's frame that holds
+        // (505 + k) / 2 of them and sounds the recorder from that instant.
+        const tavlin::test::StoryReading reading =
+            finalCut ? tavlin::test::readFcpxmlStory(saved) : tavlin::test::readXmemlStory(saved);
+        QVERIFY2(reading.problem.isEmpty(), qPrintable(reading.problem));
+        const auto slowed = [&](bool picture) -> const tavlin::test::StoryRun * {
+            const auto run = std::ranges::find_if(reading.runs, [&](const tavlin::test::StoryRun &r) {
+                return r.picture == picture && r.from == 0;
+            });
+            return run == reading.runs.end() ? nullptr : &*run;
+        };
+        const tavlin::test::StoryRun *camera = slowed(true), *recorder = slowed(false);
+        QVERIFY(camera && recorder);
+        QStringList off;
+        for (qint64 k = 0; k < 71; ++k) {
+            const qint64 frame = tavlin::test::mediumFrameOf(*camera, reading.frame, k, tavlin::test::ExactTime(24));
+            const tavlin::test::ExactTime point = tavlin::test::mediumPointOf(*recorder, reading.frame, k);
+            if (frame != (505 + k) / 2 || !(point == tavlin::test::ExactTime(505 + k, 48)))
+                off.append(u"%1: frame %2, sound from %3 s"_s.arg(k).arg(frame).arg(point.text()));
+        }
+        QVERIFY2(off.isEmpty(), qPrintable(off.join(u"; "_s)));
         const QList<ReadElement> elements = readElements(saved);
         QStringList items;
         if (finalCut) {
@@ -915,7 +940,7 @@ private Q_SLOTS:
                         u"%1 from %2"_s.arg(elements[k].attribute(u"name"_s))
                             .arg(rationalSeconds(elements[k].attribute(u"start"_s)).value_or(-1) * 24));
             QCOMPARE(items,
-                     (QStringList{u"Camera half speed from 252"_s, u"Recorder half speed from 252"_s,
+                     (QStringList{u"Camera half speed from 252.5"_s, u"Recorder half speed from 252.5"_s,
                                   u"Camera double speed from 480"_s, u"Recorder double speed from 480"_s,
                                   u"Recorder from 720"_s, u"Camera freeze frame from 1080"_s,
                                   u"Recorder from 744"_s, u"Recorder from 792"_s}));

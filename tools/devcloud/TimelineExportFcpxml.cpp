@@ -296,9 +296,8 @@ QByteArray narrativeFcpxml(const Timeline &timeline, const NarrativeRequest &req
     // synced to a camera by its waveform), and a retimed sound so that it starts at the instant its
     // picture does; anything else from the export's nearest frame.
     // A retimed sound under a picture of another medium retimed alike (a recorder under its slowed
-    // camera) starts from the instant the picture's whole frame stands for, as far from it as the
-    // editor synced them: rounded once, at 50 % half a frame of the media apart would put the two a
-    // frame of the story out of sync.
+    // camera) starts as far from the picture's start as the editor synced them: never rounded apart,
+    // at 50 % half a frame of the media apart would put the two a frame of the story out of sync.
     const auto mediumIn = [&](const Cut &cut) {
         const TimelineSource &source = timeline.sources[cut.source];
         if (underRetimedPicture(timeline, cut))

@@ -55,9 +55,8 @@ Rational pictureStartOf(const Timeline &timeline, const Frames &frames, const Cu
     if (cut.pictureSpeed == 1)
         return exactPictureStart(frames, medium, cut.pictureInTime)
             .value_or(frames.frame.times(cut.pictureIn));
-    const std::optional<Rational> own = pictureFrame(medium);
-    return cut.pictureSpeed > 0 && own && (!(*own == frames.frame) || cut.speed != cut.pictureSpeed) &&
-                   !(cut.pictureInTime < Rational{}) && !pictureRetiming(cut, frames)
+    return cut.pictureSpeed > 0 && pictureFrame(medium) && !(cut.pictureInTime < Rational{}) &&
+                   !pictureRetiming(cut, frames)
                ? cut.pictureInTime
                : frames.frame.times(cut.pictureIn);
 }

@@ -353,15 +353,15 @@ std::optional<Rational> exactPictureStart(const Frames &frames, const TimelineSo
                                           const Rational &time);
 
 // Where the picture shown over a piece from another medium starts in that medium, from its first
-// frame: played at its speed, as exactPictureStart says; retimed at another rate than the export (a
-// 25 fps camera at 25 % in a 23.976 story, a 59.94 one at 400 % in 29.97), or at the export's rate
-// over a sound not retimed with it (a 30 fps replay at 25 % in a 30 fps story over the recorder at
-// its own speed, from 5.75 of the camera's frames in where the recorder cuts 23 frames into it), at
-// its exact time, so that its time map runs at the editor's time from its first frame rather than
-// from the export's frame that shows the editor's first frame, up to a frame of the medium away,
-// which the speed carries on through the piece (at 25 %, three frames of the story behind the sound
-// under it); else (a conformed camera too, see pictureRetiming; a camera at the export's rate
-// retimed with its sound, which starts from the same frame, in sync) at that frame.
+// frame: played at its speed, as exactPictureStart says; retimed (a 25 fps camera at 25 % in a
+// 23.976 story, a 59.94 one at 400 % in 29.97, a 30 fps replay at 25 % in a 30 fps story from 5.75
+// of the camera's frames in where the recorder cuts 23 frames into it, a 25 fps camera at 150 % with
+// its recorder from half way through one of its frames), at its exact time, so that its time map
+// runs at the editor's time from its first frame rather than from the export's frame that shows the
+// editor's first frame, up to a frame of the medium away, which the speed carries on through the
+// piece (at 150 %, every other frame of the story one of the camera's early); a sound retimed with
+// it starts at its own exact time too, in sync; else (a conformed camera, see pictureRetiming) at
+// that frame.
 Rational pictureStartOf(const Timeline &timeline, const Frames &frames, const Cut &cut);
 
 // Whether a frame of the export shows the frame of a picture the editor shows at a time of it.
