@@ -927,7 +927,7 @@ private Q_SLOTS:
             const qint64 frame = tavlin::test::mediumFrameOf(*camera, reading.frame, k, tavlin::test::ExactTime(24));
             const tavlin::test::ExactTime point = tavlin::test::mediumPointOf(*recorder, reading.frame, k);
             if (frame != (505 + k) / 2 || !(point == tavlin::test::ExactTime(505 + k, 48)))
-                off.append(u"%1: frame %2, sound from %3 s"_s.arg(k).arg(frame).arg(point.text()));
+                off.append(u"%1: frame %2, sound from %3"_s.arg(k).arg(frame).arg(point.text()));
         }
         QVERIFY2(off.isEmpty(), qPrintable(off.join(u"; "_s)));
         const QList<ReadElement> elements = readElements(saved);

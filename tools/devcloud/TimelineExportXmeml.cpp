@@ -131,7 +131,20 @@ Frames retimedScaleFrames(const Timeline &timeline, const Frames &frames, const 
                       : cut.clip >= 0 ? timeline.clips[cut.clip].conform
                                       : std::nullopt))
         return frames;
-    return medium.hasVideo && !medium.still ? ownFrames(medium, frames) : frames;
+    if (!medium.hasVideo || medium.still)
+        return frames;
+    // A camera whose clock keeps to the sequence's frames (the one the recorder is jam-synced to)
+    // reaches a beat's instant on a whole frame of the export's scale where its own scale may fall
+    // between two of its frames (a 30 fps camera at 200 % in a 29.97 story, 0.7 of its frame in):
+    // there the export's scale says the instant in its in and out alone, as every reading takes them.
+    const Frames own = ownFrames(medium, frames);
+    const double speed = withPicture ? cut.pictureSpeed : cut.speed;
+    const Rational at = withPicture ? cut.pictureInTime : cut.inTime;
+    const auto whole = [&](const Frames &scale) {
+        const double counted = at.seconds() / (speed * scale.frame.seconds());
+        return std::abs(counted - std::round(counted)) < 1e-6;
+    };
+    return !whole(own) && whole(frames) ? frames : own;
 }
 
 // The frames a medium's file is described in: its picture's own, else those its own timecode
