@@ -10,11 +10,11 @@
 #include "content/FCPXMLStructureValidator.h"
 #include "content/SequenceTimecode.h"
 #include "media/TimelineClipLevels.h"
-#include "support/StoryFrames.h"
 #include "media/TimelineLocatorRederiver.h"
 #include "media/TimelinePreviewMixdown.h"
 #include "media/TimelineSanitizer.h"
 #include "support/EditorPlays.h"
+#include "support/StoryFrames.h"
 #include "support/TestPaths.h"
 #include "support/TestRegistry.h"
 
@@ -924,7 +924,8 @@ private Q_SLOTS:
         QVERIFY(camera && recorder);
         QStringList off;
         for (qint64 k = 0; k < 71; ++k) {
-            const qint64 frame = tavlin::test::mediumFrameOf(*camera, reading.frame, k, tavlin::test::ExactTime(24));
+            const qint64 frame =
+                tavlin::test::mediumFrameOf(*camera, reading.frame, k, tavlin::test::ExactTime(24));
             const tavlin::test::ExactTime point = tavlin::test::mediumPointOf(*recorder, reading.frame, k);
             if (frame != (505 + k) / 2 || !(point == tavlin::test::ExactTime(505 + k, 48)))
                 off.append(u"%1: frame %2, sound from %3"_s.arg(k).arg(frame).arg(point.text()));

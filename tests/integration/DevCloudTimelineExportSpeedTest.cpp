@@ -1,6 +1,7 @@
 // Pictures the editor plays backwards, held or at a changing speed, kept so by every story export:
 // each saved timeline read here with the test's own reading of its elements, never the stand-in's.
 #include "DevCloudTimelineExportFixture.h"
+#include "support/StoryFrames.h"
 #include "support/TestPaths.h"
 #include "support/TestRegistry.h"
 
@@ -436,6 +437,63 @@ private Q_SLOTS:
             return all.join(u' ');
         };
         QVERIFY2(shown == ramp_, qPrintable(u"shows "_s + text(shown) + u", the editor "_s + text(ramp_)));
+    }
+
+    // A 30 fps camera and its recorder at 200 % together in a 29.97 sequence, on the sequence's clock
+    // (from 6350 of the sequence's retimed frames in, the camera's 12712.7): a story at 29.97 whose
+    // beat opens 31 frames into the shot starts both 0.762 of the camera's frame past its frame
+    // 12774. Read with the test tree's own reading, which takes in and out as every editor does, each
+    // saved story shows the editor's frame of the camera and sounds the recorder from the editor's
+    // instant at every frame of the shot; an XMEML counting the camera's own scale could say the
+    // instant only in its ticks.
+    void aCameraRetimedWithItsSoundAtAnotherRateStartsAtTheEditorsInstant_data()
+    {
+        QTest::addColumn<QString>("fixture");
+        QTest::addColumn<bool>("finalCut");
+        for (const QString &fixture :
+             {u"retimed-camera-30-in-2997.fcpxml"_s, u"retimed-camera-30-in-2997.xml"_s})
+            for (const bool finalCut : {true, false})
+                QTest::addRow("%s, saved as %s", qPrintable(fixture), finalCut ? "fcpxml" : "xmeml")
+                    << fixture << finalCut;
+    }
+
+    void aCameraRetimedWithItsSoundAtAnotherRateStartsAtTheEditorsInstant()
+    {
+        QFETCH(QString, fixture);
+        QFETCH(bool, finalCut);
+        uploadTimelineAt(
+            fixturePath(u"timelines/speeds/"_s + fixture), 10, u"Speeds"_s,
+            R"([{"start_time":1.0344,"end_time":9.5,"text":"The boats come back at dusk.","speaker":"Guest"}])");
+        if (QTest::currentTestFailed())
+            return;
+        const QString query =
+            u"buffer=0&fps=29.97&story_id=%1&xml_file_id=%2"_s.arg(story()[u"id"_s].toString(), xmlId_);
+        const auto saved = finalCut ? get(u"/export/narrative-fcpxml"_s, query)
+                                    : get(u"/export/narrative-xml"_s, query + u"&nle_target=premiere"_s);
+        QCOMPARE(saved.status, 200);
+        using tavlin::test::ExactTime;
+        const tavlin::test::StoryReading reading =
+            finalCut ? tavlin::test::readFcpxmlStory(saved.body) : tavlin::test::readXmemlStory(saved.body);
+        QVERIFY2(reading.problem.isEmpty(), qPrintable(reading.problem));
+        const auto first = [&](bool picture) -> const tavlin::test::StoryRun * {
+            const auto run = std::ranges::find_if(reading.runs, [&](const tavlin::test::StoryRun &r) {
+                return r.picture == picture && r.from == 0;
+            });
+            return run == reading.runs.end() ? nullptr : &*run;
+        };
+        const tavlin::test::StoryRun *camera = first(true), *recorder = first(false);
+        QVERIFY(camera && recorder);
+        QVERIFY(camera->to >= 200 && recorder->to >= 200);
+        QStringList off;
+        for (qint64 k = 0; k < 200; ++k) {
+            // The sequence's retimed frame 6350 + 31 + k is the media's instant (6381 + k) × 2002/30000 s.
+            const ExactTime instant = ExactTime(6381 + k) * ExactTime(2002, 30000);
+            const qint64 frame = tavlin::test::mediumFrameOf(*camera, reading.frame, k, ExactTime(30));
+            const ExactTime point = tavlin::test::mediumPointOf(*recorder, reading.frame, k);
+            if (frame != (instant * ExactTime(30)).floor() || !(point == instant))
+                off.append(u"%1: frame %2, sound from %3"_s.arg(k).arg(frame).arg(point.text()));
+        }
+        QVERIFY2(off.isEmpty(), qPrintable(off.mid(0, 6).join(u"; "_s)));
     }
 };
 
