@@ -707,6 +707,13 @@ const QList<FeaturePair> &ciFeaturePairs()
                         });
              });
          }},
+        {u"a recorder of mono files in a sync clip and a multicam"_s, true,
+         [](const PanelCut &cut) {
+             return cut.fcpxml.contains("<sync-clip ") &&
+                    std::ranges::any_of(cut.clips, [&](const PanelClip &c) {
+                        return c.kind == PanelClip::Kind::multicam && cut.media[c.soundMedium].monoChannel > 1;
+                    });
+         }},
         {u"a recorder at 44.1 kHz"_s, true,
          [](const PanelCut &cut) {
              return std::ranges::any_of(cut.media, [](const PanelMedium &m) {
@@ -1338,6 +1345,8 @@ class PanelCutDevCloudTest : public DevCloudTimelineExportFixture
             [](PanelShape &s) { return std::exchange(s.markers, false); },
             [](PanelShape &s) { return std::exchange(s.music, false); },
             [](PanelShape &s) { return std::exchange(s.channelsOff, false); },
+            [](PanelShape &s) { return std::exchange(s.recorderMonoFiles, false); },
+            [](PanelShape &s) { return std::exchange(s.syncClips, false); },
             [](PanelShape &s) { return std::exchange(s.multicamAuditions, false); },
             [](PanelShape &s) { return std::exchange(s.multicamEveryCamera, false); },
             [](PanelShape &s) { return std::exchange(s.auditions, false); },
@@ -1811,6 +1820,10 @@ private slots:
                     shape.multicamAuditions = false;
                 else if (what == u"every camera"_s)
                     shape.multicamEveryCamera = false;
+                else if (what == u"mono files"_s)
+                    shape.recorderMonoFiles = false;
+                else if (what == u"sync clips"_s)
+                    shape.syncClips = false;
                 else
                     QFAIL(qPrintable(u"TAVLIN_GENERATED_WITHOUT names no feature \"%1\""_s.arg(what)));
             }

@@ -1,6 +1,7 @@
 #include "support/PanelCut.h"
 
 #include <QHash>
+#include <QMap>
 #include <QRegularExpression>
 #include <QSet>
 #include <QStringList>
@@ -96,6 +97,13 @@ qint64 wholeFrames(Ratio time, const PanelRate &rate)
 {
     const Ratio frame = frameOf(rate);
     return qint64(__int128(time.num) * frame.den / (__int128(time.den) * frame.num));
+}
+
+// Two mono files of one take of a recorder.
+bool sameTake(const PanelMedium &a, const PanelMedium &b)
+{
+    return a.monoChannel > 0 && b.monoChannel > 0 && a.timecode == b.timecode &&
+           a.name.section(u'_', 0, -2) == b.name.section(u'_', 0, -2);
 }
 
 // The other take an audition offers beside a camera's file: another file of that camera, at
@@ -331,6 +339,7 @@ private:
 
     Ratio sequenceFrame() const { return frameOf(shape_.sequence); }
     bool windows() const { return shape_.windowsPaths; }
+    bool monoFiles() const { return shape_.recorderMonoFiles && shape_.recorderChannels > 1; }
     QString root() const { return windows() ? u"C:\\Панель 14.09"_s : u"/Volumes/PANEL_RAID/Панель 14.09"_s; }
     QString pathOf(const QString &folder, const QString &name) const
     {
@@ -501,7 +510,8 @@ void Builder::placeBlock(int block, qint64 &sequenceAt, Ratio &event)
             event = ceilTo(event, lcmOf(frameOf(shape_.cameras[camera]), frameOf(shape_.recorderRate)));
             piece.source = event + (angles.isEmpty() ? Ratio{} : offsets[camera]);
             piece.soundSource = event;
-            clip.channel = 1;
+            // A recorder of mono files: the speaker's, as the use picks its track of the sound angle.
+            clip.channel = monoFiles() ? speaker : 1;
             clip.name = u"Панель, блок %1 — мультикам"_s.arg(block + 1);
             const Ratio to = event + frame * clip.frames;
             for (const int angle : std::as_const(angles))
@@ -700,6 +710,7 @@ void Builder::placeBlock(int block, qint64 &sequenceAt, Ratio &event)
     // The block's files, from a few seconds before the first frame they give to a few after.
     const Ratio grid = mediaGrid();
     QList<int> mediumOf(cameras + 1, -1);
+    QMap<int, int> monoFileOf; // the recorder's mono files, by their channel
     static const QList<QString> cameraFolders{u"Камера A"_s, u"Камера B"_s, u"Камера C"_s, u"Камера D"_s};
     for (int device = 0; device <= cameras; ++device) {
         if (firstUsed[device].num < 0)
@@ -731,8 +742,34 @@ void Builder::placeBlock(int block, qint64 &sequenceAt, Ratio &event)
             medium.interlaced = shape_.camerasInterlaced.value(device, false);
             medium.clockOffset = wholeFrames(offsets[device], medium.rate);
         }
+        if (isRecorder && monoFiles()) {
+            // A file a channel, each the take's name and its channel's (no export here shows one: the
+            // form the recorders' iXML FILE_SET names, a WAV of one channel a track); those of the
+            // channels the block sounds, as the editor imported them.
+            const QString take = medium.baseName();
+            medium.channels = 1;
+            QList<int> sounded;
+            for (const Placed &p : std::as_const(placed))
+                if (p.lavOf || p.clip.kind == PanelClip::Kind::multicam)
+                    sounded.append(std::max(p.clip.channel, 1));
+            for (int channel = 1; channel <= shape_.recorderChannels; ++channel) {
+                if (!sounded.contains(channel))
+                    continue;
+                PanelMedium mono = medium;
+                mono.name = u"%1_%2.WAV"_s.arg(take).arg(channel);
+                mono.path = pathOf(u"Звук"_s, mono.name);
+                mono.monoChannel = channel;
+                monoFileOf.insert(channel, addMedium(mono));
+            }
+            mediumOf[device] = monoFileOf.first();
+            continue;
+        }
         mediumOf[device] = addMedium(medium);
     }
+    // A channel of the recorder: its mono file, or the file of them all.
+    const auto recorderFile = [&](int channel) {
+        return monoFiles() ? monoFileOf.value(std::max(channel, 1)) : mediumOf[recorder];
+    };
     const auto ownFrames = [&](int medium, Ratio source) {
         const PanelMedium &m = cut_.media[medium];
         return wholeFrames(source - framesOf(m.timecode, m.rate), m.rate);
@@ -741,7 +778,12 @@ void Builder::placeBlock(int block, qint64 &sequenceAt, Ratio &event)
     for (Placed &p : placed) {
         PanelClip clip = p.clip;
         if (p.lavOf) {
-            clip.medium = mediumOf[recorder];
+            clip.medium = recorderFile(clip.channel);
+            if (monoFiles()) {
+                // The speaker's own file, whole; no other channel rides in it.
+                clip.channel = 0;
+                clip.offChannel = 0;
+            }
             clip.in = ownFrames(clip.medium, p.source);
             clip.host =
                 int(spineStart) + int(std::ranges::count_if(placed.first(p.clip.host),
@@ -755,13 +797,20 @@ void Builder::placeBlock(int block, qint64 &sequenceAt, Ratio &event)
         } else if (clip.kind == PanelClip::Kind::multicam) {
             clip.medium = mediumOf[p.camera];
             clip.in = ownFrames(clip.medium, p.source);
-            clip.soundMedium = mediumOf[recorder];
+            clip.soundMedium = recorderFile(clip.channel);
             clip.soundIn = ownFrames(clip.soundMedium, p.soundSource);
             for (const int angle : std::as_const(angles))
                 clip.angles.append(mediumOf[angle]);
             for (const int angle : std::as_const(otherAngles))
                 clip.angles.append(mediumOf[angle]);
-            clip.angles.append(clip.soundMedium);
+            if (monoFiles()) {
+                // It sounds the speaker's file, the take's every file beside it in the multicam.
+                clip.channel = 0;
+                for (const int file : std::as_const(monoFileOf))
+                    clip.angles.append(file);
+            } else {
+                clip.angles.append(clip.soundMedium);
+            }
         }
         spine_.append(clip);
     }
@@ -1366,6 +1415,8 @@ QByteArray writeFcpxml(const PanelCut &cut, PanelDice &dice)
             const QString offset = fcpTime(placed, lcm64(medium.rate.frameDenominator(), base));
             const QString length =
                 fcpTime(framesOf(medium.frames, medium.rate), medium.rate.frameDenominator());
+            // A recorder of mono files: an angle a file, each in the role of its channel, all named
+            // after the recorder as the editor names an angle after its clips' camera.
             x += u"                <mc-angle name=\"%1\" angleID=\"%2\">\n"_s.arg(
                 medium.kind == PanelMedium::Kind::recorder ? u"Рекордер"_s
                                                            : u"Камера "_s + medium.name.left(1),
@@ -1378,8 +1429,9 @@ QByteArray writeFcpxml(const PanelCut &cut, PanelDice &dice)
                 x +=
                     u"                    <asset-clip ref=\"%1\" offset=\"%2\" name=\"%3\" start=\"%4\" "
                     u"duration=\"%5\" audioRole=\"dialogue\">\n                        <audio-channel-source "
-                    u"srcCh=\"1\" role=\"dialogue.lav-1\"/>\n                    </asset-clip>\n"_s.arg(
-                        assetIds[m], offset, escaped(medium.baseName()), start, length);
+                    u"srcCh=\"1\" role=\"dialogue.%6\"/>\n                    </asset-clip>\n"_s.arg(
+                        assetIds[m], offset, escaped(medium.baseName()), start, length,
+                        medium.monoChannel > 0 ? u"Lav-%1"_s.arg(medium.monoChannel) : u"lav-1"_s);
             else if (const auto alternate = angleAlternateOf.constFind(m);
                      alternate != angleAlternateOf.cend())
                 x += u"                    <audition offset=\"%1\">\n                        <asset-clip "
@@ -1422,6 +1474,11 @@ QByteArray writeFcpxml(const PanelCut &cut, PanelDice &dice)
             children[clip.host].append(&clip);
     const QString indent = u"                        "_s;
     int styles = 0;
+    // A recorder's mono file sounds in the role of its channel (SyncClipRoles.fcpxml's
+    // "dialogue.MixL", a subrole a channel), the file of every channel in the dialogue role.
+    const auto monoRole = [](const PanelMedium &medium) {
+        return medium.monoChannel > 0 ? u"dialogue.Lav-%1"_s.arg(medium.monoChannel) : u"dialogue"_s;
+    };
     // A lavalier's clip: hung on its spine clip (below it, in its time), or in a storyline of its own.
     const auto lavClip = [&](const PanelClip &clip, const QString &indent, const QString &offset, bool hung) {
         const PanelMedium &medium = cut.media[clip.medium];
@@ -1430,10 +1487,11 @@ QByteArray writeFcpxml(const PanelCut &cut, PanelDice &dice)
                                               : steadyTimeMap(medium, from, clip.speed, indent + u"    "_s);
         QString text =
             u"%1    <asset-clip ref=\"%2\"%3 offset=\"%4\" name=\"%5\" start=\"%6\" duration=\"%7\"%8 "
-            u"audioRole=\"dialogue\">\n"_s.arg(
+            u"audioRole=\"%9\">\n"_s.arg(
                 indent, assetIds[clip.medium], hung ? u" lane=\"-1\""_s : QString(), offset,
                 escaped(clip.name), fcpTime(map.start, medium.rate.frameDenominator()),
-                sequenceTime(clip.frames), clip.enabled ? QString() : u" enabled=\"0\""_s);
+                sequenceTime(clip.frames), clip.enabled ? QString() : u" enabled=\"0\""_s,
+                monoRole(medium));
         text += map.text;
         if (clip.decibels != 0)
             text += u"%1        <adjust-volume amount=\"%2\"/>\n"_s.arg(indent, decibelText(clip.decibels));
@@ -1553,6 +1611,33 @@ QByteArray writeFcpxml(const PanelCut &cut, PanelDice &dice)
             return QString();
         }
     };
+    // A shot written as a sync clip of its camera and the recorder: one at its own speed, neither
+    // compounded nor auditioned nor dissolved, whose one lavalier runs with it edit to edit.
+    int syncable = 0;
+    const auto syncedLav = [&](qsizetype k, const QList<const PanelClip *> &hung) -> const PanelClip * {
+        const PanelClip &clip = cut.clips[k];
+        if (clip.kind != PanelClip::Kind::shot || clip.speed != 1 || compounded.contains(k) ||
+            auditioned.contains(k) || clip.dissolve > 0)
+            return nullptr;
+        // A dissolve crossfades the sound of the clips it joins, a sync clip's recorder with it: none
+        // either side, so that the recorder sounds as it does below a shot.
+        for (qsizetype next = k + 1; next < cut.clips.size(); ++next)
+            if (cut.clips[next].host < 0) {
+                if (cut.clips[next].dissolve > 0)
+                    return nullptr;
+                break;
+            }
+        const auto lavs = std::ranges::count_if(hung, [](const PanelClip *c) { return c->kind == PanelClip::Kind::lav; });
+        const auto lav = std::ranges::find_if(hung, [](const PanelClip *c) { return c->kind == PanelClip::Kind::lav; });
+        if (lavs != 1)
+            return nullptr;
+        const PanelClip *l = *lav;
+        if (!shape.syncClips || l->at != clip.at || l->frames != clip.frames ||
+            l->crossfade > 0 || crossfadeAfter.contains(l) || !l->enabled || l->speed != 1)
+            return nullptr;
+        // Every other one, so that the files hang below a shot too.
+        return syncable++ % 2 == 0 ? l : nullptr;
+    };
     QString compoundMedia;
     for (qsizetype k = 0; k < cut.clips.size(); ++k) {
         const PanelClip &clip = cut.clips[k];
@@ -1628,8 +1713,27 @@ QByteArray writeFcpxml(const PanelCut &cut, PanelDice &dice)
         QString anchored;
         QList<const PanelClip *> hung = children[k];
         std::ranges::stable_sort(hung, {}, [](const PanelClip *c) { return c->at; });
+        // In a sync clip the recorder's clips are the camera clip's, those the edit hangs on it the
+        // sync clip's (fcpxml/SyncClipRoles.fcpxml's captions on the sync clip, its sound in "Clip 1.1").
+        const PanelClip *sync = syncedLav(k, hung);
+        QString rolesOff, onSync;
         for (const PanelClip *child : std::as_const(hung))
-            anchored += connectedClip(*child, localStart, clip.at);
+            (sync && child != sync ? onSync : anchored) += connectedClip(*child, localStart, clip.at);
+        if (sync) {
+            // Below the lanes of the beds (-2).
+            int lane = 2;
+            for (qsizetype m = 0; m < cut.media.size(); ++m) {
+                if (m == sync->medium || !sameTake(cut.media[m], cut.media[sync->medium]))
+                    continue;
+                PanelClip other = *sync;
+                other.medium = int(m);
+                other.name = cut.media[other.medium].baseName();
+                anchored += connectedClip(other, localStart, clip.at)
+                                .replace(u" lane=\"-1\""_s, u" lane=\"-%1\""_s.arg(++lane));
+                rolesOff += u"%1        <audio-role-source role=\"%2\" active=\"0\"/>\n"_s.arg(
+                    indent, monoRole(cut.media[other.medium]));
+            }
+        }
         // Its markers after the clips hung on it, each a frame of its medium long at the medium's time
         // (freshbrollgap-1_10-interview-broll-split-edits-25p.fcpxml: a marker, a to-do with
         // completed="0", a chapter-marker with its poster frame).
@@ -1645,9 +1749,31 @@ QByteArray writeFcpxml(const PanelCut &cut, PanelDice &dice)
                 marker.note.isEmpty() ? QString() : u" note=\"%1\""_s.arg(escaped(marker.note)),
                 chapter ? u" posterOffset=\"0s\""_s : QString());
         }
-        const QString written = inner.isEmpty() && anchored.isEmpty() && clip.kind != PanelClip::Kind::shot
-                                    ? open + u"/>\n"_s
-                                    : open + u">\n"_s + inner + anchored + close;
+        QString written = inner.isEmpty() && anchored.isEmpty() && clip.kind != PanelClip::Kind::shot
+                              ? open + u"/>\n"_s
+                              : open + u">\n"_s + inner + anchored + close;
+        if (sync) {
+            // The shot synced with the recorder, the camera in the sync clip's time (its own,
+            // fcpxml/SyncClipRoles.fcpxml's "Clip 1.1" at offset = start), the speaker's channel or
+            // file below it, the clips hung on the shot beside it (a bed, titles), a take of mono
+            // files' other files on lanes under those, and the sync clip's sync-source switching
+            // their roles off (fcpxml/SyncClip.fcpxml's audio-role-source active="0", there of the
+            // storyline's camera sound; the clips connected in it are the DTD's sourceID "connected").
+            const PanelMedium &medium = cut.media[clip.medium];
+            const QString own = fcpTime(localStart, medium.rate.frameDenominator());
+            written.replace(written.indexOf(u" offset=\""_s + offset + u'"'), offset.size() + 10,
+                            u" offset=\"%1\""_s.arg(own));
+            written = u"%1<sync-clip offset=\"%2\" name=\"%3 — синхронный\" start=\"%4\" duration=\"%5\" "
+                      u"format=\"%6\" tcFormat=\"%7\">\n"_s.arg(
+                          indent, offset, escaped(clip.name), own, duration,
+                          formats.value(formatName(medium.rate, medium.interlaced)),
+                          medium.rate.dropFrame ? u"DF"_s : u"NDF"_s) +
+                      written + onSync +
+                      (rolesOff.isEmpty() ? QString()
+                                          : u"%1    <sync-source sourceID=\"connected\">\n%2%1    </sync-source>\n"_s
+                                                .arg(indent, rolesOff)) +
+                      u"%1</sync-clip>\n"_s.arg(indent);
+        }
         if (compounded.contains(k)) {
             // The compound's own sequence from zero at the sequence's rate, the shot on its spine
             // with its lavalier beneath, the shot a handle longer either side than the use, and the
@@ -1848,6 +1974,10 @@ QByteArray writeXmeml(const PanelCut &cut, PanelDice &dice)
         for (const int m : std::as_const(angles)) {
             const PanelMedium &medium = cut.media[m];
             const bool recorder = medium.kind == PanelMedium::Kind::recorder;
+            // A recorder's mono files are one angle, its clip a track a file (the first's below).
+            const qsizetype place = angles.indexOf(m);
+            if (place > 0 && sameTake(cut.media[angles[place - 1]], medium))
+                continue;
             const qint64 in =
                 wholeFrames(at - framesOf(medium.timecode - medium.clockOffset, medium.rate), medium.rate);
             const qint64 length = wholeFrames(framesOf(clip.frames, rate), medium.rate);
@@ -1857,6 +1987,11 @@ QByteArray writeXmeml(const PanelCut &cut, PanelDice &dice)
                 text += u"<activevideoangle>TRUE</activevideoangle>"_s;
             if (sound && recorder)
                 text += u"<activeaudioangle>TRUE</activeaudioangle>"_s;
+            // The angle's files: the camera's, or the recorder's, a file a channel where it writes so.
+            QList<int> files{m};
+            for (qsizetype next = place + 1; next < angles.size() && sameTake(cut.media[angles[next]], medium);
+                 ++next)
+                files.append(angles[next]);
             const QString clipId = u"%1 %2"_s.arg(medium.baseName()).arg(items);
             text += u"<clip id=\"%1\"><name>%2</name><duration>%3</duration>%4<in>%5</in><out>%6</out>"
                     u"<masterclipid>%7</masterclipid><ismasterclip>FALSE</ismasterclip><media>"_s
@@ -1866,7 +2001,7 @@ QByteArray writeXmeml(const PanelCut &cut, PanelDice &dice)
                         .arg(in)
                         .arg(in + length)
                         .arg(medium.baseName() + u'1');
-            const auto inner = [&](const QString &suffix, int track) {
+            const auto inner = [&](const QString &suffix, int track, int of) {
                 return u"<track><clipitem id=\"%1 "
                        u"%2\"><name>%3</name><duration>%4</duration>%5<in>%6</in><out>%7"
                        u"</out><start>0</start><end>%8</end><enabled>TRUE</enabled>"_s
@@ -1876,17 +2011,21 @@ QByteArray writeXmeml(const PanelCut &cut, PanelDice &dice)
                            .arg(in)
                            .arg(in + length)
                            .arg(length) +
-                       file(m) +
+                       file(of) +
                        (track > 0 ? u"<sourcetrack><mediatype>audio</mediatype><trackindex>%1</trackindex>"
                                     u"</sourcetrack>"_s.arg(track)
                                   : QString()) +
                        u"</clipitem></track>"_s;
             };
             if (!recorder)
-                text += u"<video>"_s + inner(u"v1"_s, 0) + u"</video>"_s;
+                text += u"<video>"_s + inner(u"v1"_s, 0, m) + u"</video>"_s;
             text += u"<audio>"_s;
-            for (int channel = 1; channel <= medium.channels; ++channel)
-                text += inner(u"a%1"_s.arg(channel), channel);
+            if (files.size() > 1)
+                for (qsizetype k = 0; k < files.size(); ++k)
+                    text += inner(u"a%1"_s.arg(k + 1), 1, files[k]);
+            else
+                for (int channel = 1; channel <= medium.channels; ++channel)
+                    text += inner(u"a%1"_s.arg(channel), channel, m);
             text += u"</audio></media></clip></angle>"_s;
         }
         return text + u"</multiclip>"_s;
@@ -1973,8 +2112,12 @@ QByteArray writeXmeml(const PanelCut &cut, PanelDice &dice)
                          .arg(clip.at)
                          .arg(clip.at + clip.frames) +
                      multiclip(clip, true) +
+                     // Of a recorder of mono files, the sound angle's track of the speaker's file.
                      u"<sourcetrack><mediatype>audio</mediatype><trackindex>%1</trackindex></sourcetrack>"_s
-                         .arg(clip.channel) +
+                         .arg(cut.media[clip.soundMedium].monoChannel > 0
+                                  ? int(std::ranges::count_if(clip.angles.first(clip.angles.indexOf(clip.soundMedium) + 1),
+                                                              [&](int m) { return sameTake(cut.media[m], cut.media[clip.soundMedium]); }))
+                                  : clip.channel) +
                      links + u"</clipitem>"_s});
             continue;
         }
@@ -2572,8 +2715,13 @@ PanelShape drawnPanelShape(quint32 seed, bool newShapes)
     const bool sevenOne = dice.chance(35);
     const bool multicamAuditions = dice.chance(50);
     const bool multicamEveryCamera = dice.chance(40);
+    const bool monoFiles = dice.chance(40);
+    const bool syncClips = dice.chance(50);
     if (!newShapes)
         return shape;
+    // The recorder's channels each a mono file of their own; shots synced with it in sync clips.
+    shape.recorderMonoFiles = shape.recorderChannels > 1 && monoFiles;
+    shape.syncClips = syncClips || shape.recorderMonoFiles;
     if (reversed && shape.speedChanges && !shape.retimedWithSound)
         shape.replaySpeed = reverseSpeed;
     if (highRateCamera && cameras > 1) {
@@ -2644,12 +2792,13 @@ QString panelShapeSummary(const PanelShape &shape)
     on(shape.auditions,
        shape.multicamAuditions ? u"auditions of shots and a multicam angle"_s : u"auditions"_s);
     on(shape.compounds, u"compounds"_s);
+    on(shape.syncClips, u"sync clips"_s);
     on(shape.phoneCutaways, shape.phonesWithoutTimecode ? u"phones from zero"_s : u"phones"_s);
     on(shape.switchedOff, u"switched off"_s);
     on(shape.titles, u"titles"_s);
     on(shape.captions, u"captions"_s);
     on(shape.sting, shape.stingChannels == 8 ? u"sting 7.1"_s : u"sting"_s);
-    return u"seed %1: %2 block(s) of %3 cuts (%4..%5 frames) at %6 from %7; cameras %8; recorder %9 ch "
+    return u"seed %1: %2 block(s) of %3 cuts (%4..%5 frames) at %6 from %7; cameras %8; recorder %9 ch%17 "
            u"%10 kHz at %11 from %12; %13; FCPXML %14, XMEML %15, %16"_s.arg(shape.seed)
                .arg(shape.blocks)
                .arg(shape.cutsPerBlock)
@@ -2662,7 +2811,8 @@ QString panelShapeSummary(const PanelShape &shape)
                     features.isEmpty() ? u"straight cuts"_s : features.join(u", "_s),
                     panelFcpxmlVersion(shape),
                     shape.xmemlFilesWhole ? u"4 files whole"_s : u"5 files by id"_s,
-                    shape.windowsPaths ? u"Windows"_s : u"volume"_s);
+                    shape.windowsPaths ? u"Windows"_s : u"volume"_s)
+               .arg(shape.recorderMonoFiles && shape.recorderChannels > 1 ? u" in mono files"_s : QString());
 }
 
 PanelCut panelCut(const PanelShape &shape)

@@ -56,6 +56,10 @@ struct PanelMedium
     bool conformed = false; // a 23.976 camera conformed in a sequence of another rate
     qint64 clockOffset =
         0; // a camera whose clock was set by hand: its lead on the jam-synced one, in its frames
+    // One file of a recorder that writes a mono file a channel: the channel of the recorder it holds
+    // (its iXML CHANNEL_INDEX), counted from 1; the files of one take stand side by side in the
+    // cut's media, each of one channel with the same time reference. 0: not one.
+    int monoChannel = 0;
 
     bool hasVideo() const { return kind == Kind::camera || kind == Kind::phone || kind == Kind::still; }
     double seconds() const { return double(frames) * rate.frameSeconds(); }
@@ -99,7 +103,7 @@ struct PanelClip
     int block = 0;
     QString name;
     QString text{};      // a title's or caption's words
-    QList<int> angles{}; // a multicam clip: its multicam's angles, the one it sounds last
+    QList<int> angles{}; // a multicam clip: its multicam's angles, the one it sounds (or its files) last
     QList<PanelMarker> markers{};
 };
 
@@ -119,6 +123,8 @@ struct PanelShape
     QString eventStart =
         QStringLiteral("14:00:00;00"); // the time of day the jam-synced clock reads at the first cut
     int recorderChannels = 4;
+    // The recorder writes a mono file a channel (lav 1, lav 2, …), in place of one file of them all.
+    bool recorderMonoFiles = false;
     int recorderSampleRate = 96000;         // 44100, 48000 or 96000
     PanelRate recorderRate{60, true, true}; // the rate its own timecode counts
     qint64 shortestCut = 150;               // in sequence frames
@@ -151,6 +157,7 @@ struct PanelShape
     // their place in it; those at another rate angles no use shows.
     bool multicamEveryCamera = false;
     bool compounds = false; // a shot of each block and its lavalier in a compound (XMEML: a nest)
+    bool syncClips = false; // FCPXML: every other shot at its speed and its lavalier in a sync clip
     bool windowsPaths = true;
     bool fcpxmlAssetSrc = true;  // FCPXML 1.8 with asset src; else 1.<fcpxmlMinor> with media-rep
     int fcpxmlMinor = 11;        // 9 to 13, as the editor's versions write media-rep
