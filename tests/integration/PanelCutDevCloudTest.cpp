@@ -711,8 +711,15 @@ const QList<FeaturePair> &ciFeaturePairs()
          [](const PanelCut &cut) {
              return cut.fcpxml.contains("<sync-clip ") &&
                     std::ranges::any_of(cut.clips, [&](const PanelClip &c) {
-                        return c.kind == PanelClip::Kind::multicam && cut.media[c.soundMedium].monoChannel > 1;
+                        return c.kind == PanelClip::Kind::multicam &&
+                               cut.media[c.soundMedium].monoChannel > 1;
                     });
+         }},
+        {u"a camera conformed frame for frame"_s, true,
+         [](const PanelCut &cut) {
+             return std::ranges::any_of(cut.clips, [&](const PanelClip &c) {
+                 return c.kind == PanelClip::Kind::shot && cut.media[c.medium].frameForFrame;
+             });
          }},
         {u"a recorder at 44.1 kHz"_s, true,
          [](const PanelCut &cut) {
@@ -1347,6 +1354,7 @@ class PanelCutDevCloudTest : public DevCloudTimelineExportFixture
             [](PanelShape &s) { return std::exchange(s.channelsOff, false); },
             [](PanelShape &s) { return std::exchange(s.recorderMonoFiles, false); },
             [](PanelShape &s) { return std::exchange(s.syncClips, false); },
+            [](PanelShape &s) { return std::exchange(s.frameConform, false); },
             [](PanelShape &s) { return std::exchange(s.multicamAuditions, false); },
             [](PanelShape &s) { return std::exchange(s.multicamEveryCamera, false); },
             [](PanelShape &s) { return std::exchange(s.auditions, false); },
@@ -1824,6 +1832,8 @@ private slots:
                     shape.recorderMonoFiles = false;
                 else if (what == u"sync clips"_s)
                     shape.syncClips = false;
+                else if (what == u"conforms"_s)
+                    shape.frameConform = false;
                 else
                     QFAIL(qPrintable(u"TAVLIN_GENERATED_WITHOUT names no feature \"%1\""_s.arg(what)));
             }

@@ -340,6 +340,11 @@ private:
     Ratio sequenceFrame() const { return frameOf(shape_.sequence); }
     bool windows() const { return shape_.windowsPaths; }
     bool monoFiles() const { return shape_.recorderMonoFiles && shape_.recorderChannels > 1; }
+    bool conformedCamera(int camera) const
+    {
+        return shape_.frameConform && camera > 0 && camera == shape_.cameras.size() - 1 &&
+               shape_.cameras[camera] != shape_.sequence;
+    }
     QString root() const { return windows() ? u"C:\\Панель 14.09"_s : u"/Volumes/PANEL_RAID/Панель 14.09"_s; }
     QString pathOf(const QString &folder, const QString &name) const
     {
@@ -531,12 +536,13 @@ void Builder::placeBlock(int block, qint64 &sequenceAt, Ratio &event)
             previousCamera = camera;
             piece.camera = camera;
             const PanelRate &rate = shape_.cameras[camera];
+            const bool frameForFrame = conformedCamera(camera);
             clip.kind = PanelClip::Kind::shot;
             // A retimed cut's frames hold whole frames of its medium at its speed.
             const Ratio speed = speedRatio(std::abs(replay    ? shape_.replaySpeed
                                                     : retimed ? shape_.retimedSpeed
                                                               : 1));
-            const qint64 grid = std::lcm(gridOf(rate), recorderGrid) *
+            const qint64 grid = std::lcm(frameForFrame ? 1 : gridOf(rate), recorderGrid) *
                                 (replay || retimed ? std::lcm(speed.den, qint64(2)) : 1);
             const qint64 shortest =
                 k == 0 && !allMulticam ? std::max<qint64>(shape_.shortestCut, 540) : shape_.shortestCut;
@@ -560,7 +566,9 @@ void Builder::placeBlock(int block, qint64 &sequenceAt, Ratio &event)
             } else {
                 clip.speed = retimed ? shape_.retimedSpeed : 1;
                 piece.source = event + offsets[camera];
-                use(camera, event, event + frame * (clip.frames * speed.num / speed.den));
+                use(camera, event,
+                    event + (frameForFrame ? framesOf(clip.frames, rate)
+                                           : frame * (clip.frames * speed.num / speed.den)));
             }
             clip.name = shape_.cameras.size() > 1 ? u"Камера %1 — %2"_s.arg(QChar(u'A' + camera))
                                                         .arg(panelSpeakers()[(speaker - 1) % 4].name)
@@ -741,6 +749,7 @@ void Builder::placeBlock(int block, qint64 &sequenceAt, Ratio &event)
             medium.conformed = shape_.camerasConformed.value(device, false);
             medium.interlaced = shape_.camerasInterlaced.value(device, false);
             medium.clockOffset = wholeFrames(offsets[device], medium.rate);
+            medium.frameForFrame = conformedCamera(device);
         }
         if (isRecorder && monoFiles()) {
             // A file a channel, each the take's name and its channel's (no export here shows one: the
@@ -826,7 +835,8 @@ void Builder::placeBlock(int block, qint64 &sequenceAt, Ratio &event)
         bool any = false;
         for (qsizetype k = spineStart; k < spine_.size(); ++k) {
             PanelClip &clip = spine_[k];
-            if (clip.kind != PanelClip::Kind::shot || clip.speed != 1 || clip.frames < 3 * second ||
+            if (clip.kind != PanelClip::Kind::shot || clip.speed != 1 ||
+                cut_.media[clip.medium].frameForFrame || clip.frames < 3 * second ||
                 (any && !dice_.chance(35)))
                 continue;
             const PanelMedium &medium = cut_.media[clip.medium];
@@ -1006,7 +1016,8 @@ EditedShots editedShots(const PanelCut &cut)
             if (previous >= 0 && clip.dissolve > 0)
                 plainShots[cut.clips[previous].block].removeAll(previous);
             if (clip.kind == PanelClip::Kind::shot && clip.speed == 1 && clip.dissolve == 0 &&
-                cut.media[clip.medium].kind == PanelMedium::Kind::camera && !cut.media[clip.medium].conformed)
+                cut.media[clip.medium].kind == PanelMedium::Kind::camera &&
+                !cut.media[clip.medium].conformed && !cut.media[clip.medium].frameForFrame)
                 plainShots[clip.block].append(k);
             previous = k;
         }
@@ -1077,16 +1088,19 @@ void stateTruth(PanelCut &cut)
         const PanelMedium &medium = cut.media[clip.medium];
         qint64 from = clip.at, to = clip.at + clip.frames;
         double in = clip.kind == PanelClip::Kind::still ? 0 : into(medium, clip.in);
+        // Conformed frame for frame, a frame of its file each frame of the sequence.
+        const double speed =
+            medium.frameForFrame ? clip.speed * medium.rate.frameSeconds() / frame : clip.speed;
         if (clip.dissolve > 0) {
             from -= clip.dissolve / 2;
-            in -= seconds(clip.dissolve / 2);
+            in -= seconds(clip.dissolve / 2) * (medium.frameForFrame ? speed : 1);
         }
         if (k + 1 < spine.size())
             to += spine[k + 1]->dissolve / 2;
-        cut.shown.append({medium.name, seconds(from), seconds(to), in, clip.speed});
+        cut.shown.append({medium.name, seconds(from), seconds(to), in, speed});
         const double atEdit = clip.kind == PanelClip::Kind::still ? 0 : into(medium, clip.in);
         cut.shownAtEdits.append(
-            {medium.name, seconds(clip.at), seconds(clip.at + clip.frames), atEdit, clip.speed});
+            {medium.name, seconds(clip.at), seconds(clip.at + clip.frames), atEdit, speed});
         if (clip.dissolve > 0)
             cut.dissolves.append({clip.at - clip.dissolve / 2, clip.at + clip.dissolve / 2});
         if (clip.kind == PanelClip::Kind::multicam) {
@@ -1490,8 +1504,7 @@ QByteArray writeFcpxml(const PanelCut &cut, PanelDice &dice)
             u"audioRole=\"%9\">\n"_s.arg(
                 indent, assetIds[clip.medium], hung ? u" lane=\"-1\""_s : QString(), offset,
                 escaped(clip.name), fcpTime(map.start, medium.rate.frameDenominator()),
-                sequenceTime(clip.frames), clip.enabled ? QString() : u" enabled=\"0\""_s,
-                monoRole(medium));
+                sequenceTime(clip.frames), clip.enabled ? QString() : u" enabled=\"0\""_s, monoRole(medium));
         text += map.text;
         if (clip.decibels != 0)
             text += u"%1        <adjust-volume amount=\"%2\"/>\n"_s.arg(indent, decibelText(clip.decibels));
@@ -1617,7 +1630,7 @@ QByteArray writeFcpxml(const PanelCut &cut, PanelDice &dice)
     const auto syncedLav = [&](qsizetype k, const QList<const PanelClip *> &hung) -> const PanelClip * {
         const PanelClip &clip = cut.clips[k];
         if (clip.kind != PanelClip::Kind::shot || clip.speed != 1 || compounded.contains(k) ||
-            auditioned.contains(k) || clip.dissolve > 0)
+            auditioned.contains(k) || clip.dissolve > 0 || cut.media[clip.medium].frameForFrame)
             return nullptr;
         // A dissolve crossfades the sound of the clips it joins, a sync clip's recorder with it: none
         // either side, so that the recorder sounds as it does below a shot.
@@ -1627,13 +1640,15 @@ QByteArray writeFcpxml(const PanelCut &cut, PanelDice &dice)
                     return nullptr;
                 break;
             }
-        const auto lavs = std::ranges::count_if(hung, [](const PanelClip *c) { return c->kind == PanelClip::Kind::lav; });
-        const auto lav = std::ranges::find_if(hung, [](const PanelClip *c) { return c->kind == PanelClip::Kind::lav; });
+        const auto lavs =
+            std::ranges::count_if(hung, [](const PanelClip *c) { return c->kind == PanelClip::Kind::lav; });
+        const auto lav =
+            std::ranges::find_if(hung, [](const PanelClip *c) { return c->kind == PanelClip::Kind::lav; });
         if (lavs != 1)
             return nullptr;
         const PanelClip *l = *lav;
-        if (!shape.syncClips || l->at != clip.at || l->frames != clip.frames ||
-            l->crossfade > 0 || crossfadeAfter.contains(l) || !l->enabled || l->speed != 1)
+        if (!shape.syncClips || l->at != clip.at || l->frames != clip.frames || l->crossfade > 0 ||
+            crossfadeAfter.contains(l) || !l->enabled || l->speed != 1)
             return nullptr;
         // Every other one, so that the files hang below a shot too.
         return syncable++ % 2 == 0 ? l : nullptr;
@@ -1697,6 +1712,11 @@ QByteArray writeFcpxml(const PanelCut &cut, PanelDice &dice)
             // how it plays (25i.fcpxml: conform-rate on the clips beside "Clip 4", its timeMap alone).
             if (medium.conformed && clip.speed == 1)
                 inner += u"%1    <conform-rate srcFrameRate=\"23.98\"/>\n"_s.arg(indent);
+            // Conformed frame for frame, the clip's start its file's own time and its length the
+            // sequence's (rates/film-24-in-25.fcpxml, fcpxml/24With25Media.fcpxml).
+            if (medium.frameForFrame)
+                inner += u"%1    <conform-rate srcFrameRate=\"%2\"/>\n"_s.arg(
+                    indent, medium.rate.ntsc ? u"23.98"_s : QString::number(medium.rate.timebase));
             if (freeze) {
                 const Ratio span = framesOf(clip.frames, rate);
                 inner +=
@@ -1769,9 +1789,10 @@ QByteArray writeFcpxml(const PanelCut &cut, PanelDice &dice)
                           formats.value(formatName(medium.rate, medium.interlaced)),
                           medium.rate.dropFrame ? u"DF"_s : u"NDF"_s) +
                       written + onSync +
-                      (rolesOff.isEmpty() ? QString()
-                                          : u"%1    <sync-source sourceID=\"connected\">\n%2%1    </sync-source>\n"_s
-                                                .arg(indent, rolesOff)) +
+                      (rolesOff.isEmpty()
+                           ? QString()
+                           : u"%1    <sync-source sourceID=\"connected\">\n%2%1    </sync-source>\n"_s.arg(
+                                 indent, rolesOff)) +
                       u"%1</sync-clip>\n"_s.arg(indent);
         }
         if (compounded.contains(k)) {
@@ -1989,8 +2010,8 @@ QByteArray writeXmeml(const PanelCut &cut, PanelDice &dice)
                 text += u"<activeaudioangle>TRUE</activeaudioangle>"_s;
             // The angle's files: the camera's, or the recorder's, a file a channel where it writes so.
             QList<int> files{m};
-            for (qsizetype next = place + 1; next < angles.size() && sameTake(cut.media[angles[next]], medium);
-                 ++next)
+            for (qsizetype next = place + 1;
+                 next < angles.size() && sameTake(cut.media[angles[next]], medium); ++next)
                 files.append(angles[next]);
             const QString clipId = u"%1 %2"_s.arg(medium.baseName()).arg(items);
             text += u"<clip id=\"%1\"><name>%2</name><duration>%3</duration>%4<in>%5</in><out>%6</out>"
@@ -2115,8 +2136,11 @@ QByteArray writeXmeml(const PanelCut &cut, PanelDice &dice)
                      // Of a recorder of mono files, the sound angle's track of the speaker's file.
                      u"<sourcetrack><mediatype>audio</mediatype><trackindex>%1</trackindex></sourcetrack>"_s
                          .arg(cut.media[clip.soundMedium].monoChannel > 0
-                                  ? int(std::ranges::count_if(clip.angles.first(clip.angles.indexOf(clip.soundMedium) + 1),
-                                                              [&](int m) { return sameTake(cut.media[m], cut.media[clip.soundMedium]); }))
+                                  ? int(std::ranges::count_if(
+                                        clip.angles.first(clip.angles.indexOf(clip.soundMedium) + 1),
+                                        [&](int m) {
+                                            return sameTake(cut.media[m], cut.media[clip.soundMedium]);
+                                        }))
                                   : clip.channel) +
                      links + u"</clipitem>"_s});
             continue;
@@ -2147,6 +2171,22 @@ QByteArray writeXmeml(const PanelCut &cut, PanelDice &dice)
             marked += u"<marker><comment>%1</comment><name>%2</name><in>%3</in><out>-1</out></marker>"_s.arg(
                 escaped(marker.note), escaped(marker.name), QString::number(marker.frame));
         const qsizetype index = spine[k] - cut.clips.data();
+        if (medium.frameForFrame && !compounded.contains(index)) {
+            // Conformed frame for frame: the item at the sequence's rate, its in and out the file's
+            // frames, its ticks the file's time of them (rates/film-24-in-25.xml).
+            const qint64 filmIn = clip.in - runIn, filmOut = clip.in + clip.frames + runOn;
+            QString text =
+                item(nextId(), clip.name, clip.medium, start, end, filmIn, filmOut, 1, true, marked, 0);
+            text.replace(text.indexOf(xmemlRate(medium.rate)), xmemlRate(medium.rate).size(),
+                         xmemlRate(rate));
+            const qint64 ticks =
+                254016000000LL / medium.rate.frameDenominator() * medium.rate.frameNumerator();
+            text.insert(text.indexOf(u"</out>"_s) + 6,
+                        u"<pproTicksIn>%1</pproTicksIn><pproTicksOut>%2</pproTicksOut>"_s.arg(filmIn * ticks)
+                            .arg(filmOut * ticks));
+            v1 += text + u"</clipitem>"_s;
+            continue;
+        }
         if (!compounded.contains(index)) {
             v1 += item(nextId(), clip.name, clip.medium, start, end, in, out, clip.speed, true,
                        (clip.speed != 1 ? remap(clip.speed) : QString()) + marked, 0) +
@@ -2717,11 +2757,10 @@ PanelShape drawnPanelShape(quint32 seed, bool newShapes)
     const bool multicamEveryCamera = dice.chance(40);
     const bool monoFiles = dice.chance(40);
     const bool syncClips = dice.chance(50);
+    const bool conform = dice.chance(35);
+    const bool conformFilm = dice.chance(50);
     if (!newShapes)
         return shape;
-    // The recorder's channels each a mono file of their own; shots synced with it in sync clips.
-    shape.recorderMonoFiles = shape.recorderChannels > 1 && monoFiles;
-    shape.syncClips = syncClips || shape.recorderMonoFiles;
     if (reversed && shape.speedChanges && !shape.retimedWithSound)
         shape.replaySpeed = reverseSpeed;
     if (highRateCamera && cameras > 1) {
@@ -2752,6 +2791,34 @@ PanelShape drawnPanelShape(quint32 seed, bool newShapes)
     // The sting a 7.1 bed (L R C LFE Ls Rs Lb Rb) in place of 5.1.
     if (sevenOne)
         shape.stingChannels = 8;
+    // The last camera (in place of one at a high rate) conformed frame for frame: film at 24 or
+    // 23.976 in 25, 25 in 24, 30 in 29.97 (rates/film-24-in-25, film-2398-in-25, pal-25-in-24,
+    // video-30-in-2997).
+    if (conform && cameras > 1) {
+        const PanelRate film = sequence == r25 ? (conformFilm ? r24 : r23976) : sequence == r24 ? r25 : r30;
+        if (sequence == r25 || sequence == r24 || sequence == r2997) {
+            const int c = cameras - 1;
+            const PanelRate before = shape.cameras[c];
+            shape.cameras[c] = film;
+            Ratio grid = frameOf(sequence);
+            for (const PanelRate &rate : std::as_const(shape.cameras))
+                grid = lcmOf(grid, frameOf(rate));
+            grid = lcmOf(grid, frameOf(shape.recorderRate));
+            if (shape.phoneCutaways || shape.switchedOff)
+                grid = lcmOf(grid, frameOf(r2997));
+            if (grid.seconds() > 60) {
+                shape.cameras[c] = before;
+            } else {
+                shape.frameConform = true;
+                shape.camerasJamSynced[c] = false;
+                shape.camerasConformed[c] = false;
+                shape.camerasInterlaced[c] = false;
+            }
+        }
+    }
+    // The recorder's channels each a mono file of their own; shots synced with it in sync clips.
+    shape.recorderMonoFiles = shape.recorderChannels > 1 && monoFiles;
+    shape.syncClips = syncClips || shape.recorderMonoFiles;
     shape.multicamAuditions = shape.auditions && shape.multicamUses > 0 && multicamAuditions;
     shape.multicamEveryCamera = shape.multicamUses > 0 && multicamEveryCamera;
     return shape;
@@ -2768,6 +2835,10 @@ QString panelShapeSummary(const PanelShape &shape)
     for (qsizetype c = 0; c < shape.cameras.size(); ++c)
         cameras.append(rate(shape.cameras[c]) + (shape.camerasInterlaced.value(c) ? u"i"_s : QString()) +
                        (shape.camerasConformed.value(c) ? u" conformed"_s : QString()) +
+                       (shape.frameConform && c > 0 && c == shape.cameras.size() - 1 &&
+                                shape.cameras[c] != shape.sequence
+                            ? u" frame for frame"_s
+                            : QString()) +
                        (shape.camerasJamSynced.value(c, true) ? QString() : u" own clock"_s));
     QStringList features;
     const auto on = [&](bool yes, const QString &what) {

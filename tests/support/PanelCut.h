@@ -60,6 +60,9 @@ struct PanelMedium
     // (its iXML CHANNEL_INDEX), counted from 1; the files of one take stand side by side in the
     // cut's media, each of one channel with the same time reference. 0: not one.
     int monoChannel = 0;
+    // A camera the sequence conforms frame for frame (film at 24 in 25, 25 in 24, 30 in 29.97): each
+    // of its frames a frame of the sequence, its pictures the faster or slower for it.
+    bool frameForFrame = false;
 
     bool hasVideo() const { return kind == Kind::camera || kind == Kind::phone || kind == Kind::still; }
     double seconds() const { return double(frames) * rate.frameSeconds(); }
@@ -157,6 +160,9 @@ struct PanelShape
     // their place in it; those at another rate angles no use shows.
     bool multicamEveryCamera = false;
     bool compounds = false; // a shot of each block and its lavalier in a compound (XMEML: a nest)
+    // The last camera at a rate the sequence conforms frame for frame: 24 or 23.976 in 25, 25 in 24,
+    // 30 in 29.97.
+    bool frameConform = false;
     bool syncClips = false; // FCPXML: every other shot at its speed and its lavalier in a sync clip
     bool windowsPaths = true;
     bool fcpxmlAssetSrc = true;  // FCPXML 1.8 with asset src; else 1.<fcpxmlMinor> with media-rep
