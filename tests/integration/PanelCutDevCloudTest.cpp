@@ -715,6 +715,12 @@ const QList<FeaturePair> &ciFeaturePairs()
                                cut.media[c.soundMedium].monoChannel > 1;
                     });
          }},
+        {u"a 7.1 bed inside a sync clip"_s, true,
+         [](const PanelCut &cut) {
+             static const QRegularExpression bed(u"<sync-clip (?:(?!</sync-clip>).)*name=\"Sting 7\\.1\""_s,
+                                                 QRegularExpression::DotMatchesEverythingOption);
+             return QString::fromUtf8(cut.fcpxml).contains(bed);
+         }},
         {u"a camera conformed frame for frame"_s, true,
          [](const PanelCut &cut) {
              return std::ranges::any_of(cut.clips, [&](const PanelClip &c) {

@@ -215,8 +215,9 @@ PanelShape dropFrameAssemblyShape(quint32 seed);
 // that shapes nobody described are tried together.
 // Without `newShapes`, the shape as it was drawn before the reversed replays, the cameras at 48,
 // 100, 120 and a whole 30 drop frame, the recorder at 44.1 kHz, the 7.1 sting, the auditioned
-// multicam angle and the multicam of every camera were drawn too: the seeds CI walks while the
-// faults those find are open.
+// multicam angle, the multicam of every camera, the recorder's mono files, the sync clips and the
+// camera conformed frame for frame were drawn too: the seeds CI walks while the faults those find
+// are open.
 PanelShape drawnPanelShape(quint32 seed, bool newShapes = true);
 // One line of the knobs of a shape, as a failure names the smallest that still fails.
 QString panelShapeSummary(const PanelShape &shape);
