@@ -1788,8 +1788,9 @@ private slots:
             QElapsedTimer each;
             each.start();
             // CI's seeds walk their shapes as they were drawn before the reversed replays, the
-            // cameras at 48, 100, 120 and a whole 30 drop frame, the recorder at 44.1 kHz and the 7.1
-            // sting, whose faults are open; by hand every shape is drawn whole unless "new shapes"
+            // cameras at 48, 100, 120 and a whole 30 drop frame, the recorder at 44.1 kHz, the 7.1
+            // sting, the recorder's mono files, the sync clips and the cameras conformed frame for
+            // frame, whose faults are open; by hand every shape is drawn whole unless "new shapes"
             // is left out.
             const QStringList without =
                 qEnvironmentVariable("TAVLIN_GENERATED_WITHOUT").split(u',', Qt::SkipEmptyParts);
